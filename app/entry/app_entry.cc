@@ -1,0 +1,15 @@
+// The app module's entry: the engine calls it once, on the main loop, after the view is realised.
+#include <gtkmm/main.h>
+
+#include "app/core/ui/startup_frame.h"
+#include "veltaro/engine/appmodule.h"
+
+extern "C" __attribute__((visibility("default"))) void veltaro_app_main(VeltaroView* view, int argc,
+                                                                        char** argv) {
+  (void)argc;
+  (void)argv;
+  // GTK is already running; the C++ wrappers need their own one-time set-up.
+  Gtk::Main::init_gtkmm_internals();
+  Gtk::Widget* root = veltaro::ui::buildStartupFrame();
+  veltaro_view_set_root(view, root->gobj());
+}

@@ -1,0 +1,153 @@
+#include "my_application.h"
+
+#ifdef GDK_WINDOWING_X11
+#include <gdk/gdkx.h>
+#endif
+
+#include "veltaro/engine/view.h"
+#include "veltaro/plugins/gtk_integration_plugin.h"
+#include "veltaro/plugins/secure_storage_plugin.h"
+#include "veltaro/plugins/tray_manager_plugin.h"
+#include "veltaro/plugins/url_launcher_plugin.h"
+
+namespace {
+
+constexpr const char* kApplicationId = "app.zembrak.veltaro";
+constexpr const char* kTitle = "Veltaro";
+constexpr const char* kGnomeShell = "GNOME Shell";
+constexpr int kDefaultWidth = 1280;
+constexpr int kDefaultHeight = 720;
+constexpr const char* kViewBackground = "#000000";
+
+}  // namespace
+
+struct _MyApplication {
+  GtkApplication parent_instance;
+  char** entrypoint_arguments;
+};
+
+G_DEFINE_TYPE(MyApplication, my_application, GTK_TYPE_APPLICATION)
+
+gboolean my_application_wants_header_bar(gboolean has_screen, gboolean is_x11,
+                                         const gchar* wm_name) {
+  if (has_screen && is_x11) return g_strcmp0(wm_name, kGnomeShell) == 0;
+  return TRUE;
+}
+
+// Shows the window once the view has drawn its first frame.
+static void first_frame_cb(MyApplication* /*self*/, VeltaroView* view) {
+  gtk_widget_show(gtk_widget_get_toplevel(GTK_WIDGET(view)));
+}
+
+static void register_plugins(VeltaroPluginRegistry* registry) {
+  g_autoptr(VeltaroPluginRegistrar) secure_storage_registrar =
+      veltaro_plugin_registry_get_registrar_for_plugin(registry, "SecureStoragePlugin");
+  veltaro_secure_storage_plugin_register_with_registrar(secure_storage_registrar);
+  g_autoptr(VeltaroPluginRegistrar) gtk_registrar =
+      veltaro_plugin_registry_get_registrar_for_plugin(registry, "GtkIntegrationPlugin");
+  veltaro_gtk_integration_plugin_register_with_registrar(gtk_registrar);
+  g_autoptr(VeltaroPluginRegistrar) tray_manager_registrar =
+      veltaro_plugin_registry_get_registrar_for_plugin(registry, "TrayManagerPlugin");
+  veltaro_tray_manager_plugin_register_with_registrar(tray_manager_registrar);
+  g_autoptr(VeltaroPluginRegistrar) url_launcher_registrar =
+      veltaro_plugin_registry_get_registrar_for_plugin(registry, "UrlLauncherPlugin");
+  veltaro_url_launcher_plugin_register_with_registrar(url_launcher_registrar);
+}
+
+static void my_application_activate(GApplication* application) {
+  MyApplication* self = MY_APPLICATION(application);
+  GtkWindow* window = GTK_WINDOW(gtk_application_window_new(GTK_APPLICATION(application)));
+
+  gboolean has_screen = FALSE;
+  gboolean is_x11 = FALSE;
+  const gchar* wm_name = nullptr;
+  GdkScreen* screen = gtk_window_get_screen(window);
+  if (screen != nullptr) {
+    has_screen = TRUE;
+#ifdef GDK_WINDOWING_X11
+    if (GDK_IS_X11_SCREEN(screen)) {
+      is_x11 = TRUE;
+      wm_name = gdk_x11_screen_get_window_manager_name(screen);
+    }
+#endif
+  }
+  if (my_application_wants_header_bar(has_screen, is_x11, wm_name)) {
+    GtkHeaderBar* header_bar = GTK_HEADER_BAR(gtk_header_bar_new());
+    gtk_widget_show(GTK_WIDGET(header_bar));
+    gtk_header_bar_set_title(header_bar, kTitle);
+    gtk_header_bar_set_show_close_button(header_bar, TRUE);
+    gtk_window_set_titlebar(window, GTK_WIDGET(header_bar));
+  } else {
+    gtk_window_set_title(window, kTitle);
+  }
+
+  gtk_window_set_default_size(window, kDefaultWidth, kDefaultHeight);
+
+  g_autoptr(VeltaroProject) project = veltaro_project_new();
+  veltaro_project_set_entrypoint_arguments(project, self->entrypoint_arguments);
+
+  VeltaroView* view = veltaro_view_new(project);
+  GdkRGBA background_color;
+  gdk_rgba_parse(&background_color, kViewBackground);
+  veltaro_view_set_background_color(view, &background_color);
+  gtk_widget_show(GTK_WIDGET(view));
+  gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(view));
+
+  g_signal_connect_swapped(view, "first-frame", G_CALLBACK(first_frame_cb), self);
+  gtk_widget_realize(GTK_WIDGET(view));
+
+  register_plugins(VELTARO_PLUGIN_REGISTRY(view));
+
+  gtk_widget_grab_focus(GTK_WIDGET(view));
+}
+
+static gboolean my_application_local_command_line(GApplication* application, gchar*** arguments,
+                                                  int* exit_status) {
+  MyApplication* self = MY_APPLICATION(application);
+  // Everything after the program name goes to the app module.
+  self->entrypoint_arguments = g_strdupv(*arguments + 1);
+
+  g_autoptr(GError) error = nullptr;
+  if (!g_application_register(application, nullptr, &error)) {
+    g_warning("Failed to register: %s", error->message);
+    *exit_status = 1;
+    return TRUE;
+  }
+
+  g_application_activate(application);
+  *exit_status = 0;
+
+  return TRUE;
+}
+
+static void my_application_startup(GApplication* application) {
+  G_APPLICATION_CLASS(my_application_parent_class)->startup(application);
+}
+
+static void my_application_shutdown(GApplication* application) {
+  G_APPLICATION_CLASS(my_application_parent_class)->shutdown(application);
+}
+
+static void my_application_dispose(GObject* object) {
+  MyApplication* self = MY_APPLICATION(object);
+  g_clear_pointer(&self->entrypoint_arguments, g_strfreev);
+  G_OBJECT_CLASS(my_application_parent_class)->dispose(object);
+}
+
+static void my_application_class_init(MyApplicationClass* klass) {
+  G_APPLICATION_CLASS(klass)->activate = my_application_activate;
+  G_APPLICATION_CLASS(klass)->local_command_line = my_application_local_command_line;
+  G_APPLICATION_CLASS(klass)->startup = my_application_startup;
+  G_APPLICATION_CLASS(klass)->shutdown = my_application_shutdown;
+  G_OBJECT_CLASS(klass)->dispose = my_application_dispose;
+}
+
+static void my_application_init(MyApplication* /*self*/) {}
+
+MyApplication* my_application_new() {
+  // The program name is what the desktop matches the window to its launcher entry with.
+  g_set_prgname(kApplicationId);
+
+  return MY_APPLICATION(g_object_new(my_application_get_type(), "application-id", kApplicationId,
+                                     "flags", G_APPLICATION_NON_UNIQUE, nullptr));
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+
+namespace veltaro::test {
+
+// Where the source tree, the built programs and the test run's output (screenshots) are.
+std::string sourceDir();
+std::string binDir();
+std::string outputDir();
+
+// A fresh private folder for one test, removed by the caller's TempDir.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+// Runs the GLib main loop until `done` returns true or `timeoutMs` pass; returns `done()`.
+template <typename F>
+bool pumpUntil(F done, int timeoutMs = 5000);
+
+}  // namespace veltaro::test
+
+#include "tests/support/test_paths_impl.h"
