@@ -1,0 +1,24 @@
+#include "app/core/state/main_loop.h"
+
+#include <glib.h>
+
+namespace veltaro {
+
+void postToMainLoop(std::function<void()> fn) {
+  auto* boxed = new std::function<void()>(std::move(fn));
+  // A source of its own rather than invoke(): invoke() runs at once when called on the main
+  // thread, and callers rely on never being re-entered.
+  GSource* source = g_idle_source_new();
+  g_source_set_priority(source, G_PRIORITY_DEFAULT);
+  g_source_set_callback(
+      source,
+      [](gpointer data) -> gboolean {
+        (*static_cast<std::function<void()>*>(data))();
+        return G_SOURCE_REMOVE;
+      },
+      boxed, [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
+  g_source_attach(source, nullptr);
+  g_source_unref(source);
+}
+
+}  // namespace veltaro
