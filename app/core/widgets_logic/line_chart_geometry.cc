@@ -1,0 +1,146 @@
+#include "app/core/widgets_logic/line_chart_geometry.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace veltaro {
+
+LineChartBounds computeLineChartBounds(const std::vector<ChartPoint>& points,
+                                       std::optional<double> minY, std::optional<double> maxY,
+                                       double fallbackInterval) {
+  LineChartBounds b;
+  b.low = minY.value_or(0);
+  b.high = maxY.value_or(100);
+  bool any = false;
+  double low = 0, high = 0;
+  for (const auto& p : points) {
+    if (!std::isfinite(p.y)) continue;
+    if (!any) {
+      low = high = p.y;
+      any = true;
+    } else {
+      low = std::min(low, p.y);
+      high = std::max(high, p.y);
+    }
+  }
+  if (any) {
+    if (!minY) b.low = std::max(0.0, low - (high - low) * 0.05);
+    if (!maxY) {
+      double margin = (high - low) * 0.05;
+      if (!(margin > 0)) margin = 0.01 * high;
+      b.high = high + margin;
+    }
+  }
+  if (!points.empty()) {
+    b.minX = b.maxX = points.front().x;
+    for (const auto& p : points) {
+      b.minX = std::min(b.minX, p.x);
+      b.maxX = std::max(b.maxX, p.x);
+    }
+  }
+  double span = b.high - b.low;
+  b.interval = span > 0 ? span / 4 : fallbackInterval;
+  return b;
+}
+
+std::vector<double> chartTicks(double low, double high, double interval) {
+  std::vector<double> out;
+  if (!(high >= low)) return out;
+  out.push_back(low);
+  if (interval > 0 && std::isfinite(interval)) {
+    const double eps = interval * 1e-6;
+    for (int i = 1; i < 10000; ++i) {
+      double v = low + interval * i;
+      if (v >= high - eps) break;
+      out.push_back(v);
+    }
+  }
+  if (high > low) out.push_back(high);
+  return out;
+}
+
+std::string defaultValueLabel(double value) {
+  if (!std::isfinite(value)) return "";
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.0f", std::trunc(value) == 0 ? 0.0 : std::trunc(value));
+  return buf;
+}
+
+std::string defaultTooltipText(double y) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.2f", y);
+  return buf;
+}
+
+TooltipLines splitTooltip(const std::string& text) {
+  auto nl = text.find('\n');
+  if (nl == std::string::npos) return {text, ""};
+  return {text.substr(nl + 1), text.substr(0, nl)};
+}
+
+bool sameSeries(const std::vector<ChartPoint>& a, const std::vector<ChartPoint>& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (!(a[i].x == b[i].x) || !(a[i].y == b[i].y)) return false;
+  }
+  return true;
+}
+
+ChartRect plotRect(double width, double height) {
+  return {kChartLeftLabelWidth, 0, std::max(0.0, width - kChartLeftLabelWidth),
+          std::max(0.0, height - kChartBottomLabelHeight)};
+}
+
+double chartPixelX(const LineChartBounds& b, const ChartRect& plot, double x) {
+  double range = b.maxX - b.minX;
+  if (!(range > 0)) return plot.left + plot.width / 2;
+  return plot.left + (x - b.minX) / range * plot.width;
+}
+
+double chartPixelY(const LineChartBounds& b, const ChartRect& plot, double y) {
+  double range = b.high - b.low;
+  if (!(range > 0)) return plot.bottom();
+  return plot.top + (b.high - y) / range * plot.height;
+}
+
+std::optional<std::size_t> touchedPoint(const std::vector<ChartPoint>& points,
+                                        const LineChartBounds& b, const ChartRect& plot,
+                                        double pointerX) {
+  std::optional<std::size_t> best;
+  double bestDistance = 10.0;
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    if (!std::isfinite(points[i].y)) continue;
+    double d = std::abs(chartPixelX(b, plot, points[i].x) - pointerX);
+    if (d <= bestDistance) {
+      if (best && d == bestDistance) continue;
+      best = i;
+      bestDistance = d;
+    }
+  }
+  return best;
+}
+
+std::optional<KiteAnchor> kiteAnchor(const std::vector<ChartPoint>& points,
+                                     const LineChartBounds& b) {
+  if (points.size() < 2) return std::nullopt;
+  double range = b.maxX - b.minX;
+  double span = b.high - b.low;
+  if (!(range > 0) || !(span > 0)) return std::nullopt;
+  std::size_t tip = 0;
+  for (std::size_t i = 1; i < points.size(); ++i) {
+    if (points[i].x >= points[tip].x) tip = i;
+  }
+  if (!std::isfinite(points[tip].y)) return std::nullopt;
+  auto place = [&](const ChartPoint& p) {
+    return NormalisedPoint{(p.x - b.minX) / range, (b.high - p.y) / span};
+  };
+  KiteAnchor k;
+  k.anchor = place(points[tip]);
+  for (const auto& p : points) {
+    if (std::isfinite(p.y)) k.points.push_back(place(p));
+  }
+  return k;
+}
+
+}  // namespace veltaro

@@ -1,0 +1,107 @@
+#include "app/core/widgets_logic/line_chart_geometry.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace veltaro {
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+std::vector<ChartPoint> series(std::initializer_list<double> ys) {
+  std::vector<ChartPoint> out;
+  double x = 0;
+  for (double y : ys) out.push_back({x++, y});
+  return out;
+}
+
+TEST(LineChartBounds, AutomaticAndGivenBounds) {
+  struct Case {
+    std::vector<ChartPoint> points;
+    std::optional<double> minY, maxY;
+    double low, high, interval;
+  };
+  const Case cases[] = {
+      {series({100, 150, 200}), {}, {}, 95, 205, 27.5},
+      {series({2, 10}), {}, {}, 1.6, 10.4, 2.2},
+      {series({50, 50}), {}, {}, 50, 50.5, 0.125},
+      {series({0, 0}), {}, {}, 0, 0, 5},  // flat at zero: the fallback interval
+      {series({100, 150, 200}), 10, 20, 10, 20, 2.5},
+      {{}, {}, {}, 0, 100, 25},
+      {series({-5, -3}), {}, {}, 0, -2.9, 5},             // all negative: low stays 0, clipped
+      {series({10, kNaN, 20}), {}, {}, 9.5, 20.5, 2.75},  // a gap does not count
+  };
+  for (const auto& c : cases) {
+    auto b = computeLineChartBounds(c.points, c.minY, c.maxY, 5);
+    EXPECT_NEAR(b.low, c.low, 1e-9);
+    EXPECT_NEAR(b.high, c.high, 1e-9);
+    EXPECT_NEAR(b.interval, c.interval, 1e-9);
+  }
+  auto b = computeLineChartBounds({{3, 1}, {-2, 4}, {7, 2}}, {}, {}, 5);
+  EXPECT_EQ(b.minX, -2);
+  EXPECT_EQ(b.maxX, 7);
+}
+
+TEST(LineChartBounds, TicksLabelsAndTooltip) {
+  EXPECT_EQ(chartTicks(95, 205, 27.5), (std::vector<double>{95, 122.5, 150, 177.5, 205}));
+  EXPECT_EQ(chartTicks(0, 10, 4), (std::vector<double>{0, 4, 8, 10}));  // both ends shown
+  EXPECT_EQ(chartTicks(0, 0, 5), (std::vector<double>{0}));
+  EXPECT_EQ(defaultValueLabel(122.5), "122");
+  EXPECT_EQ(defaultValueLabel(-3.9), "-3");
+  EXPECT_EQ(defaultValueLabel(-0.4), "0");
+  EXPECT_EQ(defaultTooltipText(1234.5), "1234.50");
+
+  auto two = splitTooltip("05 Mar 2025\nRs 1,234");
+  EXPECT_EQ(two.main, "Rs 1,234");
+  EXPECT_EQ(two.caption, "05 Mar 2025");
+  auto one = splitTooltip("Rs 1,234");
+  EXPECT_EQ(one.main, "Rs 1,234");
+  EXPECT_EQ(one.caption, "");
+}
+
+TEST(LineChartBounds, SameSeriesNeverMatchesAGap) {
+  auto a = series({1, 2, 3});
+  EXPECT_TRUE(sameSeries(a, series({1, 2, 3})));
+  EXPECT_FALSE(sameSeries(a, series({1, 2})));
+  EXPECT_FALSE(sameSeries(a, series({1, 2, 4})));
+  EXPECT_FALSE(sameSeries(series({1, kNaN}), series({1, kNaN})));
+}
+
+TEST(LineChartBounds, TouchedPointWithinTenPixels) {
+  auto pts = series({1, 2, kNaN, 4, 5});  // x 0..4
+  auto b = computeLineChartBounds(pts, {}, {}, 5);
+  ChartRect plot = plotRect(440, 230);  // plot 400 wide: 100 px per x step
+  EXPECT_EQ(plot.left, 40);
+  EXPECT_EQ(plot.height, 200);
+  EXPECT_EQ(touchedPoint(pts, b, plot, 40 + 105), 1u);
+  EXPECT_FALSE(touchedPoint(pts, b, plot, 40 + 150));  // too far from any point
+  EXPECT_FALSE(touchedPoint(pts, b, plot, 40 + 200));  // the gap is not a point
+  EXPECT_EQ(touchedPoint(pts, b, plot, 40 + 391), 4u);
+}
+
+TEST(LineChartBounds, KiteAnchor) {
+  auto one = series({5});
+  EXPECT_FALSE(kiteAnchor(one, computeLineChartBounds(one, {}, {}, 5)));
+
+  std::vector<ChartPoint> sameX = {{1, 5}, {1, 6}};
+  EXPECT_FALSE(kiteAnchor(sameX, computeLineChartBounds(sameX, {}, {}, 5)));
+
+  std::vector<ChartPoint> two = {{2, 10}, {0, 20}};
+  auto b = computeLineChartBounds(two, 0, 20, 5);
+  auto k = kiteAnchor(two, b);
+  ASSERT_TRUE(k);
+  EXPECT_EQ(k->anchor, (NormalisedPoint{1, 0.5}));  // the larger x, not the last in the list
+  EXPECT_EQ(k->points.size(), 2u);
+
+  std::vector<ChartPoint> gapAtTip = {{0, 1}, {1, kNaN}};
+  EXPECT_FALSE(kiteAnchor(gapAtTip, computeLineChartBounds(gapAtTip, 0, 2, 5)));
+  std::vector<ChartPoint> gapInside = {{0, 1}, {1, kNaN}, {2, 2}};
+  auto g = kiteAnchor(gapInside, computeLineChartBounds(gapInside, 0, 2, 5));
+  ASSERT_TRUE(g);
+  EXPECT_EQ(g->points.size(), 2u);
+}
+
+}  // namespace
+}  // namespace veltaro
