@@ -1,0 +1,53 @@
+#include "app/core/state/async.h"
+
+#include <glib.h>
+
+#include <algorithm>
+#include <thread>
+
+namespace veltaro {
+
+std::string describeError(const std::exception_ptr& error) {
+  if (!error) return "unknown error";
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::exception& e) {
+    return e.what();
+  } catch (...) {
+    return "unknown error";
+  }
+}
+
+void postToMainLoop(LifetimeToken owner, std::function<void()> fn) {
+  postToMainLoop([owner = std::move(owner), fn = std::move(fn)] {
+    if (owner.alive()) fn();
+  });
+}
+
+namespace detail {
+namespace {
+
+GThreadPool* workerPool() {
+  // A few threads: enough to keep disk and decoding off the UI thread without crowding the
+  // machine. Created once, kept for the life of the process.
+  static GThreadPool* const pool = [] {
+    const int threads = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 2u, 4u));
+    return g_thread_pool_new(
+        [](gpointer data, gpointer) {
+          auto* job = static_cast<std::function<void()>*>(data);
+          (*job)();
+          delete job;
+        },
+        nullptr, threads, FALSE, nullptr);
+  }();
+  return pool;
+}
+
+}  // namespace
+
+void submitToWorkers(std::function<void()> job) {
+  g_thread_pool_push(workerPool(), new std::function<void()>(std::move(job)), nullptr);
+}
+
+}  // namespace detail
+}  // namespace veltaro

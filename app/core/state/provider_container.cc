@@ -1,0 +1,243 @@
+#include <algorithm>
+
+#include "app/core/state/main_loop.h"
+#include "app/core/state/provider.h"
+
+namespace veltaro {
+
+namespace {
+
+void eraseOne(std::vector<ProviderElementBase*>& list, ProviderElementBase* item) {
+  auto it = std::find(list.begin(), list.end(), item);
+  if (it != list.end()) list.erase(it);
+}
+
+}  // namespace
+
+// --- ProviderSubscription --------------------------------------------------------------------
+
+ProviderSubscription& ProviderSubscription::operator=(ProviderSubscription&& other) noexcept {
+  if (this != &other) {
+    close();
+    containerAlive_ = std::move(other.containerAlive_);
+    container_ = std::exchange(other.container_, nullptr);
+    provider_ = std::exchange(other.provider_, nullptr);
+    id_ = std::exchange(other.id_, 0);
+  }
+  return *this;
+}
+
+void ProviderSubscription::close() {
+  ProviderContainer* container = std::exchange(container_, nullptr);
+  if (container != nullptr && containerAlive_.alive()) container->removeListener(*provider_, id_);
+  containerAlive_ = LifetimeToken();
+}
+
+// --- Ref --------------------------------------------------------------------------------------
+
+void Ref::onDispose(std::function<void()> fn) {
+  element_->onDispose_.push_back(std::move(fn));
+}
+
+void Ref::invalidate(const ProviderBase& provider) {
+  container().invalidate(provider);
+}
+
+void Ref::invalidate(const FamilyBase& family) {
+  container().invalidate(family);
+}
+
+void Ref::invalidateSelf() {
+  container().invalidate(element_->provider());
+}
+
+LifetimeToken Ref::lifetime() const {
+  return element_->lifetime();
+}
+
+ProviderContainer& Ref::container() {
+  return element_->container();
+}
+
+// --- ProviderElementBase ----------------------------------------------------------------------
+
+void ProviderElementBase::ensureBuilt() {
+  if (hasValue()) return;
+  if (building_) {
+    throw std::logic_error("provider " + provider_->name() + " depends on itself");
+  }
+  building_ = true;
+  try {
+    buildValue(ref_);
+  } catch (...) {
+    building_ = false;
+    // Undo what the failed build set up; the next read tries again.
+    disposeValue();
+    throw;
+  }
+  building_ = false;
+  builtSeq_ = container_->nextBuildSeq_++;
+}
+
+void ProviderElementBase::disposeValue() {
+  // Every token handed out by this build dies first, so nothing started by it lands later.
+  lifetime_.renew();
+  std::vector<ProviderSubscription> subscriptions = std::move(subscriptions_);
+  subscriptions_.clear();
+  subscriptions.clear();
+  std::vector<std::function<void()>> callbacks = std::move(onDispose_);
+  onDispose_.clear();
+  for (auto it = callbacks.rbegin(); it != callbacks.rend(); ++it) (*it)();
+  clearValue();
+  std::vector<ProviderElementBase*> dependencies = std::move(dependencies_);
+  dependencies_.clear();
+  for (ProviderElementBase* dependency : dependencies) {
+    eraseOne(dependency->dependents_, this);
+    container_->scheduleDisposeCheck(*dependency);
+  }
+}
+
+void ProviderElementBase::notifyChanged() {
+  // Watchers drop their value (and tell their own listeners); then our listeners hear of it.
+  std::vector<ProviderElementBase*> dependents = dependents_;
+  for (ProviderElementBase* dependent : dependents) {
+    if (dependent->hasValue()) {
+      dependent->disposeValue();
+      dependent->notifyChanged();
+    }
+  }
+  std::vector<std::uint64_t> ids;
+  ids.reserve(listeners_.size());
+  for (const auto& [id, fn] : listeners_) ids.push_back(id);
+  for (std::uint64_t id : ids) {
+    auto it = listeners_.find(id);
+    if (it == listeners_.end()) continue;  // removed by an earlier listener
+    std::function<void()> fn = it->second;
+    fn();
+  }
+}
+
+// --- ProviderContainer ------------------------------------------------------------------------
+
+ProviderContainer::ProviderContainer(std::vector<Override> overrides) {
+  for (Override& o : overrides) {
+    if (o.provider != nullptr) {
+      providerOverrides_.insert_or_assign(o.provider, std::move(o));
+    } else if (o.family != nullptr) {
+      familyOverrides_.insert_or_assign(o.family, std::move(o));
+    }
+  }
+}
+
+ProviderContainer::~ProviderContainer() {
+  tearingDown_ = true;
+  lifetime_.end();  // subscriptions closed from here on are no-ops
+  // Dependents were built after what they watch: dispose in reverse build order.
+  std::vector<ProviderElementBase*> order;
+  order.reserve(elements_.size());
+  for (auto& [provider, element] : elements_) order.push_back(element.get());
+  std::sort(order.begin(), order.end(), [](ProviderElementBase* a, ProviderElementBase* b) {
+    return a->builtSeq_ > b->builtSeq_;
+  });
+  for (ProviderElementBase* element : order) {
+    if (element->hasValue()) element->disposeValue();
+  }
+  elements_.clear();
+}
+
+ProviderElementBase& ProviderContainer::element(const ProviderBase& provider) {
+  auto it = elements_.find(&provider);
+  if (it != elements_.end()) return *it->second;
+  std::unique_ptr<ProviderElementBase> made;
+  if (auto o = providerOverrides_.find(&provider); o != providerOverrides_.end()) {
+    made = o->second.createElement(provider);
+  } else if (auto f = provider.family() != nullptr ? familyOverrides_.find(provider.family())
+                                                   : familyOverrides_.end();
+             f != familyOverrides_.end()) {
+    made = f->second.createElement(provider);
+  } else {
+    made = provider.createElement();
+  }
+  made->container_ = this;
+  made->provider_ = &provider;
+  ProviderElementBase& ref = *made;
+  elements_.emplace(&provider, std::move(made));
+  // Read once and nobody listening: an auto-dispose provider goes again at the next check.
+  scheduleDisposeCheck(ref);
+  return ref;
+}
+
+bool ProviderContainer::exists(const ProviderBase& provider) const {
+  auto it = elements_.find(&provider);
+  return it != elements_.end() && it->second->hasValue();
+}
+
+void ProviderContainer::invalidate(const ProviderBase& provider) {
+  auto it = elements_.find(&provider);
+  if (it == elements_.end()) return;
+  ProviderElementBase& element = *it->second;
+  if (!element.hasValue()) return;
+  element.disposeValue();
+  element.notifyChanged();
+  scheduleDisposeCheck(element);
+}
+
+void ProviderContainer::invalidate(const FamilyBase& family) {
+  std::vector<const ProviderBase*> members;
+  for (auto& [provider, element] : elements_) {
+    if (provider->family() == &family) members.push_back(provider);
+  }
+  for (const ProviderBase* member : members) invalidate(*member);
+}
+
+std::uint64_t ProviderContainer::addListener(ProviderElementBase& element,
+                                             std::function<void()> fn) {
+  const std::uint64_t id = nextListenerId_++;
+  element.listeners_.emplace(id, std::move(fn));
+  return id;
+}
+
+void ProviderContainer::removeListener(const ProviderBase& provider, std::uint64_t id) {
+  auto it = elements_.find(&provider);
+  if (it == elements_.end()) return;
+  it->second->listeners_.erase(id);
+  scheduleDisposeCheck(*it->second);
+}
+
+void ProviderContainer::addDependency(ProviderElementBase& dependent,
+                                      ProviderElementBase& dependency) {
+  if (std::find(dependent.dependencies_.begin(), dependent.dependencies_.end(), &dependency) !=
+      dependent.dependencies_.end()) {
+    return;
+  }
+  dependent.dependencies_.push_back(&dependency);
+  dependency.dependents_.push_back(&dependent);
+}
+
+void ProviderContainer::scheduleDisposeCheck(ProviderElementBase& element) {
+  if (tearingDown_ || !element.provider().autoDispose() || element.observed()) return;
+  pendingDisposeChecks_.push_back(&element.provider());
+  if (disposeCheckPosted_) return;
+  disposeCheckPosted_ = true;
+  postToMainLoop([alive = lifetime_.token(), this] {
+    if (alive.alive()) runDisposeChecks();
+  });
+}
+
+void ProviderContainer::runDisposeChecks() {
+  disposeCheckPosted_ = false;
+  std::vector<const ProviderBase*> pending = std::move(pendingDisposeChecks_);
+  pendingDisposeChecks_.clear();
+  for (const ProviderBase* provider : pending) {
+    auto it = elements_.find(provider);
+    if (it == elements_.end()) continue;
+    ProviderElementBase& element = *it->second;
+    if (element.observed() || element.building_) continue;
+    // Take it out of the map first: disposing may schedule checks of what it watched.
+    std::unique_ptr<ProviderElementBase> owned = std::move(it->second);
+    elements_.erase(it);
+    if (owned->hasValue()) owned->disposeValue();
+  }
+}
+
+}  // namespace veltaro

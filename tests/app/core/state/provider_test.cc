@@ -1,0 +1,236 @@
+#include "app/core/state/provider.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/test_paths.h"
+
+namespace veltaro {
+namespace {
+
+// Counts builds and disposals per provider name.
+struct Log {
+  std::vector<std::string> events;
+  int count(const std::string& e) const {
+    return static_cast<int>(std::count(events.begin(), events.end(), e));
+  }
+};
+Log* gLog = nullptr;
+
+const Provider<int> baseProvider("baseProvider", [](Ref& ref) {
+  gLog->events.push_back("build base");
+  ref.onDispose([] { gLog->events.push_back("dispose base"); });
+  return 10;
+});
+
+const Provider<int> doubledProvider("doubledProvider", [](Ref& ref) {
+  gLog->events.push_back("build doubled");
+  ref.onDispose([] { gLog->events.push_back("dispose doubled"); });
+  return ref.watch(baseProvider) * 2;
+});
+
+class CounterNotifier : public Notifier<int> {
+ public:
+  int build() override {
+    gLog->events.push_back("build counter");
+    ref().onDispose([] { gLog->events.push_back("dispose counter"); });
+    return 0;
+  }
+  void increment() { setState(state() + 1); }
+  void set(int v) { setState(v); }
+  using NotifierBase::lifetime;
+};
+
+const NotifierProvider<CounterNotifier> counterProvider("counterProvider");
+const NotifierProvider<CounterNotifier> autoCounterProvider("autoCounterProvider",
+                                                            {.autoDispose = true});
+
+const Provider<std::string> labelProvider("labelProvider", [](Ref& ref) {
+  gLog->events.push_back("build label");
+  return "count " + std::to_string(ref.watch(counterProvider));
+});
+
+const ProviderFamily<std::string, std::string> greetingProvider("greetingProvider",
+                                                                [](Ref&, const std::string& who) {
+                                                                  gLog->events.push_back(
+                                                                      "build greeting " + who);
+                                                                  return "hello " + who;
+                                                                });
+
+class SymbolNotifier : public Notifier<std::string> {
+ public:
+  explicit SymbolNotifier(std::string symbol) : symbol_(std::move(symbol)) {}
+  std::string build() override { return "loading " + symbol_; }
+
+ private:
+  std::string symbol_;
+};
+
+const NotifierProviderFamily<SymbolNotifier, std::string> symbolProvider("symbolProvider",
+                                                                         {.autoDispose = true});
+
+class ProviderTest : public ::testing::Test {
+ protected:
+  void SetUp() override { gLog = &log; }
+  void TearDown() override { gLog = nullptr; }
+  Log log;
+};
+
+TEST_F(ProviderTest, NamesEqualTheirVariables) {
+  EXPECT_EQ(baseProvider.name(), "baseProvider");
+  EXPECT_EQ(counterProvider.name(), "counterProvider");
+  EXPECT_EQ(symbolProvider("NABIL").name(), "symbolProvider");
+}
+
+TEST_F(ProviderTest, CreatedOnFirstReadOnceAndDisposedWithTheContainerDependentsFirst) {
+  {
+    ProviderContainer container;
+    EXPECT_TRUE(log.events.empty());
+    EXPECT_FALSE(container.exists(doubledProvider));
+    EXPECT_EQ(container.read(doubledProvider), 20);
+    EXPECT_EQ(container.read(doubledProvider), 20);
+    EXPECT_EQ(container.read(baseProvider), 10);
+    EXPECT_TRUE(container.exists(baseProvider));
+    EXPECT_EQ(log.events, (std::vector<std::string>{"build doubled", "build base"}));
+  }
+  EXPECT_EQ(log.events, (std::vector<std::string>{"build doubled", "build base", "dispose doubled",
+                                                  "dispose base"}));
+}
+
+TEST_F(ProviderTest, InvalidateRebuildsTheProviderAndItsWatchers) {
+  ProviderContainer container;
+  std::vector<int> heard;
+  ProviderSubscription sub = container.listen(doubledProvider, [&](int v) { heard.push_back(v); });
+  log.events.clear();
+  container.invalidate(baseProvider);
+  // The listened-to watcher is rebuilt at once and its listener told.
+  EXPECT_EQ(log.events, (std::vector<std::string>{"dispose base", "dispose doubled",
+                                                  "build doubled", "build base"}));
+  EXPECT_EQ(heard, (std::vector<int>{20}));
+
+  // Unobserved providers rebuild lazily on the next read.
+  sub.close();
+  log.events.clear();
+  container.invalidate(baseProvider);
+  EXPECT_EQ(log.count("build base"), 0);
+  EXPECT_EQ(container.read(baseProvider), 10);
+  EXPECT_EQ(log.count("build base"), 1);
+}
+
+TEST_F(ProviderTest, NotifierStateNotifiesOnlyOnChangeAndWatchersFollow) {
+  ProviderContainer container;
+  std::vector<std::string> labels;
+  auto sub = container.listen(
+      labelProvider, [&](const std::string& s) { labels.push_back(s); },
+      /*fireImmediately=*/true);
+  auto& counter = container.notifier(counterProvider);
+  counter.increment();
+  counter.set(1);  // unchanged: no notification
+  counter.increment();
+  EXPECT_EQ(labels, (std::vector<std::string>{"count 0", "count 1", "count 2"}));
+  EXPECT_EQ(container.read(counterProvider), 2);
+}
+
+TEST_F(ProviderTest, InvalidatedNotifierIsANewObjectAndTheOldOneWritesNothing) {
+  ProviderContainer container;
+  CounterNotifier& first = container.notifier(counterProvider);
+  first.increment();
+  LifetimeToken firstLife = first.lifetime();
+  container.invalidate(counterProvider);
+  EXPECT_FALSE(firstLife.alive());
+  EXPECT_EQ(container.read(counterProvider), 0);
+  EXPECT_EQ(log.count("dispose counter"), 1);
+  EXPECT_EQ(log.count("build counter"), 2);
+}
+
+TEST_F(ProviderTest, FamilyMembersAreKeyedByArgument) {
+  ProviderContainer container;
+  EXPECT_EQ(&greetingProvider("a"), &greetingProvider("a"));
+  EXPECT_NE(&greetingProvider("a"), &greetingProvider("b"));
+  EXPECT_EQ(container.read(greetingProvider("a")), "hello a");
+  EXPECT_EQ(container.read(greetingProvider("b")), "hello b");
+  EXPECT_EQ(container.read(greetingProvider("a")), "hello a");
+  EXPECT_EQ(log.count("build greeting a"), 1);
+
+  container.invalidate(greetingProvider);
+  EXPECT_FALSE(container.exists(greetingProvider("a")));
+  EXPECT_FALSE(container.exists(greetingProvider("b")));
+  EXPECT_EQ(container.read(greetingProvider("b")), "hello b");
+  EXPECT_EQ(log.count("build greeting b"), 2);
+}
+
+class FakeCounter : public CounterNotifier {
+ public:
+  int build() override { return 42; }
+};
+
+TEST_F(ProviderTest, OverridesReplaceCreationInTheirContainerOnly) {
+  ProviderContainer overridden({
+      baseProvider.overrideWithValue(5),
+      counterProvider.overrideWith([] { return std::make_unique<FakeCounter>(); }),
+      greetingProvider.overrideWith([](Ref&, const std::string& who) { return "hi " + who; }),
+      symbolProvider.overrideWith(
+          [](const std::string& s) { return std::make_unique<SymbolNotifier>("fake " + s); }),
+  });
+  EXPECT_EQ(overridden.read(doubledProvider), 10);  // watchers see the override
+  EXPECT_EQ(overridden.read(counterProvider), 42);
+  EXPECT_EQ(overridden.read(labelProvider), "count 42");
+  EXPECT_EQ(overridden.read(greetingProvider("x")), "hi x");
+  EXPECT_EQ(overridden.read(symbolProvider("NABIL")), "loading fake NABIL");
+
+  ProviderContainer plain;
+  EXPECT_EQ(plain.read(doubledProvider), 20);
+  EXPECT_EQ(plain.read(symbolProvider("NABIL")), "loading NABIL");
+}
+
+TEST_F(ProviderTest, AutoDisposeDropsAProviderOnceNothingListensOrWatches) {
+  ProviderContainer container;
+  auto sub = container.listen(autoCounterProvider, [](int) {});
+  container.notifier(autoCounterProvider).increment();
+  LifetimeToken life = container.notifier(autoCounterProvider).lifetime();
+  test::pumpUntil([] { return false; }, 20);
+  EXPECT_TRUE(container.exists(autoCounterProvider));  // still listened to
+
+  sub.close();
+  EXPECT_TRUE(test::pumpUntil([&] { return !container.exists(autoCounterProvider); }));
+  EXPECT_FALSE(life.alive());
+  EXPECT_EQ(log.count("dispose counter"), 1);
+  // Read again: a fresh state.
+  EXPECT_EQ(container.read(autoCounterProvider), 0);
+
+  // A plain read with nobody listening does not keep it either.
+  EXPECT_TRUE(test::pumpUntil([&] { return !container.exists(autoCounterProvider); }));
+}
+
+const Provider<int> watchesAutoProvider("watchesAutoProvider",
+                                        [](Ref& ref) { return ref.watch(autoCounterProvider); });
+
+TEST_F(ProviderTest, AutoDisposeProviderWatchedByAnotherStaysAlive) {
+  ProviderContainer container;
+  EXPECT_EQ(container.read(watchesAutoProvider), 0);
+  test::pumpUntil([] { return false; }, 20);
+  EXPECT_TRUE(container.exists(autoCounterProvider));
+  container.invalidate(watchesAutoProvider);  // the watcher lets go
+  EXPECT_TRUE(test::pumpUntil([&] { return !container.exists(autoCounterProvider); }));
+}
+
+TEST_F(ProviderTest, SubscriptionOutlivingItsContainerClosesQuietly) {
+  ProviderSubscription sub;
+  {
+    ProviderContainer container;
+    sub = container.listen(counterProvider, [](int) {});
+  }
+  sub.close();  // must not touch the gone container
+}
+
+const Provider<int> selfProvider("selfProvider", [](Ref& ref) { return ref.watch(selfProvider); });
+
+TEST_F(ProviderTest, ACycleIsReportedNotOverflowed) {
+  ProviderContainer container;
+  EXPECT_THROW(container.read(selfProvider), std::logic_error);
+}
+
+}  // namespace
+}  // namespace veltaro
