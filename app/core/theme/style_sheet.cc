@@ -1,0 +1,217 @@
+#include "app/core/theme/style_sheet.h"
+
+#include <cmath>
+#include <cstdio>
+#include <sstream>
+
+namespace veltaro {
+
+namespace {
+
+std::string px(double v) {
+  char buf[32];
+  if (v == std::floor(v) && std::fabs(v) < 1e9) {
+    std::snprintf(buf, sizeof buf, "%.0fpx", v);
+  } else {
+    std::snprintf(buf, sizeof buf, "%.2fpx", v);
+  }
+  return buf;
+}
+
+std::string num(double v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.3g", v);
+  return buf;
+}
+
+std::string quoteFamily(const std::string& name) {
+  std::string out = "\"";
+  for (char c : name) {
+    if (c == '"' || c == '\\' || c == ';' || c == '{' || c == '}' || c == '\n') continue;
+    out += c;
+  }
+  return out + "\"";
+}
+
+std::string gradientCss(const Gradient& g) {
+  std::string out = "linear-gradient(" + num(g.angle) + "deg";
+  for (const Color& c : g.colors) out += ", " + c.css();
+  if (g.colors.size() == 1) out += ", " + g.colors.front().css();
+  return out + ")";
+}
+
+// An overlay over the surface's own fill: a one-colour gradient drawn above background-color.
+std::string overlayCss(Color c) {
+  return "background-image: linear-gradient(" + c.css() + ", " + c.css() + ");";
+}
+
+}  // namespace
+
+std::string installedFamily(const std::string& family) {
+  if (family == "SpaceGrotesk") return "Space Grotesk";
+  if (family == "Baloo2") return "Baloo 2";
+  return family;
+}
+
+std::string fontFamilyCss(const std::string& family) {
+  if (family == "monospace") return "monospace";
+  const std::string installed = installedFamily(family);
+  std::string out = quoteFamily(installed);
+  if (installed != "Inter") out += ", \"Inter\"";
+  return out + ", sans-serif";
+}
+
+std::string boxDeclarations(const BoxStyle& s) {
+  std::ostringstream out;
+  if (s.color) out << "background-color: " << s.color->css() << ";";
+  if (s.gradient && !s.gradient->colors.empty()) {
+    out << "background-image: " << gradientCss(*s.gradient) << ";";
+  }
+  if (!s.radius.isZero()) {
+    out << "border-radius: " << px(s.radius.topLeft) << " " << px(s.radius.topRight) << " "
+        << px(s.radius.bottomRight) << " " << px(s.radius.bottomLeft) << ";";
+  }
+  if (!s.padding.isZero()) {
+    out << "padding: " << px(s.padding.top) << " " << px(s.padding.right) << " "
+        << px(s.padding.bottom) << " " << px(s.padding.left) << ";";
+  }
+  if (s.border) {
+    out << "border: " << px(s.border->width) << " solid " << s.border->color.css() << ";";
+  }
+  if (!s.shadows.empty()) {
+    out << "box-shadow: ";
+    for (std::size_t i = 0; i < s.shadows.size(); ++i) {
+      const Shadow& sh = s.shadows[i];
+      if (i > 0) out << ", ";
+      out << px(sh.dx) << " " << px(sh.dy) << " " << px(sh.blur) << " " << px(sh.spread) << " "
+          << sh.color.css();
+    }
+    out << ";";
+  }
+  if (s.opacity) out << "opacity: " << num(*s.opacity) << ";";
+  if (s.minWidth) out << "min-width: " << px(*s.minWidth) << ";";
+  if (s.minHeight) out << "min-height: " << px(*s.minHeight) << ";";
+  return out.str();
+}
+
+std::string textDeclarations(const TextStyle& s) {
+  std::ostringstream out;
+  if (s.family) out << "font-family: " << fontFamilyCss(*s.family) << ";";
+  if (s.size) out << "font-size: " << px(*s.size) << ";";
+  if (s.weight) out << "font-weight: " << *s.weight << ";";
+  if (s.italic) out << "font-style: italic;";
+  if (s.color) out << "color: " << s.color->css() << ";";
+  if (s.letterSpacing) out << "letter-spacing: " << px(*s.letterSpacing) << ";";
+  return out.str();
+}
+
+std::string StyleSheet::intern(const std::string& declarations, const std::string& hover,
+                               const std::string& active, const std::string& disabled) {
+  std::string key = declarations + "|" + hover + "|" + active + "|" + disabled;
+  if (auto it = index_.find(key); it != index_.end()) return rules_[it->second].className;
+  const std::string name = "vx-" + std::to_string(rules_.size() + 1);
+  std::string css = "." + name + " {" + declarations + "}\n";
+  if (!hover.empty()) css += "." + name + ":hover {" + hover + "}\n";
+  if (!active.empty()) css += "." + name + ":active {" + active + "}\n";
+  if (!disabled.empty()) css += "." + name + ":disabled {" + disabled + "}\n";
+  index_.emplace(std::move(key), rules_.size());
+  rules_.push_back(Rule{name, std::move(css)});
+  return name;
+}
+
+std::string StyleSheet::classFor(const BoxStyle& style) {
+  return intern(boxDeclarations(style));
+}
+
+std::string StyleSheet::classFor(const TextStyle& style) {
+  return intern(textDeclarations(style));
+}
+
+std::string StyleSheet::classFor(const InteractiveStyle& style) {
+  const std::string base = boxDeclarations(style.box);
+  std::string hover, active, disabled;
+  if (style.hoverOverlay) hover = overlayCss(*style.hoverOverlay);
+  if (style.pressedOverlay) active = overlayCss(*style.pressedOverlay);
+  if (style.disabledOpacity) disabled = "opacity: " + num(*style.disabledOpacity) + ";";
+  return intern(base, hover, active, disabled);
+}
+
+std::string StyleSheet::cssText(std::size_t from, std::size_t to) const {
+  std::string out;
+  for (std::size_t i = from; i < rules_.size() && i < to; ++i) out += rules_[i].css;
+  return out;
+}
+
+std::string baseCss(const ThemeData& t, const Palette& p) {
+  const std::string brand = t.primary.css();
+  const std::string text = t.textColor.css();
+  std::ostringstream css;
+  // The page background and the default text of everything below the app's root.
+  css << ".vx-root { background-color: " << t.scaffoldBackground.css() << "; color: " << text
+      << "; font-family: " << fontFamilyCss("Inter") << "; font-size: 14px; }\n";
+  css << ".vx-root label { color: inherit; }\n";
+  css << ".vx-root image { color: " << t.iconColor.css() << "; }\n";
+  // Surfaces of the overlay layer.
+  css << ".vx-barrier { background-color: rgba(0,0,0," << (t.isDark ? "0.6" : "0.45") << "); }\n";
+  css << ".vx-barrier-clear { background-color: transparent; }\n";
+  css << ".vx-sheet { background-color: " << p.surface.css()
+      << "; border-radius: 20px 20px 0 0; box-shadow: 0 -4px 24px rgba(0,0,0,0.25); }\n";
+  css << ".vx-sheet-handle { background-color: " << p.textTertiary.withOpacityFactor(0.5).css()
+      << "; border-radius: 2px; min-height: 4px; min-width: 40px; }\n";
+  css << ".vx-dialog { background-color: " << p.surface.css()
+      << "; border-radius: 16px; box-shadow: 0 12px 40px rgba(0,0,0,0.35); }\n";
+  css << ".vx-menu { background-color: " << p.surface.css() << "; border: 1px solid "
+      << p.border.css()
+      << "; border-radius: 8px; padding: 4px 0; box-shadow: 0 8px 24px rgba(0,0,0,0.25); }\n";
+  css << ".vx-menu-item { padding: 0 16px; min-height: 40px; }\n";
+  css << ".vx-menu-item:hover { background-image: linear-gradient("
+      << p.textPrimary.withOpacityFactor(0.06).css() << ", "
+      << p.textPrimary.withOpacityFactor(0.06).css() << "); }\n";
+  css << ".vx-menu-item.vx-selected { color: " << brand << "; }\n";
+  // Tap targets are plain surfaces: no theme button look, only the app's own.
+  css << ".vx-tap, .vx-tap:hover, .vx-tap:active, .vx-tap:checked, .vx-tap:disabled,"
+         " .vx-tap:focus { background: none; border: none; box-shadow: none; padding: 0;"
+         " margin: 0; min-height: 0; min-width: 0; text-shadow: none; -gtk-icon-shadow: none;"
+         " color: inherit; border-radius: 0; transition: none; }\n";
+  css << ".vx-tap:focus { outline-color: " << t.primary.withOpacityFactor(0.7).css()
+      << "; outline-style: solid; outline-width: 2px; outline-offset: 1px; }\n";
+  css << ".vx-tap:disabled label { color: inherit; }\n";
+  css << ".vx-tap-default:disabled { opacity: 0.5; }\n";
+  css << ".vx-tap-default:hover { background-image: linear-gradient("
+      << p.textPrimary.withOpacityFactor(0.05).css() << ", "
+      << p.textPrimary.withOpacityFactor(0.05).css() << "); }\n";
+  css << ".vx-tap-default:active { background-image: linear-gradient("
+      << p.textPrimary.withOpacityFactor(0.10).css() << ", "
+      << p.textPrimary.withOpacityFactor(0.10).css() << "); }\n";
+  // Inputs.
+  css << ".vx-root entry, .vx-root textview.view, .vx-root textview text { background-color: "
+      << p.container.css() << "; color: " << p.textPrimary.css() << "; caret-color: " << brand
+      << "; }\n";
+  css << ".vx-root entry { background-image: none; border: 1px solid " << p.border.css()
+      << "; border-radius: 8px; box-shadow: none; min-height: 36px; padding: 0 12px; }\n";
+  css << ".vx-root entry:focus { border-color: " << brand << "; }\n";
+  css << ".vx-root entry image { color: " << p.textSecondary.css() << "; }\n";
+  css << ".vx-root entry placeholder, .vx-root entry .dim-label { color: " << p.textTertiary.css()
+      << "; }\n";
+  css << ".vx-root selection, .vx-root entry selection { background-color: "
+      << t.primary.withOpacityFactor(0.35).css() << "; color: " << p.textPrimary.css() << "; }\n";
+  // Scroll bars: thin, on the page colour.
+  css << ".vx-root scrollbar { background: none; border: none; }\n";
+  css << ".vx-root scrollbar slider { background-color: "
+      << p.textTertiary.withOpacityFactor(0.5).css()
+      << "; border: none; border-radius: 4px; min-width: 6px; min-height: 6px; }\n";
+  css << ".vx-root scrollbar slider:hover { background-color: " << p.textTertiary.css() << "; }\n";
+  css << ".vx-root undershoot, .vx-root overshoot { background: none; }\n";
+  css << ".vx-root spinner { color: " << brand << "; }\n";
+  css << ".vx-root separator { background-color: " << t.dividerColor.css() << "; }\n";
+  // Tool tips live in windows of their own.
+  css << "tooltip, tooltip.background { background-color: "
+      << (t.isDark ? Color::hex(0xE6F0FF) : Color::hex(0x1F2937)).withOpacityFactor(0.95).css()
+      << "; color: " << (t.isDark ? Color::hex(0x0F172A) : Color::hex(0xFFFFFF)).css()
+      << "; border-radius: 6px; border: none; box-shadow: none; }\n";
+  css << "tooltip label { color: " << (t.isDark ? "#0f172a" : "#ffffff")
+      << "; font-family: " << fontFamilyCss("Inter") << "; font-size: 12px; }\n";
+  return css.str();
+}
+
+}  // namespace veltaro

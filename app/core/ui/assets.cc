@@ -1,0 +1,153 @@
+#include "app/core/ui/assets.h"
+
+#include <fontconfig/fontconfig.h>
+#include <glib.h>
+#include <librsvg/rsvg.h>
+#include <pango/pangocairo.h>
+#include <pango/pangofc-fontmap.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <tuple>
+
+namespace veltaro::ui {
+
+namespace fs = std::filesystem;
+
+std::string assetDir() {
+  if (const char* env = g_getenv("VELTARO_ASSET_DIR"); env != nullptr && *env != '\0') return env;
+#ifdef VELTARO_THIRD_PARTY_DIR
+  return VELTARO_THIRD_PARTY_DIR;
+#else
+  return "third_party";
+#endif
+}
+
+int registerAppFonts() {
+  static int found = -1;
+  if (found >= 0) return found;
+  found = 0;
+  const fs::path dir = fs::path(assetDir()) / "fonts";
+  std::error_code ec;
+  if (fs::is_directory(dir, ec)) {
+    for (const auto& entry : fs::directory_iterator(dir, ec)) {
+      if (entry.is_regular_file()) ++found;
+    }
+  }
+  FcConfig* config = FcConfigGetCurrent();
+  if (found > 0) {
+    FcConfigAppFontAddDir(config, reinterpret_cast<const FcChar8*>(dir.c_str()));
+  }
+  // The names the app uses for families whose files say them with a space.
+  static const char* kAliases =
+      "<?xml version=\"1.0\"?><!DOCTYPE fontconfig SYSTEM \"fonts.dtd\"><fontconfig>"
+      "<alias binding=\"same\"><family>SpaceGrotesk</family>"
+      "<prefer><family>Space Grotesk</family><family>Inter</family></prefer></alias>"
+      "<alias binding=\"same\"><family>Baloo2</family>"
+      "<prefer><family>Baloo 2</family><family>Inter</family></prefer></alias>"
+      "<alias binding=\"same\"><family>Poppins</family>"
+      "<prefer><family>Poppins</family><family>Inter</family></prefer></alias>"
+      "</fontconfig>";
+  FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(kAliases), FcFalse);
+  PangoFontMap* map = pango_cairo_font_map_get_default();
+  if (PANGO_IS_FC_FONT_MAP(map)) pango_fc_font_map_config_changed(PANGO_FC_FONT_MAP(map));
+  return found;
+}
+
+namespace {
+
+fs::path iconPath(const std::string& name) {
+  // Icon names are the app's own, but keep them to one plain file name all the same.
+  for (char c : name) {
+    if (!(g_ascii_isalnum(c) || c == '-' || c == '_')) return {};
+  }
+  if (name.empty()) return {};
+  return fs::path(assetDir()) / "icons" / (name + ".svg");
+}
+
+std::string hexColor(Color c) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "#%06x", c.rgb);
+  return buf;
+}
+
+Cairo::RefPtr<Cairo::ImageSurface> placeholder(int size, Color color, int scale) {
+  auto surface = Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, size * scale, size * scale);
+  cairo_surface_set_device_scale(surface->cobj(), scale, scale);
+  auto cr = Cairo::Context::create(surface);
+  const double inset = size * 0.2;
+  const double side = size - 2 * inset;
+  const double r = side * 0.25;
+  cr->set_source_rgba(color.red() / 255.0, color.green() / 255.0, color.blue() / 255.0,
+                      color.alpha * 0.6);
+  cr->set_line_width(std::max(1.0, size / 12.0));
+  cr->begin_new_sub_path();
+  cr->arc(inset + side - r, inset + r, r, -G_PI / 2, 0);
+  cr->arc(inset + side - r, inset + side - r, r, 0, G_PI / 2);
+  cr->arc(inset + r, inset + side - r, r, G_PI / 2, G_PI);
+  cr->arc(inset + r, inset + r, r, G_PI, 3 * G_PI / 2);
+  cr->close_path();
+  cr->stroke();
+  return surface;
+}
+
+}  // namespace
+
+bool hasIcon(const std::string& name) {
+  std::error_code ec;
+  fs::path p = iconPath(name);
+  return !p.empty() && fs::is_regular_file(p, ec);
+}
+
+Cairo::RefPtr<Cairo::ImageSurface> iconSurface(const std::string& name, int size, Color color,
+                                               int scale) {
+  size = std::max(1, size);
+  scale = std::max(1, scale);
+  using Key = std::tuple<std::string, int, uint32_t, int, int>;
+  static std::map<Key, Cairo::RefPtr<Cairo::ImageSurface>> cache;
+  Key key{name, size, color.rgb, static_cast<int>(color.alpha * 1000), scale};
+  if (auto it = cache.find(key); it != cache.end()) return it->second;
+
+  Cairo::RefPtr<Cairo::ImageSurface> result;
+  const fs::path path = iconPath(name);
+  std::ifstream in(path);
+  if (!path.empty() && in) {
+    std::stringstream buf;
+    buf << in.rdbuf();
+    std::string svg = buf.str();
+    const std::string fill = hexColor(color);
+    for (std::size_t pos = svg.find("currentColor"); pos != std::string::npos;
+         pos = svg.find("currentColor", pos + fill.size())) {
+      svg.replace(pos, 12, fill);
+    }
+    GError* error = nullptr;
+    RsvgHandle* handle =
+        rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svg.data()), svg.size(), &error);
+    if (handle != nullptr) {
+      auto surface = Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, size * scale, size * scale);
+      cairo_surface_set_device_scale(surface->cobj(), scale, scale);
+      auto cr = Cairo::Context::create(surface);
+      if (color.alpha < 1.0) cr->push_group();
+      RsvgRectangle viewport{0, 0, static_cast<double>(size), static_cast<double>(size)};
+      if (rsvg_handle_render_document(handle, cr->cobj(), &viewport, &error)) {
+        if (color.alpha < 1.0) {
+          cr->pop_group_to_source();
+          cr->paint_with_alpha(color.alpha);
+        }
+        result = surface;
+      }
+      g_object_unref(handle);
+    }
+    if (error != nullptr) {
+      g_warning("icon %s: %s", name.c_str(), error->message);
+      g_error_free(error);
+    }
+  }
+  if (!result) result = placeholder(size, color, scale);
+  cache.emplace(std::move(key), result);
+  return result;
+}
+
+}  // namespace veltaro::ui

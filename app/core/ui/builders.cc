@@ -1,0 +1,483 @@
+#include "app/core/ui/builders.h"
+
+#include <gdkmm/cursor.h>
+#include <gdkmm/display.h>
+#include <gdkmm/monitor.h>
+#include <gdkmm/pixbuf.h>
+#include <gtkmm/box.h>
+#include <gtkmm/button.h>
+#include <gtkmm/drawingarea.h>
+#include <gtkmm/image.h>
+#include <gtkmm/label.h>
+#include <gtkmm/overlay.h>
+#include <gtkmm/scrolledwindow.h>
+#include <gtkmm/viewport.h>
+#include <pango/pango-attributes.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/core/theme/app_colors.h"
+#include "app/core/ui/assets.h"
+#include "app/core/ui/style_registry.h"
+#include "app/core/ui/wrap_box.h"
+
+namespace veltaro::ui {
+
+namespace {
+
+const char* const kExpandedKey = "vx-expanded";
+const char* const kGapKey = "vx-gap";
+const char* const kTextClassKey = "vx-text-class";
+
+bool isExpanded(Gtk::Widget* w) {
+  return g_object_get_data(G_OBJECT(w->gobj()), kExpandedKey) != nullptr;
+}
+
+int gapSize(Gtk::Widget* w) {
+  return GPOINTER_TO_INT(g_object_get_data(G_OBJECT(w->gobj()), kGapKey)) - 1;
+}
+
+Gtk::Widget* flex(Gtk::Orientation orientation, Children children, const FlexOptions& o) {
+  const bool vertical = orientation == Gtk::ORIENTATION_VERTICAL;
+  const CrossAxis cross = o.cross.value_or(vertical ? CrossAxis::stretch : CrossAxis::center);
+  const bool explicitGaps = o.main != MainAxis::start;
+  auto* box = Gtk::make_managed<Gtk::Box>(orientation, explicitGaps ? 0 : o.spacing);
+
+  std::vector<Gtk::Widget*> kids;
+  for (Gtk::Widget* c : children) {
+    if (c != nullptr) kids.push_back(c);
+  }
+  const bool anyExpanded = std::any_of(kids.begin(), kids.end(), isExpanded);
+
+  auto packSpacer = [&](bool expand, int size) {
+    auto* s = Gtk::make_managed<Gtk::Box>();
+    if (size > 0) s->set_size_request(vertical ? -1 : size, vertical ? size : -1);
+    s->show();
+    box->pack_start(*s, expand, true);
+  };
+
+  if (!anyExpanded && (o.main == MainAxis::center || o.main == MainAxis::end)) {
+    packSpacer(true, 0);
+  }
+  for (std::size_t i = 0; i < kids.size(); ++i) {
+    Gtk::Widget* c = kids[i];
+    if (i > 0 && explicitGaps) {
+      if (o.main == MainAxis::spaceBetween && !anyExpanded) {
+        packSpacer(true, o.spacing);
+      } else if (o.spacing > 0) {
+        packSpacer(false, o.spacing);
+      }
+    }
+    if (int g = gapSize(c); g >= 0) c->set_size_request(vertical ? -1 : g, vertical ? g : -1);
+    if (cross != CrossAxis::stretch) {
+      const Gtk::Align a = cross == CrossAxis::start    ? Gtk::ALIGN_START
+                           : cross == CrossAxis::center ? Gtk::ALIGN_CENTER
+                                                        : Gtk::ALIGN_END;
+      if (vertical && c->get_halign() == Gtk::ALIGN_FILL) c->set_halign(a);
+      if (!vertical && c->get_valign() == Gtk::ALIGN_FILL) c->set_valign(a);
+    }
+    const bool expand = isExpanded(c);
+    box->pack_start(*c, expand, true);
+  }
+  if (!anyExpanded && o.main == MainAxis::center) packSpacer(true, 0);
+  box->show();
+  return box;
+}
+
+int displayScale() {
+  auto display = Gdk::Display::get_default();
+  if (!display) return 1;
+  auto monitor = display->get_primary_monitor();
+  if (!monitor && display->get_n_monitors() > 0) monitor = display->get_monitor(0);
+  return monitor ? std::max(1, monitor->get_scale_factor()) : 1;
+}
+
+void setPointerCursor(Gtk::Widget* w) {
+  w->signal_enter_notify_event().connect(
+      [w](GdkEventCrossing*) {
+        if (auto win = w->get_window()) {
+          if (w->is_sensitive()) {
+            win->set_cursor(Gdk::Cursor::create(win->get_display(), "pointer"));
+          }
+        }
+        return false;
+      },
+      false);
+  w->signal_leave_notify_event().connect(
+      [w](GdkEventCrossing*) {
+        if (auto win = w->get_window()) win->set_cursor();
+        return false;
+      },
+      false);
+}
+
+}  // namespace
+
+// ----- Layout -----
+
+Gtk::Widget* column(Children children, FlexOptions options) {
+  return flex(Gtk::ORIENTATION_VERTICAL, std::move(children), options);
+}
+
+Gtk::Widget* row(Children children, FlexOptions options) {
+  return flex(Gtk::ORIENTATION_HORIZONTAL, std::move(children), options);
+}
+
+Gtk::Widget* expanded(Gtk::Widget* child) {
+  g_object_set_data(G_OBJECT(child->gobj()), kExpandedKey, GINT_TO_POINTER(1));
+  return child;
+}
+
+Gtk::Widget* spacer() {
+  auto* s = Gtk::make_managed<Gtk::Box>();
+  s->show();
+  return expanded(s);
+}
+
+Gtk::Widget* gap(int size) {
+  auto* g = Gtk::make_managed<Gtk::Box>();
+  size = std::max(0, size);
+  g->set_size_request(size, size);
+  g_object_set_data(G_OBJECT(g->gobj()), kGapKey, GINT_TO_POINTER(size + 1));
+  g->show();
+  return g;
+}
+
+Gtk::Widget* padding(Gtk::Widget* child, Insets insets) {
+  child->set_margin_top(child->get_margin_top() + static_cast<int>(std::lround(insets.top)));
+  child->set_margin_end(child->get_margin_end() + static_cast<int>(std::lround(insets.right)));
+  child->set_margin_bottom(child->get_margin_bottom() +
+                           static_cast<int>(std::lround(insets.bottom)));
+  child->set_margin_start(child->get_margin_start() + static_cast<int>(std::lround(insets.left)));
+  return child;
+}
+
+Gtk::Widget* align(Gtk::Widget* child, Alignment a) {
+  Gtk::Align h = Gtk::ALIGN_FILL, v = Gtk::ALIGN_FILL;
+  switch (a) {
+    case Alignment::topLeft:
+      h = Gtk::ALIGN_START, v = Gtk::ALIGN_START;
+      break;
+    case Alignment::topCenter:
+      h = Gtk::ALIGN_CENTER, v = Gtk::ALIGN_START;
+      break;
+    case Alignment::topRight:
+      h = Gtk::ALIGN_END, v = Gtk::ALIGN_START;
+      break;
+    case Alignment::centerLeft:
+      h = Gtk::ALIGN_START, v = Gtk::ALIGN_CENTER;
+      break;
+    case Alignment::center:
+      h = Gtk::ALIGN_CENTER, v = Gtk::ALIGN_CENTER;
+      break;
+    case Alignment::centerRight:
+      h = Gtk::ALIGN_END, v = Gtk::ALIGN_CENTER;
+      break;
+    case Alignment::bottomLeft:
+      h = Gtk::ALIGN_START, v = Gtk::ALIGN_END;
+      break;
+    case Alignment::bottomCenter:
+      h = Gtk::ALIGN_CENTER, v = Gtk::ALIGN_END;
+      break;
+    case Alignment::bottomRight:
+      h = Gtk::ALIGN_END, v = Gtk::ALIGN_END;
+      break;
+    case Alignment::fill:
+      break;
+  }
+  child->set_halign(h);
+  child->set_valign(v);
+  return child;
+}
+
+Gtk::Widget* center(Gtk::Widget* child) {
+  return align(child, Alignment::center);
+}
+
+Gtk::Widget* sized(Gtk::Widget* child, int width, int height) {
+  child->set_size_request(width, height);
+  return child;
+}
+
+Gtk::Widget* stack(Children children) {
+  auto* overlay = Gtk::make_managed<Gtk::Overlay>();
+  bool first = true;
+  for (Gtk::Widget* c : children) {
+    if (c == nullptr) continue;
+    if (first) {
+      overlay->add(*c);
+      first = false;
+    } else {
+      overlay->add_overlay(*c);
+      overlay->set_overlay_pass_through(*c, false);
+    }
+  }
+  overlay->show();
+  return overlay;
+}
+
+Gtk::Widget* scroll(Gtk::Widget* child, ScrollOptions o) {
+  auto* sw = Gtk::make_managed<Gtk::ScrolledWindow>();
+  sw->set_policy(o.horizontal ? Gtk::POLICY_AUTOMATIC : Gtk::POLICY_NEVER,
+                 o.vertical ? Gtk::POLICY_AUTOMATIC : Gtk::POLICY_NEVER);
+  sw->set_shadow_type(Gtk::SHADOW_NONE);
+  if (o.maxHeight > 0) {
+    sw->set_propagate_natural_height(true);
+    sw->set_max_content_height(o.maxHeight);
+  }
+  if (!o.vertical) sw->set_propagate_natural_height(true);
+  if (!o.horizontal) sw->set_propagate_natural_width(true);
+  sw->add(*child);
+  if (auto* vp = dynamic_cast<Gtk::Viewport*>(sw->get_child())) {
+    vp->set_shadow_type(Gtk::SHADOW_NONE);
+    vp->show();
+  }
+  sw->show();
+  return sw;
+}
+
+Gtk::Widget* wrap(Children children, WrapOptions o) {
+  auto* w = Gtk::make_managed<WrapBox>(o.spacing, o.runSpacing);
+  for (Gtk::Widget* c : children) {
+    if (c != nullptr) w->append(*c);
+  }
+  w->show();
+  return w;
+}
+
+// ----- Content -----
+
+void setTextStyle(Gtk::Label* label, const AppTextStyle& style) {
+  auto ctx = label->get_style_context();
+  if (auto* old =
+          static_cast<const char*>(g_object_get_data(G_OBJECT(label->gobj()), kTextClassKey))) {
+    ctx->remove_class(old);
+  }
+  const std::string cls = StyleRegistry::instance().classFor(style.style());
+  ctx->add_class(cls);
+  g_object_set_data_full(G_OBJECT(label->gobj()), kTextClassKey, g_strdup(cls.c_str()), g_free);
+  PangoAttrList* attrs = pango_attr_list_new();
+  if (style.style().height) {
+    pango_attr_list_insert(attrs, pango_attr_line_height_new(*style.style().height));
+  }
+  gtk_label_set_attributes(label->gobj(), attrs);
+  pango_attr_list_unref(attrs);
+}
+
+Gtk::Label* text(const std::string& value, const AppTextStyle& style, TextOptions o) {
+  auto* label = Gtk::make_managed<Gtk::Label>(value);
+  label->set_use_markup(false);
+  const float x = o.align == TextAlign::start ? 0.0f : o.align == TextAlign::center ? 0.5f : 1.0f;
+  label->set_xalign(x);
+  label->set_justify(o.align == TextAlign::start    ? Gtk::JUSTIFY_LEFT
+                     : o.align == TextAlign::center ? Gtk::JUSTIFY_CENTER
+                                                    : Gtk::JUSTIFY_RIGHT);
+  if (o.maxLines == 1 || !o.wrap) {
+    label->set_single_line_mode(o.maxLines == 1);
+    if (o.ellipsis) label->set_ellipsize(Pango::ELLIPSIZE_END);
+  } else {
+    label->set_line_wrap(true);
+    label->set_line_wrap_mode(Pango::WRAP_WORD_CHAR);
+    if (o.maxLines > 1) {
+      label->set_lines(o.maxLines);
+      if (o.ellipsis) label->set_ellipsize(Pango::ELLIPSIZE_END);
+    }
+  }
+  label->set_selectable(o.selectable);
+  setTextStyle(label, style);
+  label->show();
+  return label;
+}
+
+void setIcon(Gtk::Image* image, const std::string& name, int size, std::optional<Color> color) {
+  const Color c = color.value_or(AppColors::iconColor());
+  auto surface = iconSurface(name, size, c, displayScale());
+  gtk_image_set_from_surface(image->gobj(), surface->cobj());
+  image->set_size_request(size, size);
+}
+
+Gtk::Image* icon(const std::string& name, int size, std::optional<Color> color) {
+  auto* image = Gtk::make_managed<Gtk::Image>();
+  setIcon(image, name, size, color);
+  image->show();
+  return image;
+}
+
+Gtk::Widget* image(const std::string& path, int width, int height, ImageFit fit) {
+  Glib::RefPtr<Gdk::Pixbuf> pix;
+  try {
+    if (fit == ImageFit::contain) {
+      pix = Gdk::Pixbuf::create_from_file(path, width, height, true);
+    } else if (fit == ImageFit::fill) {
+      pix = Gdk::Pixbuf::create_from_file(path, width, height, false);
+    } else {
+      auto full = Gdk::Pixbuf::create_from_file(path);
+      const double s = std::max(static_cast<double>(width) / full->get_width(),
+                                static_cast<double>(height) / full->get_height());
+      const int sw = std::max(width, static_cast<int>(std::ceil(full->get_width() * s)));
+      const int sh = std::max(height, static_cast<int>(std::ceil(full->get_height() * s)));
+      auto scaled = full->scale_simple(sw, sh, Gdk::INTERP_BILINEAR);
+      pix =
+          Gdk::Pixbuf::create_subpixbuf(scaled, (sw - width) / 2, (sh - height) / 2, width, height);
+    }
+  } catch (const Glib::Error&) {
+    pix.reset();
+  }
+  Gtk::Widget* w;
+  if (pix) {
+    w = Gtk::make_managed<Gtk::Image>(pix);
+  } else {
+    w = Gtk::make_managed<Gtk::Box>();
+  }
+  w->set_size_request(width, height);
+  w->show();
+  return w;
+}
+
+Gtk::Widget* divider(DividerOptions o) {
+  auto* line = Gtk::make_managed<Gtk::Box>();
+  BoxStyle s;
+  s.color = o.color.value_or(AppColors::divider());
+  if (o.vertical) {
+    s.minWidth = o.thickness;
+    line->set_margin_top(o.indent);
+    line->set_margin_bottom(o.endIndent);
+    line->set_hexpand(false);
+  } else {
+    s.minHeight = o.thickness;
+    line->set_margin_start(o.indent);
+    line->set_margin_end(o.endIndent);
+    line->set_vexpand(false);
+  }
+  StyleRegistry::instance().apply(line, s);
+  line->show();
+  return line;
+}
+
+// ----- Surfaces -----
+
+Gtk::Widget* box(Gtk::Widget* child, const BoxStyle& style) {
+  auto* b = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+  if (child != nullptr) b->pack_start(*child, true, true);
+  StyleRegistry::instance().apply(b, style);
+  b->show();
+  return b;
+}
+
+namespace {
+InteractiveStyle tapLook(const BoxStyle& box) {
+  const Color overlay = AppColors::textPrimary();
+  return InteractiveStyle{.box = box,
+                          .hoverOverlay = overlay.withOpacityFactor(0.05),
+                          .pressedOverlay = overlay.withOpacityFactor(0.10),
+                          .disabledOpacity = 0.5};
+}
+
+void setMargins(Gtk::Widget* w, const Insets& m) {
+  w->set_margin_top(static_cast<int>(std::lround(m.top)));
+  w->set_margin_end(static_cast<int>(std::lround(m.right)));
+  w->set_margin_bottom(static_cast<int>(std::lround(m.bottom)));
+  w->set_margin_start(static_cast<int>(std::lround(m.left)));
+}
+}  // namespace
+
+Gtk::Widget* card(Gtk::Widget* child, CardOptions o) {
+  BoxStyle s{.color = o.color.value_or(AppColors::card()),
+             .gradient = o.gradient,
+             .radius = o.radius,
+             .padding = o.padding,
+             .border = o.border,
+             .shadows = o.shadows};
+  Gtk::Widget* w;
+  if (o.onTap) {
+    w = tap(child, std::move(o.onTap), {.style = tapLook(s)});
+  } else {
+    w = box(child, s);
+  }
+  setMargins(w, o.margin);
+  return w;
+}
+
+Gtk::Widget* pill(Gtk::Widget* child, PillOptions o) {
+  BoxStyle s{.color = o.color.value_or(AppColors::container()),
+             .radius = 999,
+             .padding = o.padding,
+             .border = o.border};
+  Gtk::Widget* w;
+  if (o.onTap) {
+    w = tap(child, std::move(o.onTap), {.style = tapLook(s)});
+  } else {
+    w = box(child, s);
+  }
+  w->set_halign(Gtk::ALIGN_START);
+  w->set_valign(Gtk::ALIGN_CENTER);
+  return w;
+}
+
+Gtk::Widget* pill(const std::string& label, const AppTextStyle& style, PillOptions options) {
+  return pill(text(label, style, {.maxLines = 1}), std::move(options));
+}
+
+Gtk::Widget* badge(const std::string& label, BadgeOptions o) {
+  return pill(text(label, AppTextStyle::text10Bold().color(o.textColor), {.maxLines = 1}),
+              {.color = o.color, .padding = Insets::symmetric(6, 2)});
+}
+
+Gtk::Button* tap(Gtk::Widget* child, std::function<void()> onTap, TapOptions o) {
+  auto* b = Gtk::make_managed<Gtk::Button>();
+  b->set_relief(Gtk::RELIEF_NONE);
+  b->set_focus_on_click(false);
+  b->set_can_focus(o.focusable);
+  auto ctx = b->get_style_context();
+  ctx->add_class("vx-tap");
+  if (o.style) {
+    ctx->add_class(StyleRegistry::instance().classFor(*o.style));
+  } else {
+    ctx->add_class("vx-tap-default");
+  }
+  if (child != nullptr) b->add(*child);
+  if (onTap) b->signal_clicked().connect(std::move(onTap));
+  b->set_sensitive(o.enabled);
+  if (!o.tooltip.empty()) b->set_tooltip_text(o.tooltip);
+  if (!o.name.empty()) b->set_name(o.name);
+  setPointerCursor(b);
+  b->show();
+  return b;
+}
+
+// ----- Paint -----
+
+Gtk::DrawingArea* paint(PaintFn draw, PaintOptions o) {
+  auto* area = Gtk::make_managed<Gtk::DrawingArea>();
+  area->set_size_request(o.width, o.height);
+  area->signal_draw().connect(
+      [area, draw = std::move(draw)](const Cairo::RefPtr<Cairo::Context>& cr) {
+        if (draw) draw(cr, area->get_allocated_width(), area->get_allocated_height());
+        return true;
+      });
+  area->show();
+  return area;
+}
+
+// ----- Small helpers -----
+
+Gtk::Widget* named(Gtk::Widget* widget, const std::string& name) {
+  widget->set_name(name);
+  return widget;
+}
+
+Gtk::Widget* tooltip(Gtk::Widget* widget, const std::string& text) {
+  widget->set_tooltip_text(text);
+  return widget;
+}
+
+Gtk::Widget* styled(Gtk::Widget* widget, const BoxStyle& style) {
+  return StyleRegistry::instance().apply(widget, style);
+}
+
+Gtk::Widget* styled(Gtk::Widget* widget, const TextStyle& style) {
+  return StyleRegistry::instance().apply(widget, style);
+}
+
+}  // namespace veltaro::ui

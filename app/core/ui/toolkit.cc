@@ -1,0 +1,18 @@
+#include "app/core/ui/toolkit.h"
+
+#include "app/core/ui/assets.h"
+#include "app/core/ui/style_registry.h"
+
+namespace veltaro::ui {
+
+void initialize(bool isDark) {
+  registerAppFonts();
+  StyleRegistry& styles = StyleRegistry::instance();
+  if (styles.isDark() != isDark || styles.baseCssText().empty()) {
+    styles.applyThemeMode(isDark);
+  } else {
+    styles.flush();
+  }
+}
+
+}  // namespace veltaro::ui

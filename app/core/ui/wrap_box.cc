@@ -1,0 +1,112 @@
+#include "app/core/ui/wrap_box.h"
+
+#include <algorithm>
+
+namespace veltaro::ui {
+
+WrapBox::WrapBox(int spacing, int runSpacing)
+    : Glib::ObjectBase("VeltaroWrapBox"), spacing_(spacing), runSpacing_(runSpacing) {
+  set_has_window(false);
+  set_redraw_on_allocate(false);
+}
+
+WrapBox::~WrapBox() = default;
+
+void WrapBox::append(Gtk::Widget& child) {
+  add(child);
+}
+
+void WrapBox::forall_vfunc(gboolean, GtkCallback callback, gpointer data) {
+  // The callback may remove the child it is given.
+  std::vector<Gtk::Widget*> copy = children_;
+  for (Gtk::Widget* w : copy) callback(w->gobj(), data);
+}
+
+void WrapBox::on_add(Gtk::Widget* child) {
+  children_.push_back(child);
+  child->set_parent(*this);
+}
+
+void WrapBox::on_remove(Gtk::Widget* child) {
+  auto it = std::find(children_.begin(), children_.end(), child);
+  if (it == children_.end()) return;
+  const bool wasVisible = child->get_visible();
+  child->unparent();
+  children_.erase(it);
+  if (wasVisible && get_visible()) queue_resize();
+}
+
+GType WrapBox::child_type_vfunc() const {
+  return Gtk::Widget::get_type();
+}
+
+Gtk::SizeRequestMode WrapBox::get_request_mode_vfunc() const {
+  return Gtk::SIZE_REQUEST_HEIGHT_FOR_WIDTH;
+}
+
+void WrapBox::get_preferred_width_vfunc(int& minimum, int& natural) const {
+  minimum = 0;
+  natural = 0;
+  bool first = true;
+  for (Gtk::Widget* w : children_) {
+    if (!w->get_visible()) continue;
+    int min = 0, nat = 0;
+    w->get_preferred_width(min, nat);
+    minimum = std::max(minimum, min);
+    natural += nat + (first ? 0 : spacing_);
+    first = false;
+  }
+}
+
+int WrapBox::layout(int width, std::vector<Placed>* out) const {
+  int x = 0, y = 0, lineHeight = 0;
+  bool lineEmpty = true;
+  for (Gtk::Widget* w : children_) {
+    if (!w->get_visible()) continue;
+    int minW = 0, natW = 0;
+    w->get_preferred_width(minW, natW);
+    int cw = std::min(std::max(minW, natW), std::max(width, minW));
+    if (!lineEmpty && x + spacing_ + cw > width) {
+      y += lineHeight + runSpacing_;
+      x = 0;
+      lineHeight = 0;
+      lineEmpty = true;
+    }
+    if (!lineEmpty) x += spacing_;
+    int minH = 0, natH = 0;
+    w->get_preferred_height_for_width(cw, minH, natH);
+    if (out != nullptr) out->push_back(Placed{w, x, y, cw, natH});
+    x += cw;
+    lineHeight = std::max(lineHeight, natH);
+    lineEmpty = false;
+  }
+  return lineEmpty && y == 0 && lineHeight == 0 ? 0 : y + lineHeight;
+}
+
+void WrapBox::get_preferred_height_for_width_vfunc(int width, int& minimum, int& natural) const {
+  minimum = natural = layout(width, nullptr);
+}
+
+void WrapBox::get_preferred_height_vfunc(int& minimum, int& natural) const {
+  int minW = 0, natW = 0;
+  get_preferred_width_vfunc(minW, natW);
+  minimum = layout(minW, nullptr);
+  natural = layout(natW, nullptr);
+}
+
+void WrapBox::get_preferred_width_for_height_vfunc(int, int& minimum, int& natural) const {
+  get_preferred_width_vfunc(minimum, natural);
+}
+
+void WrapBox::on_size_allocate(Gtk::Allocation& allocation) {
+  set_allocation(allocation);
+  std::vector<Placed> placed;
+  layout(allocation.get_width(), &placed);
+  // Children of one line share the line's top; each keeps its own height.
+  for (const Placed& p : placed) {
+    Gtk::Allocation a(allocation.get_x() + p.x, allocation.get_y() + p.y, p.width, p.height);
+    p.child->size_allocate(a);
+  }
+}
+
+}  // namespace veltaro::ui

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <gtkmm/container.h>
+
+#include <vector>
+
+namespace veltaro::ui {
+
+// A container whose children flow left to right and onto further lines when the width runs
+// out; each child keeps its natural size (never wider than the line).
+class WrapBox : public Gtk::Container {
+ public:
+  WrapBox(int spacing, int runSpacing);
+  ~WrapBox() override;
+
+  void append(Gtk::Widget& child);
+
+ protected:
+  void forall_vfunc(gboolean includeInternals, GtkCallback callback, gpointer data) override;
+  void on_add(Gtk::Widget* child) override;
+  void on_remove(Gtk::Widget* child) override;
+  GType child_type_vfunc() const override;
+  Gtk::SizeRequestMode get_request_mode_vfunc() const override;
+  void get_preferred_width_vfunc(int& minimum, int& natural) const override;
+  void get_preferred_height_for_width_vfunc(int width, int& minimum, int& natural) const override;
+  void get_preferred_height_vfunc(int& minimum, int& natural) const override;
+  void get_preferred_width_for_height_vfunc(int height, int& minimum, int& natural) const override;
+  void on_size_allocate(Gtk::Allocation& allocation) override;
+
+ private:
+  struct Placed {
+    Gtk::Widget* child;
+    int x, y, width, height;
+  };
+  // Lays the children out in `width`; returns the total height.
+  int layout(int width, std::vector<Placed>* out) const;
+
+  std::vector<Gtk::Widget*> children_;
+  int spacing_;
+  int runSpacing_;
+};
+
+}  // namespace veltaro::ui

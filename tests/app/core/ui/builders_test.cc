@@ -1,0 +1,133 @@
+#include "app/core/ui/builders.h"
+
+#include <gtest/gtest.h>
+#include <gtkmm/button.h>
+#include <gtkmm/label.h>
+
+#include "app/core/theme/app_colors.h"
+#include "app/core/ui/style_registry.h"
+#include "tests/support/ui/ui_tester.h"
+
+namespace veltaro {
+namespace {
+
+// A small screen that uses every builder, shown in both themes for review.
+Gtk::Widget* sampleScreen(int* taps) {
+  auto sparkline = [](const Cairo::RefPtr<Cairo::Context>& cr, double w, double h) {
+    const double pts[] = {0.6, 0.5, 0.55, 0.3, 0.4, 0.2, 0.25};
+    const Color c = AppColors::gain();
+    cr->set_source_rgb(c.red() / 255.0, c.green() / 255.0, c.blue() / 255.0);
+    cr->set_line_width(2);
+    for (int i = 0; i < 7; ++i) cr->line_to(w * i / 6.0, h * pts[i]);
+    cr->stroke();
+  };
+  std::vector<Gtk::Widget*> chips;
+  for (const char* s : {"Banking", "Hydropower", "Life Insurance", "Microfinance", "Hotels",
+                        "Manufacturing", "Trading", "Investment"}) {
+    chips.push_back(ui::pill(s, AppTextStyle::text12Medium().textSecondary()));
+  }
+  return ui::scroll(ui::padding(
+      ui::column(
+          {
+              ui::row({ui::icon("chart-line", 24, kBrandGreen), ui::gap(8),
+                       ui::expanded(
+                           ui::text("Market overview", AppTextStyle::text20Bold().spaceGrotesk())),
+                       ui::badge("LIVE")}),
+              ui::gap(4),
+              ui::text("Builders of the toolkit layer, in one screen",
+                       AppTextStyle::text13Regular().poppins().textTertiary()),
+              ui::gap(16),
+              ui::card(
+                  ui::column({
+                      ui::row({ui::expanded(ui::text("NABIL", AppTextStyle::text16SemiBold())),
+                               ui::text("Rs 512.40", AppTextStyle::text16Bold())},
+                              {.spacing = 6}),
+                      ui::gap(6),
+                      ui::row({ui::expanded(ui::text("Nabil Bank Limited",
+                                                     AppTextStyle::text12Regular().textSecondary(),
+                                                     {.maxLines = 1})),
+                               ui::pill("+2.35%", AppTextStyle::text12SemiBold().gain(),
+                                        {.color = AppColors::gain().withOpacityFactor(0.12)})}),
+                      ui::gap(12),
+                      ui::paint(sparkline, {.height = 48}),
+                  }),
+                  {.radius = 14,
+                   .color = AppColors::card(),
+                   .padding = Insets::all(16),
+                   .border = Border{1, AppColors::border()}}),
+              ui::gap(12),
+              ui::card(
+                  ui::row({ui::icon("bell", 20), ui::gap(12),
+                           ui::expanded(ui::text("Price alerts", AppTextStyle::text14Medium())),
+                           ui::icon("chevron-right", 18, AppColors::textTertiary())}),
+                  {.padding = Insets::all(14), .onTap = [taps] { ++*taps; }}),
+              ui::gap(12),
+              ui::divider(),
+              ui::gap(12),
+              ui::text("Sectors", AppTextStyle::text14SemiBold()),
+              ui::gap(8),
+              ui::named(ui::wrap(chips, {.spacing = 8, .runSpacing = 8}), "sectors"),
+              ui::gap(16),
+              ui::row({ui::tap(ui::padding(ui::text("Cancel", AppTextStyle::text14Medium()),
+                                           Insets::symmetric(16, 10)),
+                               [] {}, {.name = "cancel"}),
+                       ui::tap(ui::padding(ui::text("Buy", AppTextStyle::text14SemiBold().white()),
+                                           Insets::symmetric(24, 10)),
+                               [taps] { *taps += 10; },
+                               {.style =
+                                    InteractiveStyle{
+                                        .box = BoxStyle{.color = kBrandGreen, .radius = 10},
+                                        .hoverOverlay = Color::hex(0xFFFFFF).withOpacityFactor(0.1),
+                                        .pressedOverlay = Color::hex(0).withOpacityFactor(0.1),
+                                        .disabledOpacity = 0.5}}),
+                       ui::tap(ui::text("Sell", AppTextStyle::text14SemiBold()),
+                               [taps] { *taps += 100; }, {.enabled = false})},
+                      {.spacing = 8, .main = ui::MainAxis::end}),
+              ui::gap(12),
+              ui::icon("no-such-icon", 24),
+          },
+          {}),
+      Insets::all(20)));
+}
+
+TEST(Builders, SampleScreenInBothThemes) {
+  for (bool dark : {true, false}) {
+    test::UiTester t({.width = 420, .height = 760, .dark = dark});
+    int taps = 0;
+    t.mount(sampleScreen(&taps));
+    EXPECT_TRUE(t.hasText("Market overview"));
+    EXPECT_TRUE(t.tap("Price alerts"));
+    EXPECT_TRUE(t.tap("Buy"));
+    EXPECT_FALSE(t.tap("Sell"));  // disabled
+    EXPECT_EQ(taps, 11);
+    t.screenshot(dark ? "builders-dark" : "builders-light");
+  }
+}
+
+TEST(Builders, WrapFlowsOntoFurtherLines) {
+  test::UiTester t({.width = 300, .height = 400});
+  std::vector<Gtk::Widget*> chips;
+  for (int i = 0; i < 6; ++i) chips.push_back(ui::sized(ui::gap(0), 80, 20));
+  Gtk::Widget* w = ui::wrap(chips, {.spacing = 10, .runSpacing = 5});
+  t.mount(ui::align(ui::sized(w, 270, -1), ui::Alignment::topLeft));
+  // 80 + 10 + 80 + 10 + 80 = 260 fits in 270: three per line, two lines.
+  EXPECT_EQ(chips[2]->get_allocation().get_y(), chips[0]->get_allocation().get_y());
+  EXPECT_EQ(chips[3]->get_allocation().get_y() - chips[0]->get_allocation().get_y(), 25);
+  EXPECT_EQ(chips[3]->get_allocation().get_x(), chips[0]->get_allocation().get_x());
+  EXPECT_EQ(w->get_allocated_height(), 45);
+}
+
+TEST(Builders, GapsFollowTheirRowOrColumn) {
+  test::UiTester t({.width = 300, .height = 300});
+  Gtk::Widget* g1 = ui::gap(12);
+  Gtk::Widget* g2 = ui::gap(30);
+  Gtk::Widget* r = ui::row({ui::text("a"), g1, ui::text("b")});
+  t.mount(ui::align(ui::column({r, g2, ui::text("c")}), ui::Alignment::topLeft));
+  EXPECT_EQ(g1->get_allocated_width(), 12);
+  EXPECT_EQ(g2->get_allocated_height(), 30);
+  // A gap of 30 in the column does not make the row 30 high.
+  EXPECT_LT(r->get_allocated_height(), 30);
+}
+
+}  // namespace
+}  // namespace veltaro

@@ -1,0 +1,282 @@
+#include "tests/support/ui/ui_tester.h"
+
+#include <gdkmm/frameclock.h>
+#include <gtkmm/bin.h>
+#include <gtkmm/button.h>
+#include <gtkmm/container.h>
+#include <gtkmm/entry.h>
+#include <gtkmm/label.h>
+#include <gtkmm/main.h>
+
+#include <cairomm/surface.h>
+
+#include <filesystem>
+
+#include "app/core/ui/style_registry.h"
+#include "app/core/ui/toolkit.h"
+#include "tests/support/test_paths.h"
+
+namespace veltaro::test {
+
+namespace {
+
+void ensureGtk() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  int argc = 0;
+  char** argv = nullptr;
+  gtk_init(&argc, &argv);
+  Gtk::Main::init_gtkmm_internals();
+}
+
+bool shown(Gtk::Widget* w) {
+  if (w->get_mapped()) return true;
+  // Windows that are not mapped yet: visible all the way up.
+  for (Gtk::Widget* p = w; p != nullptr; p = p->get_parent()) {
+    if (!p->get_visible() || !p->get_child_visible()) return false;
+  }
+  return !w->get_toplevel()->get_mapped();
+}
+
+void walk(Gtk::Widget* w, const std::function<void(Gtk::Widget*)>& fn) {
+  if (w == nullptr || !shown(w)) return;
+  fn(w);
+  if (auto* c = dynamic_cast<Gtk::Container*>(w)) {
+    // forall includes internal children (overlay layers, scrolled viewports).
+    std::vector<Gtk::Widget*> kids;
+    gtk_container_forall(
+        c->gobj(),
+        [](GtkWidget* child, gpointer data) {
+          static_cast<std::vector<Gtk::Widget*>*>(data)->push_back(Glib::wrap(child));
+        },
+        &kids);
+    for (Gtk::Widget* k : kids) walk(k, fn);
+  }
+}
+
+}  // namespace
+
+UiTester::UiTester() : UiTester(Options{}) {}
+
+UiTester::UiTester(Options options) {
+  ensureGtk();
+  ui::initialize(options.dark);
+  window_ = std::make_unique<Gtk::Window>();
+  window_->set_default_size(options.width, options.height);
+  window_->resize(options.width, options.height);
+  window_->show();
+  pump();
+}
+
+UiTester::~UiTester() {
+  window_->hide();
+  window_.reset();
+  // Let the toolkit finish with the window before the next test.
+  for (int i = 0; i < 100 && g_main_context_iteration(nullptr, FALSE); ++i) {
+  }
+}
+
+void UiTester::mount(Gtk::Widget* content) {
+  if (window_->get_child() != nullptr) window_->remove();
+  content_ = content;
+  if (content_ != nullptr) {
+    content_->get_style_context()->add_class("vx-root");
+    window_->add(*content_);
+    content_->show();
+  }
+  pump();
+}
+
+void UiTester::resize(int width, int height) {
+  window_->resize(width, height);
+  pumpUntil([&] {
+    return window_->get_allocated_width() == width && window_->get_allocated_height() == height;
+  });
+  pump();
+}
+
+void UiTester::setDark(bool dark) {
+  ui::StyleRegistry::instance().applyThemeMode(dark);
+  pump();
+}
+
+void UiTester::pump() {
+  for (int round = 0; round < 3; ++round) {
+    for (int i = 0; i < 10000 && g_main_context_iteration(nullptr, FALSE); ++i) {
+    }
+    auto gdkWindow = window_->get_window();
+    if (!gdkWindow || !window_->get_mapped()) continue;
+    auto clock = gdkWindow->get_frame_clock();
+    if (!clock) continue;
+    bool painted = false;
+    gulong id = g_signal_connect(clock->gobj(), "after-paint",
+                                 G_CALLBACK(+[](GdkFrameClock*, gpointer flag) {
+                                   *static_cast<bool*>(flag) = true;
+                                 }),
+                                 &painted);
+    window_->queue_draw();
+    clock->request_phase(Gdk::FRAME_CLOCK_PHASE_PAINT);
+    veltaro::test::pumpUntil([&] { return painted; }, 1000);
+    g_signal_handler_disconnect(clock->gobj(), id);
+  }
+  for (int i = 0; i < 10000 && g_main_context_iteration(nullptr, FALSE); ++i) {
+  }
+}
+
+void UiTester::pumpFor(int ms) {
+  const gint64 end = g_get_monotonic_time() + static_cast<gint64>(ms) * 1000;
+  while (g_get_monotonic_time() < end) {
+    if (!g_main_context_iteration(nullptr, FALSE)) g_usleep(1000);
+  }
+  pump();
+}
+
+bool UiTester::pumpUntil(const std::function<bool()>& done, int timeoutMs) {
+  return veltaro::test::pumpUntil(done, timeoutMs);
+}
+
+std::vector<Gtk::Widget*> UiTester::findAll(const std::function<bool(Gtk::Widget*)>& match) {
+  std::vector<Gtk::Widget*> out;
+  walk(window_.get(), [&](Gtk::Widget* w) {
+    if (match(w)) out.push_back(w);
+  });
+  return out;
+}
+
+Gtk::Widget* UiTester::find(const std::string& name) {
+  auto all = findAll([&](Gtk::Widget* w) { return w->get_name() == name; });
+  return all.empty() ? nullptr : all.back();
+}
+
+Gtk::Label* UiTester::findText(const std::string& text) {
+  auto all = findAll([&](Gtk::Widget* w) {
+    auto* l = dynamic_cast<Gtk::Label*>(w);
+    return l != nullptr && l->get_text() == text;
+  });
+  // The last match lies on top (overlays come after the page).
+  return all.empty() ? nullptr : static_cast<Gtk::Label*>(all.back());
+}
+
+std::vector<std::string> UiTester::texts() {
+  std::vector<std::string> out;
+  walk(window_.get(), [&](Gtk::Widget* w) {
+    if (auto* l = dynamic_cast<Gtk::Label*>(w)) out.push_back(l->get_text());
+  });
+  return out;
+}
+
+bool UiTester::tap(const std::string& nameOrText) {
+  Gtk::Widget* target = find(nameOrText);
+  if (target == nullptr) target = findText(nameOrText);
+  if (target == nullptr) return false;
+  for (Gtk::Widget* w = target; w != nullptr; w = w->get_parent()) {
+    if (auto* b = dynamic_cast<Gtk::Button*>(w)) {
+      if (!b->is_sensitive()) return false;
+      b->clicked();
+      pump();
+      return true;
+    }
+  }
+  click(target);
+  return true;
+}
+
+void UiTester::click(Gtk::Widget* widget) {
+  auto gdkWindow = widget->get_window();
+  if (!gdkWindow) return;
+  Gtk::Allocation a = widget->get_allocation();
+  for (GdkEventType type : {GDK_BUTTON_PRESS, GDK_BUTTON_RELEASE}) {
+    GdkEvent* e = gdk_event_new(type);
+    e->button.window = GDK_WINDOW(g_object_ref(gdkWindow->gobj()));
+    e->button.send_event = TRUE;
+    e->button.time = GDK_CURRENT_TIME;
+    e->button.button = 1;
+    e->button.x = a.get_x() + a.get_width() / 2.0;
+    e->button.y = a.get_y() + a.get_height() / 2.0;
+    if (!widget->get_has_window()) {
+      // Event coordinates are relative to the widget's own GdkWindow.
+    } else {
+      e->button.x = a.get_width() / 2.0;
+      e->button.y = a.get_height() / 2.0;
+    }
+    GdkSeat* seat = gdk_display_get_default_seat(gdk_window_get_display(gdkWindow->gobj()));
+    gdk_event_set_device(e, gdk_seat_get_pointer(seat));
+    gtk_widget_event(widget->gobj(), e);
+    gdk_event_free(e);
+  }
+  pump();
+}
+
+bool UiTester::enter(const std::string& key, const std::string& value) {
+  Gtk::Entry* entry = nullptr;
+  auto entries = findAll([](Gtk::Widget* w) { return dynamic_cast<Gtk::Entry*>(w) != nullptr; });
+  for (Gtk::Widget* w : entries) {
+    auto* e = static_cast<Gtk::Entry*>(w);
+    if (e->get_name() == key || e->get_placeholder_text() == key) entry = e;
+  }
+  if (entry == nullptr) {
+    // The entry nearest below a label with that text.
+    if (Gtk::Label* label = findText(key)) {
+      for (Gtk::Widget* p = label->get_parent(); p != nullptr && entry == nullptr;
+           p = p->get_parent()) {
+        walk(p, [&](Gtk::Widget* w) {
+          if (entry == nullptr) entry = dynamic_cast<Gtk::Entry*>(w);
+        });
+      }
+    }
+  }
+  if (entry == nullptr || !entry->is_sensitive() || !entry->get_editable()) return false;
+  entry->grab_focus();
+  entry->set_text(value);
+  entry->set_position(-1);
+  pump();
+  return true;
+}
+
+void UiTester::key(guint keyval, GdkModifierType state) {
+  auto gdkWindow = window_->get_window();
+  if (!gdkWindow) return;
+  GdkKeymap* keymap = gdk_keymap_get_for_display(gdk_window_get_display(gdkWindow->gobj()));
+  GdkKeymapKey* keys = nullptr;
+  gint n = 0;
+  guint16 hardware = 0;
+  if (gdk_keymap_get_entries_for_keyval(keymap, keyval, &keys, &n) && n > 0) {
+    hardware = static_cast<guint16>(keys[0].keycode);
+  }
+  g_free(keys);
+  for (GdkEventType type : {GDK_KEY_PRESS, GDK_KEY_RELEASE}) {
+    GdkEvent* e = gdk_event_new(type);
+    e->key.window = GDK_WINDOW(g_object_ref(gdkWindow->gobj()));
+    e->key.send_event = TRUE;
+    e->key.time = GDK_CURRENT_TIME;
+    e->key.keyval = keyval;
+    e->key.state = state;
+    e->key.hardware_keycode = hardware;
+    GdkSeat* seat = gdk_display_get_default_seat(gdk_window_get_display(gdkWindow->gobj()));
+    gdk_event_set_device(e, gdk_seat_get_keyboard(seat));
+    gtk_main_do_event(e);
+    gdk_event_free(e);
+  }
+  pump();
+}
+
+std::string UiTester::screenshot(const std::string& name) {
+  pump();
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::path(outputDir()) / "screenshots";
+  std::error_code ec;
+  fs::create_directories(dir, ec);
+  const int w = window_->get_allocated_width();
+  const int h = window_->get_allocated_height();
+  auto surface = Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, std::max(1, w), std::max(1, h));
+  auto cr = Cairo::Context::create(surface);
+  cr->set_source_rgb(1, 1, 1);
+  cr->paint();
+  gtk_widget_draw(GTK_WIDGET(window_->gobj()), cr->cobj());
+  const std::string path = (dir / (name + ".png")).string();
+  surface->write_to_png(path);
+  return path;
+}
+
+}  // namespace veltaro::test

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <gdk/gdk.h>
+#include <gtkmm/widget.h>
+#include <gtkmm/window.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Gtk {
+class Label;
+class Entry;
+}  // namespace Gtk
+
+namespace veltaro::test {
+
+// Drives the UI in a test: a real window on the test display, content mounted in it, the main
+// loop pumped until idle, widgets found by their visible text or their name, and acted on as a
+// person would (tap, type, keys). Screenshots go to outputDir()/screenshots.
+class UiTester {
+ public:
+  struct Options {
+    int width = 1280;
+    int height = 800;
+    bool dark = true;
+  };
+  UiTester();
+  explicit UiTester(Options options);
+  ~UiTester();
+  UiTester(const UiTester&) = delete;
+  UiTester& operator=(const UiTester&) = delete;
+
+  Gtk::Window& window() { return *window_; }
+
+  // Shows `content` as the window's whole content (replacing what was there), then pumps.
+  void mount(Gtk::Widget* content);
+  // Resizes the window and waits until the new size is laid out.
+  void resize(int width, int height);
+  // Switches the theme mode and pumps.
+  void setDark(bool dark);
+
+  // Runs the main loop until nothing is pending and one frame has been drawn.
+  void pump();
+  // Runs the main loop for `ms` milliseconds of real time (timers, animations).
+  void pumpFor(int ms);
+  // Runs the main loop until `done` or `timeoutMs`; returns done().
+  bool pumpUntil(const std::function<bool()>& done, int timeoutMs = 3000);
+
+  // Finders (only what is shown counts). Null when nothing matches.
+  Gtk::Widget* find(const std::string& name);
+  Gtk::Label* findText(const std::string& text);
+  bool hasText(const std::string& text) { return findText(text) != nullptr; }
+  // Every shown label's text, in tree order.
+  std::vector<std::string> texts();
+  // Every shown widget under the window whose name is `name` or whose type is T.
+  std::vector<Gtk::Widget*> findAll(const std::function<bool(Gtk::Widget*)>& match);
+
+  // Taps the tap target named `nameOrText`, or the one around the label with that text.
+  // Returns false (and taps nothing) when there is none or it is disabled.
+  bool tap(const std::string& nameOrText);
+  // A press and release on any widget (barriers, plain surfaces).
+  void click(Gtk::Widget* widget);
+  // Types `value` into the entry named `key`, with placeholder `key`, or under the label `key`.
+  bool enter(const std::string& key, const std::string& value);
+  // Sends a key press and release to the window (e.g. GDK_KEY_Escape, GDK_KEY_F5,
+  // GDK_KEY_r with GDK_CONTROL_MASK).
+  void key(guint keyval, GdkModifierType state = static_cast<GdkModifierType>(0));
+
+  // Saves a PNG of the window; returns its path.
+  std::string screenshot(const std::string& name);
+
+ private:
+  std::unique_ptr<Gtk::Window> window_;
+  Gtk::Widget* content_ = nullptr;
+};
+
+}  // namespace veltaro::test
