@@ -1,0 +1,42 @@
+#include "app/core/router/app_router.h"
+
+#include "app/core/router/app_routes.h"
+#include "app/core/router/signed_in.h"
+
+namespace veltaro {
+
+RedirectRule appRedirectRule(std::function<bool()> isSignedIn) {
+  return [isSignedIn =
+              std::move(isSignedIn)](const ParsedLocation& location) -> std::optional<std::string> {
+    const auto& query = location.query;
+    auto mode = query.find("mode");
+    auto code = query.find("oobCode");
+    if (mode != query.end() && code != query.end() && !code->second.empty() &&
+        location.path != AuthActionRoute::kPath) {
+      return AuthActionRoute{.mode = mode->second, .oobCode = code->second}.location();
+    }
+    const auto& path = location.path;
+    if (path == SplashRoute::kPath || path == LoginRoute::kPath || path == SignupRoute::kPath ||
+        path == AuthActionRoute::kPath) {
+      return std::nullopt;
+    }
+    if (!isSignedIn()) return std::string(SplashRoute::kPath);
+    return std::nullopt;
+  };
+}
+
+Router::Config appRouterConfig(std::function<bool()> isSignedIn) {
+  Router::Config config;
+  config.routes = appRoutes();
+  config.initialLocation = std::string(SplashRoute::kPath);
+  config.redirect = appRedirectRule(std::move(isSignedIn));
+  config.redirectLimit = 5;
+  return config;
+}
+
+Router& router() {
+  static Router* instance = new Router(appRouterConfig(&cloudUserSignedIn));
+  return *instance;
+}
+
+}  // namespace veltaro
