@@ -1,0 +1,265 @@
+#include "app/core/network/sse_client.h"
+
+#include <algorithm>
+#include <cctype>
+#include <stdexcept>
+
+#include "app/core/network/net_log.h"
+#include "app/core/network/sse_parser.h"
+#include "app/core/platform/http/http_transport.h"
+
+namespace veltaro {
+
+namespace {
+
+std::string pathOf(const std::string& uri) {
+  auto scheme = uri.find("://");
+  auto from = scheme == std::string::npos ? 0 : uri.find('/', scheme + 3);
+  if (from == std::string::npos) return "/";
+  auto to = uri.find_first_of("?#", from);
+  return uri.substr(from, to == std::string::npos ? std::string::npos : to - from);
+}
+
+bool isEventStream(std::string type) {
+  std::transform(type.begin(), type.end(), type.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  auto semicolon = type.find(';');
+  if (semicolon != std::string::npos) type.resize(semicolon);
+  while (!type.empty() && (type.back() == ' ' || type.back() == '\t')) type.pop_back();
+  while (!type.empty() && (type.front() == ' ' || type.front() == '\t')) type.erase(0, 1);
+  return type == "text/event-stream";
+}
+
+std::exception_ptr failureOf(const TransportError& e) {
+  switch (e.kind) {
+    case TransportError::Kind::connectTimeout:
+    case TransportError::Kind::receiveTimeout:
+      return std::make_exception_ptr(TimeoutException(e.message));
+    case TransportError::Kind::connection:
+      return std::make_exception_ptr(SocketException(e.message));
+    case TransportError::Kind::badCertificate:
+      return std::make_exception_ptr(AppException(AppExceptionKind::server));
+    case TransportError::Kind::other:
+      break;
+  }
+  return std::make_exception_ptr(std::runtime_error(e.message));
+}
+
+}  // namespace
+
+struct SseClient::Attempt {
+  std::uint64_t generation = 0;
+  std::optional<std::uint64_t> request;
+  bool headSeen = false;
+  bool released = false;
+  std::shared_ptr<SseParser> parser;
+  Subscription eventsSub;
+  Subscription retrySub;
+};
+
+SseClient::SseClient(std::string uri, SseClientSettings settings)
+    : uri_(std::move(uri)),
+      tag_("SSE[" + pathOf(uri_) + "]"),
+      settings_(std::move(settings)),
+      transport_(settings_.transport ? *settings_.transport : HttpTransport::shared()) {
+  if (!settings_.timers) settings_.timers = TimerSource::mainLoop();
+}
+
+SseClient::~SseClient() {
+  dispose();
+}
+
+void SseClient::start() {
+  if (disposed_) {
+    netLog::w(tag_ + " start() after dispose() \u2014 ignoring");
+    return;
+  }
+  if (started_) return;
+  started_ = true;
+  currentDelay_ = kInitialDelay;
+  connect();
+}
+
+void SseClient::pause() {
+  if (disposed_ || paused_) return;
+  paused_ = true;
+  netLog::i(tag_ + " pause()");
+  disconnect();
+  cancelTimer();
+}
+
+void SseClient::reconnect() {
+  if (disposed_ || !started_) return;
+  paused_ = false;
+  netLog::i(tag_ + " reconnect()");
+  disconnect();
+  cancelTimer();
+  currentDelay_ = kInitialDelay;
+  suggestedDelay_.reset();
+  connect();
+}
+
+void SseClient::dispose() {
+  if (disposed_) return;
+  disposed_ = true;
+  started_ = false;
+  disconnect();
+  cancelTimer();
+  events_.close();
+  errors_.close();
+}
+
+bool SseClient::isStale(const Attempt& attempt) const {
+  return disposed_ || paused_ || attempt.generation != generation_;
+}
+
+void SseClient::connect() {
+  if (disposed_ || paused_ || !started_) return;
+  cancelTimer();
+  auto attempt = std::make_shared<Attempt>();
+  attempt->generation = ++generation_;
+  attempt->parser = std::make_shared<SseParser>();
+  std::weak_ptr<Attempt> weak = attempt;
+  attempt->eventsSub = attempt->parser->events().listen([this, weak](const SseEvent& e) {
+    auto a = weak.lock();
+    if (!a || isStale(*a) || events_.isClosed()) return;
+    currentDelay_ = kInitialDelay;
+    events_.add(e);
+  });
+  attempt->retrySub =
+      attempt->parser->retryUpdates().listen([this, weak](std::chrono::milliseconds d) {
+        auto a = weak.lock();
+        if (!a || isStale(*a)) return;
+        netLog::i(tag_ + " server suggested retry: " + std::to_string(d.count()) + "ms");
+        suggestedDelay_ = d;
+      });
+  current_ = attempt;
+
+  netLog::i(tag_ + " connecting to " + uri_);
+  TransportRequest request;
+  request.url = uri_;
+  request.headers = {{"accept", "text/event-stream"}, {"cache-control", "no-cache"}};
+  request.connectTimeout = settings_.connectTimeout;
+  request.receiveTimeout = settings_.silenceLimit;
+  TransportHandlers handlers;
+  handlers.onHead = [this, attempt](int status, const std::map<std::string, std::string>& h) {
+    auto type = h.find("content-type");
+    onHead(attempt, status, type == h.end() ? std::string() : type->second);
+  };
+  handlers.onData = [this, attempt](std::string_view chunk) { onData(attempt, chunk); };
+  handlers.onDone = [this, attempt](TransportResult result) {
+    attempt->request.reset();  // finished: nothing left to abort
+    if (result.error) {
+      reconnectPath(attempt, attempt->headSeen ? "socket error" : "connect failed",
+                    failureOf(*result.error));
+    } else if (!attempt->headSeen) {
+      reconnectPath(attempt, "unexpected status " + std::to_string(result.status), nullptr);
+    } else {
+      reconnectPath(attempt, "socket closed by server", nullptr);
+    }
+  };
+  attempt->request = transport_.send(std::move(request), std::move(handlers));
+}
+
+void SseClient::onHead(const std::shared_ptr<Attempt>& attempt, int status,
+                       const std::string& type) {
+  if (isStale(*attempt)) {
+    release(*attempt);
+    return;
+  }
+  if (status != 200) {
+    reconnectPath(attempt, "unexpected status " + std::to_string(status), nullptr);
+    return;
+  }
+  if (!isEventStream(type)) {
+    reconnectPath(attempt, "unexpected content type " + (type.empty() ? "(none)" : type), nullptr);
+    return;
+  }
+  attempt->headSeen = true;
+}
+
+void SseClient::onData(const std::shared_ptr<Attempt>& attempt, std::string_view chunk) {
+  if (isStale(*attempt) || !attempt->headSeen) return;
+  // Held here: a listener may pause or dispose the client while the parser runs.
+  std::shared_ptr<SseParser> parser = attempt->parser;
+  try {
+    parser->addBytes(chunk);
+  } catch (const std::exception& e) {
+    netLog::e(tag_ + " parser threw on chunk", e.what());
+  } catch (...) {
+    netLog::e(tag_ + " parser threw on chunk", "unknown error");
+  }
+}
+
+void SseClient::reconnectPath(const std::shared_ptr<Attempt>& attempt, const std::string& reason,
+                              std::exception_ptr failure) {
+  if (attempt->released) return;
+  if (isStale(*attempt)) {
+    release(*attempt);
+    return;
+  }
+  if (!failure) {
+    netLog::w(tag_ + " " + reason);
+    errors_.add(AppException(AppExceptionKind::server));
+  } else {
+    std::string what = "unknown error";
+    try {
+      std::rethrow_exception(failure);
+    } catch (const std::exception& e) {
+      what = e.what();
+    } catch (...) {
+    }
+    netLog::e(tag_ + " " + reason, what);
+    errors_.add(AppException::fromError(failure));
+  }
+  if (disposed_ || attempt->generation != generation_) {
+    // An error listener reacted by pausing, reconnecting or disposing.
+    release(*attempt);
+    return;
+  }
+  release(*attempt);
+  if (current_ == attempt) current_.reset();
+  scheduleNext();
+}
+
+void SseClient::release(Attempt& attempt) {
+  if (attempt.released) return;
+  attempt.released = true;
+  attempt.eventsSub.cancel();
+  attempt.retrySub.cancel();
+  attempt.parser->close();
+  if (attempt.request) {
+    transport_.cancel(*attempt.request);
+    attempt.request.reset();
+  }
+}
+
+void SseClient::scheduleNext() {
+  if (disposed_ || paused_ || !started_) return;
+  auto delay = suggestedDelay_.value_or(currentDelay_);
+  suggestedDelay_.reset();
+  netLog::i(tag_ + " reconnecting in " + std::to_string(delay.count()) + "ms");
+  cancelTimer();
+  timer_ = settings_.timers->startTimer(delay, [this] {
+    timer_ = 0;
+    connect();
+  });
+  currentDelay_ = std::min(currentDelay_ * 2, kMaxDelay);
+}
+
+void SseClient::disconnect() {
+  ++generation_;
+  if (current_) {
+    auto attempt = std::move(current_);
+    release(*attempt);
+  }
+}
+
+void SseClient::cancelTimer() {
+  if (timer_ != 0) {
+    settings_.timers->cancelTimer(timer_);
+    timer_ = 0;
+  }
+}
+
+}  // namespace veltaro

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/core/errors/app_exception.h"
+#include "app/core/network/broadcast_stream.h"
+#include "app/core/network/sse_event.h"
+#include "app/core/network/timer_source.h"
+
+namespace veltaro {
+
+class HttpTransport;
+
+struct SseClientSettings {
+  // Longest wait for the connection to open.
+  std::chrono::milliseconds connectTimeout{30'000};
+  // Longest silence on an open stream before it counts as dropped; the server sends a comment
+  // line as a heartbeat well within it.
+  std::chrono::milliseconds silenceLimit{90'000};
+  std::shared_ptr<TimerSource> timers;  // null: the main loop's
+  HttpTransport* transport = nullptr;   // null: the shared transport
+};
+
+// Keeps one event-stream connection open while started and not paused, reconnecting after 1 s,
+// doubling up to 30 s (a server-suggested delay replaces the next wait once).
+class SseClient {
+ public:
+  static constexpr std::chrono::milliseconds kInitialDelay{1'000};
+  static constexpr std::chrono::milliseconds kMaxDelay{30'000};
+
+  explicit SseClient(std::string uri, SseClientSettings settings = {});
+  virtual ~SseClient();
+  SseClient(const SseClient&) = delete;
+  SseClient& operator=(const SseClient&) = delete;
+
+  virtual void start();
+  virtual void pause();
+  virtual void reconnect();
+  virtual void dispose();
+
+  Stream<SseEvent> events() const { return events_.stream(); }
+  // One AppException per failed or ended connection.
+  Stream<AppException> errors() const { return errors_.stream(); }
+
+  const std::string& uri() const { return uri_; }
+  std::uint64_t generation() const { return generation_; }
+  std::chrono::milliseconds currentDelay() const { return currentDelay_; }
+  bool isPaused() const { return paused_; }
+
+ private:
+  struct Attempt;
+  void connect();
+  bool isStale(const Attempt& attempt) const;
+  void onHead(const std::shared_ptr<Attempt>& attempt, int status, const std::string& type);
+  void onData(const std::shared_ptr<Attempt>& attempt, std::string_view chunk);
+  void reconnectPath(const std::shared_ptr<Attempt>& attempt, const std::string& reason,
+                     std::exception_ptr failure);
+  void release(Attempt& attempt);
+  void scheduleNext();
+  void disconnect();
+  void cancelTimer();
+
+  std::string uri_;
+  std::string tag_;
+  SseClientSettings settings_;
+  HttpTransport& transport_;
+  BroadcastStream<SseEvent> events_;
+  BroadcastStream<AppException> errors_;
+  bool started_ = false;
+  bool paused_ = false;
+  bool disposed_ = false;
+  std::uint64_t generation_ = 0;
+  std::chrono::milliseconds currentDelay_ = kInitialDelay;
+  std::optional<std::chrono::milliseconds> suggestedDelay_;
+  std::shared_ptr<Attempt> current_;
+  TimerSource::TimerId timer_ = 0;
+};
+
+}  // namespace veltaro
