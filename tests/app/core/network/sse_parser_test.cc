@@ -6,7 +6,9 @@
 
 namespace veltaro {
 
-void PrintTo(const SseEvent& e, std::ostream* os) { *os << e.toString() << " " << e.data; }
+void PrintTo(const SseEvent& e, std::ostream* os) {
+  *os << e.toString() << " " << e.data;
+}
 
 namespace {
 

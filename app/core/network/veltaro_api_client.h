@@ -1,0 +1,75 @@
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "app/core/network/http_failure.h"
+#include "app/core/network/id_token_source.h"
+#include "app/core/state/async.h"
+#include "app/core/state/provider.h"
+
+namespace veltaro {
+
+class HttpTransport;
+
+// The backend's base URL: an origin without a trailing slash.
+struct ApiConstant {
+  static std::string baseUrl();
+};
+
+struct ApiClientSettings {
+  std::string baseUrl = ApiConstant::baseUrl();
+  std::chrono::milliseconds connectTimeout{30'000};
+  std::chrono::milliseconds receiveTimeout{30'000};
+  HttpTransport* transport = nullptr;  // null: the shared transport
+};
+
+// The result of a request: the response when its status is accepted (below 500, other than
+// 401 and 403), else an HttpFailure whose inner error is the AppException and whose message is
+// that exception's sentence.
+using HttpCallback = std::function<void(Outcome<HttpResponse>)>;
+using QueryParameters = std::map<std::string, std::string>;
+
+// The one client of the product's REST backend: base URL, JSON headers, time-outs, the bearer
+// token (refreshed and retried once after a 401) and errors mapped to AppException. Callbacks run
+// on the main loop and are dropped when `owner` has died by then.
+class VeltaroApiClient {
+ public:
+  VeltaroApiClient(ApiClientSettings settings, std::shared_ptr<IdTokenSource> tokens);
+  // Cancels every request still running; their callbacks never run.
+  ~VeltaroApiClient();
+  VeltaroApiClient(const VeltaroApiClient&) = delete;
+  VeltaroApiClient& operator=(const VeltaroApiClient&) = delete;
+
+  const std::string& baseUrl() const;
+
+  void get(const std::string& path, LifetimeToken owner, HttpCallback done,
+           QueryParameters query = {});
+  void post(const std::string& path, nlohmann::json body, LifetimeToken owner, HttpCallback done,
+            QueryParameters query = {});
+  void put(const std::string& path, nlohmann::json body, LifetimeToken owner, HttpCallback done,
+           QueryParameters query = {});
+  void patch(const std::string& path, nlohmann::json body, LifetimeToken owner, HttpCallback done,
+             QueryParameters query = {});
+  void del(const std::string& path, LifetimeToken owner, HttpCallback done,
+           QueryParameters query = {});
+  void send(HttpRequest request, LifetimeToken owner, HttpCallback done);
+
+  struct Core;
+
+ private:
+  std::shared_ptr<Core> core_;
+};
+
+// `text` percent-encoded for a URL path segment or query value (unreserved characters kept).
+std::string encodeUriComponent(std::string_view text);
+
+// The app's one REST client, kept alive for the life of the container.
+extern const Provider<std::shared_ptr<VeltaroApiClient>> veltaroApiClientProvider;
+
+}  // namespace veltaro
