@@ -9,6 +9,7 @@
 #include "app/core/errors/app_exception.h"
 #include "app/core/network/sse_parser.h"
 #include "app/core/platform/http/http_transport.h"
+#include "app/core/router/location_codec.h"
 
 namespace veltaro {
 
@@ -44,22 +45,6 @@ std::string ApiConstant::baseUrl() {
   std::string url = backendBaseUrl();
   while (!url.empty() && url.back() == '/') url.pop_back();
   return url;
-}
-
-std::string encodeUriComponent(std::string_view text) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  out.reserve(text.size());
-  for (unsigned char c : text) {
-    if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
-      out.push_back(static_cast<char>(c));
-    } else {
-      out.push_back('%');
-      out.push_back(kHex[c >> 4]);
-      out.push_back(kHex[c & 15]);
-    }
-  }
-  return out;
 }
 
 struct VeltaroApiClient::Core : std::enable_shared_from_this<Core> {

@@ -66,9 +66,6 @@ class VeltaroApiClient {
   std::shared_ptr<Core> core_;
 };
 
-// `text` percent-encoded for a URL path segment or query value (unreserved characters kept).
-std::string encodeUriComponent(std::string_view text);
-
 // The app's one REST client, kept alive for the life of the container.
 extern const Provider<std::shared_ptr<VeltaroApiClient>> veltaroApiClientProvider;
 
