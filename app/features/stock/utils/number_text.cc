@@ -1,0 +1,53 @@
+#include "app/features/stock/utils/number_text.h"
+
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+namespace veltaro {
+
+std::string toFixed(double value, int decimals) {
+  if (std::isnan(value)) return "NaN";
+  if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
+  if (decimals < 0) decimals = 0;
+  // Far more digits than a double's exact expansion needs near any rounding position we use,
+  // so the digit after the kept ones is exact and decides alone: 5 or more rounds away from 0.
+  constexpr int kExtra = 80;
+  std::vector<char> buf(400 + kExtra + decimals);
+  const int n = std::snprintf(buf.data(), buf.size(), "%.*f", decimals + kExtra, std::fabs(value));
+  if (n <= 0 || static_cast<std::size_t>(n) >= buf.size()) return "NaN";
+  std::string digits(buf.data(), static_cast<std::size_t>(n));
+  const std::size_t point = digits.find('.');
+  const std::size_t keepEnd =
+      decimals == 0 ? point : point + 1 + static_cast<std::size_t>(decimals);
+  const char next = digits[decimals == 0 ? point + 1 : keepEnd];
+  std::string kept = digits.substr(0, keepEnd);
+  if (next >= '5') {
+    int i = static_cast<int>(kept.size()) - 1;
+    for (; i >= 0; --i) {
+      if (kept[i] == '.') continue;
+      if (kept[i] == '9') {
+        kept[i] = '0';
+      } else {
+        ++kept[i];
+        break;
+      }
+    }
+    if (i < 0) kept.insert(kept.begin(), '1');
+  }
+  return (value < 0 ? "-" : "") + kept;
+}
+
+std::string groupIndian(std::int64_t n) {
+  const std::string digits = std::to_string(n);
+  std::string out;
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    const std::size_t fromHere = digits.size() - i;
+    const bool afterSign = i == 1 && digits[0] == '-';
+    if (i > 0 && !afterSign && fromHere >= 3 && fromHere % 2 == 1) out += ',';
+    out += digits[i];
+  }
+  return out;
+}
+
+}  // namespace veltaro

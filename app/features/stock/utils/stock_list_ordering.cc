@@ -1,0 +1,168 @@
+#include "app/features/stock/utils/stock_list_ordering.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+namespace veltaro {
+
+namespace {
+
+std::string upper(std::string text) {
+  for (auto& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+double fieldOf(const StockModel& s, SortColumn column) {
+  switch (column) {
+    case SortColumn::ltp:
+      return s.ltp;
+    case SortColumn::high:
+      return s.highPrice;
+    case SortColumn::low:
+      return s.lowPrice;
+    case SortColumn::ch:
+      return s.change;
+    case SortColumn::chPercent:
+      return s.changePercent;
+    case SortColumn::pClose:
+      return s.previousClose;
+    case SortColumn::none:
+    case SortColumn::symbol:
+      break;
+  }
+  return 0;
+}
+
+int compareText(const std::string& a, const std::string& b) {
+  const int c = a.compare(b);
+  return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+// Largest first, NaN last; a strict weak order even with NaN in the list.
+template <typename Key>
+std::vector<StockModel> sortDescending(std::vector<StockModel> stocks, Key key) {
+  std::stable_sort(stocks.begin(), stocks.end(), [&](const StockModel& a, const StockModel& b) {
+    const double ka = key(a);
+    const double kb = key(b);
+    if (std::isnan(ka)) return false;
+    if (std::isnan(kb)) return true;
+    return ka > kb;
+  });
+  return stocks;
+}
+
+}  // namespace
+
+LiveNepseSortState tapSortColumn(const LiveNepseSortState& current, SortColumn column) {
+  if (column == current.column) {
+    return {column,
+            current.order == SortOrder::ascending ? SortOrder::descending : SortOrder::ascending};
+  }
+  return {column, column == SortColumn::symbol ? SortOrder::ascending : SortOrder::descending};
+}
+
+int compareReal(double a, double b) {
+  const bool nanA = std::isnan(a);
+  const bool nanB = std::isnan(b);
+  if (nanA || nanB) return nanA == nanB ? 0 : (nanA ? 1 : -1);
+  if (a < b) return -1;
+  if (a > b) return 1;
+  const bool negA = std::signbit(a);
+  const bool negB = std::signbit(b);
+  if (negA == negB) return 0;
+  return negA ? -1 : 1;
+}
+
+int compareLiveNepse(const StockModel& a, const StockModel& b, const LiveNepseSortState& sort) {
+  int result = 0;
+  if (sort.column == SortColumn::symbol) {
+    result = compareText(a.symbol, b.symbol);
+  } else if (sort.column != SortColumn::none) {
+    result = compareReal(fieldOf(a, sort.column), fieldOf(b, sort.column));
+  }
+  if (result == 0) return compareText(a.symbol, b.symbol);
+  return sort.order == SortOrder::descending ? -result : result;
+}
+
+std::vector<StockModel> filterBySector(const std::vector<StockModel>& stocks,
+                                       const std::string& sector) {
+  if (sector == kAllSectors) return stocks;
+  std::vector<StockModel> out;
+  for (const auto& s : stocks) {
+    if (s.sectorName == sector) out.push_back(s);
+  }
+  return out;
+}
+
+std::vector<StockModel> sortForLiveNepse(std::vector<StockModel> stocks,
+                                         const LiveNepseSortState& sort) {
+  std::stable_sort(stocks.begin(), stocks.end(), [&](const StockModel& a, const StockModel& b) {
+    return compareLiveNepse(a, b, sort) < 0;
+  });
+  return stocks;
+}
+
+std::vector<StockModel> topGainers(const std::vector<StockModel>& stocks) {
+  std::vector<StockModel> out;
+  for (const auto& s : stocks) {
+    if (s.changePercent > 0) out.push_back(s);
+  }
+  std::stable_sort(out.begin(), out.end(), [](const StockModel& a, const StockModel& b) {
+    return a.changePercent > b.changePercent;
+  });
+  return out;
+}
+
+std::vector<StockModel> topLosers(const std::vector<StockModel>& stocks) {
+  std::vector<StockModel> out;
+  for (const auto& s : stocks) {
+    if (s.changePercent < 0) out.push_back(s);
+  }
+  std::stable_sort(out.begin(), out.end(), [](const StockModel& a, const StockModel& b) {
+    return a.changePercent < b.changePercent;
+  });
+  return out;
+}
+
+std::set<std::string> listedSymbols(const std::vector<StockModel>& stocks) {
+  std::set<std::string> out;
+  for (const auto& s : stocks) out.insert(upper(s.symbol));
+  return out;
+}
+
+std::map<std::string, std::string> symbolSectors(const std::vector<StockModel>& stocks) {
+  std::map<std::string, std::string> out;
+  for (const auto& s : stocks) {
+    if (!s.sectorName.empty()) out[upper(s.symbol)] = s.sectorName;
+  }
+  return out;
+}
+
+std::vector<std::string> availableSectors(const std::vector<StockModel>& stocks) {
+  std::set<std::string> names;
+  for (const auto& s : stocks) {
+    if (!s.sectorName.empty()) names.insert(s.sectorName);
+  }
+  std::vector<std::string> out{kAllSectors};
+  out.insert(out.end(), names.begin(), names.end());
+  return out;
+}
+
+std::vector<StockModel> sortByTurnoverDesc(std::vector<StockModel> stocks) {
+  return sortDescending(std::move(stocks), [](const StockModel& s) { return s.totalTradeValue; });
+}
+
+std::vector<StockModel> sortByVolumeDesc(std::vector<StockModel> stocks) {
+  return sortDescending(std::move(stocks), [](const StockModel& s) {
+    return static_cast<double>(s.totalTradeQuantity);
+  });
+}
+
+std::vector<StockModel> sortByTradesDesc(std::vector<StockModel> stocks) {
+  return sortDescending(std::move(stocks), [](const StockModel& s) {
+    return static_cast<double>(s.totalTrades.value_or(0));
+  });
+}
+
+}  // namespace veltaro

@@ -1,0 +1,128 @@
+#include "app/features/stock/utils/stock_list_ordering.h"
+
+#include <limits>
+
+#include <gtest/gtest.h>
+
+#include "app/features/stock/notifiers/stock_market_decision.h"
+
+namespace veltaro {
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+StockModel stock(std::string symbol, double ltp, double changePercent = 0,
+                 std::string sector = "") {
+  StockModel s;
+  s.symbol = std::move(symbol);
+  s.ltp = ltp;
+  s.changePercent = changePercent;
+  s.sectorName = std::move(sector);
+  return s;
+}
+
+std::vector<std::string> symbols(const std::vector<StockModel>& list) {
+  std::vector<std::string> out;
+  for (const auto& s : list) out.push_back(s.symbol);
+  return out;
+}
+
+TEST(LiveNepseSortTest, TapColumnFlipsOrStartsFresh) {
+  LiveNepseSortState state;  // (chPercent, descending)
+  state = tapSortColumn(state, SortColumn::symbol);
+  EXPECT_EQ(state, (LiveNepseSortState{SortColumn::symbol, SortOrder::ascending}));
+  state = tapSortColumn(state, SortColumn::symbol);
+  EXPECT_EQ(state, (LiveNepseSortState{SortColumn::symbol, SortOrder::descending}));
+  state = tapSortColumn(state, SortColumn::ltp);
+  EXPECT_EQ(state, (LiveNepseSortState{SortColumn::ltp, SortOrder::descending}));
+  state = tapSortColumn(state, SortColumn::none);
+  EXPECT_EQ(state, (LiveNepseSortState{SortColumn::none, SortOrder::descending}));
+}
+
+TEST(LiveNepseSortTest, ComparatorTiesNanAndSignedZero) {
+  const std::vector<StockModel> list = {stock("D", 100),  stock("B", kNaN), stock("A", 100),
+                                        stock("C", -0.0), stock("E", 0.0),  stock("F", kNaN),
+                                        stock("G", 5)};
+  // Ascending: numbers in total order (-0.0 before 0.0), NaN after every number; ties by symbol.
+  EXPECT_EQ(symbols(sortForLiveNepse(list, {SortColumn::ltp, SortOrder::ascending})),
+            (std::vector<std::string>{"C", "E", "G", "A", "D", "B", "F"}));
+  // Descending flips the values but equal values stay in ascending symbol order.
+  EXPECT_EQ(symbols(sortForLiveNepse(list, {SortColumn::ltp, SortOrder::descending})),
+            (std::vector<std::string>{"B", "F", "A", "D", "G", "E", "C"}));
+  // `none` is symbol order whatever the order value.
+  EXPECT_EQ(symbols(sortForLiveNepse(list, {SortColumn::none, SortOrder::descending})),
+            (std::vector<std::string>{"A", "B", "C", "D", "E", "F", "G"}));
+  EXPECT_EQ(symbols(sortForLiveNepse(list, {SortColumn::symbol, SortOrder::descending})),
+            (std::vector<std::string>{"G", "F", "E", "D", "C", "B", "A"}));
+  EXPECT_EQ(compareReal(kNaN, kNaN), 0);
+  EXPECT_LT(compareReal(-0.0, 0.0), 0);
+  EXPECT_GT(compareReal(kNaN, std::numeric_limits<double>::infinity()), 0);
+}
+
+TEST(DerivedStockListsTest, GainersLosersSectorsAndSymbols) {
+  const std::vector<StockModel> list = {
+      stock("aaa", 1, 2.0, "Finance"),  stock("BBB", 1, 0.0, "Hydro Power"),
+      stock("CCC", 1, -1.0, "Finance"), stock("DDD", 1, 5.0, ""),
+      stock("EEE", 1, kNaN, "Banks"),   stock("FFF", 1, -3.0, "Hydro Power"),
+      stock("AAA", 1, 1.0, "Others")};
+  EXPECT_EQ(symbols(topGainers(list)), (std::vector<std::string>{"DDD", "aaa", "AAA"}));
+  EXPECT_EQ(symbols(topLosers(list)), (std::vector<std::string>{"FFF", "CCC"}));
+  EXPECT_EQ(symbols(filterBySector(list, "Finance")), (std::vector<std::string>{"aaa", "CCC"}));
+  EXPECT_TRUE(filterBySector(list, "Nowhere").empty());
+  EXPECT_EQ(filterBySector(list, "All").size(), list.size());
+  EXPECT_EQ(availableSectors(list),
+            (std::vector<std::string>{"All", "Banks", "Finance", "Hydro Power", "Others"}));
+  EXPECT_EQ(availableSectors({}), (std::vector<std::string>{"All"}));
+  EXPECT_EQ(listedSymbols(list).count("AAA"), 1u);
+  const auto sectors = symbolSectors(list);
+  EXPECT_EQ(sectors.at("AAA"), "Others");  // the later stock wins
+  EXPECT_EQ(sectors.count("DDD"), 0u);
+}
+
+TEST(DerivedStockListsTest, LeaderOrderingsPutNanLastAndMissingTradesAsZero) {
+  std::vector<StockModel> list(4);
+  list[0].symbol = "A";
+  list[0].totalTradeValue = 10;
+  list[0].totalTrades = 3;
+  list[1].symbol = "B";
+  list[1].totalTradeValue = kNaN;
+  list[2].symbol = "C";
+  list[2].totalTradeValue = 30;
+  list[2].totalTrades = -1;
+  list[3].symbol = "D";
+  list[3].totalTradeValue = 20;
+  list[3].totalTrades = 7;
+  EXPECT_EQ(symbols(sortByTurnoverDesc(list)), (std::vector<std::string>{"C", "D", "A", "B"}));
+  EXPECT_EQ(symbols(sortByTradesDesc(list)), (std::vector<std::string>{"D", "A", "B", "C"}));
+}
+
+TEST(StockMarketDecisionTest, DecisionTable) {
+  struct Case {
+    const char* status;
+    bool attached;
+    StockMarketAction action;
+  };
+  const Case cases[] = {
+      {"open", false, StockMarketAction::attachStream},
+      {"open", true, StockMarketAction::none},
+      {"closed", true, StockMarketAction::cacheCurrentAndDetach},
+      {"closed", false, StockMarketAction::serveCacheOrFetch},
+      {"pre-open", false, StockMarketAction::serveCacheOrFetch},
+      {"Open", false, StockMarketAction::serveCacheOrFetch},  // only "open" is open
+      {"", true, StockMarketAction::cacheCurrentAndDetach},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(decideStockMarketAction(c.status, c.attached), c.action)
+        << c.status << " attached=" << c.attached;
+  }
+  EXPECT_TRUE(keepsShownList(true, true));
+  EXPECT_FALSE(keepsShownList(true, false));
+  EXPECT_FALSE(keepsShownList(false, true));
+  EXPECT_TRUE(shouldStoreList(3, std::string("2024-01-03")));
+  EXPECT_FALSE(shouldStoreList(0, std::string("2024-01-03")));
+  EXPECT_FALSE(shouldStoreList(3, std::string("")));
+  EXPECT_FALSE(shouldStoreList(3, std::nullopt));
+}
+
+}  // namespace
+}  // namespace veltaro
