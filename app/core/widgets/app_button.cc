@@ -1,0 +1,129 @@
+#include "app/core/widgets/app_button.h"
+
+#include <gtkmm/button.h>
+#include <gtkmm/spinner.h>
+
+#include "app/core/theme/app_colors.h"
+#include "app/core/ui/builders.h"
+#include "app/core/ui/style_registry.h"
+
+namespace veltaro {
+namespace {
+
+constexpr Color kWhite = Color::hex(0xFFFFFF);
+constexpr Color kPink = Color::hex(0xD6336C);
+
+}  // namespace
+
+Gtk::Widget* appButton(const std::string& label, std::function<void()> onPressed, ButtonType type) {
+  const bool enabled = static_cast<bool>(onPressed);
+  const double fade = enabled ? 1.0 : 0.5;
+  BoxStyle box{
+      .radius = 12,
+      .padding = type == ButtonType::text ? Insets::symmetric(8, 4) : Insets::symmetric(16, 12),
+      .minHeight = 50};
+  Color labelColor = kBrandGreen.withOpacityFactor(fade);
+  switch (type) {
+    case ButtonType::primary:
+    case ButtonType::secondary: {
+      Color bg = (type == ButtonType::primary ? kBrandGreen : kPink).withOpacityFactor(fade);
+      box.color = bg;
+      box.shadows = {Shadow{bg.withOpacityFactor(bg.alpha * 0.3), 0, 2, 5, 1}};
+      labelColor = kWhite.withOpacityFactor(enabled ? 1.0 : 0.7);
+      break;
+    }
+    case ButtonType::outline:
+      box.color = Color::transparent();
+      box.border = Border{1.5, kBrandGreen.withOpacityFactor(fade)};
+      break;
+    case ButtonType::text:
+      box.color = Color::transparent();
+      break;
+  }
+  auto* content = ui::text(label, AppTextStyle::text16Medium().color(labelColor),
+                           {.maxLines = 1, .align = ui::TextAlign::center});
+  content->set_halign(Gtk::ALIGN_CENTER);
+  // GTK 3 cannot scale a widget while it is pressed; the press shows as a darker overlay.
+  InteractiveStyle look{.box = box,
+                        .hoverOverlay = Color::hex(0x000000).withOpacityFactor(0.04),
+                        .pressedOverlay = Color::hex(0x000000).withOpacityFactor(0.12)};
+  return ui::tap(content, std::move(onPressed), {.style = look, .enabled = enabled, .name = label});
+}
+
+Gtk::Widget* customButton(CustomButtonOptions o) {
+  const bool enabled = o.onPressed && !o.loading;
+  BoxStyle box{.color = o.color.withOpacityFactor(o.color.alpha * (enabled ? 1.0 : 0.5)),
+               .radius = o.radius,
+               .padding = o.padding};
+  Gtk::Widget* content;
+  if (o.loading) {
+    auto* spinner = Gtk::make_managed<Gtk::Spinner>();
+    spinner->set_size_request(24, 24);
+    Color c = o.labelStyle && o.labelStyle->style().color ? *o.labelStyle->style().color : kWhite;
+    ui::styled(spinner, TextStyle{.color = c});
+    spinner->start();
+    spinner->show();
+    content = spinner;
+  } else {
+    AppTextStyle style =
+        o.labelStyle.value_or(AppTextStyle::text16SemiBold().textPrimary().poppins());
+    ui::Children kids;
+    if (!o.icon.empty()) {
+      kids.push_back(ui::icon(o.icon, 20, style.style().color));
+      kids.push_back(ui::gap(8));
+    }
+    kids.push_back(ui::text(o.label, style, {.maxLines = 1, .align = ui::TextAlign::center}));
+    content = ui::row(kids, {.main = ui::MainAxis::center});
+  }
+  content->set_halign(Gtk::ALIGN_CENTER);
+  content->set_valign(Gtk::ALIGN_CENTER);
+  InteractiveStyle look{.box = box,
+                        .hoverOverlay = Color::hex(0xFFFFFF).withOpacityFactor(0.06),
+                        .pressedOverlay = Color::hex(0x000000).withOpacityFactor(0.10)};
+  auto* b = ui::tap(content, enabled ? std::move(o.onPressed) : std::function<void()>{},
+                    {.style = look, .enabled = enabled, .name = o.name.empty() ? o.label : o.name});
+  b->set_size_request(o.width, o.height);
+  if (o.width < 0) b->set_halign(Gtk::ALIGN_FILL);
+  return b;
+}
+
+Gtk::Widget* appCtaButton(CtaButtonOptions o) {
+  const bool compact = o.compact;
+  const int height = compact ? 38 : 50;
+  const int iconSize = compact ? 15 : 18;
+  const int gapSize = compact ? 6 : 8;
+  BoxStyle box{.gradient = Gradient{{kBrandGreen.mix(kWhite, 0.18), kBrandGreen}, 135},
+               .radius = compact ? 10.0 : 12.0,
+               .padding = Insets::symmetric(compact ? 16 : 20, 0),
+               .shadows = {Shadow{kBrandGreen.withOpacityFactor(compact ? 0.25 : 0.35), 0, 6,
+                                  compact ? 12.0 : 18.0, -4}},
+               .minHeight = static_cast<double>(height)};
+  ui::Children kids;
+  if (!o.leadingIcon.empty()) {
+    kids.push_back(ui::icon(o.leadingIcon, iconSize, kWhite));
+    kids.push_back(ui::gap(gapSize));
+  }
+  AppTextStyle style =
+      (compact ? AppTextStyle::text13SemiBold() : AppTextStyle::text15Bold()).white().poppins();
+  kids.push_back(ui::text(o.label, style, {.maxLines = 1}));
+  if (!o.trailingIcon.empty()) {
+    kids.push_back(ui::gap(gapSize));
+    kids.push_back(ui::icon(o.trailingIcon, iconSize, kWhite));
+  }
+  auto* content = ui::row(kids, {.main = ui::MainAxis::center});
+  content->set_valign(Gtk::ALIGN_CENTER);
+  const bool enabled = static_cast<bool>(o.onPressed);
+  InteractiveStyle look{.box = box,
+                        .hoverOverlay = kWhite.withOpacityFactor(0.08),
+                        .pressedOverlay = Color::hex(0x000000).withOpacityFactor(0.10)};
+  auto* b = ui::tap(content, std::move(o.onPressed), {.style = look, .name = o.label});
+  b->set_sensitive(true);
+  if (!enabled) b->set_sensitive(false);
+  b->set_size_request(-1, height);
+  b->set_halign(compact ? Gtk::ALIGN_START : Gtk::ALIGN_FILL);
+  b->set_hexpand(!compact);
+  b->get_accessible()->set_name(o.label);
+  return b;
+}
+
+}  // namespace veltaro

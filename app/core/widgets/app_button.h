@@ -1,0 +1,48 @@
+#pragma once
+
+// The shared buttons: `appButton` (the dialogs' button), `customButton` (the general filled
+// button with a loading state) and `appCtaButton` (the large call-to-action button).
+
+#include <gtkmm/widget.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "app/core/theme/app_text_style.h"
+#include "app/core/theme/box_style.h"
+
+namespace veltaro {
+
+enum class ButtonType { primary, secondary, outline, text };
+
+// 50 high, radius 12, label in `text16Medium`. Without an action it is drawn in its disabled
+// colours and ignores taps.
+Gtk::Widget* appButton(const std::string& label, std::function<void()> onPressed,
+                       ButtonType type = ButtonType::primary);
+
+struct CustomButtonOptions {
+  std::string label;
+  std::function<void()> onPressed;  // absent: disabled
+  std::string icon;                 // a leading icon name, optional
+  int height = -1;
+  int width = -1;
+  std::optional<AppTextStyle> labelStyle;
+  Color color = Color::hex(0x009E72);
+  double radius = 10;
+  Insets padding = Insets::symmetric(8, 4);
+  bool loading = false;
+  std::string name;  // widget name for tests
+};
+Gtk::Widget* customButton(CustomButtonOptions options);
+
+struct CtaButtonOptions {
+  std::string label;
+  std::function<void()> onPressed;
+  std::string leadingIcon;
+  std::string trailingIcon;
+  bool compact = false;
+};
+Gtk::Widget* appCtaButton(CtaButtonOptions options);
+
+}  // namespace veltaro

@@ -1,0 +1,160 @@
+#include "app/core/widgets/custom_container.h"
+
+#include <gtkmm/button.h>
+
+#include "app/core/theme/app_colors.h"
+#include "app/core/theme/app_text_style.h"
+#include "app/core/ui/builders.h"
+
+namespace veltaro {
+namespace {
+
+std::function<void(Gtk::Widget*)>& backHandler() {
+  static std::function<void(Gtk::Widget*)> handler;
+  return handler;
+}
+
+void setMargins(Gtk::Widget* w, const Insets& m) {
+  w->set_margin_top(static_cast<int>(m.top));
+  w->set_margin_end(static_cast<int>(m.right));
+  w->set_margin_bottom(static_cast<int>(m.bottom));
+  w->set_margin_start(static_cast<int>(m.left));
+}
+
+}  // namespace
+
+void setAppBarBackHandler(std::function<void(Gtk::Widget*)> handler) {
+  backHandler() = std::move(handler);
+}
+
+Gtk::Widget* customContainer(Gtk::Widget* child, CustomContainerOptions o) {
+  BoxStyle s{.color = o.color.value_or(AppColors::container()),
+             .radius = o.radius,
+             .padding = o.padding,
+             .border = o.border,
+             .shadows = {Shadow{AppColors::card().withOpacityFactor(0.1), 0, 10, 10, 0}}};
+  Gtk::Widget* w;
+  if (o.onTap) {
+    w = ui::tap(child, std::move(o.onTap),
+                {.style = InteractiveStyle{
+                     .box = s,
+                     .hoverOverlay = AppColors::textPrimary().withOpacityFactor(0.04),
+                     .pressedOverlay = AppColors::textPrimary().withOpacityFactor(0.08)}});
+  } else {
+    w = ui::box(child, s);
+  }
+  w->set_size_request(o.width, o.height);
+  setMargins(w, o.margin);
+  return w;
+}
+
+Gtk::Widget* customTitleWidget(const std::string& title, const std::string& subtitle,
+                               std::optional<Color> titleColor) {
+  auto strip = [] {
+    auto* line = ui::box(nullptr, BoxStyle{.color = AppColors::card(), .minHeight = 4});
+    line->set_valign(Gtk::ALIGN_CENTER);
+    return ui::expanded(line);
+  };
+  auto* tag = ui::box(
+      ui::text(title,
+               AppTextStyle::text12Bold().spaceGrotesk().color(
+                   titleColor.value_or(AppColors::textSecondary())),
+               {.maxLines = 1}),
+      BoxStyle{.color = AppColors::card(), .radius = 4, .padding = Insets::symmetric(16, 4)});
+  ui::Children kids = {ui::row({strip(), tag, strip()})};
+  if (!subtitle.empty()) {
+    kids.push_back(ui::gap(8));
+    kids.push_back(
+        ui::padding(ui::text(subtitle, AppTextStyle().text11().regular().poppins().textTertiary(),
+                             {.align = ui::TextAlign::center}),
+                    Insets::symmetric(16, 0)));
+  }
+  return ui::column(kids);
+}
+
+Gtk::Widget* premiumRibbonWidget(const std::string& label, const std::string& icon,
+                                 const std::string& subtitle) {
+  constexpr Color kGold = Color::hex(0xC99E42);
+  auto line = [] {
+    auto* l = ui::box(nullptr, BoxStyle{.color = Color::hex(0xC99E42), .minHeight = 2});
+    l->set_valign(Gtk::ALIGN_CENTER);
+    return ui::expanded(l);
+  };
+  ui::Children tagKids;
+  if (!icon.empty()) {
+    tagKids.push_back(ui::icon(icon, 14, Color::hex(0x000000)));
+    tagKids.push_back(ui::gap(6));
+  }
+  tagKids.push_back(
+      ui::text(label, AppTextStyle().size(13).bold().black().letterSpacing(0.3), {.maxLines = 1}));
+  auto* tag = ui::box(ui::row(tagKids),
+                      BoxStyle{.gradient = Gradient{{kGold, Color::hex(0xE7C36B), kGold}, 90},
+                               .radius = 4,
+                               .padding = Insets::symmetric(20, 6)});
+  ui::Children kids = {ui::row({line(), tag, line()})};
+  if (!subtitle.empty()) {
+    kids.push_back(ui::gap(6));
+    kids.push_back(ui::text(subtitle,
+                            AppTextStyle().size(11).medium().color(kGold).letterSpacing(0.2),
+                            {.maxLines = 1, .align = ui::TextAlign::center}));
+  }
+  return ui::padding(ui::column(kids), Insets::symmetric(12, 0));
+}
+
+Gtk::Widget* keyValueTile(const std::string& key, const std::string& value, KeyValueTileOptions o) {
+  auto* k = ui::text(key,
+                     AppTextStyle::text13SemiBold().poppins().color(
+                         o.keyColor.value_or(AppColors::textSecondary())),
+                     {.maxLines = 1});
+  auto* v = ui::text(value,
+                     AppTextStyle().size(14).semiBold().poppins().color(
+                         o.valueColor.value_or(AppColors::textPrimary())),
+                     {.maxLines = 1, .ellipsis = false});
+  auto* body = ui::row({ui::expanded(k), ui::gap(12), v});
+  auto* tile = ui::box(body, BoxStyle{.color = o.background.value_or(AppColors::card()),
+                                      .padding = Insets::all(12)});
+  tile->set_size_request(-1, 45);
+  return tile;
+}
+
+Gtk::Widget* customAppBar(CustomAppBarOptions o) {
+  const bool dark = AppColors::isDark();
+  Color bg = o.background.value_or(dark ? Color::hex(0x030712) : Color::hex(0xECF3FF));
+  Color fg = o.foreground.value_or(dark ? Color::hex(0xE6F0FF) : Color::hex(0x0F172A));
+  Gtk::Widget* leading = o.leading;
+  if (!leading) {
+    auto onBack = o.onBack;
+    auto* back = ui::tap(
+        ui::icon("chevron-left", 20, fg), {},
+        {.style = InteractiveStyle{.box = BoxStyle{.radius = 20, .padding = Insets::all(10)},
+                                   .hoverOverlay = fg.withOpacityFactor(0.08),
+                                   .pressedOverlay = fg.withOpacityFactor(0.14)},
+         .tooltip = "Back",
+         .name = "Back"});
+    back->signal_clicked().connect([back, onBack] {
+      if (onBack) {
+        onBack();
+      } else if (backHandler()) {
+        backHandler()(back);
+      }
+    });
+    leading = back;
+  }
+  ui::Children titleKids = {
+      ui::text(o.title, AppTextStyle::text16Bold().spaceGrotesk().color(fg), {.maxLines = 1})};
+  if (!o.subtitle.empty()) {
+    titleKids.push_back(ui::text(o.subtitle,
+                                 AppTextStyle::text12Regular().poppins().color(
+                                     dark ? Color::hex(0x6E8094) : Color::hex(0x64748B)),
+                                 {.maxLines = 1}));
+  }
+  auto* titles = ui::column(titleKids, {.main = ui::MainAxis::center});
+  ui::Children kids = {leading, ui::gap(8), ui::expanded(titles)};
+  for (auto* a : o.actions) kids.push_back(a);
+  auto* bar = ui::box(ui::row(kids, {.spacing = 0}),
+                      BoxStyle{.color = bg, .padding = Insets::symmetric(4, 0)});
+  bar->set_size_request(-1, o.toolbarHeight);
+  return bar;
+}
+
+}  // namespace veltaro

@@ -1,0 +1,60 @@
+#pragma once
+
+// Cards, section headers, the label-and-value row and the page header.
+
+#include <gtkmm/widget.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/core/theme/box_style.h"
+
+namespace veltaro {
+
+struct CustomContainerOptions {
+  Insets padding = Insets::all(16);
+  double radius = 10;
+  std::optional<Color> color;  // default `AppColors.container`
+  std::optional<Border> border;
+  std::function<void()> onTap;
+  int height = -1;
+  int width = -1;
+  Insets margin;
+};
+Gtk::Widget* customContainer(Gtk::Widget* child, CustomContainerOptions options = {});
+
+// A section header: the title in a tag across a line, with an optional subtitle.
+Gtk::Widget* customTitleWidget(const std::string& title, const std::string& subtitle = {},
+                               std::optional<Color> titleColor = {});
+
+// The gold section header.
+Gtk::Widget* premiumRibbonWidget(const std::string& label, const std::string& icon = {},
+                                 const std::string& subtitle = {});
+
+struct KeyValueTileOptions {
+  std::optional<Color> background;  // default `AppColors.card`
+  std::optional<Color> keyColor;    // default `AppColors.textSecondary`
+  std::optional<Color> valueColor;  // default `AppColors.textPrimary`
+};
+Gtk::Widget* keyValueTile(const std::string& key, const std::string& value,
+                          KeyValueTileOptions options = {});
+
+struct CustomAppBarOptions {
+  std::string title;
+  std::string subtitle;
+  Gtk::Widget* leading = nullptr;  // replaces the back button
+  std::vector<Gtk::Widget*> actions;
+  int toolbarHeight = 56;
+  std::optional<Color> background;
+  std::optional<Color> foreground;
+  // What the back button does; unset: the app-wide back handler.
+  std::function<void()> onBack;
+};
+Gtk::Widget* customAppBar(CustomAppBarOptions options);
+
+// The app-wide back action of page headers (the router sets it: pop the current page).
+void setAppBarBackHandler(std::function<void(Gtk::Widget* origin)> handler);
+
+}  // namespace veltaro

@@ -1,0 +1,376 @@
+#include "app/core/widgets/sortable_universal_table.h"
+
+#include <gtkmm/adjustment.h>
+#include <gtkmm/button.h>
+#include <gtkmm/grid.h>
+#include <gtkmm/layout.h>
+#include <gtkmm/scrolledwindow.h>
+
+#include <glibmm/main.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "app/core/theme/app_colors.h"
+#include "app/core/theme/app_text_style.h"
+#include "app/core/ui/builders.h"
+#include "app/core/ui/toolkit.h"
+
+namespace veltaro {
+namespace {
+
+ui::TextAlign textAlign(CellAlign a) {
+  switch (a) {
+    case CellAlign::left:
+      return ui::TextAlign::start;
+    case CellAlign::center:
+      return ui::TextAlign::center;
+    case CellAlign::right:
+      return ui::TextAlign::end;
+  }
+  return ui::TextAlign::start;
+}
+
+// A row of cells whose widths follow the columns' shares: every column spans `flex` equal
+// grid columns of a homogeneous grid.
+Gtk::Grid* flexRow(const std::vector<Gtk::Widget*>& cells, const std::vector<int>& flex) {
+  auto* grid = Gtk::make_managed<Gtk::Grid>();
+  grid->set_column_homogeneous(true);
+  int at = 0;
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    int span = std::max(1, i < flex.size() ? flex[i] : 1);
+    cells[i]->set_hexpand(true);
+    grid->attach(*cells[i], at, 0, span, 1);
+    at += span;
+  }
+  grid->set_valign(Gtk::ALIGN_CENTER);
+  grid->show();
+  return grid;
+}
+
+Gtk::Widget* cellText(const std::string& text, const AppTextStyle& style, CellAlign align) {
+  auto* l = ui::text(text, style, {.maxLines = 1, .align = textAlign(align)});
+  l->set_width_chars(1);
+  l->set_valign(Gtk::ALIGN_CENTER);
+  return ui::padding(l, Insets::symmetric(6, 0));
+}
+
+Gtk::Widget* rowSurface(Gtk::Widget* content, Color background, int height) {
+  auto* line = ui::divider();
+  auto* col = ui::column({ui::expanded(content), line});
+  auto* b = ui::box(col, BoxStyle{.color = background});
+  b->set_size_request(-1, height);
+  return b;
+}
+
+}  // namespace
+
+// The parts of the table that are rebuilt when its state or rows change.
+class SortableUniversalTable::Parts {
+ public:
+  Gtk::Box* hintSlot = nullptr;
+  Gtk::Box* headerSlot = nullptr;
+  // Rows: either all built in a column (shrink-wrapped) or lazily on a layout.
+  Gtk::Box* rowsColumn = nullptr;
+  Gtk::ScrolledWindow* scroller = nullptr;
+  Gtk::Layout* layout = nullptr;
+  std::map<std::size_t, Gtk::Widget*> builtRows;
+  std::vector<std::size_t> order;
+  int width = 0;
+  std::shared_ptr<bool> alive = std::make_shared<bool>(true);
+};
+
+SortableUniversalTable* SortableUniversalTable::create(Options options) {
+  auto* t = new SortableUniversalTable();
+  t->o_ = std::move(options);
+  t->state_ = TableSortState::initial(t->o_.initialSortColumn, t->o_.initialSortOrder);
+  t->parts_ = new Parts();
+  Parts& p = *t->parts_;
+  p.hintSlot = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+  p.headerSlot = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+  p.hintSlot->show();
+  p.headerSlot->show();
+  Gtk::Widget* rows;
+  if (t->o_.shrinkWrap) {
+    p.rowsColumn = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+    p.rowsColumn->show();
+    rows = p.rowsColumn;
+  } else {
+    p.layout = Gtk::make_managed<Gtk::Layout>();
+    p.layout->show();
+    p.scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
+    p.scroller->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+    p.scroller->add(*p.layout);
+    p.scroller->set_vexpand(true);
+    p.scroller->show();
+    p.scroller->get_vadjustment()->signal_value_changed().connect([t] { t->rebuildVisible(); });
+    // Sizes cannot change during an allocation: the rows follow the width on the next turn.
+    p.layout->signal_size_allocate().connect([t](Gtk::Allocation& a) {
+      if (a.get_width() == t->parts_->width) return;
+      t->parts_->width = a.get_width();
+      std::weak_ptr<bool> alive = t->parts_->alive;
+      Glib::signal_idle().connect_once([t, alive] {
+        if (alive.expired()) return;
+        t->relayoutRows();
+        t->rebuildVisible();
+      });
+    });
+    rows = ui::expanded(p.scroller);
+  }
+  t->root_ = ui::named(ui::column({p.hintSlot, p.headerSlot, rows}), "SortableUniversalTable");
+  g_object_set_data_full(G_OBJECT(t->root_->gobj()), "vx-sortable-table", t, [](gpointer d) {
+    auto* self = static_cast<SortableUniversalTable*>(d);
+    delete self->parts_;
+    delete self;
+  });
+  t->rebuild();
+  return t;
+}
+
+void SortableUniversalTable::setRows(std::vector<TableRow> rows) {
+  o_.rows = std::move(rows);
+  rebuild();
+}
+
+void SortableUniversalTable::tapHeader(int column) {
+  auto next = veltaro::tapHeader(state_, column, o_.sortableColumns);
+  if (!next) return;
+  ui::Haptics::selectionClick();
+  state_ = *next;
+  rebuild();
+  if (o_.onSortChanged) o_.onSortChanged(state_.column, state_.order);
+}
+
+void SortableUniversalTable::clearSort() {
+  ui::Haptics::selectionClick();
+  state_ = {};
+  rebuild();
+  if (o_.onSortChanged) o_.onSortChanged(std::nullopt, TableSortOrder::none);
+}
+
+std::vector<TableRow> SortableUniversalTable::displayedRows() const {
+  std::vector<TableRow> out;
+  for (auto i : displayedRowOrder(o_.rows, o_.sortableColumns, state_)) out.push_back(o_.rows[i]);
+  return out;
+}
+
+Gtk::Widget* SortableUniversalTable::buildRow(std::size_t position) {
+  const TableRow& row = o_.rows[parts_->order[position]];
+  const auto columns = o_.headers.size();
+  auto aligns = effectiveAlignments(columns, o_.columnAlignments);
+  std::vector<Gtk::Widget*> cells;
+  std::vector<int> flex;
+  for (std::size_t c = 0; c < columns; ++c) {
+    const std::string& text = displayCell(row, c);
+    int ci = static_cast<int>(c);
+    Gtk::Widget* cell;
+    if (auto b = o_.cellBuilders.find(ci); b != o_.cellBuilders.end() && b->second) {
+      cell = b->second(position, ci, text);
+    } else {
+      auto color = o_.columnTextColors.find(ci);
+      cell = cellText(text,
+                      AppTextStyle().size(12).semiBold().color(color != o_.columnTextColors.end()
+                                                                   ? color->second
+                                                                   : AppColors::textPrimary()),
+                      aligns[c]);
+    }
+    cells.push_back(cell);
+    auto f = o_.columnFlex.find(ci);
+    flex.push_back(f != o_.columnFlex.end() ? f->second : 1);
+  }
+  Color bg =
+      o_.rowColor.value_or(position % 2 == 0 ? AppColors::surface() : AppColors::container());
+  Gtk::Widget* content = flexRow(cells, flex);
+  if (o_.onRowTap) {
+    auto tap = o_.onRowTap;
+    TableRow copy = row;
+    content = ui::tap(
+        content, [tap, position, copy] { tap(position, copy); },
+        {.style =
+             InteractiveStyle{.hoverOverlay = AppColors::textPrimary().withOpacityFactor(0.04),
+                              .pressedOverlay = AppColors::textPrimary().withOpacityFactor(0.08)},
+         .focusable = false});
+  }
+  return rowSurface(content, bg, o_.rowHeight);
+}
+
+void SortableUniversalTable::rebuild() {
+  Parts& p = *parts_;
+  p.order = displayedRowOrder(o_.rows, o_.sortableColumns, state_);
+  const Color headerBg = o_.headerColor.value_or(AppColors::card());
+
+  for (auto* c : p.hintSlot->get_children()) p.hintSlot->remove(*c);
+  if (!o_.sortableColumns.empty()) {
+    ui::Children kids = {
+        ui::expanded(ui::text("Tap column header to sort",
+                              AppTextStyle::text10Regular().textSecondary(), {.maxLines = 1}))};
+    if (state_.column) {
+      auto* chip = ui::tap(
+          ui::row({ui::icon("x", 12, AppColors::textSecondary()), ui::gap(4),
+                   ui::text("Clear Sort", AppTextStyle::text10Medium().textSecondary(),
+                            {.maxLines = 1})}),
+          [this] { clearSort(); },
+          {.style =
+               InteractiveStyle{.box = BoxStyle{.color = AppColors::surface(),
+                                                .radius = 4,
+                                                .padding = Insets::symmetric(6, 2),
+                                                .border = Border{1, AppColors::divider()}},
+                                .hoverOverlay = AppColors::textPrimary().withOpacityFactor(0.05),
+                                .pressedOverlay = AppColors::textPrimary().withOpacityFactor(0.1)},
+           .name = "Clear Sort"});
+      kids.push_back(chip);
+    }
+    p.hintSlot->pack_start(
+        *ui::box(ui::row(kids), BoxStyle{.color = headerBg, .padding = Insets::symmetric(12, 6)}),
+        false, false);
+  }
+
+  for (auto* c : p.headerSlot->get_children()) p.headerSlot->remove(*c);
+  std::vector<Gtk::Widget*> heads;
+  std::vector<int> flex;
+  for (std::size_t c = 0; c < o_.headers.size(); ++c) {
+    int ci = static_cast<int>(c);
+    const bool active = state_.column == ci && state_.order != TableSortOrder::none;
+    AppTextStyle style =
+        AppTextStyle::text12Bold().color(active ? kBrandGreen : AppColors::textSecondary());
+    auto* label = ui::text(o_.headers[c], style, {.maxLines = 1, .align = ui::TextAlign::center});
+    label->set_width_chars(1);
+    Gtk::Widget* content = label;
+    if (active) {
+      content = ui::box(
+          ui::row({label, ui::gap(2),
+                   ui::icon(state_.order == TableSortOrder::ascending ? "arrow-up" : "arrow-down",
+                            10, kBrandGreen)}),
+          BoxStyle{.color = kBrandGreen.withOpacityFactor(0.1),
+                   .radius = 4,
+                   .padding = Insets::symmetric(4, 2)});
+      content->set_halign(Gtk::ALIGN_CENTER);
+    }
+    content->set_valign(Gtk::ALIGN_CENTER);
+    if (sortTypeOf(o_.sortableColumns, ci)) {
+      content = ui::tap(
+          content, [this, ci] { tapHeader(ci); },
+          {.style =
+               InteractiveStyle{.hoverOverlay = AppColors::textPrimary().withOpacityFactor(0.04),
+                                .pressedOverlay = AppColors::textPrimary().withOpacityFactor(0.08)},
+           .name = "header:" + o_.headers[c]});
+    }
+    heads.push_back(content);
+    auto f = o_.columnFlex.find(ci);
+    flex.push_back(f != o_.columnFlex.end() ? f->second : 1);
+  }
+  auto* header = ui::column(
+      {ui::expanded(ui::padding(flexRow(heads, flex), Insets::symmetric(0, 6))), ui::divider()});
+  p.headerSlot->pack_start(*ui::box(header, BoxStyle{.color = headerBg}), false, false);
+
+  if (o_.shrinkWrap) {
+    for (auto* c : p.rowsColumn->get_children()) p.rowsColumn->remove(*c);
+    for (std::size_t i = 0; i < p.order.size(); ++i) {
+      p.rowsColumn->pack_start(*buildRow(i), false, false);
+    }
+  } else {
+    for (auto& [pos, w] : p.builtRows) p.layout->remove(*w);
+    p.builtRows.clear();
+    p.layout->set_size(std::max(1, p.width),
+                       static_cast<guint>(p.order.size() * static_cast<std::size_t>(o_.rowHeight)));
+    rebuildVisible();
+  }
+}
+
+void SortableUniversalTable::relayoutRows() {
+  Parts& p = *parts_;
+  if (!p.layout) return;
+  p.layout->set_size(std::max(1, p.width),
+                     static_cast<guint>(p.order.size() * static_cast<std::size_t>(o_.rowHeight)));
+  for (auto& [pos, w] : p.builtRows) w->set_size_request(p.width, o_.rowHeight);
+}
+
+void SortableUniversalTable::rebuildVisible() {
+  Parts& p = *parts_;
+  if (!p.layout || p.order.empty()) return;
+  auto adj = p.scroller->get_vadjustment();
+  double top = adj->get_value();
+  double height =
+      std::max(adj->get_page_size(), static_cast<double>(p.scroller->get_allocated_height()));
+  if (height <= 1) height = 600;  // not laid out yet: build a first screenful
+  const auto rh = static_cast<double>(o_.rowHeight);
+  std::size_t first = static_cast<std::size_t>(std::max(0.0, top / rh - 2));
+  std::size_t last = std::min(p.order.size(), static_cast<std::size_t>((top + height) / rh + 3));
+  for (auto it = p.builtRows.begin(); it != p.builtRows.end();) {
+    if (it->first < first || it->first >= last) {
+      p.layout->remove(*it->second);
+      it = p.builtRows.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (std::size_t i = first; i < last; ++i) {
+    if (p.builtRows.count(i)) continue;
+    Gtk::Widget* row = buildRow(i);
+    row->set_size_request(std::max(1, p.width), o_.rowHeight);
+    p.layout->put(*row, 0, static_cast<int>(i) * o_.rowHeight);
+    p.builtRows[i] = row;
+  }
+}
+
+Gtk::Widget* universalTable(const UniversalTableOptions& o) {
+  auto aligns = effectiveAlignments(o.headers.size(), o.columnAlignments);
+  std::vector<int> flex(o.headers.size(), 1);
+  std::vector<Gtk::Widget*> heads;
+  for (std::size_t c = 0; c < o.headers.size(); ++c) {
+    heads.push_back(
+        cellText(o.headers[c], AppTextStyle().size(12).bold().textPrimary(), aligns[c]));
+  }
+  ui::Children kids = {rowSurface(flexRow(heads, flex), o.headerColor, 44)};
+  for (const auto& row : o.rows) {
+    std::vector<Gtk::Widget*> cells;
+    for (std::size_t c = 0; c < o.headers.size(); ++c) {
+      cells.push_back(cellText(displayCell(row, c), AppTextStyle().size(12).regular().textPrimary(),
+                               aligns[c]));
+    }
+    kids.push_back(rowSurface(flexRow(cells, flex), o.rowColor, 44));
+  }
+  return ui::named(ui::column(kids), "UniversalTable");
+}
+
+Gtk::Widget* marketDataTable(const MarketDataTableOptions& o) {
+  auto aligns = effectiveAlignments(o.headers.size(), o.columnAlignments);
+  std::vector<int> flex(o.headers.size(), 1);
+  std::vector<Gtk::Widget*> heads;
+  for (std::size_t c = 0; c < o.headers.size(); ++c) {
+    heads.push_back(
+        cellText(o.headers[c], AppTextStyle().size(12).bold().textSecondary(), aligns[c]));
+  }
+  ui::Children kids = {rowSurface(flexRow(heads, flex), AppColors::appBarBackground(), 44),
+                       ui::gap(6)};
+  for (std::size_t r = 0; r < o.rows.size(); ++r) {
+    const auto& row = o.rows[r];
+    std::vector<Gtk::Widget*> cells;
+    for (std::size_t c = 0; c < o.headers.size(); ++c) {
+      bool colored = std::find(o.coloredColumns.begin(), o.coloredColumns.end(),
+                               static_cast<int>(c)) != o.coloredColumns.end();
+      CellSign sign = colored && c < row.size() ? cellSign(row[c]) : CellSign::none;
+      AppTextStyle style =
+          sign == CellSign::none
+              ? AppTextStyle::text12Regular().textPrimary()
+              : AppTextStyle().size(12).medium().poppins().color(
+                    sign == CellSign::positive ? AppColors::gain() : AppColors::loss());
+      cells.push_back(cellText(displayCell(row, c), style, aligns[c]));
+    }
+    Gtk::Widget* content = flexRow(cells, flex);
+    if (o.onRowTap) {
+      auto tap = o.onRowTap;
+      content = ui::tap(
+          content, [tap, r] { tap(r); },
+          {.style =
+               InteractiveStyle{.hoverOverlay = AppColors::textPrimary().withOpacityFactor(0.04),
+                                .pressedOverlay = AppColors::textPrimary().withOpacityFactor(0.1)},
+           .focusable = false});
+    }
+    kids.push_back(
+        rowSurface(content, r % 2 == 0 ? AppColors::surface() : AppColors::container(), 44));
+  }
+  return ui::named(ui::column(kids), "MarketDataTable");
+}
+
+}  // namespace veltaro

@@ -1,0 +1,69 @@
+#pragma once
+
+// What a screen shows instead of its data: loading placeholders, a failed load with a retry,
+// nothing to show, and the page of a location that matches no route.
+
+#include <gtkmm/widget.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "app/core/theme/color.h"
+
+namespace veltaro {
+
+// "Something went wrong", the message and, when `onRetry` is given, a "Retry" button.
+Gtk::Widget* errorStateWidget(const std::string& message, std::function<void()> onRetry = {});
+
+// The same layout with the given icon and title; the button shows only with both an action and
+// its label.
+Gtk::Widget* emptyStateWidget(const std::string& title, const std::string& message,
+                              const std::string& icon, std::function<void()> onAction = {},
+                              const std::string& actionLabel = {});
+
+// "No data available" with the inbox icon.
+Gtk::Widget* emptyWidget(
+    const std::string& title = "No data available",
+    const std::string& message = "There's nothing to show right now. Please check back later.",
+    const std::string& icon = "inbox");
+
+// A shimmering placeholder shape.
+struct ShimmerOptions {
+  Color base = Color::hex(0xEBEBF4);
+  Color highlight = Color::hex(0xF5F5F5);
+  double radius = 4;  // a radius of half the size draws a circle
+};
+Gtk::Widget* appShimmer(int width, int height, ShimmerOptions options = {});
+// A placeholder bar (radius 4).
+Gtk::Widget* shimmerText(int height, int width);
+
+// Placeholder cards while a list loads.
+Gtk::Widget* listLoadingWidget(int rows = 8, int rowHeight = 120, int firstLineWidth = 200,
+                               int secondLineWidth = 160);
+
+// A page frame whose body cross-fades (800 ms) when it is replaced.
+class AnimatedScaffold {
+ public:
+  struct Options {
+    std::string title;
+    std::string subtitle;
+    std::optional<Color> background;
+    Gtk::Widget* floatingAction = nullptr;
+    std::function<void()> onBack;
+  };
+  static AnimatedScaffold* create(Gtk::Widget* body, Options options);
+  Gtk::Widget* widget() const { return root_; }
+  // Shows a new body; the same body again does not fade.
+  void setBody(Gtk::Widget* body);
+
+ private:
+  Gtk::Widget* root_ = nullptr;
+  class Impl;
+  Impl* impl_ = nullptr;
+};
+
+// The page of a location that matches no route; "Go to Home" calls `goHome`.
+Gtk::Widget* notFoundPage(std::function<void()> goHome);
+
+}  // namespace veltaro

@@ -1,0 +1,191 @@
+#include "tests/app/core/widgets/component_gallery.h"
+
+#include <cmath>
+
+#include "app/core/theme/app_colors.h"
+#include "app/core/theme/app_text_style.h"
+#include "app/core/ui/builders.h"
+#include "app/core/widgets/app_button.h"
+#include "app/core/widgets/custom_container.h"
+#include "app/core/widgets/custom_line_chart.h"
+#include "app/core/widgets/festive_kite.h"
+#include "app/core/widgets/sortable_universal_table.h"
+#include "app/core/widgets/state_views.h"
+
+namespace veltaro::test {
+namespace {
+
+Gtk::Widget* section(const std::string& title, Gtk::Widget* body) {
+  return ui::column({ui::text(title, AppTextStyle::text12SemiBold().textTertiary()), ui::gap(8),
+                     body, ui::gap(20)});
+}
+
+Gtk::Widget* page(ui::Children columns) {
+  ui::Children cols;
+  for (auto* c : columns) cols.push_back(ui::expanded(c));
+  return ui::box(
+      ui::padding(ui::row(cols, {.spacing = 24, .cross = ui::CrossAxis::start}), Insets::all(20)),
+      BoxStyle{.color = AppColors::background()});
+}
+
+Gtk::Widget* controlsPage() {
+  auto* buttons = ui::column(
+      {
+          ui::row({ui::expanded(appButton(
+                       "Primary", [] {}, ButtonType::primary)),
+                   ui::expanded(appButton(
+                       "Secondary", [] {}, ButtonType::secondary))},
+                  {.spacing = 12}),
+          ui::row({ui::expanded(appButton(
+                       "Outline", [] {}, ButtonType::outline)),
+                   ui::expanded(appButton(
+                       "Text", [] {}, ButtonType::text))},
+                  {.spacing = 12}),
+          ui::row({ui::expanded(appButton("Disabled", {}, ButtonType::primary)),
+                   ui::expanded(appButton("Disabled", {}, ButtonType::secondary))},
+                  {.spacing = 12}),
+          ui::row({ui::expanded(customButton(
+                       {.label = "Custom", .onPressed = [] {}, .icon = "plus", .height = 44})),
+                   ui::expanded(customButton(
+                       {.label = "Loading", .onPressed = [] {}, .height = 44, .loading = true}))},
+                  {.spacing = 12}),
+          appCtaButton({.label = "Start paper trading",
+                        .onPressed = [] {},
+                        .leadingIcon = "rocket",
+                        .trailingIcon = "arrow-right"}),
+          ui::row({appCtaButton({.label = "Compact", .onPressed = [] {}, .compact = true}),
+                   ui::gap(12), kiteFab([] {})}),
+      },
+      {.spacing = 12});
+  auto* containers = ui::column(
+      {
+          customAppBar({.title = "Live market",
+                        .subtitle = "NEPSE index",
+                        .actions = {ui::icon("search", 20, AppColors::textPrimary())}}),
+          customContainer(ui::text("A container with the default look",
+                                   AppTextStyle::text14Regular().textPrimary())),
+          customTitleWidget("TOP GAINERS", "Stocks that rose the most today"),
+          premiumRibbonWidget("PREMIUM", "crown", "Research for members"),
+          keyValueTile("Market capitalisation of the company", "Rs 4,52,10,000"),
+          keyValueTile("52 week high", "1,234.50"),
+      },
+      {.spacing = 12});
+  return page({section("Buttons", buttons), section("Bars and containers", containers)});
+}
+
+Gtk::Widget* statesPage() {
+  auto* left = ui::column({
+      section("Error", ui::sized(errorStateWidget("Could not load the market.", [] {}), -1, 300)),
+      section("Empty", ui::sized(emptyStateWidget(
+                                     "No alerts yet",
+                                     "Set a price alert to see it "
+                                     "here.",
+                                     "bell", [] {}, "Add alert"),
+                                 -1, 300)),
+  });
+  auto* mid = ui::column({
+      section("Nothing to show", ui::sized(emptyWidget(), -1, 260)),
+      section("Loading", ui::sized(listLoadingWidget(3, 80, 180, 140), -1, 340)),
+  });
+  auto* right = section("Not found", ui::sized(notFoundPage([] {}), -1, 600));
+  return page({left, mid, right});
+}
+
+std::vector<TableRow> sampleRows() {
+  return {
+      {"1", "NABIL", "512.00", "+2.45%", "12.34 Arab"},
+      {"2", "NICA", "389.10", "-1.20%", "95 L"},
+      {"3", "UPPER", "210.50", "0.00%", "1.2 Cr"},
+      {"4", "HDL", "1,240.00", "+9.98%", "4K"},
+      {"5", "API", "301.40", "-0.35%", "N/A"},
+      {"6", "SHIVM", "540.00", "+1.02%", "3.1 Cr"},
+  };
+}
+
+Gtk::Widget* tablesPage() {
+  auto* sortable =
+      SortableUniversalTable::create({.headers = {"#", "Symbol", "LTP", "Change", "Turnover"},
+                                      .rows = sampleRows(),
+                                      .sortableColumns = {{1, SortType::string},
+                                                          {2, SortType::numeric},
+                                                          {3, SortType::percentage},
+                                                          {4, SortType::numeric}},
+                                      .shrinkWrap = true,
+                                      .initialSortColumn = 4,
+                                      .columnTextColors = {{3, AppColors::gain()}},
+                                      .columnFlex = {{0, 1}, {1, 2}, {2, 2}, {3, 2}, {4, 2}}});
+  auto* lazy = SortableUniversalTable::create(
+      {.headers = {"Time", "Buyer", "Seller", "Qty", "Rate"},
+       .rows =
+           [] {
+             std::vector<TableRow> rows;
+             for (int i = 0; i < 500; ++i) {
+               rows.push_back({"11:" + std::to_string(10 + i % 50), std::to_string(1 + i % 58),
+                               std::to_string(1 + (i * 7) % 58), std::to_string(10 * (i % 37 + 1)),
+                               std::to_string(500 + i % 90) + ".00"});
+             }
+             return rows;
+           }(),
+       .sortableColumns = {{3, SortType::numeric}},
+       .shrinkWrap = false});
+  auto* depth = universalTable({.headers = {"Orders", "Qty", "Buy price"},
+                                .rows = {{"3", "120", "511.00"}, {"1", "40", "510.50"}, {"7"}},
+                                .headerColor = AppColors::card(),
+                                .rowColor = AppColors::surface()});
+  auto* market = marketDataTable({.headers = {"Index", "Value", "Change", "% Change"},
+                                  .rows = {{"NEPSE", "2,745.12", "+12.40", "+0.45%"},
+                                           {"Banking", "1,432.00", "-3.10", "-0.22%"},
+                                           {"Hydropower", "3,120.50", "0.00", "0.00%"},
+                                           {"Finance", "N/A", "N/A", "N/A"}},
+                                  .coloredColumns = {2, 3},
+                                  .onRowTap = [](std::size_t) {}});
+  auto* left = ui::column({section("Sortable table", sortable->widget()),
+                           section("Market data table", market), section("Order book", depth)});
+  auto* right = section("Lazy rows (500)", ui::sized(lazy->widget(), -1, 620));
+  return page({left, right});
+}
+
+Gtk::Widget* chartPage() {
+  std::vector<ChartPoint> pts;
+  for (int i = 0; i <= 40; ++i) {
+    pts.push_back({static_cast<double>(i), 2700 + 40 * std::sin(i / 5.0) + i * 2.5});
+  }
+  auto* chart = CustomLineChart::create(
+      {.points = pts,
+       .height = 240,
+       .bottomInterval = 10,
+       .lineColor = AppColors::gain(),
+       .fillColor = AppColors::gain().withOpacityFactor(0.3),
+       .bottomLabel = [](double x) { return std::to_string(static_cast<int>(x)) + ":00"; },
+       .showKite = true});
+  auto* hovered = CustomLineChart::create(
+      {.points = pts,
+       .height = 240,
+       .bottomInterval = 10,
+       .lineColor = AppColors::loss(),
+       .fillColor = AppColors::loss().withOpacityFactor(0.25),
+       .bottomLabel = [](double x) { return std::to_string(static_cast<int>(x)); },
+       .tooltipText =
+           [](std::size_t i, double y) {
+             char buf[64];
+             std::snprintf(buf, sizeof buf, "Day %zu\nRs %.2f", i, y);
+             return std::string(buf);
+           }});
+  hovered->widget()->signal_map().connect(
+      [hovered] { hovered->hoverAt(40 + 20.0 * 24 / 40 * 20); });
+  return page({ui::column({section("Line chart with the festive kite", chart->widget()),
+                           section("Tooltip", hovered->widget())})});
+}
+
+}  // namespace
+
+std::vector<GalleryPage> galleryPages() {
+  return {
+      {"controls", 1100, 760, controlsPage},
+      {"states", 1280, 820, statesPage},
+      {"tables", 1280, 860, tablesPage},
+      {"chart", 900, 720, chartPage},
+  };
+}
+
+}  // namespace veltaro::test
