@@ -1,0 +1,150 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/core/network/broadcast_stream.h"
+#include "app/core/network/sse_event.h"
+#include "app/core/state/async.h"
+#include "app/core/state/lifetime.h"
+#include "app/core/state/provider.h"
+#include "app/features/stock/models/market_index_model.h"
+#include "app/features/stock/models/price_history_model.h"
+#include "app/features/stock/models/stock_model.h"
+
+namespace veltaro {
+
+class VeltaroApiClient;
+
+template <typename T>
+using SharedList = std::shared_ptr<const std::vector<T>>;
+using StockListPtr = SharedList<StockModel>;
+using IndexListPtr = SharedList<MarketIndexModel>;
+
+// A stream of whole lists that hands the latest list to each new listener first.
+template <typename T>
+class ListStream {
+ public:
+  using OnData = std::function<void(const SharedList<T>&)>;
+  using Listen = std::function<Subscription(OnData onData, std::function<void()> onDone)>;
+
+  ListStream() = default;
+  explicit ListStream(Listen listen) : listen_(std::move(listen)) {}
+
+  // A stream that never started (or has ended) only calls `onDone`.
+  Subscription listen(OnData onData, std::function<void()> onDone = nullptr) const {
+    if (!listen_) {
+      if (onDone) onDone();
+      return {};
+    }
+    return listen_(std::move(onData), std::move(onDone));
+  }
+
+ private:
+  Listen listen_;
+};
+
+// The live-event stream as the hubs use it.
+class LiveEventSource {
+ public:
+  virtual ~LiveEventSource() = default;
+  virtual void ensureStarted() = 0;
+  virtual Stream<SseEvent> eventsOf(const std::string& name) const = 0;
+};
+
+// The local box "cache_v2_stocks". Called on worker threads; implementations are thread-safe.
+class StockSnapshotStore {
+ public:
+  virtual ~StockSnapshotStore() = default;
+  // The value under `key`, or none. Throws on a read failure.
+  virtual std::optional<nlohmann::json> get(const std::string& key) = 0;
+  // Replaces the value under `key`. Throws on a write failure.
+  virtual void put(const std::string& key, const nlohmann::json& value) = 0;
+};
+
+// A failed read of the backend: a reply other than 200 with an object body. Transport failures
+// arrive as the REST client's own errors.
+class StockReadError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The stock data every market screen reads. The base has no backend: its streams are empty.
+class StockRepository {
+ public:
+  virtual ~StockRepository() = default;
+
+  virtual ListStream<StockModel> getAllStocksStream() { return {}; }
+  virtual ListStream<MarketIndexModel> getMarketIndicesStream() { return {}; }
+  virtual ListStream<MarketIndexModel> getSectorsStream() { return {}; }
+
+  // One REST read of the whole list. A reply other than 200 or a failed request completes with a
+  // failure (never an empty list that could pass for "no stocks").
+  virtual void fetchAllStocks(LifetimeToken owner, std::function<void(Outcome<StockListPtr>)> done);
+  // The stock, or none when the backend does not list it (404). Other failures complete with a
+  // failure.
+  virtual void getStockBySymbol(const std::string& symbol, LifetimeToken owner,
+                                std::function<void(Outcome<std::optional<StockModel>>)> done);
+  // One page of price history (whole market for an empty symbol); `cursor` is the page number.
+  virtual void fetchPriceHistory(const std::optional<std::string>& symbol,
+                                 std::optional<std::int64_t> cursor, LifetimeToken owner,
+                                 std::function<void(Outcome<PriceHistoryResult>)> done);
+
+  virtual void dispose() {}
+};
+
+struct StockRepositoryDeps {
+  std::shared_ptr<VeltaroApiClient> client;
+  std::shared_ptr<LiveEventSource> events;
+  std::shared_ptr<StockSnapshotStore> store;  // null: no snapshot
+};
+
+class StocksHub;
+class IndicesHub;
+
+// The backend-backed repository: REST reads, two live list hubs (stocks; indices with sectors)
+// fed from the disk snapshot, one REST read and the live events.
+class StockRepositoryV2 : public StockRepository {
+ public:
+  explicit StockRepositoryV2(StockRepositoryDeps deps);
+  ~StockRepositoryV2() override;
+
+  ListStream<StockModel> getAllStocksStream() override;
+  ListStream<MarketIndexModel> getMarketIndicesStream() override;
+  // Listening here alone does not start the indices hub.
+  ListStream<MarketIndexModel> getSectorsStream() override;
+
+  void fetchAllStocks(LifetimeToken owner,
+                      std::function<void(Outcome<StockListPtr>)> done) override;
+  void getStockBySymbol(const std::string& symbol, LifetimeToken owner,
+                        std::function<void(Outcome<std::optional<StockModel>>)> done) override;
+  void fetchPriceHistory(const std::optional<std::string>& symbol,
+                         std::optional<std::int64_t> cursor, LifetimeToken owner,
+                         std::function<void(Outcome<PriceHistoryResult>)> done) override;
+
+  // Ends both hubs: every listener's stream ends, later results are dropped.
+  void dispose() override;
+
+ private:
+  StockRepositoryDeps deps_;
+  std::shared_ptr<StocksHub> stocksHub_;
+  std::shared_ptr<IndicesHub> indicesHub_;
+};
+
+inline constexpr const char* kStockSnapshotBox = "cache_v2_stocks";
+inline constexpr std::int64_t kSnapshotMaxAgeMs = 86'400'000;
+
+// Keep-alive providers of the repository. Callers go through `stockRepositoryProvider`.
+extern const Provider<std::shared_ptr<StockRepositoryV2>> stockRepositoryV2Provider;
+extern const Provider<std::shared_ptr<StockRepository>> stockRepositoryProvider;
+// The snapshot store and the live-event source the repository is built with.
+extern const Provider<std::shared_ptr<StockSnapshotStore>> stockSnapshotStoreProvider;
+extern const Provider<std::shared_ptr<LiveEventSource>> stockLiveEventSourceProvider;
+
+}  // namespace veltaro

@@ -1,0 +1,298 @@
+#include "app/features/stock/repositories/stock_repository.h"
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <atomic>
+#include <chrono>
+#include <map>
+#include <mutex>
+#include <thread>
+
+#include "app/core/network/veltaro_api_client.h"
+#include "app/core/state/main_loop.h"
+#include "tests/support/test_paths.h"
+
+namespace veltaro {
+namespace {
+
+using nlohmann::json;
+
+class NoTokens : public IdTokenSource {
+ public:
+  void getIdToken(bool, std::function<void(std::optional<std::string>)> done) override {
+    postToMainLoop([done] { done(std::nullopt); });
+  }
+};
+
+class FakeEvents : public LiveEventSource {
+ public:
+  void ensureStarted() override { ++starts; }
+  Stream<SseEvent> eventsOf(const std::string& name) const override {
+    return events.stream().where([name](const SseEvent& e) { return e.event == name; });
+  }
+  void send(const std::string& name, const std::string& data) { events.add({name, data, {}}); }
+  BroadcastStream<SseEvent> events;
+  int starts = 0;
+};
+
+class MemoryStore : public StockSnapshotStore {
+ public:
+  std::optional<json> get(const std::string& key) override {
+    std::lock_guard lock(mutex_);
+    auto it = values_.find(key);
+    if (it == values_.end()) return std::nullopt;
+    return it->second;
+  }
+  void put(const std::string& key, const json& value) override {
+    std::lock_guard lock(mutex_);
+    values_[key] = value;
+    ++writes_;
+  }
+  int writes() {
+    std::lock_guard lock(mutex_);
+    return writes_;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::map<std::string, json> values_;
+  int writes_ = 0;
+};
+
+json backendStocks(std::initializer_list<std::pair<const char*, double>> rows) {
+  json list = json::array();
+  for (const auto& [symbol, ltp] : rows) {
+    list.push_back({{"symbol", symbol}, {"lastTradedPrice", ltp}, {"previousClose", 100}});
+  }
+  return {{"stocks", list}};
+}
+
+std::int64_t nowMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
+class StockRepositoryTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    server_.Get(R"(/api/stocks)", [this](const httplib::Request&, httplib::Response& res) {
+      std::lock_guard lock(mutex_);
+      ++stockGets_;
+      res.status = stocksStatus_;
+      res.set_content(stocksBody_, "application/json");
+    });
+    server_.Get(R"(/api/stocks/(.+))", [this](const httplib::Request& req, httplib::Response& res) {
+      std::lock_guard lock(mutex_);
+      lastPath_ = req.path;
+      if (req.matches[1] == "NABIL") {
+        res.set_content(R"({"stock":{"symbol":"NABIL","ltp":512}})", "application/json");
+      } else if (req.matches[1] == "BROKEN") {
+        res.status = 429;
+        res.set_content("{}", "application/json");
+      } else {
+        res.status = 404;
+        res.set_content(R"({"error":"not found"})", "application/json");
+      }
+    });
+    server_.Get(R"(/api/indices)", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content(R"({"top":[{"id":58,"index":"NEPSE Index","close":2100}],
+                          "sectors":[{"id":51,"index":"Banking SubIndex","currentValue":1400}]})",
+                      "application/json");
+    });
+    server_.Get(R"(/api/price-history/by-symbol/(.+))", [this](const httplib::Request& req,
+                                                               httplib::Response& res) {
+      std::lock_guard lock(mutex_);
+      lastPath_ = req.path;
+      lastQuery_ = req.get_param_value("page") + "/" + req.get_param_value("size");
+      res.set_content(R"({"content":[{"symbol":"nabil","close":110,"previousClose":100}],
+                                      "pagination":{"currentPage":2,"totalPages":3}})",
+                      "application/json");
+    });
+    server_.set_keep_alive_max_count(1);
+    port_ = server_.bind_to_any_port("127.0.0.1");
+    ASSERT_GT(port_, 0);
+    thread_ = std::thread([this] { server_.listen_after_bind(); });
+
+    ApiClientSettings settings;
+    settings.baseUrl = "http://127.0.0.1:" + std::to_string(port_);
+    client_ = std::make_shared<VeltaroApiClient>(settings, std::make_shared<NoTokens>());
+  }
+
+  void TearDown() override {
+    server_.stop();
+    thread_.join();
+  }
+
+  std::shared_ptr<StockRepositoryV2> repository() {
+    return std::make_shared<StockRepositoryV2>(StockRepositoryDeps{client_, events_, store_});
+  }
+  void setStocks(int status, std::string body) {
+    std::lock_guard lock(mutex_);
+    stocksStatus_ = status;
+    stocksBody_ = std::move(body);
+  }
+  int stockGets() {
+    std::lock_guard lock(mutex_);
+    return stockGets_;
+  }
+
+  httplib::Server server_;
+  std::thread thread_;
+  int port_ = 0;
+  std::mutex mutex_;
+  int stocksStatus_ = 200;
+  std::string stocksBody_ = backendStocks({{"NABIL", 512}, {"NICA", 800}}).dump();
+  int stockGets_ = 0;
+  std::string lastPath_;
+  std::string lastQuery_;
+  std::shared_ptr<VeltaroApiClient> client_;
+  std::shared_ptr<FakeEvents> events_ = std::make_shared<FakeEvents>();
+  std::shared_ptr<MemoryStore> store_ = std::make_shared<MemoryStore>();
+};
+
+TEST_F(StockRepositoryTest, RestThenLiveListsReachEveryListenerAndAreStored) {
+  auto repo = repository();
+  std::vector<StockListPtr> first;
+  auto sub = repo->getAllStocksStream().listen([&](const StockListPtr& l) { first.push_back(l); });
+  ASSERT_TRUE(test::pumpUntil([&] { return first.size() == 1; }));
+  EXPECT_EQ(first[0]->size(), 2u);
+  EXPECT_EQ(events_->starts, 1);
+  ASSERT_TRUE(test::pumpUntil([&] { return store_->writes() == 1; }));
+
+  // A second listener is served from the latest list: no second REST read.
+  std::vector<StockListPtr> second;
+  auto sub2 =
+      repo->getAllStocksStream().listen([&](const StockListPtr& l) { second.push_back(l); });
+  ASSERT_EQ(second.size(), 1u);
+  EXPECT_EQ(second[0], first[0]);
+
+  events_->send("live-stocks", backendStocks({{"NABIL", 520}}).dump());
+  events_->send("live-indices", R"({"top":[]})");  // another hub's event
+  ASSERT_TRUE(test::pumpUntil([&] { return first.size() == 2 && second.size() == 2; }));
+  EXPECT_DOUBLE_EQ(first[1]->at(0).ltp, 520);
+  EXPECT_DOUBLE_EQ(first[1]->at(0).change, 420);
+  ASSERT_TRUE(test::pumpUntil([&] { return store_->writes() == 2; }));
+  const auto stored = store_->get("live_stocks");
+  ASSERT_TRUE(stored.has_value());
+  EXPECT_LE(nowMs() - (*stored)["_cachedAt"].get<std::int64_t>(), 60'000);
+  EXPECT_EQ(StockModel::fromJson((*stored)["data"][0]).ltp, 520);
+
+  // Events without a stocks list emit nothing; data that is not JSON is logged and skipped.
+  events_->send("live-stocks", "[1,2,3]");
+  events_->send("live-stocks", "{not json");
+  events_->send("live-stocks", backendStocks({{"LAST", 1}}).dump());
+  ASSERT_TRUE(test::pumpUntil([&] { return first.size() == 3; }));
+  EXPECT_EQ(first[2]->at(0).symbol, "LAST");
+  EXPECT_EQ(stockGets(), 1);
+
+  // Everybody leaves, an event arrives, a newcomer gets that event's list first.
+  sub.cancel();
+  sub2.cancel();
+  events_->send("live-stocks", backendStocks({{"LATER", 2}}).dump());
+  ASSERT_TRUE(test::pumpUntil([&] { return store_->writes() == 4; }));
+  std::vector<StockListPtr> third;
+  auto sub3 = repo->getAllStocksStream().listen([&](const StockListPtr& l) { third.push_back(l); });
+  ASSERT_EQ(third.size(), 1u);
+  EXPECT_EQ(third[0]->at(0).symbol, "LATER");
+
+  bool ended = false;
+  auto sub4 = repo->getAllStocksStream().listen([](const StockListPtr&) {}, [&] { ended = true; });
+  repo->dispose();
+  EXPECT_TRUE(ended);
+}
+
+TEST_F(StockRepositoryTest, AFreshSnapshotIsShownAndAFailedReadNeverReplacesIt) {
+  StockModel cached;
+  cached.symbol = "CACHED";
+  store_->put("live_stocks", json{{"_cachedAt", nowMs() - 23 * 3600 * 1000},
+                                  {"data", json::array({json(cached.toJson())})}});
+  setStocks(404, R"({"error":"nope"})");
+  auto repo = repository();
+  std::vector<StockListPtr> seen;
+  auto sub = repo->getAllStocksStream().listen([&](const StockListPtr& l) { seen.push_back(l); });
+  ASSERT_TRUE(test::pumpUntil([&] { return seen.size() == 1 && stockGets() == 1; }));
+  EXPECT_EQ(seen[0]->at(0).symbol, "CACHED");
+  // Give the 404 time to arrive: it emits nothing and stores nothing.
+  test::pumpUntil([] { return false; }, 300);
+  EXPECT_EQ(seen.size(), 1u);
+  EXPECT_EQ(store_->writes(), 1);
+  EXPECT_EQ(StockModel::fromJson((*store_->get("live_stocks"))["data"][0]).symbol, "CACHED");
+}
+
+TEST_F(StockRepositoryTest, AStaleOrMalformedSnapshotIsSkipped) {
+  for (const json& snapshot :
+       {json{{"_cachedAt", nowMs() - 25 * 3600 * 1000},
+             {"data", json::array({{{"symbol", "OLD"}}})}},
+        json{{"_cachedAt", "yesterday"}, {"data", json::array()}},
+        json{{"_cachedAt", nowMs()}, {"data", json::array({{{"ltp", "bad"}}})}}}) {
+    store_->put("live_stocks", snapshot);
+    setStocks(200, backendStocks({{"LIVE", 1}}).dump());
+    auto repo = repository();
+    std::vector<StockListPtr> seen;
+    auto sub = repo->getAllStocksStream().listen([&](const StockListPtr& l) { seen.push_back(l); });
+    ASSERT_TRUE(test::pumpUntil([&] { return !seen.empty(); }));
+    EXPECT_EQ(seen[0]->at(0).symbol, "LIVE") << snapshot.dump();
+    repo->dispose();
+  }
+}
+
+TEST_F(StockRepositoryTest, IndicesAndSectors) {
+  auto repo = repository();
+  std::vector<IndexListPtr> sectors;
+  auto sectorSub =
+      repo->getSectorsStream().listen([&](const IndexListPtr& l) { sectors.push_back(l); });
+  test::pumpUntil([] { return false; }, 200);
+  EXPECT_TRUE(sectors.empty());  // listening to sectors alone does not start the hub
+  std::vector<IndexListPtr> top;
+  auto topSub =
+      repo->getMarketIndicesStream().listen([&](const IndexListPtr& l) { top.push_back(l); });
+  ASSERT_TRUE(test::pumpUntil([&] { return top.size() == 1 && sectors.size() == 1; }));
+  EXPECT_EQ(top[0]->at(0).key, "NEPSE_INDEX");
+  EXPECT_EQ(sectors[0]->at(0).type, "sector");
+  events_->send("live-indices", R"({"sectors":[{"id":54,"index":"Hydro","currentValue":3000}]})");
+  ASSERT_TRUE(test::pumpUntil([&] { return sectors.size() == 2; }));
+  EXPECT_EQ(top.size(), 1u);  // sectors only
+}
+
+TEST_F(StockRepositoryTest, StockBySymbolAndPriceHistory) {
+  auto repo = repository();
+  auto lookup = [&](const std::string& symbol) {
+    std::optional<Outcome<std::optional<StockModel>>> out;
+    repo->getStockBySymbol(
+        symbol, LifetimeToken::always(),
+        [&](Outcome<std::optional<StockModel>> r) { out.emplace(std::move(r)); });
+    EXPECT_TRUE(test::pumpUntil([&] { return out.has_value(); }));
+    return std::move(*out);
+  };
+  const auto found = lookup("nabil");
+  ASSERT_TRUE(found.ok() && found.value().has_value());
+  EXPECT_EQ(found.value()->ltp, 512);
+  EXPECT_EQ(lastPath_, "/api/stocks/NABIL");
+  const auto missing = lookup("ZZZ");
+  ASSERT_TRUE(missing.ok());
+  EXPECT_FALSE(missing.value().has_value());
+  EXPECT_FALSE(lookup("broken").ok());  // a failed read is not "no such stock"
+
+  std::optional<Outcome<PriceHistoryResult>> page;
+  repo->fetchPriceHistory(std::string("nabil"), 2, LifetimeToken::always(),
+                          [&](Outcome<PriceHistoryResult> r) { page.emplace(std::move(r)); });
+  ASSERT_TRUE(test::pumpUntil([&] { return page.has_value(); }));
+  ASSERT_TRUE(page->ok());
+  EXPECT_EQ(lastQuery_, "2/30");
+  EXPECT_EQ(lastPath_, "/api/price-history/by-symbol/NABIL");
+  EXPECT_TRUE(page->value().hasMore);
+  EXPECT_EQ(page->value().nextCursor, 3);
+  EXPECT_DOUBLE_EQ(page->value().items.at(0).change, 10);
+
+  setStocks(500, "{}");
+  std::optional<Outcome<StockListPtr>> all;
+  repo->fetchAllStocks(LifetimeToken::always(),
+                       [&](Outcome<StockListPtr> r) { all.emplace(std::move(r)); });
+  ASSERT_TRUE(test::pumpUntil([&] { return all.has_value(); }));
+  EXPECT_FALSE(all->ok());
+}
+
+}  // namespace
+}  // namespace veltaro
