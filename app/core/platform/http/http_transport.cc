@@ -193,7 +193,9 @@ struct HttpTransport::Io {
     curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
     curl_easy_setopt(e, CURLOPT_PREREQFUNCTION, &Io::onConnected);
     curl_easy_setopt(e, CURLOPT_PREREQDATA, t.get());
-    curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
+    // Compressed bodies for whole replies only: a compressor on the server would hold back the
+    // chunks of a stream.
+    if (!streaming) curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
     if (r.connectTimeout.count() > 0) {
       curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(r.connectTimeout.count()));
     }

@@ -6,7 +6,7 @@
 
 namespace veltaro {
 
-void PrintTo(const SseEvent& e, std::ostream* os) {
+inline void PrintTo(const SseEvent& e, std::ostream* os) {
   *os << e.toString() << " " << e.data;
 }
 

@@ -1,0 +1,58 @@
+#include "app/core/network/market_sse_hub.h"
+
+#include "app/core/network/veltaro_api_client.h"
+
+namespace veltaro {
+
+MarketSseHub::MarketSseHub(std::string baseUrl, SseClientFactory factory)
+    : baseUrl_(std::move(baseUrl)), factory_(std::move(factory)) {
+  while (!baseUrl_.empty() && baseUrl_.back() == '/') baseUrl_.pop_back();
+  if (!factory_) {
+    factory_ = [](const std::string& uri) { return std::make_unique<SseClient>(uri); };
+  }
+}
+
+MarketSseHub::~MarketSseHub() {
+  dispose();
+}
+
+void MarketSseHub::ensureStarted() {
+  if (client_ || events_.isClosed()) return;
+  client_ = factory_(baseUrl_ + kPath);
+  subscription_ = client_->events().listen([this](const SseEvent& e) { events_.add(e); });
+  client_->start();
+}
+
+Stream<SseEvent> MarketSseHub::eventsOf(const std::string& name) const {
+  return events_.stream().where([name](const SseEvent& e) { return e.event == name; });
+}
+
+void MarketSseHub::pause() {
+  if (client_) client_->pause();
+}
+
+void MarketSseHub::reconnect() {
+  if (!client_) {
+    ensureStarted();
+  } else {
+    client_->reconnect();
+  }
+}
+
+void MarketSseHub::dispose() {
+  subscription_.cancel();
+  if (client_) {
+    client_->dispose();
+    client_.reset();
+  }
+  events_.close();
+}
+
+const Provider<std::shared_ptr<MarketSseHub>> marketSseHubProvider(
+    "marketSseHubProvider", [](Ref& ref) {
+      auto hub = std::make_shared<MarketSseHub>(ref.watch(veltaroApiClientProvider)->baseUrl());
+      ref.onDispose([hub] { hub->dispose(); });
+      return hub;
+    });
+
+}  // namespace veltaro

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/core/network/broadcast_stream.h"
+#include "app/core/network/sse_client.h"
+#include "app/core/network/sse_event.h"
+#include "app/core/state/provider.h"
+
+namespace veltaro {
+
+using SseClientFactory = std::function<std::unique_ptr<SseClient>(const std::string& uri)>;
+
+// The app's one connection to the backend's market event stream, handing events out by name.
+class MarketSseHub {
+ public:
+  static constexpr const char* kPath = "/sse/market";
+
+  // `baseUrl` is the REST client's; `factory` makes the client (null: the plain constructor).
+  explicit MarketSseHub(std::string baseUrl, SseClientFactory factory = nullptr);
+  ~MarketSseHub();
+  MarketSseHub(const MarketSseHub&) = delete;
+  MarketSseHub& operator=(const MarketSseHub&) = delete;
+
+  // Opens the connection unless the hub has a client already (also while it is paused).
+  void ensureStarted();
+  // The events named `name`; does not start the connection.
+  Stream<SseEvent> eventsOf(const std::string& name) const;
+  void pause();
+  // A fresh connection at once (starts the hub if it never was).
+  void reconnect();
+  void dispose();
+
+  // The client, if started (for diagnostics and tests).
+  SseClient* client() const { return client_.get(); }
+
+ private:
+  std::string baseUrl_;
+  SseClientFactory factory_;
+  std::unique_ptr<SseClient> client_;
+  Subscription subscription_;
+  BroadcastStream<SseEvent> events_;
+};
+
+extern const Provider<std::shared_ptr<MarketSseHub>> marketSseHubProvider;
+
+}  // namespace veltaro

@@ -1,0 +1,89 @@
+#include "app/core/network/market_sse_hub.h"
+
+#include <gtest/gtest.h>
+
+#include "app/core/network/veltaro_api_client.h"
+#include "tests/app/core/network/sse_test_server.h"
+#include "tests/support/test_paths.h"
+
+namespace veltaro {
+namespace {
+
+using namespace std::chrono_literals;
+using test::FakeTimers;
+using test::SseReply;
+using test::SseTestServer;
+
+const SseReply kLiveStream{
+    200,
+    "text/event-stream",
+    {"event: live-stocks\ndata: [1]\n\n", "event: market-status\ndata: open\n\n",
+     "event: nobody-listens\ndata: x\n\n", "event: live-stocks\ndata: [2]\n\n"},
+    5s};
+
+struct HubHarness {
+  explicit HubHarness(std::vector<SseReply> script) : server(std::move(script)) {
+    hub = std::make_unique<MarketSseHub>(server.baseUrl() + "/", [this](const std::string& uri) {
+      return std::make_unique<SseClient>(uri, SseClientSettings{.timers = timers});
+    });
+  }
+  SseTestServer server;
+  std::shared_ptr<FakeTimers> timers = std::make_shared<FakeTimers>();
+  std::unique_ptr<MarketSseHub> hub;
+};
+
+TEST(MarketSseHubTest, ReadersShareOneConnectionAndGetOnlyTheirEvents) {
+  HubHarness h({kLiveStream});
+  std::vector<std::string> stocks, status;
+  h.hub->ensureStarted();
+  auto a =
+      h.hub->eventsOf("live-stocks").listen([&](const SseEvent& e) { stocks.push_back(e.data); });
+  h.hub->ensureStarted();
+  auto b =
+      h.hub->eventsOf("market-status").listen([&](const SseEvent& e) { status.push_back(e.data); });
+  ASSERT_TRUE(test::pumpUntil([&] { return stocks.size() == 2; }));
+  EXPECT_EQ(stocks, (std::vector<std::string>{"[1]", "[2]"}));
+  EXPECT_EQ(status, (std::vector<std::string>{"open"}));
+  EXPECT_EQ(h.server.connectionCount(), 1u);
+  EXPECT_EQ(h.hub->client()->uri(), h.server.baseUrl() + "/sse/market");
+}
+
+TEST(MarketSseHubTest, PausedHubReconnectsOnlyOnReconnect) {
+  HubHarness h({kLiveStream});
+  std::vector<std::string> stocks;
+  auto sub =
+      h.hub->eventsOf("live-stocks").listen([&](const SseEvent& e) { stocks.push_back(e.data); });
+  // reconnect() on a hub that never started opens the connection.
+  h.hub->reconnect();
+  ASSERT_TRUE(test::pumpUntil([&] { return stocks.size() == 2; }));
+  h.hub->pause();
+  h.hub->ensureStarted();
+  test::pumpUntil([] { return false; }, 150);
+  EXPECT_EQ(h.server.connectionCount(), 1u);
+  EXPECT_TRUE(h.timers->pending.empty());
+  h.hub->reconnect();
+  ASSERT_TRUE(test::pumpUntil([&] { return stocks.size() == 4; }));
+  EXPECT_EQ(h.server.connectionCount(), 2u);
+}
+
+TEST(MarketSseHubTest, ProviderUsesTheRestBaseUrlAndClosesOnDispose) {
+  SseTestServer server({kLiveStream});
+  bool closed = false;
+  std::vector<std::string> stocks;
+  Subscription sub;
+  {
+    ApiClientSettings settings;
+    settings.baseUrl = server.baseUrl();
+    ProviderContainer container({veltaroApiClientProvider.overrideWithValue(
+        std::make_shared<VeltaroApiClient>(settings, nullptr))});
+    auto& hub = container.read(marketSseHubProvider);
+    hub->ensureStarted();
+    sub = hub->eventsOf("live-stocks")
+              .listen([&](const SseEvent& e) { stocks.push_back(e.data); }, [&] { closed = true; });
+    ASSERT_TRUE(test::pumpUntil([&] { return stocks.size() == 2; }));
+  }
+  EXPECT_TRUE(closed);
+}
+
+}  // namespace
+}  // namespace veltaro

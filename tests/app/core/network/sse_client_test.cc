@@ -1,0 +1,165 @@
+#include "app/core/network/sse_client.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/app/core/network/sse_test_server.h"
+#include "tests/support/test_paths.h"
+
+namespace veltaro {
+
+inline void PrintTo(const SseEvent& e, std::ostream* os) {
+  *os << e.toString() << " " << e.data;
+}
+
+namespace {
+
+using namespace std::chrono_literals;
+using test::FakeTimers;
+using test::SseReply;
+using test::SseTestServer;
+
+struct Harness {
+  explicit Harness(std::vector<SseReply> script, SseClientSettings settings = {})
+      : server(std::move(script)) {
+    settings.timers = timers;
+    client = std::make_unique<SseClient>(server.uri(), settings);
+    eventsSub = client->events().listen([this](const SseEvent& e) { events.push_back(e); });
+    errorsSub = client->errors().listen([this](const AppException& e) { errors.push_back(e); });
+  }
+  // Waits until a reconnect is scheduled (the attempt has failed or ended).
+  bool waitForTimer() {
+    return test::pumpUntil([&] { return !timers->pending.empty(); }, 5000);
+  }
+
+  SseTestServer server;
+  std::shared_ptr<FakeTimers> timers = std::make_shared<FakeTimers>();
+  std::unique_ptr<SseClient> client;
+  std::vector<SseEvent> events;
+  std::vector<AppException> errors;
+  Subscription eventsSub, errorsSub;
+};
+
+TEST(SseClientTest, StreamsEventsAcrossChunksWithTheEventStreamHeaders) {
+  Harness h({{200,
+              "text/event-stream; charset=utf-8",
+              {"\xEF\xBB", "\xBF: hello\r\nevent: live-stocks\r", "\ndata: [1,2]\r\n",
+               "\r\nevent: market-status\ndata: {\"status\":\"open\"}\nid: 4\n\n"},
+              5s}});
+  h.client->start();
+  ASSERT_TRUE(test::pumpUntil([&] { return h.events.size() == 2; }));
+  EXPECT_EQ(h.events[0], (SseEvent{"live-stocks", "[1,2]", std::nullopt}));
+  EXPECT_EQ(h.events[1], (SseEvent{"market-status", R"({"status":"open"})", "4"}));
+  EXPECT_EQ(h.server.connections(), (std::vector<std::string>{"text/event-stream|no-cache|"}));
+  EXPECT_TRUE(h.errors.empty());
+  h.client->dispose();
+}
+
+TEST(SseClientTest, FailedAttemptsWaitOneSecondDoublingToThirty) {
+  Harness h({{503, "text/plain", {"busy"}, 0ms}});
+  h.client->start();
+  for (int i = 0; i < 7; ++i) {
+    ASSERT_TRUE(h.waitForTimer()) << i;
+    h.timers->fireNext();
+  }
+  ASSERT_TRUE(h.waitForTimer());
+  EXPECT_EQ(h.timers->delays,
+            (std::vector<long long>{1000, 2000, 4000, 8000, 16000, 30000, 30000, 30000}));
+  EXPECT_EQ(h.server.connectionCount(), 8u);
+  ASSERT_EQ(h.errors.size(), 8u);
+  EXPECT_EQ(h.errors[0].kind(), AppExceptionKind::server);
+  EXPECT_EQ(h.errors[0].statusCode(), std::nullopt);
+}
+
+TEST(SseClientTest, ServerRetryIsUsedOnceAndEventsResetTheDelay) {
+  Harness h({
+      {503, "text/plain", {}, 0ms},                          // wait 1 s
+      {503, "text/plain", {}, 0ms},                          // wait 2 s
+      {200, "text/event-stream", {"retry: 5000\n\n"}, 0ms},  // wait 5 s (suggested), 4 s next
+      {503, "text/plain", {}, 0ms},                          // wait 8 s
+      {200, "text/event-stream", {"data: x\n\n"}, 0ms},      // an event: back to 1 s
+      {503, "text/plain", {}, 0ms},                          // wait 2 s
+  });
+  h.client->start();
+  for (int i = 0; i < 5; ++i) {
+    ASSERT_TRUE(h.waitForTimer()) << i;
+    h.timers->fireNext();
+  }
+  ASSERT_TRUE(h.waitForTimer());
+  EXPECT_EQ(h.timers->delays, (std::vector<long long>{1000, 2000, 5000, 8000, 1000, 2000}));
+  EXPECT_EQ(h.events.size(), 1u);
+}
+
+TEST(SseClientTest, WrongContentTypeAndSilenceCountAsFailedConnections) {
+  {
+    Harness h({{200, "application/json", {"data: x\n\n"}, 0ms}});
+    h.client->start();
+    ASSERT_TRUE(h.waitForTimer());
+    EXPECT_TRUE(h.events.empty());
+    ASSERT_EQ(h.errors.size(), 1u);
+    EXPECT_EQ(h.errors[0].kind(), AppExceptionKind::server);
+  }
+  {
+    SseClientSettings settings;
+    settings.silenceLimit = 300ms;
+    Harness h({{200, "text/event-stream", {"data: first\n\n"}, 10s}}, settings);
+    h.client->start();
+    ASSERT_TRUE(h.waitForTimer());
+    EXPECT_EQ(h.events.size(), 1u);
+    ASSERT_EQ(h.errors.size(), 1u);
+    EXPECT_EQ(h.errors[0].kind(), AppExceptionKind::timeout);
+    EXPECT_EQ(h.timers->delays, (std::vector<long long>{1000}));  // the event reset the delay
+  }
+}
+
+TEST(SseClientTest, ARefusedConnectionIsNoInternet) {
+  Harness h({{200, "text/event-stream", {}, 0ms}});
+  SseClient refused("http://127.0.0.1:1/sse/market", {.timers = h.timers});
+  std::vector<AppException> errors;
+  auto sub = refused.errors().listen([&](const AppException& e) { errors.push_back(e); });
+  refused.start();
+  ASSERT_TRUE(h.waitForTimer());
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0].kind(), AppExceptionKind::noInternet);
+}
+
+TEST(SseClientTest, PauseCancelsThePendingReconnectAndReconnectConnectsAtOnce) {
+  Harness h({{503, "text/plain", {}, 0ms},
+             {503, "text/plain", {}, 0ms},
+             {200, "text/event-stream", {"data: back\n\n"}, 5s}});
+  h.client->start();
+  ASSERT_TRUE(h.waitForTimer());
+  h.timers->fireNext();
+  ASSERT_TRUE(h.waitForTimer());  // the 2 s wait is pending
+  auto generation = h.client->generation();
+  h.client->pause();
+  EXPECT_TRUE(h.timers->pending.empty());
+  EXPECT_GT(h.client->generation(), generation);
+  // Paused: nothing happens, however long.
+  test::pumpUntil([] { return false; }, 200);
+  EXPECT_EQ(h.server.connectionCount(), 2u);
+  h.client->reconnect();
+  EXPECT_EQ(h.client->currentDelay(), SseClient::kInitialDelay);
+  ASSERT_TRUE(test::pumpUntil([&] { return h.events.size() == 1; }));
+  EXPECT_EQ(h.server.connectionCount(), 3u);
+  // Pausing an open connection closes it without scheduling anything.
+  h.client->pause();
+  test::pumpUntil([] { return false; }, 100);
+  EXPECT_TRUE(h.timers->pending.empty());
+  EXPECT_EQ(h.errors.size(), 2u);
+}
+
+TEST(SseClientTest, DisposeIsFinal) {
+  Harness h({{200, "text/event-stream", {}, 5s}});
+  bool closed = false;
+  auto sub = h.client->events().listen([](const SseEvent&) {}, [&] { closed = true; });
+  h.client->dispose();
+  EXPECT_TRUE(closed);
+  h.client->start();
+  h.client->reconnect();
+  test::pumpUntil([] { return false; }, 100);
+  EXPECT_EQ(h.server.connectionCount(), 0u);
+  EXPECT_TRUE(h.timers->pending.empty());
+}
+
+}  // namespace
+}  // namespace veltaro
