@@ -4,9 +4,13 @@
 
 namespace veltaro {
 
-void stockLogInfo(std::string_view message) { AppLogger::i(message); }
+void stockLogInfo(std::string_view message) {
+  AppLogger::i(message);
+}
 
-void stockLogWarning(std::string_view message) { AppLogger::w(message); }
+void stockLogWarning(std::string_view message) {
+  AppLogger::w(message);
+}
 
 void stockLogError(std::string_view message, const std::exception_ptr& error) {
   AppLogger::e(message, error);

@@ -1,0 +1,83 @@
+#include "app/features/stock/notifiers/market_rankings.h"
+
+#include "app/core/errors/app_exception.h"
+#include "app/core/network/http_failure.h"
+#include "app/core/network/veltaro_api_client.h"
+#include "app/core/services/app_logger.h"
+
+namespace veltaro {
+
+namespace {
+
+// Reads one ranking reply into the state: non-200 gives an empty list with a warning; a
+// transport failure the error state with the client's classification; an unreadable entry the
+// error state too.
+void fetchRanking(const std::shared_ptr<VeltaroApiClient>& client, const std::string& path,
+                  QueryParameters query, std::optional<RankingType> direction,
+                  const std::string& label, LifetimeToken owner,
+                  std::function<void(RankingState)> done) {
+  client->get(
+      path, owner,
+      [direction, label, done = std::move(done)](Outcome<HttpResponse> result) {
+        if (!result.ok()) {
+          AppLogger::e(label + " failed", result.error());
+          const AppException error = AppException::fromError(result.error());
+          done(RankingState::error(
+              ApiError{"ranking_failed", error.message(), error.statusCode(), std::nullopt}));
+          return;
+        }
+        const auto& response = result.value();
+        if (response.statusCode != 200 || !response.data.is_object()) {
+          AppLogger::w(label + " non-200 (" + std::to_string(response.statusCode) + ")");
+          done(RankingState::success({}));
+          return;
+        }
+        try {
+          auto entries = readRankingEntries(response.data);
+          if (direction) entries = keepMatchingDirection(*direction, std::move(entries));
+          done(RankingState::success(std::move(entries)));
+        } catch (const std::exception& e) {
+          done(RankingState::error(ApiError{e.what(), e.what(), std::nullopt, std::nullopt}));
+        }
+      },
+      std::move(query));
+}
+
+}  // namespace
+
+const NotifierProvider<TopTradersRangeNotifier> topTradersRangeProvider("topTradersRangeProvider");
+const NotifierProvider<TopTradersSectorNotifier> topTradersSectorProvider(
+    "topTradersSectorProvider");
+const NotifierProvider<HotTrendingSectorNotifier> hotTrendingSectorProvider(
+    "hotTrendingSectorProvider");
+
+const NotifierProviderFamily<TopRankingsNotifier, RankingType> topRankingsProvider(
+    "topRankingsProvider");
+const NotifierProvider<HotTrendingRankingsNotifier> hotTrendingRankingsProvider(
+    "hotTrendingRankingsProvider");
+
+RankingState TopRankingsNotifier::build() {
+  const auto& client = ref().watch(veltaroApiClientProvider);
+  const TopTradersRange range = ref().watch(topTradersRangeProvider);
+  const TopTradersSector sector = ref().watch(topTradersSectorProvider);
+  QueryParameters query{{"range", apiValue(range)}, {"limit", "100"}};
+  if (sector != TopTradersSector::all) query["sector"] = apiValue(sector);
+  const std::string label = std::string("topRankings(") + apiValue(type_) + ", " + apiValue(range) +
+                            ", " + apiValue(sector) + ")";
+  fetchRanking(client, std::string("/api/market/rankings/") + apiValue(type_), std::move(query),
+               type_, label, lifetime(), [this](RankingState s) { setState(std::move(s)); });
+  return RankingState::loading();
+}
+
+RankingState HotTrendingRankingsNotifier::build() {
+  const auto& client = ref().watch(veltaroApiClientProvider);
+  const TopTradersSector sector = ref().watch(hotTrendingSectorProvider);
+  QueryParameters query{{"range", "1D"}, {"limit", "10"}};
+  if (sector != TopTradersSector::all) query["sector"] = apiValue(sector);
+  fetchRanking(client, "/api/market/rankings/transactions", std::move(query), std::nullopt,
+               std::string("hotTrendingRankings(") + apiValue(sector) + ")", lifetime(),
+               [this](RankingState s) { setState(std::move(s)); });
+  return RankingState::loading();
+}
+
+}  // namespace veltaro

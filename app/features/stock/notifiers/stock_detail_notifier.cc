@@ -1,0 +1,34 @@
+#include "app/features/stock/notifiers/stock_detail_notifier.h"
+
+#include "app/features/stock/repositories/stock_repository.h"
+
+namespace veltaro {
+
+const NotifierProviderFamily<StockDetailNotifier, std::string> stockDetailProvider(
+    "stockDetailProvider");
+
+AppState<std::optional<StockModel>> StockDetailNotifier::build() {
+  fetchStockDetail(symbol_);
+  return AppState<std::optional<StockModel>>::loading();
+}
+
+void StockDetailNotifier::refresh(const std::string& symbol) {
+  setState(AppState<std::optional<StockModel>>::loading());
+  fetchStockDetail(symbol);
+}
+
+void StockDetailNotifier::fetchStockDetail(const std::string& symbol) {
+  ref()
+      .read(stockRepositoryProvider)
+      ->getStockBySymbol(symbol, lifetime(), [this](Outcome<std::optional<StockModel>> result) {
+        if (result.ok()) {
+          setState(AppState<std::optional<StockModel>>::success(std::move(result).value()));
+          return;
+        }
+        const std::string text = describeError(result.error());
+        setState(AppState<std::optional<StockModel>>::error(
+            ApiError{text, text, std::nullopt, std::nullopt}));
+      });
+}
+
+}  // namespace veltaro

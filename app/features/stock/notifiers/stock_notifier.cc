@@ -1,0 +1,141 @@
+#include "app/features/stock/notifiers/stock_notifier.h"
+
+#include "app/core/errors/app_exception.h"
+#include "app/core/services/app_logger.h"
+#include "app/core/state/async.h"
+#include "app/features/stock/notifiers/stock_market_decision.h"
+
+namespace veltaro {
+
+namespace {
+
+std::string orNull(const std::optional<std::string>& text) {
+  return text ? *text : "null";
+}
+
+}  // namespace
+
+const NotifierProvider<StockMarketSummaryFeed> stockMarketSummaryProvider(
+    "stockMarketSummaryProvider");
+
+const Provider<std::shared_ptr<StockListCache>> stockListCacheProvider(
+    "stockListCacheProvider", [](Ref&) { return std::shared_ptr<StockListCache>(); });
+
+const NotifierProvider<StockNotifier> stockProvider("stockProvider");
+
+AppState<StockListPtr> StockNotifier::build() {
+  cache_ = ref().read(stockListCacheProvider);
+  repository_ = ref().read(stockRepositoryProvider);
+  ref().onDispose([this] { detachStream(); });
+  loadCacheForInstantDisplay();
+  // The first decision runs after build has returned the loading state.
+  postToMainLoop(lifetime(), [this] {
+    if (!lastSummary_) onMarketSummary(std::nullopt, ref().read(stockMarketSummaryProvider));
+  });
+  ref().listen(stockMarketSummaryProvider, [this](const std::optional<StockMarketSummary>& next) {
+    onMarketSummary(lastSummary_, next);
+  });
+  return AppState<StockListPtr>::loading();
+}
+
+void StockNotifier::loadCacheForInstantDisplay() {
+  if (!cache_ || cache_->hasNoCache()) return;
+  auto token = lifetime();
+  cache_->getCachedStocks([this, token](std::optional<std::vector<StockModel>> cached) {
+    if (!token.alive()) return;
+    if (!cached || cached->empty() || state().isSuccess()) return;
+    AppLogger::i("StockNotifier: instant display from cache (" + std::to_string(cached->size()) +
+                 " stocks)");
+    setState(AppState<StockListPtr>::success(
+        std::make_shared<const std::vector<StockModel>>(std::move(*cached))));
+  });
+}
+
+void StockNotifier::onMarketSummary(const std::optional<StockMarketSummary>& previous,
+                                    const std::optional<StockMarketSummary>& next) {
+  if (!next) return;
+  lastSummary_ = next;
+  AppLogger::i("StockNotifier: market " + (previous ? previous->marketStatus : "null") + " -> " +
+               next->marketStatus + ", asOf=" + orNull(next->asOf) +
+               ", streamActive=" + (streamActive_ ? "true" : "false"));
+  switch (decideStockMarketAction(next->marketStatus, streamActive_)) {
+    case StockMarketAction::attachStream:
+      attachStream();
+      break;
+    case StockMarketAction::none:
+      break;
+    case StockMarketAction::cacheCurrentAndDetach:
+      cacheCurrentStocks(next->asOf);
+      detachStream();
+      break;
+    case StockMarketAction::serveCacheOrFetch:
+      serveCacheOrFetch(next->asOf);
+      break;
+  }
+}
+
+void StockNotifier::serveCacheOrFetch(const std::optional<std::string>& asOf) {
+  if (keepsShownList(cache_ && cache_->isCacheFreshFor(asOf), state().isSuccess())) {
+    AppLogger::i("StockNotifier: cache is fresh for asOf=" + orNull(asOf));
+    return;
+  }
+  AppLogger::i("StockNotifier: cache stale or missing, fetching with .get()");
+  fetchAndStore(asOf, "StockNotifier: fetch error");
+}
+
+void StockNotifier::fetchAndStore(const std::optional<std::string>& asOf, const char* errorLine) {
+  repository_->fetchAllStocks(lifetime(), [this, asOf, errorLine](Outcome<StockListPtr> result) {
+    if (!result.ok()) {
+      AppLogger::e(errorLine, result.error());
+      setFailure(result.error());
+      return;
+    }
+    StockListPtr list = std::move(result).value();
+    setState(AppState<StockListPtr>::success(list));
+    if (cache_ && shouldStoreList(list->size(), asOf)) cache_->cacheStocks(list, *asOf);
+  });
+}
+
+void StockNotifier::setFailure(const std::exception_ptr& error) {
+  // A list already shown stays; the error state is only for a first load that failed.
+  if (state().isSuccess()) return;
+  const std::string text = describeError(error);
+  setState(AppState<StockListPtr>::error(ApiError{text, text, std::nullopt, std::nullopt}));
+}
+
+void StockNotifier::cacheCurrentStocks(const std::optional<std::string>& asOf) {
+  const StockListPtr* list = state().data();
+  if (!cache_ || !list || !*list || !shouldStoreList((*list)->size(), asOf)) return;
+  AppLogger::i("StockNotifier: caching " + std::to_string((*list)->size()) +
+               " stocks with asOf=" + *asOf);
+  cache_->cacheStocks(*list, *asOf);
+}
+
+void StockNotifier::attachStream() {
+  subscription_.cancel();
+  streamActive_ = true;
+  AppLogger::i("StockNotifier: attaching live stocks stream (SSE)");
+  subscription_ = repository_->getAllStocksStream().listen([this](const StockListPtr& list) {
+    AppLogger::i("StockNotifier: received " + std::to_string(list->size()) + " stocks from SSE");
+    setState(AppState<StockListPtr>::success(list));
+  });
+}
+
+void StockNotifier::detachStream() {
+  if (!streamActive_ && !subscription_.active()) return;
+  AppLogger::i("StockNotifier: detaching live stocks stream (SSE)");
+  subscription_.cancel();
+  streamActive_ = false;
+}
+
+void StockNotifier::refresh() {
+  const auto summary = ref().read(stockMarketSummaryProvider);
+  if (summary && summary->marketStatus == "open") {
+    detachStream();
+    attachStream();
+    return;
+  }
+  fetchAndStore(summary ? summary->asOf : std::nullopt, "StockNotifier: refresh error");
+}
+
+}  // namespace veltaro

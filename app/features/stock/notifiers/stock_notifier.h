@@ -1,0 +1,77 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/core/network/broadcast_stream.h"
+#include "app/core/state/app_state.h"
+#include "app/core/state/provider.h"
+#include "app/features/stock/repositories/stock_repository.h"
+
+namespace veltaro {
+
+// The disk copy of the stock list kept under the market's "as of" stamp (the `stocks_cache`
+// box). Main loop only; implementations do their disk work off it.
+class StockListCache {
+ public:
+  virtual ~StockListCache() = default;
+  virtual bool hasNoCache() = 0;
+  virtual void getCachedStocks(
+      std::function<void(std::optional<std::vector<StockModel>>)> done) = 0;
+  virtual bool isCacheFreshFor(const std::optional<std::string>& asOf) = 0;
+  virtual void cacheStocks(StockListPtr stocks, const std::string& asOf) = 0;
+};
+
+// What the stock list needs of the market summary: the status and the "as of" stamp.
+struct StockMarketSummary {
+  std::string marketStatus;
+  std::optional<std::string> asOf;
+  bool operator==(const StockMarketSummary&) const = default;
+};
+
+// The market summary as the stock list follows it: none until the first summary arrives. The
+// market-summary hub feeds it with `set`.
+class StockMarketSummaryFeed : public Notifier<std::optional<StockMarketSummary>> {
+ public:
+  std::optional<StockMarketSummary> build() override { return std::nullopt; }
+  void set(StockMarketSummary summary) { setState(std::move(summary)); }
+};
+
+extern const NotifierProvider<StockMarketSummaryFeed> stockMarketSummaryProvider;
+// The disk copy; none when the local store could not be opened.
+extern const Provider<std::shared_ptr<StockListCache>> stockListCacheProvider;
+
+// The one list of every listed stock: the disk copy at once, the live stream while the market
+// is open, and otherwise one REST read stored under the market's stamp. A failed read never
+// replaces a shown list and is never stored.
+class StockNotifier : public Notifier<AppState<StockListPtr>> {
+ public:
+  AppState<StockListPtr> build() override;
+  // Renews the list on demand; never throws and never sets the loading state.
+  void refresh();
+
+  bool streamActive() const { return streamActive_; }
+
+ private:
+  void loadCacheForInstantDisplay();
+  void onMarketSummary(const std::optional<StockMarketSummary>& previous,
+                       const std::optional<StockMarketSummary>& next);
+  void serveCacheOrFetch(const std::optional<std::string>& asOf);
+  void fetchAndStore(const std::optional<std::string>& asOf, const char* errorLine);
+  void cacheCurrentStocks(const std::optional<std::string>& asOf);
+  void attachStream();
+  void detachStream();
+  void setFailure(const std::exception_ptr& error);
+
+  std::shared_ptr<StockListCache> cache_;
+  std::shared_ptr<StockRepository> repository_;
+  Subscription subscription_;
+  bool streamActive_ = false;
+  std::optional<StockMarketSummary> lastSummary_;
+};
+
+extern const NotifierProvider<StockNotifier> stockProvider;
+
+}  // namespace veltaro

@@ -1,0 +1,196 @@
+#include "app/features/stock/notifiers/stock_notifier.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+
+#include "app/core/state/main_loop.h"
+#include "app/features/stock/notifiers/stock_list_providers.h"
+#include "app/features/stock/notifiers/top_turnover_volume_notifier.h"
+#include "tests/support/test_paths.h"
+
+namespace veltaro {
+namespace {
+
+StockListPtr listOf(std::initializer_list<const char*> symbols) {
+  std::vector<StockModel> list;
+  for (const char* s : symbols) {
+    StockModel m;
+    m.symbol = s;
+    list.push_back(m);
+  }
+  return std::make_shared<const std::vector<StockModel>>(std::move(list));
+}
+
+class FakeRepository : public StockRepository {
+ public:
+  ListStream<StockModel> getAllStocksStream() override {
+    return ListStream<StockModel>(
+        [this](ListStream<StockModel>::OnData onData, std::function<void()> onDone) {
+          ++listens;
+          return live.stream().listen(std::move(onData), std::move(onDone));
+        });
+  }
+  void fetchAllStocks(LifetimeToken owner,
+                      std::function<void(Outcome<StockListPtr>)> done) override {
+    ++fetches;
+    Outcome<StockListPtr> next =
+        replies.empty() ? Outcome<StockListPtr>::success(listOf({})) : replies.front();
+    if (!replies.empty()) replies.pop_front();
+    postToMainLoop(owner, [done, next] { done(next); });
+  }
+  BroadcastStream<StockListPtr> live;
+  std::deque<Outcome<StockListPtr>> replies;
+  int fetches = 0;
+  int listens = 0;
+};
+
+class FakeCache : public StockListCache {
+ public:
+  bool hasNoCache() override { return !stored; }
+  void getCachedStocks(std::function<void(std::optional<std::vector<StockModel>>)> done) override {
+    auto copy = stored ? std::optional<std::vector<StockModel>>(*stored) : std::nullopt;
+    postToMainLoop([done, copy] { done(copy); });
+  }
+  bool isCacheFreshFor(const std::optional<std::string>& asOf) override {
+    return asOf && !asOf->empty() && *asOf == storedAsOf;
+  }
+  void cacheStocks(StockListPtr stocks, const std::string& asOf) override {
+    ++writes;
+    stored = *stocks;
+    storedAsOf = asOf;
+  }
+  std::optional<std::vector<StockModel>> stored;
+  std::string storedAsOf;
+  int writes = 0;
+};
+
+class StockNotifierTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    container_ = std::make_unique<ProviderContainer>(std::vector<Override>{
+        stockRepositoryProvider.overrideWithValue(repo_),
+        stockListCacheProvider.overrideWithValue(cache_),
+    });
+  }
+  void start() {
+    sub_ = container_->listen(stockProvider, [this](const AppState<StockListPtr>&) { ++changes_; });
+  }
+  void summary(const char* status, std::optional<std::string> asOf) {
+    container_->notifier(stockMarketSummaryProvider).set({status, std::move(asOf)});
+  }
+  const AppState<StockListPtr>& state() { return container_->read(stockProvider); }
+  std::string firstSymbol() {
+    const auto* data = state().data();
+    return data && !(*data)->empty() ? (*data)->front().symbol : "";
+  }
+  void settle() {
+    test::pumpUntil([] { return false; }, 50);
+  }
+
+  std::shared_ptr<FakeRepository> repo_ = std::make_shared<FakeRepository>();
+  std::shared_ptr<FakeCache> cache_ = std::make_shared<FakeCache>();
+  std::unique_ptr<ProviderContainer> container_;
+  ProviderSubscription sub_;
+  int changes_ = 0;
+};
+
+TEST_F(StockNotifierTest, DiskCopyFirstThenLiveWhileOpenThenStoredOnClose) {
+  cache_->stored = *listOf({"DISK"});
+  cache_->storedAsOf = "day1";
+  start();
+  EXPECT_TRUE(state().isLoading());
+  ASSERT_TRUE(test::pumpUntil([&] { return firstSymbol() == "DISK"; }));
+
+  summary("open", "day2");
+  summary("open", "day2");
+  settle();
+  EXPECT_EQ(repo_->listens, 1);  // attached once
+  repo_->live.add(listOf({"LIVE1"}));
+  EXPECT_EQ(firstSymbol(), "LIVE1");
+  EXPECT_EQ(repo_->fetches, 0);
+
+  summary("closed", "day2");
+  settle();
+  EXPECT_FALSE(container_->notifier(stockProvider).streamActive());
+  EXPECT_EQ(cache_->writes, 1);
+  EXPECT_EQ(cache_->storedAsOf, "day2");
+  repo_->live.add(listOf({"AFTER"}));
+  EXPECT_EQ(firstSymbol(), "LIVE1");  // detached
+
+  // The same stamp again: the copy is fresh and a list is shown, nothing is fetched.
+  summary("closed", "day2");
+  container_->notifier(stockMarketSummaryProvider).set({"closed", std::string("day2")});
+  settle();
+  EXPECT_EQ(repo_->fetches, 0);
+}
+
+TEST_F(StockNotifierTest, ClosedMarketFetchesOnceAndStoresUnderTheStamp) {
+  repo_->replies.push_back(Outcome<StockListPtr>::success(listOf({"REST"})));
+  start();
+  summary("closed", "day1");
+  ASSERT_TRUE(test::pumpUntil([&] { return firstSymbol() == "REST"; }));
+  EXPECT_EQ(cache_->writes, 1);
+  summary("pre-open", "day1");
+  settle();
+  EXPECT_EQ(repo_->fetches, 1);
+  // A stamp that is none: never fresh, fetched again, never stored.
+  repo_->replies.push_back(Outcome<StockListPtr>::success(listOf({"AGAIN"})));
+  summary("closed", std::nullopt);
+  ASSERT_TRUE(test::pumpUntil([&] { return firstSymbol() == "AGAIN"; }));
+  EXPECT_EQ(cache_->writes, 1);
+}
+
+TEST_F(StockNotifierTest, AFailedReadKeepsTheShownListAndNeverStores) {
+  cache_->stored = *listOf({"DISK"});
+  cache_->storedAsOf = "old";
+  repo_->replies.push_back(
+      Outcome<StockListPtr>::failure(std::make_exception_ptr(StockReadError("status 404"))));
+  start();
+  ASSERT_TRUE(test::pumpUntil([&] { return firstSymbol() == "DISK"; }));
+  summary("closed", "new");
+  ASSERT_TRUE(test::pumpUntil([&] { return repo_->fetches == 1; }));
+  settle();
+  EXPECT_EQ(firstSymbol(), "DISK");
+  EXPECT_EQ(cache_->writes, 0);
+  EXPECT_EQ(cache_->storedAsOf, "old");
+
+  // A refresh that fails keeps the list too.
+  repo_->replies.push_back(
+      Outcome<StockListPtr>::failure(std::make_exception_ptr(StockReadError("status 500"))));
+  container_->notifier(stockProvider).refresh();
+  ASSERT_TRUE(test::pumpUntil([&] { return repo_->fetches == 2; }));
+  settle();
+  EXPECT_EQ(firstSymbol(), "DISK");
+}
+
+TEST_F(StockNotifierTest, AFailedFirstLoadIsAnErrorState) {
+  repo_->replies.push_back(Outcome<StockListPtr>::failure(
+      std::make_exception_ptr(StockReadError("Could not load the stock list (status 503)"))));
+  start();
+  summary("closed", "day1");
+  ASSERT_TRUE(test::pumpUntil([&] { return state().isError(); }));
+  EXPECT_EQ(state().errorValue()->message, "Could not load the stock list (status 503)");
+  EXPECT_EQ(container_->read(stocksErrorProvider),
+            std::optional<std::string>("Could not load the stock list (status 503)"));
+  const auto top = container_->read(topTurnoverVolumeProvider);
+  EXPECT_FALSE(top.isLoading);
+  EXPECT_TRUE(top.topTurnover.empty());
+  EXPECT_EQ(container_->read(availableSectorsProvider), std::vector<std::string>{"All"});
+}
+
+TEST_F(StockNotifierTest, NoSummaryNoActionAndDisposeDropsAPendingFetch) {
+  start();
+  settle();
+  EXPECT_EQ(repo_->fetches, 0);
+  EXPECT_EQ(repo_->listens, 0);
+  EXPECT_TRUE(container_->read(stocksLoadingProvider));
+  repo_->replies.push_back(Outcome<StockListPtr>::success(listOf({"LATE"})));
+  summary("closed", "d");
+  container_->invalidate(stockProvider);
+  settle();
+  EXPECT_NE(firstSymbol(), "LATE");
+}
+
+}  // namespace
+}  // namespace veltaro
