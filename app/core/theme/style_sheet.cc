@@ -150,6 +150,7 @@ std::string baseCss(const ThemeData& t, const Palette& p) {
   css << ".vx-root { background-color: " << t.scaffoldBackground.css() << "; color: " << text
       << "; font-family: " << fontFamilyCss("Inter") << "; font-size: 14px; }\n";
   css << ".vx-root label { color: inherit; }\n";
+  css << ".vx-page { background-color: " << t.scaffoldBackground.css() << "; }\n";
   css << ".vx-root image { color: " << t.iconColor.css() << "; }\n";
   // Surfaces of the overlay layer.
   css << ".vx-barrier { background-color: rgba(0,0,0," << (t.isDark ? "0.6" : "0.45") << "); }\n";
@@ -163,11 +164,6 @@ std::string baseCss(const ThemeData& t, const Palette& p) {
   css << ".vx-menu { background-color: " << p.surface.css() << "; border: 1px solid "
       << p.border.css()
       << "; border-radius: 8px; padding: 4px 0; box-shadow: 0 8px 24px rgba(0,0,0,0.25); }\n";
-  css << ".vx-menu-item { padding: 0 16px; min-height: 40px; }\n";
-  css << ".vx-menu-item:hover { background-image: linear-gradient("
-      << p.textPrimary.withOpacityFactor(0.06).css() << ", "
-      << p.textPrimary.withOpacityFactor(0.06).css() << "); }\n";
-  css << ".vx-menu-item.vx-selected { color: " << brand << "; }\n";
   // Tap targets are plain surfaces: no theme button look, only the app's own.
   css << ".vx-tap, .vx-tap:hover, .vx-tap:active, .vx-tap:checked, .vx-tap:disabled,"
          " .vx-tap:focus { background: none; border: none; box-shadow: none; padding: 0;"
@@ -183,6 +179,14 @@ std::string baseCss(const ThemeData& t, const Palette& p) {
   css << ".vx-tap-default:active { background-image: linear-gradient("
       << p.textPrimary.withOpacityFactor(0.10).css() << ", "
       << p.textPrimary.withOpacityFactor(0.10).css() << "); }\n";
+  // Menu entries are tap targets: their rules come after the reset.
+  css << ".vx-menu-item { padding: 0 16px; min-height: 40px; }\n";
+  css << ".vx-menu-item:hover { background-image: linear-gradient("
+      << p.textPrimary.withOpacityFactor(0.06).css() << ", "
+      << p.textPrimary.withOpacityFactor(0.06).css() << "); }\n";
+  css << ".vx-menu-item.vx-selected { background-image: linear-gradient("
+      << t.primary.withOpacityFactor(0.14).css() << ", " << t.primary.withOpacityFactor(0.14).css()
+      << "); }\n";
   // Inputs.
   css << ".vx-root entry, .vx-root textview.view, .vx-root textview text { background-color: "
       << p.container.css() << "; color: " << p.textPrimary.css() << "; caret-color: " << brand

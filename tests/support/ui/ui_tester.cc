@@ -7,6 +7,8 @@
 #include <gtkmm/entry.h>
 #include <gtkmm/label.h>
 #include <gtkmm/main.h>
+#include <gtkmm/overlay.h>
+#include <gtkmm/stack.h>
 
 #include <cairomm/surface.h>
 
@@ -42,6 +44,11 @@ bool shown(Gtk::Widget* w) {
 void walk(Gtk::Widget* w, const std::function<void(Gtk::Widget*)>& fn) {
   if (w == nullptr || !shown(w)) return;
   fn(w);
+  if (auto* stack = dynamic_cast<Gtk::Stack*>(w)) {
+    // A stack shows one child (the others may linger for a transition).
+    walk(stack->get_visible_child(), fn);
+    return;
+  }
   if (auto* c = dynamic_cast<Gtk::Container*>(w)) {
     // forall includes internal children (overlay layers, scrolled viewports).
     std::vector<Gtk::Widget*> kids;
@@ -70,15 +77,38 @@ UiTester::UiTester(Options options) {
 }
 
 UiTester::~UiTester() {
+  // Pages go first (their lifetimes end), then the window, then the providers.
+  if (window_->get_child() != nullptr) window_->remove();
+  host_ = nullptr;
   window_->hide();
   window_.reset();
+  for (int i = 0; i < 100 && g_main_context_iteration(nullptr, FALSE); ++i) {
+  }
+  container_.reset();
   // Let the toolkit finish with the window before the next test.
   for (int i = 0; i < 100 && g_main_context_iteration(nullptr, FALSE); ++i) {
   }
 }
 
+ui::PageHost& UiTester::mountPage(std::unique_ptr<ui::Page> page, std::vector<Override> overrides) {
+  if (window_->get_child() != nullptr) window_->remove();
+  host_ = nullptr;
+  container_ = std::make_unique<ProviderContainer>(std::move(overrides));
+  host_ = Gtk::make_managed<ui::PageHost>(container_.get());
+  mount(host_);
+  host_->push(std::move(page));
+  pump();
+  return *host_;
+}
+
+ProviderContainer& UiTester::container() {
+  if (!container_) container_ = std::make_unique<ProviderContainer>();
+  return *container_;
+}
+
 void UiTester::mount(Gtk::Widget* content) {
   if (window_->get_child() != nullptr) window_->remove();
+  if (content != host_) host_ = nullptr;
   content_ = content;
   if (content_ != nullptr) {
     content_->get_style_context()->add_class("vx-root");
@@ -110,11 +140,10 @@ void UiTester::pump() {
     auto clock = gdkWindow->get_frame_clock();
     if (!clock) continue;
     bool painted = false;
-    gulong id = g_signal_connect(clock->gobj(), "after-paint",
-                                 G_CALLBACK(+[](GdkFrameClock*, gpointer flag) {
-                                   *static_cast<bool*>(flag) = true;
-                                 }),
-                                 &painted);
+    gulong id = g_signal_connect(
+        clock->gobj(), "after-paint",
+        G_CALLBACK(+[](GdkFrameClock*, gpointer flag) { *static_cast<bool*>(flag) = true; }),
+        &painted);
     window_->queue_draw();
     clock->request_phase(Gdk::FRAME_CLOCK_PHASE_PAINT);
     veltaro::test::pumpUntil([&] { return painted; }, 1000);
@@ -169,7 +198,7 @@ std::vector<std::string> UiTester::texts() {
 bool UiTester::tap(const std::string& nameOrText) {
   Gtk::Widget* target = find(nameOrText);
   if (target == nullptr) target = findText(nameOrText);
-  if (target == nullptr) return false;
+  if (target == nullptr || covered(target)) return false;
   for (Gtk::Widget* w = target; w != nullptr; w = w->get_parent()) {
     if (auto* b = dynamic_cast<Gtk::Button*>(w)) {
       if (!b->is_sensitive()) return false;
@@ -182,7 +211,40 @@ bool UiTester::tap(const std::string& nameOrText) {
   return true;
 }
 
+bool UiTester::covered(Gtk::Widget* widget) {
+  for (Gtk::Widget* w = widget; w != nullptr && w->get_parent() != nullptr; w = w->get_parent()) {
+    auto* overlay = dynamic_cast<Gtk::Overlay*>(w->get_parent());
+    if (overlay == nullptr) continue;
+    // Children of an overlay stack in order: a barrier after `w` lies over it.
+    std::vector<GtkWidget*> kids;
+    gtk_container_forall(
+        GTK_CONTAINER(overlay->gobj()),
+        [](GtkWidget* c, gpointer data) {
+          static_cast<std::vector<GtkWidget*>*>(data)->push_back(c);
+        },
+        &kids);
+    bool after = false;
+    for (GtkWidget* k : kids) {
+      if (k == w->gobj()) {
+        after = true;
+        continue;
+      }
+      if (!after || !gtk_widget_get_visible(k)) continue;
+      GtkStyleContext* ctx = gtk_widget_get_style_context(k);
+      if (gtk_style_context_has_class(ctx, "vx-barrier") ||
+          gtk_style_context_has_class(ctx, "vx-barrier-clear")) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
 void UiTester::click(Gtk::Widget* widget) {
+  click(widget, widget->get_allocated_width() / 2.0, widget->get_allocated_height() / 2.0);
+}
+
+void UiTester::click(Gtk::Widget* widget, double x, double y) {
   auto gdkWindow = widget->get_window();
   if (!gdkWindow) return;
   Gtk::Allocation a = widget->get_allocation();
@@ -192,14 +254,9 @@ void UiTester::click(Gtk::Widget* widget) {
     e->button.send_event = TRUE;
     e->button.time = GDK_CURRENT_TIME;
     e->button.button = 1;
-    e->button.x = a.get_x() + a.get_width() / 2.0;
-    e->button.y = a.get_y() + a.get_height() / 2.0;
-    if (!widget->get_has_window()) {
-      // Event coordinates are relative to the widget's own GdkWindow.
-    } else {
-      e->button.x = a.get_width() / 2.0;
-      e->button.y = a.get_height() / 2.0;
-    }
+    // Event coordinates are relative to the GdkWindow the widget draws on.
+    e->button.x = widget->get_has_window() ? x : a.get_x() + x;
+    e->button.y = widget->get_has_window() ? y : a.get_y() + y;
     GdkSeat* seat = gdk_display_get_default_seat(gdk_window_get_display(gdkWindow->gobj()));
     gdk_event_set_device(e, gdk_seat_get_pointer(seat));
     gtk_widget_event(widget->gobj(), e);

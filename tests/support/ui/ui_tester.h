@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "app/core/state/provider.h"
+#include "app/core/ui/page_host.h"
+
 namespace Gtk {
 class Label;
 class Entry;
@@ -36,6 +39,12 @@ class UiTester {
 
   // Shows `content` as the window's whole content (replacing what was there), then pumps.
   void mount(Gtk::Widget* content);
+  // Mounts a page host over a fresh provider container (with `overrides`) showing `page`.
+  ui::PageHost& mountPage(std::unique_ptr<ui::Page> page, std::vector<Override> overrides = {});
+  // The mounted page host (null before mountPage) and its provider container.
+  ui::PageHost* host() { return host_; }
+  ProviderContainer& container();
+
   // Resizes the window and waits until the new size is laid out.
   void resize(int width, int height);
   // Switches the theme mode and pumps.
@@ -60,8 +69,12 @@ class UiTester {
   // Taps the tap target named `nameOrText`, or the one around the label with that text.
   // Returns false (and taps nothing) when there is none or it is disabled.
   bool tap(const std::string& nameOrText);
-  // A press and release on any widget (barriers, plain surfaces).
+  // A press and release on any widget (barriers, plain surfaces), at its centre or at (x, y)
+  // inside it.
   void click(Gtk::Widget* widget);
+  void click(Gtk::Widget* widget, double x, double y);
+  // Whether a modal barrier lies over `widget` (a person could not reach it).
+  bool covered(Gtk::Widget* widget);
   // Types `value` into the entry named `key`, with placeholder `key`, or under the label `key`.
   bool enter(const std::string& key, const std::string& value);
   // Sends a key press and release to the window (e.g. GDK_KEY_Escape, GDK_KEY_F5,
@@ -72,8 +85,10 @@ class UiTester {
   std::string screenshot(const std::string& name);
 
  private:
+  std::unique_ptr<ProviderContainer> container_;
   std::unique_ptr<Gtk::Window> window_;
   Gtk::Widget* content_ = nullptr;
+  ui::PageHost* host_ = nullptr;
 };
 
 }  // namespace veltaro::test

@@ -1,0 +1,172 @@
+#include "app/core/ui/consumer.h"
+
+#include <gdkmm/frameclock.h>
+#include <glibmm/main.h>
+
+#include <algorithm>
+#include <set>
+#include <stdexcept>
+
+#include "app/core/ui/page.h"
+#include "app/core/ui/page_host.h"
+
+namespace veltaro::ui {
+
+namespace {
+
+// Pending rebuilds, run once per frame (in the frame clock's update phase) or, without a
+// realised window, on the next idle turn before drawing.
+class RebuildScheduler {
+ public:
+  static RebuildScheduler& instance() {
+    static RebuildScheduler* s = new RebuildScheduler();
+    return *s;
+  }
+
+  void add(Region* region) {
+    dirty_.insert(region);
+    if (pending_) return;
+    pending_ = true;
+    GdkFrameClock* clock = nullptr;
+    if (region->get_realized()) clock = gtk_widget_get_frame_clock(GTK_WIDGET(region->gobj()));
+    if (clock != nullptr) {
+      clock_ = GDK_FRAME_CLOCK(g_object_ref(clock));
+      handler_ = g_signal_connect(clock_, "update", G_CALLBACK(+[](GdkFrameClock*, gpointer) {
+                                    RebuildScheduler::instance().flush();
+                                  }),
+                                  nullptr);
+      gdk_frame_clock_request_phase(clock_, GDK_FRAME_CLOCK_PHASE_UPDATE);
+    } else {
+      idle_ = Glib::signal_idle().connect(
+          [] {
+            RebuildScheduler::instance().flush();
+            return false;
+          },
+          G_PRIORITY_HIGH_IDLE + 10);
+    }
+  }
+
+  void remove(Region* region) { dirty_.erase(region); }
+
+  void flush() {
+    disarm();
+    // Outer regions first: rebuilding one destroys the regions inside it.
+    while (!dirty_.empty()) {
+      auto depth = [](Region* r) {
+        int d = 0;
+        for (Gtk::Widget* p = r->get_parent(); p != nullptr; p = p->get_parent()) ++d;
+        return d;
+      };
+      Region* next = *std::min_element(dirty_.begin(), dirty_.end(),
+                                       [&](Region* a, Region* b) { return depth(a) < depth(b); });
+      dirty_.erase(next);
+      next->rebuild();
+    }
+  }
+
+ private:
+  void disarm() {
+    pending_ = false;
+    if (clock_ != nullptr) {
+      g_signal_handler_disconnect(clock_, handler_);
+      g_object_unref(clock_);
+      clock_ = nullptr;
+    }
+    idle_.disconnect();
+  }
+
+  std::set<Region*> dirty_;
+  bool pending_ = false;
+  GdkFrameClock* clock_ = nullptr;
+  gulong handler_ = 0;
+  sigc::connection idle_;
+};
+
+}  // namespace
+
+// ----- BuildContext -----
+
+ProviderContainer& BuildContext::container() const {
+  if (container_ == nullptr) throw std::logic_error("no provider container for this build");
+  return *container_;
+}
+
+LifetimeToken BuildContext::lifetime() const {
+  if (page_ != nullptr) return page_->lifetime();
+  if (region_ != nullptr) return region_->lifetime();
+  return LifetimeToken::always();
+}
+
+bool BuildContext::isDesktop() const {
+  return host_ != nullptr && host_->isDesktop();
+}
+
+OverlayLayer& BuildContext::overlay() const {
+  if (host_ == nullptr) throw std::logic_error("no page host for this build");
+  return host_->overlay();
+}
+
+void BuildContext::addWatch(std::function<void()> close) {
+  region_->newWatches_.push_back(std::move(close));
+}
+
+// ----- Region -----
+
+Region::Region(BuildContext parent, BuildFn build)
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL),
+      context_(parent.hasContainer() ? &parent.container() : nullptr, parent.host(), parent.page(),
+               this),
+      build_(std::move(build)) {
+  rebuild();
+  show();
+}
+
+Region::~Region() {
+  RebuildScheduler::instance().remove(this);
+  lifetime_.end();
+  for (auto& close : watches_) close();
+}
+
+void Region::markDirty() {
+  if (building_) return;  // a change during the build is already seen by it
+  dirty_ = true;
+  RebuildScheduler::instance().add(this);
+}
+
+void Region::rebuild() {
+  dirty_ = false;
+  RebuildScheduler::instance().remove(this);
+  building_ = true;
+  watched_.clear();
+  newWatches_.clear();
+  Gtk::Widget* child = nullptr;
+  try {
+    child = build_ ? build_(context_) : nullptr;
+  } catch (...) {
+    building_ = false;
+    for (auto& close : newWatches_) close();
+    newWatches_.clear();
+    throw;
+  }
+  building_ = false;
+  ++builds_;
+  for (Gtk::Widget* old : get_children()) remove(*old);
+  if (child != nullptr) {
+    pack_start(*child, true, true);
+    child->show();
+  }
+  // New watches are open before the old ones close, so nothing watched is dropped between.
+  for (auto& close : watches_) close();
+  watches_ = std::move(newWatches_);
+  newWatches_.clear();
+}
+
+Region* consumer(const BuildContext& parent, BuildFn build) {
+  return Gtk::make_managed<Region>(parent, std::move(build));
+}
+
+void flushRebuilds() {
+  RebuildScheduler::instance().flush();
+}
+
+}  // namespace veltaro::ui

@@ -1,0 +1,146 @@
+#pragma once
+
+// Consumer regions: a part of a screen that rebuilds when what it watches changes.
+//
+//   ui::consumer(ctx, [](ui::BuildContext& ctx) {
+//     const auto& quote = ctx.watch(quoteProvider);   // rebuild this region on change
+//     return ui::text(formatNpr(quote.price), AppTextStyle::text16Bold());
+//   });
+//
+// Changes are coalesced: however often a watched provider changes, a region rebuilds at most
+// once per frame. Keep regions small, and keep scroll containers and text entries outside them
+// so a rebuild keeps the scroll position and the caret.
+
+#include <gtkmm/box.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "app/core/state/lifetime.h"
+#include "app/core/state/provider.h"
+#include "app/core/ui/observable.h"
+
+namespace veltaro::ui {
+
+class PageHost;
+class Page;
+class OverlayLayer;
+class Region;
+
+// What a build function sees: the providers, the page and its host, the layout in force.
+class BuildContext {
+ public:
+  BuildContext(ProviderContainer* container, PageHost* host, Page* page, Region* region)
+      : container_(container), host_(host), page_(page), region_(region) {}
+
+  // Reads a provider and rebuilds the enclosing region when it changes.
+  template <typename P>
+  const typename P::Value& watch(const P& provider);
+  // Reads an observable and rebuilds the enclosing region when it changes.
+  template <typename T>
+  const T& watch(const Observable<T>& observable);
+  // Reads a provider once, without rebuilding on change.
+  template <typename P>
+  const typename P::Value& read(const P& provider) {
+    return container().read(provider);
+  }
+  template <typename N>
+  N& notifier(const NotifierProvider<N>& provider) {
+    return container().notifier(provider);
+  }
+
+  ProviderContainer& container() const;
+  bool hasContainer() const { return container_ != nullptr; }
+  PageHost* host() const { return host_; }
+  Page* page() const { return page_; }
+  Region* region() const { return region_; }
+  // The page's lifetime (the region's when there is no page): pass it to asynchronous work.
+  LifetimeToken lifetime() const;
+  // Whether the desktop layout is in force (the window is at least 960 px wide).
+  bool isDesktop() const;
+  OverlayLayer& overlay() const;
+
+ private:
+  void addWatch(std::function<void()> close);
+  void markRegionDirty();
+
+  ProviderContainer* container_;
+  PageHost* host_;
+  Page* page_;
+  Region* region_;
+};
+
+using BuildFn = std::function<Gtk::Widget*(BuildContext&)>;
+
+// The widget of a region: holds the built subtree and rebuilds it when marked dirty.
+class Region : public Gtk::Box {
+ public:
+  Region(BuildContext parent, BuildFn build);
+  ~Region() override;
+
+  // Asks for a rebuild in the next frame (coalesced).
+  void markDirty();
+  bool dirty() const { return dirty_; }
+  // Rebuilds now (the scheduler calls this; tests may too).
+  void rebuild();
+  int buildCount() const { return builds_; }
+  LifetimeToken lifetime() const { return lifetime_.token(); }
+
+ private:
+  friend class BuildContext;
+  BuildContext context_;
+  BuildFn build_;
+  std::vector<std::function<void()>> watches_;     // closes each watch of the current build
+  std::vector<std::function<void()>> newWatches_;  // filled during a build
+  std::vector<const void*> watched_;               // what the current build watches
+  bool dirty_ = false;
+  bool building_ = false;
+  int builds_ = 0;
+  Lifetime lifetime_;
+};
+
+// A region under `parent`'s context (same providers, page and host).
+Region* consumer(const BuildContext& parent, BuildFn build);
+
+// Runs every pending region rebuild now (tests; the frame clock does it otherwise).
+void flushRebuilds();
+
+// ---------------------------------------------------------------------------------------------
+
+template <typename P>
+const typename P::Value& BuildContext::watch(const P& provider) {
+  ProviderContainer& c = container();
+  if (region_ != nullptr && std::find(region_->watched_.begin(), region_->watched_.end(),
+                                      &provider) == region_->watched_.end()) {
+    region_->watched_.push_back(&provider);
+    auto token = region_->lifetime();
+    Region* region = region_;
+    auto sub = std::make_shared<ProviderSubscription>(c.listen(provider, [token, region](auto&&) {
+      if (token.alive()) region->markDirty();
+    }));
+    addWatch([sub] { sub->close(); });
+  }
+  return c.read(provider);
+}
+
+template <typename T>
+const T& BuildContext::watch(const Observable<T>& observable) {
+  if (region_ != nullptr && std::find(region_->watched_.begin(), region_->watched_.end(),
+                                      &observable) == region_->watched_.end()) {
+    region_->watched_.push_back(&observable);
+    auto token = region_->lifetime();
+    Region* region = region_;
+    auto& obs = const_cast<Observable<T>&>(observable);
+    const std::uint64_t id = obs.addListener([token, region] {
+      if (token.alive()) region->markDirty();
+    });
+    auto alive = obs.token();
+    addWatch([alive, &obs, id] {
+      if (alive.alive()) obs.removeListener(id);
+    });
+  }
+  return observable.value();
+}
+
+}  // namespace veltaro::ui

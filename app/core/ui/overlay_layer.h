@@ -1,0 +1,157 @@
+#pragma once
+
+// The overlay layer of a page host: sheets, dialogs, pop-up menus and free entries (snack bars,
+// banners) above the pages, with the modal rules in one place:
+//   - a barrier covers the pages; a tap on it closes the modal when it is dismissible;
+//   - Escape closes the top modal when it is dismissible (and is swallowed when not);
+//   - the keyboard focus stays inside the top modal (Tab cycles within it) and goes back to
+//     where it was when the modal closes.
+
+#include <gtkmm/overlay.h>
+
+#include <any>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/core/state/lifetime.h"
+#include "app/core/theme/app_text_style.h"
+#include "app/core/theme/box_style.h"
+#include "app/core/ui/builders.h"
+
+namespace Gtk {
+class EventBox;
+}
+
+namespace veltaro::ui {
+
+class OverlayLayer;
+struct ModalState;
+
+// A handle on an open sheet, dialog or menu. Copies share the modal; closing twice is harmless.
+class ModalRef {
+ public:
+  ModalRef() = default;
+  // Closes the modal; its `onClosed` receives `result` (empty for a dismissal).
+  void close(std::any result = {}) const;
+  bool isOpen() const;
+  // The modal's surface (null once closed).
+  Gtk::Widget* surface() const;
+
+ private:
+  friend class OverlayLayer;
+  explicit ModalRef(std::shared_ptr<ModalState> s) : state_(std::move(s)) {}
+  std::shared_ptr<ModalState> state_;
+};
+
+using ModalBuilder = std::function<Gtk::Widget*(ModalRef)>;
+using ClosedFn = std::function<void(std::any)>;
+
+struct SheetOptions {
+  // A scroll-controlled sheet may grow to `maxHeightFactor` of the window height; any other
+  // sheet to 9/16 of it. Taller content scrolls inside the sheet.
+  bool scrollControlled = false;
+  double maxHeightFactor = 0.9;
+  bool dismissible = true;  // barrier tap and Escape close it
+  bool showDragHandle = true;
+  std::optional<Color> color;  // default `AppColors.surface`
+  Corners radius = Corners::top(20);
+  int maxWidth = 640;  // wider windows centre the sheet
+  ClosedFn onClosed;
+};
+
+struct DialogOptions {
+  bool barrierDismissible = true;
+  std::string barrierLabel = "Dialog";
+  int maxWidth = 480;
+  // Draw the standard dialog surface; off when the content draws its own card.
+  bool surface = true;
+  Insets insetPadding = Insets::symmetric(40, 24);
+  ClosedFn onClosed;
+};
+
+struct MenuItem {
+  std::string label;
+  std::string icon;  // optional line icon
+  bool enabled = true;
+};
+
+struct MenuOptions {
+  int itemHeight = 48;
+  int minWidth = 112;
+  std::optional<std::size_t> selected;  // drawn marked and focused first
+  std::optional<Color> color;           // default `AppColors.surface`
+  Corners radius = 8;
+  std::optional<AppTextStyle> textStyle;
+};
+
+struct EntryPlacement {
+  Alignment alignment = Alignment::topCenter;
+  Insets margin;
+  // Entries stay above every modal (snack bars shown from a dialog stay visible).
+  bool aboveModals = true;
+};
+
+// A free widget in the overlay (a snack bar, a banner); removing twice is harmless.
+class OverlayEntry {
+ public:
+  OverlayEntry() = default;
+  void remove();
+  bool mounted() const;
+  Gtk::Widget* widget() const;
+
+ private:
+  friend class OverlayLayer;
+  struct State;
+  explicit OverlayEntry(std::shared_ptr<State> s) : state_(std::move(s)) {}
+  std::shared_ptr<State> state_;
+};
+
+class OverlayLayer {
+ public:
+  explicit OverlayLayer(Gtk::Overlay& overlay);
+  ~OverlayLayer();
+  OverlayLayer(const OverlayLayer&) = delete;
+  OverlayLayer& operator=(const OverlayLayer&) = delete;
+
+  ModalRef showSheet(const ModalBuilder& build, SheetOptions options = {});
+  ModalRef showDialog(const ModalBuilder& build, DialogOptions options = {});
+  // A pick list under `anchor`; `onDone` receives the chosen index, or nothing when dismissed
+  // (an empty list completes at once with nothing and opens nothing).
+  ModalRef showMenu(Gtk::Widget* anchor, const std::vector<MenuItem>& items,
+                    std::function<void(std::optional<std::size_t>)> onDone,
+                    MenuOptions options = {});
+  OverlayEntry insert(Gtk::Widget* widget, EntryPlacement placement = {});
+
+  bool hasModal() const { return !modals_.empty(); }
+  std::size_t modalCount() const { return modals_.size(); }
+  ModalRef topModal() const;
+  // Closes every modal (dismissal), newest first.
+  void closeAll();
+
+  // Key handling of the window (the host forwards key presses): Escape, Tab inside modals.
+  bool handleKey(GdkEventKey* event);
+  // The window's focus moved to `widget`; pulls it back into the top modal when outside.
+  void focusMoved(Gtk::Widget* widget);
+  // The host was resized: modals re-apply their size caps.
+  void relayout(int width, int height);
+
+ private:
+  friend class ModalRef;
+  std::shared_ptr<ModalState> prepare(bool dismissible, ClosedFn onClosed);
+  void attach(const std::shared_ptr<ModalState>& state, Gtk::Widget* surface,
+              Gtk::Widget* layerChild, bool clearBarrier, const std::string& label);
+  void close(const std::shared_ptr<ModalState>& state, std::any result);
+  void raiseEntries();
+
+  Gtk::Overlay& overlay_;
+  Lifetime lifetime_;
+  std::vector<std::shared_ptr<ModalState>> modals_;
+  std::vector<std::shared_ptr<OverlayEntry::State>> entries_;
+  int width_ = 0;
+  int height_ = 0;
+};
+
+}  // namespace veltaro::ui

@@ -1,0 +1,275 @@
+#include "app/core/ui/page_host.h"
+
+#include <gdk/gdkkeysyms.h>
+#include <glibmm/main.h>
+#include <gtkmm/adjustment.h>
+#include <gtkmm/box.h>
+#include <gtkmm/stack.h>
+#include <gtkmm/window.h>
+
+#include <cmath>
+
+#include "app/core/layout/screen_layout.h"
+#include "app/core/ui/refreshable.h"
+#include "app/core/ui/style_registry.h"
+
+namespace veltaro::ui {
+
+PageHost::PageHost(ProviderContainer* container)
+    : container_(container), stack_(Gtk::make_managed<Gtk::Stack>()) {
+  get_style_context()->add_class("vx-root");
+  stack_->set_transition_type(Gtk::STACK_TRANSITION_TYPE_CROSSFADE);
+  stack_->set_transition_duration(120);
+  stack_->set_hhomogeneous(false);
+  stack_->set_vhomogeneous(false);
+  stack_->show();
+  // Overlays draw no background of their own: the page colour comes from this box.
+  auto* pageBackground = Gtk::make_managed<Gtk::Box>();
+  pageBackground->get_style_context()->add_class("vx-page");
+  pageBackground->pack_start(*stack_, true, true);
+  pageBackground->show();
+  add(*pageBackground);
+  overlay_ = std::make_unique<OverlayLayer>(*this);
+  themeConnection_ =
+      StyleRegistry::instance().signalThemeChanged().connect([this] { rebuildAll(); });
+  show();
+}
+
+PageHost::~PageHost() {
+  alive_.end();
+  themeConnection_.disconnect();
+  keyConnection_.disconnect();
+  focusConnection_.disconnect();
+  // Pages go newest first; their lifetimes end before anything else is torn down.
+  while (!entries_.empty()) {
+    Entry e = std::move(entries_.back());
+    entries_.pop_back();
+    e.page->lifetime_.end();
+    e.page->dispose();
+    e.page->host_ = nullptr;
+    e.page->region_ = nullptr;
+  }
+  overlay_.reset();
+}
+
+PageHost::Entry PageHost::makeEntry(std::unique_ptr<Page> page,
+                                    std::function<void(std::any)> onPopped) {
+  Entry e;
+  Page* p = page.get();
+  p->host_ = this;
+  e.page = std::move(page);
+  // Whoever pushed hears of the result only while it is still there itself.
+  if (onPopped) {
+    LifetimeToken pusher = top() != nullptr ? top()->lifetime() : LifetimeToken::always();
+    e.onPopped = [pusher, fn = std::move(onPopped)](std::any v) {
+      if (pusher.alive()) fn(std::move(v));
+    };
+  }
+  BuildContext parent(container_, this, p, nullptr);
+  e.region = consumer(parent, [this, p](BuildContext& ctx) -> Gtk::Widget* {
+    Gtk::Widget* w = desktop_ ? p->buildDesktop(ctx) : nullptr;
+    return w != nullptr ? w : p->buildPhone(ctx);
+  });
+  p->region_ = e.region;
+  e.region->set_name("page-" + std::to_string(++serial_));
+  return e;
+}
+
+void PageHost::showEntry(Entry& entry) {
+  stack_->add(*entry.region, entry.region->get_name());
+  entry.region->show();
+  stack_->set_visible_child(*entry.region);
+  startPending();
+}
+
+void PageHost::startPending() {
+  // Start steps run after the first build is on screen, outside the navigation call.
+  Glib::signal_idle().connect_once(
+      [this, token = top() != nullptr ? top()->lifetime() : LifetimeToken()] {
+        if (!token.alive()) return;
+        for (auto& e : entries_) {
+          if (!e.page->started_ && e.page->lifetime_.alive()) {
+            e.page->started_ = true;
+            BuildContext ctx(container_, this, e.page.get(), e.region);
+            e.page->start(ctx);
+          }
+        }
+      },
+      G_PRIORITY_HIGH_IDLE);
+}
+
+void PageHost::disposeEntry(Entry& entry) {
+  Page* p = entry.page.get();
+  p->lifetime_.end();
+  p->dispose();
+  if (entry.region != nullptr) stack_->remove(*entry.region);
+  p->region_ = nullptr;
+  p->host_ = nullptr;
+  entry.region = nullptr;
+}
+
+void PageHost::push(std::unique_ptr<Page> page, std::function<void(std::any)> onPopped) {
+  if (!page) return;
+  Entry e = makeEntry(std::move(page), std::move(onPopped));
+  entries_.push_back(std::move(e));
+  showEntry(entries_.back());
+  changed_.emit();
+}
+
+bool PageHost::pop(std::any result) {
+  // A sheet or dialog above the pages is what a pop closes first.
+  if (overlay_->hasModal()) {
+    overlay_->topModal().close(std::move(result));
+    return true;
+  }
+  if (entries_.size() <= 1) return false;
+  Entry old = std::move(entries_.back());
+  entries_.pop_back();
+  stack_->set_visible_child(*entries_.back().region);
+  disposeEntry(old);
+  if (old.onPopped) old.onPopped(std::move(result));
+  changed_.emit();
+  return true;
+}
+
+void PageHost::replace(std::unique_ptr<Page> page, std::any result) {
+  if (!page) return;
+  if (entries_.empty()) {
+    push(std::move(page));
+    return;
+  }
+  Entry old = std::move(entries_.back());
+  entries_.pop_back();
+  Entry fresh = makeEntry(std::move(page), {});
+  entries_.push_back(std::move(fresh));
+  showEntry(entries_.back());
+  disposeEntry(old);
+  if (old.onPopped) old.onPopped(std::move(result));
+  changed_.emit();
+}
+
+void PageHost::go(std::unique_ptr<Page> page) {
+  if (!page) return;
+  overlay_->closeAll();
+  std::vector<Entry> old = std::move(entries_);
+  entries_.clear();
+  Entry fresh = makeEntry(std::move(page), {});
+  entries_.push_back(std::move(fresh));
+  showEntry(entries_.back());
+  for (auto it = old.rbegin(); it != old.rend(); ++it) disposeEntry(*it);
+  for (auto it = old.rbegin(); it != old.rend(); ++it) {
+    if (it->onPopped) it->onPopped(std::any());
+  }
+  changed_.emit();
+}
+
+void PageHost::popUntil(const std::function<bool(Page&)>& keep) {
+  while (entries_.size() > 1 && !keep(*entries_.back().page)) {
+    Entry old = std::move(entries_.back());
+    entries_.pop_back();
+    stack_->set_visible_child(*entries_.back().region);
+    disposeEntry(old);
+    if (old.onPopped) old.onPopped(std::any());
+  }
+  changed_.emit();
+}
+
+Page* PageHost::top() const {
+  return entries_.empty() ? nullptr : entries_.back().page.get();
+}
+
+Page* PageHost::pageAt(std::size_t index) const {
+  return index < entries_.size() ? entries_[index].page.get() : nullptr;
+}
+
+void PageHost::rebuildAll() {
+  for (auto& e : entries_) {
+    if (e.region != nullptr) e.region->rebuild();
+  }
+}
+
+bool PageHost::refreshTop() {
+  if (entries_.empty()) return false;
+  Region* region = entries_.back().region;
+  // The first refreshable list shown on the page takes the refresh.
+  std::function<Refreshable*(Gtk::Widget*)> findRefreshable = [&](Gtk::Widget* w) -> Refreshable* {
+    if (w == nullptr || !w->get_visible()) return nullptr;
+    if (auto* r = dynamic_cast<Refreshable*>(w)) return r;
+    if (auto* c = dynamic_cast<Gtk::Container*>(w)) {
+      for (Gtk::Widget* child : c->get_children()) {
+        if (Refreshable* r = findRefreshable(child)) return r;
+      }
+    }
+    return nullptr;
+  };
+  if (Refreshable* r = findRefreshable(region)) {
+    r->trigger();
+    return true;
+  }
+  return entries_.back().page->refresh();
+}
+
+void PageHost::applyWidth(int width, int height) {
+  if (width <= 0 || height <= 0) return;
+  const bool desktop = isDesktopWidth(width);
+  const double scale = screenScaleFactor(width, height);
+  const bool layoutChanged = !sized_ || desktop != desktop_;
+  const bool scaleChanged = std::fabs(scale - scale_) > 0.005;
+  sized_ = true;
+  desktop_ = desktop;
+  scale_ = scale;
+  ScreenScale::set(scale);
+  overlay_->relayout(width, height);
+  if (layoutChanged || (!desktop && scaleChanged)) {
+    // Not inside the allocation: rebuild on the next turn, before the next frame is drawn.
+    const bool emitLayout = layoutChanged;
+    Glib::signal_idle().connect_once(
+        [this, emitLayout, alive = alive_.token()] {
+          if (!alive.alive()) return;
+          rebuildAll();
+          if (emitLayout) layoutChanged_.emit(desktop_);
+        },
+        G_PRIORITY_HIGH_IDLE);
+  }
+}
+
+void PageHost::on_size_allocate(Gtk::Allocation& allocation) {
+  Gtk::Overlay::on_size_allocate(allocation);
+  applyWidth(allocation.get_width(), allocation.get_height());
+}
+
+void PageHost::on_hierarchy_changed(Gtk::Widget* previousToplevel) {
+  Gtk::Overlay::on_hierarchy_changed(previousToplevel);
+  auto* window = dynamic_cast<Gtk::Window*>(get_toplevel());
+  if (window == window_) return;
+  keyConnection_.disconnect();
+  focusConnection_.disconnect();
+  window_ = window;
+  if (window_ == nullptr) return;
+  keyConnection_ =
+      window_->signal_key_press_event().connect([this](GdkEventKey* e) { return onKey(e); }, false);
+  focusConnection_ =
+      window_->signal_set_focus().connect([this](Gtk::Widget* w) { overlay_->focusMoved(w); });
+  // Know the layout before the first allocation, so the first frame is the right one.
+  int w = 0, h = 0;
+  window_->get_size(w, h);
+  if (!sized_ && w > 0 && h > 0) {
+    desktop_ = isDesktopWidth(w);
+    ScreenScale::set(screenScaleFactor(w, h));
+    scale_ = ScreenScale::factor();
+    rebuildAll();
+  }
+}
+
+bool PageHost::onKey(GdkEventKey* e) {
+  if (!get_mapped()) return false;
+  if (overlay_->handleKey(e)) return true;
+  const bool ctrl = (e->state & GDK_CONTROL_MASK) != 0;
+  if (e->keyval == GDK_KEY_F5 || (ctrl && (e->keyval == GDK_KEY_r || e->keyval == GDK_KEY_R))) {
+    refreshTop();
+    return true;
+  }
+  return false;
+}
+
+}  // namespace veltaro::ui

@@ -1,0 +1,99 @@
+#pragma once
+
+#include <gtkmm/overlay.h>
+#include <sigc++/signal.h>
+
+#include <any>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "app/core/state/provider.h"
+#include "app/core/ui/overlay_layer.h"
+#include "app/core/ui/page.h"
+
+namespace Gtk {
+class Stack;
+class Window;
+}  // namespace Gtk
+
+namespace veltaro::ui {
+
+// The host of the app's pages: a navigation stack (driven by the router), the overlay layer
+// above it, and the phone/desktop switch. The host widget is what the window shows.
+//
+// Navigation: push() shows a new page on top; pop(result) removes the top page and hands
+// `result` to the `onPopped` given when it was pushed; replace() swaps the top page; go() makes
+// one page the whole stack. Removed pages are disposed: their lifetime ends first, so their
+// pending continuations are dropped.
+//
+// Layout: the desktop layout is in force while the host is at least 960 px wide; crossing the
+// line rebuilds the pages' layouts at once, keeping each page (and its state).
+//
+// Keys: Escape goes to the overlay layer; F5 and Ctrl+R refresh the top page.
+class PageHost : public Gtk::Overlay {
+ public:
+  explicit PageHost(ProviderContainer* container);
+  ~PageHost() override;
+
+  void push(std::unique_ptr<Page> page, std::function<void(std::any)> onPopped = {});
+  // False (and nothing happens) when the stack has one page or none.
+  bool pop(std::any result = {});
+  bool canPop() const { return entries_.size() > 1; }
+  void replace(std::unique_ptr<Page> page, std::any result = {});
+  void go(std::unique_ptr<Page> page);
+  // Pops pages above the first one for which `keep` is true.
+  void popUntil(const std::function<bool(Page&)>& keep);
+
+  Page* top() const;
+  std::size_t depth() const { return entries_.size(); }
+  Page* pageAt(std::size_t index) const;
+  // Emitted after every change of the stack.
+  sigc::signal<void()>& signalChanged() { return changed_; }
+
+  OverlayLayer& overlay() { return *overlay_; }
+  ProviderContainer* container() const { return container_; }
+  bool isDesktop() const { return desktop_; }
+  // Emitted when the layout switches between phone and desktop.
+  sigc::signal<void(bool)>& signalLayoutChanged() { return layoutChanged_; }
+
+  // Rebuilds every page's layout (after a theme switch, for example).
+  void rebuildAll();
+  // Runs the keyboard refresh of the top page: its refreshable list, or Page::refresh().
+  bool refreshTop();
+
+ protected:
+  void on_size_allocate(Gtk::Allocation& allocation) override;
+  void on_hierarchy_changed(Gtk::Widget* previousToplevel) override;
+
+ private:
+  struct Entry {
+    std::unique_ptr<Page> page;
+    Region* region = nullptr;
+    std::function<void(std::any)> onPopped;
+  };
+  Entry makeEntry(std::unique_ptr<Page> page, std::function<void(std::any)> onPopped);
+  void showEntry(Entry& entry);
+  void disposeEntry(Entry& entry);
+  void startPending();
+  void applyWidth(int width, int height);
+  bool onKey(GdkEventKey* event);
+
+  ProviderContainer* container_;
+  Gtk::Stack* stack_;
+  std::unique_ptr<OverlayLayer> overlay_;
+  std::vector<Entry> entries_;
+  bool desktop_ = false;
+  bool sized_ = false;
+  double scale_ = 1.0;
+  int serial_ = 0;
+  sigc::signal<void()> changed_;
+  sigc::signal<void(bool)> layoutChanged_;
+  sigc::connection keyConnection_;
+  sigc::connection focusConnection_;
+  sigc::connection themeConnection_;
+  Gtk::Window* window_ = nullptr;
+  Lifetime alive_;
+};
+
+}  // namespace veltaro::ui

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <gtkmm/scrolledwindow.h>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "app/core/layout/screen_layout.h"
+#include "app/core/state/lifetime.h"
+
+namespace Gtk {
+class Layout;
+}
+
+namespace veltaro::ui {
+
+// A list (or table body) of fixed-height rows that builds only the rows in view, plus a few
+// either side, and rebinds those row widgets to other indices as the list scrolls. Rows are
+// never built per data change: call `rebind()` (or `setCount`) and the shown rows are bound again.
+//
+//   auto* list = ui::virtualList(44, [] { return new StockRow(); },
+//       [this](Gtk::Widget& row, std::size_t i) { static_cast<StockRow&>(row).bind(stocks_[i]); });
+//   list->setCount(stocks_.size());
+class VirtualList : public Gtk::ScrolledWindow {
+ public:
+  using CreateRow = std::function<Gtk::Widget*()>;
+  using BindRow = std::function<void(Gtk::Widget& row, std::size_t index)>;
+
+  VirtualList(int rowHeight, CreateRow create, BindRow bind, std::size_t overscan = 3);
+  ~VirtualList() override;
+
+  void setCount(std::size_t count);
+  std::size_t count() const { return count_; }
+  // The data changed: binds every shown row again.
+  void rebind();
+  // One row's data changed: binds it again when it is shown.
+  void rebindRow(std::size_t index);
+  void scrollToIndex(std::size_t index);
+
+  int rowHeight() const { return rowHeight_; }
+  // Row widgets built so far (visible rows plus the overscan).
+  std::size_t builtRows() const { return pool_.size(); }
+  // The rows currently bound.
+  RowRange shownRange() const { return range_; }
+  // The widget showing `index`, or null when that row is not built.
+  Gtk::Widget* rowWidget(std::size_t index) const;
+
+ private:
+  void update(bool rebindAll);
+  void applyWidth(int width);
+
+  int rowHeight_;
+  CreateRow create_;
+  BindRow bind_;
+  std::size_t overscan_;
+  std::size_t count_ = 0;
+  Gtk::Layout* layout_;
+  std::vector<Gtk::Widget*> pool_;
+  std::vector<std::optional<std::size_t>> bound_;
+  RowRange range_;
+  int width_ = 0;
+  Lifetime alive_;
+};
+
+VirtualList* virtualList(int rowHeight, VirtualList::CreateRow create, VirtualList::BindRow bind,
+                         std::size_t overscan = 3);
+
+}  // namespace veltaro::ui

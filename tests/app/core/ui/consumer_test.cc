@@ -1,0 +1,80 @@
+#include "app/core/ui/consumer.h"
+
+#include <gtest/gtest.h>
+
+#include "app/core/ui/builders.h"
+#include "app/core/ui/page_host.h"
+#include "tests/support/ui/ui_tester.h"
+
+namespace veltaro {
+namespace {
+
+class PriceNotifier : public Notifier<int> {
+ public:
+  int build() override { return 0; }
+  void set(int v) { setState(v); }
+};
+const NotifierProvider<PriceNotifier> priceProvider("priceProvider");
+
+class TickerPage : public ui::Page {
+ public:
+  ui::Region* watching = nullptr;
+  ui::Region* reading = nullptr;
+  ui::Region* local = nullptr;
+  ui::Observable<std::string> filter{"All"};
+
+  Gtk::Widget* buildPhone(ui::BuildContext& ctx) override {
+    watching = ui::consumer(ctx, [](ui::BuildContext& c) {
+      return ui::text("Watched " + std::to_string(c.watch(priceProvider)));
+    });
+    reading = ui::consumer(ctx, [](ui::BuildContext& c) {
+      return ui::text("Read " + std::to_string(c.read(priceProvider)));
+    });
+    local = ui::consumer(
+        ctx, [this](ui::BuildContext& c) { return ui::text("Filter " + c.watch(filter)); });
+    return ui::column({watching, reading, local});
+  }
+};
+
+TEST(Consumer, RebuildsOnlyWatchingRegionsAtMostOncePerFrame) {
+  test::UiTester t({.width = 400, .height = 300});
+  auto page = std::make_unique<TickerPage>();
+  TickerPage* p = page.get();
+  t.mountPage(std::move(page));
+  ui::Region* watching = p->watching;
+  ui::Region* reading = p->reading;
+  const int watchedBuilds = watching->buildCount();
+  const int readBuilds = reading->buildCount();
+
+  auto& prices = t.container().notifier(priceProvider);
+  for (int i = 1; i <= 200; ++i) prices.set(i);  // a burst within one frame
+  EXPECT_TRUE(watching->dirty());
+  t.pump();
+  EXPECT_EQ(watching->buildCount(), watchedBuilds + 1);
+  EXPECT_EQ(reading->buildCount(), readBuilds);
+  EXPECT_TRUE(t.hasText("Watched 200"));
+  EXPECT_TRUE(t.hasText("Read 0"));
+
+  // The page's own observable state rebuilds only its region.
+  const int localBuilds = p->local->buildCount();
+  p->filter.set("Banking");
+  p->filter.set("Banking");  // unchanged: nothing more
+  t.pump();
+  EXPECT_EQ(p->local->buildCount(), localBuilds + 1);
+  EXPECT_EQ(watching->buildCount(), watchedBuilds + 1);
+  EXPECT_TRUE(t.hasText("Filter Banking"));
+}
+
+TEST(Consumer, ARegionThatIsGoneIgnoresChanges) {
+  test::UiTester t({.width = 400, .height = 300});
+  t.mountPage(std::make_unique<TickerPage>());
+  auto& prices = t.container().notifier(priceProvider);
+  t.host()->go(std::make_unique<TickerPage>());  // the first page's regions are destroyed
+  t.pump();
+  prices.set(7);
+  t.pump();
+  EXPECT_TRUE(t.hasText("Watched 7"));
+}
+
+}  // namespace
+}  // namespace veltaro

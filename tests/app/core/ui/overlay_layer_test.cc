@@ -1,0 +1,198 @@
+#include "app/core/ui/overlay_layer.h"
+
+#include <gdk/gdkkeysyms.h>
+#include <gtest/gtest.h>
+#include <gtkmm/entry.h>
+#include <gtkmm/eventbox.h>
+#include <gtkmm/window.h>
+
+#include "app/core/theme/app_colors.h"
+#include "app/core/ui/page_host.h"
+#include "tests/support/ui/ui_tester.h"
+
+namespace veltaro {
+namespace {
+
+class FormPage : public ui::Page {
+ public:
+  Gtk::Widget* buildPhone(ui::BuildContext&) override {
+    auto* entry = Gtk::make_managed<Gtk::Entry>();
+    entry->set_placeholder_text("Symbol");
+    entry->show();
+    return ui::padding(
+        ui::column({ui::text("Watchlist", AppTextStyle::text20Bold()), ui::gap(12), entry,
+                    ui::gap(12), ui::named(ui::tap(ui::text("Sort"), [] {}), "sort")}),
+        Insets::all(20));
+  }
+};
+
+Gtk::Widget* tallContent(int rows) {
+  ui::Children items;
+  for (int i = 0; i < rows; ++i) {
+    items.push_back(ui::padding(ui::text("Option " + std::to_string(i)), Insets::all(12)));
+  }
+  return ui::column(items);
+}
+
+Gtk::Widget* barrierOf(const ui::ModalRef& modal) {
+  for (Gtk::Widget* w = modal.surface(); w != nullptr; w = w->get_parent()) {
+    if (dynamic_cast<Gtk::EventBox*>(w) != nullptr) return w;
+  }
+  return nullptr;
+}
+
+TEST(Overlay, SheetsAreCappedAndScrollInside) {
+  test::UiTester t({.width = 420, .height = 800});
+  ui::PageHost& host = t.mountPage(std::make_unique<FormPage>());
+  auto sheet = host.overlay().showSheet(
+      [](ui::ModalRef) { return ui::padding(tallContent(60), Insets::all(8)); });
+  t.pump();
+  EXPECT_LE(sheet.surface()->get_allocated_height(), 800 * 9 / 16);
+  EXPECT_GT(sheet.surface()->get_allocated_height(), 300);
+  EXPECT_TRUE(t.hasText("Option 0"));
+  t.screenshot("overlay-sheet-dark");
+  sheet.close();
+
+  auto tall = host.overlay().showSheet([](ui::ModalRef) { return tallContent(60); },
+                                       {.scrollControlled = true, .maxHeightFactor = 0.9});
+  t.pump();
+  EXPECT_LE(tall.surface()->get_allocated_height(), 720);
+  EXPECT_GT(tall.surface()->get_allocated_height(), 800 * 9 / 16);
+
+  // A short sheet is as tall as its content.
+  tall.close();
+  auto shortSheet = host.overlay().showSheet([](ui::ModalRef) { return tallContent(2); });
+  t.pump();
+  EXPECT_LT(shortSheet.surface()->get_allocated_height(), 200);
+}
+
+TEST(Overlay, DismissibleModalsCloseOnBarrierAndEscape) {
+  test::UiTester t({.width = 420, .height = 700});
+  ui::PageHost& host = t.mountPage(std::make_unique<FormPage>());
+  int closed = 0;
+  bool gotValue = true;
+  auto dialog = host.overlay().showDialog(
+      [](ui::ModalRef) { return ui::padding(ui::text("Remove NABIL?"), Insets::all(24)); },
+      {.onClosed = [&](std::any v) {
+        ++closed;
+        gotValue = v.has_value();
+      }});
+  t.pump();
+  // A tap on the dialog itself is not a barrier tap.
+  t.click(dialog.surface());
+  EXPECT_TRUE(dialog.isOpen());
+  t.click(barrierOf(dialog), 5, 5);
+  EXPECT_FALSE(dialog.isOpen());
+  EXPECT_EQ(closed, 1);
+  EXPECT_FALSE(gotValue);
+
+  auto sheet = host.overlay().showSheet([](ui::ModalRef) { return ui::text("Filters"); });
+  t.pump();
+  t.key(GDK_KEY_Escape);
+  EXPECT_FALSE(sheet.isOpen());
+  EXPECT_FALSE(host.overlay().hasModal());
+}
+
+TEST(Overlay, NonDismissibleDialogClosesOnlyThroughItsButtons) {
+  test::UiTester t({.width = 420, .height = 700});
+  ui::PageHost& host = t.mountPage(std::make_unique<FormPage>());
+  std::any result;
+  auto dialog = host.overlay().showDialog(
+      [](ui::ModalRef self) {
+        return ui::padding(ui::column({ui::text("Session expired"), ui::gap(16),
+                                       ui::tap(ui::text("Sign in"), [self] { self.close(true); })}),
+                           Insets::all(24));
+      },
+      {.barrierDismissible = false, .onClosed = [&](std::any v) { result = std::move(v); }});
+  t.pump();
+  t.screenshot("overlay-dialog-dark");
+  t.click(barrierOf(dialog), 5, 5);
+  t.key(GDK_KEY_Escape);
+  EXPECT_TRUE(dialog.isOpen());
+  EXPECT_FALSE(t.tap("Sort"));  // under the barrier
+  ASSERT_TRUE(t.tap("Sign in"));
+  EXPECT_FALSE(dialog.isOpen());
+  ASSERT_TRUE(result.has_value());
+  EXPECT_TRUE(std::any_cast<bool>(result));
+}
+
+TEST(Overlay, FocusStaysInsideTheModalAndComesBack) {
+  test::UiTester t({.width = 420, .height = 700});
+  ui::PageHost& host = t.mountPage(std::make_unique<FormPage>());
+  t.enter("Symbol", "NABIL");
+  Gtk::Widget* entry = t.window().get_focus();
+  ASSERT_NE(entry, nullptr);
+  auto dialog = host.overlay().showDialog([](ui::ModalRef self) {
+    return ui::row({ui::named(ui::tap(ui::text("Cancel"), [self] { self.close(); }), "cancel"),
+                    ui::named(ui::tap(ui::text("Delete"), [self] { self.close(true); }), "delete")},
+                   {.spacing = 12});
+  });
+  t.pump();
+  for (int i = 0; i < 5; ++i) {
+    Gtk::Widget* focus = t.window().get_focus();
+    ASSERT_NE(focus, nullptr);
+    EXPECT_TRUE(focus->is_ancestor(*dialog.surface())) << "Tab " << i;
+    t.key(GDK_KEY_Tab);
+  }
+  t.key(GDK_KEY_Escape);
+  EXPECT_EQ(t.window().get_focus(), entry);
+}
+
+TEST(Overlay, MenusPickAnItemOrNothing) {
+  test::UiTester t({.width = 420, .height = 700});
+  ui::PageHost& host = t.mountPage(std::make_unique<FormPage>());
+  std::optional<std::size_t> picked;
+  bool done = false;
+  host.overlay().showMenu(t.find("sort"), {{"Name"}, {"Change", "trending-up"}, {"Turnover"}},
+                          [&](std::optional<std::size_t> i) {
+                            done = true;
+                            picked = i;
+                          },
+                          {.selected = 0});
+  t.pump();
+  t.screenshot("overlay-menu-dark");
+  ASSERT_TRUE(t.tap("Change"));
+  EXPECT_TRUE(done);
+  EXPECT_EQ(picked, 1u);
+
+  done = false;
+  auto none = host.overlay().showMenu(t.find("sort"), {}, [&](std::optional<std::size_t> i) {
+    done = true;
+    picked = i;
+  });
+  EXPECT_TRUE(done);
+  EXPECT_FALSE(picked.has_value());
+  EXPECT_FALSE(none.isOpen());
+  EXPECT_FALSE(host.overlay().hasModal());
+}
+
+TEST(Overlay, EntriesStayAboveModals) {
+  test::UiTester t({.width = 420, .height = 700});
+  ui::PageHost& host = t.mountPage(std::make_unique<FormPage>());
+  auto bar = host.overlay().insert(
+      ui::card(ui::text("Saved", AppTextStyle::text14Medium().white()),
+               {.radius = 8, .color = Color::hex(0x2E7D32), .padding = Insets::symmetric(16, 12)}),
+      {.alignment = ui::Alignment::topCenter, .margin = Insets::symmetric(16, 12)});
+  host.overlay().showDialog([](ui::ModalRef) { return ui::text("Dialog body"); });
+  t.pump();
+  std::vector<Gtk::Widget*> kids;
+  gtk_container_forall(
+      GTK_CONTAINER(host.gobj()),
+      [](GtkWidget* w, gpointer data) {
+        static_cast<std::vector<Gtk::Widget*>*>(data)->push_back(Glib::wrap(w));
+      },
+      &kids);
+  ASSERT_FALSE(kids.empty());
+  EXPECT_EQ(kids.back(), bar.widget());
+  t.screenshot("overlay-entry-above-dialog");
+  bar.remove();
+  bar.remove();
+  EXPECT_FALSE(bar.mounted());
+  EXPECT_FALSE(t.hasText("Saved"));
+  // Navigating back closes the dialog first.
+  EXPECT_TRUE(host.pop());
+  EXPECT_FALSE(host.overlay().hasModal());
+}
+
+}  // namespace
+}  // namespace veltaro

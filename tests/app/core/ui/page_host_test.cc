@@ -1,0 +1,216 @@
+#include "app/core/ui/page_host.h"
+
+#include <gdk/gdkkeysyms.h>
+#include <gtest/gtest.h>
+
+#include "app/core/state/async.h"
+#include "app/core/theme/app_colors.h"
+#include "app/core/ui/builders.h"
+#include "app/core/ui/refreshable.h"
+#include "app/core/ui/style_registry.h"
+#include "tests/support/ui/ui_tester.h"
+
+namespace veltaro {
+namespace {
+
+// A page whose count lives in the page, shown differently in the two layouts.
+class CounterPage : public ui::Page {
+ public:
+  int count = 0;
+  int starts = 0;
+  int disposes = 0;
+  int phoneBuilds = 0;
+  int desktopBuilds = 0;
+
+  Gtk::Widget* buildPhone(ui::BuildContext&) override {
+    ++phoneBuilds;
+    return ui::padding(
+        ui::column({ui::text("Phone layout", AppTextStyle::text20Bold()), ui::gap(8),
+                    ui::text("Count " + std::to_string(count), AppTextStyle::text16Medium()),
+                    ui::gap(8),
+                    ui::tap(ui::text("Add"), [this] { setState([this] { ++count; }); })}),
+        Insets::all(16));
+  }
+  Gtk::Widget* buildDesktop(ui::BuildContext&) override {
+    ++desktopBuilds;
+    return ui::padding(
+        ui::row({ui::text("Desktop layout", AppTextStyle::text24Bold()), ui::gap(24),
+                 ui::text("Count " + std::to_string(count), AppTextStyle::text16Medium()),
+                 ui::gap(24), ui::tap(ui::text("Add"), [this] { setState([this] { ++count; }); })}),
+        Insets::all(24));
+  }
+  void start(ui::BuildContext&) override { ++starts; }
+  void dispose() override { ++disposes; }
+};
+
+class TextPage : public ui::Page {
+ public:
+  explicit TextPage(std::string label, bool* disposed = nullptr)
+      : label_(std::move(label)), disposed_(disposed) {}
+  Gtk::Widget* buildPhone(ui::BuildContext&) override { return ui::text(label_); }
+  void dispose() override {
+    if (disposed_ != nullptr) *disposed_ = true;
+  }
+
+ private:
+  std::string label_;
+  bool* disposed_;
+};
+
+TEST(PageHost, LayoutSwitchesAtNineHundredSixtyAndKeepsThePage) {
+  test::UiTester t({.width = 1280, .height = 720});
+  auto page = std::make_unique<CounterPage>();
+  CounterPage* p = page.get();
+  ui::PageHost& host = t.mountPage(std::move(page));
+  EXPECT_TRUE(host.isDesktop());
+  EXPECT_TRUE(t.hasText("Desktop layout"));
+  ASSERT_TRUE(t.tap("Add"));
+  ASSERT_TRUE(t.tap("Add"));
+  EXPECT_TRUE(t.hasText("Count 2"));
+  t.screenshot("page-host-desktop");
+
+  t.resize(959, 720);
+  EXPECT_FALSE(host.isDesktop());
+  EXPECT_TRUE(t.hasText("Phone layout"));
+  EXPECT_FALSE(t.hasText("Desktop layout"));
+  EXPECT_TRUE(t.hasText("Count 2"));
+  t.screenshot("page-host-phone");
+
+  t.resize(960, 720);
+  EXPECT_TRUE(t.hasText("Desktop layout"));
+  EXPECT_EQ(host.top(), p);
+  EXPECT_EQ(p->count, 2);
+  EXPECT_EQ(p->starts, 1);
+  EXPECT_EQ(p->disposes, 0);
+}
+
+TEST(PageHost, PageWithoutDesktopLayoutShowsItsPhoneLayout) {
+  test::UiTester t({.width = 1280, .height = 720});
+  t.mountPage(std::make_unique<TextPage>("Only phone"));
+  EXPECT_TRUE(t.hasText("Only phone"));
+}
+
+TEST(PageHost, PopHandsTheResultBackAndDropsLateContinuations) {
+  test::UiTester t({.width = 420, .height = 700});
+  ui::PageHost& host = t.mountPage(std::make_unique<TextPage>("Home"));
+  EXPECT_FALSE(host.pop());  // the last page stays
+
+  bool disposed = false;
+  std::string result;
+  host.push(std::make_unique<TextPage>("Picker", &disposed), [&](std::any v) {
+    if (auto* s = std::any_cast<std::string>(&v)) result = *s;
+  });
+  t.pump();
+  EXPECT_TRUE(t.hasText("Picker"));
+  EXPECT_FALSE(t.hasText("Home"));
+  EXPECT_EQ(host.depth(), 2u);
+
+  // Work the picker started, finishing only after it has gone.
+  LifetimeToken pickerAlive = host.top()->lifetime();
+  bool lateRan = false;
+  postToMainLoop(pickerAlive, [&] { lateRan = true; });
+
+  EXPECT_TRUE(host.pop(std::string("NABIL")));
+  t.pump();
+  EXPECT_EQ(result, "NABIL");
+  EXPECT_TRUE(disposed);
+  EXPECT_FALSE(pickerAlive.alive());
+  EXPECT_FALSE(lateRan);
+  EXPECT_TRUE(t.hasText("Home"));
+  EXPECT_FALSE(t.hasText("Picker"));
+}
+
+TEST(PageHost, ReplaceAndGo) {
+  test::UiTester t({.width = 420, .height = 700});
+  ui::PageHost& host = t.mountPage(std::make_unique<TextPage>("A"));
+  bool bDisposed = false, cDisposed = false;
+  bool bPopped = false;
+  host.push(std::make_unique<TextPage>("B", &bDisposed), [&](std::any) { bPopped = true; });
+  host.replace(std::make_unique<TextPage>("C", &cDisposed));
+  t.pump();
+  EXPECT_EQ(host.depth(), 2u);
+  EXPECT_TRUE(bDisposed);
+  EXPECT_TRUE(bPopped);
+  EXPECT_TRUE(t.hasText("C"));
+
+  host.go(std::make_unique<TextPage>("D"));
+  t.pump();
+  EXPECT_EQ(host.depth(), 1u);
+  EXPECT_TRUE(cDisposed);
+  EXPECT_EQ(t.texts(), std::vector<std::string>{"D"});
+}
+
+// A page with a refreshable list that counts its refreshes and finishes when told.
+class RefreshPage : public ui::Page {
+ public:
+  int refreshes = 0;
+  std::function<void()> finish;
+  Gtk::Widget* buildPhone(ui::BuildContext&) override {
+    return ui::refreshable(ui::scroll(ui::text("Stocks")), [this](std::function<void()> done) {
+      ++refreshes;
+      finish = std::move(done);
+    });
+  }
+};
+
+class PlainRefreshPage : public ui::Page {
+ public:
+  int refreshes = 0;
+  Gtk::Widget* buildPhone(ui::BuildContext&) override { return ui::text("Plain"); }
+  bool refresh() override {
+    ++refreshes;
+    return true;
+  }
+};
+
+TEST(PageHost, F5AndCtrlRRefreshTheShownPageOnceAtATime) {
+  test::UiTester t({.width = 420, .height = 700});
+  auto page = std::make_unique<RefreshPage>();
+  RefreshPage* p = page.get();
+  t.mountPage(std::move(page));
+  t.key(GDK_KEY_F5);
+  EXPECT_EQ(p->refreshes, 1);
+  t.key(GDK_KEY_r, GDK_CONTROL_MASK);  // still running: ignored
+  EXPECT_EQ(p->refreshes, 1);
+  ASSERT_TRUE(p->finish);
+  p->finish();
+  t.key(GDK_KEY_r, GDK_CONTROL_MASK);
+  EXPECT_EQ(p->refreshes, 2);
+
+  auto plain = std::make_unique<PlainRefreshPage>();
+  PlainRefreshPage* q = plain.get();
+  t.host()->push(std::move(plain));
+  t.pump();
+  t.key(GDK_KEY_F5);
+  EXPECT_EQ(q->refreshes, 1);
+  EXPECT_EQ(p->refreshes, 2);
+}
+
+class PalettePage : public ui::Page {
+ public:
+  Gtk::Widget* buildPhone(ui::BuildContext&) override {
+    return ui::card(ui::text("Background " + AppColors::background().css()),
+                    {.color = AppColors::card()});
+  }
+};
+
+TEST(PageHost, ThemeSwitchRegeneratesTheSheetAndRebuildsPages) {
+  test::UiTester t({.width = 420, .height = 300, .dark = true});
+  t.mountPage(std::make_unique<PalettePage>());
+  auto& styles = ui::StyleRegistry::instance();
+  const BoxStyle look{.color = Color::hex(0x123456), .radius = 6};
+  const std::string cls = styles.classFor(look);
+  EXPECT_TRUE(t.hasText("Background #030712"));
+  EXPECT_NE(styles.baseCssText().find("background-color: #030712"), std::string::npos);
+  t.screenshot("theme-switch-dark");
+
+  t.setDark(false);
+  EXPECT_TRUE(t.hasText("Background #ffffff"));
+  EXPECT_NE(styles.baseCssText().find(".vx-root { background-color: #ffffff"), std::string::npos);
+  EXPECT_EQ(styles.classFor(look), cls);  // interned looks keep their classes
+  t.screenshot("theme-switch-light");
+  t.setDark(true);
+}
+
+}  // namespace
+}  // namespace veltaro
