@@ -4,9 +4,9 @@
 #include <cctype>
 #include <stdexcept>
 
-#include "app/core/network/net_log.h"
 #include "app/core/network/sse_parser.h"
 #include "app/core/platform/http/http_transport.h"
+#include "app/core/services/app_logger.h"
 
 namespace veltaro {
 
@@ -71,7 +71,7 @@ SseClient::~SseClient() {
 
 void SseClient::start() {
   if (disposed_) {
-    netLog::w(tag_ + " start() after dispose() \u2014 ignoring");
+    AppLogger::w(tag_ + " start() after dispose() \u2014 ignoring");
     return;
   }
   if (started_) return;
@@ -83,7 +83,7 @@ void SseClient::start() {
 void SseClient::pause() {
   if (disposed_ || paused_) return;
   paused_ = true;
-  netLog::i(tag_ + " pause()");
+  AppLogger::i(tag_ + " pause()");
   disconnect();
   cancelTimer();
 }
@@ -91,7 +91,7 @@ void SseClient::pause() {
 void SseClient::reconnect() {
   if (disposed_ || !started_) return;
   paused_ = false;
-  netLog::i(tag_ + " reconnect()");
+  AppLogger::i(tag_ + " reconnect()");
   disconnect();
   cancelTimer();
   currentDelay_ = kInitialDelay;
@@ -130,12 +130,12 @@ void SseClient::connect() {
       attempt->parser->retryUpdates().listen([this, weak](std::chrono::milliseconds d) {
         auto a = weak.lock();
         if (!a || isStale(*a)) return;
-        netLog::i(tag_ + " server suggested retry: " + std::to_string(d.count()) + "ms");
+        AppLogger::i(tag_ + " server suggested retry: " + std::to_string(d.count()) + "ms");
         suggestedDelay_ = d;
       });
   current_ = attempt;
 
-  netLog::i(tag_ + " connecting to " + uri_);
+  AppLogger::i(tag_ + " connecting to " + uri_);
   TransportRequest request;
   request.url = uri_;
   request.headers = {{"accept", "text/event-stream"}, {"cache-control", "no-cache"}};
@@ -185,9 +185,9 @@ void SseClient::onData(const std::shared_ptr<Attempt>& attempt, std::string_view
   try {
     parser->addBytes(chunk);
   } catch (const std::exception& e) {
-    netLog::e(tag_ + " parser threw on chunk", e.what());
+    AppLogger::e(tag_ + " parser threw on chunk", std::string_view(e.what()));
   } catch (...) {
-    netLog::e(tag_ + " parser threw on chunk", "unknown error");
+    AppLogger::e(tag_ + " parser threw on chunk", std::current_exception());
   }
 }
 
@@ -199,17 +199,10 @@ void SseClient::reconnectPath(const std::shared_ptr<Attempt>& attempt, const std
     return;
   }
   if (!failure) {
-    netLog::w(tag_ + " " + reason);
+    AppLogger::w(tag_ + " " + reason);
     errors_.add(AppException(AppExceptionKind::server));
   } else {
-    std::string what = "unknown error";
-    try {
-      std::rethrow_exception(failure);
-    } catch (const std::exception& e) {
-      what = e.what();
-    } catch (...) {
-    }
-    netLog::e(tag_ + " " + reason, what);
+    AppLogger::e(tag_ + " " + reason, failure);
     errors_.add(AppException::fromError(failure));
   }
   if (disposed_ || attempt->generation != generation_) {
@@ -238,7 +231,7 @@ void SseClient::scheduleNext() {
   if (disposed_ || paused_ || !started_) return;
   auto delay = suggestedDelay_.value_or(currentDelay_);
   suggestedDelay_.reset();
-  netLog::i(tag_ + " reconnecting in " + std::to_string(delay.count()) + "ms");
+  AppLogger::i(tag_ + " reconnecting in " + std::to_string(delay.count()) + "ms");
   cancelTimer();
   timer_ = settings_.timers->startTimer(delay, [this] {
     timer_ = 0;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/core/services/app_logger.h"
 #include "tests/app/core/network/sse_test_server.h"
 #include "tests/support/test_paths.h"
 
@@ -17,6 +18,16 @@ using namespace std::chrono_literals;
 using test::FakeTimers;
 using test::SseReply;
 using test::SseTestServer;
+
+// Keeps the warnings the app logger writes while it lives.
+struct LogCapture : LogSink {
+  std::vector<std::string> warnings;
+  void log(const std::string&) override {}
+  void info(const std::string&) override {}
+  void warning(const std::string& text) override { warnings.push_back(text); }
+  void error(const std::string&, const std::optional<std::string>&,
+             const std::optional<std::string>&) override {}
+};
 
 struct Harness {
   explicit Harness(std::vector<SseReply> script, SseClientSettings settings = {})
@@ -55,6 +66,8 @@ TEST(SseClientTest, StreamsEventsAcrossChunksWithTheEventStreamHeaders) {
 }
 
 TEST(SseClientTest, FailedAttemptsWaitOneSecondDoublingToThirty) {
+  auto log = std::make_shared<LogCapture>();
+  AppLogger::setSinkForTesting(log);
   Harness h({{503, "text/plain", {"busy"}, 0ms}});
   h.client->start();
   for (int i = 0; i < 7; ++i) {
@@ -68,6 +81,10 @@ TEST(SseClientTest, FailedAttemptsWaitOneSecondDoublingToThirty) {
   ASSERT_EQ(h.errors.size(), 8u);
   EXPECT_EQ(h.errors[0].kind(), AppExceptionKind::server);
   EXPECT_EQ(h.errors[0].statusCode(), std::nullopt);
+  AppLogger::setSinkForTesting(nullptr);
+  ASSERT_FALSE(log->warnings.empty());
+  EXPECT_NE(log->warnings[0].find("SSE[/sse/market] unexpected status 503"), std::string::npos)
+      << log->warnings[0];
 }
 
 TEST(SseClientTest, ServerRetryIsUsedOnceAndEventsResetTheDelay) {
@@ -149,6 +166,8 @@ TEST(SseClientTest, PauseCancelsThePendingReconnectAndReconnectConnectsAtOnce) {
 }
 
 TEST(SseClientTest, DisposeIsFinal) {
+  auto log = std::make_shared<LogCapture>();
+  AppLogger::setSinkForTesting(log);
   Harness h({{200, "text/event-stream", {}, 5s}});
   bool closed = false;
   auto sub = h.client->events().listen([](const SseEvent&) {}, [&] { closed = true; });
@@ -159,6 +178,9 @@ TEST(SseClientTest, DisposeIsFinal) {
   test::pumpUntil([] { return false; }, 100);
   EXPECT_EQ(h.server.connectionCount(), 0u);
   EXPECT_TRUE(h.timers->pending.empty());
+  AppLogger::setSinkForTesting(nullptr);
+  ASSERT_EQ(log->warnings.size(), 1u);
+  EXPECT_NE(log->warnings[0].find("start() after dispose() \u2014 ignoring"), std::string::npos);
 }
 
 }  // namespace
