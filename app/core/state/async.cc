@@ -50,4 +50,43 @@ void submitToWorkers(std::function<void()> job) {
 }
 
 }  // namespace detail
+
+namespace {
+void runBoxedJob(gpointer data, gpointer) {
+  auto* job = static_cast<std::function<void()>*>(data);
+  (*job)();
+  delete job;
+}
+}  // namespace
+
+SerialWorker::SerialWorker() : pool_(g_thread_pool_new(runBoxedJob, nullptr, 1, FALSE, nullptr)) {}
+
+SerialWorker::~SerialWorker() {
+  g_thread_pool_free(static_cast<GThreadPool*>(pool_), FALSE, TRUE);
+}
+
+void SerialWorker::submit(std::function<void()> job) {
+  g_thread_pool_push(static_cast<GThreadPool*>(pool_), new std::function<void()>(std::move(job)),
+                     nullptr);
+}
+
+void SerialWorker::drain() {
+  GMutex mutex;
+  GCond cond;
+  bool done = false;
+  g_mutex_init(&mutex);
+  g_cond_init(&cond);
+  submit([&] {
+    g_mutex_lock(&mutex);
+    done = true;
+    g_cond_signal(&cond);
+    g_mutex_unlock(&mutex);
+  });
+  g_mutex_lock(&mutex);
+  while (!done) g_cond_wait(&cond, &mutex);
+  g_mutex_unlock(&mutex);
+  g_cond_clear(&cond);
+  g_mutex_clear(&mutex);
+}
+
 }  // namespace veltaro

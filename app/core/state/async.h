@@ -93,14 +93,13 @@ struct AsyncJob {
   std::optional<Done> done;
   std::optional<Outcome<Result>> outcome;
 };
-}  // namespace detail
 
-template <typename Work, typename Done>
-void runAsync(LifetimeToken owner, Work work, Done done) {
-  using Job = detail::AsyncJob<Work, Done>;
+template <typename Submit, typename Work, typename Done>
+void runAsyncOn(Submit&& submit, LifetimeToken owner, Work work, Done done) {
+  using Job = AsyncJob<Work, Done>;
   using R = typename Job::Result;
   auto job = std::make_shared<Job>(std::move(owner), std::move(work), std::move(done));
-  detail::submitToWorkers([job] {
+  submit([job] {
     try {
       if constexpr (std::is_void_v<R>) {
         (*job->work)();
@@ -123,5 +122,34 @@ void runAsync(LifetimeToken owner, Work work, Done done) {
     });
   });
 }
+}  // namespace detail
+
+template <typename Work, typename Done>
+void runAsync(LifetimeToken owner, Work work, Done done) {
+  detail::runAsyncOn(detail::submitToWorkers, std::move(owner), std::move(work), std::move(done));
+}
+
+// One worker thread that runs its jobs one at a time, in the order given: for work whose order
+// matters (writes to one file). Destroying it waits for the queued jobs.
+class SerialWorker {
+ public:
+  SerialWorker();
+  ~SerialWorker();
+  SerialWorker(const SerialWorker&) = delete;
+  SerialWorker& operator=(const SerialWorker&) = delete;
+
+  // Like runAsync, on this worker.
+  template <typename Work, typename Done>
+  void run(LifetimeToken owner, Work work, Done done) {
+    detail::runAsyncOn([this](std::function<void()> job) { submit(std::move(job)); },
+                       std::move(owner), std::move(work), std::move(done));
+  }
+  // Waits until every job queued so far has run (their continuations still come later).
+  void drain();
+
+ private:
+  void submit(std::function<void()> job);
+  void* pool_;  // GThreadPool
+};
 
 }  // namespace veltaro

@@ -1,0 +1,83 @@
+// The local key-value box store: named boxes of JSON values, each kept in memory for instant
+// reads and saved to its own SQLite file. Writes change the box at once and reach the disk in
+// order on the store's own worker thread; `done` reports when (and whether) they did.
+//
+// A box file that cannot be read (damaged, not a database) is moved aside as
+// "<file>.corrupt-<seconds since epoch>" and the box starts empty; it never stops the app.
+// Boxes belong to the main-loop thread.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/core/state/async.h"
+
+namespace veltaro {
+
+class BoxFile;
+using BoxWriteDone = std::function<void(Outcome<void>)>;
+
+class Box {
+ public:
+  const std::string& name() const { return name_; }
+  std::optional<nlohmann::json> get(const std::string& key) const;
+  bool containsKey(const std::string& key) const { return entries_.count(key) != 0; }
+  std::vector<std::string> keys() const;
+  std::size_t size() const { return entries_.size(); }
+
+  void put(const std::string& key, nlohmann::json value, BoxWriteDone done = {});
+  void remove(const std::string& key, BoxWriteDone done = {});
+  void clear(BoxWriteDone done = {});
+
+ private:
+  friend class BoxStore;
+  Box(std::string name, std::shared_ptr<BoxFile> file, SerialWorker* worker,
+      std::map<std::string, nlohmann::json> entries)
+      : name_(std::move(name)),
+        file_(std::move(file)),
+        worker_(worker),
+        entries_(std::move(entries)) {}
+  void write(std::function<void(BoxFile&)> op, BoxWriteDone done);
+
+  std::string name_;
+  std::shared_ptr<BoxFile> file_;
+  SerialWorker* worker_;
+  std::map<std::string, nlohmann::json> entries_;
+};
+
+class BoxStore {
+ public:
+  // The app's store, in "<app data folder>/boxes".
+  static BoxStore& instance();
+
+  explicit BoxStore(std::string directory);
+  ~BoxStore();
+  BoxStore(const BoxStore&) = delete;
+  BoxStore& operator=(const BoxStore&) = delete;
+
+  const std::string& directory() const { return directory_; }
+  // Opens (or creates) the box; an already open box is handed back at once. Box names are
+  // lower-case letters, digits and "_".
+  void openBox(const std::string& name, std::function<void(Outcome<std::shared_ptr<Box>>)> done);
+  // The open box of that name, or null.
+  std::shared_ptr<Box> box(const std::string& name) const;
+  // Waits until every write queued so far is on disk.
+  void flush();
+
+ private:
+  std::string directory_;
+  SerialWorker worker_;
+  std::map<std::string, std::shared_ptr<Box>> boxes_;
+  Lifetime lifetime_;
+};
+
+// True for a box name the store accepts.
+bool isValidBoxName(const std::string& name);
+
+}  // namespace veltaro

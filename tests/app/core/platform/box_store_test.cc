@@ -1,0 +1,155 @@
+#include "app/core/platform/box_store.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "app/core/services/box_cache_service.h"
+#include "tests/support/test_paths.h"
+
+namespace veltaro {
+namespace {
+
+std::shared_ptr<Box> openBox(BoxStore& store, const std::string& name) {
+  std::optional<Outcome<std::shared_ptr<Box>>> result;
+  store.openBox(name, [&](Outcome<std::shared_ptr<Box>> r) { result = std::move(r); });
+  EXPECT_TRUE(test::pumpUntil([&] { return result.has_value(); }));
+  return result && result->ok() ? result->value() : nullptr;
+}
+
+TEST(BoxStore, WritesSurviveAReopenInOrder) {
+  test::TempDir dir;
+  {
+    BoxStore store(dir.path() + "/boxes");
+    auto box = openBox(store, "cache_metadata");
+    ASSERT_TRUE(box);
+    box->put("a", 1);
+    box->put("a", 2);  // the later write wins on disk too
+    box->put("list", nlohmann::json::array({{{"symbol", "NABIL"}}, {{"symbol", "HDL"}}}));
+    box->put("gone", "x");
+    box->remove("gone");
+    EXPECT_EQ(box->get("a"), nlohmann::json(2));  // in memory at once
+    store.flush();
+  }
+  BoxStore store(dir.path() + "/boxes");
+  auto box = openBox(store, "cache_metadata");
+  ASSERT_TRUE(box);
+  EXPECT_EQ(box->get("a"), nlohmann::json(2));
+  EXPECT_EQ((*box->get("list"))[1]["symbol"], "HDL");
+  EXPECT_FALSE(box->containsKey("gone"));
+  box->clear();
+  store.flush();
+  EXPECT_EQ(box->size(), 0u);
+}
+
+TEST(BoxStore, ACorruptFileIsSetAsideAndTheBoxStartsEmpty) {
+  test::TempDir dir;
+  const std::string boxes = dir.path() + "/boxes";
+  std::filesystem::create_directories(boxes);
+  std::ofstream(boxes + "/stocks_cache.box.sqlite") << std::string(4096, 'Z');
+  BoxStore store(boxes);
+  auto box = openBox(store, "stocks_cache");
+  ASSERT_TRUE(box);
+  EXPECT_EQ(box->size(), 0u);
+  bool written = false;
+  box->put("data", nlohmann::json::array(), [&](Outcome<void> r) { written = r.ok(); });
+  ASSERT_TRUE(test::pumpUntil([&] { return written; }));
+  int setAside = 0;
+  for (const auto& e : std::filesystem::directory_iterator(boxes)) {
+    if (e.path().filename().string().starts_with("stocks_cache.box.sqlite.corrupt-")) ++setAside;
+  }
+  EXPECT_EQ(setAside, 1);
+}
+
+TEST(BoxStore, AnUnreadableValueLosesOnlyThatEntry) {
+  test::TempDir dir;
+  {
+    BoxStore store(dir.path());
+    auto box = openBox(store, "cache_metadata");
+    box->put("good", "yes");
+    box->put("bad", "soon broken");
+    store.flush();
+  }
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open((dir.path() + "/cache_metadata.box.sqlite").c_str(), &db), SQLITE_OK);
+  sqlite3_exec(db, "UPDATE entries SET value = '{not json' WHERE key = 'bad'", nullptr, nullptr,
+               nullptr);
+  sqlite3_close(db);
+  BoxStore store(dir.path());
+  auto box = openBox(store, "cache_metadata");
+  EXPECT_EQ(box->get("good"), nlohmann::json("yes"));
+  EXPECT_FALSE(box->containsKey("bad"));
+}
+
+TEST(BoxStore, BoxNamesFromOutsideCannotLeaveTheFolder) {
+  test::TempDir dir;
+  BoxStore store(dir.path());
+  for (const char* name : {"../escape", "a/b", "", "UPPER"}) {
+    std::optional<Outcome<std::shared_ptr<Box>>> result;
+    store.openBox(name, [&](Outcome<std::shared_ptr<Box>> r) { result = std::move(r); });
+    ASSERT_TRUE(test::pumpUntil([&] { return result.has_value(); }));
+    EXPECT_FALSE(result->ok()) << name;
+  }
+}
+
+class BoxCacheTest : public ::testing::Test {
+ protected:
+  void TearDown() override { BoxCacheService::resetForTesting(); }
+  void initIn(const std::string& path) {
+    store = std::make_unique<BoxStore>(path);
+    bool done = false;
+    BoxCacheService::init([&] { done = true; }, store.get());
+    ASSERT_TRUE(test::pumpUntil([&] { return done; }));
+  }
+  test::TempDir dir;
+  std::unique_ptr<BoxStore> store;
+  BoxCacheService cache;
+};
+
+TEST_F(BoxCacheTest, WithoutBoxesEverythingAnswersAsEmpty) {
+  std::ofstream(dir.path() + "/file") << "x";
+  initIn(dir.path() + "/file/boxes");  // a file in the way: the boxes cannot open
+  EXPECT_FALSE(BoxCacheService::ready());
+  EXPECT_TRUE(cache.hasNoCache());
+  EXPECT_FALSE(cache.getCachedStockMaps());
+  EXPECT_FALSE(cache.getCachedAsOf());
+  EXPECT_FALSE(cache.isCacheFreshFor("2026-01-05 15:00"));
+  cache.cacheStocks({{{"symbol", "NABIL"}}}, "x");
+  EXPECT_TRUE(cache.hasNoCache());
+}
+
+TEST_F(BoxCacheTest, StoresTheListWithItsStampAndMatchesStampsExactly) {
+  initIn(dir.path());
+  ASSERT_TRUE(BoxCacheService::ready());
+  bool done = false;
+  cache.cacheStocks({{{"symbol", "NABIL"}, {"ltp", 512.5}}, {{"symbol", "HDL"}}},
+                    "2026-01-05 15:00:00", [&] { done = true; });
+  ASSERT_TRUE(test::pumpUntil([&] { return done; }));
+  auto maps = cache.getCachedStockMaps();
+  ASSERT_TRUE(maps);
+  ASSERT_EQ(maps->size(), 2u);
+  EXPECT_EQ((*maps)[0]["symbol"], "NABIL");
+  EXPECT_FALSE(cache.hasNoCache());
+  EXPECT_TRUE(cache.isCacheFreshFor("2026-01-05 15:00:00"));
+  EXPECT_FALSE(cache.isCacheFreshFor("2026-01-05 15:00:00 "));
+  EXPECT_FALSE(cache.isCacheFreshFor(""));
+  EXPECT_FALSE(cache.isCacheFreshFor(std::nullopt));
+}
+
+TEST_F(BoxCacheTest, ADamagedListIsDroppedWithItsStamp) {
+  initIn(dir.path());
+  bool done = false;
+  BoxCacheService::metadataBox()->put("stocks_asOf", "t");
+  store->box("stocks_cache")->put("data", nlohmann::json::array({1, 2}), [&](Outcome<void>) {
+    done = true;
+  });
+  ASSERT_TRUE(test::pumpUntil([&] { return done; }));
+  EXPECT_FALSE(cache.getCachedStockMaps());
+  EXPECT_TRUE(cache.hasNoCache());
+  EXPECT_FALSE(cache.getCachedAsOf());
+}
+
+}  // namespace
+}  // namespace veltaro
