@@ -1,5 +1,9 @@
 #include "tests/app/core/widgets/component_gallery.h"
 
+#include <glibmm/main.h>
+#include <gtkmm/box.h>
+#include <gtkmm/scrolledwindow.h>
+
 #include <cmath>
 
 #include "app/core/theme/app_colors.h"
@@ -7,7 +11,10 @@
 #include "app/core/ui/builders.h"
 #include "app/core/widgets/app_button.h"
 #include "app/core/widgets/custom_container.h"
+#include "app/core/widgets/custom_form_field.h"
 #include "app/core/widgets/custom_line_chart.h"
+#include "app/core/widgets/custom_tab_bar.h"
+#include "app/core/widgets/festive_decorations.h"
 #include "app/core/widgets/festive_kite.h"
 #include "app/core/widgets/sortable_universal_table.h"
 #include "app/core/widgets/state_views.h"
@@ -171,20 +178,108 @@ Gtk::Widget* chartPage() {
              std::snprintf(buf, sizeof buf, "Day %zu\nRs %.2f", i, y);
              return std::string(buf);
            }});
-  hovered->widget()->signal_map().connect(
-      [hovered] { hovered->hoverAt(40 + 20.0 * 24 / 40 * 20); });
+  // Hover the point at x = 24 once the chart is laid out.
+  auto hoveredOnce = std::make_shared<bool>(false);
+  hovered->widget()->signal_size_allocate().connect([hovered, hoveredOnce](Gtk::Allocation& a) {
+    if (*hoveredOnce || a.get_width() < 100) return;
+    *hoveredOnce = true;
+    double plotW = a.get_width() - kChartLeftLabelWidth;
+    double x = kChartLeftLabelWidth + plotW * 24 / 40;
+    Glib::signal_idle().connect_once([hovered, x] { hovered->hoverAt(x); });
+  });
   return page({ui::column({section("Line chart with the festive kite", chart->widget()),
                            section("Tooltip", hovered->widget())})});
+}
+
+Gtk::Widget* formsPage() {
+  auto email = CustomFormField::create(
+      {.label = "Email", .hint = "you@example.com", .type = CustomFieldType::email});
+  auto password = CustomFormField::create(
+      {.label = "Password", .hint = "At least 8 characters", .type = CustomFieldType::password});
+  auto date = CustomFormField::create({.label = "Trade date",
+                                       .hint = "dd/MM/yyyy",
+                                       .controller = std::make_shared<TextController>("05/03/2025"),
+                                       .type = CustomFieldType::datePicker});
+  auto qty = CustomFormField::create(
+      {.label = "Quantity",
+       .hint = "Shares",
+       .validators = {[](const std::string& t) -> std::optional<std::string> {
+         if (t.empty()) return "Quantity is required";
+         return std::nullopt;
+       }},
+       .type = CustomFieldType::number});
+  qty->validate();
+  auto notes = CustomFormField::create(
+      {.label = "Notes", .hint = "Why this trade?", .type = CustomFieldType::multiline});
+  auto* left = ui::column(
+      {email->widget(), password->widget(), date->widget(), qty->widget(), notes->widget()},
+      {.spacing = 12});
+  auto* right = ui::column(
+      {
+          appTextField({.hint = "Amount", .prefix = "Rs"}),
+          customFormDropdown(
+              {.label = "Broker", .value = "", .options = {"Broker 1", "Broker 58"}}),
+          customCheckboxGroup({.options = {"Buy", "Sell", "IPO"}, .selected = "Buy"}),
+          customSearch({.hint = "Search stocks"}),
+          section("Pill tabs", customTabBarOnly({.labels = {"Overview", "Chart", "Depth", "News"},
+                                                 .selectedColor = AppColors::textPrimary(),
+                                                 .unselectedColor = AppColors::textSecondary(),
+                                                 .initialIndex = 1})),
+          section("Underline tabs",
+                  customTabBarOnly({.labels = {"Summary", "Technical Edge", "Brokers"},
+                                    .selectedColor = kBrandGreen,
+                                    .unselectedColor = AppColors::textSecondary(),
+                                    .underline = true,
+                                    .scrollable = true,
+                                    .starredTabs = {1}})),
+          section("Tabs with pages",
+                  ui::sized(customTabBarWidget(
+                                {.titles = {"Gainers", "Losers"},
+                                 .views = {ui::text("Gainers page",
+                                                    AppTextStyle::text14Regular().textPrimary()),
+                                           ui::text("Losers page",
+                                                    AppTextStyle::text14Regular().textPrimary())}}),
+                            -1, 120)),
+      },
+      {.spacing = 12});
+  return page({section("Form fields", left), section("Inputs and tabs", right)});
+}
+
+Gtk::Widget* festivePage() {
+  auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
+  auto* list = ui::column({});
+  for (int i = 0; i < 12; ++i) {
+    static_cast<Gtk::Box*>(list)->pack_start(
+        *keyValueTile("Stock " + std::to_string(i + 1), "Rs " + std::to_string(500 + i * 7)), false,
+        false);
+  }
+  scroller->add(*list);
+  scroller->show();
+  auto* refresh = FestiveRefreshIndicator::create(scroller, [](std::function<void()> done) {
+    Glib::signal_timeout().connect_once(done, 60000);
+  });
+  refresh->pullBy(120);
+  refresh->release();
+  auto* left = ui::column({
+      section("Festive logo", festiveLogo(84, AppColors::background())),
+      section("Refresh sky (refreshing)", ui::sized(refresh->widget(), -1, 300)),
+  });
+  auto* band = dashainBandOverlay(
+      ui::box(ui::text("Content under the band", AppTextStyle::text14Regular().textPrimary()),
+              BoxStyle{.color = AppColors::surface(), .padding = Insets::all(16)}),
+      true);
+  auto* right = ui::column(
+      {section("Dashain band", ui::sized(band, -1, 220)), section("Kite button", kiteFab([] {}))});
+  return page({left, right});
 }
 
 }  // namespace
 
 std::vector<GalleryPage> galleryPages() {
   return {
-      {"controls", 1100, 760, controlsPage},
-      {"states", 1280, 820, statesPage},
-      {"tables", 1280, 860, tablesPage},
-      {"chart", 900, 720, chartPage},
+      {"controls", 1100, 760, controlsPage}, {"states", 1280, 820, statesPage},
+      {"tables", 1280, 860, tablesPage},     {"chart", 900, 720, chartPage},
+      {"forms", 1100, 860, formsPage},       {"festive", 1100, 720, festivePage},
   };
 }
 

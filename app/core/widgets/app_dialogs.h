@@ -1,0 +1,46 @@
+#pragma once
+
+// The app's modal message box: a centred card with an animated icon of its kind, a title, a
+// message and one or two buttons.
+
+#include <gtkmm/widget.h>
+
+#include <any>
+#include <functional>
+#include <string>
+
+#include "app/core/ui/overlay_layer.h"
+
+namespace veltaro {
+
+enum class DialogType { success, error, warning, info };
+
+// A button's action; it gets the dialog so that it can close it (with a result).
+using DialogAction = std::function<void(ui::ModalRef dialog)>;
+
+struct AppDialogs {
+  // Shows the dialog over the window of `context`. A button runs its action and nothing else:
+  // an action that should close the dialog closes it. `onClosed` gets the value it was closed
+  // with, or an empty value when it was dismissed by a tap outside it. Returns an empty handle
+  // when the context is not shown in a window.
+  static ui::ModalRef show(Gtk::Widget* context, const std::string& message,
+                           DialogAction primaryAction, const std::string& primaryButtonText,
+                           const std::string& title, DialogType type,
+                           const std::string& secondaryButtonText = {},
+                           DialogAction onSecondaryButtonPressed = {},
+                           std::function<void(std::any)> onClosed = {});
+
+  // An error notice with one "OK" button that closes it; `onDone` runs when it is gone.
+  static ui::ModalRef showError(Gtk::Widget* context, const std::string& message,
+                                const std::string& title, std::function<void()> onDone = {});
+
+  // "Delete" (true) or "Cancel" (false); a tap outside also answers false.
+  static ui::ModalRef showDeleteConfirmation(Gtk::Widget* context, const std::string& message,
+                                             const std::string& title,
+                                             std::function<void(bool)> onDone);
+};
+
+// The dialogs' icon of a kind, popping in over 500 ms.
+Gtk::Widget* animatedDialogIcon(DialogType type, int size = 60);
+
+}  // namespace veltaro

@@ -1,0 +1,234 @@
+#include "app/core/widgets/app_snack_bar.h"
+
+#include <gdkmm/frameclock.h>
+#include <glibmm/main.h>
+#include <gtkmm/button.h>
+#include <gtkmm/window.h>
+
+#include <deque>
+
+#include "app/core/theme/app_text_style.h"
+#include "app/core/ui/builders.h"
+#include "app/core/ui/overlay_layer.h"
+#include "app/core/ui/toolkit.h"
+#include "app/core/widgets/overlay_access.h"
+#include "app/core/widgets_logic/festive_geometry.h"
+
+namespace veltaro {
+
+AppSnackBarTheme AppSnackBar::theme;
+
+namespace {
+
+// A widget reference that turns null when the widget goes away.
+struct WeakWidget {
+  explicit WeakWidget(Gtk::Widget* w) : ptr(w ? w->gobj() : nullptr) {
+    if (ptr) g_object_add_weak_pointer(G_OBJECT(ptr), reinterpret_cast<gpointer*>(&ptr));
+  }
+  ~WeakWidget() {
+    if (ptr) g_object_remove_weak_pointer(G_OBJECT(ptr), reinterpret_cast<gpointer*>(&ptr));
+  }
+  WeakWidget(const WeakWidget&) = delete;
+  WeakWidget& operator=(const WeakWidget&) = delete;
+  Gtk::Widget* get() const { return ptr ? Glib::wrap(ptr) : nullptr; }
+  GtkWidget* ptr;
+};
+
+struct OverlayArgs {
+  std::shared_ptr<WeakWidget> context;
+  std::string message;
+  std::string icon;
+  Color background;
+  double radius = 16;
+  SnackBarAnimation animation = SnackBarAnimation::slide;
+  int animationMs = 300;
+  int displayMs = 3000;
+};
+
+struct Module {
+  ui::OverlayEntry current;
+  std::string currentMessage;
+  sigc::connection timer;
+  sigc::connection nextDelay;
+  std::deque<OverlayArgs> pending;
+};
+
+Module& module() {
+  static Module m;
+  return m;
+}
+
+bool mounted(Gtk::Widget* w) {
+  if (!w) return false;
+  auto* top = w->get_toplevel();
+  return top && top->get_is_toplevel() && w->get_realized();
+}
+
+void removeCurrent();
+
+// Plays the entrance: a fade, or a slide down from 1.5 times the bar's height above its place.
+void animateIn(Gtk::Widget* bar, SnackBarAnimation kind, int ms) {
+  if (kind == SnackBarAnimation::none || ms <= 0) return;
+  const int restTop = bar->get_margin_top();
+  if (kind == SnackBarAnimation::fade) bar->set_opacity(0);
+  auto start = std::make_shared<gint64>(0);
+  bar->add_tick_callback([bar, kind, ms, restTop, start](const Glib::RefPtr<Gdk::FrameClock>& c) {
+    gint64 now = c->get_frame_time();
+    if (*start == 0) *start = now;
+    double t = std::min(1.0, (now - *start) / (ms * 1000.0));
+    if (kind == SnackBarAnimation::fade) {
+      bar->set_opacity(easeOut(t));
+    } else {
+      int h = std::max(1, bar->get_allocated_height());
+      double offset = -1.5 * h - restTop;
+      bar->set_margin_top(restTop + static_cast<int>(offset * (1 - easeOutCubic(t))));
+    }
+    return t < 1.0;
+  });
+}
+
+void showFromArgs(const OverlayArgs& args) {
+  Module& m = module();
+  Gtk::Widget* context = args.context->get();
+  ui::OverlayLayer* layer = mounted(context) ? overlayLayerOf(context) : nullptr;
+  if (!layer) {
+    // The requesting screen is gone: go on with the next bar, if any.
+    if (!m.pending.empty()) {
+      OverlayArgs next = m.pending.front();
+      m.pending.pop_front();
+      showFromArgs(next);
+    }
+    return;
+  }
+  const Color white = Color::hex(0xFFFFFF);
+  auto* close =
+      ui::tap(ui::padding(ui::icon("x", 18, white), Insets::all(4)), [] { removeCurrent(); },
+              {.style = InteractiveStyle{.box = BoxStyle{.radius = 20},
+                                         .hoverOverlay = white.withOpacityFactor(0.12),
+                                         .pressedOverlay = white.withOpacityFactor(0.2)},
+               .tooltip = "Close",
+               .name = "snack-bar-close"});
+  auto* body = ui::row(
+      {ui::icon(args.icon, 20, white), ui::gap(10),
+       ui::expanded(ui::text(args.message, AppTextStyle().size(14).medium().white())), close});
+  auto* bar = ui::box(
+      body, BoxStyle{.color = args.background,
+                     .radius = args.radius,
+                     .padding = Insets::symmetric(16, 12),
+                     .shadows = {Shadow{Color::hex(0).withOpacityFactor(0.25), 0, 4, 12, 0}}});
+  bar->set_name("AppSnackBar");
+  m.current = layer->insert(
+      bar, {.alignment = ui::Alignment::topCenter, .margin = Insets::only(12, 16, 0, 16)});
+  bar->set_halign(Gtk::ALIGN_FILL);
+  bar->set_valign(Gtk::ALIGN_START);
+  m.currentMessage = args.message;
+  animateIn(bar, args.animation, args.animationMs);
+  m.timer.disconnect();
+  m.timer = Glib::signal_timeout().connect(
+      [] {
+        removeCurrent();
+        return false;
+      },
+      static_cast<unsigned>(args.displayMs));
+}
+
+void removeCurrent() {
+  Module& m = module();
+  m.timer.disconnect();
+  if (m.current.mounted()) m.current.remove();
+  m.current = {};
+  m.currentMessage.clear();
+  if (m.pending.empty() || m.nextDelay.connected()) return;
+  m.nextDelay = Glib::signal_timeout().connect(
+      [] {
+        Module& mm = module();
+        if (!mm.pending.empty() && !mm.current.mounted()) {
+          OverlayArgs next = mm.pending.front();
+          mm.pending.pop_front();
+          showFromArgs(next);
+        }
+        return false;
+      },
+      150);
+}
+
+}  // namespace
+
+AppSnackBarConfig AppSnackBarTheme::resolve(SnackBarType type) {
+  switch (type) {
+    case SnackBarType::success:
+      return {Color::hex(0x2E7D32), "circle-check"};
+    case SnackBarType::error:
+      return {Color::hex(0xC62828), "circle-alert"};
+    case SnackBarType::warning:
+      return {Color::hex(0xE65100), "triangle-alert"};
+    case SnackBarType::info:
+      return {Color::hex(0x003249), "info"};
+  }
+  return {Color::hex(0x003249), "info"};
+}
+
+void AppSnackBar::show(Gtk::Widget* context, const std::string& message, SnackBarType type) {
+  AppSnackBarConfig config = AppSnackBarTheme::resolve(type);
+  OverlayArgs args{std::make_shared<WeakWidget>(context),
+                   message,
+                   config.icon,
+                   config.background,
+                   theme.radius,
+                   theme.animation,
+                   theme.animationMs,
+                   theme.displayMs.value_or(3000)};
+  Module& m = module();
+  // A bar waiting out the short pause between two bars counts as showing.
+  if (m.current.mounted() || m.nextDelay.connected()) {
+    m.pending.push_back(std::move(args));
+  } else {
+    showFromArgs(args);
+  }
+}
+
+void AppSnackBar::clearQueue() {
+  Module& m = module();
+  m.pending.clear();
+  m.nextDelay.disconnect();
+  removeCurrent();
+}
+
+std::optional<std::string> AppSnackBar::currentMessage() {
+  Module& m = module();
+  if (!m.current.mounted()) return std::nullopt;
+  return m.currentMessage;
+}
+
+Gtk::Widget* AppSnackBar::currentBar() {
+  Module& m = module();
+  return m.current.mounted() ? m.current.widget() : nullptr;
+}
+
+std::size_t AppSnackBar::queued() {
+  return module().pending.size();
+}
+
+namespace {
+void showIfOverlayAvailable(Gtk::Widget* context, const std::string& message, SnackBarType type) {
+  if (!mounted(context) || !overlayLayerOf(context)) return;
+  AppSnackBar::clearQueue();
+  ui::Haptics::lightImpact();
+  AppSnackBar::show(context, message, type);
+}
+}  // namespace
+
+void SnackBarExtension::showSnackBar(Gtk::Widget* c, const std::string& m) {
+  showIfOverlayAvailable(c, m, SnackBarType::info);
+}
+void SnackBarExtension::showSuccessSnackBar(Gtk::Widget* c, const std::string& m) {
+  showIfOverlayAvailable(c, m, SnackBarType::success);
+}
+void SnackBarExtension::showWarningSnackBar(Gtk::Widget* c, const std::string& m) {
+  showIfOverlayAvailable(c, m, SnackBarType::warning);
+}
+void SnackBarExtension::showErrorSnackBar(Gtk::Widget* c, const std::string& m) {
+  showIfOverlayAvailable(c, m, SnackBarType::error);
+}
+
+}  // namespace veltaro

@@ -1,0 +1,475 @@
+#include "app/core/widgets/custom_form_field.h"
+
+#include <gtkmm/button.h>
+#include <gtkmm/cssprovider.h>
+#include <gtkmm/drawingarea.h>
+#include <gtkmm/entry.h>
+#include <gtkmm/eventbox.h>
+#include <gtkmm/label.h>
+#include <gtkmm/stylecontext.h>
+#include <gtkmm/textview.h>
+
+#include <ctime>
+
+#include "app/core/theme/app_colors.h"
+#include "app/core/ui/builders.h"
+#include "app/core/ui/overlay_layer.h"
+#include "app/core/ui/style_registry.h"
+#include "app/core/widgets/date_picker_sheet.h"
+#include "app/core/widgets/overlay_access.h"
+#include "app/core/widgets/paint_helpers.h"
+#include "app/core/widgets_logic/calendar_day.h"
+
+namespace veltaro {
+namespace {
+
+// Text inputs draw no frame of their own: the box around them does.
+void installPlainInputCss() {
+  static bool done = false;
+  if (done) return;
+  auto screen = Gdk::Screen::get_default();
+  if (!screen) return;
+  done = true;
+  auto css = Gtk::CssProvider::create();
+  css->load_from_data(
+      "entry.vx-plain-input, entry.vx-plain-input:focus, entry.vx-plain-input:disabled,"
+      " textview.vx-plain-input, textview.vx-plain-input text {"
+      " background: none; border: none; box-shadow: none; outline: none; }"
+      " entry.vx-plain-input { padding-left: 0; padding-right: 0; min-height: 36px; }");
+  Gtk::StyleContext::add_provider_for_screen(screen, css,
+                                             GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 1);
+}
+
+void plainInput(Gtk::Widget* w, const AppTextStyle& style) {
+  installPlainInputCss();
+  w->get_style_context()->add_class("vx-plain-input");
+  ui::styled(w, style.style());
+}
+
+// Swaps the look of a box (focus, error) by replacing its generated class.
+void setLook(Gtk::Widget* w, const BoxStyle& style) {
+  auto ctx = w->get_style_context();
+  if (auto* old = static_cast<const char*>(g_object_get_data(G_OBJECT(w->gobj()), "vx-look"))) {
+    ctx->remove_class(old);
+  }
+  std::string cls = ui::StyleRegistry::instance().classFor(style);
+  ctx->add_class(cls);
+  g_object_set_data_full(G_OBJECT(w->gobj()), "vx-look", g_strdup(cls.c_str()), g_free);
+}
+
+BoxStyle fieldLook(bool error) {
+  return BoxStyle{.color = AppColors::container(),
+                  .radius = 8,
+                  .padding = Insets::symmetric(12, 2),
+                  .border = Border{1, error ? AppColors::loss() : AppColors::border()}};
+}
+
+}  // namespace
+
+std::shared_ptr<CustomFormField> CustomFormField::create(CustomFormFieldOptions options) {
+  std::shared_ptr<CustomFormField> f(new CustomFormField());
+  f->o_ = std::move(options);
+  if (!f->o_.controller) f->o_.controller = std::make_shared<TextController>();
+  f->self_ = f;
+  f->build();
+  // The widget keeps the field alive.
+  auto* holder = new std::shared_ptr<CustomFormField>(f);
+  g_object_set_data_full(G_OBJECT(f->root_->gobj()), "vx-form-field", holder, [](gpointer d) {
+    auto* h = static_cast<std::shared_ptr<CustomFormField>*>(d);
+    (*h)->o_.controller->removeListener((*h)->controllerListener_);
+    delete h;
+  });
+  return f;
+}
+
+std::string CustomFormField::text() const {
+  return o_.controller->text();
+}
+
+void CustomFormField::build() {
+  const CustomFieldType type = o_.type;
+  const bool picker = type == CustomFieldType::datePicker || type == CustomFieldType::timePicker;
+  const bool readOnly = o_.readOnly || picker;
+  const AppTextStyle inputStyle = AppTextStyle::text14Regular().textPrimary();
+  std::weak_ptr<CustomFormField> weak = self_;
+
+  if (type == CustomFieldType::multiline) {
+    auto* view = Gtk::make_managed<Gtk::TextView>();
+    view->set_wrap_mode(Gtk::WRAP_WORD_CHAR);
+    view->set_editable(!readOnly);
+    view->set_top_margin(8);
+    view->set_bottom_margin(8);
+    plainInput(view, inputStyle);
+    view->get_buffer()->set_text(o_.controller->text());
+    // At least `lines` lines high; it grows with its text.
+    view->set_size_request(-1, multilineMinLines(o_.lines) * 20 + 16);
+    view->get_buffer()->signal_changed().connect([weak, view] {
+      if (auto f = weak.lock(); f && !f->syncing_) f->userEdited(view->get_buffer()->get_text());
+    });
+    controllerListener_ = o_.controller->addListener([weak, view] {
+      auto f = weak.lock();
+      if (!f || view->get_buffer()->get_text() == f->o_.controller->text()) return;
+      f->syncing_ = true;
+      view->get_buffer()->set_text(f->o_.controller->text());
+      f->syncing_ = false;
+    });
+    view->show();
+    input_ = view;
+  } else {
+    auto* entry = Gtk::make_managed<Gtk::Entry>();
+    entry->set_has_frame(false);
+    entry->set_placeholder_text(o_.hint);
+    entry->set_text(o_.controller->text());
+    entry->set_editable(!readOnly);
+    entry->set_can_focus(!picker);
+    if (type == CustomFieldType::password) entry->set_visibility(false);
+    if (type == CustomFieldType::email) entry->set_input_purpose(Gtk::INPUT_PURPOSE_EMAIL);
+    if (type == CustomFieldType::number) entry->set_input_purpose(Gtk::INPUT_PURPOSE_NUMBER);
+    if (type == CustomFieldType::decimal) entry->set_input_purpose(Gtk::INPUT_PURPOSE_NUMBER);
+    plainInput(entry, inputStyle);
+    entry->signal_changed().connect([weak, entry, type] {
+      auto f = weak.lock();
+      if (!f || f->syncing_) return;
+      std::string text = entry->get_text();
+      if (type == CustomFieldType::email) {
+        std::string clean = withoutWhitespace(text);
+        if (clean != text) {
+          // Typed or pasted blanks are refused.
+          int pos = entry->get_position();
+          f->syncing_ = true;
+          entry->set_text(clean);
+          entry->set_position(std::min<int>(pos, static_cast<int>(clean.size())));
+          f->syncing_ = false;
+          text = clean;
+        }
+      }
+      f->userEdited(text);
+    });
+    controllerListener_ = o_.controller->addListener([weak, entry] {
+      auto f = weak.lock();
+      if (!f || entry->get_text() == f->o_.controller->text()) return;
+      f->syncing_ = true;
+      entry->set_text(f->o_.controller->text());
+      entry->select_region(0, 0);
+      f->syncing_ = false;
+    });
+    entry->set_hexpand(true);
+    entry->show();
+    input_ = entry;
+  }
+  if (!o_.name.empty()) input_->set_name(o_.name);
+
+  // Suffix icon.
+  std::string suffixName = o_.suffixIcon;
+  if (suffixName.empty()) {
+    if (type == CustomFieldType::password) suffixName = "eye";
+    if (type == CustomFieldType::datePicker) suffixName = "calendar";
+    if (type == CustomFieldType::timePicker) suffixName = "clock";
+  }
+  if (!suffixName.empty()) {
+    auto* icon = ui::icon(suffixName, 18, AppColors::textSecondary());
+    if (type == CustomFieldType::password && o_.suffixIcon.empty()) {
+      suffix_ = ui::tap(icon,
+                        [weak] {
+                          if (auto f = weak.lock()) f->togglePasswordVisible();
+                        },
+                        {.tooltip = "Show password", .name = "password-toggle"});
+    } else {
+      suffix_ = icon;
+    }
+  }
+  ui::Children inner;
+  if (o_.prefixIcon) {
+    inner.push_back(o_.prefixIcon);
+    inner.push_back(ui::gap(8));
+  }
+  inner.push_back(ui::expanded(input_));
+  if (suffix_) inner.push_back(suffix_);
+  auto* row = ui::row(inner);
+  frame_ = ui::box(row, fieldLook(false));
+  Gtk::Widget* frameTarget = frame_;
+  if (picker || o_.onTap) {
+    // The whole box answers a tap (the pickers open from anywhere on it).
+    auto* events = Gtk::make_managed<Gtk::EventBox>();
+    events->add(*frame_);
+    events->set_above_child(picker);
+    events->add_events(Gdk::BUTTON_RELEASE_MASK);
+    events->signal_button_release_event().connect([weak](GdkEventButton*) {
+      if (auto f = weak.lock()) f->tap();
+      return false;
+    });
+    events->show();
+    frameTarget = events;
+  }
+  auto* error = ui::text("", AppTextStyle::text10Regular().color(AppColors::loss()));
+  error->hide();
+  error->set_no_show_all(true);
+  errorLabel_ = error;
+  ui::Children kids;
+  kids.push_back(o_.label.empty()
+                     ? static_cast<Gtk::Widget*>(ui::gap(0))
+                     : ui::text(o_.label, AppTextStyle::text12Medium().textTertiary().poppins()));
+  kids.push_back(ui::gap(4));
+  kids.push_back(frameTarget);
+  kids.push_back(ui::padding(error, Insets::only(4, 0, 0, 4)));
+  root_ = ui::column(kids);
+}
+
+void CustomFormField::userEdited(const std::string& text) {
+  interacted_ = true;
+  syncing_ = true;
+  o_.controller->setText(text);
+  syncing_ = false;
+  if (o_.onChanged) o_.onChanged(text);
+  validate();
+}
+
+bool CustomFormField::validate() {
+  showError(runValidators(o_.validators, o_.controller->text()));
+  return !error_.has_value();
+}
+
+void CustomFormField::showError(const std::optional<std::string>& message) {
+  error_ = message;
+  auto* label = static_cast<Gtk::Label*>(errorLabel_);
+  if (message) {
+    label->set_text(*message);
+    label->show();
+  } else {
+    label->hide();
+  }
+  setLook(frame_, fieldLook(message.has_value()));
+}
+
+void CustomFormField::togglePasswordVisible() {
+  passwordVisible_ = !passwordVisible_;
+  if (auto* entry = dynamic_cast<Gtk::Entry*>(input_)) entry->set_visibility(passwordVisible_);
+  if (auto* b = dynamic_cast<Gtk::Button*>(suffix_)) {
+    if (auto* img = dynamic_cast<Gtk::Image*>(b->get_child())) {
+      ui::setIcon(img, passwordVisible_ ? "eye-off" : "eye", 18, AppColors::textSecondary());
+    }
+    b->set_tooltip_text(passwordVisible_ ? "Hide password" : "Show password");
+  }
+}
+
+void CustomFormField::tap() {
+  if (o_.onTap) {
+    o_.onTap();
+    return;
+  }
+  std::weak_ptr<CustomFormField> weak = self_;
+  if (o_.type == CustomFieldType::datePicker) {
+    showAppDatePicker(root_, {1900, 1, 1}, CalendarDay::today(), {2100, 1, 1},
+                      [weak](std::optional<CalendarDay> d) {
+                        auto f = weak.lock();
+                        if (!f || !d) return;
+                        f->o_.controller->setText(formatDdMmYyyy(*d));
+                      });
+  } else if (o_.type == CustomFieldType::timePicker) {
+    std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&now, &tm);
+    showAppTimePicker(root_, {tm.tm_hour, tm.tm_min}, [weak](std::optional<TimeOfDay> t) {
+      auto f = weak.lock();
+      if (!f || !t) return;
+      f->o_.controller->setText(formatTimeOfDay(*t));
+    });
+  } else {
+    input_->grab_focus();
+  }
+}
+
+bool AppForm::validate() {
+  bool ok = true;
+  for (auto& w : fields_) {
+    if (auto f = w.lock()) ok = f->validate() && ok;
+  }
+  return ok;
+}
+
+Gtk::Widget* appTextField(AppTextFieldOptions o) {
+  auto controller = o.controller ? o.controller : std::make_shared<TextController>();
+  auto* entry = Gtk::make_managed<Gtk::Entry>();
+  entry->set_has_frame(false);
+  entry->set_placeholder_text(o.hint);
+  entry->set_text(controller->text());
+  entry->set_sensitive(o.enabled);
+  entry->set_activates_default(false);
+  if (o.numeric) entry->set_input_purpose(Gtk::INPUT_PURPOSE_NUMBER);
+  if (!o.name.empty()) entry->set_name(o.name);
+  plainInput(entry, AppTextStyle::text16Regular().textPrimary());
+  entry->set_hexpand(true);
+  entry->show();
+  ui::Children kids;
+  if (!o.prefix.empty()) {
+    kids.push_back(ui::text(o.prefix, AppTextStyle::text16Regular().textSecondary()));
+    kids.push_back(ui::gap(8));
+  }
+  kids.push_back(ui::expanded(entry));
+  auto look = [enabled = o.enabled](bool focused) {
+    Border border = !enabled  ? Border{1, kSoftGray.withOpacityFactor(0.1)}
+                    : focused ? Border{1.5, kBrandGreen}
+                              : Border{1, kSoftGray.withOpacityFactor(0.3)};
+    return BoxStyle{.color = AppColors::card(),
+                    .radius = 12,
+                    .padding = Insets::only(10, 16, 10, 12),
+                    .border = border};
+  };
+  auto* frame = ui::box(ui::row(kids), look(false));
+  entry->signal_focus_in_event().connect([frame, look](GdkEventFocus*) {
+    setLook(frame, look(true));
+    return false;
+  });
+  entry->signal_focus_out_event().connect([frame, look](GdkEventFocus*) {
+    setLook(frame, look(false));
+    return false;
+  });
+  auto onChanged = o.onChanged;
+  entry->signal_changed().connect([entry, controller, onChanged] {
+    controller->setText(entry->get_text());
+    if (onChanged) onChanged(entry->get_text());
+  });
+  int id = controller->addListener([entry, controller] {
+    if (entry->get_text() != controller->text()) entry->set_text(controller->text());
+  });
+  auto* holder = new std::pair<std::shared_ptr<TextController>, int>(controller, id);
+  g_object_set_data_full(G_OBJECT(frame->gobj()), "vx-text-field", holder, [](gpointer d) {
+    auto* h = static_cast<std::pair<std::shared_ptr<TextController>, int>*>(d);
+    h->first->removeListener(h->second);
+    delete h;
+  });
+  return frame;
+}
+
+Gtk::Widget* customFormDropdown(CustomFormDropdownOptions o) {
+  const bool empty = o.value.empty();
+  auto* valueText = ui::text(empty ? "Select an option" : o.value,
+                             AppTextStyle::text14Regular().poppins().color(
+                                 empty ? AppColors::textSecondary() : AppColors::textPrimary()),
+                             {.maxLines = 1});
+  auto* box =
+      ui::row({ui::expanded(valueText), ui::icon("chevron-down", 20, AppColors::textSecondary())});
+  std::shared_ptr<CustomFormDropdownOptions> shared =
+      std::make_shared<CustomFormDropdownOptions>(std::move(o));
+  auto* button = ui::tap(
+      box, {},
+      {.style =
+           InteractiveStyle{.box = BoxStyle{.color = AppColors::container(),
+                                            .radius = 8,
+                                            .padding = Insets::symmetric(12, 12),
+                                            .border = Border{1, AppColors::border()}},
+                            .hoverOverlay = AppColors::textPrimary().withOpacityFactor(0.04),
+                            .pressedOverlay = AppColors::textPrimary().withOpacityFactor(0.08)},
+       .name = shared->label});
+  button->signal_clicked().connect([shared, button] {
+    std::optional<std::size_t> selected;
+    for (std::size_t i = 0; i < shared->options.size(); ++i) {
+      if (shared->options[i] == shared->value) selected = i;
+    }
+    CustomDropdown::show(button, shared->options, selected, AppColors::container(), 8,
+                         AppTextStyle::text14Regular().textPrimary().poppins(),
+                         [shared](std::optional<std::size_t> chosen) {
+                           if (chosen && *chosen < shared->options.size() && shared->onChanged) {
+                             shared->onChanged(shared->options[*chosen]);
+                           }
+                         });
+  });
+  return ui::column(
+      {ui::text(shared->label, AppTextStyle::text14Medium().textSecondary().poppins()), ui::gap(4),
+       button});
+}
+
+void CustomDropdown::show(Gtk::Widget* anchor, const std::vector<std::string>& labels,
+                          std::optional<std::size_t> selected, Color color, double radius,
+                          const AppTextStyle& textStyle,
+                          std::function<void(std::optional<std::size_t>)> onDone) {
+  ui::OverlayLayer* layer = overlayLayerOf(anchor);
+  if (labels.empty() || !layer) {
+    if (onDone) onDone(std::nullopt);
+    return;
+  }
+  std::vector<ui::MenuItem> items;
+  for (const auto& l : labels) items.push_back({.label = l});
+  layer->showMenu(anchor, items, std::move(onDone),
+                  {.itemHeight = 48,
+                   .selected = selected,
+                   .color = color,
+                   .radius = radius,
+                   .textStyle = textStyle});
+}
+
+Gtk::Widget* customCheckbox(const std::string& label, bool selected, std::function<void()> onTap) {
+  auto* dot = ui::paint(
+      [selected](const Cairo::RefPtr<Cairo::Context>& cr, double w, double h) {
+        double r = std::min(w, h) / 2;
+        cr->arc(w / 2, h / 2, r - 1, 0, 2 * M_PI);
+        if (selected) {
+          paint::setColor(cr, kBrandGreen);
+          cr->fill_preserve();
+        }
+        paint::setColor(cr, selected ? kBrandGreen : AppColors::textSecondary());
+        cr->set_line_width(2);
+        cr->stroke();
+        if (selected) {
+          cr->arc(w / 2, h / 2, 3, 0, 2 * M_PI);
+          paint::setColor(cr, Color::hex(0xFFFFFF));
+          cr->fill();
+        }
+      },
+      {18, 18});
+  dot->set_valign(Gtk::ALIGN_CENTER);
+  auto* row = ui::row(
+      {dot, ui::gap(8),
+       ui::text(label, AppTextStyle::text14Regular().textPrimary().poppins(), {.maxLines = 1})});
+  auto* b = ui::tap(ui::padding(row, Insets::symmetric(0, 4)), std::move(onTap),
+                    {.style = InteractiveStyle{}, .name = label});
+  b->set_halign(Gtk::ALIGN_START);
+  return b;
+}
+
+Gtk::Widget* customCheckboxGroup(CustomCheckboxGroupOptions o) {
+  ui::Children marks;
+  auto onChanged = o.onChanged;
+  for (std::size_t i = 0; i < o.options.size(); ++i) {
+    const std::string option = o.options[i];
+    marks.push_back(customCheckbox(option, option == o.selected, [onChanged, option] {
+      if (onChanged) onChanged(option);
+    }));
+    if (!o.wrap && i + 1 < o.options.size()) marks.push_back(ui::gap(o.spacing));
+  }
+  if (o.wrap) return ui::wrap(marks, {.spacing = o.spacing, .runSpacing = 8});
+  return ui::row(marks);
+}
+
+Gtk::Widget* customSearch(CustomSearchOptions o) {
+  auto controller = o.controller ? o.controller : std::make_shared<TextController>();
+  auto* entry = Gtk::make_managed<Gtk::Entry>();
+  entry->set_has_frame(false);
+  entry->set_placeholder_text(o.hint);
+  entry->set_text(controller->text());
+  entry->set_name("search");
+  plainInput(entry, AppTextStyle().size(14).regular().textPrimary());
+  entry->set_hexpand(true);
+  entry->show();
+  auto onChanged = o.onChanged;
+  entry->signal_changed().connect([entry, controller, onChanged] {
+    controller->setText(entry->get_text());
+    if (onChanged) onChanged(entry->get_text());
+  });
+  auto* frame = ui::box(
+      ui::row({ui::icon("search", 20, AppColors::textTertiary()), ui::gap(8), ui::expanded(entry)}),
+      BoxStyle{.color = AppColors::container(), .radius = 8, .padding = Insets::symmetric(16, 0)});
+  frame->set_size_request(-1, 48);
+  int id = controller->addListener([entry, controller] {
+    if (entry->get_text() != controller->text()) entry->set_text(controller->text());
+  });
+  auto* holder = new std::pair<std::shared_ptr<TextController>, int>(controller, id);
+  g_object_set_data_full(G_OBJECT(frame->gobj()), "vx-search", holder, [](gpointer d) {
+    auto* h = static_cast<std::pair<std::shared_ptr<TextController>, int>*>(d);
+    h->first->removeListener(h->second);
+    delete h;
+  });
+  return frame;
+}
+
+}  // namespace veltaro

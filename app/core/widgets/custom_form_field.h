@@ -1,0 +1,146 @@
+#pragma once
+
+// The shared inputs of the phone screens: the labelled form field, the plain text field, the
+// drop-down, single-choice marks, the search box and the keyboard bar wrapper.
+
+#include <gtkmm/widget.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/core/theme/app_text_style.h"
+#include "app/core/theme/color.h"
+#include "app/core/widgets_logic/text_controller.h"
+
+namespace veltaro {
+
+enum class CustomFieldType {
+  text,
+  password,
+  email,
+  number,
+  decimal,
+  multiline,
+  datePicker,
+  timePicker
+};
+
+using FieldValidator = std::function<std::optional<std::string>(const std::string&)>;
+
+struct CustomFormFieldOptions {
+  std::string label;
+  std::string hint;
+  std::optional<double> lines;
+  std::shared_ptr<TextController> controller;
+  std::vector<FieldValidator> validators;
+  CustomFieldType type = CustomFieldType::text;
+  bool readOnly = false;
+  std::function<void()> onTap;
+  std::string suffixIcon;
+  Gtk::Widget* prefixIcon = nullptr;
+  std::function<void(const std::string&)> onChanged;
+  std::string name;
+};
+
+class CustomFormField {
+ public:
+  // The field lives as long as its widget.
+  static std::shared_ptr<CustomFormField> create(CustomFormFieldOptions options);
+  Gtk::Widget* widget() const { return root_; }
+
+  // Runs the validators and shows the first message under the field; true when valid.
+  bool validate();
+  const std::optional<std::string>& error() const { return error_; }
+  bool interacted() const { return interacted_; }
+  bool passwordVisible() const { return passwordVisible_; }
+  std::string text() const;
+  // What a tap on the field does (the picker fields open their picker).
+  void tap();
+  void togglePasswordVisible();
+
+ private:
+  CustomFormField() = default;
+  void build();
+  void userEdited(const std::string& text);
+  void showError(const std::optional<std::string>& message);
+
+  CustomFormFieldOptions o_;
+  bool passwordVisible_ = false;
+  bool interacted_ = false;
+  bool syncing_ = false;
+  int controllerListener_ = 0;
+  std::optional<std::string> error_;
+  Gtk::Widget* root_ = nullptr;
+  Gtk::Widget* input_ = nullptr;
+  Gtk::Widget* frame_ = nullptr;
+  Gtk::Widget* errorLabel_ = nullptr;
+  Gtk::Widget* suffix_ = nullptr;
+  std::weak_ptr<CustomFormField> self_;
+};
+
+// The enclosing form: validates every field that is still shown.
+class AppForm {
+ public:
+  void add(const std::shared_ptr<CustomFormField>& field) { fields_.push_back(field); }
+  bool validate();
+
+ private:
+  std::vector<std::weak_ptr<CustomFormField>> fields_;
+};
+
+struct AppTextFieldOptions {
+  std::string hint;
+  std::shared_ptr<TextController> controller;
+  bool numeric = false;
+  bool enabled = true;
+  std::function<void(const std::string&)> onChanged;
+  std::string prefix;
+  std::string name;
+};
+Gtk::Widget* appTextField(AppTextFieldOptions options);
+
+struct CustomFormDropdownOptions {
+  std::string label;
+  std::string value;  // empty: nothing chosen
+  std::vector<std::string> options;
+  std::function<void(const std::string&)> onChanged;
+};
+Gtk::Widget* customFormDropdown(CustomFormDropdownOptions options);
+
+class CustomDropdown {
+ public:
+  // Opens a pick list under `anchor`; `onDone` gets the chosen index, or nothing when the list
+  // is dismissed or empty (an empty list opens nothing).
+  static void show(Gtk::Widget* anchor, const std::vector<std::string>& labels,
+                   std::optional<std::size_t> selected, Color color, double radius,
+                   const AppTextStyle& textStyle,
+                   std::function<void(std::optional<std::size_t>)> onDone);
+};
+
+Gtk::Widget* customCheckbox(const std::string& label, bool selected, std::function<void()> onTap);
+
+struct CustomCheckboxGroupOptions {
+  std::vector<std::string> options;
+  std::string selected;
+  std::function<void(const std::string&)> onChanged;
+  int spacing = 12;
+  bool wrap = false;
+};
+Gtk::Widget* customCheckboxGroup(CustomCheckboxGroupOptions options);
+
+struct CustomSearchOptions {
+  std::string hint;
+  std::function<void(const std::string&)> onChanged;
+  std::shared_ptr<TextController> controller;
+};
+Gtk::Widget* customSearch(CustomSearchOptions options);
+
+// On the desktop there is no on-screen keyboard: the child as it is.
+inline Gtk::Widget* keyboardDoneBar(Gtk::Widget* child) {
+  return child;
+}
+
+}  // namespace veltaro

@@ -1,0 +1,183 @@
+#include "app/core/widgets/custom_tab_bar.h"
+
+#include <gtkmm/adjustment.h>
+#include <gtkmm/box.h>
+#include <gtkmm/scrolledwindow.h>
+#include <gtkmm/stack.h>
+
+#include "app/core/theme/app_colors.h"
+#include "app/core/ui/builders.h"
+#include "app/core/widgets/app_button.h"
+#include "app/core/widgets_logic/festive_geometry.h"
+
+namespace veltaro {
+namespace {
+
+struct StripState {
+  CustomTabBarOnlyOptions o;
+  std::shared_ptr<TabController> controller;
+  int listener = 0;
+  Gtk::Box* strip = nullptr;
+  Gtk::ScrolledWindow* scroller = nullptr;
+  std::vector<Gtk::Widget*> tabs;
+
+  ~StripState() {
+    if (controller) controller->removeListener(listener);
+  }
+
+  void rebuild() {
+    for (auto* c : strip->get_children()) strip->remove(*c);
+    tabs.clear();
+    const int count = static_cast<int>(o.labels.size());
+    for (int i = 0; i < count; ++i) {
+      const bool selected = controller->index() == i;
+      AppTextStyle base = AppTextStyle::text14Medium().poppins();
+      AppTextStyle style = selected ? o.selectedTextStyle.value_or(base.color(o.selectedColor))
+                                    : o.unselectedTextStyle.value_or(base.color(o.unselectedColor));
+      auto ctrl = controller;
+      Gtk::Widget* tab;
+      if (!o.underline) {
+        tab = customButton(
+            {.label = o.labels[i],
+             .onPressed = [ctrl, i] { ctrl->animateTo(i); },
+             .labelStyle = style,
+             .color = selected ? o.selectedBackground.value_or(kBrandGreen.withOpacityFactor(0.25))
+                               : Color::transparent(),
+             .radius = 6,
+             .padding = Insets::symmetric(12, 6)});
+        tab->set_hexpand(false);
+      } else {
+        const bool starred = o.starredTabs.count(i) > 0;
+        ui::Children label = {ui::text(o.labels[i], style, {.maxLines = 1})};
+        if (starred) {
+          label.push_back(ui::gap(4));
+          label.push_back(ui::icon("star", 12, Color::hex(0xFF9500)));
+        }
+        auto* bar = ui::box(
+            nullptr,
+            BoxStyle{.color = selected ? o.indicatorColor : Color::transparent(), .radius = 1});
+        bar->set_size_request(static_cast<int>(tabUnderlineWidth(o.labels[i], starred)), 2);
+        bar->set_halign(Gtk::ALIGN_CENTER);
+        auto* col = ui::column(
+            {ui::padding(ui::row(label, {.main = ui::MainAxis::center}), Insets::symmetric(8, 12)),
+             bar});
+        tab = ui::tap(col, [ctrl, i] { ctrl->animateTo(i); },
+                      {.style = InteractiveStyle{}, .name = o.labels[i]});
+      }
+      tabs.push_back(tab);
+      strip->pack_start(*tab, false, false);
+      if (i + 1 < count) strip->pack_start(*ui::gap(10), false, false);
+    }
+  }
+
+  // Scrolls so that the active tab sits in the middle of the strip, as far as it can scroll.
+  void keepActiveInView() {
+    if (!scroller) return;
+    int i = controller->index();
+    if (i < 0 || i >= static_cast<int>(tabs.size())) return;
+    auto adj = scroller->get_hadjustment();
+    Gtk::Widget* tab = tabs[i];
+    double target;
+    if (tab->get_allocated_width() > 1) {
+      auto a = tab->get_allocation();
+      target = a.get_x() + a.get_width() / 2.0 - adj->get_page_size() / 2;
+    } else {
+      target = i * 100.0 - adj->get_page_size() / 2 + 50;
+    }
+    target = std::clamp(target, adj->get_lower(),
+                        std::max(adj->get_lower(), adj->get_upper() - adj->get_page_size()));
+    adj->set_value(target);
+  }
+};
+
+}  // namespace
+
+Gtk::Widget* customTabBarOnly(CustomTabBarOnlyOptions options) {
+  auto s = std::make_shared<StripState>();
+  s->o = std::move(options);
+  s->controller = s->o.tabController ? s->o.tabController
+                                     : std::make_shared<TabController>(
+                                           static_cast<int>(s->o.labels.size()), s->o.initialIndex);
+  s->strip = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 0);
+  s->strip->show();
+  s->rebuild();
+  Gtk::Widget* root = s->strip;
+  if (s->o.scrollable) {
+    auto* sw = static_cast<Gtk::ScrolledWindow*>(
+        ui::scroll(s->strip, {.vertical = false, .horizontal = true}));
+    sw->set_policy(Gtk::POLICY_EXTERNAL, Gtk::POLICY_NEVER);
+    s->scroller = sw;
+    root = sw;
+    s->strip->signal_size_allocate().connect(
+        [weak = std::weak_ptr<StripState>(s)](Gtk::Allocation&) {
+          if (auto st = weak.lock()) st->keepActiveInView();
+        });
+  }
+  std::weak_ptr<StripState> weak = s;
+  s->listener = s->controller->addListener([weak] {
+    auto st = weak.lock();
+    if (!st) return;
+    if (st->o.onTabChanged) st->o.onTabChanged(st->controller->index());
+    st->rebuild();
+    st->keepActiveInView();
+  });
+  auto* holder = new std::shared_ptr<StripState>(s);
+  g_object_set_data_full(G_OBJECT(root->gobj()), "vx-tab-strip", holder,
+                         [](gpointer d) { delete static_cast<std::shared_ptr<StripState>*>(d); });
+  root->set_name("CustomTabBarOnly");
+  return root;
+}
+
+Gtk::Widget* customTabBarWidget(CustomTabBarWidgetOptions o) {
+  auto controller = std::make_shared<TabController>(static_cast<int>(o.titles.size()), 0);
+  auto* stack = Gtk::make_managed<Gtk::Stack>();
+  stack->set_transition_type(Gtk::STACK_TRANSITION_TYPE_NONE);
+  for (std::size_t i = 0; i < o.titles.size() && i < o.views.size(); ++i) {
+    stack->add(*o.views[i], "tab" + std::to_string(i));
+  }
+  stack->show();
+  auto* strip = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 0);
+  strip->show();
+  const Color selectedColor = o.selectedColor.value_or(kBrandViolet.withOpacityFactor(0.6));
+  auto rebuild = [strip, controller, o, selectedColor] {
+    for (auto* c : strip->get_children()) strip->remove(*c);
+    for (std::size_t i = 0; i < o.titles.size(); ++i) {
+      const bool selected = controller->index() == static_cast<int>(i);
+      AppTextStyle style = AppTextStyle::text16SemiBold()
+                               .poppins()
+                               .size(o.labelFontSize)
+                               .weight(o.labelFontWeight)
+                               .color(selected ? Color::hex(0xFFFFFF) : AppColors::textSecondary());
+      auto* tab = customButton(
+          {.label = o.titles[i],
+           .onPressed = [controller, i] { controller->animateTo(static_cast<int>(i)); },
+           .labelStyle = style,
+           .color = selected ? selectedColor : Color::transparent(),
+           .radius = o.radius,
+           .padding = Insets::symmetric(12, 6)});
+      tab->set_hexpand(false);
+      strip->pack_start(*tab, false, false);
+      if (i + 1 < o.titles.size()) strip->pack_start(*ui::gap(10), false, false);
+    }
+  };
+  rebuild();
+  auto onTabChanged = o.onTabChanged;
+  int id = controller->addListener([controller, stack, rebuild, onTabChanged] {
+    stack->set_visible_child("tab" + std::to_string(controller->index()));
+    rebuild();
+    if (onTabChanged) onTabChanged(controller->index());
+  });
+  auto* root = ui::column({ui::scroll(ui::padding(strip, Insets::symmetric(16, 0)),
+                                      {.vertical = false, .horizontal = true}),
+                           ui::gap(16), ui::expanded(stack)});
+  auto* holder = new std::pair<std::shared_ptr<TabController>, int>(controller, id);
+  g_object_set_data_full(G_OBJECT(root->gobj()), "vx-tab-widget", holder, [](gpointer d) {
+    auto* h = static_cast<std::pair<std::shared_ptr<TabController>, int>*>(d);
+    h->first->removeListener(h->second);
+    delete h;
+  });
+  root->set_name("CustomTabBarWidget");
+  return root;
+}
+
+}  // namespace veltaro

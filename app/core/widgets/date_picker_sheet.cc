@@ -1,0 +1,341 @@
+#include "app/core/widgets/date_picker_sheet.h"
+
+#include <gtkmm/box.h>
+#include <gtkmm/grid.h>
+#include <gtkmm/spinbutton.h>
+
+#include <cstdio>
+#include <memory>
+
+#include "app/core/theme/app_colors.h"
+#include "app/core/theme/app_text_style.h"
+#include "app/core/ui/builders.h"
+#include "app/core/ui/overlay_layer.h"
+#include "app/core/ui/toolkit.h"
+#include "app/core/widgets/overlay_access.h"
+
+namespace veltaro {
+namespace {
+
+InteractiveStyle tapLook(const BoxStyle& box) {
+  return InteractiveStyle{.box = box,
+                          .hoverOverlay = AppColors::textPrimary().withOpacityFactor(0.05),
+                          .pressedOverlay = AppColors::textPrimary().withOpacityFactor(0.1)};
+}
+
+Gtk::Widget* handle(Color color) {
+  auto* h = ui::box(nullptr, BoxStyle{.color = color, .radius = 3, .minWidth = 40, .minHeight = 4});
+  h->set_halign(Gtk::ALIGN_CENTER);
+  return h;
+}
+
+// The picker sheet: rebuilt from its model on every change.
+struct PickerSheet {
+  DatePickerModel model;
+  std::string title;
+  CalendarDay today;
+  ui::ModalRef modal;
+  Gtk::Box* body = nullptr;
+
+  PickerSheet(DatePickerModel m, std::string t, CalendarDay td)
+      : model(std::move(m)), title(std::move(t)), today(td) {}
+
+  void rebuild() {
+    for (auto* c : body->get_children()) body->remove(*c);
+    body->pack_start(*content(), true, true);
+  }
+
+  void pick(const CalendarDay& d) {
+    if (!model.pick(d)) return;
+    ui::Haptics::selectionClick();
+    rebuild();
+  }
+
+  void shift(int delta) {
+    if (!model.shiftMonth(delta)) return;
+    ui::Haptics::selectionClick();
+    rebuild();
+  }
+
+  Gtk::Widget* chip(const QuickChoice& q) {
+    const bool on = q.day == model.selected();
+    BoxStyle look{
+        .color = on ? kBrandGreen.withOpacityFactor(0.16) : AppColors::surface(),
+        .radius = 16,
+        .padding = Insets::symmetric(12, 0),
+        .border = Border{1, on ? kBrandGreen.withOpacityFactor(0.65) : AppColors::border()},
+        .minHeight = 34};
+    auto* label = ui::text(
+        q.label, AppTextStyle::text12Medium().color(on ? kBrandGreen : AppColors::textPrimary()),
+        {.maxLines = 1});
+    CalendarDay day = q.day;
+    return ui::tap(label, [this, day] { pick(day); }, {.style = tapLook(look), .name = q.label});
+  }
+
+  Gtk::Widget* arrow(const std::string& icon, bool enabled, int delta, const std::string& name) {
+    auto* b = ui::tap(ui::icon(icon, 18,
+                               enabled ? AppColors::textPrimary()
+                                       : AppColors::textTertiary().withOpacityFactor(0.4)),
+                      [this, delta] { shift(delta); },
+                      {.style = tapLook(BoxStyle{.color = AppColors::surface(),
+                                                 .radius = 12,
+                                                 .border = Border{1, AppColors::border()},
+                                                 .minWidth = 36,
+                                                 .minHeight = 36}),
+                       .enabled = enabled,
+                       .name = name});
+    return b;
+  }
+
+  Gtk::Widget* dayCell(const CalendarDay& d) {
+    const bool selected = d == model.selected();
+    const bool isToday = d == today;
+    const bool selectable = model.isSelectable(d);
+    Color text = selected     ? Color::hex(0xFFFFFF)
+                 : selectable ? AppColors::textPrimary()
+                              : AppColors::textTertiary().withOpacityFactor(0.35);
+    BoxStyle look{.color = selected ? kBrandGreen : Color::transparent(),
+                  .radius = 18,
+                  .minWidth = 36,
+                  .minHeight = 36};
+    if (isToday && !selected) look.border = Border{1, kBrandGreen.withOpacityFactor(0.55)};
+    auto* label = ui::text(std::to_string(d.day),
+                           AppTextStyle::text13Medium().weight(selected ? 700 : 500).color(text),
+                           {.maxLines = 1, .align = ui::TextAlign::center});
+    CalendarDay day = d;
+    auto* cell = ui::tap(
+        label, [this, day] { pick(day); },
+        {.style = tapLook(look), .enabled = selectable, .name = "day:" + std::to_string(d.day)});
+    cell->set_halign(Gtk::ALIGN_CENTER);
+    return cell;
+  }
+
+  Gtk::Widget* content() {
+    ui::Children kids;
+    kids.push_back(handle(AppColors::textTertiary().withOpacityFactor(0.4)));
+    kids.push_back(ui::gap(12));
+    kids.push_back(
+        ui::row({ui::expanded(ui::text(title, AppTextStyle::text16SemiBold().textPrimary(),
+                                       {.maxLines = 1})),
+                 ui::text(formatWeekdayDayMonth(model.selected()),
+                          AppTextStyle::text12Medium().primary(), {.maxLines = 1})}));
+    auto quick = model.quickChoices(today);
+    if (!quick.empty()) {
+      ui::Children chips;
+      for (const auto& q : quick) chips.push_back(chip(q));
+      kids.push_back(ui::gap(12));
+      kids.push_back(
+          ui::scroll(ui::row(chips, {.spacing = 8}), {.vertical = false, .horizontal = true}));
+    }
+    kids.push_back(ui::gap(12));
+    kids.push_back(ui::divider({.color = AppColors::border()}));
+    kids.push_back(ui::gap(12));
+    kids.push_back(ui::row({arrow("chevron-left", model.canShowPrevious(), -1, "Previous month"),
+                            ui::expanded(ui::text(formatMonthYear(model.month()),
+                                                  AppTextStyle().size(14).semiBold().textPrimary(),
+                                                  {.maxLines = 1, .align = ui::TextAlign::center})),
+                            arrow("chevron-right", model.canShowNext(), 1, "Next month")}));
+    kids.push_back(ui::gap(8));
+    auto* grid = Gtk::make_managed<Gtk::Grid>();
+    grid->set_column_homogeneous(true);
+    grid->set_row_spacing(4);
+    const char* letters[] = {"S", "M", "T", "W", "T", "F", "S"};
+    for (int c = 0; c < 7; ++c) {
+      grid->attach(*ui::text(letters[c], AppTextStyle().size(11).medium().textTertiary(),
+                             {.align = ui::TextAlign::center}),
+                   c, 0);
+    }
+    MonthGrid mg = monthGrid(model.month());
+    for (int i = 0; i < mg.cells(); ++i) {
+      int col = i % 7, row = i / 7 + 1;
+      if (i < mg.leadingBlanks) continue;
+      CalendarDay d{model.month().year, model.month().month, i - mg.leadingBlanks + 1};
+      grid->attach(*dayCell(d), col, row);
+    }
+    grid->show();
+    kids.push_back(grid);
+    kids.push_back(ui::gap(16));
+    auto button = [](const std::string& label, bool filled, std::function<void()> fn) {
+      BoxStyle look{.color = filled ? kBrandGreen : AppColors::surface(),
+                    .radius = 14,
+                    .border = Border{1, filled ? kBrandGreen : AppColors::border()},
+                    .minHeight = 46};
+      return ui::tap(
+          ui::center(ui::text(label,
+                              AppTextStyle().size(14).semiBold().color(
+                                  filled ? Color::hex(0xFFFFFF) : AppColors::textPrimary()),
+                              {.maxLines = 1})),
+          std::move(fn), {.style = tapLook(look), .name = label});
+    };
+    auto* buttons = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
+    buttons->set_homogeneous(true);
+    ui::ModalRef m = modal;
+    buttons->pack_start(*button("Cancel", false, [this] { modal.close(); }));
+    buttons->pack_start(*button("Use this date", true, [this] {
+      ui::Haptics::lightImpact();
+      modal.close(model.selected());
+    }));
+    buttons->show();
+    kids.push_back(buttons);
+    return ui::padding(ui::column(kids), Insets::only(10, 16, 16, 16));
+  }
+};
+
+}  // namespace
+
+void showAppDatePicker(Gtk::Widget* context, CalendarDay firstDate, CalendarDay initialDate,
+                       CalendarDay lastDate, std::function<void(std::optional<CalendarDay>)> onDone,
+                       const std::string& title, DayFilter isDayEnabled) {
+  ui::OverlayLayer* layer = overlayLayerOf(context);
+  if (!layer) {
+    if (onDone) onDone(std::nullopt);
+    return;
+  }
+  auto sheet = std::make_shared<PickerSheet>(
+      DatePickerModel(initialDate, firstDate, lastDate, std::move(isDayEnabled)), title,
+      CalendarDay::today());
+  ui::SheetOptions options;
+  options.scrollControlled = true;
+  options.maxHeightFactor = 0.85;
+  options.showDragHandle = false;
+  options.color = AppColors::card();
+  options.radius = Corners::top(22);
+  options.onClosed = [sheet, onDone](std::any result) {
+    std::optional<CalendarDay> day;
+    if (auto* d = std::any_cast<CalendarDay>(&result)) day = *d;
+    sheet->body = nullptr;
+    if (onDone) onDone(day);
+  };
+  sheet->modal = layer->showSheet(
+      [sheet](ui::ModalRef ref) -> Gtk::Widget* {
+        sheet->modal = ref;
+        sheet->body = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+        sheet->body->set_name("AppDatePickerSheet");
+        sheet->body->show();
+        sheet->rebuild();
+        return sheet->body;
+      },
+      options);
+}
+
+std::string formatTimeOfDay(TimeOfDay t) {
+  int h12 = t.hour % 12 == 0 ? 12 : t.hour % 12;
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%d:%02d %s", h12, t.minute, t.hour < 12 ? "AM" : "PM");
+  return buf;
+}
+
+void showAppTimePicker(Gtk::Widget* context, TimeOfDay initial,
+                       std::function<void(std::optional<TimeOfDay>)> onDone) {
+  ui::OverlayLayer* layer = overlayLayerOf(context);
+  if (!layer) {
+    if (onDone) onDone(std::nullopt);
+    return;
+  }
+  layer->showDialog(
+      [initial](ui::ModalRef ref) -> Gtk::Widget* {
+        auto* hours = Gtk::make_managed<Gtk::SpinButton>(
+            Gtk::Adjustment::create(initial.hour, 0, 23, 1, 1), 1, 0);
+        auto* minutes = Gtk::make_managed<Gtk::SpinButton>(
+            Gtk::Adjustment::create(initial.minute, 0, 59, 1, 5), 1, 0);
+        hours->set_wrap(true);
+        minutes->set_wrap(true);
+        hours->set_name("hour");
+        minutes->set_name("minute");
+        hours->show();
+        minutes->show();
+        auto* buttons = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
+        buttons->set_homogeneous(true);
+        auto look = [](bool filled) {
+          return InteractiveStyle{
+              .box = BoxStyle{.color = filled ? kBrandGreen : AppColors::surface(),
+                              .radius = 12,
+                              .border = Border{1, filled ? kBrandGreen : AppColors::border()},
+                              .minHeight = 40},
+              .hoverOverlay = AppColors::textPrimary().withOpacityFactor(0.05),
+              .pressedOverlay = AppColors::textPrimary().withOpacityFactor(0.1)};
+        };
+        buttons->pack_start(*ui::tap(
+            ui::center(ui::text("Cancel", AppTextStyle().size(14).semiBold().textPrimary())),
+            [ref] { ref.close(); }, {.style = look(false), .name = "Cancel"}));
+        buttons->pack_start(
+            *ui::tap(ui::center(ui::text("OK", AppTextStyle().size(14).semiBold().white())),
+                     [ref, hours, minutes] {
+                       ref.close(TimeOfDay{hours->get_value_as_int(), minutes->get_value_as_int()});
+                     },
+                     {.style = look(true), .name = "OK"}));
+        buttons->show();
+        return ui::padding(
+            ui::column({ui::text("Select time", AppTextStyle::text16SemiBold().textPrimary()),
+                        ui::gap(16),
+                        ui::row({hours, ui::gap(8),
+                                 ui::text(":", AppTextStyle::text20Bold().textPrimary()),
+                                 ui::gap(8), minutes},
+                                {.main = ui::MainAxis::center}),
+                        ui::gap(20), buttons}),
+            Insets::all(24));
+      },
+      {.maxWidth = 320, .onClosed = [onDone](std::any result) {
+         std::optional<TimeOfDay> t;
+         if (auto* v = std::any_cast<TimeOfDay>(&result)) t = *v;
+         if (onDone) onDone(t);
+       }});
+}
+
+void TimespanSelectionSheet::show(Gtk::Widget* context, AccDistTimeframe current,
+                                  std::function<void(std::optional<AccDistTimeframe>)> onDone,
+                                  std::optional<std::vector<AccDistTimeframe>> options) {
+  ui::OverlayLayer* layer = overlayLayerOf(context);
+  if (!layer) {
+    if (onDone) onDone(std::nullopt);
+    return;
+  }
+  std::vector<AccDistTimeframe> list =
+      options ? *options
+              : std::vector<AccDistTimeframe>(kAccDistTimeframeApiSupported.begin(),
+                                              kAccDistTimeframeApiSupported.end());
+  ui::SheetOptions sheet;
+  sheet.scrollControlled = true;
+  sheet.showDragHandle = false;
+  sheet.color = AppColors::background();
+  sheet.radius = Corners::top(16);
+  sheet.onClosed = [onDone](std::any result) {
+    std::optional<AccDistTimeframe> t;
+    if (auto* v = std::any_cast<AccDistTimeframe>(&result)) t = *v;
+    if (onDone) onDone(t);
+  };
+  layer->showSheet(
+      [list, current](ui::ModalRef ref) -> Gtk::Widget* {
+        ui::Children kids = {
+            handle(kSoftGray.withOpacityFactor(0.3)),
+            ui::gap(8),
+            ui::padding(
+                ui::row({ui::expanded(
+                             ui::text("Select Timespan", AppTextStyle::text16Bold().textPrimary())),
+                         ui::tap(ui::padding(ui::icon("x", 20, AppColors::textSecondary()),
+                                             Insets::all(8)),
+                                 [ref] { ref.close(); }, {.tooltip = "Close", .name = "Close"})}),
+                Insets::symmetric(16, 0)),
+            ui::divider({.color = kSoftGray.withOpacityFactor(0.2)}),
+        };
+        for (auto t : list) {
+          const bool on = t == current;
+          ui::Children row = {ui::expanded(ui::text(
+              std::string(accDistTimeframeLabel(t)),
+              AppTextStyle::text14Medium().color(on ? kBrandGreen : AppColors::textPrimary())))};
+          if (on) row.push_back(ui::icon("circle-check", 20, kBrandGreen));
+          kids.push_back(ui::tap(ui::row(row),
+                                 [ref, t] {
+                                   ui::Haptics::selectionClick();
+                                   ref.close(t);
+                                 },
+                                 {.style = tapLook(BoxStyle{.padding = Insets::symmetric(16, 14)}),
+                                  .name = std::string(accDistTimeframeLabel(t))}));
+        }
+        kids.push_back(ui::gap(16));
+        return ui::padding(ui::column(kids), Insets::only(10, 0, 0, 0));
+      },
+      sheet);
+}
+
+}  // namespace veltaro

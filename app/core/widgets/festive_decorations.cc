@@ -1,0 +1,756 @@
+#include "app/core/widgets/festive_decorations.h"
+
+#include <gdkmm/frameclock.h>
+#include <glibmm/main.h>
+#include <gtkmm/adjustment.h>
+#include <gtkmm/drawingarea.h>
+#include <gtkmm/label.h>
+#include <gtkmm/overlay.h>
+#include <pangomm/layout.h>
+
+#include <cmath>
+#include <random>
+
+#include "app/core/theme/app_colors.h"
+#include "app/core/theme/app_text_style.h"
+#include "app/core/ui/builders.h"
+#include "app/core/ui/refreshable.h"
+#include "app/core/ui/toolkit.h"
+#include "app/core/widgets/festive_kite.h"
+#include "app/core/widgets/paint_helpers.h"
+#include "app/core/widgets/widget_frame_source.h"
+#include "app/core/widgets_logic/capped_loop.h"
+#include "app/core/widgets_logic/festive_timing.h"
+
+namespace veltaro {
+namespace {
+
+constexpr double kPi = M_PI;
+using Ctx = Cairo::RefPtr<Cairo::Context>;
+
+void head(const Ctx& cr, double cx, double cy, double r) {
+  cr->arc(cx, cy, r, 0, 2 * kPi);
+  paint::setArgb(cr, 0xFFB5774A);
+  cr->fill();
+  cr->move_to(cx - r, cy - 0.8);
+  paint::quadTo(cr, cx, cy - 1.6 * r, cx + r, cy - 0.8);
+  cr->close_path();
+  paint::setArgb(cr, 0xFF2B2118);
+  cr->fill();
+  cr->save();
+  cr->translate(cx, cy - 0.6);
+  cr->scale(1.0, 0.7);
+  cr->arc(0, 0, 1, 0, 2 * kPi);
+  cr->restore();
+  paint::setArgb(cr, 0xFFE5383B);
+  cr->fill();
+}
+
+void blade(const Ctx& cr, double h, double m, double base = 0.3) {
+  cr->move_to(0, 0);
+  cr->curve_to(-m, -base * h, -0.7 * m, -0.8 * h, 0, -h);
+  cr->curve_to(0.5 * m, -0.8 * h, m, -base * h, 0, 0);
+  cr->close_path();
+}
+
+void line(const Ctx& cr, double x0, double y0, double x1, double y1, double width,
+          std::uint32_t argb) {
+  cr->move_to(x0, y0);
+  cr->line_to(x1, y1);
+  paint::setArgb(cr, argb);
+  cr->set_line_width(width);
+  cr->set_line_cap(Cairo::LINE_CAP_ROUND);
+  cr->stroke();
+}
+
+// A widget that redraws on every tick of its own frame-capped clock.
+class LoopArea : public Gtk::DrawingArea {
+ public:
+  LoopArea(FrameTime fullRate, FrameTime period, double stillAt)
+      : loop_(source_, fullRate, period), stillAt_(stillAt) {
+    loop_.addListener([this] { queue_draw(); });
+  }
+  CappedLoop& loop() { return loop_; }
+  bool still() const { return still_; }
+
+ protected:
+  void on_map() override {
+    Gtk::DrawingArea::on_map();
+    if (reduceMotion()) {
+      still_ = true;
+      loop_.holdAt(stillAt_);
+    } else if (autoStart_) {
+      loop_.start();
+    }
+  }
+  void on_unmap() override {
+    loop_.stop();
+    Gtk::DrawingArea::on_unmap();
+  }
+  bool autoStart_ = true;
+
+ private:
+  WidgetFrameSource source_{*this};
+  CappedLoop loop_;
+  double stillAt_;
+  bool still_ = false;
+};
+
+class BandArea : public LoopArea {
+ public:
+  explicit BandArea(double bottomInset)
+      : LoopArea(FrameTime{0}, std::chrono::seconds(12), 0.1), inset_(bottomInset) {}
+
+ protected:
+  bool on_draw(const Ctx& cr) override {
+    double w = get_allocated_width(), h = get_allocated_height();
+    Color bg = AppColors::background();
+    auto g = Cairo::LinearGradient::create(0, 0, 0, h);
+    auto stop = [&](double at, double a) {
+      g->add_color_stop_rgba(at, bg.red() / 255.0, bg.green() / 255.0, bg.blue() / 255.0, a);
+    };
+    stop(0, 0);
+    stop(0.38, 0.85);
+    stop(0.62, 1);
+    stop(1, 1);
+    cr->rectangle(0, 0, w, h);
+    cr->set_source(g);
+    cr->fill();
+    cr->save();
+    cr->translate(0, 18);
+    cr->rectangle(0, 0, w, 96);
+    cr->clip();
+    paintDashainScene(cr, w, loop().value(), AppColors::textTertiary());
+    cr->restore();
+    (void)inset_;
+    return true;
+  }
+
+ private:
+  double inset_;
+};
+
+}  // namespace
+
+void paintDashainScene(const Cairo::RefPtr<Cairo::Context>& cr, double W, double t, Color tint) {
+  // 1. Kite strings.
+  cr->set_line_width(0.8);
+  cr->move_to(W - 37, 62);
+  cr->curve_to(W - 41, 40, 0.78 * W + 12, 52, 0.78 * W, 22);
+  paint::setColor(cr, tint, 0.6);
+  cr->stroke();
+  auto string = [&](double sx, double sy, double ex, double ey) {
+    cr->move_to(sx, sy);
+    cr->curve_to(sx - 2, sy - 34, ex + 14, ey + 34, ex, ey);
+    paint::setColor(cr, tint, 0.42);
+    cr->stroke();
+  };
+  string(0.672 * W, 84, 0.58 * W, 16);
+  string(0.456 * W, 84, 0.385 * W, 30);
+  // 2. Ground line.
+  cr->move_to(0, 85);
+  paint::quadTo(cr, W / 2, 80, W, 85);
+  paint::setArgb(cr, 0xFF6A994E, 0.55);
+  cr->set_line_width(1.2);
+  cr->stroke();
+  // 3. The swing.
+  line(cr, 29, 84, 52, 20, 2.6, 0xFF8B5A2B);
+  line(cr, 67, 84, 44, 20, 2.6, 0xFF8B5A2B);
+  const double leaves[][4] = {{-8, -128, -26, -140}, {-8, -128, -4, -148},  {8, -128, 24, -142},
+                              {8, -128, 8, -150},    {-8, -128, -20, -122}, {8, -128, 22, -124}};
+  for (const auto& l : leaves) {
+    double a = l[0], b = l[1], c = l[2], d = l[3];
+    cr->move_to(48 + a / 2, 84 + b / 2);
+    paint::quadTo(cr, 48 + ((a + c) / 2 + 4) / 2, 84 + ((b + d) / 2 - 4) / 2, 48 + c / 2,
+                  84 + d / 2);
+    paint::setArgb(cr, 0xFF6A994E);
+    cr->set_line_width(1.6);
+    cr->set_line_cap(Cairo::LINE_CAP_ROUND);
+    cr->stroke();
+  }
+  cr->save();
+  cr->translate(48, 29);
+  cr->rotate(24 * kPi / 180 * std::sin(2 * kPi * 4 * t));
+  line(cr, 0, 0, -3.5, 44, 0.8, 0xFF7A5230);
+  line(cr, 0, 0, 3.5, 44, 0.8, 0xFF7A5230);
+  paint::roundedRect(cr, -5.5, 43, 11, 2.4, 1.2);
+  paint::setArgb(cr, 0xFF8B5A2B);
+  cr->fill();
+  cr->move_to(-0.5, 44);
+  cr->line_to(5, 44.5);
+  cr->line_to(6, 50);
+  paint::setArgb(cr, 0xFF2B2D42);
+  cr->set_line_width(2);
+  cr->stroke();
+  paint::roundedRect(cr, -3.4, 34, 6.4, 9, 2.8);
+  paint::setArgb(cr, 0xFFE63946);
+  cr->fill();
+  head(cr, 0, 30.5, 3.2);
+  cr->restore();
+  // 4. Grass tufts.
+  const double tufts[][4] = {{0.25, 0.8, 3, 0.0}, {0.32, 1.0, 2, 0.2},  {0.5, 0.75, 3, 0.5},
+                             {0.57, 0.9, 2, 0.7}, {0.72, 0.85, 3, 0.3}, {0.8, 1.0, 2, 0.9},
+                             {0.955, 0.8, 3, 0.6}};
+  const std::uint32_t bladeColors[] = {0xFF8AB33F, 0xFFC9D86B, 0xFF6A994E, 0xFFA7C957, 0xFF8AB33F};
+  const double heights[] = {13, 16, 17, 16, 13};
+  for (const auto& tf : tufts) {
+    cr->save();
+    cr->translate(tf[0] * W, 85);
+    cr->rotate(0.07 * std::sin(2 * kPi * (tf[2] * t + tf[3])));
+    for (int j = 0; j < 5; ++j) {
+      cr->save();
+      cr->rotate((-32 + 16 * j) * kPi / 180);
+      blade(cr, heights[j] * tf[1], 2.4 * tf[1]);
+      paint::setArgb(cr, bladeColors[j]);
+      cr->fill();
+      cr->restore();
+    }
+    cr->restore();
+  }
+  // 5. The kite flyer.
+  double x = W - 44, y = 84;
+  line(cr, x - 1.5, y - 7, x - 2.6, y, 2, 0xFF2B2D42);
+  line(cr, x + 1.5, y - 7, x + 2.6, y, 2, 0xFF2B2D42);
+  paint::roundedRect(cr, x - 3.5, y - 16.5, 7, 10, 2.8);
+  paint::setArgb(cr, 0xFF1FA055);
+  cr->fill();
+  line(cr, x + 3, y - 15, x + 7, y - 22, 1.8, 0xFFB5774A);
+  head(cr, x, y - 20, 3.3);
+  // 6. Kites.
+  paintKite(cr, {0.385 * W, 30}, KiteColors::yellow(),
+            0.17 * std::sin(2 * kPi * (4 * t + 0.4)) - 0.07, 0.13, std::fmod(10 * t + 0.3, 1.0));
+  paintKite(cr, {0.58 * W, 16}, KiteColors::blue(), 0.16 * std::sin(2 * kPi * (3 * t + 0.1)) + 0.14,
+            0.15, std::fmod(10 * t + 0.6, 1.0));
+  paintKite(cr, {0.78 * W, 22}, KiteColors::red(), 0.12 * std::sin(2 * kPi * 4 * t) - 0.1, 0.23,
+            std::fmod(10 * t, 1.0));
+}
+
+Gtk::Widget* dashainBandOverlay(Gtk::Widget* child, bool festive, double bottomInset) {
+  if (!festive) return child;
+  auto* overlay = Gtk::make_managed<Gtk::Overlay>();
+  overlay->add(*child);
+  auto layout = dashainBandLayout(bottomInset);
+  auto* band = Gtk::make_managed<BandArea>(bottomInset);
+  band->set_size_request(-1, static_cast<int>(layout.bandHeight));
+  band->set_valign(Gtk::ALIGN_END);
+  band->set_halign(Gtk::ALIGN_FILL);
+  band->set_name("DashainBand");
+  band->show();
+  overlay->add_overlay(*band);
+  overlay->set_overlay_pass_through(*band, true);
+  overlay->show();
+  return overlay;
+}
+
+// ---- Festive pull-to-refresh ----
+
+class FestiveRefreshIndicator::Sky : public LoopArea {
+ public:
+  explicit Sky(FestiveRefreshIndicator* owner)
+      : LoopArea(FrameTime{0}, std::chrono::milliseconds(2800), 0), owner_(owner) {
+    autoStart_ = false;
+  }
+
+ protected:
+  bool on_draw(const Ctx& cr) override {
+    const auto& g = owner_->gesture_;
+    double w = get_allocated_width();
+    double gap = g.gap();
+    if (gap < 1) return true;
+    cr->rectangle(0, 0, w, gap);
+    cr->clip();
+    const bool dark = AppColors::isDark();
+    Color top = dark ? Color::hex(0x0A1428) : Color::hex(0xE8F3FF);
+    Color bottom = AppColors::background();
+    auto grad = Cairo::LinearGradient::create(0, 0, 0, gap);
+    grad->add_color_stop_rgb(0, top.red() / 255.0, top.green() / 255.0, top.blue() / 255.0);
+    grad->add_color_stop_rgb(1, bottom.red() / 255.0, bottom.green() / 255.0,
+                             bottom.blue() / 255.0);
+    cr->rectangle(0, 0, w, gap);
+    cr->set_source(grad);
+    cr->fill();
+    if (dark) {
+      for (auto s : refreshSkyStars(w, gap)) {
+        cr->arc(s.x, s.y, 0.9, 0, 2 * kPi);
+        paint::setArgb(cr, 0x55E6F0FF);
+        cr->fill();
+      }
+    }
+    const bool refreshing = g.phase() == RefreshPhase::refreshing;
+    auto kites = refreshSkyKites(w, gap, loop().value(), g.pull(), g.hold(), refreshing);
+    const KiteDraw& main = kites.front();
+    cr->move_to(main.position.x, main.position.y);
+    paint::quadTo(cr, main.position.x - 28, main.position.y + (gap - main.position.y) * 0.55, w / 2,
+                  gap);
+    paint::setColor(cr, dark ? Color::hex(0x9FB2C7) : Color::hex(0x64748B), 0.55);
+    cr->set_line_width(1);
+    cr->stroke();
+    for (const auto& k : kites) paintKite(cr, k);
+    return true;
+  }
+
+ private:
+  FestiveRefreshIndicator* owner_;
+};
+
+FestiveRefreshIndicator* FestiveRefreshIndicator::create(Gtk::ScrolledWindow* child,
+                                                         RefreshFn onRefresh) {
+  auto* f = new FestiveRefreshIndicator();
+  f->onRefresh_ = std::move(onRefresh);
+  f->content_ = child;
+  auto* sky = Gtk::make_managed<Sky>(f);
+  sky->set_valign(Gtk::ALIGN_START);
+  sky->set_size_request(-1, 0);
+  sky->show();
+  f->sky_ = sky;
+  auto* label = ui::text("Pull to refresh", AppTextStyle::text11Medium().textTertiary(),
+                         {.maxLines = 1, .align = ui::TextAlign::center});
+  label->set_valign(Gtk::ALIGN_START);
+  label->set_halign(Gtk::ALIGN_CENTER);
+  label->set_opacity(0);
+  f->label_ = label;
+  auto* overlay = Gtk::make_managed<Gtk::Overlay>();
+  overlay->add(*child);
+  overlay->add_overlay(*sky);
+  overlay->set_overlay_pass_through(*sky, true);
+  overlay->add_overlay(*label);
+  overlay->set_overlay_pass_through(*label, true);
+  overlay->show();
+  f->root_ = overlay;
+  overlay->set_name("FestiveRefreshIndicator");
+  g_object_set_data_full(G_OBJECT(overlay->gobj()), "vx-festive-refresh", f, [](gpointer d) {
+    auto* self = static_cast<FestiveRefreshIndicator*>(d);
+    *self->alive_ = false;
+    self->settle_.disconnect();
+    delete self;
+  });
+  // Wheel and touchpad: scrolling up at the top of the list pulls the sky open.
+  child->add_events(Gdk::SCROLL_MASK | Gdk::SMOOTH_SCROLL_MASK);
+  child->signal_scroll_event().connect(
+      [f, child](GdkEventScroll* e) {
+        auto adj = child->get_vadjustment();
+        if (adj->get_value() > adj->get_lower()) return false;
+        double dy = 0;
+        if (e->direction == GDK_SCROLL_SMOOTH) {
+          dy = e->delta_y * 12;
+        } else if (e->direction == GDK_SCROLL_UP) {
+          dy = -24;
+        } else if (e->direction == GDK_SCROLL_DOWN) {
+          dy = 24;
+        }
+        double pull = std::max(0.0, f->gesture_.pull() - dy);
+        if (pull <= 0 && f->gesture_.pull() <= 0) return false;
+        f->pullBy(pull);
+        // The pull settles once the wheel has been still for a moment.
+        f->settle_.disconnect();
+        f->settle_ = Glib::signal_timeout().connect(
+            [f] {
+              f->release();
+              return false;
+            },
+            220);
+        return true;
+      },
+      false);
+  return f;
+}
+
+void FestiveRefreshIndicator::changed() {
+  double gap = gesture_.gap();
+  sky_->set_size_request(-1, static_cast<int>(std::ceil(gap)));
+  content_->set_margin_top(static_cast<int>(gesture_.held() + gesture_.pull()));
+  auto* label = static_cast<Gtk::Label*>(label_);
+  label->set_text(gesture_.labelText());
+  label->set_opacity(gesture_.labelShown() ? gesture_.labelOpacity() : 0);
+  label->set_margin_top(std::max(0, static_cast<int>(gap) - 6 - label->get_allocated_height()));
+  auto* sky = static_cast<Sky*>(sky_);
+  if (gesture_.loopShouldRun() && !sky->still()) {
+    sky->loop().start();
+  } else {
+    sky->loop().stop();
+  }
+  sky_->queue_draw();
+}
+
+void FestiveRefreshIndicator::pullBy(double pull) {
+  auto r = gesture_.onScroll(ScrollEventKind::dragUpdate, pull);
+  if (r.haptic) ui::Haptics::selectionClick();
+  changed();
+}
+
+void FestiveRefreshIndicator::release() {
+  auto r = gesture_.onScroll(ScrollEventKind::scrollEnd, gesture_.pull());
+  if (r.startRefresh) {
+    startRefresh();
+    return;
+  }
+  gesture_.onScroll(ScrollEventKind::settleUpdate, 0);
+  changed();
+}
+
+void FestiveRefreshIndicator::animateHold(bool forward) {
+  auto start = std::make_shared<gint64>(0);
+  std::weak_ptr<bool> alive = alive_;
+  sky_->add_tick_callback([this, forward, start, alive](const Glib::RefPtr<Gdk::FrameClock>& c) {
+    if (alive.expired()) return false;
+    gint64 now = c->get_frame_time();
+    if (*start == 0) *start = now;
+    double t = std::min(1.0, (now - *start) / 260000.0);
+    gesture_.setHold(forward ? std::max(0.0001, t) : 1 - t);
+    changed();
+    if (t >= 1 && !forward) {
+      gesture_.finishClosing();
+      changed();
+    }
+    return t < 1;
+  });
+}
+
+void FestiveRefreshIndicator::startRefresh() {
+  gesture_.beginRefresh();
+  // The open gap is now held by `hold`, not by the pull.
+  gesture_.onScroll(ScrollEventKind::other, 0);
+  changed();
+  animateHold(true);
+  std::weak_ptr<bool> alive = alive_;
+  auto done = [this, alive] {
+    if (alive.expired()) return;
+    gesture_.endRefresh();
+    animateHold(false);
+  };
+  if (onRefresh_) {
+    onRefresh_(done);
+  } else {
+    done();
+  }
+}
+
+Gtk::Widget* appRefreshIndicator(Gtk::ScrolledWindow* child, RefreshFn onRefresh, bool festive) {
+  if (festive) return FestiveRefreshIndicator::create(child, std::move(onRefresh))->widget();
+  return ui::refreshable(child, std::move(onRefresh));
+}
+
+// ---- The festive wordmark ----
+
+namespace {
+
+struct WordLayout {
+  std::vector<double> left;
+  std::vector<double> width;
+  double end = 0;
+};
+
+class LogoArea : public LoopArea {
+ public:
+  LogoArea(double height, std::optional<Color> backdrop)
+      : LoopArea(std::chrono::microseconds(3'200'000), std::chrono::seconds(1), 0),
+        height_(height),
+        backdrop_(backdrop) {
+    autoStart_ = false;
+    get_accessible()->set_name("Veltaro");
+    measure();
+    set_size_request(static_cast<int>(std::ceil(festive::logoWidth(height_, word_.end))),
+                     static_cast<int>(height_));
+  }
+
+ protected:
+  void on_map() override {
+    LoopArea::on_map();
+    if (still()) {
+      t_ = 10.0;
+      return;
+    }
+    loop().start();
+  }
+  bool on_draw(const Ctx& cr) override {
+    double t = still() ? 10.0 : loop().seconds();
+    double s = height_ / 210;
+    cr->scale(s, s);
+    cr->translate(0, 30);
+    drawScene(cr, t);
+    return true;
+  }
+
+ private:
+  Glib::RefPtr<Pango::Layout> letter(const std::string& ch) {
+    auto layout = create_pango_layout(ch);
+    Pango::FontDescription font("Baloo2");
+    font.set_weight(static_cast<Pango::Weight>(800));
+    font.set_absolute_size(100 * PANGO_SCALE);
+    layout->set_font_description(font);
+    return layout;
+  }
+
+  void measure() {
+    const std::string word = "Veltaro";
+    double x = 104;
+    for (char c : word) {
+      auto l = letter(std::string(1, c));
+      int w, h;
+      l->get_pixel_size(w, h);
+      word_.left.push_back(x);
+      word_.width.push_back(w);
+      x += w;
+    }
+    word_.end = x;
+  }
+
+  void drawScene(const Ctx& cr, double t) {
+    using namespace festive;
+    const double E = word_.end;
+    // 2. The underline, drawn on.
+    double e = festive::draw(progress(t, 0.5, 1));
+    if (e > 0) {
+      cr->save();
+      cr->move_to(6, 148);
+      cr->curve_to(206, 162, E - 150, 160, E - 40, 142);
+      cr->curve_to(E + 70, 124, E + 22, 108, E + 40, 78);
+      auto g = Cairo::LinearGradient::create(6, 0, E + 40, 0);
+      g->add_color_stop_rgb(0, 0xC8 / 255.0, 0x10 / 255.0, 0x2E / 255.0);
+      g->add_color_stop_rgb(0.55, 0xF7 / 255.0, 0x7F / 255.0, 0x00 / 255.0);
+      g->add_color_stop_rgb(1, 0x1F / 255.0, 0xA0 / 255.0, 0x55 / 255.0);
+      cr->set_source(g);
+      cr->set_line_width(5);
+      cr->set_line_cap(Cairo::LINE_CAP_ROUND);
+      if (e < 1) {
+        // Drawn on: only the first part of the path, by a dash of that length.
+        std::vector<double> dash = {e * (E + 300), 10000};
+        cr->set_dash(dash, 0);
+      }
+      cr->stroke();
+      cr->restore();
+    }
+    // 1. The swing poles.
+    double pe = grow(progress(t, 0.15, 0.6));
+    if (pe > 0) {
+      cr->save();
+      cr->translate(46, 148);
+      cr->scale(1, pe);
+      line(cr, -38, 0, 8, -128, 4.2, 0xFF8B5A2B);
+      line(cr, 38, 0, -8, -128, 4.2, 0xFF8B5A2B);
+      cr->restore();
+    }
+    // 6-7. Sky kites and 13. the main kite.
+    kite(cr, t, word_.left[2] + 20, 10, KiteColors::blue(), 0, 60, 0.34, 1.5, 7, false);
+    kite(cr, t, word_.left[4] - 2, 20, KiteColors::yellow(), 0, 60, 0.28, 1.7, 9, false);
+    // 8. Letters.
+    const std::string word = "Veltaro";
+    Color textColor = AppColors::textPrimary();
+    Color backdrop = backdrop_.value_or(AppColors::card());
+    for (std::size_t i = 0; i < word.size(); ++i) {
+      double p = progress(t, 0.1 + 0.07 * i, 0.6);
+      if (p <= 0) continue;
+      double opacity = keyframes({0, 0.6, 1}, {0, 1, 1}, pop, p);
+      double lift = keyframes({0, 0.6, 1}, {30, -4, 0}, pop, p);
+      double scale = keyframes({0, 0.6, 1}, {0.6, 1.04, 1}, pop, p);
+      auto l = letter(std::string(1, word[i]));
+      int lw, lh;
+      l->get_pixel_size(lw, lh);
+      double baseline = l->get_baseline() / static_cast<double>(PANGO_SCALE);
+      cr->save();
+      double cx = word_.left[i] + lw / 2.0;
+      cr->translate(cx, 122 + lift);
+      cr->scale(scale, scale);
+      cr->translate(-cx, -122);
+      cr->push_group();
+      cr->move_to(word_.left[i], 122 - baseline);
+      l->add_to_cairo_context(cr);
+      paint::setColor(cr, backdrop);
+      cr->set_line_width(6);
+      cr->set_line_join(Cairo::LINE_JOIN_ROUND);
+      cr->stroke();
+      cr->move_to(word_.left[i], 122 - baseline);
+      paint::setColor(cr, i < 5 ? textColor : Color::hex(0x16A34A));
+      l->show_in_cairo_context(cr);
+      cr->pop_group_to_source();
+      cr->paint_with_alpha(opacity);
+      cr->restore();
+    }
+    // 9. The lamp flame on the second letter.
+    double fp = progress(t, 1.1, 0.45);
+    if (fp > 0) {
+      cr->save();
+      cr->translate(word_.left[1] + 16.78, 60.1);
+      double fs = 0.85 * keyframes({0, 0.6, 1}, {0, 1.4, 1}, festive::easeOut, fp);
+      cr->scale(fs, fs);
+      double tri = std::fmod(t, 3.0) / 1.5;
+      double g = festive::easeInOut(tri <= 1 ? tri : 2 - tri);
+      auto glow = Cairo::RadialGradient::create(0, -11, 0, 0, -11, 17);
+      glow->add_color_stop_rgba(0, 1, 0xD1 / 255.0, 0x66 / 255.0, (0.45 + 0.55 * g) * 0.7);
+      glow->add_color_stop_rgba(1, 1, 0xD1 / 255.0, 0x66 / 255.0, 0);
+      cr->arc(0, -11, 17, 0, 2 * kPi);
+      cr->set_source(glow);
+      cr->fill();
+      double m = std::fmod(t, 1.1) / 1.1;
+      double sx =
+          keyframes({0, 0.25, 0.5, 0.75, 1}, {1, 0.9, 1.06, 0.95, 1}, festive::easeInOut, m);
+      double sy =
+          keyframes({0, 0.25, 0.5, 0.75, 1}, {1, 1.1, 0.94, 1.05, 1}, festive::easeInOut, m);
+      double lean = keyframes({0, 0.25, 0.5, 0.75, 1}, {0, 4, -3, 2, 0}, festive::easeInOut, m);
+      Cairo::Matrix skew(1, 0, std::tan(lean * kPi / 180), 1, 0, 0);
+      cr->transform(skew);
+      cr->scale(sx, sy);
+      cr->move_to(0, 0);
+      cr->curve_to(-6, -1, -8, -8, -4, -14);
+      cr->curve_to(-2, -17, -1, -20, 0, -24);
+      cr->curve_to(2, -19, 7, -14, 7, -8);
+      cr->curve_to(7, -3, 4, 0, 0, 0);
+      cr->close_path();
+      auto body = Cairo::LinearGradient::create(0, 0, 0, -24);
+      body->add_color_stop_rgb(0, 1, 0xF6 / 255.0, 0xC2 / 255.0);
+      body->add_color_stop_rgb(0.45, 1, 0xC4 / 255.0, 0x3D / 255.0);
+      body->add_color_stop_rgb(1, 0xF3 / 255.0, 0x72 / 255.0, 0x2C / 255.0);
+      cr->set_source(body);
+      cr->fill();
+      cr->restore();
+    }
+    // 10. Sprouts on the sixth letter, and the tika bowl.
+    cr->save();
+    cr->translate(word_.left[5] + 28.35, 85.46);
+    cr->save();
+    cr->rotate(pingPong(t, 4, -3, 3) * kPi / 180);
+    const std::uint32_t sprout[] = {0xFF8AB33F, 0xFFC9D86B, 0xFF6A994E, 0xFFA7C957,
+                                    0xFF6A994E, 0xFFD4E27A, 0xFF8AB33F};
+    for (int i = 0; i < 7; ++i) {
+      double p = grow(progress(t, 1.9 + 0.06 * i, 0.6));
+      if (p <= 0) continue;
+      cr->save();
+      cr->rotate((60.0 * i / 6 - 30) * kPi / 180);
+      cr->scale(1, p);
+      blade(cr, 30 + 22 * (1 - 2 * std::abs(i / 6.0 - 0.5)), 3.6);
+      paint::setArgb(cr, sprout[i]);
+      cr->fill();
+      cr->restore();
+    }
+    cr->restore();
+    double q = progress(t, 1.75, 0.45);
+    if (q > 0) {
+      cr->translate(0, -6);
+      double bs = keyframes({0, 0.6, 1}, {0, 1.4, 1}, festive::easeOut, q);
+      cr->scale(bs, bs);
+      cr->push_group();
+      cr->arc(0, 0, 9.6, 0, 2 * kPi);
+      paint::setArgb(cr, 0xFFFFFFFF);
+      cr->fill();
+      cr->arc(0, 0, 8.6, 0, 2 * kPi);
+      paint::setArgb(cr, 0xFFB3121F);
+      cr->fill();
+      // 90 grains from a fixed seed, the same on every frame.
+      std::mt19937 rng(7);
+      std::uniform_real_distribution<double> u(0, 1);
+      const std::uint32_t grain[] = {0xFFFF4D2E, 0xFFE5383B, 0xFFF25C54, 0xFFFF6B3D, 0xFFD62828};
+      for (int k = 0; k < 90; ++k) {
+        double a = 2 * kPi * u(rng), d = 8 * std::sqrt(u(rng)), r = kPi * u(rng);
+        cr->save();
+        cr->translate(d * std::cos(a), d * std::sin(a));
+        cr->rotate(r);
+        cr->scale(0.85, 1.9);
+        cr->arc(0, 0, 1, 0, 2 * kPi);
+        cr->restore();
+        paint::setArgb(cr, grain[k % 5]);
+        cr->fill_preserve();
+        paint::setArgb(cr, 0xFF7A0A0A);
+        cr->set_line_width(0.25);
+        cr->stroke();
+      }
+      cr->pop_group_to_source();
+      cr->paint_with_alpha(festive::easeOut(q));
+    }
+    cr->restore();
+    // 11. The standing child.
+    double kp = progress(t, 1.45, 0.6);
+    if (kp > 0) {
+      double opacity = keyframes({0, 0.6, 1}, {0, 1, 1}, pop, kp);
+      double lift = keyframes({0, 0.6, 1}, {30, -4, 0}, pop, kp);
+      double scale = keyframes({0, 0.6, 1}, {0.6, 1.04, 1}, pop, kp);
+      cr->save();
+      cr->translate(E + 40, 77 + lift);
+      cr->scale(scale, scale);
+      cr->push_group();
+      line(cr, -2.5, -13, -5, 0, 3.2, 0xFF2B2D42);
+      line(cr, 2.5, -13, 5, 0, 3.2, 0xFF2B2D42);
+      paint::roundedRect(cr, -6, -29, 12, 17, 5);
+      paint::setArgb(cr, 0xFF1FA055);
+      cr->fill();
+      line(cr, -5, -26, -10, -17, 2.8, 0xFFB5774A);
+      line(cr, 5, -26, 11, -38, 2.8, 0xFFB5774A);
+      head(cr, 0, -35, 5.6);
+      cr->pop_group_to_source();
+      cr->paint_with_alpha(opacity);
+      cr->restore();
+    }
+    // 12. The main string, then 13. the main kite.
+    double se = festive::draw(progress(t, 2.1, 1));
+    if (se > 0) {
+      cr->save();
+      double hx = E + 51, hy = 39;
+      cr->move_to(hx, hy);
+      paint::quadTo(cr, hx + 26, hy - 4, E + 89, 3);
+      if (se < 1) {
+        std::vector<double> dash = {se * 70, 10000};
+        cr->set_dash(dash, 0);
+      }
+      paint::setArgb(cr, 0xFF5B4636, 0.75);
+      cr->set_line_width(1);
+      cr->stroke();
+      cr->restore();
+    }
+    kite(cr, t, E + 89, 3, KiteColors::red(), -76, 72, 0.5, 1.75, 6, true);
+  }
+
+  void kite(const Ctx& cr, double t, double x, double y, const KiteColors& colors, double ox,
+            double oy, double size, double start, double sway, bool arrow) {
+    using namespace festive;
+    double p = progress(t, start, 1);
+    if (p <= 0) return;
+    double e = fly(p);
+    double opacity = keyframes({0, 0.3, 1}, {0, 1, 1}, fly, p);
+    cr->save();
+    cr->translate(x, y);
+    cr->scale(size, size);
+    cr->translate(ox * (1 - e), oy * (1 - e));
+    double s = 0.1 + 0.9 * e;
+    cr->scale(s, s);
+    cr->rotate(-60 * (1 - e) * kPi / 180);
+    cr->rotate(pingPong(t, size + 2.6, -sway, sway) * kPi / 180);
+    cr->push_group();
+    // The body's lower point is at the origin; the logo's kites hang from (0, 0) like paintKite.
+    double w = std::fmod(t, 1.4) / 1.4;
+    double phase = w < 0.5 ? 2 * w : 2 * (1 - w);
+    paintKite(cr, {0, 0}, colors, 0, 1, phase * 0.5, 1);
+    if (arrow) {
+      cr->move_to(-12, -22);
+      cr->line_to(-4, -32);
+      cr->line_to(1, -26);
+      cr->line_to(10, -39);
+      cr->move_to(3, -39);
+      cr->line_to(10, -39);
+      cr->line_to(10, -32);
+      paint::setArgb(cr, 0xFFFFFFFF);
+      cr->set_line_width(3.4);
+      cr->set_line_cap(Cairo::LINE_CAP_ROUND);
+      cr->set_line_join(Cairo::LINE_JOIN_ROUND);
+      cr->stroke();
+    }
+    cr->pop_group_to_source();
+    cr->paint_with_alpha(opacity);
+    cr->restore();
+  }
+
+  double height_;
+  std::optional<Color> backdrop_;
+  WordLayout word_;
+  double t_ = 0;
+};
+
+}  // namespace
+
+Gtk::Widget* festiveLogo(double height, std::optional<Color> backdrop) {
+  auto* logo = Gtk::make_managed<LogoArea>(height, backdrop);
+  logo->set_name("FestiveLogo");
+  logo->set_halign(Gtk::ALIGN_START);
+  logo->show();
+  return logo;
+}
+
+}  // namespace veltaro

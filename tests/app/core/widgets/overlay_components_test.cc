@@ -1,0 +1,335 @@
+#include <gtest/gtest.h>
+#include <gtkmm/entry.h>
+#include <gtkmm/eventbox.h>
+#include <gtkmm/label.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "app/core/theme/app_colors.h"
+#include "app/core/ui/builders.h"
+#include "app/core/ui/page_host.h"
+#include "app/core/widgets/app_dialogs.h"
+#include "app/core/widgets/app_snack_bar.h"
+#include "app/core/widgets/branded_share_scope.h"
+#include "app/core/widgets/custom_form_field.h"
+#include "app/core/widgets/date_picker_sheet.h"
+#include "app/core/widgets/sortable_universal_table.h"
+#include "tests/support/ui/ui_tester.h"
+
+namespace veltaro {
+namespace {
+
+// A page whose content the test fills in; `anchor` is a widget inside it to show things from.
+class HostPage : public ui::Page {
+ public:
+  explicit HostPage(std::function<Gtk::Widget*()> body = {}) : body_(std::move(body)) {}
+  Gtk::Widget* buildPhone(ui::BuildContext&) override {
+    anchor = ui::text("Portfolio", AppTextStyle::text16Bold().textPrimary());
+    ui::Children kids = {anchor};
+    if (body_) kids.push_back(body_());
+    return ui::padding(ui::column(kids, {.spacing = 12}), Insets::all(16));
+  }
+  Gtk::Widget* anchor = nullptr;
+
+ private:
+  std::function<Gtk::Widget*()> body_;
+};
+
+struct Mounted {
+  test::UiTester t;
+  HostPage* page;
+  explicit Mounted(std::function<Gtk::Widget*()> body = {}, int w = 480, int h = 800)
+      : t({.width = w, .height = h}) {
+    auto p = std::make_unique<HostPage>(std::move(body));
+    page = p.get();
+    t.mountPage(std::move(p));
+  }
+};
+
+class SnackBarTest : public ::testing::Test {
+ protected:
+  void SetUp() override { AppSnackBar::theme = {8, SnackBarAnimation::fade, 300, 600}; }
+  void TearDown() override {
+    AppSnackBar::clearQueue();
+    AppSnackBar::theme = {};
+  }
+};
+
+TEST_F(SnackBarTest, ANewMessageReplacesTheShownOneAtOnce) {
+  Mounted m;
+  SnackBarExtension::showSuccessSnackBar(m.page->anchor, "Saved");
+  m.t.pump();
+  EXPECT_EQ(AppSnackBar::currentMessage(), "Saved");
+  EXPECT_TRUE(m.t.hasText("Saved"));
+  m.t.screenshot("snack_bar_success");
+
+  m.t.pumpFor(400);
+  SnackBarExtension::showErrorSnackBar(m.page->anchor, "Could not save");
+  m.t.pump();
+  EXPECT_EQ(AppSnackBar::currentMessage(), "Could not save");
+  EXPECT_FALSE(m.t.hasText("Saved"));
+  EXPECT_EQ(AppSnackBar::queued(), 0u);
+  // The second bar has its full display time from its own insertion.
+  m.t.pumpFor(400);
+  EXPECT_EQ(AppSnackBar::currentMessage(), "Could not save");
+  EXPECT_TRUE(m.t.pumpUntil([] { return !AppSnackBar::currentMessage(); }, 2000));
+  EXPECT_FALSE(m.t.hasText("Could not save"));
+}
+
+TEST_F(SnackBarTest, CloseButtonQueueAndGoneContext) {
+  Mounted m;
+  SnackBarExtension::showSnackBar(m.page->anchor, "Hint");
+  m.t.pump();
+  ASSERT_TRUE(m.t.tap("snack-bar-close"));
+  m.t.pump();
+  EXPECT_FALSE(AppSnackBar::currentMessage());
+
+  // Direct `show` queues behind the shown bar; the next one follows 150 ms after it goes.
+  AppSnackBar::show(m.page->anchor, "First", SnackBarType::info);
+  AppSnackBar::show(m.page->anchor, "Second", SnackBarType::warning);
+  m.t.pump();
+  EXPECT_EQ(AppSnackBar::currentMessage(), "First");
+  EXPECT_EQ(AppSnackBar::queued(), 1u);
+  ASSERT_TRUE(m.t.tap("snack-bar-close"));
+  m.t.pump();
+  EXPECT_FALSE(AppSnackBar::currentMessage());
+  EXPECT_TRUE(m.t.pumpUntil([] { return AppSnackBar::currentMessage() == "Second"; }, 1000));
+
+  // A context that is no longer shown changes nothing.
+  auto* orphan = ui::text("gone");
+  SnackBarExtension::showErrorSnackBar(orphan, "Nobody sees this");
+  EXPECT_EQ(AppSnackBar::currentMessage(), "Second");
+  delete orphan;
+}
+
+TEST(AppDialogsTest, DeleteConfirmationAndErrorNotice) {
+  Mounted m;
+  std::optional<bool> answer;
+  AppDialogs::showDeleteConfirmation(m.page->anchor, "Remove this holding?", "Delete holding",
+                                     [&](bool yes) { answer = yes; });
+  m.t.pump();
+  EXPECT_TRUE(m.t.hasText("Remove this holding?"));
+  m.t.screenshot("dialog_delete");
+  ASSERT_TRUE(m.t.tap("Delete"));
+  m.t.pump();
+  EXPECT_EQ(answer, true);
+
+  answer.reset();
+  auto ref = AppDialogs::showDeleteConfirmation(m.page->anchor, "Remove?", "Delete",
+                                                [&](bool yes) { answer = yes; });
+  m.t.pump();
+  ref.close();  // what a tap outside does
+  m.t.pump();
+  EXPECT_EQ(answer, false);
+
+  bool done = false;
+  AppDialogs::showError(m.page->anchor, "Wrong password", "Error", [&] { done = true; });
+  m.t.pump();
+  ASSERT_TRUE(m.t.tap("OK"));
+  m.t.pump();
+  EXPECT_TRUE(done);
+  EXPECT_FALSE(m.t.host()->overlay().hasModal());
+}
+
+TEST(AppDialogsTest, ButtonsOnlyDoTheirAction) {
+  Mounted m;
+  int taps = 0;
+  AppDialogs::show(
+      m.page->anchor, "Keep going?", [&](ui::ModalRef) { ++taps; }, "Continue", "Heads up",
+      DialogType::warning, "Later");
+  m.t.pump();
+  ASSERT_TRUE(m.t.tap("Continue"));
+  m.t.pump();
+  EXPECT_EQ(taps, 1);
+  EXPECT_TRUE(m.t.host()->overlay().hasModal());  // the action did not close it
+  EXPECT_FALSE(m.t.tap("Later"));                 // no action: drawn disabled, ignores taps
+  m.t.host()->overlay().closeAll();
+}
+
+TEST(DatePickerSheetTest, QuickChoiceThenUseThisDate) {
+  Mounted m({}, 480, 900);
+  std::optional<std::optional<CalendarDay>> result;
+  CalendarDay today = CalendarDay::today();
+  showAppDatePicker(m.page->anchor, {1900, 1, 1}, {2100, 5, 5}, {2100, 1, 1},
+                    [&](std::optional<CalendarDay> d) { result = d; });
+  m.t.pump();
+  EXPECT_TRUE(m.t.hasText(formatMonthYear({2100, 1, 1})));  // opened on the clamped last day
+  EXPECT_FALSE(m.t.tap("Next month"));
+  m.t.screenshot("date_picker");
+  ASSERT_TRUE(m.t.tap("Yesterday"));
+  m.t.pump();
+  EXPECT_TRUE(m.t.hasText(formatMonthYear(today.plusDays(-1))));
+  ASSERT_TRUE(m.t.tap("Use this date"));
+  m.t.pump();
+  ASSERT_TRUE(result.has_value());
+  EXPECT_EQ(*result, today.plusDays(-1));
+
+  result.reset();
+  showAppDatePicker(m.page->anchor, {2020, 1, 1}, {2020, 1, 10}, {2020, 12, 31},
+                    [&](std::optional<CalendarDay> d) { result = d; });
+  m.t.pump();
+  ASSERT_TRUE(m.t.tap("Cancel"));
+  m.t.pump();
+  ASSERT_TRUE(result.has_value());
+  EXPECT_FALSE(result->has_value());
+}
+
+TEST(DatePickerSheetTest, TimespanSheetMarksCurrentAndReturnsTapped) {
+  Mounted m;
+  std::optional<std::optional<AccDistTimeframe>> result;
+  TimespanSelectionSheet::show(m.page->anchor, AccDistTimeframe::oneWeek,
+                               [&](std::optional<AccDistTimeframe> t) { result = t; });
+  m.t.pump();
+  for (auto label : {"1 Day", "3 Days", "1 Week", "1 Month", "3 Months", "6 Months", "1 Year"}) {
+    EXPECT_TRUE(m.t.hasText(label)) << label;
+  }
+  ASSERT_TRUE(m.t.tap("3 Months"));
+  m.t.pump();
+  EXPECT_EQ(*result, AccDistTimeframe::threeMonth);
+}
+
+TEST(FormFieldsTest, PasswordEmailValidationAndDatePicker) {
+  std::shared_ptr<CustomFormField> password, email, qty, date;
+  auto controller = std::make_shared<TextController>();
+  Mounted m([&] {
+    password = CustomFormField::create(
+        {.label = "Password", .type = CustomFieldType::password, .name = "password"});
+    email = CustomFormField::create(
+        {.label = "Email", .type = CustomFieldType::email, .name = "email"});
+    qty = CustomFormField::create(
+        {.label = "Qty",
+         .validators = {[](const std::string& t) -> std::optional<std::string> {
+                          if (t.empty()) return "Required";
+                          return std::nullopt;
+                        },
+                        [](const std::string& t) -> std::optional<std::string> {
+                          if (t.find_first_not_of("0123456789") != std::string::npos) {
+                            return "Numbers only";
+                          }
+                          return std::nullopt;
+                        }},
+         .type = CustomFieldType::number,
+         .name = "qty"});
+    date = CustomFormField::create(
+        {.label = "Date", .controller = controller, .type = CustomFieldType::datePicker});
+    return ui::column({password->widget(), email->widget(), qty->widget(), date->widget()});
+  });
+  EXPECT_FALSE(password->passwordVisible());
+  ASSERT_TRUE(m.t.tap("password-toggle"));
+  EXPECT_TRUE(password->passwordVisible());
+  ASSERT_TRUE(m.t.tap("password-toggle"));
+  EXPECT_FALSE(password->passwordVisible());
+
+  ASSERT_TRUE(m.t.enter("email", " a b@c.com "));
+  EXPECT_EQ(email->text(), "ab@c.com");
+
+  // No message before the first edit; then live validation, first failing validator wins.
+  EXPECT_FALSE(qty->error());
+  ASSERT_TRUE(m.t.enter("qty", "1x"));
+  EXPECT_EQ(qty->error(), "Numbers only");
+  AppForm form;
+  form.add(qty);
+  ASSERT_TRUE(m.t.enter("qty", "12"));
+  EXPECT_TRUE(form.validate());
+
+  date->tap();
+  m.t.pump();
+  EXPECT_TRUE(m.t.hasText("Select date"));
+  ASSERT_TRUE(m.t.tap("Today"));
+  ASSERT_TRUE(m.t.tap("Use this date"));
+  m.t.pump();
+  EXPECT_EQ(controller->text(), formatDdMmYyyy(CalendarDay::today()));
+  EXPECT_FALSE(date->interacted());  // a picker's text is not a user edit
+}
+
+TEST(TablesTest, HeaderTapsSortAndClearRestoresOrder) {
+  SortableUniversalTable* table = nullptr;
+  std::vector<std::pair<std::optional<int>, TableSortOrder>> reports;
+  Mounted m([&] {
+    table = SortableUniversalTable::create(
+        {.headers = {"Symbol", "Turnover"},
+         .rows = {{"beta", "95 L"}, {"Alpha", "1.2 Arab"}, {"gamma", "3 Cr"}, {"delta"}},
+         .sortableColumns = {{0, SortType::string}, {1, SortType::numeric}},
+         .shrinkWrap = true,
+         .onSortChanged = [&](std::optional<int> c, TableSortOrder o) {
+           reports.push_back({c, o});
+         }});
+    return table->widget();
+  });
+  EXPECT_FALSE(m.t.hasText("Clear Sort"));
+  EXPECT_TRUE(m.t.hasText("-"));  // the short row's missing cell
+  ASSERT_TRUE(m.t.tap("header:Turnover"));
+  m.t.pump();
+  auto rows = table->displayedRows();
+  EXPECT_EQ(rows[0][0], "Alpha");  // 1.2 Arab is the largest
+  EXPECT_EQ(rows[3][0], "delta");
+  EXPECT_TRUE(m.t.hasText("Clear Sort"));
+  ASSERT_TRUE(m.t.tap("header:Symbol"));
+  m.t.pump();
+  EXPECT_EQ(table->displayedRows()[0][0], "Alpha");
+  EXPECT_EQ(table->displayedRows()[1][0], "beta");
+  ASSERT_TRUE(m.t.tap("Clear Sort"));
+  m.t.pump();
+  EXPECT_EQ(table->displayedRows()[0][0], "beta");
+  ASSERT_EQ(reports.size(), 3u);
+  EXPECT_EQ(reports[0],
+            (std::pair<std::optional<int>, TableSortOrder>{1, TableSortOrder::descending}));
+  EXPECT_EQ(reports[2],
+            (std::pair<std::optional<int>, TableSortOrder>{std::nullopt, TableSortOrder::none}));
+  // New rows keep the sort state.
+  ASSERT_TRUE(m.t.tap("header:Turnover"));
+  table->setRows({{"x", "1K"}, {"y", "2K"}});
+  EXPECT_EQ(table->displayedRows()[0][0], "y");
+}
+
+TEST(BrandedShareTest, OneShareAtATimeAndFilesAreRemoved) {
+  int presented = 0;
+  std::string presentedFile;
+  std::function<void()> finish;
+  BrandedShareScope::setPresenterForTesting([&](Gtk::Widget*, const std::string& file,
+                                                const std::string&, const std::string&,
+                                                std::function<void()> finished) {
+    ++presented;
+    presentedFile = file;
+    finish = finished;
+  });
+  BrandedShareScope* scope = nullptr;
+  Mounted m([&] {
+    scope = BrandedShareScope::create(
+        {.withFrame = true,
+         .child = ui::column({ui::text("Top movers"), brandedShareButton()}),
+         .shareChild = [] { return ui::text("Card", AppTextStyle::text16Bold().textPrimary()); },
+         .title = "Today's top movers up",
+         .captureWidth = 360});
+    return scope->widget();
+  });
+  ASSERT_TRUE(m.t.tap("Share"));
+  scope->share();  // a second tap while busy is ignored
+  ASSERT_TRUE(m.t.pumpUntil([&] { return presented > 0; }, 5000));
+  m.t.pumpFor(100);
+  EXPECT_EQ(presented, 1);
+  EXPECT_EQ(scope->lastSubject(), "Veltaro \xE2\x80\x94 Veltaro");
+  struct stat st {};
+  ASSERT_EQ(::stat(presentedFile.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  auto img = Gdk::Pixbuf::create_from_file(presentedFile);
+  EXPECT_EQ(img->get_width(), 360 * m.t.window().get_scale_factor());
+  EXPECT_TRUE(scope->busy().value());
+  finish();
+  EXPECT_FALSE(scope->busy().value());
+  EXPECT_NE(::access(presentedFile.c_str(), F_OK), 0);  // removed once used
+  BrandedShareScope::setPresenterForTesting({});
+}
+
+TEST(BrandedShareTest, ButtonOutsideAScopeTakesNoSpace) {
+  Gtk::Widget* button = nullptr;
+  Mounted m([&] {
+    button = brandedShareButton();
+    return button;
+  });
+  EXPECT_FALSE(m.t.tap("Share"));
+  EXPECT_LE(button->get_allocated_height(), 1);
+}
+
+}  // namespace
+}  // namespace veltaro
