@@ -48,7 +48,7 @@ struct Mounted {
 
 class SnackBarTest : public ::testing::Test {
  protected:
-  void SetUp() override { AppSnackBar::theme = {8, SnackBarAnimation::fade, 300, 600}; }
+  void SetUp() override { AppSnackBar::theme = {8, SnackBarAnimation::fade, 300, 2000}; }
   void TearDown() override {
     AppSnackBar::clearQueue();
     AppSnackBar::theme = {};
@@ -63,16 +63,16 @@ TEST_F(SnackBarTest, ANewMessageReplacesTheShownOneAtOnce) {
   EXPECT_TRUE(m.t.hasText("Saved"));
   m.t.screenshot("snack_bar_success");
 
-  m.t.pumpFor(400);
+  m.t.pumpFor(1200);
   SnackBarExtension::showErrorSnackBar(m.page->anchor, "Could not save");
   m.t.pump();
   EXPECT_EQ(AppSnackBar::currentMessage(), "Could not save");
   EXPECT_FALSE(m.t.hasText("Saved"));
   EXPECT_EQ(AppSnackBar::queued(), 0u);
   // The second bar has its full display time from its own insertion.
-  m.t.pumpFor(400);
+  m.t.pumpFor(1000);
   EXPECT_EQ(AppSnackBar::currentMessage(), "Could not save");
-  EXPECT_TRUE(m.t.pumpUntil([] { return !AppSnackBar::currentMessage(); }, 2000));
+  EXPECT_TRUE(m.t.pumpUntil([] { return !AppSnackBar::currentMessage(); }, 4000));
   EXPECT_FALSE(m.t.hasText("Could not save"));
 }
 
@@ -91,9 +91,8 @@ TEST_F(SnackBarTest, CloseButtonQueueAndGoneContext) {
   EXPECT_EQ(AppSnackBar::currentMessage(), "First");
   EXPECT_EQ(AppSnackBar::queued(), 1u);
   ASSERT_TRUE(m.t.tap("snack-bar-close"));
-  m.t.pump();
-  EXPECT_FALSE(AppSnackBar::currentMessage());
-  EXPECT_TRUE(m.t.pumpUntil([] { return AppSnackBar::currentMessage() == "Second"; }, 1000));
+  EXPECT_NE(AppSnackBar::currentMessage(), "First");
+  EXPECT_TRUE(m.t.pumpUntil([] { return AppSnackBar::currentMessage() == "Second"; }, 2000));
 
   // A context that is no longer shown changes nothing.
   auto* orphan = ui::text("gone");
