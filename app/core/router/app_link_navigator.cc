@@ -1,12 +1,12 @@
 #include "app/core/router/app_link_navigator.h"
 
-#include <glib.h>
 #include <array>
 
 #include "app/core/router/app_routes.h"
 #include "app/core/router/location_codec.h"
 #include "app/core/router/navigator_state.h"
 #include "app/core/router/signed_in.h"
+#include "app/core/services/app_logger.h"
 
 namespace veltaro {
 
@@ -55,10 +55,6 @@ bool signedInOrFalse() {
   }
 }
 
-void logInfo(const std::string& message) {
-  g_message("%s", message.c_str());
-}
-
 std::string pathOf(const std::string& location) {
   auto parsed = parseLocation(location);
   return parsed ? parsed->path : location.substr(0, location.find('?'));
@@ -69,7 +65,7 @@ void openLinkNow(const AppDeepLink& link) {
     AppLinkNavigator::instance().hold(link);
     return;
   }
-  logInfo("AppLinkNavigator: opening " + toString(link));
+  AppLogger::i("AppLinkNavigator: opening " + toString(link));
   switch (link.target) {
     case AppLinkTarget::home:
       router().go(std::string(HomePageRoute::kPath));
@@ -87,7 +83,7 @@ void openLinkNow(const AppDeepLink& link) {
 
 void openTargetNow(const NativeRouteTarget& target) {
   if (!rootNavigatorMounted()) return;
-  logInfo("NativeRouteService: opening " + toString(target));
+  AppLogger::i("NativeRouteService: opening " + toString(target));
   using Kind = NativeRouteTarget::Kind;
   switch (target.kind) {
     case Kind::stock:
