@@ -4,6 +4,7 @@
 #include <chrono>
 #include <utility>
 
+#include "app/core/network/market_sse_hub.h"
 #include "app/core/network/veltaro_api_client.h"
 #include "app/core/router/location_codec.h"
 #include "app/features/stock/models/json_fields.h"
@@ -527,8 +528,25 @@ void StockRepositoryV2::dispose() {
 const Provider<std::shared_ptr<StockSnapshotStore>> stockSnapshotStoreProvider(
     "stockSnapshotStoreProvider", [](Ref&) { return std::shared_ptr<StockSnapshotStore>(); });
 
+namespace {
+
+// The app's one market event hub as the list hubs see it.
+class MarketSseHubEvents final : public LiveEventSource {
+ public:
+  explicit MarketSseHubEvents(std::shared_ptr<MarketSseHub> hub) : hub_(std::move(hub)) {}
+  void ensureStarted() override { hub_->ensureStarted(); }
+  Stream<SseEvent> eventsOf(const std::string& name) const override { return hub_->eventsOf(name); }
+
+ private:
+  std::shared_ptr<MarketSseHub> hub_;
+};
+
+}  // namespace
+
 const Provider<std::shared_ptr<LiveEventSource>> stockLiveEventSourceProvider(
-    "stockLiveEventSourceProvider", [](Ref&) { return std::shared_ptr<LiveEventSource>(); });
+    "stockLiveEventSourceProvider", [](Ref& ref) -> std::shared_ptr<LiveEventSource> {
+      return std::make_shared<MarketSseHubEvents>(ref.watch(marketSseHubProvider));
+    });
 
 const Provider<std::shared_ptr<StockRepositoryV2>> stockRepositoryV2Provider(
     "stockRepositoryV2Provider", [](Ref& ref) {
