@@ -2,6 +2,7 @@
 #include <gtkmm/main.h>
 
 #include "app/core/ui/startup_frame.h"
+#include "app/core/ui/toolkit.h"
 #include "veltaro/engine/appmodule.h"
 
 extern "C" __attribute__((visibility("default"))) void veltaro_app_main(VeltaroView* view, int argc,
@@ -10,6 +11,8 @@ extern "C" __attribute__((visibility("default"))) void veltaro_app_main(VeltaroV
   (void)argv;
   // GTK is already running; the C++ wrappers need their own one-time set-up.
   Gtk::Main::init_gtkmm_internals();
+  // Fonts from third_party/ and the app's style sheet (dark until the saved theme mode applies).
+  veltaro::ui::initialize(true);
   Gtk::Widget* root = veltaro::ui::buildStartupFrame();
   veltaro_view_set_root(view, root->gobj());
 }

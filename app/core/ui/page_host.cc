@@ -36,20 +36,24 @@ PageHost::PageHost(ProviderContainer* container)
 }
 
 PageHost::~PageHost() {
+  // The toolkit may already have destroyed the children: leave the widgets alone.
+  destroying_ = true;
+  shutdown();
+}
+
+void PageHost::shutdown() {
   alive_.end();
   themeConnection_.disconnect();
   keyConnection_.disconnect();
   focusConnection_.disconnect();
-  // Pages go newest first; their lifetimes end before anything else is torn down.
+  if (overlay_ && !destroying_) overlay_->closeAll();
+  // Pages go newest first; each one's lifetime ends before it is disposed.
   while (!entries_.empty()) {
     Entry e = std::move(entries_.back());
     entries_.pop_back();
-    e.page->lifetime_.end();
-    e.page->dispose();
-    e.page->host_ = nullptr;
-    e.page->region_ = nullptr;
+    disposeEntry(e);
   }
-  overlay_.reset();
+  container_ = nullptr;
 }
 
 PageHost::Entry PageHost::makeEntry(std::unique_ptr<Page> page,
@@ -102,14 +106,14 @@ void PageHost::disposeEntry(Entry& entry) {
   Page* p = entry.page.get();
   p->lifetime_.end();
   p->dispose();
-  if (entry.region != nullptr) stack_->remove(*entry.region);
+  if (entry.region != nullptr && !destroying_) stack_->remove(*entry.region);
   p->region_ = nullptr;
   p->host_ = nullptr;
   entry.region = nullptr;
 }
 
 void PageHost::push(std::unique_ptr<Page> page, std::function<void(std::any)> onPopped) {
-  if (!page) return;
+  if (!page || !alive_.alive()) return;
   Entry e = makeEntry(std::move(page), std::move(onPopped));
   entries_.push_back(std::move(e));
   showEntry(entries_.back());
@@ -133,7 +137,7 @@ bool PageHost::pop(std::any result) {
 }
 
 void PageHost::replace(std::unique_ptr<Page> page, std::any result) {
-  if (!page) return;
+  if (!page || !alive_.alive()) return;
   if (entries_.empty()) {
     push(std::move(page));
     return;
@@ -149,7 +153,7 @@ void PageHost::replace(std::unique_ptr<Page> page, std::any result) {
 }
 
 void PageHost::go(std::unique_ptr<Page> page) {
-  if (!page) return;
+  if (!page || !alive_.alive()) return;
   overlay_->closeAll();
   std::vector<Entry> old = std::move(entries_);
   entries_.clear();

@@ -57,6 +57,10 @@ class PageHost : public Gtk::Overlay {
   // Emitted when the layout switches between phone and desktop.
   sigc::signal<void(bool)>& signalLayoutChanged() { return layoutChanged_; }
 
+  // Disposes every page (newest first), closes the modals and stops following the window and
+  // the theme. The owner calls it before the provider container goes; the destructor does too.
+  void shutdown();
+
   // Rebuilds every page's layout (after a theme switch, for example).
   void rebuildAll();
   // Runs the keyboard refresh of the top page: its refreshable list, or Page::refresh().
@@ -94,6 +98,7 @@ class PageHost : public Gtk::Overlay {
   sigc::connection themeConnection_;
   Gtk::Window* window_ = nullptr;
   Lifetime alive_;
+  bool destroying_ = false;
 };
 
 }  // namespace veltaro::ui

@@ -78,6 +78,7 @@ UiTester::UiTester(Options options) {
 
 UiTester::~UiTester() {
   // Pages go first (their lifetimes end), then the window, then the providers.
+  if (host_ != nullptr) host_->shutdown();
   if (window_->get_child() != nullptr) window_->remove();
   host_ = nullptr;
   window_->hide();
