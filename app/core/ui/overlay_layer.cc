@@ -195,7 +195,9 @@ void OverlayLayer::attach(const std::shared_ptr<ModalState>& state, Gtk::Widget*
   surface->child_focus(Gtk::DIR_TAB_FORWARD);
 }
 
-void OverlayLayer::close(const std::shared_ptr<ModalState>& state, std::any result) {
+void OverlayLayer::close(const std::shared_ptr<ModalState>& modal, std::any result) {
+  // Held here: `modal` may be the very entry of modals_ that is erased below.
+  std::shared_ptr<ModalState> state = modal;
   if (!state->open) return;
   state->open = false;
   modals_.erase(std::remove(modals_.begin(), modals_.end(), state), modals_.end());
@@ -215,7 +217,10 @@ void OverlayLayer::close(const std::shared_ptr<ModalState>& state, std::any resu
 }
 
 void OverlayLayer::closeAll() {
-  while (!modals_.empty()) close(modals_.back(), {});
+  while (!modals_.empty()) {
+    std::shared_ptr<ModalState> top = modals_.back();
+    close(top, {});
+  }
 }
 
 void OverlayLayer::raiseEntries() {
