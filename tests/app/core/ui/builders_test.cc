@@ -5,6 +5,7 @@
 #include <gtkmm/label.h>
 
 #include "app/core/theme/app_colors.h"
+#include "app/core/ui/assets.h"
 #include "app/core/ui/style_registry.h"
 #include "tests/support/ui/ui_tester.h"
 
@@ -127,6 +128,19 @@ TEST(Builders, GapsFollowTheirRowOrColumn) {
   EXPECT_EQ(g2->get_allocated_height(), 30);
   // A gap of 30 in the column does not make the row 30 high.
   EXPECT_LT(r->get_allocated_height(), 30);
+}
+
+TEST(Builders, MissingIconsFallBackToAPlaceholder) {
+  test::UiTester t({.width = 200, .height = 200});
+  for (const char* name : {"no-such-icon", "../icons/check", "", "check/../../x"}) {
+    EXPECT_FALSE(ui::hasIcon(name)) << name;
+    auto surface = ui::iconSurface(name, 24, kBrandGreen, 2);
+    ASSERT_TRUE(surface) << name;
+    EXPECT_EQ(surface->get_width(), 48) << name;
+  }
+  Gtk::Image* image = ui::icon("no-such-icon", 24);
+  t.mount(ui::center(image));
+  EXPECT_EQ(image->get_allocated_width(), 24);
 }
 
 }  // namespace
