@@ -498,29 +498,45 @@ class LogoArea : public LoopArea {
   void drawScene(const Ctx& cr, double t) {
     using namespace festive;
     const double E = word_.end;
-    // 2. The underline, drawn on.
-    double e = festive::draw(progress(t, 0.5, 1));
-    if (e > 0) {
+    // The underline's path, flattened once to measure it.
+    std::vector<std::pair<double, double>> swoosh;
+    {
       cr->save();
+      cr->begin_new_path();
       cr->move_to(6, 148);
       cr->curve_to(206, 162, E - 150, 160, E - 40, 142);
       cr->curve_to(E + 70, 124, E + 22, 108, E + 40, 78);
-      auto g = Cairo::LinearGradient::create(6, 0, E + 40, 0);
-      g->add_color_stop_rgb(0, 0xC8 / 255.0, 0x10 / 255.0, 0x2E / 255.0);
-      g->add_color_stop_rgb(0.55, 0xF7 / 255.0, 0x7F / 255.0, 0x00 / 255.0);
-      g->add_color_stop_rgb(1, 0x1F / 255.0, 0xA0 / 255.0, 0x55 / 255.0);
-      cr->set_source(g);
-      cr->set_line_width(5);
-      cr->set_line_cap(Cairo::LINE_CAP_ROUND);
-      if (e < 1) {
-        // Drawn on: only the first part of the path, by a dash of that length.
-        std::vector<double> dash = {e * (E + 300), 10000};
-        cr->set_dash(dash, 0);
+      auto* path = cairo_copy_path_flat(cr->cobj());
+      for (int i = 0; i < path->num_data; i += path->data[i].header.length) {
+        const auto& d = path->data[i];
+        if (d.header.type == CAIRO_PATH_MOVE_TO || d.header.type == CAIRO_PATH_LINE_TO) {
+          swoosh.push_back({path->data[i + 1].point.x, path->data[i + 1].point.y});
+        }
       }
-      cr->stroke();
+      cairo_path_destroy(path);
+      cr->begin_new_path();
       cr->restore();
     }
-    // 1. The swing poles.
+    double swooshLength = 0;
+    for (std::size_t i = 1; i < swoosh.size(); ++i) {
+      swooshLength += std::hypot(swoosh[i].first - swoosh[i - 1].first,
+                                 swoosh[i].second - swoosh[i - 1].second);
+    }
+    auto pointAt = [&](double fraction) {
+      double want = fraction * swooshLength, run = 0;
+      for (std::size_t i = 1; i < swoosh.size(); ++i) {
+        double seg = std::hypot(swoosh[i].first - swoosh[i - 1].first,
+                                swoosh[i].second - swoosh[i - 1].second);
+        if (run + seg >= want && seg > 0) {
+          double f = (want - run) / seg;
+          return std::pair{swoosh[i - 1].first + f * (swoosh[i].first - swoosh[i - 1].first),
+                           swoosh[i - 1].second + f * (swoosh[i].second - swoosh[i - 1].second)};
+        }
+        run += seg;
+      }
+      return swoosh.back();
+    };
+    // 1. The swing: poles, then the swinging child.
     double pe = grow(progress(t, 0.15, 0.6));
     if (pe > 0) {
       cr->save();
@@ -528,8 +544,112 @@ class LogoArea : public LoopArea {
       cr->scale(1, pe);
       line(cr, -38, 0, 8, -128, 4.2, 0xFF8B5A2B);
       line(cr, 38, 0, -8, -128, 4.2, 0xFF8B5A2B);
+      const double sprigs[][4] = {{-8, -128, -26, -140}, {-8, -128, -4, -148},
+                                  {8, -128, 24, -142},   {8, -128, 8, -150},
+                                  {-8, -128, -20, -122}, {8, -128, 22, -124}};
+      for (const auto& q : sprigs) {
+        cr->move_to(q[0], q[1]);
+        paint::quadTo(cr, (q[0] + q[2]) / 2 + 4, (q[1] + q[3]) / 2 - 4, q[2], q[3]);
+        paint::setArgb(cr, 0xFF6A994E);
+        cr->set_line_width(2.6);
+        cr->set_line_cap(Cairo::LINE_CAP_ROUND);
+        cr->stroke();
+      }
       cr->restore();
     }
+    double childOpacity = ease(progress(t, 0.65, 0.5));
+    if (childOpacity > 0.001) {
+      double f = std::fmod(t, 2.6) / 2.6;
+      double angle = f < 0.5 ? -24 + 48 * swing(2 * f) : 24 - 48 * swing(2 * f - 1);
+      cr->save();
+      cr->translate(46, 148 - 110);
+      cr->rotate(angle * kPi / 180);
+      cr->push_group();
+      line(cr, 0, 0, -8, 88, 1.2, 0xFF7A5230);
+      line(cr, 0, 0, 8, 88, 1.2, 0xFF7A5230);
+      paint::roundedRect(cr, -11, 87, 22, 4, 2);
+      paint::setArgb(cr, 0xFF8B5A2B);
+      cr->fill();
+      line(cr, -1, 88, 9, 89, 3.2, 0xFF2B2D42);
+      line(cr, 9, 89, 11, 99, 3.2, 0xFF2B2D42);
+      paint::roundedRect(cr, -6, 71, 11, 16, 5);
+      paint::setArgb(cr, 0xFFE63946);
+      cr->fill();
+      line(cr, -3, 74, -7, 66, 2.6, 0xFFB5774A);
+      line(cr, 3, 74, 7, 66, 2.6, 0xFFB5774A);
+      head(cr, 0, 65, 5.4);
+      cr->pop_group_to_source();
+      cr->paint_with_alpha(childOpacity);
+      cr->restore();
+    }
+    // 2. The underline, drawn on.
+    double e = festive::draw(progress(t, 0.5, 1));
+    if (e > 0 && swoosh.size() > 1) {
+      cr->save();
+      cr->move_to(swoosh[0].first, swoosh[0].second);
+      double run = 0, want = e * swooshLength;
+      for (std::size_t i = 1; i < swoosh.size(); ++i) {
+        double seg = std::hypot(swoosh[i].first - swoosh[i - 1].first,
+                                swoosh[i].second - swoosh[i - 1].second);
+        if (run + seg >= want) {
+          double f = seg > 0 ? (want - run) / seg : 0;
+          cr->line_to(swoosh[i - 1].first + f * (swoosh[i].first - swoosh[i - 1].first),
+                      swoosh[i - 1].second + f * (swoosh[i].second - swoosh[i - 1].second));
+          break;
+        }
+        cr->line_to(swoosh[i].first, swoosh[i].second);
+        run += seg;
+      }
+      auto g = Cairo::LinearGradient::create(6, 0, E + 40, 0);
+      g->add_color_stop_rgb(0, 0xC8 / 255.0, 0x10 / 255.0, 0x2E / 255.0);
+      g->add_color_stop_rgb(0.55, 0xF7 / 255.0, 0x7F / 255.0, 0x00 / 255.0);
+      g->add_color_stop_rgb(1, 0x1F / 255.0, 0xA0 / 255.0, 0x55 / 255.0);
+      cr->set_source(g);
+      cr->set_line_width(5);
+      cr->set_line_cap(Cairo::LINE_CAP_ROUND);
+      cr->set_line_join(Cairo::LINE_JOIN_ROUND);
+      cr->stroke();
+      cr->restore();
+    }
+    // 3. Grass tufts on the underline.
+    const double tuftAt[] = {0.2, 0.4, 0.6, 0.78};
+    const double tuftScale[] = {1.0, 0.85, 1.1, 0.9};
+    const double tuftLen[] = {13, 16, 17, 16, 13};
+    const std::uint32_t tuftColor[] = {0xFF8AB33F, 0xFFC9D86B, 0xFF6A994E, 0xFFA7C957, 0xFF8AB33F};
+    for (int i = 0; i < 4 && swoosh.size() > 1; ++i) {
+      auto [tx, ty] = pointAt(tuftAt[i]);
+      cr->save();
+      cr->translate(tx, ty - 2);
+      cr->scale(tuftScale[i], tuftScale[i]);
+      for (int j = 0; j < 5; ++j) {
+        double p = grow(progress(t, 1.2 + 0.12 * i + 0.05 * j, 0.6));
+        if (p <= 0) continue;
+        cr->save();
+        cr->rotate((16 * j - 32) * kPi / 180);
+        cr->scale(1, p);
+        blade(cr, tuftLen[j], 2.4);
+        paint::setArgb(cr, tuftColor[j]);
+        cr->fill();
+        cr->restore();
+      }
+      cr->restore();
+    }
+    // 4-5. Sky strings.
+    auto skyString = [&](double kx, double ky, double start, double cxo, double cyo, double exo,
+                         double eyo) {
+      double se = ease(progress(t, start, 0.5));
+      if (se <= 0) return;
+      cr->move_to(kx, ky);
+      paint::quadTo(cr, kx + cxo, ky + cyo, kx + exo, ky + eyo);
+      auto g = Cairo::LinearGradient::create(kx, ky, kx, ky + eyo);
+      g->add_color_stop_rgba(0, 0x5B / 255.0, 0x46 / 255.0, 0x36 / 255.0, 0.6 * se);
+      g->add_color_stop_rgba(1, 0x5B / 255.0, 0x46 / 255.0, 0x36 / 255.0, 0);
+      cr->set_source(g);
+      cr->set_line_width(1);
+      cr->stroke();
+    };
+    skyString(word_.left[2] + 20, 10, 1.6, -14, 22, -46, 34);
+    skyString(word_.left[4] - 2, 20, 1.8, -10, 16, -34, 22);
     // 6-7. Sky kites and 13. the main kite.
     kite(cr, t, word_.left[2] + 20, 10, KiteColors::blue(), 0, 60, 0.34, 1.5, 7, false);
     kite(cr, t, word_.left[4] - 2, 20, KiteColors::yellow(), 0, 60, 0.28, 1.7, 9, false);

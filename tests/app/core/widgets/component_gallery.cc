@@ -261,7 +261,7 @@ Gtk::Widget* festivePage() {
   refresh->pullBy(120);
   refresh->release();
   auto* left = ui::column({
-      section("Festive logo", festiveLogo(84, AppColors::background())),
+      section("Festive logo", festiveLogo(150, AppColors::background())),
       section("Refresh sky (refreshing)", ui::sized(refresh->widget(), -1, 300)),
   });
   auto* band = dashainBandOverlay(
