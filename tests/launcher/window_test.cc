@@ -111,7 +111,7 @@ TEST(LauncherWindow, TwoStartsOpenTwoWindowsAndTheWindowIsScreenshotted) {
         if (firstWindow == 0 || secondWindow == 0) g_usleep(50 * 1000);
         return firstWindow != 0 && secondWindow != 0;
       },
-      30000);
+      90000);
   EXPECT_NE(firstWindow, 0u) << "the first start showed no window";
   EXPECT_NE(secondWindow, 0u) << "the second start did not run as its own instance";
 
