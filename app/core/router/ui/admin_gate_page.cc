@@ -1,0 +1,77 @@
+#include "app/core/router/ui/admin_gate_page.h"
+
+#include "app/core/router/app_routes.h"
+#include "app/core/state/async.h"
+#include "app/core/theme/app_text_style.h"
+#include "app/core/ui/builders.h"
+#include "app/core/ui/page_host.h"
+
+namespace veltaro {
+
+AdminGatePage::AdminGatePage(std::function<std::unique_ptr<ui::Page>()> buildAllowed,
+                             AdminClaimCheck check)
+    : buildAllowed_(std::move(buildAllowed)), check_(std::move(check)) {}
+
+AdminGatePage::~AdminGatePage() {
+  waitForTop_.disconnect();
+}
+
+Gtk::Widget* AdminGatePage::buildPhone(ui::BuildContext& /*ctx*/) {
+  if (checking_) {
+    return ui::center(ui::text("Checking access…", AppTextStyle::text14Regular()));
+  }
+  if (access_ == AdminAccess::failed) {
+    return ui::center(ui::column(
+        {ui::text("We could not check your access.", AppTextStyle::text16SemiBold(),
+                  {.align = ui::TextAlign::center}),
+         ui::gap(16),
+         ui::tap(ui::text("Retry", AppTextStyle::text14SemiBold()), [this] { runCheck(); })},
+        {.cross = ui::CrossAxis::center}));
+  }
+  if (access_ == AdminAccess::allowed) {
+    // Shown only while another page covers the gate; the operator page follows once on top.
+    return ui::center(ui::text("Opening…", AppTextStyle::text14Regular()));
+  }
+  return ui::center(
+      ui::column({ui::text("This page is for administrators only.", AppTextStyle::text16SemiBold(),
+                           {.align = ui::TextAlign::center}),
+                  ui::gap(16),
+                  ui::tap(ui::text("Go to Home", AppTextStyle::text14SemiBold()),
+                          [] { HomePageRoute{}.go(); })},
+                 {.cross = ui::CrossAxis::center}));
+}
+
+void AdminGatePage::start(ui::BuildContext& /*ctx*/) {
+  runCheck();
+}
+
+void AdminGatePage::runCheck() {
+  setState([this] { checking_ = true; });
+  auto token = lifetime();
+  check_([this, token](AdminAccess access) {
+    if (!token.alive()) return;
+    setState([this, access] {
+      checking_ = false;
+      access_ = access;
+    });
+    if (access == AdminAccess::allowed) showAllowedWhenOnTop();
+  });
+}
+
+void AdminGatePage::showAllowedWhenOnTop() {
+  ui::PageHost* pageHost = host();
+  if (pageHost == nullptr) return;
+  if (pageHost->top() == this) {
+    waitForTop_.disconnect();
+    // Outside the current navigation or build step: the replace destroys this gate.
+    postToMainLoop(lifetime(), [this] {
+      if (host() != nullptr && host()->top() == this) host()->replace(buildAllowed_());
+    });
+    return;
+  }
+  if (!waitForTop_.connected()) {
+    waitForTop_ = pageHost->signalChanged().connect([this] { showAllowedWhenOnTop(); });
+  }
+}
+
+}  // namespace veltaro

@@ -1,0 +1,88 @@
+#include "app/core/router/ui/route_page_table.h"
+
+#include "app/core/router/admin_access.h"
+#include "app/core/router/app_link_navigator.h"
+#include "app/core/router/app_routes.h"
+#include "app/core/router/ui/admin_gate_page.h"
+#include "app/core/router/ui/holding_page.h"
+#include "app/core/router/ui/not_found_page.h"
+#include "app/core/router/ui/route_pages/route_page_groups.h"
+
+namespace veltaro {
+
+const RoutePageBuilder* RoutePageTable::find(const std::string& path) const {
+  auto it = builders_.find(path);
+  return it == builders_.end() ? nullptr : &it->second;
+}
+
+const std::function<std::unique_ptr<ui::Page>(const std::any&)>* RoutePageTable::findDirect(
+    const std::string& name) const {
+  auto it = direct_.find(name);
+  return it == direct_.end() ? nullptr : &it->second;
+}
+
+const RoutePageTable& routePageTable() {
+  static const RoutePageTable table = [] {
+    RoutePageTable t;
+    addAccountRoutePages(t);
+    addMarketHomeRoutePages(t);
+    addIndicatorChartRoutePages(t);
+    addStockDetailRoutePages(t);
+    addMarketListsRoutePages(t);
+    addNewsRoutePages(t);
+    addToolsCatalogueRoutePages(t);
+    addMarketScannersRoutePages(t);
+    addSwingTradesRoutePages(t);
+    addSmartMoneyRoutePages(t);
+    addVolumeScannerRoutePages(t);
+    addRsiFilterRoutePages(t);
+    addBollingerScannerRoutePages(t);
+    addCandlestickPatternsRoutePages(t);
+    addStrategiesRoutePages(t);
+    addBreakoutSignalsRoutePages(t);
+    addRangeScannersRoutePages(t);
+    addTrendScannersRoutePages(t);
+    addMovingAverageScannersRoutePages(t);
+    addFundamentalsRoutePages(t);
+    addPriceVolumeRoutePages(t);
+    addSeasonalityRoutePages(t);
+    addAiWatchlistRoutePages(t);
+    addTradeCalculatorsRoutePages(t);
+    addBrokerAccDistRoutePages(t);
+    addBrokerIntelligenceRoutePages(t);
+    addPremiumResearchRoutePages(t);
+    addPortfolioRecordsRoutePages(t);
+    addPortfolioV3RoutePages(t);
+    addPaperTradingRoutePages(t);
+    addWatchlistAlertsRoutePages(t);
+    addClassicPortfolioRoutePages(t);
+    addDepositorySyncRoutePages(t);
+    addJournalNotesRoutePages(t);
+    addDepositoryIpoRoutePages(t);
+    addAdminConsoleRoutePages(t);
+    addAdminPremiumRoutePages(t);
+    addAdminMarketDataRoutePages(t);
+    return t;
+  }();
+  return table;
+}
+
+std::unique_ptr<ui::Page> buildRoutePage(const RouteMatch& match, const RoutePageTable& table) {
+  if (!match.directPage.empty()) {
+    if (const auto* build = table.findDirect(match.directPage)) return (*build)(match.state.extra);
+    bool candlestick = match.directPage == kCandlestickPatternPage;
+    return std::make_unique<HoldingPage>(candlestick ? "Candlestick patterns" : match.directPage);
+  }
+  if (match.failed()) return std::make_unique<NotFoundPage>();
+  const RouteEntry& route = *match.route;
+  auto build = [&table, match]() -> std::unique_ptr<ui::Page> {
+    if (const auto* builder = table.find(match.route->path)) return (*builder)(match);
+    return std::make_unique<HoldingPage>(match.route->title);
+  };
+  if (isAdminPath(route.path)) {
+    return std::make_unique<AdminGatePage>(build, checkAdminClaim);
+  }
+  return build();
+}
+
+}  // namespace veltaro

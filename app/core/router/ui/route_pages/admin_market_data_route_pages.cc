@@ -1,0 +1,11 @@
+// Pages of the operator editors of the market data: AdminBrokersRoute,
+// AdminAccumulationDistributionRoute, AdminPromoterUnlockRoute, AdminIpoPipelineRoute,
+// AdminHoldingInfoRoute.
+#include "app/core/router/ui/route_page_table.h"
+#include "app/core/router/ui/route_pages/route_page_groups.h"
+
+namespace veltaro {
+
+void addAdminMarketDataRoutePages(RoutePageTable& /*table*/) {}
+
+}  // namespace veltaro

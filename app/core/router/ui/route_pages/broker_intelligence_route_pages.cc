@@ -1,0 +1,11 @@
+// Pages of the broker intelligence, dominance and bulk deals: BrokerDominanceRoute,
+// AggressiveAccumulatorsRoute, DistributionLeadersRoute, AggressiveHoldingRoute,
+// MatchingBuySellRoute, BulkTransactionsRoute, PromoterUnlockRoute.
+#include "app/core/router/ui/route_page_table.h"
+#include "app/core/router/ui/route_pages/route_page_groups.h"
+
+namespace veltaro {
+
+void addBrokerIntelligenceRoutePages(RoutePageTable& /*table*/) {}
+
+}  // namespace veltaro

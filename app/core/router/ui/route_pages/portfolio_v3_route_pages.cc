@@ -1,0 +1,9 @@
+// Pages of the new-style portfolio: PortfolioV3Route.
+#include "app/core/router/ui/route_page_table.h"
+#include "app/core/router/ui/route_pages/route_page_groups.h"
+
+namespace veltaro {
+
+void addPortfolioV3RoutePages(RoutePageTable& /*table*/) {}
+
+}  // namespace veltaro

@@ -1,0 +1,9 @@
+// Pages of the seasonality: SeasonalityRoute (symbol: seasonalitySymbol(state)).
+#include "app/core/router/ui/route_page_table.h"
+#include "app/core/router/ui/route_pages/route_page_groups.h"
+
+namespace veltaro {
+
+void addSeasonalityRoutePages(RoutePageTable& /*table*/) {}
+
+}  // namespace veltaro

@@ -1,0 +1,10 @@
+// Pages of the calculators and education: CalculatorRoute, CompareStocksRoute, RiskRewardRoute,
+// EducationRoute.
+#include "app/core/router/ui/route_page_table.h"
+#include "app/core/router/ui/route_pages/route_page_groups.h"
+
+namespace veltaro {
+
+void addTradeCalculatorsRoutePages(RoutePageTable& /*table*/) {}
+
+}  // namespace veltaro

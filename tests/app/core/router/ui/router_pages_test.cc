@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "app/core/router/app_router.h"
+#include "app/core/router/app_routes.h"
+#include "app/core/router/ui/admin_gate_page.h"
+#include "app/core/router/ui/holding_page.h"
+#include "app/core/router/ui/not_found_page.h"
+#include "app/core/router/ui/route_page_table.h"
+#include "app/core/router/ui/router_page_sync.h"
+#include "app/core/ui/page_host.h"
+#include "tests/support/ui/ui_tester.h"
+
+namespace veltaro {
+namespace {
+
+class RouterPagesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    host = Gtk::make_managed<ui::PageHost>(&container);
+    tester.mount(host);
+    router.start();
+    sync = std::make_unique<RouterPageSync>(router, *host, routePageTable());
+    tester.pump();
+  }
+  void TearDown() override { sync.reset(); }
+
+  test::UiTester tester;
+  ProviderContainer container;
+  bool signedIn = true;
+  Router router{appRouterConfig([this] { return signedIn; })};
+  ui::PageHost* host = nullptr;
+  std::unique_ptr<RouterPageSync> sync;
+};
+
+// A location that opens each route that needs parameters.
+const std::map<std::string, std::string> kSamples = {
+    {"/auth/action", "/auth/action?mode=verifyEmail&oob-code=abc"},
+    {"/stock-detail", "/stock-detail?symbol=NABIL"},
+    {"/advance-chart", "/advance-chart?symbol=NABIL"},
+    {"/sector-stocks", "/sector-stocks?index-name=Banking&sub-index-id=5"},
+    {"/swing-trades/detail", "/swing-trades/detail?symbol=NABIL"},
+    {"/strategies/detail", "/strategies/detail?kind-key=alpha"},
+    {"/strategy-detail", "/strategy-detail?strategy-id=s1"},
+    {"/weekly-summary/:id", "/weekly-summary/w1"},
+    {"/nepse-news/:id", "/nepse-news/n1"},
+    {"/breakout-alert/:id", "/breakout-alert/b1"},
+    {"/transactions/:symbol", "/transactions/NABIL"},
+};
+
+TEST_F(RouterPagesTest, EveryLocationOpensItsPageOrHoldingPage) {
+  for (const auto& route : appRoutes()) {
+    if (route.path == "/indicator-chart") continue;  // needs its chart configuration in memory
+    auto sample = kSamples.find(route.path);
+    std::string location = sample != kSamples.end() ? sample->second : route.path;
+    router.go(location);
+    tester.pump();
+    ASSERT_EQ(host->depth(), 1u) << location;
+    auto* page = host->top();
+    if (isAdminPath(route.path)) {
+      EXPECT_NE(dynamic_cast<AdminGatePage*>(page), nullptr) << location;
+      continue;
+    }
+    auto* holding = dynamic_cast<HoldingPage*>(page);
+    ASSERT_NE(holding, nullptr) << location;
+    EXPECT_EQ(holding->title(), route.title);
+    EXPECT_TRUE(tester.hasText(route.title)) << location;
+  }
+}
+
+TEST_F(RouterPagesTest, FailedNavigationShowsTheNotFoundPageAndGoesHome) {
+  router.go("/sector-stocks?index-name=Banking&sub-index-id=five");
+  tester.pump();
+  EXPECT_NE(dynamic_cast<NotFoundPage*>(host->top()), nullptr);
+  EXPECT_TRUE(tester.hasText("Hmm, we couldn't open that"));
+  EXPECT_EQ(router.location(), "/sector-stocks?index-name=Banking&sub-index-id=five");
+
+  router.push("/no-such-page");
+  tester.pump();
+  EXPECT_EQ(host->depth(), 2u);  // on top of the pages shown
+  EXPECT_NE(dynamic_cast<NotFoundPage*>(host->top()), nullptr);
+}
+
+TEST_F(RouterPagesTest, SignedOutNavigationLandsOnSplash) {
+  signedIn = false;
+  for (std::string location : {"/home", "/stock-detail?symbol=NABIL", "/no-such-page", "/admin"}) {
+    router.go(location);
+    tester.pump();
+    EXPECT_EQ(router.location(), "/splash") << location;
+    auto* holding = dynamic_cast<HoldingPage*>(host->top());
+    ASSERT_NE(holding, nullptr) << location;
+    EXPECT_EQ(holding->title(), "Veltaro");
+  }
+}
+
+TEST_F(RouterPagesTest, PushPopAndReplaceKeepTheHostInStep) {
+  router.go("/home");
+  std::any popped;
+  router.push("/live-nepse", {}, [&](std::any v) { popped = std::move(v); });
+  router.push("/news");
+  tester.pump();
+  EXPECT_EQ(host->depth(), 3u);
+  router.pushReplacement("/watchlist");
+  tester.pump();
+  EXPECT_EQ(dynamic_cast<HoldingPage*>(host->top())->title(), "Watchlist");
+  router.pop();
+  router.pop(std::string("chosen"));
+  tester.pump();
+  EXPECT_EQ(host->depth(), 1u);
+  EXPECT_EQ(std::any_cast<std::string>(popped), "chosen");
+  EXPECT_EQ(dynamic_cast<HoldingPage*>(host->top())->title(), "Home");
+}
+
+TEST_F(RouterPagesTest, OperatorPagesShowNothingWithoutTheClaim) {
+  router.go("/admin/users");
+  tester.pump();
+  ASSERT_TRUE(
+      tester.pumpUntil([&] { return tester.hasText("This page is for administrators only."); }));
+  EXPECT_FALSE(tester.hasText("Admin: users"));
+}
+
+TEST(AdminGate, ShowsTheOperatorPageOnlyOnceAllowed) {
+  test::UiTester tester;
+  ProviderContainer container;
+  auto* host = Gtk::make_managed<ui::PageHost>(&container);
+  tester.mount(host);
+  std::function<void(AdminAccess)> answer;
+  host->go(std::make_unique<AdminGatePage>(
+      [] { return std::make_unique<HoldingPage>("Operator console"); },
+      [&](std::function<void(AdminAccess)> done) { answer = std::move(done); }));
+  tester.pump();
+  EXPECT_TRUE(tester.hasText("Checking access…"));
+  EXPECT_FALSE(tester.hasText("Operator console"));
+  ASSERT_TRUE(answer);
+  answer(AdminAccess::allowed);
+  ASSERT_TRUE(tester.pumpUntil([&] { return tester.hasText("Operator console"); }));
+  EXPECT_EQ(host->depth(), 1u);
+}
+
+}  // namespace
+}  // namespace veltaro
