@@ -1,49 +1,107 @@
 // The sample backend: a local stand-in for the product backend.
 //   veltaro-sample-backend [--host 127.0.0.1] [--port 8787] [--data DIR]
+//                          [--market auto|open|closed] [--replay-speed N]
+//                          [--push-ms N] [--keepalive-ms N]
 // With --port 0 it picks a free port; it prints "listening on http://HOST:PORT" once ready.
-#include <csignal>
+#include <pthread.h>
+#include <signal.h>
+
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <string>
+#include <thread>
 
 #include "server.h"
 
 namespace {
 
-httplib::Server* running = nullptr;
+const char kUsage[] =
+    "usage: veltaro-sample-backend [options]\n"
+    "  --host H             address to listen on (default 127.0.0.1)\n"
+    "  --port P             port, 0 for any free one (default 8787)\n"
+    "  --data DIR           the sample market folder\n"
+    "  --market MODE        auto (the exchange's hours, Sunday to Thursday 11:00-15:00 Nepal\n"
+    "                       time), open (always open, replaying the last session) or closed\n"
+    "  --replay-speed N     session seconds per real second while forced open (default 60)\n"
+    "  --push-ms N          live events every N ms while open (default 2000)\n"
+    "  --keepalive-ms N     keep-alive comments on the event stream every N ms (default 15000)\n";
 
-void stop(int) {
-  if (running != nullptr) running->stop();
+[[noreturn]] void usage(const std::string& problem) {
+  std::fprintf(stderr, "%s\n%s", problem.c_str(), kUsage);
+  std::exit(2);
+}
+
+long number(const std::string& flag, const std::string& text, long min, long max) {
+  char* end = nullptr;
+  const long value = std::strtol(text.c_str(), &end, 10);
+  if (text.empty() || *end != '\0' || value < min || value > max) {
+    usage(flag + " needs a whole number from " + std::to_string(min) + " to " +
+          std::to_string(max));
+  }
+  return value;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  using veltaro::backend::MarketMode;
   veltaro::backend::ServerOptions options;
   options.dataDir = VELTARO_SAMPLE_DATA_DIR;
   for (int i = 1; i < argc; ++i) {
-    std::string arg = argv[i];
-    auto next = [&]() -> std::string {
-      if (i + 1 >= argc) {
-        std::fprintf(stderr, "%s needs a value\n", arg.c_str());
-        std::exit(2);
-      }
-      return argv[++i];
-    };
+    const std::string arg = argv[i];
+    if (arg == "--help" || arg == "-h") {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
+    if (i + 1 >= argc) usage(arg + " needs a value");
+    const std::string value = argv[++i];
     if (arg == "--host") {
-      options.host = next();
+      options.host = value;
     } else if (arg == "--port") {
-      options.port = std::atoi(next().c_str());
+      options.port = static_cast<int>(number(arg, value, 0, 65535));
     } else if (arg == "--data") {
-      options.dataDir = next();
+      options.dataDir = value;
+    } else if (arg == "--market") {
+      if (value == "auto") {
+        options.mode = MarketMode::kAuto;
+      } else if (value == "open") {
+        options.mode = MarketMode::kOpen;
+      } else if (value == "closed") {
+        options.mode = MarketMode::kClosed;
+      } else {
+        usage("--market must be auto, open or closed");
+      }
+    } else if (arg == "--replay-speed") {
+      options.replaySpeed = static_cast<double>(number(arg, value, 1, 100000));
+    } else if (arg == "--push-ms") {
+      options.pushMs = static_cast<int>(number(arg, value, 10, 600000));
+    } else if (arg == "--keepalive-ms") {
+      options.keepAliveMs = static_cast<int>(number(arg, value, 10, 600000));
     } else {
-      std::fprintf(stderr, "usage: %s [--host H] [--port P] [--data DIR]\n", argv[0]);
-      return 2;
+      usage("unknown option " + arg);
     }
   }
 
+  // SIGINT and SIGTERM are taken by one thread that stops the server; a closed pipe is no reason
+  // to die.
+  sigset_t stopSignals;
+  sigemptyset(&stopSignals);
+  sigaddset(&stopSignals, SIGINT);
+  sigaddset(&stopSignals, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+  signal(SIGPIPE, SIG_IGN);
+
+  std::unique_ptr<veltaro::backend::Backend> backend;
+  try {
+    backend = std::make_unique<veltaro::backend::Backend>(options);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "cannot load the sample market: %s\n", e.what());
+    return 1;
+  }
   httplib::Server server;
-  veltaro::backend::installRoutes(server, options);
+  server.new_task_queue = [] { return new httplib::ThreadPool(32); };
+  backend->install(server);
   int port = options.port;
   if (port == 0) {
     port = server.bind_to_any_port(options.host.c_str());
@@ -54,9 +112,13 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "could not listen on %s:%d\n", options.host.c_str(), options.port);
     return 1;
   }
-  running = &server;
-  std::signal(SIGINT, stop);
-  std::signal(SIGTERM, stop);
+  std::thread stopper([&] {
+    int signal = 0;
+    sigwait(&stopSignals, &signal);
+    backend->shutdown();
+    server.stop();
+  });
+  stopper.detach();
   std::printf("listening on http://%s:%d\n", options.host.c_str(), port);
   std::fflush(stdout);
   server.listen_after_bind();

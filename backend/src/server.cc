@@ -1,10 +1,563 @@
 #include "server.h"
 
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <optional>
+
 namespace veltaro::backend {
 
-void installRoutes(httplib::Server& server, const ServerOptions& /*options*/) {
-  server.Get("/healthz", [](const httplib::Request&, httplib::Response& res) {
-    res.set_content(R"({"status":"ok"})", "application/json");
+using nlohmann::json;
+
+namespace {
+
+// A refused request: the status and the sentence of the error body.
+struct HttpError {
+  int status;
+  std::string message;
+};
+
+// A failed callable function: the error object's status text, e.g. "INVALID_ARGUMENT".
+struct FunctionError {
+  int httpStatus;
+  std::string status;
+  std::string message;
+};
+
+using Handler = void (Backend::*)(const httplib::Request&, httplib::Response&) const;
+
+struct Route {
+  const char* method;
+  const char* pattern;
+  Handler handler;
+};
+
+// Every REST route of the sample backend. The event stream is set up beside it in install().
+const Route kRoutes[] = {
+    {"GET", "/healthz", &Backend::healthz},
+    {"GET", "/api/stocks", &Backend::stocks},
+    {"GET", R"(/api/stocks/([^/]+))", &Backend::stockBySymbol},
+    {"GET", "/api/indices", &Backend::indices},
+    {"GET", "/api/market/snapshot", &Backend::marketSnapshot},
+    {"GET", "/api/price-history", &Backend::priceHistory},
+    {"GET", R"(/api/price-history/by-symbol/([^/]+))", &Backend::priceHistoryBySymbol},
+    {"GET", R"(/api/market/rankings/([^/]+))", &Backend::rankings},
+    {"GET", "/udf/history", &Backend::udfHistory},
+    {"GET", "/api/notifications", &Backend::notifications},
+    {"POST", R"(/([A-Za-z0-9_-]+)/([A-Za-z0-9_-]+)/([A-Za-z0-9_]+))", &Backend::callFunction},
+};
+
+using FunctionHandler = json (Backend::*)(const json&) const;
+
+// Every callable function, by name.
+const std::map<std::string, FunctionHandler> kFunctions = {
+    {"get_market_depth", &Backend::getMarketDepth},
+};
+
+const char* reasonOf(int status) {
+  switch (status) {
+    case 400:
+      return "Bad Request";
+    case 404:
+      return "Not Found";
+    case 405:
+      return "Method Not Allowed";
+    default:
+      return "Internal Server Error";
+  }
+}
+
+void sendJson(httplib::Response& res, const json& body, int status = 200) {
+  res.status = status;
+  res.set_content(body.dump(), "application/json");
+}
+
+void sendError(httplib::Response& res, int status, const std::string& message) {
+  sendJson(res, {{"status", status}, {"error", reasonOf(status)}, {"message", message}}, status);
+}
+
+// The symbol of a path or query: letters and digits only, upper-cased. A bad one is refused
+// before anything looks it up, and no file name is ever built from it.
+std::string cleanSymbol(std::string text) {
+  auto notSpace = [](unsigned char c) { return !std::isspace(c); };
+  text.erase(text.begin(), std::find_if(text.begin(), text.end(), notSpace));
+  text.erase(std::find_if(text.rbegin(), text.rend(), notSpace).base(), text.end());
+  if (text.empty() || text.size() > 20) throw HttpError{400, "Invalid symbol"};
+  for (char& c : text) {
+    if (!std::isalnum(static_cast<unsigned char>(c))) throw HttpError{400, "Invalid symbol"};
+    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  }
+  return text;
+}
+
+size_t companyOf(const MarketData& data, const std::string& rawSymbol) {
+  const std::string symbol = cleanSymbol(rawSymbol);
+  auto it = data.bySymbol.find(symbol);
+  if (it == data.bySymbol.end()) throw HttpError{404, "No stock with symbol " + symbol};
+  return it->second;
+}
+
+// An integer query parameter within [min, max]; `fallback` when absent.
+int64_t intParam(const httplib::Request& req, const char* name, int64_t fallback, int64_t min,
+                 int64_t max) {
+  if (!req.has_param(name)) return fallback;
+  const std::string text = req.get_param_value(name);
+  int64_t value = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size() || value < min || value > max) {
+    throw HttpError{400, std::string("Invalid ") + name + ": expected a whole number from " +
+                             std::to_string(min) + " to " + std::to_string(max)};
+  }
+  return value;
+}
+
+json priceHistoryRow(const Company& c, const DatedBar& b) {
+  const double change = b.previousClose > 0 ? round2(b.bar.close - b.previousClose) : 0.0;
+  return {{"symbol", c.symbol},
+          {"date", dateText(b.day)},
+          {"open", b.bar.open},
+          {"high", b.bar.high},
+          {"low", b.bar.low},
+          {"close", b.bar.close},
+          {"previousClose", b.previousClose},
+          {"change", change},
+          {"percentChange", b.previousClose > 0 ? round2(change / b.previousClose * 100) : 0.0},
+          {"volume", b.bar.volume},
+          {"turnover", b.turnover},
+          {"transactions", b.bar.trades}};
+}
+
+// Sessions back from the current one that each ranking range covers.
+int sessionsOfRange(const std::string& range) {
+  static const std::map<std::string, int> kRanges = {{"1D", 1},  {"1W", 5},   {"1M", 21},
+                                                     {"3M", 63}, {"6M", 126}, {"1Y", 250}};
+  auto it = kRanges.find(range);
+  if (it == kRanges.end()) throw HttpError{400, "Invalid range: expected 1D, 1W, 1M, 3M, 6M or 1Y"};
+  return it->second;
+}
+
+int subIndexOfSector(const std::string& sector) {
+  static const std::map<std::string, int> kSectors = {
+      {"banking", 51},        {"development_bank", 55},
+      {"finance", 60},        {"microfinance", 64},
+      {"life_insurance", 65}, {"non_life_insurance", 59},
+      {"hydro_power", 54},    {"manufacturing", 56},
+      {"hotel_tourism", 52},  {"investment", 67},
+      {"trading", 61},        {"mutual_fund", 66},
+      {"others", 53},         {"all", 0}};
+  auto it = kSectors.find(sector);
+  if (it == kSectors.end()) throw HttpError{400, "Invalid sector: " + sector};
+  return it->second;
+}
+
+// Seconds of a UDF resolution's bar, 0 for daily ("D"), -1 weekly, -2 monthly.
+int resolutionSeconds(const std::string& resolution) {
+  static const std::map<std::string, int> kResolutions = {
+      {"1", 60}, {"5", 300}, {"15", 900}, {"30", 1800}, {"60", 3600}, {"D", 0},
+      {"1D", 0}, {"W", -1},  {"1W", -1},  {"M", -2},    {"1M", -2}};
+  auto it = kResolutions.find(resolution);
+  if (it == kResolutions.end()) throw HttpError{400, "Invalid resolution: " + resolution};
+  return it->second;
+}
+
+}  // namespace
+
+Backend::Backend(const ServerOptions& options)
+    : options_(options),
+      market_(MarketData::load(options.dataDir)),
+      clock_(options.mode, options.replaySpeed) {}
+
+void Backend::install(httplib::Server& server) {
+  for (const Route& route : kRoutes) {
+    auto handler = [this, h = route.handler](const httplib::Request& req, httplib::Response& res) {
+      try {
+        (this->*h)(req, res);
+      } catch (const HttpError& e) {
+        sendError(res, e.status, e.message);
+      }
+    };
+    if (std::string(route.method) == "GET") {
+      server.Get(route.pattern, handler);
+    } else {
+      server.Post(route.pattern, handler);
+    }
+  }
+  server.Get("/sse/market", [this](const httplib::Request& req, httplib::Response& res) {
+    marketEvents(req, res);
+  });
+  server.set_error_handler([](const httplib::Request&, httplib::Response& res) {
+    if (res.body.empty()) sendError(res, res.status, "No such endpoint");
+  });
+  server.set_exception_handler([](const httplib::Request&, httplib::Response& res,
+                                  std::exception_ptr) { sendError(res, 500, "Internal error"); });
+}
+
+void Backend::shutdown() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stopping_ = true;
+  }
+  wake_.notify_all();
+}
+
+void Backend::healthz(const Request&, Response& res) const {
+  sendJson(res, {{"status", "ok"}});
+}
+
+void Backend::stocks(const Request&, Response& res) const {
+  sendJson(res, viewNow().stocksJson());
+}
+
+void Backend::stockBySymbol(const Request& req, Response& res) const {
+  const size_t company = companyOf(market_.data(), req.matches[1]);
+  sendJson(res, {{"stock", viewNow().stockJson(company)}});
+}
+
+void Backend::indices(const Request&, Response& res) const {
+  sendJson(res, viewNow().indicesJson());
+}
+
+void Backend::marketSnapshot(const Request&, Response& res) const {
+  sendJson(res, viewNow().snapshotJson());
+}
+
+Backend::Json Backend::priceHistoryPage(const Request& req, const Company* only) const {
+  const int64_t page = intParam(req, "page", 1, 1, 1'000'000);
+  const int64_t size = intParam(req, "size", 30, 1, 200);
+  const MarketView view = viewNow();
+  const MarketData& data = market_.data();
+  // Completed sessions only, newest first; the market-wide list by symbol within a day.
+  const int64_t days = data.sessions - (view.session().open ? 1 : 0);
+  const int64_t perDay = only != nullptr ? 1 : static_cast<int64_t>(data.companies.size());
+  const int64_t total = days * perDay;
+  json content = json::array();
+  for (int64_t row = (page - 1) * size; row < std::min(total, page * size); ++row) {
+    const int bar = static_cast<int>(days - 1 - row / perDay);
+    const size_t company = only != nullptr ? static_cast<size_t>(only - data.companies.data())
+                                           : data.bySymbolOrder[static_cast<size_t>(row % perDay)];
+    content.push_back(priceHistoryRow(data.companies[company], view.stockBar(company, bar)));
+  }
+  return {{"content", std::move(content)},
+          {"pagination",
+           {{"currentPage", page},
+            {"pageSize", size},
+            {"totalPages", (total + size - 1) / size},
+            {"totalElements", total}}}};
+}
+
+void Backend::priceHistory(const Request& req, Response& res) const {
+  sendJson(res, priceHistoryPage(req, nullptr));
+}
+
+void Backend::priceHistoryBySymbol(const Request& req, Response& res) const {
+  const size_t company = companyOf(market_.data(), req.matches[1]);
+  sendJson(res, priceHistoryPage(req, &market_.data().companies[company]));
+}
+
+void Backend::rankings(const Request& req, Response& res) const {
+  const std::string type = req.matches[1];
+  static const char* kTypes[] = {"gainers", "losers", "turnover", "volume", "transactions"};
+  if (std::find(std::begin(kTypes), std::end(kTypes), type) == std::end(kTypes)) {
+    throw HttpError{404, "No ranking named " + type};
+  }
+  const int sessions =
+      sessionsOfRange(req.has_param("range") ? req.get_param_value("range") : std::string("1D"));
+  const int64_t limit = intParam(req, "limit", 100, 1, 500);
+  const int subIndex =
+      subIndexOfSector(req.has_param("sector") ? req.get_param_value("sector") : "all");
+
+  const MarketView view = viewNow();
+  const MarketData& data = market_.data();
+  const int last = data.sessions - 1;
+  const int first = std::max(0, last - sessions + 1);
+  struct Entry {
+    json j;
+    double key;
+  };
+  std::vector<Entry> entries;
+  for (size_t c = 0; c < data.companies.size(); ++c) {
+    const Company& company = data.companies[c];
+    if (subIndex != 0 && company.subIndexId != subIndex) continue;
+    const double base = view.stockBar(c, first).previousClose;
+    const double ltp = view.quote(c).ltp;
+    int64_t volume = 0, trades = 0;
+    double turnover = 0;
+    for (int bar = first; bar <= last; ++bar) {
+      const DatedBar b = view.stockBar(c, bar);
+      volume += b.bar.volume;
+      trades += b.bar.trades;
+      turnover += b.turnover;
+    }
+    const double change = round2(ltp - base);
+    const double percent = base > 0 ? round2(change / base * 100) : 0.0;
+    double key = 0;
+    if (type == "gainers") {
+      if (percent <= 0) continue;
+      key = percent;
+    } else if (type == "losers") {
+      if (percent >= 0) continue;
+      key = -percent;
+    } else if (type == "turnover") {
+      key = turnover;
+    } else if (type == "volume") {
+      key = static_cast<double>(volume);
+    } else {
+      key = static_cast<double>(trades);
+    }
+    entries.push_back({{{"symbol", company.symbol},
+                        {"companyName", company.companyName},
+                        {"ltp", ltp},
+                        {"change", change},
+                        {"percentChange", percent},
+                        {"volume", volume},
+                        {"turnover", round2(turnover)},
+                        {"transactions", trades}},
+                       key});
+  }
+  std::stable_sort(entries.begin(), entries.end(),
+                   [](const Entry& a, const Entry& b) { return a.key > b.key; });
+  json list = json::array();
+  for (size_t i = 0; i < entries.size() && static_cast<int64_t>(i) < limit; ++i) {
+    list.push_back(std::move(entries[i].j));
+  }
+  sendJson(res, {{"type", type},
+                 {"range", req.has_param("range") ? req.get_param_value("range") : "1D"},
+                 {"asOf", view.asOfStamp()},
+                 {"entries", std::move(list)}});
+}
+
+void Backend::udfHistory(const Request& req, Response& res) const {
+  try {
+    if (!req.has_param("symbol")) throw HttpError{400, "Missing symbol"};
+    if (!req.has_param("resolution")) throw HttpError{400, "Missing resolution"};
+    const int bucket = resolutionSeconds(req.get_param_value("resolution"));
+    const int64_t kFar = int64_t{1} << 40;
+    const int64_t to = intParam(req, "to", kFar, -kFar, kFar);
+    const int64_t from = intParam(req, "from", -kFar, -kFar, kFar);
+    const int64_t countback = intParam(req, "countback", 0, 0, 100'000);
+    const size_t company = companyOf(market_.data(), req.get_param_value("symbol"));
+
+    const MarketView view = viewNow();
+    const MarketData& data = market_.data();
+    struct UdfBar {
+      int64_t t;
+      double o, h, l, c;
+      int64_t v;
+    };
+    std::vector<UdfBar> bars;
+    auto add = [&](int64_t t, double price, int64_t quantity, bool startsBar) {
+      if (startsBar || bars.empty()) {
+        bars.push_back({t, price, price, price, price, quantity});
+        return;
+      }
+      UdfBar& b = bars.back();
+      b.h = std::max(b.h, price);
+      b.l = std::min(b.l, price);
+      b.c = price;
+      b.v += quantity;
+    };
+    if (bucket > 0) {
+      // The current session's trades, up to the present moment of the session.
+      const int64_t start = sessionStartUtc(view.session().day);
+      for (size_t t : data.tradesOf[company]) {
+        const Trade& trade = data.trades[t];
+        if (trade.second > view.session().second) break;
+        const int64_t barStart = start + trade.second / bucket * bucket;
+        add(barStart, trade.rate, trade.quantity, bars.empty() || bars.back().t != barStart);
+      }
+    } else {
+      for (int i = 0; i < data.sessions; ++i) {
+        const DatedBar d = view.stockBar(company, i);
+        if (d.bar.trades == 0) continue;
+        const int64_t t = d.day * 86400;
+        bool starts = true;
+        if (!bars.empty() && bucket < 0) {
+          const int64_t previousDay = bars.back().t / 86400;
+          if (bucket == -1) {
+            // Weeks start on Sunday.
+            starts = (d.day + 4) / 7 != (previousDay + 4) / 7;
+          } else {
+            starts = dateText(d.day).substr(0, 7) != dateText(previousDay).substr(0, 7);
+          }
+        }
+        if (starts) {
+          bars.push_back({t, d.bar.open, d.bar.high, d.bar.low, d.bar.close, d.bar.volume});
+        } else {
+          UdfBar& b = bars.back();
+          b.h = std::max(b.h, d.bar.high);
+          b.l = std::min(b.l, d.bar.low);
+          b.c = d.bar.close;
+          b.v += d.bar.volume;
+        }
+      }
+    }
+    // Bars that start before `to`; the last `countback` of them when given, else from `from` on.
+    auto end =
+        std::partition_point(bars.begin(), bars.end(), [&](const UdfBar& b) { return b.t < to; });
+    auto begin = bars.begin();
+    if (countback > 0) {
+      begin = end - std::min<int64_t>(countback, end - bars.begin());
+    } else {
+      begin = std::partition_point(bars.begin(), end, [&](const UdfBar& b) { return b.t < from; });
+    }
+    if (begin == end) {
+      sendJson(res, {{"s", "no_data"}});
+      return;
+    }
+    json t = json::array(), o = json::array(), h = json::array(), l = json::array(),
+         c = json::array(), v = json::array();
+    for (auto it = begin; it != end; ++it) {
+      t.push_back(it->t);
+      o.push_back(it->o);
+      h.push_back(it->h);
+      l.push_back(it->l);
+      c.push_back(it->c);
+      v.push_back(it->v);
+    }
+    sendJson(res, {{"s", "ok"}, {"t", t}, {"o", o}, {"h", h}, {"l", l}, {"c", c}, {"v", v}});
+  } catch (const HttpError& e) {
+    sendJson(res, {{"s", "error"}, {"errmsg", e.message}}, e.status);
+  }
+}
+
+void Backend::notifications(const Request& req, Response& res) const {
+  const int64_t limit = intParam(req, "limit", 20, 1, 100);
+  const auto& rows = market_.data().notifications;
+  size_t first = 0;
+  if (req.has_param("cursor")) {
+    const std::string cursor = req.get_param_value("cursor");
+    auto it = std::find_if(rows.begin(), rows.end(),
+                           [&](const NotificationRow& n) { return n.id == cursor; });
+    if (it == rows.end()) throw HttpError{400, "Invalid cursor"};
+    first = static_cast<size_t>(it - rows.begin()) + 1;
+  }
+  const int64_t now = viewNow().session().nowUtc;
+  json items = json::array();
+  const size_t end = std::min(rows.size(), first + static_cast<size_t>(limit));
+  for (size_t i = first; i < end; ++i) {
+    const NotificationRow& n = rows[i];
+    const int64_t created = now - int64_t{n.ageMinutes} * 60;
+    json data = json::object();
+    for (const auto& [key, value] : n.data) data[key] = value;
+    items.push_back({{"id", n.id},
+                     {"title", n.title},
+                     {"body", n.body},
+                     {"type", n.type},
+                     {"data", std::move(data)},
+                     {"topic", nullptr},
+                     {"userId", nullptr},
+                     {"readAt", n.read ? json(utcTimestamp(created + 600)) : json(nullptr)},
+                     {"createdAt", utcTimestamp(created)}});
+  }
+  sendJson(res, {{"items", std::move(items)},
+                 {"nextCursor", end < rows.size() ? json(rows[end - 1].id) : json(nullptr)}});
+}
+
+void Backend::callFunction(const Request& req, Response& res) const {
+  auto fail = [&](int httpStatus, const std::string& status, const std::string& message) {
+    sendJson(res, {{"error", {{"status", status}, {"message", message}}}}, httpStatus);
+  };
+  const std::string name = req.matches[3];
+  auto fn = kFunctions.find(name);
+  if (fn == kFunctions.end()) {
+    fail(404, "NOT_FOUND", "Function " + name + " does not exist");
+    return;
+  }
+  const json body = json::parse(req.body, nullptr, false);
+  if (body.is_discarded() || !body.is_object() || !body.contains("data")) {
+    fail(400, "INVALID_ARGUMENT", "The request body must be a JSON object with \"data\"");
+    return;
+  }
+  try {
+    sendJson(res, {{"result", (this->*(fn->second))(body["data"])}});
+  } catch (const FunctionError& e) {
+    fail(e.httpStatus, e.status, e.message);
+  }
+}
+
+Backend::Json Backend::getMarketDepth(const Json& data) const {
+  if (!data.is_object() || !data.contains("symbol") || !data["symbol"].is_string()) {
+    throw FunctionError{400, "INVALID_ARGUMENT", "symbol is required"};
+  }
+  size_t company = 0;
+  try {
+    company = companyOf(market_.data(), data["symbol"].get<std::string>());
+  } catch (const HttpError& e) {
+    return {{"success", false}, {"error", e.message}};
+  }
+  return {{"success", true}, {"data", viewNow().depthJson(company)}};
+}
+
+// The live-event stream. Each connection gets the status, summary and both lists at once, then
+// new lists and summaries every `pushMs` while the market is open, a status event whenever the
+// market opens or closes, and a comment line every `keepAliveMs`.
+void Backend::marketEvents(const Request&, Response& res) {
+  struct Stream {
+    bool started = false;
+    bool open = false;
+    int64_t day = 0;
+    std::chrono::steady_clock::time_point nextPush, nextKeepAlive;
+  };
+  auto stream = std::make_shared<Stream>();
+  res.set_header("Cache-Control", "no-cache");
+  res.set_header("X-Accel-Buffering", "no");
+  res.set_chunked_content_provider("text/event-stream", [this, stream](size_t,
+                                                                       httplib::DataSink& sink) {
+    auto event = [](const char* name, const json& data) {
+      return std::string("event: ") + name + "\ndata: " + data.dump() + "\n\n";
+    };
+    auto everything = [&](const MarketView& view) {
+      return event("market-status", view.statusEventJson()) +
+             event("market-summary", view.summaryEventJson()) +
+             event("live-indices", view.indicesJson()) + event("live-stocks", view.stocksJson());
+    };
+    const auto push = std::chrono::milliseconds(options_.pushMs);
+    const auto keepAlive = std::chrono::milliseconds(options_.keepAliveMs);
+    std::string text;
+    if (!stream->started) {
+      const MarketView view = viewNow();
+      stream->started = true;
+      stream->open = view.session().open;
+      stream->day = view.session().day;
+      const auto now = std::chrono::steady_clock::now();
+      stream->nextPush = now + push;
+      stream->nextKeepAlive = now + keepAlive;
+      text = "retry: 1000\n\n" + everything(view);
+    } else {
+      {
+        std::unique_lock<std::mutex> lock(mutex_);
+        wake_.wait_until(lock, std::min(stream->nextPush, stream->nextKeepAlive),
+                         [this] { return stopping_; });
+        if (stopping_) {
+          sink.done();
+          return true;
+        }
+      }
+      const auto now = std::chrono::steady_clock::now();
+      if (now >= stream->nextKeepAlive) {
+        text += ": keep-alive\n\n";
+        stream->nextKeepAlive = now + keepAlive;
+      }
+      if (now >= stream->nextPush) {
+        stream->nextPush = now + push;
+        const MarketView view = viewNow();
+        const bool changed =
+            view.session().open != stream->open || view.session().day != stream->day;
+        stream->open = view.session().open;
+        stream->day = view.session().day;
+        if (changed) {
+          text += everything(view);
+        } else if (stream->open) {
+          text += event("live-stocks", view.stocksJson()) +
+                  event("live-indices", view.indicesJson()) +
+                  event("market-summary", view.summaryEventJson());
+        }
+      }
+    }
+    return text.empty() || sink.write(text.data(), text.size());
   });
 }
 

@@ -2,7 +2,12 @@
 
 #include <httplib.h>
 
+#include <condition_variable>
+#include <mutex>
+#include <nlohmann/json.hpp>
 #include <string>
+
+#include "market.h"
 
 namespace veltaro::backend {
 
@@ -10,9 +15,54 @@ struct ServerOptions {
   std::string host = "127.0.0.1";
   int port = 8787;  // 0: any free port
   std::string dataDir;
+  MarketMode mode = MarketMode::kAuto;
+  double replaySpeed = 60;  // session seconds per real second while forced open
+  int pushMs = 2000;        // live events while the market is open
+  int keepAliveMs = 15000;  // comment lines on the event stream
 };
 
-// Sets the routes of the sample backend on `server`.
-void installRoutes(httplib::Server& server, const ServerOptions& options);
+// The sample backend: the sample market behind the REST routes, the callable functions and the
+// live-event stream. Every route is one entry of the table in server.cc and one function here.
+class Backend {
+ public:
+  // Loads the data folder; throws std::runtime_error when it cannot be read.
+  explicit Backend(const ServerOptions& options);
+
+  void install(httplib::Server& server);
+  // Ends the open event streams, so that the server can stop.
+  void shutdown();
+
+  using Json = nlohmann::json;
+  using Request = httplib::Request;
+  using Response = httplib::Response;
+
+  // One function per endpoint; they throw HttpError for a refused request.
+  void healthz(const Request&, Response&) const;
+  void stocks(const Request&, Response&) const;
+  void stockBySymbol(const Request&, Response&) const;
+  void indices(const Request&, Response&) const;
+  void marketSnapshot(const Request&, Response&) const;
+  void priceHistory(const Request&, Response&) const;
+  void priceHistoryBySymbol(const Request&, Response&) const;
+  void rankings(const Request&, Response&) const;
+  void udfHistory(const Request&, Response&) const;
+  void notifications(const Request&, Response&) const;
+  void callFunction(const Request&, Response&) const;
+  void marketEvents(const Request&, Response&);
+
+  // Callable functions: one per name; they throw FunctionError.
+  Json getMarketDepth(const Json& data) const;
+
+ private:
+  MarketView viewNow() const { return market_.view(clock_.now()); }
+  Json priceHistoryPage(const Request& req, const Company* only) const;
+
+  ServerOptions options_;
+  Market market_;
+  MarketClock clock_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  bool stopping_ = false;
+};
 
 }  // namespace veltaro::backend

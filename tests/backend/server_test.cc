@@ -1,0 +1,327 @@
+// The sample backend program answering its REST routes and callable functions.
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <set>
+
+#include "tests/support/sample_backend.h"
+
+namespace veltaro {
+namespace {
+
+using nlohmann::json;
+
+class SampleBackendRest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { backend = new test::SampleBackend({"--market", "closed"}); }
+  static void TearDownTestSuite() {
+    delete backend;
+    backend = nullptr;
+  }
+
+  struct Reply {
+    int status = 0;
+    json body;
+  };
+
+  static Reply get(const std::string& path) {
+    httplib::Client client(backend->host(), backend->port());
+    auto res = client.Get(path.c_str());
+    if (!res) return {};
+    return {res->status, json::parse(res->body, nullptr, false)};
+  }
+
+  static Reply post(const std::string& path, const std::string& body) {
+    httplib::Client client(backend->host(), backend->port());
+    auto res = client.Post(path.c_str(), body, "application/json");
+    if (!res) return {};
+    return {res->status, json::parse(res->body, nullptr, false)};
+  }
+
+  static test::SampleBackend* backend;
+};
+test::SampleBackend* SampleBackendRest::backend = nullptr;
+
+TEST_F(SampleBackendRest, StartsOnAFreeLocalPort) {
+  EXPECT_EQ(backend->host(), "127.0.0.1");
+  EXPECT_GT(backend->port(), 0);
+  EXPECT_EQ(backend->baseUrl(), "http://127.0.0.1:" + std::to_string(backend->port()));
+  EXPECT_EQ(get("/healthz").body["status"], "ok");
+}
+
+TEST_F(SampleBackendRest, ListsEveryStockWithTheFieldsTheAppReads) {
+  const Reply r = get("/api/stocks");
+  ASSERT_EQ(r.status, 200);
+  const json& stocks = r.body["stocks"];
+  ASSERT_TRUE(stocks.is_array());
+  EXPECT_GE(stocks.size(), 200u);
+  std::set<std::string> symbols;
+  for (const json& s : stocks) {
+    symbols.insert(s["symbol"].get<std::string>());
+    for (const char* key : {"securityId", "subIndexId", "sectorId"}) {
+      EXPECT_TRUE(s[key].is_number_integer()) << key;
+    }
+    for (const char* key : {"lastTradedPrice", "previousClose", "change", "percentageChange",
+                            "openPrice", "highPrice", "lowPrice", "totalTradeValue",
+                            "fiftyTwoWeekHigh", "fiftyTwoWeekLow", "closePrice"}) {
+      EXPECT_TRUE(s[key].is_number()) << key;
+    }
+    for (const char* key : {"companyName", "sectorName", "status", "instrumentType"}) {
+      EXPECT_TRUE(s[key].is_string()) << key;
+    }
+    EXPECT_NEAR(s["change"].get<double>(),
+                s["lastTradedPrice"].get<double>() - s["previousClose"].get<double>(), 0.006);
+  }
+  EXPECT_EQ(symbols.size(), stocks.size());
+
+  const std::string first = stocks[0]["symbol"];
+  std::string lower = first;
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const Reply one = get("/api/stocks/" + lower);
+  ASSERT_EQ(one.status, 200);
+  EXPECT_EQ(one.body["stock"]["symbol"], first);
+  EXPECT_EQ(one.body["stock"], stocks[0]);  // the market is closed: the figures stand still
+}
+
+TEST_F(SampleBackendRest, GivesIndicesSectorsAndTheSnapshot) {
+  const Reply r = get("/api/indices");
+  ASSERT_EQ(r.status, 200);
+  ASSERT_GE(r.body["top"].size(), 1u);
+  EXPECT_EQ(r.body["top"][0]["index"], "NEPSE Index");
+  EXPECT_EQ(r.body["sectors"].size(), 13u);
+  for (const json& index : r.body["top"]) {
+    EXPECT_TRUE(index["close"].is_number());
+    EXPECT_TRUE(index["open"].is_number());
+    EXPECT_TRUE(index["id"].is_number_integer());
+  }
+  std::set<int> sectorIds;
+  for (const json& sector : r.body["sectors"]) sectorIds.insert(sector["id"].get<int>());
+  EXPECT_TRUE(sectorIds.count(51) && sectorIds.count(64) && sectorIds.count(66));
+
+  const Reply snapshot = get("/api/market/snapshot");
+  ASSERT_EQ(snapshot.status, 200);
+  EXPECT_EQ(snapshot.body["status"]["state"], "closed");
+  const json& totals = snapshot.body["summary"]["summary"];
+  // The totals are the sums over the stock list.
+  double turnover = 0;
+  int64_t advance = 0;
+  const Reply list = get("/api/stocks");
+  for (const json& s : list.body["stocks"]) {
+    turnover += s["totalTradeValue"].get<double>();
+    if (s["totalTrades"].get<int64_t>() > 0 && s["change"].get<double>() > 0) ++advance;
+  }
+  EXPECT_NEAR(totals["totalTurnover"].get<double>(), turnover, 1.0);
+  EXPECT_EQ(totals["advance"].get<int64_t>(), advance);
+  EXPECT_EQ(snapshot.body["summary"]["asOfDate"], snapshot.body["status"]["asOfDate"]);
+  EXPECT_TRUE(snapshot.body["summary"]["fetchedAt"].get<std::string>().ends_with("+05:45"));
+}
+
+TEST_F(SampleBackendRest, PagesPriceHistoryNewestFirst) {
+  const std::string symbol = get("/api/stocks").body["stocks"][3]["symbol"];
+  const Reply first = get("/api/price-history/by-symbol/" + symbol + "?page=1&size=30");
+  ASSERT_EQ(first.status, 200);
+  const json& rows = first.body["content"];
+  ASSERT_EQ(rows.size(), 30u);
+  for (size_t i = 1; i < rows.size(); ++i) {
+    EXPECT_GT(rows[i - 1]["date"].get<std::string>(), rows[i]["date"].get<std::string>());
+    EXPECT_EQ(rows[i - 1]["previousClose"], rows[i]["close"]);
+  }
+  const json& pagination = first.body["pagination"];
+  const int64_t totalPages = pagination["totalPages"];
+  EXPECT_EQ(pagination["currentPage"], 1);
+  const Reply last =
+      get("/api/price-history/by-symbol/" + symbol + "?size=30&page=" + std::to_string(totalPages));
+  EXPECT_GE(last.body["content"].size(), 1u);
+  EXPECT_LE(last.body["content"].size(), 30u);
+  EXPECT_EQ(get("/api/price-history/by-symbol/" + symbol +
+                "?size=30&page=" + std::to_string(totalPages + 1))
+                .body["content"]
+                .size(),
+            0u);
+
+  const Reply market = get("/api/price-history?page=1&size=30");
+  ASSERT_EQ(market.status, 200);
+  EXPECT_EQ(market.body["content"].size(), 30u);
+  EXPECT_EQ(market.body["content"][0]["date"], rows[0]["date"]);
+}
+
+TEST_F(SampleBackendRest, RanksStocksByTypeRangeAndSector) {
+  const Reply gainers = get("/api/market/rankings/gainers?range=1W&limit=100&sector=banking");
+  ASSERT_EQ(gainers.status, 200);
+  std::set<std::string> banks;
+  const Reply list = get("/api/stocks");
+  for (const json& s : list.body["stocks"]) {
+    if (s["subIndexId"] == 51) banks.insert(s["symbol"].get<std::string>());
+  }
+  double previous = 1e9;
+  for (const json& e : gainers.body["entries"]) {
+    EXPECT_TRUE(banks.count(e["symbol"].get<std::string>())) << e["symbol"];
+    EXPECT_GT(e["percentChange"].get<double>(), 0);
+    EXPECT_LE(e["percentChange"].get<double>(), previous);
+    previous = e["percentChange"];
+  }
+  const Reply turnover = get("/api/market/rankings/turnover?range=1D&limit=5");
+  ASSERT_EQ(turnover.body["entries"].size(), 5u);
+  for (const char* key : {"symbol", "companyName", "ltp", "change", "percentChange", "volume",
+                          "turnover", "transactions"}) {
+    EXPECT_TRUE(turnover.body["entries"][0].contains(key)) << key;
+  }
+  EXPECT_GE(turnover.body["entries"][0]["turnover"], turnover.body["entries"][4]["turnover"]);
+}
+
+TEST_F(SampleBackendRest, ServesUdfBars) {
+  const std::string symbol = get("/api/stocks").body["stocks"][0]["symbol"];
+  const Reply daily =
+      get("/udf/history?symbol=" + symbol + "&resolution=D&from=0&to=99999999999&countback=40");
+  ASSERT_EQ(daily.status, 200);
+  EXPECT_EQ(daily.body["s"], "ok");
+  const json& t = daily.body["t"];
+  ASSERT_EQ(t.size(), 40u);
+  for (const char* key : {"o", "h", "l", "c", "v"}) EXPECT_EQ(daily.body[key].size(), 40u);
+  for (size_t i = 1; i < t.size(); ++i) EXPECT_LT(t[i - 1], t[i]);
+  for (size_t i = 0; i < t.size(); ++i) {
+    EXPECT_GE(daily.body["h"][i], daily.body["c"][i]);
+    EXPECT_LE(daily.body["l"][i], daily.body["o"][i]);
+  }
+
+  const Reply weekly =
+      get("/udf/history?symbol=" + symbol + "&resolution=W&to=99999999999&countback=10");
+  EXPECT_EQ(weekly.body["t"].size(), 10u);
+
+  // The last session's five-minute bars lie between 11:00 and 15:00 Nepal time of its day.
+  const Reply intraday =
+      get("/udf/history?symbol=" + symbol + "&resolution=5&from=0&to=99999999999");
+  ASSERT_EQ(intraday.body["s"], "ok");
+  const int64_t lastDay = t.back().get<int64_t>();
+  for (const json& start : intraday.body["t"]) {
+    const int64_t nepal = start.get<int64_t>() + 20700 - lastDay;
+    EXPECT_GE(nepal, 11 * 3600);
+    EXPECT_LT(nepal, 15 * 3600);
+    EXPECT_EQ(start.get<int64_t>() % 300, 0);
+  }
+  EXPECT_EQ(get("/udf/history?symbol=" + symbol + "&resolution=D&from=0&to=1000").body["s"],
+            "no_data");
+}
+
+TEST_F(SampleBackendRest, PagesTheNotificationInbox) {
+  std::set<std::string> ids;
+  std::string cursor;
+  int pages = 0;
+  do {
+    const Reply r = get("/api/notifications?limit=5" + (cursor.empty() ? "" : "&cursor=" + cursor));
+    ASSERT_EQ(r.status, 200);
+    ASSERT_LE(r.body["items"].size(), 5u);
+    for (const json& n : r.body["items"]) {
+      for (const char* key : {"id", "title", "body", "type", "createdAt"}) {
+        EXPECT_TRUE(n[key].is_string()) << key;
+      }
+      EXPECT_TRUE(n["data"].is_object());
+      EXPECT_TRUE(ids.insert(n["id"].get<std::string>()).second);
+    }
+    cursor = r.body["nextCursor"].is_string() ? r.body["nextCursor"].get<std::string>() : "";
+    ASSERT_LT(++pages, 10);
+  } while (!cursor.empty());
+  EXPECT_GE(ids.size(), 10u);
+}
+
+TEST_F(SampleBackendRest, AnswersCallableFunctions) {
+  const std::string symbol = get("/api/stocks").body["stocks"][0]["symbol"];
+  const Reply depth = post("/demo-veltaro/us-central1/get_market_depth",
+                           json{{"data", {{"symbol", symbol}}}}.dump());
+  ASSERT_EQ(depth.status, 200);
+  const json& result = depth.body["result"];
+  EXPECT_EQ(result["success"], true);
+  ASSERT_EQ(result["data"]["buyMarketDepthList"].size(), 5u);
+  int64_t buyTotal = 0;
+  for (const json& level : result["data"]["buyMarketDepthList"]) {
+    EXPECT_EQ(level["buy"], true);
+    buyTotal += level["quantity"].get<int64_t>();
+  }
+  EXPECT_EQ(result["data"]["totalBuyQty"], buyTotal);
+  EXPECT_LT(result["data"]["buyMarketDepthList"][0]["orderBookOrderPrice"],
+            result["data"]["sellMarketDepthList"][0]["orderBookOrderPrice"]);
+
+  const Reply unknownStock =
+      post("/demo-veltaro/us-central1/get_market_depth", R"({"data":{"symbol":"NOSUCH"}})");
+  EXPECT_EQ(unknownStock.status, 200);
+  EXPECT_EQ(unknownStock.body["result"]["success"], false);
+
+  struct Case {
+    const char* path;
+    const char* body;
+    int status;
+    const char* code;
+  };
+  for (const Case& c : {
+           Case{"/demo-veltaro/us-central1/no_such_function", R"({"data":{}})", 404, "NOT_FOUND"},
+           Case{"/demo-veltaro/us-central1/get_market_depth", "not json", 400, "INVALID_ARGUMENT"},
+           Case{"/demo-veltaro/us-central1/get_market_depth", R"({"symbol":"X"})", 400,
+                "INVALID_ARGUMENT"},
+           Case{"/demo-veltaro/us-central1/get_market_depth", R"({"data":{"symbol":5}})", 400,
+                "INVALID_ARGUMENT"},
+       }) {
+    const Reply r = post(c.path, c.body);
+    EXPECT_EQ(r.status, c.status) << c.path << " " << c.body;
+    EXPECT_EQ(r.body["error"]["status"], c.code) << c.path << " " << c.body;
+    EXPECT_TRUE(r.body["error"]["message"].is_string());
+  }
+}
+
+TEST_F(SampleBackendRest, RefusesBadRequestsWithAJsonError) {
+  struct Case {
+    const char* path;
+    int status;
+  };
+  const Case cases[] = {
+      {"/api/stocks/NOSUCH", 404},
+      {"/api/price-history/by-symbol/NOSUCH", 404},
+      {"/api/market/rankings/favourites", 404},
+      {"/api/nothing-here", 404},
+      {"/api/price-history?page=0", 400},
+      {"/api/price-history?page=abc", 400},
+      {"/api/price-history?size=100000", 400},
+      {"/api/market/rankings/gainers?range=2D", 400},
+      {"/api/market/rankings/gainers?limit=0", 400},
+      {"/api/market/rankings/gainers?sector=crypto", 400},
+      {"/api/notifications?limit=-1", 400},
+      {"/api/notifications?cursor=bogus", 400},
+      {"/udf/history?resolution=D", 400},
+      {"/udf/history?symbol=NOSUCH&resolution=D", 404},
+      {"/udf/history?symbol=A&resolution=7", 400},
+      {"/udf/history?symbol=A&resolution=D&countback=many", 400},
+  };
+  for (const Case& c : cases) {
+    const Reply r = get(c.path);
+    EXPECT_EQ(r.status, c.status) << c.path;
+    EXPECT_TRUE(r.body.is_object()) << c.path;
+  }
+}
+
+TEST_F(SampleBackendRest, RefusesPathTricks) {
+  const char* paths[] = {
+      "/api/stocks/..%2F..%2Fetc%2Fpasswd",
+      "/api/stocks/..%2F..%2F..%2F..%2F..%2F..%2Fetc%2Fpasswd",
+      "/api/stocks/%2E%2E",
+      "/api/stocks/..",
+      "/api/stocks/companies.csv",
+      "/api/stocks/%00ABC",
+      "/api/price-history/by-symbol/..%2Fcompanies.csv",
+      "/udf/history?symbol=..%2F..%2Fetc%2Fpasswd&resolution=D",
+      "/../../etc/passwd",
+      "/companies.csv",
+      "/data/sample-backend/companies.csv",
+  };
+  for (const char* path : paths) {
+    httplib::Client client(backend->host(), backend->port());
+    auto res = client.Get(path);
+    ASSERT_TRUE(res) << path;
+    EXPECT_TRUE(res->status == 400 || res->status == 404) << path << " -> " << res->status;
+    EXPECT_EQ(res->body.find("root:"), std::string::npos) << path;
+    EXPECT_EQ(res->body.find("securityId,companyName"), std::string::npos) << path;
+  }
+}
+
+}  // namespace
+}  // namespace veltaro

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+namespace veltaro::test {
+
+// Runs the built sample backend (binDir()/veltaro-sample-backend) on 127.0.0.1 with a free port
+// for the life of the object. `extraArgs` go to the program, e.g. {"--market", "open"}.
+// The constructor throws std::runtime_error when the program does not report that it listens
+// within a few seconds. The program is killed if the thread that made the object ends first.
+class SampleBackend {
+ public:
+  explicit SampleBackend(std::vector<std::string> extraArgs = {});
+  ~SampleBackend();
+  SampleBackend(const SampleBackend&) = delete;
+  SampleBackend& operator=(const SampleBackend&) = delete;
+
+  // "http://127.0.0.1:PORT", without a trailing slash.
+  const std::string& baseUrl() const { return baseUrl_; }
+  const std::string& host() const { return host_; }
+  int port() const { return port_; }
+
+  // Stops the program (SIGTERM, then SIGKILL after a grace period). Called by the destructor.
+  void stop();
+
+ private:
+  pid_t pid_ = -1;
+  std::string baseUrl_;
+  std::string host_;
+  int port_ = 0;
+};
+
+}  // namespace veltaro::test
