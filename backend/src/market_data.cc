@@ -82,16 +82,24 @@ void readBars(const std::string& dir, const std::string& name, size_t columns, i
       continue;
     }
     if (key.empty()) reader.fail("bar before the first @ line");
-    auto f = reader.fields(line, columns);
-    Bar bar;
-    bar.open = reader.toReal(f[0]);
-    bar.high = reader.toReal(f[1]);
-    bar.low = reader.toReal(f[2]);
-    bar.close = reader.toReal(f[3]);
-    if (columns > 4) {
-      bar.volume = reader.toInt(f[4]);
-      bar.trades = reader.toInt(f[5]);
+    // Plain numbers only: read in place, without splitting into strings.
+    double values[6] = {0, 0, 0, 0, 0, 0};
+    const char* at = line.data();
+    const char* const end = line.data() + line.size();
+    for (size_t i = 0; i < columns; ++i) {
+      auto [next, ec] = std::from_chars(at, end, values[i]);
+      const bool last = i + 1 == columns;
+      if (ec != std::errc() || next == at || (last ? next != end : (next == end || *next != ','))) {
+        reader.fail("expected " + std::to_string(columns) + " numbers: " + line);
+      }
+      at = last ? next : next + 1;
     }
+    Bar bar{values[0],
+            values[1],
+            values[2],
+            values[3],
+            static_cast<int64_t>(values[4]),
+            static_cast<int64_t>(values[5])};
     bars.push_back(bar);
   }
   flush();

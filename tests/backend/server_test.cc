@@ -15,11 +15,19 @@ using nlohmann::json;
 
 class SampleBackendRest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { backend = new test::SampleBackend({"--market", "closed"}); }
+  static void SetUpTestSuite() {
+    try {
+      backend = new test::SampleBackend({"--market", "closed"});
+    } catch (const std::exception& e) {
+      startError = e.what();
+    }
+  }
   static void TearDownTestSuite() {
     delete backend;
     backend = nullptr;
   }
+  // A failed start fails every test (a failure in SetUpTestSuite alone would count as a skip).
+  void SetUp() override { ASSERT_NE(backend, nullptr) << startError; }
 
   struct Reply {
     int status = 0;
@@ -41,8 +49,10 @@ class SampleBackendRest : public ::testing::Test {
   }
 
   static test::SampleBackend* backend;
+  static std::string startError;
 };
 test::SampleBackend* SampleBackendRest::backend = nullptr;
+std::string SampleBackendRest::startError;
 
 TEST_F(SampleBackendRest, StartsOnAFreeLocalPort) {
   EXPECT_EQ(backend->host(), "127.0.0.1");

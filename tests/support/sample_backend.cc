@@ -17,7 +17,8 @@ namespace veltaro::test {
 
 namespace {
 
-constexpr int kStartTimeoutMs = 15000;
+// Generous: a sanitizer build on a busy machine loads the sample market slowly.
+constexpr int kStartTimeoutMs = 60000;
 constexpr char kPrefix[] = "listening on http://";
 
 // Reads stdout of the child until the line that names the address, or the time-out.
