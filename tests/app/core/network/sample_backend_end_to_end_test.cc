@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/core/network/http_firebase_functions.h"
 #include "app/core/network/id_token_source.h"
 #include "app/core/network/market_sse_hub.h"
 #include "app/core/network/veltaro_api_client.h"
@@ -132,6 +133,37 @@ TEST_F(SampleBackendEndToEnd, RepositoryMapsStocksAndFollowsLivePrices) {
   status.cancel();
   repository.dispose();
   hub.dispose();
+}
+
+TEST_F(SampleBackendEndToEnd, CallableFunctionsAnswerThroughTheFunctionsClient) {
+  FunctionsSettings settings;
+  settings.projectId = "demo-veltaro";
+  settings.origin = backend_.baseUrl() + "/" + settings.projectId + "/" + settings.region;
+  const HttpFirebaseFunctions functions(settings, signedOutTokenSource());
+  auto call = [&](const std::string& name, nlohmann::json parameters) {
+    std::optional<Outcome<nlohmann::json>> reply;
+    functions.httpsCallable(name).call(std::move(parameters), life_.token(),
+                                       [&](Outcome<nlohmann::json> o) { reply = std::move(o); });
+    EXPECT_TRUE(test::pumpUntil([&] { return reply.has_value(); }, 15000)) << name;
+    return reply.value_or(Outcome<nlohmann::json>::failure(nullptr));
+  };
+
+  const HttpResponse stock = get("/api/stocks");
+  const std::string symbol = stock.data["stocks"][0]["symbol"];
+  const Outcome<nlohmann::json> depth = call("get_market_depth", {{"symbol", symbol}});
+  ASSERT_TRUE(depth.ok());
+  EXPECT_EQ(depth.value()["success"], true);
+  EXPECT_FALSE(depth.value()["data"]["sellMarketDepthList"].empty());
+
+  const Outcome<nlohmann::json> missing = call("no_such_function", nlohmann::json::object());
+  ASSERT_FALSE(missing.ok());
+  try {
+    std::rethrow_exception(missing.error());
+  } catch (const FirebaseFunctionsException& e) {
+    EXPECT_EQ(e.code(), "not-found");
+  } catch (...) {
+    ADD_FAILURE() << "not a functions error";
+  }
 }
 
 }  // namespace
