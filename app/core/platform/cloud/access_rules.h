@@ -1,0 +1,41 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "app/core/platform/cloud/cloud_value.h"
+
+namespace veltaro {
+
+// Who is asking, as the verified ID token says: the account id and the operator claim.
+struct AuthContext {
+  std::string uid;
+  bool admin = false;
+
+  bool operator==(const AuthContext&) const = default;
+  bool signedIn() const { return !uid.empty(); }
+};
+
+enum class AccessOp { get, list, create, update, remove };
+
+// The access rules of the document store, enforced by the store itself:
+//   - `users/{uid}` and everything under it: the owner reads and writes, an operator reads;
+//     listing the `users` collection itself is for operators only;
+//   - reference collections (`app_config`, `premium_content`, `education`, `ipo_pipeline`,
+//     `promoter_unlocks`, `my_brokers`, `tradeable_stocks`, `stocks`, `broker_aggregates`) and
+//     everything under them: read by every signed-in account, written by operators;
+//   - `paper_leaderboard/{uid}`: read by every signed-in account, written only by that uid;
+//   - `feedback` and `app_reviews`: created by a signed-in account with its own uid in "userId";
+//     read and updated by operators;
+//   - `broadcast_notifications`: operators only;
+//   - anything else, and anything without a signed-in account: refused.
+// `segments` is the document path (get, create, update, remove) or the collection path (list);
+// `data` is the document as it would be after a create or update.
+bool accessAllowed(const AuthContext& who, AccessOp op, const std::vector<std::string>& segments,
+                   const CloudJson& data = CloudJson());
+
+// File storage writes: `users/{uid}/...` and `feedback/{uid}/...` by that account, anything else
+// by operators; signed-in accounts only.
+bool fileWriteAllowed(const AuthContext& who, const std::vector<std::string>& segments);
+
+}  // namespace veltaro

@@ -1,0 +1,59 @@
+#include "app/core/platform/cloud/embedded_cloud.h"
+
+#include <glib.h>
+#include <sys/stat.h>
+
+#include "app/core/app_identity.h"
+#include "app/core/platform/cloud/embedded_documents.h"
+#include "app/core/platform/cloud/embedded_files.h"
+#include "app/core/state/main_loop.h"
+
+namespace veltaro {
+
+std::string defaultCloudDataDir() {
+  gchar* dir = g_build_filename(g_get_user_data_dir(), kApplicationId, "cloud", nullptr);
+  std::string out = dir;
+  g_free(dir);
+  return out;
+}
+
+std::string cloudDatabaseFile(const std::string& dataDir) {
+  return dataDir + "/cloud.sqlite";
+}
+
+void openEmbeddedCloud(EmbeddedCloudOptions options, CloudCallback<CloudServices> done) {
+  if (options.dataDir.empty() || g_mkdir_with_parents(options.dataDir.c_str(), 0700) != 0) {
+    return postToMainLoop([done] {
+      done(CloudError{"unavailable", "The cloud data folder could not be created."});
+    });
+  }
+  chmod(options.dataDir.c_str(), 0700);
+  if (options.auth.outboxDir.empty()) options.auth.outboxDir = options.dataDir + "/outbox";
+
+  auto store = std::make_shared<EmbeddedStore>(cloudDatabaseFile(options.dataDir));
+  auto auth = std::make_shared<EmbeddedAuth>(store, options.secrets, options.auth);
+  std::weak_ptr<EmbeddedAuth> weakAuth = auth;
+  AuthContextSource who = [weakAuth](std::function<void(AuthContext)> give) {
+    if (auto a = weakAuth.lock()) return a->authContext(std::move(give));
+    postToMainLoop([give] { give(AuthContext{}); });
+  };
+  CloudServices services;
+  services.auth = auth;
+  services.documents = std::make_shared<EmbeddedDocuments>(store, who, options.auth.clock);
+  services.files = std::make_shared<EmbeddedFiles>(store, who, options.dataDir + "/files");
+  if (options.functions) services.functions = options.functions(auth);
+
+  // The store answers a first job once its file is open, so a broken file shows here.
+  store->post([auth, services, done](SqliteConnection* db, const CloudError& openError) {
+    const bool opened = db != nullptr;
+    postToMainLoop([auth, services, done, opened, openError] {
+      if (!opened) return done(openError);
+      auth->initialize([services, done](CloudStatus s) {
+        if (!s) return done(s.error());
+        done(services);
+      });
+    });
+  });
+}
+
+}  // namespace veltaro

@@ -1,0 +1,172 @@
+#include "app/core/platform/cloud/embedded_documents.h"
+
+#include <glib.h>
+#include <sodium.h>
+
+#include "app/core/platform/cloud/document_engine.h"
+#include "app/core/state/main_loop.h"
+
+namespace veltaro {
+
+namespace {
+
+bool sameResult(const CloudResult<QuerySnapshot>& a, const CloudResult<QuerySnapshot>& b) {
+  if (a.ok() != b.ok()) return false;
+  return a.ok() ? a.value() == b.value() : a.error() == b.error();
+}
+
+}  // namespace
+
+EmbeddedDocuments::EmbeddedDocuments(std::shared_ptr<EmbeddedStore> store, AuthContextSource who,
+                                     std::function<std::int64_t()> clock)
+    : store_(std::move(store)), who_(std::move(who)), clock_(std::move(clock)) {
+  if (sodium_init() < 0) g_error("libsodium could not be initialised");
+}
+
+std::string EmbeddedDocuments::newDocumentId() const {
+  static constexpr char kAlphabet[] =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  std::string id(20, 'A');
+  for (auto& c : id) c = kAlphabet[randombytes_uniform(sizeof kAlphabet - 1)];
+  return id;
+}
+
+template <typename R>
+void EmbeddedDocuments::run(std::function<CloudResult<R>(DocumentEngine&)> work,
+                            CloudCallback<R> done) {
+  std::weak_ptr<EmbeddedDocuments> weak = weak_from_this();
+  who_([weak, work = std::move(work), done = std::move(done)](AuthContext who) mutable {
+    auto self = weak.lock();
+    if (!self) return done(CloudError{"cancelled", "The document store was closed."});
+    const std::int64_t now = self->clock_ ? self->clock_() : Timestamp::now().micros;
+    self->store_->post(
+        [weak, who = std::move(who), now, work = std::move(work), done = std::move(done)](
+            SqliteConnection* db, const CloudError& openError) mutable {
+          if (db == nullptr) {
+            return postToMainLoop([done, openError] { done(openError); });
+          }
+          DocumentEngine engine(*db, who, now);
+          CloudResult<R> result = work(engine);
+          std::set<std::string> changed = engine.changedCollections();
+          postToMainLoop([weak, done, result = std::move(result), changed = std::move(changed)] {
+            done(result);
+            if (changed.empty()) return;
+            if (auto self = weak.lock()) self->collectionsChanged(changed);
+          });
+        });
+  });
+}
+
+void EmbeddedDocuments::get(const std::string& path, CloudCallback<DocumentSnapshot> done) {
+  run<DocumentSnapshot>([path](DocumentEngine& e) { return e.get(path); }, std::move(done));
+}
+
+void EmbeddedDocuments::writeAll(std::vector<DocumentWrite> writes, CloudStatusCallback done) {
+  run<CloudDone>([writes = std::move(writes)](DocumentEngine& e) { return e.apply(writes); },
+                 std::move(done));
+}
+
+void EmbeddedDocuments::set(const std::string& path, CloudJson data, bool merge,
+                            CloudStatusCallback done) {
+  writeAll({{merge ? WriteKind::merge : WriteKind::set, path, std::move(data)}}, std::move(done));
+}
+
+void EmbeddedDocuments::update(const std::string& path, CloudJson fields,
+                               CloudStatusCallback done) {
+  writeAll({{WriteKind::update, path, std::move(fields)}}, std::move(done));
+}
+
+void EmbeddedDocuments::remove(const std::string& path, CloudStatusCallback done) {
+  writeAll({{WriteKind::remove, path, CloudJson::object()}}, std::move(done));
+}
+
+void EmbeddedDocuments::add(const std::string& collectionPath, CloudJson data,
+                            CloudCallback<std::string> done) {
+  if (!cloud_path::isCollectionPath(collectionPath)) {
+    return postToMainLoop([done, collectionPath] {
+      done(CloudError{"invalid-argument", "Not a collection path: " + collectionPath});
+    });
+  }
+  std::string id = newDocumentId();
+  writeAll({{WriteKind::set, collectionPath + "/" + id, std::move(data)}},
+           [done, id](CloudStatus s) {
+             if (!s) return done(s.error());
+             done(id);
+           });
+}
+
+void EmbeddedDocuments::query(const Query& q, CloudCallback<QuerySnapshot> done) {
+  run<QuerySnapshot>([q](DocumentEngine& e) { return e.query(q); }, std::move(done));
+}
+
+void EmbeddedDocuments::count(const Query& q, CloudCallback<std::int64_t> done) {
+  run<std::int64_t>(
+      [q](DocumentEngine& e) -> CloudResult<std::int64_t> {
+        auto r = e.query(q);
+        if (!r) return r.error();
+        return static_cast<std::int64_t>(r.value().size());
+      },
+      std::move(done));
+}
+
+void EmbeddedDocuments::commit(const WriteBatch& batch, CloudStatusCallback done) {
+  writeAll(batch.writes(), std::move(done));
+}
+
+void EmbeddedDocuments::runTransaction(TransactionBody body, CloudCallback<CloudJson> done) {
+  run<CloudJson>([body = std::move(body)](DocumentEngine& e) { return e.transact(body); },
+                 std::move(done));
+}
+
+ListenerRegistration EmbeddedDocuments::listen(
+    const Query& q, std::function<void(CloudResult<QuerySnapshot>)> onChange) {
+  const int id = nextListener_++;
+  listeners_[id] = Listener{q, std::move(onChange), std::nullopt, false, false};
+  refresh(id);
+  std::weak_ptr<EmbeddedDocuments> weak = weak_from_this();
+  return ListenerRegistration([weak, id] {
+    if (auto self = weak.lock()) self->listeners_.erase(id);
+  });
+}
+
+void EmbeddedDocuments::collectionsChanged(const std::set<std::string>& collections) {
+  std::vector<int> due;
+  for (const auto& [id, l] : listeners_) {
+    if (collections.count(l.query.collectionPath)) due.push_back(id);
+  }
+  for (int id : due) refresh(id);
+}
+
+void EmbeddedDocuments::refresh(int id) {
+  auto it = listeners_.find(id);
+  if (it == listeners_.end()) return;
+  if (it->second.running) {
+    it->second.again = true;
+    return;
+  }
+  it->second.running = true;
+  std::weak_ptr<EmbeddedDocuments> weak = weak_from_this();
+  Query q = it->second.query;
+  run<QuerySnapshot>([q](DocumentEngine& e) { return e.query(q); },
+                     [weak, id](CloudResult<QuerySnapshot> r) {
+                       auto self = weak.lock();
+                       if (!self) return;
+                       auto it = self->listeners_.find(id);
+                       if (it == self->listeners_.end()) return;
+                       Listener& l = it->second;
+                       l.running = false;
+                       const bool changed = !l.last || !sameResult(*l.last, r);
+                       if (changed) l.last = r;
+                       if (l.again) {
+                         l.again = false;
+                         self->refresh(id);
+                       }
+                       if (changed) {
+                         // Copy: the listener may remove itself while notified.
+                         auto notify = l.onChange;
+                         notify(r);
+                       }
+                     });
+}
+
+}  // namespace veltaro

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+
+#include "app/core/platform/cloud/access_rules.h"
+#include "app/core/platform/cloud/cloud_documents.h"
+#include "app/core/platform/cloud/embedded_store.h"
+
+namespace veltaro {
+
+class DocumentEngine;
+
+// Gives the identity of the caller at the moment an operation starts (on the main loop).
+using AuthContextSource = std::function<void(std::function<void(AuthContext)>)>;
+
+// The document database of the embedded cloud: the documents table of the store's SQLite file,
+// worked on by the store's worker; results and live-query updates come back on the main loop.
+class EmbeddedDocuments : public CloudDocuments,
+                          public std::enable_shared_from_this<EmbeddedDocuments> {
+ public:
+  EmbeddedDocuments(std::shared_ptr<EmbeddedStore> store, AuthContextSource who,
+                    std::function<std::int64_t()> clock = {});
+
+  std::string newDocumentId() const override;
+  void get(const std::string& documentPath, CloudCallback<DocumentSnapshot> done) override;
+  void set(const std::string& documentPath, CloudJson data, bool merge,
+           CloudStatusCallback done) override;
+  void update(const std::string& documentPath, CloudJson fields, CloudStatusCallback done) override;
+  void remove(const std::string& documentPath, CloudStatusCallback done) override;
+  void add(const std::string& collectionPath, CloudJson data,
+           CloudCallback<std::string> done) override;
+  void query(const Query& query, CloudCallback<QuerySnapshot> done) override;
+  void count(const Query& query, CloudCallback<std::int64_t> done) override;
+  void commit(const WriteBatch& batch, CloudStatusCallback done) override;
+  void runTransaction(TransactionBody body, CloudCallback<CloudJson> done) override;
+  ListenerRegistration listen(const Query& query,
+                              std::function<void(CloudResult<QuerySnapshot>)> onChange) override;
+
+ private:
+  struct Listener {
+    Query query;
+    std::function<void(CloudResult<QuerySnapshot>)> onChange;
+    std::optional<CloudResult<QuerySnapshot>> last;
+    bool running = false;
+    bool again = false;
+  };
+
+  template <typename R>
+  void run(std::function<CloudResult<R>(DocumentEngine&)> work, CloudCallback<R> done);
+  void writeAll(std::vector<DocumentWrite> writes, CloudStatusCallback done);
+  void collectionsChanged(const std::set<std::string>& collections);
+  void refresh(int id);
+
+  std::shared_ptr<EmbeddedStore> store_;
+  AuthContextSource who_;
+  std::function<std::int64_t()> clock_;
+  std::map<int, Listener> listeners_;
+  int nextListener_ = 1;
+};
+
+}  // namespace veltaro

@@ -1,0 +1,73 @@
+#include "app/core/platform/cloud/embedded_store.h"
+
+namespace veltaro {
+
+EmbeddedStore::EmbeddedStore(std::string databaseFile)
+    : file_(std::move(databaseFile)), thread_([this] { run(); }) {}
+
+EmbeddedStore::~EmbeddedStore() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  wake_.notify_one();
+  thread_.join();
+}
+
+void EmbeddedStore::post(Job job) {
+  {
+    std::lock_guard lock(mutex_);
+    jobs_.push_back(std::move(job));
+  }
+  wake_.notify_one();
+}
+
+void EmbeddedStore::createSchema(SqliteConnection& db) {
+  db.exec(R"sql(
+    CREATE TABLE IF NOT EXISTS documents(
+      path TEXT PRIMARY KEY, parent TEXT NOT NULL, data TEXT NOT NULL,
+      create_time INTEGER NOT NULL, update_time INTEGER NOT NULL);
+    CREATE INDEX IF NOT EXISTS documents_parent ON documents(parent);
+    CREATE TABLE IF NOT EXISTS accounts(
+      uid TEXT PRIMARY KEY, email TEXT NOT NULL, email_key TEXT NOT NULL UNIQUE,
+      password_hash TEXT NOT NULL, display_name TEXT NOT NULL DEFAULT '',
+      photo_url TEXT NOT NULL DEFAULT '', email_verified INTEGER NOT NULL DEFAULT 0,
+      claims TEXT NOT NULL DEFAULT '{}', created_at INTEGER NOT NULL,
+      last_sign_in_at INTEGER NOT NULL DEFAULT 0, disabled INTEGER NOT NULL DEFAULT 0);
+    CREATE TABLE IF NOT EXISTS sessions(
+      token_hash TEXT PRIMARY KEY, uid TEXT NOT NULL, created_at INTEGER NOT NULL);
+    CREATE INDEX IF NOT EXISTS sessions_uid ON sessions(uid);
+    CREATE TABLE IF NOT EXISTS action_codes(
+      code_hash TEXT PRIMARY KEY, uid TEXT NOT NULL, mode TEXT NOT NULL, email TEXT NOT NULL,
+      new_email TEXT NOT NULL DEFAULT '', expires_at INTEGER NOT NULL,
+      used INTEGER NOT NULL DEFAULT 0);
+    CREATE TABLE IF NOT EXISTS files(
+      path TEXT PRIMARY KEY, content_type TEXT NOT NULL, cache_control TEXT NOT NULL,
+      size INTEGER NOT NULL, updated_at INTEGER NOT NULL);
+  )sql");
+}
+
+void EmbeddedStore::run() {
+  std::unique_ptr<SqliteConnection> db;
+  CloudError openError;
+  try {
+    db = std::make_unique<SqliteConnection>(file_);
+    createSchema(*db);
+  } catch (const SqliteError& e) {
+    db.reset();
+    openError = {"unavailable", std::string("The cloud store could not be opened: ") + e.what()};
+  }
+  while (true) {
+    Job job;
+    {
+      std::unique_lock lock(mutex_);
+      wake_.wait(lock, [&] { return stopping_ || !jobs_.empty(); });
+      if (jobs_.empty()) return;
+      job = std::move(jobs_.front());
+      jobs_.pop_front();
+    }
+    job(db.get(), openError);
+  }
+}
+
+}  // namespace veltaro

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "app/core/platform/cloud/cloud_result.h"
+
+typedef struct _VeltaroMessenger VeltaroMessenger;
+
+namespace veltaro {
+
+// Where the embedded accounts keep their secrets: the token-signing key and the saved session.
+// Answers on the main loop; a missing key reads as nothing.
+class SecretStore {
+ public:
+  virtual ~SecretStore() = default;
+  virtual void read(const std::string& key, CloudCallback<std::optional<std::string>> done) = 0;
+  virtual void write(const std::string& key, const std::string& value,
+                     CloudStatusCallback done) = 0;
+  virtual void remove(const std::string& key, CloudStatusCallback done) = 0;
+};
+
+// The desktop keyring, through the secure-storage channel of the native side.
+class ChannelSecretStore : public SecretStore {
+ public:
+  // Holds a reference to `messenger`, the app's end of the channels.
+  explicit ChannelSecretStore(VeltaroMessenger* messenger);
+  ~ChannelSecretStore() override;
+  ChannelSecretStore(const ChannelSecretStore&) = delete;
+  ChannelSecretStore& operator=(const ChannelSecretStore&) = delete;
+
+  void read(const std::string& key, CloudCallback<std::optional<std::string>> done) override;
+  void write(const std::string& key, const std::string& value, CloudStatusCallback done) override;
+  void remove(const std::string& key, CloudStatusCallback done) override;
+
+ private:
+  VeltaroMessenger* messenger_;
+};
+
+}  // namespace veltaro
