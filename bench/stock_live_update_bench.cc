@@ -35,8 +35,14 @@ class BenchEvents : public LiveEventSource {
 // Keeps nothing: the snapshot encode still runs on its worker, as in the app.
 class DiscardStore : public StockSnapshotStore {
  public:
-  std::optional<nlohmann::json> get(const std::string&) override { return std::nullopt; }
-  void put(const std::string&, const nlohmann::json&) override {}
+  void get(const std::string&,
+           std::function<void(Outcome<std::optional<nlohmann::json>>)> done) override {
+    done(Outcome<std::optional<nlohmann::json>>::success(std::nullopt));
+  }
+  void put(const std::string&, nlohmann::json,
+           std::function<void(std::exception_ptr)> done) override {
+    done(nullptr);
+  }
 };
 
 class QuietSink : public LogSink {

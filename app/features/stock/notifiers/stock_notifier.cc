@@ -2,6 +2,7 @@
 
 #include "app/core/errors/app_exception.h"
 #include "app/core/services/app_logger.h"
+#include "app/core/services/box_cache_service.h"
 #include "app/core/state/async.h"
 #include "app/features/stock/notifiers/stock_market_decision.h"
 
@@ -18,8 +19,67 @@ std::string orNull(const std::optional<std::string>& text) {
 const NotifierProvider<StockMarketSummaryFeed> stockMarketSummaryProvider(
     "stockMarketSummaryProvider");
 
+namespace {
+
+// The `stocks_cache` box through the app's cache service; the list's maps are decoded and
+// encoded on a worker.
+class BoxStockListCache final : public StockListCache {
+ public:
+  explicit BoxStockListCache(std::shared_ptr<BoxCacheService> service)
+      : service_(std::move(service)) {}
+
+  bool hasNoCache() override { return service_->hasNoCache(); }
+
+  void getCachedStocks(std::function<void(std::optional<std::vector<StockModel>>)> done) override {
+    auto maps = std::make_shared<std::optional<std::vector<nlohmann::json>>>(
+        service_->getCachedStockMaps());
+    runAsync(
+        LifetimeToken::always(),
+        [maps]() -> std::optional<std::vector<StockModel>> {
+          if (!*maps) return std::nullopt;
+          std::vector<StockModel> stocks;
+          stocks.reserve((*maps)->size());
+          for (const auto& m : **maps) stocks.push_back(StockModel::fromJson(m));
+          return stocks;
+        },
+        [done = std::move(done)](Outcome<std::optional<std::vector<StockModel>>> result) {
+          if (!result.ok()) {
+            AppLogger::e("StockNotifier: cache load error", result.error());
+            done(std::nullopt);
+            return;
+          }
+          done(std::move(result).value());
+        });
+  }
+
+  bool isCacheFreshFor(const std::optional<std::string>& asOf) override {
+    return service_->isCacheFreshFor(asOf);
+  }
+
+  void cacheStocks(StockListPtr stocks, const std::string& asOf) override {
+    runAsync(
+        LifetimeToken::always(),
+        [stocks] {
+          std::vector<nlohmann::json> maps;
+          maps.reserve(stocks->size());
+          for (const auto& s : *stocks) maps.emplace_back(s.toJson());
+          return maps;
+        },
+        [service = service_, asOf](Outcome<std::vector<nlohmann::json>> maps) {
+          if (maps.ok()) service->cacheStocks(maps.value(), asOf);
+        });
+  }
+
+ private:
+  std::shared_ptr<BoxCacheService> service_;
+};
+
+}  // namespace
+
 const Provider<std::shared_ptr<StockListCache>> stockListCacheProvider(
-    "stockListCacheProvider", [](Ref&) { return std::shared_ptr<StockListCache>(); });
+    "stockListCacheProvider", [](Ref& ref) -> std::shared_ptr<StockListCache> {
+      return std::make_shared<BoxStockListCache>(ref.watch(boxCacheServiceProvider));
+    });
 
 const NotifierProvider<StockNotifier> stockProvider("stockProvider");
 

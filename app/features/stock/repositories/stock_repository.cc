@@ -1,11 +1,11 @@
 #include "app/features/stock/repositories/stock_repository.h"
 
-#include <atomic>
 #include <chrono>
 #include <utility>
 
 #include "app/core/network/market_sse_hub.h"
 #include "app/core/network/veltaro_api_client.h"
+#include "app/core/platform/box_store.h"
 #include "app/core/router/location_codec.h"
 #include "app/features/stock/models/json_fields.h"
 #include "app/features/stock/repositories/stock_log.h"
@@ -75,7 +75,6 @@ class ListHub : public std::enable_shared_from_this<ListHub<T>> {
     if (disposed_) return;
     disposed_ = true;
     guard_.dispose();
-    writesStopped_->store(true);
     sseSubscription_.cancel();
     persistQueue_.close();
     controller_.close();
@@ -111,36 +110,46 @@ class ListHub : public std::enable_shared_from_this<ListHub<T>> {
       List list;
       std::int64_t age = 0;
     };
-    runAsync(
-        token(),
-        [store = deps_.store, key = cacheKey_]() -> std::optional<Cached> {
-          const auto value = store->get(key);
-          if (!value || !value->is_object()) return std::nullopt;
-          const auto cachedAt = value->find("_cachedAt");
-          if (cachedAt == value->end() || !cachedAt->is_number_integer()) return std::nullopt;
-          const std::int64_t age = nowMs() - cachedAt->template get<std::int64_t>();
-          if (age > kSnapshotMaxAgeMs) return std::nullopt;
-          const auto data = value->find("data");
-          if (data == value->end() || !data->is_array()) return std::nullopt;
-          Cached cached;
-          cached.age = age;
-          cached.list.reserve(data->size());
-          for (const auto& element : *data) {
-            if (element.is_object()) cached.list.push_back(T::fromJson(element));
-          }
-          return cached;
-        },
-        [this](Outcome<std::optional<Cached>> result) {
-          if (!result.ok()) {
-            stockLogError(name_ + ": cache read failed", result.error());
-            return;
-          }
-          auto cached = std::move(result).value();
-          if (!cached) return;
-          stockLogInfo(name_ + ": cache emit (" + std::to_string(cached->list.size()) +
-                       ", age=" + std::to_string(cached->age) + "ms)");
-          emit(share(std::move(cached->list)), false);
-        });
+    deps_.store->get(cacheKey_, [weak = this->weak_from_this()](
+                                    Outcome<std::optional<nlohmann::json>> read) mutable {
+      auto self = weak.lock();
+      if (!self || self->disposed_) return;
+      if (!read.ok()) {
+        stockLogError(self->name_ + ": cache read failed", read.error());
+        return;
+      }
+      auto value = std::make_shared<std::optional<nlohmann::json>>(std::move(read).value());
+      runAsync(
+          self->token(),
+          [value]() -> std::optional<Cached> {
+            if (!*value || !(*value)->is_object()) return std::nullopt;
+            const nlohmann::json& snapshot = **value;
+            const auto cachedAt = snapshot.find("_cachedAt");
+            if (cachedAt == snapshot.end() || !cachedAt->is_number_integer()) return std::nullopt;
+            const std::int64_t age = nowMs() - cachedAt->template get<std::int64_t>();
+            if (age > kSnapshotMaxAgeMs) return std::nullopt;
+            const auto data = snapshot.find("data");
+            if (data == snapshot.end() || !data->is_array()) return std::nullopt;
+            Cached cached;
+            cached.age = age;
+            cached.list.reserve(data->size());
+            for (const auto& element : *data) {
+              if (element.is_object()) cached.list.push_back(T::fromJson(element));
+            }
+            return cached;
+          },
+          [self](Outcome<std::optional<Cached>> result) {
+            if (!result.ok()) {
+              stockLogError(self->name_ + ": cache read failed", result.error());
+              return;
+            }
+            auto cached = std::move(result).value();
+            if (!cached) return;
+            stockLogInfo(self->name_ + ": cache emit (" + std::to_string(cached->list.size()) +
+                         ", age=" + std::to_string(cached->age) + "ms)");
+            self->emit(share(std::move(cached->list)), false);
+          });
+    });
   }
 
   void startRest() {
@@ -188,6 +197,7 @@ class ListHub : public std::enable_shared_from_this<ListHub<T>> {
     if (persist && deps_.store) persistQueue_.add(std::move(list));
   }
 
+  // Encodes on a worker, then writes the snapshot; failures are logged, never passed on.
   void persistNow(ListPtr list, std::function<void(std::exception_ptr)> done) {
     if (disposed_) {
       done(nullptr);
@@ -195,17 +205,31 @@ class ListHub : public std::enable_shared_from_this<ListHub<T>> {
     }
     runAsync(
         LifetimeToken::always(),
-        [store = deps_.store, key = cacheKey_, list, stopped = writesStopped_] {
-          if (stopped->load()) return;
+        [list] {
           auto encoded = nlohmann::json::array();
           encoded.get_ref<nlohmann::json::array_t&>().reserve(list->size());
           for (const auto& item : *list) encoded.push_back(nlohmann::json(item.toJson()));
-          if (stopped->load()) return;
-          store->put(key, nlohmann::json{{"_cachedAt", nowMs()}, {"data", std::move(encoded)}});
+          return nlohmann::json{{"_cachedAt", nowMs()}, {"data", std::move(encoded)}};
         },
-        [name = name_, done = std::move(done)](Outcome<void> result) {
-          if (!result.ok()) stockLogError(name + ": cache write failed", result.error());
-          done(nullptr);
+        [weak = this->weak_from_this(), name = name_,
+         done = std::move(done)](Outcome<nlohmann::json> encoded) mutable {
+          auto self = weak.lock();
+          if (!encoded.ok()) {
+            stockLogError(name + ": cache write failed", encoded.error());
+            done(nullptr);
+            return;
+          }
+          // Nothing is written once the hub is disposed.
+          if (!self || self->disposed_) {
+            done(nullptr);
+            return;
+          }
+          self->deps_.store->put(self->cacheKey_, std::move(encoded).value(),
+                                 [name, done](std::exception_ptr failure) {
+                                   if (failure)
+                                     stockLogError(name + ": cache write failed", failure);
+                                   done(nullptr);
+                                 });
         });
   }
 
@@ -220,7 +244,6 @@ class ListHub : public std::enable_shared_from_this<ListHub<T>> {
   ListPtr latest_;
   bool started_ = false;
   bool disposed_ = false;
-  std::shared_ptr<std::atomic<bool>> writesStopped_ = std::make_shared<std::atomic<bool>>(false);
   Lifetime lifetime_;
 };
 
@@ -525,8 +548,59 @@ void StockRepositoryV2::dispose() {
 
 // ---------------------------------------------------------------------------------------------
 
+namespace {
+
+// The box "cache_v2_stocks" of the app's box store, opened on first use; both hubs share it and
+// never close it.
+class BoxStockSnapshotStore final : public StockSnapshotStore {
+ public:
+  explicit BoxStockSnapshotStore(BoxStore* store) : store_(store) {}
+
+  void get(const std::string& key,
+           std::function<void(Outcome<std::optional<nlohmann::json>>)> done) override {
+    withBox([key, done = std::move(done)](Outcome<std::shared_ptr<Box>> box) {
+      if (!box.ok()) {
+        done(Outcome<std::optional<nlohmann::json>>::failure(box.error()));
+        return;
+      }
+      done(Outcome<std::optional<nlohmann::json>>::success(box.value()->get(key)));
+    });
+  }
+
+  void put(const std::string& key, nlohmann::json value,
+           std::function<void(std::exception_ptr)> done) override {
+    auto shared = std::make_shared<nlohmann::json>(std::move(value));
+    withBox([key, shared, done = std::move(done)](Outcome<std::shared_ptr<Box>> box) {
+      if (!box.ok()) {
+        done(box.error());
+        return;
+      }
+      box.value()->put(key, std::move(*shared),
+                       [done](Outcome<void> written) { done(written.error()); });
+    });
+  }
+
+ private:
+  void withBox(std::function<void(Outcome<std::shared_ptr<Box>>)> use) {
+    BoxStore& store = store_ ? *store_ : BoxStore::instance();
+    if (auto box = store.box(kStockSnapshotBox)) {
+      use(Outcome<std::shared_ptr<Box>>::success(std::move(box)));
+      return;
+    }
+    store.openBox(kStockSnapshotBox, std::move(use));
+  }
+
+  BoxStore* store_;
+};
+
+}  // namespace
+
+std::shared_ptr<StockSnapshotStore> makeBoxStockSnapshotStore(BoxStore* store) {
+  return std::make_shared<BoxStockSnapshotStore>(store);
+}
+
 const Provider<std::shared_ptr<StockSnapshotStore>> stockSnapshotStoreProvider(
-    "stockSnapshotStoreProvider", [](Ref&) { return std::shared_ptr<StockSnapshotStore>(); });
+    "stockSnapshotStoreProvider", [](Ref&) { return makeBoxStockSnapshotStore(); });
 
 namespace {
 

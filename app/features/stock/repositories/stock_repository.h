@@ -58,15 +58,21 @@ class LiveEventSource {
   virtual Stream<SseEvent> eventsOf(const std::string& name) const = 0;
 };
 
-// The local box "cache_v2_stocks". Called on worker threads; implementations are thread-safe.
+// The local box "cache_v2_stocks". Main loop only; callbacks run on the main loop.
 class StockSnapshotStore {
  public:
   virtual ~StockSnapshotStore() = default;
-  // The value under `key`, or none. Throws on a read failure.
-  virtual std::optional<nlohmann::json> get(const std::string& key) = 0;
-  // Replaces the value under `key`. Throws on a write failure.
-  virtual void put(const std::string& key, const nlohmann::json& value) = 0;
+  // The value under `key`, or none; a failure when the box cannot be opened.
+  virtual void get(const std::string& key,
+                   std::function<void(Outcome<std::optional<nlohmann::json>>)> done) = 0;
+  // Replaces the value under `key`; `done` gets the write's failure or null.
+  virtual void put(const std::string& key, nlohmann::json value,
+                   std::function<void(std::exception_ptr)> done) = 0;
 };
+
+class BoxStore;
+// The snapshot store over a box store (null: the app's).
+std::shared_ptr<StockSnapshotStore> makeBoxStockSnapshotStore(BoxStore* store = nullptr);
 
 // A failed read of the backend: a reply other than 200 with an object body. Transport failures
 // arrive as the REST client's own errors.

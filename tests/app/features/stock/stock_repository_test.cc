@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "app/core/network/veltaro_api_client.h"
+#include "app/core/platform/box_store.h"
 #include "app/core/state/main_loop.h"
 #include "tests/support/test_paths.h"
 
@@ -38,13 +39,22 @@ class FakeEvents : public LiveEventSource {
 
 class MemoryStore : public StockSnapshotStore {
  public:
-  std::optional<json> get(const std::string& key) override {
+  void get(const std::string& key,
+           std::function<void(Outcome<std::optional<json>>)> done) override {
+    done(Outcome<std::optional<json>>::success(get(key)));
+  }
+  void put(const std::string& key, json value,
+           std::function<void(std::exception_ptr)> done) override {
+    put(key, value);
+    done(nullptr);
+  }
+  std::optional<json> get(const std::string& key) {
     std::lock_guard lock(mutex_);
     auto it = values_.find(key);
     if (it == values_.end()) return std::nullopt;
     return it->second;
   }
-  void put(const std::string& key, const json& value) override {
+  void put(const std::string& key, const json& value) {
     std::lock_guard lock(mutex_);
     values_[key] = value;
     ++writes_;
@@ -292,6 +302,40 @@ TEST_F(StockRepositoryTest, StockBySymbolAndPriceHistory) {
                        [&](Outcome<StockListPtr> r) { all.emplace(std::move(r)); });
   ASSERT_TRUE(test::pumpUntil([&] { return all.has_value(); }));
   EXPECT_FALSE(all->ok());
+}
+
+TEST_F(StockRepositoryTest, RestartWithTheBackendDownShowsTheLastSnapshotFromDisk) {
+  test::TempDir dir;
+  {
+    BoxStore boxes(dir.path());
+    auto repo = std::make_shared<StockRepositoryV2>(
+        StockRepositoryDeps{client_, events_, makeBoxStockSnapshotStore(&boxes)});
+    std::vector<StockListPtr> seen;
+    auto sub = repo->getAllStocksStream().listen([&](const StockListPtr& l) { seen.push_back(l); });
+    ASSERT_TRUE(test::pumpUntil([&] { return seen.size() == 1; }));
+    events_->send("live-stocks", backendStocks({{"NABIL", 530}, {"NICA", 810}}).dump());
+    ASSERT_TRUE(test::pumpUntil([&] {
+      auto box = boxes.box(kStockSnapshotBox);
+      const auto value = box ? box->get("live_stocks") : std::nullopt;
+      return value && (*value)["data"][0]["ltp"] == 530.0;
+    }));
+    repo->dispose();
+    boxes.flush();
+  }
+  // The backend goes away; a fresh start reads the snapshot from the box file.
+  server_.stop();
+  thread_.join();
+  thread_ = std::thread([] {});
+  BoxStore boxes(dir.path());
+  auto repo = std::make_shared<StockRepositoryV2>(
+      StockRepositoryDeps{client_, events_, makeBoxStockSnapshotStore(&boxes)});
+  std::vector<StockListPtr> seen;
+  auto sub = repo->getAllStocksStream().listen([&](const StockListPtr& l) { seen.push_back(l); });
+  ASSERT_TRUE(test::pumpUntil([&] { return !seen.empty(); }));
+  ASSERT_EQ(seen[0]->size(), 2u);
+  EXPECT_DOUBLE_EQ(seen[0]->at(0).ltp, 530);
+  test::pumpUntil([] { return false; }, 300);  // the failed REST read changes nothing
+  EXPECT_EQ(seen.size(), 1u);
 }
 
 }  // namespace
