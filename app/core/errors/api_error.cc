@@ -1,5 +1,6 @@
 #include "app/core/errors/api_error.h"
 
+#include <cstdint>
 #include <functional>
 
 namespace veltaro {
@@ -25,10 +26,14 @@ ApiError ApiError::fromJson(const nlohmann::json& json) {
   if (!json.is_object()) return e;
   if (auto it = json.find("code"); it != json.end() && it->is_string()) e.code = *it;
   if (auto it = json.find("message"); it != json.end() && it->is_string()) e.message = *it;
-  if (auto it = json.find("statusCode"); it != json.end() && it->is_number_integer() &&
-                                         it->get<std::int64_t>() >= INT32_MIN &&
-                                         it->get<std::int64_t>() <= INT32_MAX) {
-    e.statusCode = it->get<int>();
+  if (auto it = json.find("statusCode"); it != json.end()) {
+    if (it->is_number_unsigned()) {
+      if (it->get<std::uint64_t>() <= INT32_MAX)
+        e.statusCode = static_cast<int>(it->get<std::uint64_t>());
+    } else if (it->is_number_integer()) {
+      auto v = it->get<std::int64_t>();
+      if (v >= INT32_MIN && v <= INT32_MAX) e.statusCode = static_cast<int>(v);
+    }
   }
   if (auto it = json.find("details"); it != json.end() && !it->is_null()) e.details = *it;
   return e;

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <thread>
 
+#include "app/core/platform/http/json_depth.h"
 #include "app/core/state/main_loop.h"
 
 namespace veltaro {
@@ -237,7 +238,8 @@ struct HttpTransport::Io {
       r.body = std::move(t.body);
       if (t.decodeJson) {
         auto type = r.headers.find("content-type");
-        if (type != r.headers.end() && lower(type->second).find("json") != std::string::npos) {
+        if (type != r.headers.end() && lower(type->second).find("json") != std::string::npos &&
+            jsonNestingWithin(r.body)) {
           r.json = nlohmann::json::parse(r.body, nullptr, false);
           r.jsonDecoded = !r.json.is_discarded();
           if (!r.jsonDecoded) r.json = nullptr;
