@@ -1,18 +1,34 @@
 // The app module's entry: the engine calls it once, on the main loop, after the view is realised.
 #include <gtkmm/main.h>
 
+#include "app/core/bootstrap/bootstrap.h"
+#include "app/core/platform/platform_channel.h"
+#include "app/core/ui/app_root.h"
 #include "app/core/ui/startup_frame.h"
 #include "app/core/ui/toolkit.h"
 #include "veltaro/engine/appmodule.h"
+#include "veltaro/engine/view.h"
 
 extern "C" __attribute__((visibility("default"))) void veltaro_app_main(VeltaroView* view, int argc,
                                                                         char** argv) {
+  // The arguments are not read.
   (void)argc;
   (void)argv;
   // GTK is already running; the C++ wrappers need their own one-time set-up.
   Gtk::Main::init_gtkmm_internals();
   // Fonts from third_party/ and the app's style sheet (dark until the saved theme mode applies).
   veltaro::ui::initialize(true);
-  Gtk::Widget* root = veltaro::ui::buildStartupFrame();
-  veltaro_view_set_root(view, root->gobj());
+  veltaro::setAppMessenger(veltaro_view_get_messenger(view));
+  // A first root at once, so the window can show while the services start.
+  Gtk::Widget* frame = veltaro::ui::buildStartupFrame();
+  veltaro_view_set_root(view, frame->gobj());
+
+  veltaro::StartupDependencies deps;
+  deps.installToolkitErrorHook = veltaro::ui::installToolkitErrorHook;
+  g_object_ref(view);
+  deps.runApp = [view](std::unique_ptr<veltaro::ProviderContainer> scope) {
+    veltaro::ui::runApp(view, std::move(scope));
+    g_object_unref(view);
+  };
+  veltaro::startApp(std::move(deps));
 }

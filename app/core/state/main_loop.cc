@@ -4,6 +4,17 @@
 
 namespace veltaro {
 
+namespace {
+std::function<void(std::exception_ptr)>& uncaughtHandler() {
+  static std::function<void(std::exception_ptr)> handler;
+  return handler;
+}
+}  // namespace
+
+void setUncaughtErrorHandler(std::function<void(std::exception_ptr)> handler) {
+  uncaughtHandler() = std::move(handler);
+}
+
 void postToMainLoop(std::function<void()> fn) {
   auto* boxed = new std::function<void()>(std::move(fn));
   // A source of its own rather than invoke(): invoke() runs at once when called on the main
@@ -13,7 +24,13 @@ void postToMainLoop(std::function<void()> fn) {
   g_source_set_callback(
       source,
       [](gpointer data) -> gboolean {
-        (*static_cast<std::function<void()>*>(data))();
+        try {
+          (*static_cast<std::function<void()>*>(data))();
+        } catch (...) {
+          // An exception must not unwind through GLib's C frames.
+          if (!uncaughtHandler()) std::terminate();
+          uncaughtHandler()(std::current_exception());
+        }
         return G_SOURCE_REMOVE;
       },
       boxed, [](gpointer data) { delete static_cast<std::function<void()>*>(data); });

@@ -1,0 +1,103 @@
+#include "app/core/ui/app_root.h"
+
+#include <glibmm/exceptionhandler.h>
+#include <gtk/gtk.h>
+
+#include <cstdio>
+
+#include "app/core/services/app_logger.h"
+#include "app/core/services/crash_log.h"
+#include "veltaro/engine/view.h"
+
+namespace veltaro::ui {
+
+namespace {
+
+RootViewBuilder& builderSlot() {
+  static RootViewBuilder builder;
+  return builder;
+}
+
+ProviderContainer*& scopeSlot() {
+  static ProviderContainer* scope = nullptr;
+  return scope;
+}
+
+void presentToolkitError(const std::string& text) {
+  std::fprintf(stderr, "══╡ TOOLKIT ERROR ╞══\n%s\n", text.c_str());
+  std::fflush(stderr);
+}
+
+void onSignalHandlerException() {
+  std::exception_ptr error = std::current_exception();
+  try {
+    throw;
+  } catch (const Glib::Exception& e) {
+    const std::string text = e.what().raw();
+    presentToolkitError(text);
+    CrashLog::record("ToolkitError", std::string_view(text));
+  } catch (const std::exception& e) {
+    presentToolkitError(e.what());
+    CrashLog::record("ToolkitError", error);
+  } catch (...) {
+    presentToolkitError("unknown error");
+    CrashLog::record("ToolkitError", std::string_view("unknown error"));
+  }
+}
+
+void onToolkitCritical(const gchar* domain, GLogLevelFlags level, const gchar* message, gpointer) {
+  g_log_default_handler(domain, level, message, nullptr);
+  CrashLog::record("ToolkitError",
+                   std::string(domain != nullptr ? domain : "") + ": " + (message ? message : ""));
+}
+
+}  // namespace
+
+void setRootViewBuilder(RootViewBuilder builder) {
+  builderSlot() = std::move(builder);
+}
+
+ProviderContainer* appProviderScope() {
+  return scopeSlot();
+}
+
+void runApp(VeltaroView* view, std::unique_ptr<ProviderContainer> scope) {
+  ProviderContainer* raw = scope.release();
+  scopeSlot() = raw;
+  // The scope goes with the view, on the main loop, when the window closes.
+  g_object_set_data_full(G_OBJECT(view), "veltaro-provider-scope", raw, [](gpointer data) {
+    auto* container = static_cast<ProviderContainer*>(data);
+    if (scopeSlot() == container) scopeSlot() = nullptr;
+    delete container;
+  });
+  GtkWidget* root = nullptr;
+  if (builderSlot()) {
+    if (Gtk::Widget* widget = builderSlot()(*raw)) {
+      root = widget->gobj();
+      veltaro_view_set_root(view, root);
+    }
+  }
+  if (root == nullptr) root = gtk_bin_get_child(GTK_BIN(view));
+  if (root == nullptr) {
+    AppLogger::i("App startup trace completed");
+    return;
+  }
+  // After the root's first frame.
+  gtk_widget_add_tick_callback(
+      root,
+      [](GtkWidget*, GdkFrameClock*, gpointer) -> gboolean {
+        AppLogger::i("App startup trace completed");
+        return G_SOURCE_REMOVE;
+      },
+      nullptr, nullptr);
+}
+
+void installToolkitErrorHook() {
+  Glib::add_exception_handler(&onSignalHandlerException);
+  for (const char* domain : {"Gtk", "Gdk", "GLib-GObject", "glibmm", "gtkmm"}) {
+    g_log_set_handler(domain, static_cast<GLogLevelFlags>(G_LOG_LEVEL_CRITICAL), onToolkitCritical,
+                      nullptr);
+  }
+}
+
+}  // namespace veltaro::ui
