@@ -1,0 +1,27 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace veltaro {
+
+enum class LaunchMode { platformDefault, externalApplication };
+
+// Opens a link outside the app through the "veltaro/url_launcher" channel; `done(opened)` runs
+// on the main loop. A failure of the opener is logged as "Could not open <link>". When the link
+// did not open, `showError` (if given; a screen passes one that shows an error snack bar while it
+// is still shown) gets `failureMessage`, "Could not open the link." unless the caller gives one.
+void safeLaunchUrl(const std::optional<std::string>& target, std::function<void(bool)> done = {},
+                   std::function<void(const std::string&)> showError = {},
+                   const std::optional<std::string>& failureMessage = std::nullopt,
+                   LaunchMode mode = LaunchMode::platformDefault);
+
+// WhatsApp's click-to-chat link for the digits of `phone`, opened in an external application.
+void openWhatsApp(const std::string& phone, std::function<void(const std::string&)> showError = {},
+                  std::function<void(bool)> done = {});
+
+// "https://wa.me/<digits>"
+std::string whatsAppLink(const std::string& phone);
+
+}  // namespace veltaro
