@@ -3,6 +3,7 @@
 
 #include "app/core/bootstrap/bootstrap.h"
 #include "app/core/platform/platform_channel.h"
+#include "app/core/root/ui/app_root.h"
 #include "app/core/ui/app_root.h"
 #include "app/core/ui/startup_frame.h"
 #include "app/core/ui/toolkit.h"
@@ -23,6 +24,8 @@ extern "C" __attribute__((visibility("default"))) void veltaro_app_main(VeltaroV
   Gtk::Widget* frame = veltaro::ui::buildStartupFrame();
   veltaro_view_set_root(view, frame->gobj());
 
+  // The router's root view replaces the frame once the services are up.
+  veltaro::installAppRoot();
   veltaro::StartupDependencies deps;
   deps.installToolkitErrorHook = veltaro::ui::installToolkitErrorHook;
   g_object_ref(view);

@@ -1,7 +1,9 @@
 #include "app/core/router/app_router.h"
 
+#include "app/core/router/app_analytics_observer.h"
 #include "app/core/router/app_routes.h"
 #include "app/core/router/signed_in.h"
+#include "app/core/services/analytics_service.h"
 
 namespace veltaro {
 
@@ -35,7 +37,13 @@ Router::Config appRouterConfig(std::function<bool()> isSignedIn) {
 }
 
 Router& router() {
-  static Router* instance = new Router(appRouterConfig(&cloudUserSignedIn));
+  static Router* instance = [] {
+    auto* r = new Router(appRouterConfig(&cloudUserSignedIn));
+    // The cloud analytics observer is not added: cloud analytics is off on this platform.
+    static AppAnalyticsObserver pageViews(AnalyticsService::instance());
+    r->addObserver(&pageViews);
+    return r;
+  }();
   return *instance;
 }
 

@@ -4,15 +4,19 @@
 
 namespace veltaro {
 
-namespace {
-bool mounted = false;
+NavigatorKey& rootNavigatorKey() {
+  static NavigatorKey key;
+  return key;
 }
 
+const Provider<NavigatorKey*> navigatorKeyProvider("navigatorKeyProvider",
+                                                   [](Ref&) { return &rootNavigatorKey(); });
+
+const Provider<Router*> appRouterProvider("appRouterProvider", [](Ref&) { return &router(); },
+                                          {.autoDispose = true});
+
 bool rootNavigatorMounted() {
-  return mounted;
-}
-void setRootNavigatorMounted(bool value) {
-  mounted = value;
+  return rootNavigatorKey().mounted();
 }
 
 std::string currentPortfolioPath() {

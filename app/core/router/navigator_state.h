@@ -2,11 +2,40 @@
 
 #include <string>
 
+#include "app/core/state/provider.h"
+
 namespace veltaro {
 
-// Whether the root page host is on screen and can show pages (set by the root view).
+class Router;
+namespace ui {
+class PageHost;
+}
+
+// The key of the root navigator: the page host that shows the router's pages while the root view
+// is on screen. Code that must show something without a page of its own (app links, the desktop
+// shell, notification links) reads the host through it.
+class NavigatorKey {
+ public:
+  // The root page host, or null while no root view is on screen.
+  ui::PageHost* currentState() const { return host_; }
+  bool mounted() const { return host_ != nullptr; }
+  // Set by the root view while it lives.
+  void attach(ui::PageHost* host) { host_ = host; }
+
+ private:
+  ui::PageHost* host_ = nullptr;
+};
+
+// The one root navigator key of the process.
+NavigatorKey& rootNavigatorKey();
+
+// The root navigator key, for code that reads providers.
+extern const Provider<NavigatorKey*> navigatorKeyProvider;
+// The one router (`router()`); disposing the provider leaves the router as it is.
+extern const Provider<Router*> appRouterProvider;
+
+// Whether the root page host is on screen and can show pages.
 bool rootNavigatorMounted();
-void setRootNavigatorMounted(bool mounted);
 
 // The portfolio location for the user's chosen style. Until the portfolio style switch is
 // built this is the classic portfolio.

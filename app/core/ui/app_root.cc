@@ -62,18 +62,26 @@ ProviderContainer* appProviderScope() {
 }
 
 void runApp(VeltaroView* view, std::unique_ptr<ProviderContainer> scope) {
-  ProviderContainer* raw = scope.release();
-  scopeSlot() = raw;
-  // The scope goes with the view, on the main loop, when the window closes.
-  g_object_set_data_full(G_OBJECT(view), "veltaro-provider-scope", raw, [](gpointer data) {
-    auto* container = static_cast<ProviderContainer*>(data);
-    if (scopeSlot() == container) scopeSlot() = nullptr;
-    delete container;
-  });
+  // The scope and its root view go with the view, on the main loop, when the window closes:
+  // the root view first, then the scope.
+  struct AppScope {
+    std::unique_ptr<ProviderContainer> container;
+    std::unique_ptr<RootView> root;
+    ~AppScope() {
+      root.reset();
+      if (scopeSlot() == container.get()) scopeSlot() = nullptr;
+      container.reset();
+    }
+  };
+  auto* held = new AppScope{std::move(scope), nullptr};
+  scopeSlot() = held->container.get();
+  g_object_set_data_full(G_OBJECT(view), "veltaro-provider-scope", held,
+                         [](gpointer data) { delete static_cast<AppScope*>(data); });
   GtkWidget* root = nullptr;
   if (builderSlot()) {
-    if (Gtk::Widget* widget = builderSlot()(*raw)) {
-      root = widget->gobj();
+    held->root = builderSlot()(*held->container);
+    if (held->root != nullptr) {
+      root = held->root->widget().gobj();
       veltaro_view_set_root(view, root);
     }
   }

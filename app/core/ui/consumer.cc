@@ -112,6 +112,17 @@ void BuildContext::addWatch(std::function<void()> close) {
 
 // ----- Region -----
 
+namespace {
+ErrorViewBuilder& errorViewBuilder() {
+  static ErrorViewBuilder builder;
+  return builder;
+}
+}  // namespace
+
+void setErrorViewBuilder(ErrorViewBuilder builder) {
+  errorViewBuilder() = std::move(builder);
+}
+
 Region::Region(BuildContext parent, BuildFn build)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL),
       context_(parent.hasContainer() ? &parent.container() : nullptr, parent.host(), parent.page(),
@@ -144,9 +155,12 @@ void Region::rebuild() {
     child = build_ ? build_(context_) : nullptr;
   } catch (...) {
     building_ = false;
-    for (auto& close : newWatches_) close();
-    newWatches_.clear();
-    throw;
+    if (!errorViewBuilder()) {
+      for (auto& close : newWatches_) close();
+      newWatches_.clear();
+      throw;
+    }
+    child = errorViewBuilder()(std::current_exception());
   }
   building_ = false;
   ++builds_;

@@ -13,6 +13,7 @@
 
 #include <gtkmm/box.h>
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -105,6 +106,12 @@ Region* consumer(const BuildContext& parent, BuildFn build);
 
 // Runs every pending region rebuild now (tests; the frame clock does it otherwise).
 void flushRebuilds();
+
+// What a region shows in place of a build that threw (the root view sets it). The region keeps
+// what the failed build watched, so a later change can bring the content back. Unset, the error
+// goes on to the caller of the build.
+using ErrorViewBuilder = std::function<Gtk::Widget*(std::exception_ptr error)>;
+void setErrorViewBuilder(ErrorViewBuilder builder);
 
 // ---------------------------------------------------------------------------------------------
 

@@ -3,37 +3,88 @@
 #include <gtkmm/window.h>
 
 #include "app/core/network/market_sse_hub.h"
+#include "app/core/notifiers/theme_notifier.h"
+#include "app/core/platform/platform_settings.h"
+#include "app/core/root/ui/custom_error.h"
+#include "app/core/router/app_link_navigator.h"
+#include "app/core/router/app_routes.h"
 #include "app/core/router/navigator_state.h"
 #include "app/core/router/router.h"
 #include "app/core/router/ui/route_page_table.h"
 #include "app/core/router/ui/router_page_sync.h"
 #include "app/core/services/analytics_service.h"
 #include "app/core/services/app_logger.h"
+#include "app/core/services/remote_config_service.h"
+#include "app/core/state/async.h"
+#include "app/core/ui/consumer.h"
 #include "app/core/ui/page_host.h"
+#include "app/core/ui/style_registry.h"
+#include "app/core/widgets/app_snack_bar.h"
 
 namespace veltaro {
 
+namespace {
+// The mouse's back button.
+constexpr guint kBackButton = 8;
+}  // namespace
+
 AppRoot::AppRoot(ProviderContainer& container, Router& router)
-    : container_(container), router_(router), host_(std::make_unique<ui::PageHost>(&container)) {
+    : container_(container),
+      router_(router),
+      back_(router),
+      host_(std::make_unique<ui::PageHost>(&container)) {
   AppLogger::i("Building main app");
+  AppSnackBar::theme = AppSnackBarTheme::app();
+  ui::setErrorViewBuilder(&CustomError::forError);
+
+  // The style sheet follows the theme mode; the saved mode is read once more right after start.
+  theme_ = container_.listen(themeProvider, [this](const ThemeMode&) { applyStyleSheet(); });
+  applyStyleSheet();
+  postToMainLoop(lifetime_.token(), [this] { container_.notifier(themeProvider).init(); });
+  platformDark_ = PlatformSettings::isDark();
+  PlatformSettings::onChanged([this] { onPlatformSettingsChanged(); });
+
   if (!router_.started()) router_.start();
   sync_ = std::make_unique<RouterPageSync>(router_, *host_, routePageTable());
-  setRootNavigatorMounted(true);
+  rootNavigatorKey().attach(host_.get());
   hierarchy_ =
       host_->signal_hierarchy_changed().connect([this](Gtk::Widget*) { attachToWindow(); });
   attachToWindow();
+  postToMainLoop(lifetime_.token(), [] { NativeRouteService::instance().activate(); });
 }
 
 AppRoot::~AppRoot() {
-  setRootNavigatorMounted(false);
+  lifetime_.end();
+  DeepLinkService::instance().dispose();
+  PlatformSettings::onChanged({});
+  ui::setErrorViewBuilder({});
+  rootNavigatorKey().attach(nullptr);
   hierarchy_.disconnect();
   windowState_.disconnect();
   windowHide_.disconnect();
+  windowKey_.disconnect();
+  windowButton_.disconnect();
+  // The pages close while the providers they read are still there.
+  host_->shutdown();
   sync_.reset();
+  theme_.close();
 }
 
 Gtk::Widget& AppRoot::widget() {
   return *host_;
+}
+
+void AppRoot::applyStyleSheet() {
+  const bool dark = ThemeNotifier::isEffectivelyDark(container_.read(themeProvider));
+  auto& styles = ui::StyleRegistry::instance();
+  if (styles.isDark() != dark || styles.baseCssText().empty()) styles.applyThemeMode(dark);
+}
+
+void AppRoot::onPlatformSettingsChanged() {
+  const bool dark = PlatformSettings::isDark();
+  if (dark == platformDark_) return;  // only the text scale changed
+  platformDark_ = dark;
+  container_.notifier(themeProvider).syncWithPlatformBrightness();
 }
 
 void AppRoot::attachToWindow() {
@@ -49,6 +100,24 @@ void AppRoot::attachToWindow() {
       },
       false);
   windowHide_ = window->signal_hide().connect([this] { onLifecycle("hidden"); });
+  // System back: Alt+Left, or the mouse's back button anywhere in the window.
+  window->add_events(Gdk::BUTTON_PRESS_MASK);
+  windowKey_ = window->signal_key_press_event().connect(
+      [this](GdkEventKey* event) {
+        const auto mods = event->state & gtk_accelerator_get_default_mod_mask();
+        if (mods == GDK_MOD1_MASK &&
+            (event->keyval == GDK_KEY_Left || event->keyval == GDK_KEY_KP_Left)) {
+          return onBackRequest();
+        }
+        return false;
+      },
+      false);
+  windowButton_ = window->signal_button_press_event().connect(
+      [this](GdkEventButton* event) {
+        if (event->type == GDK_BUTTON_PRESS && event->button == kBackButton) return onBackRequest();
+        return false;
+      },
+      false);
 }
 
 void AppRoot::onLifecycle(const std::string& state) {
@@ -74,6 +143,12 @@ void AppRoot::onLifecycle(const std::string& state) {
   } else if (state == "detached") {
     analytics.logAppBackgrounded(state, true);
   }
+}
+
+void installAppRoot() {
+  ui::setRootViewBuilder([](ProviderContainer& scope) -> std::unique_ptr<ui::RootView> {
+    return std::make_unique<AppRoot>(scope, router());
+  });
 }
 
 }  // namespace veltaro

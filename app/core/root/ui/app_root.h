@@ -1,10 +1,14 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include <sigc++/connection.h>
 
+#include "app/core/router/safe_back_button_dispatcher.h"
+#include "app/core/state/lifetime.h"
 #include "app/core/state/provider.h"
+#include "app/core/ui/app_root.h"
 
 namespace Gtk {
 class Widget;
@@ -19,34 +23,51 @@ class PageHost;
 }
 
 // The root view: the page host that shows the router's pages (the host applies the phone
-// layout's scale factor and the 960 px desktop switch), started at the router's first location,
-// and the app's lifecycle: while the window is minimised or hidden the market event hub is
-// paused, and on return it reconnects.
-class AppRoot {
+// layout's scale factor and the 960 px desktop switch), started at the router's first location.
+// It applies the theme mode to the style sheet and follows the platform's brightness, shows a
+// red card in place of a part of a screen that fails to build, answers the system back request,
+// and follows the app's lifecycle: while the window is minimised or hidden the market event hub
+// is paused, and on return it reconnects.
+class AppRoot : public ui::RootView {
  public:
   AppRoot(ProviderContainer& container, Router& router);
-  ~AppRoot();
+  ~AppRoot() override;
   AppRoot(const AppRoot&) = delete;
   AppRoot& operator=(const AppRoot&) = delete;
 
   // The widget to show as the window's content (owned by this object until it is added).
-  Gtk::Widget& widget();
+  Gtk::Widget& widget() override;
   ui::PageHost& host() { return *host_; }
 
-  // Lifecycle changes, as the window reports them ("hidden", "paused", "resumed", "detached").
+  // Lifecycle changes, as the window reports them ("hidden", "paused", "resumed", "detached",
+  // "inactive").
   void onLifecycle(const std::string& state);
+  // The platform's settings changed: a new brightness re-applies the palette in system mode.
+  void onPlatformSettingsChanged();
+  // A system back request; true when the app handled it.
+  bool onBackRequest() { return back_.didPopRoute(); }
 
  private:
   void attachToWindow();
+  void applyStyleSheet();
 
   ProviderContainer& container_;
   Router& router_;
+  SafeBackButtonDispatcher back_;
   std::unique_ptr<ui::PageHost> host_;
   std::unique_ptr<RouterPageSync> sync_;
+  ProviderSubscription theme_;
   sigc::connection hierarchy_;
   sigc::connection windowState_;
   sigc::connection windowHide_;
+  sigc::connection windowKey_;
+  sigc::connection windowButton_;
   bool backgrounded_ = false;
+  bool platformDark_ = false;
+  Lifetime lifetime_;
 };
+
+// Makes `AppRoot` over the app's router the root view that start-up shows.
+void installAppRoot();
 
 }  // namespace veltaro

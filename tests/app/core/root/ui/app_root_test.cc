@@ -1,0 +1,130 @@
+#include "app/core/root/ui/app_root.h"
+
+#include <gtest/gtest.h>
+
+#include "app/core/network/market_sse_hub.h"
+#include "app/core/notifiers/theme_notifier.h"
+#include "app/core/root/ui/custom_error.h"
+#include "app/core/router/app_router.h"
+#include "app/core/router/navigator_state.h"
+#include "app/core/router/safe_back_button_dispatcher.h"
+#include "app/core/ui/builders.h"
+#include "app/core/ui/consumer.h"
+#include "app/core/ui/page.h"
+#include "app/core/ui/page_host.h"
+#include "app/core/ui/style_registry.h"
+#include "app/core/widgets/app_snack_bar.h"
+#include "tests/support/ui/ui_tester.h"
+
+namespace veltaro {
+namespace {
+
+// An event-stream client that only records what the hub asks of it.
+class RecordingSseClient : public SseClient {
+ public:
+  explicit RecordingSseClient(std::vector<std::string>* calls)
+      : SseClient("http://127.0.0.1:1/sse/market"), calls_(calls) {}
+  void start() override { calls_->push_back("start"); }
+  void pause() override { calls_->push_back("pause"); }
+  void reconnect() override { calls_->push_back("reconnect"); }
+  void dispose() override {}
+
+ private:
+  std::vector<std::string>* calls_;
+};
+
+// A screen with one part whose build throws.
+class PartlyBrokenPage : public ui::Page {
+ public:
+  Gtk::Widget* buildPhone(ui::BuildContext& ctx) override {
+    return ui::column({
+        ui::text("Rest of the screen"),
+        ui::consumer(
+            ctx, [](ui::BuildContext&) -> Gtk::Widget* { throw std::runtime_error("bad row"); }),
+    });
+  }
+};
+
+class AppRootTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    hub = std::make_shared<MarketSseHub>("http://127.0.0.1:1", [this](const std::string&) {
+      return std::make_unique<RecordingSseClient>(&hubCalls);
+    });
+    container = std::make_unique<ProviderContainer>(std::vector<Override>{
+        marketSseHubProvider.overrideWithValue(hub),
+    });
+    root = std::make_unique<AppRoot>(*container, router);
+    tester.mount(&root->widget());
+    tester.pump();
+  }
+  void TearDown() override {
+    root.reset();
+    container.reset();
+  }
+
+  test::UiTester tester;
+  std::vector<std::string> hubCalls;
+  std::shared_ptr<MarketSseHub> hub;
+  std::unique_ptr<ProviderContainer> container;
+  Router router{appRouterConfig([] { return true; })};
+  std::unique_ptr<AppRoot> root;
+};
+
+TEST_F(AppRootTest, StartsAtTheSplashWithTheAppLook) {
+  EXPECT_EQ(router.location(), "/splash");
+  EXPECT_EQ(root->host().depth(), 1u);
+  EXPECT_EQ(rootNavigatorKey().currentState(), &root->host());
+  EXPECT_EQ(AppSnackBar::theme.radius, 8);
+  EXPECT_EQ(AppSnackBar::theme.animation, SnackBarAnimation::fade);
+  EXPECT_EQ(AppSnackBar::theme.displayMs, 4000);
+}
+
+TEST_F(AppRootTest, ThemeModeDrivesTheStyleSheet) {
+  auto& styles = ui::StyleRegistry::instance();
+  auto& theme = container->notifier(themeProvider);
+  bool done = false;
+  theme.setThemeMode(ThemeMode::light, [&] { done = true; });
+  ASSERT_TRUE(tester.pumpUntil([&] { return done; }));
+  EXPECT_FALSE(styles.isDark());
+  done = false;
+  theme.setThemeMode(ThemeMode::dark, [&] { done = true; });
+  ASSERT_TRUE(tester.pumpUntil([&] { return done; }));
+  EXPECT_TRUE(styles.isDark());
+  // The pages are still the router's after the switch.
+  EXPECT_EQ(root->host().depth(), 1u);
+}
+
+TEST_F(AppRootTest, ABrokenPartShowsTheErrorCardAndTheRestStays) {
+  root->host().push(std::make_unique<PartlyBrokenPage>());
+  tester.pump();
+  EXPECT_TRUE(tester.hasText("Rest of the screen"));
+  EXPECT_TRUE(tester.hasText(CustomError::kMessage));
+}
+
+TEST_F(AppRootTest, SystemBackPopsWhereItCan) {
+  router.push("/home");
+  tester.pump();
+  EXPECT_TRUE(root->onBackRequest());
+  tester.pump();
+  EXPECT_EQ(router.location(), "/splash");
+  EXPECT_FALSE(root->onBackRequest());  // the first page stays
+
+  // A router with no current page: not the app's to handle.
+  Router idle{appRouterConfig([] { return true; })};
+  EXPECT_FALSE(SafeBackButtonDispatcher(idle).didPopRoute());
+}
+
+TEST_F(AppRootTest, LifecyclePausesAndReconnectsTheEventHub) {
+  hub->ensureStarted();
+  root->onLifecycle("inactive");
+  EXPECT_EQ(hubCalls, std::vector<std::string>{"start"});
+  root->onLifecycle("paused");
+  root->onLifecycle("hidden");  // already in the background
+  EXPECT_EQ(hubCalls, (std::vector<std::string>{"start", "pause"}));
+  root->onLifecycle("resumed");
+  EXPECT_EQ(hubCalls, (std::vector<std::string>{"start", "pause", "reconnect"}));
+}
+
+}  // namespace
+}  // namespace veltaro
