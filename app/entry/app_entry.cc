@@ -2,6 +2,8 @@
 #include <gtkmm/main.h>
 
 #include "app/core/bootstrap/bootstrap.h"
+#include "app/core/platform/cloud/cloud_providers.h"
+#include "app/core/platform/cloud/secret_store.h"
 #include "app/core/platform/platform_channel.h"
 #include "app/core/root/ui/app_root.h"
 #include "app/core/ui/app_root.h"
@@ -28,6 +30,13 @@ extern "C" __attribute__((visibility("default"))) void veltaro_app_main(VeltaroV
   veltaro::installAppRoot();
   veltaro::StartupDependencies deps;
   deps.installToolkitErrorHook = veltaro::ui::installToolkitErrorHook;
+  VeltaroMessenger* messenger = veltaro_view_get_messenger(view);
+  deps.initializeCloud = [messenger](std::function<void(veltaro::Outcome<void>)> done) {
+    veltaro::EmbeddedCloudOptions options;
+    options.dataDir = veltaro::defaultCloudDataDir();
+    options.secrets = std::make_shared<veltaro::ChannelSecretStore>(messenger);
+    veltaro::initializeDefaultCloud(std::move(options), std::move(done));
+  };
   g_object_ref(view);
   deps.runApp = [view](std::unique_ptr<veltaro::ProviderContainer> scope) {
     veltaro::ui::runApp(view, std::move(scope));

@@ -23,7 +23,7 @@ class IdTokenSource {
 // A source with nobody signed in.
 std::shared_ptr<IdTokenSource> signedOutTokenSource();
 
-// The app's token source; until the authentication layer provides one, nobody is signed in.
+// The app's token source: the cloud accounts' signed-in user; without cloud services, nobody.
 extern const Provider<std::shared_ptr<IdTokenSource>> idTokenSourceProvider;
 
 }  // namespace veltaro
