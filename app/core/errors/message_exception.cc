@@ -1,0 +1,18 @@
+#include "app/core/errors/message_exception.h"
+
+namespace veltaro {
+
+std::string errorTextForm(const std::exception_ptr& error) {
+  if (!error) return "unknown error";
+  try {
+    std::rethrow_exception(error);
+  } catch (const MessageException& e) {
+    return e.toString();
+  } catch (const std::exception& e) {
+    return e.what();
+  } catch (...) {
+    return "unknown error";
+  }
+}
+
+}  // namespace veltaro

@@ -1,0 +1,324 @@
+#include "app/core/notifiers/user_notifier.h"
+
+#include <stdexcept>
+
+#include "app/core/errors/message_exception.h"
+#include "app/core/notifiers/user_account_service.h"
+#include "app/core/platform/cloud/cloud_value.h"
+#include "app/core/repositories/user_repository.h"
+#include "app/core/services/analytics_service.h"
+#include "app/core/services/app_logger.h"
+#include "app/core/services/box_cache_service.h"
+
+namespace veltaro {
+
+namespace {
+
+constexpr const char* kSkipDateKey = "add_email_skip_date";
+
+std::string trim(const std::string& text) {
+  const char* blanks = " \t\n\r\f\v";
+  const auto first = text.find_first_not_of(blanks);
+  if (first == std::string::npos) return "";
+  return text.substr(first, text.find_last_not_of(blanks) - first + 1);
+}
+
+Outcome<void> noSignedInUser() {
+  return Outcome<void>::failure(std::make_exception_ptr(std::logic_error("No signed-in user")));
+}
+
+void call(const std::function<void()>& done) {
+  if (done) done();
+}
+
+void call(const UserNotifier::Done& done, Outcome<void> outcome) {
+  if (done) done(std::move(outcome));
+}
+
+}  // namespace
+
+std::string UserState::toString() const {
+  return "UserState(user: " + (user ? user->toString() : std::string("null")) +
+         ", isLoading: " + (isLoading ? "true" : "false") + ", error: " + error.value_or("null") +
+         ")";
+}
+
+void UserNotifier::loading() {
+  setState({state().user, true, std::nullopt});
+}
+
+void UserNotifier::finish(std::optional<UserModel> user, std::optional<std::string> error) {
+  setState({std::move(user), false, std::move(error)});
+}
+
+void UserNotifier::fetchCurrentUser(std::function<void()> done) {
+  loading();
+  auto fail = [this, done](std::exception_ptr error) {
+    AppLogger::e("Error fetching current user", error);
+    finish(std::nullopt, errorTextForm(error));
+    call(done);
+  };
+  std::shared_ptr<UserAccountService> accounts;
+  try {
+    accounts = ref().read(userAccountServiceProvider);
+  } catch (...) {
+    return fail(std::current_exception());
+  }
+  accounts->getCurrentUser(
+      [this, alive = lifetime(), accounts, done, fail](Outcome<std::optional<UserModel>> result) {
+        if (!alive.alive()) return;
+        if (!result.ok()) return fail(result.error());
+        std::optional<UserModel> user = std::move(result).value();
+        if (!user) {
+          if (accounts->isSignedIn()) {
+            AppLogger::w("Signed-in user has no loadable account doc — signing out to recover.");
+            accounts->signOut([this, alive, done](Outcome<void> signedOut) {
+              if (!signedOut.ok()) {
+                AppLogger::e("Sign-out during account-recovery failed", signedOut.error());
+              }
+              if (!alive.alive()) return;
+              finish(std::nullopt);
+              call(done);
+            });
+            return;
+          }
+          AppLogger::i("No authenticated user found");
+          finish(std::nullopt);
+          return call(done);
+        }
+        try {
+          AppLogger::i("User fetched successfully: " + user->uid);
+          finish(user);
+          AnalyticsService* analytics = ref().read(analyticsServiceProvider);
+          analytics->setUserId(user->uid);
+          analytics->setUserProperties(
+              user->uid, user->createdAt ? std::optional<std::string>(user->createdAt->toIso8601())
+                                         : std::nullopt);
+        } catch (...) {
+          return fail(std::current_exception());
+        }
+        call(done);
+      });
+}
+
+void UserNotifier::ensureCurrentUserLoaded(std::function<void()> done) {
+  if (state().isLoading || state().user) return call(done);
+  fetchCurrentUser(std::move(done));
+}
+
+void UserNotifier::refreshUserData(std::function<void()> done) {
+  if (!state().user) {
+    AppLogger::w("Cannot refresh user data: No authenticated user");
+    return call(done);
+  }
+  loading();
+  const std::string uid = state().user->uid;
+  auto fail = [this, done](std::exception_ptr error) {
+    AppLogger::e("Error refreshing user data", error);
+    finish(state().user, errorTextForm(error));
+    call(done);
+  };
+  std::shared_ptr<UserRepository> users;
+  try {
+    users = ref().read(userRepositoryProvider);
+  } catch (...) {
+    return fail(std::current_exception());
+  }
+  users->getUserById(
+      uid, [this, alive = lifetime(), users, done, fail](Outcome<std::optional<UserModel>> result) {
+        if (!alive.alive()) return;
+        if (!result.ok()) return fail(result.error());
+        if (!result.value()) {
+          AppLogger::w("User not found during refresh");
+          finish(std::nullopt);
+        } else {
+          AppLogger::i("User data refreshed successfully");
+          finish(result.value());
+        }
+        call(done);
+      });
+}
+
+void UserNotifier::setUser(UserModel user) {
+  AppLogger::i("Setting user: " + user.uid);
+  finish(std::move(user));
+}
+
+void UserNotifier::clearUser(std::function<void()> done) {
+  AppLogger::i("Clearing user data");
+  AnalyticsService* analytics = ref().read(analyticsServiceProvider);
+  analytics->logLogout();
+  analytics->clearUserData();
+  finish(std::nullopt);
+  call(done);
+}
+
+void UserNotifier::updateUserProfile(const std::string& phoneNumber,
+                                     const std::optional<std::string>& fullName,
+                                     const std::optional<std::string>& photoUrl,
+                                     std::optional<UserLevel> userLevel, bool updateUserLevel,
+                                     Done done) {
+  if (!state().user) {
+    AppLogger::w("Cannot update profile: No authenticated user");
+    return call(done, noSignedInUser());
+  }
+  loading();
+  const std::string uid = state().user->uid;
+  const std::string name = fullName ? trim(*fullName) : "";
+  CloudJson fields = CloudJson::object();
+  if (!name.empty()) fields["fullName"] = name;
+  if (photoUrl) fields["photoUrl"] = trim(*photoUrl);
+  fields["phoneNumber"] = trim(phoneNumber);
+  if (updateUserLevel) {
+    fields["userLevel"] = userLevel ? CloudJson(userLevelName(*userLevel)) : CloudJson();
+    fields["userLevelUpdatedAt"] = Timestamp{DateTime::nowLocal().microsecondsSinceEpoch}.toJson();
+  }
+  auto fail = [this, done](std::exception_ptr error) {
+    AppLogger::e("Error updating user profile", error);
+    finish(state().user, errorTextForm(error));
+    call(done, Outcome<void>::failure(error));
+  };
+  std::shared_ptr<UserAccountService> accounts;
+  std::shared_ptr<UserRepository> users;
+  try {
+    if (!name.empty()) accounts = ref().read(userAccountServiceProvider);
+    users = ref().read(userRepositoryProvider);
+  } catch (...) {
+    return fail(std::current_exception());
+  }
+  auto write = [this, alive = lifetime(), users, uid, fields, done, fail] {
+    users->updateUser(uid, fields, [this, alive, done, fail](Outcome<UserModel> result) {
+      if (!alive.alive()) return;
+      if (!result.ok()) return fail(result.error());
+      AppLogger::i("User profile updated successfully");
+      finish(result.value());
+      call(done, Outcome<void>::success());
+    });
+  };
+  if (name.empty()) return write();
+  accounts->updateDisplayName(name, [alive = lifetime(), accounts, write, fail](Outcome<void> r) {
+    if (!alive.alive()) return;
+    if (!r.ok()) return fail(r.error());
+    write();
+  });
+}
+
+void UserNotifier::sendEmailVerification(Done done) {
+  if (!state().user) {
+    AppLogger::w("Cannot verify email: No authenticated user");
+    return call(done, noSignedInUser());
+  }
+  auto fail = [this, done](std::exception_ptr error) {
+    AppLogger::e("Error sending email verification", error);
+    setState({state().user, state().isLoading, errorTextForm(error)});
+    call(done, Outcome<void>::failure(error));
+  };
+  std::shared_ptr<UserAccountService> accounts;
+  try {
+    accounts = ref().read(userAccountServiceProvider);
+  } catch (...) {
+    return fail(std::current_exception());
+  }
+  accounts->sendEmailVerification([alive = lifetime(), accounts, done, fail](Outcome<void> r) {
+    if (!alive.alive()) return;
+    if (!r.ok()) return fail(r.error());
+    call(done, Outcome<void>::success());
+  });
+}
+
+void UserNotifier::refreshEmailVerificationStatus(Done done) {
+  if (!state().user) {
+    AppLogger::w("Cannot refresh email verification: No authenticated user");
+    return call(done, noSignedInUser());
+  }
+  loading();
+  auto fail = [this, done](std::exception_ptr error) {
+    AppLogger::e("Error refreshing email verification status", error);
+    finish(state().user, errorTextForm(error));
+    call(done, Outcome<void>::failure(error));
+  };
+  std::shared_ptr<UserAccountService> accounts;
+  std::shared_ptr<UserRepository> users;
+  try {
+    accounts = ref().read(userAccountServiceProvider);
+    users = ref().read(userRepositoryProvider);
+  } catch (...) {
+    return fail(std::current_exception());
+  }
+  accounts->reloadAndReadEmailVerified(
+      [this, alive = lifetime(), accounts, users, done, fail](Outcome<bool> verified) {
+        if (!alive.alive()) return;
+        if (!verified.ok()) return fail(verified.error());
+        const UserModel& held = *state().user;
+        if (verified.value() == held.isEmailVerified) {
+          finish(held);
+          return call(done, Outcome<void>::success());
+        }
+        users->updateUser(held.uid, {{"isEmailVerified", verified.value()}},
+                          [this, alive, done, fail](Outcome<UserModel> result) {
+                            if (!alive.alive()) return;
+                            if (!result.ok()) return fail(result.error());
+                            finish(result.value());
+                            call(done, Outcome<void>::success());
+                          });
+      });
+}
+
+void UserNotifier::captureMissingEmail(const std::string& address, Done done) {
+  if (!state().user) return call(done, noSignedInUser());
+  loading();
+  auto fail = [this, done](std::exception_ptr error) {
+    finish(state().user, errorTextForm(error));
+    call(done, Outcome<void>::failure(error));
+  };
+  std::shared_ptr<UserAccountService> accounts;
+  try {
+    accounts = ref().read(userAccountServiceProvider);
+  } catch (...) {
+    return fail(std::current_exception());
+  }
+  accounts->captureMissingEmail(
+      address, [this, alive = lifetime(), accounts, done, fail](Outcome<UserModel> result) {
+        if (!alive.alive()) return;
+        if (!result.ok()) return fail(result.error());
+        finish(result.value());
+        call(done, Outcome<void>::success());
+      });
+}
+
+const NotifierProvider<UserNotifier> userProvider("userProvider");
+
+// ----- AddEmailPromptGate -----
+
+namespace {
+
+std::shared_ptr<Box> promptBox() {
+  std::shared_ptr<Box> box = BoxCacheService::metadataBox();
+  if (box == nullptr) {
+    AppLogger::w("AddEmailPromptGate: cache_metadata not available",
+                 std::make_exception_ptr(std::logic_error("Box not found: cache_metadata")));
+  }
+  return box;
+}
+
+}  // namespace
+
+bool AddEmailPromptGate::shouldPrompt(const std::optional<UserModel>& user, const DateTime& now) {
+  if (!user || !trim(user->email).empty()) return false;
+  std::shared_ptr<Box> box = promptBox();
+  if (box == nullptr) return true;
+  auto stored = box->get(kSkipDateKey);
+  return !(stored && stored->is_string() &&
+           stored->get<std::string>() == UserRepository::localDayKey(now));
+}
+
+void AddEmailPromptGate::recordSkip(const DateTime& now) {
+  if (std::shared_ptr<Box> box = promptBox())
+    box->put(kSkipDateKey, UserRepository::localDayKey(now));
+}
+
+void AddEmailPromptGate::clearSkip() {
+  if (std::shared_ptr<Box> box = promptBox()) box->remove(kSkipDateKey);
+}
+
+}  // namespace veltaro
