@@ -27,8 +27,8 @@ Outcome<void> noSignedInUser() {
   return Outcome<void>::failure(std::make_exception_ptr(std::logic_error("No signed-in user")));
 }
 
-void call(const std::function<void()>& done) {
-  if (done) done();
+void call(const UserNotifier::Done& done) {
+  if (done) done(Outcome<void>::success());
 }
 
 void call(const UserNotifier::Done& done, Outcome<void> outcome) {
@@ -51,7 +51,7 @@ void UserNotifier::finish(std::optional<UserModel> user, std::optional<std::stri
   setState({std::move(user), false, std::move(error)});
 }
 
-void UserNotifier::fetchCurrentUser(std::function<void()> done) {
+void UserNotifier::fetchCurrentUser(Done done) {
   loading();
   auto fail = [this, done](std::exception_ptr error) {
     AppLogger::e("Error fetching current user", error);
@@ -101,12 +101,12 @@ void UserNotifier::fetchCurrentUser(std::function<void()> done) {
       });
 }
 
-void UserNotifier::ensureCurrentUserLoaded(std::function<void()> done) {
+void UserNotifier::ensureCurrentUserLoaded(Done done) {
   if (state().isLoading || state().user) return call(done);
   fetchCurrentUser(std::move(done));
 }
 
-void UserNotifier::refreshUserData(std::function<void()> done) {
+void UserNotifier::refreshUserData(Done done) {
   if (!state().user) {
     AppLogger::w("Cannot refresh user data: No authenticated user");
     return call(done);
@@ -144,7 +144,7 @@ void UserNotifier::setUser(UserModel user) {
   finish(std::move(user));
 }
 
-void UserNotifier::clearUser(std::function<void()> done) {
+void UserNotifier::clearUser(Done done) {
   AppLogger::i("Clearing user data");
   AnalyticsService* analytics = ref().read(analyticsServiceProvider);
   analytics->logLogout();

@@ -34,14 +34,15 @@ class UserNotifier : public Notifier<UserState> {
   UserState build() override { return {}; }
 
   // Loads the signed-in account's record. An account that is signed in without a `users`
-  // document is signed out. Failures are kept in `error`, never passed on.
-  void fetchCurrentUser(std::function<void()> done = {});
+  // document is signed out. Failures are kept in `error`, never passed on (`done` always gets a
+  // success).
+  void fetchCurrentUser(Done done = {});
   // Loads the user unless one is held or a load is under way.
-  void ensureCurrentUserLoaded(std::function<void()> done = {});
-  // Re-reads the held user's document. Failures are kept in `error`.
-  void refreshUserData(std::function<void()> done = {});
+  void ensureCurrentUserLoaded(Done done = {});
+  // Re-reads the held user's document. Failures are kept in `error`, never passed on.
+  void refreshUserData(Done done = {});
   void setUser(UserModel user);
-  void clearUser(std::function<void()> done = {});
+  void clearUser(Done done = {});
 
   // Edits the profile: the trimmed name when not empty (also the account's display name), the
   // trimmed photo address when given, the trimmed phone always, and with `updateUserLevel` the

@@ -95,7 +95,7 @@ class UserNotifierTest : public ::testing::Test {
   }
   void fetch() {
     bool done = false;
-    notifier().fetchCurrentUser([&] { done = true; });
+    notifier().fetchCurrentUser([&](Outcome<void>) { done = true; });
     ASSERT_TRUE(test::pumpUntil([&] { return done; }, 30000));
   }
   CloudJson storedDoc() { return cloud->get("users/" + uid).value().data; }
@@ -134,7 +134,7 @@ TEST_F(UserNotifierTest, EnsureLoadedDoesNothingWhileLoadingOrLoaded) {
   accounts->holdFetch = true;
   accounts->current = record;
   bool done = false;
-  notifier().fetchCurrentUser([&] { done = true; });
+  notifier().fetchCurrentUser([&](Outcome<void>) { done = true; });
   EXPECT_TRUE(state().isLoading);
   notifier().ensureCurrentUserLoaded();
   EXPECT_EQ(accounts->fetches, 1);
@@ -210,7 +210,7 @@ TEST_F(UserNotifierTest, VerificationRefreshWritesOnlyAChange) {
   EXPECT_TRUE(state().user.has_value());
 
   bool cleared = false;
-  notifier().clearUser([&] { cleared = true; });
+  notifier().clearUser([&](Outcome<void>) { cleared = true; });
   EXPECT_TRUE(cleared);
   EXPECT_EQ(state(), UserState{});
 }
