@@ -81,4 +81,10 @@ AppTextStyle AppTextStyle::italic() const {
   return AppTextStyle(std::move(s));
 }
 
+AppTextStyle AppTextStyle::tabularFigures(bool on) const {
+  TextStyle s = style_;
+  s.tabularFigures = on;
+  return AppTextStyle(std::move(s));
+}
+
 }  // namespace veltaro

@@ -16,6 +16,7 @@ struct TextStyle {
   std::optional<Color> color;
   std::optional<double> height;         // line height factor
   std::optional<double> letterSpacing;  // logical pixels
+  bool tabularFigures = false;          // digits of equal width, so columns line up
   bool operator==(const TextStyle&) const = default;
 };
 
@@ -78,6 +79,7 @@ class AppTextStyle {
   AppTextStyle height(double factor) const;
   AppTextStyle letterSpacing(double px) const;
   AppTextStyle italic() const;
+  AppTextStyle tabularFigures(bool on = true) const;
 
   // Named styles: the base, then the size, then the weight; no colour.
   static AppTextStyle text10Regular() { return AppTextStyle().text10().regular(); }

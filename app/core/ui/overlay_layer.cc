@@ -299,8 +299,14 @@ ModalRef OverlayLayer::showDialog(const ModalBuilder& build, DialogOptions o) {
     surface->set_size_request(width, -1);
     scroller->set_max_content_height(
         std::max(0, h - static_cast<int>(o.insetPadding.top + o.insetPadding.bottom)));
+    if (o.onRelayout) o.onRelayout(w, h);
   };
   attach(state, surface, layerChild, false, o.barrierLabel);
+  if (o.barrierColor && state->barrier != nullptr) {
+    state->barrier->get_style_context()->add_class(
+        StyleRegistry::instance().classFor(BoxStyle{.color = *o.barrierColor}));
+    StyleRegistry::instance().flush();
+  }
   return ModalRef(state);
 }
 

@@ -70,6 +70,11 @@ struct DialogOptions {
   bool surface = true;
   Insets insetPadding = Insets::symmetric(40, 24);
   ClosedFn onClosed;
+  // The dimming behind the dialog; none: the standard barrier.
+  std::optional<Color> barrierColor;
+  // Told the host's size whenever the dialog is laid out again (content that sizes itself to
+  // the window).
+  std::function<void(int width, int height)> onRelayout;
 };
 
 struct MenuItem {

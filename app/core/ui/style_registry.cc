@@ -108,6 +108,13 @@ std::string StyleRegistry::classFor(const TextStyle& style) {
   return name;
 }
 
+std::string StyleRegistry::classForCss(const std::string& declarations) {
+  std::size_t before = sheet_.rules().size();
+  std::string name = sheet_.intern(declarations);
+  if (sheet_.rules().size() != before) scheduleFlush();
+  return name;
+}
+
 Gtk::Widget* StyleRegistry::apply(Gtk::Widget* widget, const BoxStyle& style) {
   widget->get_style_context()->add_class(classFor(style));
   return widget;

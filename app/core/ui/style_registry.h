@@ -20,6 +20,8 @@ class StyleRegistry {
   std::string classFor(const BoxStyle& style);
   std::string classFor(const InteractiveStyle& style);
   std::string classFor(const TextStyle& style);
+  // The class for CSS declarations that no look describes (transitions, inset rings).
+  std::string classForCss(const std::string& declarations);
 
   // Adds the class of the look to the widget and returns the widget.
   Gtk::Widget* apply(Gtk::Widget* widget, const BoxStyle& style);

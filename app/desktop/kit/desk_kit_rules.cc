@@ -1,0 +1,165 @@
+#include "app/desktop/kit/desk_kit_rules.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+namespace veltaro {
+
+std::vector<double> deskColumnWidths(double total, const std::vector<DeskColumnWidth>& columns) {
+  double fixed = 0;
+  int flex = 0;
+  for (const auto& c : columns) {
+    if (c.width) {
+      fixed += *c.width;
+    } else {
+      flex += std::max(c.flex, 0);
+    }
+  }
+  const double rest = std::max(0.0, total - fixed);
+  std::vector<double> out;
+  out.reserve(columns.size());
+  for (const auto& c : columns) {
+    if (c.width) {
+      out.push_back(*c.width);
+    } else {
+      out.push_back(flex > 0 ? rest * std::max(c.flex, 0) / flex : 0);
+    }
+  }
+  return out;
+}
+
+namespace {
+
+// UTF-16 code units of each code point, summed (a symbol's badge colour index).
+unsigned long utf16Sum(const std::string& s) {
+  unsigned long sum = 0;
+  for (std::size_t i = 0; i < s.size();) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    std::size_t len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : 4;
+    if (i + len > s.size()) len = s.size() - i;
+    unsigned long cp = len == 1 ? c : c & (0xFF >> (len + 1));
+    for (std::size_t k = 1; k < len; ++k) cp = (cp << 6) | (s[i + k] & 0x3F);
+    if (cp >= 0x10000) {
+      cp -= 0x10000;
+      sum += 0xD800 + (cp >> 10) + 0xDC00 + (cp & 0x3FF);
+    } else {
+      sum += cp;
+    }
+    i += len;
+  }
+  return sum;
+}
+
+}  // namespace
+
+Color deskSymbolBadgeColor(const std::string& symbol) {
+  static constexpr Color kColors[] = {
+      Color::hex(0x009E72), Color::hex(0x3B82F6), Color::hex(0x7C3AED), Color::hex(0xD97706),
+      Color::hex(0xDB2777), Color::hex(0x0891B2), Color::hex(0x65A30D), Color::hex(0xDC2626),
+  };
+  return kColors[utf16Sum(symbol) % 8];
+}
+
+std::string deskSymbolBadgeText(const std::string& symbol) {
+  if (symbol.empty()) return "?";
+  std::string out;
+  int chars = 0;
+  for (std::size_t i = 0; i < symbol.size() && chars < 2; ++chars) {
+    const auto c = static_cast<unsigned char>(symbol[i]);
+    const std::size_t len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : 4;
+    if (len == 1) {
+      out += static_cast<char>(std::toupper(c));
+    } else {
+      out += symbol.substr(i, len);
+    }
+    i += len;
+  }
+  return out;
+}
+
+std::string deskFreshnessText(bool live, const std::string& label) {
+  if (live) return label.empty() ? "Live" : "Live · " + label;
+  return label;
+}
+
+double deskSegmentedScale(std::size_t count, double widestLabel, bool dense,
+                          std::optional<double> available) {
+  if (!available || count == 0) return 1;
+  const double natural = count * (widestLabel + (dense ? 22 : 30)) + 4;
+  if (natural <= *available || natural <= 0) return 1;
+  return std::max(0.0, *available) / natural;
+}
+
+std::string deskNumberFilter(const std::string& text, bool decimal) {
+  std::string out;
+  bool dot = false;
+  for (char c : text) {
+    if (c >= '0' && c <= '9') {
+      out += c;
+    } else if (c == '.' && decimal && !dot) {
+      out += c;
+      dot = true;
+    }
+  }
+  return out;
+}
+
+std::optional<double> deskNumberParse(const std::string& text) {
+  if (text.empty() || text == ".") return std::nullopt;
+  double v = 0;
+  const char* end = text.data() + text.size();
+  auto res = std::from_chars(text.data(), end, v, std::chars_format::fixed);
+  if (res.ec != std::errc() || res.ptr != end || !std::isfinite(v)) return std::nullopt;
+  return v;
+}
+
+std::string deskNumberText(std::optional<double> value, bool decimal) {
+  if (!value || !std::isfinite(*value)) return "";
+  char buf[512];
+  if (!decimal) {
+    auto res = std::to_chars(buf, buf + sizeof buf, std::round(*value), std::chars_format::fixed);
+    return std::string(buf, res.ptr);
+  }
+  auto res = std::to_chars(buf, buf + sizeof buf, *value, std::chars_format::fixed);
+  std::string s(buf, res.ptr);
+  if (s.find('.') == std::string::npos) s += ".0";
+  return s;
+}
+
+std::string deskNumberSync(const std::string& current, std::optional<double> previous,
+                           std::optional<double> next, bool decimal) {
+  if (previous == next) return current;
+  if (next && deskNumberParse(current) == next) return current;
+  return deskNumberText(next, decimal);
+}
+
+double deskRangePosition(double low, double high, double value) {
+  if (!(high > low)) return 0.5;
+  const double t = (value - low) / (high - low);
+  if (std::isnan(t)) return 0.5;
+  return std::clamp(t, 0.0, 1.0);
+}
+
+}  // namespace veltaro
+
+namespace veltaro {
+
+DeskSplitLayout deskSplitLayout(double width, const DeskSplitSpec& s) {
+  DeskSplitLayout out;
+  out.showSide = width >= s.sideMinWidth;
+  out.showDetail = s.hasDetail && width >= s.detailMinWidth;
+  out.side = out.showSide ? std::clamp(s.sideWidth, s.minSide, std::max(s.minSide, s.maxSide)) : 0;
+  out.detail = out.showDetail ? s.detailWidth : 0;
+  const double used =
+      (out.showSide ? out.side + kDeskSplitHandle : 0) + (out.showDetail ? out.detail + 1 : 0);
+  out.body = std::max(0.0, width - used);
+  return out;
+}
+
+double deskSplitDrag(double current, double dx, double minSide, double maxSide) {
+  return std::clamp(std::clamp(current, minSide, std::max(minSide, maxSide)) + dx, minSide,
+                    std::max(minSide, maxSide));
+}
+
+}  // namespace veltaro

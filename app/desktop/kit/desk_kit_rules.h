@@ -1,0 +1,101 @@
+#pragma once
+
+// The small decisions of the desktop kit's components, kept apart from the widgets so that they
+// are checked without a display.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/core/theme/color.h"
+
+namespace veltaro {
+
+// ----- Columns -----
+
+struct DeskColumnWidth {
+  std::optional<double> width;  // fixed width
+  int flex = 1;                 // share of the rest when not fixed
+};
+// The widths of columns in `total` logical pixels: fixed columns get their width, the others
+// share what is left (never below 0) by their flex.
+std::vector<double> deskColumnWidths(double total, const std::vector<DeskColumnWidth>& columns);
+
+// ----- Symbol badge -----
+
+// The badge colour of a symbol (the same on every screen) and its one- or two-letter text.
+Color deskSymbolBadgeColor(const std::string& symbol);
+std::string deskSymbolBadgeText(const std::string& symbol);
+
+// ----- Skeleton rows -----
+
+// Widths of the two text bars of placeholder row `index`.
+inline double deskSkeletonUpperBar(int index) {
+  return 70 + (13 * index) % 40;
+}
+inline double deskSkeletonLowerBar(int index) {
+  return 110 + (29 * index) % 60;
+}
+
+// ----- Freshness pill -----
+
+// "Live", "Live · 2:15 PM", the label alone when not live, or "" (nothing shown).
+std::string deskFreshnessText(bool live, const std::string& label);
+
+// ----- Segmented control -----
+
+// The scale of a segmented control whose widest label measures `widestLabel` pixels, given
+// `available` width (none: unbounded): 1 when it fits, else the factor that makes it fit.
+double deskSegmentedScale(std::size_t count, double widestLabel, bool dense,
+                          std::optional<double> available);
+
+// ----- Number field -----
+
+// Keeps only digits (and the first "." when `decimal`) of typed or pasted text.
+std::string deskNumberFilter(const std::string& text, bool decimal);
+// The number a field's text reads as, or none ("", ".", "1.2.3").
+std::optional<double> deskNumberParse(const std::string& text);
+// The text of a value given by the page: digits in a whole-number field ("5"); in a decimal
+// field the shortest decimal form with at least one decimal ("2.5", "5.0"); "" for none.
+std::string deskNumberText(std::optional<double> value, bool decimal);
+// The field's text after the page passes `next` (previously `previous`): unchanged when the
+// value did not change or the typed text already reads as it, else the new value's text.
+std::string deskNumberSync(const std::string& current, std::optional<double> previous,
+                           std::optional<double> next, bool decimal);
+
+// ----- Range bar -----
+
+// Where `value` lies between `low` and `high` (0 to 1); 0.5 when the range is empty.
+double deskRangePosition(double low, double high, double value);
+
+}  // namespace veltaro
+
+namespace veltaro {
+
+// ----- Split view -----
+
+// Where the panes of a split view lie in `width`: the side pane (and its 5 px handle) from
+// `sideMinWidth`, the detail pane (after a 1 px divider) from `detailMinWidth` when there is
+// one; the body takes the rest.
+struct DeskSplitLayout {
+  bool showSide = false;
+  bool showDetail = false;
+  double side = 0;    // side pane width (0 when hidden)
+  double body = 0;    // body width
+  double detail = 0;  // detail pane width (0 when hidden)
+};
+struct DeskSplitSpec {
+  double sideWidth = 264;  // the user's width, clamped to [minSide, maxSide]
+  double minSide = 220;
+  double maxSide = 420;
+  double sideMinWidth = 720;
+  bool hasDetail = false;
+  double detailWidth = 360;
+  double detailMinWidth = 1180;
+};
+inline constexpr double kDeskSplitHandle = 5;
+DeskSplitLayout deskSplitLayout(double width, const DeskSplitSpec& spec);
+// The side width after a drag movement of `dx` from `current`.
+double deskSplitDrag(double current, double dx, double minSide, double maxSide);
+
+}  // namespace veltaro

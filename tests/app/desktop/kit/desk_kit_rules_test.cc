@@ -1,0 +1,119 @@
+#include "app/desktop/kit/desk_kit_rules.h"
+
+#include <gtest/gtest.h>
+
+#include "app/desktop/kit/desk_hover_look.h"
+
+namespace veltaro {
+namespace {
+
+TEST(DeskKitRulesTest, ColumnWidthsShareWhatFixedColumnsLeave) {
+  EXPECT_EQ(deskColumnWidths(600, {{100, 1}, {std::nullopt, 1}, {std::nullopt, 3}}),
+            (std::vector<double>{100, 125, 375}));
+  // Fixed columns wider than the table leave nothing (never less) to share.
+  EXPECT_EQ(deskColumnWidths(150, {{100, 1}, {100, 1}, {std::nullopt, 2}}),
+            (std::vector<double>{100, 100, 0}));
+}
+
+TEST(DeskKitRulesTest, SymbolBadges) {
+  EXPECT_EQ(deskSymbolBadgeText("ABCD"), "AB");
+  EXPECT_EQ(deskSymbolBadgeText("abc"), "AB");
+  EXPECT_EQ(deskSymbolBadgeText("A"), "A");
+  EXPECT_EQ(deskSymbolBadgeText(""), "?");
+  // 'A' + 'B' + 'C' + 'D' = 266, 266 mod 8 = 2.
+  EXPECT_EQ(deskSymbolBadgeColor("ABCD"), Color::hex(0x7C3AED));
+  EXPECT_EQ(deskSymbolBadgeColor("ABCD"), deskSymbolBadgeColor(std::string("AB") + "CD"));
+  EXPECT_EQ(deskSymbolBadgeColor(""), Color::hex(0x009E72));
+}
+
+TEST(DeskKitRulesTest, SkeletonBarsVaryPerRow) {
+  EXPECT_EQ(deskSkeletonUpperBar(0), 70);
+  EXPECT_EQ(deskSkeletonUpperBar(1), 83);
+  EXPECT_EQ(deskSkeletonUpperBar(2), 96);
+  EXPECT_EQ(deskSkeletonLowerBar(0), 110);
+  EXPECT_EQ(deskSkeletonLowerBar(1), 139);
+  EXPECT_EQ(deskSkeletonLowerBar(2), 168);
+}
+
+TEST(DeskKitRulesTest, FreshnessText) {
+  EXPECT_EQ(deskFreshnessText(true, "2:15 PM"), "Live · 2:15 PM");
+  EXPECT_EQ(deskFreshnessText(true, ""), "Live");
+  EXPECT_EQ(deskFreshnessText(false, "Dec 16"), "Dec 16");
+  EXPECT_EQ(deskFreshnessText(false, ""), "");
+}
+
+TEST(DeskKitRulesTest, SegmentedScalesDownOnlyWhenItDoesNotFit) {
+  EXPECT_EQ(deskSegmentedScale(4, 40, true, std::nullopt), 1);
+  EXPECT_EQ(deskSegmentedScale(4, 40, true, 400), 1);             // 4 * 62 + 4 = 252
+  EXPECT_NEAR(deskSegmentedScale(4, 80, true, 206), 0.5, 1e-9);   // 4 * 102 + 4 = 412
+  EXPECT_NEAR(deskSegmentedScale(2, 70, false, 102), 0.5, 1e-9);  // 2 * 100 + 4 = 204
+}
+
+TEST(DeskKitRulesTest, NumberFieldText) {
+  EXPECT_EQ(deskNumberFilter("12a.3.4-", true), "12.34");
+  EXPECT_EQ(deskNumberFilter("1.5", false), "15");
+  EXPECT_EQ(deskNumberParse("0.50"), 0.5);
+  EXPECT_EQ(deskNumberParse("5."), 5.0);
+  EXPECT_EQ(deskNumberParse(".5"), 0.5);
+  EXPECT_EQ(deskNumberParse(""), std::nullopt);
+  EXPECT_EQ(deskNumberParse("."), std::nullopt);
+  EXPECT_EQ(deskNumberParse("1.2.3"), std::nullopt);
+  EXPECT_EQ(deskNumberText(2.5, true), "2.5");
+  EXPECT_EQ(deskNumberText(5, true), "5.0");
+  EXPECT_EQ(deskNumberText(5, false), "5");
+  EXPECT_EQ(deskNumberText(std::nullopt, true), "");
+  // Typed text that already reads as the echoed value stays as typed.
+  EXPECT_EQ(deskNumberSync("0.50", 0.5, 0.5, true), "0.50");
+  EXPECT_EQ(deskNumberSync("5.", 2.0, 5.0, true), "5.");
+  EXPECT_EQ(deskNumberSync("5", 5.0, 7.0, true), "7.0");
+  EXPECT_EQ(deskNumberSync("5", 5.0, std::nullopt, true), "");
+}
+
+TEST(DeskKitRulesTest, SplitViewPanesFollowTheWidth) {
+  const DeskSplitSpec spec{.hasDetail = true};
+  const auto narrow = deskSplitLayout(700, spec);
+  EXPECT_FALSE(narrow.showSide);
+  EXPECT_FALSE(narrow.showDetail);
+  EXPECT_EQ(narrow.body, 700);
+  const auto mid = deskSplitLayout(1000, spec);
+  EXPECT_TRUE(mid.showSide);
+  EXPECT_FALSE(mid.showDetail);
+  EXPECT_EQ(mid.body, 1000 - 264 - 5);
+  const auto wide = deskSplitLayout(1200, spec);
+  EXPECT_TRUE(wide.showDetail);
+  EXPECT_EQ(wide.body, 1200 - 264 - 5 - 1 - 360);
+  EXPECT_TRUE(deskSplitLayout(0, DeskSplitSpec{.sideMinWidth = 0}).showSide);
+  EXPECT_FALSE(deskSplitLayout(1179, spec).showDetail);
+  EXPECT_TRUE(deskSplitLayout(1180, spec).showDetail);
+  EXPECT_EQ(deskSplitDrag(400, 100, 220, 420), 420);
+  EXPECT_EQ(deskSplitDrag(420, -10, 220, 420), 410);
+  EXPECT_EQ(deskSplitDrag(230, -100, 220, 420), 220);
+}
+
+TEST(DeskKitRulesTest, RangeBarPosition) {
+  EXPECT_EQ(deskRangePosition(100, 200, 150), 0.5);
+  EXPECT_EQ(deskRangePosition(100, 200, 250), 1);
+  EXPECT_EQ(deskRangePosition(100, 200, 50), 0);
+  EXPECT_EQ(deskRangePosition(100, 100, 100), 0.5);
+}
+
+TEST(DeskHoverLookTest, FillFollowsTheStatesThatCount) {
+  const DeskPalette& p = DeskPalette::dark();
+  const DeskHoverLook tap{.hasTap = true, .color = p.neutralFill()};
+  EXPECT_EQ(tap.fill(p, false, false, false), p.neutralFill());
+  EXPECT_EQ(tap.fill(p, true, false, false), p.hover);
+  EXPECT_EQ(tap.fill(p, false, true, false), p.hover);
+  EXPECT_EQ(tap.fill(p, true, false, true), p.pressed);
+  // Without a tap action, the pointer changes nothing.
+  const DeskHoverLook rightOnly{.hasTap = false};
+  EXPECT_EQ(rightOnly.fill(p, true, true, true), Color::transparent());
+  EXPECT_FALSE(rightOnly.ring(true));
+  // Selection wins over everything.
+  const DeskHoverLook sel{.selected = true, .hasTap = true};
+  EXPECT_EQ(sel.fill(p, true, true, true), p.selected());
+  const DeskHoverLook off{.enabled = false, .hasTap = true};
+  EXPECT_FALSE(off.interactive());
+}
+
+}  // namespace
+}  // namespace veltaro
