@@ -102,7 +102,7 @@ std::string textDeclarations(const TextStyle& s) {
   if (s.italic) out << "font-style: italic;";
   if (s.color) out << "color: " << s.color->css() << ";";
   if (s.letterSpacing) out << "letter-spacing: " << px(*s.letterSpacing) << ";";
-  if (s.tabularFigures) out << "font-feature-settings: \"tnum\" 1;";
+  if (s.tabularFigures) out << "font-feature-settings: \"tnum=1\";";
   return out.str();
 }
 

@@ -92,7 +92,7 @@ TEST_F(DeskPaletteTest, NumberStylesAreTabularAndOnlyRecolour) {
   // Tabular figures reach the generated style sheet.
   StyleSheet sheet;
   sheet.classFor(plain);
-  EXPECT_NE(sheet.cssText().find("font-feature-settings: \"tnum\" 1"), std::string::npos);
+  EXPECT_NE(sheet.cssText().find("font-feature-settings: \"tnum=1\""), std::string::npos);
 }
 
 }  // namespace

@@ -1,0 +1,458 @@
+#include "app/desktop/widgets/desk_controls.h"
+
+#include <glibmm/main.h>
+#include <gtkmm/box.h>
+#include <gtkmm/entry.h>
+#include <gtkmm/popover.h>
+#include <gtkmm/scrolledwindow.h>
+#include <pangomm/layout.h>
+
+#include <cmath>
+
+#include "app/core/theme/style_sheet.h"
+#include "app/core/ui/builders.h"
+#include "app/core/ui/style_registry.h"
+#include "app/desktop/kit/desk_kit_rules.h"
+#include "app/desktop/theme/desk_icons.h"
+#include "app/desktop/theme/desk_palette.h"
+#include "app/desktop/theme/desk_text.h"
+#include "app/desktop/widgets/desk_hover.h"
+#include "app/desktop/widgets/desk_states.h"
+
+namespace veltaro {
+
+namespace {
+
+std::string countText(const DeskOptionCount& c) {
+  if (const auto* n = std::get_if<long long>(&c)) return std::to_string(*n);
+  return std::get<std::string>(c);
+}
+
+void addCss(Gtk::Widget* w, const std::string& css) {
+  w->get_style_context()->add_class(ui::StyleRegistry::instance().classForCss(css));
+}
+
+// A text input without the toolkit's frame: text and caret in the kit's look.
+void plainEntry(Gtk::Entry* entry, const AppTextStyle& text) {
+  entry->set_has_frame(false);
+  addCss(entry, textDeclarations(text.style()) +
+                    "background: none; border: none; box-shadow: none; padding: 0;"
+                    " min-height: 0; caret-color: " +
+                    DeskPalette::brandGreen.css() + ";");
+  entry->set_hexpand(true);
+  entry->set_valign(Gtk::ALIGN_CENTER);
+}
+
+// Shows `build(1)`, or, when it is offered less width than that needs, `build(s)` at the scale s
+// that fits (never larger than 1). The width it asks for is always the unscaled one, so the
+// choice is stable.
+class ScaleToFit : public Gtk::Box {
+ public:
+  using Build = std::function<Gtk::Widget*(double scale)>;
+  explicit ScaleToFit(Build build) : build_(std::move(build)) {
+    set_halign(Gtk::ALIGN_START);
+    place(1);
+    int min = 0;
+    get_children().front()->get_preferred_width(min, natural1_);
+    signal_size_allocate().connect([this](Gtk::Allocation& a) {
+      const double s =
+          natural1_ > 0 && a.get_width() < natural1_ ? double(a.get_width()) / natural1_ : 1.0;
+      if (std::fabs(s - scale_) > 0.02) {
+        pending_ = s;
+        if (!scheduled_) {
+          scheduled_ = true;
+          Glib::signal_idle().connect_once([this] {
+            scheduled_ = false;
+            place(pending_);
+          });
+        }
+      }
+    });
+    show();
+  }
+
+ protected:
+  void get_preferred_width_vfunc(int& minimum, int& natural) const override {
+    minimum = natural1_ / 2;  // never squeezed below half its size
+    natural = natural1_;
+  }
+
+ private:
+  void place(double s) {
+    scale_ = s;
+    for (Gtk::Widget* w : get_children()) remove(*w);
+    pack_start(*build_(s), false, false);
+  }
+  Build build_;
+  int natural1_ = 0;
+  double scale_ = 1;
+  double pending_ = 1;
+  bool scheduled_ = false;
+};
+
+}  // namespace
+
+namespace desk_detail {
+
+Gtk::Widget* optionList(const std::vector<DeskOptionView>& options,
+                        std::function<void(std::size_t)> onSelect, bool dense) {
+  const DeskPalette& p = DeskPalette::of();
+  ui::Children rows;
+  for (std::size_t i = 0; i < options.size(); ++i) {
+    const DeskOptionView& o = options[i];
+    ui::Children parts;
+    if (!o.icon.empty()) {
+      parts.push_back(ui::icon(
+          o.icon, 15, o.color.value_or(o.selected ? DeskPalette::brandGreen : p.textSecondary)));
+      parts.push_back(ui::gap(10));
+    } else if (o.color) {
+      const Color dot = *o.color;
+      parts.push_back(ui::paint(
+          [dot](const auto& cr, double w, double h) {
+            cr->set_source_rgba(dot.red() / 255.0, dot.green() / 255.0, dot.blue() / 255.0,
+                                dot.alpha);
+            cr->arc(w / 2, h / 2, 4, 0, 2 * M_PI);
+            cr->fill();
+          },
+          {.width = 8, .height = 8}));
+      parts.push_back(ui::gap(10));
+    }
+    ui::Children texts{ui::text(
+        o.label,
+        DeskText::base(o.selected ? 600 : 500, o.selected ? p.text : p.textSecondary, 13, 1.4),
+        {.maxLines = 1})};
+    if (o.subtitle) {
+      texts.push_back(
+          ui::text(*o.subtitle, DeskText::base(500, p.textMuted, 11, 1.3), {.maxLines = 2}));
+    }
+    parts.push_back(ui::expanded(ui::column(texts)));
+    if (o.count) {
+      if (const auto* n = std::get_if<long long>(&*o.count)) {
+        parts.push_back(DeskCount{.count = *n, .emphasized = o.selected}.build());
+      }
+    }
+    rows.push_back(deskHover(ui::row(parts), {.onTap = [onSelect, i] { onSelect(i); },
+                                              .borderRadius = 7,
+                                              .padding = Insets::symmetric(10, dense ? 5 : 7),
+                                              .selected = o.selected,
+                                              .selectedColor = p.neutralHover()}));
+    rows.push_back(ui::gap(2));
+  }
+  return ui::column(rows);
+}
+
+Gtk::Widget* chipWrap(const std::vector<DeskOptionView>& options,
+                      std::function<void(std::size_t)> onToggle) {
+  const DeskPalette& p = DeskPalette::of();
+  ui::Children chips;
+  for (std::size_t i = 0; i < options.size(); ++i) {
+    const DeskOptionView& o = options[i];
+    const Color tint = o.color.value_or(DeskPalette::brandGreen);
+    const Color fg = o.selected ? tint : p.textSecondary;
+    ui::Children parts;
+    if (!o.icon.empty()) {
+      parts.push_back(ui::icon(o.icon, 13, fg));
+      parts.push_back(ui::gap(5));
+    }
+    parts.push_back(
+        ui::text(o.label, DeskText::base(o.selected ? 600 : 500, fg, 12, 1.3), {.maxLines = 1}));
+    if (o.count) {
+      parts.push_back(ui::gap(5));
+      parts.push_back(ui::text(countText(*o.count),
+                               DeskText::base(500, p.textSecondary, 11, 1.25, {.tabular = true}),
+                               {.maxLines = 1}));
+    }
+    auto* chip = deskHover(ui::row(parts),
+                           {.onTap = [onToggle, i] { onToggle(i); },
+                            .borderRadius = 999,
+                            .padding = Insets::symmetric(11, 5),
+                            .selected = o.selected,
+                            .color = o.selected ? std::nullopt : std::optional(p.neutralFill()),
+                            .hoverColor = p.neutralHover(),
+                            .selectedColor = tint.withOpacityFactor(0.16),
+                            .tooltip = o.subtitle.value_or("")});
+    chips.push_back(chip);
+  }
+  return ui::wrap(chips, {.spacing = 6, .runSpacing = 6});
+}
+
+Gtk::Widget* dropdown(const std::vector<DeskOptionView>& options,
+                      std::function<void(std::size_t)> onChanged, const std::string& icon,
+                      bool expand) {
+  const DeskPalette& p = DeskPalette::of();
+  std::string current;
+  for (const auto& o : options) {
+    if (o.selected) current = o.label;
+  }
+  ui::Children parts;
+  if (!icon.empty()) {
+    parts.push_back(ui::icon(icon, 14, p.textMuted));
+    parts.push_back(ui::gap(6));
+  }
+  auto* label = ui::text(current, DeskText::label(p).color(p.text).weight(600), {.maxLines = 1});
+  parts.push_back(expand ? ui::expanded(label) : label);
+  parts.push_back(ui::gap(6));
+  parts.push_back(ui::icon(desk_icons::kDropdown, 13, p.textMuted));
+  auto* content = ui::sized(ui::row(parts), -1, 30);
+
+  auto popover = std::make_shared<Gtk::Popover*>(nullptr);
+  auto* button = deskHover(content, {.borderRadius = 7,
+                                     .padding = Insets::symmetric(10, 0),
+                                     .color = p.neutralFill(),
+                                     .hoverColor = p.neutralHover(),
+                                     .name = "desk-dropdown"});
+  button->set_halign(expand ? Gtk::ALIGN_FILL : Gtk::ALIGN_START);
+  button->set_hexpand(expand);
+  button->set_valign(Gtk::ALIGN_CENTER);
+
+  // The menu, built when it opens.
+  auto open = [button, options, onChanged, popover] {
+    const DeskPalette& p = DeskPalette::of();
+    if (*popover != nullptr && (*popover)->get_visible()) {
+      (*popover)->popdown();
+      return;
+    }
+    // One menu per button, filled afresh each time it opens.
+    Gtk::Popover* pop = *popover;
+    if (pop == nullptr) {
+      pop = Gtk::make_managed<Gtk::Popover>(*button);
+      pop->set_position(Gtk::POS_BOTTOM);
+      pop->set_name("desk-dropdown-menu");
+      addCss(pop, boxDeclarations(Desk::surface(
+                      p.raisedSurface(), Desk::shape(10, Border{1, p.border}), Insets::all(5))) +
+                      "box-shadow: 0 4px 16px " + Color{0x000000, p.isDark ? 0.6 : 0.2}.css() +
+                      "; margin: 0;");
+    }
+    if (pop->get_child() != nullptr) pop->remove();
+    ui::Children items;
+    for (std::size_t i = 0; i < options.size(); ++i) {
+      const DeskOptionView& o = options[i];
+      ui::Children parts;
+      if (!o.icon.empty()) {
+        parts.push_back(ui::icon(o.icon, 15, p.textSecondary));
+        parts.push_back(ui::gap(8));
+      }
+      parts.push_back(ui::expanded(ui::text(
+          o.label, DeskText::base(o.selected ? 600 : 500, p.text, 13, 1.4), {.maxLines = 1})));
+      if (o.selected) {
+        parts.push_back(ui::gap(8));
+        parts.push_back(ui::icon(desk_icons::kCheck, 14, DeskPalette::brandGreen));
+      }
+      auto* row = ui::sized(ui::row(parts), 160, 30);
+      items.push_back(
+          deskHover(row, {.onTap =
+                              [popover, onChanged, i] {
+                                if (*popover != nullptr) (*popover)->popdown();
+                                onChanged(i);
+                              },
+                          .borderRadius = 6,
+                          .padding = Insets::symmetric(10, 0),
+                          .hoverColor = DeskPalette::brandGreen.withOpacityFactor(0.16),
+                          .pressedColor = DeskPalette::brandGreen.withOpacityFactor(0.16)}));
+    }
+    auto* list = ui::scroll(ui::column(items), {.maxHeight = 410});
+    list->set_size_request(-1, -1);
+    auto* sw = dynamic_cast<Gtk::ScrolledWindow*>(list);
+    if (sw != nullptr) {
+      sw->set_propagate_natural_width(true);
+      sw->set_max_content_width(350);
+    }
+    pop->add(*list);
+    *popover = pop;
+    pop->popup();
+  };
+  button->update({.onTap = open,
+                  .borderRadius = 7,
+                  .padding = Insets::symmetric(10, 0),
+                  .color = p.neutralFill(),
+                  .hoverColor = p.neutralHover(),
+                  .name = "desk-dropdown"});
+  return button;
+}
+
+Gtk::Widget* segmented(const std::vector<std::string>& labels, std::optional<std::size_t> selected,
+                       std::function<void(std::size_t)> onChanged, bool dense) {
+  const double r = dense ? 7 : 8;
+  auto build = [labels, selected, onChanged, dense, r](double s) -> Gtk::Widget* {
+    const DeskPalette& p = DeskPalette::of();
+    auto* segs = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL);
+    segs->set_homogeneous(true);
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+      const bool sel = selected == i;
+      auto* label = ui::text(labels[i],
+                             DeskText::label(p)
+                                 .size((dense ? 12 : 13) * s)
+                                 .weight(sel ? 600 : 500)
+                                 .color(sel ? p.text : p.textSecondary),
+                             {.maxLines = 1, .ellipsis = false, .align = ui::TextAlign::center});
+      label->set_halign(Gtk::ALIGN_CENTER);
+      DeskHoverOptions h{.borderRadius = r - 1.5,
+                         .padding = Insets::symmetric((dense ? 11 : 15) * s, (dense ? 4 : 6) * s),
+                         .hoverColor = Color::transparent(),
+                         .pressedColor = Color::transparent()};
+      if (sel) {
+        h.color = p.raisedSurface();
+      } else {
+        h.onTap = [onChanged, i] { onChanged(i); };
+      }
+      auto* seg = deskHover(label, std::move(h));
+      if (sel) {
+        // The thumb: raised, with the kit's soft shadow.
+        BoxStyle thumb =
+            Desk::surface(p.raisedSurface(), Desk::shape(r - 1.5), {}, Desk::shadow(p, 0.5));
+        seg->get_style_context()->add_class(ui::StyleRegistry::instance().classFor(thumb));
+      } else {
+        // Under the pointer the label takes the text colour.
+        seg->signal_enter_notify_event().connect(
+            [label, p = &p](GdkEventCrossing*) {
+              ui::setTextStyle(label, DeskText::label(*p).weight(500).color(p->text));
+              return false;
+            },
+            false);
+        seg->signal_leave_notify_event().connect(
+            [label, p = &p, dense, s](GdkEventCrossing*) {
+              ui::setTextStyle(label, DeskText::label(*p)
+                                          .size((dense ? 12 : 13) * s)
+                                          .weight(500)
+                                          .color(p->textSecondary));
+              return false;
+            },
+            false);
+      }
+      segs->pack_start(*seg, true, true);
+    }
+    segs->show();
+    auto* track = ui::box(segs, Desk::surface(p.neutralFill(), Desk::shape(r), Insets::all(2)));
+    track->set_halign(Gtk::ALIGN_START);
+    return track;
+  };
+  auto* fit = Gtk::make_managed<ScaleToFit>(build);
+  fit->set_valign(Gtk::ALIGN_CENTER);
+  return fit;
+}
+
+}  // namespace desk_detail
+
+Gtk::Widget* DeskSwitch::build() const {
+  const bool on = value;
+  const Color track = on ? DeskPalette::brandGreen : DeskPalette::of().neutralHover();
+  auto* area = ui::paint(
+      [on, track](const auto& cr, double w, double h) {
+        auto rgba = [&](Color c) {
+          cr->set_source_rgba(c.red() / 255.0, c.green() / 255.0, c.blue() / 255.0, c.alpha);
+        };
+        const double tw = 36, th = 21;
+        const double x = (w - tw) / 2, y = (h - th) / 2, r = th / 2;
+        rgba(track);
+        cr->begin_new_sub_path();
+        cr->arc(x + tw - r, y + r, r, -M_PI / 2, M_PI / 2);
+        cr->arc(x + r, y + r, r, M_PI / 2, 3 * M_PI / 2);
+        cr->close_path();
+        cr->fill();
+        const double knob = 17;
+        const double kx = on ? x + tw - 2 - knob / 2 : x + 2 + knob / 2;
+        const double ky = y + th / 2;
+        rgba(Color{0x000000, 0.25});  // soft shadow, 1 px down
+        cr->arc(kx, ky + 1, knob / 2 + 0.5, 0, 2 * M_PI);
+        cr->fill();
+        rgba(Color::hex(0xFFFFFF));
+        cr->arc(kx, ky, knob / 2, 0, 2 * M_PI);
+        cr->fill();
+      },
+      {.width = 36, .height = 21});
+  DeskHoverOptions h{.borderRadius = 999, .tooltip = tooltip, .name = "desk-switch"};
+  if (onChanged) h.onTap = [fn = onChanged, on] { fn(!on); };
+  auto* hover = deskHover(area, std::move(h));
+  hover->set_halign(Gtk::ALIGN_START);
+  hover->set_valign(Gtk::ALIGN_CENTER);
+  return hover;
+}
+
+Gtk::Widget* DeskSearchField::build() const {
+  const DeskPalette& p = DeskPalette::of();
+  auto* entry = Gtk::make_managed<Gtk::Entry>();
+  plainEntry(entry, DeskText::body(p));
+  entry->set_placeholder_text(hint);
+  entry->set_editable(!readOnly);
+  if (!name.empty()) entry->set_name(name);
+  auto controller = this->controller ? this->controller : std::make_shared<TextController>();
+  entry->set_text(controller->text());
+  entry->signal_changed().connect([entry, controller, fn = onChanged] {
+    controller->setText(entry->get_text());
+    if (fn) fn(entry->get_text());
+  });
+  entry->signal_activate().connect([entry, fn = onSubmitted] {
+    if (fn) fn(entry->get_text());
+  });
+  const int id = controller->addListener([entry, controller] {
+    if (entry->get_text() != controller->text()) entry->set_text(controller->text());
+  });
+  auto* holder = new std::pair<std::shared_ptr<TextController>, int>(controller, id);
+  g_object_set_data_full(G_OBJECT(entry->gobj()), "vx-desk-search", holder, [](gpointer d) {
+    auto* h = static_cast<std::pair<std::shared_ptr<TextController>, int>*>(d);
+    h->first->removeListener(h->second);
+    delete h;
+  });
+  if (autofocus) {
+    entry->signal_map().connect([entry] { entry->grab_focus_without_selecting(); });
+  }
+  entry->show();
+  ui::Children parts{ui::icon(desk_icons::kSearch, 14, p.textMuted), ui::gap(7),
+                     ui::expanded(entry)};
+  if (trailing != nullptr) parts.push_back(trailing);
+  auto* box = ui::box(
+      ui::row(parts),
+      Desk::surface(p.neutralFill(), Desk::shape(height >= 34 ? 9 : 8), Insets::symmetric(9, 0)));
+  box->set_size_request(-1, static_cast<int>(std::lround(height)));
+  box->set_valign(Gtk::ALIGN_CENTER);
+  return box;
+}
+
+Gtk::Widget* DeskNumberField::build() const {
+  const DeskPalette& p = DeskPalette::of();
+  auto state = this->state ? this->state : std::make_shared<DeskNumberFieldState>();
+  if (!state->started) {
+    state->text = deskNumberText(value, decimal);
+    state->value = value;
+    state->started = true;
+  } else {
+    state->text = deskNumberSync(state->text, state->value, value, decimal);
+    state->value = value;
+  }
+  auto* entry = Gtk::make_managed<Gtk::Entry>();
+  plainEntry(entry, DeskText::number(p));
+  entry->set_input_purpose(decimal ? Gtk::INPUT_PURPOSE_NUMBER : Gtk::INPUT_PURPOSE_DIGITS);
+  if (hint) entry->set_placeholder_text(*hint);
+  if (!name.empty()) entry->set_name(name);
+  entry->set_text(state->text);
+  const bool dec = decimal;
+  // Only digits (and one point) get in, typed or pasted.
+  entry->signal_changed().connect([entry, state, dec, fn = onChanged] {
+    const std::string typed = entry->get_text();
+    const std::string kept = deskNumberFilter(typed, dec);
+    if (kept != typed) {
+      const int caret = entry->get_position();
+      entry->set_text(kept);  // runs this handler again with the kept text
+      entry->set_position(std::min<int>(caret, static_cast<int>(kept.size())));
+      return;
+    }
+    if (kept == state->text) return;
+    state->text = kept;
+    if (fn) fn(deskNumberParse(kept));
+  });
+  entry->show();
+  ui::Children parts{ui::expanded(entry)};
+  if (suffix) parts.push_back(ui::text(*suffix, DeskText::caption(p), {.maxLines = 1}));
+  auto* box = ui::box(ui::row(parts, {.spacing = 6}),
+                      Desk::surface(p.neutralFill(), Desk::shape(7), Insets::symmetric(10, 0)));
+  box->set_size_request(-1, 32);
+  ui::Children col;
+  if (label) {
+    col.push_back(ui::text(*label, DeskText::caption(p), {.maxLines = 1}));
+    col.push_back(ui::gap(4));
+  }
+  col.push_back(box);
+  return ui::column(col);
+}
+
+}  // namespace veltaro

@@ -1,0 +1,198 @@
+#pragma once
+
+// The desktop kit's choice and input controls. None keeps the chosen value: the
+// page passes the current value in, receives the user's choice through the
+// callback and builds the control again with the new value.
+
+#include <gtkmm/widget.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "app/core/theme/color.h"
+#include "app/core/widgets_logic/text_controller.h"
+
+namespace veltaro {
+
+// A count shown after an option: a number, or a text shown as it is.
+using DeskOptionCount = std::variant<long long, std::string>;
+
+template <typename T>
+struct DeskOption {
+  T value;
+  std::string label;
+  std::optional<std::string> subtitle;
+  std::optional<DeskOptionCount> count;
+  std::string icon;  // Lucide name; empty: none
+  std::optional<Color> color;
+  bool operator==(const DeskOption&) const = default;
+};
+
+// What the untyped controls need of an option.
+struct DeskOptionView {
+  std::string label;
+  std::optional<std::string> subtitle;
+  std::optional<DeskOptionCount> count;
+  std::string icon;
+  std::optional<Color> color;
+  bool selected = false;
+};
+
+namespace desk_detail {
+Gtk::Widget* optionList(const std::vector<DeskOptionView>& options,
+                        std::function<void(std::size_t)> onSelect, bool dense);
+Gtk::Widget* chipWrap(const std::vector<DeskOptionView>& options,
+                      std::function<void(std::size_t)> onToggle);
+Gtk::Widget* dropdown(const std::vector<DeskOptionView>& options,
+                      std::function<void(std::size_t)> onChanged, const std::string& icon,
+                      bool expand);
+Gtk::Widget* segmented(const std::vector<std::string>& labels, std::optional<std::size_t> selected,
+                       std::function<void(std::size_t)> onChanged, bool dense);
+
+template <typename T>
+std::vector<DeskOptionView> views(const std::vector<DeskOption<T>>& options,
+                                  const std::function<bool(const T&)>& isSelected) {
+  std::vector<DeskOptionView> out;
+  for (const auto& o : options) {
+    out.push_back({o.label, o.subtitle, o.count, o.icon, o.color, isSelected(o.value)});
+  }
+  return out;
+}
+}  // namespace desk_detail
+
+// A vertical single-choice list.
+template <typename T>
+struct DeskOptionList {
+  std::vector<DeskOption<T>> options;
+  T selected{};
+  std::function<void(const T&)> onSelect;
+  bool dense = false;
+  Gtk::Widget* build() const {
+    auto opts = options;
+    return desk_detail::optionList(
+        desk_detail::views<T>(options, [this](const T& v) { return v == selected; }),
+        [opts, fn = onSelect](std::size_t i) {
+          if (fn && i < opts.size()) fn(opts[i].value);
+        },
+        dense);
+  }
+};
+
+// Multi-select chips that wrap; the page adds or removes the toggled value.
+template <typename T>
+struct DeskChipWrap {
+  std::vector<DeskOption<T>> options;
+  std::set<T> selected;
+  std::function<void(const T&)> onToggle;
+  Gtk::Widget* build() const {
+    auto opts = options;
+    return desk_detail::chipWrap(
+        desk_detail::views<T>(options, [this](const T& v) { return selected.count(v) > 0; }),
+        [opts, fn = onToggle](std::size_t i) {
+          if (fn && i < opts.size()) fn(opts[i].value);
+        });
+  }
+};
+
+// A menu button showing the current option.
+template <typename T>
+struct DeskDropdown {
+  std::vector<DeskOption<T>> options;
+  T selected{};
+  std::function<void(const T&)> onChanged;
+  std::string icon;
+  bool expand = false;
+  Gtk::Widget* build() const {
+    auto opts = options;
+    // The current option is the first that matches.
+    bool found = false;
+    auto views = desk_detail::views<T>(options, [this, &found](const T& v) {
+      if (found || !(v == selected)) return false;
+      found = true;
+      return true;
+    });
+    return desk_detail::dropdown(
+        views,
+        [opts, fn = onChanged](std::size_t i) {
+          if (fn && i < opts.size()) fn(opts[i].value);
+        },
+        icon, expand);
+  }
+};
+
+// Segments with the selected one raised; scales down as a whole when it does
+// not fit.
+template <typename T>
+struct DeskSegmented {
+  std::vector<T> values;
+  T selected{};
+  std::function<std::string(const T&)> labelOf;
+  std::function<void(const T&)> onChanged;
+  bool dense = true;
+  Gtk::Widget* build() const {
+    std::vector<std::string> labels;
+    std::optional<std::size_t> sel;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+      labels.push_back(labelOf ? labelOf(values[i]) : std::string());
+      if (!sel && values[i] == selected) sel = i;
+    }
+    auto vals = values;
+    return desk_detail::segmented(
+        labels, sel,
+        [vals, fn = onChanged](std::size_t i) {
+          if (fn && i < vals.size()) fn(vals[i]);
+        },
+        dense);
+  }
+};
+
+struct DeskSwitch {
+  bool value = false;
+  std::function<void(bool)> onChanged;  // none: shows its state, does not react
+  std::string tooltip;
+  Gtk::Widget* build() const;
+};
+
+struct DeskSearchField {
+  std::shared_ptr<TextController> controller;
+  std::string hint = "Search";
+  std::function<void(const std::string&)> onChanged;
+  std::function<void(const std::string&)> onSubmitted;
+  bool readOnly = false;
+  Gtk::Widget* trailing = nullptr;
+  bool autofocus = false;
+  double height = 32;
+  std::string name;  // widget name of the text input, for tests
+  Gtk::Widget* build() const;
+};
+
+// The text state of a number field, created from the first value. A page that
+// builds its layout again keeps it (a member) and passes it back, so the text
+// stays as typed while the page echoes each reported number back as `value`.
+struct DeskNumberFieldState {
+  std::string text;
+  std::optional<double> value;
+  bool started = false;
+};
+
+// A field that accepts digits (and one "." when `decimal`) and reports the
+// number typed, or none when the text does not read as one.
+struct DeskNumberField {
+  std::optional<std::string> label;
+  std::optional<std::string> hint;
+  std::optional<double> value;
+  std::function<void(std::optional<double>)> onChanged;
+  bool decimal = false;
+  std::optional<std::string> suffix;
+  std::shared_ptr<DeskNumberFieldState> state;  // none: the field keeps its own
+  std::string name;                             // widget name of the text input, for tests
+  Gtk::Widget* build() const;
+};
+
+}  // namespace veltaro

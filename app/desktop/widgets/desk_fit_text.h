@@ -1,0 +1,36 @@
+#pragma once
+
+// One line of text that shrinks (scales down, never up) to fit the width it is
+// given, anchored at its start or its end.
+
+#include <gtkmm/drawingarea.h>
+
+#include <string>
+
+#include "app/core/theme/app_text_style.h"
+
+namespace veltaro {
+
+class DeskFitText : public Gtk::DrawingArea {
+ public:
+  DeskFitText(std::string text, AppTextStyle style, bool alignEnd);
+
+  const std::string& text() const { return text_; }
+  // The scale applied at the last drawing (1 when the text fits).
+  double lastScale() const { return lastScale_; }
+
+ protected:
+  void get_preferred_width_vfunc(int& minimum, int& natural) const override;
+  void get_preferred_height_vfunc(int& minimum, int& natural) const override;
+  bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
+
+ private:
+  Glib::RefPtr<Pango::Layout> layout() const;
+
+  std::string text_;
+  AppTextStyle style_;
+  bool alignEnd_;
+  double lastScale_ = 1;
+};
+
+}  // namespace veltaro

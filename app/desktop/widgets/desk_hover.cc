@@ -1,0 +1,127 @@
+#include "app/desktop/widgets/desk_hover.h"
+
+#include <gdkmm/cursor.h>
+#include <gdkmm/window.h>
+
+#include "app/core/theme/style_sheet.h"
+#include "app/core/ui/style_registry.h"
+
+namespace veltaro {
+
+DeskHover::DeskHover(Gtk::Widget* child, DeskHoverOptions options) {
+  set_relief(Gtk::RELIEF_NONE);
+  set_focus_on_click(false);
+  get_style_context()->add_class("vx-tap");
+  if (child != nullptr) add(*child);
+  add_events(Gdk::BUTTON_PRESS_MASK | Gdk::ENTER_NOTIFY_MASK | Gdk::LEAVE_NOTIFY_MASK);
+
+  signal_clicked().connect([this] {
+    if (interactive() && options_.onTap) {
+      auto tap = options_.onTap;  // the callback may rebuild (and so replace) this surface
+      tap();
+    }
+  });
+  signal_button_press_event().connect(
+      [this](GdkEventButton* e) {
+        if (!options_.enabled) return true;
+        if (e->type == GDK_2BUTTON_PRESS && e->button == 1 && options_.onDoubleTap) {
+          auto tap = options_.onDoubleTap;
+          tap();
+          return !interactive();
+        }
+        if (e->type == GDK_BUTTON_PRESS && e->button == 3) {
+          if (options_.onSecondaryTap) {
+            auto tap = options_.onSecondaryTap;
+            tap();
+          }
+          return true;
+        }
+        // A surface without a tap action takes no press (and so shows none).
+        return !interactive();
+      },
+      false);
+  signal_enter_notify_event().connect(
+      [this](GdkEventCrossing*) {
+        if (auto win = get_window(); win && interactive()) {
+          win->set_cursor(Gdk::Cursor::create(win->get_display(), "pointer"));
+        }
+        return false;
+      },
+      false);
+  signal_leave_notify_event().connect(
+      [this](GdkEventCrossing*) {
+        if (auto win = get_window()) win->set_cursor();
+        return false;
+      },
+      false);
+  signal_state_flags_changed().connect([this](Gtk::StateFlags) { onFlags(); });
+  update(std::move(options));
+  show();
+}
+
+void DeskHover::setChild(Gtk::Widget* child) {
+  if (get_child() != nullptr) remove();
+  if (child != nullptr) add(*child);
+}
+
+void DeskHover::update(DeskHoverOptions options) {
+  options_ = std::move(options);
+  look_ = DeskHoverLook{.selected = options_.selected,
+                        .enabled = options_.enabled,
+                        .hasTap = static_cast<bool>(options_.onTap),
+                        .color = options_.color,
+                        .hoverColor = options_.hoverColor,
+                        .selectedColor = options_.selectedColor,
+                        .pressedColor = options_.pressedColor};
+  set_sensitive(options_.enabled);
+  set_can_focus(interactive());
+  set_tooltip_text(options_.tooltip);
+  set_has_tooltip(!options_.tooltip.empty());
+  if (!options_.name.empty()) set_name(options_.name);
+  if (auto win = get_window(); win && !interactive()) win->set_cursor();
+  onFlags();
+  restyle();
+}
+
+Color DeskHover::currentFill() const {
+  return look_.fill(DeskPalette::of(), hovered_, focused_, pressed_);
+}
+
+void DeskHover::onFlags() {
+  const Gtk::StateFlags f = get_state_flags();
+  const bool hovered = (f & Gtk::STATE_FLAG_PRELIGHT) != Gtk::StateFlags(0);
+  const bool pressed = (f & Gtk::STATE_FLAG_ACTIVE) != Gtk::StateFlags(0);
+  // The focus highlight shows in keyboard navigation only, not after a click.
+  const bool focused = has_visible_focus();
+  if (hovered == hovered_ && pressed == pressed_ && focused == focused_) return;
+  hovered_ = hovered;
+  pressed_ = pressed;
+  focused_ = focused;
+  restyle();
+}
+
+void DeskHover::restyle() {
+  BoxStyle s;
+  s.color = currentFill();
+  s.radius = options_.borderRadius;
+  s.padding = options_.padding;
+  s.opacity = options_.opacity;
+  // The focus ring is drawn inside the rounded edge, so it never moves the
+  // content.
+  const Color ring = look_.ring(focused_) ? DeskPalette::focusRing() : Color::transparent();
+  const std::string css = boxDeclarations(s) + "outline-style: none; box-shadow: inset 0 0 0 1px " +
+                          ring.css() +
+                          "; transition: all 120ms cubic-bezier(0.215, 0.61, 0.355, 1);";
+  const std::string cls = ui::StyleRegistry::instance().classForCss(css);
+  if (cls == class_) return;
+  auto ctx = get_style_context();
+  if (!class_.empty()) ctx->remove_class(class_);
+  ctx->add_class(cls);
+  class_ = cls;
+}
+
+DeskHover* deskHover(Gtk::Widget* child, DeskHoverOptions options) {
+  return Gtk::make_managed<DeskHover>(child, std::move(options));
+}
+
+}  // namespace veltaro

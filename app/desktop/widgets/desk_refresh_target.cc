@@ -1,0 +1,84 @@
+#include "app/desktop/widgets/desk_refresh_target.h"
+
+#include <gtk/gtk.h>
+#include <gtkmm/overlay.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace veltaro {
+
+namespace {
+
+// Every live target, in the order they were made (one process, one main loop).
+std::vector<DeskRefreshTarget*>& targets() {
+  static std::vector<DeskRefreshTarget*> all;
+  return all;
+}
+
+// Whether a modal barrier of an overlay lies over `widget`.
+bool underBarrier(Gtk::Widget* widget) {
+  for (Gtk::Widget* w = widget; w != nullptr && w->get_parent() != nullptr; w = w->get_parent()) {
+    auto* overlay = dynamic_cast<Gtk::Overlay*>(w->get_parent());
+    if (overlay == nullptr) continue;
+    std::vector<GtkWidget*> kids;
+    gtk_container_forall(
+        GTK_CONTAINER(overlay->gobj()),
+        [](GtkWidget* c, gpointer data) {
+          static_cast<std::vector<GtkWidget*>*>(data)->push_back(c);
+        },
+        &kids);
+    bool after = false;
+    for (GtkWidget* k : kids) {
+      if (k == w->gobj()) {
+        after = true;
+        continue;
+      }
+      if (!after || !gtk_widget_get_visible(k)) continue;
+      GtkStyleContext* ctx = gtk_widget_get_style_context(k);
+      if (gtk_style_context_has_class(ctx, "vx-barrier") ||
+          gtk_style_context_has_class(ctx, "vx-barrier-clear")) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+DeskRefreshTarget::DeskRefreshTarget(std::function<void()> onRefresh, Gtk::Widget* child)
+    : onRefresh_(std::move(onRefresh)) {
+  if (child != nullptr) pack_start(*child, true, true);
+  targets().push_back(this);
+  show();
+}
+
+DeskRefreshTarget::~DeskRefreshTarget() {
+  auto& all = targets();
+  all.erase(std::remove(all.begin(), all.end(), this), all.end());
+}
+
+bool DeskRefreshTarget::visibleNow() {
+  // Mapped means shown all the way up: a page below the top of the stack and a
+  // tab that is not selected are not mapped.
+  Gtk::Widget* top = get_toplevel();
+  if (top == nullptr || !top->get_is_toplevel() || !get_mapped()) return false;
+  return !underBarrier(this);
+}
+
+bool DeskRefreshTarget::refreshVisible() {
+  // Collected first: an action that rebuilds the page adds and removes targets.
+  std::vector<std::function<void()>> actions;
+  for (DeskRefreshTarget* t : targets()) {
+    if (t->onRefresh_ && t->visibleNow()) actions.push_back(t->onRefresh_);
+  }
+  for (auto& run : actions) run();
+  return !actions.empty();
+}
+
+DeskRefreshTarget* deskRefreshTarget(std::function<void()> onRefresh, Gtk::Widget* child) {
+  return Gtk::make_managed<DeskRefreshTarget>(std::move(onRefresh), child);
+}
+
+}  // namespace veltaro

@@ -1,0 +1,274 @@
+#include "app/desktop/widgets/desk_states.h"
+
+#include <atkmm/object.h>
+#include <gdkmm/frameclock.h>
+#include <gtkmm/drawingarea.h>
+
+#include <cmath>
+
+#include "app/core/ui/builders.h"
+#include "app/desktop/kit/desk_kit_rules.h"
+#include "app/desktop/theme/desk_format.h"
+#include "app/desktop/theme/desk_icons.h"
+#include "app/desktop/theme/desk_palette.h"
+#include "app/desktop/theme/desk_text.h"
+#include "app/desktop/widgets/desk_button.h"
+#include "app/desktop/widgets/desk_fit_text.h"
+
+namespace veltaro {
+
+namespace {
+
+void setSource(const Cairo::RefPtr<Cairo::Context>& cr, Color c) {
+  cr->set_source_rgba(c.red() / 255.0, c.green() / 255.0, c.blue() / 255.0, c.alpha);
+}
+
+void roundedRect(const Cairo::RefPtr<Cairo::Context>& cr, double x, double y, double w, double h,
+                 double r) {
+  r = std::max(0.0, std::min({r, w / 2, h / 2}));
+  cr->begin_new_sub_path();
+  cr->arc(x + w - r, y + r, r, -M_PI / 2, 0);
+  cr->arc(x + w - r, y + h - r, r, 0, M_PI / 2);
+  cr->arc(x + r, y + h - r, r, M_PI / 2, M_PI);
+  cr->arc(x + r, y + r, r, M_PI, 3 * M_PI / 2);
+  cr->close_path();
+}
+
+// A drawing that repaints every frame while it is shown; `t` runs over
+// `periodMs` from the first frame, forward and (when `reverse`) back.
+class Animated : public Gtk::DrawingArea {
+ public:
+  using Draw =
+      std::function<void(const Cairo::RefPtr<Cairo::Context>&, double w, double h, double t)>;
+  Animated(double periodMs, bool reverse, Draw draw)
+      : periodUs_(periodMs * 1000), reverse_(reverse), draw_(std::move(draw)) {
+    add_tick_callback([this](const Glib::RefPtr<Gdk::FrameClock>& clock) {
+      const gint64 now = clock->get_frame_time();
+      if (start_ < 0) start_ = now;
+      const double cycles = (now - start_) / periodUs_;
+      if (reverse_) {
+        const double phase = std::fmod(cycles, 2.0);
+        t_ = phase <= 1 ? phase : 2 - phase;
+      } else {
+        t_ = cycles - std::floor(cycles);
+      }
+      queue_draw();
+      return true;
+    });
+    show();
+  }
+
+ protected:
+  bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override {
+    draw_(cr, get_allocated_width(), get_allocated_height(), t_);
+    return true;
+  }
+
+ private:
+  double periodUs_;
+  bool reverse_;
+  Draw draw_;
+  gint64 start_ = -1;
+  double t_ = 0;
+};
+
+}  // namespace
+
+Gtk::Widget* DeskEmpty::build() const {
+  const DeskPalette& p = DeskPalette::of();
+  ui::Children items{
+      ui::center(ui::icon(icon, compact ? 22 : 30, p.textMuted.withOpacityFactor(0.7))),
+      ui::gap(compact ? 8 : 12),
+      ui::text(title, DeskText::title(p).size(compact ? 13 : 14).color(p.textSecondary),
+               {.align = ui::TextAlign::center}),
+  };
+  if (message) {
+    items.push_back(ui::gap(3));
+    auto* m = ui::text(*message, DeskText::caption(p).size(12),
+                       {.maxLines = 2, .align = ui::TextAlign::center});
+    m->set_max_width_chars(48);  // about 300 px of caption text
+    m->set_halign(Gtk::ALIGN_CENTER);
+    items.push_back(m);
+  }
+  if (actionLabel && onAction) {
+    items.push_back(ui::gap(12));
+    auto* b = DeskButton{.label = *actionLabel, .onPressed = onAction, .compact = true}.build();
+    b->set_halign(Gtk::ALIGN_CENTER);
+    items.push_back(b);
+  }
+  auto* col = ui::column(items, {.cross = ui::CrossAxis::center});
+  return ui::center(ui::padding(col, Insets::all(compact ? 12 : 24)));
+}
+
+Gtk::Widget* DeskError::build() const {
+  DeskEmpty e{.icon = desk_icons::kAlert, .title = "Couldn't load", .compact = compact};
+  if (onRetry) {
+    e.actionLabel = "Retry";
+    e.onAction = onRetry;
+  }
+  return e.build();
+}
+
+Gtk::Widget* DeskSkeleton::build() const {
+  const DeskPalette& p = DeskPalette::of();
+  const Color from = p.surfaceAlt, to = p.border;
+  const double r = radius;
+  auto* a = Gtk::make_managed<Animated>(
+      1100, true, [from, to, r](const auto& cr, double w, double h, double t) {
+        setSource(cr, from.mix(to, t));
+        roundedRect(cr, 0, 0, w, h, r);
+        cr->fill();
+      });
+  a->set_size_request(width ? static_cast<int>(std::lround(*width)) : -1,
+                      static_cast<int>(std::lround(height)));
+  a->set_hexpand(!width);
+  a->set_halign(width ? Gtk::ALIGN_START : Gtk::ALIGN_FILL);
+  a->set_valign(Gtk::ALIGN_CENTER);
+  return a;
+}
+
+Gtk::Widget* DeskSkeleton::rows(int count, double rowHeight) {
+  ui::Children rowsOut;
+  for (int i = 0; i < count; ++i) {
+    auto* bars = ui::column({
+        DeskSkeleton{.width = deskSkeletonUpperBar(i), .height = 10}.build(),
+        ui::gap(5),
+        DeskSkeleton{.width = deskSkeletonLowerBar(i), .height = 8}.build(),
+    });
+    bars->set_valign(Gtk::ALIGN_CENTER);
+    auto* r = ui::row({
+        DeskSkeleton{.width = 28, .height = 28, .radius = 8}.build(),
+        ui::gap(10),
+        ui::expanded(bars),
+        DeskSkeleton{.width = 54, .height = 10}.build(),
+    });
+    rowsOut.push_back(ui::sized(r, -1, static_cast<int>(std::lround(rowHeight))));
+  }
+  return ui::column(rowsOut);
+}
+
+Gtk::Widget* DeskLiveDot::build() const {
+  const Color c = color;
+  const double s = size;
+  auto* a = Gtk::make_managed<Animated>(
+      1400, false, [c, s](const auto& cr, double w, double h, double t) {
+        const double cx = w / 2, cy = h / 2;
+        setSource(cr, c.withOpacityFactor(c.alpha * 0.35 * (1 - t)));
+        cr->arc(cx, cy, s * (1 + 1.2 * t) / 2, 0, 2 * M_PI);
+        cr->fill();
+        setSource(cr, c);
+        cr->arc(cx, cy, s / 2, 0, 2 * M_PI);
+        cr->fill();
+      });
+  const int box = static_cast<int>(std::lround(2.2 * size));
+  a->set_size_request(box, box);
+  a->set_halign(Gtk::ALIGN_CENTER);
+  a->set_valign(Gtk::ALIGN_CENTER);
+  return a;
+}
+
+Gtk::Widget* DeskChangePill::build() const {
+  const DeskPalette& p = DeskPalette::of();
+  const Color c = p.change(value);
+  ui::Children content;
+  const double v = value.value_or(0);
+  if (showArrow && v != 0 && !std::isnan(v)) {
+    content.push_back(
+        ui::icon(v > 0 ? desk_icons::kRising : desk_icons::kFalling, compact ? 11 : 12, c));
+    content.push_back(ui::gap(4));
+  }
+  content.push_back(ui::text(DeskFormat::percent(value),
+                             DeskText::numberSmall(p, c).weight(600).size(compact ? 11.5 : 12),
+                             {.maxLines = 1}));
+  auto* box = ui::box(ui::row(content), BoxStyle{.color = p.changeSoft(value),
+                                                 .radius = 6,
+                                                 .padding = compact ? Insets::symmetric(6, 2)
+                                                                    : Insets::symmetric(8, 3)});
+  box->set_halign(Gtk::ALIGN_START);
+  box->set_valign(Gtk::ALIGN_CENTER);
+  return box;
+}
+
+Gtk::Widget* DeskChangeText::build() const {
+  const DeskPalette& p = DeskPalette::of();
+  const std::string t = percent ? DeskFormat::percent(value) : DeskFormat::signedValue(value);
+  const AppTextStyle s = style.value_or(DeskText::number(p)).color(p.change(value));
+  return ui::text(t, s, {.maxLines = 1});
+}
+
+Gtk::Widget* DeskStat::build() const {
+  const DeskPalette& p = DeskPalette::of();
+  const bool end = align == Align::end;
+  const auto textAlign = end ? ui::TextAlign::end : ui::TextAlign::start;
+  const AppTextStyle valueStyle = (large ? DeskText::numberLarge(p) : DeskText::number(p).size(15))
+                                      .color(color.value_or(p.text));
+  auto* valueText = Gtk::make_managed<DeskFitText>(value, valueStyle, end);
+  valueText->get_accessible()->set_name(value);
+  ui::Children items{
+      ui::text(label, DeskText::overline(p), {.maxLines = 1, .align = textAlign}),
+      ui::gap(4),
+      valueText,
+  };
+  if (sub) {
+    items.push_back(ui::gap(3));
+    items.push_back(
+        ui::text(*sub, DeskText::numberSmall(p, subColor), {.maxLines = 1, .align = textAlign}));
+  }
+  auto* col = ui::column(items);
+  if (!tooltip.empty()) col->set_tooltip_text(tooltip);
+  return col;
+}
+
+Gtk::Widget* DeskCount::build() const {
+  const DeskPalette& p = DeskPalette::of();
+  auto* t = ui::text(
+      std::to_string(count),
+      DeskText::numberSmall(p, emphasized ? p.textSecondary : p.textMuted).size(11.5).weight(500),
+      {.maxLines = 1});
+  t->set_margin_start(6);
+  return t;
+}
+
+Gtk::Widget* DeskSymbolBadge::build() const {
+  const DeskPalette& p = DeskPalette::of();
+  const Color c = color.value_or(deskSymbolBadgeColor(symbol));
+  auto* t = ui::text(deskSymbolBadgeText(symbol),
+                     DeskText::caption(p).color(c).weight(700).size(0.36 * size).height(1.0),
+                     {.maxLines = 1, .ellipsis = false, .align = ui::TextAlign::center});
+  const int side = static_cast<int>(std::lround(size));
+  auto* box = ui::box(ui::center(t), BoxStyle{.color = c.withOpacityFactor(p.isDark ? 0.18 : 0.12),
+                                              .radius = 0.28 * size,
+                                              .minWidth = size,
+                                              .minHeight = size});
+  box->set_size_request(side, side);
+  box->set_halign(Gtk::ALIGN_START);
+  box->set_valign(Gtk::ALIGN_CENTER);
+  return box;
+}
+
+Gtk::Widget* DeskFreshness::build() const {
+  const DeskPalette& p = DeskPalette::of();
+  const std::string t = deskFreshnessText(live, label);
+  if (t.empty()) {
+    // Nothing to say: a widget that stays hidden and takes no space.
+    auto* nothing = Gtk::make_managed<Gtk::Box>();
+    nothing->set_no_show_all(true);
+    nothing->hide();
+    return nothing;
+  }
+  const Color fg = live ? p.gain : p.textSecondary;
+  Gtk::Widget* lead =
+      live ? DeskLiveDot{.color = p.gain, .size = 6}.build() : ui::icon(desk_icons::kAsOf, 12, fg);
+  auto* row = ui::row(
+      {lead, ui::gap(5),
+       ui::text(t, DeskText::caption(p).size(11.5).weight(600).color(fg), {.maxLines = 1})});
+  auto* box =
+      ui::box(row, BoxStyle{.color = live ? p.gain.withOpacityFactor(0.12) : p.neutralFill(),
+                            .radius = 999,
+                            .padding = Insets::only(4, 10, 4, 8)});
+  box->set_halign(Gtk::ALIGN_START);
+  box->set_valign(Gtk::ALIGN_CENTER);
+  return box;
+}
+
+}  // namespace veltaro

@@ -1,0 +1,101 @@
+#pragma once
+
+// The desktop kit's small display pieces: empty, error and loading states, the
+// live marker, change readouts, stat blocks, counts, symbol badges and the
+// freshness pill.
+
+#include <gtkmm/widget.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "app/core/theme/app_text_style.h"
+#include "app/core/theme/color.h"
+
+namespace veltaro {
+
+struct DeskEmpty {
+  std::string icon;  // Lucide name
+  std::string title;
+  std::optional<std::string> message;
+  std::optional<std::string> actionLabel;
+  std::function<void()> onAction;
+  bool compact = false;
+  Gtk::Widget* build() const;
+};
+
+// "Couldn't load" with a "Retry" button when `onRetry` is given.
+struct DeskError {
+  std::function<void()> onRetry;
+  bool compact = false;
+  Gtk::Widget* build() const;
+};
+
+// A loading placeholder that pulses between the palette's alternate surface and
+// border.
+struct DeskSkeleton {
+  std::optional<double> width;  // none: as wide as offered
+  double height = 12;
+  double radius = 6;
+  Gtk::Widget* build() const;
+  // A ready column of `count` list placeholders.
+  static Gtk::Widget* rows(int count, double rowHeight = 40);
+};
+
+// A dot with a pulsing halo.
+struct DeskLiveDot {
+  Color color;
+  double size = 6;
+  Gtk::Widget* build() const;
+};
+
+struct DeskChangePill {
+  std::optional<double> value;
+  bool showArrow = true;
+  bool compact = true;
+  Gtk::Widget* build() const;
+};
+
+struct DeskChangeText {
+  std::optional<double> value;
+  bool percent = false;
+  std::optional<AppTextStyle> style;  // none: DeskText.number
+  Gtk::Widget* build() const;
+};
+
+struct DeskStat {
+  enum class Align { start, end };
+  std::string label;
+  std::string value;
+  std::optional<std::string> sub;
+  std::optional<Color> subColor;
+  std::optional<Color> color;
+  bool large = false;
+  Align align = Align::start;
+  std::string tooltip;
+  Gtk::Widget* build() const;
+};
+
+struct DeskCount {
+  long long count = 0;
+  bool emphasized = false;
+  Gtk::Widget* build() const;
+};
+
+struct DeskSymbolBadge {
+  std::string symbol;
+  double size = 32;
+  std::optional<Color> color;
+  Gtk::Widget* build() const;
+};
+
+// "Live · 2:15 PM" on a gain tint, or the as-of label on the neutral fill;
+// nothing when empty.
+struct DeskFreshness {
+  bool live = false;
+  std::string label;
+  Gtk::Widget* build() const;
+};
+
+}  // namespace veltaro

@@ -1,0 +1,80 @@
+#pragma once
+
+// The stock inspector of desktop lists (live quote, chart, key figures, 52-week
+// range and the actions) and the one-line quote card that opens a stock.
+
+#include <gtkmm/widget.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/core/ui/consumer.h"
+
+namespace veltaro {
+
+// What the inspector takes from features built beside the kit. A part whose
+// hook is unset is left out (the candle chart block, the watchlist button, the
+// price-alert button).
+struct DeskStockInspectorHooks {
+  // The timeframe control and chart well of a symbol.
+  std::function<Gtk::Widget*(ui::BuildContext&, const std::string& symbol)> chart;
+  // Whether the upper-cased symbol is on the user's current watchlist (watched,
+  // so the button follows changes), and the toggle (display name, symbol).
+  std::function<bool(ui::BuildContext&, const std::string& upperSymbol)> onWatchlist;
+  // Actions get the page's providers and the button (for feedback on its page).
+  std::function<void(ProviderContainer&, Gtk::Widget* context, const std::string& name,
+                     const std::string& symbol)>
+      toggleWatchlist;
+  // Opens the price-alert sheet for (display name, symbol, last price).
+  std::function<void(ProviderContainer&, Gtk::Widget* context, const std::string& name,
+                     const std::string& symbol, double price)>
+      openPriceAlert;
+  // Whether the market is open now (watched, so the live dot follows the market
+  // summary).
+  std::function<bool(ui::BuildContext&)> marketOpen;
+  // Opens the stock page; unset: the stock detail route is pushed.
+  std::function<void(const std::string& symbol)> openStock;
+
+  static DeskStockInspectorHooks& instance();
+};
+
+struct DeskStockQuickView {
+  std::string symbol;
+  Gtk::Widget* extra = nullptr;
+  std::optional<std::string> extraTitle;
+  std::function<void()> onClose;  // shows a close button
+  Gtk::Widget* build(ui::BuildContext& ctx) const;
+};
+
+struct DeskStockQuoteStrip {
+  std::string symbol;
+  Gtk::Widget* build(ui::BuildContext& ctx) const;
+};
+
+// A labelled bar from `low` to `high` with a marker at `value`.
+struct DeskRangeBar {
+  std::string label;
+  double low = 0;
+  double high = 0;
+  double value = 0;
+  Gtk::Widget* build() const;
+};
+
+// The inspector's box of label and value rows.
+Gtk::Widget* deskKeyValues(const std::vector<std::pair<std::string, std::string>>& rows);
+
+// Publishes the symbol a page inspects to the workspace pane around it.
+class DeskWorkspaceLink {
+ public:
+  using Listener = std::function<void(const std::string& symbol)>;
+  // Makes `pane` a link target: symbols published from inside it reach
+  // `listener`.
+  static void attach(Gtk::Widget* pane, Listener listener);
+  // Nothing for an empty symbol or a widget outside every linked pane.
+  static void publish(Gtk::Widget* context, const std::string& symbol);
+};
+
+}  // namespace veltaro

@@ -1,0 +1,240 @@
+#include "app/desktop/widgets/desk_table.h"
+
+#include <gtkmm/label.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/core/ui/builders.h"
+#include "app/core/ui/style_registry.h"
+#include "app/core/ui/virtual_list.h"
+#include "app/desktop/theme/desk_icons.h"
+#include "app/desktop/theme/desk_palette.h"
+#include "app/desktop/theme/desk_text.h"
+#include "app/desktop/widgets/desk_columns_box.h"
+#include "app/desktop/widgets/desk_hover.h"
+
+namespace veltaro {
+
+namespace {
+
+std::vector<DeskColumnWidth> widthsOf(const std::vector<DeskTableView::Column>& columns) {
+  std::vector<DeskColumnWidth> out;
+  for (const auto& c : columns) out.push_back({c.width, c.flex});
+  return out;
+}
+
+// Text in a cell stays on one line and is cut with an ellipsis.
+void oneLine(Gtk::Widget* w) {
+  if (auto* label = dynamic_cast<Gtk::Label*>(w)) {
+    label->set_line_wrap(false);
+    label->set_single_line_mode(true);
+    label->set_ellipsize(Pango::ELLIPSIZE_END);
+    label->set_lines(1);
+    return;
+  }
+  if (auto* c = dynamic_cast<Gtk::Container*>(w)) {
+    for (Gtk::Widget* child : c->get_children()) oneLine(child);
+  }
+}
+
+Gtk::Widget* line(Color color) {
+  auto* l = Gtk::make_managed<Gtk::Box>();
+  l->set_size_request(-1, 1);
+  ui::StyleRegistry::instance().apply(l, BoxStyle{.color = color, .minHeight = 1});
+  l->show();
+  return l;
+}
+
+}  // namespace
+
+// One row: 1 px above, the surface, and the hairline (or 1 px of nothing)
+// below.
+class DeskTableView::Row : public Gtk::Box {
+ public:
+  Row(const DeskTableView::Options& o)
+      : Gtk::Box(Gtk::ORIENTATION_VERTICAL),
+        cells(Gtk::make_managed<DeskColumnsBox>(widthsOf(o.columns))) {
+    hover = deskHover(cells, {});
+    hover->set_margin_start(4);
+    hover->set_margin_end(4);
+    hover->set_margin_top(1);
+    pack_start(*hover, true, true);
+    const DeskPalette& p = DeskPalette::of();
+    hairline = line(p.hairline());
+    gapLine = line(Color::transparent());
+    pack_start(*hairline, false, false);
+    pack_start(*gapLine, false, false);
+    set_size_request(-1, static_cast<int>(std::lround(o.rowHeight)));
+    show();
+  }
+  void showHairline(bool on) {
+    hairline->set_visible(on);
+    gapLine->set_visible(!on);
+  }
+
+  DeskColumnsBox* cells;
+  DeskHover* hover = nullptr;
+  Gtk::Widget* hairline = nullptr;
+  Gtk::Widget* gapLine = nullptr;
+};
+
+DeskTableView::DeskTableView(Options options, std::size_t rowCount)
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL),
+      o_(std::move(options)),
+      state_(o_.sortState ? o_.sortState
+                          : std::make_shared<DeskTableSortState>(
+                                DeskTableSortState{o_.initialSort, o_.initialAscending})),
+      count_(rowCount) {
+  headerSlot_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+  body_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+  headerSlot_->show();
+  body_->show();
+  pack_start(*headerSlot_, false, false);
+  pack_start(*body_, !o_.shrinkWrap, !o_.shrinkWrap);
+  set_vexpand(!o_.shrinkWrap);
+  refresh();
+  show();
+}
+
+DeskTableView::~DeskTableView() = default;
+
+void DeskTableView::setRowCount(std::size_t count) {
+  count_ = count;
+  refresh();
+}
+
+void DeskTableView::clickHeader(int column) {
+  std::vector<DeskSortColumn> cols;
+  for (const auto& c : o_.columns) cols.push_back({c.numeric, c.sortable});
+  if (state_->clickHeader(column, cols)) refresh();
+}
+
+Gtk::Widget* DeskTableView::buildHeaderCell(int i) {
+  const DeskPalette& p = DeskPalette::of();
+  const Column& c = o_.columns[i];
+  const bool active = state_->column == i;
+  auto* label = ui::text(
+      c.label,
+      DeskText::overline(p).color(active ? p.text : p.textMuted).weight(active ? 600 : 500),
+      {.maxLines = 1, .align = c.numeric ? ui::TextAlign::end : ui::TextAlign::start});
+  ui::Children parts;
+  if (active && c.sortable) {
+    auto* arrow =
+        ui::icon(state_->ascending ? desk_icons::kSortAscending : desk_icons::kSortDescending, 12,
+                 p.textSecondary);
+    if (c.numeric) {
+      parts = {arrow, ui::gap(2), label};
+    } else {
+      parts = {label, ui::gap(2), arrow};
+    }
+  } else {
+    parts = {label};
+  }
+  Gtk::Widget* content = ui::row(parts);
+  Gtk::Widget* cell = content;
+  if (c.sortable) {
+    cell = deskHover(content, {.onTap = [this, i] { clickHeader(i); },
+                               .borderRadius = 4,
+                               .padding = Insets::symmetric(2, 4),
+                               .tooltip = c.tooltip,
+                               .name = "desk-table-header-" + std::to_string(i)});
+  } else if (!c.tooltip.empty()) {
+    cell->set_tooltip_text(c.tooltip);
+  }
+  cell->set_halign(c.numeric ? Gtk::ALIGN_END : Gtk::ALIGN_START);
+  cell->set_valign(Gtk::ALIGN_CENTER);
+  return cell;
+}
+
+void DeskTableView::buildHeader() {
+  for (Gtk::Widget* w : headerSlot_->get_children()) headerSlot_->remove(*w);
+  if (!o_.showHeader) return;
+  auto* cells = Gtk::make_managed<DeskColumnsBox>(widthsOf(o_.columns));
+  for (std::size_t i = 0; i < o_.columns.size(); ++i) {
+    cells->setCell(i, buildHeaderCell(static_cast<int>(i)));
+  }
+  cells->set_margin_start(static_cast<int>(std::lround(o_.hPadding)));
+  cells->set_margin_end(static_cast<int>(std::lround(o_.hPadding)));
+  cells->set_size_request(-1, 31);
+  headerSlot_->pack_start(*cells, false, false);
+  headerSlot_->pack_start(*line(DeskPalette::of().hairline()), false, false);
+}
+
+void DeskTableView::bindRow(Row& row, std::size_t position) {
+  if (position >= order_.size()) return;
+  const std::size_t r = order_[position];
+  const bool selected = o_.isSelected && o_.isSelected(r);
+  DeskHoverOptions h;
+  if (o_.onTap) h.onTap = [fn = o_.onTap, r] { fn(r); };
+  if (o_.onSecondaryTap) h.onSecondaryTap = [fn = o_.onSecondaryTap, r] { fn(r); };
+  h.borderRadius = 6;
+  h.padding = Insets::symmetric(std::clamp(o_.hPadding - 4, 0.0, 100.0), 0);
+  h.selected = selected;
+  row.hover->update(std::move(h));
+  for (std::size_t c = 0; c < o_.columns.size(); ++c) {
+    Gtk::Widget* cell = o_.cell ? o_.cell(r, static_cast<int>(c)) : nullptr;
+    if (cell == nullptr) cell = ui::column({});
+    oneLine(cell);
+    cell->set_halign(o_.columns[c].numeric ? Gtk::ALIGN_END : Gtk::ALIGN_START);
+    cell->set_valign(Gtk::ALIGN_CENTER);
+    row.cells->setCell(c, cell);
+  }
+  row.showHairline(position + 1 < order_.size() && !selected);
+}
+
+void DeskTableView::refresh() {
+  order_ = deskRowOrder(
+      count_, *state_, o_.columns.size(),
+      [this](int c) {
+        return c >= 0 && c < static_cast<int>(o_.columns.size()) && o_.columns[c].sortable;
+      },
+      [this](int c, std::size_t r) { return o_.sortKey ? o_.sortKey(c, r) : std::nullopt; },
+      o_.maxRows);
+  buildHeader();
+
+  const bool empty = order_.empty();
+  if (empty) {
+    if (!showingEmpty_ || !built_) {
+      for (Gtk::Widget* w : body_->get_children()) body_->remove(*w);
+      list_ = nullptr;
+      Gtk::Widget* content = o_.empty ? o_.empty() : nullptr;
+      if (content == nullptr) {
+        content = ui::text("Nothing to show", DeskText::bodyMuted(DeskPalette::of()),
+                           {.align = ui::TextAlign::center});
+        content->set_halign(Gtk::ALIGN_CENTER);
+      }
+      content->set_margin_top(28);
+      content->set_margin_bottom(28);
+      body_->pack_start(*content, false, false);
+    }
+    showingEmpty_ = true;
+    built_ = true;
+    return;
+  }
+
+  if (o_.shrinkWrap) {
+    for (Gtk::Widget* w : body_->get_children()) body_->remove(*w);
+    for (std::size_t i = 0; i < order_.size(); ++i) {
+      auto* row = Gtk::make_managed<Row>(o_);
+      bindRow(*row, i);
+      body_->pack_start(*row, false, false);
+    }
+  } else {
+    if (list_ == nullptr) {
+      for (Gtk::Widget* w : body_->get_children()) body_->remove(*w);
+      const int h = static_cast<int>(std::lround(o_.rowHeight));
+      list_ = ui::virtualList(
+          h, [this] { return Gtk::make_managed<Row>(o_); },
+          [this](Gtk::Widget& w, std::size_t i) { bindRow(static_cast<Row&>(w), i); });
+      list_->set_vexpand(true);
+      body_->pack_start(*list_, true, true);
+    }
+    list_->setCount(order_.size());
+    list_->rebind();
+  }
+  showingEmpty_ = false;
+  built_ = true;
+}
+
+}  // namespace veltaro

@@ -1,0 +1,193 @@
+#pragma once
+
+// The desktop layout's one data table: a header of column titles that sort on
+// click and rows of cells built by the page, each row a surface that can be
+// clicked, right-clicked and shown selected. It scrolls by itself (only the
+// rows in view are built) or, shrink-wrapped, lays every row out inside a
+// scrolling parent.
+//
+//   auto* table = DeskTable<StockModel>{
+//       .columns = {{.label = "Symbol", .flex = 2,
+//                    .sortKey = [](const StockModel& s) { return
+//                    DeskSortKey{s.symbol}; }, .cell = [](const StockModel& s)
+//                    { return ui::text(s.symbol, ...); }},
+//                   ...},
+//       .rows = stocks,
+//       .onTap = [this](const StockModel& s) { open(s.symbol); },
+//       .rowHeight = 40}.build();
+//   DeskTable<StockModel>::setRows(table, fresh);  // a live update keeps the
+//   user's sort
+
+#include <gtkmm/box.h>
+
+#include <any>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/desktop/kit/desk_table_sort.h"
+
+namespace veltaro {
+
+namespace ui {
+class VirtualList;
+}
+
+class DeskColumnsBox;
+
+// The untyped table: rows are indices into the page's list.
+class DeskTableView : public Gtk::Box {
+ public:
+  struct Column {
+    std::string label;
+    std::optional<double> width;
+    int flex = 1;
+    bool numeric = false;
+    bool sortable = false;
+    std::string tooltip;
+  };
+  struct Options {
+    std::vector<Column> columns;
+    std::function<Gtk::Widget*(std::size_t row, int column)> cell;
+    std::function<std::optional<DeskSortKey>(int column, std::size_t row)> sortKey;
+    std::function<void(std::size_t row)> onTap;
+    std::function<void(std::size_t row)> onSecondaryTap;
+    std::function<bool(std::size_t row)> isSelected;
+    double rowHeight = 40;
+    bool shrinkWrap = false;
+    std::optional<int> maxRows;
+    std::optional<int> initialSort;
+    bool initialAscending = false;
+    std::function<Gtk::Widget*()> empty;
+    bool showHeader = true;
+    double hPadding = 12;
+    // Held by the page to keep the user's sort across rebuilds of the page;
+    // none: the table keeps its own for as long as it lives.
+    std::shared_ptr<DeskTableSortState> sortState;
+  };
+
+  DeskTableView(Options options, std::size_t rowCount);
+  ~DeskTableView() override;
+
+  // The page's list changed (same columns): the order is worked out again and
+  // the shown rows are bound again; the sort stays.
+  void setRowCount(std::size_t count);
+  // What a click on the header of `column` does.
+  void clickHeader(int column);
+  const DeskTableSortState& sortState() const { return *state_; }
+  // The shown rows, as indices into the page's list, in shown order.
+  const std::vector<std::size_t>& shownRows() const { return order_; }
+  // The scrolling row list (null when shrink-wrapped or empty).
+  ui::VirtualList* list() const { return list_; }
+
+  // Storage for the typed wrapper's rows.
+  std::any& data() { return data_; }
+
+ private:
+  class Row;
+  void refresh();
+  void buildHeader();
+  Gtk::Widget* buildHeaderCell(int column);
+  void bindRow(Row& row, std::size_t position);
+
+  Options o_;
+  std::shared_ptr<DeskTableSortState> state_;
+  std::size_t count_ = 0;
+  std::vector<std::size_t> order_;
+  std::any data_;
+  Gtk::Box* headerSlot_ = nullptr;
+  Gtk::Box* body_ = nullptr;
+  ui::VirtualList* list_ = nullptr;
+  bool showingEmpty_ = false;
+  bool built_ = false;
+};
+
+template <typename T>
+struct DeskColumn {
+  std::string label;
+  std::optional<double> width;  // fixed width; none: a `flex` share of the rest
+  int flex = 1;
+  bool numeric = false;  // right-aligned, first click sorts highest first
+  std::function<std::optional<DeskSortKey>(const T&)> sortKey;  // none: does not sort
+  std::function<Gtk::Widget*(const T&)> cell;
+  std::string tooltip;
+};
+
+template <typename T>
+struct DeskTable {
+  std::vector<DeskColumn<T>> columns;
+  std::vector<T> rows;
+  std::function<void(const T&)> onTap;
+  std::function<void(const T&)> onSecondaryTap;
+  double rowHeight = 40;
+  bool shrinkWrap = false;
+  std::optional<int> maxRows;
+  std::optional<int> initialSort;
+  bool initialAscending = false;
+  std::function<bool(const T&)> isSelected;
+  std::function<Gtk::Widget*()> empty;  // shown instead of "Nothing to show"
+  bool showHeader = true;
+  double hPadding = 12;
+  std::shared_ptr<DeskTableSortState> sortState;
+
+  DeskTableView* build() const {
+    auto data = std::make_shared<std::vector<T>>(rows);
+    auto cols = std::make_shared<std::vector<DeskColumn<T>>>(columns);
+    DeskTableView::Options o;
+    for (const auto& c : columns) {
+      o.columns.push_back({.label = c.label,
+                           .width = c.width,
+                           .flex = c.flex,
+                           .numeric = c.numeric,
+                           .sortable = static_cast<bool>(c.sortKey),
+                           .tooltip = c.tooltip});
+    }
+    o.cell = [data, cols](std::size_t r, int c) -> Gtk::Widget* {
+      const auto& fn = (*cols)[c].cell;
+      return fn && r < data->size() ? fn((*data)[r]) : nullptr;
+    };
+    o.sortKey = [data, cols](int c, std::size_t r) -> std::optional<DeskSortKey> {
+      const auto& fn = (*cols)[c].sortKey;
+      if (!fn || r >= data->size()) return std::nullopt;
+      return fn((*data)[r]);
+    };
+    if (onTap) {
+      o.onTap = [data, fn = onTap](std::size_t r) {
+        if (r < data->size()) fn((*data)[r]);
+      };
+    }
+    if (onSecondaryTap) {
+      o.onSecondaryTap = [data, fn = onSecondaryTap](std::size_t r) {
+        if (r < data->size()) fn((*data)[r]);
+      };
+    }
+    if (isSelected) {
+      o.isSelected = [data, fn = isSelected](std::size_t r) {
+        return r < data->size() && fn((*data)[r]);
+      };
+    }
+    o.rowHeight = rowHeight;
+    o.shrinkWrap = shrinkWrap;
+    o.maxRows = maxRows;
+    o.initialSort = initialSort;
+    o.initialAscending = initialAscending;
+    o.empty = empty;
+    o.showHeader = showHeader;
+    o.hPadding = hPadding;
+    o.sortState = sortState;
+    auto* view = Gtk::make_managed<DeskTableView>(std::move(o), data->size());
+    view->data() = data;
+    return view;
+  }
+
+  // New rows for a table made by build() (a live update); the sort stays.
+  static void setRows(DeskTableView* view, std::vector<T> rows) {
+    auto data = std::any_cast<std::shared_ptr<std::vector<T>>>(view->data());
+    *data = std::move(rows);
+    view->setRowCount(data->size());
+  }
+};
+
+}  // namespace veltaro

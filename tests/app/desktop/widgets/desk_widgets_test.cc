@@ -1,0 +1,524 @@
+// Behaviour of the desktop kit's widgets, on a real window.
+
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+#include <gtkmm/entry.h>
+#include <gtkmm/label.h>
+#include <gtkmm/notebook.h>
+
+#include <string>
+#include <vector>
+
+#include "app/core/ui/builders.h"
+#include "app/core/ui/overlay_layer.h"
+#include "app/core/ui/virtual_list.h"
+#include "app/desktop/theme/desk_icons.h"
+#include "app/desktop/theme/desk_palette.h"
+#include "app/desktop/widgets/desk_button.h"
+#include "app/desktop/widgets/desk_controls.h"
+#include "app/desktop/widgets/desk_dialogs.h"
+#include "app/desktop/widgets/desk_frames.h"
+#include "app/desktop/widgets/desk_hover.h"
+#include "app/desktop/widgets/desk_refresh_target.h"
+#include "app/desktop/widgets/desk_states.h"
+#include "app/desktop/widgets/desk_table.h"
+#include "tests/support/ui/ui_tester.h"
+
+namespace veltaro {
+namespace {
+
+// A press of `button` (1 left, 3 right) on `widget`; `type` GDK_2BUTTON_PRESS
+// for a double.
+void press(Gtk::Widget* widget, guint button, GdkEventType type = GDK_BUTTON_PRESS) {
+  auto win = widget->get_window();
+  ASSERT_TRUE(win);
+  GdkEvent* e = gdk_event_new(type);
+  e->button.window = GDK_WINDOW(g_object_ref(win->gobj()));
+  e->button.send_event = TRUE;
+  e->button.time = GDK_CURRENT_TIME;
+  e->button.button = button;
+  const Gtk::Allocation a = widget->get_allocation();
+  e->button.x = widget->get_has_window() ? 2 : a.get_x() + 2;
+  e->button.y = widget->get_has_window() ? 2 : a.get_y() + 2;
+  GdkSeat* seat = gdk_display_get_default_seat(gdk_window_get_display(win->gobj()));
+  gdk_event_set_device(e, gdk_seat_get_pointer(seat));
+  gtk_widget_event(widget->gobj(), e);
+  gdk_event_free(e);
+}
+
+double cssOpacity(Gtk::Widget* w) {
+  double v = 1;
+  gtk_style_context_get(w->get_style_context()->gobj(), gtk_widget_get_state_flags(w->gobj()),
+                        "opacity", &v, nullptr);
+  return v;
+}
+
+template <typename W>
+std::vector<W*> all(test::UiTester& t) {
+  std::vector<W*> out;
+  for (Gtk::Widget* w : t.findAll([](Gtk::Widget* w) { return dynamic_cast<W*>(w) != nullptr; })) {
+    out.push_back(dynamic_cast<W*>(w));
+  }
+  return out;
+}
+
+// ----- Hover surface -----
+
+TEST(DeskHoverTest, ReactsOnlyAsItsActionsAllow) {
+  test::UiTester t;
+  int taps = 0, rights = 0, doubles = 0;
+  auto* rightOnly = deskHover(
+      ui::text("right only"),
+      {.onDoubleTap = [&] { ++doubles; }, .onSecondaryTap = [&] { ++rights; }, .tooltip = "Tip"});
+  auto* off = deskHover(ui::text("off"), {.onTap = [&] { ++taps; },
+                                          .onDoubleTap = [&] { ++doubles; },
+                                          .onSecondaryTap = [&] { ++rights; },
+                                          .enabled = false});
+  auto* selected = deskHover(ui::text("selected"), {.onTap = [&] { ++taps; }, .selected = true});
+  t.mount(ui::column({rightOnly, off, selected}));
+
+  // Without a tap action: right and double clicks work, no focus, no hover
+  // look.
+  EXPECT_FALSE(rightOnly->interactive());
+  EXPECT_FALSE(rightOnly->get_can_focus());
+  press(rightOnly, 3);
+  press(rightOnly, 1, GDK_2BUTTON_PRESS);
+  EXPECT_EQ(rights, 1);
+  EXPECT_EQ(doubles, 1);
+  rightOnly->set_state_flags(Gtk::STATE_FLAG_PRELIGHT, false);
+  EXPECT_EQ(rightOnly->currentFill(), Color::transparent());
+  EXPECT_EQ(rightOnly->get_tooltip_text(), "Tip");
+
+  // Disabled: nothing reacts.
+  EXPECT_FALSE(t.tap("off"));
+  press(off, 3);
+  press(off, 1, GDK_2BUTTON_PRESS);
+  EXPECT_EQ(taps, 0);
+  EXPECT_EQ(rights, 1);
+  EXPECT_EQ(doubles, 1);
+
+  // Selected keeps its fill under the pointer and while pressed.
+  const Color sel = DeskPalette::of().selected();
+  EXPECT_EQ(selected->currentFill(), sel);
+  selected->set_state_flags(Gtk::STATE_FLAG_PRELIGHT | Gtk::STATE_FLAG_ACTIVE, false);
+  EXPECT_TRUE(selected->hovered());
+  EXPECT_TRUE(selected->pressed());
+  EXPECT_EQ(selected->currentFill(), sel);
+  EXPECT_TRUE(t.tap("selected"));
+  EXPECT_EQ(taps, 1);
+}
+
+TEST(DeskHoverTest, KeyboardFocusShowsTheHoverFillAndTheRing) {
+  test::UiTester t;
+  auto* a = deskHover(ui::text("first"), {.onTap = [] {}});
+  t.mount(ui::column({a}));
+  EXPECT_FALSE(a->ringShown());
+  t.window().set_focus_visible(true);
+  a->grab_focus();
+  t.pump();
+  EXPECT_TRUE(a->focused());
+  EXPECT_TRUE(a->ringShown());
+  EXPECT_EQ(a->currentFill(), DeskPalette::of().hover);
+}
+
+// ----- Buttons -----
+
+TEST(DeskButtonTest, DisabledLooks) {
+  test::UiTester t;
+  auto* plain = DeskButton{.label = "Plain"}.build();
+  auto* primary = DeskButton{.label = "Primary", .primary = true}.build();
+  auto* on = DeskButton{.label = "On", .onPressed = [] {}, .primary = true}.build();
+  t.mount(ui::column({plain, primary, on}));
+  auto* p = dynamic_cast<DeskHover*>(plain);
+  auto* q = dynamic_cast<DeskHover*>(primary);
+  auto* r = dynamic_cast<DeskHover*>(on);
+  ASSERT_TRUE(p && q && r);
+  EXPECT_FALSE(t.tap("Plain"));
+  EXPECT_NEAR(cssOpacity(p), 0.7, 1e-6);
+  EXPECT_NEAR(cssOpacity(q), 1.0, 1e-6);
+  // A disabled primary button loses its fill; an enabled one rests on the brand
+  // green.
+  EXPECT_EQ(q->currentFill(), DeskPalette::of().neutralFill());
+  EXPECT_EQ(r->currentFill(), DeskPalette::brandGreen);
+}
+
+TEST(DeskRefreshTargetTest, RunsTheVisibleRefreshButtonsInMountOrder) {
+  test::UiTester t;
+  std::vector<std::string> ran;
+  auto* notebook = Gtk::make_managed<Gtk::Notebook>();
+  notebook->append_page(*DeskIconButton{.icon = desk_icons::kRefresh,
+                                        .onPressed = [&] { ran.push_back("first tab"); },
+                                        .tooltip = "Refresh"}
+                             .build(),
+                        "One");
+  notebook->append_page(*DeskIconButton{.icon = desk_icons::kRefresh,
+                                        .onPressed = [&] { ran.push_back("hidden tab"); },
+                                        .tooltip = "Refresh"}
+                             .build(),
+                        "Two");
+  notebook->show();
+  auto* second = DeskIconButton{.icon = desk_icons::kRefreshAlt,
+                                .onPressed = [&] { ran.push_back("second"); },
+                                .tooltip = "Reload"}
+                     .build();
+  auto* inert = DeskIconButton{.icon = desk_icons::kRefresh, .tooltip = "No action"}.build();
+  auto* other =
+      DeskIconButton{.icon = "bell", .onPressed = [&] { ran.push_back("bell"); }, .tooltip = "Bell"}
+          .build();
+  t.mount(ui::column({notebook, second, inert, other}));
+  EXPECT_EQ(dynamic_cast<DeskRefreshTarget*>(inert), nullptr);
+  EXPECT_TRUE(DeskRefreshTarget::refreshVisible());
+  EXPECT_EQ(ran, (std::vector<std::string>{"first tab", "second"}));
+
+  t.mount(ui::column({}));  // the page is gone
+  ran.clear();
+  EXPECT_FALSE(DeskRefreshTarget::refreshVisible());
+  EXPECT_TRUE(ran.empty());
+}
+
+// ----- Table -----
+
+struct Item {
+  std::string name;
+  std::optional<double> value;
+};
+
+DeskTable<Item> itemTable(std::vector<Item> rows, std::vector<std::string>* tapped = nullptr) {
+  return DeskTable<Item>{
+      .columns = {{.label = "Name",
+                   .flex = 2,
+                   .sortKey = [](const Item& i) { return DeskSortKey{i.name}; },
+                   .cell = [](const Item& i) { return ui::text(i.name); }},
+                  {.label = "Value",
+                   .width = 80,
+                   .numeric = true,
+                   .sortKey = [](const Item& i) -> std::optional<DeskSortKey> {
+                     if (!i.value) return std::nullopt;
+                     return DeskSortKey{*i.value};
+                   },
+                   .cell =
+                       [](const Item& i) {
+                         return ui::text(i.value ? std::to_string(static_cast<int>(*i.value))
+                                                 : "-");
+                       }},
+                  {.label = "Note", .cell = [](const Item&) { return ui::text("note"); }}},
+      .rows = std::move(rows),
+      .onTap =
+          [tapped](const Item& i) {
+            if (tapped) tapped->push_back("tap " + i.name);
+          },
+      .onSecondaryTap =
+          [tapped](const Item& i) {
+            if (tapped) tapped->push_back("menu " + i.name);
+          },
+      .rowHeight = 40,
+      .shrinkWrap = true,
+      .isSelected = [](const Item& i) { return i.name == "beta"; }};
+}
+
+std::vector<std::string> shownNames(DeskTableView* view, const std::vector<Item>& rows) {
+  std::vector<std::string> out;
+  for (auto i : view->shownRows()) out.push_back(rows[i].name);
+  return out;
+}
+
+TEST(DeskTableTest, HeaderClicksSortAndRowsAct) {
+  test::UiTester t;
+  const std::vector<Item> rows = {{"alpha", 3}, {"beta", std::nullopt}, {"gamma", 9}, {"delta", 1}};
+  std::vector<std::string> tapped;
+  auto spec = itemTable(rows, &tapped);
+  spec.maxRows = 2;
+  auto* view = spec.build();
+  t.mount(ui::scroll(view));
+  using Names = std::vector<std::string>;
+  EXPECT_EQ(shownNames(view, rows), (Names{"alpha", "beta"}));
+
+  ASSERT_TRUE(t.tap("desk-table-header-1"));  // numeric: highest first, capped after sorting
+  EXPECT_EQ(shownNames(view, rows), (Names{"gamma", "alpha"}));
+  EXPECT_TRUE(t.hasText("gamma"));
+  EXPECT_FALSE(t.hasText("delta"));
+  ASSERT_TRUE(t.tap("desk-table-header-1"));
+  EXPECT_EQ(shownNames(view, rows), (Names{"delta", "alpha"}));
+  ASSERT_TRUE(t.tap("desk-table-header-0"));  // text: A to Z
+  EXPECT_EQ(shownNames(view, rows), (Names{"alpha", "beta"}));
+  EXPECT_EQ(t.find("desk-table-header-2"), nullptr);  // "Note" does not sort
+
+  // A live update keeps the user's sort.
+  std::vector<Item> fresh = {{"zeta", 5}, {"eta", 2}, {"alpha", 1}};
+  DeskTable<Item>::setRows(view, fresh);
+  EXPECT_EQ(shownNames(view, fresh), (Names{"alpha", "eta"}));
+
+  ASSERT_TRUE(t.tap("eta"));
+  Gtk::Widget* alphaRow = t.findText("alpha");
+  while (alphaRow != nullptr && dynamic_cast<DeskHover*>(alphaRow) == nullptr) {
+    alphaRow = alphaRow->get_parent();
+  }
+  ASSERT_NE(alphaRow, nullptr);
+  press(alphaRow, 3);
+  EXPECT_EQ(tapped, (Names{"tap eta", "menu alpha"}));
+}
+
+TEST(DeskTableTest, EmptyStatesAndHairlines) {
+  test::UiTester t;
+  auto empty = itemTable({});
+  auto zero = itemTable({{"alpha", 1}});
+  zero.maxRows = 0;
+  auto custom = itemTable({});
+  custom.empty = [] { return ui::text("No alerts yet"); };
+  auto rowsSpec = itemTable({{"alpha", 1}, {"beta", 2}, {"gamma", 3}});
+  auto* rowsView = rowsSpec.build();
+  t.mount(ui::column({empty.build(), zero.build(), custom.build(), rowsView}));
+  EXPECT_EQ(t.findAll([](Gtk::Widget* w) {
+               auto* l = dynamic_cast<Gtk::Label*>(w);
+               return l && l->get_text() == "Nothing to show";
+             }).size(),
+            2u);
+  EXPECT_TRUE(t.hasText("No alerts yet"));
+  EXPECT_TRUE(t.hasText("Name"));  // the header stays above the empty state
+
+  // alpha has its hairline; beta (selected) and gamma (last) do not.
+  auto lines = t.findAll([](Gtk::Widget* w) {
+    return w->get_allocated_height() == 1 && dynamic_cast<Gtk::Box*>(w) != nullptr &&
+           w->get_parent() != nullptr && w->get_parent()->get_allocated_height() == 40;
+  });
+  int visibleHairlines = 0;
+  for (Gtk::Widget* l : lines) {
+    Gtk::Widget* row = l->get_parent();
+    auto kids = dynamic_cast<Gtk::Box*>(row)->get_children();
+    if (kids.size() == 3 && kids[1] == l) ++visibleHairlines;
+  }
+  EXPECT_EQ(visibleHairlines, 1);
+}
+
+TEST(DeskTableTest, ScrollingTableBuildsOnlyTheRowsInView) {
+  test::UiTester t({.width = 600, .height = 400});
+  std::vector<Item> rows;
+  for (int i = 0; i < 2000; ++i) rows.push_back({"row " + std::to_string(i), double(i)});
+  auto spec = itemTable(rows);
+  spec.shrinkWrap = false;
+  spec.initialSort = 1;
+  auto* view = spec.build();
+  t.mount(view);
+  ASSERT_NE(view->list(), nullptr);
+  EXPECT_LT(view->list()->builtRows(), 30u);
+  EXPECT_TRUE(t.hasText("row 1999"));  // highest first
+  EXPECT_FALSE(t.hasText("row 0"));
+}
+
+// ----- Controls -----
+
+TEST(DeskControlsTest, ChoicesAreReportedAndNotKept) {
+  test::UiTester t;
+  std::vector<std::string> got;
+  auto* list = DeskOptionList<std::string>{
+      .options = {{.value = "a", .label = "Alpha"}, {.value = "b", .label = "Bravo"}},
+      .selected = "zzz",
+      .onSelect = [&](const std::string& v) {
+        got.push_back("list " + v);
+      }}.build();
+  auto* chips = DeskChipWrap<int>{
+      .options = {{.value = 1, .label = "One"},
+                  {.value = 2, .label = "Two", .count = std::string("12+")}},
+      .onToggle = [&](const int& v) {
+        got.push_back("chip " + std::to_string(v));
+      }}.build();
+  auto* seg = DeskSegmented<int>{
+      .values = {1, 2, 3},
+      .selected = 2,
+      .labelOf = [](const int& v) { return "S" + std::to_string(v); },
+      .onChanged =
+          [&](const int& v) {
+            got.push_back("seg " + std::to_string(v));
+          }}.build();
+  auto* inert = DeskSwitch{.value = true}.build();
+  auto* sw = DeskSwitch{
+      .value = false, .onChanged = [&](bool v) {
+        got.push_back(v ? "on" : "off");
+      }}.build();
+  t.mount(ui::column({list, chips, seg, inert, sw}));
+  EXPECT_TRUE(t.tap("Bravo"));
+  EXPECT_TRUE(t.tap("Two"));
+  EXPECT_TRUE(t.hasText("12+"));
+  EXPECT_TRUE(t.tap("S2"));  // the selected segment does nothing
+  EXPECT_TRUE(t.tap("S3"));
+  static_cast<Gtk::Button*>(inert)->clicked();
+  static_cast<Gtk::Button*>(sw)->clicked();
+  EXPECT_EQ(got, (std::vector<std::string>{"list b", "chip 2", "seg 3", "on"}));
+}
+
+TEST(DeskControlsTest, DropdownShowsTheCurrentOptionAndReportsTheChoice) {
+  test::UiTester t;
+  std::vector<int> got;
+  auto* dd = DeskDropdown<int>{
+      .options = {{.value = 1, .label = "Turnover"}, {.value = 2, .label = "Volume"}},
+      .selected = 1,
+      .onChanged = [&](const int& v) {
+        got.push_back(v);
+      }}.build();
+  auto* none = DeskDropdown<int>{.options = {{.value = 1, .label = "Only"}}, .selected = 7}.build();
+  t.mount(ui::column({dd, none}));
+  EXPECT_TRUE(t.hasText("Turnover"));
+  EXPECT_FALSE(t.hasText("Only"));  // nothing matches: an empty label
+  static_cast<Gtk::Button*>(dd)->clicked();
+  t.pump();
+  // The menu lists every option; choosing one closes it and reports it.
+  Gtk::Label* volume = nullptr;
+  for (Gtk::Window* w : Gtk::Window::list_toplevels()) {
+    (void)w;
+  }
+  auto labels = t.findAll([](Gtk::Widget* w) {
+    auto* l = dynamic_cast<Gtk::Label*>(w);
+    return l && l->get_text() == "Volume";
+  });
+  if (!labels.empty()) volume = dynamic_cast<Gtk::Label*>(labels.front());
+  ASSERT_NE(volume, nullptr);
+  for (Gtk::Widget* w = volume; w != nullptr; w = w->get_parent()) {
+    if (auto* b = dynamic_cast<DeskHover*>(w)) {
+      b->clicked();
+      break;
+    }
+  }
+  t.pump();
+  EXPECT_EQ(got, std::vector<int>{2});
+}
+
+TEST(DeskControlsTest, NumberFieldTakesOnlyNumbersAndKeepsTheTypedText) {
+  test::UiTester t;
+  std::vector<std::optional<double>> got;
+  auto state = std::make_shared<DeskNumberFieldState>();
+  auto build = [&](std::optional<double> value, bool decimal) {
+    return DeskNumberField{.value = value,
+                           .onChanged = [&](std::optional<double> v) { got.push_back(v); },
+                           .decimal = decimal,
+                           .state = state,
+                           .name = "qty"}
+        .build();
+  };
+  t.mount(build(2.5, true));
+  auto* entry = dynamic_cast<Gtk::Entry*>(t.find("qty"));
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(entry->get_text(), "2.5");
+  entry->set_text("0.5a0");
+  EXPECT_EQ(entry->get_text(), "0.50");
+  ASSERT_FALSE(got.empty());
+  EXPECT_EQ(got.back(), 0.5);
+  // The page echoes 0.5 back: the typed text stays.
+  t.mount(build(0.5, true));
+  entry = dynamic_cast<Gtk::Entry*>(t.find("qty"));
+  EXPECT_EQ(entry->get_text(), "0.50");
+  entry->set_text("");
+  EXPECT_EQ(got.back(), std::nullopt);
+
+  auto whole = std::make_shared<DeskNumberFieldState>();
+  t.mount(DeskNumberField{
+      .value = 4, .onChanged = [](std::optional<double>) {}, .state = whole, .name = "whole"}
+              .build());
+  entry = dynamic_cast<Gtk::Entry*>(t.find("whole"));
+  EXPECT_EQ(entry->get_text(), "4");
+  entry->set_text("1.5");
+  EXPECT_EQ(entry->get_text(), "15");
+}
+
+// ----- Dialogs -----
+
+TEST(DeskDialogTest, ConfirmIsTrueOnlyFromItsConfirmButton) {
+  test::UiTester t;
+  auto* root = Gtk::make_managed<Gtk::Overlay>();
+  auto* page = ui::text("page");
+  root->add(*page);
+  root->show();
+  t.mount(root);
+  ui::OverlayLayer overlay(*root);
+  std::vector<bool> answers;
+  auto ask = [&] {
+    showDeskConfirm(
+        overlay, "Delete", "Delete this alert?", "Delete alert",
+        [&](bool yes) { answers.push_back(yes); }, true);
+    t.pump();
+  };
+  ask();
+  EXPECT_TRUE(t.hasText("Delete this alert?"));
+  EXPECT_TRUE(t.tap("desk-dialog-close"));
+  ask();
+  EXPECT_TRUE(t.tap("Cancel"));
+  ask();
+  EXPECT_TRUE(t.tap("Delete"));
+  EXPECT_EQ(answers, (std::vector<bool>{false, false, true}));
+  EXPECT_FALSE(overlay.hasModal());
+}
+
+// ----- Frames -----
+
+TEST(DeskSplitViewTest, PanesFollowTheWidthAndTheHandleStopsAtItsBounds) {
+  test::UiTester t({.width = 700, .height = 500});
+  auto* split = Gtk::make_managed<DeskSplitView>(DeskSplitView::Options{
+      .side = ui::text("filters"), .body = ui::text("results"), .detail = ui::text("detail")});
+  t.mount(split);
+  EXPECT_FALSE(split->layout().showSide);
+  EXPECT_FALSE(t.hasText("filters"));
+  t.resize(1000, 500);
+  EXPECT_TRUE(split->layout().showSide);
+  EXPECT_FALSE(split->layout().showDetail);
+  t.resize(1200, 500);
+  EXPECT_TRUE(split->layout().showDetail);
+  EXPECT_TRUE(t.hasText("detail"));
+
+  split->dragStart();
+  split->dragBy(500);
+  EXPECT_DOUBLE_EQ(split->sideWidth(), 420);
+  split->dragBy(-10);  // back at once, no dead zone
+  EXPECT_DOUBLE_EQ(split->sideWidth(), 410);
+  split->dragBy(-1000);
+  EXPECT_DOUBLE_EQ(split->sideWidth(), 220);
+  split->dragEnd();
+  EXPECT_FALSE(split->dragging());
+}
+
+TEST(DeskPanelTest, HeaderShowsForTitleActionsOrLink) {
+  EXPECT_FALSE((DeskPanel{.subtitle = "only a subtitle"}.showsHeader()));
+  EXPECT_TRUE((DeskPanel{.onViewAll = [] {}}.showsHeader()));
+  test::UiTester t;
+  t.mount(DeskPanel{.subtitle = "hidden subtitle", .child = ui::text("body")}.build());
+  EXPECT_FALSE(t.hasText("hidden subtitle"));
+  t.mount(DeskPanel{.onViewAll = [] {}, .child = ui::text("body")}.build());
+  EXPECT_TRUE(t.hasText("View all"));
+}
+
+TEST(DeskToolHeaderTest, InsideAWorkspacePaneOnlyTrailingAndActionsShow) {
+  test::UiTester t;
+  auto* pane = Gtk::make_managed<Gtk::Box>();
+  DeskEmbedded::mark(pane);
+  pane->pack_start(*DeskToolHeader{.title = "Screener",
+                                   .subtitle = "All stocks",
+                                   .actions = {ui::text("action")},
+                                   .trailing = ui::text("trailing")}
+                        .build(),
+                   true, true);
+  pane->show();
+  t.mount(pane);
+  t.pumpFor(50);
+  EXPECT_FALSE(t.hasText("Screener"));
+  EXPECT_TRUE(t.hasText("trailing"));
+  EXPECT_TRUE(t.hasText("action"));
+}
+
+TEST(DeskStatesTest, ErrorsEmptiesAndFreshness) {
+  test::UiTester t;
+  t.mount(ui::column(
+      {DeskError{}.build(),
+       DeskEmpty{.icon = "search", .title = "Nothing here", .actionLabel = "Add"}.build(),
+       DeskFreshness{.live = true, .label = "2:15 PM"}.build(),
+       DeskChangePill{.value = 0.0}.build(), DeskChangeText{.value = -1.5}.build()}));
+  EXPECT_TRUE(t.hasText("Couldn't load"));
+  EXPECT_FALSE(t.hasText("Retry"));
+  EXPECT_FALSE(t.hasText("Add"));  // no action, no button
+  EXPECT_TRUE(t.hasText("Live · 2:15 PM"));
+  EXPECT_TRUE(t.hasText("0.00%"));
+  EXPECT_TRUE(t.hasText("-1.50"));
+  auto* nothing = DeskFreshness{}.build();
+  t.mount(ui::column({nothing}));
+  EXPECT_FALSE(nothing->get_visible());  // takes no space
+}
+
+}  // namespace
+}  // namespace veltaro
