@@ -50,6 +50,8 @@ class DeskHover : public Gtk::Button {
   // The fill painted now.
   Color currentFill() const;
   bool ringShown() const { return look_.ring(focused_); }
+  // The opacity of the whole surface.
+  double opacity() const { return options_.opacity.value_or(1.0); }
 
  private:
   void restyle();

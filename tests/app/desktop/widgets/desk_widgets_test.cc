@@ -46,13 +46,6 @@ void press(Gtk::Widget* widget, guint button, GdkEventType type = GDK_BUTTON_PRE
   gdk_event_free(e);
 }
 
-double cssOpacity(Gtk::Widget* w) {
-  double v = 1;
-  gtk_style_context_get(w->get_style_context()->gobj(), gtk_widget_get_state_flags(w->gobj()),
-                        "opacity", &v, nullptr);
-  return v;
-}
-
 template <typename W>
 std::vector<W*> all(test::UiTester& t) {
   std::vector<W*> out;
@@ -134,8 +127,8 @@ TEST(DeskButtonTest, DisabledLooks) {
   auto* r = dynamic_cast<DeskHover*>(on);
   ASSERT_TRUE(p && q && r);
   EXPECT_FALSE(t.tap("Plain"));
-  EXPECT_NEAR(cssOpacity(p), 0.7, 1e-6);
-  EXPECT_NEAR(cssOpacity(q), 1.0, 1e-6);
+  EXPECT_DOUBLE_EQ(p->opacity(), 0.7);
+  EXPECT_DOUBLE_EQ(q->opacity(), 1.0);
   // A disabled primary button loses its fill; an enabled one rests on the brand
   // green.
   EXPECT_EQ(q->currentFill(), DeskPalette::of().neutralFill());

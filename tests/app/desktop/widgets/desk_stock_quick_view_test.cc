@@ -1,0 +1,80 @@
+#include "app/desktop/widgets/desk_stock_quick_view.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "app/core/ui/builders.h"
+#include "app/core/ui/page.h"
+#include "app/desktop/kit/desk_live_stock.h"
+#include "tests/support/ui/ui_tester.h"
+
+namespace veltaro {
+namespace {
+
+class InspectorPage : public ui::Page {
+ public:
+  explicit InspectorPage(std::string symbol) : symbol_(std::move(symbol)) {}
+  Gtk::Widget* buildPhone(ui::BuildContext& ctx) override {
+    return ui::column({DeskStockQuickView{.symbol = symbol_,
+                                          .extra = ui::text("Why it was picked"),
+                                          .extraTitle = "SIGNAL",
+                                          .onClose = [] {}}
+                           .build(ctx),
+                       DeskStockQuoteStrip{.symbol = symbol_}.build(ctx)});
+  }
+
+ private:
+  std::string symbol_;
+};
+
+StockModel nabil(bool withTrades) {
+  StockModel s;
+  s.symbol = "NABIL";
+  s.companyName = "Nabil Bank Limited";
+  s.sectorName = "Commercial Banks";
+  s.ltp = 512.4;
+  s.change = 9.2;
+  s.changePercent = 1.83;
+  s.fiftyTwoWeekHigh = 600;
+  s.fiftyTwoWeekLow = withTrades ? 400 : 600;
+  if (withTrades) s.totalTrades = 4321;
+  return s;
+}
+
+Override liveStocks(std::vector<StockModel> list) {
+  return deskLiveStockProvider.overrideWith(
+      [list](Ref&, const std::string& symbol) { return deskFindLiveStock(list, symbol); });
+}
+
+TEST(DeskStockQuickViewTest, FollowsTheLiveStockOfTheSymbolAsTyped) {
+  test::UiTester t({.width = 420, .height = 900});
+  t.mountPage(std::make_unique<InspectorPage>("nabil"), {liveStocks({nabil(true)})});
+  EXPECT_TRUE(t.hasText("nabil"));  // shown as passed
+  EXPECT_TRUE(t.hasText("Nabil Bank Limited"));
+  EXPECT_TRUE(t.hasText("512.40"));
+  EXPECT_TRUE(t.hasText("Banks") || t.hasText("Commercial Banks"));
+  EXPECT_TRUE(t.hasText("Open stock"));
+  EXPECT_TRUE(t.hasText("SIGNAL"));
+  EXPECT_TRUE(t.hasText("Trades"));  // seven key figures
+  EXPECT_TRUE(t.hasText("52W range"));
+}
+
+TEST(DeskStockQuickViewTest, WithoutTheStockOnlyTheHeaderAndActionsShow) {
+  test::UiTester t({.width = 420, .height = 900});
+  t.mountPage(std::make_unique<InspectorPage>("XYZ"), {liveStocks({nabil(false)})});
+  EXPECT_TRUE(t.hasText("XYZ"));
+  EXPECT_TRUE(t.hasText("Open stock"));
+  EXPECT_FALSE(t.hasText("Open"));
+  EXPECT_FALSE(t.hasText("52W range"));
+
+  test::UiTester u({.width = 420, .height = 900});
+  u.mountPage(std::make_unique<InspectorPage>("NABIL"), {liveStocks({nabil(false)})});
+  EXPECT_TRUE(u.hasText("Turnover"));
+  EXPECT_FALSE(u.hasText("Trades"));     // six key figures
+  EXPECT_FALSE(u.hasText("52W range"));  // high equals low
+}
+
+}  // namespace
+}  // namespace veltaro
