@@ -2,6 +2,7 @@
 
 #include <glibmm/main.h>
 #include <gtkmm/box.h>
+#include <gtkmm/scrolledwindow.h>
 
 #include <cmath>
 
@@ -233,6 +234,10 @@ Gtk::Widget* DeskStockQuickView::build(ui::BuildContext& ctx) const {
     return ui::column(col);
   }));
   auto* scroller = ui::scroll(ui::padding(ui::column(blocks), Insets::only(14, 16, 20, 16)));
+  // It fills its pane and, where it is not given the height, shows all of its content.
+  scroller->set_vexpand(true);
+  if (auto* sw = dynamic_cast<Gtk::ScrolledWindow*>(scroller))
+    sw->set_propagate_natural_height(true);
   // Once on screen (and again whenever a new inspector replaces this one), the
   // inspected symbol goes to the workspace pane around it, after the frame.
   auto published = std::make_shared<bool>(false);

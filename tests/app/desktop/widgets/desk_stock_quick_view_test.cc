@@ -59,6 +59,9 @@ TEST(DeskStockQuickViewTest, FollowsTheLiveStockOfTheSymbolAsTyped) {
   EXPECT_TRUE(t.hasText("SIGNAL"));
   EXPECT_TRUE(t.hasText("Trades"));  // seven key figures
   EXPECT_TRUE(t.hasText("52W range"));
+  t.screenshot("desk_quick_view_dark");
+  t.setDark(false);
+  t.screenshot("desk_quick_view_light");
 }
 
 TEST(DeskStockQuickViewTest, WithoutTheStockOnlyTheHeaderAndActionsShow) {
