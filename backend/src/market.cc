@@ -1,5 +1,7 @@
 #include "market.h"
 
+#include <map>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -419,6 +421,75 @@ json MarketView::summaryEventJson() const {
 
 json MarketView::snapshotJson() const {
   return {{"status", statusEventJson()}, {"summary", summaryEventJson()}};
+}
+
+std::optional<json> MarketView::indexChartJson(size_t index, const std::string& range) const {
+  static const std::map<std::string, int> kSessions = {
+      {"1W", 5}, {"1M", 21}, {"3M", 63}, {"6M", 126}, {"1Y", 250}};
+  json points = json::array();
+  if (range == "1D") {
+    // Minute values of the current (or last) session, up to now while it runs; time stamps in
+    // seconds since the epoch.
+    const auto& path = market_.indexPath_[index];
+    const int minutes = std::min(session_.second / 60, kSessionSeconds / 60);
+    const int64_t start = sessionStartUtc(session_.day);
+    for (int m = 0; m <= minutes && m < static_cast<int>(path.size()); ++m) {
+      points.push_back(
+          {{"ts", start + int64_t{m} * 60}, {"close", round2(path[static_cast<size_t>(m)])}});
+    }
+    if (session_.open) {
+      points.push_back({{"ts", session_.nowUtc}, {"close", round2(indexQuotes_[index].value)}});
+    }
+    return json{{"points", std::move(points)}};
+  }
+  auto it = kSessions.find(range);
+  if (it == kSessions.end()) return std::nullopt;
+  const int last = data().sessions - 1;
+  for (int bar = std::max(0, last - it->second + 1); bar <= last; ++bar) {
+    const DatedBar b = indexBar(index, bar);
+    // The session's close, stamped in Nepal time.
+    points.push_back({{"ts", nepalTimestamp(sessionStartUtc(b.day) + kSessionSeconds)},
+                      {"open", b.bar.open},
+                      {"close", b.bar.close}});
+  }
+  return json{{"points", std::move(points)}};
+}
+
+json MarketView::supplyDemandJson(size_t limit) const {
+  struct Side {
+    size_t company;
+    int64_t quantity;
+    int64_t orders;
+  };
+  std::vector<Side> supply;
+  std::vector<Side> demand;
+  for (size_t c = 0; c < data().companies.size(); ++c) {
+    if (quotes_[c].trades == 0) continue;
+    const json depth = depthJson(c);
+    auto orders = [](const json& list) {
+      int64_t n = 0;
+      for (const auto& o : list) n += o["orderCount"].get<int64_t>();
+      return n;
+    };
+    supply.push_back(
+        {c, depth["totalSellQty"].get<int64_t>(), orders(depth["sellMarketDepthList"])});
+    demand.push_back({c, depth["totalBuyQty"].get<int64_t>(), orders(depth["buyMarketDepthList"])});
+  }
+  auto rows = [&](std::vector<Side>& sides) {
+    std::stable_sort(sides.begin(), sides.end(),
+                     [](const Side& a, const Side& b) { return a.quantity > b.quantity; });
+    json list = json::array();
+    for (size_t i = 0; i < sides.size() && i < limit; ++i) {
+      const Company& c = data().companies[sides[i].company];
+      list.push_back({{"securityId", c.securityId},
+                      {"symbol", c.symbol},
+                      {"securityName", c.companyName},
+                      {"totalQuantity", sides[i].quantity},
+                      {"totalOrder", sides[i].orders}});
+    }
+    return list;
+  };
+  return {{"supplyList", rows(supply)}, {"demandList", rows(demand)}};
 }
 
 json MarketView::depthJson(size_t company) const {

@@ -111,6 +111,11 @@ class MarketView {
   nlohmann::json snapshotJson() const;      // GET /api/market/snapshot
   nlohmann::json summaryEventJson() const;  // "market-summary"
   nlohmann::json statusEventJson() const;   // "market-status"
+  // GET /api/indices/<key>/chart: the session minute by minute for "1D", else one close per
+  // session over the range; none for an unknown range.
+  std::optional<nlohmann::json> indexChartJson(size_t index, const std::string& range) const;
+  // The stocks with the most open sell (supply) and buy (demand) quantity in the order book.
+  nlohmann::json supplyDemandJson(size_t limit) const;
   // Order book around the last price; changes once a minute while the market is open.
   nlohmann::json depthJson(size_t company) const;
 

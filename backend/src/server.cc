@@ -41,6 +41,7 @@ const Route kRoutes[] = {
     {"GET", "/api/stocks", &Backend::stocks},
     {"GET", R"(/api/stocks/([^/]+))", &Backend::stockBySymbol},
     {"GET", "/api/indices", &Backend::indices},
+    {"GET", R"(/api/indices/([^/]+)/chart)", &Backend::indexChart},
     {"GET", "/api/market/snapshot", &Backend::marketSnapshot},
     {"GET", "/api/price-history", &Backend::priceHistory},
     {"GET", R"(/api/price-history/by-symbol/([^/]+))", &Backend::priceHistoryBySymbol},
@@ -55,6 +56,7 @@ using FunctionHandler = json (Backend::*)(const json&) const;
 // Every callable function, by name.
 const std::map<std::string, FunctionHandler> kFunctions = {
     {"get_market_depth", &Backend::getMarketDepth},
+    {"get_supply_demand", &Backend::getSupplyDemand},
 };
 
 const char* reasonOf(int status) {
@@ -218,6 +220,38 @@ void Backend::stockBySymbol(const Request& req, Response& res) const {
 
 void Backend::indices(const Request&, Response& res) const {
   sendJson(res, viewNow().indicesJson());
+}
+
+// An index by the key the app sends: "nepse", or the index's name in any case with its blanks
+// and punctuation written as "_" or left out ("banking_subindex", "bankingsubindex").
+static size_t indexOfKey(const MarketData& data, const std::string& key) {
+  auto letters = [](const std::string& text) {
+    std::string out;
+    for (char c : text) {
+      if (std::isalnum(static_cast<unsigned char>(c))) {
+        out.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
+      }
+    }
+    return out;
+  };
+  if (key.size() > 60) throw HttpError{400, "Invalid index key"};
+  const std::string wanted = letters(key);
+  for (size_t k = 0; k < data.indices.size(); ++k) {
+    const IndexDef& def = data.indices[k];
+    if (letters(def.name) == wanted || (wanted == "NEPSE" && def.id == 58) ||
+        std::to_string(def.id) == key) {
+      return k;
+    }
+  }
+  throw HttpError{404, "No index with key " + wanted};
+}
+
+void Backend::indexChart(const Request& req, Response& res) const {
+  const size_t index = indexOfKey(market_.data(), req.matches[1]);
+  const std::string range = req.has_param("range") ? req.get_param_value("range") : "1D";
+  auto chart = viewNow().indexChartJson(index, range);
+  if (!chart) throw HttpError{400, "Invalid range: expected 1D, 1W, 1M, 3M, 6M or 1Y"};
+  sendJson(res, *chart);
 }
 
 void Backend::marketSnapshot(const Request&, Response& res) const {
@@ -489,6 +523,10 @@ Backend::Json Backend::getMarketDepth(const Json& data) const {
     return {{"success", false}, {"error", e.message}};
   }
   return {{"success", true}, {"data", viewNow().depthJson(company)}};
+}
+
+Backend::Json Backend::getSupplyDemand(const Json&) const {
+  return {{"success", true}, {"data", viewNow().supplyDemandJson(10)}};
 }
 
 // The live-event stream. Each connection gets the status, summary and both lists at once, then

@@ -41,6 +41,7 @@ class Backend {
   void stocks(const Request&, Response&) const;
   void stockBySymbol(const Request&, Response&) const;
   void indices(const Request&, Response&) const;
+  void indexChart(const Request&, Response&) const;
   void marketSnapshot(const Request&, Response&) const;
   void priceHistory(const Request&, Response&) const;
   void priceHistoryBySymbol(const Request&, Response&) const;
@@ -52,6 +53,7 @@ class Backend {
 
   // Callable functions: one per name; they throw FunctionError.
   Json getMarketDepth(const Json& data) const;
+  Json getSupplyDemand(const Json& data) const;
 
  private:
   MarketView viewNow() const { return market_.view(clock_.now()); }

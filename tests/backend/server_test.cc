@@ -128,6 +128,27 @@ TEST_F(SampleBackendRest, GivesIndicesSectorsAndTheSnapshot) {
   EXPECT_TRUE(snapshot.body["summary"]["fetchedAt"].get<std::string>().ends_with("+05:45"));
 }
 
+TEST_F(SampleBackendRest, ChartsAnIndexByKeyAndRange) {
+  // The closed session minute by minute, in seconds since the epoch, ending at the close.
+  const Reply day = get("/api/indices/nepse/chart?range=1D");
+  ASSERT_EQ(day.status, 200);
+  const json& points = day.body["points"];
+  ASSERT_EQ(points.size(), 241u);
+  EXPECT_EQ(points[1]["ts"].get<int64_t>() - points[0]["ts"].get<int64_t>(), 60);
+  const double close = get("/api/indices").body["top"][0]["close"].get<double>();
+  EXPECT_NEAR(points.back()["close"].get<double>(), close, 0.01);
+
+  // One close per session, stamped in Nepal time; the name's key form finds the same index.
+  const Reply month = get("/api/indices/nepse_index/chart?range=1M");
+  ASSERT_EQ(month.status, 200);
+  ASSERT_EQ(month.body["points"].size(), 21u);
+  EXPECT_TRUE(month.body["points"][0]["ts"].get<std::string>().ends_with("+05:45"));
+  EXPECT_EQ(get("/api/indices/banking_subindex/chart?range=1Y").body["points"].size(), 250u);
+
+  EXPECT_EQ(get("/api/indices/nosuch/chart").status, 404);
+  EXPECT_EQ(get("/api/indices/nepse/chart?range=2D").status, 400);
+}
+
 TEST_F(SampleBackendRest, PagesPriceHistoryNewestFirst) {
   const std::string symbol = get("/api/stocks").body["stocks"][3]["symbol"];
   const Reply first = get("/api/price-history/by-symbol/" + symbol + "?page=1&size=30");
@@ -252,6 +273,18 @@ TEST_F(SampleBackendRest, AnswersCallableFunctions) {
   EXPECT_EQ(result["data"]["totalBuyQty"], buyTotal);
   EXPECT_LT(result["data"]["buyMarketDepthList"][0]["orderBookOrderPrice"],
             result["data"]["sellMarketDepthList"][0]["orderBookOrderPrice"]);
+
+  const Reply supplyDemand =
+      post("/demo-veltaro/us-central1/get_supply_demand", R"({"data":null})");
+  ASSERT_EQ(supplyDemand.status, 200);
+  const json& lists = supplyDemand.body["result"]["data"];
+  EXPECT_EQ(supplyDemand.body["result"]["success"], true);
+  ASSERT_EQ(lists["supplyList"].size(), 10u);
+  ASSERT_EQ(lists["demandList"].size(), 10u);
+  EXPECT_GE(lists["supplyList"][0]["totalQuantity"].get<int64_t>(),
+            lists["supplyList"][9]["totalQuantity"].get<int64_t>());
+  EXPECT_TRUE(lists["demandList"][0]["symbol"].is_string());
+  EXPECT_TRUE(lists["demandList"][0]["totalOrder"].is_number_integer());
 
   const Reply unknownStock =
       post("/demo-veltaro/us-central1/get_market_depth", R"({"data":{"symbol":"NOSUCH"}})");

@@ -71,6 +71,8 @@ class StockNotifierTest : public ::testing::Test {
     container_ = std::make_unique<ProviderContainer>(std::vector<Override>{
         stockRepositoryProvider.overrideWithValue(repo_),
         stockListCacheProvider.overrideWithValue(cache_),
+        stockMarketSummaryProvider.overrideWith(
+            [] { return std::make_unique<StockMarketSummaryFeed>(); }),
     });
   }
   void start() {

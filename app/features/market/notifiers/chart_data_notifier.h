@@ -1,0 +1,72 @@
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/core/state/provider.h"
+#include "app/core/state/request_generation.h"
+#include "app/features/market/models/chart_data.h"
+#include "app/features/market/models/market_summary.h"
+#include "app/features/market/repositories/chart_data_service.h"
+#include "app/features/market/repositories/market_repository_v2.h"
+
+namespace veltaro {
+
+// The home index chart: one index ("NEPSE" at first) over one timeframe (1D at first). Served
+// from the cache when it carries the market's current "as of" stamp, fetched otherwise, and
+// refreshed with the live index updates (at most every 3 seconds) while the market is open.
+// A reply for a selection that is no longer shown, or overtaken by a newer request, is dropped.
+class ChartDataNotifier : public Notifier<ChartDataState> {
+ public:
+  static constexpr std::chrono::seconds kLiveSpacing{3};
+  static constexpr std::chrono::seconds kStaleOpenFigures{120};
+
+  ChartDataState build() override;
+
+  // `done` runs when the load (if any) has finished.
+  void selectTimeframe(ChartTimeframe timeframe, std::function<void()> done = {});
+  // Keys compare upper-cased without blanks; the new key is kept as given.
+  void selectIndex(const std::string& key, std::function<void()> done = {});
+  void refreshData(bool isLoading = true, std::function<void()> done = {});
+
+ private:
+  struct Selection {
+    std::string indexKey;
+    ChartTimeframe timeframe;
+    bool operator==(const Selection&) const = default;
+  };
+  Selection selection() const { return {indexKey_, timeframe_}; }
+  std::optional<MarketSummary> currentSummary();
+  void onSummary(const std::optional<MarketSummary>& next);
+  void onIndices();
+  void maybeReconcileStatus();
+  void maybeLiveRefresh();
+  void fetchFresh(const std::optional<std::string>& key, std::function<void()> done);
+  void serveCacheOrFetch(const std::optional<std::string>& key, std::function<void()> done);
+  void afterSelectionChange(std::function<void()> done);
+  void show(const ChartDataResponse& response);
+  void apply(const Selection& requested, const ChartFetchResult& result);
+
+  std::shared_ptr<ChartDataServiceV2> service_;
+  std::shared_ptr<MarketRepositoryV2> repository_;
+  DeviceClock now_;
+  std::string indexKey_ = "NEPSE";
+  ChartTimeframe timeframe_ = ChartTimeframe::oneDay;
+  bool live_ = false;
+  std::optional<std::chrono::system_clock::time_point> lastLiveFetch_;
+  bool fetching_ = false;
+  std::optional<MarketSummary> lastSummary_;
+  // The selection whose points the state holds (none while it holds none).
+  std::optional<Selection> shownFor_;
+  RequestGeneration generation_;
+};
+
+extern const NotifierProvider<ChartDataNotifier> chartDataNotifierProvider;
+
+// Upper-cased with every blank removed: "NEPSE Index" -> "NEPSEINDEX".
+std::string normalizeIndexKey(const std::string& key);
+
+}  // namespace veltaro

@@ -1,0 +1,30 @@
+#include "app/features/market/notifiers/market_summary_providers.h"
+
+#include "app/core/state/async.h"
+#include "app/features/market/repositories/market_repository_v2.h"
+
+namespace veltaro {
+
+const NotifierProvider<MarketSummaryStreamNotifier> marketSummaryStreamProvider(
+    "marketSummaryStreamProvider", {.autoDispose = true});
+
+std::optional<MarketSummary> MarketSummaryStreamNotifier::build() {
+  const auto& repository = ref().read(marketRepositoryV2Provider);
+  auto token = lifetime();
+  // The hub hands a new listener its last summary at once, during build: the state takes it
+  // once build has returned.
+  subscription_ = repository->getMarketSummaryStream().listen(
+      [this, token](const MarketSummary& s) { postToMainLoop(token, [this, s] { setState(s); }); });
+  return std::nullopt;
+}
+
+std::optional<StockMarketSummary> MarketSummaryStockFeed::build() {
+  ref().listen(marketSummaryStreamProvider, [this](const std::optional<MarketSummary>& summary) {
+    if (summary) set({summary->marketStatus, summary->asOf});
+  });
+  const auto& current = ref().read(marketSummaryStreamProvider);
+  if (!current) return std::nullopt;
+  return StockMarketSummary{current->marketStatus, current->asOf};
+}
+
+}  // namespace veltaro

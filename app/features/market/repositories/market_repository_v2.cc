@@ -1,0 +1,405 @@
+#include "app/features/market/repositories/market_repository_v2.h"
+
+#include <ctime>
+#include <vector>
+
+#include "app/core/network/veltaro_api_client.h"
+#include "app/core/platform/box_store.h"
+#include "app/core/services/app_logger.h"
+#include "app/features/stock/models/json_fields.h"
+
+namespace veltaro {
+
+namespace {
+
+using Clock = std::chrono::system_clock;
+
+std::int64_t epochMs(Clock::time_point t) {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(t.time_since_epoch()).count();
+}
+
+// "2025-01-05 13:45:10" in the device's local time.
+std::string localText(Clock::time_point t) {
+  const std::time_t secs = Clock::to_time_t(t);
+  std::tm tm{};
+  localtime_r(&secs, &tm);
+  char buf[32];
+  std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S", &tm);
+  return buf;
+}
+
+std::string orNull(const std::optional<std::string>& text) {
+  return text ? *text : "null";
+}
+
+}  // namespace
+
+// The hub behind the repository's stream. Main loop only.
+class MarketSummaryHub : public std::enable_shared_from_this<MarketSummaryHub> {
+ public:
+  explicit MarketSummaryHub(const MarketRepositoryDeps& deps) : deps_(deps) {
+    if (!deps_.timers) deps_.timers = TimerSource::mainLoop();
+    if (!deps_.now) deps_.now = [] { return Clock::now(); };
+  }
+
+  MarketSummaryStream stream() {
+    std::weak_ptr<MarketSummaryHub> weak = weak_from_this();
+    return MarketSummaryStream([weak](MarketSummaryStream::OnData onData,
+                                      std::function<void()> onDone) -> Subscription {
+      auto self = weak.lock();
+      if (!self || self->controller_.isClosed()) {
+        if (onDone) onDone();
+        return {};
+      }
+      if (self->last_) onData(*self->last_);
+      Subscription sub = self->controller_.stream().listen(std::move(onData), std::move(onDone));
+      if (!self->started_) {
+        self->started_ = true;
+        self->bootstrap();
+      }
+      return sub;
+    });
+  }
+
+  bool started() const { return started_; }
+  const std::optional<MarketSummary>& last() const { return last_; }
+
+  void refreshNow(std::function<void()> done) {
+    if (!started_ || disposed_) {
+      if (done) done();
+      return;
+    }
+    if (deps_.events) deps_.events->ensureStarted();
+    lastReconcileAt_ = deps_.now();
+    fetchAndEmitSnapshot(std::move(done));
+  }
+
+  void reconcileStatusFromSnapshot(std::function<void()> done) {
+    const auto now = deps_.now();
+    if (!started_ || reconciling_ || disposed_ ||
+        (lastReconcileAt_ && now - *lastReconcileAt_ < MarketRepositoryV2::kReconcileSpacing)) {
+      if (done) done();
+      return;
+    }
+    lastReconcileAt_ = now;
+    reconciling_ = true;
+    std::weak_ptr<MarketSummaryHub> weak = weak_from_this();
+    fetchAndEmitSnapshot([weak, done = std::move(done)] {
+      if (auto self = weak.lock()) self->reconciling_ = false;
+      if (done) done();
+    });
+  }
+
+  void dispose() {
+    if (disposed_) return;
+    disposed_ = true;
+    if (watchdog_) deps_.timers->cancelTimer(watchdog_);
+    watchdog_ = 0;
+    summarySubscription_.cancel();
+    statusSubscription_.cancel();
+    controller_.close();
+  }
+
+ private:
+  void bootstrap() {
+    emitFromCache();
+    fetchAndEmitSnapshot({});
+    openSse();
+    startStalenessWatchdog();
+  }
+
+  void emitFromCache() {
+    if (!deps_.store) return;
+    std::weak_ptr<MarketSummaryHub> weak = weak_from_this();
+    deps_.store->get(MarketRepositoryV2::kCacheKey,
+                     [weak](Outcome<std::optional<nlohmann::json>> read) {
+                       if (auto self = weak.lock()) self->onCacheRead(std::move(read));
+                     });
+  }
+
+  void onCacheRead(Outcome<std::optional<nlohmann::json>> read) {
+    if (disposed_) return;
+    try {
+      if (!read.ok()) std::rethrow_exception(read.error());
+      const std::optional<nlohmann::json>& value = read.value();
+      if (!value || !value->is_object()) return;
+      auto cachedAt = value->find("_cachedAt");
+      if (cachedAt == value->end() || !cachedAt->is_number_integer()) return;
+      const std::int64_t age = epochMs(deps_.now()) - cachedAt->get<std::int64_t>();
+      if (age > MarketRepositoryV2::kMaxCacheAgeMs) {
+        AppLogger::i("MarketRepositoryV2: cache too old (" + std::to_string(age) + "ms), skipping");
+        return;
+      }
+      nlohmann::json copy = *value;
+      copy.erase("_cachedAt");
+      MarketSummary summary = MarketSummary::fromJson(copy);
+      // A summary from the backend that arrived while the disk was being read is newer.
+      if (emittedFromBackend_) return;
+      AppLogger::i("MarketRepositoryV2: emit from cache (age=" + std::to_string(age) + "ms)");
+      emit(std::move(summary), false);
+    } catch (...) {
+      AppLogger::e("MarketRepositoryV2: cache read failed", std::current_exception());
+    }
+  }
+
+  void fetchAndEmitSnapshot(std::function<void()> done) {
+    if (!deps_.client || disposed_) {
+      if (done) done();
+      return;
+    }
+    std::weak_ptr<MarketSummaryHub> weak = weak_from_this();
+    // Completion runs even when the hub is gone, so callers waiting on it always resume.
+    auto finish = std::make_shared<std::function<void()>>(std::move(done));
+    deps_.client->get("/api/market/snapshot", LifetimeToken::always(),
+                      [weak, finish](Outcome<HttpResponse> result) {
+                        if (auto self = weak.lock()) self->onSnapshot(result);
+                        if (*finish) (*finish)();
+                      });
+  }
+
+  void onSnapshot(const Outcome<HttpResponse>& result) {
+    if (disposed_) return;
+    if (!result.ok()) {
+      AppLogger::e("MarketRepositoryV2: snapshot REST failed", result.error());
+      return;
+    }
+    const HttpResponse& response = result.value();
+    if (response.statusCode != 200 || !response.data.is_object()) {
+      AppLogger::w("MarketRepositoryV2: snapshot non-200 (" + std::to_string(response.statusCode) +
+                   ")");
+      return;
+    }
+    MarketSummary summary = parseSnapshot(response.data);
+    AppLogger::i("MarketRepositoryV2: snapshot REST → " + summary.marketStatus +
+                 ", asOf=" + orNull(summary.asOf));
+    emittedFromBackend_ = true;
+    emit(std::move(summary), true);
+  }
+
+  void openSse() {
+    if (!deps_.events || summarySubscription_.active() || statusSubscription_.active()) return;
+    deps_.events->ensureStarted();
+    std::weak_ptr<MarketSummaryHub> weak = weak_from_this();
+    summarySubscription_ =
+        deps_.events->eventsOf("market-summary").listen([weak](const SseEvent& event) {
+          if (auto self = weak.lock()) self->handleEvent(event, false);
+        });
+    statusSubscription_ =
+        deps_.events->eventsOf("market-status").listen([weak](const SseEvent& event) {
+          if (auto self = weak.lock()) self->handleEvent(event, true);
+        });
+  }
+
+  void handleEvent(const SseEvent& event, bool status) {
+    if (disposed_) return;
+    // Any event, even one that does not parse, shows that the stream is alive.
+    lastSseAt_ = deps_.now();
+    try {
+      const nlohmann::json data = nlohmann::json::parse(event.data);
+      if (!data.is_object()) return;
+      MarketSummary summary;
+      if (status) {
+        summary = applyStatusToSummary(last_, data);
+        AppLogger::i("MarketRepositoryV2: SSE status → " + summary.marketStatus);
+      } else {
+        summary = parseLiveSummary(data);
+        AppLogger::i("MarketRepositoryV2: SSE summary → " + summary.marketStatus +
+                     ", asOf=" + orNull(summary.asOf));
+      }
+      emittedFromBackend_ = true;
+      emit(std::move(summary), true);
+    } catch (...) {
+      AppLogger::e(status ? "MarketRepositoryV2: SSE status parse failed"
+                          : "MarketRepositoryV2: SSE summary parse failed",
+                   std::current_exception());
+    }
+  }
+
+  void emit(MarketSummary summary, bool persist) {
+    last_ = summary;
+    if (!controller_.isClosed()) controller_.add(summary);
+    if (persist) this->persist(std::move(summary));
+  }
+
+  // Writes go out one at a time, in the order the summaries were emitted; while one is being
+  // written only the newest waiting summary is kept, so an older summary never lands last.
+  void persist(MarketSummary summary) {
+    if (!deps_.store) return;
+    nlohmann::json record = summary.toJson();
+    record["_cachedAt"] = epochMs(deps_.now());
+    if (writing_) {
+      pendingWrite_ = std::move(record);
+      return;
+    }
+    write(std::move(record));
+  }
+
+  void write(nlohmann::json record) {
+    writing_ = true;
+    std::weak_ptr<MarketSummaryHub> weak = weak_from_this();
+    deps_.store->put(MarketRepositoryV2::kCacheKey, std::move(record),
+                     [weak](std::exception_ptr error) {
+                       if (error) {
+                         AppLogger::e("MarketRepositoryV2: cache write failed", error);
+                       }
+                       auto self = weak.lock();
+                       if (!self) return;
+                       self->writing_ = false;
+                       if (self->pendingWrite_ && !self->disposed_) {
+                         nlohmann::json next = std::move(*self->pendingWrite_);
+                         self->pendingWrite_.reset();
+                         self->write(std::move(next));
+                       }
+                     });
+  }
+
+  void startStalenessWatchdog() {
+    if (watchdog_) deps_.timers->cancelTimer(watchdog_);
+    watchdogStartedAt_ = deps_.now();
+    scheduleWatchdogTick();
+  }
+
+  void scheduleWatchdogTick() {
+    std::weak_ptr<MarketSummaryHub> weak = weak_from_this();
+    watchdog_ = deps_.timers->startTimer(
+        std::chrono::duration_cast<std::chrono::milliseconds>(MarketRepositoryV2::kWatchdogPeriod),
+        [weak] {
+          auto self = weak.lock();
+          if (!self || self->disposed_) return;
+          self->scheduleWatchdogTick();
+          self->watchdogTick();
+        });
+  }
+
+  void watchdogTick() {
+    const Clock::time_point reference =
+        lastSseAt_ ? *lastSseAt_ : watchdogStartedAt_.value_or(deps_.now());
+    if (deps_.now() - reference >= MarketRepositoryV2::kQuietLimit) {
+      AppLogger::i("MarketRepositoryV2: SSE quiet since " + localText(reference) +
+                   " — reconciling status");
+      reconcileStatusFromSnapshot({});
+    }
+  }
+
+  MarketRepositoryDeps deps_;
+  BroadcastStream<MarketSummary> controller_;
+  Subscription summarySubscription_;
+  Subscription statusSubscription_;
+  std::optional<MarketSummary> last_;
+  bool started_ = false;
+  bool disposed_ = false;
+  bool reconciling_ = false;
+  bool emittedFromBackend_ = false;
+  std::optional<Clock::time_point> lastReconcileAt_;
+  std::optional<Clock::time_point> lastSseAt_;
+  std::optional<Clock::time_point> watchdogStartedAt_;
+  TimerSource::TimerId watchdog_ = 0;
+  bool writing_ = false;
+  std::optional<nlohmann::json> pendingWrite_;
+};
+
+MarketRepositoryV2::MarketRepositoryV2(MarketRepositoryDeps deps) : deps_(std::move(deps)) {}
+
+MarketRepositoryV2::~MarketRepositoryV2() {
+  dispose();
+}
+
+MarketSummaryStream MarketRepositoryV2::getMarketSummaryStream() {
+  if (!hub_) hub_ = std::make_shared<MarketSummaryHub>(deps_);
+  return hub_->stream();
+}
+
+void MarketRepositoryV2::refreshNow(std::function<void()> done) {
+  if (!hub_) {
+    if (done) done();
+    return;
+  }
+  hub_->refreshNow(std::move(done));
+}
+
+void MarketRepositoryV2::reconcileStatusFromSnapshot(std::function<void()> done) {
+  if (!hub_) {
+    if (done) done();
+    return;
+  }
+  hub_->reconcileStatusFromSnapshot(std::move(done));
+}
+
+void MarketRepositoryV2::dispose() {
+  if (!hub_) return;
+  auto hub = std::move(hub_);
+  hub_.reset();
+  hub->dispose();
+}
+
+std::optional<MarketSummary> MarketRepositoryV2::lastSummary() const {
+  return hub_ ? hub_->last() : std::nullopt;
+}
+
+namespace {
+
+// The box "cache_v2_market" of a box store, opened on first use and never closed.
+class BoxMarketSummaryStore final : public MarketSummaryStore {
+ public:
+  explicit BoxMarketSummaryStore(BoxStore* store) : store_(store) {}
+
+  void get(const std::string& key,
+           std::function<void(Outcome<std::optional<nlohmann::json>>)> done) override {
+    withBox([key, done = std::move(done)](Outcome<std::shared_ptr<Box>> box) {
+      if (!box.ok()) {
+        done(Outcome<std::optional<nlohmann::json>>::failure(box.error()));
+        return;
+      }
+      done(Outcome<std::optional<nlohmann::json>>::success(box.value()->get(key)));
+    });
+  }
+
+  void put(const std::string& key, nlohmann::json value,
+           std::function<void(std::exception_ptr)> done) override {
+    auto shared = std::make_shared<nlohmann::json>(std::move(value));
+    withBox([key, shared, done = std::move(done)](Outcome<std::shared_ptr<Box>> box) {
+      if (!box.ok()) {
+        done(box.error());
+        return;
+      }
+      box.value()->put(key, std::move(*shared),
+                       [done](Outcome<void> written) { done(written.error()); });
+    });
+  }
+
+ private:
+  void withBox(std::function<void(Outcome<std::shared_ptr<Box>>)> use) {
+    BoxStore& store = store_ ? *store_ : BoxStore::instance();
+    if (auto box = store.box(MarketRepositoryV2::kBox)) {
+      use(Outcome<std::shared_ptr<Box>>::success(std::move(box)));
+      return;
+    }
+    store.openBox(MarketRepositoryV2::kBox, std::move(use));
+  }
+
+  BoxStore* store_;
+};
+
+}  // namespace
+
+std::shared_ptr<MarketSummaryStore> makeBoxMarketSummaryStore(BoxStore* store) {
+  return std::make_shared<BoxMarketSummaryStore>(store);
+}
+
+const Provider<DeviceClock> marketDeviceClockProvider("marketDeviceClockProvider", [](Ref&) {
+  return DeviceClock([] { return Clock::now(); });
+});
+
+const Provider<std::shared_ptr<MarketSummaryStore>> marketSummaryStoreProvider(
+    "marketSummaryStoreProvider", [](Ref&) { return makeBoxMarketSummaryStore(); });
+
+const Provider<std::shared_ptr<MarketRepositoryV2>> marketRepositoryV2Provider(
+    "marketRepositoryV2Provider", [](Ref& ref) {
+      auto repo = std::make_shared<MarketRepositoryV2>(MarketRepositoryDeps{
+          ref.watch(veltaroApiClientProvider), ref.watch(stockLiveEventSourceProvider),
+          ref.watch(marketSummaryStoreProvider), nullptr, ref.watch(marketDeviceClockProvider)});
+      ref.onDispose([repo] { repo->dispose(); });
+      return repo;
+    });
+
+}  // namespace veltaro

@@ -1,0 +1,109 @@
+#pragma once
+
+// The market heatmap's data: sector groups of stock tiles sized by turnover and coloured by
+// change, the breadth over the tiles, and the squarified treemap layout. Pure functions.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/features/stock/models/stock_model.h"
+
+namespace veltaro {
+
+struct HeatmapTile {
+  std::string symbol;
+  double percent = 0;   // the day's change per cent
+  double turnover = 0;  // rupees traded today
+  std::string sector;   // the sector's display label
+  bool operator==(const HeatmapTile&) const = default;
+};
+
+struct HeatmapGroup {
+  std::string label;
+  std::vector<HeatmapTile> tiles;  // largest turnover first
+
+  // The sum of the tiles' turnover.
+  double turnover() const;
+  // The turnover-weighted mean change; 0 without turnover.
+  double percent() const;
+  bool operator==(const HeatmapGroup&) const = default;
+};
+
+struct HeatmapBreadth {
+  int advancing = 0;
+  int declining = 0;
+  int unchanged = 0;
+  double turnover = 0;
+  bool operator==(const HeatmapBreadth&) const = default;
+
+  // Counts every tile by its change rounded to two decimals, as the colours do.
+  static HeatmapBreadth of(const std::vector<HeatmapGroup>& groups);
+};
+
+struct MarketHeatmap {
+  // Ordinary traded shares (turnover and price above 0), largest turnover first, cut to `limit`,
+  // grouped by sector label; groups by turnover, largest first (ties keep first appearance).
+  static std::vector<HeatmapGroup> build(const std::vector<StockModel>& stocks,
+                                         std::optional<int> limit = std::nullopt);
+  // False for mutual funds, promoter shares, debentures, bonds, schemes and other non-equity
+  // lines (judged by the company name, else the security name).
+  static bool isOrdinaryShare(const StockModel& stock);
+  // The display label of a sector name: the fixed table, else the trimmed name, else "Others".
+  static std::string sectorLabel(const std::string& sectorName);
+};
+
+struct HeatmapColors {
+  static constexpr std::uint32_t kNeutral = 0xFF4B5563;
+  static constexpr std::uint32_t kGain = 0xFF15A34A;
+  static constexpr std::uint32_t kLoss = 0xFFDC2626;
+
+  // Grey at 0.00 %, else blended from grey toward green or red by 0.3 + 0.7 * min(|p| / 3, 1).
+  static std::uint32_t forPercent(double percent);
+  // The blend fraction used by forPercent (0 for the neutral colour).
+  static double blendFraction(double percent);
+};
+
+// A change per cent rounded to two decimals, halves away from zero.
+double roundPercent2(double percent);
+
+struct HeatRect {
+  double left = 0, top = 0, right = 0, bottom = 0;
+  double width() const { return right - left; }
+  double height() const { return bottom - top; }
+  bool isEmpty() const { return !(left < right) || !(top < bottom); }
+  bool contains(double x, double y) const {
+    return left <= x && x < right && top <= y && y < bottom;
+  }
+  HeatRect deflate(double by) const { return {left + by, top + by, right - by, bottom - by}; }
+  bool operator==(const HeatRect&) const = default;
+};
+
+// The squarified treemap of `values` (taken in the order given) in `rect`: entry i belongs to
+// value i; values not above 0 get the empty rectangle.
+std::vector<HeatRect> squarify(const std::vector<double>& values, const HeatRect& rect);
+
+// The laid-out heatmap for one size: sector blocks with an optional caption band, and tiles.
+struct HeatmapLayout {
+  struct Group {
+    HeatRect label;  // the caption band, empty when there is none
+    std::string name;
+    double percent = 0;
+    HeatRect rect;
+  };
+  struct Tile {
+    HeatRect rect;
+    HeatmapTile tile;
+  };
+  std::vector<Group> groups;
+  std::vector<Tile> tiles;
+
+  // Blocks inset by 1.5 (dropped when nothing is left), a 15-high caption band on blocks higher
+  // than 45 and wider than 56, tiles inset by 0.5.
+  static HeatmapLayout of(const std::vector<HeatmapGroup>& groups, const HeatRect& rect);
+  // The symbol of the tile under the point, or none.
+  std::optional<std::string> symbolAt(double x, double y) const;
+};
+
+}  // namespace veltaro

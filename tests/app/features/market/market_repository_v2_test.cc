@@ -1,0 +1,433 @@
+#include "app/features/market/repositories/market_repository_v2.h"
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <map>
+#include <mutex>
+#include <thread>
+
+#include "app/core/network/veltaro_api_client.h"
+#include "app/core/services/app_logger.h"
+#include "app/core/state/main_loop.h"
+#include "tests/support/test_paths.h"
+
+namespace veltaro {
+namespace {
+
+using nlohmann::json;
+using namespace std::chrono_literals;
+using Clock = std::chrono::system_clock;
+
+class NoTokens : public IdTokenSource {
+ public:
+  void getIdToken(bool, std::function<void(std::optional<std::string>)> done) override {
+    postToMainLoop([done] { done(std::nullopt); });
+  }
+};
+
+// Timers and a clock that move only when the test says so.
+class FakeTime : public TimerSource {
+ public:
+  TimerId startTimer(std::chrono::milliseconds delay, std::function<void()> fn) override {
+    const TimerId id = next_++;
+    timers_[id] = {now + delay, std::move(fn)};
+    return id;
+  }
+  void cancelTimer(TimerId id) override { timers_.erase(id); }
+  void advance(std::chrono::milliseconds by) {
+    const Clock::time_point target = now + by;
+    for (;;) {
+      auto due = timers_.end();
+      for (auto it = timers_.begin(); it != timers_.end(); ++it) {
+        if (it->second.at <= target && (due == timers_.end() || it->second.at < due->second.at)) {
+          due = it;
+        }
+      }
+      if (due == timers_.end()) break;
+      now = due->second.at;
+      auto fn = std::move(due->second.fn);
+      timers_.erase(due);
+      fn();
+    }
+    now = target;
+  }
+  Clock::time_point now = Clock::now();
+
+ private:
+  struct Timer {
+    Clock::time_point at;
+    std::function<void()> fn;
+  };
+  TimerId next_ = 1;
+  std::map<TimerId, Timer> timers_;
+};
+
+class FakeEvents : public LiveEventSource {
+ public:
+  void ensureStarted() override { ++starts; }
+  Stream<SseEvent> eventsOf(const std::string& name) const override {
+    return events.stream().where([name](const SseEvent& e) { return e.event == name; });
+  }
+  void send(const std::string& name, const std::string& data) { events.add({name, data, {}}); }
+  BroadcastStream<SseEvent> events;
+  int starts = 0;
+};
+
+// Reads answer at once; writes can be held to show their order.
+class MemoryStore : public MarketSummaryStore {
+ public:
+  void get(const std::string& key,
+           std::function<void(Outcome<std::optional<json>>)> done) override {
+    auto reply = [this, key, done] {
+      auto it = values.find(key);
+      done(Outcome<std::optional<json>>::success(
+          it == values.end() ? std::nullopt : std::optional<json>(it->second)));
+    };
+    if (holdReads) {
+      heldReads.push_back(reply);
+    } else {
+      reply();
+    }
+  }
+  void put(const std::string& key, json value,
+           std::function<void(std::exception_ptr)> done) override {
+    ++inFlight;
+    maxInFlight = std::max(maxInFlight, inFlight);
+    auto finish = [this, key, value, done] {
+      values[key] = value;
+      written.push_back(value);
+      --inFlight;
+      done(nullptr);
+    };
+    if (holdWrites) {
+      heldWrites.push_back(finish);
+    } else {
+      finish();
+    }
+  }
+  std::map<std::string, json> values;
+  std::vector<json> written;
+  bool holdWrites = false;
+  bool holdReads = false;
+  std::vector<std::function<void()>> heldWrites;
+  std::vector<std::function<void()>> heldReads;
+  int inFlight = 0;
+  int maxInFlight = 0;
+};
+
+class CapturingSink : public LogSink {
+ public:
+  void log(const std::string& text) override { lines.push_back(text); }
+  void info(const std::string& text) override { lines.push_back(text); }
+  void warning(const std::string& text) override { lines.push_back(text); }
+  void error(const std::string& text, const std::optional<std::string>&,
+             const std::optional<std::string>&) override {
+    lines.push_back(text);
+  }
+  bool has(const std::string& part) const {
+    for (const auto& l : lines) {
+      if (l.find(part) != std::string::npos) return true;
+    }
+    return false;
+  }
+  std::vector<std::string> lines;
+};
+
+json snapshotBody(const std::string& state, const std::string& fetchedAt) {
+  return {{"status", {{"state", state}, {"asOfDate", "2025-01-05"}}},
+          {"summary",
+           {{"state", state},
+            {"asOfDate", "2025-01-05"},
+            {"fetchedAt", fetchedAt},
+            {"summary", {{"totalTurnover", 5e9}, {"advance", 100}}}}}};
+}
+
+class MarketRepositoryV2Test : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    server_.Get("/api/market/snapshot", [this](const httplib::Request&, httplib::Response& res) {
+      std::lock_guard lock(mutex_);
+      ++requests_;
+      res.status = status_;
+      res.set_content(body_.dump(), "application/json");
+    });
+    port_ = server_.bind_to_any_port("127.0.0.1");
+    ASSERT_GT(port_, 0);
+    thread_ = std::thread([this] { server_.listen_after_bind(); });
+    ApiClientSettings settings;
+    settings.baseUrl = "http://127.0.0.1:" + std::to_string(port_);
+    client_ = std::make_shared<VeltaroApiClient>(settings, std::make_shared<NoTokens>());
+    AppLogger::setSinkForTesting(sink_);
+  }
+  void TearDown() override {
+    if (repo_) repo_->dispose();
+    AppLogger::setSinkForTesting(nullptr);
+    server_.stop();
+    thread_.join();
+  }
+
+  MarketRepositoryV2& repo() {
+    if (!repo_) {
+      repo_ = std::make_unique<MarketRepositoryV2>(
+          MarketRepositoryDeps{client_, events_, store_, time_, [this] { return time_->now; }});
+    }
+    return *repo_;
+  }
+  Subscription listen(std::vector<MarketSummary>& into) {
+    return repo().getMarketSummaryStream().listen(
+        [&into](const MarketSummary& s) { into.push_back(s); }, [this] { ++ended_; });
+  }
+  int requests() {
+    std::lock_guard lock(mutex_);
+    return requests_;
+  }
+  void reply(int status, json body) {
+    std::lock_guard lock(mutex_);
+    status_ = status;
+    body_ = std::move(body);
+  }
+  // Replies the hub has handled (each logs one "snapshot" line).
+  int handled() const {
+    int n = 0;
+    for (const auto& l : sink_->lines)
+      n += l.find("MarketRepositoryV2: snapshot ") != std::string::npos;
+    return n;
+  }
+  // Waits until `n` snapshot requests were made and their replies handled, then checks that no
+  // further request follows.
+  void expectRequests(int n) {
+    ASSERT_TRUE(test::pumpUntil([&] { return requests() >= n && handled() >= n; }))
+        << "requests " << requests() << ", handled " << handled();
+    test::pumpUntil([] { return false; }, 30);
+    EXPECT_EQ(requests(), n);
+  }
+  void cacheSummary(const MarketSummary& s, json cachedAt) {
+    json record = s.toJson();
+    record["_cachedAt"] = std::move(cachedAt);
+    store_->values[MarketRepositoryV2::kCacheKey] = record;
+  }
+  std::int64_t nowMs() const {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(time_->now.time_since_epoch())
+        .count();
+  }
+
+  httplib::Server server_;
+  int port_ = 0;
+  std::thread thread_;
+  std::mutex mutex_;
+  int requests_ = 0;
+  int status_ = 200;
+  json body_ = snapshotBody("open", "2025-01-05 13:45:10");
+  std::shared_ptr<VeltaroApiClient> client_;
+  std::shared_ptr<FakeEvents> events_ = std::make_shared<FakeEvents>();
+  std::shared_ptr<MemoryStore> store_ = std::make_shared<MemoryStore>();
+  std::shared_ptr<FakeTime> time_ = std::make_shared<FakeTime>();
+  std::shared_ptr<CapturingSink> sink_ = std::make_shared<CapturingSink>();
+  std::unique_ptr<MarketRepositoryV2> repo_;
+  int ended_ = 0;
+};
+
+TEST_F(MarketRepositoryV2Test, CachedSummaryWithinOneDayComesFirstThenTheSnapshot) {
+  MarketSummary cached;
+  cached.asOf = "Fri, Jan 3";
+  struct Case {
+    std::int64_t ageMs;
+    bool used;
+  };
+  int round = 0;
+  for (const Case c :
+       {Case{23 * 3'600'000LL, true}, Case{86'400'000, true}, Case{86'400'001, false}}) {
+    repo_.reset();
+    cacheSummary(cached, nowMs() - c.ageMs);
+    std::vector<MarketSummary> got;
+    Subscription sub = listen(got);
+    expectRequests(++round);
+    ASSERT_EQ(got.size(), c.used ? 2u : 1u) << c.ageMs;
+    if (c.used) {
+      EXPECT_EQ(got.front(), cached);
+    }
+    EXPECT_EQ(got.back().marketStatus, "open");
+    EXPECT_EQ(sink_->has("cache too old (86400001ms), skipping"), !c.used);
+  }
+  // The snapshot was stored with its time of writing.
+  const json stored = store_->values[MarketRepositoryV2::kCacheKey];
+  EXPECT_EQ(stored["marketStatus"], "open");
+  EXPECT_EQ(stored["_cachedAt"], nowMs());
+}
+
+TEST_F(MarketRepositoryV2Test, CachedRecordWithTextStampIsSkippedQuietly) {
+  MarketSummary cached;
+  cacheSummary(cached, std::to_string(nowMs()));
+  reply(404, json::object());
+  std::vector<MarketSummary> got;
+  Subscription sub = listen(got);
+  expectRequests(1);
+  EXPECT_TRUE(got.empty());
+  EXPECT_FALSE(sink_->has("cache read failed"));
+  EXPECT_TRUE(sink_->has("MarketRepositoryV2: snapshot non-200 (404)"));
+}
+
+TEST_F(MarketRepositoryV2Test, ServerFailureIsLoggedAndEmitsNothing) {
+  reply(500, json::object());
+  std::vector<MarketSummary> got;
+  Subscription sub = listen(got);
+  expectRequests(1);
+  EXPECT_TRUE(got.empty());
+  EXPECT_TRUE(sink_->has("MarketRepositoryV2: snapshot REST failed"));
+}
+
+TEST_F(MarketRepositoryV2Test, LaterListenerGetsTheLastSummaryAtOnce) {
+  std::vector<MarketSummary> first;
+  Subscription a = listen(first);
+  expectRequests(1);
+  ASSERT_EQ(first.size(), 1u);
+  std::vector<MarketSummary> second;
+  Subscription b = listen(second);
+  ASSERT_EQ(second.size(), 1u);
+  EXPECT_EQ(second.front(), first.front());
+  EXPECT_EQ(events_->starts, 1);
+  expectRequests(1);
+
+  // A live summary reaches both; a status event is laid over it.
+  events_->send("market-summary",
+                json{{"state", "open"}, {"fetchedAt", "2025-01-05 14:00:00"}}.dump());
+  events_->send("market-status", json{{"state", "closed"}, {"asOfDate", "2025-01-05"}}.dump());
+  ASSERT_EQ(second.size(), 3u);
+  EXPECT_EQ(second.back().marketStatus, "closed");
+  EXPECT_EQ(second.back().asOf, "Sun, Jan 5, 2:00 PM");
+  EXPECT_EQ(first.size(), 3u);
+}
+
+TEST_F(MarketRepositoryV2Test, StatusBeforeAnySummaryGivesTheEmptySummaryWithThatStatus) {
+  reply(404, json::object());
+  std::vector<MarketSummary> got;
+  Subscription sub = listen(got);
+  events_->send("market-status", json{{"state", "open"}, {"asOfDate", "2025-01-05"}}.dump());
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(got[0].marketStatus, "open");
+  EXPECT_EQ(got[0].asOf, "Sun, Jan 5");
+  EXPECT_DOUBLE_EQ(got[0].totalTurnover, 0);
+  expectRequests(1);
+}
+
+TEST_F(MarketRepositoryV2Test, WatchdogReconcilesWhileTheStreamIsQuiet) {
+  std::vector<MarketSummary> got;
+  Subscription sub = listen(got);
+  expectRequests(1);
+  time_->advance(30s);
+  expectRequests(1);
+  time_->advance(30s);  // 60 s
+  expectRequests(2);
+  time_->advance(30s);  // 90 s
+  expectRequests(3);
+  time_->advance(30s);  // 120 s
+  expectRequests(4);
+  EXPECT_TRUE(sink_->has("MarketRepositoryV2: SSE quiet since "));
+}
+
+TEST_F(MarketRepositoryV2Test, AnyEventEvenUnreadableDelaysTheWatchdog) {
+  std::vector<MarketSummary> got;
+  Subscription sub = listen(got);
+  expectRequests(1);
+  time_->advance(50s);
+  events_->send("market-summary", "not json");
+  EXPECT_TRUE(sink_->has("MarketRepositoryV2: SSE summary parse failed"));
+  time_->advance(10s);  // tick at 60 s: quiet for 10 s only
+  expectRequests(1);
+  time_->advance(30s);  // 90 s: 40 s
+  expectRequests(1);
+  time_->advance(30s);  // 120 s: 70 s
+  expectRequests(2);
+}
+
+TEST_F(MarketRepositoryV2Test, ReconcilesAreSpacedTenSecondsApart) {
+  std::vector<MarketSummary> got;
+  Subscription sub = listen(got);
+  expectRequests(1);
+  repo().reconcileStatusFromSnapshot();
+  expectRequests(2);
+  time_->advance(5s);
+  repo().reconcileStatusFromSnapshot();
+  expectRequests(2);
+  time_->advance(5s);
+  repo().reconcileStatusFromSnapshot();
+  expectRequests(3);
+
+  // refreshNow is not limited, but delays the next reconcile.
+  time_->advance(20s);
+  bool refreshed = false;
+  repo().refreshNow([&] { refreshed = true; });
+  expectRequests(4);
+  EXPECT_TRUE(refreshed);
+  repo().refreshNow();
+  expectRequests(5);
+  time_->advance(5s);
+  repo().reconcileStatusFromSnapshot();
+  expectRequests(5);
+}
+
+TEST_F(MarketRepositoryV2Test, NothingHappensBeforeTheFirstListener) {
+  bool done = false;
+  repo().refreshNow([&] { done = true; });
+  repo().reconcileStatusFromSnapshot();
+  EXPECT_TRUE(done);
+  test::pumpUntil([] { return false; }, 100);
+  EXPECT_EQ(requests(), 0);
+  EXPECT_EQ(events_->starts, 0);
+  time_->advance(120s);
+  EXPECT_EQ(requests(), 0);
+}
+
+TEST_F(MarketRepositoryV2Test, DisposeEndsEveryListenersStream) {
+  std::vector<MarketSummary> a, b;
+  Subscription sa = listen(a);
+  Subscription sb = listen(b);
+  expectRequests(1);
+  repo().dispose();
+  EXPECT_EQ(ended_, 2);
+  events_->send("market-status", json{{"state", "open"}}.dump());
+  EXPECT_EQ(a.size(), 1u);
+  time_->advance(120s);
+  expectRequests(1);
+}
+
+TEST_F(MarketRepositoryV2Test, CacheWritesLandInOrderWithTheNewestLast) {
+  store_->holdWrites = true;
+  reply(404, json::object());
+  std::vector<MarketSummary> got;
+  Subscription sub = listen(got);
+  expectRequests(1);
+  for (const char* at : {"2025-01-05 13:00:00", "2025-01-05 13:01:00", "2025-01-05 13:02:00"}) {
+    events_->send("market-summary", json{{"state", "open"}, {"fetchedAt", at}}.dump());
+  }
+  ASSERT_EQ(got.size(), 3u);
+  // One write at a time; while it runs only the newest waiting summary is kept.
+  while (!store_->heldWrites.empty()) {
+    auto finish = store_->heldWrites.front();
+    store_->heldWrites.erase(store_->heldWrites.begin());
+    finish();
+  }
+  EXPECT_EQ(store_->maxInFlight, 1);
+  ASSERT_EQ(store_->written.size(), 2u);
+  EXPECT_EQ(store_->values[MarketRepositoryV2::kCacheKey]["updatedAt"], "2025-01-05T07:17:00.000Z");
+}
+
+TEST_F(MarketRepositoryV2Test, CachedSummaryReadAfterALiveOneIsDropped) {
+  MarketSummary cached;
+  cached.asOf = "old";
+  cacheSummary(cached, nowMs());
+  store_->holdReads = true;
+  reply(404, json::object());
+  std::vector<MarketSummary> got;
+  Subscription sub = listen(got);
+  events_->send("market-summary", json{{"state", "open"}}.dump());
+  for (auto& read : store_->heldReads) read();
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(got[0].marketStatus, "open");
+  EXPECT_EQ(repo().lastSummary(), got[0]);
+  expectRequests(1);
+}
+
+}  // namespace
+}  // namespace veltaro

@@ -1,0 +1,113 @@
+#include "app/features/market/models/supply_demand.h"
+
+#include <gtest/gtest.h>
+
+#include "app/features/market/repositories/supply_demand_service.h"
+#include "app/features/stock/models/json_fields.h"
+#include "tests/support/test_paths.h"
+
+namespace veltaro {
+namespace {
+
+using nlohmann::json;
+
+std::string failureOf(const json& data) {
+  try {
+    readSupplyDemandReply(data);
+  } catch (const std::exception& e) {
+    return e.what();
+  }
+  return "";
+}
+
+TEST(SupplyDemandTest, ReplyFailuresAndDefaults) {
+  EXPECT_EQ(failureOf({{"success", false}}), "Failed to fetch supply/demand data");
+  EXPECT_EQ(failureOf({{"success", false}, {"error", "Market closed"}}), "Market closed");
+  EXPECT_EQ(failureOf(json::array()).rfind("Unexpected response format: ", 0), 0u);
+  EXPECT_EQ(readSupplyDemandReply(json::object()), SupplyDemandResponse{});
+  EXPECT_THROW(readSupplyDemandReply({{"data", {{"supplyList", "x"}}}}), JsonConversionError);
+  EXPECT_THROW(readSupplyDemandReply({{"data", {{"demandList", {1}}}}}), JsonConversionError);
+}
+
+TEST(SupplyDemandTest, ItemsAreReadStrictly) {
+  const SupplyDemandResponse r =
+      readSupplyDemandReply({{"success", true},
+                             {"data",
+                              {{"demandList",
+                                {{{"symbol", "NABIL"},
+                                  {"securityName", "Nabil"},
+                                  {"totalQuantity", 1200},
+                                  {"totalOrder", 12},
+                                  {"securityId", 131}}}},
+                               {"supplyList", {{{"totalQuantity", 5}}}}}}});
+  ASSERT_EQ(r.demandList.size(), 1u);
+  EXPECT_EQ(r.demandList[0], (SupplyDemandItem{"NABIL", "Nabil", 1200, 12}));
+  ASSERT_EQ(r.supplyList.size(), 1u);
+  EXPECT_EQ(r.supplyList[0].symbol, "");
+  EXPECT_THROW(SupplyDemandItem::fromJson({{"totalQuantity", 1200.0}}), JsonConversionError);
+  EXPECT_THROW(SupplyDemandItem::fromJson({{"securityId", "131"}}), JsonConversionError);
+  EXPECT_EQ(SupplyDemandItem::fromJson(r.demandList[0].toJson()), r.demandList[0]);
+}
+
+TEST(SupplyDemandTest, CompanyNewsDateAndPlainBody) {
+  CompanyNewsItem item =
+      CompanyNewsItem::fromJson({{"headline", nullptr},
+                                 {"modifiedDate", "2025-01-05T10:20:30"},
+                                 {"submittedDate", ""},
+                                 {"body", "<p>First  sentence.</p>\n<br/>\tSecond sentence. <b>"},
+                                 {"id", 7},
+                                 {"newsType", 3}});
+  EXPECT_EQ(item.headline, "");
+  EXPECT_EQ(item.newsType, "3");
+  EXPECT_EQ(item.displayDate(), "2025-01-05");
+  EXPECT_EQ(item.plainBody(), "First sentence. Second sentence.");
+  item.submittedDate = "2025-01-06";
+  EXPECT_EQ(item.displayDate(), "2025-01-06");
+  EXPECT_EQ(CompanyNewsItem{}.displayDate(), "");
+  EXPECT_EQ(CompanyNewsItem{}.plainBody(), "");
+  EXPECT_EQ(CompanyNewsItem::fromJson(item.toJson()), item);
+}
+
+class FakeFunctions : public CloudFunctions {
+ public:
+  void call(const std::string& name, const CloudJson& data,
+            CloudCallback<CloudJson> done) override {
+    calls.push_back(name);
+    EXPECT_TRUE(data.is_null());
+    done(reply);
+  }
+  CloudResult<CloudJson> reply = CloudJson::object();
+  std::vector<std::string> calls;
+};
+
+TEST(SupplyDemandTest, ProviderLoadsOncePerBuildAndReportsFailures) {
+  auto functions = std::make_shared<FakeFunctions>();
+  functions->reply = CloudJson{{"success", true},
+                               {"data", {{"supplyList", {{{"symbol", "HDL"}}}}}}};
+  ProviderContainer container({supplyDemandServiceProvider.overrideWithValue(
+      std::make_shared<SupplyDemandService>(functions))});
+  auto sub = container.listen(supplyDemandProvider, [](const auto&) {});
+  auto settled = [&] {
+    return test::pumpUntil([&] { return !container.read(supplyDemandProvider).isLoading(); });
+  };
+  ASSERT_TRUE(settled());
+  ASSERT_TRUE(container.read(supplyDemandProvider).isSuccess());
+  EXPECT_EQ(container.read(supplyDemandProvider).data()->supplyList[0].symbol, "HDL");
+  EXPECT_EQ(functions->calls, std::vector<std::string>{"get_supply_demand"});
+
+  functions->reply = CloudError{"unavailable", "The service is unavailable"};
+  container.invalidate(supplyDemandProvider);
+  ASSERT_TRUE(settled());
+  ASSERT_TRUE(container.read(supplyDemandProvider).isError());
+  EXPECT_EQ(container.read(supplyDemandProvider).errorValue()->message,
+            "The service is unavailable");
+  functions->reply = CloudJson{{"success", false}};
+  container.invalidate(supplyDemandProvider);
+  ASSERT_TRUE(settled());
+  EXPECT_EQ(container.read(supplyDemandProvider).errorValue()->message,
+            "Failed to fetch supply/demand data");
+  EXPECT_EQ(functions->calls.size(), 3u);
+}
+
+}  // namespace
+}  // namespace veltaro
