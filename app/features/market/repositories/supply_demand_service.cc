@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "app/core/platform/cloud/cloud_providers.h"
+
 namespace veltaro {
 
 void SupplyDemandService::getSupplyDemand(LifetimeToken owner,
@@ -53,8 +55,9 @@ AppState<SupplyDemandResponse> SupplyDemandNotifier::build() {
 }
 
 const Provider<std::shared_ptr<SupplyDemandService>> supplyDemandServiceProvider(
-    "supplyDemandServiceProvider",
-    [](Ref&) { return std::make_shared<SupplyDemandService>(nullptr); });
+    "supplyDemandServiceProvider", [](Ref& ref) {
+      return std::make_shared<SupplyDemandService>(ref.watch(cloudServicesProvider).functions);
+    });
 
 const NotifierProvider<SupplyDemandNotifier> supplyDemandProvider("supplyDemandProvider",
                                                                   {.autoDispose = true});

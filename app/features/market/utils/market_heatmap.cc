@@ -6,6 +6,8 @@
 #include <map>
 #include <string_view>
 
+#include "app/features/stock/utils/number_text.h"
+
 namespace veltaro {
 
 namespace {
@@ -167,6 +169,41 @@ std::uint32_t HeatmapColors::forPercent(double percent) {
   const std::uint32_t target = r > 0 ? kGain : kLoss;
   return blendChannel(kNeutral, target, 24, f) | blendChannel(kNeutral, target, 16, f) |
          blendChannel(kNeutral, target, 8, f) | blendChannel(kNeutral, target, 0, f);
+}
+
+std::string heatmapPercentText(double percent) {
+  const double r = roundPercent2(percent);
+  return (r > 0 ? "+" : "") + toFixed(r, 2) + "%";
+}
+
+HeatmapTileText heatmapTileText(const HeatmapTile& tile, double width, double height,
+                                const HeatmapTextMeasure& measure) {
+  HeatmapTileText out;
+  if (width < 1 || height < 1) return out;
+  double size = std::clamp(std::sqrt(width * height) / 5.5, 8.5, 15.0);
+  const double room = width - 6;
+  HeatmapTextSize symbol = measure(tile.symbol, size, true);
+  if (symbol.width > room) {
+    size = symbol.width > 0 ? size * room / symbol.width : size;
+    if (size < 7.5) return out;
+    symbol = measure(tile.symbol, size, true);
+  }
+  if (height < symbol.height + 2) return out;
+  out.showSymbol = true;
+  out.symbolSize = size;
+  const std::string change = heatmapPercentText(tile.percent);
+  double changeSize = 0.78 * size;
+  HeatmapTextSize changeText = measure(change, changeSize, false);
+  if (changeText.width > room) {
+    changeSize = changeText.width > 0 ? changeSize * room / changeText.width : changeSize;
+    changeText = measure(change, changeSize, false);
+  }
+  if (changeText.width <= room && changeSize >= 7.5 &&
+      height >= symbol.height + changeText.height + 4) {
+    out.showChange = true;
+    out.changeSize = changeSize;
+  }
+  return out;
 }
 
 std::vector<HeatRect> squarify(const std::vector<double>& values, const HeatRect& rect) {

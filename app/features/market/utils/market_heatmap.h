@@ -4,6 +4,7 @@
 // change, the breadth over the tiles, and the squarified treemap layout. Pure functions.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -67,6 +68,27 @@ struct HeatmapColors {
 
 // A change per cent rounded to two decimals, halves away from zero.
 double roundPercent2(double percent);
+
+// The texts the heatmap paints: "+1.23%", "-0.50%", "0.00%" (rounded as the colours are).
+std::string heatmapPercentText(double percent);
+
+// What fits on one tile of `width` x `height`: the symbol (white, bold) at a size from its area,
+// and under it the change (0.78 of that size) when there is room. `measure(text, size, bold)`
+// gives a text's width and height at a size.
+struct HeatmapTextSize {
+  double width = 0;
+  double height = 0;
+};
+using HeatmapTextMeasure =
+    std::function<HeatmapTextSize(const std::string& text, double size, bool bold)>;
+struct HeatmapTileText {
+  bool showSymbol = false;
+  double symbolSize = 0;
+  bool showChange = false;
+  double changeSize = 0;
+};
+HeatmapTileText heatmapTileText(const HeatmapTile& tile, double width, double height,
+                                const HeatmapTextMeasure& measure);
 
 struct HeatRect {
   double left = 0, top = 0, right = 0, bottom = 0;

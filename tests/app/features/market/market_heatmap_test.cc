@@ -170,5 +170,29 @@ TEST(MarketHeatmapTest, LayoutBandsAndHitTest) {
   EXPECT_EQ(layout.symbolAt(banks.label.left + 5, banks.label.top + 5), std::nullopt);
 }
 
+TEST(MarketHeatmapTest, TileTextFollowsTheRoomOfTheBox) {
+  // Every glyph is 0.6 of the size wide and the line 1.2 of the size high.
+  const HeatmapTextMeasure measure = [](const std::string& text, double size, bool) {
+    return HeatmapTextSize{0.6 * size * static_cast<double>(text.size()), 1.2 * size};
+  };
+  const HeatmapTile tile{"NABIL", 1.234, 100, "Banks"};
+  // 40 x 40: the floor size 8.5, and never the change line (0.78 x 8.5 is below 7.5).
+  HeatmapTileText t = heatmapTileText(tile, 40, 40, measure);
+  EXPECT_TRUE(t.showSymbol);
+  EXPECT_DOUBLE_EQ(t.symbolSize, 8.5);
+  EXPECT_FALSE(t.showChange);
+  // A big box: the size from its area, capped at 15, with the change under it.
+  t = heatmapTileText(tile, 200, 200, measure);
+  EXPECT_DOUBLE_EQ(t.symbolSize, 15);
+  EXPECT_TRUE(t.showChange);
+  EXPECT_DOUBLE_EQ(t.changeSize, 0.78 * 15);
+  // Too narrow for the symbol even when shrunk: colour only.
+  EXPECT_FALSE(heatmapTileText(tile, 20, 60, measure).showSymbol);
+  EXPECT_FALSE(heatmapTileText(tile, 0.5, 60, measure).showSymbol);
+  EXPECT_EQ(heatmapPercentText(1.234), "+1.23%");
+  EXPECT_EQ(heatmapPercentText(0.004), "0.00%");
+  EXPECT_EQ(heatmapPercentText(-0.5), "-0.50%");
+}
+
 }  // namespace
 }  // namespace veltaro
