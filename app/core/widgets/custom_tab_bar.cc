@@ -48,7 +48,7 @@ struct StripState {
         tab->set_hexpand(false);
       } else {
         const bool starred = o.starredTabs.count(i) > 0;
-        ui::Children label = {ui::text(o.labels[i], style, {.maxLines = 1})};
+        ui::Children label = {ui::text(o.labels[i], style, {.maxLines = 1, .ellipsis = false})};
         if (starred) {
           label.push_back(ui::gap(4));
           label.push_back(ui::icon("star", 12, Color::hex(0xFF9500)));

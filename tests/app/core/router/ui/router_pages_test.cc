@@ -62,8 +62,9 @@ TEST_F(RouterPagesTest, EveryLocationOpensItsPageOrHoldingPage) {
       EXPECT_NE(dynamic_cast<AdminGatePage*>(page), nullptr) << location;
       continue;
     }
+    EXPECT_EQ(dynamic_cast<NotFoundPage*>(page), nullptr) << location;
     auto* holding = dynamic_cast<HoldingPage*>(page);
-    ASSERT_NE(holding, nullptr) << location;
+    if (holding == nullptr) continue;  // the route's own screen is written
     EXPECT_EQ(holding->title(), route.title);
     EXPECT_TRUE(tester.hasText(route.title)) << location;
   }
@@ -96,6 +97,8 @@ TEST_F(RouterPagesTest, SignedOutNavigationLandsOnSplash) {
 
 TEST_F(RouterPagesTest, PushPopAndReplaceKeepTheHostInStep) {
   router.go("/home");
+  tester.pump();
+  ui::Page* home = host->top();
   std::any popped;
   router.push("/live-nepse", {}, [&](std::any v) { popped = std::move(v); });
   router.push("/news");
@@ -109,7 +112,7 @@ TEST_F(RouterPagesTest, PushPopAndReplaceKeepTheHostInStep) {
   tester.pump();
   EXPECT_EQ(host->depth(), 1u);
   EXPECT_EQ(std::any_cast<std::string>(popped), "chosen");
-  EXPECT_EQ(dynamic_cast<HoldingPage*>(host->top())->title(), "Home");
+  EXPECT_EQ(host->top(), home);
 }
 
 TEST_F(RouterPagesTest, OperatorPagesShowNothingWithoutTheClaim) {

@@ -1,0 +1,267 @@
+#include "app/features/market/pages/dashboard_screen.h"
+
+#include <glibmm/main.h>
+#include <gtkmm/adjustment.h>
+#include <gtkmm/scrolledwindow.h>
+#include <gtkmm/window.h>
+
+#include <chrono>
+
+#include "app/core/app_identity.h"
+#include "app/core/router/app_routes.h"
+#include "app/core/services/app_logger.h"
+#include "app/core/services/app_update_service.h"
+#include "app/core/theme/app_colors.h"
+#include "app/core/theme/app_text_style.h"
+#include "app/core/ui/builders.h"
+#include "app/core/ui/overlay_layer.h"
+#include "app/core/ui/page_host.h"
+#include "app/core/ui/refreshable.h"
+#include "app/core/ui/toolkit.h"
+#include "app/core/utils/safe_launch_url.h"
+#include "app/core/widgets/app_snack_bar.h"
+#include "app/features/market/notifiers/app_update_provider.h"
+#include "app/features/market/notifiers/chart_data_notifier.h"
+#include "app/features/market/repositories/supply_demand_service.h"
+#include "app/features/market/widgets/app_update_banner.h"
+#include "app/features/market/widgets/home_sections.h"
+#include "app/features/market/widgets/market_breadth.h"
+#include "app/features/stock/notifiers/stock_notifier.h"
+
+namespace veltaro {
+
+namespace {
+
+Gtk::Widget* actionButton(const std::string& icon, const std::string& tooltip,
+                          std::function<void()> onTap) {
+  return ui::tap(
+      ui::icon(icon, 22, AppColors::textPrimary()), std::move(onTap),
+      {.style = InteractiveStyle{.box = BoxStyle{.radius = 20, .padding = Insets::all(8)},
+                                 .hoverOverlay = AppColors::textPrimary().withOpacityFactor(0.06)},
+       .tooltip = tooltip,
+       .name = tooltip});
+}
+
+Gtk::Widget* navItem(const std::string& icon, const std::string& label,
+                     std::function<void()> action) {
+  return ui::expanded(ui::tap(
+      ui::column({ui::align(ui::icon(icon, 22, AppColors::textPrimary()), ui::Alignment::center),
+                  ui::gap(4),
+                  ui::text(label, AppTextStyle::text12Regular().textPrimary(),
+                           {.maxLines = 1, .align = ui::TextAlign::center})},
+                 {.main = ui::MainAxis::center}),
+      [action = std::move(action)] {
+        ui::Haptics::selectionClick();
+        action();
+      },
+      {.style = InteractiveStyle{.hoverOverlay = AppColors::textPrimary().withOpacityFactor(0.05)},
+       .name = label}));
+}
+
+}  // namespace
+
+Gtk::Widget* DashboardScreen::appBar() {
+  return ui::box(
+      ui::sized(ui::row({ui::text(kAppName, AppTextStyle::text16Bold().textPrimary()), ui::spacer(),
+                         actionButton("newspaper", "News", [] { NewsRoute{}.push(); }),
+                         actionButton("bell", "Notifications", [] { NotificationRoute{}.push(); }),
+                         actionButton("search", "Search", [] { SearchRoute{}.push(); })}),
+                -1, 60),
+      BoxStyle{.color = AppColors::card(), .padding = Insets::symmetric(16, 0)});
+}
+
+Gtk::Widget* DashboardScreen::homePage(ui::BuildContext& ctx, bool desktop) {
+  Gtk::Widget* sections = ui::padding(ui::column({
+                                          appUpdateBanner(ctx),
+                                          homeMarketHeader(ctx),
+                                          ui::gap(10),
+                                          homeChartSection(ctx),
+                                          ui::gap(12),
+                                          circularProgressIndicators(ctx),
+                                          ui::gap(16),
+                                          homeGainersLosersSlider(ctx),
+                                          ui::gap(16),
+                                          homeTurnoverVolumeSlider(ctx),
+                                          homeSupplyDemandSection(ctx),
+                                          ui::gap(16),
+                                          homeMarketSummary(ctx),
+                                          ui::gap(24),
+                                      }),
+                                      Insets::symmetric(12, 10));
+  if (desktop) {
+    // A readable column in the middle of a wide window.
+    sections = ui::sized(sections, 880, -1);
+    sections->set_halign(Gtk::ALIGN_CENTER);
+  }
+  auto* scroller = ui::scroll(sections);
+  scroller_.reset(scroller);
+  auto* refresh =
+      ui::refreshable(scroller, [this](std::function<void()> done) { onRefresh(std::move(done)); });
+  refresh->set_vexpand(true);
+  return ui::box(ui::column({appBar(), ui::expanded(refresh)}),
+                 BoxStyle{.color = AppColors::background()});
+}
+
+Gtk::Widget* DashboardScreen::bottomBar() {
+  Gtk::Widget* bar =
+      ui::box(ui::sized(ui::row({
+                            navItem("briefcase", "Portfolio", [] { PortfolioRoute{}.push(); }),
+                            navItem("bookmark", "Watchlist", [] { WatchlistRoute{}.push(); }),
+                            ui::sized(ui::gap(0), 56, -1),
+                            navItem("layout-grid", "Services", [] { ServicesRoute{}.push(); }),
+                            navItem("user", "Profile", [] { ProfileRoute{}.push(); }),
+                        }),
+                        -1, 62),
+              BoxStyle{.color = AppColors::card(),
+                       .radius = Corners::top(18),
+                       .shadows = {Shadow{Color::argb(0x22000000), 0, -2, 10, 0}}});
+  return bar;
+}
+
+Gtk::Widget* DashboardScreen::buildPhone(ui::BuildContext& ctx) {
+  container_ = &ctx.container();
+  Gtk::Widget* fab = ui::tap(
+      ui::box(ui::center(ui::icon("radio", 24, Color::hex(0xFFFFFF))),
+              BoxStyle{.color = kBrandGreen,
+                       .radius = 28,
+                       .shadows = {Shadow{Color::argb(0x40000000), 0, 3, 8, 0}}}),
+      [] {
+        ui::Haptics::mediumImpact();
+        LiveNepseSectorRoute{}.push();
+      },
+      {.style = InteractiveStyle{.hoverOverlay = Color::hex(0xFFFFFF).withOpacityFactor(0.08)},
+       .tooltip = "Live market",
+       .name = "Live market"});
+  Gtk::Widget* docked = ui::align(ui::padding(ui::sized(fab, 56, 56), Insets::only(0, 0, 34, 0)),
+                                  ui::Alignment::bottomCenter);
+  return ui::box(ui::stack({ui::column({ui::expanded(homePage(ctx, false)), bottomBar()}), docked}),
+                 BoxStyle{.color = AppColors::appBarBackground()});
+}
+
+Gtk::Widget* DashboardScreen::buildDesktop(ui::BuildContext& ctx) {
+  // The desktop frame brings its own navigation: the home without the bottom bar and button.
+  container_ = &ctx.container();
+  return ui::box(homePage(ctx, true), BoxStyle{.color = AppColors::appBarBackground()});
+}
+
+void DashboardScreen::start(ui::BuildContext& /*ctx*/) {
+  auto token = lifetime();
+  // After the first frame: the update check and the start sequence, side by side.
+  Glib::signal_idle().connect_once([this, token] {
+    if (!token.alive()) return;
+    checkForUpdate();
+    showIntroThenMessages();
+  });
+}
+
+void DashboardScreen::dispose() {
+  windowState_.disconnect();
+}
+
+void DashboardScreen::checkForUpdate() {
+  auto token = lifetime();
+  DesktopUpdateService::instance().checkForUpdate(
+      [this, token](std::optional<DesktopUpdateInfo> info) {
+        if (!token.alive() || !info) return;
+        showDesktopUpdateDialog(*info);
+      });
+}
+
+void DashboardScreen::showDesktopUpdateDialog(const DesktopUpdateInfo& info) {
+  if (host() == nullptr) return;
+  host()->overlay().showDialog(
+      [info](ui::ModalRef ref) {
+        ui::Children body = {
+            ui::text("Update available", AppTextStyle::text18Bold().textPrimary()),
+            ui::gap(12),
+            ui::text(std::string("A new version of ") + kAppName + " is available.\nYou have " +
+                         info.current + ", latest is " + info.latest + ".",
+                     AppTextStyle::text14Regular().textSecondary()),
+        };
+        if (!info.notes.empty()) {
+          body.push_back(ui::gap(12));
+          body.push_back(ui::text("What's new", AppTextStyle::text14SemiBold().textPrimary()));
+          body.push_back(ui::gap(6));
+          body.push_back(
+              ui::scroll(ui::text(info.notes, AppTextStyle::text13Regular().textSecondary()),
+                         {.maxHeight = 160}));
+        }
+        Gtk::Widget* later = ui::tap(
+            ui::text("Later", AppTextStyle::text14Medium().textSecondary()),
+            [ref]() mutable { ref.close(); },
+            {.style = InteractiveStyle{.box = BoxStyle{.radius = 8,
+                                                       .padding = Insets::symmetric(14, 8)}},
+             .name = "Later"});
+        Gtk::Widget* download = ui::tap(
+            ui::text("Download", AppTextStyle::text14Bold().color(kBrandGreen)),
+            [ref, url = info.url]() mutable {
+              Gtk::Widget* anchor = ref.surface();
+              safeLaunchUrl(
+                  url, [ref](bool) mutable { ref.close(); },
+                  [anchor](const std::string& message) {
+                    AppLogger::e("Update link could not be opened",
+                                 std::string_view("link not opened"));
+                    if (anchor) SnackBarExtension::showErrorSnackBar(anchor, message);
+                  },
+                  std::string("Could not open the download link."),
+                  LaunchMode::externalApplication);
+            },
+            {.style = InteractiveStyle{.box = BoxStyle{.radius = 8,
+                                                       .padding = Insets::symmetric(14, 8)}},
+             .name = "Download"});
+        body.push_back(ui::gap(16));
+        body.push_back(ui::row({ui::spacer(), later, ui::gap(8), download}));
+        return ui::padding(ui::column(body), Insets::all(20));
+      },
+      {.barrierDismissible = true, .maxWidth = 420});
+}
+
+void DashboardScreen::showIntroThenMessages() {
+  auto token = lifetime();
+  const auto started = std::chrono::steady_clock::now();
+  Glib::signal_timeout().connect_once(
+      [token, started] {
+        if (!token.alive()) return;
+        if (AppUpdateDialog::maybeShow()) return;
+        // No notification-permission nudge and no in-app messaging on this platform: wait out
+        // the rest of the two seconds and stop.
+        const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(
+            std::chrono::steady_clock::now() - started);
+        const int rest = std::max<int>(0, 2000 - static_cast<int>(spent.count()));
+        Glib::signal_timeout().connect_once([] {}, static_cast<unsigned>(rest));
+      },
+      1200);
+}
+
+void DashboardScreen::refreshLiveDataOnResume() {
+  if (container_ == nullptr) return;
+  container_->notifier(chartDataNotifierProvider).refreshData(false);
+  container_->notifier(stockProvider).refresh();
+}
+
+bool DashboardScreen::refresh() {
+  onRefresh({});
+  return true;
+}
+
+void DashboardScreen::onRefresh(std::function<void()> done) {
+  if (container_ == nullptr) {
+    if (done) done();
+    return;
+  }
+  if (auto* scroller = scroller_.as<Gtk::ScrolledWindow>())
+    scroller->get_vadjustment()->set_value(0);
+  ui::Haptics::mediumImpact();
+  auto token = lifetime();
+  auto* container = container_;
+  container->notifier(stockProvider).refresh();
+  container->notifier(chartDataNotifierProvider).refreshData(false, [token, container, done] {
+    if (token.alive()) {
+      container->invalidate(supplyDemandProvider);
+      ui::Haptics::lightImpact();
+    }
+    if (done) done();
+  });
+}
+
+}  // namespace veltaro

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <sigc++/connection.h>
+
+#include "app/core/ui/page.h"
+#include "app/features/market/widgets/market_page_parts.h"
+
+namespace veltaro {
+
+struct DesktopUpdateInfo;
+
+// The signed-in home: the scrolling market home (index header and chart, movers, leaders,
+// supply and demand, the day's totals) with the app bar and, on the phone layout, the bottom
+// bar and the live-market button. Refreshes on pull-to-refresh and when the window comes back
+// from being minimised; runs a short start sequence (update check, start-up prompts).
+class DashboardScreen : public ui::Page {
+ public:
+  Gtk::Widget* buildPhone(ui::BuildContext& ctx) override;
+  Gtk::Widget* buildDesktop(ui::BuildContext& ctx) override;
+  void start(ui::BuildContext& ctx) override;
+  void dispose() override;
+  bool refresh() override;
+
+ private:
+  Gtk::Widget* homePage(ui::BuildContext& ctx, bool desktop);
+  Gtk::Widget* appBar();
+  Gtk::Widget* bottomBar();
+  void checkForUpdate();
+  void showDesktopUpdateDialog(const DesktopUpdateInfo& info);
+  void showIntroThenMessages();
+  void refreshLiveDataOnResume();
+  void onRefresh(std::function<void()> done);
+
+  ProviderContainer* container_ = nullptr;
+  WeakWidgetRef scroller_;
+  sigc::connection windowState_;
+  bool iconified_ = false;
+};
+
+}  // namespace veltaro

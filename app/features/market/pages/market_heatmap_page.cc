@@ -1,0 +1,268 @@
+#include "app/features/market/pages/market_heatmap_page.h"
+
+#include <gtkmm/drawingarea.h>
+#include <gtkmm/spinner.h>
+#include <pangomm/layout.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/core/theme/app_colors.h"
+#include "app/core/theme/app_text_style.h"
+#include "app/core/ui/builders.h"
+#include "app/core/ui/toolkit.h"
+#include "app/core/widgets/custom_container.h"
+#include "app/core/widgets/paint_helpers.h"
+#include "app/features/market/models/market_summary.h"
+#include "app/features/market/notifiers/market_summary_providers.h"
+#include "app/features/market/utils/market_heatmap.h"
+#include "app/features/market/widgets/market_page_parts.h"
+#include "app/features/stock/notifiers/market_index_providers.h"
+#include "app/features/stock/notifiers/stock_notifier.h"
+#include "app/features/stock/utils/market_index_utils.h"
+#include "app/features/stock/utils/number_text.h"
+
+namespace veltaro {
+
+namespace {
+
+void setColour(const Cairo::RefPtr<Cairo::Context>& cr, Color c) {
+  paint::setColor(cr, c);
+}
+
+Glib::RefPtr<Pango::Layout> layoutText(const Cairo::RefPtr<Cairo::Context>& cr,
+                                       const std::string& text, double size, int weight) {
+  auto layout = Pango::Layout::create(cr);
+  Pango::FontDescription font;
+  font.set_family("Inter");
+  font.set_absolute_size(size * PANGO_SCALE);
+  font.set_weight(static_cast<Pango::Weight>(weight));
+  layout->set_font_description(font);
+  layout->set_text(text);
+  return layout;
+}
+
+void roundedRect(const Cairo::RefPtr<Cairo::Context>& cr, const HeatRect& r, double radius) {
+  const double x = r.left, y = r.top, w = r.width(), h = r.height();
+  radius = std::min({radius, w / 2, h / 2});
+  cr->begin_new_sub_path();
+  cr->arc(x + w - radius, y + radius, radius, -M_PI / 2, 0);
+  cr->arc(x + w - radius, y + h - radius, radius, 0, M_PI / 2);
+  cr->arc(x + radius, y + h - radius, radius, M_PI / 2, M_PI);
+  cr->arc(x + radius, y + radius, radius, M_PI, 3 * M_PI / 2);
+  cr->close_path();
+}
+
+void paintHeatmap(const Cairo::RefPtr<Cairo::Context>& cr, const HeatmapLayout& layout) {
+  const Color tertiary = AppColors::textTertiary();
+  // Captions first.
+  for (const auto& g : layout.groups) {
+    if (g.label.isEmpty()) continue;
+    const double p = roundPercent2(g.percent);
+    auto pct = layoutText(cr, heatmapPercentText(g.percent), 9, 700);
+    auto name = layoutText(cr, Glib::ustring(g.name).uppercase(), 9, 700);
+    int pw = 0, ph = 0, nw = 0, nh = 0;
+    pct->get_pixel_size(pw, ph);
+    const double left = g.label.left + 4;
+    const double width = std::max(0.0, g.label.width() - 6);
+    const double middle = (g.label.top + g.label.bottom) / 2;
+    name->get_pixel_size(nw, nh);
+    if (nw + 8 + pw <= width) {
+      setColour(cr, p > 0 ? AppColors::gain() : (p < 0 ? AppColors::loss() : tertiary));
+      cr->move_to(left + width - pw, middle - ph / 2.0);
+      pct->show_in_cairo_context(cr);
+    }
+    name->set_width(static_cast<int>(width * PANGO_SCALE));
+    name->set_ellipsize(Pango::ELLIPSIZE_END);
+    name->get_pixel_size(nw, nh);
+    setColour(cr, tertiary);
+    cr->move_to(left, middle - nh / 2.0);
+    name->show_in_cairo_context(cr);
+  }
+  // Then the tiles.
+  const HeatmapTextMeasure measure = [&cr](const std::string& text, double size, bool bold) {
+    int w = 0, h = 0;
+    layoutText(cr, text, size, bold ? 700 : 500)->get_pixel_size(w, h);
+    return HeatmapTextSize{static_cast<double>(w), static_cast<double>(h)};
+  };
+  for (const auto& t : layout.tiles) {
+    const double w = t.rect.width(), h = t.rect.height();
+    if (w < 1 || h < 1) continue;
+    roundedRect(cr, t.rect, 3);
+    setColour(cr, Color::argb(HeatmapColors::forPercent(t.tile.percent)));
+    cr->fill();
+    const HeatmapTileText fit = heatmapTileText(t.tile, w, h, measure);
+    if (!fit.showSymbol) continue;
+    auto symbol = layoutText(cr, t.tile.symbol, fit.symbolSize, 700);
+    int sw = 0, sh = 0;
+    symbol->get_pixel_size(sw, sh);
+    cr->set_source_rgb(1, 1, 1);
+    const double cx = (t.rect.left + t.rect.right) / 2;
+    const double cy = (t.rect.top + t.rect.bottom) / 2;
+    if (fit.showChange) {
+      auto change = layoutText(cr, heatmapPercentText(t.tile.percent), fit.changeSize, 500);
+      int cw = 0, ch = 0;
+      change->get_pixel_size(cw, ch);
+      const double top = cy - (sh + ch) / 2.0;
+      cr->move_to(cx - sw / 2.0, top);
+      symbol->show_in_cairo_context(cr);
+      cr->move_to(cx - cw / 2.0, top + sh);
+      change->show_in_cairo_context(cr);
+    } else {
+      cr->move_to(cx - sw / 2.0, cy - sh / 2.0);
+      symbol->show_in_cairo_context(cr);
+    }
+  }
+}
+
+Gtk::Widget* stat(const std::string& label, const std::string& value, Color colour) {
+  return ui::column({ui::text(label, AppTextStyle::text10Medium().textTertiary(), {.maxLines = 1}),
+                     ui::text(value, AppTextStyle::text14Bold().color(colour), {.maxLines = 1})});
+}
+
+Gtk::Widget* breadthCard(const HeatmapBreadth& b) {
+  const int total = b.advancing + b.unchanged + b.declining;
+  auto* bar = ui::paint(
+      [b, total](const Cairo::RefPtr<Cairo::Context>& cr, double w, double h) {
+        if (total <= 0) return;
+        roundedRect(cr, {0, 0, w, h}, h / 2);
+        cr->clip();
+        double x = 0;
+        const std::pair<int, Color> parts[] = {
+            {b.advancing, AppColors::gain()},
+            {b.unchanged, Color::argb(HeatmapColors::forPercent(0))},
+            {b.declining, AppColors::loss()}};
+        for (const auto& [count, colour] : parts) {
+          if (count == 0) continue;
+          const double width = w * count / total;
+          setColour(cr, colour);
+          cr->rectangle(x, 0, width, h);
+          cr->fill();
+          x += width;
+        }
+      },
+      {.height = 6});
+  return ui::card(
+      ui::column(
+          {ui::row({stat("Up", std::to_string(b.advancing), AppColors::gain()), ui::gap(18),
+                    stat("Down", std::to_string(b.declining), AppColors::loss()), ui::gap(18),
+                    stat("Flat", std::to_string(b.unchanged), AppColors::textSecondary()),
+                    ui::spacer(),
+                    ui::align(stat("Turnover", "Rs " + MarketIndexUtils::formatTurnover(b.turnover),
+                                   AppColors::textPrimary()),
+                              ui::Alignment::centerRight)}),
+           ui::gap(10), bar}),
+      {.radius = 12, .color = AppColors::card(), .padding = Insets::all(12)});
+}
+
+Gtk::Widget* legend() {
+  auto* bar = ui::paint(
+      [](const Cairo::RefPtr<Cairo::Context>& cr, double w, double h) {
+        auto gradient = Cairo::LinearGradient::create(0, 0, w, 0);
+        const double stops[] = {-3, 0, 3};
+        for (int i = 0; i < 3; ++i) {
+          const Color c = Color::argb(HeatmapColors::forPercent(stops[i]));
+          gradient->add_color_stop_rgba(i / 2.0, c.red() / 255.0, c.green() / 255.0,
+                                        c.blue() / 255.0, c.alpha);
+        }
+        roundedRect(cr, {0, 0, w, h}, h / 2);
+        cr->set_source(gradient);
+        cr->fill();
+      },
+      {.width = 64, .height = 8});
+  bar->set_valign(Gtk::ALIGN_CENTER);
+  return ui::row({ui::text("-3%", AppTextStyle::text10Medium().textTertiary()), ui::gap(4), bar,
+                  ui::gap(4), ui::text("+3%", AppTextStyle::text10Medium().textTertiary())});
+}
+
+}  // namespace
+
+Gtk::Widget* MarketHeatmapPage::buildPhone(ui::BuildContext& ctx) {
+  Gtk::Widget* bar = ui::consumer(ctx, [](ui::BuildContext& c) {
+    const auto& state = c.watch(stockProvider);
+    const StockListPtr* data = state.data();
+    const bool noStocks = !(data && *data && !(*data)->empty());
+    const auto& summary = c.watch(marketSummaryStreamProvider);
+    const auto& indices = c.watch(marketIndicesProvider);
+    const IndexListPtr* list = indices.data();
+    const auto nepse = list && *list ? nepseIndexIn(**list) : std::nullopt;
+    return customAppBar(
+        {.title = "Market Heatmap",
+         .subtitle = liveMarketSubtitle(state.isLoading() && noStocks, isMarketOpen(summary),
+                                        marketAsOf(nepse, summary)),
+         .toolbarHeight = 60});
+  });
+  Gtk::Widget* body = ui::consumer(ctx, [this](ui::BuildContext& c) -> Gtk::Widget* {
+    const HeatmapScope scope = c.watch(scope_);
+    const auto& state = c.watch(stockProvider);
+    static const std::vector<StockModel> kEmpty;
+    const StockListPtr* data = state.data();
+    const auto& stocks = data && *data ? **data : kEmpty;
+    auto groups =
+        std::make_shared<std::vector<HeatmapGroup>>(MarketHeatmap::build(stocks, limit(scope)));
+    ui::Children pills;
+    for (HeatmapScope s : kHeatmapScopes) {
+      const bool on = s == scope;
+      pills.push_back(ui::tap(
+          ui::text(label(s), on ? AppTextStyle::text12SemiBold().white()
+                                : AppTextStyle::text12Medium().textSecondary()),
+          [this, s] {
+            ui::Haptics::selectionClick();
+            scope_.set(s);
+          },
+          {.style =
+               InteractiveStyle{.box = BoxStyle{.color = on ? kBrandGreen : AppColors::surface(),
+                                                .radius = 16,
+                                                .padding = Insets::symmetric(12, 6),
+                                                .border = on ? std::optional<Border>()
+                                                             : Border{1, AppColors::divider()}},
+                                .hoverOverlay = AppColors::textPrimary().withOpacityFactor(0.05)},
+           .name = label(s)}));
+    }
+    Gtk::Widget* map;
+    if (!groups->empty()) {
+      auto* area = ui::paint([groups](const Cairo::RefPtr<Cairo::Context>& cr, double w, double h) {
+        paintHeatmap(cr, HeatmapLayout::of(*groups, {0, 0, w, h}));
+      });
+      area->add_events(Gdk::BUTTON_RELEASE_MASK | Gdk::BUTTON_PRESS_MASK);
+      area->signal_button_release_event().connect([area, groups](GdkEventButton* e) {
+        const auto layout =
+            HeatmapLayout::of(*groups, {0, 0, static_cast<double>(area->get_allocated_width()),
+                                        static_cast<double>(area->get_allocated_height())});
+        if (auto symbol = layout.symbolAt(e->x, e->y)) openStockDetail(*symbol);
+        return true;
+      });
+      std::size_t tiles = 0;
+      for (const auto& g : *groups) tiles += g.tiles.size();
+      area->set_tooltip_text("Market heatmap of " + std::to_string(tiles) + " stocks");
+      area->set_vexpand(true);
+      map = area;
+    } else if (state.isLoading()) {
+      auto* s = Gtk::make_managed<Gtk::Spinner>();
+      s->start();
+      s->show();
+      map = ui::center(s);
+    } else {
+      map =
+          ui::center(ui::text("No trades yet today", AppTextStyle::text14Regular().textTertiary()));
+    }
+    auto* hint = ui::text("Size = turnover · Tap a box to open it",
+                          AppTextStyle::text10Regular().textTertiary(),
+                          {.maxLines = 1, .ellipsis = true, .align = ui::TextAlign::end});
+    hint->set_width_chars(1);
+    return ui::column({
+        groups->empty()
+            ? nullptr
+            : ui::padding(breadthCard(HeatmapBreadth::of(*groups)), Insets::only(10, 16, 8, 16)),
+        ui::padding(
+            ui::scroll(ui::row(pills, {.spacing = 8}), {.vertical = false, .horizontal = true}),
+            Insets::symmetric(16, 6)),
+        ui::expanded(ui::padding(map, Insets::symmetric(16, 4))),
+        ui::padding(ui::row({legend(), ui::gap(12), ui::expanded(hint)}),
+                    Insets::only(6, 16, 12, 16)),
+    });
+  });
+  return ui::box(ui::column({bar, ui::expanded(body)}), BoxStyle{.color = AppColors::background()});
+}
+
+}  // namespace veltaro

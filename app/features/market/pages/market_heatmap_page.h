@@ -1,0 +1,19 @@
+#pragma once
+
+#include "app/core/ui/observable.h"
+#include "app/core/ui/page.h"
+#include "app/features/market/utils/home_share.h"
+
+namespace veltaro {
+
+// The whole market as a treemap: a block per sector, a box per stock sized by its turnover and
+// coloured by its change, above it the breadth and a row of scope pills. A tap opens the stock.
+class MarketHeatmapPage : public ui::Page {
+ public:
+  Gtk::Widget* buildPhone(ui::BuildContext& ctx) override;
+
+ private:
+  ui::Observable<HeatmapScope> scope_{HeatmapScope::top50};
+};
+
+}  // namespace veltaro

@@ -1,0 +1,27 @@
+#pragma once
+
+// The sections of the phone home page, each watching its own providers.
+
+#include <gtkmm/widget.h>
+
+#include "app/core/ui/consumer.h"
+
+namespace veltaro {
+
+// The index header card: index picker, timeframe, value chips, market status and "as of".
+Gtk::Widget* homeMarketHeader(const ui::BuildContext& ctx);
+// The index line chart card of the chosen index and timeframe.
+Gtk::Widget* homeChartSection(const ui::BuildContext& ctx);
+// The top gainers and top losers cards.
+Gtk::Widget* homeGainersLosersSlider(const ui::BuildContext& ctx);
+// The turnover, volume and trades leader cards.
+Gtk::Widget* homeTurnoverVolumeSlider(const ui::BuildContext& ctx);
+// Top demand and supply while the market is open; nothing otherwise.
+Gtk::Widget* homeSupplyDemandSection(const ui::BuildContext& ctx);
+// The day's totals.
+Gtk::Widget* homeMarketSummary(const ui::BuildContext& ctx);
+// The supply and demand table of the home cards.
+struct SupplyDemandItem;
+Gtk::Widget* supplyDemandList(const std::vector<SupplyDemandItem>& items, bool isSupply);
+
+}  // namespace veltaro

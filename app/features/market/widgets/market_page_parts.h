@@ -1,0 +1,71 @@
+#pragma once
+
+// Small pieces shared by the market pages: a pick-list button, the ranking tables, a weak
+// handle on a widget a page keeps between builds, and opening a stock.
+
+#include <gtkmm/widget.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/core/theme/color.h"
+#include "app/core/widgets_logic/table_sort.h"
+
+namespace veltaro {
+
+// A compact button that shows `shown` with a chevron and opens a pick list of `items`; the
+// chosen index goes to `onChosen` (nothing when the list is dismissed).
+struct MarketDropdownOptions {
+  std::string shown;
+  std::vector<std::string> items;
+  std::optional<std::size_t> selected;
+  std::function<void(std::size_t)> onChosen;
+  std::string name;  // widget name, for tests
+  int maxMenuHeight = 300;
+};
+Gtk::Widget* marketDropdown(MarketDropdownOptions options);
+
+// Opens the stock's detail page (a light tick first).
+void openStockDetail(const std::string& symbol);
+
+// The sort of a ranking table that a page keeps across rebuilds.
+struct KeptTableSort {
+  std::optional<int> column;
+  TableSortOrder order = TableSortOrder::none;
+  bool set = false;
+};
+
+// A ranking table (see rankingTableLayout) of ready rows. `coloured` paints the CH and CH%
+// columns in `colour`. Row taps open the stock of the row's second cell.
+struct RankingTableOptions {
+  int tab = 0;
+  std::vector<TableRow> rows;
+  std::optional<Color> colour;
+  KeptTableSort* keep = nullptr;
+};
+Gtk::Widget* rankingTable(RankingTableOptions options);
+
+// A centred message in the secondary text colour.
+Gtk::Widget* centredNote(const std::string& text);
+
+// A pointer to a widget that becomes null when the widget is destroyed.
+class WeakWidgetRef {
+ public:
+  WeakWidgetRef() = default;
+  ~WeakWidgetRef();
+  WeakWidgetRef(const WeakWidgetRef&) = delete;
+  WeakWidgetRef& operator=(const WeakWidgetRef&) = delete;
+  void reset(Gtk::Widget* widget = nullptr);
+  Gtk::Widget* get() const;
+  template <typename W>
+  W* as() const {
+    return dynamic_cast<W*>(get());
+  }
+
+ private:
+  void* object_ = nullptr;
+};
+
+}  // namespace veltaro

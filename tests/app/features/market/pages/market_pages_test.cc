@@ -1,0 +1,428 @@
+// The live market pages mounted with fake market data, and opened by location.
+#include <gtest/gtest.h>
+
+#include <gtkmm/label.h>
+
+#include "app/core/router/app_router.h"
+#include "app/core/router/app_routes.h"
+#include "app/core/router/ui/route_page_table.h"
+#include "app/core/router/ui/router_page_sync.h"
+#include "app/core/ui/page_host.h"
+#include "app/features/market/notifiers/live_nepse_sector.h"
+#include "app/features/market/notifiers/market_summary_providers.h"
+#include "app/features/market/pages/change_summary_screen.h"
+#include "app/features/market/pages/live_nepse_page.h"
+#include "app/features/market/pages/live_nepse_sector_page.h"
+#include "app/features/market/pages/market_heatmap_page.h"
+#include "app/features/market/pages/search_screen.h"
+#include "app/features/market/pages/top_traders_screen.h"
+#include "app/features/stock/notifiers/market_index_providers.h"
+#include "app/features/stock/notifiers/market_rankings.h"
+#include "app/features/stock/notifiers/stock_list_providers.h"
+#include "app/features/stock/notifiers/stock_notifier.h"
+#include "tests/support/ui/ui_tester.h"
+
+namespace veltaro {
+namespace {
+
+StockModel stock(const char* symbol, const char* sector, std::int64_t subIndex, double ltp,
+                 double change, double percent, double turnover, std::int64_t qty) {
+  StockModel s;
+  s.symbol = symbol;
+  s.sectorName = sector;
+  s.subIndexId = subIndex;
+  s.ltp = ltp;
+  s.highPrice = ltp + 5;
+  s.lowPrice = ltp - 5;
+  s.change = change;
+  s.changePercent = percent;
+  s.previousClose = ltp - change;
+  s.totalTradeValue = turnover;
+  s.totalTradeQuantity = qty;
+  return s;
+}
+
+std::vector<StockModel> fixtureStocks() {
+  return {
+      stock("NABIL", "Commercial Banks", 51, 512.4, 12.4, 2.48, 45'000'000, 88'000),
+      stock("NICA", "Commercial Banks", 51, 398.0, -4.5, -1.12, 12'500'000, 31'400),
+      stock("UPPER", "Hydro Power", 54, 188.9, 7.3, 4.02, 98'700'000, 520'000),
+      stock("CHCL", "Hydro Power", 54, 505.0, 0, 0, 3'100'000, 6'100),
+      stock("NTC", "Others", 57, 874.0, -2.0, -0.23, 8'800'000, 10'050),
+      stock("HDL", "Others", 57, 1620.0, 31.0, 1.95, 4'400'000, 2'700),
+  };
+}
+
+class FakeStocks : public StockNotifier {
+ public:
+  static inline AppState<StockListPtr> next =
+      AppState<StockListPtr>::success(std::make_shared<const std::vector<StockModel>>());
+  AppState<StockListPtr> build() override { return next; }
+};
+
+MarketIndexModel index(std::int64_t id, const char* name, const char* type, double value,
+                       double change, double percent, double turnover) {
+  MarketIndexModel m;
+  m.id = id;
+  m.index = name;
+  m.type = type;
+  m.key = id == 58 ? "NEPSE" : "";
+  m.currentValue = value;
+  m.change = change;
+  m.perChange = percent;
+  m.turnover = turnover;
+  m.generatedTime = "2026-12-17 15:00:00";
+  return m;
+}
+
+class FakeIndices : public MarketIndicesNotifier {
+ public:
+  AppState<IndexListPtr> build() override {
+    return AppState<IndexListPtr>::success(
+        std::make_shared<const std::vector<MarketIndexModel>>(std::vector<MarketIndexModel>{
+            index(58, "NEPSE Index", "index", 2712.35, 18.2, 0.68, 0),
+            index(51, "Banking SubIndex", "sector", 1402.1, -3.2, -0.23, 0),
+            index(54, "HydroPower Sub-Index", "sector", 3120.5, 40.1, 1.30, 0),
+            index(57, "Others Sub Index", "sub_index", 2010.0, 0, 0, 0),
+        }));
+  }
+};
+
+class FakeSectors : public SectorsNotifier {
+ public:
+  AppState<IndexListPtr> build() override {
+    return AppState<IndexListPtr>::success(std::make_shared<const std::vector<MarketIndexModel>>());
+  }
+};
+
+RankingEntry entry(const char* symbol, double percent, double turnover, std::int64_t trades) {
+  RankingEntry e;
+  e.symbol = symbol;
+  e.percentChange = percent;
+  e.change = percent * 3;
+  e.ltp = 100 + percent;
+  e.turnover = turnover;
+  e.volume = trades * 40;
+  e.transactions = trades;
+  return e;
+}
+
+// Rankings by type; a type missing from the map fails.
+struct RankingReplies {
+  static inline std::map<RankingType, std::vector<RankingEntry>> lists;
+  static inline std::vector<std::string> asked;
+};
+
+class FakeTopRankings : public TopRankingsNotifier {
+ public:
+  explicit FakeTopRankings(RankingType type) : TopRankingsNotifier(type), type_(type) {}
+  RankingState build() override {
+    RankingReplies::asked.push_back(std::string(apiValue(type_)) + "/" +
+                                    apiValue(ref().watch(topTradersSectorProvider)));
+    auto it = RankingReplies::lists.find(type_);
+    if (it == RankingReplies::lists.end()) {
+      return RankingState::error(ApiError{"x", "No connection", std::nullopt, std::nullopt});
+    }
+    return RankingState::success(it->second);
+  }
+
+ private:
+  RankingType type_;
+};
+
+class FakeSectorRankings : public LiveNepseSectorRankingsNotifier {
+ public:
+  explicit FakeSectorRankings(LiveNepseRankingRequest r)
+      : LiveNepseSectorRankingsNotifier(r), request_(r) {}
+  RankingState build() override {
+    RankingReplies::asked.push_back(std::string("sector:") + apiValue(request_.rankingType) + "/" +
+                                    apiValue(request_.sector));
+    return RankingState::success(
+        keepMatchingDirection(request_.rankingType, RankingReplies::lists[request_.rankingType]));
+  }
+
+ private:
+  LiveNepseRankingRequest request_;
+};
+
+class FakeSummary : public MarketSummaryStreamNotifier {
+ public:
+  std::optional<MarketSummary> build() override { return std::nullopt; }
+};
+
+std::vector<Override> fakeMarket() {
+  return {
+      marketSummaryStreamProvider.overrideWith([] { return std::make_unique<FakeSummary>(); }),
+      stockProvider.overrideWith([] { return std::make_unique<FakeStocks>(); }),
+      marketIndicesProvider.overrideWith([] { return std::make_unique<FakeIndices>(); }),
+      sectorsProvider.overrideWith([] { return std::make_unique<FakeSectors>(); }),
+      topRankingsProvider.overrideWith(
+          [](const RankingType& t) { return std::make_unique<FakeTopRankings>(t); }),
+      liveNepseSectorRankingsProvider.overrideWith(
+          [](const LiveNepseRankingRequest& r) { return std::make_unique<FakeSectorRankings>(r); }),
+  };
+}
+
+// The symbols of the rows shown, top to bottom.
+std::vector<std::string> shownAmong(test::UiTester& t, const std::vector<std::string>& symbols) {
+  std::vector<std::string> out;
+  for (const auto& text : t.texts()) {
+    if (std::find(symbols.begin(), symbols.end(), text) != symbols.end()) out.push_back(text);
+  }
+  return out;
+}
+
+const std::vector<std::string> kSymbols = {"NABIL", "NICA", "UPPER", "CHCL", "NTC", "HDL"};
+
+void screenshots(test::UiTester& t, const std::string& name) {
+  for (bool dark : {false, true}) {
+    t.setDark(dark);
+    for (int width : {400, 1280}) {
+      t.resize(width, 820);
+      t.screenshot(name + "-" + std::to_string(width) + (dark ? "-dark" : "-light"));
+    }
+  }
+  t.resize(400, 820);
+}
+
+class MarketPagesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    FakeStocks::next = AppState<StockListPtr>::success(
+        std::make_shared<const std::vector<StockModel>>(fixtureStocks()));
+    RankingReplies::lists = {
+        {RankingType::gainers, {entry("NABIL", 2.48, 45e6, 900), entry("HDL", 1.95, 4.4e6, 120)}},
+        {RankingType::losers, {entry("NICA", -1.12, 12.5e6, 300)}},
+        {RankingType::turnover,
+         {entry("UPPER", 4.02, 98.7e6, 2100), entry("NABIL", 2.48, 45e6, 900)}},
+        {RankingType::volume, {entry("UPPER", 4.02, 98.7e6, 2100)}},
+        {RankingType::transactions, {}},
+    };
+    RankingReplies::asked.clear();
+  }
+};
+
+TEST_F(MarketPagesTest, LiveNepseSortsFiltersAndFollowsTheStockList) {
+  test::UiTester t({.width = 400, .height = 820, .dark = false});
+  t.mountPage(std::make_unique<LiveNepsePage>(), fakeMarket());
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("NABIL"); }));
+  EXPECT_TRUE(t.hasText("Live Nepse"));
+  EXPECT_TRUE(t.hasText("Top gainers"));
+  // Highest change per cent first; ties and the rest as the sort says.
+  EXPECT_EQ(shownAmong(t, kSymbols),
+            (std::vector<std::string>{"UPPER", "NABIL", "HDL", "CHCL", "NTC", "NICA"}));
+  EXPECT_TRUE(t.hasText("2.48%"));
+  EXPECT_TRUE(t.hasText("88000"));  // traded quantity, no grouping
+
+  ASSERT_TRUE(t.tap("header:SYM"));
+  t.pump();
+  EXPECT_TRUE(t.hasText("A to Z"));
+  EXPECT_EQ(shownAmong(t, kSymbols).front(), "CHCL");
+  ASSERT_TRUE(t.tap("header:SYM"));
+  t.pump();
+  EXPECT_TRUE(t.hasText("Z to A"));
+  ASSERT_TRUE(t.tap("header:LTP"));
+  t.pump();
+  EXPECT_TRUE(t.hasText("Highest price"));
+  EXPECT_EQ(shownAmong(t, kSymbols).front(), "HDL");
+
+  // The sector filter lives in its provider; the table narrows to it.
+  t.container().notifier(sectorFilterProvider).set("Hydro Power");
+  t.pump();
+  EXPECT_EQ(shownAmong(t, kSymbols), (std::vector<std::string>{"CHCL", "UPPER"}));
+  screenshots(t, "live-nepse");
+
+  // A failed load shows the error text; the bar and its subtitle stay.
+  FakeStocks::next = AppState<StockListPtr>::error(ApiError{"net", "Offline", 503, std::nullopt});
+  t.container().invalidate(stockProvider);
+  t.pump();
+  EXPECT_TRUE(
+      t.hasText("Error: ApiError(code: net, message: Offline, statusCode: 503, details: null)"));
+  EXPECT_TRUE(t.hasText("Live Nepse"));
+}
+
+TEST_F(MarketPagesTest, TopTradersOpensOnItsTabAndRetriesOnlyThatRanking) {
+  test::UiTester t({.width = 400, .height = 820, .dark = true});
+  auto& host = t.mountPage(std::make_unique<TopTradersScreen>(9), fakeMarket());
+  auto* screen = dynamic_cast<TopTradersScreen*>(host.top());
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(screen->currentTab(), 4);  // a tab beyond the last opens the last
+  t.pump();
+  EXPECT_TRUE(t.hasText("No top traded data available"));
+
+  ASSERT_TRUE(t.tap("Top Gainers"));
+  t.pump();
+  EXPECT_EQ(screen->currentTab(), 0);
+  EXPECT_TRUE(t.hasText("NABIL"));
+  EXPECT_TRUE(t.hasText("2.48%"));  // no sign on the gainers tab
+  ASSERT_TRUE(t.tap("Turnover Leaders"));
+  t.pump();
+  EXPECT_TRUE(t.hasText("9.87Cr"));
+  EXPECT_TRUE(t.hasText("+4.02%"));
+  screenshots(t, "top-traders");
+
+  // A failing ranking shows its error in its own tab; "Retry" asks for that ranking only.
+  RankingReplies::lists.erase(RankingType::losers);
+  t.container().invalidate(topRankingsProvider(RankingType::losers));
+  ASSERT_TRUE(t.tap("Top Losers"));
+  t.pump();
+  EXPECT_TRUE(t.hasText("Error: No connection"));
+  RankingReplies::lists[RankingType::losers] = {entry("NICA", -1.12, 12.5e6, 300)};
+  RankingReplies::asked.clear();
+  ASSERT_TRUE(t.tap("Retry"));
+  t.pump();
+  EXPECT_EQ(RankingReplies::asked, (std::vector<std::string>{"losers/all"}));
+  EXPECT_TRUE(t.hasText("NICA"));
+}
+
+TEST_F(MarketPagesTest, SectorPageBuildsTablesFromStocksOrFromTheSectorRankings) {
+  test::UiTester t({.width = 400, .height = 820, .dark = false});
+  t.mountPage(std::make_unique<LiveNepseSectorPage>(), fakeMarket());
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Value"); }));
+  EXPECT_TRUE(t.hasText("Live NEPSE"));
+  EXPECT_TRUE(t.hasText("2712.35"));
+  // NEPSE: gainers from the whole stock list, no backend call; turnover from the stocks.
+  EXPECT_EQ(shownAmong(t, kSymbols), (std::vector<std::string>{"UPPER", "NABIL", "HDL"}));
+  EXPECT_TRUE(t.hasText("17.25Cr"));
+  EXPECT_TRUE(RankingReplies::asked.empty());
+
+  // A sub-index without a backend sector narrows the stock list.
+  ASSERT_TRUE(t.tap("chip:Others"));
+  t.pump();
+  EXPECT_EQ(shownAmong(t, kSymbols), (std::vector<std::string>{"HDL"}));
+  EXPECT_TRUE(RankingReplies::asked.empty());
+
+  // A backend sector: the tab's ranking and the turnover ranking for the summary.
+  ASSERT_TRUE(t.tap("chip:Banking"));
+  t.pump();
+  std::sort(RankingReplies::asked.begin(), RankingReplies::asked.end());
+  EXPECT_EQ(RankingReplies::asked,
+            (std::vector<std::string>{"sector:gainers/banking", "sector:turnover/banking"}));
+  EXPECT_EQ(shownAmong(t, kSymbols), (std::vector<std::string>{"NABIL", "HDL"}));
+  ASSERT_TRUE(t.tap("Losers"));
+  t.pump();
+  EXPECT_EQ(shownAmong(t, kSymbols), (std::vector<std::string>{"NICA"}));
+  screenshots(t, "live-nepse-sector");
+}
+
+TEST_F(MarketPagesTest, ChangeSummarySortsItsTabAndClearsTheSort) {
+  auto stocks = fixtureStocks();
+  stocks.push_back(stock("CIRC", "Others", 57, 114.75, 14.75, 14.75, 1e6, 100));  // +14.75 %
+  FakeStocks::next =
+      AppState<StockListPtr>::success(std::make_shared<const std::vector<StockModel>>(stocks));
+  test::UiTester t({.width = 400, .height = 820, .dark = true});
+  auto& host = t.mountPage(std::make_unique<ChangeSummaryScreen>(0), fakeMarket());
+  auto* screen = dynamic_cast<ChangeSummaryScreen*>(host.top());
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("NABIL"); }));
+  const std::vector<std::string> symbols = {"NABIL", "NICA", "UPPER", "CHCL", "NTC", "HDL", "CIRC"};
+  // Advanced, by change per cent, largest first.
+  EXPECT_EQ(shownAmong(t, symbols), (std::vector<std::string>{"CIRC", "UPPER", "NABIL", "HDL"}));
+  EXPECT_TRUE(t.hasText("+12.40"));
+  ASSERT_TRUE(t.tap("header:SYM"));
+  t.pump();
+  EXPECT_EQ(shownAmong(t, symbols), (std::vector<std::string>{"CIRC", "HDL", "NABIL", "UPPER"}));
+  ASSERT_TRUE(t.tap("header:SYM"));
+  t.pump();
+  EXPECT_EQ(shownAmong(t, symbols).front(), "UPPER");
+  ASSERT_TRUE(t.tap("Clear Sort"));
+  t.pump();
+  EXPECT_EQ(shownAmong(t, symbols), (std::vector<std::string>{"NABIL", "UPPER", "HDL", "CIRC"}));
+  EXPECT_FALSE(t.hasText("Clear Sort"));
+  ASSERT_TRUE(t.tap("+ve Circuit"));
+  t.pump();
+  EXPECT_EQ(screen->currentTab(), 3);
+  EXPECT_EQ(shownAmong(t, symbols), (std::vector<std::string>{"CIRC"}));
+  screenshots(t, "change-summary");
+}
+
+TEST_F(MarketPagesTest, HeatmapShowsBreadthAndScopes) {
+  test::UiTester t({.width = 400, .height = 820, .dark = false});
+  t.mountPage(std::make_unique<MarketHeatmapPage>(), fakeMarket());
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Market Heatmap"); }));
+  EXPECT_TRUE(t.hasText("Up"));
+  EXPECT_TRUE(t.hasText("Size = turnover · Tap a box to open it"));
+  EXPECT_TRUE(t.tap("Top 10"));
+  t.pump();
+  screenshots(t, "market-heatmap");
+  FakeStocks::next =
+      AppState<StockListPtr>::success(std::make_shared<const std::vector<StockModel>>());
+  t.container().invalidate(stockProvider);
+  t.pump();
+  EXPECT_TRUE(t.hasText("No trades yet today"));
+  EXPECT_FALSE(t.hasText("Up"));
+}
+
+TEST_F(MarketPagesTest, SearchFiltersBySymbolOrNameAndThePickerCounts) {
+  auto stocks = fixtureStocks();
+  stocks[1].companyName = "Nic Asia Bank Limited";
+  stocks[4].securityName = "Nepal Telecom";
+  FakeStocks::next =
+      AppState<StockListPtr>::success(std::make_shared<const std::vector<StockModel>>(stocks));
+  test::UiTester t({.width = 400, .height = 820, .dark = false});
+  t.mountPage(std::make_unique<SearchScreen>(false), fakeMarket());
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("NABIL"); }));
+  ASSERT_TRUE(t.enter("Search stocks by symbol or name", "nic"));
+  t.pump();
+  EXPECT_TRUE(t.hasText("NICA - Nic Asia Bank Limited"));
+  EXPECT_FALSE(t.hasText("NABIL"));
+  ASSERT_TRUE(t.enter("Search stocks by symbol or name", "telecom"));
+  t.pump();
+  EXPECT_TRUE(t.hasText("NTC - Nepal Telecom"));
+  screenshots(t, "search");
+  ASSERT_TRUE(t.enter("Search stocks by symbol or name", "zzz"));
+  t.pump();
+  EXPECT_TRUE(t.hasText("No stocks found"));
+
+  test::UiTester p({.width = 400, .height = 820, .dark = true});
+  p.mountPage(std::make_unique<SelectStockPage>(), fakeMarket());
+  ASSERT_TRUE(p.pumpUntil([&] { return p.hasText("6 stocks found"); }));
+  ASSERT_TRUE(p.enter("search stock...", "upper"));
+  p.pump();
+  EXPECT_TRUE(p.hasText("1 stock found"));
+  ASSERT_TRUE(p.enter("search stock...", "qqq"));
+  p.pump();
+  ASSERT_TRUE(p.tap("Clear Search"));
+  p.pump();
+  EXPECT_TRUE(p.hasText("6 stocks found"));
+}
+
+TEST(MarketPagesByLocation, RoutesOpenTheirPages) {
+  test::UiTester tester({.width = 400, .height = 820, .dark = true});
+  ProviderContainer container(fakeMarket());
+  auto* host = Gtk::make_managed<ui::PageHost>(&container);
+  tester.mount(host);
+  Router router(appRouterConfig([] { return true; }));
+  router.start();
+  RouterPageSync sync(router, *host, routePageTable());
+  router.go("/live-nepse");
+  tester.pump();
+  EXPECT_NE(dynamic_cast<LiveNepsePage*>(host->top()), nullptr);
+  router.go("/live-nepse-sector");
+  tester.pump();
+  EXPECT_NE(dynamic_cast<LiveNepseSectorPage*>(host->top()), nullptr);
+  router.go("/market-heatmap");
+  tester.pump();
+  EXPECT_NE(dynamic_cast<MarketHeatmapPage*>(host->top()), nullptr);
+  router.go("/search?from-home=true");
+  tester.pump();
+  EXPECT_NE(dynamic_cast<SearchScreen*>(host->top()), nullptr);
+  router.go("/change-summary?tab=9");
+  tester.pump();
+  auto* summary = dynamic_cast<ChangeSummaryScreen*>(host->top());
+  ASSERT_NE(summary, nullptr);
+  EXPECT_EQ(summary->currentTab(), 4);
+  for (const auto& [location, tab] :
+       std::vector<std::pair<std::string, int>>{{"/top-traders?tab=2", 2},
+                                                {"/top-traders?tab=7", 4},
+                                                {"/top-traders?tab=-1", 0},
+                                                {"/top-traders?initial-index=3", 3}}) {
+    router.go(location);
+    tester.pump();
+    auto* screen = dynamic_cast<TopTradersScreen*>(host->top());
+    ASSERT_NE(screen, nullptr) << location;
+    EXPECT_EQ(screen->currentTab(), tab) << location;
+  }
+}
+
+}  // namespace
+}  // namespace veltaro
