@@ -5,14 +5,18 @@
 #include <utility>
 #include <variant>
 
+#include <nlohmann/json.hpp>
+
 namespace veltaro {
 
 // A failure of a cloud service: a short machine code ("permission-denied", "not-found",
 // "invalid-credential", ...) and a sentence that names what went wrong. Neither ever carries a
-// password, token or action code.
+// password, token or action code. `details` holds what a server added to its error (a callable
+// function's error details), null otherwise.
 struct CloudError {
   std::string code;
   std::string message;
+  nlohmann::json details = nullptr;
 
   bool operator==(const CloudError&) const = default;
   std::string toString() const { return "[" + code + "] " + message; }

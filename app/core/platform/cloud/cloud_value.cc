@@ -5,19 +5,36 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <limits>
 
 namespace veltaro {
 
 namespace {
 
-constexpr const char* kTimestampKey = "$timestamp";
+constexpr const char* kLegacyTimestampKey = "$timestamp";
+constexpr const char* kSecondsKey = "_seconds";
+constexpr const char* kNanosecondsKey = "_nanoseconds";
+constexpr std::int64_t kMicrosPerSecond = 1000000;
+// 0001-01-01T00:00:00Z and 9999-12-31T23:59:59Z: what a cloud time stamp can hold.
+constexpr std::int64_t kMinSeconds = -62135596800;
+constexpr std::int64_t kMaxSeconds = 253402300799;
+
+TimestampParts partsOfMicros(std::int64_t micros) {
+  std::int64_t seconds = micros / kMicrosPerSecond;
+  std::int64_t rest = micros % kMicrosPerSecond;
+  if (rest < 0) {
+    seconds -= 1;
+    rest += kMicrosPerSecond;
+  }
+  return {seconds, static_cast<std::int32_t>(rest * 1000)};
+}
 constexpr std::size_t kMaxSegmentBytes = 1500;
 
 int typeRank(const CloudJson& v) {
   if (v.is_null()) return 0;
   if (v.is_boolean()) return 1;
   if (v.is_number()) return 2;
-  if (Timestamp::fromJson(v)) return 3;
+  if (decodeTimestamp(v)) return 3;
   if (v.is_string()) return 4;
   if (v.is_array()) return 6;
   return 7;
@@ -48,15 +65,58 @@ Timestamp Timestamp::now() {
   return Timestamp{duration_cast<microseconds>(system_clock::now().time_since_epoch()).count()};
 }
 
+CloudJson encodeTimestamp(TimestampParts parts) {
+  return CloudJson{{kSecondsKey, parts.seconds}, {kNanosecondsKey, parts.nanoseconds}};
+}
+
+std::optional<TimestampParts> decodeTimestamp(const CloudJson& value) {
+  if (!value.is_object()) return std::nullopt;
+  if (value.size() == 1) {
+    auto it = value.find(kLegacyTimestampKey);
+    if (it == value.end() || !it->is_number_integer()) return std::nullopt;
+    if (it->is_number_unsigned() &&
+        it->get<std::uint64_t>() >
+            static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
+      return std::nullopt;
+    }
+    const TimestampParts parts = partsOfMicros(it->get<std::int64_t>());
+    if (parts.seconds < kMinSeconds || parts.seconds > kMaxSeconds) return std::nullopt;
+    return parts;
+  }
+  if (value.size() != 2) return std::nullopt;
+  auto seconds = value.find(kSecondsKey);
+  auto nanos = value.find(kNanosecondsKey);
+  if (seconds == value.end() || nanos == value.end() || !seconds->is_number_integer() ||
+      !nanos->is_number_integer()) {
+    return std::nullopt;
+  }
+  // Unsigned values above INT64_MAX are out of range either way.
+  if (seconds->is_number_unsigned() || nanos->is_number_unsigned()) {
+    if (seconds->is_number_unsigned() && seconds->get<std::uint64_t>() > kMaxSeconds) {
+      return std::nullopt;
+    }
+    if (nanos->is_number_unsigned() && nanos->get<std::uint64_t>() > 999999999) {
+      return std::nullopt;
+    }
+  }
+  const std::int64_t s = seconds->get<std::int64_t>();
+  const std::int64_t n = nanos->get<std::int64_t>();
+  if (s < kMinSeconds || s > kMaxSeconds || n < 0 || n > 999999999) return std::nullopt;
+  return TimestampParts{s, static_cast<std::int32_t>(n)};
+}
+
 std::optional<Timestamp> Timestamp::fromJson(const CloudJson& value) {
-  if (!value.is_object() || value.size() != 1) return std::nullopt;
-  auto it = value.find(kTimestampKey);
-  if (it == value.end() || !it->is_number_integer()) return std::nullopt;
-  return Timestamp{it->get<std::int64_t>()};
+  auto parts = decodeTimestamp(value);
+  if (!parts) return std::nullopt;
+  return Timestamp{parts->seconds * kMicrosPerSecond + parts->nanoseconds / 1000};
+}
+
+TimestampParts Timestamp::parts() const {
+  return partsOfMicros(micros);
 }
 
 CloudJson Timestamp::toJson() const {
-  return CloudJson{{kTimestampKey, micros}};
+  return encodeTimestamp(parts());
 }
 
 namespace FieldValue {
@@ -153,7 +213,7 @@ int compareCloudValues(const CloudJson& a, const CloudJson& b) {
     case 2:
       return compareNumbers(a, b);
     case 3:
-      return sign(Timestamp::fromJson(a)->micros, Timestamp::fromJson(b)->micros);
+      return sign(*decodeTimestamp(a), *decodeTimestamp(b));
     case 4:
       // UTF-8 byte order equals code point order.
       return sign(a.get_ref<const std::string&>(), b.get_ref<const std::string&>());

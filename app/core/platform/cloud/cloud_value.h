@@ -10,16 +10,34 @@
 
 namespace veltaro {
 
-// Document data is a JSON object. Two kinds of value need more than JSON has, and are written as
-// an object with one reserved key that begins with "$":
-//   - a point in time: {"$timestamp": <microseconds since the epoch, integer>} (`Timestamp`);
+// Document data is a JSON object. Two kinds of value need more than JSON has:
+//   - a point in time (`Timestamp`), written as the cloud's own JSON form of a time stamp,
+//     {"_seconds": <integer>, "_nanoseconds": <0..999999999>}: the form documents come back in
+//     and the form REST and function replies carry, so every record reads one form;
 //   - write-time instructions (`FieldValue`): the server's time, an atomic increment and the
-//     removal of a field. They are resolved by the store when the write is applied and never
-//     appear in what a read returns.
+//     removal of a field, written as an object with one reserved key that begins with "$". They
+//     are resolved by the store when the write is applied and never appear in what a read returns.
 // Field names beginning with "$" are refused on write, so stored data cannot imitate these.
 using CloudJson = nlohmann::json;
 
-// A document database time stamp, microsecond precision.
+// A cloud time stamp by its parts: whole seconds since 1970-01-01T00:00:00Z and the nanoseconds
+// within that second.
+struct TimestampParts {
+  std::int64_t seconds = 0;
+  std::int32_t nanoseconds = 0;
+
+  bool operator==(const TimestampParts&) const = default;
+  auto operator<=>(const TimestampParts&) const = default;
+};
+
+// The one JSON codec of cloud time stamps. Writes {"_seconds": s, "_nanoseconds": n}. Reads that
+// form (exactly those two integer keys, nanoseconds 0..999999999, seconds within years
+// 1..9999) and, leniently, the older {"$timestamp": <microseconds since the epoch>}; anything
+// else is not a time stamp.
+CloudJson encodeTimestamp(TimestampParts parts);
+std::optional<TimestampParts> decodeTimestamp(const CloudJson& value);
+
+// A document database time stamp, microsecond precision (the store's clock).
 struct Timestamp {
   std::int64_t micros = 0;
 
@@ -28,9 +46,12 @@ struct Timestamp {
 
   static Timestamp fromSeconds(std::int64_t seconds) { return Timestamp{seconds * 1000000}; }
   static Timestamp now();
-  // The time stamp held by `value`, or nothing when it is not one.
+  // The time stamp held by `value` (see `decodeTimestamp`; nanoseconds below a microsecond are
+  // dropped), or nothing when it is not one.
   static std::optional<Timestamp> fromJson(const CloudJson& value);
+  // `encodeTimestamp` of this time.
   CloudJson toJson() const;
+  TimestampParts parts() const;
 };
 
 namespace FieldValue {

@@ -34,6 +34,7 @@ Special specialKind(const CloudJson& v) {
 CloudStatus validateValue(const CloudJson& v, bool inArray, bool deleteAllowed) {
   switch (specialKind(v)) {
     case Special::timestamp:
+      if (!decodeTimestamp(v)) return invalid("A time stamp is out of range.");
       return CloudDone{};
     case Special::bad:
       return invalid("A field value uses a reserved form.");
@@ -100,11 +101,14 @@ bool resolveInto(CloudJson& target, const std::string& key, const CloudJson& val
     case Special::remove:
       target.erase(key);
       return false;
-    case Special::timestamp:
-      target[key] = value;
-      return true;
     default:
       break;
+  }
+  // Time stamps are stored in their one JSON form, whichever form was written, and replace
+  // what was there (a merge never mixes them into a map).
+  if (auto ts = decodeTimestamp(value)) {
+    target[key] = encodeTimestamp(*ts);
+    return true;
   }
   if (value.is_object()) {
     CloudJson base = CloudJson::object();

@@ -10,6 +10,17 @@ namespace veltaro {
 
 namespace {
 
+// The change counter of the connection's database file, or none when it cannot be read.
+std::optional<std::int64_t> readDataVersion(SqliteConnection* db) {
+  if (db == nullptr) return std::nullopt;
+  try {
+    SqliteStatement st(db->handle(), "PRAGMA data_version");
+    if (st.step()) return st.integer(0);
+  } catch (const SqliteError&) {
+  }
+  return std::nullopt;
+}
+
 bool sameResult(const CloudResult<QuerySnapshot>& a, const CloudResult<QuerySnapshot>& b) {
   if (a.ok() != b.ok()) return false;
   return a.ok() ? a.value() == b.value() : a.error() == b.error();
@@ -21,6 +32,10 @@ EmbeddedDocuments::EmbeddedDocuments(std::shared_ptr<EmbeddedStore> store, AuthC
                                      std::function<std::int64_t()> clock)
     : store_(std::move(store)), who_(std::move(who)), clock_(std::move(clock)) {
   if (sodium_init() < 0) g_error("libsodium could not be initialised");
+}
+
+EmbeddedDocuments::~EmbeddedDocuments() {
+  if (pollSource_ != 0) g_source_remove(pollSource_);
 }
 
 std::string EmbeddedDocuments::newDocumentId() const {
@@ -122,6 +137,9 @@ ListenerRegistration EmbeddedDocuments::listen(
     const Query& q, std::function<void(CloudResult<QuerySnapshot>)> onChange) {
   const int id = nextListener_++;
   listeners_[id] = Listener{q, std::move(onChange), std::nullopt, false, false};
+  // The counter is read before the listener's first query runs (jobs run in order), so a write
+  // by another connection after that query cannot be missed.
+  watchExternalChanges();
   refresh(id);
   std::weak_ptr<EmbeddedDocuments> weak = weak_from_this();
   return ListenerRegistration([weak, id] {
@@ -135,6 +153,50 @@ void EmbeddedDocuments::collectionsChanged(const std::set<std::string>& collecti
     if (collections.count(l.query.collectionPath)) due.push_back(id);
   }
   for (int id : due) refresh(id);
+}
+
+void EmbeddedDocuments::watchExternalChanges() {
+  if (pollSource_ != 0) return;
+  pollExternalChanges();
+  auto* weak = new std::weak_ptr<EmbeddedDocuments>(weak_from_this());
+  pollSource_ = g_timeout_add_full(
+      G_PRIORITY_DEFAULT, static_cast<guint>(kExternalChangePoll.count()),
+      [](gpointer data) -> gboolean {
+        auto self = static_cast<std::weak_ptr<EmbeddedDocuments>*>(data)->lock();
+        if (!self) return G_SOURCE_REMOVE;
+        if (self->listeners_.empty()) {
+          // Nobody listens any more: stop until the next live query.
+          self->pollSource_ = 0;
+          self->dataVersion_.reset();
+          return G_SOURCE_REMOVE;
+        }
+        self->pollExternalChanges();
+        return G_SOURCE_CONTINUE;
+      },
+      weak, [](gpointer data) { delete static_cast<std::weak_ptr<EmbeddedDocuments>*>(data); });
+}
+
+void EmbeddedDocuments::pollExternalChanges() {
+  if (pollRunning_) return;
+  pollRunning_ = true;
+  std::weak_ptr<EmbeddedDocuments> weak = weak_from_this();
+  store_->post([weak](SqliteConnection* db, const CloudError&) {
+    const std::optional<std::int64_t> version = readDataVersion(db);
+    postToMainLoop([weak, version] {
+      auto self = weak.lock();
+      if (!self) return;
+      self->pollRunning_ = false;
+      if (!version) return;
+      const bool changed = self->dataVersion_ && *self->dataVersion_ != *version;
+      self->dataVersion_ = version;
+      if (!changed) return;
+      // Which collections changed is not known: every live query runs again and notifies only
+      // when its result differs.
+      std::vector<int> all;
+      for (const auto& entry : self->listeners_) all.push_back(entry.first);
+      for (int id : all) self->refresh(id);
+    });
+  });
 }
 
 void EmbeddedDocuments::refresh(int id) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
@@ -19,11 +20,17 @@ using AuthContextSource = std::function<void(std::function<void(AuthContext)>)>;
 
 // The document database of the embedded cloud: the documents table of the store's SQLite file,
 // worked on by the store's worker; results and live-query updates come back on the main loop.
+// Live queries follow writes made through this instance at once, and writes made by other
+// connections to the same file (another process, the admin command) within a poll interval.
 class EmbeddedDocuments : public CloudDocuments,
                           public std::enable_shared_from_this<EmbeddedDocuments> {
  public:
   EmbeddedDocuments(std::shared_ptr<EmbeddedStore> store, AuthContextSource who,
                     std::function<std::int64_t()> clock = {});
+  ~EmbeddedDocuments() override;
+
+  // How often the file is checked for other connections' writes while a live query runs.
+  static constexpr std::chrono::milliseconds kExternalChangePoll{400};
 
   std::string newDocumentId() const override;
   void get(const std::string& documentPath, CloudCallback<DocumentSnapshot> done) override;
@@ -54,12 +61,19 @@ class EmbeddedDocuments : public CloudDocuments,
   void writeAll(std::vector<DocumentWrite> writes, CloudStatusCallback done);
   void collectionsChanged(const std::set<std::string>& collections);
   void refresh(int id);
+  void watchExternalChanges();
+  void pollExternalChanges();
 
   std::shared_ptr<EmbeddedStore> store_;
   AuthContextSource who_;
   std::function<std::int64_t()> clock_;
   std::map<int, Listener> listeners_;
   int nextListener_ = 1;
+  // The file's change counter as this store's connection last saw it; it moves only when
+  // another connection commits.
+  std::optional<std::int64_t> dataVersion_;
+  unsigned pollSource_ = 0;
+  bool pollRunning_ = false;
 };
 
 }  // namespace veltaro

@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "app/core/platform/cloud/cloud_admin_command.h"
+#include "app/core/platform/cloud/embedded_documents.h"
 #include "tests/app/core/platform/cloud/cloud_test_env.h"
 
 namespace veltaro::test {
@@ -195,6 +196,19 @@ TEST_F(EmbeddedDocumentsTest, RefusesBadPathsAndReservedData) {
   // A time stamp written by the caller is kept as one.
   ASSERT_TRUE(env->set(home + "/notes/t", {{"at", Timestamp{42}.toJson()}}).ok());
   EXPECT_EQ(Timestamp::fromJson(env->get(home + "/notes/t").value().data["at"]), Timestamp{42});
+  // Whichever form is written, reads give the one cloud form; a time stamp merged over a map
+  // replaces the map rather than mixing into it.
+  ASSERT_TRUE(env->set(home + "/notes/t", {{"at", {{"$timestamp", 1500000}}},
+                                           {"when", {{"day", 1}}},
+                                           {"server", FieldValue::serverTimestamp()}})
+                  .ok());
+  ASSERT_TRUE(env->set(home + "/notes/t", {{"when", Timestamp{7}.toJson()}}, true).ok());
+  const CloudJson data = env->get(home + "/notes/t").value().data;
+  EXPECT_EQ(data["at"], CloudJson::parse(R"({"_seconds":1,"_nanoseconds":500000000})"));
+  EXPECT_EQ(data["when"], Timestamp{7}.toJson());
+  EXPECT_TRUE(data["server"].contains("_seconds") && data["server"].contains("_nanoseconds"));
+  EXPECT_EQ(env->set(home + "/notes/t", {{"at", {{"$timestamp", INT64_MAX}}}}).error().code,
+            "invalid-argument");
 }
 
 TEST_F(EmbeddedDocumentsTest, ABatchThatFailsHalfWayWritesNothing) {
@@ -336,6 +350,35 @@ TEST_F(EmbeddedDocumentsTest, ALiveQueryNoticesWritesOnTheMainLoop) {
   ASSERT_TRUE(env->set(col + "/w4", {{"symbol", "X"}, {"alert", true}}).ok());
   pumpUntil([] { return false; }, 100);
   EXPECT_EQ(seen.size(), before);
+}
+
+TEST_F(EmbeddedDocumentsTest, ALiveQuerySeesWritesMadeThroughAnotherConnection) {
+  // A second app over the same file, signed in as the same account.
+  CloudEnv other(data);
+  ASSERT_TRUE(other.signIn("owner@example.com").ok());
+  const std::string col = home + "/watchlist";
+  std::vector<std::vector<std::string>> seen;
+  auto reg = env->docs().listen(Query::collection(col).orderBy("symbol"),
+                                [&](CloudResult<QuerySnapshot> r) { seen.push_back(ids(r)); });
+  ASSERT_TRUE(pumpUntil([&] { return seen.size() == 1; }));
+
+  ASSERT_TRUE(other.set(col + "/w1", {{"symbol", "NABIL"}}).ok());
+  ASSERT_TRUE(pumpUntil([&] { return seen.size() == 2; }, 10000));
+  EXPECT_EQ(seen[1], std::vector<std::string>{"w1"});
+
+  // A write elsewhere in the file runs the query again but does not notify.
+  ASSERT_TRUE(other.set(home + "/notes/n1", {{"text", "x"}}).ok());
+  ASSERT_TRUE(other.set(col + "/w0", {{"symbol", "ADBL"}}).ok());
+  ASSERT_TRUE(pumpUntil([&] { return seen.size() == 3; }, 10000));
+  EXPECT_EQ(seen[2], (std::vector<std::string>{"w0", "w1"}));
+  pumpUntil([] { return false; }, 3 * EmbeddedDocuments::kExternalChangePoll.count());
+  EXPECT_EQ(seen.size(), 3u);
+
+  // After the listener is removed, nothing more arrives.
+  reg.remove();
+  ASSERT_TRUE(other.update(col + "/w1", {{"symbol", "ZZZ"}}).ok());
+  pumpUntil([] { return false; }, 3 * EmbeddedDocuments::kExternalChangePoll.count());
+  EXPECT_EQ(seen.size(), 3u);
 }
 
 TEST_F(EmbeddedDocumentsTest, AccessRulesAreEnforcedByTheStore) {
