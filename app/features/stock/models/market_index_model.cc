@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "app/features/stock/models/json_fields.h"
+#include "app/features/stock/models/record_fields.h"
 
 namespace veltaro {
 
@@ -38,74 +38,36 @@ void forEachField(F&& f, M&... m) {
   f("transactionsChangePercent", m.transactionsChangePercent...);
 }
 
-struct Reader {
-  const nlohmann::json& json;
-  void operator()(const char* key, std::int64_t& v) const {
-    v = jsonfield::readInt(json, kRecord, key);
-  }
-  void operator()(const char* key, double& v) const { v = jsonfield::readReal(json, kRecord, key); }
-  void operator()(const char* key, std::string& v) const {
-    v = jsonfield::readText(json, kRecord, key);
-  }
-};
-
 }  // namespace
 
 MarketIndexModel MarketIndexModel::fromJson(const nlohmann::json& json) {
   MarketIndexModel m;
-  forEachField(Reader{json}, m);
+  forEachField(jsonfield::FieldReader{json, kRecord}, m);
   return m;
 }
 
 nlohmann::ordered_json MarketIndexModel::toJson() const {
   auto json = nlohmann::ordered_json::object();
-  forEachField([&](const char* key, const auto& v) { json[key] = v; }, *this);
+  forEachField(jsonfield::FieldWriter{json}, *this);
   return json;
 }
 
 std::string MarketIndexModel::toString() const {
-  std::string out = "MarketIndexModel(";
-  bool first = true;
-  forEachField(
-      [&](const char* key, const auto& v) {
-        if (!first) out += ", ";
-        first = false;
-        out += key;
-        out += ": ";
-        out += valueText(v);
-      },
-      *this);
-  return out + ")";
+  jsonfield::FieldText text("MarketIndexModel");
+  forEachField(text, *this);
+  return text.str();
 }
 
 std::size_t MarketIndexModel::hash() const {
   std::size_t seed = std::hash<std::string_view>{}(kRecord);
-  forEachField(
-      [&](const char*, const auto& v) {
-        using T = std::decay_t<decltype(v)>;
-        if constexpr (std::is_same_v<T, double>) {
-          hashCombine(seed, hashReal(v));
-        } else {
-          hashCombine(seed, std::hash<T>{}(v));
-        }
-      },
-      *this);
+  forEachField(jsonfield::FieldHasher{seed}, *this);
   return seed;
 }
 
 bool MarketIndexModel::operator==(const MarketIndexModel& other) const {
-  bool equal = true;
-  forEachField(
-      [&](const char*, const auto& a, const auto& b) {
-        using T = std::decay_t<decltype(a)>;
-        if constexpr (std::is_same_v<T, double>) {
-          equal = equal && sameReal(a, b);
-        } else {
-          equal = equal && a == b;
-        }
-      },
-      *this, other);
-  return equal;
+  jsonfield::FieldsEqual same;
+  forEachField(same, *this, other);
+  return same.equal;
 }
 
 }  // namespace veltaro

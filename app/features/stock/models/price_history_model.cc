@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "app/features/stock/models/json_fields.h"
+#include "app/features/stock/models/record_fields.h"
 #include "app/features/stock/repositories/backend_values.h"
 #include "app/features/stock/utils/number_text.h"
 
@@ -28,28 +28,17 @@ void forEachField(F&& f, M&... m) {
   f("changePercent", m.changePercent...);
 }
 
-struct Reader {
-  const nlohmann::json& json;
-  void operator()(const char* key, std::int64_t& v) const {
-    v = jsonfield::readInt(json, kRecord, key);
-  }
-  void operator()(const char* key, double& v) const { v = jsonfield::readReal(json, kRecord, key); }
-  void operator()(const char* key, std::string& v) const {
-    v = jsonfield::readText(json, kRecord, key);
-  }
-};
-
 }  // namespace
 
 PriceHistoryModel PriceHistoryModel::fromJson(const nlohmann::json& json) {
   PriceHistoryModel m;
-  forEachField(Reader{json}, m);
+  forEachField(jsonfield::FieldReader{json, kRecord}, m);
   return m;
 }
 
 nlohmann::ordered_json PriceHistoryModel::toJson() const {
   auto json = nlohmann::ordered_json::object();
-  forEachField([&](const char* key, const auto& v) { json[key] = v; }, *this);
+  forEachField(jsonfield::FieldWriter{json}, *this);
   return json;
 }
 
@@ -93,32 +82,15 @@ std::string PriceHistoryModel::formattedChangePercent() const {
 }
 
 std::string PriceHistoryModel::toString() const {
-  std::string out = "PriceHistoryModel(";
-  bool first = true;
-  forEachField(
-      [&](const char* key, const auto& v) {
-        if (!first) out += ", ";
-        first = false;
-        out += key;
-        out += ": ";
-        out += valueText(v);
-      },
-      *this);
-  return out + ")";
+  jsonfield::FieldText text("PriceHistoryModel");
+  forEachField(text, *this);
+  return text.str();
 }
 
 bool PriceHistoryModel::operator==(const PriceHistoryModel& other) const {
-  bool equal = true;
-  forEachField(
-      [&](const char*, const auto& a, const auto& b) {
-        if constexpr (std::is_same_v<std::decay_t<decltype(a)>, double>) {
-          equal = equal && sameReal(a, b);
-        } else {
-          equal = equal && a == b;
-        }
-      },
-      *this, other);
-  return equal;
+  jsonfield::FieldsEqual same;
+  forEachField(same, *this, other);
+  return same.equal;
 }
 
 std::optional<PriceHistoryResult> readPriceHistoryPage(const nlohmann::json& body,

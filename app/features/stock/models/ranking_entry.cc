@@ -1,6 +1,6 @@
 #include "app/features/stock/models/ranking_entry.h"
 
-#include "app/features/stock/models/json_fields.h"
+#include "app/features/stock/models/record_fields.h"
 
 namespace veltaro {
 
@@ -19,17 +19,6 @@ void forEachField(F&& f, E&... e) {
   f("turnover", e.turnover...);
   f("transactions", e.transactions...);
 }
-
-struct Reader {
-  const nlohmann::json& json;
-  void operator()(const char* key, std::int64_t& v) const {
-    v = jsonfield::readInt(json, kRecord, key);
-  }
-  void operator()(const char* key, double& v) const { v = jsonfield::readReal(json, kRecord, key); }
-  void operator()(const char* key, std::string& v) const {
-    v = jsonfield::readText(json, kRecord, key);
-  }
-};
 
 }  // namespace
 
@@ -145,43 +134,26 @@ RankingEntry RankingEntry::fromJson(const nlohmann::json& json) {
     throw JsonConversionError(kRecord, "symbol", symbol ? "not a text" : "missing");
   }
   RankingEntry e;
-  forEachField(Reader{json}, e);
+  forEachField(jsonfield::FieldReader{json, kRecord}, e);
   return e;
 }
 
 nlohmann::ordered_json RankingEntry::toJson() const {
   auto json = nlohmann::ordered_json::object();
-  forEachField([&](const char* key, const auto& v) { json[key] = v; }, *this);
+  forEachField(jsonfield::FieldWriter{json}, *this);
   return json;
 }
 
 std::string RankingEntry::toString() const {
-  std::string out = "RankingEntry(";
-  bool first = true;
-  forEachField(
-      [&](const char* key, const auto& v) {
-        if (!first) out += ", ";
-        first = false;
-        out += key;
-        out += ": ";
-        out += valueText(v);
-      },
-      *this);
-  return out + ")";
+  jsonfield::FieldText text("RankingEntry");
+  forEachField(text, *this);
+  return text.str();
 }
 
 bool RankingEntry::operator==(const RankingEntry& other) const {
-  bool equal = true;
-  forEachField(
-      [&](const char*, const auto& a, const auto& b) {
-        if constexpr (std::is_same_v<std::decay_t<decltype(a)>, double>) {
-          equal = equal && sameReal(a, b);
-        } else {
-          equal = equal && a == b;
-        }
-      },
-      *this, other);
-  return equal;
+  jsonfield::FieldsEqual same;
+  forEachField(same, *this, other);
+  return same.equal;
 }
 
 std::vector<RankingEntry> keepMatchingDirection(RankingType type,

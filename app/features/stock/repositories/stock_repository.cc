@@ -424,7 +424,8 @@ void StockRepository::fetchPriceHistory(const std::optional<std::string>&,
   });
 }
 
-StockRepositoryV2::StockRepositoryV2(StockRepositoryDeps deps) : deps_(std::move(deps)) {}
+StockRepositoryV2::StockRepositoryV2(StockRepositoryDeps deps)
+    : StockRepository(deps.documents), deps_(std::move(deps)) {}
 
 StockRepositoryV2::~StockRepositoryV2() {
   dispose();

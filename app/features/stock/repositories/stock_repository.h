@@ -11,9 +11,11 @@
 
 #include "app/core/network/broadcast_stream.h"
 #include "app/core/network/sse_event.h"
+#include "app/core/platform/cloud/cloud_documents.h"
 #include "app/core/state/async.h"
 #include "app/core/state/lifetime.h"
 #include "app/core/state/provider.h"
+#include "app/features/models/broker_model.h"
 #include "app/features/stock/models/market_index_model.h"
 #include "app/features/stock/models/price_history_model.h"
 #include "app/features/stock/models/stock_model.h"
@@ -84,6 +86,10 @@ class StockReadError : public std::runtime_error {
 // The stock data every market screen reads. The base has no backend: its streams are empty.
 class StockRepository {
  public:
+  // `documents`: the cloud document store that holds the operators' broker list (none: the
+  // broker-list operations fail with "unavailable").
+  explicit StockRepository(std::shared_ptr<CloudDocuments> documents = nullptr)
+      : documents_(std::move(documents)) {}
   virtual ~StockRepository() = default;
 
   virtual ListStream<StockModel> getAllStocksStream() { return {}; }
@@ -103,12 +109,30 @@ class StockRepository {
                                  std::function<void(Outcome<PriceHistoryResult>)> done);
 
   virtual void dispose() {}
+
+  // The operators' broker list, the collection "my_brokers". Each completes once the store has
+  // acknowledged the write, with the store's own error on failure (an account without the
+  // operator claim gets "permission-denied" and nothing changes).
+  //
+  // Adds a document with a new id: the broker's texts, "order" one past the highest stored
+  // order (0 for an empty list) and "createdAt" the server's time.
+  void addBroker(const BrokerModel& broker, CloudStatusCallback done);
+  // Updates the broker's texts and "updatedAt"; a broker without an id writes nothing.
+  void updateBroker(const BrokerModel& broker, CloudStatusCallback done);
+  void deleteBroker(const std::string& id, CloudStatusCallback done);
+  // Sets each listed broker's "order" to its position in `brokers`, all in one batch; a broker
+  // without an id keeps its position number but writes nothing.
+  void reorderBrokers(const std::vector<BrokerModel>& brokers, CloudStatusCallback done);
+
+ protected:
+  std::shared_ptr<CloudDocuments> documents_;
 };
 
 struct StockRepositoryDeps {
   std::shared_ptr<VeltaroApiClient> client;
   std::shared_ptr<LiveEventSource> events;
-  std::shared_ptr<StockSnapshotStore> store;  // null: no snapshot
+  std::shared_ptr<StockSnapshotStore> store;            // null: no snapshot
+  std::shared_ptr<CloudDocuments> documents = nullptr;  // the broker list's store
 };
 
 class StocksHub;

@@ -124,20 +124,13 @@ DateTime CloudTimestamp::toLocalDateTime() const {
 }
 
 nlohmann::json CloudTimestamp::toJsonValue(const CloudTimestamp& value) {
-  return {{"_seconds", value.seconds}, {"_nanoseconds", value.nanoseconds}};
+  return encodeTimestamp({value.seconds, value.nanoseconds});
 }
 
 std::optional<CloudTimestamp> CloudTimestamp::fromJsonValue(const nlohmann::json& value) {
-  if (!value.is_object() || value.size() != 2) return std::nullopt;
-  auto seconds = value.find("_seconds");
-  auto nanos = value.find("_nanoseconds");
-  if (seconds == value.end() || nanos == value.end() || !seconds->is_number_integer() ||
-      !nanos->is_number_integer()) {
-    return std::nullopt;
-  }
-  const auto n = nanos->get<std::int64_t>();
-  if (n < 0 || n > 999999999) return std::nullopt;
-  return CloudTimestamp{seconds->get<std::int64_t>(), static_cast<std::int32_t>(n)};
+  auto parts = decodeTimestamp(value);
+  if (!parts) return std::nullopt;
+  return CloudTimestamp{parts->seconds, parts->nanoseconds};
 }
 
 DateTime parseDateTimeText(std::string_view text) {

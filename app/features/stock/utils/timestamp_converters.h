@@ -9,7 +9,8 @@
 //   NoteTimestampConverter      - strict reader, writes ISO-8601 text (notes, journal, reviews).
 //
 // JSON cannot hold a date-time or a cloud timestamp by itself, so both travel as tagged objects:
-//   cloud timestamp: {"_seconds": <integer>, "_nanoseconds": <integer>}
+//   cloud timestamp: the cloud layer's one form (`encodeTimestamp` / `decodeTimestamp`),
+//                    {"_seconds": <integer>, "_nanoseconds": <integer>}
 //   date-time:       {"_dateTimeMicros": <integer>, "_isUtc": <flag>}
 
 #include <cstdint>
@@ -18,6 +19,8 @@
 #include <string_view>
 
 #include <nlohmann/json.hpp>
+
+#include "app/core/platform/cloud/cloud_value.h"
 
 namespace veltaro {
 

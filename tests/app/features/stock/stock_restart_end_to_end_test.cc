@@ -1,0 +1,110 @@
+// The stock list hub against the sample backend program: snapshot from live events, then a restart
+// with the backend gone shows that snapshot from disk.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/core/network/id_token_source.h"
+#include "app/core/network/market_sse_hub.h"
+#include "app/core/network/veltaro_api_client.h"
+#include "app/core/platform/box_store.h"
+#include "app/features/stock/repositories/stock_repository.h"
+#include "tests/support/sample_backend.h"
+#include "tests/support/test_paths.h"
+
+namespace veltaro {
+namespace {
+
+class HubEvents : public LiveEventSource {
+ public:
+  explicit HubEvents(MarketSseHub& hub) : hub_(hub) {}
+  void ensureStarted() override { hub_.ensureStarted(); }
+  Stream<SseEvent> eventsOf(const std::string& name) const override { return hub_.eventsOf(name); }
+
+ private:
+  MarketSseHub& hub_;
+};
+
+using Prices = std::map<std::string, double>;
+
+Prices pricesOf(const StockListPtr& list) {
+  Prices out;
+  for (const StockModel& s : *list) out[s.symbol] = s.ltp;
+  return out;
+}
+
+// The prices in the stored snapshot, or none while nothing is stored.
+std::optional<Prices> storedPrices(BoxStore& boxes) {
+  auto box = boxes.box(kStockSnapshotBox);
+  const auto value = box ? box->get("live_stocks") : std::nullopt;
+  if (!value || !value->contains("data") || !(*value)["data"].is_array()) return std::nullopt;
+  Prices out;
+  for (const auto& s : (*value)["data"]) out[s.value("symbol", "")] = s.value("ltp", 0.0);
+  return out;
+}
+
+std::shared_ptr<VeltaroApiClient> clientFor(const std::string& baseUrl) {
+  ApiClientSettings settings;
+  settings.baseUrl = baseUrl;
+  return std::make_shared<VeltaroApiClient>(settings, signedOutTokenSource());
+}
+
+TEST(StockRestartEndToEnd, LiveListsAreStoredAndShownAfterARestartWithTheBackendDown) {
+  test::TempDir dir;
+  Prices stored;
+  std::string deadUrl;
+  {
+    test::SampleBackend backend({"--market", "open", "--replay-speed", "900", "--push-ms", "150"});
+    deadUrl = backend.baseUrl();
+    BoxStore boxes(dir.path());
+    MarketSseHub hub(backend.baseUrl());
+    auto repo = std::make_shared<StockRepositoryV2>(
+        StockRepositoryDeps{clientFor(backend.baseUrl()), std::make_shared<HubEvents>(hub),
+                            makeBoxStockSnapshotStore(&boxes)});
+    std::vector<StockListPtr> lists;
+    Subscription sub =
+        repo->getAllStocksStream().listen([&](const StockListPtr& l) { lists.push_back(l); });
+    // Wait for a snapshot that holds a list from a live event whose prices moved from the first.
+    ASSERT_TRUE(test::pumpUntil(
+        [&] {
+          if (lists.size() < 3) return false;
+          auto now = storedPrices(boxes);
+          if (!now || *now == pricesOf(lists.front())) return false;
+          for (std::size_t i = 1; i < lists.size(); ++i) {
+            if (pricesOf(lists[i]) == *now) return true;
+          }
+          return false;
+        },
+        30000))
+        << lists.size() << " lists";
+    sub.cancel();
+    repo->dispose();
+    hub.dispose();
+    boxes.flush();
+    stored = *storedPrices(boxes);
+    ASSERT_GE(stored.size(), 200u);
+  }
+
+  // The backend is gone: a fresh start shows the stored list and nothing replaces it.
+  BoxStore boxes(dir.path());
+  MarketSseHub hub(deadUrl);
+  auto repo = std::make_shared<StockRepositoryV2>(StockRepositoryDeps{
+      clientFor(deadUrl), std::make_shared<HubEvents>(hub), makeBoxStockSnapshotStore(&boxes)});
+  std::vector<StockListPtr> lists;
+  Subscription sub =
+      repo->getAllStocksStream().listen([&](const StockListPtr& l) { lists.push_back(l); });
+  ASSERT_TRUE(test::pumpUntil([&] { return !lists.empty(); }, 15000));
+  EXPECT_EQ(pricesOf(lists.front()), stored);
+  test::pumpUntil([] { return false; }, 1500);  // the failed REST read and stream change nothing
+  EXPECT_EQ(lists.size(), 1u);
+  sub.cancel();
+  repo->dispose();
+  hub.dispose();
+}
+
+}  // namespace
+}  // namespace veltaro
