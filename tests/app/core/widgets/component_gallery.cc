@@ -18,6 +18,7 @@
 #include "app/core/widgets/festive_kite.h"
 #include "app/core/widgets/sortable_universal_table.h"
 #include "app/core/widgets/state_views.h"
+#include "app/core/widgets_logic/table_sort.h"
 
 namespace veltaro::test {
 namespace {
@@ -109,6 +110,18 @@ std::vector<TableRow> sampleRows() {
   };
 }
 
+// A change cell in the gain colour when it reads zero or more, the loss colour when below zero.
+Gtk::Widget* signColoredCell(std::size_t, int, const std::string& cell) {
+  const CellSign sign = cellSign(cell);
+  AppTextStyle style = AppTextStyle().size(12).semiBold();
+  style = sign == CellSign::none       ? style.textPrimary()
+          : sign == CellSign::positive ? style.color(AppColors::gain())
+                                       : style.color(AppColors::loss());
+  auto* label = ui::text(cell, style);
+  label->set_halign(Gtk::ALIGN_END);
+  return label;
+}
+
 Gtk::Widget* tablesPage() {
   auto* sortable =
       SortableUniversalTable::create({.headers = {"#", "Symbol", "LTP", "Change", "Turnover"},
@@ -118,8 +131,10 @@ Gtk::Widget* tablesPage() {
                                                           {3, SortType::percentage},
                                                           {4, SortType::numeric}},
                                       .shrinkWrap = true,
+                                      // A change column with both signs is coloured per
+                                      // cell; a fixed column colour suits one-sign lists only.
+                                      .cellBuilders = {{3, signColoredCell}},
                                       .initialSortColumn = 4,
-                                      .columnTextColors = {{3, AppColors::gain()}},
                                       .columnFlex = {{0, 1}, {1, 2}, {2, 2}, {3, 2}, {4, 2}}});
   auto* lazy = SortableUniversalTable::create(
       {.headers = {"Time", "Buyer", "Seller", "Qty", "Rate"},
