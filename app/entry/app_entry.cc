@@ -3,6 +3,7 @@
 
 #include "app/core/bootstrap/bootstrap.h"
 #include "app/core/platform/cloud/cloud_providers.h"
+#include "app/core/platform/cloud/https_cloud_functions.h"
 #include "app/core/platform/cloud/secret_store.h"
 #include "app/core/platform/platform_channel.h"
 #include "app/core/root/ui/app_root.h"
@@ -35,6 +36,11 @@ extern "C" __attribute__((visibility("default"))) void veltaro_app_main(VeltaroV
     veltaro::EmbeddedCloudOptions options;
     options.dataDir = veltaro::defaultCloudDataDir();
     options.secrets = std::make_shared<veltaro::ChannelSecretStore>(messenger);
+    // Callable functions at the backend's functions address, with the signed-in user's token.
+    options.functions = [](std::shared_ptr<veltaro::CloudAuth> auth) {
+      return std::make_shared<veltaro::HttpsCloudFunctions>(
+          veltaro::FunctionsSettings{}, std::make_shared<veltaro::CloudAuthTokenSource>(auth));
+    };
     veltaro::initializeDefaultCloud(std::move(options), std::move(done));
   };
   g_object_ref(view);

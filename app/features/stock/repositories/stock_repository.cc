@@ -1,11 +1,13 @@
 #include "app/features/stock/repositories/stock_repository.h"
 
 #include <chrono>
+#include <stdexcept>
 #include <utility>
 
 #include "app/core/network/market_sse_hub.h"
 #include "app/core/network/veltaro_api_client.h"
 #include "app/core/platform/box_store.h"
+#include "app/core/platform/cloud/cloud_providers.h"
 #include "app/core/router/location_codec.h"
 #include "app/features/stock/models/json_fields.h"
 #include "app/features/stock/repositories/stock_log.h"
@@ -625,9 +627,15 @@ const Provider<std::shared_ptr<LiveEventSource>> stockLiveEventSourceProvider(
 
 const Provider<std::shared_ptr<StockRepositoryV2>> stockRepositoryV2Provider(
     "stockRepositoryV2Provider", [](Ref& ref) {
+      std::shared_ptr<CloudDocuments> documents;
+      try {
+        documents = ref.watch(cloudServicesProvider).documents;
+      } catch (const std::logic_error&) {
+        // No cloud opened (a test without one): the broker-list operations report it.
+      }
       auto repo = std::make_shared<StockRepositoryV2>(StockRepositoryDeps{
           ref.watch(veltaroApiClientProvider), ref.watch(stockLiveEventSourceProvider),
-          ref.watch(stockSnapshotStoreProvider)});
+          ref.watch(stockSnapshotStoreProvider), std::move(documents)});
       ref.onDispose([repo] { repo->dispose(); });
       return repo;
     });
