@@ -237,7 +237,10 @@ std::optional<DesktopUpdateInfo> desktopUpdateFromManifest(const std::string& in
   }
   AppLogger::i("Desktop update available: " + installed + " -> " + latest);
   std::string notes = trim(member(manifest, "notes").value_or(""));
-  return DesktopUpdateInfo{installed, latest, notes, *url};
+  std::optional<std::string> sha256 = member(manifest, "linuxSha256");
+  if (sha256) sha256 = trim(*sha256);
+  if (sha256 && sha256->empty()) sha256.reset();
+  return DesktopUpdateInfo{installed, latest, notes, *url, sha256};
 }
 
 DesktopUpdateService& DesktopUpdateService::instance() {

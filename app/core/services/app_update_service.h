@@ -74,6 +74,8 @@ struct DesktopUpdateInfo {
   std::string latest;
   std::string notes;
   std::string url;
+  // The package's SHA-256 as the manifest publishes it ("linuxSha256"; hexadecimal), or none.
+  std::optional<std::string> sha256;
   bool operator==(const DesktopUpdateInfo&) const = default;
 };
 

@@ -24,6 +24,7 @@ struct ModalState {
   Gtk::EventBox* barrier = nullptr;
   Gtk::Widget* surface = nullptr;
   bool dismissible = true;
+  bool clearBarrier = false;
   bool open = false;
   ClosedFn onClosed;
   std::function<void(int, int)> relayout;
@@ -181,6 +182,7 @@ void OverlayLayer::attach(const std::shared_ptr<ModalState>& state, Gtk::Widget*
 
   state->barrier = barrier;
   state->surface = surface;
+  state->clearBarrier = clearBarrier;
   state->open = true;
   if (auto* window = dynamic_cast<Gtk::Window*>(overlay_.get_toplevel())) {
     if (Gtk::Widget* focus = window->get_focus())
@@ -193,6 +195,14 @@ void OverlayLayer::attach(const std::shared_ptr<ModalState>& state, Gtk::Widget*
   if (state->relayout) state->relayout(width_, height_);
   StyleRegistry::instance().flush();
   surface->child_focus(Gtk::DIR_TAB_FORWARD);
+  tellModal(state, true);
+}
+
+void OverlayLayer::tellModal(const std::shared_ptr<ModalState>& state, bool opened) {
+  if (!modalListener_) return;
+  auto listener = modalListener_;
+  listener(ModalChange{opened, state.get(), state->dismissible, state->clearBarrier,
+                       !opened && removing_});
 }
 
 void OverlayLayer::close(const std::shared_ptr<ModalState>& modal, std::any result) {
@@ -210,6 +220,7 @@ void OverlayLayer::close(const std::shared_ptr<ModalState>& modal, std::any resu
     modals_.back()->surface->child_focus(Gtk::DIR_TAB_FORWARD);
   }
   state->clearPreviousFocus();
+  tellModal(state, false);
   ClosedFn done = std::move(state->onClosed);
   state->onClosed = nullptr;
   state->relayout = nullptr;
@@ -217,10 +228,12 @@ void OverlayLayer::close(const std::shared_ptr<ModalState>& modal, std::any resu
 }
 
 void OverlayLayer::closeAll() {
+  removing_ = true;
   while (!modals_.empty()) {
     std::shared_ptr<ModalState> top = modals_.back();
     close(top, {});
   }
+  removing_ = false;
 }
 
 void OverlayLayer::raiseEntries() {

@@ -136,6 +136,19 @@ class OverlayLayer {
   // Closes every modal (dismissal), newest first.
   void closeAll();
 
+  // A modal opened or closed (`removed`: it went with the pages under it, not by its own close).
+  struct ModalChange {
+    bool opened = false;
+    const void* id = nullptr;
+    bool dismissible = true;
+    bool clearBarrier = false;
+    bool removed = false;
+  };
+  // One listener (the desktop shell, which dims its frame while a modal is open).
+  void setModalListener(std::function<void(const ModalChange&)> listener) {
+    modalListener_ = std::move(listener);
+  }
+
   // Key handling of the window (the host forwards key presses): Escape, Tab inside modals.
   bool handleKey(GdkEventKey* event);
   // The window's focus moved to `widget`; pulls it back into the top modal when outside.
@@ -150,6 +163,7 @@ class OverlayLayer {
               Gtk::Widget* layerChild, bool clearBarrier, const std::string& label);
   void close(const std::shared_ptr<ModalState>& state, std::any result);
   void raiseEntries();
+  void tellModal(const std::shared_ptr<ModalState>& state, bool opened);
 
   Gtk::Overlay& overlay_;
   Lifetime lifetime_;
@@ -157,6 +171,8 @@ class OverlayLayer {
   std::vector<std::shared_ptr<OverlayEntry::State>> entries_;
   int width_ = 0;
   int height_ = 0;
+  std::function<void(const ModalChange&)> modalListener_;
+  bool removing_ = false;
 };
 
 }  // namespace veltaro::ui

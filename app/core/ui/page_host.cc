@@ -72,7 +72,14 @@ PageHost::Entry PageHost::makeEntry(std::unique_ptr<Page> page,
   BuildContext parent(container_, this, p, nullptr);
   e.region = consumer(parent, [this, p](BuildContext& ctx) -> Gtk::Widget* {
     Gtk::Widget* w = desktop_ ? p->buildDesktop(ctx) : nullptr;
-    return w != nullptr ? w : p->buildPhone(ctx);
+    const bool desktopLayout = w != nullptr;
+    if (w == nullptr) w = p->buildPhone(ctx);
+    if (desktop_ && frame_ && w != nullptr) {
+      std::size_t index = 0;
+      while (index < entries_.size() && entries_[index].page.get() != p) ++index;
+      w = frame_(w, desktopLayout, index);
+    }
+    return w;
   });
   p->region_ = e.region;
   e.region->set_name("page-" + std::to_string(++serial_));
@@ -184,6 +191,11 @@ Page* PageHost::top() const {
 
 Page* PageHost::pageAt(std::size_t index) const {
   return index < entries_.size() ? entries_[index].page.get() : nullptr;
+}
+
+void PageHost::setPageFrame(PageFrame frame) {
+  frame_ = std::move(frame);
+  if (desktop_) rebuildAll();
 }
 
 void PageHost::rebuildAll() {

@@ -61,6 +61,13 @@ class PageHost : public Gtk::Overlay {
   // the theme. The owner calls it before the provider container goes; the destructor does too.
   void shutdown();
 
+  // Wraps each page's layout while the desktop layout is in force: given the built content,
+  // whether it is the page's own desktop layout and the page's place in the stack (0 at the
+  // bottom). The desktop shell frames phone-only pages with it.
+  using PageFrame =
+      std::function<Gtk::Widget*(Gtk::Widget* content, bool desktopLayout, std::size_t index)>;
+  void setPageFrame(PageFrame frame);
+
   // Rebuilds every page's layout (after a theme switch, for example).
   void rebuildAll();
   // Runs the keyboard refresh of the top page: its refreshable list, or Page::refresh().
@@ -97,6 +104,7 @@ class PageHost : public Gtk::Overlay {
   sigc::connection focusConnection_;
   sigc::connection themeConnection_;
   Gtk::Window* window_ = nullptr;
+  PageFrame frame_;
   Lifetime alive_;
   bool destroying_ = false;
 };

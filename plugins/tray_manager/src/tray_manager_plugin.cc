@@ -53,9 +53,10 @@ void set_menu(Plugin* plugin, VeltaroMethodCall* call, const nlohmann::json& arg
     }
     auto key = string_arg(entry, "key");
     auto label = string_arg(entry, "label");
-    if (!key || !label) continue;
+    if (!label) continue;
     GtkWidget* item = gtk_menu_item_new_with_label(label->c_str());
-    g_object_set_data_full(G_OBJECT(item), "veltaro-key", g_strdup(key->c_str()), g_free);
+    // An entry without a key (a status line) reports nothing when chosen.
+    if (key) g_object_set_data_full(G_OBJECT(item), "veltaro-key", g_strdup(key->c_str()), g_free);
     gtk_widget_set_sensitive(item, !entry.value("disabled", false));
     g_signal_connect(item, "activate", G_CALLBACK(on_item_activate), plugin);
     gtk_menu_shell_append(GTK_MENU_SHELL(menu), item);
@@ -78,6 +79,11 @@ void handle(VeltaroMethodCall* call, gpointer data) {
     auto tooltip = string_arg(args, "tooltip");
     app_indicator_set_icon_full(indicator, icon->c_str(), tooltip ? tooltip->c_str() : "Veltaro");
     if (tooltip) app_indicator_set_title(indicator, tooltip->c_str());
+    respond(call, nullptr);
+  } else if (is_method(call, "setToolTip")) {
+    auto tooltip = string_arg(args, "tooltip");
+    if (!tooltip) return respond_error(call, "bad-arguments", "tooltip is required");
+    app_indicator_set_title(ensure_indicator(plugin), tooltip->c_str());
     respond(call, nullptr);
   } else if (is_method(call, "setContextMenu")) {
     set_menu(plugin, call, args);

@@ -1,0 +1,129 @@
+#include "app/desktop/shell/desk_command_palette_rows.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace veltaro {
+
+namespace {
+
+std::string lower(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+std::string trim(std::string_view text) {
+  const auto first = text.find_first_not_of(" \t\r\n");
+  if (first == std::string_view::npos) return {};
+  const auto last = text.find_last_not_of(" \t\r\n");
+  return std::string(text.substr(first, last - first + 1));
+}
+
+bool contains(const std::string& haystack, const std::string& needle) {
+  return lower(haystack).find(needle) != std::string::npos;
+}
+
+struct Fixed {
+  const char* section;
+  const char* title;
+  char32_t icon;
+  const char* hint;
+  DeskPaletteChoice choice;
+};
+
+}  // namespace
+
+const Provider<DeskToolSearch> deskToolSearchProvider("deskToolSearchProvider", [](Ref&) {
+  return DeskToolSearch([](const std::string&) { return std::vector<DeskPaletteTool>(); });
+});
+
+std::vector<DeskPaletteRow> deskPaletteRows(const std::string& query,
+                                            const std::vector<StockModel>& stocks,
+                                            const DeskToolSearch& tools) {
+  const std::string q = lower(trim(query));
+  std::vector<DeskPaletteRow> rows;
+
+  if (!q.empty()) {
+    std::vector<const StockModel*> prefix;
+    std::vector<const StockModel*> other;
+    for (const auto& s : stocks) {
+      const std::string symbol = lower(s.symbol);
+      if (symbol.rfind(q, 0) == 0) {
+        prefix.push_back(&s);
+      } else if (symbol.find(q) != std::string::npos || contains(s.companyName, q) ||
+                 contains(s.securityName, q)) {
+        other.push_back(&s);
+      }
+    }
+    std::stable_sort(prefix.begin(), prefix.end(), [](const StockModel* a, const StockModel* b) {
+      return a->symbol.size() < b->symbol.size();
+    });
+    prefix.insert(prefix.end(), other.begin(), other.end());
+    if (prefix.size() > kDeskPaletteMaxStocks) prefix.resize(kDeskPaletteMaxStocks);
+    for (const StockModel* s : prefix) {
+      rows.push_back({"Stocks", s->symbol,
+                      s->companyName.empty() ? s->securityName : s->companyName, std::nullopt, *s,
+                      std::nullopt, DeskPaletteStock{*s}});
+    }
+  }
+
+  for (const auto& d : deskDestinations()) {
+    if (!q.empty() && !contains(d.label, q)) continue;
+    rows.push_back({"Go to", d.label, std::nullopt, d.icon, std::nullopt, d.group,
+                    DeskPaletteDestination{&d}});
+  }
+  const Fixed pages[] = {
+      {"Go to", "Notifications", 0xE059, "Account", DeskPalettePage{"/notifications"}},
+      {"Go to", "Settings", 0xE154, "Account", DeskPalettePage{"/settings"}},
+      {"Go to", "Profile", 0xE19F, "Account", DeskPalettePage{"/profile"}},
+  };
+  for (const auto& f : pages) {
+    if (!q.empty() && !contains(f.title, q)) continue;
+    rows.push_back(
+        {f.section, f.title, std::nullopt, f.icon, std::nullopt, std::string(f.hint), f.choice});
+  }
+
+  if (!q.empty() && tools) {
+    auto found = tools(q);
+    if (found.size() > kDeskPaletteMaxTools) found.resize(kDeskPaletteMaxTools);
+    for (auto& t : found) {
+      rows.push_back({"Tools", t.title, t.description, t.icon, std::nullopt, std::nullopt,
+                      DeskPaletteService{t}});
+    }
+  }
+
+  const Fixed actions[] = {
+      {"Actions", "Switch light / dark theme", 0xE2B2, nullptr, DeskPaletteAction{"theme"}},
+      {"Actions", "Collapse or expand the sidebar", 0xE12A, nullptr, DeskPaletteAction{"sidebar"}},
+  };
+  for (const auto& f : actions) {
+    if (!q.empty() && !contains(f.title, q)) continue;
+    rows.push_back(
+        {f.section, f.title, std::nullopt, f.icon, std::nullopt, std::nullopt, f.choice});
+  }
+  return rows;
+}
+
+int deskPaletteMove(int selected, int delta, int count) {
+  if (count <= 0) return 0;
+  return (((selected + delta) % count) + count) % count;
+}
+
+int deskPaletteClamp(int selected, int count) {
+  if (count <= 0) return 0;
+  return std::clamp(selected, 0, count - 1);
+}
+
+std::optional<double> deskPaletteScrollFor(int selected, double offset, double viewportHeight,
+                                           double maxOffset) {
+  const double top = static_cast<double>(selected) * kDeskPaletteRowHeight;
+  if (top < offset) return top;
+  const double bottom = top + kDeskPaletteRowHeight + 90;
+  if (bottom > offset + viewportHeight) {
+    return std::clamp(bottom - viewportHeight, 0.0, std::max(0.0, maxOffset));
+  }
+  return std::nullopt;
+}
+
+}  // namespace veltaro

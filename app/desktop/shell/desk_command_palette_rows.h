@@ -1,0 +1,77 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "app/core/state/provider.h"
+#include "app/desktop/shell/desk_destination.h"
+#include "app/features/stock/models/stock_model.h"
+
+namespace veltaro {
+
+// A tool of the catalogue as the palette lists it; `open` opens the tool's own page.
+struct DeskPaletteTool {
+  std::string title;
+  std::string description;
+  char32_t icon = 0;
+  ServiceSection section = ServiceSection::featured;
+  std::function<void()> open;
+};
+
+struct DeskPaletteStock {
+  StockModel stock;
+};
+struct DeskPaletteService {
+  DeskPaletteTool tool;
+};
+struct DeskPalettePage {
+  std::string path;
+};
+struct DeskPaletteDestination {
+  const DeskDestination* destination = nullptr;
+};
+struct DeskPaletteAction {
+  std::string id;  // "theme" or "sidebar"
+};
+// What choosing a palette row does; the shell runs it.
+using DeskPaletteChoice = std::variant<DeskPaletteStock, DeskPaletteService, DeskPalettePage,
+                                       DeskPaletteDestination, DeskPaletteAction>;
+
+struct DeskPaletteRow {
+  std::string section;  // "Stocks", "Go to", "Tools" or "Actions"
+  std::string title;
+  std::optional<std::string> subtitle;
+  std::optional<char32_t> icon;
+  std::optional<StockModel> stock;
+  std::optional<std::string> hint;
+  DeskPaletteChoice choice;
+};
+
+// The tools whose catalogue search matches a (non-empty) query, in catalogue order.
+using DeskToolSearch = std::function<std::vector<DeskPaletteTool>(const std::string& query)>;
+// The catalogue's search as the palette uses it (finds nothing until the tools catalogue is
+// registered).
+extern const Provider<DeskToolSearch> deskToolSearchProvider;
+
+constexpr int kDeskPaletteRowHeight = 46;
+constexpr int kDeskPaletteMaxStocks = 8;
+constexpr int kDeskPaletteMaxTools = 8;
+
+// The rows for a query: stocks (prefix hits first, shortest symbol first, then contains hits;
+// 8 at most), the places to go, the tools (8 at most) and the two actions.
+std::vector<DeskPaletteRow> deskPaletteRows(const std::string& query,
+                                            const std::vector<StockModel>& stocks,
+                                            const DeskToolSearch& tools = {});
+
+// The highlight after moving by `delta` among `count` rows, wrapping at both ends.
+int deskPaletteMove(int selected, int delta, int count);
+// The highlight kept within `count` rows (0 when there are none).
+int deskPaletteClamp(int selected, int count);
+// The scroll offset that keeps the highlighted row in view, or none when it is in view.
+std::optional<double> deskPaletteScrollFor(int selected, double offset, double viewportHeight,
+                                           double maxOffset);
+
+}  // namespace veltaro

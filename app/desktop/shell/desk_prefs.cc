@@ -1,0 +1,77 @@
+#include "app/desktop/shell/desk_prefs.h"
+
+#include <vector>
+
+#include "app/core/platform/box_store.h"
+#include "app/core/services/app_logger.h"
+
+namespace veltaro {
+
+void MemoryDeskPrefs::read(const std::string& key,
+                           std::function<void(std::optional<nlohmann::json>)> done) {
+  auto it = values.find(key);
+  done(it == values.end() ? std::nullopt : std::optional<nlohmann::json>(*it));
+}
+
+void MemoryDeskPrefs::write(const std::string& key, nlohmann::json value) {
+  values[key] = std::move(value);
+}
+
+namespace {
+
+// Opens the box once; calls made before it is open wait for it.
+class BoxDeskPrefs : public DeskPrefs, public std::enable_shared_from_this<BoxDeskPrefs> {
+ public:
+  void read(const std::string& key,
+            std::function<void(std::optional<nlohmann::json>)> done) override {
+    withBox([key, done = std::move(done)](const std::shared_ptr<Box>& box) {
+      done(box ? box->get(key) : std::nullopt);
+    });
+  }
+  void write(const std::string& key, nlohmann::json value) override {
+    withBox([key, value = std::move(value)](const std::shared_ptr<Box>& box) {
+      if (box) box->put(key, value);
+    });
+  }
+
+ private:
+  using Step = std::function<void(const std::shared_ptr<Box>&)>;
+  void withBox(Step step) {
+    if (opened_) return step(box_);
+    waiting_.push_back(std::move(step));
+    if (opening_) return;
+    opening_ = true;
+    std::weak_ptr<BoxDeskPrefs> weak = weak_from_this();
+    try {
+      BoxStore::instance().openBox("desk_preferences", [weak](Outcome<std::shared_ptr<Box>> r) {
+        auto self = weak.lock();
+        if (!self) return;
+        if (r.ok()) {
+          self->box_ = r.value();
+        } else {
+          AppLogger::w("DeskPrefs: the preferences store could not be opened", r.error());
+        }
+        self->opened_ = true;
+        auto steps = std::move(self->waiting_);
+        for (auto& s : steps) s(self->box_);
+      });
+    } catch (...) {
+      opened_ = true;
+      auto steps = std::move(waiting_);
+      for (auto& s : steps) s(nullptr);
+    }
+  }
+
+  std::shared_ptr<Box> box_;
+  bool opened_ = false;
+  bool opening_ = false;
+  std::vector<Step> waiting_;
+};
+
+}  // namespace
+
+const Provider<std::shared_ptr<DeskPrefs>> deskPrefsProvider(
+    "deskPrefsProvider",
+    [](Ref&) -> std::shared_ptr<DeskPrefs> { return std::make_shared<BoxDeskPrefs>(); });
+
+}  // namespace veltaro

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "app/core/state/provider.h"
+
+namespace veltaro {
+
+// The desktop shell's small preferences (notification settings, the inbox's seen mark). Reads
+// answer on the main loop; a store that cannot be opened reads as empty and drops writes.
+class DeskPrefs {
+ public:
+  virtual ~DeskPrefs() = default;
+  virtual void read(const std::string& key,
+                    std::function<void(std::optional<nlohmann::json>)> done) = 0;
+  virtual void write(const std::string& key, nlohmann::json value) = 0;
+};
+
+// In memory (tests, and a fallback).
+class MemoryDeskPrefs : public DeskPrefs {
+ public:
+  void read(const std::string& key,
+            std::function<void(std::optional<nlohmann::json>)> done) override;
+  void write(const std::string& key, nlohmann::json value) override;
+  nlohmann::json values = nlohmann::json::object();
+};
+
+// The box "desk_preferences" of the app's box store.
+extern const Provider<std::shared_ptr<DeskPrefs>> deskPrefsProvider;
+
+}  // namespace veltaro

@@ -1,0 +1,112 @@
+#include "app/desktop/shell/desk_tray_host.h"
+
+#include "app/core/platform/platform_channel.h"
+#include "app/desktop/shell/desk_nav.h"
+#include "app/desktop/shell/desk_window_chrome.h"
+#include "app/features/market/models/market_summary.h"
+#include "app/features/market/notifiers/market_summary_providers.h"
+#include "app/features/stock/notifiers/market_index_providers.h"
+#include "app/features/stock/notifiers/stock_notifier.h"
+
+namespace veltaro {
+
+DeskTrayHost::ProcessState& DeskTrayHost::processState() {
+  static ProcessState state;
+  return state;
+}
+
+DeskTrayHost::DeskTrayHost(ProviderContainer& container) : container_(container) {
+  MethodChannel(kChannel).setMethodCallHandler(
+      [](const std::string& method, const nlohmann::json& args) -> nlohmann::json {
+        if (method == "onMenuItemClick") {
+          std::string key;
+          if (args.is_object() && args.contains("key") && args["key"].is_string()) {
+            key = args["key"].get<std::string>();
+          }
+          onTrayMenuItemClick(key);
+        }
+        return nullptr;
+      });
+  auto again = [this](const auto&) { rebuild(); };
+  subscriptions_.push_back(container_.listen(marketIndicesProvider, again));
+  subscriptions_.push_back(container_.listen(marketSummaryStreamProvider, again));
+  ensureIcon();
+  rebuild();
+}
+
+DeskTrayHost::~DeskTrayHost() {
+  alive_.end();
+  MethodChannel(kChannel).setMethodCallHandler(nullptr);
+}
+
+void DeskTrayHost::ensureIcon() {
+  if (processState().trayReady) return;
+  auto token = alive_.token();
+  MethodChannel(kChannel).invoke("setIcon", {{"icon", kIcon}, {"tooltip", "Veltaro"}},
+                                 [this, token](Outcome<nlohmann::json> result) {
+                                   if (!result.ok())
+                                     return;  // no tray on this desktop: it stays empty
+                                   auto& state = processState();
+                                   state.trayReady = true;
+                                   state.lastTooltipKey.reset();
+                                   state.lastMenuKey.reset();
+                                   if (token.alive()) rebuild();
+                                 });
+}
+
+void DeskTrayHost::rebuild() {
+  DeskTrayInput input;
+  const auto& indices = container_.read(marketIndicesProvider);
+  if (const auto* data = indices.data(); data != nullptr && *data) input.indices = **data;
+  input.nepse = nepseIndexIn(input.indices);
+  const auto& summary = container_.read(marketSummaryStreamProvider);
+  if (summary) {
+    input.stateLine = deskTrayStateLine(summary->marketStatus, marketAsOf(input.nepse, summary));
+  }
+  // The watchlist part of the menu follows the signed-in user's selected watchlist once the
+  // watchlists are part of the app; until then the menu holds the market part only.
+  if (processState().trayReady) apply(input);
+}
+
+void DeskTrayHost::apply(const DeskTrayInput& input) {
+  auto& state = processState();
+  const std::string tooltipKey = deskTrayTooltipKey(input.nepse);
+  if (state.lastTooltipKey != tooltipKey) {
+    state.lastTooltipKey = tooltipKey;
+    MethodChannel(kChannel).invoke("setToolTip", {{"tooltip", deskTrayTooltip(input.nepse)}},
+                                   [](Outcome<nlohmann::json>) {});
+  }
+  const auto entries = deskTrayMenu(input);
+  const std::string signature = deskTrayMenuSignature(entries);
+  if (state.lastMenuKey == signature) return;
+  state.lastMenuKey = signature;
+  nlohmann::json items = nlohmann::json::array();
+  for (const auto& e : entries) {
+    if (e.separator) {
+      items.push_back({{"separator", true}});
+      continue;
+    }
+    nlohmann::json item = {{"label", e.label}, {"disabled", e.disabled}};
+    if (e.key) item["key"] = *e.key;
+    items.push_back(item);
+  }
+  MethodChannel(kChannel).invoke("setContextMenu", {{"items", items}},
+                                 [](Outcome<nlohmann::json>) {});
+}
+
+void DeskTrayHost::onTrayMenuItemClick(const std::string& key) {
+  DeskWindowChrome::focus();
+  const auto target = deskTrayTargetFor(key, deskHomeMounted().value());
+  switch (target.kind) {
+    case DeskTrayTarget::Kind::section:
+      DeskNav::openSection(target.location);
+      break;
+    case DeskTrayTarget::Kind::push:
+      DeskNav::push(target.location);
+      break;
+    case DeskTrayTarget::Kind::none:
+      break;
+  }
+}
+
+}  // namespace veltaro

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/core/state/lifetime.h"
+#include "app/core/state/provider.h"
+#include "app/desktop/shell/desk_tray_menu.h"
+
+namespace veltaro {
+
+// Keeps the system-tray icon's tooltip and menu in step with the market (channel
+// "veltaro/tray"): tooltip and menu are sent only when their text changed, and a chosen entry
+// brings the window forward and opens its page.
+class DeskTrayHost {
+ public:
+  static constexpr const char* kChannel = "veltaro/tray";
+  static constexpr const char* kIcon = "assets/tray/tray_icon.ico";
+
+  explicit DeskTrayHost(ProviderContainer& container);
+  ~DeskTrayHost();
+  DeskTrayHost(const DeskTrayHost&) = delete;
+  DeskTrayHost& operator=(const DeskTrayHost&) = delete;
+
+  // Recomputes tooltip and menu from the providers and sends what changed.
+  void rebuild();
+  // A chosen menu entry (the tray's callback).
+  static void onTrayMenuItemClick(const std::string& key);
+
+  // Kept once per process: a new host neither sets the icon again nor resends the same texts.
+  struct ProcessState {
+    bool trayReady = false;
+    std::optional<std::string> lastTooltipKey;
+    std::optional<std::string> lastMenuKey;
+  };
+  static ProcessState& processState();
+
+ private:
+  void ensureIcon();
+  void apply(const DeskTrayInput& input);
+
+  ProviderContainer& container_;
+  std::vector<ProviderSubscription> subscriptions_;
+  Lifetime alive_;
+};
+
+}  // namespace veltaro

@@ -1,0 +1,224 @@
+#include "app/desktop/shell/widgets/desk_bars.h"
+
+#include <gtkmm/widget.h>
+
+#include <cmath>
+
+#include "app/core/notifiers/theme_notifier.h"
+#include "app/core/ui/builders.h"
+#include "app/core/ui/consumer.h"
+#include "app/desktop/shell/desk_nav.h"
+#include "app/desktop/shell/desk_notifications_controller.h"
+#include "app/desktop/shell/desk_status_bar_layout.h"
+#include "app/desktop/theme/desk_format.h"
+#include "app/desktop/theme/desk_palette.h"
+#include "app/desktop/theme/desk_text.h"
+#include "app/desktop/widgets/desk_hover.h"
+#include "app/features/market/models/market_summary.h"
+#include "app/features/market/notifiers/market_summary_providers.h"
+#include "app/features/stock/notifiers/market_index_providers.h"
+
+namespace veltaro {
+
+namespace {
+
+std::vector<MarketIndexModel> indicesOf(ui::BuildContext& ctx) {
+  const auto& state = ctx.watch(marketIndicesProvider);
+  if (const auto* data = state.data(); data != nullptr && *data) return **data;
+  return {};
+}
+
+Gtk::Widget* dot(const DeskPalette& p, bool open, int size) {
+  const Color c = open ? p.gain : p.textMuted;
+  return ui::box(ui::sized(ui::gap(0), size, size), BoxStyle{.color = c, .radius = size / 2.0});
+}
+
+Gtk::Widget* iconButton(const DeskPalette& p, const std::string& icon, int box, int size,
+                        const std::string& tooltip, std::function<void()> onTap, bool enabled,
+                        const std::string& name) {
+  Color c = enabled ? p.textSecondary : p.textMuted.withOpacityFactor(0.35);
+  auto* inner = ui::sized(ui::center(ui::icon(icon, size, c)), box, box);
+  return deskHover(inner, {.onTap = enabled ? std::move(onTap) : std::function<void()>(),
+                           .borderRadius = 8,
+                           .tooltip = enabled ? tooltip : std::string(),
+                           .enabled = enabled,
+                           .name = name});
+}
+
+Gtk::Widget* changeText(const DeskPalette& p, double change, const std::string& value,
+                        double size) {
+  const Color c = change > 0 ? p.gain : change < 0 ? p.loss : p.neutral;
+  return ui::text(value, DeskText::numberSmall(p, c).size(size).weight(600));
+}
+
+}  // namespace
+
+Gtk::Widget* buildDeskTopBar(ui::BuildContext& ctx, const DeskTopBarProps& props) {
+  const DeskPalette& p = DeskPalette::of();
+  ui::Children items;
+  items.push_back(iconButton(p, "chevron-left", 30, 19, "Back  (Ctrl [)", props.onBack,
+                             props.canGoBack, "topbar-back"));
+  items.push_back(ui::gap(6));
+  if (props.label) {
+    auto* label = ui::text(*props.label, DeskText::title(p).size(15), {.maxLines = 1});
+    label->set_max_width_chars(24);
+    items.push_back(ui::named(label, "topbar-label"));
+  }
+  items.push_back(ui::gap(16));
+
+  // Search trigger.
+  const Color fill = p.isDark ? Color::argb(0x14FFFFFF) : Color::argb(0x0D0F172A);
+  const Color hoverFill = p.isDark ? Color::argb(0x1FFFFFFF) : Color::argb(0x170F172A);
+  auto* hint = ui::box(ui::text("Ctrl K", DeskText::caption(p).weight(600)),
+                       BoxStyle{.color = fill,
+                                .radius = 5,
+                                .padding = Insets::symmetric(6, 2),
+                                .border = Border{1, p.border}});
+  auto* trigger = deskHover(
+      ui::sized(ui::row({ui::icon("search", 14, p.textMuted), ui::gap(7),
+                         ui::expanded(ui::text("Search", DeskText::body(p).color(p.textMuted),
+                                               {.maxLines = 1})),
+                         hint}),
+                -1, 32),
+      {.onTap = props.onSearch,
+       .borderRadius = 9,
+       .padding = Insets::symmetric(10, 0),
+       .color = fill,
+       .hoverColor = hoverFill,
+       .name = "topbar-search"});
+  trigger->set_size_request(260, -1);
+  auto* searchSlot = ui::row({trigger});
+  searchSlot->set_hexpand(true);
+  items.push_back(searchSlot);
+  items.push_back(ui::gap(12));
+
+  // NEPSE ticker.
+  items.push_back(ui::consumer(ctx, [](ui::BuildContext& c) -> Gtk::Widget* {
+    const DeskPalette& p = DeskPalette::of();
+    auto nepse = nepseIndexIn(indicesOf(c));
+    if (!nepse) return ui::gap(0);
+    const bool open = isMarketOpen(c.watch(marketSummaryStreamProvider));
+    auto* row = ui::row(
+        {dot(p, open, 6), ui::gap(6),
+         ui::text("NEPSE", DeskText::caption(p).weight(600).color(p.textSecondary)), ui::gap(8),
+         ui::text(DeskFormat::price(nepse->currentValue), DeskText::number(p).size(13.5)),
+         ui::gap(8),
+         changeText(
+             p, nepse->change,
+             DeskFormat::signedValue(nepse->change) + "  " + DeskFormat::percent(nepse->perChange),
+             12)});
+    return deskHover(row, {.onTap = [] { DeskNav::openSection("/live-nepse"); },
+                           .borderRadius = 8,
+                           .padding = Insets::symmetric(10, 6),
+                           .tooltip = open ? "Market is open" : "Market is closed",
+                           .name = "topbar-ticker"});
+  }));
+  items.push_back(ui::gap(8));
+
+  // Notifications with the unread badge.
+  items.push_back(ui::consumer(
+      ctx, [onNotifications = props.onNotifications](ui::BuildContext& c) -> Gtk::Widget* {
+        const DeskPalette& p = DeskPalette::of();
+        const int unread = c.watch(deskUnreadNotificationsProvider);
+        Gtk::Widget* button = iconButton(p, "bell", 32, 17, "Notifications", onNotifications, true,
+                                         "topbar-notifications");
+        auto badge = deskBadgeText(unread);
+        if (!badge) return button;
+        auto* pill = ui::box(
+            ui::text(*badge, DeskText::numberSmall(p, Color::hex(0xFFFFFF)).size(9.5).weight(700)),
+            BoxStyle{.color = p.loss,
+                     .radius = 8,
+                     .padding = Insets::symmetric(4, 0),
+                     .border = Border{1.5, p.surface},
+                     .minWidth = 16,
+                     .minHeight = 16});
+        ui::named(pill, "topbar-badge");
+        auto* aligned = ui::align(pill, ui::Alignment::topRight);
+        return ui::stack({button, aligned});
+      }));
+
+  // Theme switch.
+  items.push_back(ui::consumer(ctx, [](ui::BuildContext& c) -> Gtk::Widget* {
+    const DeskPalette& p = DeskPalette::of();
+    const ThemeMode mode = c.watch(themeProvider);
+    const bool dark = ThemeNotifier::isEffectivelyDark(mode);
+    ProviderContainer* container = &c.container();
+    return iconButton(
+        p, dark ? "sun" : "moon", 32, 17, dark ? "Light theme" : "Dark theme",
+        [container, mode, dark] {
+          container->notifier(themeProvider).setThemeMode(deskThemeToggleTarget(mode, dark));
+        },
+        true, "topbar-theme");
+  }));
+
+  auto* bar = ui::sized(ui::row(items), -1, 52);
+  Gtk::Widget* framed =
+      ui::column({ui::box(ui::padding(bar, Insets::symmetric(14, 0)), BoxStyle{.color = p.surface}),
+                  ui::divider({.thickness = 1, .color = p.border})});
+  return ui::named(framed, "desk-topbar");
+}
+
+Gtk::Widget* buildDeskStatusBar(ui::BuildContext& ctx, int width) {
+  const DeskPalette& p = DeskPalette::of();
+  const auto indices = indicesOf(ctx);
+  const auto& summary = ctx.watch(marketSummaryStreamProvider);
+  const bool open = isMarketOpen(summary);
+  const auto nepse = nepseIndexIn(indices);
+
+  ui::Children items;
+  items.push_back(dot(p, open, 6));
+  items.push_back(ui::gap(6));
+  const std::string state = !summary ? "Connecting" : open ? "Market open" : "Market closed";
+  items.push_back(ui::named(
+      ui::text(state, DeskText::caption(p).weight(600).color(open ? p.gain : p.textSecondary)),
+      "status-state"));
+  if (auto asOf = marketAsOf(nepse, summary)) {
+    items.push_back(ui::gap(8));
+    items.push_back(dot(p, false, 3));
+    items.push_back(ui::gap(8));
+    items.push_back(ui::text(*asOf, DeskText::caption(p)));
+  }
+  items.push_back(ui::gap(16));
+
+  // Roughly what the left part takes; the rest holds chips and breadth.
+  const double rest = std::max(0.0, width - 28.0 - 260.0);
+  const auto layout = deskStatusBarLayout(rest, summary.has_value(), indices.size());
+  const auto main = deskMainIndices(indices, nepse);
+  for (int i = 0; i < layout.chips && i < static_cast<int>(main.size()); ++i) {
+    const auto& idx = main[i];
+    items.push_back(ui::text(deskIndexChipName(idx.index), DeskText::caption(p).weight(600)));
+    items.push_back(ui::gap(6));
+    items.push_back(
+        ui::text(DeskFormat::price(idx.currentValue), DeskText::numberSmall(p, p.text).size(11.5)));
+    items.push_back(ui::gap(5));
+    items.push_back(changeText(p, idx.perChange, DeskFormat::percent(idx.perChange), 11.5));
+    items.push_back(ui::gap(18));
+  }
+  if (layout.breadth && summary) {
+    auto n = [&](std::int64_t v, Color c) {
+      return ui::text(std::to_string(v), DeskText::numberSmall(p, c).size(11.5));
+    };
+    items.push_back(ui::icon("arrow-up", 11, p.gain));
+    items.push_back(n(summary->increased, p.gain));
+    items.push_back(ui::gap(8));
+    items.push_back(ui::icon("arrow-down", 11, p.loss));
+    items.push_back(n(summary->declined, p.loss));
+    items.push_back(ui::gap(8));
+    items.push_back(ui::icon("minus", 11, p.neutral));
+    items.push_back(n(summary->unchanged, p.textSecondary));
+    if (layout.full) {
+      items.push_back(ui::gap(18));
+      items.push_back(ui::text("Turnover", DeskText::caption(p).weight(600)));
+      items.push_back(ui::gap(6));
+      items.push_back(ui::text(DeskFormat::rupees(summary->totalTurnover),
+                               DeskText::numberSmall(p, p.text).size(11.5)));
+    }
+  }
+  auto* bar = ui::sized(ui::row(items), -1, 30);
+  Gtk::Widget* framed = ui::column(
+      {ui::divider({.thickness = 1, .color = p.border}),
+       ui::box(ui::padding(bar, Insets::symmetric(14, 0)), BoxStyle{.color = p.sunken})});
+  return ui::named(framed, "desk-statusbar");
+}
+
+}  // namespace veltaro

@@ -1,0 +1,245 @@
+#include "app/desktop/shell/widgets/desk_command_palette.h"
+
+#include <gtkmm/adjustment.h>
+#include <gtkmm/box.h>
+#include <gtkmm/entry.h>
+#include <gtkmm/scrolledwindow.h>
+
+#include "app/core/ui/builders.h"
+#include "app/desktop/theme/desk_format.h"
+#include "app/desktop/theme/desk_palette.h"
+#include "app/desktop/theme/desk_text.h"
+#include "app/desktop/widgets/desk_hover.h"
+#include "app/features/stock/notifiers/stock_notifier.h"
+
+namespace veltaro {
+
+namespace {
+
+constexpr int kPanelWidth = 620;
+constexpr int kListMaxHeight = 440;
+
+std::vector<StockModel> stocksOf(ProviderContainer& container) {
+  const auto& state = container.read(stockProvider);
+  if (const auto* data = state.data(); data != nullptr && *data) return **data;
+  return {};
+}
+
+Gtk::Widget* leading(const DeskPalette& p, const DeskPaletteRow& row, bool selected) {
+  const Color tile = p.isDark ? Color::argb(0x14FFFFFF) : Color::argb(0x0D0F172A);
+  if (row.stock) {
+    const std::string letters = row.stock->symbol.substr(0, 2);
+    return ui::box(ui::sized(ui::center(ui::text(letters, DeskText::caption(p).weight(700).color(
+                                                              DeskPalette::brandGreen))),
+                             28, 28),
+                   BoxStyle{.color = DeskPalette::brandGreen.withOpacityFactor(0.16), .radius = 7});
+  }
+  const Color iconColor = selected ? DeskPalette::brandGreen : p.textSecondary;
+  return ui::box(ui::sized(ui::center(ui::icon("arrow-right", 14, iconColor)), 28, 28),
+                 BoxStyle{.color = tile, .radius = 7});
+}
+
+}  // namespace
+
+DeskCommandPalette::DeskCommandPalette(ProviderContainer& container, std::function<void()> onClose,
+                                       std::function<void(DeskPaletteChoice)> onChoose)
+    : container_(container), onClose_(std::move(onClose)), onChoose_(std::move(onChoose)) {
+  const DeskPalette& p = DeskPalette::of();
+  set_name("desk-palette");
+  set_visible_window(true);
+  add_events(Gdk::BUTTON_PRESS_MASK);
+  ui::styled(this, BoxStyle{.color = Color{0x000000, p.isDark ? 0.55 : 0.28}});
+
+  field_ = Gtk::make_managed<Gtk::Entry>();
+  field_->set_name("desk-palette-field");
+  field_->set_placeholder_text("Search");
+  field_->set_has_frame(false);
+  field_->set_hexpand(true);
+  ui::styled(field_, DeskText::body(p).size(15));
+  field_->signal_changed().connect([this] {
+    query_ = field_->get_text();
+    selected_ = 0;
+    rebuildRows();
+    if (scroller_ != nullptr) scroller_->get_vadjustment()->set_value(0);
+  });
+  field_->signal_activate().connect([this] { choose(); });
+  field_->signal_key_press_event().connect([this](GdkEventKey* e) { return onKey(e); }, false);
+
+  list_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+  scroller_ = Gtk::make_managed<Gtk::ScrolledWindow>();
+  scroller_->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+  scroller_->set_propagate_natural_height(true);
+  scroller_->set_max_content_height(kListMaxHeight);
+  scroller_->add(*list_);
+
+  const Color panelFill = p.isDark ? Color::hex(0x1C2738) : Color::hex(0xFFFFFF);
+  const Color hairline = p.isDark ? Color::argb(0x14FFFFFF) : Color::argb(0x140F172A);
+  Gtk::Widget* search =
+      ui::padding(ui::row({ui::icon("search", 18, p.textMuted), ui::gap(12), field_}),
+                  Insets::only(6, 12, 6, 16));
+  Gtk::Widget* column =
+      ui::column({search, ui::divider({.thickness = 1, .color = hairline}), scroller_, ui::gap(8)});
+  panel_ = ui::box(
+      column, BoxStyle{.color = panelFill,
+                       .radius = 16,
+                       .border = Border{1, p.border},
+                       .shadows = {Shadow{Color{0x000000, p.isDark ? 0.5 : 0.18}, 0, 20, 48, 0}}});
+  panel_->set_name("desk-palette-panel");
+  panel_->set_size_request(kPanelWidth, -1);
+  panel_->set_halign(Gtk::ALIGN_CENTER);
+  panel_->set_valign(Gtk::ALIGN_START);
+  panel_->set_margin_top(96);
+  panel_->signal_key_press_event().connect([this](GdkEventKey* e) { return onKey(e); }, false);
+  add(*panel_);
+  show_all();
+
+  stocks_ = container_.listen(stockProvider, [this](const auto&) { rebuildRows(); });
+  rebuildRows();
+}
+
+DeskCommandPalette::~DeskCommandPalette() = default;
+
+void DeskCommandPalette::focusField() {
+  field_->grab_focus();
+}
+
+bool DeskCommandPalette::on_button_press_event(GdkEventButton* event) {
+  // A press outside the panel closes the palette without a choice.
+  int x = 0;
+  int y = 0;
+  if (panel_ != nullptr && translate_coordinates(*panel_, static_cast<int>(event->x),
+                                                 static_cast<int>(event->y), x, y)) {
+    auto a = panel_->get_allocation();
+    if (x >= 0 && y >= 0 && x < a.get_width() && y < a.get_height()) return false;
+  }
+  if (onClose_) onClose_();
+  return true;
+}
+
+void DeskCommandPalette::rebuildRows() {
+  DeskToolSearch tools;
+  try {
+    tools = container_.read(deskToolSearchProvider);
+  } catch (...) {
+    tools = {};
+  }
+  rows_ = deskPaletteRows(query_, stocksOf(container_), tools);
+  selected_ = deskPaletteClamp(selected_, static_cast<int>(rows_.size()));
+  renderRows();
+}
+
+void DeskCommandPalette::renderRows() {
+  const DeskPalette& p = DeskPalette::of();
+  for (Gtk::Widget* w : list_->get_children()) list_->remove(*w);
+  rowWidgets_.clear();
+  if (rows_.empty()) {
+    auto* none =
+        ui::padding(ui::center(ui::text("No results", DeskText::bodyMuted(p))), Insets::all(28));
+    list_->pack_start(*none, Gtk::PACK_SHRINK);
+    return;
+  }
+  std::string section;
+  for (std::size_t i = 0; i < rows_.size(); ++i) {
+    const auto& row = rows_[i];
+    if (i == 0 || row.section != section) {
+      section = row.section;
+      auto* header =
+          ui::sized(ui::padding(ui::text(section, DeskText::base(600, p.textMuted, 11.5, 1.2)),
+                                Insets::only(12, 14, 4, 14)),
+                    -1, 30);
+      list_->pack_start(*header, Gtk::PACK_SHRINK);
+    }
+    const bool selected = static_cast<int>(i) == selected_;
+    ui::Children lines{ui::text(row.title, DeskText::title(p), {.maxLines = 1})};
+    if (row.subtitle && !row.subtitle->empty()) {
+      lines.push_back(ui::text(*row.subtitle, DeskText::caption(p), {.maxLines = 1}));
+    }
+    ui::Children parts{leading(p, row, selected), ui::gap(12), ui::expanded(ui::column(lines))};
+    if (row.stock) {
+      parts.push_back(ui::text(DeskFormat::price(row.stock->ltp), DeskText::number(p)));
+      parts.push_back(ui::gap(10));
+      const double pct = row.stock->changePercent;
+      auto* pill = ui::box(
+          ui::text(DeskFormat::percent(pct), DeskText::numberSmall(p, p.change(pct)).weight(600)),
+          BoxStyle{.color = p.changeSoft(pct), .radius = 6, .padding = Insets::symmetric(6, 2)});
+      parts.push_back(ui::sized(ui::align(pill, ui::Alignment::centerRight), 74, -1));
+    } else if (row.hint) {
+      parts.push_back(ui::text(*row.hint, DeskText::caption(p)));
+    }
+    if (selected) {
+      parts.push_back(ui::gap(10));
+      parts.push_back(ui::icon("corner-down-left", 13, p.textMuted));
+    }
+    const int index = static_cast<int>(i);
+    auto* hover = deskHover(
+        ui::sized(ui::row(parts), -1, kDeskPaletteRowHeight),
+        {.onTap =
+             [this, index] {
+               if (index < static_cast<int>(rows_.size()) && onChoose_) {
+                 onChoose_(rows_[index].choice);
+               }
+             },
+         .borderRadius = 8,
+         .padding = Insets::symmetric(10, 0),
+         .selected = selected,
+         .selectedColor = DeskPalette::brandGreen.withOpacityFactor(p.isDark ? 0.22 : 0.14),
+         .name = "palette-row-" + std::to_string(i)});
+    hover->set_can_focus(false);
+    hover->add_events(Gdk::ENTER_NOTIFY_MASK);
+    hover->signal_enter_notify_event().connect(
+        [this, index](GdkEventCrossing*) {
+          if (selected_ != index) {
+            selected_ = index;
+            Glib::signal_idle().connect_once([this] { renderRows(); });
+          }
+          return false;
+        },
+        false);
+    auto* outer = ui::padding(hover, Insets::symmetric(6, 0));
+    list_->pack_start(*outer, Gtk::PACK_SHRINK);
+    rowWidgets_.push_back(hover);
+  }
+  list_->show_all();
+}
+
+void DeskCommandPalette::move(int delta) {
+  if (rows_.empty()) return;
+  selected_ = deskPaletteMove(selected_, delta, static_cast<int>(rows_.size()));
+  renderRows();
+  ensureVisible();
+}
+
+void DeskCommandPalette::ensureVisible() {
+  auto adj = scroller_->get_vadjustment();
+  if (!adj) return;
+  const double max = adj->get_upper() - adj->get_page_size();
+  if (auto to = deskPaletteScrollFor(selected_, adj->get_value(), adj->get_page_size(), max)) {
+    adj->set_value(*to);
+  }
+}
+
+void DeskCommandPalette::choose() {
+  if (rows_.empty() || !onChoose_) return;
+  const int index = deskPaletteClamp(selected_, static_cast<int>(rows_.size()));
+  onChoose_(rows_[index].choice);
+}
+
+bool DeskCommandPalette::onKey(GdkEventKey* event) {
+  const auto mods = event->state & (GDK_CONTROL_MASK | GDK_MOD1_MASK | GDK_SHIFT_MASK);
+  if (mods != 0) return false;
+  switch (event->keyval) {
+    case GDK_KEY_Down:
+      move(+1);
+      return true;
+    case GDK_KEY_Up:
+      move(-1);
+      return true;
+    case GDK_KEY_Escape:
+      if (onClose_) onClose_();
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace veltaro

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <gtkmm/eventbox.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/core/state/provider.h"
+#include "app/desktop/shell/desk_command_palette_rows.h"
+
+namespace Gtk {
+class Box;
+class Entry;
+class ScrolledWindow;
+}  // namespace Gtk
+
+namespace veltaro {
+
+// The desktop's keyboard launcher: a search field over the window that finds stocks, places,
+// tools and two actions. It only reports the choice; the shell closes it and carries it out.
+class DeskCommandPalette : public Gtk::EventBox {
+ public:
+  DeskCommandPalette(ProviderContainer& container, std::function<void()> onClose,
+                     std::function<void(DeskPaletteChoice)> onChoose);
+  ~DeskCommandPalette() override;
+
+  int selected() const { return selected_; }
+  const std::vector<DeskPaletteRow>& rows() const { return rows_; }
+  Gtk::Entry& field() { return *field_; }
+  // Gives the search field the keyboard focus.
+  void focusField();
+
+ protected:
+  bool on_button_press_event(GdkEventButton* event) override;
+
+ private:
+  void rebuildRows();
+  void renderRows();
+  void move(int delta);
+  void choose();
+  void ensureVisible();
+  bool onKey(GdkEventKey* event);
+
+  ProviderContainer& container_;
+  std::function<void()> onClose_;
+  std::function<void(DeskPaletteChoice)> onChoose_;
+  Gtk::Widget* panel_ = nullptr;
+  Gtk::Entry* field_ = nullptr;
+  Gtk::ScrolledWindow* scroller_ = nullptr;
+  Gtk::Box* list_ = nullptr;
+  std::vector<Gtk::Widget*> rowWidgets_;
+  std::vector<DeskPaletteRow> rows_;
+  std::string query_;
+  int selected_ = 0;
+  ProviderSubscription stocks_;
+};
+
+}  // namespace veltaro

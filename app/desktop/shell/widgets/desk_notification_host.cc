@@ -1,0 +1,242 @@
+#include "app/desktop/shell/widgets/desk_notification_host.h"
+
+#include <glibmm/main.h>
+#include <gtkmm/box.h>
+#include <gtkmm/revealer.h>
+
+#include <algorithm>
+
+#include "app/core/ui/builders.h"
+#include "app/desktop/shell/desk_notifications_controller.h"
+#include "app/desktop/theme/desk_palette.h"
+#include "app/desktop/theme/desk_text.h"
+#include "app/desktop/widgets/desk_hover.h"
+
+namespace veltaro {
+
+struct DeskNotificationHost::Banner {
+  AppNotification notification;
+  Gtk::Revealer* revealer = nullptr;
+  Gtk::Widget* close = nullptr;
+  sigc::connection timer;
+  bool hovered = false;
+  bool dismissing = false;
+};
+
+namespace {
+
+std::chrono::system_clock::time_point timeOf(const DateTime& t) {
+  return std::chrono::system_clock::time_point(std::chrono::microseconds(t.microsecondsSinceEpoch));
+}
+
+}  // namespace
+
+DeskNotificationHost::DeskNotificationHost(ProviderContainer& container, Gtk::Widget& child)
+    : container_(container) {
+  set_name("desk-notification-host");
+  add(child);
+  column_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+  column_->set_name("desk-banners");
+  column_->set_halign(Gtk::ALIGN_END);
+  column_->set_valign(Gtk::ALIGN_START);
+  column_->set_margin_top(4);
+  column_->set_margin_end(6);
+  column_->set_size_request(376, -1);
+  add_overlay(*column_);
+  set_overlay_pass_through(*column_, true);
+  column_->show();
+
+  controller_ = &container_.notifier(deskNotificationsProvider);
+  auto token = alive_.token();
+  arrivals_ = controller_->arrivals().listen([this, token](const auto& list) {
+    if (token.alive()) onArrivals(list);
+  });
+  controller_->attach();
+  syncPage();
+}
+
+DeskNotificationHost::~DeskNotificationHost() {
+  alive_.end();
+  arrivals_.cancel();
+  try {
+    if (controller_ != nullptr && controller_->mounted()) controller_->detach();
+  } catch (...) {
+    // The provider scope is already gone.
+  }
+  for (auto& b : banners_) b->timer.disconnect();
+}
+
+std::size_t DeskNotificationHost::liveBannerCount() const {
+  return std::count_if(banners_.begin(), banners_.end(), [](auto& b) { return !b->dismissing; });
+}
+
+void DeskNotificationHost::setOnNotificationsPage(bool value) {
+  if (value == onNotificationsPage_) return;
+  onNotificationsPage_ = value;
+  syncPage();
+}
+
+void DeskNotificationHost::onForeground() {
+  if (controller_ != nullptr && controller_->mounted()) controller_->pollNow();
+}
+
+void DeskNotificationHost::syncPage() {
+  if (onNotificationsPage_) {
+    auto copy = banners_;
+    for (auto& b : copy) dismiss(b);
+  }
+  auto token = alive_.token();
+  Glib::signal_idle().connect_once([this, token] {
+    if (!token.alive() || controller_ == nullptr || !controller_->mounted()) return;
+    controller_->setOnNotificationsPage(onNotificationsPage_);
+  });
+}
+
+void DeskNotificationHost::onArrivals(const std::vector<AppNotification>& list) {
+  if (onNotificationsPage_ || list.empty()) return;
+  // System notifications are not raised on this platform.
+  const auto& settings = container_.read(deskNotificationSettingsProvider);
+  if (!settings.banners) return;
+  const std::size_t n = std::min<std::size_t>(3, list.size());
+  for (std::size_t i = n; i-- > 0;) add(list[i]);
+  int live = 0;
+  auto copy = banners_;
+  for (auto& b : copy) {
+    if (b->dismissing) continue;
+    if (++live > 3) dismiss(b);
+  }
+}
+
+void DeskNotificationHost::add(const AppNotification& notification) {
+  for (const auto& b : banners_) {
+    if (!b->dismissing && b->notification.id == notification.id) return;
+  }
+  const DeskPalette& p = DeskPalette::of();
+  auto banner = std::make_shared<Banner>();
+  banner->notification = notification;
+
+  const auto now = std::chrono::system_clock::now();
+  auto* title = ui::text(deskBannerPlain(notification.title), DeskText::title(p).weight(600),
+                         {.maxLines = 1});
+  auto* time = ui::text(deskBannerTime(timeOf(notification.createdAt), now),
+                        DeskText::caption(p).color(p.textMuted));
+  auto* body = ui::text(deskBannerPlain(notification.body),
+                        DeskText::body(p).size(12.5).color(p.textSecondary), {.maxLines = 1});
+  auto* logo = ui::box(
+      ui::sized(ui::center(ui::text("V", DeskText::h2(p).color(Color::hex(0xFFFFFF)))), 36, 36),
+      BoxStyle{.color = DeskPalette::brandGreen, .radius = 9});
+  Gtk::Widget* content =
+      ui::row({logo, ui::gap(11),
+               ui::expanded(ui::column(
+                   {ui::row({ui::expanded(title), ui::gap(10), time}), ui::gap(2), body}))});
+  const Color fill = p.isDark ? Color::hex(0x1C2738) : Color::hex(0xFFFFFF);
+  Gtk::Widget* card =
+      ui::box(content, BoxStyle{.color = fill,
+                                .radius = 18,
+                                .padding = Insets::only(12, 14, 12, 12),
+                                .border = Border{1, p.isDark ? Color{0xFFFFFF, 0.12} : p.border},
+                                .shadows = {Shadow{Color{0, p.isDark ? 0.45 : 0.13}, 0, 8, 24, 0},
+                                            Shadow{Color{0, p.isDark ? 0.30 : 0.05}, 0, 1, 2, 0}}});
+  std::weak_ptr<Banner> weak = banner;
+  auto* hover = deskHover(card, {.onTap =
+                                     [this, weak] {
+                                       if (auto b = weak.lock()) open(b);
+                                     },
+                                 .borderRadius = 18,
+                                 .name = "desk-banner"});
+  hover->add_events(Gdk::ENTER_NOTIFY_MASK | Gdk::LEAVE_NOTIFY_MASK);
+  hover->signal_enter_notify_event().connect(
+      [this, weak](GdkEventCrossing*) {
+        if (auto b = weak.lock()) this->hover(b, true);
+        return false;
+      },
+      false);
+  hover->signal_leave_notify_event().connect(
+      [this, weak](GdkEventCrossing* e) {
+        if (e->detail == GDK_NOTIFY_INFERIOR) return false;
+        if (auto b = weak.lock()) this->hover(b, false);
+        return false;
+      },
+      false);
+  auto* closeButton =
+      deskHover(ui::box(ui::sized(ui::center(ui::icon("x", 11, p.textSecondary)), 20, 20),
+                        BoxStyle{.color = fill, .radius = 10, .border = Border{1, p.borderStrong}}),
+                {.onTap =
+                     [this, weak] {
+                       if (auto b = weak.lock()) dismiss(b);
+                     },
+                 .borderRadius = 10,
+                 .tooltip = "",
+                 .name = "desk-banner-close"});
+  closeButton->set_halign(Gtk::ALIGN_START);
+  closeButton->set_valign(Gtk::ALIGN_START);
+  closeButton->set_margin_start(3);
+  closeButton->set_margin_top(1);
+  closeButton->set_no_show_all(true);
+  closeButton->hide();
+  banner->close = closeButton;
+
+  auto* layered = Gtk::make_managed<Gtk::Overlay>();
+  layered->add(*ui::padding(hover, Insets::only(8, 10, 2, 10)));
+  layered->add_overlay(*closeButton);
+  layered->show();
+
+  auto* revealer = Gtk::make_managed<Gtk::Revealer>();
+  revealer->set_transition_type(Gtk::REVEALER_TRANSITION_TYPE_SLIDE_DOWN);
+  revealer->set_transition_duration(320);
+  revealer->add(*layered);
+  revealer->show();
+  banner->revealer = revealer;
+  column_->pack_start(*revealer, Gtk::PACK_SHRINK);
+  column_->reorder_child(*revealer, 0);
+  banners_.insert(banners_.begin(), banner);
+  revealer->set_reveal_child(true);
+  arm(banner, 6000);
+}
+
+void DeskNotificationHost::arm(const std::shared_ptr<Banner>& banner, int ms) {
+  banner->timer.disconnect();
+  std::weak_ptr<Banner> weak = banner;
+  banner->timer = Glib::signal_timeout().connect_once(
+      [this, weak] {
+        if (auto b = weak.lock()) dismiss(b);
+      },
+      ms);
+}
+
+void DeskNotificationHost::hover(const std::shared_ptr<Banner>& banner, bool hovering) {
+  if (banner->dismissing) return;
+  banner->hovered = hovering;
+  if (banner->close != nullptr) banner->close->set_visible(hovering);
+  if (hovering) {
+    banner->timer.disconnect();
+  } else {
+    arm(banner, 3000);
+  }
+}
+
+void DeskNotificationHost::dismiss(const std::shared_ptr<Banner>& banner) {
+  if (banner->dismissing) return;
+  banner->dismissing = true;
+  banner->timer.disconnect();
+  if (banner->revealer == nullptr) return;
+  banner->revealer->set_transition_duration(220);
+  banner->revealer->set_reveal_child(false);
+  auto token = alive_.token();
+  Glib::signal_timeout().connect_once(
+      [this, token, banner] {
+        if (!token.alive()) return;
+        banners_.erase(std::remove(banners_.begin(), banners_.end(), banner), banners_.end());
+        if (banner->revealer != nullptr) column_->remove(*banner->revealer);
+        banner->revealer = nullptr;
+      },
+      240);
+}
+
+void DeskNotificationHost::open(const std::shared_ptr<Banner>& banner) {
+  const AppNotification n = banner->notification;
+  dismiss(banner);
+  if (controller_ != nullptr && controller_->mounted()) controller_->open(n);
+}
+
+}  // namespace veltaro

@@ -1,0 +1,207 @@
+#include "app/desktop/shell/widgets/desk_sidebar.h"
+
+#include <gtkmm/box.h>
+#include <gtkmm/scrolledwindow.h>
+
+#include <cctype>
+#include <sstream>
+
+#include "app/core/ui/builders.h"
+#include "app/desktop/shell/desk_destination.h"
+#include "app/desktop/shell/desk_nav.h"
+#include "app/desktop/theme/desk_palette.h"
+#include "app/desktop/theme/desk_text.h"
+#include "app/desktop/widgets/desk_hover.h"
+
+namespace veltaro {
+
+namespace {
+
+constexpr int kExpandedWidth = 236;
+constexpr int kCollapsedWidth = 72;
+
+Color selectionFill(const DeskPalette& p) {
+  return p.isDark ? Color::argb(0x1FFFFFFF) : Color::argb(0x170F172A);
+}
+
+Gtk::Widget* groupLabel(const DeskPalette& p, const std::string& label, bool collapsed) {
+  if (collapsed) {
+    return ui::padding(ui::divider({.thickness = 1, .color = p.border}), Insets::all(10));
+  }
+  return ui::padding(ui::text(label, DeskText::overline(p).size(11.5).weight(600)),
+                     Insets::only(14, 10, 4, 10));
+}
+
+Gtk::Widget* navEntry(const DeskPalette& p, const std::string& iconName, const std::string& label,
+                      bool collapsed, bool active, std::function<void()> onTap,
+                      const std::string& name) {
+  const Color accent = DeskPalette::brandGreen;
+  Gtk::Widget* icon = ui::icon(iconName, 17, active ? accent : accent.withOpacityFactor(0.85));
+  Gtk::Widget* child;
+  if (collapsed) {
+    child = ui::sized(ui::center(icon), -1, 20);
+  } else {
+    auto style =
+        DeskText::body(p).weight(active ? 600 : 500).color(active ? p.text : p.textSecondary);
+    child = ui::row({ui::sized(ui::center(icon), 18, -1), ui::gap(10),
+                     ui::expanded(ui::text(label, style, {.maxLines = 1}))});
+  }
+  auto* hover = deskHover(
+      child, {.onTap = std::move(onTap),
+              .borderRadius = 7,
+              .padding = collapsed ? Insets::symmetric(0, 6.5) : Insets::symmetric(9, 6.5),
+              .selected = active,
+              .selectedColor = selectionFill(p),
+              .tooltip = collapsed ? label : std::string(),
+              .name = name});
+  return ui::padding(hover, Insets::only(0, 0, 1, 0));
+}
+
+Gtk::Widget* avatar(const std::string& name, int size) {
+  const Color accent = DeskPalette::brandGreen;
+  auto* initials =
+      ui::text(deskInitials(name),
+               DeskText::caption(DeskPalette::of()).size(11.4).weight(700).color(accent));
+  return ui::box(ui::sized(ui::center(initials), size, size),
+                 BoxStyle{.color = accent.withOpacityFactor(0.16), .radius = size / 2.0});
+}
+
+}  // namespace
+
+std::string deskInitials(const std::string& name) {
+  std::istringstream words(name);
+  std::string word;
+  std::string out;
+  while (out.size() < 2 && words >> word) {
+    out += static_cast<char>(std::toupper(static_cast<unsigned char>(word[0])));
+  }
+  return out.empty() ? "?" : out;
+}
+
+Gtk::Widget* buildDeskSidebar(ProviderContainer& container, const DeskSidebarProps& props) {
+  const DeskPalette& p = DeskPalette::of();
+  const bool collapsed = props.collapsed;
+  ui::Children list;
+
+  auto addDestination = [&](const DeskDestination& d, const std::string& label) {
+    const bool active = props.activeId == d.id;
+    list.push_back(navEntry(
+        p, d.iconName, label, collapsed, active, [&container, &d] { DeskNav::open(container, d); },
+        "rail-" + d.id));
+  };
+
+  // Market.
+  list.push_back(groupLabel(p, "Market", collapsed));
+  for (const auto& d : deskDestinations()) {
+    if (d.group == "Market") addDestination(d, d.label);
+  }
+  // The trading desk in place of "My trading": the four fixed desk tools, each a destination.
+  list.push_back(groupLabel(p, "Trading Desk", collapsed));
+  const std::pair<const char*, const char*> desk[] = {{"Portfolio", "portfolio"},
+                                                      {"Watchlist", "watchlist"},
+                                                      {"Trade Notes", "notes"},
+                                                      {"Stock Alerts", "alerts"}};
+  for (const auto& [title, id] : desk) {
+    if (const DeskDestination* d = deskDestinationById(id)) addDestination(*d, title);
+  }
+  // Tools.
+  list.push_back(groupLabel(p, "Tools", collapsed));
+  for (const auto& d : deskDestinations()) {
+    if (d.group == "Tools") addDestination(d, d.label);
+  }
+
+  auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
+  scroller->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_EXTERNAL);
+  scroller->add(*ui::padding(ui::column(list), Insets::only(4, 12, 12, 12)));
+  scroller->show_all();
+
+  // Brand row.
+  const Color accent = DeskPalette::brandGreen;
+  Gtk::Widget* logo = ui::box(
+      ui::sized(ui::center(ui::text("V", DeskText::h2(p).color(Color::hex(0xFFFFFF)))), 30, 30),
+      BoxStyle{.color = accent, .radius = 8});
+  Gtk::Widget* brand;
+  if (collapsed) {
+    brand = ui::center(deskHover(logo, {.onTap = props.onToggleCollapsed,
+                                        .borderRadius = 8,
+                                        .padding = Insets::all(5),
+                                        .tooltip = "Expand sidebar  (Ctrl/⌘ B)",
+                                        .name = "rail-toggle"}));
+  } else {
+    brand =
+        ui::padding(ui::row({logo, ui::gap(10),
+                             ui::expanded(ui::text("Veltaro", DeskText::h2(p).size(16).weight(700),
+                                                   {.maxLines = 1})),
+                             deskHover(ui::icon("panel-left-close", 16, p.textSecondary),
+                                       {.onTap = props.onToggleCollapsed,
+                                        .borderRadius = 8,
+                                        .padding = Insets::all(7),
+                                        .tooltip = "Collapse sidebar  (Ctrl/⌘ B)",
+                                        .name = "rail-toggle"})}),
+                    Insets::only(0, 10, 0, 18));
+  }
+  brand = ui::sized(brand, -1, 52);
+
+  // Footer.
+  const bool settingsActive = props.activeId == std::string("settings");
+  const bool profileActive = props.activeId == std::string("profile");
+  const std::string name = props.userName.empty() ? "Your account" : props.userName;
+  Gtk::Widget* footer;
+  if (collapsed) {
+    footer = ui::padding(
+        ui::column({ui::center(deskHover(ui::icon("settings", 17, accent.withOpacityFactor(0.85)),
+                                         {.onTap = props.onOpenSettings,
+                                          .borderRadius = 8,
+                                          .padding = Insets::all(9.5),
+                                          .selected = settingsActive,
+                                          .selectedColor = selectionFill(p),
+                                          .tooltip = "Settings",
+                                          .name = "rail-settings"})),
+                    ui::gap(6),
+                    ui::center(deskHover(avatar(name, 30), {.onTap = props.onOpenProfile,
+                                                            .borderRadius = 999,
+                                                            .padding = Insets::all(3),
+                                                            .selected = profileActive,
+                                                            .selectedColor = selectionFill(p),
+                                                            .tooltip = name,
+                                                            .name = "rail-profile"}))}),
+        Insets::symmetric(0, 10));
+  } else {
+    auto settingsStyle = DeskText::body(p)
+                             .weight(settingsActive ? 600 : 500)
+                             .color(settingsActive ? p.text : p.textSecondary);
+    Gtk::Widget* settings = deskHover(
+        ui::row({ui::sized(ui::center(ui::icon("settings", 17, accent.withOpacityFactor(0.85))), 18,
+                           -1),
+                 ui::gap(10), ui::expanded(ui::text("Settings", settingsStyle))}),
+        {.onTap = props.onOpenSettings,
+         .borderRadius = 7,
+         .padding = Insets::symmetric(9, 6.5),
+         .selected = settingsActive,
+         .selectedColor = selectionFill(p),
+         .name = "rail-settings"});
+    ui::Children who{ui::text(name, DeskText::title(p).size(13), {.maxLines = 1})};
+    if (!props.userEmail.empty()) {
+      who.push_back(ui::gap(2));
+      who.push_back(ui::text(props.userEmail, DeskText::caption(p), {.maxLines = 1}));
+    }
+    Gtk::Widget* account =
+        deskHover(ui::row({avatar(name, 30), ui::gap(10), ui::expanded(ui::column(who))}),
+                  {.onTap = props.onOpenProfile,
+                   .borderRadius = 9,
+                   .padding = Insets::all(7),
+                   .selected = profileActive,
+                   .selectedColor = selectionFill(p),
+                   .name = "rail-profile"});
+    footer = ui::padding(ui::column({settings, ui::gap(6), account}), Insets::only(10, 12, 12, 12));
+  }
+
+  Gtk::Widget* rail = ui::column({brand, ui::expanded(scroller), footer});
+  rail = ui::box(rail, BoxStyle{.color = p.sunken});
+  rail = ui::row(
+      {ui::expanded(rail), ui::divider({.thickness = 1, .color = p.border, .vertical = true})});
+  rail->set_size_request(collapsed ? kCollapsedWidth : kExpandedWidth, -1);
+  return ui::named(rail, "desk-sidebar");
+}
+
+}  // namespace veltaro

@@ -1,0 +1,464 @@
+#include "app/desktop/shell/widgets/desktop_shell_host.h"
+
+#include <gdk/gdkkeysyms.h>
+#include <glibmm/main.h>
+#include <gtkmm/box.h>
+#include <gtkmm/eventbox.h>
+#include <gtkmm/window.h>
+
+#include <type_traits>
+
+#include "app/core/notifiers/theme_notifier.h"
+#include "app/core/router/app_routes.h"
+#include "app/core/router/router.h"
+#include "app/core/ui/builders.h"
+#include "app/core/ui/consumer.h"
+#include "app/core/ui/page_host.h"
+#include "app/desktop/desktop_layout/desktop_layout.h"
+#include "app/desktop/shell/desk_modal_observer.h"
+#include "app/desktop/shell/desk_nav.h"
+#include "app/desktop/shell/desk_shortcuts.h"
+#include "app/desktop/shell/desk_tray_host.h"
+#include "app/desktop/shell/desk_window_chrome.h"
+#include "app/desktop/shell/widgets/desk_bars.h"
+#include "app/desktop/shell/widgets/desk_command_palette.h"
+#include "app/desktop/shell/widgets/desk_notification_host.h"
+#include "app/desktop/shell/widgets/desk_sidebar.h"
+#include "app/desktop/theme/desk_palette.h"
+#include "app/desktop/theme/desk_text.h"
+#include "app/desktop/widgets/desk_refresh_target.h"
+
+namespace veltaro {
+
+namespace {
+
+// The logical key of a press: a lower-case character, or "left" for the left arrow.
+std::string logicalKey(guint keyval) {
+  if (keyval == GDK_KEY_Left || keyval == GDK_KEY_KP_Left) return "left";
+  const guint32 c = gdk_keyval_to_unicode(gdk_keyval_to_lower(keyval));
+  if (c > 0x20 && c < 0x7F) return std::string(1, static_cast<char>(c));
+  return {};
+}
+
+template <class... Fs>
+struct Overloaded : Fs... {
+  using Fs::operator()...;
+};
+template <class... Fs>
+Overloaded(Fs...) -> Overloaded<Fs...>;
+
+}  // namespace
+
+DesktopShellHost::DesktopShellHost(ProviderContainer& container, ui::PageHost& pages)
+    : container_(container), pages_(pages) {
+  set_name("desk-shell");
+  ui::BuildContext root(&container_, &pages_, nullptr, nullptr);
+
+  rail_ = ui::consumer(root, [this](ui::BuildContext& ctx) -> Gtk::Widget* {
+    ctx.watch(themeProvider);
+    ctx.watch(deskSidebarCollapsedProvider);
+    const auto section = ctx.watch(deskServicesSectionProvider);
+    DeskSidebarProps props;
+    props.collapsed = collapsed();
+    props.activeId = DeskNav::activeId(stack(), section);
+    props.onToggleCollapsed = [this] { toggleSidebar(); };
+    props.onOpenSettings = [] { DeskNav::openSection("/settings"); };
+    props.onOpenProfile = [] { DeskNav::openSection("/profile"); };
+    return buildDeskSidebar(container_, props);
+  });
+  bar_ = ui::consumer(root, [this](ui::BuildContext& ctx) -> Gtk::Widget* {
+    ctx.watch(themeProvider);
+    const auto section = ctx.watch(deskServicesSectionProvider);
+    const auto paths = stack();
+    DeskTopBarProps props;
+    props.canGoBack = paths.size() > 1;
+    props.label = deskSectionLabel(paths, DeskNav::activeId(paths, section));
+    props.onBack = [] { DeskNav::back(); };
+    props.onSearch = [this] { openPalette(); };
+    props.onNotifications = [] { DeskNav::openSection("/notifications"); };
+    return buildDeskTopBar(ctx, props);
+  });
+  status_ = ui::consumer(root, [this](ui::BuildContext& ctx) -> Gtk::Widget* {
+    ctx.watch(themeProvider);
+    return buildDeskStatusBar(ctx, width_);
+  });
+
+  railSlot_ = dimmed(rail_, dimmers_);
+  barSlot_ = dimmed(bar_, dimmers_);
+  statusSlot_ = dimmed(status_, dimmers_);
+  notifications_ = Gtk::make_managed<DeskNotificationHost>(container_, pages_);
+  notifications_->set_hexpand(true);
+  notifications_->set_vexpand(true);
+
+  auto* right = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+  right->pack_start(*barSlot_, Gtk::PACK_SHRINK);
+  right->pack_start(*notifications_, Gtk::PACK_EXPAND_WIDGET);
+  auto* top = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL);
+  top->pack_start(*railSlot_, Gtk::PACK_SHRINK);
+  top->pack_start(*right, Gtk::PACK_EXPAND_WIDGET);
+  frame_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+  frame_->pack_start(*top, Gtk::PACK_EXPAND_WIDGET);
+  frame_->pack_start(*statusSlot_, Gtk::PACK_SHRINK);
+  add(*frame_);
+  frame_->show_all();
+  for (Gtk::Widget* slot : {railSlot_, barSlot_, statusSlot_}) {
+    slot->set_no_show_all(true);
+    slot->hide();
+  }
+  for (auto* d : dimmers_) d->hide();
+
+  // The start-up splash covers everything until the hold ends.
+  const bool dark = ThemeNotifier::isEffectivelyDark(ThemeMode::system);
+  splash_ = Gtk::make_managed<Gtk::EventBox>();
+  splash_->set_name("desk-splash");
+  ui::styled(splash_, BoxStyle{.color = dark ? Color::hex(0x030712) : Color::hex(0xFFFFFF)});
+  splash_->add(*ui::center(ui::sized(
+      ui::center(ui::text(
+          "Veltaro", DeskText::h1(DeskPalette::of(dark)).size(40).color(DeskPalette::brandGreen))),
+      390, 390)));
+  add_overlay(*splash_);
+  splash_->show_all();
+
+  // Frames phone-only pages in the centred column.
+  pages_.setPageFrame([this](Gtk::Widget* content, bool desktopLayout,
+                             std::size_t index) -> Gtk::Widget* {
+    const auto paths = stack();
+    if (paths.empty()) return content;
+    const std::string& path = paths[std::min(index, paths.size() - 1)];
+    const auto width = deskRouteFrameWidth(path, desktopLayout);
+    if (!width) return content;
+    const DeskPalette& p = DeskPalette::of();
+    auto* column = ui::row({ui::divider({.thickness = 1, .color = p.border, .vertical = true}),
+                            ui::expanded(content),
+                            ui::divider({.thickness = 1, .color = p.border, .vertical = true})});
+    column->set_size_request(std::min(*width, std::max(width_, 1)), -1);
+    column->set_halign(Gtk::ALIGN_CENTER);
+    column->set_hexpand(false);
+    auto* framed = ui::box(column, BoxStyle{.color = p.canvas});
+    return ui::named(framed, "desk-route-frame");
+  });
+
+  // Listeners: navigation, the home's mount flag, open dialogs.
+  routerListener_ = DeskNav::target().addListener([this] { onChanged(); });
+  homeListener_ = deskHomeMounted().addListener([this] { onChanged(); });
+  modalListener_ = deskModalObserver().modal().addListener([this] {
+    applyModal();
+    onChanged();
+  });
+  pages_.overlay().setModalListener([this](const ui::OverlayLayer::ModalChange& change) {
+    const bool dark = DeskPalette::of().isDark;
+    DeskObservedRoute route{reinterpret_cast<std::uintptr_t>(change.id), true,
+                            change.clearBarrier ? 0u : (dark ? 0x99000000u : 0x73000000u),
+                            change.dismissible};
+    if (change.opened) {
+      deskModalObserver().didPush(route);
+    } else if (change.removed) {
+      deskModalObserver().didRemove(route);
+    } else {
+      deskModalObserver().didPop(route);
+    }
+  });
+  DeskWindowChrome::listen([this] { openSettings(); });
+  tray_ = std::make_unique<DeskTrayHost>(container_);
+  refresh();
+}
+
+DesktopShellHost::~DesktopShellHost() {
+  alive_.end();
+  holdTimer_.disconnect();
+  keyPress_.disconnect();
+  keyRelease_.disconnect();
+  buttonPress_.disconnect();
+  windowState_.disconnect();
+  DeskWindowChrome::listen(nullptr);
+  pages_.overlay().setModalListener(nullptr);
+  pages_.setPageFrame(nullptr);
+  deskModalObserver().clear();
+  deskModalObserver().modal().removeListener(modalListener_);
+  deskHomeMounted().removeListener(homeListener_);
+  try {
+    DeskNav::target().removeListener(routerListener_);
+  } catch (...) {
+  }
+}
+
+std::vector<std::string> DesktopShellHost::stack() const {
+  return DeskNav::stackPaths();
+}
+
+bool DesktopShellHost::collapsed() const {
+  return deskSidebarCollapsed(container_.read(deskSidebarCollapsedProvider), width_);
+}
+
+Gtk::Widget* DesktopShellHost::dimmed(Gtk::Widget* child, std::vector<Gtk::EventBox*>& dimmers) {
+  auto* slot = Gtk::make_managed<Gtk::Overlay>();
+  slot->add(*child);
+  auto* dimmer = Gtk::make_managed<Gtk::EventBox>();
+  dimmer->set_name("desk-dimmer");
+  dimmer->set_visible_window(true);
+  dimmer->add_events(Gdk::BUTTON_PRESS_MASK);
+  dimmer->signal_button_press_event().connect([this](GdkEventButton*) {
+    const auto& modal = deskModalObserver().modal().value();
+    if (modal && modal->dismissible && pages_.overlay().hasModal()) {
+      auto top = pages_.overlay().topModal();
+      Glib::signal_idle().connect_once([top] { top.close(); });
+    }
+    return true;
+  });
+  slot->add_overlay(*dimmer);
+  dimmer->set_no_show_all(true);
+  dimmers.push_back(dimmer);
+  return slot;
+}
+
+void DesktopShellHost::applyModal() {
+  const auto& modal = deskModalObserver().modal().value();
+  for (auto* d : dimmers_) {
+    if (modal) {
+      const std::uint32_t argb = modal->barrierColor;
+      ui::styled(d, BoxStyle{.color = Color{argb & 0xFFFFFFu, ((argb >> 24) & 0xFF) / 255.0}});
+      d->show();
+    } else {
+      d->hide();
+    }
+  }
+}
+
+void DesktopShellHost::onChanged() {
+  if (refreshQueued_) return;
+  refreshQueued_ = true;
+  auto token = alive_.token();
+  Glib::signal_idle().connect_once(
+      [this, token] {
+        if (!token.alive()) return;
+        refreshQueued_ = false;
+        refresh();
+      },
+      G_PRIORITY_HIGH_IDLE);
+}
+
+void DesktopShellHost::refresh() {
+  const auto paths = stack();
+  const bool layout = DesktopLayout::isActiveFor(width_);
+  const bool chrome = layout && DeskNav::showsChrome(paths);
+  if (!chrome && palette_ != nullptr) closePalette();
+  chromeShown_ = chrome;
+  for (Gtk::Widget* slot : {railSlot_, barSlot_, statusSlot_}) slot->set_visible(chrome);
+  if (chrome) {
+    rail_->markDirty();
+    bar_->markDirty();
+    status_->markDirty();
+  }
+  notifications_->setOnNotificationsPage(!paths.empty() && paths.back() == "/notifications");
+
+  const auto answer =
+      splashHold_.evaluate(paths, deskHomeMounted().value(), DeskSplashHold::Clock::now());
+  if (answer.recheckAfter) {
+    auto token = alive_.token();
+    holdTimer_ = Glib::signal_timeout().connect_once(
+        [this, token] {
+          if (token.alive()) refresh();
+        },
+        static_cast<unsigned>(answer.recheckAfter->count() / 1000 + 1));
+  }
+  if (!answer.hold) {
+    if (splashHold_.visible() && !splashHold_.fading()) fadeSplash();
+    if (!nativeSplashHidden_) {
+      nativeSplashHidden_ = true;
+      DeskWindowChrome::hideSplash();
+    }
+  }
+}
+
+void DesktopShellHost::fadeSplash() {
+  splashHold_.startFade();
+  if (splash_ == nullptr) return;
+  set_overlay_pass_through(*splash_, true);
+  auto token = alive_.token();
+  auto started =
+      std::make_shared<std::chrono::steady_clock::time_point>(std::chrono::steady_clock::now());
+  Glib::signal_timeout().connect(
+      [this, token, started] {
+        if (!token.alive() || splash_ == nullptr) return false;
+        const double t =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - *started)
+                .count() /
+            250.0;
+        if (t >= 1) {
+          splashHold_.finishFade();
+          remove(*splash_);
+          splash_ = nullptr;
+          return false;
+        }
+        const double eased = 1 - (1 - t) * (1 - t);
+        splash_->set_opacity(1 - eased);
+        return true;
+      },
+      16);
+}
+
+void DesktopShellHost::on_size_allocate(Gtk::Allocation& allocation) {
+  Gtk::Overlay::on_size_allocate(allocation);
+  if (allocation.get_width() != width_) {
+    width_ = allocation.get_width();
+    onChanged();
+  }
+}
+
+void DesktopShellHost::on_hierarchy_changed(Gtk::Widget* previousToplevel) {
+  Gtk::Overlay::on_hierarchy_changed(previousToplevel);
+  attachWindow();
+}
+
+void DesktopShellHost::attachWindow() {
+  auto* window = dynamic_cast<Gtk::Window*>(get_toplevel());
+  if (window == window_) return;
+  keyPress_.disconnect();
+  keyRelease_.disconnect();
+  buttonPress_.disconnect();
+  windowState_.disconnect();
+  window_ = window;
+  if (window_ == nullptr) return;
+  keyPress_ = window_->signal_key_press_event().connect(
+      [this](GdkEventKey* e) { return handleKey(e); }, false);
+  keyRelease_ = window_->signal_key_release_event().connect(
+      [this](GdkEventKey* e) {
+        keysDown_.erase(e->keyval);
+        return false;
+      },
+      false);
+  window_->add_events(Gdk::BUTTON_PRESS_MASK);
+  buttonPress_ = window_->signal_button_press_event().connect(
+      [this](GdkEventButton* e) {
+        // The back button of the mouse goes back while the frame is shown.
+        if (e->button == 8 && chromeShown_ && !deskModalObserver().modal().value()) {
+          DeskNav::back();
+          return true;
+        }
+        return false;
+      },
+      false);
+  windowState_ = window_->signal_window_state_event().connect(
+      [this](GdkEventWindowState* e) {
+        if ((e->changed_mask & GDK_WINDOW_STATE_ICONIFIED) &&
+            !(e->new_window_state & GDK_WINDOW_STATE_ICONIFIED)) {
+          notifications_->onForeground();
+        }
+        return false;
+      },
+      false);
+}
+
+bool DesktopShellHost::handleKey(GdkEventKey* event) {
+  const bool repeat = !keysDown_.insert(event->keyval).second;
+  DeskKeyPress press;
+  press.key = logicalKey(event->keyval);
+  press.control = (event->state & GDK_CONTROL_MASK) != 0;
+  press.alt = (event->state & GDK_MOD1_MASK) != 0;
+  press.repeat = repeat;
+  DeskShortcutState state;
+  state.chromeShown = chromeShown_;
+  state.modalOpen = deskModalObserver().modal().value().has_value();
+  state.paletteOpen = palette_ != nullptr;
+  const auto paths = stack();
+  state.topPath = paths.empty() ? std::string() : paths.back();
+  const DeskShortcut shortcut = deskShortcutFor(press, state);
+  switch (shortcut.action) {
+    case DeskShortcutAction::none:
+      break;
+    case DeskShortcutAction::back:
+      DeskNav::back();
+      break;
+    case DeskShortcutAction::togglePalette:
+      togglePalette();
+      break;
+    case DeskShortcutAction::openPalette:
+      openPalette();
+      break;
+    case DeskShortcutAction::openSettings:
+      openSettings();
+      break;
+    case DeskShortcutAction::refresh:
+      DeskRefreshTarget::refreshVisible();
+      break;
+    case DeskShortcutAction::toggleSidebar:
+      toggleSidebar();
+      break;
+    case DeskShortcutAction::openDestination:
+      if (const DeskDestination* d = deskDestinationById(shortcut.destinationId)) {
+        DeskNav::open(container_, *d);
+      }
+      break;
+  }
+  return shortcut.handled;
+}
+
+void DesktopShellHost::openPalette() {
+  if (palette_ != nullptr) return;
+  palette_ = Gtk::make_managed<DeskCommandPalette>(
+      container_, [this] { closePalette(); },
+      [this](DeskPaletteChoice choice) { this->choose(choice); });
+  add_overlay(*palette_);
+  palette_->show();
+  palette_->focusField();
+}
+
+void DesktopShellHost::closePalette() {
+  if (palette_ == nullptr) return;
+  DeskCommandPalette* old = palette_;
+  palette_ = nullptr;
+  old->hide();
+  // Removed after the event that closed it is done with it.
+  auto token = alive_.token();
+  Glib::signal_idle().connect_once([this, token, old] {
+    if (token.alive()) remove(*old);
+  });
+}
+
+void DesktopShellHost::togglePalette() {
+  if (palette_ == nullptr) {
+    openPalette();
+  } else {
+    closePalette();
+  }
+}
+
+void DesktopShellHost::toggleSidebar() {
+  container_.notifier(deskSidebarCollapsedProvider).set(!collapsed());
+}
+
+void DesktopShellHost::openSettings() {
+  if (chromeShown_) DeskNav::openSection("/settings");
+}
+
+void DesktopShellHost::choose(const DeskPaletteChoice& choice) {
+  closePalette();
+  std::visit(Overloaded{
+                 [this](const DeskPaletteAction& a) {
+                   if (a.id == "theme") {
+                     const bool dark = DeskPalette::of().isDark;
+                     container_.notifier(themeProvider)
+                         .setThemeMode(dark ? ThemeMode::light : ThemeMode::dark);
+                   } else if (a.id == "sidebar") {
+                     toggleSidebar();
+                   }
+                 },
+                 [this](const DeskPaletteService& s) {
+                   container_.notifier(deskServicesSectionProvider).set(s.tool.section);
+                   DeskNav::openSection("/services");
+                   auto open = s.tool.open;
+                   auto token = alive_.token();
+                   Glib::signal_idle().connect_once([token, open] {
+                     if (token.alive() && open) open();
+                   });
+                 },
+                 [](const DeskPalettePage& page) { DeskNav::openSection(page.path); },
+                 [this](const DeskPaletteDestination& d) {
+                   if (d.destination != nullptr) DeskNav::open(container_, *d.destination);
+                 },
+                 [](const DeskPaletteStock& s) { DeskNav::push(stockLocation(s.stock.symbol)); },
+             },
+             choice);
+}
+
+}  // namespace veltaro

@@ -1,0 +1,106 @@
+#pragma once
+
+#include <gtkmm/overlay.h>
+#include <sigc++/connection.h>
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/core/state/lifetime.h"
+#include "app/core/state/provider.h"
+#include "app/desktop/shell/desk_command_palette_rows.h"
+#include "app/desktop/shell/desk_splash_hold.h"
+
+namespace Gtk {
+class Box;
+class EventBox;
+class Window;
+}  // namespace Gtk
+
+namespace veltaro {
+
+class Router;
+class DeskCommandPalette;
+class DeskNotificationHost;
+class DeskTrayHost;
+namespace ui {
+class PageHost;
+class Region;
+}  // namespace ui
+
+// The outermost view of the desktop build. It frames the routed pages with the side rail, the
+// top bar and the status bar while the window is at least 960 px wide and the desktop home is
+// the bottom page; otherwise the pages stand alone. It owns what lives at window level: the
+// keyboard shortcuts, the command palette, the rail's collapsed state, the start-up splash, the
+// dimming of the frame while a dialog is open, the back mouse button, the notification banners
+// and the tray.
+class DesktopShellHost : public Gtk::Overlay {
+ public:
+  DesktopShellHost(ProviderContainer& container, ui::PageHost& pages);
+  ~DesktopShellHost() override;
+
+  bool chromeShown() const { return chromeShown_; }
+  bool splashVisible() const { return splash_ != nullptr; }
+  DeskCommandPalette* palette() const { return palette_; }
+  void openPalette();
+  void closePalette();
+  void togglePalette();
+  // The shell's key handler; true when the key was a shortcut.
+  bool handleKey(GdkEventKey* event);
+  // Runs a palette choice (the palette is closed first).
+  void choose(const DeskPaletteChoice& choice);
+
+ protected:
+  void on_size_allocate(Gtk::Allocation& allocation) override;
+  void on_hierarchy_changed(Gtk::Widget* previousToplevel) override;
+
+ private:
+  void onChanged();
+  void refresh();
+  void toggleSidebar();
+  void openSettings();
+  bool collapsed() const;
+  Gtk::Widget* dimmed(Gtk::Widget* child, std::vector<Gtk::EventBox*>& dimmers);
+  void applyModal();
+  void fadeSplash();
+  void attachWindow();
+  std::vector<std::string> stack() const;
+
+  ProviderContainer& container_;
+  ui::PageHost& pages_;
+  Gtk::Box* frame_ = nullptr;
+  Gtk::Widget* railSlot_ = nullptr;
+  Gtk::Widget* barSlot_ = nullptr;
+  Gtk::Widget* statusSlot_ = nullptr;
+  ui::Region* rail_ = nullptr;
+  ui::Region* bar_ = nullptr;
+  ui::Region* status_ = nullptr;
+  DeskNotificationHost* notifications_ = nullptr;
+  std::vector<Gtk::EventBox*> dimmers_;
+  Gtk::EventBox* splash_ = nullptr;
+  DeskCommandPalette* palette_ = nullptr;
+  std::unique_ptr<DeskTrayHost> tray_;
+  DeskSplashHold splashHold_;
+  sigc::connection holdTimer_;
+  bool nativeSplashHidden_ = false;
+  bool chromeShown_ = false;
+  bool refreshQueued_ = false;
+  int width_ = 0;
+  int routerListener_ = 0;
+  std::uint64_t homeListener_ = 0;
+  std::uint64_t modalListener_ = 0;
+  Gtk::Window* window_ = nullptr;
+  sigc::connection keyPress_;
+  sigc::connection keyRelease_;
+  sigc::connection buttonPress_;
+  sigc::connection windowState_;
+  std::set<guint> keysDown_;
+  Lifetime alive_;
+};
+
+}  // namespace veltaro

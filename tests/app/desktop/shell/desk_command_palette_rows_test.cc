@@ -1,0 +1,96 @@
+#include "app/desktop/shell/desk_command_palette_rows.h"
+
+#include <gtest/gtest.h>
+
+namespace veltaro {
+namespace {
+
+StockModel stock(std::string symbol, std::string company, std::string security = {}) {
+  StockModel s;
+  s.symbol = std::move(symbol);
+  s.companyName = std::move(company);
+  s.securityName = std::move(security);
+  return s;
+}
+
+std::vector<std::string> titles(const std::vector<DeskPaletteRow>& rows,
+                                const std::string& section) {
+  std::vector<std::string> out;
+  for (const auto& r : rows) {
+    if (r.section == section) out.push_back(r.title);
+  }
+  return out;
+}
+
+TEST(DeskPaletteRows, EmptyQueryListsThePlacesThenTheActions) {
+  const auto rows = deskPaletteRows("", {stock("NABIL", "Nabil Bank")});
+  ASSERT_EQ(rows.size(), 21u);
+  EXPECT_EQ(rows[0].title, "Dashboard");
+  EXPECT_EQ(rows[0].hint, "Market");
+  EXPECT_EQ(rows[15].title, "All Tools");
+  EXPECT_EQ(rows[16].title, "Notifications");
+  EXPECT_EQ(rows[18].title, "Profile");
+  EXPECT_EQ(rows[18].hint, "Account");
+  EXPECT_EQ(rows[20].title, "Collapse or expand the sidebar");
+  EXPECT_TRUE(titles(rows, "Stocks").empty());
+}
+
+TEST(DeskPaletteRows, StocksStartingWithTheQueryComeFirstShortestFirstThenContainsHits) {
+  const std::vector<StockModel> list = {
+      stock("ANAB", "Anab Hydro"),
+      stock("NABILP", "Nabil Prefs"),
+      stock("XYZ", "Xyz", "nab capital"),
+      stock("NABIL", "Nabil Bank"),
+      stock("NABBC", "Narayani Dev"),
+      stock("NAB", ""),
+      stock("QNAB", "q"),
+      stock("RNAB", "r"),
+      stock("SNAB", "s"),
+      stock("TNAB", "t"),
+      stock("OTHER", "Other"),
+  };
+  const auto rows = deskPaletteRows("  nab ", list);
+  EXPECT_EQ(titles(rows, "Stocks"), (std::vector<std::string>{"NAB", "NABIL", "NABBC", "NABILP",
+                                                              "ANAB", "XYZ", "QNAB", "RNAB"}));
+  // A stock without a company name shows its security name.
+  EXPECT_EQ(rows[0].subtitle, "");
+  const auto xyz = std::find_if(rows.begin(), rows.end(), [](auto& r) { return r.title == "XYZ"; });
+  EXPECT_EQ(xyz->subtitle, "Xyz");
+  EXPECT_TRUE(std::holds_alternative<DeskPaletteStock>(rows[0].choice));
+}
+
+TEST(DeskPaletteRows, QueriesAreTrimmedAndCaseBlindAcrossPlacesToolsAndActions) {
+  const auto settings = deskPaletteRows("  SeTTings ", {});
+  ASSERT_EQ(settings.size(), 1u);
+  EXPECT_EQ(settings[0].section, "Go to");
+  EXPECT_EQ(settings[0].hint, "Account");
+
+  DeskToolSearch tools = [](const std::string& q) {
+    std::vector<DeskPaletteTool> out;
+    for (int i = 0; i < 10; ++i) out.push_back({q + " tool " + std::to_string(i), "d", 0});
+    return out;
+  };
+  const auto theme = deskPaletteRows("theme", {}, tools);
+  EXPECT_EQ(titles(theme, "Actions"), (std::vector<std::string>{"Switch light / dark theme"}));
+  EXPECT_EQ(titles(theme, "Tools").size(), 8u);
+  EXPECT_EQ(titles(theme, "Tools").front(), "theme tool 0");
+
+  EXPECT_TRUE(deskPaletteRows("zzzz", {stock("NABIL", "Nabil")}).empty());
+}
+
+TEST(DeskPaletteRows, HighlightWrapsAndStaysInView) {
+  EXPECT_EQ(deskPaletteMove(0, -1, 21), 20);
+  EXPECT_EQ(deskPaletteMove(20, +1, 21), 0);
+  EXPECT_EQ(deskPaletteMove(3, +1, 0), 0);
+  EXPECT_EQ(deskPaletteClamp(30, 21), 20);
+  EXPECT_EQ(deskPaletteClamp(4, 0), 0);
+
+  // The 15th row of a 300 px list: its bottom plus 90 px comes into view.
+  EXPECT_EQ(deskPaletteScrollFor(14, 0, 300, 1000), 14 * 46 + 46 + 90 - 300);
+  EXPECT_EQ(deskPaletteScrollFor(2, 400, 300, 1000), 92);
+  EXPECT_EQ(deskPaletteScrollFor(3, 0, 300, 1000), std::nullopt);
+  EXPECT_EQ(deskPaletteScrollFor(20, 0, 300, 500), 500);
+}
+
+}  // namespace
+}  // namespace veltaro

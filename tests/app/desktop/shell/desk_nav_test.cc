@@ -1,0 +1,155 @@
+#include "app/desktop/shell/desk_nav.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "app/core/router/router.h"
+
+namespace veltaro {
+namespace {
+
+Router::Config testRoutes() {
+  Router::Config config;
+  for (const char* path : {"/home", "/watchlist", "/stock-detail", "/services", "/profile",
+                           "/search", "/settings", "/live-nepse", "/notifications"}) {
+    config.routes.push_back(
+        {path, path, [](const RouterState&, std::string&) { return std::optional<std::any>(1); }});
+  }
+  config.initialLocation = "/home";
+  return config;
+}
+
+class DeskNavTest : public ::testing::Test {
+ protected:
+  DeskNavTest() : router(testRoutes()) {
+    router.start();
+    DeskNav::useRouter(&router);
+  }
+  ~DeskNavTest() override { DeskNav::useRouter(nullptr); }
+  void stack(std::initializer_list<const char*> above) {
+    for (const char* p : above) router.push(p);
+  }
+  Router router;
+};
+
+TEST_F(DeskNavTest, OpenSectionKeepsTheHomeBelowAndNeverStacksASectionTwice) {
+  stack({"/watchlist"});
+  DeskNav::openSection("/watchlist");
+  EXPECT_EQ(DeskNav::stackPaths(), (std::vector<std::string>{"/home", "/watchlist"}));
+
+  stack({"/stock-detail"});
+  DeskNav::openSection("/watchlist");
+  EXPECT_EQ(DeskNav::stackPaths(), (std::vector<std::string>{"/home", "/watchlist"}));
+
+  DeskNav::openSection("/live-nepse?tab=1");
+  EXPECT_EQ(DeskNav::stackPaths(), (std::vector<std::string>{"/home", "/live-nepse"}));
+  EXPECT_EQ(router.location(), "/live-nepse?tab=1");
+
+  stack({"/stock-detail"});
+  DeskNav::openSection("/home");
+  EXPECT_EQ(DeskNav::stackPaths(), (std::vector<std::string>{"/home"}));
+  DeskNav::openSection("/home");
+  EXPECT_EQ(DeskNav::stackPaths(), (std::vector<std::string>{"/home"}));
+}
+
+TEST_F(DeskNavTest, BackOnlyPopsAboveTheHome) {
+  DeskNav::back();
+  EXPECT_EQ(DeskNav::stackPaths().size(), 1u);
+  stack({"/watchlist"});
+  EXPECT_TRUE(DeskNav::canGoBack());
+  DeskNav::back();
+  EXPECT_EQ(DeskNav::stackPaths(), (std::vector<std::string>{"/home"}));
+}
+
+TEST_F(DeskNavTest, OpeningAToolsDestinationWhileToolsAreOpenOnlyChangesTheSection) {
+  ProviderContainer container;
+  stack({"/services"});
+  DeskNav::open(container, *deskDestinationById("scanner"));
+  EXPECT_EQ(container.read(deskServicesSectionProvider), ServiceSection::stockScanner);
+  EXPECT_EQ(DeskNav::stackPaths(), (std::vector<std::string>{"/home", "/services"}));
+  EXPECT_EQ(DeskNav::activeId(DeskNav::stackPaths(), ServiceSection::stockScanner), "scanner");
+
+  DeskNav::open(container, *deskDestinationById("services"));
+  EXPECT_EQ(container.read(deskServicesSectionProvider), std::nullopt);
+}
+
+TEST(DeskNavRules, ActiveIdFollowsThePageDirectlyAboveHome) {
+  using V = std::vector<std::string>;
+  struct Case {
+    V stack;
+    std::optional<ServiceSection> section;
+    std::optional<std::string> id;
+  };
+  const Case cases[] = {
+      {{}, std::nullopt, "dashboard"},
+      {{"/home"}, std::nullopt, "dashboard"},
+      {{"/home", "/services"}, std::nullopt, "services"},
+      {{"/home", "/services"}, ServiceSection::premiumPlus, "trade_lab"},
+      {{"/home", "/services"}, ServiceSection::liveMarketData, "services"},
+      {{"/home", "/live-nepse", "/stock-detail"}, std::nullopt, "live"},
+      {{"/home", "/top-losers"}, std::nullopt, "live"},
+      {{"/home", "/portfolio-v3"}, std::nullopt, "portfolio"},
+      {{"/home", "/portfolio"}, std::nullopt, "portfolio"},
+      {{"/home", "/target-alerts"}, std::nullopt, "alerts"},
+      {{"/home", "/notification-settings"}, std::nullopt, "settings"},
+      {{"/home", "/profile"}, std::nullopt, "profile"},
+      {{"/home", "/search"}, std::nullopt, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(DeskNav::activeId(c.stack, c.section), c.id) << c.stack.size();
+  }
+}
+
+TEST(DeskNavRules, ChromeNeedsTheMountedHomeAtTheBottomAndNoSignInPageOnTop) {
+  using V = std::vector<std::string>;
+  EXPECT_FALSE(DeskNav::showsChrome(V{}, true));
+  EXPECT_FALSE(DeskNav::showsChrome(V{"/home"}, false));
+  EXPECT_TRUE(DeskNav::showsChrome(V{"/home"}, true));
+  EXPECT_TRUE(DeskNav::showsChrome(V{"/home", "/watchlist"}, true));
+  EXPECT_FALSE(DeskNav::showsChrome(V{"/login"}, true));
+  for (const char* top : {"/splash", "/login", "/signup", "/auth/action"}) {
+    EXPECT_FALSE(DeskNav::showsChrome(V{"/home", top}, true)) << top;
+  }
+}
+
+TEST(DeskNavRules, TopBarLabelAndRailWidthRule) {
+  using V = std::vector<std::string>;
+  EXPECT_EQ(deskSectionLabel(V{"/home"}, "dashboard"), "Dashboard");
+  EXPECT_EQ(deskSectionLabel(V{"/home", "/watchlist"}, "watchlist"), std::nullopt);
+
+  EXPECT_TRUE(deskSidebarCollapsed(std::nullopt, 1279));
+  EXPECT_FALSE(deskSidebarCollapsed(std::nullopt, 1280));
+  EXPECT_FALSE(deskSidebarCollapsed(std::nullopt, std::nan("")));
+  EXPECT_FALSE(deskSidebarCollapsed(false, 900));
+  EXPECT_TRUE(deskSidebarCollapsed(true, 2000));
+}
+
+TEST(DeskNavRules, DestinationTable) {
+  const auto& all = deskDestinations();
+  ASSERT_EQ(all.size(), 16u);
+  EXPECT_EQ(all.front().id, "dashboard");
+  EXPECT_EQ(all.back().id, "services");
+  EXPECT_TRUE(deskDestinationById("trade_tools")->isServices());
+  EXPECT_FALSE(deskDestinationById("news")->isServices());
+}
+
+}  // namespace
+}  // namespace veltaro
+
+namespace veltaro {
+namespace {
+
+TEST(DeskRouteFrame, PagesWithoutTheirOwnDesktopLayoutStandInACentredColumn) {
+  EXPECT_EQ(deskRouteFrameWidth("/home", true), std::nullopt);
+  EXPECT_EQ(deskRouteFrameWidth("/stock-detail", true), std::nullopt);
+  // Listed, but its desktop layout is not written yet: framed until it is.
+  EXPECT_EQ(deskRouteFrameWidth("/news", false), 960);
+  EXPECT_EQ(deskRouteFrameWidth("/education", true), 960);
+  EXPECT_EQ(deskRouteFrameWidth("/education", false), 960);
+  EXPECT_EQ(deskRouteFrameWidth("/auth/action", false), 520);
+  EXPECT_EQ(deskRouteFrameWidth("/splash", false), 520);
+}
+
+}  // namespace
+}  // namespace veltaro

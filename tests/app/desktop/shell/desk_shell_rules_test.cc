@@ -1,0 +1,89 @@
+// The shell's small decisions: the splash hold and what the bars show.
+#include <gtest/gtest.h>
+
+#include "app/desktop/shell/desk_splash_hold.h"
+#include "app/desktop/shell/desk_status_bar_layout.h"
+
+namespace veltaro {
+namespace {
+
+using namespace std::chrono_literals;
+using V = std::vector<std::string>;
+
+TEST(DeskSplashHold, HoldsOnTheSplashPageAndAtMostFourSecondsForTheHomeToMount) {
+  DeskSplashHold hold;
+  auto t0 = DeskSplashHold::Clock::now();
+  EXPECT_TRUE(hold.evaluate({}, false, t0).hold);
+  EXPECT_TRUE(hold.evaluate(V{"/splash"}, false, t0 + 60s).hold);
+
+  auto first = hold.evaluate(V{"/home"}, false, t0);
+  EXPECT_TRUE(first.hold);
+  EXPECT_EQ(first.recheckAfter, std::chrono::microseconds(4'000'000));
+  auto later = hold.evaluate(V{"/home"}, false, t0 + 3s);
+  EXPECT_TRUE(later.hold);
+  EXPECT_FALSE(later.recheckAfter);  // one timer only
+  EXPECT_FALSE(hold.evaluate(V{"/home"}, false, t0 + 4s).hold);
+  EXPECT_FALSE(hold.evaluate(V{"/home"}, true, t0 + 1s).hold);
+
+  hold.startFade();
+  EXPECT_FALSE(hold.evaluate(V{"/splash"}, false, t0).hold);
+  hold.finishFade();
+  EXPECT_FALSE(hold.visible());
+}
+
+TEST(DeskSplashHold, SignInPagesAndStacksAboveHomeNeverHold) {
+  DeskSplashHold hold;
+  auto t = DeskSplashHold::Clock::now();
+  EXPECT_FALSE(hold.evaluate(V{"/login"}, false, t).hold);
+  EXPECT_FALSE(hold.evaluate(V{"/home", "/watchlist"}, false, t).hold);
+}
+
+TEST(DeskStatusBar, FittingTheRemainingWidth) {
+  struct Case {
+    double width;
+    bool summary;
+    DeskStatusBarLayout expected;
+  };
+  const Case cases[] = {
+      {319, true, {false, false, 1}}, {320, true, {true, false, 1}},   {470, true, {true, true, 1}},
+      {614, true, {true, true, 1}},   {615, true, {true, true, 2}},    {965, true, {true, true, 4}},
+      {5000, true, {true, true, 4}},  {500, false, {false, false, 2}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(deskStatusBarLayout(c.width, c.summary, 10), c.expected) << c.width;
+  }
+  EXPECT_EQ(deskStatusBarLayout(2000, true, 0).chips, 0);
+  EXPECT_EQ(deskStatusBarLayout(2000, true, 2).chips, 2);
+}
+
+TEST(DeskStatusBar, NepseFirstAndShortChipNames) {
+  auto idx = [](std::string n) {
+    MarketIndexModel m;
+    m.index = std::move(n);
+    return m;
+  };
+  auto nepse = idx("NEPSE Index");
+  auto main = deskMainIndices({idx("A"), idx("B"), idx("C"), nepse, idx("D")}, nepse);
+  ASSERT_EQ(main.size(), 4u);
+  EXPECT_EQ(main[0].index, "NEPSE Index");
+  EXPECT_EQ(main[1].index, "A");
+  EXPECT_EQ(main[3].index, "C");
+
+  EXPECT_EQ(deskIndexChipName("Sensitive Index"), "Sensitive");
+  EXPECT_EQ(deskIndexChipName("NEPSE INDEX"), "NEPSE");
+  EXPECT_EQ(deskIndexChipName("Banking SubIndex"), "Banking Sub");
+  EXPECT_EQ(deskIndexChipName("Float"), "Float");
+}
+
+TEST(DeskTopBar, BadgeAndThemeButton) {
+  EXPECT_EQ(deskBadgeText(0), std::nullopt);
+  EXPECT_EQ(deskBadgeText(9), "9");
+  EXPECT_EQ(deskBadgeText(10), "9+");
+  EXPECT_EQ(deskThemeToggleTarget(ThemeMode::dark, true), ThemeMode::light);
+  EXPECT_EQ(deskThemeToggleTarget(ThemeMode::system, true), ThemeMode::light);
+  EXPECT_EQ(deskThemeToggleTarget(ThemeMode::system, false), ThemeMode::dark);
+  EXPECT_EQ(deskThemeToggleTarget(ThemeMode::light, false), ThemeMode::dark);
+}
+
+}  // namespace
+}  // namespace veltaro

@@ -1,0 +1,200 @@
+#include "app/desktop/shell/widgets/desktop_shell_host.h"
+
+#include <gdk/gdkkeysyms.h>
+#include <gtest/gtest.h>
+#include <gtkmm/entry.h>
+
+#include "app/core/router/router.h"
+#include "app/core/router/ui/route_page_table.h"
+#include "app/core/router/ui/router_page_sync.h"
+#include "app/core/ui/page_host.h"
+#include "app/desktop/shell/desk_modal_observer.h"
+#include "app/desktop/shell/desk_nav.h"
+#include "app/desktop/shell/widgets/desk_command_palette.h"
+#include "app/features/market/notifiers/market_summary_providers.h"
+#include "app/features/stock/notifiers/market_index_providers.h"
+#include "app/features/stock/notifiers/stock_notifier.h"
+#include "tests/support/ui/ui_tester.h"
+
+namespace veltaro {
+namespace {
+
+class FakeStocks : public StockNotifier {
+ public:
+  AppState<StockListPtr> build() override {
+    auto list = std::make_shared<std::vector<StockModel>>();
+    for (auto [symbol, name, ltp, pct] :
+         {std::tuple{"NABIL", "Nabil Bank Limited", 512.3, 1.25},
+          std::tuple{"NABBC", "Narayani Development Bank", 1020.0, -0.4},
+          std::tuple{"NICA", "NIC Asia Bank", 700.0, 0.0}}) {
+      StockModel s;
+      s.symbol = symbol;
+      s.companyName = name;
+      s.ltp = ltp;
+      s.changePercent = pct;
+      list->push_back(s);
+    }
+    return AppState<StockListPtr>::success(list);
+  }
+};
+
+class FakeIndices : public MarketIndicesNotifier {
+ public:
+  AppState<IndexListPtr> build() override {
+    auto list = std::make_shared<std::vector<MarketIndexModel>>();
+    for (auto [name, value, change, pct] : {std::tuple{"NEPSE Index", 2745.5, 33.4, 1.23},
+                                            std::tuple{"Sensitive Index", 480.2, -1.0, -0.2},
+                                            std::tuple{"Float Index", 190.0, 0.5, 0.26}}) {
+      MarketIndexModel m;
+      m.index = name;
+      m.currentValue = value;
+      m.change = change;
+      m.perChange = pct;
+      list->push_back(m);
+    }
+    list->front().key = "NEPSE";
+    return AppState<IndexListPtr>::success(list);
+  }
+};
+
+class FakeSummary : public MarketSummaryStreamNotifier {
+ public:
+  std::optional<MarketSummary> build() override {
+    MarketSummary s;
+    s.marketStatus = "open";
+    s.increased = 120;
+    s.declined = 80;
+    s.unchanged = 15;
+    s.totalTurnover = 4.25e9;
+    return s;
+  }
+};
+
+Router::Config shellRoutes() {
+  Router::Config config;
+  auto any = [](const RouterState&, std::string&) { return std::optional<std::any>(1); };
+  config.routes = {{"/home", "Home", any},
+                   {"/stock-detail", "Stock detail", any},
+                   {"/watchlist", "Watchlist", any},
+                   {"/settings", "Settings", any},
+                   {"/notifications", "Notifications", any},
+                   {"/live-nepse", "Live NEPSE", any}};
+  config.initialLocation = "/home";
+  return config;
+}
+
+class DesktopShellTest : public ::testing::Test {
+ protected:
+  DesktopShellTest()
+      : tester({.width = 1280, .height = 800, .dark = false}),
+        container(
+            {stockProvider.overrideWith([] { return std::make_unique<FakeStocks>(); }),
+             marketIndicesProvider.overrideWith([] { return std::make_unique<FakeIndices>(); }),
+             marketSummaryStreamProvider.overrideWith(
+                 [] { return std::make_unique<FakeSummary>(); })}),
+        router(shellRoutes()) {
+    DeskNav::useRouter(&router);
+    router.start();
+    pages = Gtk::make_managed<ui::PageHost>(&container);
+    sync = std::make_unique<RouterPageSync>(router, *pages, table);
+    shell = Gtk::make_managed<DesktopShellHost>(container, *pages);
+    deskHomeMounted().set(true);
+    tester.mount(shell);
+  }
+  ~DesktopShellTest() override {
+    deskHomeMounted().set(false);
+    DeskNav::useRouter(nullptr);
+  }
+  bool shown(const std::string& name) {
+    Gtk::Widget* w = tester.find(name);
+    return w != nullptr && w->is_drawable();
+  }
+
+  test::UiTester tester;
+  ProviderContainer container;
+  Router router;
+  RoutePageTable table;
+  ui::PageHost* pages = nullptr;
+  std::unique_ptr<RouterPageSync> sync;
+  DesktopShellHost* shell = nullptr;
+};
+
+TEST_F(DesktopShellTest, WideWindowFramesHomeWithRailBarsAndStatus) {
+  ASSERT_TRUE(tester.pumpUntil([&] { return shell->chromeShown() && !shell->splashVisible(); }));
+  tester.pump();
+  EXPECT_TRUE(shown("desk-sidebar"));
+  EXPECT_TRUE(shown("desk-topbar"));
+  EXPECT_TRUE(shown("desk-statusbar"));
+  EXPECT_TRUE(shown("topbar-label"));
+  EXPECT_TRUE(tester.hasText("Market open"));
+  EXPECT_TRUE(tester.hasText("Trading Desk"));
+  EXPECT_TRUE(tester.hasText("NEPSE"));
+  tester.screenshot("desk_shell_home_light");
+  tester.setDark(true);
+  tester.pump();
+  tester.screenshot("desk_shell_home_dark");
+
+  // The rail opens a section; the top bar then offers back.
+  ASSERT_TRUE(tester.tap("rail-watchlist"));
+  ASSERT_TRUE(tester.pumpUntil([&] { return router.stack().size() == 2; }));
+  EXPECT_EQ(DeskNav::stackPaths().back(), "/watchlist");
+  tester.key(GDK_KEY_bracketleft, GDK_CONTROL_MASK);
+  ASSERT_TRUE(tester.pumpUntil([&] { return router.stack().size() == 1; }));
+}
+
+TEST_F(DesktopShellTest, NarrowWindowShowsThePhoneLayoutWithoutChromeOrShortcuts) {
+  ASSERT_TRUE(tester.pumpUntil([&] { return shell->chromeShown(); }));
+  tester.resize(900, 800);
+  ASSERT_TRUE(tester.pumpUntil([&] { return !shell->chromeShown(); }));
+  EXPECT_FALSE(shown("desk-sidebar"));
+  EXPECT_FALSE(shown("desk-statusbar"));
+  tester.key(GDK_KEY_k, GDK_CONTROL_MASK);
+  tester.pump();
+  EXPECT_EQ(shell->palette(), nullptr);
+  tester.screenshot("desk_shell_phone");
+  tester.resize(1280, 800);
+  EXPECT_TRUE(tester.pumpUntil([&] { return shell->chromeShown(); }));
+}
+
+TEST_F(DesktopShellTest, CtrlKOpensThePaletteAndEnterOpensAStock) {
+  ASSERT_TRUE(tester.pumpUntil([&] { return shell->chromeShown() && !shell->splashVisible(); }));
+  tester.key(GDK_KEY_k, GDK_CONTROL_MASK);
+  ASSERT_TRUE(tester.pumpUntil([&] { return shell->palette() != nullptr; }));
+  DeskCommandPalette* palette = shell->palette();
+  EXPECT_EQ(palette->rows().size(), 21u);
+  tester.screenshot("desk_shell_palette");
+
+  ASSERT_TRUE(tester.enter("Search", "nab"));
+  tester.pump();
+  ASSERT_FALSE(palette->rows().empty());
+  EXPECT_EQ(palette->rows().front().title, "NABIL");
+  tester.key(GDK_KEY_Return);
+  ASSERT_TRUE(tester.pumpUntil([&] { return router.stack().size() == 2; }));
+  EXPECT_EQ(router.location(), "/stock-detail?symbol=NABIL");
+  EXPECT_TRUE(tester.pumpUntil([&] { return shell->palette() == nullptr; }));
+
+  // Ctrl+K twice closes it again; Escape does too.
+  tester.key(GDK_KEY_k, GDK_CONTROL_MASK);
+  ASSERT_TRUE(tester.pumpUntil([&] { return shell->palette() != nullptr; }));
+  tester.key(GDK_KEY_Escape);
+  EXPECT_TRUE(tester.pumpUntil([&] { return shell->palette() == nullptr; }));
+}
+
+TEST_F(DesktopShellTest, ADialogDimsTheFrameAndSuspendsShortcutsUntilItGoes) {
+  ASSERT_TRUE(tester.pumpUntil([&] { return shell->chromeShown(); }));
+  pages->overlay().showDialog([](ui::ModalRef) { return ui::text("Hello"); });
+  tester.pump();
+  ASSERT_TRUE(deskModalObserver().modal().value());
+  tester.key(GDK_KEY_k, GDK_CONTROL_MASK);
+  tester.pump();
+  EXPECT_EQ(shell->palette(), nullptr);
+  // A navigation that takes the dialog away with the pages clears the modal state.
+  pages->overlay().closeAll();
+  tester.pump();
+  EXPECT_FALSE(deskModalObserver().modal().value());
+  tester.key(GDK_KEY_k, GDK_CONTROL_MASK);
+  EXPECT_TRUE(tester.pumpUntil([&] { return shell->palette() != nullptr; }));
+}
+
+}  // namespace
+}  // namespace veltaro
