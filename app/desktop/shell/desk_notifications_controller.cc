@@ -4,6 +4,7 @@
 #include <cctype>
 #include <ctime>
 
+#include "app/core/platform/cloud/cloud_providers.h"
 #include "app/core/repositories/notification_repository.h"
 #include "app/core/services/app_logger.h"
 #include "app/desktop/shell/desk_nav.h"
@@ -31,12 +32,26 @@ const Provider<DeskNotificationsFetch> deskNotificationsFetchProvider(
           };
     });
 
-const Provider<DeskUserIdFn> deskNotificationsUserProvider("deskNotificationsUserProvider",
-                                                           [](Ref&) -> DeskUserIdFn {
-                                                             return [] {
-                                                               return std::optional<std::string>();
-                                                             };
-                                                           });
+const Provider<DeskUserIdFn> deskNotificationsUserProvider(
+    "deskNotificationsUserProvider", [](Ref& ref) -> DeskUserIdFn {
+      std::shared_ptr<CloudAuth> auth;
+      try {
+        auth = ref.read(cloudServicesProvider).auth;
+      } catch (...) {
+        auth = nullptr;  // the cloud is not open: nobody is signed in
+      }
+      // Asked at every poll, so a sign-out or another account is noticed at the next one.
+      return [auth]() -> std::optional<std::string> {
+        if (!auth) return std::nullopt;
+        try {
+          auto user = auth->currentUser();
+          if (!user || user->uid.empty()) return std::nullopt;
+          return user->uid;
+        } catch (...) {
+          return std::nullopt;
+        }
+      };
+    });
 
 const Provider<DeskNotificationOpener> deskNotificationOpenerProvider(
     "deskNotificationOpenerProvider",

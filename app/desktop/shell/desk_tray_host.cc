@@ -1,10 +1,9 @@
 #include "app/desktop/shell/desk_tray_host.h"
 
 #include "app/core/platform/platform_channel.h"
+#include "app/desktop/shell/desk_market_view.h"
 #include "app/desktop/shell/desk_nav.h"
 #include "app/desktop/shell/desk_window_chrome.h"
-#include "app/features/market/models/market_summary.h"
-#include "app/features/market/notifiers/market_summary_providers.h"
 #include "app/features/stock/notifiers/market_index_providers.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
 
@@ -29,7 +28,7 @@ DeskTrayHost::DeskTrayHost(ProviderContainer& container) : container_(container)
       });
   auto again = [this](const auto&) { rebuild(); };
   subscriptions_.push_back(container_.listen(marketIndicesProvider, again));
-  subscriptions_.push_back(container_.listen(marketSummaryStreamProvider, again));
+  subscriptions_.push_back(container_.listen(stockMarketSummaryProvider, again));
   ensureIcon();
   rebuild();
 }
@@ -56,13 +55,11 @@ void DeskTrayHost::ensureIcon() {
 
 void DeskTrayHost::rebuild() {
   DeskTrayInput input;
-  const auto& indices = container_.read(marketIndicesProvider);
-  if (const auto* data = indices.data(); data != nullptr && *data) input.indices = **data;
-  input.nepse = nepseIndexIn(input.indices);
-  const auto& summary = container_.read(marketSummaryStreamProvider);
-  if (summary) {
-    input.stateLine = deskTrayStateLine(summary->marketStatus, marketAsOf(input.nepse, summary));
-  }
+  const DeskMarketView market = deskMarketView(container_.read(marketIndicesProvider),
+                                               container_.read(stockMarketSummaryProvider));
+  input.indices = market.indices;
+  input.nepse = market.nepse;
+  input.stateLine = deskTrayStateLine(market.marketStatus, market.asOf);
   // The watchlist part of the menu follows the signed-in user's selected watchlist once the
   // watchlists are part of the app; until then the menu holds the market part only.
   if (processState().trayReady) apply(input);

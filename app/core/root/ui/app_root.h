@@ -16,6 +16,7 @@ class Widget;
 
 namespace veltaro {
 
+class DesktopShellHost;
 class Router;
 class RouterPageSync;
 namespace ui {
@@ -55,6 +56,8 @@ class AppRoot : public ui::RootView {
   Router& router_;
   SafeBackButtonDispatcher back_;
   std::unique_ptr<ui::PageHost> host_;
+  // The desktop frame around the pages (rail, bars, shortcuts, palette, banners, tray).
+  std::unique_ptr<DesktopShellHost> shell_;
   std::unique_ptr<RouterPageSync> sync_;
   ProviderSubscription theme_;
   sigc::connection hierarchy_;

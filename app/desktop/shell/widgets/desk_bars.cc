@@ -7,6 +7,7 @@
 #include "app/core/notifiers/theme_notifier.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/consumer.h"
+#include "app/desktop/shell/desk_market_view.h"
 #include "app/desktop/shell/desk_nav.h"
 #include "app/desktop/shell/desk_notifications_controller.h"
 #include "app/desktop/shell/desk_status_bar_layout.h"
@@ -14,18 +15,14 @@
 #include "app/desktop/theme/desk_palette.h"
 #include "app/desktop/theme/desk_text.h"
 #include "app/desktop/widgets/desk_hover.h"
-#include "app/features/market/models/market_summary.h"
-#include "app/features/market/notifiers/market_summary_providers.h"
 #include "app/features/stock/notifiers/market_index_providers.h"
 
 namespace veltaro {
 
 namespace {
 
-std::vector<MarketIndexModel> indicesOf(ui::BuildContext& ctx) {
-  const auto& state = ctx.watch(marketIndicesProvider);
-  if (const auto* data = state.data(); data != nullptr && *data) return **data;
-  return {};
+DeskMarketView marketOf(ui::BuildContext& ctx) {
+  return deskMarketView(ctx.watch(marketIndicesProvider), ctx.watch(stockMarketSummaryProvider));
 }
 
 Gtk::Widget* dot(const DeskPalette& p, bool open, int size) {
@@ -95,9 +92,10 @@ Gtk::Widget* buildDeskTopBar(ui::BuildContext& ctx, const DeskTopBarProps& props
   // NEPSE ticker.
   items.push_back(ui::consumer(ctx, [](ui::BuildContext& c) -> Gtk::Widget* {
     const DeskPalette& p = DeskPalette::of();
-    auto nepse = nepseIndexIn(indicesOf(c));
+    const DeskMarketView market = marketOf(c);
+    const auto& nepse = market.nepse;
     if (!nepse) return ui::gap(0);
-    const bool open = isMarketOpen(c.watch(marketSummaryStreamProvider));
+    const bool open = market.open;
     auto* row = ui::row(
         {dot(p, open, 6), ui::gap(6),
          ui::text("NEPSE", DeskText::caption(p).weight(600).color(p.textSecondary)), ui::gap(8),
@@ -160,19 +158,20 @@ Gtk::Widget* buildDeskTopBar(ui::BuildContext& ctx, const DeskTopBarProps& props
 
 Gtk::Widget* buildDeskStatusBar(ui::BuildContext& ctx, int width) {
   const DeskPalette& p = DeskPalette::of();
-  const auto indices = indicesOf(ctx);
-  const auto& summary = ctx.watch(marketSummaryStreamProvider);
-  const bool open = isMarketOpen(summary);
-  const auto nepse = nepseIndexIn(indices);
+  const DeskMarketView market = marketOf(ctx);
+  const auto& indices = market.indices;
+  const bool open = market.open;
 
   ui::Children items;
   items.push_back(dot(p, open, 6));
   items.push_back(ui::gap(6));
-  const std::string state = !summary ? "Connecting" : open ? "Market open" : "Market closed";
+  const std::string state = !market.hasSummary ? "Connecting"
+                            : open             ? "Market open"
+                                               : "Market closed";
   items.push_back(ui::named(
       ui::text(state, DeskText::caption(p).weight(600).color(open ? p.gain : p.textSecondary)),
       "status-state"));
-  if (auto asOf = marketAsOf(nepse, summary)) {
+  if (const auto& asOf = market.asOf) {
     items.push_back(ui::gap(8));
     items.push_back(dot(p, false, 3));
     items.push_back(ui::gap(8));
@@ -182,8 +181,9 @@ Gtk::Widget* buildDeskStatusBar(ui::BuildContext& ctx, int width) {
 
   // Roughly what the left part takes; the rest holds chips and breadth.
   const double rest = std::max(0.0, width - 28.0 - 260.0);
-  const auto layout = deskStatusBarLayout(rest, summary.has_value(), indices.size());
-  const auto main = deskMainIndices(indices, nepse);
+  // The breadth (advancers, decliners, turnover) joins the bar with the full market summary.
+  const auto layout = deskStatusBarLayout(rest, false, indices.size());
+  const auto main = deskMainIndices(indices, market.nepse);
   for (int i = 0; i < layout.chips && i < static_cast<int>(main.size()); ++i) {
     const auto& idx = main[i];
     items.push_back(ui::text(deskIndexChipName(idx.index), DeskText::caption(p).weight(600)));
@@ -193,26 +193,6 @@ Gtk::Widget* buildDeskStatusBar(ui::BuildContext& ctx, int width) {
     items.push_back(ui::gap(5));
     items.push_back(changeText(p, idx.perChange, DeskFormat::percent(idx.perChange), 11.5));
     items.push_back(ui::gap(18));
-  }
-  if (layout.breadth && summary) {
-    auto n = [&](std::int64_t v, Color c) {
-      return ui::text(std::to_string(v), DeskText::numberSmall(p, c).size(11.5));
-    };
-    items.push_back(ui::icon("arrow-up", 11, p.gain));
-    items.push_back(n(summary->increased, p.gain));
-    items.push_back(ui::gap(8));
-    items.push_back(ui::icon("arrow-down", 11, p.loss));
-    items.push_back(n(summary->declined, p.loss));
-    items.push_back(ui::gap(8));
-    items.push_back(ui::icon("minus", 11, p.neutral));
-    items.push_back(n(summary->unchanged, p.textSecondary));
-    if (layout.full) {
-      items.push_back(ui::gap(18));
-      items.push_back(ui::text("Turnover", DeskText::caption(p).weight(600)));
-      items.push_back(ui::gap(6));
-      items.push_back(ui::text(DeskFormat::rupees(summary->totalTurnover),
-                               DeskText::numberSmall(p, p.text).size(11.5)));
-    }
   }
   auto* bar = ui::sized(ui::row(items), -1, 30);
   Gtk::Widget* framed = ui::column(

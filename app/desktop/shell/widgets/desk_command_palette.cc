@@ -1,5 +1,6 @@
 #include "app/desktop/shell/widgets/desk_command_palette.h"
 
+#include <glibmm/main.h>
 #include <gtkmm/adjustment.h>
 #include <gtkmm/box.h>
 #include <gtkmm/entry.h>
@@ -55,7 +56,7 @@ DeskCommandPalette::DeskCommandPalette(ProviderContainer& container, std::functi
   field_->set_placeholder_text("Search");
   field_->set_has_frame(false);
   field_->set_hexpand(true);
-  ui::styled(field_, DeskText::body(p).size(15));
+  ui::styled(field_, DeskText::body(p).size(15).style());
   field_->signal_changed().connect([this] {
     query_ = field_->get_text();
     selected_ = 0;

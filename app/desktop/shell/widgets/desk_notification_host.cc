@@ -98,7 +98,7 @@ void DeskNotificationHost::onArrivals(const std::vector<AppNotification>& list) 
   const auto& settings = container_.read(deskNotificationSettingsProvider);
   if (!settings.banners) return;
   const std::size_t n = std::min<std::size_t>(3, list.size());
-  for (std::size_t i = n; i-- > 0;) add(list[i]);
+  for (std::size_t i = n; i-- > 0;) addBanner(list[i]);
   int live = 0;
   auto copy = banners_;
   for (auto& b : copy) {
@@ -107,7 +107,7 @@ void DeskNotificationHost::onArrivals(const std::vector<AppNotification>& list) 
   }
 }
 
-void DeskNotificationHost::add(const AppNotification& notification) {
+void DeskNotificationHost::addBanner(const AppNotification& notification) {
   for (const auto& b : banners_) {
     if (!b->dismissing && b->notification.id == notification.id) return;
   }
@@ -197,9 +197,10 @@ void DeskNotificationHost::add(const AppNotification& notification) {
 void DeskNotificationHost::arm(const std::shared_ptr<Banner>& banner, int ms) {
   banner->timer.disconnect();
   std::weak_ptr<Banner> weak = banner;
-  banner->timer = Glib::signal_timeout().connect_once(
+  banner->timer = Glib::signal_timeout().connect(
       [this, weak] {
         if (auto b = weak.lock()) dismiss(b);
+        return false;
       },
       ms);
 }
@@ -227,7 +228,7 @@ void DeskNotificationHost::dismiss(const std::shared_ptr<Banner>& banner) {
       [this, token, banner] {
         if (!token.alive()) return;
         banners_.erase(std::remove(banners_.begin(), banners_.end(), banner), banners_.end());
-        if (banner->revealer != nullptr) column_->remove(*banner->revealer);
+        if (banner->revealer != nullptr) column_->Gtk::Container::remove(*banner->revealer);
         banner->revealer = nullptr;
       },
       240);

@@ -38,7 +38,7 @@ class DeskNotificationHost : public Gtk::Overlay {
  private:
   struct Banner;
   void onArrivals(const std::vector<AppNotification>& list);
-  void add(const AppNotification& notification);
+  void addBanner(const AppNotification& notification);
   void dismiss(const std::shared_ptr<Banner>& banner);
   void arm(const std::shared_ptr<Banner>& banner, int ms);
   void hover(const std::shared_ptr<Banner>& banner, bool hovering);

@@ -1,6 +1,7 @@
 #include "app/desktop/shell/widgets/desk_update_dialog.h"
 
 #include <gio/gio.h>
+#include <glibmm/main.h>
 #include <gtkmm/box.h>
 #include <gtkmm/progressbar.h>
 #include <gtkmm/scrolledwindow.h>

@@ -165,6 +165,8 @@ DesktopShellHost::DesktopShellHost(ProviderContainer& container, ui::PageHost& p
 
 DesktopShellHost::~DesktopShellHost() {
   alive_.end();
+  // The pages belong to their owner: they leave the frame before it goes.
+  if (Gtk::Container* parent = pages_.get_parent()) parent->remove(pages_);
   holdTimer_.disconnect();
   keyPress_.disconnect();
   keyRelease_.disconnect();
@@ -255,9 +257,10 @@ void DesktopShellHost::refresh() {
       splashHold_.evaluate(paths, deskHomeMounted().value(), DeskSplashHold::Clock::now());
   if (answer.recheckAfter) {
     auto token = alive_.token();
-    holdTimer_ = Glib::signal_timeout().connect_once(
+    holdTimer_ = Glib::signal_timeout().connect(
         [this, token] {
           if (token.alive()) refresh();
+          return false;
         },
         static_cast<unsigned>(answer.recheckAfter->count() / 1000 + 1));
   }
@@ -286,7 +289,7 @@ void DesktopShellHost::fadeSplash() {
             250.0;
         if (t >= 1) {
           splashHold_.finishFade();
-          remove(*splash_);
+          Gtk::Container::remove(*splash_);
           splash_ = nullptr;
           return false;
         }
@@ -411,7 +414,7 @@ void DesktopShellHost::closePalette() {
   // Removed after the event that closed it is done with it.
   auto token = alive_.token();
   Glib::signal_idle().connect_once([this, token, old] {
-    if (token.alive()) remove(*old);
+    if (token.alive()) Gtk::Container::remove(*old);
   });
 }
 

@@ -1,6 +1,7 @@
 // The shell's small decisions: the splash hold and what the bars show.
 #include <gtest/gtest.h>
 
+#include "app/desktop/shell/desk_market_view.h"
 #include "app/desktop/shell/desk_splash_hold.h"
 #include "app/desktop/shell/desk_status_bar_layout.h"
 
@@ -83,6 +84,36 @@ TEST(DeskTopBar, BadgeAndThemeButton) {
   EXPECT_EQ(deskThemeToggleTarget(ThemeMode::system, true), ThemeMode::light);
   EXPECT_EQ(deskThemeToggleTarget(ThemeMode::system, false), ThemeMode::dark);
   EXPECT_EQ(deskThemeToggleTarget(ThemeMode::light, false), ThemeMode::dark);
+}
+
+}  // namespace
+}  // namespace veltaro
+
+namespace veltaro {
+namespace {
+
+TEST(DeskMarketView, FindsNepseAndReadsTheSummary) {
+  auto idx = [](std::string name, std::string key = {}) {
+    MarketIndexModel m;
+    m.index = std::move(name);
+    m.key = std::move(key);
+    return m;
+  };
+  auto list = std::make_shared<std::vector<MarketIndexModel>>(
+      std::vector<MarketIndexModel>{idx("Sensitive Index"), idx("nepse index")});
+  auto view = deskMarketView(AppState<IndexListPtr>::success(list), std::nullopt);
+  ASSERT_TRUE(view.nepse);
+  EXPECT_EQ(view.nepse->index, "nepse index");
+  EXPECT_FALSE(view.hasSummary);
+  EXPECT_FALSE(view.open);
+
+  EXPECT_TRUE(deskNepseIndex({idx("Anything", "NEPSE")}));
+  EXPECT_FALSE(deskNepseIndex({idx("NEPSE Sensitive")}));
+
+  view = deskMarketView(AppState<IndexListPtr>::loading(), StockMarketSummary{"open", ""});
+  EXPECT_TRUE(view.indices.empty());
+  EXPECT_TRUE(view.open);
+  EXPECT_EQ(view.asOf, std::nullopt);
 }
 
 }  // namespace

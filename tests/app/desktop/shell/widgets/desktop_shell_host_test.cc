@@ -11,7 +11,6 @@
 #include "app/desktop/shell/desk_modal_observer.h"
 #include "app/desktop/shell/desk_nav.h"
 #include "app/desktop/shell/widgets/desk_command_palette.h"
-#include "app/features/market/notifiers/market_summary_providers.h"
 #include "app/features/stock/notifiers/market_index_providers.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
 #include "tests/support/ui/ui_tester.h"
@@ -57,16 +56,10 @@ class FakeIndices : public MarketIndicesNotifier {
   }
 };
 
-class FakeSummary : public MarketSummaryStreamNotifier {
+class FakeSummary : public StockMarketSummaryFeed {
  public:
-  std::optional<MarketSummary> build() override {
-    MarketSummary s;
-    s.marketStatus = "open";
-    s.increased = 120;
-    s.declined = 80;
-    s.unchanged = 15;
-    s.totalTurnover = 4.25e9;
-    return s;
+  std::optional<StockMarketSummary> build() override {
+    return StockMarketSummary{"open", "2:45 PM"};
   }
 };
 
