@@ -11,10 +11,10 @@
 #include "app/desktop/shell/desk_nav.h"
 #include "app/desktop/shell/desk_notifications_controller.h"
 #include "app/desktop/shell/desk_status_bar_layout.h"
+#include "app/desktop/shell/widgets/desk_shell_tap.h"
 #include "app/desktop/theme/desk_format.h"
 #include "app/desktop/theme/desk_palette.h"
 #include "app/desktop/theme/desk_text.h"
-#include "app/desktop/widgets/desk_hover.h"
 #include "app/features/stock/notifiers/market_index_providers.h"
 
 namespace veltaro {
@@ -35,11 +35,11 @@ Gtk::Widget* iconButton(const DeskPalette& p, const std::string& icon, int box, 
                         const std::string& name) {
   Color c = enabled ? p.textSecondary : p.textMuted.withOpacityFactor(0.35);
   auto* inner = ui::sized(ui::center(ui::icon(icon, size, c)), box, box);
-  return deskHover(inner, {.onTap = enabled ? std::move(onTap) : std::function<void()>(),
-                           .borderRadius = 8,
-                           .tooltip = enabled ? tooltip : std::string(),
-                           .enabled = enabled,
-                           .name = name});
+  return shellTap(inner, {.onTap = enabled ? std::move(onTap) : std::function<void()>(),
+                          .borderRadius = 8,
+                          .tooltip = enabled ? tooltip : std::string(),
+                          .enabled = enabled,
+                          .name = name});
 }
 
 Gtk::Widget* changeText(const DeskPalette& p, double change, const std::string& value,
@@ -71,7 +71,7 @@ Gtk::Widget* buildDeskTopBar(ui::BuildContext& ctx, const DeskTopBarProps& props
                                 .radius = 5,
                                 .padding = Insets::symmetric(6, 2),
                                 .border = Border{1, p.border}});
-  auto* trigger = deskHover(
+  auto* trigger = shellTap(
       ui::sized(ui::row({ui::icon("search", 14, p.textMuted), ui::gap(7),
                          ui::expanded(ui::text("Search", DeskText::body(p).color(p.textMuted),
                                                {.maxLines = 1})),
@@ -105,11 +105,11 @@ Gtk::Widget* buildDeskTopBar(ui::BuildContext& ctx, const DeskTopBarProps& props
              p, nepse->change,
              DeskFormat::signedValue(nepse->change) + "  " + DeskFormat::percent(nepse->perChange),
              12)});
-    return deskHover(row, {.onTap = [] { DeskNav::openSection("/live-nepse"); },
-                           .borderRadius = 8,
-                           .padding = Insets::symmetric(10, 6),
-                           .tooltip = open ? "Market is open" : "Market is closed",
-                           .name = "topbar-ticker"});
+    return shellTap(row, {.onTap = [] { DeskNav::openSection("/live-nepse"); },
+                          .borderRadius = 8,
+                          .padding = Insets::symmetric(10, 6),
+                          .tooltip = open ? "Market is open" : "Market is closed",
+                          .name = "topbar-ticker"});
   }));
   items.push_back(ui::gap(8));
 

@@ -7,10 +7,11 @@
 #include <gtkmm/scrolledwindow.h>
 
 #include "app/core/ui/builders.h"
+#include "app/core/ui/style_registry.h"
+#include "app/desktop/shell/widgets/desk_shell_tap.h"
 #include "app/desktop/theme/desk_format.h"
 #include "app/desktop/theme/desk_palette.h"
 #include "app/desktop/theme/desk_text.h"
-#include "app/desktop/widgets/desk_hover.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
 
 namespace veltaro {
@@ -96,6 +97,7 @@ DeskCommandPalette::DeskCommandPalette(ProviderContainer& container, std::functi
 
   stocks_ = container_.listen(stockProvider, [this](const auto&) { rebuildRows(); });
   rebuildRows();
+  ui::StyleRegistry::instance().flush();
 }
 
 DeskCommandPalette::~DeskCommandPalette() = default;
@@ -172,7 +174,7 @@ void DeskCommandPalette::renderRows() {
       parts.push_back(ui::icon("corner-down-left", 13, p.textMuted));
     }
     const int index = static_cast<int>(i);
-    auto* hover = deskHover(
+    auto* hover = shellTap(
         ui::sized(ui::row(parts), -1, kDeskPaletteRowHeight),
         {.onTap =
              [this, index] {
@@ -201,6 +203,7 @@ void DeskCommandPalette::renderRows() {
     rowWidgets_.push_back(hover);
   }
   list_->show_all();
+  ui::StyleRegistry::instance().flush();
 }
 
 void DeskCommandPalette::move(int delta) {

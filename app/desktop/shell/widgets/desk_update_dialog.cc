@@ -12,11 +12,12 @@
 #include "app/core/services/app_logger.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/overlay_layer.h"
+#include "app/core/ui/style_registry.h"
 #include "app/core/utils/safe_launch_url.h"
 #include "app/desktop/shell/desk_update_download.h"
+#include "app/desktop/shell/widgets/desk_shell_tap.h"
 #include "app/desktop/theme/desk_palette.h"
 #include "app/desktop/theme/desk_text.h"
-#include "app/desktop/widgets/desk_hover.h"
 
 namespace veltaro {
 
@@ -72,12 +73,12 @@ class UpdateDialog {
                                 : (p.isDark ? Color::argb(0x1FFFFFFF) : Color::argb(0x170F172A));
     auto style =
         DeskText::label(p).size(13).weight(600).color(primary ? Color::hex(0xFFFFFF) : p.text);
-    return deskHover(ui::text(label, style), {.onTap = std::move(onTap),
-                                              .borderRadius = 8,
-                                              .padding = Insets::symmetric(18, 8),
-                                              .color = fill,
-                                              .hoverColor = hover,
-                                              .name = "update-" + label});
+    return shellTap(ui::text(label, style), {.onTap = std::move(onTap),
+                                             .borderRadius = 8,
+                                             .padding = Insets::symmetric(18, 8),
+                                             .color = fill,
+                                             .hoverColor = hover,
+                                             .name = "update-" + label});
   }
 
   void render() {
@@ -163,6 +164,7 @@ class UpdateDialog {
     body->set_size_request(420, -1);
     root_->pack_start(*body, Gtk::PACK_SHRINK);
     root_->show_all();
+    ui::StyleRegistry::instance().flush();
   }
 
   void setStage(Stage stage) {

@@ -2,8 +2,10 @@
 
 #include <gdk/gdkkeysyms.h>
 #include <glibmm/main.h>
+#include <gtkmm/bin.h>
 #include <gtkmm/box.h>
 #include <gtkmm/eventbox.h>
+#include <gtkmm/scrolledwindow.h>
 #include <gtkmm/window.h>
 
 #include <type_traits>
@@ -14,6 +16,7 @@
 #include "app/core/ui/builders.h"
 #include "app/core/ui/consumer.h"
 #include "app/core/ui/page_host.h"
+#include "app/core/ui/style_registry.h"
 #include "app/desktop/desktop_layout/desktop_layout.h"
 #include "app/desktop/shell/desk_modal_observer.h"
 #include "app/desktop/shell/desk_nav.h"
@@ -26,7 +29,6 @@
 #include "app/desktop/shell/widgets/desk_sidebar.h"
 #include "app/desktop/theme/desk_palette.h"
 #include "app/desktop/theme/desk_text.h"
-#include "app/desktop/widgets/desk_refresh_target.h"
 
 namespace veltaro {
 
@@ -39,6 +41,37 @@ std::string logicalKey(guint keyval) {
   if (c > 0x20 && c < 0x7F) return std::string(1, static_cast<char>(c));
   return {};
 }
+
+// Lays its child out centred, at most `maxWidth` wide, never asking for more than the child's
+// own minimum (so the window can still be made narrower).
+class CentredColumn : public Gtk::Bin {
+ public:
+  explicit CentredColumn(int maxWidth) : maxWidth_(maxWidth) { set_has_window(false); }
+
+ protected:
+  void get_preferred_width_vfunc(int& minimum, int& natural) const override {
+    minimum = natural = 0;
+    if (const Gtk::Widget* child = get_child()) {
+      child->get_preferred_width(minimum, natural);
+      natural = std::max(minimum, std::min(natural, maxWidth_));
+    }
+  }
+  void on_size_allocate(Gtk::Allocation& allocation) override {
+    set_allocation(allocation);
+    if (Gtk::Widget* child = get_child()) {
+      int minimum = 0;
+      int natural = 0;
+      child->get_preferred_width(minimum, natural);
+      const int width = std::max(minimum, std::min(allocation.get_width(), maxWidth_));
+      Gtk::Allocation inner(allocation.get_x() + std::max(0, (allocation.get_width() - width) / 2),
+                            allocation.get_y(), width, allocation.get_height());
+      child->size_allocate(inner);
+    }
+  }
+
+ private:
+  int maxWidth_;
+};
 
 template <class... Fs>
 struct Overloaded : Fs... {
@@ -83,9 +116,9 @@ DesktopShellHost::DesktopShellHost(ProviderContainer& container, ui::PageHost& p
     return buildDeskStatusBar(ctx, width_);
   });
 
-  railSlot_ = dimmed(rail_, dimmers_);
-  barSlot_ = dimmed(bar_, dimmers_);
-  statusSlot_ = dimmed(status_, dimmers_);
+  railSlot_ = dimmed(rail_, dimmers_, false);
+  barSlot_ = dimmed(bar_, dimmers_, true);
+  statusSlot_ = dimmed(status_, dimmers_, true);
   notifications_ = Gtk::make_managed<DeskNotificationHost>(container_, pages_);
   notifications_->set_hexpand(true);
   notifications_->set_vexpand(true);
@@ -118,25 +151,25 @@ DesktopShellHost::DesktopShellHost(ProviderContainer& container, ui::PageHost& p
       390, 390)));
   add_overlay(*splash_);
   splash_->show_all();
+  ui::StyleRegistry::instance().flush();
 
   // Frames phone-only pages in the centred column.
-  pages_.setPageFrame([this](Gtk::Widget* content, bool desktopLayout,
-                             std::size_t index) -> Gtk::Widget* {
-    const auto paths = stack();
-    if (paths.empty()) return content;
-    const std::string& path = paths[std::min(index, paths.size() - 1)];
-    const auto width = deskRouteFrameWidth(path, desktopLayout);
-    if (!width) return content;
-    const DeskPalette& p = DeskPalette::of();
-    auto* column = ui::row({ui::divider({.thickness = 1, .color = p.border, .vertical = true}),
-                            ui::expanded(content),
-                            ui::divider({.thickness = 1, .color = p.border, .vertical = true})});
-    column->set_size_request(std::min(*width, std::max(width_, 1)), -1);
-    column->set_halign(Gtk::ALIGN_CENTER);
-    column->set_hexpand(false);
-    auto* framed = ui::box(column, BoxStyle{.color = p.canvas});
-    return ui::named(framed, "desk-route-frame");
-  });
+  pages_.setPageFrame(
+      [this](Gtk::Widget* content, bool desktopLayout, std::size_t index) -> Gtk::Widget* {
+        const auto paths = stack();
+        if (paths.empty()) return content;
+        const std::string& path = paths[std::min(index, paths.size() - 1)];
+        const auto width = deskRouteFrameWidth(path, desktopLayout);
+        if (!width) return content;
+        const DeskPalette& p = DeskPalette::of();
+        auto* column = Gtk::make_managed<CentredColumn>(*width);
+        column->add(*ui::row({ui::divider({.thickness = 1, .color = p.border, .vertical = true}),
+                              ui::expanded(content),
+                              ui::divider({.thickness = 1, .color = p.border, .vertical = true})}));
+        column->show_all();
+        auto* framed = ui::box(column, BoxStyle{.color = p.canvas});
+        return ui::named(framed, "desk-route-frame");
+      });
 
   // Listeners: navigation, the home's mount flag, open dialogs.
   routerListener_ = DeskNav::target().addListener([this] { onChanged(); });
@@ -165,8 +198,6 @@ DesktopShellHost::DesktopShellHost(ProviderContainer& container, ui::PageHost& p
 
 DesktopShellHost::~DesktopShellHost() {
   alive_.end();
-  // The pages belong to their owner: they leave the frame before it goes.
-  if (Gtk::Container* parent = pages_.get_parent()) parent->remove(pages_);
   holdTimer_.disconnect();
   keyPress_.disconnect();
   keyRelease_.disconnect();
@@ -182,6 +213,8 @@ DesktopShellHost::~DesktopShellHost() {
     DeskNav::target().removeListener(routerListener_);
   } catch (...) {
   }
+  // The pages belong to their owner: they leave the frame before it goes.
+  if (Gtk::Container* parent = pages_.get_parent()) parent->remove(pages_);
 }
 
 std::vector<std::string> DesktopShellHost::stack() const {
@@ -192,9 +225,18 @@ bool DesktopShellHost::collapsed() const {
   return deskSidebarCollapsed(container_.read(deskSidebarCollapsedProvider), width_);
 }
 
-Gtk::Widget* DesktopShellHost::dimmed(Gtk::Widget* child, std::vector<Gtk::EventBox*>& dimmers) {
+Gtk::Widget* DesktopShellHost::dimmed(Gtk::Widget* child, std::vector<Gtk::EventBox*>& dimmers,
+                                      bool clip) {
   auto* slot = Gtk::make_managed<Gtk::Overlay>();
-  slot->add(*child);
+  if (clip) {
+    // A bar never holds the window wider than it is: what does not fit is cut off.
+    auto* clipper = Gtk::make_managed<Gtk::ScrolledWindow>();
+    clipper->set_policy(Gtk::POLICY_EXTERNAL, Gtk::POLICY_NEVER);
+    clipper->add(*child);
+    slot->add(*clipper);
+  } else {
+    slot->add(*child);
+  }
   auto* dimmer = Gtk::make_managed<Gtk::EventBox>();
   dimmer->set_name("desk-dimmer");
   dimmer->set_visible_window(true);
@@ -220,6 +262,7 @@ void DesktopShellHost::applyModal() {
       const std::uint32_t argb = modal->barrierColor;
       ui::styled(d, BoxStyle{.color = Color{argb & 0xFFFFFFu, ((argb >> 24) & 0xFF) / 255.0}});
       d->show();
+      ui::StyleRegistry::instance().flush();
     } else {
       d->hide();
     }
@@ -382,7 +425,7 @@ bool DesktopShellHost::handleKey(GdkEventKey* event) {
       openSettings();
       break;
     case DeskShortcutAction::refresh:
-      DeskRefreshTarget::refreshVisible();
+      pages_.refreshTop();
       break;
     case DeskShortcutAction::toggleSidebar:
       toggleSidebar();
@@ -403,6 +446,7 @@ void DesktopShellHost::openPalette() {
       [this](DeskPaletteChoice choice) { this->choose(choice); });
   add_overlay(*palette_);
   palette_->show();
+  ui::StyleRegistry::instance().flush();
   palette_->focusField();
 }
 

@@ -65,7 +65,7 @@ class DesktopShellHost : public Gtk::Overlay {
   void toggleSidebar();
   void openSettings();
   bool collapsed() const;
-  Gtk::Widget* dimmed(Gtk::Widget* child, std::vector<Gtk::EventBox*>& dimmers);
+  Gtk::Widget* dimmed(Gtk::Widget* child, std::vector<Gtk::EventBox*>& dimmers, bool clip);
   void applyModal();
   void fadeSplash();
   void attachWindow();

@@ -7,6 +7,7 @@
 #include "app/core/router/router.h"
 #include "app/core/router/ui/route_page_table.h"
 #include "app/core/router/ui/router_page_sync.h"
+#include "app/core/ui/builders.h"
 #include "app/core/ui/page_host.h"
 #include "app/desktop/shell/desk_modal_observer.h"
 #include "app/desktop/shell/desk_nav.h"
@@ -83,32 +84,39 @@ class DesktopShellTest : public ::testing::Test {
         container(
             {stockProvider.overrideWith([] { return std::make_unique<FakeStocks>(); }),
              marketIndicesProvider.overrideWith([] { return std::make_unique<FakeIndices>(); }),
-             marketSummaryStreamProvider.overrideWith(
+             stockMarketSummaryProvider.overrideWith(
                  [] { return std::make_unique<FakeSummary>(); })}),
         router(shellRoutes()) {
     DeskNav::useRouter(&router);
     router.start();
-    pages = Gtk::make_managed<ui::PageHost>(&container);
+    pages = std::make_unique<ui::PageHost>(&container);
     sync = std::make_unique<RouterPageSync>(router, *pages, table);
-    shell = Gtk::make_managed<DesktopShellHost>(container, *pages);
+    shellOwner = std::make_unique<DesktopShellHost>(container, *pages);
+    shell = shellOwner.get();
     deskHomeMounted().set(true);
     tester.mount(shell);
   }
   ~DesktopShellTest() override {
+    // The frame goes first, then the pages, then the providers.
+    tester.mount(ui::text(""));
+    shellOwner.reset();
+    sync.reset();
+    pages->shutdown();
     deskHomeMounted().set(false);
     DeskNav::useRouter(nullptr);
   }
   bool shown(const std::string& name) {
     Gtk::Widget* w = tester.find(name);
-    return w != nullptr && w->is_drawable();
+    return w != nullptr && w->get_is_drawable();
   }
 
   test::UiTester tester;
   ProviderContainer container;
   Router router;
   RoutePageTable table;
-  ui::PageHost* pages = nullptr;
+  std::unique_ptr<ui::PageHost> pages;
   std::unique_ptr<RouterPageSync> sync;
+  std::unique_ptr<DesktopShellHost> shellOwner;
   DesktopShellHost* shell = nullptr;
 };
 
