@@ -20,8 +20,6 @@
 #include "app/core/ui/page_host.h"
 #include "app/core/ui/style_registry.h"
 #include "app/core/widgets/app_snack_bar.h"
-#include "app/desktop/shell/desk_nav.h"
-#include "app/desktop/shell/widgets/desktop_shell_host.h"
 
 namespace veltaro {
 
@@ -49,9 +47,6 @@ AppRoot::AppRoot(ProviderContainer& container, Router& router)
   if (!router_.started()) router_.start();
   sync_ = std::make_unique<RouterPageSync>(router_, *host_, routePageTable());
   rootNavigatorKey().attach(host_.get());
-  // The desktop frame navigates this router.
-  DeskNav::useRouter(&router_);
-  shell_ = std::make_unique<DesktopShellHost>(container_, *host_);
   hierarchy_ =
       host_->signal_hierarchy_changed().connect([this](Gtk::Widget*) { attachToWindow(); });
   attachToWindow();
@@ -69,9 +64,6 @@ AppRoot::~AppRoot() {
   windowHide_.disconnect();
   windowKey_.disconnect();
   windowButton_.disconnect();
-  // The frame goes first, while the pages it wraps are still there.
-  shell_.reset();
-  DeskNav::useRouter(nullptr);
   // The pages close while the providers they read are still there.
   host_->shutdown();
   sync_.reset();
@@ -79,7 +71,7 @@ AppRoot::~AppRoot() {
 }
 
 Gtk::Widget& AppRoot::widget() {
-  return *shell_;
+  return *host_;
 }
 
 void AppRoot::applyStyleSheet() {

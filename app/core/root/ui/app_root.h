@@ -16,7 +16,6 @@ class Widget;
 
 namespace veltaro {
 
-class DesktopShellHost;
 class Router;
 class RouterPageSync;
 namespace ui {
@@ -56,8 +55,6 @@ class AppRoot : public ui::RootView {
   Router& router_;
   SafeBackButtonDispatcher back_;
   std::unique_ptr<ui::PageHost> host_;
-  // The desktop frame around the pages (rail, bars, shortcuts, palette, banners, tray).
-  std::unique_ptr<DesktopShellHost> shell_;
   std::unique_ptr<RouterPageSync> sync_;
   ProviderSubscription theme_;
   sigc::connection hierarchy_;

@@ -21,6 +21,13 @@ namespace veltaro {
 
 namespace {
 
+// Builds a part with the enclosing region's context: the bar rebuilds as a whole when anything
+// it shows changes (it is small), and no region lives inside another.
+template <typename F>
+Gtk::Widget* inRegion(ui::BuildContext& ctx, F build) {
+  return build(ctx);
+}
+
 DeskMarketView marketOf(ui::BuildContext& ctx) {
   return deskMarketView(ctx.watch(marketIndicesProvider), ctx.watch(stockMarketSummaryProvider));
 }
@@ -90,7 +97,7 @@ Gtk::Widget* buildDeskTopBar(ui::BuildContext& ctx, const DeskTopBarProps& props
   items.push_back(ui::gap(12));
 
   // NEPSE ticker.
-  items.push_back(ui::consumer(ctx, [](ui::BuildContext& c) -> Gtk::Widget* {
+  items.push_back(inRegion(ctx, [](ui::BuildContext& c) -> Gtk::Widget* {
     const DeskPalette& p = DeskPalette::of();
     const DeskMarketView market = marketOf(c);
     const auto& nepse = market.nepse;
@@ -136,7 +143,7 @@ Gtk::Widget* buildDeskTopBar(ui::BuildContext& ctx, const DeskTopBarProps& props
       }));
 
   // Theme switch.
-  items.push_back(ui::consumer(ctx, [](ui::BuildContext& c) -> Gtk::Widget* {
+  items.push_back(inRegion(ctx, [](ui::BuildContext& c) -> Gtk::Widget* {
     const DeskPalette& p = DeskPalette::of();
     const ThemeMode mode = c.watch(themeProvider);
     const bool dark = ThemeNotifier::isEffectivelyDark(mode);

@@ -87,7 +87,9 @@ DesktopShellHost::DesktopShellHost(ProviderContainer& container, ui::PageHost& p
   set_name("desk-shell");
   ui::BuildContext root(&container_, &pages_, nullptr, nullptr);
 
-  rail_ = ui::consumer(root, [this](ui::BuildContext& ctx) -> Gtk::Widget* {
+  rail_ = ui::consumer(root, [this, token = alive_.token()](ui::BuildContext& ctx) -> Gtk::Widget* {
+    // A region the toolkit has not let go of yet builds nothing once the shell is gone.
+    if (!token.alive()) return nullptr;
     ctx.watch(themeProvider);
     ctx.watch(deskSidebarCollapsedProvider);
     const auto section = ctx.watch(deskServicesSectionProvider);
@@ -99,7 +101,9 @@ DesktopShellHost::DesktopShellHost(ProviderContainer& container, ui::PageHost& p
     props.onOpenProfile = [] { DeskNav::openSection("/profile"); };
     return buildDeskSidebar(container_, props);
   });
-  bar_ = ui::consumer(root, [this](ui::BuildContext& ctx) -> Gtk::Widget* {
+  bar_ = ui::consumer(root, [this, token = alive_.token()](ui::BuildContext& ctx) -> Gtk::Widget* {
+    // A region the toolkit has not let go of yet builds nothing once the shell is gone.
+    if (!token.alive()) return nullptr;
     ctx.watch(themeProvider);
     const auto section = ctx.watch(deskServicesSectionProvider);
     const auto paths = stack();
@@ -111,10 +115,13 @@ DesktopShellHost::DesktopShellHost(ProviderContainer& container, ui::PageHost& p
     props.onNotifications = [] { DeskNav::openSection("/notifications"); };
     return buildDeskTopBar(ctx, props);
   });
-  status_ = ui::consumer(root, [this](ui::BuildContext& ctx) -> Gtk::Widget* {
-    ctx.watch(themeProvider);
-    return buildDeskStatusBar(ctx, width_);
-  });
+  status_ =
+      ui::consumer(root, [this, token = alive_.token()](ui::BuildContext& ctx) -> Gtk::Widget* {
+        // A region the toolkit has not let go of yet builds nothing once the shell is gone.
+        if (!token.alive()) return nullptr;
+        ctx.watch(themeProvider);
+        return buildDeskStatusBar(ctx, width_);
+      });
 
   railSlot_ = dimmed(rail_, dimmers_, false);
   barSlot_ = dimmed(bar_, dimmers_, true);
@@ -215,6 +222,11 @@ DesktopShellHost::~DesktopShellHost() {
   }
   // The pages belong to their owner: they leave the frame before it goes.
   if (Gtk::Container* parent = pages_.get_parent()) parent->remove(pages_);
+  // The frame's parts (and the regions in them that follow providers) go now, not whenever the
+  // toolkit lets go of this widget.
+  if (frame_ != nullptr) Gtk::Container::remove(*frame_);
+  if (splash_ != nullptr) Gtk::Container::remove(*splash_);
+  if (palette_ != nullptr) Gtk::Container::remove(*palette_);
 }
 
 std::vector<std::string> DesktopShellHost::stack() const {
