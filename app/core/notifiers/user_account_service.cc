@@ -1,13 +1,13 @@
 #include "app/core/notifiers/user_account_service.h"
 
-#include <stdexcept>
+#include "app/features/auth/repositories/auth_repository.h"
 
 namespace veltaro {
 
-// The account layer registers its repository here.
+// The account layer: the auth repository.
 const Provider<std::shared_ptr<UserAccountService>> userAccountServiceProvider(
-    "userAccountServiceProvider", [](Ref&) -> std::shared_ptr<UserAccountService> {
-      throw std::logic_error("The account service is not available");
+    "userAccountServiceProvider", [](Ref& ref) -> std::shared_ptr<UserAccountService> {
+      return ref.watch(authRepositoryProvider);
     });
 
 }  // namespace veltaro

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "app/core/state/provider.h"
+#include "app/core/ui/page.h"
+#include "app/core/widgets/custom_form_field.h"
+#include "app/core/widgets_logic/text_controller.h"
+#include "app/features/auth/widgets/auth_segmented_toggle.h"
+
+namespace veltaro {
+
+// Sign in with e-mail and password, create an e-mail account, start a Google sign-in or ask for
+// a password-reset link. The mode switches in place; the route stays. The desktop layout shows
+// the same state in a centred card with a reset panel of its own.
+class AuthPage : public ui::Page {
+ public:
+  explicit AuthPage(AuthMode mode) : mode_(mode) {}
+
+  Gtk::Widget* buildPhone(ui::BuildContext& ctx) override;
+  Gtk::Widget* buildDesktop(ui::BuildContext& ctx) override;
+  void start(ui::BuildContext& ctx) override;
+  void dispose() override;
+
+  AuthMode mode() const { return mode_; }
+
+ private:
+  void ensureListening(ui::BuildContext& ctx);
+  void submit();
+  void onModeChanged(AuthMode mode);
+  void listenTo(const ProviderBase& provider, bool isNewUser, bool social);
+
+  Gtk::Widget* buildLogo(ui::BuildContext& ctx, int size);
+  Gtk::Widget* buildHeader();
+  Gtk::Widget* buildSwitchPrompt();
+  Gtk::Widget* buildPrimaryButton(ui::BuildContext& ctx, int height);
+  std::vector<std::shared_ptr<CustomFormField>> buildFields();
+  Gtk::Widget* buildDeskSignIn(ui::BuildContext& ctx);
+  Gtk::Widget* buildDeskReset(ui::BuildContext& ctx);
+  void openReset();
+  void sendReset();
+
+  AuthMode mode_;
+  std::shared_ptr<TextController> name_ = std::make_shared<TextController>();
+  std::shared_ptr<TextController> email_ = std::make_shared<TextController>();
+  std::shared_ptr<TextController> password_ = std::make_shared<TextController>();
+  std::shared_ptr<TextController> confirm_ = std::make_shared<TextController>();
+  AppForm form_;
+  AppForm resetForm_;
+  bool resetPanel_ = false;
+  ProviderContainer* container_ = nullptr;
+  std::vector<ProviderSubscription> listeners_;
+};
+
+}  // namespace veltaro

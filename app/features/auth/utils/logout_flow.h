@@ -1,0 +1,51 @@
+// Signing out: wipe what belongs to the signed-in user on this device and in memory, then sign
+// out of the cloud, strictly in order.
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <vector>
+
+#include "app/core/state/async.h"
+#include "app/core/state/provider.h"
+
+namespace veltaro {
+
+using LogoutStepDone = std::function<void(Outcome<void>)>;
+// One step; it answers through `done` on the main loop.
+using LogoutStep = std::function<void(ProviderContainer&, LogoutStepDone done)>;
+
+struct LogoutSteps {
+  // 1. The saved logins of the signed-in user.
+  LogoutStep wipeCredentials;
+  // 2. The push-notification configuration (best effort).
+  LogoutStep clearNotificationConfig;
+  // 3. The user state and the analytics identity.
+  LogoutStep clearUser;
+  // 4. The per-user providers of the features.
+  LogoutStep invalidatePerUserProviders;
+  // 5. This device's push token (best effort, bounded by `pushTokenTimeout`).
+  LogoutStep deletePushToken;
+  // 6. The cloud sign-out.
+  LogoutStep signOut;
+  std::chrono::milliseconds pushTokenTimeout{3000};
+};
+
+// The app's steps; tests override the provider with recording fakes.
+LogoutSteps defaultLogoutSteps();
+extern const Provider<LogoutSteps> logoutStepsProvider;
+
+// A provider, or a whole family, that holds data of the signed-in user.
+struct PerUserProvider {
+  const ProviderBase* provider = nullptr;
+  const FamilyBase* family = nullptr;
+};
+// Every per-user provider, in the order they are invalidated at sign-out. A feature that keeps
+// data of the signed-in user in a provider adds it to this one list.
+const std::vector<PerUserProvider>& perUserProviders();
+
+// Runs the steps in order, each awaited. A failure of steps 1, 3, 4 or 6 ends the run with that
+// failure (steps already done stay done); steps 2 and 5 never stop it.
+void performLogout(ProviderContainer& container, std::function<void(Outcome<void>)> done);
+
+}  // namespace veltaro

@@ -1,0 +1,101 @@
+#include "app/features/auth/widgets/auth_segmented_toggle.h"
+
+#include <gtkmm/spinner.h>
+
+#include "app/core/theme/app_colors.h"
+#include "app/core/theme/app_text_style.h"
+#include "app/core/ui/builders.h"
+#include "app/core/ui/consumer.h"
+#include "app/features/auth/notifiers/o_auth_notifier.h"
+
+namespace veltaro {
+
+namespace {
+
+const Color kBrand = Color::hex(0x009E72);
+
+Gtk::Widget* segment(const std::string& label, bool selected, std::function<void()> onTap) {
+  auto* text = ui::text(label,
+                        selected ? AppTextStyle().text14().semiBold().white()
+                                 : AppTextStyle().text14().medium().textSecondary(),
+                        {.maxLines = 1, .align = ui::TextAlign::center});
+  auto* surface = ui::card(ui::center(text), {.radius = 10,
+                                              .color = selected ? kBrand : Color::argb(0x00000000),
+                                              .padding = Insets::symmetric(8, 0)});
+  auto* sized = ui::sized(surface, -1, 36);
+  if (selected) return sized;
+  return ui::tap(sized, std::move(onTap), {.name = "auth-mode-" + label});
+}
+
+}  // namespace
+
+Gtk::Widget* authSegmentedToggle(AuthMode selected, std::function<void(AuthMode)> onChanged) {
+  auto* row = ui::row({
+      ui::expanded(segment("Login", selected == AuthMode::login,
+                           [onChanged] { onChanged(AuthMode::login); })),
+      ui::expanded(segment("Sign Up", selected == AuthMode::signup,
+                           [onChanged] { onChanged(AuthMode::signup); })),
+  });
+  return ui::sized(ui::card(row, {.radius = 12,
+                                  .color = AppColors::container(),
+                                  .padding = Insets::all(4),
+                                  .border = Border{1, AppColors::border().withOpacityFactor(0.6)}}),
+                   -1, 44);
+}
+
+Gtk::Widget* authDivider(const std::string& label) {
+  const Color grey = Color::hex(0x9E9E9E);
+  auto line = [grey] {
+    return ui::expanded(ui::divider({.thickness = 1, .color = grey.withOpacityFactor(0.3)}));
+  };
+  return ui::row({line(),
+                  ui::padding(ui::text(label, AppTextStyle().text14().medium().color(grey)),
+                              Insets::symmetric(16, 0)),
+                  line()});
+}
+
+Gtk::Widget* authLogo(int size) {
+  auto* mark = ui::text("V", AppTextStyle().size(size * 0.5).bold().white(),
+                        {.align = ui::TextAlign::center});
+  auto* inner = ui::sized(
+      ui::card(ui::center(mark), {.radius = 18, .color = kBrand, .padding = Insets::all(0)}), size,
+      size);
+  return ui::center(
+      ui::card(inner, {.radius = 20,
+                       .color = Color::argb(0x00000000),
+                       .padding = Insets::all(2),
+                       .border = Border{1, kBrand.withOpacityFactor(0.35)},
+                       .shadows = {Shadow{kBrand.withOpacityFactor(0.25), 0, 4, 16, 0}}}));
+}
+
+Gtk::Widget* socialAuthButtons(ui::BuildContext& ctx) {
+  return ui::consumer(ctx, [](ui::BuildContext& c) -> Gtk::Widget* {
+    const bool loading = c.watch(oAuthProvider(SocialAuthType::google)).isLoading();
+    Gtk::Widget* content;
+    if (loading) {
+      auto* spinner = Gtk::make_managed<Gtk::Spinner>();
+      spinner->set_size_request(22, 22);
+      spinner->start();
+      spinner->show();
+      content = ui::center(spinner);
+    } else {
+      content = ui::center(ui::row(
+          {ui::text("G", AppTextStyle().text18().bold().color(Color::hex(0x4285F4))), ui::gap(12),
+           ui::text("Continue with Google", AppTextStyle().text14().medium().poppins().black())}));
+    }
+    auto* button = ui::sized(
+        ui::card(content, {.radius = 10,
+                           .color = Color::hex(0xFFFFFF),
+                           .padding = Insets::symmetric(12, 0),
+                           .border = Border{1, Color::hex(0x9CA3AF).withOpacityFactor(0.3)}}),
+        -1, 40);
+    ProviderContainer* container = &c.container();
+    return ui::tap(button,
+                   [container] {
+                     container->notifier(oAuthProvider(SocialAuthType::google)).signInWithOAuth();
+                   },
+                   {.enabled = !loading, .name = "social-google"});
+  });
+}
+
+}  // namespace veltaro

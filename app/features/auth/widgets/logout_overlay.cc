@@ -1,0 +1,123 @@
+#include "app/features/auth/widgets/logout_overlay.h"
+
+#include <gtkmm/spinner.h>
+
+#include "app/core/router/app_routes.h"
+#include "app/core/services/app_logger.h"
+#include "app/core/theme/app_colors.h"
+#include "app/core/theme/app_text_style.h"
+#include "app/core/ui/builders.h"
+#include "app/core/ui/page_host.h"
+#include "app/core/widgets/app_snack_bar.h"
+#include "app/features/auth/utils/logout_flow.h"
+
+namespace veltaro {
+
+namespace {
+
+Gtk::Widget* textButton(const std::string& label, const AppTextStyle& style,
+                        std::function<void()> onTap, const std::string& name) {
+  return ui::tap(ui::padding(ui::text(label, style), Insets::symmetric(14, 10)), std::move(onTap),
+                 {.name = name});
+}
+
+// "Sign out?" with "Stay" (false) and "Sign out" (true); a dismissal gives no answer.
+void showLogoutConfirmDialog(ui::PageHost& host, std::function<void(bool)> answer) {
+  ui::DialogOptions options;
+  options.surface = false;
+  options.barrierLabel = "Sign out?";
+  options.onClosed = [answer](std::any result) {
+    answer(result.has_value() && std::any_cast<bool>(result));
+  };
+  host.overlay().showDialog(
+      [](ui::ModalRef ref) -> Gtk::Widget* {
+        return ui::card(ui::column({
+                            ui::text("Sign out?", AppTextStyle::text18SemiBold().textPrimary()),
+                            ui::gap(12),
+                            ui::text("You can sign back in anytime with your saved sign-in method.",
+                                     AppTextStyle::text14Regular().textSecondary()),
+                            ui::gap(16),
+                            ui::row({ui::spacer(),
+                                     textButton(
+                                         "Stay", AppTextStyle().text14().medium().textSecondary(),
+                                         [ref] { ref.close(false); }, "logout-stay"),
+                                     textButton(
+                                         "Sign out", AppTextStyle().text14().semiBold().loss(),
+                                         [ref] { ref.close(true); }, "logout-confirm")}),
+                        }),
+                        {.radius = 20, .color = AppColors::card(), .padding = Insets::all(24)});
+      },
+      options);
+}
+
+}  // namespace
+
+LogoutOverlay LogoutOverlay::show(ui::PageHost& host) {
+  LogoutOverlay overlay;
+  ui::DialogOptions options;
+  options.surface = false;
+  options.barrierDismissible = false;
+  options.barrierLabel = "Signing out";
+  options.maxWidth = 100000;
+  options.insetPadding = Insets::all(0);
+  overlay.entry_ = host.overlay().showDialog(
+      [](ui::ModalRef) -> Gtk::Widget* {
+        auto* spinner = Gtk::make_managed<Gtk::Spinner>();
+        spinner->set_size_request(34, 34);
+        spinner->start();
+        spinner->show();
+        auto* content = ui::center(
+            ui::column({ui::center(spinner), ui::gap(16),
+                        ui::text("Signing out\u2026", AppTextStyle::text14Medium().textSecondary(),
+                                 {.align = ui::TextAlign::center})}));
+        auto* cover = ui::card(content, {.radius = 0,
+                                         .color = AppColors::background().withOpacityFactor(0.92),
+                                         .padding = Insets::all(0)});
+        cover->set_hexpand(true);
+        cover->set_vexpand(true);
+        return cover;
+      },
+      options);
+  return overlay;
+}
+
+void LogoutOverlay::hide() {
+  if (*removed_) return;
+  *removed_ = true;
+  entry_.close();
+}
+
+void confirmAndLogout(ui::PageHost& host, bool confirm, std::function<void()> done) {
+  ui::PageHost* h = &host;
+  auto run = [h, done] {
+    ProviderContainer* container = h->container();
+    if (container == nullptr) {
+      if (done) done();
+      return;
+    }
+    auto cover = std::make_shared<LogoutOverlay>(LogoutOverlay::show(*h));
+    performLogout(*container, [h, cover, done](Outcome<void> result) {
+      if (result.ok()) {
+        SplashRoute{}.go();
+      } else {
+        AppLogger::e("Logout failed", result.error());
+        SnackBarExtension::showErrorSnackBar(h, "Could not sign out. Please try again.");
+      }
+      cover->hide();
+      if (done) done();
+    });
+  };
+  if (!confirm) {
+    run();
+    return;
+  }
+  showLogoutConfirmDialog(host, [run, done](bool signOut) {
+    if (signOut) {
+      run();
+    } else if (done) {
+      done();
+    }
+  });
+}
+
+}  // namespace veltaro

@@ -1,0 +1,124 @@
+#include "app/features/auth/notifiers/auth_action_notifier.h"
+
+#include <gtest/gtest.h>
+
+#include "app/core/notifiers/user_notifier.h"
+#include "app/features/auth/notifiers/login_notifier.h"
+#include "app/features/auth/repositories/auth_repository.h"
+#include "tests/app/features/auth/auth_test_env.h"
+
+namespace veltaro {
+namespace {
+
+using S = AuthActionStatus;
+
+class AuthActionNotifierTest : public ::testing::Test {
+ protected:
+  AuthActionNotifierTest() : container(env.overrides()) {
+    sub = container.listen(authActionProvider, [](const AuthActionState&) {});
+  }
+
+  AuthActionNotifier& notifier() { return container.notifier(authActionProvider); }
+  const AuthActionState& state() { return container.read(authActionProvider); }
+  // Waits until the link leaves `verifying` / `submitting`.
+  const AuthActionState& settle() {
+    EXPECT_TRUE(test::pumpUntil(
+        [&] { return state().status != S::verifying && state().status != S::submitting; }, 30000));
+    return state();
+  }
+  void signUp(const std::string& email, const std::string& password = "secret-12") {
+    auto keep = container.listen(signupProvider, [](const AuthState&) {});
+    container.notifier(signupProvider).signup(email, "Asha Rai", password);
+    ASSERT_TRUE(
+        test::pumpUntil([&] { return !container.read(signupProvider).isLoading(); }, 30000));
+    ASSERT_TRUE(container.read(signupProvider).isAuthenticated())
+        << container.read(signupProvider).toString();
+  }
+  void send(const std::function<void(AuthRepository&, std::function<void(Outcome<void>)>)>& f) {
+    auto repo = container.read(authRepositoryProvider);
+    ASSERT_TRUE(test::awaitOutcome<void>([&](auto done) { f(*repo, done); }).ok());
+  }
+
+  test::AuthTestEnv env;
+  ProviderContainer container;
+  ProviderSubscription sub;
+};
+
+TEST_F(AuthActionNotifierTest, EmptyCodeSucceedsWhateverTheMode) {
+  notifier().initialize("anything", "");
+  EXPECT_EQ(settle(), (AuthActionState{S::success, std::nullopt,
+                                       "You\u2019re all set. You can sign in with your new "
+                                       "password.",
+                                       false}));
+}
+
+TEST_F(AuthActionNotifierTest, UnknownModeIsRefusedAndReportsSignedOut) {
+  signUp("asha@example.com");
+  notifier().initialize("deleteEverything", "abc");
+  EXPECT_EQ(settle(),
+            (AuthActionState{S::error, std::nullopt,
+                             "This link is not valid. Please request a new one.", false}));
+  // A second initialise of the same holder does nothing.
+  notifier().initialize("", "");
+  EXPECT_EQ(state().status, S::error);
+}
+
+TEST_F(AuthActionNotifierTest, BrokenCodeReadsAsTheLinkSentence) {
+  notifier().initialize("resetPassword", "not-a-code");
+  const auto& s = settle();
+  EXPECT_EQ(s.status, S::error);
+  EXPECT_EQ(s.message, "This link is no longer valid. Please request a new one.");
+}
+
+TEST_F(AuthActionNotifierTest, ResetFormThenNewPasswordSignsTheUserIn) {
+  signUp("asha@example.com");
+  container.notifier(userProvider).clearUser();
+  send([](AuthRepository& r, auto done) { r.signOut(done); });
+  send([](AuthRepository& r, auto done) { r.sendPasswordResetEmail("asha@example.com", done); });
+  const auto code = env.lastCode("resetPassword");
+  ASSERT_TRUE(code.has_value());
+
+  notifier().initialize("resetPassword", *code);
+  EXPECT_EQ(settle(), (AuthActionState{S::resetForm, "asha@example.com", std::nullopt, false}));
+
+  notifier().submitNewPassword("brand-new-pass", *code);
+  EXPECT_EQ(state().status, S::submitting);
+  EXPECT_EQ(settle(), (AuthActionState{S::success, "asha@example.com",
+                                       "Your password has been updated.", true}));
+  ASSERT_TRUE(container.read(userProvider).user.has_value());
+  EXPECT_EQ(container.read(userProvider).user->email, "asha@example.com");
+}
+
+TEST_F(AuthActionNotifierTest, ResetSucceedsEvenWhenTheFollowingSignInFails) {
+  // An account without its document: the reset works, signing in afterwards does not.
+  ASSERT_TRUE(env.cloud.signUp("nodoc@example.com", "secret-12").ok());
+  send([](AuthRepository& r, auto done) { r.signOut(done); });
+  send([](AuthRepository& r, auto done) { r.sendPasswordResetEmail("nodoc@example.com", done); });
+  const auto code = env.lastCode("resetPassword");
+  ASSERT_TRUE(code.has_value());
+  notifier().initialize("resetPassword", *code);
+  ASSERT_EQ(settle().status, S::resetForm);
+  notifier().submitNewPassword("brand-new-pass", *code);
+  EXPECT_EQ(settle(), (AuthActionState{S::success, "nodoc@example.com",
+                                       "Your password has been updated.", false}));
+}
+
+TEST_F(AuthActionNotifierTest, VerificationLinkMarksTheAccountVerified) {
+  signUp("asha@example.com");
+  send([](AuthRepository& r, auto done) { r.sendEmailVerification(done); });
+  const auto code = env.lastCode("verifyEmail");
+  ASSERT_TRUE(code.has_value());
+  notifier().initialize("verifyEmail", *code);
+  EXPECT_EQ(settle(),
+            (AuthActionState{S::success, std::nullopt, "Your email has been verified.", true}));
+  EXPECT_TRUE(container.read(userProvider).user->isEmailVerified);
+
+  // A second link for an address already verified succeeds without applying anything.
+  ProviderContainer again(env.overrides());
+  auto keep = again.listen(authActionProvider, [](const AuthActionState&) {});
+  again.notifier(authActionProvider).initialize("verifyEmail", "used-code");
+  EXPECT_EQ(again.read(authActionProvider).message, "Your email is already verified.");
+}
+
+}  // namespace
+}  // namespace veltaro
