@@ -10,7 +10,14 @@ namespace veltaro {
 void AuthActionNotifier::initialize(const std::string& mode, const std::string& code) {
   if (started_) return;
   started_ = true;
-  auto repo = ref().read(authRepositoryProvider);
+  std::shared_ptr<AuthRepository> repo;
+  try {
+    repo = ref().read(authRepositoryProvider);
+  } catch (...) {
+    setState(AuthActionState{AuthActionStatus::error, std::nullopt,
+                             authErrorMessageForDisplay(std::current_exception()), false});
+    return;
+  }
   const bool signedIn = repo->isSignedIn();
   auto with = [signedIn](AuthActionStatus status, std::optional<std::string> message,
                          std::optional<std::string> email = std::nullopt) {
@@ -64,7 +71,14 @@ void AuthActionNotifier::submitNewPassword(const std::string& newPassword,
                                            const std::string& code) {
   const AuthActionState remembered = state();
   setState(remembered.copyWith(AuthActionStatus::submitting));
-  auto repo = ref().read(authRepositoryProvider);
+  std::shared_ptr<AuthRepository> repo;
+  try {
+    repo = ref().read(authRepositoryProvider);
+  } catch (...) {
+    setState(remembered.copyWith(AuthActionStatus::error,
+                                 authErrorMessageForDisplay(std::current_exception())));
+    return;
+  }
   repo->confirmPasswordReset(
       newPassword, code,
       [this, alive = lifetime(), repo, remembered, newPassword](Outcome<void> reset) {

@@ -7,9 +7,24 @@
 
 namespace veltaro {
 
+namespace {
+
+// The repository, or none (the state then shows the failure) when the cloud is not available.
+std::shared_ptr<AuthRepository> repositoryOr(Ref& ref, const std::function<void(AuthState)>& set) {
+  try {
+    return ref.read(authRepositoryProvider);
+  } catch (...) {
+    set(AuthState::error(authErrorMessageForDisplay(std::current_exception())));
+    return nullptr;
+  }
+}
+
+}  // namespace
+
 void LoginNotifier::login(const std::string& email, const std::string& password) {
   setState(AuthState::loading());
-  auto repo = ref().read(authRepositoryProvider);
+  auto repo = repositoryOr(ref(), [this](AuthState s) { setState(std::move(s)); });
+  if (!repo) return;
   repo->signInWithEmailAndPassword(
       email, password, [this, alive = lifetime(), repo](Outcome<UserModel> result) {
         if (!alive.alive()) return;
@@ -27,7 +42,8 @@ void LoginNotifier::login(const std::string& email, const std::string& password)
 void SignupNotifier::signup(const std::string& email, const std::string& fullName,
                             const std::string& password) {
   setState(AuthState::loading());
-  auto repo = ref().read(authRepositoryProvider);
+  auto repo = repositoryOr(ref(), [this](AuthState s) { setState(std::move(s)); });
+  if (!repo) return;
   repo->createUserWithEmailAndPassword(
       email, fullName, password, [this, alive = lifetime(), repo](Outcome<UserModel> result) {
         if (!alive.alive()) return;
@@ -44,7 +60,8 @@ void SignupNotifier::signup(const std::string& email, const std::string& fullNam
 
 void ForgotPasswordNotifier::sendPasswordResetEmail(const std::string& email) {
   setState(AuthState::loading());
-  auto repo = ref().read(authRepositoryProvider);
+  auto repo = repositoryOr(ref(), [this](AuthState s) { setState(std::move(s)); });
+  if (!repo) return;
   repo->sendPasswordResetEmail(email, [this, alive = lifetime(), repo](Outcome<void> result) {
     if (!alive.alive()) return;
     setState(result.ok() ? AuthState::authenticated()

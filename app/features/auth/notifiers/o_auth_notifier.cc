@@ -8,9 +8,15 @@
 namespace veltaro {
 
 void OAuthNotifier::signInWithOAuth() {
-  auto repo = ref().read(authRepositoryProvider);
   const std::string method = socialAuthMethodName(type_);
   setState(AuthState::loading());
+  std::shared_ptr<AuthRepository> repo;
+  try {
+    repo = ref().read(authRepositoryProvider);
+  } catch (...) {
+    setState(AuthState::error(authErrorMessageForDisplay(std::current_exception())));
+    return;
+  }
   auto done = [this, alive = lifetime(), repo, method](Outcome<UserModel> result) {
     // A page that went away meanwhile took this holder with it: nothing more is written.
     if (!alive.alive()) return;

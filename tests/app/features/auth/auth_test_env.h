@@ -10,7 +10,9 @@
 #include <optional>
 #include <string>
 
+#include "app/core/platform/box_store.h"
 #include "app/core/platform/cloud/cloud_providers.h"
+#include "app/core/services/box_cache_service.h"
 #include "app/core/state/async.h"
 #include "app/core/state/provider.h"
 #include "tests/app/core/platform/cloud/cloud_test_env.h"
@@ -32,8 +34,17 @@ Outcome<T> awaitOutcome(const std::function<void(std::function<void(Outcome<T>)>
 
 class AuthTestEnv {
  public:
-  AuthTestEnv() : cloud(dir.path()) { setDefaultCloudServices(cloud.services); }
-  ~AuthTestEnv() { setDefaultCloudServices(std::nullopt); }
+  AuthTestEnv() : cloud(dir.path()), boxes(dir.path() + "/boxes") {
+    setDefaultCloudServices(cloud.services);
+    BoxCacheService::resetForTesting();
+    bool opened = false;
+    BoxCacheService::init([&] { opened = true; }, &boxes);
+    EXPECT_TRUE(pumpUntil([&] { return opened; }, 10000));
+  }
+  ~AuthTestEnv() {
+    BoxCacheService::resetForTesting();
+    setDefaultCloudServices(std::nullopt);
+  }
 
   std::vector<Override> overrides() const {
     return {cloudServicesProvider.overrideWithValue(cloud.services)};
@@ -63,6 +74,7 @@ class AuthTestEnv {
 
   TempDir dir;
   CloudEnv cloud;
+  BoxStore boxes;
 };
 
 }  // namespace veltaro::test

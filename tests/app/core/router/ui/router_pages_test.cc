@@ -10,6 +10,7 @@
 #include "app/core/router/ui/route_page_table.h"
 #include "app/core/router/ui/router_page_sync.h"
 #include "app/core/ui/page_host.h"
+#include "app/features/auth/pages/splash_page.h"
 #include "tests/support/ui/ui_tester.h"
 
 namespace veltaro {
@@ -89,9 +90,7 @@ TEST_F(RouterPagesTest, SignedOutNavigationLandsOnSplash) {
     router.go(location);
     tester.pump();
     EXPECT_EQ(router.location(), "/splash") << location;
-    auto* holding = dynamic_cast<HoldingPage*>(host->top());
-    ASSERT_NE(holding, nullptr) << location;
-    EXPECT_EQ(holding->title(), "Veltaro");
+    EXPECT_NE(dynamic_cast<SplashPage*>(host->top()), nullptr) << location;
   }
 }
 
