@@ -145,7 +145,7 @@ double deskRangePosition(double low, double high, double value) {
 
 namespace veltaro {
 
-DeskSplitLayout deskSplitLayout(double width, const DeskSplitSpec& s) {
+DeskSplitLayout deskSplitLayout(double width, const DeskSplitShape& s) {
   DeskSplitLayout out;
   out.showSide = width >= s.sideMinWidth;
   out.showDetail = s.hasDetail && width >= s.detailMinWidth;

@@ -84,7 +84,7 @@ struct DeskSplitLayout {
   double body = 0;    // body width
   double detail = 0;  // detail pane width (0 when hidden)
 };
-struct DeskSplitSpec {
+struct DeskSplitShape {
   double sideWidth = 264;  // the user's width, clamped to [minSide, maxSide]
   double minSide = 220;
   double maxSide = 420;
@@ -94,7 +94,7 @@ struct DeskSplitSpec {
   double detailMinWidth = 1180;
 };
 inline constexpr double kDeskSplitHandle = 5;
-DeskSplitLayout deskSplitLayout(double width, const DeskSplitSpec& spec);
+DeskSplitLayout deskSplitLayout(double width, const DeskSplitShape& shape);
 // The side width after a drag movement of `dx` from `current`.
 double deskSplitDrag(double current, double dx, double minSide, double maxSide);
 

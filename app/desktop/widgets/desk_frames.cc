@@ -278,13 +278,13 @@ void DeskSplitView::get_preferred_height_vfunc(int& minimum, int& natural) const
 void DeskSplitView::on_size_allocate(Gtk::Allocation& a) {
   set_allocation(a);
   layout_ = deskSplitLayout(
-      a.get_width(), DeskSplitSpec{.sideWidth = sideWidth_,
-                                   .minSide = o_.minSide,
-                                   .maxSide = o_.maxSide,
-                                   .sideMinWidth = sidePane_ != nullptr ? o_.sideMinWidth : 1e12,
-                                   .hasDetail = detailPane_ != nullptr,
-                                   .detailWidth = o_.detailWidth,
-                                   .detailMinWidth = o_.detailMinWidth});
+      a.get_width(), DeskSplitShape{.sideWidth = sideWidth_,
+                                    .minSide = o_.minSide,
+                                    .maxSide = o_.maxSide,
+                                    .sideMinWidth = sidePane_ != nullptr ? o_.sideMinWidth : 1e12,
+                                    .hasDetail = detailPane_ != nullptr,
+                                    .detailWidth = o_.detailWidth,
+                                    .detailMinWidth = o_.detailMinWidth});
   int x = a.get_x();
   const int y = a.get_y(), h = a.get_height();
   auto place = [&](Gtk::Widget* w, bool shown, double width) {

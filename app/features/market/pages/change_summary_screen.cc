@@ -63,8 +63,8 @@ ChangeSummaryScreen::ChangeSummaryScreen(int initialTab)
       tab_(initialTab_),
       tabs_(std::make_shared<TabController>(5, initialTab_)) {
   for (std::size_t i = 0; i < sorts_.size(); ++i) {
-    const auto& spec = changeSummaryTab(kChangeClasses[i]);
-    sorts_[i].set({spec.initialSortColumn, spec.initialSortOrder});
+    const auto& tab = changeSummaryTab(kChangeClasses[i]);
+    sorts_[i].set({tab.initialSortColumn, tab.initialSortOrder});
   }
 }
 

@@ -20,8 +20,7 @@ std::string orNull(const std::optional<std::string>& text) {
 // Fed from the market-summary hub; tests that drive the list by hand override it with a plain
 // `StockMarketSummaryFeed`.
 const NotifierProvider<StockMarketSummaryFeed> stockMarketSummaryProvider(
-    "stockMarketSummaryProvider", {},
-    [] { return std::make_unique<MarketSummaryStockFeed>(); });
+    "stockMarketSummaryProvider", {}, [] { return std::make_unique<MarketSummaryStockFeed>(); });
 
 namespace {
 

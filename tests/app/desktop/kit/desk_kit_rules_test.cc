@@ -70,21 +70,21 @@ TEST(DeskKitRulesTest, NumberFieldText) {
 }
 
 TEST(DeskKitRulesTest, SplitViewPanesFollowTheWidth) {
-  const DeskSplitSpec spec{.hasDetail = true};
-  const auto narrow = deskSplitLayout(700, spec);
+  const DeskSplitShape shape{.hasDetail = true};
+  const auto narrow = deskSplitLayout(700, shape);
   EXPECT_FALSE(narrow.showSide);
   EXPECT_FALSE(narrow.showDetail);
   EXPECT_EQ(narrow.body, 700);
-  const auto mid = deskSplitLayout(1000, spec);
+  const auto mid = deskSplitLayout(1000, shape);
   EXPECT_TRUE(mid.showSide);
   EXPECT_FALSE(mid.showDetail);
   EXPECT_EQ(mid.body, 1000 - 264 - 5);
-  const auto wide = deskSplitLayout(1200, spec);
+  const auto wide = deskSplitLayout(1200, shape);
   EXPECT_TRUE(wide.showDetail);
   EXPECT_EQ(wide.body, 1200 - 264 - 5 - 1 - 360);
-  EXPECT_TRUE(deskSplitLayout(0, DeskSplitSpec{.sideMinWidth = 0}).showSide);
-  EXPECT_FALSE(deskSplitLayout(1179, spec).showDetail);
-  EXPECT_TRUE(deskSplitLayout(1180, spec).showDetail);
+  EXPECT_TRUE(deskSplitLayout(0, DeskSplitShape{.sideMinWidth = 0}).showSide);
+  EXPECT_FALSE(deskSplitLayout(1179, shape).showDetail);
+  EXPECT_TRUE(deskSplitLayout(1180, shape).showDetail);
   EXPECT_EQ(deskSplitDrag(400, 100, 220, 420), 420);
   EXPECT_EQ(deskSplitDrag(420, -10, 220, 420), 410);
   EXPECT_EQ(deskSplitDrag(230, -100, 220, 420), 220);

@@ -82,8 +82,8 @@ class FakeFunctions : public CloudFunctions {
 
 TEST(SupplyDemandTest, ProviderLoadsOncePerBuildAndReportsFailures) {
   auto functions = std::make_shared<FakeFunctions>();
-  functions->reply = CloudJson{{"success", true},
-                               {"data", {{"supplyList", {{{"symbol", "HDL"}}}}}}};
+  functions->reply =
+      CloudJson{{"success", true}, {"data", {{"supplyList", {{{"symbol", "HDL"}}}}}}};
   ProviderContainer container({supplyDemandServiceProvider.overrideWithValue(
       std::make_shared<SupplyDemandService>(functions))});
   auto sub = container.listen(supplyDemandProvider, [](const auto&) {});
