@@ -13,8 +13,12 @@ RedirectRule appRedirectRule(std::function<bool()> isSignedIn) {
     const auto& query = location.query;
     auto mode = query.find("mode");
     auto code = query.find("oobCode");
+    // The account e-mail's own link opens /auth/action with the key `oobCode`; the route reads
+    // `oob-code`, so that link is rewritten too (once: the rewritten location carries `oob-code`).
+    const bool actionPageReadsCode =
+        location.path == AuthActionRoute::kPath && query.contains("oob-code");
     if (mode != query.end() && code != query.end() && !code->second.empty() &&
-        location.path != AuthActionRoute::kPath) {
+        !actionPageReadsCode) {
       return AuthActionRoute{.mode = mode->second, .oobCode = code->second}.location();
     }
     const auto& path = location.path;

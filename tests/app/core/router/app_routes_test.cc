@@ -248,6 +248,8 @@ TEST_F(AppRoutesTest, RedirectRule) {
       {false, "/home?mode=verifyEmail&oobCode=", "/splash"},
       {true, "/home?mode=verifyEmail&oobCode=", "/home?mode=verifyEmail&oobCode="},
       {true, "/home?oobCode=abc", "/home?oobCode=abc"},
+      {false, "/auth/action?mode=resetPassword&oobCode=k%2B1",
+       "/auth/action?mode=resetPassword&oob-code=k%2B1"},
       {true, "/auth/action?mode=a&oobCode=b&oob-code=c",
        "/auth/action?mode=a&oobCode=b&oob-code=c"},
       {true, "/home", "/home"},
