@@ -10,6 +10,7 @@
 #include "app/core/ui/app_root.h"
 #include "app/core/ui/startup_frame.h"
 #include "app/core/ui/toolkit.h"
+#include "app/desktop/shell/widgets/desktop_shell_host.h"
 #include "veltaro/engine/appmodule.h"
 #include "veltaro/engine/view.h"
 
@@ -29,6 +30,7 @@ extern "C" __attribute__((visibility("default"))) void veltaro_app_main(VeltaroV
 
   // The router's root view replaces the frame once the services are up.
   veltaro::installAppRoot();
+  veltaro::installDesktopShell();
   veltaro::StartupDependencies deps;
   deps.installToolkitErrorHook = veltaro::ui::installToolkitErrorHook;
   VeltaroMessenger* messenger = veltaro_view_get_messenger(view);

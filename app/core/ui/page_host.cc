@@ -70,7 +70,9 @@ PageHost::Entry PageHost::makeEntry(std::unique_ptr<Page> page,
     };
   }
   BuildContext parent(container_, this, p, nullptr);
-  e.region = consumer(parent, [this, p](BuildContext& ctx) -> Gtk::Widget* {
+  e.region = consumer(parent, [this, p, page = p->lifetime()](BuildContext& ctx) -> Gtk::Widget* {
+    // A region the toolkit still holds after its page was disposed builds nothing.
+    if (!page.alive()) return nullptr;
     Gtk::Widget* w = desktop_ ? p->buildDesktop(ctx) : nullptr;
     const bool desktopLayout = w != nullptr;
     if (w == nullptr) w = p->buildPhone(ctx);
@@ -195,7 +197,13 @@ Page* PageHost::pageAt(std::size_t index) const {
 
 void PageHost::setPageFrame(PageFrame frame) {
   frame_ = std::move(frame);
-  if (desktop_) rebuildAll();
+  // The pages take the new frame with their next build, not inside the caller (which may be
+  // the old frame's destructor).
+  if (desktop_) {
+    for (auto& e : entries_) {
+      if (e.region != nullptr) e.region->markDirty();
+    }
+  }
 }
 
 void PageHost::rebuildAll() {

@@ -4,8 +4,8 @@
 #include "app/desktop/shell/desk_market_view.h"
 #include "app/desktop/shell/desk_nav.h"
 #include "app/desktop/shell/desk_window_chrome.h"
+#include "app/features/market/notifiers/market_summary_providers.h"
 #include "app/features/stock/notifiers/market_index_providers.h"
-#include "app/features/stock/notifiers/stock_notifier.h"
 
 namespace veltaro {
 
@@ -28,7 +28,7 @@ DeskTrayHost::DeskTrayHost(ProviderContainer& container) : container_(container)
       });
   auto again = [this](const auto&) { rebuild(); };
   subscriptions_.push_back(container_.listen(marketIndicesProvider, again));
-  subscriptions_.push_back(container_.listen(stockMarketSummaryProvider, again));
+  subscriptions_.push_back(container_.listen(marketSummaryStreamProvider, again));
   ensureIcon();
   rebuild();
 }
@@ -56,10 +56,11 @@ void DeskTrayHost::ensureIcon() {
 void DeskTrayHost::rebuild() {
   DeskTrayInput input;
   const DeskMarketView market = deskMarketView(container_.read(marketIndicesProvider),
-                                               container_.read(stockMarketSummaryProvider));
+                                               container_.read(marketSummaryStreamProvider));
   input.indices = market.indices;
   input.nepse = market.nepse;
-  input.stateLine = deskTrayStateLine(market.marketStatus, market.asOf);
+  input.stateLine = deskTrayStateLine(
+      market.summary ? std::optional(market.summary->marketStatus) : std::nullopt, market.asOf);
   // The watchlist part of the menu follows the signed-in user's selected watchlist once the
   // watchlists are part of the app; until then the menu holds the market part only.
   if (processState().trayReady) apply(input);

@@ -26,7 +26,16 @@ namespace veltaro {
 namespace {
 // The mouse's back button.
 constexpr guint kBackButton = 8;
+
+RootFrameMaker& rootFrameMaker() {
+  static RootFrameMaker maker;
+  return maker;
+}
 }  // namespace
+
+void setRootFrameMaker(RootFrameMaker maker) {
+  rootFrameMaker() = std::move(maker);
+}
 
 AppRoot::AppRoot(ProviderContainer& container, Router& router)
     : container_(container),
@@ -46,6 +55,7 @@ AppRoot::AppRoot(ProviderContainer& container, Router& router)
 
   if (!router_.started()) router_.start();
   sync_ = std::make_unique<RouterPageSync>(router_, *host_, routePageTable());
+  if (rootFrameMaker()) frame_ = rootFrameMaker()(container_, *host_, router_);
   rootNavigatorKey().attach(host_.get());
   hierarchy_ =
       host_->signal_hierarchy_changed().connect([this](Gtk::Widget*) { attachToWindow(); });
@@ -57,20 +67,24 @@ AppRoot::~AppRoot() {
   lifetime_.end();
   DeepLinkService::instance().dispose();
   PlatformSettings::onChanged({});
-  ui::setErrorViewBuilder({});
   rootNavigatorKey().attach(nullptr);
   hierarchy_.disconnect();
   windowState_.disconnect();
   windowHide_.disconnect();
   windowKey_.disconnect();
   windowButton_.disconnect();
-  // The pages close while the providers they read are still there.
+  // The frame goes before the pages; the pages close while the providers they read are still
+  // there.
+  frame_.reset();
   host_->shutdown();
+  // Parts of the pages that fail while they close still get the error card.
+  ui::setErrorViewBuilder({});
   sync_.reset();
   theme_.close();
 }
 
 Gtk::Widget& AppRoot::widget() {
+  if (frame_) return *frame_;
   return *host_;
 }
 

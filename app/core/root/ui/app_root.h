@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -21,6 +22,15 @@ class RouterPageSync;
 namespace ui {
 class PageHost;
 }
+
+// A window-level frame around the page host (the desktop shell). It is made after the router's
+// pages are in place and destroyed before the pages close; the deleter undoes what the maker set
+// up.
+using RootFrame = std::unique_ptr<Gtk::Widget, std::function<void(Gtk::Widget*)>>;
+using RootFrameMaker = std::function<RootFrame(ProviderContainer&, ui::PageHost&, Router&)>;
+// Set once at start-up by the app's entry (before the root view is built); none shows the pages
+// unframed.
+void setRootFrameMaker(RootFrameMaker maker);
 
 // The root view: the page host that shows the router's pages (the host applies the phone
 // layout's scale factor and the 960 px desktop switch), started at the router's first location.
@@ -56,6 +66,7 @@ class AppRoot : public ui::RootView {
   SafeBackButtonDispatcher back_;
   std::unique_ptr<ui::PageHost> host_;
   std::unique_ptr<RouterPageSync> sync_;
+  RootFrame frame_;
   ProviderSubscription theme_;
   sigc::connection hierarchy_;
   sigc::connection windowState_;

@@ -11,10 +11,11 @@
 #include "app/desktop/shell/desk_nav.h"
 #include "app/desktop/shell/desk_notifications_controller.h"
 #include "app/desktop/shell/desk_status_bar_layout.h"
-#include "app/desktop/shell/widgets/desk_shell_tap.h"
 #include "app/desktop/theme/desk_format.h"
 #include "app/desktop/theme/desk_palette.h"
 #include "app/desktop/theme/desk_text.h"
+#include "app/desktop/widgets/desk_hover.h"
+#include "app/features/market/notifiers/market_summary_providers.h"
 #include "app/features/stock/notifiers/market_index_providers.h"
 
 namespace veltaro {
@@ -29,7 +30,7 @@ Gtk::Widget* inRegion(ui::BuildContext& ctx, F build) {
 }
 
 DeskMarketView marketOf(ui::BuildContext& ctx) {
-  return deskMarketView(ctx.watch(marketIndicesProvider), ctx.watch(stockMarketSummaryProvider));
+  return deskMarketView(ctx.watch(marketIndicesProvider), ctx.watch(marketSummaryStreamProvider));
 }
 
 Gtk::Widget* dot(const DeskPalette& p, bool open, int size) {
@@ -42,11 +43,11 @@ Gtk::Widget* iconButton(const DeskPalette& p, const std::string& icon, int box, 
                         const std::string& name) {
   Color c = enabled ? p.textSecondary : p.textMuted.withOpacityFactor(0.35);
   auto* inner = ui::sized(ui::center(ui::icon(icon, size, c)), box, box);
-  return shellTap(inner, {.onTap = enabled ? std::move(onTap) : std::function<void()>(),
-                          .borderRadius = 8,
-                          .tooltip = enabled ? tooltip : std::string(),
-                          .enabled = enabled,
-                          .name = name});
+  return deskHover(inner, {.onTap = enabled ? std::move(onTap) : std::function<void()>(),
+                           .borderRadius = 8,
+                           .tooltip = enabled ? tooltip : std::string(),
+                           .enabled = enabled,
+                           .name = name});
 }
 
 Gtk::Widget* changeText(const DeskPalette& p, double change, const std::string& value,
@@ -78,7 +79,7 @@ Gtk::Widget* buildDeskTopBar(ui::BuildContext& ctx, const DeskTopBarProps& props
                                 .radius = 5,
                                 .padding = Insets::symmetric(6, 2),
                                 .border = Border{1, p.border}});
-  auto* trigger = shellTap(
+  auto* trigger = deskHover(
       ui::sized(ui::row({ui::icon("search", 14, p.textMuted), ui::gap(7),
                          ui::expanded(ui::text("Search", DeskText::body(p).color(p.textMuted),
                                                {.maxLines = 1})),
@@ -112,11 +113,11 @@ Gtk::Widget* buildDeskTopBar(ui::BuildContext& ctx, const DeskTopBarProps& props
              p, nepse->change,
              DeskFormat::signedValue(nepse->change) + "  " + DeskFormat::percent(nepse->perChange),
              12)});
-    return shellTap(row, {.onTap = [] { DeskNav::openSection("/live-nepse"); },
-                          .borderRadius = 8,
-                          .padding = Insets::symmetric(10, 6),
-                          .tooltip = open ? "Market is open" : "Market is closed",
-                          .name = "topbar-ticker"});
+    return deskHover(row, {.onTap = [] { DeskNav::openSection("/live-nepse"); },
+                           .borderRadius = 8,
+                           .padding = Insets::symmetric(10, 6),
+                           .tooltip = open ? "Market is open" : "Market is closed",
+                           .name = "topbar-ticker"});
   }));
   items.push_back(ui::gap(8));
 
@@ -172,9 +173,9 @@ Gtk::Widget* buildDeskStatusBar(ui::BuildContext& ctx, int width) {
   ui::Children items;
   items.push_back(dot(p, open, 6));
   items.push_back(ui::gap(6));
-  const std::string state = !market.hasSummary ? "Connecting"
-                            : open             ? "Market open"
-                                               : "Market closed";
+  const std::string state = !market.hasSummary() ? "Connecting"
+                            : open               ? "Market open"
+                                                 : "Market closed";
   items.push_back(ui::named(
       ui::text(state, DeskText::caption(p).weight(600).color(open ? p.gain : p.textSecondary)),
       "status-state"));
@@ -186,22 +187,44 @@ Gtk::Widget* buildDeskStatusBar(ui::BuildContext& ctx, int width) {
   }
   items.push_back(ui::gap(16));
 
-  // Roughly what the left part takes; the rest holds chips and breadth.
-  const double rest = std::max(0.0, width - 28.0 - 260.0);
-  // The breadth (advancers, decliners, turnover) joins the bar with the full market summary.
-  const auto layout = deskStatusBarLayout(rest, false, indices.size());
+  // The rest of the width holds the index chips and the breadth.
+  Gtk::Widget* left = ui::row(items);
+  int leftMinimum = 0;
+  int leftNatural = 0;
+  left->get_preferred_width(leftMinimum, leftNatural);
+  const double rest = std::max(0.0, width - 28.0 - leftNatural);
+  ui::Children right;
+  const auto layout = deskStatusBarLayout(rest, market.hasSummary(), indices.size());
   const auto main = deskMainIndices(indices, market.nepse);
   for (int i = 0; i < layout.chips && i < static_cast<int>(main.size()); ++i) {
     const auto& idx = main[i];
-    items.push_back(ui::text(deskIndexChipName(idx.index), DeskText::caption(p).weight(600)));
-    items.push_back(ui::gap(6));
-    items.push_back(
+    right.push_back(ui::text(deskIndexChipName(idx.index), DeskText::caption(p).weight(600)));
+    right.push_back(ui::gap(6));
+    right.push_back(
         ui::text(DeskFormat::price(idx.currentValue), DeskText::numberSmall(p, p.text).size(11.5)));
-    items.push_back(ui::gap(5));
-    items.push_back(changeText(p, idx.perChange, DeskFormat::percent(idx.perChange), 11.5));
-    items.push_back(ui::gap(18));
+    right.push_back(ui::gap(5));
+    right.push_back(changeText(p, idx.perChange, DeskFormat::percent(idx.perChange), 11.5));
+    right.push_back(ui::gap(18));
   }
-  auto* bar = ui::sized(ui::row(items), -1, 30);
+  if (layout.breadth && market.summary) {
+    const MarketSummary& summary = *market.summary;
+    auto count = [&](std::int64_t n, Color c) {
+      return ui::text(std::to_string(n), DeskText::numberSmall(p, c).size(11.5));
+    };
+    ui::Children breadth = {
+        ui::icon("arrow-up", 11, p.gain),   count(summary.increased, p.gain),         ui::gap(8),
+        ui::icon("arrow-down", 11, p.loss), count(summary.declined, p.loss),          ui::gap(8),
+        ui::icon("minus", 11, p.neutral),   count(summary.unchanged, p.textSecondary)};
+    if (layout.full) {
+      breadth.push_back(ui::gap(18));
+      breadth.push_back(ui::text("Turnover", DeskText::caption(p).weight(600)));
+      breadth.push_back(ui::gap(6));
+      breadth.push_back(ui::text(DeskFormat::rupees(summary.totalTurnover),
+                                 DeskText::numberSmall(p, p.text).size(11.5)));
+    }
+    right.push_back(ui::named(ui::row(breadth), "status-breadth"));
+  }
+  auto* bar = ui::sized(ui::row({left, ui::row(right)}), -1, 30);
   Gtk::Widget* framed = ui::column(
       {ui::divider({.thickness = 1, .color = p.border}),
        ui::box(ui::padding(bar, Insets::symmetric(14, 0)), BoxStyle{.color = p.sunken})});

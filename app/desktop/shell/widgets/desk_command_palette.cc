@@ -8,10 +8,10 @@
 
 #include "app/core/ui/builders.h"
 #include "app/core/ui/style_registry.h"
-#include "app/desktop/shell/widgets/desk_shell_tap.h"
 #include "app/desktop/theme/desk_format.h"
 #include "app/desktop/theme/desk_palette.h"
 #include "app/desktop/theme/desk_text.h"
+#include "app/desktop/widgets/desk_hover.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
 
 namespace veltaro {
@@ -31,10 +31,12 @@ Gtk::Widget* leading(const DeskPalette& p, const DeskPaletteRow& row, bool selec
   const Color tile = p.isDark ? Color::argb(0x14FFFFFF) : Color::argb(0x0D0F172A);
   if (row.stock) {
     const std::string letters = row.stock->symbol.substr(0, 2);
-    return ui::box(ui::sized(ui::center(ui::text(letters, DeskText::caption(p).weight(700).color(
-                                                              DeskPalette::brandGreen))),
-                             28, 28),
-                   BoxStyle{.color = DeskPalette::brandGreen.withOpacityFactor(0.16), .radius = 7});
+    return ui::box(
+        ui::sized(ui::center(ui::text(
+                      letters, DeskText::caption(p).weight(700).color(DeskPalette::brandGreen),
+                      {.align = ui::TextAlign::center})),
+                  28, 28),
+        BoxStyle{.color = DeskPalette::brandGreen.withOpacityFactor(0.16), .radius = 7});
   }
   const Color iconColor = selected ? DeskPalette::brandGreen : p.textSecondary;
   return ui::box(ui::sized(ui::center(ui::icon("arrow-right", 14, iconColor)), 28, 28),
@@ -174,7 +176,7 @@ void DeskCommandPalette::renderRows() {
       parts.push_back(ui::icon("corner-down-left", 13, p.textMuted));
     }
     const int index = static_cast<int>(i);
-    auto* hover = shellTap(
+    auto* hover = deskHover(
         ui::sized(ui::row(parts), -1, kDeskPaletteRowHeight),
         {.onTap =
              [this, index] {

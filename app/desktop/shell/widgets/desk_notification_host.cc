@@ -9,9 +9,9 @@
 #include "app/core/ui/builders.h"
 #include "app/core/ui/style_registry.h"
 #include "app/desktop/shell/desk_notifications_controller.h"
-#include "app/desktop/shell/widgets/desk_shell_tap.h"
 #include "app/desktop/theme/desk_palette.h"
 #include "app/desktop/theme/desk_text.h"
+#include "app/desktop/widgets/desk_hover.h"
 
 namespace veltaro {
 
@@ -123,9 +123,11 @@ void DeskNotificationHost::addBanner(const AppNotification& notification) {
                         DeskText::caption(p).color(p.textMuted));
   auto* body = ui::text(deskBannerPlain(notification.body),
                         DeskText::body(p).size(12.5).color(p.textSecondary), {.maxLines = 1});
-  auto* logo = ui::box(
-      ui::sized(ui::center(ui::text("V", DeskText::h2(p).color(Color::hex(0xFFFFFF)))), 36, 36),
-      BoxStyle{.color = DeskPalette::brandGreen, .radius = 9});
+  auto* logo =
+      ui::box(ui::sized(ui::center(ui::text("V", DeskText::h2(p).color(Color::hex(0xFFFFFF)),
+                                            {.align = ui::TextAlign::center})),
+                        36, 36),
+              BoxStyle{.color = DeskPalette::brandGreen, .radius = 9});
   Gtk::Widget* content =
       ui::row({logo, ui::gap(11),
                ui::expanded(ui::column(
@@ -139,12 +141,12 @@ void DeskNotificationHost::addBanner(const AppNotification& notification) {
                                 .shadows = {Shadow{Color{0, p.isDark ? 0.45 : 0.13}, 0, 8, 24, 0},
                                             Shadow{Color{0, p.isDark ? 0.30 : 0.05}, 0, 1, 2, 0}}});
   std::weak_ptr<Banner> weak = banner;
-  auto* hover = shellTap(card, {.onTap =
-                                    [this, weak] {
-                                      if (auto b = weak.lock()) open(b);
-                                    },
-                                .borderRadius = 18,
-                                .name = "desk-banner"});
+  auto* hover = deskHover(card, {.onTap =
+                                     [this, weak] {
+                                       if (auto b = weak.lock()) open(b);
+                                     },
+                                 .borderRadius = 18,
+                                 .name = "desk-banner"});
   hover->add_events(Gdk::ENTER_NOTIFY_MASK | Gdk::LEAVE_NOTIFY_MASK);
   hover->signal_enter_notify_event().connect(
       [this, weak](GdkEventCrossing*) {
@@ -160,15 +162,15 @@ void DeskNotificationHost::addBanner(const AppNotification& notification) {
       },
       false);
   auto* closeButton =
-      shellTap(ui::box(ui::sized(ui::center(ui::icon("x", 11, p.textSecondary)), 20, 20),
-                       BoxStyle{.color = fill, .radius = 10, .border = Border{1, p.borderStrong}}),
-               {.onTap =
-                    [this, weak] {
-                      if (auto b = weak.lock()) dismiss(b);
-                    },
-                .borderRadius = 10,
-                .tooltip = "",
-                .name = "desk-banner-close"});
+      deskHover(ui::box(ui::sized(ui::center(ui::icon("x", 11, p.textSecondary)), 20, 20),
+                        BoxStyle{.color = fill, .radius = 10, .border = Border{1, p.borderStrong}}),
+                {.onTap =
+                     [this, weak] {
+                       if (auto b = weak.lock()) dismiss(b);
+                     },
+                 .borderRadius = 10,
+                 .tooltip = "",
+                 .name = "desk-banner-close"});
   closeButton->set_halign(Gtk::ALIGN_START);
   closeButton->set_valign(Gtk::ALIGN_START);
   closeButton->set_margin_start(3);

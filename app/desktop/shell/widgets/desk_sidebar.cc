@@ -9,9 +9,9 @@
 #include "app/core/ui/builders.h"
 #include "app/desktop/shell/desk_destination.h"
 #include "app/desktop/shell/desk_nav.h"
-#include "app/desktop/shell/widgets/desk_shell_tap.h"
 #include "app/desktop/theme/desk_palette.h"
 #include "app/desktop/theme/desk_text.h"
+#include "app/desktop/widgets/desk_hover.h"
 
 namespace veltaro {
 
@@ -46,22 +46,22 @@ Gtk::Widget* navEntry(const DeskPalette& p, const std::string& iconName, const s
     child = ui::row({ui::sized(ui::center(icon), 18, -1), ui::gap(10),
                      ui::expanded(ui::text(label, style, {.maxLines = 1}))});
   }
-  auto* hover =
-      shellTap(child, {.onTap = std::move(onTap),
-                       .borderRadius = 7,
-                       .padding = collapsed ? Insets::symmetric(0, 6.5) : Insets::symmetric(9, 6.5),
-                       .selected = active,
-                       .selectedColor = selectionFill(p),
-                       .tooltip = collapsed ? label : std::string(),
-                       .name = name});
+  auto* hover = deskHover(
+      child, {.onTap = std::move(onTap),
+              .borderRadius = 7,
+              .padding = collapsed ? Insets::symmetric(0, 6.5) : Insets::symmetric(9, 6.5),
+              .selected = active,
+              .selectedColor = selectionFill(p),
+              .tooltip = collapsed ? label : std::string(),
+              .name = name});
   return ui::padding(hover, Insets::only(0, 0, 1, 0));
 }
 
 Gtk::Widget* avatar(const std::string& name, int size) {
   const Color accent = DeskPalette::brandGreen;
-  auto* initials =
-      ui::text(deskInitials(name),
-               DeskText::caption(DeskPalette::of()).size(11.4).weight(700).color(accent));
+  auto* initials = ui::text(
+      deskInitials(name), DeskText::caption(DeskPalette::of()).size(11.4).weight(700).color(accent),
+      {.align = ui::TextAlign::center});
   return ui::box(ui::sized(ui::center(initials), size, size),
                  BoxStyle{.color = accent.withOpacityFactor(0.16), .radius = size / 2.0});
 }
@@ -118,27 +118,29 @@ Gtk::Widget* buildDeskSidebar(ProviderContainer& container, const DeskSidebarPro
 
   // Brand row.
   const Color accent = DeskPalette::brandGreen;
-  Gtk::Widget* logo = ui::box(
-      ui::sized(ui::center(ui::text("V", DeskText::h2(p).color(Color::hex(0xFFFFFF)))), 30, 30),
-      BoxStyle{.color = accent, .radius = 8});
+  Gtk::Widget* logo =
+      ui::box(ui::sized(ui::center(ui::text("V", DeskText::h2(p).color(Color::hex(0xFFFFFF)),
+                                            {.align = ui::TextAlign::center})),
+                        30, 30),
+              BoxStyle{.color = accent, .radius = 8});
   Gtk::Widget* brand;
   if (collapsed) {
-    brand = ui::center(shellTap(logo, {.onTap = props.onToggleCollapsed,
-                                       .borderRadius = 8,
-                                       .padding = Insets::all(5),
-                                       .tooltip = "Expand sidebar  (Ctrl/⌘ B)",
-                                       .name = "rail-toggle"}));
+    brand = ui::center(deskHover(logo, {.onTap = props.onToggleCollapsed,
+                                        .borderRadius = 8,
+                                        .padding = Insets::all(5),
+                                        .tooltip = "Expand sidebar  (Ctrl/⌘ B)",
+                                        .name = "rail-toggle"}));
   } else {
     brand =
         ui::padding(ui::row({logo, ui::gap(10),
                              ui::expanded(ui::text("Veltaro", DeskText::h2(p).size(16).weight(700),
                                                    {.maxLines = 1})),
-                             shellTap(ui::icon("panel-left-close", 16, p.textSecondary),
-                                      {.onTap = props.onToggleCollapsed,
-                                       .borderRadius = 8,
-                                       .padding = Insets::all(7),
-                                       .tooltip = "Collapse sidebar  (Ctrl/⌘ B)",
-                                       .name = "rail-toggle"})}),
+                             deskHover(ui::icon("panel-left-close", 16, p.textSecondary),
+                                       {.onTap = props.onToggleCollapsed,
+                                        .borderRadius = 8,
+                                        .padding = Insets::all(7),
+                                        .tooltip = "Collapse sidebar  (Ctrl/⌘ B)",
+                                        .name = "rail-toggle"})}),
                     Insets::only(0, 10, 0, 18));
   }
   brand = ui::sized(brand, -1, 52);
@@ -150,28 +152,28 @@ Gtk::Widget* buildDeskSidebar(ProviderContainer& container, const DeskSidebarPro
   Gtk::Widget* footer;
   if (collapsed) {
     footer = ui::padding(
-        ui::column({ui::center(shellTap(ui::icon("settings", 17, accent.withOpacityFactor(0.85)),
-                                        {.onTap = props.onOpenSettings,
-                                         .borderRadius = 8,
-                                         .padding = Insets::all(9.5),
-                                         .selected = settingsActive,
-                                         .selectedColor = selectionFill(p),
-                                         .tooltip = "Settings",
-                                         .name = "rail-settings"})),
+        ui::column({ui::center(deskHover(ui::icon("settings", 17, accent.withOpacityFactor(0.85)),
+                                         {.onTap = props.onOpenSettings,
+                                          .borderRadius = 8,
+                                          .padding = Insets::all(9.5),
+                                          .selected = settingsActive,
+                                          .selectedColor = selectionFill(p),
+                                          .tooltip = "Settings",
+                                          .name = "rail-settings"})),
                     ui::gap(6),
-                    ui::center(shellTap(avatar(name, 30), {.onTap = props.onOpenProfile,
-                                                           .borderRadius = 999,
-                                                           .padding = Insets::all(3),
-                                                           .selected = profileActive,
-                                                           .selectedColor = selectionFill(p),
-                                                           .tooltip = name,
-                                                           .name = "rail-profile"}))}),
+                    ui::center(deskHover(avatar(name, 30), {.onTap = props.onOpenProfile,
+                                                            .borderRadius = 999,
+                                                            .padding = Insets::all(3),
+                                                            .selected = profileActive,
+                                                            .selectedColor = selectionFill(p),
+                                                            .tooltip = name,
+                                                            .name = "rail-profile"}))}),
         Insets::symmetric(0, 10));
   } else {
     auto settingsStyle = DeskText::body(p)
                              .weight(settingsActive ? 600 : 500)
                              .color(settingsActive ? p.text : p.textSecondary);
-    Gtk::Widget* settings = shellTap(
+    Gtk::Widget* settings = deskHover(
         ui::row({ui::sized(ui::center(ui::icon("settings", 17, accent.withOpacityFactor(0.85))), 18,
                            -1),
                  ui::gap(10), ui::expanded(ui::text("Settings", settingsStyle))}),
@@ -187,20 +189,21 @@ Gtk::Widget* buildDeskSidebar(ProviderContainer& container, const DeskSidebarPro
       who.push_back(ui::text(props.userEmail, DeskText::caption(p), {.maxLines = 1}));
     }
     Gtk::Widget* account =
-        shellTap(ui::row({avatar(name, 30), ui::gap(10), ui::expanded(ui::column(who))}),
-                 {.onTap = props.onOpenProfile,
-                  .borderRadius = 9,
-                  .padding = Insets::all(7),
-                  .selected = profileActive,
-                  .selectedColor = selectionFill(p),
-                  .name = "rail-profile"});
+        deskHover(ui::row({avatar(name, 30), ui::gap(10), ui::expanded(ui::column(who))}),
+                  {.onTap = props.onOpenProfile,
+                   .borderRadius = 9,
+                   .padding = Insets::all(7),
+                   .selected = profileActive,
+                   .selectedColor = selectionFill(p),
+                   .name = "rail-profile"});
     footer = ui::padding(ui::column({settings, ui::gap(6), account}), Insets::only(10, 12, 12, 12));
   }
 
   Gtk::Widget* rail = ui::column({brand, ui::expanded(scroller), footer});
   rail = ui::box(rail, BoxStyle{.color = p.sunken});
   rail = ui::row(
-      {ui::expanded(rail), ui::divider({.thickness = 1, .color = p.border, .vertical = true})});
+      {ui::expanded(rail), ui::divider({.thickness = 1, .color = p.border, .vertical = true})},
+      {.cross = ui::CrossAxis::stretch});
   rail->set_size_request(collapsed ? kCollapsedWidth : kExpandedWidth, -1);
   return ui::named(rail, "desk-sidebar");
 }

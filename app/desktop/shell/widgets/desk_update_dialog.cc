@@ -15,9 +15,9 @@
 #include "app/core/ui/style_registry.h"
 #include "app/core/utils/safe_launch_url.h"
 #include "app/desktop/shell/desk_update_download.h"
-#include "app/desktop/shell/widgets/desk_shell_tap.h"
 #include "app/desktop/theme/desk_palette.h"
 #include "app/desktop/theme/desk_text.h"
+#include "app/desktop/widgets/desk_hover.h"
 
 namespace veltaro {
 
@@ -73,12 +73,12 @@ class UpdateDialog {
                                 : (p.isDark ? Color::argb(0x1FFFFFFF) : Color::argb(0x170F172A));
     auto style =
         DeskText::label(p).size(13).weight(600).color(primary ? Color::hex(0xFFFFFF) : p.text);
-    return shellTap(ui::text(label, style), {.onTap = std::move(onTap),
-                                             .borderRadius = 8,
-                                             .padding = Insets::symmetric(18, 8),
-                                             .color = fill,
-                                             .hoverColor = hover,
-                                             .name = "update-" + label});
+    return deskHover(ui::text(label, style), {.onTap = std::move(onTap),
+                                              .borderRadius = 8,
+                                              .padding = Insets::symmetric(18, 8),
+                                              .color = fill,
+                                              .hoverColor = hover,
+                                              .name = "update-" + label});
   }
 
   void render() {

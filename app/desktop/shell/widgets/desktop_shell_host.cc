@@ -11,6 +11,7 @@
 #include <type_traits>
 
 #include "app/core/notifiers/theme_notifier.h"
+#include "app/core/root/ui/app_root.h"
 #include "app/core/router/app_routes.h"
 #include "app/core/router/router.h"
 #include "app/core/ui/builders.h"
@@ -29,6 +30,7 @@
 #include "app/desktop/shell/widgets/desk_sidebar.h"
 #include "app/desktop/theme/desk_palette.h"
 #include "app/desktop/theme/desk_text.h"
+#include "app/desktop/widgets/desk_refresh_target.h"
 
 namespace veltaro {
 
@@ -161,22 +163,23 @@ DesktopShellHost::DesktopShellHost(ProviderContainer& container, ui::PageHost& p
   ui::StyleRegistry::instance().flush();
 
   // Frames phone-only pages in the centred column.
-  pages_.setPageFrame(
-      [this](Gtk::Widget* content, bool desktopLayout, std::size_t index) -> Gtk::Widget* {
-        const auto paths = stack();
-        if (paths.empty()) return content;
-        const std::string& path = paths[std::min(index, paths.size() - 1)];
-        const auto width = deskRouteFrameWidth(path, desktopLayout);
-        if (!width) return content;
-        const DeskPalette& p = DeskPalette::of();
-        auto* column = Gtk::make_managed<CentredColumn>(*width);
-        column->add(*ui::row({ui::divider({.thickness = 1, .color = p.border, .vertical = true}),
-                              ui::expanded(content),
-                              ui::divider({.thickness = 1, .color = p.border, .vertical = true})}));
-        column->show_all();
-        auto* framed = ui::box(column, BoxStyle{.color = p.canvas});
-        return ui::named(framed, "desk-route-frame");
-      });
+  pages_.setPageFrame([this](Gtk::Widget* content, bool desktopLayout,
+                             std::size_t index) -> Gtk::Widget* {
+    const auto paths = stack();
+    if (paths.empty()) return content;
+    const std::string& path = paths[std::min(index, paths.size() - 1)];
+    const auto width = deskRouteFrameWidth(path, desktopLayout);
+    if (!width) return content;
+    const DeskPalette& p = DeskPalette::of();
+    auto* column = Gtk::make_managed<CentredColumn>(*width);
+    column->add(*ui::row(
+        {ui::divider({.thickness = 1, .color = p.border, .vertical = true}), ui::expanded(content),
+         ui::divider({.thickness = 1, .color = p.border, .vertical = true})},
+        {.cross = ui::CrossAxis::stretch}));
+    column->show_all();
+    auto* framed = ui::box(column, BoxStyle{.color = p.canvas});
+    return ui::named(framed, "desk-route-frame");
+  });
 
   // Listeners: navigation, the home's mount flag, open dialogs.
   routerListener_ = DeskNav::target().addListener([this] { onChanged(); });
@@ -437,7 +440,9 @@ bool DesktopShellHost::handleKey(GdkEventKey* event) {
       openSettings();
       break;
     case DeskShortcutAction::refresh:
-      pages_.refreshTop();
+      // A page without refresh buttons of its own (a phone page in the centred column) keeps
+      // its own refresh.
+      if (!DeskRefreshTarget::refreshVisible()) pages_.refreshTop();
       break;
     case DeskShortcutAction::toggleSidebar:
       toggleSidebar();
@@ -518,6 +523,16 @@ void DesktopShellHost::choose(const DeskPaletteChoice& choice) {
                  [](const DeskPaletteStock& s) { DeskNav::push(stockLocation(s.stock.symbol)); },
              },
              choice);
+}
+
+void installDesktopShell() {
+  setRootFrameMaker([](ProviderContainer& container, ui::PageHost& pages, Router& router) {
+    DeskNav::useRouter(&router);
+    return RootFrame(new DesktopShellHost(container, pages), [](Gtk::Widget* shell) {
+      delete shell;
+      DeskNav::useRouter(nullptr);
+    });
+  });
 }
 
 }  // namespace veltaro

@@ -103,4 +103,8 @@ class DesktopShellHost : public Gtk::Overlay {
   Lifetime alive_;
 };
 
+// Makes the desktop shell the frame of the app's root view (called once by the app's entry): the
+// shell navigates the root view's router and frames its page host.
+void installDesktopShell();
+
 }  // namespace veltaro

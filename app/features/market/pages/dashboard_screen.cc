@@ -20,6 +20,7 @@
 #include "app/core/ui/toolkit.h"
 #include "app/core/utils/safe_launch_url.h"
 #include "app/core/widgets/app_snack_bar.h"
+#include "app/desktop/shell/desk_nav.h"
 #include "app/features/market/notifiers/app_update_provider.h"
 #include "app/features/market/notifiers/chart_data_notifier.h"
 #include "app/features/market/repositories/supply_demand_service.h"
@@ -145,6 +146,7 @@ Gtk::Widget* DashboardScreen::buildDesktop(ui::BuildContext& ctx) {
 }
 
 void DashboardScreen::start(ui::BuildContext& /*ctx*/) {
+  deskHomeMounted().set(true);  // the desktop frame shows its chrome over the home
   auto token = lifetime();
   // After the first frame: the update check and the start sequence, side by side.
   Glib::signal_idle().connect_once([this, token] {
@@ -155,6 +157,7 @@ void DashboardScreen::start(ui::BuildContext& /*ctx*/) {
 }
 
 void DashboardScreen::dispose() {
+  deskHomeMounted().set(false);
   windowState_.disconnect();
 }
 

@@ -104,15 +104,25 @@ TEST(DeskMarketView, FindsNepseAndReadsTheSummary) {
   auto view = deskMarketView(AppState<IndexListPtr>::success(list), std::nullopt);
   ASSERT_TRUE(view.nepse);
   EXPECT_EQ(view.nepse->index, "nepse index");
-  EXPECT_FALSE(view.hasSummary);
+  EXPECT_FALSE(view.hasSummary());
   EXPECT_FALSE(view.open);
+  EXPECT_EQ(view.asOf, std::nullopt);
 
-  EXPECT_TRUE(deskNepseIndex({idx("Anything", "NEPSE")}));
-  EXPECT_FALSE(deskNepseIndex({idx("NEPSE Sensitive")}));
-
-  view = deskMarketView(AppState<IndexListPtr>::loading(), StockMarketSummary{"open", ""});
+  // No index list yet: the summary alone gives the state and its own "as of".
+  MarketSummary summary;
+  summary.marketStatus = "open";
+  summary.asOf = "2:45 PM";
+  view = deskMarketView(AppState<IndexListPtr>::loading(), summary);
   EXPECT_TRUE(view.indices.empty());
   EXPECT_TRUE(view.open);
+  EXPECT_EQ(view.asOf, "2:45 PM");
+
+  // Any status but "open" is closed; an empty "as of" is none.
+  summary.marketStatus = "pre-open";
+  summary.asOf = "";
+  view = deskMarketView(AppState<IndexListPtr>::success(list), summary);
+  EXPECT_TRUE(view.hasSummary());
+  EXPECT_FALSE(view.open);
   EXPECT_EQ(view.asOf, std::nullopt);
 }
 

@@ -14,6 +14,7 @@
 #include "app/core/ui/page_host.h"
 #include "app/core/ui/style_registry.h"
 #include "app/core/widgets/app_snack_bar.h"
+#include "app/desktop/shell/widgets/desktop_shell_host.h"
 #include "tests/support/ui/ui_tester.h"
 
 namespace veltaro {
@@ -54,6 +55,8 @@ class AppRootTest : public ::testing::Test {
     container = std::make_unique<ProviderContainer>(std::vector<Override>{
         marketSseHubProvider.overrideWithValue(hub),
     });
+    // As the app starts it: the desktop shell frames the pages.
+    installDesktopShell();
     root = std::make_unique<AppRoot>(*container, router);
     tester.mount(&root->widget());
     tester.pump();
@@ -61,6 +64,7 @@ class AppRootTest : public ::testing::Test {
   void TearDown() override {
     root.reset();
     container.reset();
+    setRootFrameMaker({});
   }
 
   test::UiTester tester;

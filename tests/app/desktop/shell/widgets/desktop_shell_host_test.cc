@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 #include <gtkmm/entry.h>
 
+#include "app/core/network/market_sse_hub.h"
+#include "app/core/root/ui/app_root.h"
+#include "app/core/router/app_router.h"
 #include "app/core/router/router.h"
 #include "app/core/router/ui/route_page_table.h"
 #include "app/core/router/ui/router_page_sync.h"
@@ -12,6 +15,7 @@
 #include "app/desktop/shell/desk_modal_observer.h"
 #include "app/desktop/shell/desk_nav.h"
 #include "app/desktop/shell/widgets/desk_command_palette.h"
+#include "app/features/market/notifiers/market_summary_providers.h"
 #include "app/features/stock/notifiers/market_index_providers.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
 #include "tests/support/ui/ui_tester.h"
@@ -57,10 +61,17 @@ class FakeIndices : public MarketIndicesNotifier {
   }
 };
 
-class FakeSummary : public StockMarketSummaryFeed {
+class FakeSummary : public MarketSummaryStreamNotifier {
  public:
-  std::optional<StockMarketSummary> build() override {
-    return StockMarketSummary{"open", "2:45 PM"};
+  std::optional<MarketSummary> build() override {
+    MarketSummary summary;
+    summary.marketStatus = "open";
+    summary.asOf = "2:45 PM";
+    summary.increased = 120;
+    summary.declined = 85;
+    summary.unchanged = 14;
+    summary.totalTurnover = 4523456789.5;
+    return summary;
   }
 };
 
@@ -84,7 +95,7 @@ class DesktopShellTest : public ::testing::Test {
         container(
             {stockProvider.overrideWith([] { return std::make_unique<FakeStocks>(); }),
              marketIndicesProvider.overrideWith([] { return std::make_unique<FakeIndices>(); }),
-             stockMarketSummaryProvider.overrideWith(
+             marketSummaryStreamProvider.overrideWith(
                  [] { return std::make_unique<FakeSummary>(); })}),
         router(shellRoutes()) {
     DeskNav::useRouter(&router);
@@ -130,6 +141,10 @@ TEST_F(DesktopShellTest, WideWindowFramesHomeWithRailBarsAndStatus) {
   EXPECT_TRUE(tester.hasText("Market open"));
   EXPECT_TRUE(tester.hasText("Trading Desk"));
   EXPECT_TRUE(tester.hasText("NEPSE"));
+  // The market's breadth and turnover fit beside the chips at this width.
+  EXPECT_TRUE(shown("status-breadth"));
+  EXPECT_TRUE(tester.hasText("120"));
+  EXPECT_TRUE(tester.hasText("Turnover"));
   tester.screenshot("desk_shell_home_light");
   tester.setDark(true);
   tester.pump();
@@ -195,6 +210,75 @@ TEST_F(DesktopShellTest, ADialogDimsTheFrameAndSuspendsShortcutsUntilItGoes) {
   EXPECT_FALSE(deskModalObserver().modal().value());
   tester.key(GDK_KEY_k, GDK_CONTROL_MASK);
   EXPECT_TRUE(tester.pumpUntil([&] { return shell->palette() != nullptr; }));
+}
+
+// An event stream that never connects.
+class QuietSseClient : public SseClient {
+ public:
+  QuietSseClient() : SseClient("http://127.0.0.1:1/sse/market") {}
+  void start() override {}
+  void pause() override {}
+  void reconnect() override {}
+  void dispose() override {}
+};
+
+// The app as it starts: the root view over the app's router, framed by the shell.
+class DesktopShellInAppTest : public ::testing::Test {
+ protected:
+  DesktopShellInAppTest()
+      : tester({.width = 1280, .height = 720, .dark = false}),
+        container(
+            {marketSseHubProvider.overrideWithValue(std::make_shared<MarketSseHub>(
+                 "http://127.0.0.1:1",
+                 [](const std::string&) { return std::make_unique<QuietSseClient>(); })),
+             stockProvider.overrideWith([] { return std::make_unique<FakeStocks>(); }),
+             marketIndicesProvider.overrideWith([] { return std::make_unique<FakeIndices>(); }),
+             marketSummaryStreamProvider.overrideWith(
+                 [] { return std::make_unique<FakeSummary>(); })}) {
+    installDesktopShell();
+    root = std::make_unique<AppRoot>(container, router);
+    tester.mount(&root->widget());
+  }
+  ~DesktopShellInAppTest() override {
+    tester.mount(ui::text(""));
+    root.reset();
+    setRootFrameMaker({});
+  }
+  DesktopShellHost* shell() { return dynamic_cast<DesktopShellHost*>(&root->widget()); }
+  bool shown(const std::string& name) {
+    Gtk::Widget* w = tester.find(name);
+    return w != nullptr && w->get_is_drawable();
+  }
+
+  test::UiTester tester;
+  ProviderContainer container;
+  Router router{appRouterConfig([] { return true; })};
+  std::unique_ptr<AppRoot> root;
+};
+
+TEST_F(DesktopShellInAppTest, TheHomeBringsUpTheFrameWhoseRailAndPaletteNavigate) {
+  ASSERT_NE(shell(), nullptr);
+  router.go("/home");
+  ASSERT_TRUE(tester.pumpUntil([&] { return shell()->chromeShown(); }));
+  ASSERT_TRUE(tester.pumpUntil([&] { return !shell()->splashVisible(); }));
+  tester.pump();
+  EXPECT_TRUE(shown("desk-sidebar"));
+  EXPECT_TRUE(shown("desk-topbar"));
+  EXPECT_TRUE(shown("desk-statusbar"));
+  tester.screenshot("desk_shell_app_home");
+
+  ASSERT_TRUE(tester.tap("rail-watchlist"));
+  ASSERT_TRUE(tester.pumpUntil([&] { return router.location() == "/watchlist"; }));
+  EXPECT_EQ(router.stack().size(), 2u);
+
+  tester.key(GDK_KEY_k, GDK_CONTROL_MASK);
+  ASSERT_TRUE(tester.pumpUntil([&] { return shell()->palette() != nullptr; }));
+  tester.key(GDK_KEY_Escape);
+  EXPECT_TRUE(tester.pumpUntil([&] { return shell()->palette() == nullptr; }));
+  // Back to the home: the frame stays.
+  tester.key(GDK_KEY_bracketleft, GDK_CONTROL_MASK);
+  ASSERT_TRUE(tester.pumpUntil([&] { return router.location() == "/home"; }));
+  EXPECT_TRUE(shell()->chromeShown());
 }
 
 }  // namespace
