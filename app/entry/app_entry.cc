@@ -11,6 +11,7 @@
 #include "app/core/ui/startup_frame.h"
 #include "app/core/ui/toolkit.h"
 #include "app/desktop/shell/widgets/desktop_shell_host.h"
+#include "app/features/market/notifiers/market_resume_refresh.h"
 #include "veltaro/engine/appmodule.h"
 #include "veltaro/engine/view.h"
 
@@ -31,6 +32,7 @@ extern "C" __attribute__((visibility("default"))) void veltaro_app_main(VeltaroV
   // The router's root view replaces the frame once the services are up.
   veltaro::installAppRoot();
   veltaro::installDesktopShell();
+  veltaro::installMarketResumeRefresh();
   veltaro::StartupDependencies deps;
   deps.installToolkitErrorHook = veltaro::ui::installToolkitErrorHook;
   VeltaroMessenger* messenger = veltaro_view_get_messenger(view);

@@ -5,6 +5,7 @@
 #include "app/core/network/market_sse_hub.h"
 #include "app/core/notifiers/theme_notifier.h"
 #include "app/core/platform/platform_settings.h"
+#include "app/core/root/app_lifecycle_hooks.h"
 #include "app/core/root/ui/custom_error.h"
 #include "app/core/router/app_link_navigator.h"
 #include "app/core/router/app_routes.h"
@@ -145,6 +146,10 @@ void AppRoot::onLifecycle(const std::string& state) {
     } catch (...) {
       AppLogger::e("main: SSE pause on background failed", std::current_exception());
     }
+    AppLifecycleHooks::instance().notify(
+        AppLifecyclePhase::paused, container_, [](const std::string&, std::exception_ptr error) {
+          AppLogger::e("main: SSE pause on background failed", error);
+        });
   } else if (state == "resumed") {
     analytics.logAppForegrounded(state);
     if (!backgrounded_) return;
@@ -154,6 +159,11 @@ void AppRoot::onLifecycle(const std::string& state) {
     } catch (...) {
       AppLogger::e("main: SSE reconnect on foreground failed", std::current_exception());
     }
+    // Then what the features refresh on return (the market summary among them), not awaited.
+    AppLifecycleHooks::instance().notify(
+        AppLifecyclePhase::resumed, container_, [](const std::string&, std::exception_ptr error) {
+          AppLogger::e("main: SSE reconnect on foreground failed", error);
+        });
   } else if (state == "detached") {
     analytics.logAppBackgrounded(state, true);
   }

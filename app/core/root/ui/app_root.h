@@ -37,7 +37,7 @@ void setRootFrameMaker(RootFrameMaker maker);
 // It applies the theme mode to the style sheet and follows the platform's brightness, shows a
 // red card in place of a part of a screen that fails to build, answers the system back request,
 // and follows the app's lifecycle: while the window is minimised or hidden the market event hub
-// is paused, and on return it reconnects.
+// is paused, and on return it reconnects; after each the listeners of `AppLifecycleHooks` run.
 class AppRoot : public ui::RootView {
  public:
   AppRoot(ProviderContainer& container, Router& router);

@@ -4,6 +4,7 @@
 
 #include "app/core/network/market_sse_hub.h"
 #include "app/core/notifiers/theme_notifier.h"
+#include "app/core/root/app_lifecycle_hooks.h"
 #include "app/core/root/ui/custom_error.h"
 #include "app/core/router/app_router.h"
 #include "app/core/router/navigator_state.h"
@@ -15,6 +16,8 @@
 #include "app/core/ui/style_registry.h"
 #include "app/core/widgets/app_snack_bar.h"
 #include "app/desktop/shell/widgets/desktop_shell_host.h"
+#include "app/features/market/notifiers/market_resume_refresh.h"
+#include "app/features/market/repositories/market_repository_v2.h"
 #include "tests/support/ui/ui_tester.h"
 
 namespace veltaro {
@@ -32,6 +35,17 @@ class RecordingSseClient : public SseClient {
 
  private:
   std::vector<std::string>* calls_;
+};
+
+// A market repository that only counts the refreshes it is asked for.
+class CountingMarketRepository : public MarketRepositoryV2 {
+ public:
+  CountingMarketRepository() : MarketRepositoryV2(MarketRepositoryDeps{}) {}
+  void refreshNow(std::function<void()> done) override {
+    ++refreshes;
+    if (done) done();
+  }
+  int refreshes = 0;
 };
 
 // A screen with one part whose build throws.
@@ -54,14 +68,17 @@ class AppRootTest : public ::testing::Test {
     });
     container = std::make_unique<ProviderContainer>(std::vector<Override>{
         marketSseHubProvider.overrideWithValue(hub),
+        marketRepositoryV2Provider.overrideWithValue(market),
     });
     // As the app starts it: the desktop shell frames the pages.
     installDesktopShell();
+    installMarketResumeRefresh();
     root = std::make_unique<AppRoot>(*container, router);
     tester.mount(&root->widget());
     tester.pump();
   }
   void TearDown() override {
+    AppLifecycleHooks::instance().remove(AppLifecyclePhase::resumed, kMarketResumeRefresh);
     root.reset();
     container.reset();
     setRootFrameMaker({});
@@ -70,6 +87,7 @@ class AppRootTest : public ::testing::Test {
   test::UiTester tester;
   std::vector<std::string> hubCalls;
   std::shared_ptr<MarketSseHub> hub;
+  std::shared_ptr<CountingMarketRepository> market = std::make_shared<CountingMarketRepository>();
   std::unique_ptr<ProviderContainer> container;
   Router router{appRouterConfig([] { return true; })};
   std::unique_ptr<AppRoot> root;
@@ -119,15 +137,26 @@ TEST_F(AppRootTest, SystemBackPopsWhereItCan) {
   EXPECT_FALSE(SafeBackButtonDispatcher(idle).didPopRoute());
 }
 
-TEST_F(AppRootTest, LifecyclePausesAndReconnectsTheEventHub) {
+TEST_F(AppRootTest, LifecyclePausesTheEventHubAndRefreshesTheMarketOnReturn) {
+  auto& hooks = AppLifecycleHooks::instance();
+  hooks.onPause("test_pause", [this](ProviderContainer& scope) {
+    EXPECT_EQ(&scope, container.get());
+    hubCalls.push_back("listener");
+  });
+  hooks.onResume("test_broken", [](ProviderContainer&) { throw std::runtime_error("offline"); });
   hub->ensureStarted();
   root->onLifecycle("inactive");
   EXPECT_EQ(hubCalls, std::vector<std::string>{"start"});
   root->onLifecycle("paused");
   root->onLifecycle("hidden");  // already in the background
-  EXPECT_EQ(hubCalls, (std::vector<std::string>{"start", "pause"}));
+  EXPECT_EQ(hubCalls, (std::vector<std::string>{"start", "pause", "listener"}));
+  EXPECT_EQ(market->refreshes, 0);
   root->onLifecycle("resumed");
-  EXPECT_EQ(hubCalls, (std::vector<std::string>{"start", "pause", "reconnect"}));
+  root->onLifecycle("resumed");  // already back
+  EXPECT_EQ(hubCalls, (std::vector<std::string>{"start", "pause", "listener", "reconnect"}));
+  EXPECT_EQ(market->refreshes, 1);  // the market summary is asked afresh once
+  hooks.remove(AppLifecyclePhase::paused, "test_pause");
+  hooks.remove(AppLifecyclePhase::resumed, "test_broken");
 }
 
 }  // namespace
