@@ -25,6 +25,8 @@ struct ModalState {
   Gtk::Widget* surface = nullptr;
   bool dismissible = true;
   bool clearBarrier = false;
+  // Asked before a barrier tap or Escape closes the modal; false keeps it open.
+  std::function<bool()> onDismissRequest;
   bool open = false;
   ClosedFn onClosed;
   std::function<void(int, int)> relayout;
@@ -170,7 +172,7 @@ void OverlayLayer::attach(const std::shared_ptr<ModalState>& state, Gtk::Widget*
       const int h = s->surface->get_allocated_height();
       if (e->x >= sx && e->x < sx + w && e->y >= sy && e->y < sy + h) return true;
     }
-    if (s->dismissible) {
+    if (s->dismissible && (!s->onDismissRequest || s->onDismissRequest())) {
       // Closed after the event is done with the barrier.
       Glib::signal_idle().connect_once([s] { ModalRef(s).close(); }, G_PRIORITY_HIGH_IDLE);
     }
@@ -246,6 +248,7 @@ void OverlayLayer::raiseEntries() {
 
 ModalRef OverlayLayer::showSheet(const ModalBuilder& build, SheetOptions o) {
   auto state = prepare(o.dismissible, std::move(o.onClosed));
+  state->onDismissRequest = std::move(o.onDismissRequest);
   Gtk::Widget* content = build ? build(ModalRef(state)) : nullptr;
 
   auto* sheet = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
@@ -431,7 +434,7 @@ bool OverlayLayer::handleKey(GdkEventKey* e) {
   if (modals_.empty()) return false;
   auto top = modals_.back();
   if (e->keyval == GDK_KEY_Escape) {
-    if (top->dismissible) close(top, {});
+    if (top->dismissible && (!top->onDismissRequest || top->onDismissRequest())) close(top, {});
     return true;  // swallowed either way
   }
   if (e->keyval == GDK_KEY_Tab || e->keyval == GDK_KEY_ISO_Left_Tab ||

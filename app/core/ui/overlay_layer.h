@@ -60,6 +60,8 @@ struct SheetOptions {
   Corners radius = Corners::top(20);
   int maxWidth = 640;  // wider windows centre the sheet
   ClosedFn onClosed;
+  // Asked before a barrier tap or Escape dismisses the sheet; false keeps it open.
+  std::function<bool()> onDismissRequest;
 };
 
 struct DialogOptions {

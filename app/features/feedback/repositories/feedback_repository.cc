@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "app/core/platform/cloud/cloud_providers.h"
 #include "app/core/services/analytics_service.h"
 #include "app/core/services/app_logger.h"
 #include "app/core/services/app_update_service.h"
@@ -58,6 +59,11 @@ void timed(const std::shared_ptr<TimerSource>& timers, std::chrono::milliseconds
 }
 
 }  // namespace
+
+// One repository for the app's life: its upload cache must outlive every feedback flow.
+const Provider<std::shared_ptr<FeedbackRepository>> feedbackRepositoryProvider(
+    "feedbackRepositoryProvider",
+    [](Ref& ref) { return std::make_shared<FeedbackRepository>(ref.read(cloudServicesProvider)); });
 
 FeedbackRepository::FeedbackRepository(CloudServices services)
     : FeedbackRepository(std::move(services), Options{}) {}

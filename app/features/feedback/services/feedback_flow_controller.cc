@@ -119,7 +119,17 @@ void FeedbackFlowController::submit() {
 
   const std::string message = trim(message_);
   std::optional<FeedbackImage> image = canAttach() ? image_ : std::nullopt;
-  if (!feedbackId_) feedbackId_ = services_.newFeedbackId();
+  if (!feedbackId_) {
+    try {
+      feedbackId_ = services_.newFeedbackId();
+    } catch (...) {
+      sending_ = false;
+      if (options_.onSendingChanged) options_.onSendingChanged(false);
+      error_ = "That did not go through. Check your connection and try again.";
+      changed();
+      return;
+    }
+  }
   SubmitFeedbackArgs args;
   args.engagement =
       services_.engagementSummary ? services_.engagementSummary() : CloudJson::object();

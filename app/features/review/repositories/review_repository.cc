@@ -2,10 +2,18 @@
 
 #include <stdexcept>
 
+#include "app/core/platform/cloud/cloud_providers.h"
 #include "app/core/services/app_logger.h"
 #include "app/features/review/models/app_review_model.h"
 
 namespace veltaro {
+
+const Provider<std::shared_ptr<ReviewRepository>> reviewRepositoryProvider(
+    "reviewRepositoryProvider",
+    [](Ref& ref) {
+      return std::make_shared<ReviewRepository>(ref.read(cloudServicesProvider).documents);
+    },
+    {.autoDispose = true});
 
 void ReviewRepository::getReviewStats(std::function<void(Outcome<ReviewStats>)> done) {
   documents_->query(Query::collection("app_reviews"), [done](CloudResult<QuerySnapshot> result) {

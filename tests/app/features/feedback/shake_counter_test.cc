@@ -41,3 +41,36 @@ TEST(ShakeCounterTest, ShakingCompletesOnceThenCoolsDown) {
 
 }  // namespace
 }  // namespace veltaro
+
+#include "app/features/feedback/services/shake_to_report.h"
+
+namespace veltaro {
+namespace {
+
+TEST(ShakeToReportTest, WhereAndWhenAShakeMayReport) {
+  struct Case {
+    bool busy, sheetOpen, gateShowing, signedIn;
+    const char* location;
+    bool allowed;
+  };
+  const Case cases[] = {
+      {false, false, false, true, "/stock/NABIL?tab=chart", true},
+      {false, false, false, true, "/login?from=x", false},
+      {false, false, false, true, "/signup", false},
+      {false, false, false, true, "/splash", false},
+      {false, false, false, true, "/auth/action?mode=verifyEmail&oobCode=1", false},
+      {false, false, false, false, "/home", false},
+      {true, false, false, true, "/home", false},
+      {false, true, false, true, "/home", false},
+      {false, false, true, true, "/home", false},
+      {false, false, false, true, "", true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(shakeMayReport(c.busy, c.sheetOpen, c.gateShowing, c.signedIn, c.location), c.allowed)
+        << c.location;
+  }
+  EXPECT_FALSE(ShakeToReportSetting::enabled());  // no box open: off
+}
+
+}  // namespace
+}  // namespace veltaro

@@ -7,6 +7,10 @@
 #include "app/features/auth/pages/auth_action_page.h"
 #include "app/features/auth/pages/auth_page.h"
 #include "app/features/auth/pages/splash_page.h"
+#include "app/features/feedback/pages/feedback_page.h"
+#include "app/features/profile/pages/about_us_screen.h"
+#include "app/features/profile/pages/notification_settings_screen.h"
+#include "app/features/profile/pages/profile_screen.h"
 
 namespace veltaro {
 
@@ -21,6 +25,15 @@ void addAccountRoutePages(RoutePageTable& table) {
   });
   table.add<AuthActionRoute>([](const AuthActionRoute& route, const RouterState&) {
     return std::make_unique<AuthActionPage>(route.mode, route.oobCode);
+  });
+  table.add<FeedbackRoute>(
+      [](const FeedbackRoute&, const RouterState&) { return std::make_unique<FeedbackPage>(); });
+  table.add<ProfileRoute>(
+      [](const ProfileRoute&, const RouterState&) { return std::make_unique<ProfileScreen>(); });
+  table.add<AboutUsRoute>(
+      [](const AboutUsRoute&, const RouterState&) { return std::make_unique<AboutUsScreen>(); });
+  table.add<NotificationSettingsRoute>([](const NotificationSettingsRoute&, const RouterState&) {
+    return std::make_unique<NotificationSettingsScreen>();
   });
 }
 

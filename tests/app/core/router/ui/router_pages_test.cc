@@ -63,6 +63,7 @@ TEST_F(RouterPagesTest, EveryLocationOpensItsPageOrHoldingPage) {
       EXPECT_NE(dynamic_cast<AdminGatePage*>(page), nullptr) << location;
       continue;
     }
+    ASSERT_NE(page, nullptr) << location;
     EXPECT_EQ(dynamic_cast<NotFoundPage*>(page), nullptr) << location;
     auto* holding = dynamic_cast<HoldingPage*>(page);
     if (holding == nullptr) continue;  // the route's own screen is written

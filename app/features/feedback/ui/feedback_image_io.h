@@ -1,0 +1,43 @@
+#pragma once
+
+// Screenshots for feedback from the window or from a picked file, and the image file chooser
+// shared with the profile photo.
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "app/core/state/async.h"
+#include "app/features/feedback/models/feedback_image.h"
+#include "app/features/profile/repositories/profile_photo_repository.h"
+
+namespace Gtk {
+class Widget;
+}
+
+namespace veltaro {
+
+// Renders `boundary` (the app's content) at most 1080 pixels on its longest side and never
+// above the display's own resolution; answers nothing when it is not laid out yet or the
+// capture fails (logged as "Feedback screen capture failed").
+void captureFeedbackScreen(Gtk::Widget* boundary, double devicePixelRatio,
+                           std::function<void(std::optional<FeedbackImage>)> done);
+
+// Decodes an image file at its target size (the first frame of an animation) and encodes it;
+// fails with FeedbackImageException.
+void compressFeedbackImage(std::vector<std::uint8_t> bytes,
+                           std::function<void(Outcome<FeedbackImage>)> done);
+
+// Lets the person choose one image file over the window of `context`; reads at most
+// `maxBytes` + 1 bytes of it off the main loop. Answers nothing when cancelled.
+void chooseImageFile(Gtk::Widget* context, std::size_t maxBytes,
+                     std::function<void(Outcome<std::optional<PickedFile>>)> done);
+
+// The feedback flow's picker: choose, then compress. Nothing when cancelled; an empty or
+// unreadable file fails with "Could not open that picture.".
+void pickFeedbackImage(Gtk::Widget* context,
+                       std::function<void(Outcome<std::optional<FeedbackImage>>)> done);
+
+}  // namespace veltaro

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <memory>
+
+#include "app/core/state/provider.h"
+#include "app/features/feedback/services/feedback_flow_controller.h"
+
+namespace Gtk {
+class Widget;
+}
+
+namespace veltaro {
+
+// The one feedback form, drawn from its controller: stars, then the message and screenshot,
+// the error line and "Send"; after a send the thanks view. The controller keeps the state, so
+// the form can be built again (theme or layout change) without losing input.
+Gtk::Widget* feedbackFlow(const std::shared_ptr<FeedbackFlowController>& controller,
+                          double starSize = 44);
+
+// The app's services for the flow: the feedback repository, the signed-in account, the loaded
+// profile, the engagement summary, the file picker, the prompt bookkeeping and analytics.
+FeedbackFlowServices appFeedbackFlowServices(ProviderContainer& container);
+
+// A tap target that shrinks a little while pressed.
+Gtk::Widget* feedbackPressable(Gtk::Widget* child, std::function<void()> onTap,
+                               const std::string& name = {});
+
+}  // namespace veltaro

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <optional>
+
+#include "app/core/ui/page.h"
+
+namespace veltaro {
+
+struct UserModel;
+
+// The page of "/profile": the account card, the e-mail verification prompt and the menus to
+// settings, support, legal documents, the about page, the maker's pages and sign-out.
+class ProfileScreen : public ui::Page {
+ public:
+  Gtk::Widget* buildPhone(ui::BuildContext& ctx) override;
+  void start(ui::BuildContext& ctx) override;
+
+ private:
+  Gtk::Widget* summaryCard(ui::BuildContext& ctx);
+  Gtk::Widget* verificationBanner(ui::BuildContext& ctx);
+  void sendVerificationEmail(ProviderContainer& container);
+  void refreshVerification(ProviderContainer& container);
+  void openEditProfile(ProviderContainer& container, const UserModel& user);
+
+  bool sendingVerification_ = false;
+  bool checkingVerification_ = false;
+  std::optional<bool> isAdmin_;
+};
+
+}  // namespace veltaro

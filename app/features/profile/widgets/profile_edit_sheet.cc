@@ -1,0 +1,384 @@
+#include "app/features/profile/widgets/profile_edit_sheet.h"
+
+#include <gdkmm/pixbufloader.h>
+#include <gtkmm/entry.h>
+#include <gtkmm/image.h>
+#include <gtkmm/window.h>
+
+#include "app/core/notifiers/user_notifier.h"
+#include "app/core/platform/cloud/cloud_providers.h"
+#include "app/core/services/app_logger.h"
+#include "app/core/theme/app_colors.h"
+#include "app/core/ui/builders.h"
+#include "app/core/ui/overlay_layer.h"
+#include "app/core/widgets/app_snack_bar.h"
+#include "app/features/feedback/ui/feedback_image_io.h"
+#include "app/features/profile/repositories/profile_photo_repository.h"
+#include "app/features/profile/widgets/profile_motion.h"
+
+namespace veltaro {
+
+Gtk::Widget* profileAvatar(const UserModel* user, int size,
+                           const std::vector<std::uint8_t>* pickedBytes);
+
+std::optional<std::string> profileNameError(const std::string& name) {
+  std::string trimmed = name;
+  const auto first = trimmed.find_first_not_of(" \t\r\n");
+  if (first == std::string::npos) return "Enter your name";
+  trimmed = trimmed.substr(first, trimmed.find_last_not_of(" \t\r\n") - first + 1);
+  if (Glib::ustring(trimmed).size() < 2) return "Name is too short";
+  return std::nullopt;
+}
+
+std::optional<std::string> profilePhoneError(const std::string& phone) {
+  if (phone.find_first_not_of(" \t\r\n") == std::string::npos) return std::nullopt;
+  int digits = 0;
+  for (char c : phone) digits += (c >= '0' && c <= '9') ? 1 : 0;
+  if (digits < 7) return "Enter a valid phone number";
+  return std::nullopt;
+}
+
+namespace {
+
+Gtk::Widget* window(Gtk::Widget* w) {
+  return w ? w->get_toplevel() : nullptr;
+}
+
+std::string levelLabel(UserLevel level) {
+  switch (level) {
+    case UserLevel::intermediate:
+      return "Intermediate";
+    case UserLevel::pro:
+      return "Pro";
+    case UserLevel::beginner:
+      break;
+  }
+  return "Beginner";
+}
+
+// The sheet's state: lives from opening to closing.
+struct EditState {
+  UserModel user;
+  std::optional<std::string> photoUrl;
+  std::optional<UserLevel> level;
+  std::optional<PickedProfilePhoto> picked;
+  bool saving = false;
+  bool picking = false;
+  std::string name;
+  std::string phone;
+  std::optional<std::string> nameError;
+  std::optional<std::string> phoneError;
+  std::shared_ptr<ProfilePhotoRepository> photos;
+  ProviderContainer* container = nullptr;
+  ui::ModalRef ref;
+  Gtk::Box* body = nullptr;
+  Lifetime lifetime;
+  std::function<void()> rebuild;
+};
+
+Gtk::Entry* entry(const std::string& value, const std::string& name) {
+  auto* e = Gtk::make_managed<Gtk::Entry>();
+  e->set_text(value);
+  e->set_name(name);
+  e->show();
+  return e;
+}
+
+Gtk::Widget* field(const std::string& label, const std::string& icon, Gtk::Widget* input,
+                   const std::optional<std::string>& error, const std::string& note, bool muted) {
+  ui::Children children{
+      ui::text(label, AppTextStyle::text13Medium().textSecondary()), ui::gap(6),
+      ui::box(ui::row({ui::icon(icon, 18, kProfileBrandGreen), ui::gap(10), ui::expanded(input)}),
+              BoxStyle{.color = muted ? AppColors::muted() : AppColors::container(),
+                       .radius = 12,
+                       .padding = Insets::symmetric(12, 8),
+                       .border = Border{1, error ? AppColors::loss() : AppColors::border()}})};
+  if (error) {
+    children.push_back(ui::gap(4));
+    children.push_back(ui::text(*error, AppTextStyle::text12Regular().loss()));
+  }
+  if (!note.empty()) {
+    children.push_back(ui::gap(4));
+    children.push_back(
+        ui::text(note, AppTextStyle::text12Regular().textTertiary(), {.maxLines = 2}));
+  }
+  return ui::column(std::move(children));
+}
+
+void pickPhoto(const std::shared_ptr<EditState>& s);
+void save(const std::shared_ptr<EditState>& s);
+
+Gtk::Widget* content(const std::shared_ptr<EditState>& s) {
+  std::weak_ptr<EditState> weak = s;
+  UserModel shown = s->user;
+  shown.photoUrl = s->photoUrl;
+  auto* avatar = ui::stack(
+      {profileAvatar(&shown, 62, s->picked ? &s->picked->bytes : nullptr),
+       ui::align(
+           ui::box(ui::icon("camera", 12, Color::hex(0xFFFFFF)),
+                   BoxStyle{.color = kProfileBrandGreen, .radius = 10, .padding = Insets::all(4)}),
+           ui::Alignment::bottomLeft)});
+  auto* avatarTap = pressableScale(
+      avatar,
+      [weak] {
+        if (auto st = weak.lock()) pickPhoto(st);
+      },
+      "Change photo", !s->picking);
+  auto* hint = s->picked ? ui::text("New photo ready — tap Save to apply it.",
+                                    AppTextStyle::text12Medium().color(kProfileBrandGreen))
+                         : ui::text("Tap the photo to choose a new one.",
+                                    AppTextStyle::text12Regular().textTertiary());
+
+  auto* nameEntry = entry(s->name, "Name");
+  nameEntry->signal_changed().connect([weak, nameEntry] {
+    if (auto st = weak.lock()) st->name = nameEntry->get_text();
+  });
+  auto* emailEntry = entry(s->user.email, "Email");
+  emailEntry->set_editable(false);
+  emailEntry->set_can_focus(false);
+  auto* phoneEntry = entry(s->phone, "Phone number");
+  phoneEntry->set_max_length(18);
+  phoneEntry->set_input_purpose(Gtk::INPUT_PURPOSE_PHONE);
+  phoneEntry->signal_insert_text().connect(
+      [phoneEntry](const Glib::ustring& text, int*) {
+        for (gunichar c : text) {
+          if (!((c >= '0' && c <= '9') || c == '+' || c == ' ')) {
+            phoneEntry->signal_insert_text().emission_stop();
+            return;
+          }
+        }
+      },
+      false);
+  phoneEntry->signal_changed().connect([weak, phoneEntry] {
+    if (auto st = weak.lock()) st->phone = phoneEntry->get_text();
+  });
+
+  ui::Children chips;
+  for (UserLevel level : {UserLevel::beginner, UserLevel::intermediate, UserLevel::pro}) {
+    const bool selected = s->level == level;
+    auto* chip = ui::box(
+        ui::row({selected ? static_cast<Gtk::Widget*>(ui::icon("check", 14, kProfileBrandGreen))
+                          : nullptr,
+                 selected ? ui::gap(4) : nullptr,
+                 ui::text(levelLabel(level),
+                          selected ? AppTextStyle::text13SemiBold().color(kProfileBrandGreen)
+                                   : AppTextStyle::text13Medium().textSecondary())}),
+        BoxStyle{
+            .color = selected ? kProfileBrandGreen.withOpacityFactor(0.12) : AppColors::container(),
+            .radius = 18,
+            .padding = Insets::symmetric(14, 8),
+            .border = Border{1, selected ? kProfileBrandGreen : AppColors::border()}});
+    chips.push_back(pressableScale(
+        chip,
+        [weak, level] {
+          auto st = weak.lock();
+          if (!st || st->saving) return;
+          st->level = st->level == level ? std::nullopt : std::optional<UserLevel>(level);
+          st->rebuild();
+        },
+        levelLabel(level)));
+  }
+
+  auto* cancel = ui::tap(
+      ui::box(
+          ui::center(ui::text("Cancel", AppTextStyle::text14SemiBold().textSecondary())),
+          BoxStyle{
+              .color = AppColors::container(), .radius = 12, .padding = Insets::symmetric(12, 12)}),
+      [weak] {
+        if (auto st = weak.lock()) st->ref.close(false);
+      },
+      {.enabled = !s->saving, .name = "Cancel"});
+  auto* saveButton = ui::tap(
+      ui::box(ui::center(ui::text(s->saving ? "Saving…" : "Save",
+                                  AppTextStyle::text14SemiBold().color(Color::hex(0xFFFFFF)))),
+              BoxStyle{
+                  .color = kProfileBrandGreen, .radius = 12, .padding = Insets::symmetric(12, 12)}),
+      [weak] {
+        if (auto st = weak.lock()) save(st);
+      },
+      {.enabled = !s->saving, .name = "Save"});
+
+  return ui::padding(
+      ui::column(
+          {ui::row({avatarTap, ui::gap(14),
+                    ui::expanded(ui::column(
+                        {ui::text("Edit profile", AppTextStyle::text18SemiBold().textPrimary()),
+                         ui::gap(4), hint}))}),
+           ui::gap(20), field("Name", "user", nameEntry, s->nameError, {}, false), ui::gap(14),
+           field("Email", "mail", emailEntry, std::nullopt, "Email cannot be changed here.", true),
+           ui::gap(14), field("Phone number", "phone", phoneEntry, s->phoneError, {}, false),
+           ui::gap(18), ui::text("Experience level", AppTextStyle::text14SemiBold().textPrimary()),
+           ui::gap(8), ui::wrap(std::move(chips), {.spacing = 8, .runSpacing = 8}), ui::gap(22),
+           ui::row({ui::expanded(cancel), ui::gap(12), ui::expanded(saveButton)},
+                   {.cross = ui::CrossAxis::stretch})}),
+      Insets::only(4, 20, 20, 20));
+}
+
+void pickPhoto(const std::shared_ptr<EditState>& s) {
+  if (s->picking || s->saving) return;
+  s->picking = true;
+  s->rebuild();
+  std::weak_ptr<EditState> weak = s;
+  auto token = s->lifetime.token();
+  Gtk::Widget* anchor = window(s->body);
+  s->photos->pickProfilePhoto([weak, token, anchor](Outcome<std::optional<PickedProfilePhoto>> r) {
+    auto st = weak.lock();
+    if (!st || !token.alive()) return;
+    st->picking = false;
+    if (r.ok()) {
+      if (r.value()) st->picked = *r.value();
+    } else {
+      try {
+        std::rethrow_exception(r.error());
+      } catch (const ProfilePhotoException& e) {
+        SnackBarExtension::showErrorSnackBar(anchor, e.what());
+      } catch (...) {
+        SnackBarExtension::showErrorSnackBar(anchor, "Could not open that photo. Try again.");
+      }
+    }
+    st->rebuild();
+  });
+}
+
+void save(const std::shared_ptr<EditState>& s) {
+  if (s->saving) return;
+  s->nameError = profileNameError(s->name);
+  s->phoneError = profilePhoneError(s->phone);
+  if (s->nameError || s->phoneError) {
+    s->rebuild();
+    return;
+  }
+  s->saving = true;
+  s->rebuild();
+  const std::string name = s->name;
+  const std::string phone = s->phone;
+  const std::optional<UserLevel> level = s->level;
+  std::weak_ptr<EditState> weak = s;
+  auto token = s->lifetime.token();
+  Gtk::Widget* anchor = window(s->body);
+
+  auto write = [weak, token, anchor, name, phone, level](std::optional<std::string> photoUrl) {
+    auto st = weak.lock();
+    if (!st || !token.alive()) return;
+    st->container->notifier(userProvider)
+        .updateUserProfile(phone, name, photoUrl, level, true,
+                           [weak, token, anchor](Outcome<void> result) {
+                             auto st2 = weak.lock();
+                             if (!st2 || !token.alive()) return;
+                             if (result.ok()) {
+                               st2->ref.close(true);
+                               return;
+                             }
+                             try {
+                               std::rethrow_exception(result.error());
+                             } catch (const ProfilePhotoException& e) {
+                               SnackBarExtension::showErrorSnackBar(anchor, e.what());
+                             } catch (...) {
+                               AppLogger::e("Error saving profile from edit sheet", result.error());
+                               SnackBarExtension::showErrorSnackBar(
+                                   anchor, "Could not save your profile. Try again.");
+                             }
+                             st2->saving = false;
+                             st2->rebuild();
+                           });
+  };
+  if (!s->picked) {
+    write(s->photoUrl);
+    return;
+  }
+  s->photos->uploadProfilePhoto(
+      *s->picked, s->user.uid, [weak, token, anchor, write](Outcome<std::string> url) {
+        auto st = weak.lock();
+        if (!st || !token.alive()) return;
+        if (!url.ok()) {
+          AppLogger::e("Profile photo upload failed", url.error(), currentStackTrace());
+          SnackBarExtension::showErrorSnackBar(anchor,
+                                               "Could not upload your photo. Check your connection "
+                                               "and try again.");
+          st->saving = false;
+          st->rebuild();
+          return;
+        }
+        write(url.value());
+      });
+}
+
+}  // namespace
+
+void showProfileEditSheet(ui::OverlayLayer& overlay, ProviderContainer& container,
+                          const UserModel& user, std::function<void(bool saved)> done) {
+  auto s = std::make_shared<EditState>();
+  s->user = user;
+  s->photoUrl = user.photoUrl;
+  s->level = user.userLevel;
+  s->name = user.fullName;
+  s->phone = user.phoneNumber.value_or("");
+  s->container = &container;
+  auto files = container.read(cloudServicesProvider).files;
+  s->photos = std::make_shared<ProfilePhotoRepository>(files, [](auto doneFn) {
+    Gtk::Widget* anchor = nullptr;
+    for (Gtk::Window* w : Gtk::Window::list_toplevels()) {
+      if (w->get_visible() && w->is_active()) anchor = w;
+    }
+    chooseImageFile(anchor, ProfilePhotoRepository::kMaxBytes, std::move(doneFn));
+  });
+  std::weak_ptr<EditState> weak = s;
+  s->rebuild = [weak] {
+    auto st = weak.lock();
+    if (!st || st->body == nullptr) return;
+    for (Gtk::Widget* child : st->body->get_children()) st->body->remove(*child);
+    st->body->pack_start(*content(st), Gtk::PACK_SHRINK);
+  };
+  ui::SheetOptions options;
+  options.scrollControlled = true;
+  options.color = AppColors::card();
+  options.onClosed = [s, done](std::any result) {
+    s->lifetime.end();
+    s->ref = ui::ModalRef();
+    s->body = nullptr;
+    const bool* saved = std::any_cast<bool>(&result);
+    if (done) done(saved != nullptr && *saved);
+  };
+  s->ref = overlay.showSheet(
+      [s](ui::ModalRef) {
+        s->body = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+        s->body->show();
+        s->body->pack_start(*content(s), Gtk::PACK_SHRINK);
+        return s->body;
+      },
+      std::move(options));
+}
+
+// The profile photo of a user: the picked bytes, the photo at its address, or a person icon.
+Gtk::Widget* profileAvatar(const UserModel* user, int size,
+                           const std::vector<std::uint8_t>* pickedBytes) {
+  Gtk::Widget* inner = nullptr;
+  if (pickedBytes != nullptr && !pickedBytes->empty()) {
+    try {
+      auto loader = Gdk::PixbufLoader::create();
+      loader->set_size(size - 6, size - 6);
+      loader->write(pickedBytes->data(), pickedBytes->size());
+      loader->close();
+      if (auto pixbuf = loader->get_pixbuf()) {
+        auto* image = Gtk::make_managed<Gtk::Image>(pixbuf);
+        image->show();
+        inner = image;
+      }
+    } catch (const Glib::Error&) {
+    }
+  }
+  if (inner == nullptr) {
+    // A stored photo is shown by the person icon until images from addresses are loaded.
+    inner = ui::center(ui::icon("user", static_cast<int>(size * 0.42), kProfileBrandGreen));
+  }
+  (void)user;
+  return ui::sized(
+      ui::box(inner, BoxStyle{.color = kProfileBrandGreen.withOpacityFactor(0.10),
+                              .radius = size / 2.0,
+                              .border = Border{2, kProfileBrandGreen},
+                              .shadows = {Shadow{kProfileBrandGreen.withOpacityFactor(0.25), 0, 0,
+                                                 10, 0}}}),
+      size, size);
+}
+
+}  // namespace veltaro

@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+#include <gtkmm/eventbox.h>
+#include <gtkmm/textview.h>
+
+#include "app/core/ui/builders.h"
+#include "app/core/ui/overlay_layer.h"
+#include "app/features/feedback/widgets/feedback_flow.h"
+#include "app/features/feedback/widgets/feedback_prompt_sheet.h"
+#include "tests/support/ui/ui_tester.h"
+
+namespace veltaro {
+namespace {
+
+class BlankPage : public ui::Page {
+ public:
+  Gtk::Widget* buildPhone(ui::BuildContext&) override { return ui::text("Home"); }
+};
+
+// Services whose sends the test answers.
+struct FakeServices {
+  std::vector<SubmitFeedbackArgs> sends;
+  std::function<void(Outcome<void>)> answer;
+
+  FeedbackFlowServices make() {
+    FeedbackFlowServices s;
+    s.newFeedbackId = [] { return std::string("f1"); };
+    s.submitFeedback = [this](SubmitFeedbackArgs a, std::function<void(Outcome<void>)> done) {
+      sends.push_back(std::move(a));
+      answer = std::move(done);
+    };
+    s.isSignedIn = [] { return true; };
+    s.engagementSummary = [] { return CloudJson::object(); };
+    s.recordSubmitted = [] {};
+    s.logSendFailed = [](const std::string&, bool) {};
+    return s;
+  }
+};
+
+Gtk::Widget* barrierOf(const ui::ModalRef& modal) {
+  for (Gtk::Widget* w = modal.surface(); w != nullptr; w = w->get_parent()) {
+    if (dynamic_cast<Gtk::EventBox*>(w) != nullptr) return w;
+  }
+  return nullptr;
+}
+
+TEST(FeedbackFlowWidget, StarsRevealTheMessageAndSendShowsThanks) {
+  for (bool dark : {false, true}) {
+    for (int width : {400, 1280}) {
+      test::UiTester t({.width = width, .height = 800, .dark = dark});
+      FakeServices fake;
+      auto flow = std::make_shared<FeedbackFlowController>(
+          FeedbackFlowOptions{.doneLabel = "Back", .maxLength = 20, .source = FeedbackSource::page},
+          fake.make());
+      t.mount(ui::padding(feedbackFlow(flow, 48), Insets::all(20)));
+      EXPECT_TRUE(t.hasText("How would you rate Veltaro?"));
+      EXPECT_FALSE(t.tap("feedback_send"));  // no star yet
+      EXPECT_EQ(t.find("feedback_message"), nullptr);
+
+      ASSERT_TRUE(t.tap("feedback_star_2"));
+      t.pump();
+      EXPECT_TRUE(t.hasText("What went wrong? (optional)"));
+      auto* message = dynamic_cast<Gtk::TextView*>(t.find("feedback_message"));
+      ASSERT_NE(message, nullptr);
+      message->get_buffer()->set_text("The chart is slow to open on my laptop");
+      EXPECT_EQ(flow->message().size(), 20u);  // cut at the limit
+      const std::string suffix = std::string(dark ? "dark" : "light") + "-" + std::to_string(width);
+      t.screenshot("feedback-flow-" + suffix);
+
+      ASSERT_TRUE(t.tap("feedback_send"));
+      t.pump();
+      EXPECT_FALSE(t.tap("feedback_send"));  // disabled while sending
+      ASSERT_EQ(fake.sends.size(), 1u);
+      fake.answer(Outcome<void>::success());
+      t.pump();
+      EXPECT_TRUE(t.hasText("Thanks for your feedback"));
+      EXPECT_TRUE(t.hasText("Back"));
+    }
+  }
+}
+
+TEST(FeedbackPromptSheetWidget, UnsentInputAsksBeforeATapOutsideClosesIt) {
+  test::UiTester t({.width = 400, .height = 800, .dark = false});
+  ui::PageHost& host = t.mountPage(std::make_unique<BlankPage>());
+  FakeServices fake;
+  std::optional<std::optional<FeedbackPromptResult>> answer;
+  showFeedbackPromptSheet(host.overlay(), fake.make(),
+                          {.screen = "/stock/NABIL?tab=chart", .source = FeedbackSource::shake},
+                          [&](auto r) { answer = r.value(); });
+  t.pump();
+  EXPECT_TRUE(feedbackPromptSheetOpen);
+  EXPECT_TRUE(t.hasText("Report a problem"));
+  // A second sheet answers nothing at once.
+  std::optional<std::optional<FeedbackPromptResult>> second;
+  showFeedbackPromptSheet(host.overlay(), fake.make(), {}, [&](auto r) { second = r.value(); });
+  ASSERT_TRUE(second.has_value());
+  EXPECT_FALSE(second->has_value());
+
+  ASSERT_TRUE(t.tap("feedback_star_4"));
+  t.pump();
+  t.screenshot("feedback-prompt-sheet-light-400");
+  auto sheet = host.overlay().topModal();
+  t.click(barrierOf(sheet), 5, 5);
+  t.pump();
+  EXPECT_TRUE(t.hasText("Discard your feedback?"));
+  ASSERT_TRUE(t.tap("Keep editing"));
+  t.pump();
+  EXPECT_FALSE(answer.has_value());
+  EXPECT_TRUE(sheet.isOpen());
+
+  t.click(barrierOf(sheet), 5, 5);
+  t.pump();
+  ASSERT_TRUE(t.tap("Discard"));
+  t.pump();
+  ASSERT_TRUE(answer.has_value());
+  EXPECT_EQ(*answer, FeedbackPromptResult::skipped);
+  EXPECT_FALSE(feedbackPromptSheetOpen);
+}
+
+TEST(FeedbackPromptSheetWidget, AfterASendATapOutsideClosesWithoutAnswer) {
+  test::UiTester t({.width = 1280, .height = 800, .dark = true});
+  ui::PageHost& host = t.mountPage(std::make_unique<BlankPage>());
+  FakeServices fake;
+  std::optional<std::optional<FeedbackPromptResult>> answer;
+  FeedbackPromptGate::lastSubmission.reset();
+  showFeedbackPromptSheet(host.overlay(), fake.make(), {.screen = "/home"},
+                          [&](auto r) { answer = r.value(); });
+  t.pump();
+  ASSERT_TRUE(t.tap("feedback_star_5"));
+  ASSERT_TRUE(t.tap("feedback_send"));
+  fake.answer(Outcome<void>::success());
+  t.pump();
+  EXPECT_EQ(FeedbackPromptGate::lastSubmission, (FeedbackSubmission{false, false, 5}));
+  EXPECT_EQ(fake.sends.at(0).screen, "/home");
+  t.screenshot("feedback-prompt-thanks-dark-1280");
+  t.click(barrierOf(host.overlay().topModal()), 5, 5);
+  t.pump();
+  ASSERT_TRUE(answer.has_value());
+  EXPECT_FALSE(answer->has_value());
+
+  // The close button of a fresh sheet closes it as skipped without asking.
+  answer.reset();
+  showFeedbackPromptSheet(host.overlay(), fake.make(), {}, [&](auto r) { answer = r.value(); });
+  t.pump();
+  ASSERT_TRUE(t.tap("feedback_star_1"));
+  ASSERT_TRUE(t.tap("Close"));
+  t.pump();
+  ASSERT_TRUE(answer.has_value());
+  EXPECT_EQ(*answer, FeedbackPromptResult::skipped);
+}
+
+}  // namespace
+}  // namespace veltaro

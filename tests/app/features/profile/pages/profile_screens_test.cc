@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include "app/core/notifiers/app_config_notifier.h"
+#include "app/core/notifiers/user_notifier.h"
+#include "app/core/platform/cloud/cloud_providers.h"
+#include "app/features/profile/pages/about_us_screen.h"
+#include "app/features/profile/pages/profile_screen.h"
+#include "app/features/profile/widgets/profile_edit_sheet.h"
+#include "tests/app/core/platform/cloud/cloud_test_env.h"
+#include "tests/support/ui/ui_tester.h"
+
+namespace veltaro {
+namespace {
+
+class FixedConfig : public AppConfigNotifier {
+ public:
+  explicit FixedConfig(AppConfigModel config) : config_(std::move(config)) {}
+  AppConfigState build() override { return {config_, false, std::nullopt}; }
+
+ private:
+  AppConfigModel config_;
+};
+
+Override configOf(AppConfigModel config) {
+  return appConfigProvider.overrideWith([config] { return std::make_unique<FixedConfig>(config); });
+}
+
+TEST(ProfileScreenTest, SignedOutAndSignedInLooks) {
+  test::TempDir dir;
+  test::CloudEnv env(dir.path());
+  for (bool dark : {false, true}) {
+    test::UiTester t({.width = 400, .height = 900, .dark = dark});
+    t.mountPage(std::make_unique<ProfileScreen>(),
+                {cloudServicesProvider.overrideWithValue(env.services), configOf({})});
+    EXPECT_TRUE(t.hasText("Guest User"));
+    EXPECT_TRUE(t.hasText("Sign in to keep your app in sync"));
+    EXPECT_TRUE(t.hasText("Sign in"));
+    EXPECT_FALSE(t.hasText("Verify your email"));
+    EXPECT_TRUE(t.hasText("Share Feedback"));
+    EXPECT_TRUE(t.hasText("FOLLOW US"));
+
+    UserModel user;
+    user.uid = "u1";
+    user.email = "asha@example.com";
+    user.fullName = "Asha Rai";
+    user.createdAt = DateTime::fromMicros(1772359200000000);  // March 2026
+    t.container().notifier(userProvider).setUser(user);
+    t.pump();
+    EXPECT_TRUE(t.hasText("Asha Rai"));
+    EXPECT_TRUE(t.hasText("Verify your email"));
+    EXPECT_TRUE(t.hasText("Verify"));
+    EXPECT_TRUE(t.hasText("Add phone"));
+    EXPECT_TRUE(t.hasText("Mar 2026"));
+    t.screenshot(std::string("profile-") + (dark ? "dark" : "light") + "-400");
+    t.resize(1280, 900);
+    t.pump();
+    t.screenshot(std::string("profile-") + (dark ? "dark" : "light") + "-1280");
+  }
+}
+
+TEST(ProfileEditSheetTest, ChecksTheFields) {
+  struct Case {
+    const char* name;
+    const char* phone;
+    std::optional<std::string> nameError, phoneError;
+  };
+  const Case cases[] = {
+      {"  A  ", "", "Name is too short", std::nullopt},
+      {"   ", "", "Enter your name", std::nullopt},
+      {"Al", "+977 98", std::nullopt, "Enter a valid phone number"},
+      {"Asha", "+977 9800000", std::nullopt, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(profileNameError(c.name), c.nameError) << c.name;
+    EXPECT_EQ(profilePhoneError(c.phone), c.phoneError) << c.phone;
+  }
+}
+
+TEST(AboutUsScreenTest, ShowsOnlyTheConfiguredContacts) {
+  test::UiTester t({.width = 400, .height = 800, .dark = false});
+  AppConfigModel config;
+  config.appVersion = "2.4.1";
+  config.whatsappNumber = "+977 9800000000";
+  config.aboutContent = "   ";
+  t.mountPage(std::make_unique<AboutUsScreen>(), {configOf(config)});
+  EXPECT_TRUE(t.hasText("Veltaro"));
+  EXPECT_TRUE(t.hasText("Version 2.4.1"));
+  EXPECT_TRUE(t.hasText("About"));  // blanks count as content
+  EXPECT_TRUE(t.hasText("WhatsApp"));
+  EXPECT_FALSE(t.hasText("Email"));
+  EXPECT_FALSE(t.hasText("No contact information available"));
+  t.screenshot("about-light-400");
+
+  test::UiTester empty({.width = 1280, .height = 800, .dark = true});
+  empty.mountPage(std::make_unique<AboutUsScreen>(), {configOf({})});
+  EXPECT_TRUE(empty.hasText("Version 1.0.0"));
+  EXPECT_TRUE(empty.hasText("No contact information available"));
+  EXPECT_FALSE(empty.hasText("About"));
+  empty.screenshot("about-dark-1280");
+}
+
+}  // namespace
+}  // namespace veltaro
