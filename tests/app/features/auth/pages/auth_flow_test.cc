@@ -29,6 +29,9 @@ class AuthFlowTest : public ::testing::TestWithParam<Layout> {
     host = Gtk::make_managed<ui::PageHost>(container.get());
     tester->mount(host);
     AppSnackBar::clearQueue();
+    // The welcome bar must still be up when a slow (sanitised, loaded) machine gets to look.
+    savedSnackTheme = AppSnackBar::theme;
+    AppSnackBar::theme.displayMs = 120000;
     if (!router().started()) router().start();
     sync = std::make_unique<RouterPageSync>(router(), *host, routePageTable());
   }
@@ -36,6 +39,8 @@ class AuthFlowTest : public ::testing::TestWithParam<Layout> {
     sync.reset();
     host->shutdown();
     container.reset();
+    AppSnackBar::clearQueue();
+    AppSnackBar::theme = savedSnackTheme;
     tester.reset();
   }
 
@@ -54,6 +59,7 @@ class AuthFlowTest : public ::testing::TestWithParam<Layout> {
   std::unique_ptr<ProviderContainer> container;
   ui::PageHost* host = nullptr;
   std::unique_ptr<RouterPageSync> sync;
+  AppSnackBarTheme savedSnackTheme;
 };
 
 TEST_P(AuthFlowTest, SignUpSignOutSignIn) {
@@ -79,6 +85,7 @@ TEST_P(AuthFlowTest, SignUpSignOutSignIn) {
   ASSERT_TRUE(tester->tap("auth-submit"));
   ASSERT_TRUE(at("/home"));
   EXPECT_TRUE(shows("Welcome to Veltaro, Asha! \U0001F389"));
+  AppSnackBar::clearQueue();
   ASSERT_TRUE(container->read(userProvider).user.has_value());
 
   // Sign out: "Stay" changes nothing; "Sign out" ends on the sign-in page.
