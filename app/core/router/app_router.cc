@@ -4,6 +4,7 @@
 #include "app/core/router/app_routes.h"
 #include "app/core/router/signed_in.h"
 #include "app/core/services/analytics_service.h"
+#include "app/features/services/live_refresh_route_observer.h"
 
 namespace veltaro {
 
@@ -46,6 +47,7 @@ Router& router() {
     // The cloud analytics observer is not added: cloud analytics is off on this platform.
     static AppAnalyticsObserver pageViews(AnalyticsService::instance());
     r->addObserver(&pageViews);
+    r->addObserver(&liveRefreshRouteObserver());
     return r;
   }();
   return *instance;

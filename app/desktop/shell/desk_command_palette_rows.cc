@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "app/features/services/constants/services_data.h"
+
 namespace veltaro {
 
 namespace {
@@ -35,7 +37,14 @@ struct Fixed {
 }  // namespace
 
 const Provider<DeskToolSearch> deskToolSearchProvider("deskToolSearchProvider", [](Ref&) {
-  return DeskToolSearch([](const std::string&) { return std::vector<DeskPaletteTool>(); });
+  return DeskToolSearch([](const std::string& query) {
+    std::vector<DeskPaletteTool> tools;
+    for (const ServiceItem* item : ServicesData::searchServices(query)) {
+      tools.push_back({item->title, item->description.value_or(""), item->icon.codePoint,
+                       item->section, item->onTap()});
+    }
+    return tools;
+  });
 });
 
 std::vector<DeskPaletteRow> deskPaletteRows(const std::string& query,

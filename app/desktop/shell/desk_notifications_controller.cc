@@ -11,6 +11,7 @@
 #include "app/desktop/shell/desk_prefs.h"
 #include "app/desktop/shell/desk_window_chrome.h"
 #include "app/desktop/theme/desk_format.h"
+#include "app/features/services/feature_links.h"
 
 namespace veltaro {
 
@@ -381,7 +382,7 @@ std::string deskBannerTime(std::chrono::system_clock::time_point createdAt,
 std::string deskBannerPlain(const std::string& text) {
   std::string out;
   bool blank = false;
-  for (char c : text) {
+  for (char c : FeatureLinks::humanize(text)) {
     if (std::isspace(static_cast<unsigned char>(c))) {
       blank = true;
       continue;

@@ -142,7 +142,8 @@ extern const NotifierProvider<DeskNotificationSettingsNotifier> deskNotification
 // A banner's time label: "now", "5m ago", the clock time today, else the date.
 std::string deskBannerTime(std::chrono::system_clock::time_point createdAt,
                            std::chrono::system_clock::time_point now);
-// A banner's one-line text: runs of white space become one blank, the ends trimmed.
+// A banner's one-line text: tool ids as tool titles, runs of white space as one blank, the ends
+// trimmed.
 std::string deskBannerPlain(const std::string& text);
 
 }  // namespace veltaro

@@ -6,12 +6,20 @@
 #include <cctype>
 #include <sstream>
 
+#include "app/core/router/navigator_state.h"
+#include "app/core/state/async.h"
 #include "app/core/ui/builders.h"
+#include "app/core/ui/consumer.h"
+#include "app/core/ui/page_host.h"
+#include "app/desktop/pages/services/desk_trading_desk_editor.h"
+#include "app/desktop/services/desk_tool_category.h"
 #include "app/desktop/shell/desk_destination.h"
 #include "app/desktop/shell/desk_nav.h"
 #include "app/desktop/theme/desk_palette.h"
 #include "app/desktop/theme/desk_text.h"
+#include "app/desktop/widgets/desk_button.h"
 #include "app/desktop/widgets/desk_hover.h"
+#include "app/features/services/notifiers/trading_desk_notifier.h"
 
 namespace veltaro {
 
@@ -66,6 +74,59 @@ Gtk::Widget* avatar(const std::string& name, int size) {
                  BoxStyle{.color = accent.withOpacityFactor(0.16), .radius = size / 2.0});
 }
 
+// The Trading Desk group: the fixed desk tools and the pinned ones, following every pin.
+Gtk::Widget* tradingDeskGroup(ProviderContainer& container, bool collapsed,
+                              std::optional<std::string> activeId) {
+  ui::BuildContext root(&container, nullptr, nullptr, nullptr);
+  return ui::consumer(
+      root, [&container, collapsed, activeId](ui::BuildContext& ctx) -> Gtk::Widget* {
+        const DeskPalette& p = DeskPalette::of();
+        ctx.watch(tradingDeskProvider);
+        ProviderContainer* c = &container;
+        // Loads the saved desk once the rail is on screen.
+        postToMainLoop(ctx.lifetime(), [c] { c->notifier(tradingDeskProvider).init(); });
+
+        ui::Children entries;
+        Gtk::Widget* anchor = nullptr;
+        if (collapsed) {
+          entries.push_back(groupLabel(p, "Trading Desk", collapsed));
+        } else {
+          anchor =
+              DeskIconButton{
+                  .icon = "pencil",
+                  .onPressed =
+                      [c] { showDeskTradingDeskEditor(*c, rootNavigatorKey().currentState()); },
+                  .tooltip = "Edit Trading Desk",
+                  .size = 24,
+                  .iconSize = 13}
+                  .build();
+          entries.push_back(ui::padding(
+              ui::row({ui::expanded(
+                           ui::text("Trading Desk", DeskText::overline(p).size(11.5).weight(600))),
+                       anchor}),
+              Insets::only(10, 2, 0, 10)));
+        }
+        for (const ServiceItem* tool :
+             ctx.container().notifier(tradingDeskProvider).getTradingDeskItems()) {
+          const auto id = deskTradingDeskDestinationId(tool->title);
+          const DeskDestination* d = id ? deskDestinationById(*id) : nullptr;
+          if (d != nullptr) {
+            entries.push_back(navEntry(
+                p, d->iconName, tool->title, collapsed, activeId == d->id,
+                [c, d] { DeskNav::open(*c, *d); }, "rail-" + d->id));
+            continue;
+          }
+          auto open = [tool] {
+            DeskNav::popToHome();
+            tool->onTap(DeskNav::target())();
+          };
+          entries.push_back(navEntry(p, tool->icon.iconName, tool->title, collapsed, false,
+                                     std::move(open), "rail-tool-" + tool->title));
+        }
+        return ui::column(entries);
+      });
+}
+
 }  // namespace
 
 std::string deskInitials(const std::string& name) {
@@ -95,15 +156,8 @@ Gtk::Widget* buildDeskSidebar(ProviderContainer& container, const DeskSidebarPro
   for (const auto& d : deskDestinations()) {
     if (d.group == "Market") addDestination(d, d.label);
   }
-  // The trading desk in place of "My trading": the four fixed desk tools, each a destination.
-  list.push_back(groupLabel(p, "Trading Desk", collapsed));
-  const std::pair<const char*, const char*> desk[] = {{"Portfolio", "portfolio"},
-                                                      {"Watchlist", "watchlist"},
-                                                      {"Trade Notes", "notes"},
-                                                      {"Stock Alerts", "alerts"}};
-  for (const auto& [title, id] : desk) {
-    if (const DeskDestination* d = deskDestinationById(id)) addDestination(*d, title);
-  }
+  // The user's Trading Desk in place of "My trading".
+  list.push_back(tradingDeskGroup(container, collapsed, props.activeId));
   // Tools.
   list.push_back(groupLabel(p, "Tools", collapsed));
   for (const auto& d : deskDestinations()) {

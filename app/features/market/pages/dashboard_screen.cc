@@ -25,6 +25,7 @@
 #include "app/features/market/notifiers/chart_data_notifier.h"
 #include "app/features/market/repositories/supply_demand_service.h"
 #include "app/features/market/widgets/app_update_banner.h"
+#include "app/features/market/widgets/discover_section.h"
 #include "app/features/market/widgets/home_sections.h"
 #include "app/features/market/widgets/market_breadth.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
@@ -79,6 +80,8 @@ Gtk::Widget* DashboardScreen::homePage(ui::BuildContext& ctx, bool desktop) {
                                           homeChartSection(ctx),
                                           ui::gap(12),
                                           circularProgressIndicators(ctx),
+                                          ui::gap(16),
+                                          discoverSection(ctx),
                                           ui::gap(16),
                                           homeGainersLosersSlider(ctx),
                                           ui::gap(16),

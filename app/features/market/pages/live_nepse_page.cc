@@ -16,6 +16,7 @@
 #include "app/features/market/utils/home_share.h"
 #include "app/features/market/widgets/market_breadth.h"
 #include "app/features/market/widgets/market_status_view.h"
+#include "app/features/services/widgets/live_pulse_dot.h"
 #include "app/features/stock/notifiers/stock_list_providers.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
 #include "app/features/stock/utils/number_text.h"
@@ -113,14 +114,7 @@ Gtk::Widget* LiveNepsePage::appBar(ui::BuildContext& ctx) {
         liveMarketSubtitle(body == Body::loading, status.open, status.asOf);
     std::vector<Gtk::Widget*> actions;
     if (status.open) {
-      auto* dot = ui::paint(
-          [](const Cairo::RefPtr<Cairo::Context>& cr, double w, double h) {
-            paint::setColor(cr, AppColors::gain());
-            cr->arc(w / 2, h / 2, std::min(w, h) / 2, 0, 2 * M_PI);
-            cr->fill();
-          },
-          {.width = 6, .height = 6});
-      dot->set_valign(Gtk::ALIGN_CENTER);
+      auto* dot = livePulseDot(6);
       actions.push_back(ui::padding(
           ui::row({dot, ui::gap(6), ui::text("LIVE", AppTextStyle::text12Bold().gain())}),
           Insets::only(0, 12, 0, 0)));

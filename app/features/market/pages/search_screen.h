@@ -12,6 +12,7 @@
 #include "app/core/ui/observable.h"
 #include "app/core/ui/page.h"
 #include "app/features/market/widgets/market_page_parts.h"
+#include "app/features/services/constants/services_data.h"
 #include "app/features/stock/models/stock_model.h"
 
 namespace Gtk {
@@ -28,7 +29,7 @@ Gtk::Widget* searchTile(const std::string& title, const std::optional<std::strin
 // `show` opens the same search in a sheet that hands the chosen stock back.
 class SearchScreen : public ui::Page {
  public:
-  explicit SearchScreen(bool fromHome = false) : fromHome_(fromHome) {}
+  explicit SearchScreen(bool fromHome = false);
   Gtk::Widget* buildPhone(ui::BuildContext& ctx) override;
   void start(ui::BuildContext& ctx) override;
   void dispose() override;
@@ -39,6 +40,7 @@ class SearchScreen : public ui::Page {
 
  private:
   bool fromHome_;
+  ServiceList randomServices_;         // the tools offered for an empty query
   ui::Observable<std::string> query_;  // the field's text, trimmed
   std::string text_;                   // the field's text as typed
   sigc::connection debounce_;

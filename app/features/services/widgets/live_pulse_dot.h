@@ -1,0 +1,20 @@
+#pragma once
+
+#include <optional>
+
+#include "app/core/theme/color.h"
+
+namespace Gtk {
+class Widget;
+}
+
+namespace veltaro {
+
+// The opacity of the live dot `ms` milliseconds after it appeared: from 100 % down to 35 % and
+// back, 1.4 s each way with an ease-in-out curve.
+double livePulseOpacity(double ms);
+
+// A small dot in `color` (the gain colour by default) whose opacity pulses while it is shown.
+Gtk::Widget* livePulseDot(double size = 6, std::optional<Color> color = std::nullopt);
+
+}  // namespace veltaro

@@ -1,0 +1,16 @@
+#include "app/features/services/widgets/service_icons.h"
+
+#include "app/core/ui/builders.h"
+
+namespace veltaro {
+
+Gtk::Widget* serviceCardIcon(const ServiceItem& item, Color color, int size) {
+  const ServiceGlyph& glyph = item.cardGlyph ? *item.cardGlyph : item.icon;
+  return ui::icon(glyph.iconName, size, color);
+}
+
+Gtk::Widget* serviceGlyphIcon(const ServiceItem& item, Color color, int size) {
+  return ui::icon(item.icon.iconName, size, color);
+}
+
+}  // namespace veltaro
