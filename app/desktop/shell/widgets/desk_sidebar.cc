@@ -10,7 +10,9 @@
 #include "app/core/state/async.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/consumer.h"
+#include "app/core/ui/overlay_layer.h"
 #include "app/core/ui/page_host.h"
+#include "app/core/widgets/overlay_access.h"
 #include "app/desktop/pages/services/desk_trading_desk_editor.h"
 #include "app/desktop/services/desk_tool_category.h"
 #include "app/desktop/shell/desk_destination.h"
@@ -20,6 +22,7 @@
 #include "app/desktop/widgets/desk_button.h"
 #include "app/desktop/widgets/desk_hover.h"
 #include "app/features/services/notifiers/trading_desk_notifier.h"
+#include "app/features/services/widgets/trading_desk_pin.h"
 
 namespace veltaro {
 
@@ -42,7 +45,8 @@ Gtk::Widget* groupLabel(const DeskPalette& p, const std::string& label, bool col
 
 Gtk::Widget* navEntry(const DeskPalette& p, const std::string& iconName, const std::string& label,
                       bool collapsed, bool active, std::function<void()> onTap,
-                      const std::string& name) {
+                      const std::string& name,
+                      std::function<void(Gtk::Widget*)> onSecondaryTap = {}) {
   const Color accent = DeskPalette::brandGreen;
   Gtk::Widget* icon = ui::icon(iconName, 17, active ? accent : accent.withOpacityFactor(0.85));
   Gtk::Widget* child;
@@ -54,14 +58,20 @@ Gtk::Widget* navEntry(const DeskPalette& p, const std::string& iconName, const s
     child = ui::row({ui::sized(ui::center(icon), 18, -1), ui::gap(10),
                      ui::expanded(ui::text(label, style, {.maxLines = 1}))});
   }
+  // The right click hands over the entry itself, where its menu opens.
+  auto self = std::make_shared<Gtk::Widget*>(nullptr);
+  std::function<void()> secondary;
+  if (onSecondaryTap) secondary = [self, onSecondaryTap] { onSecondaryTap(*self); };
   auto* hover = deskHover(
       child, {.onTap = std::move(onTap),
+              .onSecondaryTap = std::move(secondary),
               .borderRadius = 7,
               .padding = collapsed ? Insets::symmetric(0, 6.5) : Insets::symmetric(9, 6.5),
               .selected = active,
               .selectedColor = selectionFill(p),
               .tooltip = collapsed ? label : std::string(),
               .name = name});
+  *self = hover;
   return ui::padding(hover, Insets::only(0, 0, 1, 0));
 }
 
@@ -72,6 +82,34 @@ Gtk::Widget* avatar(const std::string& name, int size) {
       {.align = ui::TextAlign::center});
   return ui::box(ui::sized(ui::center(initials), size, size),
                  BoxStyle{.color = accent.withOpacityFactor(0.16), .radius = size / 2.0});
+}
+
+// The right-click menu of a Trading Desk entry: open the tool, unpin it (pinned tools only), edit
+// the desk. The chosen action runs once the menu has closed.
+void showTradingDeskMenu(ProviderContainer& container, Gtk::Widget* entry,
+                         const ServiceItem& tool) {
+  ui::OverlayLayer* overlay = overlayLayerOf(entry);
+  if (overlay == nullptr) return;
+  const bool pinned = !TradingDeskNotifier::isFixedTitle(tool.title);
+  std::vector<ui::MenuItem> items{{"Open", "external-link"}};
+  if (pinned) items.push_back({"Remove from desk", "trash-2"});
+  items.push_back({"Edit Trading Desk", "pencil"});
+  ProviderContainer* c = &container;
+  const ServiceItem* t = &tool;
+  overlay->showMenu(entry, items,
+                    [c, t, pinned](std::optional<std::size_t> chosen) {
+                      if (!chosen) return;
+                      Gtk::Widget* host = rootNavigatorKey().currentState();
+                      if (*chosen == 0) {
+                        DeskNav::popToHome();
+                        t->onTap(DeskNav::target())();
+                      } else if (pinned && *chosen == 1) {
+                        toggleTradingDeskPin(*c, host, LifetimeToken::always(), *t);
+                      } else {
+                        showDeskTradingDeskEditor(*c, host);
+                      }
+                    },
+                    {.itemHeight = 32, .minWidth = 180});
 }
 
 // The Trading Desk group: the fixed desk tools and the pinned ones, following every pin.
@@ -111,17 +149,20 @@ Gtk::Widget* tradingDeskGroup(ProviderContainer& container, bool collapsed,
           const auto id = deskTradingDeskDestinationId(tool->title);
           const DeskDestination* d = id ? deskDestinationById(*id) : nullptr;
           if (d != nullptr) {
+            auto open = [c, d] { DeskNav::open(*c, *d); };
             entries.push_back(navEntry(
-                p, d->iconName, tool->title, collapsed, activeId == d->id,
-                [c, d] { DeskNav::open(*c, *d); }, "rail-" + d->id));
+                p, d->iconName, tool->title, collapsed, activeId == d->id, open, "rail-" + d->id,
+                [c, tool](Gtk::Widget* entry) { showTradingDeskMenu(*c, entry, *tool); }));
             continue;
           }
           auto open = [tool] {
             DeskNav::popToHome();
             tool->onTap(DeskNav::target())();
           };
-          entries.push_back(navEntry(p, tool->icon.iconName, tool->title, collapsed, false,
-                                     std::move(open), "rail-tool-" + tool->title));
+          entries.push_back(navEntry(p, tool->icon.iconName, tool->title, collapsed, false, open,
+                                     "rail-tool-" + tool->title, [c, tool](Gtk::Widget* entry) {
+                                       showTradingDeskMenu(*c, entry, *tool);
+                                     }));
         }
         return ui::column(entries);
       });
