@@ -14,9 +14,8 @@ class MemoryStorage : public SecureStorage {
   std::optional<std::string> stored;
   void read(const std::string&,
             std::function<void(Outcome<std::optional<std::string>>)> done) override {
-    postToMainLoop(LifetimeToken::always(), [this, done] {
-      done(Outcome<std::optional<std::string>>::success(stored));
-    });
+    postToMainLoop(LifetimeToken::always(),
+                   [this, done] { done(Outcome<std::optional<std::string>>::success(stored)); });
   }
   void write(const std::string&, const std::string& value,
              std::function<void(Outcome<void>)> done) override {
@@ -45,9 +44,8 @@ TEST(DeskSidebarDeskTest, PinnedToolsShowAndLeaveThroughTheirMenu) {
   auto storage = std::make_shared<MemoryStorage>();
   storage->stored = R"(["RSI Filter","Smart Trade Journal"])";
   test::UiTester t({.width = 1280, .height = 800, .dark = true});
-  t.mountPage(std::make_unique<RailPage>(),
-              {tradingDeskStorageProvider.overrideWithValue(
-                  std::static_pointer_cast<SecureStorage>(storage))});
+  t.mountPage(std::make_unique<RailPage>(), {tradingDeskStorageProvider.overrideWithValue(
+                                                std::static_pointer_cast<SecureStorage>(storage))});
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("rail-tool-RSI Filter") != nullptr; }));
   // A pinned tool that is a destination shows as that destination, under its own title.
   EXPECT_NE(t.find("rail-journal"), nullptr);

@@ -1,0 +1,37 @@
+// The home page's discover row.
+#include "app/features/market/widgets/discover_section.h"
+
+#include <gtest/gtest.h>
+
+#include "app/core/ui/page.h"
+#include "tests/support/ui/ui_tester.h"
+
+namespace veltaro {
+namespace {
+
+class DiscoverPage : public ui::Page {
+ public:
+  Gtk::Widget* buildPhone(ui::BuildContext& ctx) override { return discoverSection(ctx); }
+};
+
+TEST(DiscoverSectionTest, ShowsCardsThatNameTheirTools) {
+  // Every card of the pool names a tool of the catalogue.
+  for (const auto& card : discoverCards()) {
+    const ServiceItem* tool = discoverCardService(card);
+    ASSERT_NE(tool, nullptr) << card.title;
+    // The analytics key of a card is its tool's id.
+    const std::optional<std::string> key =
+        card.analyticsKey ? std::optional<std::string>(card.analyticsKey) : std::nullopt;
+    EXPECT_EQ(tool->id, key) << card.title;
+  }
+
+  test::UiTester t({.width = 400, .height = 820, .dark = false});
+  t.mountPage(std::make_unique<DiscoverPage>());
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Discover"); }));
+  const auto cards = t.findAll([](Gtk::Widget* w) { return w->get_name().find("discover:") == 0; });
+  EXPECT_EQ(cards.size(), 8u);  // the remote default
+  t.screenshot("discover_section_light");
+}
+
+}  // namespace
+}  // namespace veltaro
