@@ -1,13 +1,16 @@
 #include "app/core/ui/page_host.h"
 
 #include <gdk/gdkkeysyms.h>
+#include <gdkmm/frameclock.h>
 #include <glibmm/main.h>
 #include <gtkmm/adjustment.h>
 #include <gtkmm/box.h>
 #include <gtkmm/stack.h>
 #include <gtkmm/window.h>
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "app/core/layout/screen_layout.h"
 #include "app/core/ui/refreshable.h"
@@ -92,7 +95,34 @@ void PageHost::showEntry(Entry& entry) {
   stack_->add(*entry.region, entry.region->get_name());
   entry.region->show();
   stack_->set_visible_child(*entry.region);
+  if (transition_ && transition_->slideFraction > 0 && transition_->durationMs > 0) {
+    riseIn(*entry.region);
+  }
   startPending();
+}
+
+void PageHost::riseIn(Gtk::Widget& page) {
+  const int height = std::max(get_allocated_height(), 0);
+  const double from = height * transition_->slideFraction;
+  if (from < 0.5) return;
+  const gint64 duration = static_cast<gint64>(transition_->durationMs) * 1000;
+  auto start = std::make_shared<gint64>(0);
+  page.set_margin_top(static_cast<int>(std::lround(from)));
+  page.add_tick_callback(
+      [&page, from, duration, start](const Glib::RefPtr<Gdk::FrameClock>& clock) {
+        const gint64 now = clock->get_frame_time();
+        if (*start == 0) *start = now;
+        const double t = std::min(1.0, static_cast<double>(now - *start) / duration);
+        const double eased = 1 - std::pow(1 - t, 3);
+        page.set_margin_top(static_cast<int>(std::lround(from * (1 - eased))));
+        return t < 1;
+      });
+}
+
+void PageHost::setPageTransition(std::optional<PageTransition> transition) {
+  transition_ = transition;
+  stack_->set_transition_duration(transition ? static_cast<unsigned>(transition->durationMs)
+                                             : 120u);
 }
 
 void PageHost::startPending() {

@@ -6,6 +6,7 @@
 #include <any>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "app/core/state/provider.h"
@@ -68,6 +69,14 @@ class PageHost : public Gtk::Overlay {
       std::function<Gtk::Widget*(Gtk::Widget* content, bool desktopLayout, std::size_t index)>;
   void setPageFrame(PageFrame frame);
 
+  // How pages come and go. Unset: a 120 ms crossfade. Set: a crossfade of `durationMs`, and a
+  // pushed page also rises into place from `slideFraction` of its height below (ease-out cubic).
+  struct PageTransition {
+    int durationMs = 200;
+    double slideFraction = 0.012;
+  };
+  void setPageTransition(std::optional<PageTransition> transition);
+
   // Rebuilds every page's layout (after a theme switch, for example).
   void rebuildAll();
   // Runs the keyboard refresh of the top page: its refreshable list, or Page::refresh().
@@ -85,6 +94,7 @@ class PageHost : public Gtk::Overlay {
   };
   Entry makeEntry(std::unique_ptr<Page> page, std::function<void(std::any)> onPopped);
   void showEntry(Entry& entry);
+  void riseIn(Gtk::Widget& page);
   void disposeEntry(Entry& entry);
   void startPending();
   void applyWidth(int width, int height);
@@ -105,6 +115,7 @@ class PageHost : public Gtk::Overlay {
   sigc::connection themeConnection_;
   Gtk::Window* window_ = nullptr;
   PageFrame frame_;
+  std::optional<PageTransition> transition_;
   Lifetime alive_;
   bool destroying_ = false;
 };

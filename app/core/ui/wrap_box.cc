@@ -90,8 +90,11 @@ void WrapBox::get_preferred_height_for_width_vfunc(int width, int& minimum, int&
 void WrapBox::get_preferred_height_vfunc(int& minimum, int& natural) const {
   int minW = 0, natW = 0;
   get_preferred_width_vfunc(minW, natW);
+  // Without a width: the height at the narrowest width (the most lines). The toolkit needs the
+  // natural height to be at least the minimum, and the one-line height at the natural width is
+  // less.
   minimum = layout(minW, nullptr);
-  natural = layout(natW, nullptr);
+  natural = std::max(minimum, layout(natW, nullptr));
 }
 
 void WrapBox::get_preferred_width_for_height_vfunc(int, int& minimum, int& natural) const {

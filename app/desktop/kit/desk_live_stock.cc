@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "app/desktop/theme/desk_format.h"
+#include "app/features/market/notifiers/market_summary_providers.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
 
 namespace veltaro {
@@ -29,6 +30,7 @@ std::optional<StockModel> deskFindLiveStock(const std::vector<StockModel>& stock
 const ProviderFamily<std::optional<StockModel>, std::string> deskLiveStockProvider(
     "deskLiveStockProvider",
     [](Ref& ref, const std::string& symbol) -> std::optional<StockModel> {
+      ref.watch(marketSummaryStreamProvider);  // re-read on every market update
       const auto& state = ref.watch(stockProvider);
       const StockListPtr* list = state.data();
       if (list == nullptr || !*list) return std::nullopt;

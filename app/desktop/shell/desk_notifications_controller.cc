@@ -54,9 +54,28 @@ const Provider<DeskUserIdFn> deskNotificationsUserProvider(
       };
     });
 
+namespace {
+DeskInboxHooks& inboxHooks() {
+  static DeskInboxHooks hooks;
+  return hooks;
+}
+}  // namespace
+
+void setDeskInboxHooks(DeskInboxHooks hooks) {
+  inboxHooks() = std::move(hooks);
+}
+
+const DeskInboxHooks& deskInboxHooks() {
+  return inboxHooks();
+}
+
 const Provider<DeskNotificationOpener> deskNotificationOpenerProvider(
-    "deskNotificationOpenerProvider",
-    [](Ref&) -> DeskNotificationOpener { return [](const AppNotification&) { return false; }; });
+    "deskNotificationOpenerProvider", [](Ref& ref) -> DeskNotificationOpener {
+      return [container = &ref.container()](const AppNotification& notification) {
+        const auto& open = deskInboxHooks().openTarget;
+        return open && open(*container, notification);
+      };
+    });
 
 const NotifierProvider<DeskNotificationFocusNotifier> deskNotificationFocusProvider(
     "deskNotificationFocusProvider");
@@ -270,7 +289,17 @@ void DeskNotificationsController::apply(std::vector<AppNotification> page) {
     for (const auto& n : items_) unread += n.createdAt.microsecondsSinceEpoch > *seenAt_;
     setState(unread);
   }
-  if (!arrived.empty()) arrivals_.add(arrived);
+  if (!arrived.empty()) {
+    // An open (or cached) inbox list shows the new ones too; its failure is not the poller's.
+    if (const auto& refresh = deskInboxHooks().refreshList) {
+      try {
+        refresh(ref().container());
+      } catch (...) {
+        AppLogger::w("Desktop notifications: inbox refresh failed");
+      }
+    }
+    arrivals_.add(arrived);
+  }
 }
 
 void DeskNotificationsController::markAllSeen() {

@@ -35,7 +35,19 @@ extern const Provider<DeskNotificationsFetch> deskNotificationsFetchProvider;
 using DeskUserIdFn = std::function<std::optional<std::string>()>;
 extern const Provider<DeskUserIdFn> deskNotificationsUserProvider;
 
-// Opens a notification's own target; false when it has none (the inbox then opens on it).
+// What the inbox feature lends the banners, registered once at start-up. Until then a banner
+// opens the inbox page on its notification and no inbox list is refreshed.
+struct DeskInboxHooks {
+  // Opens a notification's own target; false when it has none.
+  std::function<bool(ProviderContainer&, const AppNotification&)> openTarget;
+  // Refreshes the inbox list when the container already holds one (it never creates one).
+  std::function<void(ProviderContainer&)> refreshList;
+};
+void setDeskInboxHooks(DeskInboxHooks hooks);
+const DeskInboxHooks& deskInboxHooks();
+
+// Opens a notification's own target; false when it has none (the inbox then opens on it). By
+// default the registered `DeskInboxHooks::openTarget`.
 using DeskNotificationOpener = std::function<bool(const AppNotification&)>;
 extern const Provider<DeskNotificationOpener> deskNotificationOpenerProvider;
 

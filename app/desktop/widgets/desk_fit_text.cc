@@ -68,3 +68,68 @@ bool DeskFitText::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
 }
 
 }  // namespace veltaro
+
+namespace veltaro {
+
+DeskScaleDown::DeskScaleDown(Gtk::Widget* child) : Glib::ObjectBase("VeltaroDeskScaleDown") {
+  set_has_window(false);
+  add(*child);
+  child->show();
+  show();
+}
+
+void DeskScaleDown::get_preferred_width_vfunc(int& minimum, int& natural) const {
+  minimum = natural = 0;
+  if (const Gtk::Widget* child = get_child()) {
+    int childMinimum = 0;
+    child->get_preferred_width(childMinimum, natural);
+    natural = std::max(childMinimum, natural);
+    // Any width will do: less than the child's own is made up by scaling it down.
+    minimum = std::min(natural, 1);
+  }
+}
+
+void DeskScaleDown::get_preferred_height_vfunc(int& minimum, int& natural) const {
+  minimum = natural = 0;
+  if (const Gtk::Widget* child = get_child()) child->get_preferred_height(minimum, natural);
+}
+
+void DeskScaleDown::on_size_allocate(Gtk::Allocation& allocation) {
+  set_allocation(allocation);
+  Gtk::Widget* child = get_child();
+  if (child == nullptr) return;
+  int minimum = 0;
+  int natural = 0;
+  child->get_preferred_width(minimum, natural);
+  const int width = std::max(minimum, natural);
+  scale_ = width > allocation.get_width() && width > 0
+               ? std::max(allocation.get_width(), 1) / static_cast<double>(width)
+               : 1.0;
+  int minimumHeight = 0;
+  int naturalHeight = 0;
+  child->get_preferred_height_for_width(width, minimumHeight, naturalHeight);
+  childHeight_ = std::max(minimumHeight, naturalHeight);
+  // The child keeps its own size; drawing scales it into the space given.
+  Gtk::Allocation inner(allocation.get_x(), allocation.get_y(),
+                        scale_ < 1 ? width : allocation.get_width(),
+                        scale_ < 1 ? childHeight_ : allocation.get_height());
+  child->size_allocate(inner);
+  set_clip(allocation);
+}
+
+bool DeskScaleDown::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
+  Gtk::Widget* child = get_child();
+  if (child == nullptr) return false;
+  if (scale_ >= 1) {
+    propagate_draw(*child, cr);
+    return false;
+  }
+  cr->save();
+  cr->translate(0, (get_allocated_height() - childHeight_ * scale_) / 2);
+  cr->scale(scale_, scale_);
+  propagate_draw(*child, cr);
+  cr->restore();
+  return false;
+}
+
+}  // namespace veltaro

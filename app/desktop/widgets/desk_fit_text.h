@@ -3,6 +3,7 @@
 // One line of text that shrinks (scales down, never up) to fit the width it is
 // given, anchored at its start or its end.
 
+#include <gtkmm/bin.h>
 #include <gtkmm/drawingarea.h>
 
 #include <string>
@@ -31,6 +32,31 @@ class DeskFitText : public Gtk::DrawingArea {
   AppTextStyle style_;
   bool alignEnd_;
   double lastScale_ = 1;
+};
+
+}  // namespace veltaro
+
+namespace veltaro {
+
+// Shows its child at its natural size, or scaled down uniformly (anchored at the start,
+// centred vertically) when it is given less width than that. Meant for small read-only pieces:
+// the child's input areas are not scaled.
+class DeskScaleDown : public Gtk::Bin {
+ public:
+  explicit DeskScaleDown(Gtk::Widget* child);
+
+  // The scale of the last allocation (1 when the child fits).
+  double scale() const { return scale_; }
+
+ protected:
+  void get_preferred_width_vfunc(int& minimum, int& natural) const override;
+  void get_preferred_height_vfunc(int& minimum, int& natural) const override;
+  void on_size_allocate(Gtk::Allocation& allocation) override;
+  bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
+
+ private:
+  double scale_ = 1;
+  int childHeight_ = 0;
 };
 
 }  // namespace veltaro

@@ -184,9 +184,11 @@ Gtk::Widget* DeskChangePill::build() const {
                                                  .radius = 6,
                                                  .padding = compact ? Insets::symmetric(6, 2)
                                                                     : Insets::symmetric(8, 3)});
-  box->set_halign(Gtk::ALIGN_START);
-  box->set_valign(Gtk::ALIGN_CENTER);
-  return box;
+  // Narrower space than the pill needs: the whole pill is scaled down.
+  auto* pill = Gtk::make_managed<DeskScaleDown>(box);
+  pill->set_halign(Gtk::ALIGN_START);
+  pill->set_valign(Gtk::ALIGN_CENTER);
+  return pill;
 }
 
 Gtk::Widget* DeskChangeText::build() const {

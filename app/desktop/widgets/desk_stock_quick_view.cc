@@ -17,6 +17,7 @@
 #include "app/desktop/widgets/desk_button.h"
 #include "app/desktop/widgets/desk_hover.h"
 #include "app/desktop/widgets/desk_states.h"
+#include "app/features/market/notifiers/market_summary_providers.h"
 
 namespace veltaro {
 
@@ -145,8 +146,11 @@ Gtk::Widget* DeskStockQuickView::build(ui::BuildContext& ctx) const {
            raised(DeskChangePill{.value = stock->changePercent, .showArrow = true}.build(), 2)},
           {.cross = ui::CrossAxis::end}));
       ui::Children meta;
-      if (hooks.marketOpen && hooks.marketOpen(c)) {
-        meta.push_back(DeskLiveDot{.color = p.gain, .size = 5}.build());
+      const bool open = hooks.marketOpen ? hooks.marketOpen(c)
+                                         : isMarketOpen(c.watch(marketSummaryStreamProvider));
+      if (open) {
+        meta.push_back(
+            ui::named(DeskLiveDot{.color = p.gain, .size = 5}.build(), "quick-view-live"));
         meta.push_back(ui::gap(4));
       }
       if (!stock->sectorName.empty()) {

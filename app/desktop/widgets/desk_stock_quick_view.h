@@ -32,8 +32,8 @@ struct DeskStockInspectorHooks {
   std::function<void(ProviderContainer&, Gtk::Widget* context, const std::string& name,
                      const std::string& symbol, double price)>
       openPriceAlert;
-  // Whether the market is open now (watched, so the live dot follows the market
-  // summary).
+  // Whether the market is open now (watched, so the live dot follows it); unset: the
+  // market summary stream says "open".
   std::function<bool(ui::BuildContext&)> marketOpen;
   // Opens the stock page; unset: the stock detail route is pushed.
   std::function<void(const std::string& symbol)> openStock;

@@ -12,6 +12,7 @@
 #include "app/desktop/theme/desk_palette.h"
 #include "app/desktop/theme/desk_text.h"
 #include "app/desktop/widgets/desk_hover.h"
+#include "app/desktop/widgets/desk_states.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
 
 namespace veltaro {
@@ -29,15 +30,7 @@ std::vector<StockModel> stocksOf(ProviderContainer& container) {
 
 Gtk::Widget* leading(const DeskPalette& p, const DeskPaletteRow& row, bool selected) {
   const Color tile = p.isDark ? Color::argb(0x14FFFFFF) : Color::argb(0x0D0F172A);
-  if (row.stock) {
-    const std::string letters = row.stock->symbol.substr(0, 2);
-    return ui::box(
-        ui::sized(ui::center(ui::text(
-                      letters, DeskText::caption(p).weight(700).color(DeskPalette::brandGreen),
-                      {.align = ui::TextAlign::center})),
-                  28, 28),
-        BoxStyle{.color = DeskPalette::brandGreen.withOpacityFactor(0.16), .radius = 7});
-  }
+  if (row.stock) return DeskSymbolBadge{.symbol = row.stock->symbol, .size = 28}.build();
   const Color iconColor = selected ? DeskPalette::brandGreen : p.textSecondary;
   return ui::box(ui::sized(ui::center(ui::icon("arrow-right", 14, iconColor)), 28, 28),
                  BoxStyle{.color = tile, .radius = 7});
@@ -164,9 +157,7 @@ void DeskCommandPalette::renderRows() {
       parts.push_back(ui::text(DeskFormat::price(row.stock->ltp), DeskText::number(p)));
       parts.push_back(ui::gap(10));
       const double pct = row.stock->changePercent;
-      auto* pill = ui::box(
-          ui::text(DeskFormat::percent(pct), DeskText::numberSmall(p, p.change(pct)).weight(600)),
-          BoxStyle{.color = p.changeSoft(pct), .radius = 6, .padding = Insets::symmetric(6, 2)});
+      auto* pill = DeskChangePill{.value = pct, .showArrow = true, .compact = true}.build();
       parts.push_back(ui::sized(ui::align(pill, ui::Alignment::centerRight), 74, -1));
     } else if (row.hint) {
       parts.push_back(ui::text(*row.hint, DeskText::caption(p)));

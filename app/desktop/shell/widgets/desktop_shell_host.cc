@@ -48,7 +48,10 @@ std::string logicalKey(guint keyval) {
 // own minimum (so the window can still be made narrower).
 class CentredColumn : public Gtk::Bin {
  public:
-  explicit CentredColumn(int maxWidth) : maxWidth_(maxWidth) { set_has_window(false); }
+  explicit CentredColumn(int maxWidth)
+      : Glib::ObjectBase("VeltaroDeskCentredColumn"), maxWidth_(maxWidth) {
+    set_has_window(false);
+  }
 
  protected:
   void get_preferred_width_vfunc(int& minimum, int& natural) const override {
@@ -128,7 +131,14 @@ DesktopShellHost::DesktopShellHost(ProviderContainer& container, ui::PageHost& p
   railSlot_ = dimmed(rail_, dimmers_, false);
   barSlot_ = dimmed(bar_, dimmers_, true);
   statusSlot_ = dimmed(status_, dimmers_, true);
-  notifications_ = Gtk::make_managed<DeskNotificationHost>(container_, pages_);
+  // The pages never hold the window wider or taller than it is (what does not fit is cut off),
+  // so the window can always be made narrow enough for the phone layout.
+  auto* pageClip = Gtk::make_managed<Gtk::ScrolledWindow>();
+  pageClip->set_policy(Gtk::POLICY_EXTERNAL, Gtk::POLICY_EXTERNAL);
+  pageClip->set_shadow_type(Gtk::SHADOW_NONE);
+  pageClip->add(pages_);
+  pageClip->show();
+  notifications_ = Gtk::make_managed<DeskNotificationHost>(container_, *pageClip);
   notifications_->set_hexpand(true);
   notifications_->set_vexpand(true);
 
@@ -201,6 +211,11 @@ DesktopShellHost::DesktopShellHost(ProviderContainer& container, ui::PageHost& p
       deskModalObserver().didPop(route);
     }
   });
+  // A new style sheet (theme mode, or the platform's brightness in system mode) redraws the
+  // frame in the new palette, as it does the pages.
+  themeChanged_ = ui::StyleRegistry::instance().signalThemeChanged().connect([this] {
+    for (ui::Region* region : {rail_, bar_, status_}) region->markDirty();
+  });
   DeskWindowChrome::listen([this] { openSettings(); });
   tray_ = std::make_unique<DeskTrayHost>(container_);
   refresh();
@@ -213,9 +228,11 @@ DesktopShellHost::~DesktopShellHost() {
   keyRelease_.disconnect();
   buttonPress_.disconnect();
   windowState_.disconnect();
+  themeChanged_.disconnect();
   DeskWindowChrome::listen(nullptr);
   pages_.overlay().setModalListener(nullptr);
   pages_.setPageFrame(nullptr);
+  pages_.setPageTransition(std::nullopt);
   deskModalObserver().clear();
   deskModalObserver().modal().removeListener(modalListener_);
   deskHomeMounted().removeListener(homeListener_);
@@ -303,6 +320,8 @@ void DesktopShellHost::refresh() {
   const bool chrome = layout && DeskNav::showsChrome(paths);
   if (!chrome && palette_ != nullptr) closePalette();
   chromeShown_ = chrome;
+  // Inside the frame pages fade in and rise into place; bare pages keep the plain crossfade.
+  pages_.setPageTransition(chrome ? std::optional(ui::PageHost::PageTransition{}) : std::nullopt);
   for (Gtk::Widget* slot : {railSlot_, barSlot_, statusSlot_}) slot->set_visible(chrome);
   if (chrome) {
     rail_->markDirty();

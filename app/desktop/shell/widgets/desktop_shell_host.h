@@ -99,6 +99,7 @@ class DesktopShellHost : public Gtk::Overlay {
   sigc::connection keyRelease_;
   sigc::connection buttonPress_;
   sigc::connection windowState_;
+  sigc::connection themeChanged_;
   std::set<guint> keysDown_;
   Lifetime alive_;
 };

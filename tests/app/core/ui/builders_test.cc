@@ -116,6 +116,13 @@ TEST(Builders, WrapFlowsOntoFurtherLines) {
   EXPECT_EQ(chips[3]->get_allocation().get_y() - chips[0]->get_allocation().get_y(), 25);
   EXPECT_EQ(chips[3]->get_allocation().get_x(), chips[0]->get_allocation().get_x());
   EXPECT_EQ(w->get_allocated_height(), 45);
+  // Asked without a width: the most lines at the narrowest width, and never a natural height
+  // below the minimum (the toolkit warns about such a request).
+  int minimum = 0;
+  int natural = 0;
+  w->get_preferred_height(minimum, natural);
+  EXPECT_EQ(minimum, 6 * 20 + 5 * 5);
+  EXPECT_GE(natural, minimum);
 }
 
 TEST(Builders, GapsFollowTheirRowOrColumn) {

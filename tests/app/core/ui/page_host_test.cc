@@ -2,6 +2,7 @@
 
 #include <gdk/gdkkeysyms.h>
 #include <gtest/gtest.h>
+#include <gtkmm/label.h>
 
 #include "app/core/state/async.h"
 #include "app/core/theme/app_colors.h"
@@ -162,6 +163,37 @@ class PlainRefreshPage : public ui::Page {
     return true;
   }
 };
+
+TEST(PageHost, WithAPageTransitionAPushedPageRisesIntoPlace) {
+  test::UiTester t({.width = 1280, .height = 800});
+  ui::PageHost& host = t.mountPage(std::make_unique<TextPage>("A"));
+  host.setPageTransition(ui::PageHost::PageTransition{.durationMs = 200, .slideFraction = 0.012});
+  // The page's own widget: the named page region around its text.
+  auto pageOf = [&](const std::string& text) -> Gtk::Widget* {
+    auto labels = t.findAll([&](Gtk::Widget* w) {
+      auto* label = dynamic_cast<Gtk::Label*>(w);
+      return label != nullptr && label->get_text() == text;
+    });
+    for (Gtk::Widget* w = labels.empty() ? nullptr : labels.front(); w != nullptr;
+         w = w->get_parent()) {
+      if (w->get_name().rfind("page-", 0) == 0) return w;
+    }
+    return nullptr;
+  };
+  host.push(std::make_unique<TextPage>("B"));
+  Gtk::Widget* page = pageOf("B");
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->get_margin_top(), 10);  // 1.2 % of 800, rounded
+  t.pumpFor(400);
+  EXPECT_EQ(page->get_margin_top(), 0);
+  EXPECT_TRUE(t.hasText("B"));
+
+  // Without one, pages are placed at once.
+  host.setPageTransition(std::nullopt);
+  host.push(std::make_unique<TextPage>("C"));
+  ASSERT_NE(pageOf("C"), nullptr);
+  EXPECT_EQ(pageOf("C")->get_margin_top(), 0);
+}
 
 TEST(PageHost, F5AndCtrlRRefreshTheShownPageOnceAtATime) {
   test::UiTester t({.width = 420, .height = 700});

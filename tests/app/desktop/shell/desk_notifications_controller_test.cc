@@ -123,10 +123,20 @@ TEST_F(PollerFixture, FirstPollOfAnAccountRaisesNoBannerAndCountsTheLastDayAsUnr
 TEST_F(PollerFixture, ArrivalsAreNewIdsNoOlderThanTheNewestSeen) {
   prefs->values["desk_notifications_seen_at_u1"] =
       std::chrono::duration_cast<std::chrono::milliseconds>((now - 1h).time_since_epoch()).count();
+  // The inbox feature's hooks: a list refresh per poll with arrivals, and its own targets.
+  int refreshes = 0;
+  std::vector<std::string> opened;
+  setDeskInboxHooks({.openTarget =
+                         [&](ProviderContainer&, const AppNotification& n) {
+                           opened.push_back(n.id);
+                           return true;
+                         },
+                     .refreshList = [&](ProviderContainer&) { ++refreshes; }});
   replies.push_back({item("a", 30min)});
   controller().attach();
   runPending();
   EXPECT_EQ(unread(), 1);
+  EXPECT_EQ(refreshes, 0);  // the first page of an account raises nothing
 
   // 60 s later: two new ones, and a new id back-dated before the newest already received.
   replies.push_back({item("a", 31min), item("n1", 0s), item("n2", 5s), item("old", 2h + 60s),
@@ -138,6 +148,13 @@ TEST_F(PollerFixture, ArrivalsAreNewIdsNoOlderThanTheNewestSeen) {
   EXPECT_EQ(ids, (std::vector<std::string>{"n1", "n2"}));
   // "mid" raised no banner but is newer than the seen mark.
   EXPECT_EQ(unread(), 4);
+  EXPECT_EQ(refreshes, 1);
+
+  // A banner whose notification has its own target opens it, not the inbox.
+  controller().open(arrivals[0].front());
+  EXPECT_EQ(opened, std::vector<std::string>{"n1"});
+  EXPECT_EQ(container.read(deskNotificationFocusProvider), std::nullopt);
+  setDeskInboxHooks({});
 }
 
 TEST_F(PollerFixture, AnEmptyFirstPageMakesEveryLaterIdAnArrival) {

@@ -8,6 +8,7 @@
 #include "app/core/ui/builders.h"
 #include "app/core/ui/page.h"
 #include "app/desktop/kit/desk_live_stock.h"
+#include "app/features/market/notifiers/market_summary_providers.h"
 #include "tests/support/ui/ui_tester.h"
 
 namespace veltaro {
@@ -43,6 +44,24 @@ StockModel nabil(bool withTrades) {
   return s;
 }
 
+class FixedSummary : public MarketSummaryStreamNotifier {
+ public:
+  explicit FixedSummary(std::string status) : status_(std::move(status)) {}
+  std::optional<MarketSummary> build() override {
+    MarketSummary summary;
+    summary.marketStatus = status_;
+    return summary;
+  }
+
+ private:
+  std::string status_;
+};
+
+Override market(std::string status) {
+  return marketSummaryStreamProvider.overrideWith(
+      [status] { return std::make_unique<FixedSummary>(status); });
+}
+
 Override liveStocks(std::vector<StockModel> list) {
   return deskLiveStockProvider.overrideWith(
       [list](Ref&, const std::string& symbol) { return deskFindLiveStock(list, symbol); });
@@ -50,7 +69,8 @@ Override liveStocks(std::vector<StockModel> list) {
 
 TEST(DeskStockQuickViewTest, FollowsTheLiveStockOfTheSymbolAsTyped) {
   test::UiTester t({.width = 420, .height = 900});
-  t.mountPage(std::make_unique<InspectorPage>("nabil"), {liveStocks({nabil(true)})});
+  t.mountPage(std::make_unique<InspectorPage>("nabil"),
+              {liveStocks({nabil(true)}), market("open")});
   EXPECT_TRUE(t.hasText("nabil"));  // shown as passed
   EXPECT_TRUE(t.hasText("Nabil Bank Limited"));
   EXPECT_TRUE(t.hasText("512.40"));
@@ -59,6 +79,7 @@ TEST(DeskStockQuickViewTest, FollowsTheLiveStockOfTheSymbolAsTyped) {
   EXPECT_TRUE(t.hasText("SIGNAL"));
   EXPECT_TRUE(t.hasText("Trades"));  // seven key figures
   EXPECT_TRUE(t.hasText("52W range"));
+  EXPECT_NE(t.find("quick-view-live"), nullptr);  // the market is open
   t.screenshot("desk_quick_view_dark");
   t.setDark(false);
   t.screenshot("desk_quick_view_light");
@@ -66,17 +87,20 @@ TEST(DeskStockQuickViewTest, FollowsTheLiveStockOfTheSymbolAsTyped) {
 
 TEST(DeskStockQuickViewTest, WithoutTheStockOnlyTheHeaderAndActionsShow) {
   test::UiTester t({.width = 420, .height = 900});
-  t.mountPage(std::make_unique<InspectorPage>("XYZ"), {liveStocks({nabil(false)})});
+  t.mountPage(std::make_unique<InspectorPage>("XYZ"),
+              {liveStocks({nabil(false)}), market("closed")});
   EXPECT_TRUE(t.hasText("XYZ"));
   EXPECT_TRUE(t.hasText("Open stock"));
   EXPECT_FALSE(t.hasText("Open"));
   EXPECT_FALSE(t.hasText("52W range"));
 
   test::UiTester u({.width = 420, .height = 900});
-  u.mountPage(std::make_unique<InspectorPage>("NABIL"), {liveStocks({nabil(false)})});
+  u.mountPage(std::make_unique<InspectorPage>("NABIL"),
+              {liveStocks({nabil(false)}), market("pre-open")});
   EXPECT_TRUE(u.hasText("Turnover"));
-  EXPECT_FALSE(u.hasText("Trades"));     // six key figures
-  EXPECT_FALSE(u.hasText("52W range"));  // high equals low
+  EXPECT_EQ(u.find("quick-view-live"), nullptr);  // not open: no live dot
+  EXPECT_FALSE(u.hasText("Trades"));              // six key figures
+  EXPECT_FALSE(u.hasText("52W range"));           // high equals low
 }
 
 }  // namespace

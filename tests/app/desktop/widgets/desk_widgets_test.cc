@@ -17,6 +17,7 @@
 #include "app/desktop/widgets/desk_button.h"
 #include "app/desktop/widgets/desk_controls.h"
 #include "app/desktop/widgets/desk_dialogs.h"
+#include "app/desktop/widgets/desk_fit_text.h"
 #include "app/desktop/widgets/desk_frames.h"
 #include "app/desktop/widgets/desk_hover.h"
 #include "app/desktop/widgets/desk_refresh_target.h"
@@ -511,6 +512,26 @@ TEST(DeskStatesTest, ErrorsEmptiesAndFreshness) {
   auto* nothing = DeskFreshness{}.build();
   t.mount(ui::column({nothing}));
   EXPECT_FALSE(nothing->get_visible());  // takes no space
+}
+
+TEST(DeskStatesTest, AChangePillShrinksAsAWholeInANarrowSpace) {
+  test::UiTester t;
+  test::UiTester small({.width = 40, .height = 100});
+  auto* wide = dynamic_cast<DeskScaleDown*>(DeskChangePill{.value = -12.34}.build());
+  auto* narrow = dynamic_cast<DeskScaleDown*>(DeskChangePill{.value = -12.34}.build());
+  ASSERT_NE(wide, nullptr);
+  ASSERT_NE(narrow, nullptr);
+  t.mount(ui::row({wide}));
+  small.mount(ui::row({narrow}));
+  t.pump();
+  small.pump();
+  EXPECT_DOUBLE_EQ(wide->scale(), 1.0);
+  const int full = wide->get_allocated_width();
+  ASSERT_GT(full, 40);
+  // Scaled to the 40 px it is given: text and arrow kept, nothing wrapped or cut.
+  EXPECT_LE(narrow->get_allocated_width(), 40);
+  EXPECT_NEAR(narrow->scale(), narrow->get_allocated_width() / static_cast<double>(full), 0.01);
+  EXPECT_EQ(narrow->get_child()->get_allocated_width(), full);  // laid out whole, drawn smaller
 }
 
 }  // namespace

@@ -281,5 +281,29 @@ TEST_F(DesktopShellInAppTest, TheHomeBringsUpTheFrameWhoseRailAndPaletteNavigate
   EXPECT_TRUE(shell()->chromeShown());
 }
 
+TEST_F(DesktopShellInAppTest, TheFrameFollowsTheWindowSizeAndTheme) {
+  router.go("/home");
+  ASSERT_TRUE(
+      tester.pumpUntil([&] { return shell()->chromeShown() && !shell()->splashVisible(); }));
+  tester.resize(1600, 900);
+  tester.pump();
+  EXPECT_TRUE(shown("desk-sidebar"));
+  tester.screenshot("desk_shell_app_1600_light");
+  tester.setDark(true);
+  tester.pump();
+  tester.screenshot("desk_shell_app_1600_dark");
+  tester.resize(1280, 720);
+  tester.pump();
+  tester.screenshot("desk_shell_app_1280_dark");
+
+  // The phone layout stands alone.
+  tester.resize(800, 720);
+  ASSERT_TRUE(tester.pumpUntil([&] { return !shell()->chromeShown(); }));
+  EXPECT_FALSE(shown("desk-sidebar"));
+  EXPECT_FALSE(shown("desk-topbar"));
+  EXPECT_FALSE(shown("desk-statusbar"));
+  tester.screenshot("desk_shell_app_phone");
+}
+
 }  // namespace
 }  // namespace veltaro
