@@ -7,10 +7,14 @@
 #include "app/core/platform/cloud/secret_store.h"
 #include "app/core/platform/platform_channel.h"
 #include "app/core/root/ui/app_root.h"
+#include "app/core/root/ui/root_content.h"
+#include "app/core/router/app_routes.h"
 #include "app/core/ui/app_root.h"
 #include "app/core/ui/startup_frame.h"
 #include "app/core/ui/toolkit.h"
 #include "app/desktop/shell/widgets/desktop_shell_host.h"
+#include "app/features/feedback/services/feedback_engagement_tracker.h"
+#include "app/features/feedback/widgets/shake_to_report_host.h"
 #include "app/features/market/notifiers/market_resume_refresh.h"
 #include "veltaro/engine/appmodule.h"
 #include "veltaro/engine/view.h"
@@ -33,6 +37,11 @@ extern "C" __attribute__((visibility("default"))) void veltaro_app_main(VeltaroV
   veltaro::installAppRoot();
   veltaro::installDesktopShell();
   veltaro::installMarketResumeRefresh();
+  // Pages pushed over others count toward the feedback prompt; the content wrapper is what a
+  // feedback screenshot captures.
+  veltaro::router().addObserver(&veltaro::feedbackMomentObserver);
+  veltaro::setRootContentWrapper(
+      [](Gtk::Widget* content) { return veltaro::shakeToReportHost(content); });
   veltaro::StartupDependencies deps;
   deps.installToolkitErrorHook = veltaro::ui::installToolkitErrorHook;
   VeltaroMessenger* messenger = veltaro_view_get_messenger(view);

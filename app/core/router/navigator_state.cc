@@ -19,12 +19,4 @@ bool rootNavigatorMounted() {
   return rootNavigatorKey().mounted();
 }
 
-std::string currentPortfolioPath() {
-  return std::string(PortfolioRoute::kPath);
-}
-
-void openPortfolio() {
-  router().push(currentPortfolioPath());
-}
-
 }  // namespace veltaro

@@ -37,8 +37,8 @@ extern const Provider<Router*> appRouterProvider;
 // Whether the root page host is on screen and can show pages.
 bool rootNavigatorMounted();
 
-// The portfolio location for the user's chosen style. Until the portfolio style switch is
-// built this is the classic portfolio.
+// The portfolio location for the user's chosen style ("/portfolio-v3" or "/portfolio"), and
+// opening it; defined with the portfolio style (app/features/portfolio).
 std::string currentPortfolioPath();
 // Opens the portfolio in the user's chosen style.
 void openPortfolio();

@@ -7,6 +7,7 @@
 #include "app/core/platform/platform_settings.h"
 #include "app/core/root/app_lifecycle_hooks.h"
 #include "app/core/root/ui/custom_error.h"
+#include "app/core/root/ui/root_content.h"
 #include "app/core/router/app_link_navigator.h"
 #include "app/core/router/app_routes.h"
 #include "app/core/router/navigator_state.h"
@@ -85,8 +86,9 @@ AppRoot::~AppRoot() {
 }
 
 Gtk::Widget& AppRoot::widget() {
-  if (frame_) return *frame_;
-  return *host_;
+  // The app's content wrapper (what a feedback screenshot captures) goes around everything.
+  if (content_ == nullptr) content_ = wrapRootContent(frame_ ? frame_.get() : host_.get());
+  return *content_;
 }
 
 void AppRoot::applyStyleSheet() {

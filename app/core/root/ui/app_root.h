@@ -67,6 +67,7 @@ class AppRoot : public ui::RootView {
   std::unique_ptr<ui::PageHost> host_;
   std::unique_ptr<RouterPageSync> sync_;
   RootFrame frame_;
+  Gtk::Widget* content_ = nullptr;  // what widget() gives
   ProviderSubscription theme_;
   sigc::connection hierarchy_;
   sigc::connection windowState_;

@@ -148,8 +148,9 @@ Gtk::Widget* DashboardScreen::buildDesktop(ui::BuildContext& ctx) {
   return ui::box(homePage(ctx, true), BoxStyle{.color = AppColors::appBarBackground()});
 }
 
-void DashboardScreen::start(ui::BuildContext& /*ctx*/) {
+void DashboardScreen::start(ui::BuildContext& ctx) {
   deskHomeMounted().set(true);  // the desktop frame shows its chrome over the home
+  feedbackHooks_.attach(*this, ctx.container());
   auto token = lifetime();
   // After the first frame: the update check and the start sequence, side by side.
   Glib::signal_idle().connect_once([this, token] {
@@ -161,6 +162,7 @@ void DashboardScreen::start(ui::BuildContext& /*ctx*/) {
 
 void DashboardScreen::dispose() {
   deskHomeMounted().set(false);
+  feedbackHooks_.detach();
   windowState_.disconnect();
 }
 

@@ -3,6 +3,7 @@
 #include <sigc++/connection.h>
 
 #include "app/core/ui/page.h"
+#include "app/features/feedback/widgets/feedback_home_hooks.h"
 #include "app/features/market/widgets/market_page_parts.h"
 
 namespace veltaro {
@@ -35,6 +36,7 @@ class DashboardScreen : public ui::Page {
   WeakWidgetRef scroller_;
   sigc::connection windowState_;
   bool iconified_ = false;
+  FeedbackHomeHooks feedbackHooks_;
 };
 
 }  // namespace veltaro

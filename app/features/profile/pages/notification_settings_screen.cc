@@ -1,10 +1,20 @@
 #include "app/features/profile/pages/notification_settings_screen.h"
 
+#include "app/desktop/account/ui/desk_account_window.h"
+
 #include "app/core/theme/app_colors.h"
 #include "app/core/ui/builders.h"
 #include "app/core/widgets/custom_container.h"
 
 namespace veltaro {
+
+NotificationSettingsScreen::NotificationSettingsScreen() = default;
+NotificationSettingsScreen::~NotificationSettingsScreen() = default;
+
+Gtk::Widget* NotificationSettingsScreen::buildDesktop(ui::BuildContext& ctx) {
+  if (!desk_) desk_ = std::make_unique<DeskAccountWindow>(DeskAccountSection::notifications);
+  return desk_->build(ctx, *this);
+}
 
 Gtk::Widget* NotificationSettingsScreen::buildPhone(ui::BuildContext& /*ctx*/) {
   auto* note = ui::text(

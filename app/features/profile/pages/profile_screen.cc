@@ -4,7 +4,6 @@
 
 #include "app/core/notifiers/app_config_notifier.h"
 #include "app/core/notifiers/user_notifier.h"
-#include "app/core/platform/cloud/cloud_providers.h"
 #include "app/core/router/app_routes.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/ui/builders.h"
@@ -13,16 +12,18 @@
 #include "app/core/utils/safe_launch_url.h"
 #include "app/core/widgets/app_snack_bar.h"
 #include "app/core/widgets/custom_container.h"
+#include "app/desktop/account/ui/desk_account_window.h"
+#include "app/features/auth/widgets/logout_overlay.h"
+#include "app/features/market_lists/notifiers/is_admin_notifier.h"
+#include "app/features/profile/utils/support_contact.h"
 #include "app/features/profile/widgets/profile_edit_sheet.h"
 #include "app/features/profile/widgets/profile_motion.h"
 #include "app/features/profile/widgets/social_links_section.h"
+#include "app/features/services/legal_document_links.h"
 
 namespace veltaro {
 
 namespace {
-
-// The support number used when the configuration gives none (a build setting).
-constexpr const char* kSupportWhatsApp = "+9779800000000";
 
 std::string monthYear(const DateTime& time) {
   const std::time_t t = static_cast<std::time_t>(time.microsecondsSinceEpoch / 1000000);
@@ -72,23 +73,12 @@ Gtk::Widget* tinyButton(const std::string& label, bool busy, bool filled,
 Gtk::Widget* profileAvatar(const UserModel* user, int size,
                            const std::vector<std::uint8_t>* pickedBytes);
 
-void ProfileScreen::start(ui::BuildContext& ctx) {
-  // The Admin section shows only once the ID token says so; loading or failing shows nothing.
-  std::shared_ptr<CloudAuth> auth;
-  try {
-    auth = ctx.read(cloudServicesProvider).auth;
-  } catch (const std::exception&) {
-    // No cloud (yet): nobody can be an operator.
-  }
-  if (!auth || !auth->currentUser()) {
-    isAdmin_ = false;
-    return;
-  }
-  auto token = lifetime();
-  auth->getIdTokenResult(false, [this, token](CloudResult<IdTokenResult> result) {
-    if (!token.alive()) return;
-    setState([&] { isAdmin_ = result.ok() && result.value().isAdmin(); });
-  });
+ProfileScreen::ProfileScreen() = default;
+ProfileScreen::~ProfileScreen() = default;
+
+Gtk::Widget* ProfileScreen::buildDesktop(ui::BuildContext& ctx) {
+  if (!desk_) desk_ = std::make_unique<DeskAccountWindow>(DeskAccountSection::profile);
+  return desk_->build(ctx, *this);
 }
 
 Gtk::Widget* ProfileScreen::verificationBanner(ui::BuildContext& ctx) {
@@ -118,9 +108,9 @@ Gtk::Widget* ProfileScreen::verificationBanner(ui::BuildContext& ctx) {
 Gtk::Widget* ProfileScreen::summaryCard(ui::BuildContext& ctx) {
   const UserState& state = ctx.watch(userProvider);
   const ui::CardOptions cardOptions{.radius = 20,
-                                .color = AppColors::card(),
-                                .padding = Insets::all(16),
-                                .border = Border{1, AppColors::border()}};
+                                    .color = AppColors::card(),
+                                    .padding = Insets::all(16),
+                                    .border = Border{1, AppColors::border()}};
   if (state.isLoading) {
     return ui::card(ui::sized(ui::center(ui::text("Loading…", AppTextStyle::text13Medium().color(
                                                                   kProfileBrandGreen))),
@@ -195,7 +185,7 @@ Gtk::Widget* ProfileScreen::buildPhone(ui::BuildContext& ctx) {
       children.push_back(ui::gap(12));
     }
     children.push_back(summaryCard(c));
-    if (isAdmin_.value_or(false)) {
+    if (c.watch(isAdminProvider).value_or(false)) {
       children.push_back(ui::gap(16));
       children.push_back(profileMenuSection(
           "Admin", {{.label = "Admin Panel",
@@ -211,8 +201,7 @@ Gtk::Widget* ProfileScreen::buildPhone(ui::BuildContext& ctx) {
                                         .subtitle = "Theme, notifications, and privacy",
                                         .icon = "settings",
                                         .onTap = [] { SettingsRoute().push(); }}}));
-    std::string whatsapp = config.config ? config.config->whatsappNumber : std::string();
-    if (whatsapp.empty()) whatsapp = kSupportWhatsApp;
+    const std::string whatsapp = supportWhatsAppNumber(config.config);
     Gtk::Widget* page = host();
     auto showError = [this, page](const std::string& message) {
       if (mounted()) SnackBarExtension::showErrorSnackBar(page, message);
@@ -230,17 +219,29 @@ Gtk::Widget* ProfileScreen::buildPhone(ui::BuildContext& ctx) {
                     {.label = "Terms And Conditions",
                      .subtitle = "Read service terms",
                      .icon = "file-text",
-                     .onTap = [] { openLegalDocumentLink(true); }},
+                     .onTap = [] { openLegalDocument(LegalDocument::terms); }},
                     {.label = "Privacy Policy",
                      .subtitle = "How your data is handled",
                      .icon = "lock",
-                     .onTap = [] { openLegalDocumentLink(false); }},
+                     .onTap = [] { openLegalDocument(LegalDocument::privacy); }},
                     {.label = "About Us",
                      .subtitle = "App information and company details",
                      .icon = "info",
                      .onTap = [] { AboutUsRoute().push(); }}}));
     children.push_back(ui::gap(16));
     children.push_back(socialLinksSection());
+    if (signedIn) {
+      children.push_back(ui::gap(16));
+      children.push_back(profileMenuSection("Session", {{.label = "Sign out",
+                                                         .subtitle = "Leave this device signed out",
+                                                         .icon = "log-out",
+                                                         .onTap =
+                                                             [this] {
+                                                               if (mounted())
+                                                                 confirmAndLogout(*host());
+                                                             },
+                                                         .accentColor = AppColors::loss()}}));
+    }
     children.push_back(ui::gap(32));
     return ui::padding(ui::column(std::move(children)), Insets::symmetric(16, 12));
   });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 
 #include "app/core/ui/page.h"
@@ -7,13 +8,16 @@
 namespace veltaro {
 
 struct UserModel;
+class DeskAccountWindow;
 
 // The page of "/profile": the account card, the e-mail verification prompt and the menus to
 // settings, support, legal documents, the about page, the maker's pages and sign-out.
 class ProfileScreen : public ui::Page {
  public:
+  ProfileScreen();
+  ~ProfileScreen() override;
   Gtk::Widget* buildPhone(ui::BuildContext& ctx) override;
-  void start(ui::BuildContext& ctx) override;
+  Gtk::Widget* buildDesktop(ui::BuildContext& ctx) override;
 
  private:
   Gtk::Widget* summaryCard(ui::BuildContext& ctx);
@@ -24,7 +28,7 @@ class ProfileScreen : public ui::Page {
 
   bool sendingVerification_ = false;
   bool checkingVerification_ = false;
-  std::optional<bool> isAdmin_;
+  std::unique_ptr<DeskAccountWindow> desk_;
 };
 
 }  // namespace veltaro

@@ -12,6 +12,7 @@
 #include "app/core/ui/builders.h"
 #include "app/core/ui/overlay_layer.h"
 #include "app/core/widgets/app_snack_bar.h"
+#include "app/desktop/widgets/desk_dialogs.h"
 #include "app/features/feedback/ui/feedback_image_io.h"
 #include "app/features/profile/repositories/profile_photo_repository.h"
 #include "app/features/profile/widgets/profile_motion.h"
@@ -306,7 +307,8 @@ void save(const std::shared_ptr<EditState>& s) {
 }  // namespace
 
 void showProfileEditSheet(ui::OverlayLayer& overlay, ProviderContainer& container,
-                          const UserModel& user, std::function<void(bool saved)> done) {
+                          const UserModel& user, std::function<void(bool saved)> done,
+                          ProfileEditPresentation presentation) {
   auto s = std::make_shared<EditState>();
   s->user = user;
   s->photoUrl = user.photoUrl;
@@ -339,14 +341,18 @@ void showProfileEditSheet(ui::OverlayLayer& overlay, ProviderContainer& containe
     const bool* saved = std::any_cast<bool>(&result);
     if (done) done(saved != nullptr && *saved);
   };
-  s->ref = overlay.showSheet(
-      [s](ui::ModalRef) {
-        s->body = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
-        s->body->show();
-        s->body->pack_start(*content(s), Gtk::PACK_SHRINK);
-        return s->body;
-      },
-      std::move(options));
+  auto build = [s](ui::ModalRef) {
+    s->body = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+    s->body->show();
+    s->body->pack_start(*content(s), Gtk::PACK_SHRINK);
+    return static_cast<Gtk::Widget*>(s->body);
+  };
+  if (presentation == ProfileEditPresentation::deskDialog) {
+    s->ref = showDeskSheetDialog(overlay, build,
+                                 {.maxWidth = 520, .onClosed = std::move(options.onClosed)});
+    return;
+  }
+  s->ref = overlay.showSheet(build, std::move(options));
 }
 
 // The profile photo of a user: the picked bytes, the photo at its address, or a person icon.

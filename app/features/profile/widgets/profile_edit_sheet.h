@@ -17,9 +17,14 @@ namespace veltaro {
 std::optional<std::string> profileNameError(const std::string& name);
 std::optional<std::string> profilePhoneError(const std::string& phone);
 
+// How the edit form is shown: a bottom sheet, or the desktop kit's sheet dialog (at most 520
+// px wide).
+enum class ProfileEditPresentation { sheet, deskDialog };
+
 // Opens the profile edit sheet for `user`; `done(true)` after a save, false when cancelled or
 // dismissed. The opener shows "Profile updated".
 void showProfileEditSheet(ui::OverlayLayer& overlay, ProviderContainer& container,
-                          const UserModel& user, std::function<void(bool saved)> done);
+                          const UserModel& user, std::function<void(bool saved)> done,
+                          ProfileEditPresentation presentation = ProfileEditPresentation::sheet);
 
 }  // namespace veltaro

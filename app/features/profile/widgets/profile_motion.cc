@@ -73,22 +73,4 @@ Gtk::Widget* profileMenuSection(const std::string& title,
                                                     .border = Border{1, AppColors::border()}});
 }
 
-void openLegalDocumentLink(bool terms) {
-  std::string url = legalDocumentUrl(terms ? LegalDocument::terms : LegalDocument::privacy);
-  const auto first = url.find_first_not_of(" \t\r\n");
-  url = first == std::string::npos ? ""
-                                   : url.substr(first, url.find_last_not_of(" \t\r\n") - first + 1);
-  if (url.empty()) return;
-  if (url.rfind("https://", 0) != 0 && url.rfind("http://", 0) != 0) {
-    AppLogger::e("Legal link is not a valid URL: " + url);
-    return;
-  }
-  safeLaunchUrl(
-      url,
-      [url](bool opened) {
-        if (!opened) AppLogger::e("Could not open legal link " + url);
-      },
-      {}, std::nullopt, LaunchMode::externalApplication);
-}
-
 }  // namespace veltaro

@@ -39,7 +39,4 @@ Gtk::Widget* profileSectionTitle(const std::string& title);
 Gtk::Widget* pressableScale(Gtk::Widget* child, std::function<void()> onTap,
                             const std::string& name = {}, bool enabled = true);
 
-// Opens a legal document (terms or privacy) in the browser; failures are only logged.
-void openLegalDocumentLink(bool terms);
-
 }  // namespace veltaro

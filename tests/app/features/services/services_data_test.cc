@@ -8,6 +8,7 @@
 
 #include "app/core/router/app_router.h"
 #include "app/core/router/app_routes.h"
+#include "app/core/router/navigator_state.h"
 #include "app/core/router/router.h"
 #include "app/desktop/shell/desk_command_palette_rows.h"
 #include "app/desktop/shell/desk_notifications_controller.h"
@@ -172,7 +173,8 @@ TEST(ServicesDataTest, TapsPushTheirTargets) {
   EXPECT_EQ(open("52W High"), "/52w-high-low");
   EXPECT_EQ(open("52W Low"), "/52w-high-low");
   EXPECT_EQ(open("Advanced Chart"), "/advance-chart?symbol=NEPSE");
-  EXPECT_EQ(open("Portfolio"), "/portfolio");
+  // The portfolio of the stored style (the new one when none is stored).
+  EXPECT_EQ(open("Portfolio"), currentPortfolioPath());
   EXPECT_EQ(open("Watchlist"), "/watchlist");
 
   const std::size_t before = router.stack().size();

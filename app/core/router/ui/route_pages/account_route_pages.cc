@@ -11,6 +11,7 @@
 #include "app/features/profile/pages/about_us_screen.h"
 #include "app/features/profile/pages/notification_settings_screen.h"
 #include "app/features/profile/pages/profile_screen.h"
+#include "app/features/profile/pages/settings_screen.h"
 
 namespace veltaro {
 
@@ -32,6 +33,8 @@ void addAccountRoutePages(RoutePageTable& table) {
       [](const ProfileRoute&, const RouterState&) { return std::make_unique<ProfileScreen>(); });
   table.add<AboutUsRoute>(
       [](const AboutUsRoute&, const RouterState&) { return std::make_unique<AboutUsScreen>(); });
+  table.add<SettingsRoute>(
+      [](const SettingsRoute&, const RouterState&) { return std::make_unique<SettingsScreen>(); });
   table.add<NotificationSettingsRoute>([](const NotificationSettingsRoute&, const RouterState&) {
     return std::make_unique<NotificationSettingsScreen>();
   });

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <sigc++/connection.h>
+
+#include "app/core/state/lifetime.h"
+#include "app/core/state/provider.h"
+
+namespace veltaro {
+
+namespace ui {
+class Page;
+}
+
+// What the home page owes the feedback prompt: it counts the app's start, its trips to the
+// background and back (the app's lifecycle hooks), and offers the prompt 700 ms after the user
+// returns to the home page from a page above it.
+class FeedbackHomeHooks {
+ public:
+  FeedbackHomeHooks() = default;
+  FeedbackHomeHooks(const FeedbackHomeHooks&) = delete;
+  FeedbackHomeHooks& operator=(const FeedbackHomeHooks&) = delete;
+  ~FeedbackHomeHooks() { detach(); }
+
+  // Call once the home page is shown (its start()).
+  void attach(ui::Page& home, ProviderContainer& container);
+  void detach();
+
+ private:
+  void onStackChanged();
+
+  ui::Page* home_ = nullptr;
+  ProviderContainer* container_ = nullptr;
+  bool wasTop_ = true;
+  Lifetime lifetime_;
+  sigc::connection stack_;
+  sigc::connection pending_;
+};
+
+}  // namespace veltaro

@@ -1,0 +1,176 @@
+#include "app/features/portfolio/widgets/portfolio_style_sheet.h"
+
+#include <gtkmm/box.h>
+
+#include <any>
+#include <memory>
+#include <optional>
+
+#include "app/core/state/lifetime.h"
+#include "app/core/theme/app_colors.h"
+#include "app/core/ui/builders.h"
+#include "app/core/widgets/app_button.h"
+#include "app/core/widgets/app_snack_bar.h"
+#include "app/features/portfolio/notifiers/portfolio_style_notifier.h"
+#include "app/features/profile/widgets/widget_lifetime.h"
+
+namespace veltaro {
+
+namespace {
+
+constexpr Color kBrandGreen = Color::hex(0x009E72);
+
+struct StyleSheet {
+  PortfolioStyle current = PortfolioStyle::fresh;
+  PortfolioStyle selected = PortfolioStyle::fresh;
+  bool switching = false;
+  std::optional<std::string> error;
+  ProviderContainer* container = nullptr;
+  ui::ModalRef modal;
+  Gtk::Box* body = nullptr;
+  Lifetime lifetime;
+};
+
+void rebuild(const std::shared_ptr<StyleSheet>& s);
+
+void confirm(const std::shared_ptr<StyleSheet>& s) {
+  if (s->switching) return;
+  if (s->selected == s->current) {
+    s->modal.close(s->current);
+    return;
+  }
+  s->switching = true;
+  s->error.reset();
+  rebuild(s);
+  std::weak_ptr<StyleSheet> weak = s;
+  auto alive = s->lifetime.token();
+  s->container->notifier(portfolioStyleProvider)
+      .set(s->selected, [weak, alive](Outcome<void> result) {
+        auto t = weak.lock();
+        if (!t || !alive.alive()) return;
+        if (result.ok()) {
+          t->modal.close(t->selected);
+          return;
+        }
+        t->switching = false;
+        t->error = "Could not switch the portfolio style. Please try again.";
+        rebuild(t);
+      });
+}
+
+Gtk::Widget* option(const std::shared_ptr<StyleSheet>& s, PortfolioStyle style,
+                    const std::string& subtitle) {
+  const bool selected = s->selected == style;
+  ui::Children texts{
+      ui::row({ui::expanded(ui::text(PortfolioStyleInfo::label(style),
+                                     AppTextStyle::text16SemiBold().textPrimary())),
+               selected ? static_cast<Gtk::Widget*>(ui::icon("circle-check", 18, kBrandGreen))
+                        : nullptr}),
+      ui::gap(4), ui::text(subtitle, AppTextStyle::text12Regular().textSecondary())};
+  if (s->current == style) {
+    texts.push_back(ui::gap(8));
+    texts.push_back(ui::badge("Current", {.color = kBrandGreen}));
+  }
+  auto* card = ui::box(
+      ui::column(std::move(texts)),
+      BoxStyle{
+          .color = selected ? std::optional<Color>(kBrandGreen.withOpacityFactor(0.10))
+                            : std::optional<Color>(AppColors::container()),
+          .radius = 14,
+          .padding = Insets::all(14),
+          .border = Border{selected ? 1.5 : 1.0, selected ? kBrandGreen : AppColors::border()}});
+  std::weak_ptr<StyleSheet> weak = s;
+  return ui::tap(card,
+                 [weak, style] {
+                   auto t = weak.lock();
+                   if (!t || t->switching || t->selected == style) return;
+                   t->selected = style;
+                   rebuild(t);
+                 },
+                 {.name = PortfolioStyleInfo::label(style)});
+}
+
+Gtk::Widget* content(const std::shared_ptr<StyleSheet>& s) {
+  std::weak_ptr<StyleSheet> weak = s;
+  ui::Children children{
+      ui::text("Portfolio style", AppTextStyle::text18SemiBold().textPrimary()), ui::gap(4),
+      ui::text("Pick the one that feels easier to you.",
+               AppTextStyle::text13Regular().textSecondary()),
+      ui::gap(16),
+      ui::row({ui::expanded(option(s, PortfolioStyle::fresh, "Clean and simple, with a chart")),
+               ui::gap(12),
+               ui::expanded(option(s, PortfolioStyle::classic, "The one you used before"))},
+              {.cross = ui::CrossAxis::stretch})};
+  if (s->error) {
+    children.push_back(ui::gap(10));
+    children.push_back(ui::text(*s->error, AppTextStyle::text13Medium().loss()));
+  }
+  children.push_back(ui::gap(16));
+  children.push_back(
+      customButton({.label = portfolioStyleButtonLabel(s->current, s->selected, s->switching),
+                    .onPressed =
+                        [weak] {
+                          if (auto t = weak.lock()) confirm(t);
+                        },
+                    .icon = s->selected == s->current ? "check" : "arrow-left-right",
+                    .height = 46,
+                    .loading = s->switching,
+                    .name = "portfolio-style-confirm"}));
+  children.push_back(ui::gap(8));
+  children.push_back(ui::text("Your shares and numbers stay the same.",
+                              AppTextStyle::text12Regular().textTertiary(),
+                              {.align = ui::TextAlign::center}));
+  return ui::padding(ui::column(std::move(children)), Insets::only(4, 20, 20, 20));
+}
+
+void rebuild(const std::shared_ptr<StyleSheet>& s) {
+  if (s->body == nullptr || !s->lifetime.alive()) return;
+  for (Gtk::Widget* child : s->body->get_children()) s->body->remove(*child);
+  auto* c = content(s);
+  c->show_all();
+  s->body->pack_start(*c, Gtk::PACK_SHRINK);
+}
+
+}  // namespace
+
+std::string portfolioStyleButtonLabel(PortfolioStyle current, PortfolioStyle selected,
+                                      bool switching) {
+  if (switching) return "Switching...";
+  if (selected == current) return "Keep " + PortfolioStyleInfo::label(current);
+  return "Switch to " + PortfolioStyleInfo::label(selected);
+}
+
+void showPortfolioStyleSheet(ui::OverlayLayer& overlay, ProviderContainer& container,
+                             Gtk::Widget* context, std::function<void(PortfolioStyle)> done) {
+  auto s = std::make_shared<StyleSheet>();
+  s->current = container.read(portfolioStyleProvider);
+  s->selected = s->current;
+  s->container = &container;
+  // The page that opened the sheet may go away before it closes.
+  const LifetimeToken contextAlive = context != nullptr ? widgetLifetime(context) : LifetimeToken();
+  s->modal = overlay.showSheet(
+      [s](ui::ModalRef) {
+        s->body = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+        onWidgetDestroyed(s->body, [s] {
+          s->lifetime.end();
+          s->body = nullptr;
+        });
+        s->body->pack_start(*content(s), Gtk::PACK_SHRINK);
+        s->body->show_all();
+        return s->body;
+      },
+      {.scrollControlled = true,
+       .color = AppColors::card(),
+       .onClosed = [current = s->current, context, contextAlive, done](std::any r) {
+         const auto* chosen = std::any_cast<PortfolioStyle>(&r);
+         const PortfolioStyle result = chosen != nullptr ? *chosen : current;
+         if (result != current && context != nullptr && contextAlive.alive()) {
+           SnackBarExtension::showSuccessSnackBar(context, result == PortfolioStyle::classic
+                                                               ? "Switched to the classic portfolio"
+                                                               : "Switched to the new portfolio");
+         }
+         if (done) done(result);
+       }});
+}
+
+}  // namespace veltaro

@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include "app/core/notifiers/user_notifier.h"
+#include "app/features/portfolio/notifiers/portfolio_style_notifier.h"
+#include "app/features/profile/pages/notification_settings_screen.h"
+#include "app/features/profile/pages/profile_screen.h"
+#include "app/features/profile/pages/settings_screen.h"
+#include "tests/app/features/auth/auth_test_env.h"
+#include "tests/support/ui/ui_tester.h"
+
+namespace veltaro {
+namespace {
+
+TEST(DeskAccountWindowTest, OpensAtTheSectionOfItsPage) {
+  test::AuthTestEnv env;
+  struct Case {
+    std::function<std::unique_ptr<ui::Page>()> make;
+    const char* section;
+  };
+  const Case cases[] = {
+      {[] { return std::make_unique<SettingsScreen>(); }, "Appearance"},
+      {[] { return std::make_unique<NotificationSettingsScreen>(); }, "Notifications"},
+      {[] { return std::make_unique<ProfileScreen>(); }, "Profile"},
+  };
+  for (const Case& c : cases) {
+    test::UiTester t({.width = 1280, .height = 800, .dark = true});
+    t.mountPage(c.make(), env.overrides());
+    EXPECT_TRUE(t.find(std::string("section:") + c.section) != nullptr) << c.section;
+    // Nobody signed in.
+    EXPECT_TRUE(t.hasText("Guest"));
+    EXPECT_TRUE(t.hasText("Sign in"));
+    EXPECT_FALSE(t.hasText("Sign out"));
+  }
+}
+
+TEST(DeskAccountWindowTest, SectionsOfASignedInUser) {
+  test::AuthTestEnv env;
+  test::UiTester t({.width = 1280, .height = 800, .dark = false});
+  t.mountPage(std::make_unique<ProfileScreen>(), env.overrides());
+  UserModel user;
+  user.uid = "u1";
+  user.email = "asha@example.com";
+  user.fullName = "   ";
+  t.container().notifier(userProvider).setUser(user);
+  t.pump();
+  EXPECT_TRUE(t.hasText("Your account"));
+  EXPECT_TRUE(t.hasText("Email not verified"));
+  EXPECT_TRUE(t.hasText("Not added"));
+  EXPECT_TRUE(t.hasText("Not set"));
+  EXPECT_FALSE(t.hasText("Member since"));
+  EXPECT_TRUE(t.hasText("Sign out"));
+  EXPECT_EQ(t.find("avatar-initials") != nullptr, true);
+  t.screenshot("desk-account-profile-light-1280");
+
+  // No linked sign-in method (no cloud account): the deletion row only.
+  ASSERT_TRUE(t.tap("Devices & Security"));
+  t.pump();
+  EXPECT_TRUE(t.find("section:Devices & Security") != nullptr);
+  EXPECT_FALSE(t.hasText("Sign-in method"));
+  EXPECT_TRUE(t.hasText("Delete account"));
+
+  ASSERT_TRUE(t.tap("About"));
+  t.pump();
+  EXPECT_TRUE(t.find("about-version") != nullptr);
+  EXPECT_TRUE(t.hasText("Terms and conditions"));
+
+  ASSERT_TRUE(t.tap("Support"));
+  t.pump();
+  EXPECT_TRUE(t.hasText("Follow Veltaro"));
+  EXPECT_TRUE(t.hasText("WhatsApp"));
+}
+
+TEST(DeskAccountWindowTest, PortfolioStyleSwitchReportsOnlyAStoredSwitch) {
+  test::AuthTestEnv env;
+  test::UiTester t({.width = 1280, .height = 800, .dark = true});
+  t.mountPage(std::make_unique<SettingsScreen>(), env.overrides());
+  ASSERT_TRUE(t.tap("Portfolio"));
+  t.pump();
+  ASSERT_TRUE(t.tap("Classic"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Switched to the classic portfolio"); }, 10000));
+  EXPECT_EQ(t.container().read(portfolioStyleProvider), PortfolioStyle::classic);
+  t.screenshot("desk-account-portfolio-dark-1280");
+}
+
+}  // namespace
+}  // namespace veltaro

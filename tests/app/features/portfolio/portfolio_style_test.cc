@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+
+#include "app/core/platform/box_store.h"
+#include "app/core/services/box_cache_service.h"
+#include "app/features/portfolio/notifiers/portfolio_style_notifier.h"
+#include "app/features/portfolio/services/portfolio_style_store.h"
+#include "tests/support/test_paths.h"
+
+namespace veltaro {
+namespace {
+
+// A private "cache_metadata" box (or none) for the store.
+class StyleStoreEnv {
+ public:
+  explicit StyleStoreEnv(bool withBox) : boxes(dir.path() + "/boxes") {
+    BoxCacheService::resetForTesting();
+    if (withBox) {
+      bool opened = false;
+      BoxCacheService::init([&] { opened = true; }, &boxes);
+      EXPECT_TRUE(test::pumpUntil([&] { return opened; }, 10000));
+    }
+  }
+  ~StyleStoreEnv() { BoxCacheService::resetForTesting(); }
+
+  test::TempDir dir;
+  BoxStore boxes;
+};
+
+Outcome<void> setAndWait(ProviderContainer& container, PortfolioStyle style) {
+  std::optional<Outcome<void>> out;
+  container.notifier(portfolioStyleProvider).set(style, [&](Outcome<void> r) {
+    out.emplace(std::move(r));
+  });
+  EXPECT_TRUE(test::pumpUntil([&] { return out.has_value(); }, 10000));
+  return out ? std::move(*out) : Outcome<void>::failure(nullptr);
+}
+
+TEST(PortfolioStyleTest, StoredWordsAndPaths) {
+  struct Case {
+    std::optional<std::string> raw;
+    PortfolioStyle style;
+  };
+  const Case cases[] = {{"classic", PortfolioStyle::classic},
+                        {"fresh", PortfolioStyle::fresh},
+                        {"Classic", PortfolioStyle::fresh},
+                        {"", PortfolioStyle::fresh},
+                        {std::nullopt, PortfolioStyle::fresh}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(PortfolioStyleInfo::fromStorage(c.raw), c.style) << c.raw.value_or("<none>");
+  }
+  for (PortfolioStyle s : {PortfolioStyle::classic, PortfolioStyle::fresh}) {
+    EXPECT_EQ(PortfolioStyleInfo::fromStorage(PortfolioStyleInfo::storageWord(s)), s);
+  }
+  EXPECT_EQ(portfolioPathFor(PortfolioStyle::fresh), "/portfolio-v3");
+  EXPECT_EQ(portfolioPathFor(PortfolioStyle::classic), "/portfolio");
+}
+
+TEST(PortfolioStyleTest, SwitchIsStoredAndEndsTheCheckIn) {
+  StyleStoreEnv env(true);
+  auto box = BoxCacheService::metadataBox();
+  ASSERT_TRUE(box);
+  box->put(PortfolioStyleStore::kCheckInClockKey, "not a time");
+  EXPECT_EQ(PortfolioStyleStore::checkInClock(), std::nullopt);
+  EXPECT_FALSE(PortfolioStyleStore::checkInDone());
+
+  ProviderContainer container;
+  EXPECT_EQ(container.read(portfolioStyleProvider), PortfolioStyle::fresh);
+  int changes = 0;
+  auto sub = container.listen(portfolioStyleProvider, [&](const PortfolioStyle&) { ++changes; });
+
+  ASSERT_TRUE(setAndWait(container, PortfolioStyle::classic).ok());
+  EXPECT_EQ(container.read(portfolioStyleProvider), PortfolioStyle::classic);
+  EXPECT_EQ(box->get(PortfolioStyleStore::kStyleKey), nlohmann::json("classic"));
+  EXPECT_TRUE(PortfolioStyleStore::checkInDone());
+  EXPECT_EQ(currentPortfolioPath(), "/portfolio");
+  EXPECT_EQ(changes, 1);
+
+  // The current style again: nothing changes, nothing is written.
+  box->remove(PortfolioStyleStore::kCheckInDoneKey);
+  ASSERT_TRUE(setAndWait(container, PortfolioStyle::classic).ok());
+  EXPECT_FALSE(PortfolioStyleStore::checkInDone());
+  EXPECT_EQ(changes, 1);
+
+  // A new container starts from what was stored.
+  ProviderContainer next;
+  EXPECT_EQ(next.read(portfolioStyleProvider), PortfolioStyle::classic);
+}
+
+TEST(PortfolioStyleTest, UnstoredSwitchIsReportedAndUndone) {
+  StyleStoreEnv env(false);
+  EXPECT_EQ(PortfolioStyleStore::read(), PortfolioStyle::fresh);
+  EXPECT_TRUE(PortfolioStyleStore::checkInDone());
+
+  ProviderContainer container;
+  const auto result = setAndWait(container, PortfolioStyle::classic);
+  EXPECT_FALSE(result.ok());
+  // What is shown is what the next start reads.
+  EXPECT_EQ(container.read(portfolioStyleProvider), PortfolioStyle::fresh);
+}
+
+}  // namespace
+}  // namespace veltaro
