@@ -423,6 +423,18 @@ json MarketView::snapshotJson() const {
   return {{"status", statusEventJson()}, {"summary", summaryEventJson()}};
 }
 
+std::vector<std::pair<int64_t, double>> MarketView::indexMinutes(size_t index) const {
+  const auto& path = market_.indexPath_[index];
+  const int minutes = std::min(session_.second / 60, kSessionSeconds / 60);
+  const int64_t start = sessionStartUtc(session_.day);
+  std::vector<std::pair<int64_t, double>> out;
+  for (int m = 0; m <= minutes && m < static_cast<int>(path.size()); ++m) {
+    out.emplace_back(start + int64_t{m} * 60, round2(path[static_cast<size_t>(m)]));
+  }
+  if (session_.open && !out.empty()) out.back().second = round2(indexQuotes_[index].value);
+  return out;
+}
+
 std::optional<json> MarketView::indexChartJson(size_t index, const std::string& range) const {
   static const std::map<std::string, int> kSessions = {
       {"1W", 5}, {"1M", 21}, {"3M", 63}, {"6M", 126}, {"1Y", 250}};

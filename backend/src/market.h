@@ -114,6 +114,9 @@ class MarketView {
   // GET /api/indices/<key>/chart: the session minute by minute for "1D", else one close per
   // session over the range; none for an unknown range.
   std::optional<nlohmann::json> indexChartJson(size_t index, const std::string& range) const;
+  // The index value at each minute of the current (or last) session up to now, with the time of
+  // that minute in seconds since the epoch.
+  std::vector<std::pair<int64_t, double>> indexMinutes(size_t index) const;
   // The stocks with the most open sell (supply) and buy (demand) quantity in the order book.
   nlohmann::json supplyDemandJson(size_t limit) const;
   // Order book around the last price; changes once a minute while the market is open.

@@ -372,7 +372,19 @@ void Backend::udfHistory(const Request& req, Response& res) const {
     const int64_t to = intParam(req, "to", kFar, -kFar, kFar);
     const int64_t from = intParam(req, "from", -kFar, -kFar, kFar);
     const int64_t countback = intParam(req, "countback", 0, 0, 100'000);
-    const size_t company = companyOf(market_.data(), req.get_param_value("symbol"));
+    // A stock symbol, else an index key ("NEPSE", "BANKING_SUBINDEX", ...).
+    const std::string symbol = req.get_param_value("symbol");
+    std::optional<size_t> company;
+    std::optional<size_t> index;
+    try {
+      company = companyOf(market_.data(), symbol);
+    } catch (const HttpError& notAStock) {
+      try {
+        index = indexOfKey(market_.data(), symbol);
+      } catch (const HttpError&) {
+        throw notAStock;
+      }
+    }
 
     const MarketView view = viewNow();
     const MarketData& data = market_.data();
@@ -393,10 +405,16 @@ void Backend::udfHistory(const Request& req, Response& res) const {
       b.c = price;
       b.v += quantity;
     };
-    if (bucket > 0) {
+    if (bucket > 0 && index) {
+      // The index minute by minute through the session (an index has no traded quantity).
+      for (const auto& [second, value] : view.indexMinutes(*index)) {
+        const int64_t barStart = second / bucket * bucket;
+        add(barStart, value, 0, bars.empty() || bars.back().t != barStart);
+      }
+    } else if (bucket > 0) {
       // The current session's trades, up to the present moment of the session.
       const int64_t start = sessionStartUtc(view.session().day);
-      for (size_t t : data.tradesOf[company]) {
+      for (size_t t : data.tradesOf[*company]) {
         const Trade& trade = data.trades[t];
         if (trade.second > view.session().second) break;
         const int64_t barStart = start + trade.second / bucket * bucket;
@@ -404,8 +422,8 @@ void Backend::udfHistory(const Request& req, Response& res) const {
       }
     } else {
       for (int i = 0; i < data.sessions; ++i) {
-        const DatedBar d = view.stockBar(company, i);
-        if (d.bar.trades == 0) continue;
+        const DatedBar d = company ? view.stockBar(*company, i) : view.indexBar(*index, i);
+        if (company ? d.bar.trades == 0 : d.bar.close <= 0) continue;
         const int64_t t = d.day * 86400;
         bool starts = true;
         if (!bars.empty() && bucket < 0) {

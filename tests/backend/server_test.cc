@@ -236,6 +236,32 @@ TEST_F(SampleBackendRest, ServesUdfBars) {
             "no_data");
 }
 
+TEST_F(SampleBackendRest, ServesIndexBarsByIndexKey) {
+  // The index keys the app sends: "NEPSE" and a sector's name written together or with blanks.
+  const Reply daily = get("/udf/history?symbol=NEPSE&resolution=D&to=99999999999&countback=40");
+  ASSERT_EQ(daily.status, 200);
+  ASSERT_EQ(daily.body["s"], "ok");
+  ASSERT_EQ(daily.body["t"].size(), 40u);
+  for (size_t i = 0; i < 40; ++i) {
+    EXPECT_GE(daily.body["h"][i], daily.body["c"][i]);
+    EXPECT_LE(daily.body["l"][i], daily.body["o"][i]);
+    EXPECT_GT(daily.body["c"][i], 0);
+  }
+  // The last daily close is the index's current value.
+  const json& top = get("/api/indices").body["top"];
+  for (const json& index : top) {
+    if (index["index"] == "NEPSE Index") {
+      EXPECT_DOUBLE_EQ(daily.body["c"].back().get<double>(), index["currentValue"].get<double>());
+    }
+  }
+  const Reply intraday = get("/udf/history?symbol=NEPSE&resolution=5&from=0&to=99999999999");
+  ASSERT_EQ(intraday.body["s"], "ok");
+  for (const json& start : intraday.body["t"]) EXPECT_EQ(start.get<int64_t>() % 300, 0);
+  EXPECT_EQ(get("/udf/history?symbol=BANKING%20SUBINDEX&resolution=W&to=99999999999").body["s"],
+            "ok");
+  EXPECT_EQ(get("/udf/history?symbol=NOSUCHINDEX&resolution=D").status, 404);
+}
+
 TEST_F(SampleBackendRest, PagesTheNotificationInbox) {
   std::set<std::string> ids;
   std::string cursor;

@@ -7,6 +7,7 @@
 #include <set>
 #include <stdexcept>
 
+#include "app/core/services/app_logger.h"
 #include "app/core/ui/page.h"
 #include "app/core/ui/page_host.h"
 
@@ -60,7 +61,14 @@ class RebuildScheduler {
       Region* next = *std::min_element(dirty_.begin(), dirty_.end(),
                                        [&](Region* a, Region* b) { return depth(a) < depth(b); });
       dirty_.erase(next);
-      next->rebuild();
+      // This runs from the toolkit's frame clock and idle callbacks: an exception must never
+      // unwind through their C frames (that leaves the toolkit's signal state corrupted). A region
+      // whose build fails keeps what it showed.
+      try {
+        next->rebuild();
+      } catch (...) {
+        AppLogger::e("Region: rebuild failed", std::current_exception());
+      }
     }
   }
 

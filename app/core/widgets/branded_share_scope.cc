@@ -276,6 +276,16 @@ void BrandedShareScope::setCacheKey(const std::string& key) {
   if (o_.prewarmEnabled && root_->get_mapped()) schedulePrewarm(250);
 }
 
+void BrandedShareScope::setTexts(const std::string& title, const std::string& subtitle,
+                                 const std::string& shareText) {
+  o_.shareText = shareText;
+  if (title == o_.title && subtitle == o_.subtitle) return;
+  o_.title = title;
+  o_.subtitle = subtitle;
+  invalidateCache();
+  if (o_.prewarmEnabled && root_->get_mapped()) schedulePrewarm(250);
+}
+
 void BrandedShareScope::schedulePrewarm(int ms) {
   prewarmTimer_.disconnect();
   std::weak_ptr<bool> alive = alive_;
@@ -442,6 +452,10 @@ Gtk::Widget* brandedShareButton(const std::string& label, bool compact) {
   holder->set_name("BrandedShareButton");
   // The scope is found once the button is placed in the tree.
   holder->signal_hierarchy_changed().connect([holder, label, compact](Gtk::Widget*) {
+    // Only a button placed in a window is (re)built: while its tree is being assembled or taken
+    // apart, adding a child would touch containers that are half gone.
+    Gtk::Widget* top = holder->get_toplevel();
+    if (top == nullptr || !top->get_is_toplevel()) return;
     for (auto* c : holder->get_children()) holder->remove(*c);
     BrandedShareScope* scope = BrandedShareScope::maybeOf(holder);
     if (!scope) return;  // outside any scope: nothing, no space

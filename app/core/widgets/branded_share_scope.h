@@ -47,6 +47,10 @@ class BrandedShareScope {
   ui::Observable<bool>& busy() { return busy_; }
   // A new identity of the shared content: the image rendered ahead of time is dropped.
   void setCacheKey(const std::string& key);
+  // New frame texts (title, subtitle) and share text for a scope whose content follows live
+  // data. A changed frame text drops the image rendered ahead of time; the share text does not.
+  void setTexts(const std::string& title, const std::string& subtitle,
+                const std::string& shareText);
   void invalidateCache();
   // The file rendered ahead of time, if any (for tests).
   const std::optional<std::string>& cachedFile() const { return cachedFile_; }

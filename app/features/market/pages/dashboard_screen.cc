@@ -27,6 +27,7 @@
 #include "app/features/market/widgets/app_update_banner.h"
 #include "app/features/market/widgets/discover_section.h"
 #include "app/features/market/widgets/home_sections.h"
+#include "app/features/market/widgets/home_share_cards.h"
 #include "app/features/market/widgets/market_breadth.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
 
@@ -75,9 +76,7 @@ Gtk::Widget* DashboardScreen::appBar() {
 Gtk::Widget* DashboardScreen::homePage(ui::BuildContext& ctx, bool desktop) {
   Gtk::Widget* sections = ui::padding(ui::column({
                                           appUpdateBanner(ctx),
-                                          homeMarketHeader(ctx),
-                                          ui::gap(10),
-                                          homeChartSection(ctx),
+                                          homeMarketChartShareable(ctx),
                                           ui::gap(12),
                                           circularProgressIndicators(ctx),
                                           ui::gap(16),

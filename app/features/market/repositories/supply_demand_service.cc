@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "app/core/errors/app_exception.h"
 #include "app/core/platform/cloud/cloud_providers.h"
 
 namespace veltaro {
@@ -31,6 +32,15 @@ void SupplyDemandService::getSupplyDemand(LifetimeToken owner,
 }
 
 AppState<SupplyDemandResponse> SupplyDemandNotifier::build() {
+  try {
+    // Read, not watched: a cloud that is not open must not make this provider rebuild itself.
+    (void)ref().read(cloudServicesProvider);
+  } catch (...) {
+    // No cloud client: an error, so the section hides itself.
+    return AppState<SupplyDemandResponse>::error(
+        ApiError{"supply_demand_failed", safeErrorMessage(std::current_exception()), std::nullopt,
+                 std::nullopt});
+  }
   auto service = ref().watch(supplyDemandServiceProvider);
   auto token = lifetime();
   service->getSupplyDemand(token, [this, token](Outcome<SupplyDemandResponse> result) {

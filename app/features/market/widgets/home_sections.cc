@@ -3,17 +3,22 @@
 #include <gtkmm/spinner.h>
 
 #include <algorithm>
+#include <chrono>
 
 #include "app/core/router/app_router.h"
 #include "app/core/router/app_routes.h"
 #include "app/core/services/app_logger.h"
+#include "app/core/state/async.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/toolkit.h"
 #include "app/core/widgets/app_button.h"
+#include "app/core/widgets/branded_share_scope.h"
 #include "app/core/widgets/custom_form_field.h"
 #include "app/core/widgets/custom_line_chart.h"
+#include "app/features/charts/notifiers/candle_chart_notifier.h"
+#include "app/features/charts/widgets/candle_volume_chart.h"
 #include "app/features/market/models/chart_data.h"
 #include "app/features/market/models/market_summary.h"
 #include "app/features/market/models/supply_demand.h"
@@ -23,6 +28,7 @@
 #include "app/features/market/repositories/supply_demand_service.h"
 #include "app/features/market/utils/home_share.h"
 #include "app/features/market/widgets/home_list_tables.h"
+#include "app/features/market/widgets/home_share_cards.h"
 #include "app/features/market/widgets/market_page_parts.h"
 #include "app/features/stock/notifiers/market_index_providers.h"
 #include "app/features/stock/notifiers/stock_list_providers.h"
@@ -86,7 +92,9 @@ Gtk::Widget* centredHeader(const std::string& title, Color colour,
                .box = BoxStyle{.color = colour, .radius = 6, .padding = Insets::symmetric(10, 4)},
                .hoverOverlay = Color::hex(0xFFFFFF).withOpacityFactor(0.1)},
        .name = title});
-  return ui::align(titleChip, ui::Alignment::center);
+  // The share pill of the enclosing leaderboard at the right end.
+  return ui::stack({ui::align(titleChip, ui::Alignment::center),
+                    ui::align(brandedShareButton("Share"), ui::Alignment::centerRight)});
 }
 
 Gtk::Widget* viewMore(Color colour, const std::string& location) {
@@ -199,8 +207,10 @@ Gtk::Widget* homeMarketHeader(const ui::BuildContext& ctx) {
                 [] { LiveNepseRoute{}.push(); }, {.name = "Market status"});
     const auto asOf = marketAsOf(index, summary);
 
+    Gtk::Widget* share = brandedShareButton("Share", true);
     return ui::card(ui::column({
-                        ui::row({ui::expanded(picker), ui::gap(8), timeframe}),
+                        ui::row({ui::expanded(picker), ui::gap(8), timeframe, ui::gap(6),
+                                 chartStyleToggle(c), ui::gap(4), share}),
                         ui::gap(10),
                         ui::row({chipsTap, ui::spacer(), badge}),
                         ui::gap(8),
@@ -211,14 +221,80 @@ Gtk::Widget* homeMarketHeader(const ui::BuildContext& ctx) {
   });
 }
 
+namespace {
+
+// The candle chart of the selected index, following the chosen timeframe.
+Gtk::Widget* candleContent(ui::BuildContext& c, const std::string& indexKey,
+                           ChartTimeframe selected,
+                           const std::shared_ptr<CandleChartMemory>& memory) {
+  const CandleChartState& candles = c.watch(candleChartProvider(indexKey));
+  const CandleTimeframe wanted = kCandleTimeframes[static_cast<std::size_t>(selected)];
+  if (candles.timeframe != wanted && !candles.isLoading) {
+    auto* container = &c.container();
+    postToMainLoop(c.lifetime(), [container, indexKey, wanted] {
+      container->notifier(candleChartProvider(indexKey)).selectTimeframe(wanted);
+    });
+  }
+  if (candles.isLoading && !candles.hasData()) return ui::named(spinner(220), "candle-loading");
+  if (candles.error && !candles.hasData()) {
+    return ui::named(
+        ui::sized(
+            ui::center(ui::column(
+                {ui::icon("circle-alert", 26, AppColors::loss()), ui::gap(8),
+                 ui::text("Failed to load chart", AppTextStyle::text14Medium().textSecondary())},
+                {.cross = ui::CrossAxis::center})),
+            -1, 220),
+        "candle-error");
+  }
+  const std::string key = "candle_" + indexKey + "_" + label(candles.timeframe);
+  return ui::named(CandleVolumeChart::create({.series = candles.series,
+                                              .intraday = isIntraday(candles.timeframe),
+                                              .height = 226,
+                                              .initialBars = 90,
+                                              .key = key,
+                                              .memory = memory})
+                       ->widget(),
+                   key);
+}
+
+// Feeds the selected index's live value into its candles while the market is open and the
+// candle style is shown. A region of no size: it rebuilds on every new index list.
+Gtk::Widget* liveCandleFeeder(const ui::BuildContext& ctx) {
+  auto first = std::make_shared<bool>(true);
+  return ui::consumer(ctx, [first](ui::BuildContext& c) {
+    c.watch(marketIndicesProvider);
+    if (*first) {
+      *first = false;
+      return ui::gap(0);
+    }
+    if (c.read(chartStyleProvider) != ChartStyle::candle) return ui::gap(0);
+    if (!isMarketOpen(c.read(marketSummaryStreamProvider))) return ui::gap(0);
+    const std::optional<MarketIndexModel>& index = c.read(selectedMarketIndexProvider);
+    if (!index || !(index->currentValue > 0)) return ui::gap(0);
+    const std::string key = c.read(chartDataNotifierProvider).selectedIndexKey;
+    const LiveTick tick{
+        index->currentValue,
+        std::chrono::time_point_cast<std::chrono::milliseconds>(std::chrono::system_clock::now())};
+    c.container().notifier(candleChartProvider(key)).onLiveTick(tick);
+    return ui::gap(0);
+  });
+}
+
+}  // namespace
+
 Gtk::Widget* homeChartSection(const ui::BuildContext& ctx) {
-  return ui::consumer(
-      ctx, [](ui::BuildContext& c) -> Gtk::Widget* {
+  auto memory = std::make_shared<CandleChartMemory>();
+  auto shownKey = std::make_shared<std::string>();
+  Gtk::Widget* chart =
+      ui::consumer(ctx, [memory, shownKey](ui::BuildContext& c) -> Gtk::Widget* {
         const ChartDataState& chart = c.watch(chartDataNotifierProvider);
+        const ChartStyle style = c.watch(chartStyleProvider);
         const std::optional<MarketIndexModel>& index = c.watch(selectedMarketIndexProvider);
         auto* container = &c.container();
         Gtk::Widget* body;
-        if (chart.isLoading && chart.points.empty()) {
+        if (style == ChartStyle::candle) {
+          body = candleContent(c, chart.selectedIndexKey, chart.selectedTimeframe, memory);
+        } else if (chart.isLoading && chart.points.empty()) {
           body = ui::named(spinner(220), "loading");
         } else if (chart.error && chart.points.empty()) {
           body = ui::named(
@@ -274,40 +350,64 @@ Gtk::Widget* homeChartSection(const ui::BuildContext& ctx) {
           body = ui::named(CustomLineChart::create(std::move(o))->widget(),
                            chart.selectedIndexKey + "_" + code);
         }
+        // A new index, timeframe or style fades in.
+        const std::string identity = body->get_name();
         return ui::card(
-            ui::sized(body, -1, 226),
+            chartCrossfade(body, identity, 226, shownKey),
             {.radius = 14, .color = AppColors::container(), .padding = Insets::all(10)});
       });
+  return ui::column({chart, liveCandleFeeder(ctx)});
 }
 
 Gtk::Widget* homeGainersLosersSlider(const ui::BuildContext& ctx) {
-  return ui::consumer(ctx, [](ui::BuildContext& c) {
-    const auto gainers = firstTen(c.watch(topGainersProvider));
-    const auto losers = firstTen(c.watch(topLosersProvider));
-    return sliderWidget({leaderCard("Top Gainers", kBrandGreen, "/top-traders?tab=0",
-                                    symbolChangeList(TopStockUtils::toSymbolChangeItems(gainers))),
-                         leaderCard("Top Losers", kLosersCoral, "/top-traders?tab=1",
-                                    symbolChangeList(TopStockUtils::toSymbolChangeItems(losers)))});
-  });
+  // The pager is built once; each card follows its own list, so a live update neither rebuilds
+  // the pager nor sends the user back to the first card.
+  auto moverCard = [&ctx](LeaderboardKind kind, const char* heading, Color colour,
+                          const char* location) {
+    return shareableLeaderboard(
+        ctx, kind, ui::consumer(ctx, [kind, heading, colour, location](ui::BuildContext& c) {
+          const auto rows = firstTen(
+              c.watch(kind == LeaderboardKind::gainers ? topGainersProvider : topLosersProvider));
+          return leaderCard(heading, colour, location,
+                            symbolChangeList(TopStockUtils::toSymbolChangeItems(rows)));
+        }));
+  };
+  return sliderWidget(
+      {moverCard(LeaderboardKind::gainers, "Top Gainers", kBrandGreen, "/top-traders?tab=0"),
+       moverCard(LeaderboardKind::losers, "Top Losers", kLosersCoral, "/top-traders?tab=1")});
 }
 
 Gtk::Widget* homeTurnoverVolumeSlider(const ui::BuildContext& ctx) {
-  return ui::consumer(ctx, [](ui::BuildContext& c) {
-    const TopTurnoverVolumeState& s = c.watch(topTurnoverVolumeProvider);
-    const bool loading = s.isLoading;
-    const Color info = AppColors::info();
-    return sliderWidget({
-        leaderCard(
-            "Turnover Leaders", info, "/top-traders?tab=2",
-            turnoverList(loading ? std::vector<TurnoverItem>{}
-                                 : TurnoverVolumeUtils::toTurnoverItems(firstTen(s.topTurnover)))),
-        leaderCard("Volume Leaders", info, "/top-traders?tab=3",
-                   volumeList(loading ? std::vector<VolumeItem>{}
-                                      : TurnoverVolumeUtils::toVolumeItems(firstTen(s.topVolume)))),
-        leaderCard("Top Traded", info, "/top-traders?tab=4",
-                   tradedList(loading ? std::vector<TradedItem>{}
-                                      : TurnoverVolumeUtils::toTradedItems(firstTen(s.topTraded)))),
-    });
+  auto slide = [&ctx](LeaderboardKind kind, const char* heading, const char* location) {
+    return shareableLeaderboard(
+        ctx, kind, ui::consumer(ctx, [kind, heading, location](ui::BuildContext& c) {
+          const TopTurnoverVolumeState& s = c.watch(topTurnoverVolumeProvider);
+          const bool loading = s.isLoading;
+          Gtk::Widget* list;
+          switch (kind) {
+            case LeaderboardKind::turnover:
+              list = turnoverList(
+                  loading ? std::vector<TurnoverItem>{}
+                          : TurnoverVolumeUtils::toTurnoverItems(firstTen(s.topTurnover)));
+              break;
+            case LeaderboardKind::volume:
+              list =
+                  volumeList(loading ? std::vector<VolumeItem>{}
+                                     : TurnoverVolumeUtils::toVolumeItems(firstTen(s.topVolume)));
+              break;
+            default:
+              list =
+                  tradedList(loading ? std::vector<TradedItem>{}
+                                     : TurnoverVolumeUtils::toTradedItems(firstTen(s.topTraded)));
+              break;
+          }
+          return leaderCard(heading, AppColors::info(), location, list);
+        }));
+  };
+  return sliderWidget({
+      slide(LeaderboardKind::turnover, "Turnover Leaders", "/top-traders?tab=2"),
+      slide(LeaderboardKind::volume, "Volume Leaders", "/top-traders?tab=3"),
+      slide(LeaderboardKind::traded, "Top Traded", "/top-traders?tab=4"),
   });
 }
 

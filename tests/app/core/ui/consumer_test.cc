@@ -36,6 +36,29 @@ class TickerPage : public ui::Page {
   }
 };
 
+// A build that throws during a frame keeps what the region showed; the failure never unwinds
+// through the toolkit's frame callbacks (which corrupts later signal emissions).
+TEST(Consumer, AFailingRebuildKeepsTheRegionAndTheToolkitSound) {
+  ui::setErrorViewBuilder(nullptr);
+  test::UiTester t({.width = 400, .height = 300});
+  class Failing : public ui::Page {
+    Gtk::Widget* buildPhone(ui::BuildContext& ctx) override {
+      return ui::consumer(ctx, [](ui::BuildContext& c) -> Gtk::Widget* {
+        const int v = c.watch(priceProvider);
+        if (v == 1) throw std::runtime_error("no service");
+        return ui::text("Value " + std::to_string(v));
+      });
+    }
+  };
+  t.mountPage(std::make_unique<Failing>());
+  t.container().notifier(priceProvider).set(1);
+  t.pump();
+  EXPECT_TRUE(t.hasText("Value 0"));
+  t.container().notifier(priceProvider).set(2);
+  t.pump();
+  EXPECT_TRUE(t.hasText("Value 2"));
+}
+
 TEST(Consumer, RebuildsOnlyWatchingRegionsAtMostOncePerFrame) {
   test::UiTester t({.width = 400, .height = 300});
   auto page = std::make_unique<TickerPage>();

@@ -1,0 +1,185 @@
+#include "app/features/charts/models/candle_viewport.h"
+
+#include <algorithm>
+#include <cmath>
+#include <ctime>
+
+#include "app/features/stock/utils/number_text.h"
+
+namespace veltaro {
+
+namespace {
+
+std::tm localTm(CandleTime time) {
+  const std::time_t seconds = static_cast<std::time_t>(
+      std::chrono::floor<std::chrono::seconds>(time.time_since_epoch()).count());
+  std::tm local{};
+  localtime_r(&seconds, &local);
+  return local;
+}
+
+std::string format(CandleTime time, const char* pattern) {
+  const std::tm local = localTm(time);
+  char buffer[64];
+  const std::size_t n = std::strftime(buffer, sizeof buffer, pattern, &local);
+  return std::string(buffer, n);
+}
+
+// "h:mm AM" without a leading zero on the hour.
+std::string clockText(CandleTime time) {
+  const std::tm local = localTm(time);
+  const int hour = local.tm_hour % 12 == 0 ? 12 : local.tm_hour % 12;
+  char buffer[16];
+  std::snprintf(buffer, sizeof buffer, "%d:%02d %s", hour, local.tm_min,
+                local.tm_hour < 12 ? "AM" : "PM");
+  return buffer;
+}
+
+std::string dayText(CandleTime time) {
+  return format(time, "%b ") + std::to_string(localTm(time).tm_mday);
+}
+
+}  // namespace
+
+CandleViewport CandleViewport::initial(int total, int initialBars) {
+  if (total < 1) return {};
+  const int count = std::min(total, std::max(initialBars, kMinBars));
+  return {total - count, count};
+}
+
+CandleViewport CandleViewport::all(int total) {
+  return {0, std::max(total, 0)};
+}
+
+CandleViewport CandleViewport::clamped(int total) const {
+  if (total < 1) return {};
+  const int c = std::clamp(count, std::min(total, kMinBars), total);
+  return {std::clamp(start, 0, total - c), c};
+}
+
+CandleViewport CandleViewport::zoomed(int total, double factor, double anchor) const {
+  if (total < 1 || !(factor > 0)) return *this;
+  anchor = std::clamp(anchor, 0.0, 1.0);
+  // Rounded off far below a bar, so 90 / (1 / 1.4) is 126 and not 126.00000000000001.
+  const double target = std::round(count / factor * 1e6) / 1e6;
+  double next = target >= count ? std::ceil(target) : std::floor(target);
+  next =
+      std::clamp(next, static_cast<double>(std::min(total, kMinBars)), static_cast<double>(total));
+  const int newCount = static_cast<int>(next);
+  const int newStart = static_cast<int>(std::round(start + anchor * count - newCount * anchor));
+  return CandleViewport{newStart, newCount}.clamped(total);
+}
+
+CandleViewport CandleViewport::panned(int delta, int total) const {
+  return CandleViewport{start + delta, count}.clamped(total);
+}
+
+CandleViewport CandleViewport::followingRightEdge(int total) const {
+  return CandleViewport{total - count, count}.clamped(total);
+}
+
+std::string CandleViewport::toString() const {
+  return "CandleViewport(" + std::to_string(start) + ".." + std::to_string(start + count) + ")";
+}
+
+CandleViewport viewportForNewSeries(const CandleViewport& current, const CandleSeries& previous,
+                                    const CandleSeries& next, int initialBars) {
+  const int before = static_cast<int>(previous.candles.size());
+  const int total = static_cast<int>(next.candles.size());
+  if (total == before) return current;
+  if (next.label != previous.label) return CandleViewport::initial(total, initialBars);
+  if (total > before && current.start + current.count >= before) {
+    return current.followingRightEdge(total);
+  }
+  return current.clamped(total);
+}
+
+std::optional<int> candleIndexAt(double x, double width, const CandleViewport& viewport,
+                                 int total) {
+  if (total < 1 || width - CandleChartGeometry::kGutter <= 0) return std::nullopt;
+  const CandleViewport v = viewport.clamped(total);
+  if (v.count == 0) return std::nullopt;
+  const double slot = (width - CandleChartGeometry::kGutter) / v.count;
+  const int at = std::clamp(static_cast<int>(std::floor(x / slot)), 0, v.count - 1);
+  return std::clamp(v.start + at, 0, total - 1);
+}
+
+double CandleChartGeometry::yOf(double price) const {
+  if (maxPrice == minPrice) return (priceTop + priceBottom) / 2;
+  return priceTop + (priceBottom - priceTop) * (1 - (price - minPrice) / (maxPrice - minPrice));
+}
+
+double CandleChartGeometry::bodyWidth() const {
+  return std::max(1.0, 0.62 * slotWidth);
+}
+
+std::optional<CandleChartGeometry> candleGeometry(const std::vector<Candle>& bars,
+                                                  const CandleViewport& viewport, bool showVolume,
+                                                  double width, double height) {
+  const int total = static_cast<int>(bars.size());
+  const int from = std::clamp(viewport.start, 0, total);
+  const int to = std::clamp(viewport.start + viewport.count, from, total);
+  if (to <= from) return std::nullopt;
+  const double plotWidth = width - CandleChartGeometry::kGutter;
+  const double plotHeight =
+      height - CandleChartGeometry::kTopInset - CandleChartGeometry::kAxisBand;
+  if (plotWidth <= 0 || plotHeight <= 0) return std::nullopt;
+  const double strip = showVolume ? CandleChartGeometry::kVolumeShare * plotHeight : 0;
+  const double priceArea =
+      showVolume ? plotHeight - strip - CandleChartGeometry::kVolumeGap : plotHeight;
+  if (priceArea <= 0) return std::nullopt;
+  double low = bars[static_cast<std::size_t>(from)].low;
+  double high = bars[static_cast<std::size_t>(from)].high;
+  for (int i = from; i < to; ++i) {
+    low = std::min(low, bars[static_cast<std::size_t>(i)].low);
+    high = std::max(high, bars[static_cast<std::size_t>(i)].high);
+  }
+  if (!std::isfinite(low) || !std::isfinite(high) || !(high > low)) high = low + 1;
+  const double padding = 0.06 * (high - low);
+  CandleChartGeometry g;
+  g.startIndex = from;
+  g.slotWidth = plotWidth / (to - from);
+  g.plotWidth = plotWidth;
+  g.priceTop = CandleChartGeometry::kTopInset;
+  g.priceBottom = CandleChartGeometry::kTopInset + priceArea;
+  g.minPrice = low - padding;
+  g.maxPrice = high + padding;
+  g.volumeTop = g.priceBottom + (showVolume ? CandleChartGeometry::kVolumeGap : 0);
+  g.volumeHeight = strip;
+  return g;
+}
+
+std::string candlePriceText(double price) {
+  const double magnitude = std::abs(price);
+  return toFixed(price, magnitude >= 1000 ? 0 : magnitude >= 100 ? 1 : 2);
+}
+
+std::string candleVolumeText(double volume) {
+  if (volume >= 10'000'000) return toFixed(volume / 10'000'000, 2) + "Cr";
+  if (volume >= 100'000) return toFixed(volume / 100'000, 2) + "L";
+  if (volume >= 1'000) return toFixed(volume / 1'000, 1) + "K";
+  return toFixed(volume, 0);
+}
+
+std::string candleAxisLabel(CandleTime time, bool intraday, bool longSpan) {
+  if (intraday) return clockText(time);
+  if (longSpan) return format(time, "%b %y");
+  return dayText(time);
+}
+
+std::string candleReadoutTime(CandleTime time, bool intraday) {
+  if (intraday) return dayText(time) + ", " + clockText(time);
+  return format(time, "%a, ") + dayText(time) + format(time, ", %Y");
+}
+
+std::vector<std::string> candleReadout(const Candle& bar, bool intraday, bool showVolume) {
+  std::vector<std::string> lines = {
+      candleReadoutTime(bar.time, intraday),
+      "O " + candlePriceText(bar.open) + "   H " + candlePriceText(bar.high),
+      "L " + candlePriceText(bar.low) + "   C " + candlePriceText(bar.close),
+  };
+  if (showVolume && bar.volume > 0) lines.push_back("Vol " + candleVolumeText(bar.volume));
+  return lines;
+}
+
+}  // namespace veltaro

@@ -1,0 +1,81 @@
+#pragma once
+
+// The visible window of a candle chart and the geometry of one paint, without a display.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/features/charts/models/candle.h"
+
+namespace veltaro {
+
+// `count` bars from `start`. Every operation gives a new window clamped to the series.
+struct CandleViewport {
+  static constexpr int kMinBars = 12;
+  int start = 0;
+  int count = 0;
+
+  static CandleViewport initial(int total, int initialBars);
+  static CandleViewport all(int total);
+  CandleViewport clamped(int total) const;
+  // factor > 1 shows fewer bars; `anchor` (0 left edge .. 1 right edge) stays under the pointer.
+  CandleViewport zoomed(int total, double factor, double anchor) const;
+  CandleViewport panned(int delta, int total) const;
+  CandleViewport followingRightEdge(int total) const;
+  bool coversAll(int total) const { return start <= 0 && start + count >= total; }
+  std::string toString() const;
+  bool operator==(const CandleViewport&) const = default;
+};
+
+// The window after the chart is handed a new series: a new timeframe starts over at the newest
+// bars, a grown series follows the right edge when the window showed the last bar, otherwise the
+// window stays (clamped).
+CandleViewport viewportForNewSeries(const CandleViewport& current, const CandleSeries& previous,
+                                    const CandleSeries& next, int initialBars);
+
+// The bar under a pointer x, for a chart `width` wide (the price gutter on the right excluded).
+std::optional<int> candleIndexAt(double x, double width, const CandleViewport& viewport, int total);
+
+// The mapping between bars, prices and pixels of one paint.
+struct CandleChartGeometry {
+  static constexpr double kGutter = 52;
+  static constexpr double kTopInset = 10;
+  static constexpr double kAxisBand = 18;
+  static constexpr double kVolumeShare = 0.26;
+  static constexpr double kVolumeGap = 6;
+
+  int startIndex = 0;
+  double slotWidth = 0;
+  double plotWidth = 0;
+  double priceTop = kTopInset;
+  double priceBottom = 0;
+  double minPrice = 0;
+  double maxPrice = 0;
+  // The volume strip (zero high without volume).
+  double volumeTop = 0;
+  double volumeHeight = 0;
+
+  double xOf(int index) const { return (index - startIndex) * slotWidth + slotWidth / 2; }
+  double yOf(double price) const;
+  double bodyWidth() const;
+};
+
+// The layout of the visible bars in a width x height area; none when nothing can be drawn.
+std::optional<CandleChartGeometry> candleGeometry(const std::vector<Candle>& bars,
+                                                  const CandleViewport& viewport, bool showVolume,
+                                                  double width, double height);
+
+// Prices on the grid and in the readout: no decimals from 1000, one from 100, else two.
+std::string candlePriceText(double price);
+// Volume in short form: 1.23Cr, 2.50L, 4.5K, 999.
+std::string candleVolumeText(double volume);
+// Axis label of a bar: "h:mm a" on intraday charts, "MMM yy" when the visible span is over 400
+// days, else "MMM d".
+std::string candleAxisLabel(CandleTime time, bool intraday, bool longSpan);
+// The first readout line: "MMM d, h:mm a" intraday, else "EEE, MMM d, yyyy".
+std::string candleReadoutTime(CandleTime time, bool intraday);
+// The readout lines of a bar.
+std::vector<std::string> candleReadout(const Candle& bar, bool intraday, bool showVolume);
+
+}  // namespace veltaro

@@ -1,0 +1,73 @@
+#pragma once
+
+// The candle series of one symbol (or index key) for the chosen timeframe, and the app-wide
+// choice between the line and the candle chart.
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "app/core/state/provider.h"
+#include "app/features/charts/models/candle.h"
+
+namespace veltaro {
+
+struct CandleChartState {
+  CandleSeries series;
+  CandleTimeframe timeframe = CandleTimeframe::oneDay;
+  bool isLoading = false;
+  std::optional<std::string> error;
+
+  bool hasData() const { return series.isNotEmpty(); }
+  bool operator==(const CandleChartState&) const = default;
+};
+
+// Loads on build (1D), on a timeframe change and on refresh; a result for a timeframe that is no
+// longer selected is dropped, and a failed load keeps the bars on screen. Live prices are folded
+// into the last bar at most once per 900 ms.
+class CandleChartNotifier : public Notifier<CandleChartState> {
+ public:
+  static constexpr std::chrono::milliseconds kTickSpacing{900};
+
+  explicit CandleChartNotifier(std::string symbol) : symbol_(std::move(symbol)) {}
+  CandleChartState build() override;
+
+  // `done` runs when the load (if one starts) has finished.
+  void selectTimeframe(CandleTimeframe timeframe, std::function<void()> done = {});
+  void refresh(std::function<void()> done = {});
+  void onLiveTick(const LiveTick& tick);
+
+  const std::string& symbol() const { return symbol_; }
+
+ private:
+  void load(CandleTimeframe timeframe, std::function<void()> done);
+
+  std::string symbol_;
+  std::optional<std::chrono::steady_clock::time_point> lastTickAt_;
+};
+
+// One notifier per symbol, released when no screen watches it.
+extern const NotifierProviderFamily<CandleChartNotifier, std::string> candleChartProvider;
+
+// The clock that paces live ticks (tests replace it).
+using TickClock = std::function<std::chrono::steady_clock::time_point()>;
+extern const Provider<TickClock> candleTickClockProvider;
+
+enum class ChartStyle { line, candle };
+// "candle" gives the candle style; any other value, or none, the line style.
+ChartStyle chartStyleFromStorage(const std::optional<std::string>& value);
+const char* name(ChartStyle style);
+
+// Kept in the "cache_metadata" box under "chart_style_pref"; a closed box reads as the line style
+// and stores nothing.
+class ChartStyleNotifier : public Notifier<ChartStyle> {
+ public:
+  static constexpr const char* kStorageKey = "chart_style_pref";
+  ChartStyle build() override;
+  void set(ChartStyle style);
+};
+
+extern const NotifierProvider<ChartStyleNotifier> chartStyleProvider;
+
+}  // namespace veltaro
