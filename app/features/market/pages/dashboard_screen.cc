@@ -8,6 +8,7 @@
 #include <chrono>
 
 #include "app/core/app_identity.h"
+#include "app/core/root/app_lifecycle_hooks.h"
 #include "app/core/router/app_routes.h"
 #include "app/core/services/app_logger.h"
 #include "app/core/services/app_update_service.h"
@@ -34,6 +35,8 @@
 namespace veltaro {
 
 namespace {
+
+constexpr const char* kHomeResume = "home_page";
 
 Gtk::Widget* actionButton(const std::string& icon, const std::string& tooltip,
                           std::function<void()> onTap) {
@@ -151,6 +154,13 @@ void DashboardScreen::start(ui::BuildContext& ctx) {
   deskHomeMounted().set(true);  // the desktop frame shows its chrome over the home
   feedbackHooks_.attach(*this, ctx.container());
   auto token = lifetime();
+  // Back from the background: the update reminder when its check is stale, then fresh chart
+  // points and stock list (the figures on screen stay until the new ones arrive).
+  AppLifecycleHooks::instance().onResume(kHomeResume, [this, token](ProviderContainer&) {
+    if (!token.alive()) return;
+    if (AppUpdateService::instance().isStale()) AppUpdateDialog::maybeShow(true);
+    refreshLiveDataOnResume();
+  });
   // After the first frame: the update check and the start sequence, side by side.
   Glib::signal_idle().connect_once([this, token] {
     if (!token.alive()) return;
@@ -162,6 +172,7 @@ void DashboardScreen::start(ui::BuildContext& ctx) {
 void DashboardScreen::dispose() {
   deskHomeMounted().set(false);
   feedbackHooks_.detach();
+  AppLifecycleHooks::instance().remove(AppLifecyclePhase::resumed, kHomeResume);
   windowState_.disconnect();
 }
 

@@ -6,6 +6,7 @@
 
 #include "app/core/network/id_token_source.h"
 #include "app/core/network/veltaro_api_client.h"
+#include "app/core/root/app_lifecycle_hooks.h"
 #include "app/core/widgets/branded_share_scope.h"
 #include "app/features/charts/notifiers/candle_chart_notifier.h"
 #include "app/features/market/notifiers/chart_data_notifier.h"
@@ -65,6 +66,15 @@ TEST(DashboardScreen, CandleStyleAndSharingTheIndexCard) {
   t.mountPage(std::make_unique<DashboardScreen>(),
               {veltaroApiClientProvider.overrideWithValue(client)});
   ASSERT_TRUE(t.pumpUntil([&] { return labelText(t, "Index value") != "--"; }, 20000));
+
+  // Back from the background: the chart and the list refresh behind the figures on screen.
+  ASSERT_TRUE(AppLifecycleHooks::instance().contains(AppLifecyclePhase::resumed, "home_page"));
+  AppLifecycleHooks::instance().notify(
+      AppLifecyclePhase::resumed, t.container(),
+      [](const std::string& name, std::exception_ptr) { ADD_FAILURE() << name << " failed"; });
+  t.pump();
+  EXPECT_EQ(t.find("loading"), nullptr);
+  EXPECT_NE(labelText(t, "Index value"), "--");
 
   // The candle style shows the index's bars from the backend and follows the timeframe.
   ASSERT_TRUE(t.tap("Candles"));
