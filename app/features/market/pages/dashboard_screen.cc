@@ -8,10 +8,12 @@
 #include <chrono>
 
 #include "app/core/app_identity.h"
+#include "app/core/notifiers/user_notifier.h"
 #include "app/core/root/app_lifecycle_hooks.h"
 #include "app/core/router/app_routes.h"
 #include "app/core/services/app_logger.h"
 #include "app/core/services/app_update_service.h"
+#include "app/core/services/remote_config_service.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
 #include "app/core/ui/builders.h"
@@ -21,6 +23,8 @@
 #include "app/core/ui/toolkit.h"
 #include "app/core/utils/safe_launch_url.h"
 #include "app/core/widgets/app_snack_bar.h"
+#include "app/core/widgets/festive_decorations.h"
+#include "app/core/widgets/festive_kite.h"
 #include "app/desktop/shell/desk_nav.h"
 #include "app/features/market/notifiers/app_update_provider.h"
 #include "app/features/market/notifiers/chart_data_notifier.h"
@@ -37,6 +41,12 @@ namespace veltaro {
 namespace {
 
 constexpr const char* kHomeResume = "home_page";
+
+// The festive switch of remote configuration; off while it has no value yet.
+bool festiveSeason(ui::BuildContext& c) {
+  const AppState<bool>& season = c.watch(dashainSeasonProvider);
+  return season.data() != nullptr && *season.data();
+}
 
 Gtk::Widget* actionButton(const std::string& icon, const std::string& tooltip,
                           std::function<void()> onTap) {
@@ -66,9 +76,14 @@ Gtk::Widget* navItem(const std::string& icon, const std::string& label,
 
 }  // namespace
 
-Gtk::Widget* DashboardScreen::appBar() {
+Gtk::Widget* DashboardScreen::appBar(ui::BuildContext& ctx) {
+  // The product name, or the festive logo while the festive season is on.
+  Gtk::Widget* title = ui::consumer(ctx, [](ui::BuildContext& c) -> Gtk::Widget* {
+    if (festiveSeason(c)) return festiveLogo(46);
+    return ui::text(kAppName, AppTextStyle::text16Bold().textPrimary());
+  });
   return ui::box(
-      ui::sized(ui::row({ui::text(kAppName, AppTextStyle::text16Bold().textPrimary()), ui::spacer(),
+      ui::sized(ui::row({title, ui::spacer(),
                          actionButton("newspaper", "News", [] { NewsRoute{}.push(); }),
                          actionButton("bell", "Notifications", [] { NotificationRoute{}.push(); }),
                          actionButton("search", "Search", [] { SearchRoute{}.push(); })}),
@@ -104,7 +119,7 @@ Gtk::Widget* DashboardScreen::homePage(ui::BuildContext& ctx, bool desktop) {
   auto* refresh =
       ui::refreshable(scroller, [this](std::function<void()> done) { onRefresh(std::move(done)); });
   refresh->set_vexpand(true);
-  return ui::box(ui::column({appBar(), ui::expanded(refresh)}),
+  return ui::box(ui::column({appBar(ctx), ui::expanded(refresh)}),
                  BoxStyle{.color = AppColors::background()});
 }
 
@@ -126,20 +141,25 @@ Gtk::Widget* DashboardScreen::bottomBar() {
 
 Gtk::Widget* DashboardScreen::buildPhone(ui::BuildContext& ctx) {
   container_ = &ctx.container();
-  Gtk::Widget* fab = ui::tap(
-      ui::box(ui::center(ui::icon("radio", 24, Color::hex(0xFFFFFF))),
-              BoxStyle{.color = kBrandGreen,
-                       .radius = 28,
-                       .shadows = {Shadow{Color::argb(0x40000000), 0, 3, 8, 0}}}),
-      [] {
-        ui::Haptics::mediumImpact();
-        LiveNepseSectorRoute{}.push();
-      },
-      {.style = InteractiveStyle{.hoverOverlay = Color::hex(0xFFFFFF).withOpacityFactor(0.08)},
-       .tooltip = "Live market",
-       .name = "Live market"});
-  Gtk::Widget* docked = ui::align(ui::padding(ui::sized(fab, 56, 56), Insets::only(0, 0, 34, 0)),
-                                  ui::Alignment::bottomCenter);
+  // The docked live-market button; the kite button while the festive season is on.
+  Gtk::Widget* button = ui::consumer(ctx, [](ui::BuildContext& c) -> Gtk::Widget* {
+    if (festiveSeason(c)) return kiteFab([] { LiveNepseSectorRoute{}.push(); }, 58);
+    Gtk::Widget* fab = ui::tap(
+        ui::box(ui::center(ui::icon("radio", 24, Color::hex(0xFFFFFF))),
+                BoxStyle{.color = kBrandGreen,
+                         .radius = 28,
+                         .shadows = {Shadow{Color::argb(0x40000000), 0, 3, 8, 0}}}),
+        [] {
+          ui::Haptics::mediumImpact();
+          LiveNepseSectorRoute{}.push();
+        },
+        {.style = InteractiveStyle{.hoverOverlay = Color::hex(0xFFFFFF).withOpacityFactor(0.08)},
+         .tooltip = "Live market",
+         .name = "Live market"});
+    return ui::sized(fab, 56, 56);
+  });
+  Gtk::Widget* docked =
+      ui::align(ui::padding(button, Insets::only(0, 0, 34, 0)), ui::Alignment::bottomCenter);
   return ui::box(ui::stack({ui::column({ui::expanded(homePage(ctx, false)), bottomBar()}), docked}),
                  BoxStyle{.color = AppColors::appBarBackground()});
 }
@@ -154,6 +174,16 @@ void DashboardScreen::start(ui::BuildContext& ctx) {
   deskHomeMounted().set(true);  // the desktop frame shows its chrome over the home
   feedbackHooks_.attach(*this, ctx.container());
   auto token = lifetime();
+  // After the first frame: the signed-in user's record, once per home.
+  Glib::signal_idle().connect_once([this, token] {
+    if (!token.alive() || userRequested_ || container_ == nullptr) return;
+    userRequested_ = true;
+    try {
+      container_->notifier(userProvider).ensureCurrentUserLoaded();
+    } catch (...) {
+      AppLogger::e("DashboardScreen: user record not requested", std::current_exception());
+    }
+  });
   // Back from the background: the update reminder when its check is stale, then fresh chart
   // points and stock list (the figures on screen stay until the new ones arrive).
   AppLifecycleHooks::instance().onResume(kHomeResume, [this, token](ProviderContainer&) {

@@ -24,7 +24,7 @@ class DashboardScreen : public ui::Page {
 
  private:
   Gtk::Widget* homePage(ui::BuildContext& ctx, bool desktop);
-  Gtk::Widget* appBar();
+  Gtk::Widget* appBar(ui::BuildContext& ctx);
   Gtk::Widget* bottomBar();
   void checkForUpdate();
   void showDesktopUpdateDialog(const DesktopUpdateInfo& info);
@@ -37,6 +37,8 @@ class DashboardScreen : public ui::Page {
   sigc::connection windowState_;
   bool iconified_ = false;
   FeedbackHomeHooks feedbackHooks_;
+  // Whether this home already asked for the user's record.
+  bool userRequested_ = false;
 };
 
 }  // namespace veltaro

@@ -8,6 +8,7 @@
 #include "app/core/router/app_router.h"
 #include "app/core/router/app_routes.h"
 #include "app/core/services/app_logger.h"
+#include "app/core/services/remote_config_service.h"
 #include "app/core/state/async.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
@@ -342,6 +343,10 @@ Gtk::Widget* homeChartSection(const ui::BuildContext& ctx) {
             if (std::find(labelAt.begin(), labelAt.end(), at) == labelAt.end()) return {};
             return ChartUtils::formatTimestamp(times[static_cast<std::size_t>(at)], code);
           };
+          // The festive kite over a rising day.
+          const AppState<bool>& season = c.watch(dashainSeasonProvider);
+          o.showKite = season.data() != nullptr && *season.data() &&
+                       chart.selectedTimeframe == ChartTimeframe::oneDay && change && *change > 0;
           o.tooltipText = [times, code](std::size_t i, double y) {
             const std::string value = toFixed(y, 2);
             if (i < times.size()) return ChartUtils::formatTimestamp(times[i], code) + "\n" + value;
