@@ -92,6 +92,8 @@ class RebuildScheduler {
 
 }  // namespace
 
+constexpr const char* kOwnerKey = "vx-region-owner";
+
 // ----- BuildContext -----
 
 ProviderContainer& BuildContext::container() const {
@@ -136,6 +138,12 @@ Region::Region(BuildContext parent, BuildFn build)
       context_(parent.hasContainer() ? &parent.container() : nullptr, parent.host(), parent.page(),
                this),
       build_(std::move(build)) {
+  // The page the region is built for: once it is disposed the region never builds again (its
+  // widgets may outlive it for a moment, e.g. while the page host changes pages).
+  if (parent.page() != nullptr) {
+    g_object_set_data_full(G_OBJECT(gobj()), kOwnerKey, new LifetimeToken(parent.lifetime()),
+                           [](gpointer token) { delete static_cast<LifetimeToken*>(token); });
+  }
   rebuild();
   show();
 }
@@ -155,6 +163,10 @@ void Region::markDirty() {
 void Region::rebuild() {
   dirty_ = false;
   RebuildScheduler::instance().remove(this);
+  if (auto* owner = static_cast<LifetimeToken*>(g_object_get_data(G_OBJECT(gobj()), kOwnerKey));
+      owner != nullptr && !owner->alive()) {
+    return;
+  }
   building_ = true;
   watched_.clear();
   newWatches_.clear();
