@@ -248,7 +248,7 @@ TEST_F(SampleBackendRest, ServesIndexBarsByIndexKey) {
     EXPECT_GT(daily.body["c"][i], 0);
   }
   // The last daily close is the index's current value.
-  const json& top = get("/api/indices").body["top"];
+  const json top = get("/api/indices").body["top"];
   for (const json& index : top) {
     if (index["index"] == "NEPSE Index") {
       EXPECT_DOUBLE_EQ(daily.body["c"].back().get<double>(), index["currentValue"].get<double>());

@@ -33,10 +33,11 @@ void SupplyDemandService::getSupplyDemand(LifetimeToken owner,
 
 AppState<SupplyDemandResponse> SupplyDemandNotifier::build() {
   try {
-    // Read, not watched: a cloud that is not open must not make this provider rebuild itself.
-    (void)ref().read(cloudServicesProvider);
+    // Read first, not watched: a service that cannot be made (no open cloud) is an error state,
+    // and the failed read leaves no dependency behind.
+    (void)ref().read(supplyDemandServiceProvider);
   } catch (...) {
-    // No cloud client: an error, so the section hides itself.
+    // No service: an error, so the section hides itself.
     return AppState<SupplyDemandResponse>::error(
         ApiError{"supply_demand_failed", safeErrorMessage(std::current_exception()), std::nullopt,
                  std::nullopt});
