@@ -192,6 +192,21 @@ bool Router::pop(std::any value) {
   return true;
 }
 
+bool Router::removeRoute(const RouteMatch* page, std::any value) {
+  auto it = std::find_if(stack_.begin(), stack_.end(),
+                         [page](const auto& entry) { return entry.get() == page; });
+  if (it == stack_.end() || !canPop()) return false;
+  if (std::next(it) == stack_.end()) return pop(std::move(value));
+  auto removed = *it;
+  const RouteMatch* below = it == stack_.begin() ? nullptr : std::prev(it)->get();
+  stack_.erase(it);
+  auto observers = observers_;
+  for (auto* o : observers) o->didRemove(*removed, below);
+  notify();
+  completePage(removed.get(), std::move(value));
+  return true;
+}
+
 void Router::pushPage(std::string name, std::any argument, PopCallback onPopped) {
   auto page = std::make_shared<RouteMatch>();
   page->directPage = std::move(name);

@@ -92,6 +92,10 @@ class Router {
   // Pops the top page with `value`; false when only one page is left.
   bool pop(std::any value = {});
   bool canPop() const { return stack_.size() > 1; }
+  // Removes `page` from the stack and only it, with `value` for whoever pushed it: the top page
+  // is popped; a page below the top goes while the pages above it stay. False when the page is
+  // not on the stack or is the only one.
+  bool removeRoute(const RouteMatch* page, std::any value = {});
   // Pushes a page that has no route: `name` says which page, `argument` what it shows. The
   // current location stays that of the routed page below.
   void pushPage(std::string name, std::any argument = {}, PopCallback onPopped = {});

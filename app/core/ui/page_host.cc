@@ -217,6 +217,29 @@ void PageHost::popUntil(const std::function<bool(Page&)>& keep) {
   changed_.emit();
 }
 
+bool PageHost::removeAt(std::size_t index, std::any result) {
+  if (index >= entries_.size() || entries_.size() <= 1) return false;
+  const bool wasTop = index + 1 == entries_.size();
+  Entry old = std::move(entries_[index]);
+  entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(index));
+  if (wasTop) stack_->set_visible_child(*entries_.back().region);
+  disposeEntry(old);
+  // The pages above moved down one place: what their layout shows of the place (a back button
+  // over the bottom page, the desktop frame) is built again, keeping each page.
+  for (std::size_t i = index; i < entries_.size(); ++i) {
+    if (entries_[i].region != nullptr) entries_[i].region->markDirty();
+  }
+  if (old.onPopped) old.onPopped(std::move(result));
+  changed_.emit();
+  return true;
+}
+
+std::size_t PageHost::indexOf(const Page* page) const {
+  std::size_t index = 0;
+  while (index < entries_.size() && entries_[index].page.get() != page) ++index;
+  return index;
+}
+
 Page* PageHost::top() const {
   return entries_.empty() ? nullptr : entries_.back().page.get();
 }

@@ -45,10 +45,17 @@ class PageHost : public Gtk::Overlay {
   void go(std::unique_ptr<Page> page);
   // Pops pages above the first one for which `keep` is true.
   void popUntil(const std::function<bool(Page&)>& keep);
+  // Removes the page at `index` (0 at the bottom) and only it: the pages above stay as they are
+  // and the one shown stays shown; `result` goes to its `onPopped`. The top page goes as with
+  // pop(), except that sheets and dialogs above it stay open. False (and nothing happens) for an
+  // index outside the stack or the only page.
+  bool removeAt(std::size_t index, std::any result = {});
 
   Page* top() const;
   std::size_t depth() const { return entries_.size(); }
   Page* pageAt(std::size_t index) const;
+  // The place of `page` in the stack (0 at the bottom), or depth() when it is not on it.
+  std::size_t indexOf(const Page* page) const;
   // Emitted after every change of the stack.
   sigc::signal<void()>& signalChanged() { return changed_; }
 

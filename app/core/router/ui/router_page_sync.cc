@@ -2,16 +2,41 @@
 
 #include "app/core/ui/page_host.h"
 
+#include <algorithm>
+
 namespace veltaro {
+
+namespace {
+// The syncs alive now (main loop only).
+std::vector<RouterPageSync*>& liveSyncs() {
+  static std::vector<RouterPageSync*> syncs;
+  return syncs;
+}
+}  // namespace
 
 RouterPageSync::RouterPageSync(Router& router, ui::PageHost& host, const RoutePageTable& table)
     : router_(router), host_(host), table_(table) {
   listener_ = router_.addListener([this] { sync(); });
+  liveSyncs().push_back(this);
   sync();
 }
 
 RouterPageSync::~RouterPageSync() {
   router_.removeListener(listener_);
+  std::erase(liveSyncs(), this);
+}
+
+RouterPageSync* RouterPageSync::driving(const ui::PageHost& host) {
+  for (auto* sync : liveSyncs()) {
+    if (&sync->host_ == &host) return sync;
+  }
+  return nullptr;
+}
+
+bool RouterPageSync::closePage(const ui::Page& page, std::any result) {
+  const size_t index = host_.indexOf(&page);
+  if (index >= shown_.size()) return false;
+  return router_.removeRoute(shown_[index].get(), std::move(result));
 }
 
 void RouterPageSync::sync() {
@@ -35,6 +60,7 @@ void RouterPageSync::syncOnce() {
     ++common;
   }
   if (common == shown_.size() && common == stack.size()) return;
+  if (removeDropped(common)) return;
 
   if (common == 0) {
     shown_.clear();
@@ -56,6 +82,28 @@ void RouterPageSync::syncOnce() {
     host_.push(buildRoutePage(*stack[i], table_));
     shown_.push_back(stack[i]);
   }
+}
+
+// Pages removed from below the top: when the router's stack is the shown one less some pages,
+// and a shown page stays above the first of them, only those pages leave the host.
+bool RouterPageSync::removeDropped(size_t common) {
+  const auto& stack = router_.stack();
+  if (stack.size() <= common || stack.size() >= shown_.size()) return false;
+  size_t next = common;
+  std::vector<size_t> dropped;
+  for (size_t i = common; i < shown_.size(); ++i) {
+    if (next < stack.size() && shown_[i] == stack[next]) {
+      ++next;
+    } else {
+      dropped.push_back(i);
+    }
+  }
+  if (next != stack.size()) return false;
+  for (auto it = dropped.rbegin(); it != dropped.rend(); ++it) {
+    host_.removeAt(*it);
+    shown_.erase(shown_.begin() + static_cast<std::ptrdiff_t>(*it));
+  }
+  return true;
 }
 
 }  // namespace veltaro

@@ -9,8 +9,9 @@
 namespace veltaro {
 
 namespace ui {
+class Page;
 class PageHost;
-}
+}  // namespace ui
 
 // Keeps a page host showing the router's stack: after every change of the router it pops the
 // pages that left and builds and pushes the new ones (a go becomes the host's go, a replaced
@@ -26,10 +27,18 @@ class RouterPageSync {
   // Brings the host up to date (also run after every router change).
   void sync();
 
+  // Closes the routed page `page` through the router with `result`, also when it is no longer
+  // on top (the pages above stay). False when the page is not one of this host's routed pages
+  // or the router keeps it (the only page).
+  bool closePage(const ui::Page& page, std::any result = {});
+  // The sync that drives `host`, or null.
+  static RouterPageSync* driving(const ui::PageHost& host);
+
  private:
   Router& router_;
   ui::PageHost& host_;
   void syncOnce();
+  bool removeDropped(size_t common);
 
   const RoutePageTable& table_;
   bool syncing_ = false;

@@ -97,6 +97,28 @@ TEST(Router, PagesRemovedByGoCompleteWithoutValue) {
   EXPECT_TRUE(completed);
 }
 
+TEST(Router, RemovesOnePageFromBelowTheTop) {
+  Router r(config());
+  Recorder rec;
+  r.start();
+  std::string picked;
+  r.push("/a", {}, [&](std::any v) { picked = std::any_cast<std::string>(v); });
+  r.push("/b");
+  r.addObserver(&rec);
+  const RouteMatch* a = r.stack()[1].get();
+  const RouteMatch* b = r.top().get();
+
+  EXPECT_TRUE(r.removeRoute(a, std::string("NABIL")));
+  EXPECT_EQ(picked, "NABIL");
+  EXPECT_EQ(r.location(), "/b");
+  EXPECT_EQ(r.stack().size(), 2u);
+  EXPECT_FALSE(r.removeRoute(a));                  // already gone
+  EXPECT_TRUE(r.removeRoute(r.stack()[0].get()));  // the bottom page, under /b
+  EXPECT_FALSE(r.removeRoute(b));                  // the only page stays
+  EXPECT_EQ(r.location(), "/b");
+  EXPECT_EQ(rec.events, (std::vector<std::string>{"remove /a", "remove /splash"}));
+}
+
 TEST(Router, RedirectsAreFollowedAndLimited) {
   // Each location /hop/N redirects to /hop/N+1 until /hop/N reaches `stop`.
   auto chain = [](int stop) {

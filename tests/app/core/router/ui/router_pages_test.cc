@@ -10,6 +10,7 @@
 #include "app/core/router/ui/route_page_table.h"
 #include "app/core/router/ui/router_page_sync.h"
 #include "app/core/ui/page_host.h"
+#include "app/core/utils/ui/close_own_route.h"
 #include "app/features/auth/pages/splash_page.h"
 #include "tests/support/ui/ui_tester.h"
 
@@ -113,6 +114,42 @@ TEST_F(RouterPagesTest, PushPopAndReplaceKeepTheHostInStep) {
   EXPECT_EQ(host->depth(), 1u);
   EXPECT_EQ(std::any_cast<std::string>(popped), "chosen");
   EXPECT_EQ(host->top(), home);
+}
+
+TEST_F(RouterPagesTest, APageClosesItselfFromUnderThePagesAboveIt) {
+  router.go("/home");
+  std::string picked = "unset";
+  router.push("/live-nepse", {}, [&](std::any v) { picked = std::any_cast<std::string>(v); });
+  router.push("/news");
+  router.push("/watchlist");
+  tester.pump();
+  ASSERT_EQ(host->depth(), 4u);
+  ui::Page* home = host->pageAt(0);
+  ui::Page* picker = host->pageAt(1);
+  ui::Page* news = host->pageAt(2);
+  ui::Page* watchlist = host->top();
+  ui::BuildContext pickerContext(&container, host, picker, nullptr);
+
+  EXPECT_TRUE(closeOwnRoute(pickerContext, std::string("NABIL")));
+  tester.pump();
+  EXPECT_EQ(picked, "NABIL");
+  EXPECT_EQ(router.location(), "/watchlist");
+  // The pages above are the same objects, still shown; the closed one is gone.
+  ASSERT_EQ(host->depth(), 3u);
+  EXPECT_EQ(host->pageAt(0), home);
+  EXPECT_EQ(host->pageAt(1), news);
+  EXPECT_EQ(host->top(), watchlist);
+  EXPECT_TRUE(tester.hasText("Watchlist"));
+
+  // The bottom page, then the top one; the only page left stays.
+  EXPECT_TRUE(closeOwnRoute(ui::BuildContext(&container, host, home, nullptr)));
+  EXPECT_TRUE(closeOwnRoute(ui::BuildContext(&container, host, watchlist, nullptr)));
+  tester.pump();
+  EXPECT_EQ(router.location(), "/news");
+  ASSERT_EQ(host->depth(), 1u);
+  EXPECT_EQ(host->top(), news);
+  EXPECT_FALSE(closeOwnRoute(ui::BuildContext(&container, host, news, nullptr)));
+  EXPECT_EQ(host->depth(), 1u);
 }
 
 TEST_F(RouterPagesTest, OperatorPagesShowNothingWithoutTheClaim) {

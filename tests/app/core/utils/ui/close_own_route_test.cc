@@ -47,5 +47,22 @@ TEST(CloseOwnRoute, ASheetUnderADialogClosesAloneWithItsResult) {
   EXPECT_FALSE(closeOwnRoute(ui::ModalRef()));
 }
 
+TEST(CloseOwnRoute, APageOfAHostWithoutRouterLeavesFromBelowTheTop) {
+  test::UiTester t({.width = 420, .height = 800});
+  ui::PageHost& host = t.mountPage(std::make_unique<HomePage>());
+  std::string result = "unset";
+  host.push(std::make_unique<HomePage>(),
+            [&](std::any r) { result = std::any_cast<int>(r) == 7 ? "7" : "?"; });
+  host.push(std::make_unique<HomePage>());
+  t.pump();
+  ui::Page* middle = host.pageAt(1);
+  ui::Page* top = host.top();
+  EXPECT_TRUE(closeOwnRoute(ui::BuildContext(host.container(), &host, middle, nullptr), 7));
+  EXPECT_EQ(result, "7");
+  EXPECT_EQ(host.depth(), 2u);
+  EXPECT_EQ(host.top(), top);
+  EXPECT_TRUE(top->mounted());
+}
+
 }  // namespace
 }  // namespace veltaro
