@@ -9,6 +9,7 @@
 #include <pangomm/layout.h>
 
 #include <cmath>
+#include <cstring>
 #include <random>
 
 #include "app/core/theme/app_colors.h"
@@ -434,279 +435,434 @@ Gtk::Widget* appRefreshIndicator(Gtk::ScrolledWindow* child, RefreshFn onRefresh
 
 namespace {
 
-struct WordLayout {
-  std::vector<double> left;
-  std::vector<double> width;
-  double end = 0;
-};
+const char* const kWord = "Veltaro";
 
-class LogoArea : public LoopArea {
- public:
-  LogoArea(double height, std::optional<Color> backdrop)
-      : LoopArea(std::chrono::microseconds(3'200'000), std::chrono::seconds(1), 0),
-        height_(height),
-        backdrop_(backdrop) {
-    autoStart_ = false;
-    get_accessible()->set_name("Veltaro");
-    measure();
-    set_size_request(static_cast<int>(std::ceil(festive::logoWidth(height_, word_.end))),
-                     static_cast<int>(height_));
+// Draws `figure` at `opacity`: not at all when invisible, directly when opaque, otherwise through
+// an offscreen layer, so overlapping parts of one figure do not show through each other.
+template <typename F>
+void group(const Ctx& cr, double opacity, F&& figure) {
+  if (opacity <= 0.001) return;
+  if (opacity >= 0.999) {
+    figure();
+    return;
   }
+  cr->push_group();
+  figure();
+  cr->pop_group_to_source();
+  cr->paint_with_alpha(opacity);
+}
 
- protected:
-  void on_map() override {
-    LoopArea::on_map();
-    if (still()) {
-      t_ = 10.0;
+using Polyline = std::vector<std::pair<double, double>>;
+
+// The current path flattened to one polyline (the path is cleared).
+Polyline flattenPath(const Ctx& cr) {
+  Polyline points;
+  auto* path = cairo_copy_path_flat(cr->cobj());
+  for (int i = 0; i < path->num_data; i += path->data[i].header.length) {
+    const auto& d = path->data[i];
+    if (d.header.type == CAIRO_PATH_MOVE_TO || d.header.type == CAIRO_PATH_LINE_TO) {
+      points.push_back({path->data[i + 1].point.x, path->data[i + 1].point.y});
+    }
+  }
+  cairo_path_destroy(path);
+  cr->begin_new_path();
+  return points;
+}
+
+double polylineLength(const Polyline& p) {
+  double length = 0;
+  for (std::size_t i = 1; i < p.size(); ++i) {
+    length += std::hypot(p[i].first - p[i - 1].first, p[i].second - p[i - 1].second);
+  }
+  return length;
+}
+
+// The point at `distance` along the polyline (its end beyond its length).
+std::pair<double, double> pointAlong(const Polyline& p, double distance) {
+  double run = 0;
+  for (std::size_t i = 1; i < p.size(); ++i) {
+    double seg = std::hypot(p[i].first - p[i - 1].first, p[i].second - p[i - 1].second);
+    if (seg > 0 && run + seg >= distance) {
+      double f = (distance - run) / seg;
+      return {p[i - 1].first + f * (p[i].first - p[i - 1].first),
+              p[i - 1].second + f * (p[i].second - p[i - 1].second)};
+    }
+    run += seg;
+  }
+  return p.empty() ? std::pair{0.0, 0.0} : p.back();
+}
+
+// Adds the first `fraction` of the polyline's length to the path.
+void partialPath(const Ctx& cr, const Polyline& p, double fraction) {
+  if (p.size() < 2) return;
+  const double want = std::min(1.0, fraction) * polylineLength(p);
+  cr->move_to(p[0].first, p[0].second);
+  double run = 0;
+  for (std::size_t i = 1; i < p.size(); ++i) {
+    double seg = std::hypot(p[i].first - p[i - 1].first, p[i].second - p[i - 1].second);
+    if (run + seg >= want) {
+      double f = seg > 0 ? (want - run) / seg : 0;
+      cr->line_to(p[i - 1].first + f * (p[i].first - p[i - 1].first),
+                  p[i - 1].second + f * (p[i].second - p[i - 1].second));
       return;
     }
-    loop().start();
+    cr->line_to(p[i].first, p[i].second);
+    run += seg;
   }
-  bool on_draw(const Ctx& cr) override {
-    double t = still() ? 10.0 : loop().seconds();
-    double s = height_ / 210;
-    cr->scale(s, s);
-    cr->translate(0, 30);
-    drawScene(cr, t);
-    return true;
-  }
+}
 
- private:
-  Glib::RefPtr<Pango::Layout> letter(const std::string& ch) {
-    auto layout = create_pango_layout(ch);
-    Pango::FontDescription font("Baloo2");
-    font.set_weight(static_cast<Pango::Weight>(800));
-    font.set_absolute_size(100 * PANGO_SCALE);
+void fillRoundedRect(const Ctx& cr, double x, double y, double w, double h, double r,
+                     std::uint32_t argb) {
+  paint::roundedRect(cr, x, y, w, h, r);
+  paint::setArgb(cr, argb);
+  cr->fill();
+}
+
+// A swing pole from (a, 0) up to (b, -128), with its darker node bands every 14 units.
+void pole(const Ctx& cr, double a, double b) {
+  line(cr, a, 0, b, -128, 4.2, 0xFF8B5A2B);
+  const double length = std::hypot(b - a, 128.0);
+  const double ux = (b - a) / length, uy = -128 / length;
+  for (double d = 0; d < length; d += 14) {
+    const double end = std::min(d + 1, length);
+    cr->move_to(a + ux * d, uy * d);
+    cr->line_to(a + ux * end, uy * end);
+  }
+  paint::setArgb(cr, 0xFF5C3A1A);
+  cr->set_line_width(4.6);
+  cr->set_line_cap(Cairo::LINE_CAP_BUTT);
+  cr->stroke();
+}
+
+// The festival marks on a child's head centred at (0, y): the red tika on the forehead and
+// three barley sprouts behind the ear.
+void dashainMarks(const Ctx& cr, double y) {
+  cr->save();
+  cr->translate(0, y - 1.2);
+  cr->scale(1.9, 1.3);
+  cr->arc(0, 0, 1, 0, 2 * kPi);
+  cr->restore();
+  paint::setArgb(cr, 0xFFE5383B);
+  cr->fill();
+  const double sprouts[][2] = {{-18, 9}, {0, 11}, {20, 9}};
+  for (const auto& [a, length] : sprouts) {
+    cr->save();
+    cr->translate(3.6, y - 4.6);
+    cr->rotate((a + 24) * kPi / 180);
+    blade(cr, length, 1.4, 0.4);
+    paint::setArgb(cr, 0xFF9CCC4A);
+    cr->fill();
+    cr->restore();
+  }
+}
+
+// A child's head at (0, y): the face, the hair (a closed path of three quadratic curves; `hair`
+// holds the start, then control and end points in turn, the last curve returning to the start)
+// and the festival marks.
+void childHead(const Ctx& cr, double y, double radius, const double (&hair)[12]) {
+  cr->arc(0, y, radius, 0, 2 * kPi);
+  paint::setArgb(cr, 0xFFB5774A);
+  cr->fill();
+  cr->move_to(hair[0], hair[1]);
+  paint::quadTo(cr, hair[2], hair[3], hair[4], hair[5]);
+  paint::quadTo(cr, hair[6], hair[7], hair[8], hair[9]);
+  paint::quadTo(cr, hair[10], hair[11], hair[0], hair[1]);
+  cr->close_path();
+  paint::setArgb(cr, 0xFF2B2118);
+  cr->fill();
+  dashainMarks(cr, y);
+}
+
+// The tika rice in the bowl: 90 grains from a fixed seed, the same for every logo and frame.
+struct TikaGrain {
+  double x, y, rotation;
+};
+const std::vector<TikaGrain>& tikaGrains() {
+  static const std::vector<TikaGrain> grains = [] {
+    std::vector<TikaGrain> g;
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<double> u(0, 1);
+    for (int k = 0; k < 90; ++k) {
+      double a = 2 * kPi * u(rng);
+      double d = 8 * std::sqrt(u(rng));
+      double r = kPi * u(rng);
+      g.push_back({d * std::cos(a), d * std::sin(a), r});
+    }
+    return g;
+  }();
+  return grains;
+}
+
+void grainPath(const Ctx& cr, const TikaGrain& g) {
+  cr->save();
+  cr->translate(g.x, g.y);
+  cr->rotate(g.rotation);
+  cr->scale(0.85, 1.9);
+  cr->move_to(1, 0);
+  cr->arc(0, 0, 1, 0, 2 * kPi);
+  cr->restore();
+}
+
+// One of the logo's kites in its own frame (body's lower point at the origin): the waving tail
+// (a blend of two shapes), the two halves, the spars and, for the main kite, the rising arrow.
+void logoKiteBody(const Ctx& cr, double t, const KiteColors& colors, bool arrow) {
+  const double w = std::fmod(t, 1.4) / 1.4;
+  const double k = w < 0.5 ? 2 * w : 2 * (1 - w);
+  static constexpr double a[7][2] = {{0, 0},   {-8, 10}, {8, 18}, {0, 28},
+                                     {-8, 38}, {6, 44},  {0, 52}};
+  static constexpr double b[7][2] = {{0, 0},  {8, 10},  {-8, 18}, {0, 28},
+                                     {8, 38}, {-6, 44}, {-3, 51}};
+  double p[7][2];
+  for (int i = 0; i < 7; ++i) {
+    p[i][0] = a[i][0] + (b[i][0] - a[i][0]) * k;
+    p[i][1] = a[i][1] + (b[i][1] - a[i][1]) * k;
+  }
+  cr->move_to(p[0][0], p[0][1]);
+  cr->curve_to(p[1][0], p[1][1], p[2][0], p[2][1], p[3][0], p[3][1]);
+  cr->curve_to(p[4][0], p[4][1], p[5][0], p[5][1], p[6][0], p[6][1]);
+  paint::setArgb(cr, colors.tail);
+  cr->set_line_width(2.6);
+  cr->set_line_cap(Cairo::LINE_CAP_ROUND);
+  cr->stroke();
+
+  paintKiteBody(cr, colors, 1, 0.55);
+
+  if (arrow) {
+    cr->move_to(-12, -22);
+    cr->line_to(-4, -32);
+    cr->line_to(1, -26);
+    cr->line_to(10, -39);
+    cr->move_to(3, -39);
+    cr->line_to(10, -39);
+    cr->line_to(10, -32);
+    paint::setArgb(cr, 0xFFFFFFFF);
+    cr->set_line_width(3.4);
+    cr->set_line_cap(Cairo::LINE_CAP_ROUND);
+    cr->set_line_join(Cairo::LINE_JOIN_ROUND);
+    cr->stroke();
+  }
+}
+
+struct LogoKite {
+  double x, y;
+  KiteColors colors;
+  double offsetX, offsetY, size, start, sway;
+  bool arrow;
+};
+
+void logoKite(const Ctx& cr, double t, const LogoKite& k) {
+  using namespace festive;
+  const double p = progress(t, k.start, 1);
+  if (p <= 0) return;
+  const double e = fly(p);
+  const double opacity = keyframes({0, 0.3, 1}, {0, 1, 1}, fly, p);
+  cr->save();
+  cr->translate(k.x, k.y);
+  cr->scale(k.size, k.size);
+  cr->translate(k.offsetX * (1 - e), k.offsetY * (1 - e));
+  const double s = 0.1 + 0.9 * e;
+  cr->scale(s, s);
+  cr->rotate(-60 * (1 - e) * kPi / 180);
+  cr->rotate(pingPong(t, k.size + 2.6, -k.sway, k.sway) * kPi / 180);
+  group(cr, opacity, [&] { logoKiteBody(cr, t, k.colors, k.arrow); });
+  cr->restore();
+}
+
+}  // namespace
+
+FestiveWord festiveWord(const Glib::RefPtr<Pango::Context>& pango) {
+  FestiveWord word;
+  Pango::FontDescription font("Baloo2");
+  font.set_weight(static_cast<Pango::Weight>(800));
+  font.set_absolute_size(100 * PANGO_SCALE);
+  double x = 104;
+  for (const char* c = kWord; *c != '\0'; ++c) {
+    auto layout = Pango::Layout::create(pango);
+    layout->set_text(std::string(1, *c));
     layout->set_font_description(font);
-    return layout;
+    int w = 0, h = 0;
+    layout->get_pixel_size(w, h);
+    word.letters.push_back(layout);
+    word.left.push_back(x);
+    x += w;
   }
+  word.end = x;
+  return word;
+}
 
-  void measure() {
-    const std::string word = "Veltaro";
-    double x = 104;
-    for (char c : word) {
-      auto l = letter(std::string(1, c));
-      int w, h;
-      l->get_pixel_size(w, h);
-      word_.left.push_back(x);
-      word_.width.push_back(w);
-      x += w;
+void paintFestiveLogo(const Cairo::RefPtr<Cairo::Context>& cr, double height, double t,
+                      const FestiveWord& word, Color textColor, Color backdrop) {
+  using namespace festive;
+  using festive::easeInOut;
+  using festive::easeOut;
+  if (word.letters.size() != std::strlen(kWord)) return;
+  const double E = word.end;
+  cr->save();
+  cr->scale(height / 210, height / 210);
+  cr->translate(0, 30);
+
+  // The underline, flattened once to measure it.
+  cr->begin_new_path();
+  cr->move_to(6, 148);
+  cr->curve_to(206, 162, E - 150, 160, E - 40, 142);
+  cr->curve_to(E + 70, 124, E + 22, 108, E + 40, 78);
+  const Polyline swoosh = flattenPath(cr);
+  const double swooshLength = polylineLength(swoosh);
+
+  // 1. The swing: poles and sprigs growing up, then the swinging child.
+  const double pe = grow(progress(t, 0.15, 0.6));
+  if (pe > 0) {
+    cr->save();
+    cr->translate(46, 148);
+    cr->scale(1, pe);
+    pole(cr, -38, 8);
+    pole(cr, 38, -8);
+    const double sprigs[][4] = {{-8, -128, -26, -140}, {-8, -128, -4, -148},  {8, -128, 24, -142},
+                                {8, -128, 8, -150},    {-8, -128, -20, -122}, {8, -128, 22, -124}};
+    for (const auto& q : sprigs) {
+      cr->move_to(q[0], q[1]);
+      paint::quadTo(cr, (q[0] + q[2]) / 2 + 4, (q[1] + q[3]) / 2 - 4, q[2], q[3]);
     }
-    word_.end = x;
+    paint::setArgb(cr, 0xFF6A994E);
+    cr->set_line_width(2.6);
+    cr->set_line_cap(Cairo::LINE_CAP_ROUND);
+    cr->stroke();
+    cr->restore();
   }
-
-  void drawScene(const Ctx& cr, double t) {
-    using namespace festive;
-    const double E = word_.end;
-    // The underline's path, flattened once to measure it.
-    std::vector<std::pair<double, double>> swoosh;
-    {
-      cr->save();
-      cr->begin_new_path();
-      cr->move_to(6, 148);
-      cr->curve_to(206, 162, E - 150, 160, E - 40, 142);
-      cr->curve_to(E + 70, 124, E + 22, 108, E + 40, 78);
-      auto* path = cairo_copy_path_flat(cr->cobj());
-      for (int i = 0; i < path->num_data; i += path->data[i].header.length) {
-        const auto& d = path->data[i];
-        if (d.header.type == CAIRO_PATH_MOVE_TO || d.header.type == CAIRO_PATH_LINE_TO) {
-          swoosh.push_back({path->data[i + 1].point.x, path->data[i + 1].point.y});
-        }
-      }
-      cairo_path_destroy(path);
-      cr->begin_new_path();
-      cr->restore();
-    }
-    double swooshLength = 0;
-    for (std::size_t i = 1; i < swoosh.size(); ++i) {
-      swooshLength += std::hypot(swoosh[i].first - swoosh[i - 1].first,
-                                 swoosh[i].second - swoosh[i - 1].second);
-    }
-    auto pointAt = [&](double fraction) {
-      double want = fraction * swooshLength, run = 0;
-      for (std::size_t i = 1; i < swoosh.size(); ++i) {
-        double seg = std::hypot(swoosh[i].first - swoosh[i - 1].first,
-                                swoosh[i].second - swoosh[i - 1].second);
-        if (run + seg >= want && seg > 0) {
-          double f = (want - run) / seg;
-          return std::pair{swoosh[i - 1].first + f * (swoosh[i].first - swoosh[i - 1].first),
-                           swoosh[i - 1].second + f * (swoosh[i].second - swoosh[i - 1].second)};
-        }
-        run += seg;
-      }
-      return swoosh.back();
-    };
-    // 1. The swing: poles, then the swinging child.
-    double pe = grow(progress(t, 0.15, 0.6));
-    if (pe > 0) {
-      cr->save();
-      cr->translate(46, 148);
-      cr->scale(1, pe);
-      line(cr, -38, 0, 8, -128, 4.2, 0xFF8B5A2B);
-      line(cr, 38, 0, -8, -128, 4.2, 0xFF8B5A2B);
-      const double sprigs[][4] = {{-8, -128, -26, -140}, {-8, -128, -4, -148},
-                                  {8, -128, 24, -142},   {8, -128, 8, -150},
-                                  {-8, -128, -20, -122}, {8, -128, 22, -124}};
-      for (const auto& q : sprigs) {
-        cr->move_to(q[0], q[1]);
-        paint::quadTo(cr, (q[0] + q[2]) / 2 + 4, (q[1] + q[3]) / 2 - 4, q[2], q[3]);
-        paint::setArgb(cr, 0xFF6A994E);
-        cr->set_line_width(2.6);
-        cr->set_line_cap(Cairo::LINE_CAP_ROUND);
-        cr->stroke();
-      }
-      cr->restore();
-    }
-    double childOpacity = ease(progress(t, 0.65, 0.5));
-    if (childOpacity > 0.001) {
-      double f = std::fmod(t, 2.6) / 2.6;
-      double angle = f < 0.5 ? -24 + 48 * swing(2 * f) : 24 - 48 * swing(2 * f - 1);
-      cr->save();
-      cr->translate(46, 148 - 110);
-      cr->rotate(angle * kPi / 180);
-      cr->push_group();
+  {
+    const double f = std::fmod(t, 2.6) / 2.6;
+    const double angle = f < 0.5 ? -24 + 48 * swing(2 * f) : 24 - 48 * swing(2 * f - 1);
+    cr->save();
+    cr->translate(46, 148 - 110);
+    cr->rotate(angle * kPi / 180);
+    group(cr, ease(progress(t, 0.65, 0.5)), [&] {
       line(cr, 0, 0, -8, 88, 1.2, 0xFF7A5230);
       line(cr, 0, 0, 8, 88, 1.2, 0xFF7A5230);
-      paint::roundedRect(cr, -11, 87, 22, 4, 2);
-      paint::setArgb(cr, 0xFF8B5A2B);
-      cr->fill();
+      fillRoundedRect(cr, -11, 87, 22, 4, 2, 0xFF8B5A2B);
       line(cr, -1, 88, 9, 89, 3.2, 0xFF2B2D42);
       line(cr, 9, 89, 11, 99, 3.2, 0xFF2B2D42);
-      paint::roundedRect(cr, -6, 71, 11, 16, 5);
-      paint::setArgb(cr, 0xFFE63946);
-      cr->fill();
+      fillRoundedRect(cr, -6, 71, 11, 16, 5, 0xFFE63946);
       line(cr, -3, 74, -7, 66, 2.6, 0xFFB5774A);
       line(cr, 3, 74, 7, 66, 2.6, 0xFFB5774A);
-      head(cr, 0, 65, 5.4);
-      cr->pop_group_to_source();
-      cr->paint_with_alpha(childOpacity);
-      cr->restore();
-    }
-    // 2. The underline, drawn on.
-    double e = festive::draw(progress(t, 0.5, 1));
-    if (e > 0 && swoosh.size() > 1) {
-      cr->save();
-      cr->move_to(swoosh[0].first, swoosh[0].second);
-      double run = 0, want = e * swooshLength;
-      for (std::size_t i = 1; i < swoosh.size(); ++i) {
-        double seg = std::hypot(swoosh[i].first - swoosh[i - 1].first,
-                                swoosh[i].second - swoosh[i - 1].second);
-        if (run + seg >= want) {
-          double f = seg > 0 ? (want - run) / seg : 0;
-          cr->line_to(swoosh[i - 1].first + f * (swoosh[i].first - swoosh[i - 1].first),
-                      swoosh[i - 1].second + f * (swoosh[i].second - swoosh[i - 1].second));
-          break;
-        }
-        cr->line_to(swoosh[i].first, swoosh[i].second);
-        run += seg;
-      }
-      auto g = Cairo::LinearGradient::create(6, 0, E + 40, 0);
-      g->add_color_stop_rgb(0, 0xC8 / 255.0, 0x10 / 255.0, 0x2E / 255.0);
-      g->add_color_stop_rgb(0.55, 0xF7 / 255.0, 0x7F / 255.0, 0x00 / 255.0);
-      g->add_color_stop_rgb(1, 0x1F / 255.0, 0xA0 / 255.0, 0x55 / 255.0);
-      cr->set_source(g);
-      cr->set_line_width(5);
-      cr->set_line_cap(Cairo::LINE_CAP_ROUND);
-      cr->set_line_join(Cairo::LINE_JOIN_ROUND);
-      cr->stroke();
-      cr->restore();
-    }
-    // 3. Grass tufts on the underline.
-    const double tuftAt[] = {0.2, 0.4, 0.6, 0.78};
-    const double tuftScale[] = {1.0, 0.85, 1.1, 0.9};
-    const double tuftLen[] = {13, 16, 17, 16, 13};
-    const std::uint32_t tuftColor[] = {0xFF8AB33F, 0xFFC9D86B, 0xFF6A994E, 0xFFA7C957, 0xFF8AB33F};
-    for (int i = 0; i < 4 && swoosh.size() > 1; ++i) {
-      auto [tx, ty] = pointAt(tuftAt[i]);
-      cr->save();
-      cr->translate(tx, ty - 2);
-      cr->scale(tuftScale[i], tuftScale[i]);
-      for (int j = 0; j < 5; ++j) {
-        double p = grow(progress(t, 1.2 + 0.12 * i + 0.05 * j, 0.6));
-        if (p <= 0) continue;
-        cr->save();
-        cr->rotate((16 * j - 32) * kPi / 180);
-        cr->scale(1, p);
-        blade(cr, tuftLen[j], 2.4);
-        paint::setArgb(cr, tuftColor[j]);
-        cr->fill();
-        cr->restore();
-      }
-      cr->restore();
-    }
-    // 4-5. Sky strings.
-    auto skyString = [&](double kx, double ky, double start, double cxo, double cyo, double exo,
-                         double eyo) {
-      double se = ease(progress(t, start, 0.5));
-      if (se <= 0) return;
-      cr->move_to(kx, ky);
-      paint::quadTo(cr, kx + cxo, ky + cyo, kx + exo, ky + eyo);
-      auto g = Cairo::LinearGradient::create(kx, ky, kx, ky + eyo);
-      g->add_color_stop_rgba(0, 0x5B / 255.0, 0x46 / 255.0, 0x36 / 255.0, 0.6 * se);
-      g->add_color_stop_rgba(1, 0x5B / 255.0, 0x46 / 255.0, 0x36 / 255.0, 0);
-      cr->set_source(g);
-      cr->set_line_width(1);
-      cr->stroke();
-    };
-    skyString(word_.left[2] + 20, 10, 1.6, -14, 22, -46, 34);
-    skyString(word_.left[4] - 2, 20, 1.8, -10, 16, -34, 22);
-    // 6-7. Sky kites and 13. the main kite.
-    kite(cr, t, word_.left[2] + 20, 10, KiteColors::blue(), 0, 60, 0.34, 1.5, 7, false);
-    kite(cr, t, word_.left[4] - 2, 20, KiteColors::yellow(), 0, 60, 0.28, 1.7, 9, false);
-    // 8. Letters.
-    const std::string word = "Veltaro";
-    Color textColor = AppColors::textPrimary();
-    Color backdrop = backdrop_.value_or(AppColors::card());
-    for (std::size_t i = 0; i < word.size(); ++i) {
-      double p = progress(t, 0.1 + 0.07 * i, 0.6);
+      childHead(cr, 65, 5.4, {-5.5, 64, -4, 57.5, 0, 57.5, 4.5, 57.5, 5.5, 64, 1, 61.5});
+    });
+    cr->restore();
+  }
+
+  // 2. The underline, drawn on.
+  const double e = festive::draw(progress(t, 0.5, 1));
+  if (e > 0) {
+    partialPath(cr, swoosh, e);
+    auto g = Cairo::LinearGradient::create(6, 0, E + 40, 0);
+    g->add_color_stop_rgb(0, 0xC8 / 255.0, 0x10 / 255.0, 0x2E / 255.0);
+    g->add_color_stop_rgb(0.55, 0xF7 / 255.0, 0x7F / 255.0, 0x00 / 255.0);
+    g->add_color_stop_rgb(1, 0x1F / 255.0, 0xA0 / 255.0, 0x55 / 255.0);
+    cr->set_source(g);
+    cr->set_line_width(5);
+    cr->set_line_cap(Cairo::LINE_CAP_ROUND);
+    cr->set_line_join(Cairo::LINE_JOIN_ROUND);
+    cr->stroke();
+  }
+
+  // 3. Grass tufts on the underline.
+  const double tuftAt[] = {0.2, 0.4, 0.6, 0.78};
+  const double tuftScale[] = {1.0, 0.85, 1.1, 0.9};
+  const double tuftLength[] = {13, 16, 17, 16, 13};
+  const std::uint32_t tuftColor[] = {0xFF8AB33F, 0xFFC9D86B, 0xFF6A994E, 0xFFA7C957, 0xFF8AB33F};
+  for (int i = 0; i < 4; ++i) {
+    auto [tx, ty] = pointAlong(swoosh, tuftAt[i] * swooshLength);
+    cr->save();
+    cr->translate(tx, ty - 2);
+    cr->scale(tuftScale[i], tuftScale[i]);
+    for (int j = 0; j < 5; ++j) {
+      const double p = grow(progress(t, 1.2 + 0.12 * i + 0.05 * j, 0.6));
       if (p <= 0) continue;
-      double opacity = keyframes({0, 0.6, 1}, {0, 1, 1}, pop, p);
-      double lift = keyframes({0, 0.6, 1}, {30, -4, 0}, pop, p);
-      double scale = keyframes({0, 0.6, 1}, {0.6, 1.04, 1}, pop, p);
-      auto l = letter(std::string(1, word[i]));
-      int lw, lh;
-      l->get_pixel_size(lw, lh);
-      double baseline = l->get_baseline() / static_cast<double>(PANGO_SCALE);
       cr->save();
-      double cx = word_.left[i] + lw / 2.0;
-      cr->translate(cx, 122 + lift);
-      cr->scale(scale, scale);
-      cr->translate(-cx, -122);
-      cr->push_group();
-      cr->move_to(word_.left[i], 122 - baseline);
-      l->add_to_cairo_context(cr);
+      cr->rotate((16 * j - 32) * kPi / 180);
+      cr->scale(1, p);
+      blade(cr, tuftLength[j], 2.4);
+      paint::setArgb(cr, tuftColor[j]);
+      cr->fill();
+      cr->restore();
+    }
+    cr->restore();
+  }
+
+  // 4-5. The sky kites' strings, fading towards the ground.
+  const double sky1x = word.left[2] + 20, sky1y = 10;
+  const double sky2x = word.left[4] - 2, sky2y = 20;
+  auto skyString = [&](double kx, double ky, double start, double cx, double cy, double ex,
+                       double ey) {
+    const double se = ease(progress(t, start, 0.5));
+    if (se <= 0) return;
+    cr->move_to(kx, ky);
+    paint::quadTo(cr, kx + cx, ky + cy, kx + ex, ky + ey);
+    auto g = Cairo::LinearGradient::create(kx, ky, kx, ky + ey);
+    g->add_color_stop_rgba(0, 0x5B / 255.0, 0x46 / 255.0, 0x36 / 255.0, 0.6 * se);
+    g->add_color_stop_rgba(1, 0x5B / 255.0, 0x46 / 255.0, 0x36 / 255.0, 0);
+    cr->set_source(g);
+    cr->set_line_width(1);
+    cr->stroke();
+  };
+  skyString(sky1x, sky1y, 1.6, -14, 22, -46, 34);
+  skyString(sky2x, sky2y, 1.8, -10, 16, -34, 22);
+
+  // 6-7. The sky kites.
+  logoKite(cr, t, {sky1x, sky1y, KiteColors::blue(), 0, 60, 0.34, 1.5, 7, false});
+  logoKite(cr, t, {sky2x, sky2y, KiteColors::yellow(), 0, 60, 0.28, 1.7, 9, false});
+
+  // 8. The letters, each with a rim of the backdrop colour.
+  const std::size_t letters = word.letters.size();
+  for (std::size_t i = 0; i < letters; ++i) {
+    const double p = progress(t, 0.1 + 0.07 * i, 0.6);
+    if (p <= 0) continue;
+    const double opacity = keyframes({0, 0.6, 1}, {0, 1, 1}, pop, p);
+    const double lift = keyframes({0, 0.6, 1}, {30, -4, 0}, pop, p);
+    const double scale = keyframes({0, 0.6, 1}, {0.6, 1.04, 1}, pop, p);
+    const auto& layout = word.letters[i];
+    int lw = 0, lh = 0;
+    layout->get_pixel_size(lw, lh);
+    const double baseline = layout->get_baseline() / static_cast<double>(PANGO_SCALE);
+    const double cx = word.left[i] + lw / 2.0;
+    cr->save();
+    cr->translate(cx, 122 + lift);
+    cr->scale(scale, scale);
+    cr->translate(-cx, -122);
+    group(cr, opacity, [&] {
+      cr->move_to(word.left[i], 122 - baseline);
+      layout->add_to_cairo_context(cr);
       paint::setColor(cr, backdrop);
       cr->set_line_width(6);
       cr->set_line_join(Cairo::LINE_JOIN_ROUND);
       cr->stroke();
-      cr->move_to(word_.left[i], 122 - baseline);
+      cr->move_to(word.left[i], 122 - baseline);
       paint::setColor(cr, i < 5 ? textColor : Color::hex(0x16A34A));
-      l->show_in_cairo_context(cr);
-      cr->pop_group_to_source();
-      cr->paint_with_alpha(opacity);
-      cr->restore();
-    }
-    // 9. The lamp flame on the second letter.
-    double fp = progress(t, 1.1, 0.45);
-    if (fp > 0) {
-      cr->save();
-      cr->translate(word_.left[1] + 16.78, 60.1);
-      double fs = 0.85 * keyframes({0, 0.6, 1}, {0, 1.4, 1}, festive::easeOut, fp);
-      cr->scale(fs, fs);
-      double tri = std::fmod(t, 3.0) / 1.5;
-      double g = festive::easeInOut(tri <= 1 ? tri : 2 - tri);
+      layout->show_in_cairo_context(cr);
+    });
+    cr->restore();
+  }
+
+  // 9. The lamp flame on the second letter.
+  const double fp = progress(t, 1.1, 0.45);
+  if (fp > 0) {
+    cr->save();
+    cr->translate(word.left[1] + 16.78, 60.1);
+    const double fs = 0.85 * keyframes({0, 0.6, 1}, {0, 1.4, 1}, easeOut, fp);
+    cr->scale(fs, fs);
+    group(cr, easeOut(fp), [&] {
+      const double wave = std::fmod(t, 3.0) / 1.5;
+      const double g = easeInOut(wave <= 1 ? wave : 2 - wave);
       auto glow = Cairo::RadialGradient::create(0, -11, 0, 0, -11, 17);
       glow->add_color_stop_rgba(0, 1, 0xD1 / 255.0, 0x66 / 255.0, (0.45 + 0.55 * g) * 0.7);
       glow->add_color_stop_rgba(1, 1, 0xD1 / 255.0, 0x66 / 255.0, 0);
       cr->arc(0, -11, 17, 0, 2 * kPi);
       cr->set_source(glow);
       cr->fill();
-      double m = std::fmod(t, 1.1) / 1.1;
-      double sx =
-          keyframes({0, 0.25, 0.5, 0.75, 1}, {1, 0.9, 1.06, 0.95, 1}, festive::easeInOut, m);
-      double sy =
-          keyframes({0, 0.25, 0.5, 0.75, 1}, {1, 1.1, 0.94, 1.05, 1}, festive::easeInOut, m);
-      double lean = keyframes({0, 0.25, 0.5, 0.75, 1}, {0, 4, -3, 2, 0}, festive::easeInOut, m);
+      const double m = std::fmod(t, 1.1) / 1.1;
+      const double sx = keyframes({0, 0.25, 0.5, 0.75, 1}, {1, 0.9, 1.06, 0.95, 1}, easeInOut, m);
+      const double sy = keyframes({0, 0.25, 0.5, 0.75, 1}, {1, 1.1, 0.94, 1.05, 1}, easeInOut, m);
+      const double lean = keyframes({0, 0.25, 0.5, 0.75, 1}, {0, 4, -3, 2, 0}, easeInOut, m);
+      cr->save();
       Cairo::Matrix skew(1, 0, std::tan(lean * kPi / 180), 1, 0, 0);
       cr->transform(skew);
       cr->scale(sx, sy);
@@ -723,144 +879,135 @@ class LogoArea : public LoopArea {
       cr->set_source(body);
       cr->fill();
       cr->restore();
-    }
-    // 10. Sprouts on the sixth letter, and the tika bowl.
-    cr->save();
-    cr->translate(word_.left[5] + 28.35, 85.46);
-    cr->save();
-    cr->rotate(pingPong(t, 4, -3, 3) * kPi / 180);
-    const std::uint32_t sprout[] = {0xFF8AB33F, 0xFFC9D86B, 0xFF6A994E, 0xFFA7C957,
-                                    0xFF6A994E, 0xFFD4E27A, 0xFF8AB33F};
-    for (int i = 0; i < 7; ++i) {
-      double p = grow(progress(t, 1.9 + 0.06 * i, 0.6));
-      if (p <= 0) continue;
-      cr->save();
-      cr->rotate((60.0 * i / 6 - 30) * kPi / 180);
-      cr->scale(1, p);
-      blade(cr, 30 + 22 * (1 - 2 * std::abs(i / 6.0 - 0.5)), 3.6);
-      paint::setArgb(cr, sprout[i]);
-      cr->fill();
-      cr->restore();
-    }
+    });
     cr->restore();
-    double q = progress(t, 1.75, 0.45);
-    if (q > 0) {
-      cr->translate(0, -6);
-      double bs = keyframes({0, 0.6, 1}, {0, 1.4, 1}, festive::easeOut, q);
-      cr->scale(bs, bs);
-      cr->push_group();
+  }
+
+  // 10. The barley sprouts on the sixth letter, and the tika bowl at their feet.
+  cr->save();
+  cr->translate(word.left[5] + 28.35, 85.46);
+  cr->save();
+  cr->rotate(pingPong(t, 4, -3, 3) * kPi / 180);
+  const std::uint32_t sprout[] = {0xFF8AB33F, 0xFFC9D86B, 0xFF6A994E, 0xFFA7C957,
+                                  0xFF6A994E, 0xFFD4E27A, 0xFF8AB33F};
+  for (int i = 0; i < 7; ++i) {
+    const double p = grow(progress(t, 1.9 + 0.06 * i, 0.6));
+    if (p <= 0) continue;
+    cr->save();
+    cr->rotate((60.0 * i / 6 - 30) * kPi / 180);
+    cr->scale(1, p);
+    blade(cr, 30 + 22 * (1 - 2 * std::abs(i / 6.0 - 0.5)), 3.6);
+    paint::setArgb(cr, sprout[i]);
+    cr->fill();
+    cr->restore();
+  }
+  cr->restore();
+  const double q = progress(t, 1.75, 0.45);
+  if (q > 0) {
+    cr->translate(0, -6);
+    const double bs = keyframes({0, 0.6, 1}, {0, 1.4, 1}, easeOut, q);
+    cr->scale(bs, bs);
+    group(cr, easeOut(q), [&] {
       cr->arc(0, 0, 9.6, 0, 2 * kPi);
       paint::setArgb(cr, 0xFFFFFFFF);
       cr->fill();
       cr->arc(0, 0, 8.6, 0, 2 * kPi);
       paint::setArgb(cr, 0xFFB3121F);
       cr->fill();
-      // 90 grains from a fixed seed, the same on every frame.
-      std::mt19937 rng(7);
-      std::uniform_real_distribution<double> u(0, 1);
-      const std::uint32_t grain[] = {0xFFFF4D2E, 0xFFE5383B, 0xFFF25C54, 0xFFFF6B3D, 0xFFD62828};
-      for (int k = 0; k < 90; ++k) {
-        double a = 2 * kPi * u(rng), d = 8 * std::sqrt(u(rng)), r = kPi * u(rng);
-        cr->save();
-        cr->translate(d * std::cos(a), d * std::sin(a));
-        cr->rotate(r);
-        cr->scale(0.85, 1.9);
-        cr->arc(0, 0, 1, 0, 2 * kPi);
-        cr->restore();
-        paint::setArgb(cr, grain[k % 5]);
-        cr->fill_preserve();
-        paint::setArgb(cr, 0xFF7A0A0A);
-        cr->set_line_width(0.25);
-        cr->stroke();
+      const auto& grains = tikaGrains();
+      const std::uint32_t grainColor[] = {0xFFFF4D2E, 0xFFE5383B, 0xFFF25C54, 0xFFFF6B3D,
+                                          0xFFD62828};
+      for (std::size_t c = 0; c < 5; ++c) {
+        for (std::size_t k = c; k < grains.size(); k += 5) grainPath(cr, grains[k]);
+        paint::setArgb(cr, grainColor[c]);
+        cr->fill();
       }
-      cr->pop_group_to_source();
-      cr->paint_with_alpha(festive::easeOut(q));
-    }
-    cr->restore();
-    // 11. The standing child.
-    double kp = progress(t, 1.45, 0.6);
-    if (kp > 0) {
-      double opacity = keyframes({0, 0.6, 1}, {0, 1, 1}, pop, kp);
-      double lift = keyframes({0, 0.6, 1}, {30, -4, 0}, pop, kp);
-      double scale = keyframes({0, 0.6, 1}, {0.6, 1.04, 1}, pop, kp);
-      cr->save();
-      cr->translate(E + 40, 77 + lift);
-      cr->scale(scale, scale);
-      cr->push_group();
+      for (const auto& g : grains) grainPath(cr, g);
+      paint::setArgb(cr, 0xFF7A0A0A);
+      cr->set_line_width(0.25);
+      cr->stroke();
+    });
+  }
+  cr->restore();
+
+  // 11. The standing child, feet on the end of the underline.
+  const double kp = progress(t, 1.45, 0.6);
+  if (kp > 0) {
+    const double opacity = keyframes({0, 0.6, 1}, {0, 1, 1}, pop, kp);
+    const double lift = keyframes({0, 0.6, 1}, {30, -4, 0}, pop, kp);
+    const double scale = keyframes({0, 0.6, 1}, {0.6, 1.04, 1}, pop, kp);
+    cr->save();
+    cr->translate(E + 40, 77 + lift);
+    cr->scale(scale, scale);
+    group(cr, opacity, [&] {
       line(cr, -2.5, -13, -5, 0, 3.2, 0xFF2B2D42);
       line(cr, 2.5, -13, 5, 0, 3.2, 0xFF2B2D42);
-      paint::roundedRect(cr, -6, -29, 12, 17, 5);
-      paint::setArgb(cr, 0xFF1FA055);
-      cr->fill();
+      fillRoundedRect(cr, -6, -29, 12, 17, 5, 0xFF1FA055);
       line(cr, -5, -26, -10, -17, 2.8, 0xFFB5774A);
       line(cr, 5, -26, 11, -38, 2.8, 0xFFB5774A);
-      head(cr, 0, -35, 5.6);
-      cr->pop_group_to_source();
-      cr->paint_with_alpha(opacity);
-      cr->restore();
-    }
-    // 12. The main string, then 13. the main kite.
-    double se = festive::draw(progress(t, 2.1, 1));
-    if (se > 0) {
-      cr->save();
-      double hx = E + 51, hy = 39;
-      cr->move_to(hx, hy);
-      paint::quadTo(cr, hx + 26, hy - 4, E + 89, 3);
-      if (se < 1) {
-        std::vector<double> dash = {se * 70, 10000};
-        cr->set_dash(dash, 0);
-      }
-      paint::setArgb(cr, 0xFF5B4636, 0.75);
-      cr->set_line_width(1);
-      cr->stroke();
-      cr->restore();
-    }
-    kite(cr, t, E + 89, 3, KiteColors::red(), -76, 72, 0.5, 1.75, 6, true);
+      childHead(cr, -35, 5.6, {-5.8, -36, -5, -42.5, 0, -42.5, 5, -42.5, 5.8, -36, 2, -38.5});
+    });
+    cr->restore();
   }
 
-  void kite(const Ctx& cr, double t, double x, double y, const KiteColors& colors, double ox,
-            double oy, double size, double start, double sway, bool arrow) {
-    using namespace festive;
-    double p = progress(t, start, 1);
-    if (p <= 0) return;
-    double e = fly(p);
-    double opacity = keyframes({0, 0.3, 1}, {0, 1, 1}, fly, p);
-    cr->save();
-    cr->translate(x, y);
-    cr->scale(size, size);
-    cr->translate(ox * (1 - e), oy * (1 - e));
-    double s = 0.1 + 0.9 * e;
-    cr->scale(s, s);
-    cr->rotate(-60 * (1 - e) * kPi / 180);
-    cr->rotate(pingPong(t, size + 2.6, -sway, sway) * kPi / 180);
-    cr->push_group();
-    // The body's lower point is at the origin; the logo's kites hang from (0, 0) like paintKite.
-    double w = std::fmod(t, 1.4) / 1.4;
-    double phase = w < 0.5 ? 2 * w : 2 * (1 - w);
-    paintKite(cr, {0, 0}, colors, 0, 1, phase * 0.5, 1);
-    if (arrow) {
-      cr->move_to(-12, -22);
-      cr->line_to(-4, -32);
-      cr->line_to(1, -26);
-      cr->line_to(10, -39);
-      cr->move_to(3, -39);
-      cr->line_to(10, -39);
-      cr->line_to(10, -32);
-      paint::setArgb(cr, 0xFFFFFFFF);
-      cr->set_line_width(3.4);
-      cr->set_line_cap(Cairo::LINE_CAP_ROUND);
-      cr->set_line_join(Cairo::LINE_JOIN_ROUND);
-      cr->stroke();
-    }
-    cr->pop_group_to_source();
-    cr->paint_with_alpha(opacity);
-    cr->restore();
+  // 12. The string from the raised hand to the main kite, drawn on; 13. the main kite.
+  const double se = festive::draw(progress(t, 2.1, 1));
+  if (se > 0) {
+    const double hx = E + 51, hy = 39;
+    cr->move_to(hx, hy);
+    paint::quadTo(cr, hx + 26, hy - 4, E + 89, 3);
+    partialPath(cr, flattenPath(cr), se);
+    paint::setArgb(cr, 0xFF5B4636, 0.75);
+    cr->set_line_width(1);
+    cr->set_line_cap(Cairo::LINE_CAP_BUTT);
+    cr->stroke();
+  }
+  logoKite(cr, t, {E + 89, 3, KiteColors::red(), -76, 72, 0.5, 1.75, 6, true});
+  cr->restore();
+}
+
+namespace {
+
+class LogoArea : public LoopArea {
+ public:
+  LogoArea(double height, std::optional<Color> backdrop)
+      : LoopArea(std::chrono::microseconds(3'200'000), std::chrono::seconds(1), 0),
+        height_(height),
+        backdrop_(backdrop) {
+    autoStart_ = false;
+    get_accessible()->set_name("Veltaro");
+    measure();
+  }
+
+ protected:
+  void on_map() override {
+    LoopArea::on_map();
+    if (!still()) loop().start();
+  }
+  // Fonts or the theme changed: the letters are measured again and the box follows the word,
+  // while the time runs on.
+  void on_style_updated() override {
+    LoopArea::on_style_updated();
+    measure();
+  }
+  bool on_draw(const Ctx& cr) override {
+    const double t = still() ? 10.0 : loop().seconds();
+    paintFestiveLogo(cr, height_, t, word_, AppColors::textPrimary(),
+                     backdrop_.value_or(AppColors::card()));
+    return true;
+  }
+
+ private:
+  void measure() {
+    word_ = festiveWord(get_pango_context());
+    set_size_request(static_cast<int>(std::ceil(festive::logoWidth(height_, word_.end))),
+                     static_cast<int>(height_));
+    queue_draw();
   }
 
   double height_;
   std::optional<Color> backdrop_;
-  WordLayout word_;
-  double t_ = 0;
+  FestiveWord word_;
 };
 
 }  // namespace

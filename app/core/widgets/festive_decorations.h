@@ -4,11 +4,16 @@
 // pull-to-refresh sky and the animated wordmark. Each is shown only while the season switch
 // (`dashainSeasonProvider`) is on; callers pass its value.
 
+#include <cairomm/context.h>
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/widget.h>
 
 #include <functional>
 #include <optional>
+#include <vector>
+
+#include <pangomm/context.h>
+#include <pangomm/layout.h>
 
 #include "app/core/theme/color.h"
 #include "app/core/widgets_logic/festive_geometry.h"
@@ -57,5 +62,19 @@ Gtk::Widget* appRefreshIndicator(Gtk::ScrolledWindow* child, RefreshFn onRefresh
 
 // The app's wordmark of the festive season, `height` high (its width follows the word).
 Gtk::Widget* festiveLogo(double height, std::optional<Color> backdrop = std::nullopt);
+
+// The wordmark's letters, one layout each in the logo's font, and where each starts in the
+// logo's 210-unit frame; `end` is the edge after the last letter.
+struct FestiveWord {
+  std::vector<Glib::RefPtr<Pango::Layout>> letters;
+  std::vector<double> left;
+  double end = 0;
+};
+FestiveWord festiveWord(const Glib::RefPtr<Pango::Context>& pango);
+
+// Draws the festive wordmark's scene for a box `height` high at `t` seconds after it started
+// (10 shows it complete and still).
+void paintFestiveLogo(const Cairo::RefPtr<Cairo::Context>& cr, double height, double t,
+                      const FestiveWord& word, Color textColor, Color backdrop);
 
 }  // namespace veltaro

@@ -13,20 +13,8 @@
 
 namespace veltaro {
 
-void paintKite(const Cairo::RefPtr<Cairo::Context>& cr, Vec2 position, const KiteColors& colors,
-               double angle, double scale, double phase, double opacity) {
-  if (!(opacity > 0) || !(scale > 0)) return;
-  cr->save();
-  cr->translate(position.x, position.y);
-  cr->rotate(angle);
-  cr->scale(scale, scale);
-  auto tail = kiteTailPath(phase, 52);
-  cr->move_to(tail[0].x, tail[0].y);
-  for (std::size_t i = 1; i < tail.size(); ++i) cr->line_to(tail[i].x, tail[i].y);
-  paint::setArgb(cr, colors.tail, opacity);
-  cr->set_line_width(2.6);
-  cr->set_line_cap(Cairo::LINE_CAP_ROUND);
-  cr->stroke();
+void paintKiteBody(const Cairo::RefPtr<Cairo::Context>& cr, const KiteColors& colors,
+                   double opacity, double sparOpacity) {
   cr->move_to(0, -66);
   cr->line_to(-26, -38);
   cr->line_to(0, 0);
@@ -43,10 +31,27 @@ void paintKite(const Cairo::RefPtr<Cairo::Context>& cr, Vec2 position, const Kit
   cr->line_to(0, 0);
   cr->move_to(-26, -38);
   paint::quadTo(cr, 0, -45, 26, -38);
-  paint::setArgb(cr, 0xFFFFFFFF, 0.5 * opacity);
+  paint::setArgb(cr, 0xFFFFFFFF, sparOpacity);
   cr->set_line_width(1.6);
   cr->set_line_cap(Cairo::LINE_CAP_BUTT);
   cr->stroke();
+}
+
+void paintKite(const Cairo::RefPtr<Cairo::Context>& cr, Vec2 position, const KiteColors& colors,
+               double angle, double scale, double phase, double opacity) {
+  if (!(opacity > 0) || !(scale > 0)) return;
+  cr->save();
+  cr->translate(position.x, position.y);
+  cr->rotate(angle);
+  cr->scale(scale, scale);
+  auto tail = kiteTailPath(phase, 52);
+  cr->move_to(tail[0].x, tail[0].y);
+  for (std::size_t i = 1; i < tail.size(); ++i) cr->line_to(tail[i].x, tail[i].y);
+  paint::setArgb(cr, colors.tail, opacity);
+  cr->set_line_width(2.6);
+  cr->set_line_cap(Cairo::LINE_CAP_ROUND);
+  cr->stroke();
+  paintKiteBody(cr, colors, opacity, 0.5 * opacity);
   cr->restore();
 }
 

@@ -19,6 +19,11 @@ inline void paintKite(const Cairo::RefPtr<Cairo::Context>& cr, const KiteDraw& k
   paintKite(cr, k.position, k.colors, k.angle, k.scale, k.phase, k.opacity);
 }
 
+// The kite's body in its own frame (the lower point at the origin, 52 wide and 66 high): the two
+// halves and the white spars at `sparOpacity`, the halves' alpha times `opacity`.
+void paintKiteBody(const Cairo::RefPtr<Cairo::Context>& cr, const KiteColors& colors,
+                   double opacity, double sparOpacity);
+
 // The kite button of the festive season (58 px), tooltip "Live market".
 Gtk::Widget* kiteFab(std::function<void()> onPressed, int size = 58);
 
