@@ -1,0 +1,190 @@
+// Drawing the asset catalogue's pictures: bitmaps through GdkPixbuf, vector pictures through
+// librsvg. Files are read and decoded off the main loop and kept once decoded; a missing or
+// unreadable file leaves the box empty.
+#include <gdkmm/general.h>
+#include <gdkmm/pixbuf.h>
+#include <gtkmm/drawingarea.h>
+#include <librsvg/rsvg.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <utility>
+
+#include "app/core/gen/assets.h"
+#include "app/core/state/async.h"
+#include "app/core/widgets/paint_helpers.h"
+
+namespace veltaro {
+
+namespace {
+
+using Ctx = Cairo::RefPtr<Cairo::Context>;
+
+// A decoded picture: its natural size and how to draw it into a box of a given size.
+struct Picture {
+  double width = 0;
+  double height = 0;
+  Glib::RefPtr<Gdk::Pixbuf> pixbuf;
+  std::shared_ptr<RsvgHandle> svg;
+};
+
+using PictureKey = std::pair<std::string, int>;
+std::map<PictureKey, std::shared_ptr<const Picture>>& pictureCache() {
+  static std::map<PictureKey, std::shared_ptr<const Picture>> cache;
+  return cache;
+}
+
+// Runs on a worker: reads and decodes one file; null when it cannot.
+std::shared_ptr<const Picture> decode(const std::string& file, bool vector, int cacheWidth) {
+  auto picture = std::make_shared<Picture>();
+  if (vector) {
+    GError* error = nullptr;
+    RsvgHandle* handle = rsvg_handle_new_from_file(file.c_str(), &error);
+    if (handle == nullptr) {
+      if (error != nullptr) g_error_free(error);
+      return nullptr;
+    }
+    picture->svg = std::shared_ptr<RsvgHandle>(handle, g_object_unref);
+    gdouble w = 0, h = 0;
+    if (!rsvg_handle_get_intrinsic_size_in_pixels(handle, &w, &h) || w <= 0 || h <= 0) {
+      RsvgRectangle ink{}, logical{};
+      if (!rsvg_handle_get_geometry_for_element(handle, nullptr, &ink, &logical, nullptr)) {
+        return nullptr;
+      }
+      w = logical.width;
+      h = logical.height;
+    }
+    if (w <= 0 || h <= 0) return nullptr;
+    picture->width = w;
+    picture->height = h;
+    return picture;
+  }
+  try {
+    picture->pixbuf = cacheWidth > 0 ? Gdk::Pixbuf::create_from_file(file, cacheWidth, -1, true)
+                                     : Gdk::Pixbuf::create_from_file(file);
+  } catch (const Glib::Error&) {
+    return nullptr;
+  }
+  if (!picture->pixbuf) return nullptr;
+  picture->width = picture->pixbuf->get_width();
+  picture->height = picture->pixbuf->get_height();
+  return picture;
+}
+
+class AssetView : public Gtk::DrawingArea {
+ public:
+  AssetView(const char* path, bool vector, std::optional<double> width,
+            std::optional<double> height, ImageFit fit, std::optional<Color> color, int cacheWidth)
+      : vector_(vector), width_(width), height_(height), fit_(fit), color_(color) {
+    set_name(path);
+    get_accessible()->set_name(path);
+    applySize();
+    const auto file = resolveAssetPath(path);
+    if (!file) return;
+    const PictureKey key{*file, cacheWidth};
+    if (auto it = pictureCache().find(key); it != pictureCache().end()) {
+      picture_ = it->second;
+      applySize();
+      return;
+    }
+    runAsync(
+        alive_.token(),
+        [file = *file, vector, cacheWidth] { return decode(file, vector, cacheWidth); },
+        [this, key](Outcome<std::shared_ptr<const Picture>> result) {
+          if (!result.ok() || !result.value()) return;
+          pictureCache()[key] = result.value();
+          picture_ = result.value();
+          applySize();
+          queue_draw();
+        });
+  }
+
+  bool loaded() const { return picture_ != nullptr; }
+
+ protected:
+  bool on_draw(const Ctx& cr) override {
+    if (!picture_) return true;
+    const double boxW = get_allocated_width(), boxH = get_allocated_height();
+    if (boxW <= 0 || boxH <= 0) return true;
+    cr->rectangle(0, 0, boxW, boxH);
+    cr->clip();
+    double sx = boxW / picture_->width, sy = boxH / picture_->height;
+    const ImageFit fit = vector_ ? ImageFit::contain : fit_;
+    switch (fit) {
+      case ImageFit::contain:
+        sx = sy = std::min(sx, sy);
+        break;
+      case ImageFit::cover:
+        sx = sy = std::max(sx, sy);
+        break;
+      case ImageFit::none:
+        sx = sy = 1;
+        break;
+      case ImageFit::fill:
+        break;
+    }
+    const double drawW = picture_->width * sx, drawH = picture_->height * sy;
+    cr->translate((boxW - drawW) / 2, (boxH - drawH) / 2);
+    if (color_) cr->push_group();
+    if (picture_->svg) {
+      RsvgRectangle viewport{0, 0, drawW, drawH};
+      rsvg_handle_render_document(picture_->svg.get(), cr->cobj(), &viewport, nullptr);
+    } else {
+      cr->scale(sx, sy);
+      Gdk::Cairo::set_source_pixbuf(cr, picture_->pixbuf, 0, 0);
+      cr->paint();
+    }
+    if (color_) {
+      // Every drawn part in the one colour, keeping its coverage.
+      auto shape = cr->pop_group();
+      paint::setColor(cr, *color_);
+      cr->mask(shape);
+    }
+    return true;
+  }
+
+ private:
+  void applySize() {
+    double w = width_.value_or(-1), h = height_.value_or(-1);
+    if (picture_ && picture_->width > 0 && picture_->height > 0) {
+      // One side given: the other follows the picture's proportions.
+      if (w < 0 && h >= 0) w = h * picture_->width / picture_->height;
+      if (h < 0 && w >= 0) h = w * picture_->height / picture_->width;
+      if (w < 0) w = picture_->width;
+      if (h < 0) h = picture_->height;
+    }
+    set_size_request(w < 0 ? -1 : static_cast<int>(std::lround(w)),
+                     h < 0 ? -1 : static_cast<int>(std::lround(h)));
+  }
+
+  bool vector_;
+  std::optional<double> width_, height_;
+  ImageFit fit_;
+  std::optional<Color> color_;
+  std::shared_ptr<const Picture> picture_;
+  Lifetime alive_;
+};
+
+}  // namespace
+
+Gtk::Widget* AssetGenImage::image(const ImageOptions& options) const {
+  auto* view = Gtk::make_managed<AssetView>(path, false, options.width, options.height, options.fit,
+                                            options.color, options.cacheWidth.value_or(0));
+  view->show();
+  return view;
+}
+
+std::optional<std::string> AssetGenImage::provider() const {
+  return resolveAssetPath(path);
+}
+
+Gtk::Widget* SvgGenImage::svg(const SvgOptions& options) const {
+  auto* view = Gtk::make_managed<AssetView>(path, true, options.width, options.height,
+                                            ImageFit::contain, options.color, 0);
+  view->show();
+  return view;
+}
+
+}  // namespace veltaro

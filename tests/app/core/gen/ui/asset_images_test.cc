@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+#include <librsvg/rsvg.h>
+
+#include <gdkmm/pixbuf.h>
+
+#include <filesystem>
+#include <set>
+
+#include "app/core/gen/assets.h"
+#include "app/core/ui/builders.h"
+#include "tests/support/ui/ui_tester.h"
+
+namespace veltaro {
+namespace {
+
+namespace fs = std::filesystem;
+
+// What a widget shows, drawn into an image of its allocated size.
+Cairo::RefPtr<Cairo::ImageSurface> drawn(Gtk::Widget* widget) {
+  auto surface =
+      Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, std::max(1, widget->get_allocated_width()),
+                                  std::max(1, widget->get_allocated_height()));
+  auto cr = Cairo::Context::create(surface);
+  gtk_widget_draw(widget->gobj(), cr->cobj());
+  surface->flush();
+  return surface;
+}
+
+// The colours (0xAARRGGBB) of the opaque pixels.
+std::set<std::uint32_t> opaqueColours(const Cairo::RefPtr<Cairo::ImageSurface>& s) {
+  std::set<std::uint32_t> colours;
+  for (int y = 0; y < s->get_height(); ++y) {
+    const auto* row = reinterpret_cast<const std::uint32_t*>(s->get_data() + y * s->get_stride());
+    for (int x = 0; x < s->get_width(); ++x) {
+      if ((row[x] >> 24) == 0xFF) colours.insert(row[x]);
+    }
+  }
+  return colours;
+}
+
+TEST(AssetCatalogue, EveryEntryIsInstalledBesideTheProgramAndLoads) {
+  test::UiTester toolkit;
+  std::error_code ec;
+  const fs::path programDir = fs::read_symlink("/proc/self/exe", ec).parent_path();
+  std::vector<std::string> bitmaps, vectors;
+  for (const auto& image : Assets::images.values()) bitmaps.push_back(image.path);
+  for (const auto& icon : Assets::images.icons.values()) vectors.push_back(icon.path);
+  for (const auto& picture : Assets::svg.values()) vectors.push_back(picture.path);
+  EXPECT_EQ(bitmaps.size(), 8u);
+  EXPECT_EQ(vectors.size(), 27u);
+
+  for (const auto& path : bitmaps) {
+    const auto file = resolveAssetPath(path);
+    ASSERT_TRUE(file) << path;
+    EXPECT_EQ(fs::path(*file), programDir / path);
+    auto pixbuf = Gdk::Pixbuf::create_from_file(*file);
+    EXPECT_GT(pixbuf->get_width(), 0) << path;
+  }
+  for (const auto& path : vectors) {
+    const auto file = resolveAssetPath(path);
+    ASSERT_TRUE(file) << path;
+    EXPECT_EQ(fs::path(*file), programDir / path);
+    GError* error = nullptr;
+    RsvgHandle* handle = rsvg_handle_new_from_file(file->c_str(), &error);
+    ASSERT_NE(handle, nullptr) << path;
+    gdouble w = 0, h = 0;
+    EXPECT_TRUE(rsvg_handle_get_intrinsic_size_in_pixels(handle, &w, &h)) << path;
+    EXPECT_GT(w * h, 0) << path;
+    g_object_unref(handle);
+  }
+  EXPECT_EQ(Assets::images.veltaroNativeSplashLogo.provider(),
+            resolveAssetPath("assets/images/veltaro_native_splash_logo.png"));
+}
+
+TEST(AssetCatalogue, PathsOutsideTheAssetsOrMissingFilesResolveToNothing) {
+  for (const char* path : {"assets/images/nope.png", "assets/../CMakeLists.txt", "/etc/passwd",
+                           "app/core/gen/assets.h", "assets/images/./google.png", ""}) {
+    EXPECT_FALSE(resolveAssetPath(path)) << path;
+  }
+}
+
+TEST(AssetCatalogue, PicturesFillTheirBoxInTheGivenColourAndAMissingOneStaysEmpty) {
+  test::UiTester t;
+  const SvgGenImage missingSvg{"assets/svg/missing.svg"};
+  const AssetGenImage missingBitmap{"assets/images/missing.png"};
+  auto* icon = Assets::images.icons.watchlist.svg(
+      {.width = 48, .height = 48, .color = Color::hex(0xE63946)});
+  auto* logo = Assets::images.veltaroLogo.image({.width = 64, .cacheWidth = 128});
+  auto* gone = missingSvg.svg({.width = 24, .height = 24});
+  auto* goneBitmap = missingBitmap.image({.width = 40, .height = 30});
+  for (auto* w : {icon, logo, gone, goneBitmap}) w->set_halign(Gtk::ALIGN_START);
+  t.mount(ui::column({icon, logo, gone, goneBitmap}));
+  ASSERT_TRUE(t.pumpUntil([&] { return !opaqueColours(drawn(icon)).empty(); }));
+  ASSERT_TRUE(t.pumpUntil([&] { return logo->get_allocated_height() == 64; }));
+
+  EXPECT_EQ(opaqueColours(drawn(icon)), std::set<std::uint32_t>{0xFFE63946});
+  EXPECT_TRUE(opaqueColours(drawn(logo)).count(0xFF009E72));  // the logo's green, 64 x 64
+  EXPECT_EQ(logo->get_allocated_width(), 64);
+  t.pumpFor(100);
+  EXPECT_TRUE(opaqueColours(drawn(gone)).empty());
+  EXPECT_EQ(goneBitmap->get_allocated_width(), 40);
+  EXPECT_EQ(goneBitmap->get_allocated_height(), 30);
+}
+
+}  // namespace
+}  // namespace veltaro
