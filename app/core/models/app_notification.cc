@@ -2,27 +2,11 @@
 
 #include <stdexcept>
 
+#include "app/core/models/record_reader.h"
+
 namespace veltaro {
 
 namespace {
-
-std::string requiredText(const nlohmann::json& json, const char* key) {
-  auto it = json.find(key);
-  if (it == json.end() || !it->is_string()) {
-    throw std::invalid_argument(std::string("AppNotification: \"") + key + "\" must be text");
-  }
-  return it->get<std::string>();
-}
-
-std::optional<std::string> optionalText(const nlohmann::json& json, const char* key) {
-  auto it = json.find(key);
-  if (it == json.end() || it->is_null()) return std::nullopt;
-  if (!it->is_string()) {
-    throw std::invalid_argument(std::string("AppNotification: \"") + key +
-                                "\" must be text or null");
-  }
-  return it->get<std::string>();
-}
 
 DateTime parseDate(const std::string& text, const char* key) {
   try {
@@ -40,21 +24,17 @@ std::string textOrNull(const std::optional<std::string>& value) {
 }  // namespace
 
 AppNotification AppNotification::fromJson(const nlohmann::json& json) {
-  if (!json.is_object()) throw std::invalid_argument("AppNotification: not an object");
+  const RecordReader in(json, "AppNotification");
   AppNotification n;
-  n.id = requiredText(json, "id");
-  n.title = requiredText(json, "title");
-  n.body = requiredText(json, "body");
-  n.type = requiredText(json, "type");
-  if (auto it = json.find("data"); it != json.end() && !it->is_null()) {
-    if (!it->is_object())
-      throw std::invalid_argument("AppNotification: \"data\" must be an object");
-    n.data = *it;
+  in.texts({{"id", &n.id}, {"title", &n.title}, {"body", &n.body}, {"type", &n.type}});
+  if (const nlohmann::json* data = in.find("data")) {
+    if (!data->is_object()) in.fail("data", "an object");
+    n.data = *data;
   }
-  n.topic = optionalText(json, "topic");
-  n.userId = optionalText(json, "userId");
-  if (auto readAt = optionalText(json, "readAt")) n.readAt = parseDate(*readAt, "readAt");
-  n.createdAt = parseDate(requiredText(json, "createdAt"), "createdAt");
+  n.topic = in.optionalText("topic");
+  n.userId = in.optionalText("userId");
+  if (auto readAt = in.optionalText("readAt")) n.readAt = parseDate(*readAt, "readAt");
+  n.createdAt = parseDate(in.text("createdAt"), "createdAt");
   return n;
 }
 

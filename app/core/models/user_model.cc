@@ -6,6 +6,7 @@
 #include <functional>
 #include <stdexcept>
 
+#include "app/core/models/record_reader.h"
 #include "app/core/platform/cloud/cloud_value.h"
 #include "app/core/services/log_redaction.h"
 
@@ -25,7 +26,7 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b) {
 }
 
 [[noreturn]] void conversionError(const char* field, const char* expected) {
-  throw std::invalid_argument(std::string("UserModel: '") + field + "' must be " + expected);
+  throw std::invalid_argument(std::string("UserModel: \"") + field + "\" must be " + expected);
 }
 
 // A cloud time stamp in either stored form, as the local date-time of the same instant.
@@ -44,19 +45,6 @@ std::optional<DateTime> readDate(const nlohmann::json& value) {
 const nlohmann::json* find(const nlohmann::json& json, const char* key) {
   auto it = json.find(key);
   return it == json.end() || it->is_null() ? nullptr : &*it;
-}
-
-std::string requiredText(const nlohmann::json& json, const char* key) {
-  const nlohmann::json* v = find(json, key);
-  if (v == nullptr || !v->is_string()) conversionError(key, "text");
-  return v->get<std::string>();
-}
-
-std::optional<std::string> optionalText(const nlohmann::json& json, const char* key) {
-  const nlohmann::json* v = find(json, key);
-  if (v == nullptr) return std::nullopt;
-  if (!v->is_string()) conversionError(key, "text or null");
-  return v->get<std::string>();
 }
 
 nlohmann::json dateJson(const std::optional<DateTime>& value) {
@@ -135,26 +123,24 @@ CloudJson UserModel::toFirestore() const {
 }
 
 UserModel UserModel::fromJson(const nlohmann::json& json) {
-  if (!json.is_object()) throw std::invalid_argument("UserModel: not an object");
+  const RecordReader in(json, "UserModel");
   UserModel user;
-  user.uid = requiredText(json, "uid");
-  user.email = requiredText(json, "email");
-  user.fullName = requiredText(json, "fullName");
-  user.photoUrl = optionalText(json, "photoUrl");
-  if (const nlohmann::json* v = find(json, "isEmailVerified")) {
-    if (!v->is_boolean()) conversionError("isEmailVerified", "a flag");
+  in.texts({{"uid", &user.uid}, {"email", &user.email}, {"fullName", &user.fullName}});
+  user.photoUrl = in.optionalText("photoUrl");
+  if (const nlohmann::json* v = in.find("isEmailVerified")) {
+    if (!v->is_boolean()) in.fail("isEmailVerified", "a flag");
     user.isEmailVerified = v->get<bool>();
   }
-  user.phoneNumber = optionalText(json, "phoneNumber");
-  if (auto level = optionalText(json, "userLevel")) {
+  user.phoneNumber = in.optionalText("phoneNumber");
+  if (auto level = in.optionalText("userLevel")) {
     auto it = std::find_if(kLevels.begin(), kLevels.end(),
                            [&](UserLevel l) { return *level == userLevelName(l); });
-    if (it == kLevels.end()) conversionError("userLevel", "beginner, intermediate or pro");
+    if (it == kLevels.end()) in.fail("userLevel", "beginner, intermediate or pro");
     user.userLevel = *it;
   }
-  if (const nlohmann::json* v = find(json, "lastLoginAt")) user.lastLoginAt = readDate(*v);
-  if (const nlohmann::json* v = find(json, "createdAt")) user.createdAt = readDate(*v);
-  if (const nlohmann::json* v = find(json, "updatedAt")) user.updatedAt = readDate(*v);
+  if (const nlohmann::json* v = in.find("lastLoginAt")) user.lastLoginAt = readDate(*v);
+  if (const nlohmann::json* v = in.find("createdAt")) user.createdAt = readDate(*v);
+  if (const nlohmann::json* v = in.find("updatedAt")) user.updatedAt = readDate(*v);
   return user;
 }
 

@@ -4,6 +4,7 @@
 #include "app/core/repositories/app_config_repository.h"
 #include "app/core/services/app_logger.h"
 #include "app/core/state/async.h"
+#include "app/core/state/read_or_fail.h"
 
 namespace veltaro {
 
@@ -30,12 +31,10 @@ void AppConfigNotifier::fetchConfig(std::function<void()> done) {
     }
     if (done) done();
   };
-  std::shared_ptr<AppConfigRepository> repo;
-  try {
-    repo = ref().read(appConfigRepositoryProvider);
-  } catch (...) {
-    return finish(Outcome<std::optional<AppConfigModel>>::failure(std::current_exception()));
-  }
+  auto repo = readOrFail(ref(), appConfigRepositoryProvider, [&](std::exception_ptr error) {
+    finish(Outcome<std::optional<AppConfigModel>>::failure(error));
+  });
+  if (!repo) return;
   repo->getAppConfig([alive = lifetime(), repo, finish](Outcome<std::optional<AppConfigModel>> r) {
     if (alive.alive()) finish(std::move(r));
   });
@@ -52,12 +51,8 @@ void AppConfigNotifier::updateConfig(const AppConfigModel& config, std::function
     setState({held, false, errorTextForm(error)});
     answer(false);
   };
-  std::shared_ptr<AppConfigRepository> repo;
-  try {
-    repo = ref().read(appConfigRepositoryProvider);
-  } catch (...) {
-    return fail(std::current_exception());
-  }
+  auto repo = readOrFail(ref(), appConfigRepositoryProvider, fail);
+  if (!repo) return;
   repo->updateAppConfig(config,
                         [this, alive = lifetime(), repo, config, answer, fail](Outcome<void> r) {
                           if (!alive.alive()) return answer(false);

@@ -9,6 +9,7 @@
 #include "app/core/services/analytics_service.h"
 #include "app/core/services/app_logger.h"
 #include "app/core/services/box_cache_service.h"
+#include "app/core/state/read_or_fail.h"
 
 namespace veltaro {
 
@@ -51,19 +52,21 @@ void UserNotifier::finish(std::optional<UserModel> user, std::optional<std::stri
   setState({std::move(user), false, std::move(error)});
 }
 
+UserNotifier::Fail UserNotifier::failure(const char* what, Done done, Report report,
+                                         bool keepUser) {
+  return [this, what, done = std::move(done), report, keepUser](std::exception_ptr error) {
+    if (what != nullptr) AppLogger::e(what, error);
+    finish(keepUser ? state().user : std::nullopt, errorTextForm(error));
+    call(done,
+         report == Report::failure ? Outcome<void>::failure(error) : Outcome<void>::success());
+  };
+}
+
 void UserNotifier::fetchCurrentUser(Done done) {
   loading();
-  auto fail = [this, done](std::exception_ptr error) {
-    AppLogger::e("Error fetching current user", error);
-    finish(std::nullopt, errorTextForm(error));
-    call(done);
-  };
-  std::shared_ptr<UserAccountService> accounts;
-  try {
-    accounts = ref().read(userAccountServiceProvider);
-  } catch (...) {
-    return fail(std::current_exception());
-  }
+  auto fail = failure("Error fetching current user", done, Report::success, false);
+  auto accounts = readOrFail(ref(), userAccountServiceProvider, fail);
+  if (!accounts) return;
   accounts->getCurrentUser(
       [this, alive = lifetime(), accounts, done, fail](Outcome<std::optional<UserModel>> result) {
         if (!alive.alive()) return;
@@ -113,17 +116,9 @@ void UserNotifier::refreshUserData(Done done) {
   }
   loading();
   const std::string uid = state().user->uid;
-  auto fail = [this, done](std::exception_ptr error) {
-    AppLogger::e("Error refreshing user data", error);
-    finish(state().user, errorTextForm(error));
-    call(done);
-  };
-  std::shared_ptr<UserRepository> users;
-  try {
-    users = ref().read(userRepositoryProvider);
-  } catch (...) {
-    return fail(std::current_exception());
-  }
+  auto fail = failure("Error refreshing user data", done, Report::success);
+  auto users = readOrFail(ref(), userRepositoryProvider, fail);
+  if (!users) return;
   users->getUserById(
       uid, [this, alive = lifetime(), users, done, fail](Outcome<std::optional<UserModel>> result) {
         if (!alive.alive()) return;
@@ -173,19 +168,11 @@ void UserNotifier::updateUserProfile(const std::string& phoneNumber,
     fields["userLevel"] = userLevel ? CloudJson(userLevelName(*userLevel)) : CloudJson();
     fields["userLevelUpdatedAt"] = Timestamp{DateTime::nowLocal().microsecondsSinceEpoch}.toJson();
   }
-  auto fail = [this, done](std::exception_ptr error) {
-    AppLogger::e("Error updating user profile", error);
-    finish(state().user, errorTextForm(error));
-    call(done, Outcome<void>::failure(error));
-  };
+  auto fail = failure("Error updating user profile", done, Report::failure);
   std::shared_ptr<UserAccountService> accounts;
-  std::shared_ptr<UserRepository> users;
-  try {
-    if (!name.empty()) accounts = ref().read(userAccountServiceProvider);
-    users = ref().read(userRepositoryProvider);
-  } catch (...) {
-    return fail(std::current_exception());
-  }
+  if (!name.empty() && !(accounts = readOrFail(ref(), userAccountServiceProvider, fail))) return;
+  auto users = readOrFail(ref(), userRepositoryProvider, fail);
+  if (!users) return;
   auto write = [this, alive = lifetime(), users, uid, fields, done, fail] {
     users->updateUser(uid, fields, [this, alive, done, fail](Outcome<UserModel> result) {
       if (!alive.alive()) return;
@@ -213,12 +200,8 @@ void UserNotifier::sendEmailVerification(Done done) {
     setState({state().user, state().isLoading, errorTextForm(error)});
     call(done, Outcome<void>::failure(error));
   };
-  std::shared_ptr<UserAccountService> accounts;
-  try {
-    accounts = ref().read(userAccountServiceProvider);
-  } catch (...) {
-    return fail(std::current_exception());
-  }
+  auto accounts = readOrFail(ref(), userAccountServiceProvider, fail);
+  if (!accounts) return;
   accounts->sendEmailVerification([alive = lifetime(), accounts, done, fail](Outcome<void> r) {
     if (!alive.alive()) return;
     if (!r.ok()) return fail(r.error());
@@ -232,19 +215,11 @@ void UserNotifier::refreshEmailVerificationStatus(Done done) {
     return call(done, noSignedInUser());
   }
   loading();
-  auto fail = [this, done](std::exception_ptr error) {
-    AppLogger::e("Error refreshing email verification status", error);
-    finish(state().user, errorTextForm(error));
-    call(done, Outcome<void>::failure(error));
-  };
-  std::shared_ptr<UserAccountService> accounts;
-  std::shared_ptr<UserRepository> users;
-  try {
-    accounts = ref().read(userAccountServiceProvider);
-    users = ref().read(userRepositoryProvider);
-  } catch (...) {
-    return fail(std::current_exception());
-  }
+  auto fail = failure("Error refreshing email verification status", done, Report::failure);
+  auto accounts = readOrFail(ref(), userAccountServiceProvider, fail);
+  if (!accounts) return;
+  auto users = readOrFail(ref(), userRepositoryProvider, fail);
+  if (!users) return;
   accounts->reloadAndReadEmailVerified(
       [this, alive = lifetime(), accounts, users, done, fail](Outcome<bool> verified) {
         if (!alive.alive()) return;
@@ -267,16 +242,9 @@ void UserNotifier::refreshEmailVerificationStatus(Done done) {
 void UserNotifier::captureMissingEmail(const std::string& address, Done done) {
   if (!state().user) return call(done, noSignedInUser());
   loading();
-  auto fail = [this, done](std::exception_ptr error) {
-    finish(state().user, errorTextForm(error));
-    call(done, Outcome<void>::failure(error));
-  };
-  std::shared_ptr<UserAccountService> accounts;
-  try {
-    accounts = ref().read(userAccountServiceProvider);
-  } catch (...) {
-    return fail(std::current_exception());
-  }
+  auto fail = failure(nullptr, done, Report::failure);
+  auto accounts = readOrFail(ref(), userAccountServiceProvider, fail);
+  if (!accounts) return;
   accounts->captureMissingEmail(
       address, [this, alive = lifetime(), accounts, done, fail](Outcome<UserModel> result) {
         if (!alive.alive()) return;

@@ -58,6 +58,12 @@ class UserNotifier : public Notifier<UserState> {
   void captureMissingEmail(const std::string& address, Done done = {});
 
  private:
+  using Fail = std::function<void(std::exception_ptr)>;
+  // Whether an operation's failure reaches its caller as a failure or only in the state.
+  enum class Report { failure, success };
+  // The failure path of an operation: logs `what` (when given) with the error, keeps the user
+  // (or drops it) with the error's text in the state, and tells `done`.
+  Fail failure(const char* what, Done done, Report report, bool keepUser = true);
   void loading();
   void finish(std::optional<UserModel> user, std::optional<std::string> error = std::nullopt);
 };

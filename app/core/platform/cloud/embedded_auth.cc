@@ -387,6 +387,22 @@ void EmbeddedAuth::finishSignIn(CloudResult<SignedIn> result, CloudCallback<Clou
   done(*user_);
 }
 
+EmbeddedAuth::SignedIn EmbeddedAuth::openSession(SqliteConnection& db, SqliteTransaction& tx,
+                                                 const std::string& uid, std::int64_t now) {
+  std::string token = newSession(db, uid, now);
+  auto account = accountByUid(db, uid);
+  tx.commit();
+  return SignedIn{*account, token};
+}
+
+void EmbeddedAuth::signInJob(std::function<CloudResult<SignedIn>(SqliteConnection&)> work,
+                             CloudCallback<CloudUser> done) {
+  job<SignedIn>(std::move(work),
+                [done = std::move(done)](EmbeddedAuth& self, CloudResult<SignedIn> r) {
+                  self.finishSignIn(std::move(r), done);
+                });
+}
+
 void EmbeddedAuth::signInWithEmailAndPassword(const std::string& email, const std::string& password,
                                               CloudCallback<CloudUser> done) {
   if (auto e = checkEmail(email)) return postToMainLoop([done, e] { done(*e); });
@@ -394,7 +410,7 @@ void EmbeddedAuth::signInWithEmailAndPassword(const std::string& email, const st
     return postToMainLoop([done] { done(err("missing-password", "A password is required.")); });
   }
   const std::int64_t now = nowMicros();
-  job<SignedIn>(
+  signInJob(
       [email, password, now](SqliteConnection& db) -> CloudResult<SignedIn> {
         SqliteStatement st(
             db.handle(), "SELECT uid, password_hash, disabled FROM accounts WHERE email_key = ?1");
@@ -411,14 +427,9 @@ void EmbeddedAuth::signInWithEmailAndPassword(const std::string& email, const st
         SqliteTransaction tx(db);
         SqliteStatement up(db.handle(), "UPDATE accounts SET last_sign_in_at = ?1 WHERE uid = ?2");
         up.bind(1, now).bind(2, uid).step();
-        std::string token = newSession(db, uid, now);
-        auto account = accountByUid(db, uid);
-        tx.commit();
-        return SignedIn{*account, token};
+        return openSession(db, tx, uid, now);
       },
-      [done](EmbeddedAuth& self, CloudResult<SignedIn> r) {
-        self.finishSignIn(std::move(r), done);
-      });
+      std::move(done));
 }
 
 void EmbeddedAuth::createUserWithEmailAndPassword(const std::string& email,
@@ -429,7 +440,7 @@ void EmbeddedAuth::createUserWithEmailAndPassword(const std::string& email,
   const std::int64_t now = nowMicros();
   const auto ops = options_.passwordOpsLimit;
   const auto mem = options_.passwordMemLimit;
-  job<SignedIn>(
+  signInJob(
       [email, password, now, ops, mem](SqliteConnection& db) -> CloudResult<SignedIn> {
         const CloudError taken =
             err("email-already-in-use", "The e-mail address is already used by another account.");
@@ -443,14 +454,9 @@ void EmbeddedAuth::createUserWithEmailAndPassword(const std::string& email,
                            "INSERT INTO accounts(uid, email, email_key, password_hash, created_at, "
                            "last_sign_in_at) VALUES(?1, ?2, ?3, ?4, ?5, ?5)");
         st.bind(1, uid).bind(2, email).bind(3, emailKey(email)).bind(4, *hash).bind(5, now).step();
-        std::string token = newSession(db, uid, now);
-        auto account = accountByUid(db, uid);
-        tx.commit();
-        return SignedIn{*account, token};
+        return openSession(db, tx, uid, now);
       },
-      [done](EmbeddedAuth& self, CloudResult<SignedIn> r) {
-        self.finishSignIn(std::move(r), done);
-      });
+      std::move(done));
 }
 
 void EmbeddedAuth::signInWithProvider(const std::string& providerId,

@@ -13,6 +13,8 @@
 
 namespace veltaro {
 
+class SqliteTransaction;
+
 struct EmbeddedAuthOptions {
   // Microseconds since the epoch; the wall clock unless a test sets it.
   std::function<std::int64_t()> clock;
@@ -106,6 +108,12 @@ class EmbeddedAuth : public CloudAuth, public std::enable_shared_from_this<Embed
   void job(std::function<CloudResult<R>(SqliteConnection&)> work,
            std::function<void(EmbeddedAuth&, CloudResult<R>)> onMain);
   void finishSignIn(CloudResult<SignedIn> result, CloudCallback<CloudUser> done);
+  // Opens a session for `uid` inside `tx` and commits it: what a sign-in's store work answers.
+  static SignedIn openSession(SqliteConnection& db, SqliteTransaction& tx, const std::string& uid,
+                              std::int64_t now);
+  // Runs a sign-in's store work off the main loop, then signs in with what it answers.
+  void signInJob(std::function<CloudResult<SignedIn>(SqliteConnection&)> work,
+                 CloudCallback<CloudUser> done);
   void adoptAccount(const Account& account);
   void mintToken(const Account& account);
   void clearSession();

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include <nlohmann/json.hpp>
+
+namespace veltaro {
+
+// Reads the fields of one record's JSON object. Every failure throws std::invalid_argument
+// naming the record and the key ("UserModel: \"uid\" must be text").
+class RecordReader {
+ public:
+  // Fails unless `json` is an object.
+  RecordReader(const nlohmann::json& json, const char* record);
+
+  // The value under `key`, or null when the key is absent or holds null.
+  const nlohmann::json* find(const char* key) const;
+  // The text under `key`; absent, null or another kind fails.
+  std::string text(const char* key) const;
+  // Each of the required texts into its field.
+  void texts(std::initializer_list<std::pair<const char*, std::string*>> fields) const;
+  // The text under `key`, none when absent or null; another kind fails.
+  std::optional<std::string> optionalText(const char* key) const;
+  [[noreturn]] void fail(const char* key, const char* expected) const;
+
+ private:
+  const nlohmann::json& json_;
+  const char* record_;
+};
+
+}  // namespace veltaro
