@@ -66,6 +66,18 @@ std::string hidden(const std::optional<std::string>& value, const char* mask) {
 
 }  // namespace
 
+std::string userLevelLabel(UserLevel level) {
+  switch (level) {
+    case UserLevel::intermediate:
+      return "Intermediate";
+    case UserLevel::pro:
+      return "Pro";
+    case UserLevel::beginner:
+      break;
+  }
+  return "Beginner";
+}
+
 const char* userLevelName(UserLevel level) {
   switch (level) {
     case UserLevel::beginner:

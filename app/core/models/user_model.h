@@ -16,6 +16,8 @@ enum class UserLevel { beginner, intermediate, pro };
 
 // "beginner", "intermediate", "pro" (also the stored form).
 const char* userLevelName(UserLevel level);
+// The level as people read it: "Beginner", "Intermediate" or "Pro".
+std::string userLevelLabel(UserLevel level);
 // "UserLevel.beginner", ...
 std::string toString(UserLevel level);
 // The tolerant parse: none for none or empty text, the level whose name equals the text ignoring

@@ -123,18 +123,6 @@ std::optional<std::string> deskAccountTrimmed(const std::optional<std::string>& 
   return t;
 }
 
-std::string deskAccountLevelLabel(UserLevel level) {
-  switch (level) {
-    case UserLevel::intermediate:
-      return "Intermediate";
-    case UserLevel::pro:
-      return "Pro";
-    case UserLevel::beginner:
-      break;
-  }
-  return "Beginner";
-}
-
 std::string deskAccountMonthYear(const DateTime& time) {
   const std::time_t t = static_cast<std::time_t>(time.microsecondsSinceEpoch / 1000000);
   std::tm tm{};

@@ -35,8 +35,6 @@ std::string deskAccountInitials(const std::string& fullName);
 std::string deskAccountName(const UserModel* user);
 // The trimmed text, or none when it is blank.
 std::optional<std::string> deskAccountTrimmed(const std::optional<std::string>& text);
-// "Beginner", "Intermediate" or "Pro".
-std::string deskAccountLevelLabel(UserLevel level);
 // "Mar 2025" (local time).
 std::string deskAccountMonthYear(const DateTime& time);
 

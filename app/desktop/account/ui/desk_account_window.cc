@@ -469,10 +469,10 @@ Gtk::Widget* DeskAccountWindow::profile(const UserModel* user, bool isLoading) {
   const auto phone = deskAccountTrimmed(user->phoneNumber);
   details.push_back(
       Row{.label = "Phone number", .value = phone.value_or("Not added"), .muted = !phone});
-  details.push_back(Row{
-      .label = "Experience level",
-      .value = user->userLevel ? deskAccountLevelLabel(*user->userLevel) : std::string("Not set"),
-      .muted = !user->userLevel});
+  details.push_back(
+      Row{.label = "Experience level",
+          .value = user->userLevel ? userLevelLabel(*user->userLevel) : std::string("Not set"),
+          .muted = !user->userLevel});
   if (user->createdAt) {
     details.push_back(
         Row{.label = "Member since", .value = deskAccountMonthYear(*user->createdAt)});

@@ -34,18 +34,6 @@ std::string monthYear(const DateTime& time) {
   return buf;
 }
 
-std::string levelLabel(UserLevel level) {
-  switch (level) {
-    case UserLevel::intermediate:
-      return "Intermediate";
-    case UserLevel::pro:
-      return "Pro";
-    case UserLevel::beginner:
-      break;
-  }
-  return "Beginner";
-}
-
 Gtk::Widget* metaItem(const std::string& icon, const std::string& text, Color color) {
   return ui::row(
       {ui::icon(icon, 14, color), ui::gap(4),
@@ -149,7 +137,7 @@ Gtk::Widget* ProfileScreen::summaryCard(ui::BuildContext& ctx) {
         user->phoneNumber && !user->phoneNumber->empty() ? *user->phoneNumber : "Add phone";
     std::string level = "Recently";
     if (user->userLevel) {
-      level = levelLabel(*user->userLevel);
+      level = userLevelLabel(*user->userLevel);
     } else if (user->createdAt) {
       level = monthYear(*user->createdAt);
     }

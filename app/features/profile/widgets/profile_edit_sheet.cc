@@ -45,18 +45,6 @@ Gtk::Widget* window(Gtk::Widget* w) {
   return w ? w->get_toplevel() : nullptr;
 }
 
-std::string levelLabel(UserLevel level) {
-  switch (level) {
-    case UserLevel::intermediate:
-      return "Intermediate";
-    case UserLevel::pro:
-      return "Pro";
-    case UserLevel::beginner:
-      break;
-  }
-  return "Beginner";
-}
-
 // The sheet's state: lives from opening to closing.
 struct EditState {
   UserModel user;
@@ -161,7 +149,7 @@ Gtk::Widget* content(const std::shared_ptr<EditState>& s) {
         ui::row({selected ? static_cast<Gtk::Widget*>(ui::icon("check", 14, kProfileBrandGreen))
                           : nullptr,
                  selected ? ui::gap(4) : nullptr,
-                 ui::text(levelLabel(level),
+                 ui::text(userLevelLabel(level),
                           selected ? AppTextStyle::text13SemiBold().color(kProfileBrandGreen)
                                    : AppTextStyle::text13Medium().textSecondary())}),
         BoxStyle{
@@ -177,7 +165,7 @@ Gtk::Widget* content(const std::shared_ptr<EditState>& s) {
           st->level = st->level == level ? std::nullopt : std::optional<UserLevel>(level);
           st->rebuild();
         },
-        levelLabel(level)));
+        userLevelLabel(level)));
   }
 
   auto* cancel = ui::tap(
