@@ -8,7 +8,7 @@ namespace veltaro {
 
 namespace {
 
-constexpr std::array<CandleTimeframeSpec, 6> kSpecs = {{
+constexpr std::array<CandleTimeframeInfo, 6> kTimeframes = {{
     {"1D", "5", 2, 60},
     {"1W", "D", 40, 40},
     {"1M", "D", 120, 120},
@@ -99,16 +99,16 @@ CandleSeries CandleSeries::withReplacedLast(const Candle& candle) const {
   return next;
 }
 
-const CandleTimeframeSpec& spec(CandleTimeframe timeframe) {
-  return kSpecs[static_cast<std::size_t>(timeframe)];
+const CandleTimeframeInfo& timeframeInfo(CandleTimeframe timeframe) {
+  return kTimeframes[static_cast<std::size_t>(timeframe)];
 }
 
 std::string label(CandleTimeframe timeframe) {
-  return spec(timeframe).label;
+  return timeframeInfo(timeframe).label;
 }
 
 std::string resolution(CandleTimeframe timeframe) {
-  return spec(timeframe).resolution;
+  return timeframeInfo(timeframe).resolution;
 }
 
 std::optional<std::chrono::seconds> intradayBucket(const std::string& resolution) {

@@ -54,13 +54,13 @@ inline constexpr std::array<CandleTimeframe, 6> kCandleTimeframes = {
     CandleTimeframe::oneDay,      CandleTimeframe::oneWeek,   CandleTimeframe::oneMonth,
     CandleTimeframe::threeMonths, CandleTimeframe::sixMonths, CandleTimeframe::oneYear};
 
-struct CandleTimeframeSpec {
+struct CandleTimeframeInfo {
   const char* label;
   const char* resolution;
   int lookbackDays;
   int countback;
 };
-const CandleTimeframeSpec& spec(CandleTimeframe timeframe);
+const CandleTimeframeInfo& timeframeInfo(CandleTimeframe timeframe);
 std::string label(CandleTimeframe timeframe);
 std::string resolution(CandleTimeframe timeframe);
 // Minute resolutions ("1", "5", "15", "30", "60").

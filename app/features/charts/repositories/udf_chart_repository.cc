@@ -31,7 +31,7 @@ void UdfChartRepository::fetchCandles(const std::string& symbol, CandleTimeframe
                                       std::optional<int> countback, LifetimeToken owner,
                                       std::function<void(Outcome<CandleSeries>)> done) {
   const std::string clean = cleanSymbol(symbol);
-  const CandleTimeframeSpec& s = spec(timeframe);
+  const CandleTimeframeInfo& s = timeframeInfo(timeframe);
   const auto to = std::chrono::floor<std::chrono::seconds>(now_().time_since_epoch()).count();
   const auto from = to - static_cast<std::int64_t>(s.lookbackDays) * 86400;
   const int bars = countback.value_or(s.countback);

@@ -92,8 +92,8 @@ std::string changeSummaryLocation(ChangeClass changeClass) {
   return "/change-summary?tab=" + std::to_string(static_cast<int>(changeClass));
 }
 
-const ChangeSummaryTabSpec& changeSummaryTab(ChangeClass changeClass) {
-  static const std::array<ChangeSummaryTabSpec, 5> tabs{{
+const ChangeSummaryTabInfo& changeSummaryTab(ChangeClass changeClass) {
+  static const std::array<ChangeSummaryTabInfo, 5> tabs{{
       {ChangeClass::advanced, "Advanced", "Advanced", "Advanced", ChangeRowStyle::up,
        SortColumn::chPercent, SortOrder::descending},
       {ChangeClass::declined, "Declined", "Declined", "Declined", ChangeRowStyle::down,

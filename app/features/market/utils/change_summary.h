@@ -43,7 +43,7 @@ std::string changeSummaryLocation(ChangeClass changeClass);
 
 enum class ChangeRowStyle { up, down, flat };
 
-struct ChangeSummaryTabSpec {
+struct ChangeSummaryTabInfo {
   ChangeClass changeClass;
   const char* label;           // "Advanced", "Declined", "Unchanged", "+ve Circuit", "-ve Circuit"
   const char* indicatorLabel;  // the Live NEPSE breadth strip's label
@@ -52,7 +52,7 @@ struct ChangeSummaryTabSpec {
   SortColumn initialSortColumn;
   SortOrder initialSortOrder;
 };
-const ChangeSummaryTabSpec& changeSummaryTab(ChangeClass changeClass);
+const ChangeSummaryTabInfo& changeSummaryTab(ChangeClass changeClass);
 
 struct ChangeSummaryRow {
   std::string symbol;

@@ -220,9 +220,9 @@ TEST(DeskTableTest, HeaderClicksSortAndRowsAct) {
   test::UiTester t;
   const std::vector<Item> rows = {{"alpha", 3}, {"beta", std::nullopt}, {"gamma", 9}, {"delta", 1}};
   std::vector<std::string> tapped;
-  auto spec = itemTable(rows, &tapped);
-  spec.maxRows = 2;
-  auto* view = spec.build();
+  auto table = itemTable(rows, &tapped);
+  table.maxRows = 2;
+  auto* view = table.build();
   t.mount(ui::scroll(view));
   using Names = std::vector<std::string>;
   EXPECT_EQ(shownNames(view, rows), (Names{"alpha", "beta"}));
@@ -259,8 +259,8 @@ TEST(DeskTableTest, EmptyStatesAndHairlines) {
   zero.maxRows = 0;
   auto custom = itemTable({});
   custom.empty = [] { return ui::text("No alerts yet"); };
-  auto rowsSpec = itemTable({{"alpha", 1}, {"beta", 2}, {"gamma", 3}});
-  auto* rowsView = rowsSpec.build();
+  auto rowsTable = itemTable({{"alpha", 1}, {"beta", 2}, {"gamma", 3}});
+  auto* rowsView = rowsTable.build();
   t.mount(ui::column({empty.build(), zero.build(), custom.build(), rowsView}));
   EXPECT_EQ(t.findAll([](Gtk::Widget* w) {
                auto* l = dynamic_cast<Gtk::Label*>(w);
@@ -288,10 +288,10 @@ TEST(DeskTableTest, ScrollingTableBuildsOnlyTheRowsInView) {
   test::UiTester t({.width = 600, .height = 400});
   std::vector<Item> rows;
   for (int i = 0; i < 2000; ++i) rows.push_back({"row " + std::to_string(i), double(i)});
-  auto spec = itemTable(rows);
-  spec.shrinkWrap = false;
-  spec.initialSort = 1;
-  auto* view = spec.build();
+  auto table = itemTable(rows);
+  table.shrinkWrap = false;
+  table.initialSort = 1;
+  auto* view = table.build();
   t.mount(view);
   ASSERT_NE(view->list(), nullptr);
   EXPECT_LT(view->list()->builtRows(), 30u);
