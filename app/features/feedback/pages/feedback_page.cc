@@ -21,9 +21,9 @@ Gtk::Widget* FeedbackPage::buildPhone(ui::BuildContext& ctx) {
     controller_ = std::make_shared<FeedbackFlowController>(
         std::move(options), appFeedbackFlowServices(ctx.container()));
   }
-  auto* body = ui::scroll(ui::padding(feedbackFlow(controller_, scaled(48)),
-                                      Insets::only(scaled(28), scaled(20), scaled(32),
-                                                   scaled(20))));
+  auto* body =
+      ui::scroll(ui::padding(feedbackFlow(controller_, scaled(48)),
+                             Insets::only(scaled(28), scaled(20), scaled(32), scaled(20))));
   return ui::box(ui::column({customAppBar({.title = "Feedback"}), ui::expanded(body)}),
                  BoxStyle{.color = AppColors::background()});
 }
