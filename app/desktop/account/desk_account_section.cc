@@ -1,4 +1,5 @@
 #include "app/desktop/account/desk_account_section.h"
+#include "app/core/utils/text.h"
 
 #include <cctype>
 #include <ctime>
@@ -19,25 +20,10 @@ bool isSpace(char c) {
   return std::isspace(static_cast<unsigned char>(c)) != 0;
 }
 
-std::string trim(const std::string& text) {
-  std::size_t a = 0;
-  std::size_t b = text.size();
-  while (a < b && isSpace(text[a])) ++a;
-  while (b > a && isSpace(text[b - 1])) --b;
-  return text.substr(a, b - a);
-}
-
 // The first character (a whole UTF-8 sequence) of `word`, upper-cased when it is ASCII.
 std::string firstLetter(const std::string& word) {
   const unsigned char lead = static_cast<unsigned char>(word[0]);
-  std::size_t length = 1;
-  if (lead >= 0xF0) {
-    length = 4;
-  } else if (lead >= 0xE0) {
-    length = 3;
-  } else if (lead >= 0xC0) {
-    length = 2;
-  }
+  const std::size_t length = utf8SequenceLength(lead);
   std::string out = word.substr(0, length);
   if (length == 1) out[0] = static_cast<char>(std::toupper(lead));
   return out;
@@ -112,13 +98,13 @@ std::string deskAccountInitials(const std::string& fullName) {
 
 std::string deskAccountName(const UserModel* user) {
   if (user == nullptr) return "Guest";
-  const std::string name = trim(user->fullName);
+  const std::string name = trimmed(user->fullName);
   return name.empty() ? "Your account" : name;
 }
 
 std::optional<std::string> deskAccountTrimmed(const std::optional<std::string>& text) {
   if (!text) return std::nullopt;
-  std::string t = trim(*text);
+  std::string t = trimmed(*text);
   if (t.empty()) return std::nullopt;
   return t;
 }

@@ -11,10 +11,6 @@ bool isWordChar(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
 }
 
-bool isSpace(unsigned char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
-}
-
 // Characters, not bytes: continuation bytes of UTF-8 are not counted.
 std::size_t characterCount(std::string_view text) {
   std::size_t n = 0;
@@ -48,14 +44,6 @@ bool isValidEmailAddress(std::string_view text) {
     if (label.empty()) return false;
   }
   return labels.back().size() >= 2 && labels.back().size() <= 4;
-}
-
-std::string trimmed(std::string_view text) {
-  std::size_t begin = 0;
-  std::size_t end = text.size();
-  while (begin < end && isSpace(static_cast<unsigned char>(text[begin]))) ++begin;
-  while (end > begin && isSpace(static_cast<unsigned char>(text[end - 1]))) --end;
-  return std::string(text.substr(begin, end - begin));
 }
 
 ValidationMessage AuthValidators::name(std::string_view text) {

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "app/core/utils/text.h"
+
 namespace veltaro {
 
 using ValidationMessage = std::optional<std::string>;
@@ -14,9 +16,6 @@ using ValidationMessage = std::optional<std::string>;
 // "_", "-" and "."; one or more labels of letters, digits, "_" and "-" each followed by a dot;
 // a last label of 2 to 4 such characters. Nothing is trimmed.
 bool isValidEmailAddress(std::string_view text);
-
-// The text without white space at either end.
-std::string trimmed(std::string_view text);
 
 struct AuthValidators {
   // Sign-up full name: at least 2 characters once trimmed.

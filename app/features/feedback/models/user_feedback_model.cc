@@ -1,4 +1,5 @@
 #include "app/features/feedback/models/user_feedback_model.h"
+#include "app/core/utils/text.h"
 
 #include <charconv>
 #include <cmath>
@@ -160,14 +161,7 @@ std::string cutUtf16(const std::string& text, std::size_t n) {
   std::size_t i = 0;
   while (i < text.size()) {
     const auto lead = static_cast<unsigned char>(text[i]);
-    std::size_t length = 1;
-    if (lead >= 0xF0) {
-      length = 4;
-    } else if (lead >= 0xE0) {
-      length = 3;
-    } else if (lead >= 0xC0) {
-      length = 2;
-    }
+    const std::size_t length = utf8SequenceLength(lead);
     const std::size_t cost = length == 4 ? 2 : 1;
     if (units + cost > n) break;
     units += cost;

@@ -1,4 +1,5 @@
 #include "app/features/feedback/repositories/feedback_repository.h"
+#include "app/core/utils/text.h"
 
 #include <utility>
 
@@ -12,13 +13,6 @@ namespace veltaro {
 namespace {
 
 constexpr int kPageSize = 20;
-
-std::string trim(const std::string& text) {
-  const auto first = text.find_first_not_of(" \t\r\n\f\v");
-  if (first == std::string::npos) return {};
-  const auto last = text.find_last_not_of(" \t\r\n\f\v");
-  return text.substr(first, last - first + 1);
-}
 
 std::exception_ptr general(const std::string& sentence, const std::string& cause) {
   return std::make_exception_ptr(std::runtime_error(sentence + cause));
@@ -109,8 +103,8 @@ void FeedbackRepository::submitFeedback(SubmitFeedbackArgs args,
   record.userEmail = cutUtf16(email, 320);
   record.userName = cutUtf16(name, 200);
   record.type = args.type;
-  record.title = cutUtf16(trim(args.title), 120);
-  record.message = cutUtf16(trim(args.message), 2000);
+  record.title = cutUtf16(trimmed(args.title), 120);
+  record.message = cutUtf16(trimmed(args.message), 2000);
   record.status = UserFeedbackStatus::open;
   record.createdAt = now;
   record.updatedAt = now;

@@ -1,4 +1,5 @@
 #include "app/features/feedback/services/feedback_flow_controller.h"
+#include "app/core/utils/text.h"
 
 #include <array>
 
@@ -8,13 +9,6 @@ namespace {
 
 bool isBlank(const std::string& text) {
   return text.find_first_not_of(" \t\r\n\f\v") == std::string::npos;
-}
-
-std::string trim(const std::string& text) {
-  const auto first = text.find_first_not_of(" \t\r\n\f\v");
-  if (first == std::string::npos) return {};
-  const auto last = text.find_last_not_of(" \t\r\n\f\v");
-  return text.substr(first, last - first + 1);
 }
 
 std::string textOf(const std::exception_ptr& error) {
@@ -117,7 +111,7 @@ void FeedbackFlowController::submit() {
   if (options_.onSendingChanged) options_.onSendingChanged(true);
   changed();
 
-  const std::string message = trim(message_);
+  const std::string message = trimmed(message_);
   std::optional<FeedbackImage> image = canAttach() ? image_ : std::nullopt;
   if (!feedbackId_) {
     try {

@@ -1,4 +1,5 @@
 #include "app/features/stock/utils/market_index_utils.h"
+#include "app/core/utils/text.h"
 
 #include <array>
 #include <cctype>
@@ -63,15 +64,6 @@ std::string lower(std::string_view text) {
   return out;
 }
 
-std::string trim(const std::string& text) {
-  const auto isSpace = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
-  std::size_t begin = 0;
-  std::size_t end = text.size();
-  while (begin < end && isSpace(text[begin])) ++begin;
-  while (end > begin && isSpace(text[end - 1])) --end;
-  return text.substr(begin, end - begin);
-}
-
 }  // namespace
 
 std::string MarketIndexUtils::formatTurnover(double value) {
@@ -113,7 +105,7 @@ std::int64_t subIndexIdFromSector(std::string_view sectorName) {
   for (const auto& [name, id] : kSectors) {
     if (name == sectorName) return id;
   }
-  const std::string wanted = trim(lower(sectorName));
+  const std::string wanted = trimmed(lower(sectorName));
   if (wanted.empty()) return 0;
   for (const auto& [name, id] : kSectors) {
     if (lower(name) == wanted) return id;
