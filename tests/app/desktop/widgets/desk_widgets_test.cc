@@ -109,7 +109,8 @@ TEST(DeskHoverTest, KeyboardFocusShowsTheHoverFillAndTheRing) {
   EXPECT_FALSE(a->ringShown());
   t.window().set_focus_visible(true);
   a->grab_focus();
-  t.pump();
+  // Focus reaches the widget once the window is active, which a busy display can delay.
+  t.pumpUntil([&] { return a->focused(); });
   EXPECT_TRUE(a->focused());
   EXPECT_TRUE(a->ringShown());
   EXPECT_EQ(a->currentFill(), DeskPalette::of().hover);
