@@ -1,0 +1,49 @@
+#pragma once
+
+#include <gtkmm/widget.h>
+
+#include <functional>
+#include <memory>
+
+#include "app/core/utils/curves.h"
+
+namespace veltaro::ui {
+
+// Drives one value from 0 to 1 on a widget's frame clock.
+//
+// A widget that animates keeps its Tween as a member (or in a shared_ptr tied to its own
+// lifetime), so the animation ends with it.
+class Tween {
+ public:
+  Tween() = default;
+  // Destroying a running tween stops it: no callback comes after.
+  ~Tween();
+  Tween(const Tween&) = delete;
+  Tween& operator=(const Tween&) = delete;
+
+  // Calls onValue(curve(t)) once per frame of `widget` for durationMs, then onValue(1) and
+  // onDone. Starting again while running restarts from 0 (the old run's onDone is not called).
+  // When animations are off (the desktop's gtk-enable-animations is false, durationMs <= 0, or
+  // the widget is not mapped) it calls onValue(1) and onDone at once. If the widget is unmapped
+  // while running, the run ends the same way (onValue(1), onDone) on the next idle. If the
+  // widget is destroyed, the run stops silently.
+  void start(Gtk::Widget& widget, int durationMs, Curve curve, std::function<void(double)> onValue,
+             std::function<void()> onDone = {});
+  // Stops without calling anything.
+  void stop();
+  bool running() const;
+
+ private:
+  struct Run;
+  std::shared_ptr<Run> run_;
+};
+
+// Whether the desktop allows animations (GtkSettings gtk-enable-animations).
+bool animationsEnabled();
+
+// Fades a widget's opacity from 0 to 1 (once, when first mapped), e.g. a section's fade-in.
+// With animations off it stays fully opaque.
+void fadeInOnMap(Gtk::Widget& widget, int durationMs, Curve curve = Curve::easeOut,
+                 int delayMs = 0);
+
+}  // namespace veltaro::ui
