@@ -8,6 +8,7 @@
 #include "app/core/services/app_logger.h"
 #include "app/core/services/push_notification_service.h"
 #include "app/features/auth/repositories/auth_repository.h"
+#include "app/features/depository/notifiers/credentials_notifier.h"
 
 namespace veltaro {
 
@@ -44,14 +45,17 @@ const std::vector<PerUserProvider>& perUserProviders() {
   // In sign-out order: watchlists, portfolios, mutual funds, paper trading, alerts, target
   // alerts, volume-spike alerts, the notification inbox, saved logins. Each feature adds its
   // providers here as it is built.
-  static const std::vector<PerUserProvider> list = {};
+  static const std::vector<PerUserProvider> list = {
+      {&credentialsProvider, nullptr},
+  };
   return list;
 }
 
 LogoutSteps defaultLogoutSteps() {
   LogoutSteps steps;
-  // This build keeps no saved depository logins yet: nothing to wipe.
-  steps.wipeCredentials = [](ProviderContainer&, LogoutStepDone done) { succeedLater(done); };
+  steps.wipeCredentials = [](ProviderContainer& container, LogoutStepDone done) {
+    container.read(credentialsRepositoryProvider)->wipeForCurrentUser(std::move(done));
+  };
   steps.clearNotificationConfig = [](ProviderContainer& container, LogoutStepDone done) {
     container.notifier(notificationProvider).clear([done] { succeedLater(done); });
   };

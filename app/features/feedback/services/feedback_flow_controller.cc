@@ -11,16 +11,6 @@ bool isBlank(const std::string& text) {
   return text.find_first_not_of(" \t\r\n\f\v") == std::string::npos;
 }
 
-std::string textOf(const std::exception_ptr& error) {
-  try {
-    if (error) std::rethrow_exception(error);
-  } catch (const std::exception& e) {
-    return e.what();
-  } catch (...) {
-  }
-  return "unknown error";
-}
-
 }  // namespace
 
 FeedbackFlowController::FeedbackFlowController(FeedbackFlowOptions options,
@@ -177,7 +167,7 @@ void FeedbackFlowController::submit() {
     }
     if (!signedOut && logSendFailed) {
       try {
-        logSendFailed(upload ? "upload" : failureReason(textOf(result.error())),
+        logSendFailed(upload ? "upload" : failureReason(describeError(result.error())),
                       submission.hasImage);
       } catch (...) {
       }

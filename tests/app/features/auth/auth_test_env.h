@@ -15,7 +15,9 @@
 #include "app/core/services/box_cache_service.h"
 #include "app/core/state/async.h"
 #include "app/core/state/provider.h"
+#include "app/features/depository/notifiers/credentials_notifier.h"
 #include "tests/app/core/platform/cloud/cloud_test_env.h"
+#include "tests/support/memory_secure_storage.h"
 #include "tests/support/test_paths.h"
 
 namespace veltaro::test {
@@ -47,7 +49,8 @@ class AuthTestEnv {
   }
 
   std::vector<Override> overrides() const {
-    return {cloudServicesProvider.overrideWithValue(cloud.services)};
+    return {cloudServicesProvider.overrideWithValue(cloud.services),
+            credentialsStorageProvider.overrideWithValue(std::shared_ptr<SecureStorage>(vault))};
   }
 
   // The one-time code of the newest account e-mail of that mode in the outbox.
@@ -75,6 +78,8 @@ class AuthTestEnv {
   TempDir dir;
   CloudEnv cloud;
   BoxStore boxes;
+  // The saved-logins vault (the keyring is not reachable from tests).
+  std::shared_ptr<MemorySecureStorage> vault = std::make_shared<MemorySecureStorage>();
 };
 
 }  // namespace veltaro::test
