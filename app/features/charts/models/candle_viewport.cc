@@ -86,8 +86,9 @@ CandleViewport viewportForNewSeries(const CandleViewport& current, const CandleS
                                     const CandleSeries& next, int initialBars) {
   const int before = static_cast<int>(previous.candles.size());
   const int total = static_cast<int>(next.candles.size());
-  if (total == before) return current;
+  // Another timeframe starts over even when it happens to have as many bars.
   if (next.label != previous.label) return CandleViewport::initial(total, initialBars);
+  if (total == before) return current;
   if (total > before && current.start + current.count >= before) {
     return current.followingRightEdge(total);
   }
@@ -115,7 +116,8 @@ double CandleChartGeometry::bodyWidth() const {
 
 std::optional<CandleChartGeometry> candleGeometry(const std::vector<Candle>& bars,
                                                   const CandleViewport& viewport, bool showVolume,
-                                                  double width, double height) {
+                                                  double width, double height,
+                                                  const std::vector<double>& pinned) {
   const int total = static_cast<int>(bars.size());
   const int from = std::clamp(viewport.start, 0, total);
   const int to = std::clamp(viewport.start + viewport.count, from, total);
@@ -134,6 +136,11 @@ std::optional<CandleChartGeometry> candleGeometry(const std::vector<Candle>& bar
     low = std::min(low, bars[static_cast<std::size_t>(i)].low);
     high = std::max(high, bars[static_cast<std::size_t>(i)].high);
   }
+  for (double price : pinned) {
+    if (!std::isfinite(price) || !(price > 0)) continue;
+    low = std::min(low, price);
+    high = std::max(high, price);
+  }
   if (!std::isfinite(low) || !std::isfinite(high) || !(high > low)) high = low + 1;
   const double padding = 0.06 * (high - low);
   CandleChartGeometry g;
@@ -147,6 +154,24 @@ std::optional<CandleChartGeometry> candleGeometry(const std::vector<Candle>& bar
   g.volumeTop = g.priceBottom + (showVolume ? CandleChartGeometry::kVolumeGap : 0);
   g.volumeHeight = strip;
   return g;
+}
+
+int candleAxisStep(int visible) {
+  return std::max(1, (visible + 3) / 4);
+}
+
+double candleAxisLabelLeft(double x, double labelWidth, double plotWidth) {
+  if (labelWidth > plotWidth) return 0;
+  return std::clamp(x - labelWidth / 2, 0.0, plotWidth - labelWidth);
+}
+
+bool candleAxisLongSpan(CandleTime first, CandleTime last, int visible) {
+  const auto days = std::chrono::floor<std::chrono::days>(last - first).count();
+  return visible >= 2 && days > 400;
+}
+
+double candleReadoutLeft(double barX, double plotWidth, double boxWidth) {
+  return barX < plotWidth / 2 ? std::max(4.0, plotWidth - boxWidth - 4) : 4.0;
 }
 
 std::string candlePriceText(double price) {
@@ -172,13 +197,15 @@ std::string candleReadoutTime(CandleTime time, bool intraday) {
   return format(time, "%a, ") + dayText(time) + format(time, ", %Y");
 }
 
-std::vector<std::string> candleReadout(const Candle& bar, bool intraday, bool showVolume) {
+std::vector<std::string> candleReadout(const Candle& bar, bool intraday, bool showVolume,
+                                       const std::vector<std::string>& notes) {
   std::vector<std::string> lines = {
       candleReadoutTime(bar.time, intraday),
       "O " + candlePriceText(bar.open) + "   H " + candlePriceText(bar.high),
       "L " + candlePriceText(bar.low) + "   C " + candlePriceText(bar.close),
   };
   if (showVolume && bar.volume > 0) lines.push_back("Vol " + candleVolumeText(bar.volume));
+  lines.insert(lines.end(), notes.begin(), notes.end());
   return lines;
 }
 

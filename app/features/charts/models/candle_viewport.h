@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/core/widgets_logic/line_chart_geometry.h"
 #include "app/features/charts/models/candle.h"
 
 namespace veltaro {
@@ -29,8 +30,8 @@ struct CandleViewport {
 };
 
 // The window after the chart is handed a new series: a new timeframe starts over at the newest
-// bars, a grown series follows the right edge when the window showed the last bar, otherwise the
-// window stays (clamped).
+// bars, the same number of bars keeps the window, a grown series follows the right edge when the
+// window showed the last bar, otherwise the window stays (clamped).
 CandleViewport viewportForNewSeries(const CandleViewport& current, const CandleSeries& previous,
                                     const CandleSeries& next, int initialBars);
 
@@ -57,14 +58,28 @@ struct CandleChartGeometry {
   double volumeHeight = 0;
 
   double xOf(int index) const { return (index - startIndex) * slotWidth + slotWidth / 2; }
+  // The price area: (0, priceTop) to (plotWidth, priceBottom).
+  ChartRect priceRect() const { return {0, priceTop, plotWidth, priceBottom - priceTop}; }
   double yOf(double price) const;
   double bodyWidth() const;
 };
 
 // The layout of the visible bars in a width x height area; none when nothing can be drawn.
+// `pinned` prices (finite and above 0) widen the price range so that they stay in view.
 std::optional<CandleChartGeometry> candleGeometry(const std::vector<Candle>& bars,
                                                   const CandleViewport& viewport, bool showVolume,
-                                                  double width, double height);
+                                                  double width, double height,
+                                                  const std::vector<double>& pinned = {});
+
+// Every `candleAxisStep(visible)`-th visible bar gets a time label.
+int candleAxisStep(int visible);
+// The left edge of a time label centred on `x`, kept inside the plot (0 when it is wider).
+double candleAxisLabelLeft(double x, double labelWidth, double plotWidth);
+// Whether the axis writes months ("MMM yy"): two or more bars over more than 400 whole days.
+bool candleAxisLongSpan(CandleTime first, CandleTime last, int visible);
+// The readout box's left edge: at the right of the plot for a bar in its left half, else at the
+// left.
+double candleReadoutLeft(double barX, double plotWidth, double boxWidth);
 
 // Prices on the grid and in the readout: no decimals from 1000, one from 100, else two.
 std::string candlePriceText(double price);
@@ -75,7 +90,8 @@ std::string candleVolumeText(double volume);
 std::string candleAxisLabel(CandleTime time, bool intraday, bool longSpan);
 // The first readout line: "MMM d, h:mm a" intraday, else "EEE, MMM d, yyyy".
 std::string candleReadoutTime(CandleTime time, bool intraday);
-// The readout lines of a bar.
-std::vector<std::string> candleReadout(const Candle& bar, bool intraday, bool showVolume);
+// The readout lines of a bar, followed by the `notes` an overlay adds for it.
+std::vector<std::string> candleReadout(const Candle& bar, bool intraday, bool showVolume,
+                                       const std::vector<std::string>& notes = {});
 
 }  // namespace veltaro

@@ -1,11 +1,16 @@
 #include "app/features/charts/widgets/candle_volume_chart.h"
 
 #include <gdkmm/frameclock.h>
+#include <gtkmm/button.h>
 #include <gtkmm/drawingarea.h>
 #include <gtkmm/eventbox.h>
 #include <gtkmm/gesturedrag.h>
+#include <gtkmm/gesturelongpress.h>
 #include <gtkmm/gesturemultipress.h>
-#include <pangomm/layout.h>
+#include <gtkmm/gesturezoom.h>
+#include <gtkmm/image.h>
+#include <gtkmm/label.h>
+#include <gtkmm/overlay.h>
 
 #include <algorithm>
 #include <cmath>
@@ -14,9 +19,10 @@
 #include "app/core/theme/app_text_style.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/consumer.h"
+#include "app/core/ui/style_registry.h"
 #include "app/core/ui/toolkit.h"
-#include "app/core/widgets/paint_helpers.h"
 #include "app/features/charts/notifiers/candle_chart_notifier.h"
+#include "app/features/charts/widgets/candle_volume_painter.h"
 
 namespace veltaro {
 
@@ -24,28 +30,8 @@ namespace {
 
 constexpr Color kBrand = Color::hex(0x009E72);
 
-Glib::RefPtr<Pango::Layout> labelLayout(Gtk::Widget& w, const std::string& text, int weight) {
-  auto layout = w.create_pango_layout(text);
-  Pango::FontDescription font("Inter");
-  font.set_absolute_size(10 * PANGO_SCALE);
-  font.set_weight(static_cast<Pango::Weight>(weight));
-  layout->set_font_description(font);
-  return layout;
-}
-
-// A dashed line of 4 px dashes every 7 px, the last one cut at the end.
-void dashed(const Cairo::RefPtr<Cairo::Context>& cr, double x0, double y0, double x1, double y1) {
-  const double length = std::hypot(x1 - x0, y1 - y0);
-  if (length <= 0) return;
-  const double dx = (x1 - x0) / length, dy = (y1 - y0) / length;
-  for (double at = 0; at < length; at += 7) {
-    const double end = std::min(length, at + 4);
-    cr->move_to(x0 + dx * at, y0 + dy * at);
-    cr->line_to(x0 + dx * end, y0 + dy * end);
-  }
-  cr->stroke();
-}
-
+// The wheel zooms about the pointer only with Ctrl or Shift held, so a plain wheel keeps
+// scrolling the page around the chart.
 class WheelBox : public Gtk::EventBox {
  public:
   std::function<void(double x, bool in)> onWheel;
@@ -62,289 +48,299 @@ class WheelBox : public Gtk::EventBox {
     } else {
       return false;
     }
-    // Zooming needs a modifier, so a plain wheel keeps scrolling the page.
     if ((event->state & (GDK_CONTROL_MASK | GDK_SHIFT_MASK)) == 0) return false;
     if (onWheel) onWheel(event->x, in);
     return true;
   }
 };
 
+template <typename T>
+void ownedBy(Gtk::Widget* widget, T* object, const char* key) {
+  g_object_set_data_full(G_OBJECT(widget->gobj()), key, object,
+                         [](gpointer d) { delete static_cast<T*>(d); });
+}
+
+InteractiveStyle controlLook(bool enabled) {
+  return InteractiveStyle{
+      .box =
+          BoxStyle{.color = AppColors::surface(),
+                   .radius = 8,
+                   .border = Border{1, AppColors::border().withOpacityFactor(enabled ? 0.6 : 0.3)}},
+      .hoverOverlay = AppColors::textPrimary().withOpacityFactor(0.06),
+      .disabledOpacity = 1.0};
+}
+
 }  // namespace
+
+// One of the zoom buttons: its look follows whether it is enabled.
+struct CandleVolumeChart::ControlButton {
+  Gtk::Button* button = nullptr;
+  Gtk::Image* image = nullptr;
+  std::string icon;
+  std::string enabledClass;
+  std::string disabledClass;
+
+  void setEnabled(bool enabled) {
+    auto context = button->get_style_context();
+    context->remove_class(enabled ? disabledClass : enabledClass);
+    context->add_class(enabled ? enabledClass : disabledClass);
+    ui::setIcon(
+        image, icon, 15,
+        enabled ? AppColors::textSecondary() : AppColors::textTertiary().withOpacityFactor(0.4));
+    button->set_sensitive(enabled);
+  }
+};
 
 CandleVolumeChart* CandleVolumeChart::create(CandleVolumeChartOptions options) {
   auto* chart = new CandleVolumeChart();
   chart->o_ = std::move(options);
   chart->memory_ = chart->o_.memory ? chart->o_.memory : std::make_shared<CandleChartMemory>();
   CandleChartMemory& m = *chart->memory_;
-  const int initialBars = chart->o_.initialBars;
-  if (m.key != chart->o_.key) {
-    m = CandleChartMemory{chart->o_.key, chart->o_.series,
-                          CandleViewport::initial(chart->total(), initialBars), std::nullopt};
-  } else if (!(m.series == chart->o_.series)) {
-    // The series grew by live prices or was replaced.
-    if (m.selected && *m.selected >= chart->total()) m.selected.reset();
-    if (m.series.label != chart->o_.series.label &&
-        m.series.candles.size() != chart->o_.series.candles.size()) {
-      m.selected.reset();
-    }
-    m.viewport = viewportForNewSeries(m.viewport, m.series, chart->o_.series, initialBars);
-    m.series = chart->o_.series;
+  if (!m.started || m.key != chart->o_.key) {
+    m = CandleChartMemory{chart->o_.key,
+                          CandleChartViewState(chart->o_.series, chart->o_.initialBars), true};
+  } else if (!(m.state.series() == chart->o_.series)) {
+    m.state.configure(chart->o_.series);
   }
 
-  const int height = chart->o_.height;
   if (chart->o_.series.isEmpty()) {
-    Gtk::Widget* empty =
-        ui::sized(ui::center(ui::text("No chart data available",
-                                      AppTextStyle::text14Medium().textSecondary())),
-                  -1, height);
-    chart->root_ = empty;
-    g_object_set_data_full(G_OBJECT(empty->gobj()), "vx-candle-chart", chart,
-                           [](gpointer d) { delete static_cast<CandleVolumeChart*>(d); });
-    return chart;
+    chart->root_ = ui::sized(ui::center(ui::text("No chart data available",
+                                                 AppTextStyle::text14Medium().textSecondary())),
+                             -1, chart->o_.height);
+  } else if (!chart->o_.showControls) {
+    chart->root_ = chart->buildArea();
+  } else {
+    chart->root_ = ui::column({chart->buildArea(), ui::gap(8), chart->buildControls()});
   }
-
-  auto* area = ui::paint([chart](const Cairo::RefPtr<Cairo::Context>& cr, double w,
-                                 double h) { chart->draw(cr, w, h); },
-                         {.height = height});
-  chart->area_ = area;
-  auto* box = Gtk::make_managed<WheelBox>();
-  box->add(*area);
-  box->set_visible_window(false);
-  box->add_events(Gdk::SCROLL_MASK | Gdk::SMOOTH_SCROLL_MASK | Gdk::BUTTON_PRESS_MASK |
-                  Gdk::BUTTON_RELEASE_MASK | Gdk::POINTER_MOTION_MASK);
-  box->onWheel = [chart](double x, bool in) {
-    const double plot = std::max(1.0, chart->area_->get_allocated_width() - 52.0);
-    chart->zoomBy(in ? 1.4 : 1 / 1.4, std::clamp(x / plot, 0.0, 1.0));
-  };
-  box->show_all();
-
-  // A click toggles the bar under it; a drag pans by whole bars.
-  auto click = Gtk::GestureMultiPress::create(*box);
-  click->set_button(GDK_BUTTON_PRIMARY);
-  click->signal_pressed().connect([chart](int, double x, double) { chart->tapAt(x); });
-  auto drag = Gtk::GestureDrag::create(*box);
-  drag->signal_drag_begin().connect([chart](double, double) {
-    chart->panRemainder_ = 0;
-    chart->dragLastX_ = 0;
-  });
-  drag->signal_drag_update().connect([chart](double offsetX, double) {
-    const double moved = offsetX - chart->dragLastX_;
-    chart->dragLastX_ = offsetX;
-    const double plot = std::max(1.0, chart->area_->get_allocated_width() - 52.0);
-    chart->panRemainder_ += -moved / (plot / std::max(chart->viewport().count, 1));
-    const int whole = static_cast<int>(std::trunc(chart->panRemainder_));
-    if (whole != 0) {
-      chart->panRemainder_ -= whole;
-      chart->panBy(whole);
-    }
-  });
-  // The chart and its gestures live as long as the widget.
-  chart->click_ = click;
-  chart->drag_ = drag;
-  chart->root_ = box;
-  g_object_set_data_full(G_OBJECT(box->gobj()), "vx-candle-chart", chart,
-                         [](gpointer d) { delete static_cast<CandleVolumeChart*>(d); });
+  ownedBy(chart->root_, chart, "vx-candle-chart");
   return chart;
 }
 
-void CandleVolumeChart::setViewport(CandleViewport next) {
-  next = next.clamped(total());
-  CandleChartMemory& m = *memory_;
-  if (next == m.viewport) return;
-  m.viewport = next;
-  if (m.selected && (*m.selected < next.start || *m.selected >= next.start + next.count)) {
-    m.selected.reset();
-  }
-  if (area_) area_->queue_draw();
+Gtk::Widget* CandleVolumeChart::buildArea() {
+  auto* area = ui::paint(
+      [this](const Cairo::RefPtr<Cairo::Context>& cr, double w, double h) {
+        s().layout(w);
+        const CandleChartViewState& st = state();
+        paintCandleVolume(cr,
+                          {.bars = &st.series().candles,
+                           .viewport = st.shown(),
+                           .showVolume = st.series().hasVolume(),
+                           .intraday = o_.intraday,
+                           .selected = st.selected(),
+                           .overlay = o_.overlay.get(),
+                           .colors = CandleChartColors::current()},
+                          w, h);
+      },
+      {.height = o_.height});
+  area->signal_size_allocate().connect(
+      [this](Gtk::Allocation& allocation) { s().layout(allocation.get_width()); });
+  area_ = area;
+  auto* box = Gtk::make_managed<WheelBox>();
+  box->add(*area);
+  box->set_visible_window(false);
+  box->set_name("candle-chart-area");
+  box->add_events(Gdk::SCROLL_MASK | Gdk::SMOOTH_SCROLL_MASK | Gdk::BUTTON_PRESS_MASK |
+                  Gdk::BUTTON_RELEASE_MASK | Gdk::POINTER_MOTION_MASK | Gdk::TOUCH_MASK);
+  box->onWheel = [this](double x, bool in) {
+    zoomBy(in ? CandleChartViewState::kZoomStep : 1 / CandleChartViewState::kZoomStep,
+           std::clamp(x / state().plotWidth(), 0.0, 1.0));
+  };
+  box->show_all();
+
+  // A press toggles the bar under it.
+  auto press = Gtk::GestureMultiPress::create(*box);
+  press->set_button(GDK_BUTTON_PRIMARY);
+  press->signal_pressed().connect([this](int, double x, double) { tapAt(x); });
+
+  // A held press selects the bar under the pointer; the drag below then moves the selection.
+  auto hold = Gtk::GestureLongPress::create(*box);
+  hold->signal_pressed().connect([this](double x, double) {
+    ui::Haptics::selectionClick();
+    if (s().longPressStart(x)) changed();
+  });
+
+  // A drag pans by whole bars (or follows the pointer during a long press).
+  auto drag = Gtk::GestureDrag::create(*box);
+  drag->set_button(GDK_BUTTON_PRIMARY);
+  drag->signal_drag_begin().connect([this](double x, double) {
+    pressX_ = x;
+    dragLastX_ = 0;
+    s().scaleStart();
+  });
+  drag->signal_drag_update().connect([this](double offsetX, double) {
+    const double moved = offsetX - dragLastX_;
+    dragLastX_ = offsetX;
+    if (zooming_) return;
+    bool didChange;
+    if (s().longPressActive()) {
+      didChange = s().longPressMove(pressX_ + offsetX);
+      const auto at = s().selected();
+      if (didChange && o_.overlay && at && o_.overlay->isMarked(*at)) {
+        ui::Haptics::selectionClick();
+      }
+    } else {
+      didChange = s().scaleUpdate(1, 1, pressX_ + offsetX, moved);
+    }
+    if (didChange) changed();
+  });
+  drag->signal_drag_end().connect([this](double, double) {
+    if (s().longPressActive()) s().longPressEnd();
+    s().scaleEnd();
+  });
+
+  // Two fingers (or a touchpad pinch) zoom about their centre.
+  auto pinch = Gtk::GestureZoom::create(*box);
+  pinch->signal_begin().connect([this](GdkEventSequence*) {
+    zooming_ = true;
+    s().scaleStart();
+  });
+  pinch->signal_scale_changed().connect([this, pinch = pinch.operator->()](double scale) {
+    double x = 0, y = 0;
+    if (!pinch->get_bounding_box_center(x, y)) return;
+    if (s().scaleUpdate(2, scale, x, 0)) changed();
+  });
+  pinch->signal_end().connect([this](GdkEventSequence*) {
+    zooming_ = false;
+    s().scaleEnd();
+  });
+  gestures_ = {press, hold, drag, pinch};
+  return box;
+}
+
+Gtk::Widget* CandleVolumeChart::buildControls() {
+  countText_ = ui::text(state().controls().text(),
+                        AppTextStyle::text10Medium().poppins().textTertiary(), {.maxLines = 1});
+  ui::Children row{countText_, ui::spacer()};
+  auto add = [this, &row](const char* label, const char* icon, std::function<void()> action) {
+    auto b = std::make_shared<ControlButton>();
+    auto& registry = ui::StyleRegistry::instance();
+    b->icon = icon;
+    b->enabledClass = registry.classFor(controlLook(true));
+    b->disabledClass = registry.classFor(controlLook(false));
+    b->image = ui::icon(icon, 15, AppColors::textSecondary());
+    b->button = ui::tap(ui::sized(ui::center(b->image), 28, 28),
+                        [this, action = std::move(action)] {
+                          ui::Haptics::selectionClick();
+                          action();
+                          changed();
+                        },
+                        {.style = controlLook(true), .tooltip = label, .name = label});
+    atk_object_set_name(gtk_widget_get_accessible(GTK_WIDGET(b->button->gobj())), label);
+    if (!buttons_.empty()) row.push_back(ui::gap(6));
+    row.push_back(b->button);
+    buttons_.push_back(b);
+  };
+  add("Fit all", "fullscreen", [this] { s().fitAll(); });
+  add("Reset zoom", "rotate-ccw", [this] { s().resetZoom(); });
+  add("Zoom out", "minus", [this] { s().zoomOut(); });
+  add("Zoom in", "plus", [this] { s().zoomIn(); });
+  Gtk::Widget* controls = ui::row(row, {.cross = ui::CrossAxis::center});
+  changed();
+  return controls;
+}
+
+void CandleVolumeChart::changed() {
+  if (area_ != nullptr) area_->queue_draw();
+  if (countText_ == nullptr) return;
+  const CandleChartControlsState c = state().controls();
+  countText_->set_text(c.text());
+  buttons_[0]->setEnabled(c.fitAllEnabled());
+  buttons_[1]->setEnabled(true);
+  buttons_[2]->setEnabled(c.zoomOutEnabled);
+  buttons_[3]->setEnabled(c.zoomInEnabled);
 }
 
 void CandleVolumeChart::tapAt(double x) {
-  if (!area_) return;
-  const auto at = candleIndexAt(x, area_->get_allocated_width(), viewport(), total());
-  if (!at) return;
-  CandleChartMemory& m = *memory_;
-  if (m.selected == at) {
-    m.selected.reset();
-  } else {
-    m.selected = at;
-  }
-  area_->queue_draw();
+  if (s().tapDown(x)) changed();
 }
 
 void CandleVolumeChart::zoomBy(double factor, double anchor) {
   ui::Haptics::selectionClick();
-  setViewport(viewport().zoomed(total(), factor, anchor));
+  if (s().setViewport(viewport().zoomed(state().total(), factor, anchor))) changed();
 }
 
 void CandleVolumeChart::panBy(int bars) {
-  setViewport(viewport().panned(bars, total()));
+  if (s().setViewport(viewport().panned(bars, state().total()))) changed();
 }
 
-void CandleVolumeChart::draw(const Cairo::RefPtr<Cairo::Context>& cr, double width, double height) {
-  const auto& bars = o_.series.candles;
-  const CandleViewport v = viewport().clamped(total());
-  const bool showVolume = o_.series.hasVolume();
-  const auto geometry = candleGeometry(bars, v, showVolume, width, height);
-  if (!geometry) return;
-  const CandleChartGeometry& g = *geometry;
-  const int from = g.startIndex;
-  const int to = std::min(total(), v.start + v.count);
-  const Color rising = AppColors::gain();
-  const Color falling = AppColors::loss();
-  const Color grid = AppColors::border();
-  const Color axis = AppColors::textTertiary();
-  cr->set_line_width(1);
+// ----- Cross-fade -----
 
-  // Price grid with its labels in the right gutter.
-  for (int k = 0; k <= 4; ++k) {
-    const double price = g.minPrice + k * (g.maxPrice - g.minPrice) / 4;
-    const double y = g.yOf(price);
-    paint::setColor(cr, grid, 0.4);
-    cr->move_to(0, y);
-    cr->line_to(g.plotWidth, y);
-    cr->stroke();
-    auto layout = labelLayout(*area_, candlePriceText(price), 500);
-    paint::setColor(cr, axis);
-    cr->move_to(g.plotWidth + 6, y - 6);
-    layout->show_in_cairo_context(cr);
-  }
+namespace {
 
-  // Volume strip.
-  if (showVolume) {
-    double largest = 0;
-    for (int i = from; i < to; ++i) largest = std::max(largest, bars[i].volume);
-    if (largest > 0) {
-      const double base = g.volumeTop + g.volumeHeight;
-      paint::setColor(cr, grid, 0.5);
-      cr->move_to(0, base);
-      cr->line_to(g.plotWidth, base);
-      cr->stroke();
-      auto vol = labelLayout(*area_, "Vol", 500);
-      paint::setColor(cr, axis, 0.8);
-      cr->move_to(2, g.volumeTop - 1);
-      vol->show_in_cairo_context(cr);
-      for (int i = from; i < to; ++i) {
-        const Candle& b = bars[i];
-        if (b.volume <= 0) continue;
-        const double h = std::max(1.5, b.volume / largest * g.volumeHeight);
-        paint::setColor(cr, b.close >= b.open ? rising : falling, 0.7);
-        cr->rectangle(g.xOf(i) - g.bodyWidth() / 2, base - h, g.bodyWidth(), h);
-        cr->fill();
-      }
-    }
-  }
-
-  // Candles.
-  for (int i = from; i < to; ++i) {
-    const Candle& b = bars[i];
-    const bool up = b.close >= b.open;
-    const Color c = up ? rising : falling;
-    const double x = g.xOf(i);
-    if (g.slotWidth < 3) {
-      paint::setColor(cr, c, 0.85);
-      cr->set_line_width(std::max(0.8, 0.7 * g.slotWidth));
-      cr->move_to(x, g.yOf(b.high));
-      cr->line_to(x, g.yOf(b.low));
-      cr->stroke();
-      continue;
-    }
-    paint::setColor(cr, c, 0.9);
-    cr->set_line_width(1);
-    cr->move_to(x, g.yOf(b.high));
-    cr->line_to(x, g.yOf(b.low));
-    cr->stroke();
-    const double top = std::min(g.yOf(b.open), g.yOf(b.close));
-    const double bottom = std::max(g.yOf(b.open), g.yOf(b.close));
-    const double bodyH = std::max(1.0, bottom - top);
-    paint::roundedRect(cr, x - g.bodyWidth() / 2, top, g.bodyWidth(), bodyH, 1);
-    if (b.isLive) {
-      paint::setColor(cr, c);
-      cr->set_line_width(1.2);
-      cr->stroke();
-    } else {
-      paint::setColor(cr, c, up ? 0.85 : 0.92);
-      cr->fill();
-    }
-  }
-  cr->set_line_width(1);
-
-  // Time axis.
-  const int visible = to - from;
-  const int step = std::max(1, (visible + 3) / 4);
-  const auto spanDays =
-      std::chrono::duration_cast<std::chrono::hours>(bars[to - 1].time - bars[from].time).count() /
-      24;
-  const bool longSpan = visible >= 2 && spanDays > 400;
-  for (int i = 0; i < visible; i += step) {
-    const Candle& b = bars[from + i];
-    auto layout = labelLayout(*area_, candleAxisLabel(b.time, o_.intraday, longSpan), 500);
-    int lw = 0, lh = 0;
-    layout->get_pixel_size(lw, lh);
-    double x = g.xOf(from + i) - lw / 2.0;
-    x = lw > g.plotWidth ? 0 : std::clamp(x, 0.0, g.plotWidth - lw);
-    paint::setColor(cr, axis);
-    cr->move_to(x, height - CandleChartGeometry::kAxisBand + 3);
-    layout->show_in_cairo_context(cr);
-  }
-
-  // Crosshair and readout of the selected bar.
-  const auto selected = memory_->selected;
-  if (!selected || *selected < from || *selected >= to) return;
-  const Candle& b = bars[*selected];
-  const double x = g.xOf(*selected);
-  paint::setColor(cr, AppColors::textSecondary(), 0.6);
-  cr->set_line_width(1);
-  dashed(cr, x, CandleChartGeometry::kTopInset, x, height - CandleChartGeometry::kAxisBand);
-  dashed(cr, 0, g.yOf(b.close), g.plotWidth, g.yOf(b.close));
-  std::vector<Glib::RefPtr<Pango::Layout>> lines;
-  int widest = 0, totalHeight = 0;
-  for (const auto& text : candleReadout(b, o_.intraday, showVolume)) {
-    auto layout = labelLayout(*area_, text, 600);
-    int lw = 0, lh = 0;
-    layout->get_pixel_size(lw, lh);
-    widest = std::max(widest, lw);
-    totalHeight += lh;
-    lines.push_back(layout);
-  }
-  const double boxW = widest + 16;
-  const double boxH = totalHeight + 10;
-  const double left = x < g.plotWidth / 2 ? std::max(4.0, g.plotWidth - boxW - 4) : 4.0;
-  paint::roundedRect(cr, left, 2, boxW, boxH, 6);
-  paint::setColor(cr, AppColors::card(), 0.94);
-  cr->fill_preserve();
-  paint::setColor(cr, grid);
-  cr->set_line_width(0.5);
-  cr->stroke();
-  double y = 7;
-  paint::setColor(cr, AppColors::textPrimary());
-  for (const auto& layout : lines) {
-    int lw = 0, lh = 0;
-    layout->get_pixel_size(lw, lh);
-    cr->move_to(left + 8, y);
-    layout->show_in_cairo_context(cr);
-    y += lh;
-  }
-}
-
-Gtk::Widget* chartCrossfade(Gtk::Widget* child, const std::string& key, int height,
-                            std::shared_ptr<std::string> lastKey, int durationMs) {
-  Gtk::Widget* box = ui::sized(child, -1, height);
-  const bool changed = lastKey && *lastKey != key && !lastKey->empty();
-  if (lastKey) *lastKey = key;
-  if (!changed || durationMs <= 0) return box;
-  // The new chart fades in with an ease-out curve.
-  box->set_opacity(0);
-  const gint64 duration = static_cast<gint64>(durationMs) * 1000;
+// Runs `onValue` with the linear progress 0..1 on every frame of `widget` for `durationMs`.
+void animate(Gtk::Widget* widget, int durationMs, std::function<void(double)> onValue,
+             std::function<void()> onDone) {
+  const gint64 duration = static_cast<gint64>(std::max(durationMs, 1)) * 1000;
   auto started = std::make_shared<gint64>(0);
-  box->add_tick_callback([box, started, duration](const Glib::RefPtr<Gdk::FrameClock>& clock) {
-    const gint64 now = clock->get_frame_time();
-    if (*started == 0) *started = now;
-    const double t = std::min(1.0, static_cast<double>(now - *started) / duration);
-    box->set_opacity(1 - (1 - t) * (1 - t) * (1 - t));
-    return t < 1;
-  });
-  return box;
+  widget->add_tick_callback(
+      [started, duration, onValue, onDone](const Glib::RefPtr<Gdk::FrameClock>& clock) {
+        const gint64 now = clock->get_frame_time();
+        if (*started == 0) *started = now;
+        const double t = std::min(1.0, static_cast<double>(now - *started) / duration);
+        onValue(t);
+        if (t < 1) return true;
+        onDone();
+        return false;
+      });
 }
+
+}  // namespace
+
+ChartCrossfade* ChartCrossfade::create(int height, int durationMs) {
+  auto* fade = new ChartCrossfade();
+  fade->durationMs_ = durationMs;
+  auto* overlay = Gtk::make_managed<Gtk::Overlay>();
+  overlay->add(*ui::sized(ui::gap(0), -1, height));
+  overlay->show();
+  fade->root_ = overlay;
+  ownedBy(overlay, fade, "vx-chart-crossfade");
+  return fade;
+}
+
+void ChartCrossfade::setChild(Gtk::Widget* child, const std::string& key) {
+  auto* overlay = static_cast<Gtk::Overlay*>(root_);
+  child->set_halign(Gtk::ALIGN_FILL);
+  child->set_valign(Gtk::ALIGN_CENTER);
+  if (shown_ != nullptr && key == key_) {
+    // The same chart with new data: swapped in place, mid-fade included.
+    child->set_opacity(shown_->get_opacity());
+    overlay->Gtk::Container::remove(*shown_);
+    shown_ = child;
+    overlay->add_overlay(*child);
+    child->show();
+    return;
+  }
+  key_ = key;
+  const unsigned generation = ++generation_;
+  // A child still fading out from an earlier change goes at once.
+  for (Gtk::Widget* c : overlay->get_children()) {
+    if (c != shown_ && c != overlay->get_child()) overlay->Gtk::Container::remove(*c);
+  }
+  Gtk::Widget* leaving = shown_;
+  shown_ = child;
+  overlay->add_overlay(*child);
+  child->show();
+  if (leaving == nullptr || durationMs_ <= 0) {
+    if (leaving != nullptr) overlay->Gtk::Container::remove(*leaving);
+    return;
+  }
+  child->set_opacity(0);
+  overlay->reorder_overlay(*child, -1);
+  animate(
+      root_, durationMs_,
+      [this, generation, leaving](double t) {
+        if (generation != generation_) return;
+        shown_->set_opacity(1 - std::pow(1 - t, 3));  // ease-out
+        leaving->set_opacity(1 - t * t * t);          // ease-in
+      },
+      [this, generation, leaving, overlay] {
+        if (generation != generation_) return;
+        shown_->set_opacity(1);
+        overlay->Gtk::Container::remove(*leaving);
+      });
+}
+
+// ----- Style toggle -----
 
 Gtk::Widget* chartStyleToggle(const ui::BuildContext& ctx) {
   return ui::consumer(ctx, [](ui::BuildContext& c) {

@@ -1,7 +1,9 @@
 #pragma once
 
-// The interactive candle and volume chart: a window of the series' bars over a volume strip;
-// a click selects a bar and shows its readout, dragging pans, the wheel zooms about the pointer.
+// The interactive candle and volume chart: a window of the series' bars over a volume strip.
+// A tap selects a bar and shows its readout, a long press selects the bar under the pointer as
+// it moves, dragging pans, a pinch (or the wheel with Ctrl or Shift held) zooms about the
+// pointer, and optional controls under the chart zoom, fit and reset.
 
 #include <gtkmm/gesture.h>
 #include <gtkmm/widget.h>
@@ -9,25 +11,37 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
-#include "app/features/charts/models/candle_viewport.h"
+#include "app/features/charts/models/candle_chart_view_state.h"
+#include "app/features/charts/widgets/candle_chart_overlay.h"
+
+namespace Gtk {
+class Label;
+class Button;
+class Image;
+}  // namespace Gtk
 
 namespace veltaro {
 
-// What a chart remembers between rebuilds of the section that shows it: the series it was last
-// given, its window and its selected bar. Sections that rebuild keep one of these per chart key.
+// What a chart remembers between rebuilds of the region that shows it: its key and its state
+// (series, window, selection). Regions that rebuild keep one of these per chart.
 struct CandleChartMemory {
   std::string key;
-  CandleSeries series;
-  CandleViewport viewport;
-  std::optional<int> selected;
+  CandleChartViewState state;
+  bool started = false;
 };
 
 struct CandleVolumeChartOptions {
   CandleSeries series;
+  // Time-of-day axis labels.
   bool intraday = false;
   int height = 226;
+  // The zoom controls under the chart.
+  bool showControls = false;
+  // Bars in view at first (at least 12).
   int initialBars = 90;
+  std::shared_ptr<const CandleChartOverlay> overlay;
   // Identifies the chart (symbol and timeframe): another key starts with a fresh window.
   std::string key;
   std::shared_ptr<CandleChartMemory> memory;
@@ -39,33 +53,54 @@ class CandleVolumeChart {
   static CandleVolumeChart* create(CandleVolumeChartOptions options);
   Gtk::Widget* widget() const { return root_; }
 
-  const CandleViewport& viewport() const { return memory_->viewport; }
-  std::optional<int> selected() const { return memory_->selected; }
-  // What a click at x (chart pixels) does: toggles the bar under it.
+  const CandleChartViewState& state() const { return memory_->state; }
+  const CandleViewport& viewport() const { return memory_->state.viewport(); }
+  std::optional<int> selected() const { return memory_->state.selected(); }
+  // What a tap at x (chart pixels) does: toggles the bar under it.
   void tapAt(double x);
   void zoomBy(double factor, double anchor);
   void panBy(int bars);
 
  private:
+  struct ControlButton;
   CandleVolumeChart() = default;
-  void setViewport(CandleViewport next);
-  void draw(const Cairo::RefPtr<Cairo::Context>& cr, double width, double height);
-  int total() const { return static_cast<int>(o_.series.candles.size()); }
+  Gtk::Widget* buildArea();
+  Gtk::Widget* buildControls();
+  // Redraws and brings the controls up to date after a change of the state.
+  void changed();
+  CandleChartViewState& s() { return memory_->state; }
 
   CandleVolumeChartOptions o_;
   std::shared_ptr<CandleChartMemory> memory_;
   Gtk::Widget* root_ = nullptr;
   Gtk::Widget* area_ = nullptr;
-  Glib::RefPtr<Gtk::Gesture> click_;
-  Glib::RefPtr<Gtk::Gesture> drag_;
-  double panRemainder_ = 0;
+  std::vector<Glib::RefPtr<Gtk::Gesture>> gestures_;
+  double pressX_ = 0;
   double dragLastX_ = 0;
+  bool zooming_ = false;
+  Gtk::Label* countText_ = nullptr;
+  std::vector<std::shared_ptr<ControlButton>> buttons_;
 };
 
-// A chart area of `height` that fades its child in when `key` differs from the key it showed
-// last (kept in `lastKey` across rebuilds).
-Gtk::Widget* chartCrossfade(Gtk::Widget* child, const std::string& key, int height,
-                            std::shared_ptr<std::string> lastKey, int durationMs = 300);
+// A chart area of `height` that cross-fades its child whenever the child's key changes: the new
+// child fades in (ease-out) while the old one fades out (ease-in), both centred. It persists
+// across the rebuilds of the region that hands it children.
+class ChartCrossfade {
+ public:
+  static ChartCrossfade* create(int height, int durationMs = 300);
+  Gtk::Widget* widget() const { return root_; }
+  // Shows `child`; a key other than the one shown fades it in, the same key swaps at once.
+  void setChild(Gtk::Widget* child, const std::string& key);
+  const std::string& key() const { return key_; }
+
+ private:
+  ChartCrossfade() = default;
+  Gtk::Widget* root_ = nullptr;
+  Gtk::Widget* shown_ = nullptr;
+  std::string key_;
+  int durationMs_ = 300;
+  unsigned generation_ = 0;
+};
 
 // The "Line" / "Candles" switch bound to the app's chart style.
 namespace ui {

@@ -285,9 +285,11 @@ Gtk::Widget* liveCandleFeeder(const ui::BuildContext& ctx) {
 
 Gtk::Widget* homeChartSection(const ui::BuildContext& ctx) {
   auto memory = std::make_shared<CandleChartMemory>();
-  auto shownKey = std::make_shared<std::string>();
+  // The chart area outlives the region's rebuilds, so a new index, timeframe or style
+  // cross-fades from the chart shown before.
+  ChartCrossfade* fade = ChartCrossfade::create(226, 300);
   Gtk::Widget* chart =
-      ui::consumer(ctx, [memory, shownKey](ui::BuildContext& c) -> Gtk::Widget* {
+      ui::consumer(ctx, [memory, fade](ui::BuildContext& c) -> Gtk::Widget* {
         const ChartDataState& chart = c.watch(chartDataNotifierProvider);
         const ChartStyle style = c.watch(chartStyleProvider);
         const std::optional<MarketIndexModel>& index = c.watch(selectedMarketIndexProvider);
@@ -355,13 +357,13 @@ Gtk::Widget* homeChartSection(const ui::BuildContext& ctx) {
           body = ui::named(CustomLineChart::create(std::move(o))->widget(),
                            chart.selectedIndexKey + "_" + code);
         }
-        // A new index, timeframe or style fades in.
-        const std::string identity = body->get_name();
-        return ui::card(
-            chartCrossfade(body, identity, 226, shownKey),
-            {.radius = 14, .color = AppColors::container(), .padding = Insets::all(10)});
+        fade->setChild(body, body->get_name());
+        return ui::gap(0);
       });
-  return ui::column({chart, liveCandleFeeder(ctx)});
+  return ui::column(
+      {ui::card(fade->widget(),
+                {.radius = 14, .color = AppColors::container(), .padding = Insets::all(10)}),
+       chart, liveCandleFeeder(ctx)});
 }
 
 Gtk::Widget* homeGainersLosersSlider(const ui::BuildContext& ctx) {

@@ -1,0 +1,147 @@
+// The candle chart on screen: its zoom controls, and the stock inspector's chart block fed by
+// the sample backend.
+#include "app/features/charts/widgets/candle_volume_chart.h"
+
+#include <gtest/gtest.h>
+#include <gtkmm/label.h>
+
+#include "app/core/network/id_token_source.h"
+#include "app/core/network/veltaro_api_client.h"
+#include "app/core/ui/builders.h"
+#include "app/core/ui/page.h"
+#include "app/desktop/kit/desk_live_stock.h"
+#include "app/desktop/widgets/desk_stock_quick_view.h"
+#include "app/features/charts/notifiers/candle_chart_notifier.h"
+#include "app/features/charts/widgets/desk_quick_view_chart.h"
+#include "tests/support/sample_backend.h"
+#include "tests/support/ui/ui_tester.h"
+
+namespace veltaro {
+namespace {
+
+CandleSeries daily(int n) {
+  CandleSeries s{"NABIL", "3M", {}};
+  for (int i = 0; i < n; ++i) {
+    const double base = 500 + 20 * std::sin(i / 9.0);
+    s.candles.push_back(Candle{CandleTime(std::chrono::seconds(1'700'000'000 + i * 86'400)), base,
+                               base + 6, base - 5, base + (i % 3 == 0 ? -3 : 3),
+                               1000.0 + (i % 7) * 800, false});
+  }
+  s.candles.back().isLive = true;
+  return s;
+}
+
+class ChartPage : public ui::Page {
+ public:
+  explicit ChartPage(CandleSeries series) : series_(std::move(series)) {}
+  Gtk::Widget* buildPhone(ui::BuildContext&) override {
+    chart = CandleVolumeChart::create({.series = series_,
+                                       .height = 260,
+                                       .showControls = true,
+                                       .initialBars = 90,
+                                       .key = "candle_NABIL_3M"});
+    return ui::padding(chart->widget(), Insets::all(16));
+  }
+  CandleVolumeChart* chart = nullptr;
+
+ private:
+  CandleSeries series_;
+};
+
+std::string barsText(test::UiTester& t) {
+  for (const std::string& text : t.texts()) {
+    if (text.find(" bars") != std::string::npos) return text;
+  }
+  return {};
+}
+
+TEST(CandleVolumeChartTest, ControlsZoomFitAndResetTheWindow) {
+  test::UiTester t({.width = 600, .height = 420, .dark = true});
+  auto page = std::make_unique<ChartPage>(daily(300));
+  ChartPage* p = page.get();
+  t.mountPage(std::move(page));
+  EXPECT_EQ(barsText(t), "90 / 300 bars");
+
+  ASSERT_TRUE(t.tap("Zoom in"));
+  EXPECT_EQ(barsText(t), "64 / 300 bars");
+  EXPECT_EQ(p->chart->viewport(), (CandleViewport{223, 64}));
+  ASSERT_TRUE(t.tap("Fit all"));
+  EXPECT_EQ(barsText(t), "300 / 300 bars");
+  // Everything is in view: nothing left to zoom out or fit.
+  EXPECT_FALSE(t.tap("Zoom out"));
+  EXPECT_FALSE(t.tap("Fit all"));
+  ASSERT_TRUE(t.tap("Reset zoom"));
+  EXPECT_EQ(barsText(t), "90 / 300 bars");
+
+  // A click on the chart selects the bar under it and draws its readout.
+  Gtk::Widget* area = t.find("candle-chart-area");
+  ASSERT_NE(area, nullptr);
+  t.click(area, 40, 100);
+  ASSERT_TRUE(p->chart->selected());
+  EXPECT_GE(*p->chart->selected(), 210);
+  t.screenshot("candle-chart-controls-dark");
+  t.setDark(false);
+  t.screenshot("candle-chart-controls-light");
+}
+
+TEST(CandleVolumeChartTest, FewOrNoBars) {
+  test::UiTester t({.width = 600, .height = 420});
+  t.mountPage(std::make_unique<ChartPage>(daily(5)));
+  EXPECT_EQ(barsText(t), "5 / 5 bars");
+  EXPECT_FALSE(t.tap("Zoom in"));
+  EXPECT_FALSE(t.tap("Zoom out"));
+  EXPECT_TRUE(t.tap("Reset zoom"));
+
+  test::UiTester u({.width = 600, .height = 420});
+  u.mountPage(std::make_unique<ChartPage>(CandleSeries{"NABIL", "3M", {}}));
+  EXPECT_TRUE(u.hasText("No chart data available"));
+  EXPECT_EQ(u.find("Zoom in"), nullptr);
+}
+
+class InspectorPage : public ui::Page {
+ public:
+  Gtk::Widget* buildPhone(ui::BuildContext& ctx) override {
+    return DeskStockQuickView{.symbol = "PAMC"}.build(ctx);
+  }
+};
+
+TEST(CandleVolumeChartTest, QuickViewShowsTheStocksCandlesFromTheBackend) {
+  test::SampleBackend backend({"--market", "closed"});
+  ApiClientSettings settings;
+  settings.baseUrl = backend.baseUrl();
+  auto client = std::make_shared<VeltaroApiClient>(settings, signedOutTokenSource());
+  auto& hooks = DeskStockInspectorHooks::instance();
+  const auto saved = hooks.chart;
+  installDeskQuickViewChart();
+
+  StockModel stock;
+  stock.symbol = "PAMC";
+  stock.ltp = 512;
+  test::UiTester t({.width = 420, .height = 900, .dark = false});
+  t.mountPage(std::make_unique<InspectorPage>(),
+              {veltaroApiClientProvider.overrideWithValue(client),
+               deskLiveStockProvider.overrideWith([stock](Ref&, const std::string& symbol) {
+                 return deskFindLiveStock({stock}, symbol);
+               })});
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("quick-view-chart") != nullptr; }, 20000));
+  EXPECT_TRUE(t.hasText("1D"));
+  EXPECT_FALSE(t.container().read(candleChartProvider("PAMC")).series.candles.empty());
+
+  // Another timeframe loads the daily bars of a month.
+  ASSERT_TRUE(t.tap("1M"));
+  ASSERT_TRUE(t.pumpUntil(
+      [&] {
+        const CandleChartState& s = t.container().read(candleChartProvider("PAMC"));
+        return !s.isLoading && s.series.label == "1M";
+      },
+      20000));
+  const CandleChartState& month = t.container().read(candleChartProvider("PAMC"));
+  EXPECT_EQ(month.timeframe, CandleTimeframe::oneMonth);
+  EXPECT_GT(month.series.candles.size(), 15u);
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("quick-view-chart") != nullptr; }, 5000));
+  t.screenshot("desk-quick-view-candles-light");
+  hooks.chart = saved;
+}
+
+}  // namespace
+}  // namespace veltaro
