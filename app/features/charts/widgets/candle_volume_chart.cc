@@ -13,14 +13,17 @@
 #include <gtkmm/overlay.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
+#include "app/core/ui/animation.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/consumer.h"
 #include "app/core/ui/style_registry.h"
 #include "app/core/ui/toolkit.h"
+#include "app/core/widgets/paint_helpers.h"
 #include "app/features/charts/notifiers/candle_chart_notifier.h"
 #include "app/features/charts/widgets/candle_volume_painter.h"
 
@@ -265,27 +268,6 @@ void CandleVolumeChart::panBy(int bars) {
 
 // ----- Cross-fade -----
 
-namespace {
-
-// Runs `onValue` with the linear progress 0..1 on every frame of `widget` for `durationMs`.
-void animate(Gtk::Widget* widget, int durationMs, std::function<void(double)> onValue,
-             std::function<void()> onDone) {
-  const gint64 duration = static_cast<gint64>(std::max(durationMs, 1)) * 1000;
-  auto started = std::make_shared<gint64>(0);
-  widget->add_tick_callback(
-      [started, duration, onValue, onDone](const Glib::RefPtr<Gdk::FrameClock>& clock) {
-        const gint64 now = clock->get_frame_time();
-        if (*started == 0) *started = now;
-        const double t = std::min(1.0, static_cast<double>(now - *started) / duration);
-        onValue(t);
-        if (t < 1) return true;
-        onDone();
-        return false;
-      });
-}
-
-}  // namespace
-
 ChartCrossfade* ChartCrossfade::create(int height, int durationMs) {
   auto* fade = new ChartCrossfade();
   fade->durationMs_ = durationMs;
@@ -311,72 +293,141 @@ void ChartCrossfade::setChild(Gtk::Widget* child, const std::string& key) {
     return;
   }
   key_ = key;
-  const unsigned generation = ++generation_;
+  fade_.stop();
   // A child still fading out from an earlier change goes at once.
   for (Gtk::Widget* c : overlay->get_children()) {
     if (c != shown_ && c != overlay->get_child()) overlay->Gtk::Container::remove(*c);
   }
-  Gtk::Widget* leaving = shown_;
+  leaving_ = shown_;
   shown_ = child;
   overlay->add_overlay(*child);
   child->show();
-  if (leaving == nullptr || durationMs_ <= 0) {
-    if (leaving != nullptr) overlay->Gtk::Container::remove(*leaving);
-    return;
-  }
+  if (leaving_ == nullptr) return;
   child->set_opacity(0);
-  overlay->reorder_overlay(*child, -1);
-  animate(
-      root_, durationMs_,
-      [this, generation, leaving](double t) {
-        if (generation != generation_) return;
-        shown_->set_opacity(1 - std::pow(1 - t, 3));  // ease-out
-        leaving->set_opacity(1 - t * t * t);          // ease-in
+  fade_.start(
+      *root_, durationMs_, Curve::linear,
+      [this](double t) {
+        shown_->set_opacity(applyCurve(Curve::easeOut, t));
+        leaving_->set_opacity(1 - applyCurve(Curve::easeIn, t));
       },
-      [this, generation, leaving, overlay] {
-        if (generation != generation_) return;
+      [this, overlay] {
         shown_->set_opacity(1);
-        overlay->Gtk::Container::remove(*leaving);
+        overlay->Gtk::Container::remove(*leaving_);
+        leaving_ = nullptr;
       });
 }
 
 // ----- Style toggle -----
 
+namespace {
+
+// The switch's moving parts: the thumb's position (0 under "Line", 1 under "Candles") and each
+// segment's icon in its two colours, cross-faded.
+struct StyleToggle {
+  double thumb = 0;
+  ChartStyle shown = ChartStyle::line;
+  ui::Tween slide;
+  ui::Tween iconFade;
+  Gtk::Widget* track = nullptr;
+  Gtk::Widget* root = nullptr;
+  std::array<Gtk::Widget*, 2> chosenIcon{};
+  std::array<Gtk::Widget*, 2> restingIcon{};
+
+  void showIcons(double candle) {
+    const double chosen[2] = {1 - candle, candle};
+    for (int i = 0; i < 2; ++i) {
+      chosenIcon[i]->set_opacity(chosen[i]);
+      restingIcon[i]->set_opacity(1 - chosen[i]);
+    }
+  }
+
+  void describe() {
+    if (root == nullptr) return;
+    root->set_tooltip_text(shown == ChartStyle::candle ? "Chart type: Candles"
+                                                       : "Chart type: Line");
+  }
+
+  // Slides the thumb (240 ms, ease-out-cubic) and cross-fades the icons (200 ms) to `style`.
+  void moveTo(ChartStyle style) {
+    if (style == shown) return;
+    shown = style;
+    describe();
+    const double from = thumb;
+    const double to = style == ChartStyle::candle ? 1 : 0;
+    slide.start(*track, 240, Curve::easeOutCubic, [this, from, to](double t) {
+      thumb = from + (to - from) * t;
+      track->queue_draw();
+    });
+    iconFade.start(*track, 200, Curve::linear,
+                   [this, from, to](double t) { showIcons(from + (to - from) * t); });
+  }
+};
+
+}  // namespace
+
 Gtk::Widget* chartStyleToggle(const ui::BuildContext& ctx) {
-  return ui::consumer(ctx, [](ui::BuildContext& c) {
-    const ChartStyle style = c.watch(chartStyleProvider);
-    auto* container = &c.container();
-    auto segment = [&](ChartStyle value, const char* icon, const char* label) {
-      const bool chosen = style == value;
-      return ui::tap(
-          ui::sized(ui::center(ui::icon(
-                        icon, 16, chosen ? Color::hex(0xFFFFFF) : AppColors::textSecondary())),
-                    30, 30),
-          [container, value] {
-            ui::Haptics::selectionClick();
-            container->notifier(chartStyleProvider).set(value);
-          },
-          {.style =
-               InteractiveStyle{
-                   .box = BoxStyle{.color = chosen ? kBrand : Color::argb(0), .radius = 7},
-                   .hoverOverlay = AppColors::textPrimary().withOpacityFactor(0.06)},
-           .tooltip = label,
-           .name = label});
-    };
-    Gtk::Widget* toggle =
-        ui::box(ui::row({segment(ChartStyle::line, "chart-line", "Line"),
-                         segment(ChartStyle::candle, "chart-candlestick", "Candles")}),
-                BoxStyle{.color = AppColors::surface(),
-                         .radius = 9,
-                         .padding = Insets::all(2),
-                         .border = Border{1, AppColors::border().withOpacityFactor(0.6)}});
-    toggle->set_valign(Gtk::ALIGN_CENTER);
-    toggle->set_halign(Gtk::ALIGN_START);
-    ui::named(toggle, "Chart type");
-    toggle->set_tooltip_text(style == ChartStyle::candle ? "Chart type: Candles"
-                                                         : "Chart type: Line");
-    return toggle;
+  auto* toggle = new StyleToggle();
+  ProviderContainer* container = &ctx.container();
+  toggle->shown = container->read(chartStyleProvider);
+  toggle->thumb = toggle->shown == ChartStyle::candle ? 1 : 0;
+
+  // The thumb under the segments.
+  Gtk::Widget* track = ui::paint(
+      [toggle](const Cairo::RefPtr<Cairo::Context>& cr, double, double h) {
+        paint::roundedRect(cr, toggle->thumb * 30, 0, 30, h, 7);
+        paint::setColor(cr, kBrand);
+        cr->fill();
+      },
+      {.width = 60, .height = 30});
+  toggle->track = track;
+  // Follows the style however it is changed; a region of no size.
+  Gtk::Widget* follower = ui::consumer(ctx, [toggle](ui::BuildContext& c) {
+    toggle->moveTo(c.watch(chartStyleProvider));
+    return ui::gap(0);
   });
+
+  auto segment = [&](ChartStyle value, int i, const char* icon, const char* label) {
+    auto* icons = Gtk::make_managed<Gtk::Overlay>();
+    Gtk::Widget* resting = ui::icon(icon, 16, AppColors::textSecondary());
+    Gtk::Widget* chosen = ui::icon(icon, 16, Color::hex(0xFFFFFF));
+    icons->add(*resting);
+    icons->add_overlay(*chosen);
+    icons->show();
+    toggle->restingIcon[i] = resting;
+    toggle->chosenIcon[i] = chosen;
+    return ui::tap(ui::sized(ui::center(icons), 30, 30),
+                   [container, value] {
+                     ui::Haptics::selectionClick();
+                     container->notifier(chartStyleProvider).set(value);
+                   },
+                   {.style = InteractiveStyle{.box = BoxStyle{.color = Color::argb(0), .radius = 7},
+                                              .hoverOverlay =
+                                                  AppColors::textPrimary().withOpacityFactor(0.06)},
+                    .tooltip = label,
+                    .name = label});
+  };
+  Gtk::Widget* segments = ui::row({segment(ChartStyle::line, 0, "chart-line", "Line"),
+                                   segment(ChartStyle::candle, 1, "chart-candlestick", "Candles")});
+  toggle->showIcons(toggle->thumb);
+
+  auto* layers = Gtk::make_managed<Gtk::Overlay>();
+  layers->add(*ui::row({ui::expanded(track), follower}));
+  layers->add_overlay(*segments);
+  layers->show();
+  Gtk::Widget* root =
+      ui::box(layers, BoxStyle{.color = AppColors::surface(),
+                               .radius = 9,
+                               .padding = Insets::all(2),
+                               .border = Border{1, AppColors::border().withOpacityFactor(0.6)}});
+  ownedBy(root, toggle, "vx-chart-style-toggle");
+  toggle->root = root;
+  toggle->describe();
+  root->set_valign(Gtk::ALIGN_CENTER);
+  root->set_halign(Gtk::ALIGN_START);
+  ui::named(root, "Chart type");
+  // Read out as "Chart type" with the chosen value.
+  atk_object_set_name(gtk_widget_get_accessible(GTK_WIDGET(root->gobj())), "Chart type");
+  return root;
 }
 
 }  // namespace veltaro

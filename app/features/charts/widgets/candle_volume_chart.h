@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/core/ui/animation.h"
 #include "app/features/charts/models/candle_chart_view_state.h"
 #include "app/features/charts/widgets/candle_chart_overlay.h"
 
@@ -97,9 +98,10 @@ class ChartCrossfade {
   ChartCrossfade() = default;
   Gtk::Widget* root_ = nullptr;
   Gtk::Widget* shown_ = nullptr;
+  Gtk::Widget* leaving_ = nullptr;
   std::string key_;
   int durationMs_ = 300;
-  unsigned generation_ = 0;
+  ui::Tween fade_;
 };
 
 // The "Line" / "Candles" switch bound to the app's chart style.

@@ -98,6 +98,49 @@ TEST(CandleVolumeChartTest, FewOrNoBars) {
   EXPECT_EQ(u.find("Zoom in"), nullptr);
 }
 
+TEST(CandleVolumeChartTest, CrossfadeFadesTheOldChartOutAndTheNewOneIn) {
+  test::UiTester t({.width = 400, .height = 300});
+  ChartCrossfade* fade = ChartCrossfade::create(200, 300);
+  t.mount(fade->widget());
+  fade->setChild(ui::text("Line chart"), "NEPSE_1D");
+  t.pump();
+  EXPECT_TRUE(t.hasText("Line chart"));
+  Gtk::Label* candles = ui::text("Candle chart");
+  fade->setChild(candles, "candle_NEPSE_1D");
+  t.pump();
+  // Both are on screen while the new one fades in over the old one.
+  EXPECT_TRUE(t.hasText("Line chart"));
+  EXPECT_LT(candles->get_opacity(), 1.0);
+  ASSERT_TRUE(t.pumpUntil([&] { return !t.hasText("Line chart"); }, 3000));
+  EXPECT_DOUBLE_EQ(candles->get_opacity(), 1.0);
+  // New data for the same chart swaps at once.
+  fade->setChild(ui::text("Candle chart, one more bar"), "candle_NEPSE_1D");
+  t.pump();
+  EXPECT_FALSE(t.hasText("Candle chart"));
+  EXPECT_TRUE(t.hasText("Candle chart, one more bar"));
+}
+
+class TogglePage : public ui::Page {
+ public:
+  Gtk::Widget* buildPhone(ui::BuildContext& ctx) override { return chartStyleToggle(ctx); }
+};
+
+TEST(CandleVolumeChartTest, StyleToggleSetsAndFollowsTheChartStyle) {
+  test::UiTester t({.width = 300, .height = 200});
+  t.mountPage(std::make_unique<TogglePage>());
+  Gtk::Widget* toggle = t.find("Chart type");
+  ASSERT_NE(toggle, nullptr);
+  EXPECT_EQ(toggle->get_tooltip_text(), "Chart type: Line");
+  ASSERT_TRUE(t.tap("Candles"));
+  EXPECT_EQ(t.container().read(chartStyleProvider), ChartStyle::candle);
+  t.pumpFor(300);
+  EXPECT_EQ(toggle->get_tooltip_text(), "Chart type: Candles");
+  // A change made elsewhere moves the switch too.
+  t.container().notifier(chartStyleProvider).set(ChartStyle::line);
+  t.pump();
+  EXPECT_EQ(toggle->get_tooltip_text(), "Chart type: Line");
+}
+
 class InspectorPage : public ui::Page {
  public:
   Gtk::Widget* buildPhone(ui::BuildContext& ctx) override {
