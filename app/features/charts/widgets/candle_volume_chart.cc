@@ -143,7 +143,8 @@ Gtk::Widget* CandleVolumeChart::buildArea() {
   box->set_visible_window(false);
   box->set_name("candle-chart-area");
   box->add_events(Gdk::SCROLL_MASK | Gdk::SMOOTH_SCROLL_MASK | Gdk::BUTTON_PRESS_MASK |
-                  Gdk::BUTTON_RELEASE_MASK | Gdk::POINTER_MOTION_MASK | Gdk::TOUCH_MASK);
+                  Gdk::BUTTON_RELEASE_MASK | Gdk::POINTER_MOTION_MASK | Gdk::TOUCH_MASK |
+                  Gdk::TOUCHPAD_GESTURE_MASK);
   box->onWheel = [this](double x, bool in) {
     zoomBy(in ? CandleChartViewState::kZoomStep : 1 / CandleChartViewState::kZoomStep,
            std::clamp(x / state().plotWidth(), 0.0, 1.0));
@@ -343,8 +344,9 @@ struct StyleToggle {
 
   void describe() {
     if (root == nullptr) return;
-    root->set_tooltip_text(shown == ChartStyle::candle ? "Chart type: Candles"
-                                                       : "Chart type: Line");
+    const char* value = shown == ChartStyle::candle ? "Candles" : "Line";
+    root->set_tooltip_text(std::string("Chart type: ") + value);
+    atk_object_set_description(gtk_widget_get_accessible(GTK_WIDGET(root->gobj())), value);
   }
 
   // Slides the thumb (240 ms, ease-out-cubic) and cross-fades the icons (200 ms) to `style`.
