@@ -25,6 +25,7 @@
 #include "app/features/auth/widgets/logout_overlay.h"
 #include "app/features/market_lists/notifiers/is_admin_notifier.h"
 #include "app/features/portfolio/notifiers/portfolio_style_notifier.h"
+#include "app/features/portfolio/services/classic_holdings_sync.h"
 #include "app/features/profile/utils/settings_labels.h"
 #include "app/features/profile/utils/support_contact.h"
 #include "app/features/profile/widgets/data_deletion_request_sheet.h"
@@ -697,17 +698,26 @@ void DeskAccountWindow::switchPortfolioStyle(PortfolioStyle style) {
   container_->notifier(portfolioStyleProvider)
       .set(style, [this, alive, context, style](Outcome<void> r) {
         if (!alive.alive()) return;
-        switchingStyle_ = false;
-        rebuild();
-        // Success only once the style is stored.
-        if (!r.ok()) {
-          SnackBarExtension::showErrorSnackBar(
-              context, "Could not switch the portfolio style. Please try again.");
-          return;
+        auto finish = [this, alive, context, style, ok = r.ok()] {
+          if (!alive.alive()) return;
+          switchingStyle_ = false;
+          rebuild();
+          // Success only once the style is stored.
+          if (!ok) {
+            SnackBarExtension::showErrorSnackBar(
+                context, "Could not switch the portfolio style. Please try again.");
+            return;
+          }
+          SnackBarExtension::showSuccessSnackBar(context, style == PortfolioStyle::classic
+                                                              ? "Switched to the classic portfolio"
+                                                              : "Switched to the new portfolio");
+        };
+        // The classic page reads stored holdings: bring them up to date first (at most 6 s).
+        if (r.ok() && style == PortfolioStyle::classic) {
+          ClassicHoldingsSync::runAfterSwitch(*container_, finish);
+        } else {
+          finish();
         }
-        SnackBarExtension::showSuccessSnackBar(context, style == PortfolioStyle::classic
-                                                            ? "Switched to the classic portfolio"
-                                                            : "Switched to the new portfolio");
       });
 }
 

@@ -9,6 +9,8 @@
 #include "app/core/services/push_notification_service.h"
 #include "app/features/auth/repositories/auth_repository.h"
 #include "app/features/depository/notifiers/credentials_notifier.h"
+#include "app/features/portfolio/notifiers/portfolio_notifiers.h"
+#include "app/features/portfolio_v3/notifiers/portfolio_v3_providers.h"
 
 namespace veltaro {
 
@@ -46,6 +48,11 @@ const std::vector<PerUserProvider>& perUserProviders() {
   // alerts, volume-spike alerts, the notification inbox, saved logins. Each feature adds its
   // providers here as it is built.
   static const std::vector<PerUserProvider> list = {
+      {&portfoliosProvider},
+      {&portfolioProvider},
+      {&selectedPortfolioIdProvider},
+      {&portfolioListProvider},
+      {&activeTransactionsProvider},
       {&credentialsProvider, nullptr},
   };
   return list;

@@ -26,6 +26,7 @@
 #include "app/core/widgets/festive_decorations.h"
 #include "app/core/widgets/festive_kite.h"
 #include "app/desktop/shell/desk_nav.h"
+#include "app/desktop/shell/widgets/desk_update_dialog.h"
 #include "app/features/market/notifiers/app_update_provider.h"
 #include "app/features/market/notifiers/chart_data_notifier.h"
 #include "app/features/market/repositories/supply_demand_service.h"
@@ -34,6 +35,8 @@
 #include "app/features/market/widgets/home_sections.h"
 #include "app/features/market/widgets/home_share_cards.h"
 #include "app/features/market/widgets/market_breadth.h"
+#include "app/features/portfolio/notifiers/portfolio_style_notifier.h"
+#include "app/features/portfolio/widgets/portfolio_home_card.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
 
 namespace veltaro {
@@ -100,6 +103,8 @@ Gtk::Widget* DashboardScreen::homePage(ui::BuildContext& ctx, bool desktop) {
                                           ui::gap(16),
                                           discoverSection(ctx),
                                           ui::gap(16),
+                                          portfolioHomeCard(ctx),
+                                          ui::gap(16),
                                           homeGainersLosersSlider(ctx),
                                           ui::gap(16),
                                           homeTurnoverVolumeSlider(ctx),
@@ -126,7 +131,10 @@ Gtk::Widget* DashboardScreen::homePage(ui::BuildContext& ctx, bool desktop) {
 Gtk::Widget* DashboardScreen::bottomBar() {
   Gtk::Widget* bar =
       ui::box(ui::sized(ui::row({
-                            navItem("briefcase", "Portfolio", [] { PortfolioRoute{}.push(); }),
+                            navItem("briefcase", "Portfolio",
+                                    [this] {
+                                      if (container_ != nullptr) openPortfolio(*container_);
+                                    }),
                             navItem("bookmark", "Watchlist", [] { WatchlistRoute{}.push(); }),
                             ui::sized(ui::gap(0), 56, -1),
                             navItem("layout-grid", "Services", [] { ServicesRoute{}.push(); }),
@@ -217,6 +225,11 @@ void DashboardScreen::checkForUpdate() {
 
 void DashboardScreen::showDesktopUpdateDialog(const DesktopUpdateInfo& info) {
   if (host() == nullptr) return;
+  if (host()->isDesktop()) {
+    // The desktop form downloads the package itself, over https, checked before it is opened.
+    showDeskUpdateDialog(host()->overlay(), info);
+    return;
+  }
   host()->overlay().showDialog(
       [info](ui::ModalRef ref) {
         ui::Children body = {

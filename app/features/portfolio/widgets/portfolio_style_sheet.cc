@@ -12,6 +12,7 @@
 #include "app/core/widgets/app_button.h"
 #include "app/core/widgets/app_snack_bar.h"
 #include "app/features/portfolio/notifiers/portfolio_style_notifier.h"
+#include "app/features/portfolio/services/classic_holdings_sync.h"
 #include "app/features/profile/widgets/widget_lifetime.h"
 
 namespace veltaro {
@@ -49,7 +50,16 @@ void confirm(const std::shared_ptr<StyleSheet>& s) {
         auto t = weak.lock();
         if (!t || !alive.alive()) return;
         if (result.ok()) {
-          t->modal.close(t->selected);
+          auto close = [weak, alive] {
+            auto u = weak.lock();
+            if (u && alive.alive()) u->modal.close(u->selected);
+          };
+          // The classic page reads stored holdings: bring them up to date first (at most 6 s).
+          if (t->selected == PortfolioStyle::classic) {
+            ClassicHoldingsSync::runAfterSwitch(*t->container, close);
+          } else {
+            close();
+          }
           return;
         }
         t->switching = false;

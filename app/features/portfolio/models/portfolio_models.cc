@@ -1,0 +1,182 @@
+#include "app/features/portfolio/models/portfolio_models.h"
+
+#include <array>
+#include <stdexcept>
+
+#include "app/core/models/record_reader.h"
+#include "app/features/stock/models/json_fields.h"
+
+namespace veltaro {
+
+namespace {
+
+constexpr std::array<const char*, 4> kTypeWords = {"buy", "sell", "dividend", "bonus"};
+constexpr std::array<const char*, 6> kSourceWords = {"secondaryBuy", "ipo",   "fpo",
+                                                     "rights",       "bonus", "auction"};
+constexpr std::array<const char*, 2> kPortfolioTypeWords = {"real", "paper"};
+
+template <typename E, std::size_t N>
+E wordToEnum(const std::array<const char*, N>& words, const std::string& word, const char* record,
+             const char* key) {
+  for (std::size_t i = 0; i < N; ++i) {
+    if (word == words[i]) return static_cast<E>(i);
+  }
+  throw std::invalid_argument(std::string(record) + ": \"" + key + "\" has an unknown value");
+}
+
+// A required number (whole or real).
+double requiredReal(const RecordReader& reader, const CloudJson& json, const char* record,
+                    const char* key) {
+  const CloudJson* value = reader.find(key);
+  if (value == nullptr || !value->is_number()) reader.fail(key, "a number");
+  return jsonfield::readReal(json, record, key);
+}
+
+DateTime readDate(const CloudJson& json, const char* key) {
+  const CloudJson* value = jsonfield::find(json, key);
+  return PortfolioTimestampConverter().fromJson(value != nullptr ? *value : CloudJson());
+}
+
+CloudJson writeDate(const DateTime& date) {
+  return PortfolioTimestampConverter().toJson(date);
+}
+
+}  // namespace
+
+std::string transactionTypeWord(TransactionType type) {
+  return kTypeWords[static_cast<std::size_t>(type)];
+}
+
+std::string transactionSourceWord(TransactionSource source) {
+  return kSourceWords[static_cast<std::size_t>(source)];
+}
+
+std::string portfolioTypeWord(PortfolioType type) {
+  return kPortfolioTypeWords[static_cast<std::size_t>(type)];
+}
+
+StockTransaction StockTransaction::fromJson(const CloudJson& json) {
+  static constexpr const char* kRecord = "StockTransaction";
+  RecordReader reader(json, kRecord);
+  StockTransaction t;
+  reader.texts({{"id", &t.id}, {"symbol", &t.symbol}, {"portfolioId", &t.portfolioId}});
+  t.type = wordToEnum<TransactionType>(kTypeWords, reader.text("type"), kRecord, "type");
+  t.units = requiredReal(reader, json, kRecord, "units");
+  t.price = requiredReal(reader, json, kRecord, "price");
+  t.date = readDate(json, "date");
+  t.commission = jsonfield::readReal(json, kRecord, "commission");
+  t.reason = jsonfield::readText(json, kRecord, "reason");
+  if (auto source = reader.optionalText("source")) {
+    t.source = wordToEnum<TransactionSource>(kSourceWords, *source, kRecord, "source");
+  }
+  t.cgtRate = jsonfield::readOptReal(json, kRecord, "cgtRate").value_or(0.075);
+  t.customWacc = jsonfield::readOptReal(json, kRecord, "customWacc");
+  return t;
+}
+
+CloudJson StockTransaction::toJson() const {
+  CloudJson out = CloudJson::object();
+  out["id"] = id;
+  out["symbol"] = symbol;
+  out["portfolioId"] = portfolioId;
+  out["type"] = transactionTypeWord(type);
+  out["units"] = units;
+  out["price"] = price;
+  out["date"] = writeDate(date);
+  out["commission"] = commission;
+  out["reason"] = reason;
+  out["source"] = source ? CloudJson(transactionSourceWord(*source)) : CloudJson();
+  out["cgtRate"] = cgtRate;
+  out["customWacc"] = customWacc ? CloudJson(*customWacc) : CloudJson();
+  return out;
+}
+
+Portfolio Portfolio::fromJson(const CloudJson& json) {
+  static constexpr const char* kRecord = "Portfolio";
+  RecordReader reader(json, kRecord);
+  Portfolio p;
+  reader.texts({{"id", &p.id}, {"name", &p.name}});
+  p.createdAt = readDate(json, "createdAt");
+  p.isDefault = jsonfield::readFlag(json, kRecord, "isDefault");
+  if (auto type = reader.optionalText("type")) {
+    p.type = wordToEnum<PortfolioType>(kPortfolioTypeWords, *type, kRecord, "type");
+  }
+  p.virtualCapital = jsonfield::readReal(json, kRecord, "virtualCapital");
+  p.virtualBalance = jsonfield::readReal(json, kRecord, "virtualBalance");
+  p.colorValue =
+      jsonfield::readOptInt(json, kRecord, "colorValue").value_or(kDefaultPortfolioColor);
+  return p;
+}
+
+CloudJson Portfolio::toJson() const {
+  CloudJson out = CloudJson::object();
+  out["id"] = id;
+  out["name"] = name;
+  out["createdAt"] = writeDate(createdAt);
+  out["isDefault"] = isDefault;
+  out["type"] = portfolioTypeWord(type);
+  out["virtualCapital"] = virtualCapital;
+  out["virtualBalance"] = virtualBalance;
+  out["colorValue"] = colorValue;
+  return out;
+}
+
+PortfolioItem PortfolioItem::fromJson(const CloudJson& json) {
+  static constexpr const char* kRecord = "PortfolioItem";
+  RecordReader reader(json, kRecord);
+  PortfolioItem h;
+  reader.texts({{"symbol", &h.symbol}, {"name", &h.name}, {"portfolioId", &h.portfolioId}});
+  auto real = [&](const char* key) { return jsonfield::readReal(json, kRecord, key); };
+  h.currentUnits = real("currentUnits");
+  h.soldUnits = real("soldUnits");
+  h.investment = real("investment");
+  h.wacc = real("wacc");
+  h.soldValue = real("soldValue");
+  h.dividend = real("dividend");
+  h.totalCgt = real("totalCgt");
+  h.lastTradedPrice = real("lastTradedPrice");
+  h.change = real("change");
+  h.changePercentage = real("changePercentage");
+  h.currentValue = real("currentValue");
+  h.estimatedGainLoss = real("estimatedGainLoss");
+  h.todaysGain = real("todaysGain");
+  h.realGain = real("realGain");
+  h.unrealGainLoss = real("unrealGainLoss");
+  h.receivableAmount = real("receivableAmount");
+  return h;
+}
+
+CloudJson PortfolioItem::toJson() const {
+  CloudJson out = CloudJson::object();
+  out["symbol"] = symbol;
+  out["name"] = name;
+  out["portfolioId"] = portfolioId;
+  out["currentUnits"] = currentUnits;
+  out["soldUnits"] = soldUnits;
+  out["investment"] = investment;
+  out["wacc"] = wacc;
+  out["soldValue"] = soldValue;
+  out["dividend"] = dividend;
+  out["totalCgt"] = totalCgt;
+  return out;
+}
+
+CloudJson PortfolioSummary::toJson() const {
+  CloudJson out = CloudJson::object();
+  out["currentUnits"] = currentUnits;
+  out["soldUnits"] = soldUnits;
+  out["investment"] = investment;
+  out["currentValue"] = currentValue;
+  out["soldValue"] = soldValue;
+  out["dividend"] = dividend;
+  out["estimatedGainLoss"] = estimatedGainLoss;
+  out["gainLossPercentage"] = gainLossPercentage;
+  out["todaysGain"] = todaysGain;
+  out["realGain"] = realGain;
+  out["unrealGainLoss"] = unrealGainLoss;
+  out["totalPnL"] = totalPnL;
+  out["receivableAmount"] = receivableAmount;
+  return out;
+}
+
+}  // namespace veltaro
