@@ -346,14 +346,25 @@ ModalRef OverlayLayer::showMenu(Gtk::Widget* anchor, const std::vector<MenuItem>
 
   auto* list = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
   Gtk::Widget* focusFirst = nullptr;
+  constexpr int kDividerHeight = 9;
+  int listHeight = 0;
   for (std::size_t i = 0; i < items.size(); ++i) {
     const MenuItem& item = items[i];
+    if (item.divider) {
+      auto* line = padding(divider({.color = AppColors::border()}), Insets::symmetric(0, 4));
+      line->set_size_request(-1, kDividerHeight);
+      line->set_name("menu-divider");
+      list->pack_start(*line, false, false);
+      listHeight += kDividerHeight;
+      continue;
+    }
+    const AppTextStyle itemStyle = item.color ? style.color(*item.color) : style;
     Children parts;
     if (!item.icon.empty()) {
-      parts.push_back(icon(item.icon, 18));
+      parts.push_back(icon(item.icon, 18, item.color));
       parts.push_back(gap(12));
     }
-    parts.push_back(expanded(text(item.label, style, {.maxLines = 1})));
+    parts.push_back(expanded(text(item.label, itemStyle, {.maxLines = 1})));
     auto* entry = tap(row(parts), [ref, i] { ref.close(i); },
                       {.style = std::nullopt, .enabled = item.enabled});
     entry->get_style_context()->add_class("vx-menu-item");
@@ -363,6 +374,7 @@ ModalRef OverlayLayer::showMenu(Gtk::Widget* anchor, const std::vector<MenuItem>
     }
     entry->set_size_request(-1, o.itemHeight);
     list->pack_start(*entry, false, false);
+    listHeight += o.itemHeight;
   }
   list->show();
   auto* scroller = cappedScroller(list);
@@ -376,21 +388,23 @@ ModalRef OverlayLayer::showMenu(Gtk::Widget* anchor, const std::vector<MenuItem>
   auto* fixed = Gtk::make_managed<Gtk::Fixed>();
   fixed->put(*menu, 0, 0);
   Gtk::Overlay* overlay = &overlay_;
-  const int rows = static_cast<int>(items.size());
   auto anchorRef = weakWidget(anchor);
-  state->relayout = [menu, fixed, scroller, anchorRef, overlay, o, rows](int w, int h) {
+  state->relayout = [menu, fixed, scroller, anchorRef, overlay, o, listHeight](int w, int h) {
     if (w <= 0 || h <= 0) return;
     int ax = w / 2, ay = h / 3, aw = 0, ah = 0;
     if (*anchorRef != nullptr) {
       Gtk::Widget* anchor = Glib::wrap(*anchorRef);
-      if (!anchor->translate_coordinates(*overlay, 0, 0, ax, ay)) ax = ay = 0;
-      aw = anchor->get_allocated_width();
-      ah = anchor->get_allocated_height();
+      const int px = o.at ? o.at->first : 0, py = o.at ? o.at->second : 0;
+      if (!anchor->translate_coordinates(*overlay, px, py, ax, ay)) ax = ay = 0;
+      if (!o.at) {
+        aw = anchor->get_allocated_width();
+        ah = anchor->get_allocated_height();
+      }
     }
     int minW = 0, natW = 0;
     menu->get_preferred_width(minW, natW);
     const int width = std::min(w - 16, std::max({o.minWidth, aw, natW}));
-    const int wanted = rows * o.itemHeight + 10;
+    const int wanted = listHeight + 10;
     const int below = h - (ay + ah) - 8;
     const int above = ay - 8;
     const int height = std::min(wanted, std::max(below, above));

@@ -83,6 +83,8 @@ struct MenuItem {
   std::string label;
   std::string icon;  // optional line icon
   bool enabled = true;
+  std::optional<Color> color;  // label and icon colour (a destructive entry)
+  bool divider = false;        // a thin line between groups; never chosen
 };
 
 struct MenuOptions {
@@ -92,6 +94,9 @@ struct MenuOptions {
   std::optional<Color> color;           // default `AppColors.surface`
   Corners radius = 8;
   std::optional<AppTextStyle> textStyle;
+  // Opens with its corner at this point of the anchor (the pointer of a right click) instead
+  // of under the anchor.
+  std::optional<std::pair<int, int>> at;
 };
 
 struct EntryPlacement {

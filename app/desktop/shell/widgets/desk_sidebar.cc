@@ -20,6 +20,7 @@
 #include "app/desktop/theme/desk_palette.h"
 #include "app/desktop/theme/desk_text.h"
 #include "app/desktop/widgets/desk_button.h"
+#include "app/desktop/widgets/desk_context_menu.h"
 #include "app/desktop/widgets/desk_hover.h"
 #include "app/features/services/notifiers/trading_desk_notifier.h"
 #include "app/features/services/widgets/trading_desk_pin.h"
@@ -88,28 +89,26 @@ Gtk::Widget* avatar(const std::string& name, int size) {
 // the desk. The chosen action runs once the menu has closed.
 void showTradingDeskMenu(ProviderContainer& container, Gtk::Widget* entry,
                          const ServiceItem& tool) {
-  ui::OverlayLayer* overlay = overlayLayerOf(entry);
-  if (overlay == nullptr) return;
-  const bool pinned = !TradingDeskNotifier::isFixedTitle(tool.title);
-  std::vector<ui::MenuItem> items{{"Open", "external-link"}};
-  if (pinned) items.push_back({"Remove from desk", "trash-2"});
-  items.push_back({"Edit Trading Desk", "pencil"});
   ProviderContainer* c = &container;
   const ServiceItem* t = &tool;
-  overlay->showMenu(entry, items,
-                    [c, t, pinned](std::optional<std::size_t> chosen) {
-                      if (!chosen) return;
-                      Gtk::Widget* host = rootNavigatorKey().currentState();
-                      if (*chosen == 0) {
-                        DeskNav::popToHome();
-                        t->onTap(DeskNav::target())();
-                      } else if (pinned && *chosen == 1) {
-                        toggleTradingDeskPin(*c, host, LifetimeToken::always(), *t);
-                      } else {
-                        showDeskTradingDeskEditor(*c, host);
-                      }
-                    },
-                    {.itemHeight = 32, .minWidth = 180});
+  std::vector<std::optional<DeskMenuEntry>> entries;
+  entries.push_back(DeskMenuEntry{"Open", "external-link", [t] {
+                                    DeskNav::popToHome();
+                                    t->onTap(DeskNav::target())();
+                                  }});
+  if (!TradingDeskNotifier::isFixedTitle(tool.title)) {
+    entries.push_back(DeskMenuEntry{"Remove from desk", "trash-2",
+                                    [c, t] {
+                                      toggleTradingDeskPin(*c, rootNavigatorKey().currentState(),
+                                                           LifetimeToken::always(), *t);
+                                    },
+                                    true});
+  }
+  entries.push_back(std::nullopt);
+  entries.push_back(
+      DeskMenuEntry{"Edit Trading Desk", "pencil",
+                    [c] { showDeskTradingDeskEditor(*c, rootNavigatorKey().currentState()); }});
+  showDeskContextMenu(entry, std::move(entries), deskPointerIn(entry));
 }
 
 // The Trading Desk group: the fixed desk tools and the pinned ones, following every pin.

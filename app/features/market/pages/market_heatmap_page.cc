@@ -200,25 +200,13 @@ Gtk::Widget* MarketHeatmapPage::buildPhone(ui::BuildContext& ctx) {
     const auto& stocks = data && *data ? **data : kEmpty;
     auto groups =
         std::make_shared<std::vector<HeatmapGroup>>(MarketHeatmap::build(stocks, limit(scope)));
-    ui::Children pills;
-    for (HeatmapScope s : kHeatmapScopes) {
-      const bool on = s == scope;
-      pills.push_back(ui::tap(
-          ui::text(label(s), on ? AppTextStyle::text12SemiBold().white()
-                                : AppTextStyle::text12Medium().textSecondary()),
-          [this, s] {
-            ui::Haptics::selectionClick();
-            scope_.set(s);
-          },
-          {.style =
-               InteractiveStyle{.box = BoxStyle{.color = on ? kBrandGreen : AppColors::surface(),
-                                                .radius = 16,
-                                                .padding = Insets::symmetric(12, 6),
-                                                .border = on ? std::optional<Border>()
-                                                             : Border{1, AppColors::divider()}},
-                                .hoverOverlay = AppColors::textPrimary().withOpacityFactor(0.05)},
-           .name = label(s)}));
-    }
+    Gtk::Widget* pills = BIAnimatedPillRow<HeatmapScope>{
+        .options = {kHeatmapScopes.begin(), kHeatmapScopes.end()},
+        .selected = scope,
+        .label = [](const HeatmapScope& s) { return label(s); },
+        .onSelected = [this](const HeatmapScope& s) { scope_.set(s); },
+        .memory = pillMemory_}
+                             .build();
     Gtk::Widget* map;
     if (!groups->empty()) {
       auto* area = ui::paint([groups](const Cairo::RefPtr<Cairo::Context>& cr, double w, double h) {
@@ -254,9 +242,7 @@ Gtk::Widget* MarketHeatmapPage::buildPhone(ui::BuildContext& ctx) {
         groups->empty()
             ? nullptr
             : ui::padding(breadthCard(HeatmapBreadth::of(*groups)), Insets::only(10, 16, 8, 16)),
-        ui::padding(
-            ui::scroll(ui::row(pills, {.spacing = 8}), {.vertical = false, .horizontal = true}),
-            Insets::symmetric(16, 6)),
+        ui::padding(pills, Insets::symmetric(16, 6)),
         ui::expanded(ui::padding(map, Insets::symmetric(16, 4))),
         ui::padding(ui::row({legend(), ui::gap(12), ui::expanded(hint)}),
                     Insets::only(6, 16, 12, 16)),

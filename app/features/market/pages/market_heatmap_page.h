@@ -2,6 +2,7 @@
 
 #include "app/core/ui/observable.h"
 #include "app/core/ui/page.h"
+#include "app/features/broker_intelligence/widgets/bi_animated_pill_row.h"
 #include "app/features/market/utils/home_share.h"
 
 namespace veltaro {
@@ -14,6 +15,7 @@ class MarketHeatmapPage : public ui::Page {
 
  private:
   ui::Observable<HeatmapScope> scope_{HeatmapScope::top50};
+  std::shared_ptr<BIPillRowMemory> pillMemory_ = std::make_shared<BIPillRowMemory>();
 };
 
 }  // namespace veltaro

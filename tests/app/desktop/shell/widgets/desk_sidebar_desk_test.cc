@@ -62,6 +62,13 @@ TEST(DeskSidebarDeskTest, PinnedToolsShowAndLeaveThroughTheirMenu) {
 
   rightClick(t.find("rail-tool-RSI Filter"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Remove from desk"); }));
+  // Compact rows, the removal apart from the editor by a divider.
+  Gtk::Widget* open = t.findText("Open");
+  while (open != nullptr && !GTK_IS_BUTTON(open->gobj())) open = open->get_parent();
+  ASSERT_NE(open, nullptr);
+  ASSERT_TRUE(t.pumpUntil([&] { return open->get_allocated_height() > 1; }));
+  EXPECT_EQ(open->get_allocated_height(), 32);
+  EXPECT_EQ(t.findAll([](Gtk::Widget* w) { return w->get_name() == "menu-divider"; }).size(), 1u);
   ASSERT_TRUE(t.tap("Remove from desk"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("rail-tool-RSI Filter") == nullptr; }));
   EXPECT_TRUE(t.pumpUntil([&] { return storage->stored == R"(["Smart Trade Journal"])"; }));

@@ -1,0 +1,56 @@
+#include "app/desktop/widgets/desk_context_menu.h"
+
+#include <gdkmm/display.h>
+#include <gdkmm/seat.h>
+#include <gdkmm/window.h>
+#include <gtkmm/widget.h>
+
+#include <memory>
+
+#include "app/core/ui/overlay_layer.h"
+#include "app/core/widgets/overlay_access.h"
+#include "app/desktop/theme/desk_palette.h"
+
+namespace veltaro {
+
+void showDeskContextMenu(Gtk::Widget* context, std::vector<std::optional<DeskMenuEntry>> entries,
+                         std::pair<int, int> position) {
+  ui::OverlayLayer* overlay = context != nullptr ? overlayLayerOf(context) : nullptr;
+  if (overlay == nullptr || entries.empty()) return;
+  const Color loss = DeskPalette::of().loss;
+  std::vector<ui::MenuItem> items;
+  for (const auto& e : entries) {
+    if (!e) {
+      items.push_back({.divider = true});
+      continue;
+    }
+    items.push_back({.label = e->label,
+                     .icon = e->icon,
+                     .color = e->destructive ? std::optional<Color>(loss) : std::nullopt});
+  }
+  auto chosen = std::make_shared<std::vector<std::optional<DeskMenuEntry>>>(std::move(entries));
+  overlay->showMenu(context, items,
+                    [chosen](std::optional<std::size_t> index) {
+                      if (!index || *index >= chosen->size() || !(*chosen)[*index]) return;
+                      if (const auto& action = (*chosen)[*index]->onTap) action();
+                    },
+                    {.itemHeight = 32, .minWidth = 180, .at = position});
+}
+
+std::pair<int, int> deskPointerIn(Gtk::Widget* widget) {
+  if (widget == nullptr) return {0, 0};
+  auto window = widget->get_window();
+  auto display = Gdk::Display::get_default();
+  if (!window || !display || !display->get_default_seat()) return {0, 0};
+  auto pointer = display->get_default_seat()->get_pointer();
+  if (!pointer) return {0, 0};
+  int wx = 0, wy = 0;
+  Gdk::ModifierType mask;
+  window->get_device_position(pointer, wx, wy, mask);
+  // The widget's window may be a parent's: turn window coordinates into the widget's own.
+  const Gtk::Allocation a = widget->get_allocation();
+  if (widget->get_has_window()) return {wx, wy};
+  return {wx - a.get_x(), wy - a.get_y()};
+}
+
+}  // namespace veltaro

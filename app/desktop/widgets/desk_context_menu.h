@@ -1,0 +1,34 @@
+#pragma once
+
+// The desktop's right-click menu: compact rows at the pointer, dividers between groups,
+// destructive entries in the loss colour.
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Gtk {
+class Widget;
+}
+
+namespace veltaro {
+
+struct DeskMenuEntry {
+  std::string label;
+  std::string icon;  // line icon name, may be empty
+  std::function<void()> onTap;
+  bool destructive = false;
+};
+
+// Opens the menu with its corner at `position` (a point of `context`, usually the pointer);
+// an entry of none is a divider. The chosen entry's action runs after the menu has closed.
+// Nothing opens when `context` is not inside a page host.
+void showDeskContextMenu(Gtk::Widget* context, std::vector<std::optional<DeskMenuEntry>> entries,
+                         std::pair<int, int> position);
+
+// Where the pointer is now, in `widget`'s own coordinates ((0, 0) when it cannot be read).
+std::pair<int, int> deskPointerIn(Gtk::Widget* widget);
+
+}  // namespace veltaro
