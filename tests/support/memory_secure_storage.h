@@ -18,6 +18,11 @@ class MemorySecureStorage : public SecureStorage {
   // Keys whose reads or writes fail, as a locked keyring would.
   std::set<std::string> failingKeys;
 
+  std::optional<std::string> value(const std::string& key) const {
+    auto it = values.find(key);
+    return it == values.end() ? std::nullopt : std::optional<std::string>(it->second);
+  }
+
   void read(const std::string& key,
             std::function<void(Outcome<std::optional<std::string>>)> done) override {
     using R = Outcome<std::optional<std::string>>;

@@ -7,25 +7,13 @@
 #include "app/core/ui/page.h"
 #include "app/core/widgets/app_snack_bar.h"
 #include "app/features/services/notifiers/trading_desk_notifier.h"
+#include "tests/support/memory_secure_storage.h"
 #include "tests/support/ui/ui_tester.h"
 
 namespace veltaro {
 namespace {
 
-class MemoryStorage : public SecureStorage {
- public:
-  std::optional<std::string> stored;
-  void read(const std::string&,
-            std::function<void(Outcome<std::optional<std::string>>)> done) override {
-    postToMainLoop(LifetimeToken::always(),
-                   [this, done] { done(Outcome<std::optional<std::string>>::success(stored)); });
-  }
-  void write(const std::string&, const std::string& value,
-             std::function<void(Outcome<void>)> done) override {
-    stored = value;
-    postToMainLoop(LifetimeToken::always(), [done] { done(Outcome<void>::success()); });
-  }
-};
+constexpr const char* kDeskKey = TradingDeskNotifier::kStorageKey;
 
 class BlankPage : public ui::Page {
  public:
@@ -33,7 +21,8 @@ class BlankPage : public ui::Page {
 };
 
 struct DeskEditorTest : ::testing::Test {
-  std::shared_ptr<MemoryStorage> storage = std::make_shared<MemoryStorage>();
+  std::shared_ptr<test::MemorySecureStorage> storage =
+      std::make_shared<test::MemorySecureStorage>();
   test::UiTester tester{{.width = 1280, .height = 800, .dark = true}};
 
   ui::ModalRef open() {
@@ -60,8 +49,8 @@ TEST_F(DeskEditorTest, PinsAndUnpinsFromTheListAndTheChips) {
 
   ASSERT_TRUE(tester.tap("desk-pick-RSI Filter"));
   ASSERT_TRUE(tester.pumpUntil([&] { return count() == "1/8"; }));
-  ASSERT_TRUE(tester.pumpUntil([&] { return storage->stored.has_value(); }));
-  EXPECT_EQ(*storage->stored, R"(["RSI Filter"])");
+  ASSERT_TRUE(tester.pumpUntil([&] { return storage->value(kDeskKey).has_value(); }));
+  EXPECT_EQ(*storage->value(kDeskKey), R"(["RSI Filter"])");
   EXPECT_TRUE(tester.pumpUntil(
       [&] { return AppSnackBar::currentMessage() == "RSI Filter pinned to your desk"; }));
   tester.screenshot("desk_trading_desk_editor_dark");
@@ -69,13 +58,13 @@ TEST_F(DeskEditorTest, PinsAndUnpinsFromTheListAndTheChips) {
   // The chip unpins it again.
   ASSERT_TRUE(tester.tap("desk-chip-RSI Filter"));
   ASSERT_TRUE(tester.pumpUntil([&] { return count() == "0/8"; }));
-  EXPECT_TRUE(tester.pumpUntil([&] { return storage->stored == std::string("[]"); }));
+  EXPECT_TRUE(tester.pumpUntil([&] { return storage->value(kDeskKey) == std::string("[]"); }));
   modal.close();
   AppSnackBar::clearQueue();
 }
 
 TEST_F(DeskEditorTest, AFullDeskRefusesAndASearchWithoutMatchesSaysSo) {
-  storage->stored = R"(["Calculator","News","Floor Sheet","Risk Reward","Top Brokers",
+  storage->values[kDeskKey] = R"(["Calculator","News","Floor Sheet","Risk Reward","Top Brokers",
                         "Market Heatmap","Smart Money","Education"])";
   auto modal = open();
   ASSERT_TRUE(tester.pumpUntil([&] { return count() == "8/8"; }));

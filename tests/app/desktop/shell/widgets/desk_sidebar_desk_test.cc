@@ -4,25 +4,13 @@
 #include "app/core/ui/page.h"
 #include "app/desktop/shell/widgets/desk_sidebar.h"
 #include "app/features/services/notifiers/trading_desk_notifier.h"
+#include "tests/support/memory_secure_storage.h"
 #include "tests/support/ui/ui_tester.h"
 
 namespace veltaro {
 namespace {
 
-class MemoryStorage : public SecureStorage {
- public:
-  std::optional<std::string> stored;
-  void read(const std::string&,
-            std::function<void(Outcome<std::optional<std::string>>)> done) override {
-    postToMainLoop(LifetimeToken::always(),
-                   [this, done] { done(Outcome<std::optional<std::string>>::success(stored)); });
-  }
-  void write(const std::string&, const std::string& value,
-             std::function<void(Outcome<void>)> done) override {
-    stored = value;
-    postToMainLoop(LifetimeToken::always(), [done] { done(Outcome<void>::success()); });
-  }
-};
+constexpr const char* kDeskKey = TradingDeskNotifier::kStorageKey;
 
 class RailPage : public ui::Page {
  public:
@@ -41,8 +29,8 @@ void rightClick(Gtk::Widget* widget) {
 }
 
 TEST(DeskSidebarDeskTest, PinnedToolsShowAndLeaveThroughTheirMenu) {
-  auto storage = std::make_shared<MemoryStorage>();
-  storage->stored = R"(["RSI Filter","Smart Trade Journal"])";
+  auto storage = std::make_shared<test::MemorySecureStorage>();
+  storage->values[kDeskKey] = R"(["RSI Filter","Smart Trade Journal"])";
   test::UiTester t({.width = 1280, .height = 800, .dark = true});
   t.mountPage(std::make_unique<RailPage>(), {tradingDeskStorageProvider.overrideWithValue(
                                                 std::static_pointer_cast<SecureStorage>(storage))});
@@ -71,7 +59,8 @@ TEST(DeskSidebarDeskTest, PinnedToolsShowAndLeaveThroughTheirMenu) {
   EXPECT_EQ(t.findAll([](Gtk::Widget* w) { return w->get_name() == "menu-divider"; }).size(), 1u);
   ASSERT_TRUE(t.tap("Remove from desk"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("rail-tool-RSI Filter") == nullptr; }));
-  EXPECT_TRUE(t.pumpUntil([&] { return storage->stored == R"(["Smart Trade Journal"])"; }));
+  EXPECT_TRUE(
+      t.pumpUntil([&] { return storage->value(kDeskKey) == R"(["Smart Trade Journal"])"; }));
 }
 
 }  // namespace
