@@ -101,7 +101,8 @@ TEST(PortfolioHomeCard, FollowsTheStyleAndSyncsTheClassicHoldings) {
     EXPECT_TRUE(t.hasText("Sita's Portfolio"));
     EXPECT_TRUE(t.hasText("Portfolio value"));
     EXPECT_TRUE(t.pumpUntil([&] { return t.hasText("NTIN") && t.hasText("PAMC"); }, 10000));
-    t.pumpFor(600);
+    // Once the fade is over the classic panel is gone.
+    EXPECT_TRUE(t.pumpUntil([&] { return !t.hasText("Your Holdings"); }, 5000));
     t.setDark(true);
     t.screenshot("portfolio-home-card-new-400-dark");
   }
