@@ -1,10 +1,15 @@
 #include "app/features/portfolio_v3/widgets/pv3_home_card.h"
 
 #include <gtkmm/box.h>
+#include <gtkmm/label.h>
+
+#include <memory>
+#include <optional>
 
 #include "app/core/router/app_routes.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
+#include "app/core/ui/animation.h"
 #include "app/core/ui/builders.h"
 #include "app/features/portfolio_v3/utils/pv3_format.h"
 #include "app/features/portfolio_v3/utils/pv3_home_card_view.h"
@@ -79,7 +84,30 @@ Gtk::Widget* metric(const std::string& label, const std::string& value, Color co
                      ui::text(value, poppins(AppTextStyle::text13SemiBold()).color(colour))});
 }
 
-Gtk::Widget* summary(const PortfolioTotals& totals) {
+// The portfolio value runs from the amount last shown to the new one over 420 ms.
+struct AnimatedAmount {
+  std::optional<double> shown;
+  ui::Tween run;
+
+  Gtk::Widget* label(double target) {
+    const double from = shown.value_or(target);
+    Gtk::Label* label =
+        ui::text(Pv3Format::rupees(from, 0), poppins(AppTextStyle().text28().bold()).textPrimary(),
+                 {.maxLines = 1});
+    shown = from;
+    if (from != target) {
+      run.start(*label, 420, Curve::easeOut, [this, label, from, target](double t) {
+        shown = from + (target - from) * t;
+        label->set_text(Pv3Format::rupees(*shown, 0));
+      });
+    } else {
+      run.stop();
+    }
+    return label;
+  }
+};
+
+Gtk::Widget* summary(const PortfolioTotals& totals, AnimatedAmount& amount) {
   const Color day = dayColour(totals.dayChange);
   Gtk::Widget* pill = ui::box(
       ui::row({ui::icon(totals.dayChange >= 0 ? "arrow-up" : "arrow-down", 12, day), ui::gap(2),
@@ -90,11 +118,7 @@ Gtk::Widget* summary(const PortfolioTotals& totals) {
   ui::Children children = {
       ui::text("Portfolio value", poppins(AppTextStyle::text12Regular()).textTertiary()),
       ui::gap(2),
-      ui::row({ui::expanded(ui::named(
-                   ui::text(Pv3Format::rupees(totals.marketValue, 0),
-                            poppins(AppTextStyle().text28().bold()).textPrimary(), {.maxLines = 1}),
-                   "pv3-home-value")),
-               pill}),
+      ui::row({ui::expanded(ui::named(amount.label(totals.marketValue), "pv3-home-value")), pill}),
       ui::gap(10),
       ui::row({ui::expanded(metric("Today", Pv3Format::signedRupees(totals.dayChange), day)),
                ui::expanded(metric("Total profit", Pv3Format::signedRupees(totals.unrealisedPnl),
@@ -136,8 +160,9 @@ Gtk::Widget* holdingLine(const Holding& h) {
       Insets::symmetric(16, 8));
 }
 
-Gtk::Widget* summaryCard(const PortfolioTotals& totals, const std::vector<Holding>& open) {
-  ui::Children children = {summary(totals)};
+Gtk::Widget* summaryCard(const PortfolioTotals& totals, const std::vector<Holding>& open,
+                         AnimatedAmount& amount) {
+  ui::Children children = {summary(totals, amount)};
   if (!open.empty()) {
     children.push_back(ui::divider({.color = AppColors::border()}));
     for (std::size_t i = 0; i < open.size() && i < 3; ++i) {
@@ -159,7 +184,8 @@ Gtk::Widget* summaryCard(const PortfolioTotals& totals, const std::vector<Holdin
 }  // namespace
 
 Gtk::Widget* pv3HomeCard(const ui::BuildContext& parent) {
-  return ui::consumer(parent, [](ui::BuildContext& ctx) -> Gtk::Widget* {
+  auto amount = std::make_shared<AnimatedAmount>();
+  return ui::consumer(parent, [amount](ui::BuildContext& ctx) -> Gtk::Widget* {
     const LiveList<Portfolio>& portfolios = ctx.watch(portfolioListProvider);
     // The transactions are watched only once there is a portfolio to read them from.
     const bool anyPortfolio = portfolios.current && !portfolios.current->empty();
@@ -178,7 +204,7 @@ Gtk::Widget* pv3HomeCard(const ui::BuildContext& parent) {
     const std::vector<Holding>& open = ctx.watch(openHoldingsProvider);
     const PortfolioTotals& totals = ctx.watch(portfolioTotalsProvider);
     const std::optional<Portfolio>& active = ctx.watch(activePortfolioProvider);
-    return ui::column({header(active), ui::gap(8), summaryCard(totals, open)});
+    return ui::column({header(active), ui::gap(8), summaryCard(totals, open, *amount)});
   });
 }
 
