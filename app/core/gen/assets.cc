@@ -1,5 +1,6 @@
 #include "app/core/gen/assets.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -26,6 +27,25 @@ fs::path programDir() {
 }
 
 }  // namespace
+
+ImageFitScale imageFitScale(ImageFit fit, double boxWidth, double boxHeight, double pictureWidth,
+                            double pictureHeight) {
+  double sx = boxWidth / pictureWidth, sy = boxHeight / pictureHeight;
+  switch (fit) {
+    case ImageFit::contain:
+      sx = sy = std::min(sx, sy);
+      break;
+    case ImageFit::cover:
+      sx = sy = std::max(sx, sy);
+      break;
+    case ImageFit::none:
+      sx = sy = 1;
+      break;
+    case ImageFit::fill:
+      break;
+  }
+  return {sx, sy};
+}
 
 std::optional<std::string> resolveAssetPath(std::string_view path) {
   if (!isAssetPath(path)) return std::nullopt;

@@ -20,6 +20,15 @@ namespace veltaro {
 // How a bitmap fills the box it is given.
 enum class ImageFit { contain, cover, fill, none };
 
+// How much a picture of `pictureWidth` by `pictureHeight` is scaled across and down to fill a box
+// of `boxWidth` by `boxHeight` the way `fit` says.
+struct ImageFitScale {
+  double x = 1;
+  double y = 1;
+};
+ImageFitScale imageFitScale(ImageFit fit, double boxWidth, double boxHeight, double pictureWidth,
+                            double pictureHeight);
+
 struct ImageOptions {
   std::optional<double> width;
   std::optional<double> height;

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <limits>
 
+#include "app/core/utils/text.h"
+
 namespace veltaro {
 namespace {
 
@@ -28,19 +30,11 @@ std::string keepNumberChars(std::string_view s, bool keepPlus) {
   return out;
 }
 
-std::string lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return out;
-}
-
 // Infinity and not-a-number as a formatter writes them ("Infinity", "-∞", "Rs NaN"), or none.
 // Only a cell that is nothing else than such a word counts.
 std::optional<double> readSpecial(std::string_view text) {
   std::string compact;
-  for (char c : lower(text)) {
+  for (char c : asciiLower(text)) {
     if (c != ' ' && c != '\t') compact += c;
   }
   if (compact.starts_with("rs")) compact.erase(0, 2);

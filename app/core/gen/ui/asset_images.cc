@@ -110,21 +110,8 @@ class AssetView : public Gtk::DrawingArea {
     if (boxW <= 0 || boxH <= 0) return true;
     cr->rectangle(0, 0, boxW, boxH);
     cr->clip();
-    double sx = boxW / picture_->width, sy = boxH / picture_->height;
-    const ImageFit fit = vector_ ? ImageFit::contain : fit_;
-    switch (fit) {
-      case ImageFit::contain:
-        sx = sy = std::min(sx, sy);
-        break;
-      case ImageFit::cover:
-        sx = sy = std::max(sx, sy);
-        break;
-      case ImageFit::none:
-        sx = sy = 1;
-        break;
-      case ImageFit::fill:
-        break;
-    }
+    const auto [sx, sy] = imageFitScale(vector_ ? ImageFit::contain : fit_, boxW, boxH,
+                                        picture_->width, picture_->height);
     const double drawW = picture_->width * sx, drawH = picture_->height * sy;
     cr->translate((boxW - drawW) / 2, (boxH - drawH) / 2);
     if (color_) cr->push_group();

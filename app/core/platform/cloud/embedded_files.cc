@@ -5,6 +5,7 @@
 #include <glib/gstdio.h>
 #include <unistd.h>
 
+#include "app/core/network/image_fetch.h"
 #include "app/core/state/main_loop.h"
 
 namespace veltaro {
@@ -54,7 +55,10 @@ bool writeAtomically(const std::string& file, const std::vector<std::uint8_t>& b
 
 EmbeddedFiles::EmbeddedFiles(std::shared_ptr<EmbeddedStore> store, AuthContextSource who,
                              std::string rootDir)
-    : store_(std::move(store)), who_(std::move(who)), root_(std::move(rootDir)) {}
+    : store_(std::move(store)), who_(std::move(who)), root_(std::move(rootDir)) {
+  // Download addresses are file addresses under the root: let the picture views read them.
+  allowLocalImageFolder(root_);
+}
 
 void EmbeddedFiles::putData(const std::string& path, std::vector<std::uint8_t> bytes,
                             const std::string& contentType, const std::string& cacheControl,

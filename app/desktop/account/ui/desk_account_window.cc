@@ -8,6 +8,7 @@
 #include "app/core/router/app_routes.h"
 #include "app/core/services/app_logger.h"
 #include "app/core/ui/builders.h"
+#include "app/core/ui/network_image.h"
 #include "app/core/ui/page.h"
 #include "app/core/ui/page_host.h"
 #include "app/core/utils/safe_launch_url.h"
@@ -146,9 +147,12 @@ Gtk::Widget* avatar(const UserModel* user, int size) {
     const AppTextStyle style =
         DeskText::caption(p).size(size * 0.36).weight(600).color(accentOf(p)).letterSpacing(0);
     inner = ui::named(ui::text(deskAccountInitials(user->fullName), style), "avatar-initials");
+    if (user->photoUrl && !user->photoUrl->empty()) {
+      // The photo over the initials, which show while it loads and when it cannot be loaded.
+      inner = ui::networkImage(*user->photoUrl, ui::center(inner),
+                               {.width = size, .height = size, .radius = size / 2.0});
+    }
   }
-  // The stored photo is not drawn yet: the toolkit loads no images from addresses, so the
-  // initials tile (the photo's fallback) shows.
   return ui::sized(
       ui::box(ui::center(inner),
               BoxStyle{.gradient = Gradient{{brand.withOpacityFactor(p.isDark ? 0.30 : 0.22),

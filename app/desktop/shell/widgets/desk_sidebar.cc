@@ -10,6 +10,7 @@
 #include "app/core/state/async.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/consumer.h"
+#include "app/core/ui/network_image.h"
 #include "app/core/ui/overlay_layer.h"
 #include "app/core/ui/page_host.h"
 #include "app/core/widgets/overlay_access.h"
@@ -76,13 +77,17 @@ Gtk::Widget* navEntry(const DeskPalette& p, const std::string& iconName, const s
   return ui::padding(hover, Insets::only(0, 0, 1, 0));
 }
 
-Gtk::Widget* avatar(const std::string& name, int size) {
+Gtk::Widget* avatar(const std::string& name, const std::string& photoUrl, int size) {
   const Color accent = DeskPalette::brandGreen;
   auto* initials = ui::text(
       deskInitials(name), DeskText::caption(DeskPalette::of()).size(11.4).weight(700).color(accent),
       {.align = ui::TextAlign::center});
-  return ui::box(ui::sized(ui::center(initials), size, size),
-                 BoxStyle{.color = accent.withOpacityFactor(0.16), .radius = size / 2.0});
+  Gtk::Widget* circle =
+      ui::box(ui::sized(ui::center(initials), size, size),
+              BoxStyle{.color = accent.withOpacityFactor(0.16), .radius = size / 2.0});
+  if (photoUrl.empty()) return circle;
+  // The photo, cropped to the circle; the initials while it loads and when it cannot be loaded.
+  return ui::networkImage(photoUrl, circle, {.width = size, .height = size, .radius = size / 2.0});
 }
 
 // The right-click menu of a Trading Desk entry: open the tool, unpin it (pinned tools only), edit
@@ -255,13 +260,14 @@ Gtk::Widget* buildDeskSidebar(ProviderContainer& container, const DeskSidebarPro
                                           .tooltip = "Settings",
                                           .name = "rail-settings"})),
                     ui::gap(6),
-                    ui::center(deskHover(avatar(name, 30), {.onTap = props.onOpenProfile,
-                                                            .borderRadius = 999,
-                                                            .padding = Insets::all(3),
-                                                            .selected = profileActive,
-                                                            .selectedColor = selectionFill(p),
-                                                            .tooltip = name,
-                                                            .name = "rail-profile"}))}),
+                    ui::center(deskHover(avatar(name, props.userPhotoUrl, 30),
+                                         {.onTap = props.onOpenProfile,
+                                          .borderRadius = 999,
+                                          .padding = Insets::all(3),
+                                          .selected = profileActive,
+                                          .selectedColor = selectionFill(p),
+                                          .tooltip = name,
+                                          .name = "rail-profile"}))}),
         Insets::symmetric(0, 10));
   } else {
     auto settingsStyle = DeskText::body(p)
@@ -282,14 +288,14 @@ Gtk::Widget* buildDeskSidebar(ProviderContainer& container, const DeskSidebarPro
       who.push_back(ui::gap(2));
       who.push_back(ui::text(props.userEmail, DeskText::caption(p), {.maxLines = 1}));
     }
-    Gtk::Widget* account =
-        deskHover(ui::row({avatar(name, 30), ui::gap(10), ui::expanded(ui::column(who))}),
-                  {.onTap = props.onOpenProfile,
-                   .borderRadius = 9,
-                   .padding = Insets::all(7),
-                   .selected = profileActive,
-                   .selectedColor = selectionFill(p),
-                   .name = "rail-profile"});
+    Gtk::Widget* account = deskHover(
+        ui::row({avatar(name, props.userPhotoUrl, 30), ui::gap(10), ui::expanded(ui::column(who))}),
+        {.onTap = props.onOpenProfile,
+         .borderRadius = 9,
+         .padding = Insets::all(7),
+         .selected = profileActive,
+         .selectedColor = selectionFill(p),
+         .name = "rail-profile"});
     footer = ui::padding(ui::column({settings, ui::gap(6), account}), Insets::only(10, 12, 12, 12));
   }
 

@@ -21,6 +21,8 @@ struct DeskSidebarProps {
   // The signed-in user's name ("Your account" when blank) and e-mail.
   std::string userName;
   std::string userEmail;
+  // The address of the user's photo, shown in place of the initials when it loads.
+  std::string userPhotoUrl;
 };
 
 // The desktop side rail: brand row, the groups "Market", "Trading Desk" and "Tools", and the

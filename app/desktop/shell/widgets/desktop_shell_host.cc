@@ -11,6 +11,7 @@
 #include <type_traits>
 
 #include "app/core/notifiers/theme_notifier.h"
+#include "app/core/notifiers/user_notifier.h"
 #include "app/core/root/ui/app_root.h"
 #include "app/core/router/app_routes.h"
 #include "app/core/router/router.h"
@@ -18,6 +19,7 @@
 #include "app/core/ui/consumer.h"
 #include "app/core/ui/page_host.h"
 #include "app/core/ui/style_registry.h"
+#include "app/core/utils/text.h"
 #include "app/desktop/desktop_layout/desktop_layout.h"
 #include "app/desktop/shell/desk_modal_observer.h"
 #include "app/desktop/shell/desk_nav.h"
@@ -98,7 +100,13 @@ DesktopShellHost::DesktopShellHost(ProviderContainer& container, ui::PageHost& p
     ctx.watch(themeProvider);
     ctx.watch(deskSidebarCollapsedProvider);
     const auto section = ctx.watch(deskServicesSectionProvider);
+    const UserState& userState = ctx.watch(userProvider);
     DeskSidebarProps props;
+    if (userState.user) {
+      props.userName = trimmed(userState.user->fullName);
+      props.userEmail = userState.user->email;
+      props.userPhotoUrl = trimmed(userState.user->photoUrl.value_or(""));
+    }
     props.collapsed = collapsed();
     props.activeId = DeskNav::activeId(stack(), section);
     props.onToggleCollapsed = [this] { toggleSidebar(); };

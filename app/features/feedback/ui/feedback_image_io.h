@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "app/core/state/async.h"
@@ -34,6 +35,10 @@ void compressFeedbackImage(std::vector<std::uint8_t> bytes,
 // `maxBytes` + 1 bytes of it off the main loop. Answers nothing when cancelled.
 void chooseImageFile(Gtk::Widget* context, std::size_t maxBytes,
                      std::function<void(Outcome<std::optional<PickedFile>>)> done);
+
+// Tests: `choose` answers in place of the file chooser dialog with the path of the chosen file
+// (none: cancelled); an empty function brings the dialog back.
+void setImageFileChooserForTesting(std::function<std::optional<std::string>()> choose);
 
 // The feedback flow's picker: choose, then compress. Nothing when cancelled; an empty or
 // unreadable file fails with "Could not open that picture.".

@@ -5,11 +5,13 @@
 #include <gtkmm/image.h>
 #include <gtkmm/window.h>
 
+#include "app/core/gen/assets.h"
 #include "app/core/notifiers/user_notifier.h"
 #include "app/core/platform/cloud/cloud_providers.h"
 #include "app/core/services/app_logger.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/ui/builders.h"
+#include "app/core/ui/network_image.h"
 #include "app/core/ui/overlay_layer.h"
 #include "app/core/widgets/app_snack_bar.h"
 #include "app/desktop/widgets/desk_dialogs.h"
@@ -288,6 +290,8 @@ void save(const std::shared_ptr<EditState>& s) {
           st->rebuild();
           return;
         }
+        // A new photo may be stored under the address of the old one.
+        ui::forgetNetworkImage(url.value());
         write(url.value());
       });
 }
@@ -361,11 +365,20 @@ Gtk::Widget* profileAvatar(const UserModel* user, int size,
     } catch (const Glib::Error&) {
     }
   }
-  if (inner == nullptr) {
-    // A stored photo is shown by the person icon until images from addresses are loaded.
-    inner = ui::center(ui::icon("user", static_cast<int>(size * 0.42), kProfileBrandGreen));
+  auto personIcon = [size] {
+    return ui::center(ui::icon("user", static_cast<int>(size * 0.42), kProfileBrandGreen));
+  };
+  if (inner == nullptr && user != nullptr && user->photoUrl && !user->photoUrl->empty()) {
+    // The stored photo; the person icon while it loads, the stand-in picture when it cannot be.
+    const int side = size - 6;
+    inner = ui::center(
+        ui::networkImage(*user->photoUrl, personIcon(),
+                         {.width = side, .height = side, .radius = side / 2.0, .failed = [side] {
+                            return ui::center(Assets::images.profile.image(
+                                {.width = side, .height = side, .fit = ImageFit::cover}));
+                          }}));
   }
-  (void)user;
+  if (inner == nullptr) inner = personIcon();
   return ui::sized(
       ui::box(inner, BoxStyle{.color = kProfileBrandGreen.withOpacityFactor(0.10),
                               .radius = size / 2.0,

@@ -1,8 +1,10 @@
+#include <gdkmm/pixbuf.h>
 #include <gtest/gtest.h>
 
 #include "app/core/notifiers/app_config_notifier.h"
 #include "app/core/notifiers/user_notifier.h"
 #include "app/core/platform/cloud/cloud_providers.h"
+#include "app/core/ui/network_image.h"
 #include "app/features/profile/pages/about_us_screen.h"
 #include "app/features/profile/pages/profile_screen.h"
 #include "app/features/profile/widgets/profile_edit_sheet.h"
@@ -56,6 +58,43 @@ TEST(ProfileScreenTest, SignedOutAndSignedInLooks) {
     t.pump();
     t.screenshot(std::string("profile-") + (dark ? "dark" : "light") + "-1280");
   }
+}
+
+TEST(ProfileScreenTest, AvatarShowsTheStoredPhotoOrTheStandIn) {
+  test::TempDir dir;
+  test::CloudEnv env(dir.path());  // its file storage is a folder the app may read pictures from
+  ui::clearNetworkImageCache();
+  test::UiTester t({.width = 400, .height = 900, .dark = false});
+  const std::string folder = dir.path() + "/files/users/u1/profile";
+  ASSERT_EQ(g_mkdir_with_parents(folder.c_str(), 0700), 0);
+  auto pixbuf = Gdk::Pixbuf::create(Gdk::COLORSPACE_RGB, false, 8, 120, 120);
+  pixbuf->fill(0xe53935ff);
+  pixbuf->save(folder + "/avatar.png", "png");
+
+  t.mountPage(std::make_unique<ProfileScreen>(),
+              {cloudServicesProvider.overrideWithValue(env.services), configOf({})});
+  UserModel user;
+  user.uid = "u1";
+  user.email = "asha@example.com";
+  user.fullName = "Asha Rai";
+  auto views = [&] {
+    return t.findAll([](Gtk::Widget* w) { return w->get_name() == "network-image"; });
+  };
+  // A photo that loads is drawn in the circle.
+  user.photoUrl = "file://" + folder + "/avatar.png";
+  t.container().notifier(userProvider).setUser(user);
+  ASSERT_TRUE(t.pumpUntil([&] {
+    auto v = views();
+    return v.size() == 1 && ui::networkImageShown(v[0]);
+  }));
+  t.screenshot("profile-photo-light-400");
+  // One that cannot be loaded gives way to the stand-in picture, never a broken image.
+  user.photoUrl = "https://127.0.0.1:1/avatar.png";
+  t.container().notifier(userProvider).setUser(user);
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("assets/images/profile.png") != nullptr; }, 10000));
+  ASSERT_EQ(views().size(), 1u);
+  EXPECT_FALSE(ui::networkImageShown(views()[0]));
+  ui::clearNetworkImageCache();
 }
 
 TEST(ProfileEditSheetTest, ChecksTheFields) {

@@ -1,0 +1,47 @@
+// A real HTTP server on 127.0.0.1 for tests of code that fetches over the network: add routes,
+// start it, ask it for addresses. One request per connection, so stopping never waits for an
+// idle connection.
+#pragma once
+
+#include <httplib.h>
+
+#include <stdexcept>
+#include <string>
+#include <thread>
+
+namespace veltaro::test {
+
+class LocalHttpServer {
+ public:
+  LocalHttpServer() { server_.set_keep_alive_max_count(1); }
+  ~LocalHttpServer() { stop(); }
+  LocalHttpServer(const LocalHttpServer&) = delete;
+  LocalHttpServer& operator=(const LocalHttpServer&) = delete;
+
+  // Where routes are added, before start().
+  httplib::Server& routes() { return server_; }
+
+  // Listens on a free port; throws when no port could be bound.
+  void start() {
+    port_ = server_.bind_to_any_port("127.0.0.1");
+    if (port_ <= 0) throw std::runtime_error("no free local port");
+    thread_ = std::thread([this] { server_.listen_after_bind(); });
+  }
+  // Stops listening; addresses given out earlier then find nobody there.
+  void stop() {
+    server_.stop();
+    if (thread_.joinable()) thread_.join();
+  }
+
+  // "http://127.0.0.1:PORT" followed by `path`.
+  std::string url(const std::string& path) const {
+    return "http://127.0.0.1:" + std::to_string(port_) + path;
+  }
+
+ private:
+  httplib::Server server_;
+  std::thread thread_;
+  int port_ = 0;
+};
+
+}  // namespace veltaro::test
