@@ -48,6 +48,9 @@ class AccountJourneyTest : public ::testing::Test {
     host = Gtk::make_managed<ui::PageHost>(container.get());
     tester->mount(host);
     AppSnackBar::clearQueue();
+    // The welcome bar must still be up when a loaded machine gets to look.
+    savedSnackTheme = AppSnackBar::theme;
+    AppSnackBar::theme.displayMs = 120000;
     ui::clearNetworkImageCache();
     if (!router().started()) router().start();
     sync = std::make_unique<RouterPageSync>(router(), *host, routePageTable());
@@ -58,6 +61,7 @@ class AccountJourneyTest : public ::testing::Test {
     host->shutdown();
     container.reset();
     AppSnackBar::clearQueue();
+    AppSnackBar::theme = savedSnackTheme;
     tester.reset();
     ui::clearNetworkImageCache();
   }
@@ -84,6 +88,7 @@ class AccountJourneyTest : public ::testing::Test {
   std::unique_ptr<ProviderContainer> container;
   ui::PageHost* host = nullptr;
   std::unique_ptr<RouterPageSync> sync;
+  AppSnackBarTheme savedSnackTheme;
 };
 
 TEST_F(AccountJourneyTest, SignUpEditProfileSendFeedbackSignOut) {
@@ -133,6 +138,7 @@ TEST_F(AccountJourneyTest, SignUpEditProfileSendFeedbackSignOut) {
   ASSERT_TRUE(tester->pumpUntil([&] { return photoShown(); }, 10000));
   EXPECT_TRUE(tester->hasText("Asha K. Rai"));
   tester->screenshot("journey-3-profile-photo");
+  AppSnackBar::clearQueue();
 
   // Feedback with a screenshot.
   router().go("/feedback");
