@@ -5,6 +5,7 @@
 #include <sigc++/adaptors/track_obj.h>
 
 #include <chrono>
+#include <utility>
 
 #include "app/core/notifiers/user_notifier.h"
 #include "app/core/services/remote_config_service.h"
@@ -227,7 +228,8 @@ Gtk::Widget* AuthPage::buildPhone(ui::BuildContext& ctx) {
       ui::gap(24),
       buildHeader(),
       ui::gap(24),
-      authSegmentedToggle(mode_, [this](AuthMode m) { onModeChanged(m); }),
+      authSegmentedToggle(
+          mode_, [this](AuthMode m) { onModeChanged(m); }, std::exchange(toggleShown_, mode_)),
       ui::gap(20),
   };
   for (const auto& field : buildFields()) {
@@ -284,11 +286,13 @@ Gtk::Widget* AuthPage::buildDeskSignIn(ui::BuildContext& ctx) {
       ui::gap(20),
       buildHeader(),
       ui::gap(20),
-      authSegmentedToggle(mode_,
-                          [this](AuthMode m) {
-                            resetPanel_ = false;
-                            onModeChanged(m);
-                          }),
+      authSegmentedToggle(
+          mode_,
+          [this](AuthMode m) {
+            resetPanel_ = false;
+            onModeChanged(m);
+          },
+          std::exchange(toggleShown_, mode_)),
       ui::gap(20),
   };
   auto fields = buildFields();

@@ -16,7 +16,7 @@ namespace veltaro {
 // the same state in a centred card with a reset panel of its own.
 class AuthPage : public ui::Page {
  public:
-  explicit AuthPage(AuthMode mode) : mode_(mode) {}
+  explicit AuthPage(AuthMode mode) : mode_(mode), toggleShown_(mode) {}
 
   Gtk::Widget* buildPhone(ui::BuildContext& ctx) override;
   Gtk::Widget* buildDesktop(ui::BuildContext& ctx) override;
@@ -42,6 +42,8 @@ class AuthPage : public ui::Page {
   void sendReset();
 
   AuthMode mode_;
+  // The mode the toggle was last built with (its thumb slides from there).
+  AuthMode toggleShown_;
   std::shared_ptr<TextController> name_ = std::make_shared<TextController>();
   std::shared_ptr<TextController> email_ = std::make_shared<TextController>();
   std::shared_ptr<TextController> password_ = std::make_shared<TextController>();

@@ -2,10 +2,14 @@
 
 #include <gtkmm/spinner.h>
 
+#include <memory>
+
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
+#include "app/core/ui/animation.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/consumer.h"
+#include "app/core/widgets/paint_helpers.h"
 #include "app/features/auth/notifiers/o_auth_notifier.h"
 
 namespace veltaro {
@@ -19,23 +23,52 @@ Gtk::Widget* segment(const std::string& label, bool selected, std::function<void
                         selected ? AppTextStyle().text14().semiBold().white()
                                  : AppTextStyle().text14().medium().textSecondary(),
                         {.maxLines = 1, .align = ui::TextAlign::center});
-  auto* surface = ui::card(ui::center(text), {.radius = 10,
-                                              .color = selected ? kBrand : Color::argb(0x00000000),
-                                              .padding = Insets::symmetric(8, 0)});
-  auto* sized = ui::sized(surface, -1, 36);
+  auto* sized = ui::sized(ui::padding(ui::center(text), Insets::symmetric(8, 0)), -1, 36);
   if (selected) return sized;
   return ui::tap(sized, std::move(onTap), {.name = "auth-mode-" + label});
 }
 
+// The thumb under the selected segment, at `position` (0: left, 1: right) of the free width.
+struct Thumb {
+  double position = 0;
+  ui::Tween slide;
+};
+
+Gtk::Widget* thumbLayer(AuthMode selected, AuthMode previous) {
+  auto thumb = std::make_shared<Thumb>();
+  const double to = selected == AuthMode::signup ? 1 : 0;
+  const double from = previous == AuthMode::signup ? 1 : 0;
+  thumb->position = from;
+  auto* area = ui::paint([thumb](const Cairo::RefPtr<Cairo::Context>& cr, double w, double h) {
+    const double width = w / 2;
+    paint::roundedRect(cr, thumb->position * (w - width), 0, width, h, 10);
+    paint::setColor(cr, kBrand);
+    cr->fill();
+  });
+  if (from == to) return area;
+  // Slides once the toggle is on screen.
+  auto once = std::make_shared<sigc::connection>();
+  *once = area->signal_map().connect([thumb, area, once, from, to] {
+    once->disconnect();
+    thumb->slide.start(*area, 320, Curve::easeOutCubic, [thumb, area, from, to](double v) {
+      thumb->position = from + (to - from) * v;
+      area->queue_draw();
+    });
+  });
+  return area;
+}
+
 }  // namespace
 
-Gtk::Widget* authSegmentedToggle(AuthMode selected, std::function<void(AuthMode)> onChanged) {
+Gtk::Widget* authSegmentedToggle(AuthMode selected, std::function<void(AuthMode)> onChanged,
+                                 AuthMode previous) {
   auto* row = ui::row({
       ui::expanded(segment("Login", selected == AuthMode::login,
                            [onChanged] { onChanged(AuthMode::login); })),
       ui::expanded(segment("Sign Up", selected == AuthMode::signup,
                            [onChanged] { onChanged(AuthMode::signup); })),
   });
+  row = ui::stack({ui::sized(thumbLayer(selected, previous), -1, 36), row});
   return ui::sized(ui::card(row, {.radius = 12,
                                   .color = AppColors::container(),
                                   .padding = Insets::all(4),

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace Gtk {
@@ -16,9 +17,11 @@ class BuildContext;
 // The two modes of the sign-in page.
 enum class AuthMode { login, signup };
 
-// Two equal segments, "Login" and "Sign Up"; the selected one sits on a brand-green thumb.
-// Choosing the other segment calls `onChanged` with its mode; the selected one does nothing.
-Gtk::Widget* authSegmentedToggle(AuthMode selected, std::function<void(AuthMode)> onChanged);
+// Two equal segments, "Login" and "Sign Up"; the selected one sits on a brand-green thumb,
+// which slides over from `previous` when the toggle is built for a new mode. Choosing the other
+// segment calls `onChanged` with its mode; the selected one does nothing.
+Gtk::Widget* authSegmentedToggle(AuthMode selected, std::function<void(AuthMode)> onChanged,
+                                 AuthMode previous);
 
 // A line, the label, a line.
 Gtk::Widget* authDivider(const std::string& label);

@@ -9,6 +9,7 @@
 
 #include "app/core/theme/app_colors.h"
 #include "app/core/ui/builders.h"
+#include "app/features/profile/widgets/motion_bin.h"
 
 namespace veltaro {
 
@@ -51,7 +52,9 @@ class FeedbackFlowView : public Gtk::Box {
   FeedbackFlowView(std::shared_ptr<FeedbackFlowController> controller, double starSize)
       : Gtk::Box(Gtk::ORIENTATION_VERTICAL),
         controller_(std::move(controller)),
-        starSize_(starSize) {
+        starSize_(starSize),
+        shownRating_(controller_->rating()),
+        thanksShown_(controller_->sent()) {
     buildMessageField();
     controller_->onChanged = [this] { refresh(); };
     refresh();
@@ -113,8 +116,15 @@ class FeedbackFlowView : public Gtk::Box {
                               .tooltip = label,
                               .name = "feedback_star_" + std::to_string(n)});
       button->get_accessible()->set_name(label);
-      children.push_back(button);
+      // A star filled by this change grows to its larger size with a small overshoot, the
+      // further ones a little later.
+      if (filled && n > shownRating_) {
+        children.push_back(popIn(button, 260 + 45 * (n - 1), Curve::easeOutBack, 1 / 1.12));
+      } else {
+        children.push_back(button);
+      }
     }
+    shownRating_ = controller_->rating();
     return ui::row(std::move(children), {.spacing = 6, .main = ui::MainAxis::center});
   }
 
@@ -133,9 +143,10 @@ class FeedbackFlowView : public Gtk::Box {
                                              .padding = Insets::symmetric(16, 10),
                                              .border = Border{1.2, kBrand}});
       const bool enabled = !controller_->sending() && !controller_->picking();
-      return ui::align(ui::tap(pill, [this] { controller_->pickImage(); },
-                               {.enabled = enabled, .name = "feedback_add_screenshot"}),
-                       ui::Alignment::centerLeft);
+      return ui::align(
+          feedbackPressable(
+              pill, [this] { controller_->pickImage(); }, "feedback_add_screenshot", enabled, 0.97),
+          ui::Alignment::centerLeft);
     }
     // The thumbnail replaces the picture when tapped; the cross removes it.
     auto* thumb = thumbnail(*image);
@@ -194,18 +205,21 @@ class FeedbackFlowView : public Gtk::Box {
     auto* surface =
         ui::box(ui::center(label),
                 BoxStyle{.color = fill, .radius = 14, .padding = Insets::symmetric(16, 14)});
-    return ui::tap(surface, [this] { controller_->submit(); },
-                   {.enabled = enabled, .name = "feedback_send"});
+    return feedbackPressable(
+        surface, [this] { controller_->submit(); }, "feedback_send", enabled, 0.98);
   }
 
   Gtk::Widget* thanks() {
     auto* badge = ui::box(ui::center(ui::icon("check", 34, Color::hex(0xFFFFFF))),
                           BoxStyle{.color = kBrand, .radius = 36, .minWidth = 72, .minHeight = 72});
-    auto* done = ui::tap(
+    auto* done = feedbackPressable(
         ui::box(ui::center(ui::text(controller_->options().doneLabel,
                                     AppTextStyle::text16SemiBold().color(Color::hex(0xFFFFFF)))),
                 BoxStyle{.color = kBrand, .radius = 14, .padding = Insets::symmetric(16, 14)}),
-        [this] { controller_->done(); }, {.name = "feedback_done"});
+        [this] { controller_->done(); }, "feedback_done");
+    // The badge grows in once, when the thanks first show.
+    if (!thanksShown_) badge = popIn(badge, 520, Curve::easeOutBack);
+    thanksShown_ = true;
     return ui::column(
         {ui::gap(12), ui::center(badge), ui::gap(16),
          ui::text("Thanks for your feedback", AppTextStyle::text18SemiBold().textPrimary(),
@@ -252,6 +266,9 @@ class FeedbackFlowView : public Gtk::Box {
   Gtk::TextView* message_ = nullptr;
   Gtk::Widget* messageFrame_ = nullptr;
   Gtk::Label* hint_ = nullptr;
+  // The rating the stars were last drawn with, and whether the thanks were shown already.
+  int shownRating_ = 0;
+  bool thanksShown_ = false;
 };
 
 }  // namespace
@@ -262,8 +279,15 @@ Gtk::Widget* feedbackFlow(const std::shared_ptr<FeedbackFlowController>& control
 }
 
 Gtk::Widget* feedbackPressable(Gtk::Widget* child, std::function<void()> onTap,
-                               const std::string& name) {
-  return ui::tap(child, std::move(onTap), {.enabled = true, .name = name});
+                               const std::string& name, bool enabled, double pressedScale) {
+  auto* target = ui::tap(child, std::move(onTap), {.enabled = enabled, .name = name});
+  // The release overshoots a little on its way back, like a spring.
+  return pressMotion(target, target,
+                     {.pressedScale = pressedScale,
+                      .downMs = 90,
+                      .downCurve = Curve::easeOut,
+                      .upMs = 260,
+                      .upCurve = Curve::easeOutBack});
 }
 
 }  // namespace veltaro

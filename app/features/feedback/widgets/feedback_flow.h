@@ -21,8 +21,9 @@ Gtk::Widget* feedbackFlow(const std::shared_ptr<FeedbackFlowController>& control
 // profile, the engagement summary, the file picker, the prompt bookkeeping and analytics.
 FeedbackFlowServices appFeedbackFlowServices(ProviderContainer& container);
 
-// A tap target that shrinks a little while pressed.
+// A tap target that shrinks to `pressedScale` while pressed and springs back on release.
 Gtk::Widget* feedbackPressable(Gtk::Widget* child, std::function<void()> onTap,
-                               const std::string& name = {});
+                               const std::string& name = {}, bool enabled = true,
+                               double pressedScale = 0.97);
 
 }  // namespace veltaro

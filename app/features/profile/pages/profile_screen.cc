@@ -16,6 +16,7 @@
 #include "app/features/auth/widgets/logout_overlay.h"
 #include "app/features/market_lists/notifiers/is_admin_notifier.h"
 #include "app/features/profile/utils/support_contact.h"
+#include "app/features/profile/widgets/motion_bin.h"
 #include "app/features/profile/widgets/profile_edit_sheet.h"
 #include "app/features/profile/widgets/profile_motion.h"
 #include "app/features/profile/widgets/social_links_section.h"
@@ -121,7 +122,7 @@ Gtk::Widget* ProfileScreen::summaryCard(ui::BuildContext& ctx) {
         const auto& current = container->read(userProvider).user;
         if (current) openEditProfile(*container, *current);
       },
-      signedIn ? "Edit" : "Sign in");
+      signedIn ? "Edit" : "Sign in", true, 0.92);
   ui::Children rows{
       ui::row({profileAvatar(user, 64, nullptr), ui::gap(14),
                ui::expanded(ui::column(
@@ -167,12 +168,15 @@ Gtk::Widget* ProfileScreen::buildPhone(ui::BuildContext& ctx) {
     const UserState& state = c.watch(userProvider);
     const AppConfigState& config = c.watch(appConfigProvider);
     const bool signedIn = state.user.has_value();
+    const bool animate = !entered_;
+    entered_ = true;
     ui::Children children;
-    if (signedIn && !state.user->isEmailVerified) {
-      children.push_back(verificationBanner(c));
+    const bool banner = signedIn && !state.user->isEmailVerified;
+    if (banner) {
+      children.push_back(riseIn(verificationBanner(c), 0, animate));
       children.push_back(ui::gap(12));
     }
-    children.push_back(summaryCard(c));
+    children.push_back(riseIn(summaryCard(c), banner ? 60 : 0, animate));
     if (c.watch(isAdminProvider).value_or(false)) {
       children.push_back(ui::gap(16));
       children.push_back(profileMenuSection(
@@ -185,50 +189,54 @@ Gtk::Widget* ProfileScreen::buildPhone(ui::BuildContext& ctx) {
     }
     children.push_back(ui::gap(16));
     children.push_back(
-        profileMenuSection("Account", {{.label = "Settings",
-                                        .subtitle = "Theme, notifications, and privacy",
-                                        .icon = "settings",
-                                        .onTap = [] { SettingsRoute().push(); }}}));
+        riseIn(profileMenuSection("Account", {{.label = "Settings",
+                                               .subtitle = "Theme, notifications, and privacy",
+                                               .icon = "settings",
+                                               .onTap = [] { SettingsRoute().push(); }}}),
+               210, animate));
     const std::string whatsapp = supportWhatsAppNumber(config.config);
     Gtk::Widget* page = host();
     auto showError = [this, page](const std::string& message) {
       if (mounted()) SnackBarExtension::showErrorSnackBar(page, message);
     };
     children.push_back(ui::gap(16));
-    children.push_back(profileMenuSection(
-        "Support", {{.label = "Contact Us",
-                     .subtitle = "Get help on WhatsApp",
-                     .icon = "message-circle",
-                     .onTap = [whatsapp, showError] { openWhatsApp(whatsapp, showError); }},
-                    {.label = "Share Feedback",
-                     .subtitle = "Tell us what to fix or add",
-                     .icon = "message-square-heart",
-                     .onTap = [] { FeedbackRoute().push(); }},
-                    {.label = "Terms And Conditions",
-                     .subtitle = "Read service terms",
-                     .icon = "file-text",
-                     .onTap = [] { openLegalDocument(LegalDocument::terms); }},
-                    {.label = "Privacy Policy",
-                     .subtitle = "How your data is handled",
-                     .icon = "lock",
-                     .onTap = [] { openLegalDocument(LegalDocument::privacy); }},
-                    {.label = "About Us",
-                     .subtitle = "App information and company details",
-                     .icon = "info",
-                     .onTap = [] { AboutUsRoute().push(); }}}));
+    children.push_back(riseIn(
+        profileMenuSection("Support",
+                           {{.label = "Contact Us",
+                             .subtitle = "Get help on WhatsApp",
+                             .icon = "message-circle",
+                             .onTap = [whatsapp, showError] { openWhatsApp(whatsapp, showError); }},
+                            {.label = "Share Feedback",
+                             .subtitle = "Tell us what to fix or add",
+                             .icon = "message-square-heart",
+                             .onTap = [] { FeedbackRoute().push(); }},
+                            {.label = "Terms And Conditions",
+                             .subtitle = "Read service terms",
+                             .icon = "file-text",
+                             .onTap = [] { openLegalDocument(LegalDocument::terms); }},
+                            {.label = "Privacy Policy",
+                             .subtitle = "How your data is handled",
+                             .icon = "lock",
+                             .onTap = [] { openLegalDocument(LegalDocument::privacy); }},
+                            {.label = "About Us",
+                             .subtitle = "App information and company details",
+                             .icon = "info",
+                             .onTap = [] { AboutUsRoute().push(); }}}),
+        280, animate));
     children.push_back(ui::gap(16));
-    children.push_back(socialLinksSection());
+    children.push_back(riseIn(socialLinksSection(), 350, animate));
     if (signedIn) {
       children.push_back(ui::gap(16));
-      children.push_back(profileMenuSection("Session", {{.label = "Sign out",
-                                                         .subtitle = "Leave this device signed out",
-                                                         .icon = "log-out",
-                                                         .onTap =
-                                                             [this] {
-                                                               if (mounted())
-                                                                 confirmAndLogout(*host());
-                                                             },
-                                                         .accentColor = AppColors::loss()}}));
+      children.push_back(
+          riseIn(profileMenuSection("Session", {{.label = "Sign out",
+                                                 .subtitle = "Leave this device signed out",
+                                                 .icon = "log-out",
+                                                 .onTap =
+                                                     [this] {
+                                                       if (mounted()) confirmAndLogout(*host());
+                                                     },
+                                                 .accentColor = AppColors::loss()}}),
+                 420, animate));
     }
     children.push_back(ui::gap(32));
     return ui::padding(ui::column(std::move(children)), Insets::symmetric(16, 12));

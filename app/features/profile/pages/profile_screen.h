@@ -28,6 +28,8 @@ class ProfileScreen : public ui::Page {
 
   bool sendingVerification_ = false;
   bool checkingVerification_ = false;
+  // The blocks have made their entrance (only the screen's first build animates them).
+  bool entered_ = false;
   std::unique_ptr<DeskAccountWindow> desk_;
 };
 

@@ -16,6 +16,7 @@
 #include "app/features/portfolio/widgets/portfolio_style_sheet.h"
 #include "app/features/profile/utils/settings_labels.h"
 #include "app/features/profile/widgets/data_deletion_request_sheet.h"
+#include "app/features/profile/widgets/motion_bin.h"
 #include "app/features/profile/widgets/profile_motion.h"
 #include "app/features/services/legal_document_links.h"
 
@@ -139,10 +140,13 @@ Gtk::Widget* SettingsScreen::buildPhone(ui::BuildContext& ctx) {
          .icon = "info",
          .onTap = [] { AboutUsRoute().push(); }},
     };
-    return ui::padding(ui::column({profileMenuSection("Preferences", preferences), ui::gap(16),
-                                   profileMenuSection("Account", account), ui::gap(16),
-                                   profileMenuSection("About", about), ui::gap(32)}),
-                       Insets::symmetric(16, 12));
+    const bool animate = !entered_;
+    entered_ = true;
+    return ui::padding(
+        ui::column({riseIn(profileMenuSection("Preferences", preferences), 0, animate), ui::gap(16),
+                    riseIn(profileMenuSection("Account", account), 70, animate), ui::gap(16),
+                    riseIn(profileMenuSection("About", about), 140, animate), ui::gap(32)}),
+        Insets::symmetric(16, 12));
   });
   return ui::box(
       ui::column({customAppBar({.title = "Settings"}), ui::expanded(ui::scroll(content))}),

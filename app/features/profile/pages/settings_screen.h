@@ -30,6 +30,8 @@ class SettingsScreen : public ui::Page {
   std::optional<AppPackageInfo> packageInfo_;
   DeskAccountSection deskSection_;
   std::unique_ptr<DeskAccountWindow> desk_;
+  // The sections have made their entrance (only the screen's first build animates them).
+  bool entered_ = false;
 };
 
 }  // namespace veltaro

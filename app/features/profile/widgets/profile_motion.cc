@@ -8,6 +8,7 @@
 #include "app/core/theme/app_colors.h"
 #include "app/core/ui/builders.h"
 #include "app/core/utils/safe_launch_url.h"
+#include "app/features/profile/widgets/motion_bin.h"
 
 namespace veltaro {
 
@@ -22,8 +23,9 @@ std::string upper(std::string text) {
 }  // namespace
 
 Gtk::Widget* pressableScale(Gtk::Widget* child, std::function<void()> onTap,
-                            const std::string& name, bool enabled) {
-  return ui::tap(child, std::move(onTap), {.enabled = enabled, .name = name});
+                            const std::string& name, bool enabled, double pressedScale) {
+  auto* target = ui::tap(child, std::move(onTap), {.enabled = enabled, .name = name});
+  return pressMotion(target, target, {.pressedScale = pressedScale});
 }
 
 Gtk::Widget* profileSectionTitle(const std::string& title) {

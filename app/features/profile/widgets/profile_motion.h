@@ -35,8 +35,9 @@ Gtk::Widget* profileMenuSection(const std::string& title,
 Gtk::Widget* profileActionTile(const ProfileMenuAction& action, bool showDivider);
 // The section title: capitals beside a short brand-green bar.
 Gtk::Widget* profileSectionTitle(const std::string& title);
-// A tap target over the whole of its child.
+// A tap target over the whole of its child, which shrinks to `pressedScale` while held.
 Gtk::Widget* pressableScale(Gtk::Widget* child, std::function<void()> onTap,
-                            const std::string& name = {}, bool enabled = true);
+                            const std::string& name = {}, bool enabled = true,
+                            double pressedScale = 0.98);
 
 }  // namespace veltaro

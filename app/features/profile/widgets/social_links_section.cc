@@ -31,7 +31,7 @@ Gtk::Widget* socialLinksSection() {
     if (!tiles.empty()) tiles.push_back(ui::gap(10));
     tiles.push_back(ui::expanded(pressableScale(
         tile, [url] { safeLaunchUrl(url, {}, {}, std::nullopt, LaunchMode::externalApplication); },
-        link.label)));
+        link.label, true, 0.93)));
   }
   return ui::card(
       ui::column({profileSectionTitle("FOLLOW US"), ui::gap(12), ui::row(std::move(tiles))}),

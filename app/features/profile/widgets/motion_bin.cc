@@ -1,0 +1,130 @@
+#include "app/features/profile/widgets/motion_bin.h"
+
+#include <glibmm/main.h>
+#include <gtkmm/box.h>
+
+#include <algorithm>
+
+#include "app/core/ui/animation.h"
+
+namespace veltaro {
+
+namespace {
+
+// Holds one child and draws it shifted down by `offset` and scaled by `scale` about its centre.
+class MotionBin : public Gtk::Box {
+ public:
+  explicit MotionBin(Gtk::Widget* child) {
+    set_name("motion");
+    pack_start(*child, true, true);
+    show();
+  }
+
+  void setOffset(double offset) {
+    offset_ = offset;
+    queue_draw();
+  }
+  void setScale(double scale) {
+    scale_ = scale;
+    queue_draw();
+  }
+  double scale() const { return scale_; }
+
+  ui::Tween tween;
+  sigc::connection delay;
+
+  ~MotionBin() override { delay.disconnect(); }
+
+ protected:
+  bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override {
+    if (offset_ == 0 && scale_ == 1) return Gtk::Box::on_draw(cr);
+    if (scale_ < 0.001) return true;  // nothing to draw yet
+    cr->save();
+    const double cx = get_allocated_width() / 2.0, cy = get_allocated_height() / 2.0;
+    cr->translate(cx, cy + offset_);
+    cr->scale(scale_, scale_);
+    cr->translate(-cx, -cy);
+    const bool handled = Gtk::Box::on_draw(cr);
+    cr->restore();
+    return handled;
+  }
+
+ private:
+  double offset_ = 0;
+  double scale_ = 1;
+};
+
+// Runs `begin` when `bin` is first mapped, `delayMs` later (only while it is still mapped then).
+void onFirstMap(MotionBin* bin, int delayMs, std::function<void()> begin) {
+  auto start = [bin, delayMs, begin] {
+    if (delayMs <= 0) return begin();
+    bin->delay = Glib::signal_timeout().connect(
+        [bin, begin] {
+          if (bin->get_mapped()) begin();
+          return false;
+        },
+        static_cast<unsigned>(delayMs));
+  };
+  if (bin->get_mapped()) return start();
+  auto once = std::make_shared<sigc::connection>();
+  *once = bin->signal_map().connect([once, start] {
+    once->disconnect();
+    start();
+  });
+}
+
+}  // namespace
+
+Gtk::Widget* riseIn(Gtk::Widget* child, int delayMs, bool animate, int durationMs, double distance,
+                    Curve curve) {
+  auto* bin = Gtk::make_managed<MotionBin>(child);
+  if (!animate || durationMs <= 0 || !ui::animationsEnabled()) return bin;
+  bin->set_opacity(0);
+  bin->setOffset(distance);
+  onFirstMap(bin, delayMs, [bin, durationMs, distance, curve] {
+    bin->tween.start(*bin, durationMs, curve, [bin, distance](double v) {
+      bin->set_opacity(std::clamp(v, 0.0, 1.0));
+      bin->setOffset(distance * (1 - v));
+    });
+  });
+  return bin;
+}
+
+Gtk::Widget* pressMotion(Gtk::Widget* child, Gtk::Widget* target, PressMotion motion) {
+  auto* bin = Gtk::make_managed<MotionBin>(child);
+  auto toward = [bin](double goal, int ms, Curve curve) {
+    const double from = bin->scale();
+    bin->tween.start(*bin, ms, curve,
+                     [bin, from, goal](double v) { bin->setScale(from + (goal - from) * v); });
+  };
+  target->add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK);
+  target->signal_button_press_event().connect(
+      [target, toward, motion](GdkEventButton* e) {
+        if (e->button == 1 && target->is_sensitive()) {
+          toward(motion.pressedScale, motion.downMs, motion.downCurve);
+        }
+        return false;
+      },
+      false);
+  target->signal_button_release_event().connect(
+      [bin, toward, motion](GdkEventButton*) {
+        if (bin->scale() != 1 || bin->tween.running()) toward(1, motion.upMs, motion.upCurve);
+        return false;
+      },
+      false);
+  return bin;
+}
+
+Gtk::Widget* popIn(Gtk::Widget* child, int durationMs, Curve curve, double fromScale) {
+  auto* bin = Gtk::make_managed<MotionBin>(child);
+  if (durationMs <= 0 || !ui::animationsEnabled()) return bin;
+  bin->setScale(fromScale);
+  onFirstMap(bin, 0, [bin, durationMs, curve, fromScale] {
+    bin->tween.start(*bin, durationMs, curve, [bin, fromScale](double v) {
+      bin->setScale(std::max(0.0, fromScale + (1 - fromScale) * v));
+    });
+  });
+  return bin;
+}
+
+}  // namespace veltaro

@@ -1,0 +1,41 @@
+#pragma once
+
+// Drawn motion of the account screens: a holder that draws its child shifted and scaled (the
+// child keeps its place in the layout and its input area), and the few movements built on it:
+// an entrance that fades in while rising into place, a press that shrinks a tap target, and a
+// pop that grows a child from nothing.
+
+#include <functional>
+
+#include "app/core/utils/curves.h"
+
+namespace Gtk {
+class Widget;
+}
+
+namespace veltaro {
+
+// Fades `child` in while it rises `distance` pixels into place, `delayMs` after it is first
+// shown, over `durationMs` on `curve`. Without `animate` (a rebuild of a screen that already
+// made its entrance) the child shows at once.
+Gtk::Widget* riseIn(Gtk::Widget* child, int delayMs, bool animate = true, int durationMs = 420,
+                    double distance = 16, Curve curve = Curve::easeOutCubic);
+
+struct PressMotion {
+  double pressedScale = 0.98;
+  int downMs = 130;
+  Curve downCurve = Curve::easeOut;
+  int upMs = 130;
+  Curve upCurve = Curve::easeOut;
+};
+
+// Shrinks `child` while the tap target `target` (the child or a widget inside it that takes
+// the presses) is held down, and brings it back on release.
+Gtk::Widget* pressMotion(Gtk::Widget* child, Gtk::Widget* target, PressMotion motion);
+
+// Grows `child` from `fromScale` to full size over `durationMs` on `curve` when it is first
+// shown (an overshooting curve makes it pop).
+Gtk::Widget* popIn(Gtk::Widget* child, int durationMs, Curve curve = Curve::easeOutBack,
+                   double fromScale = 0);
+
+}  // namespace veltaro
