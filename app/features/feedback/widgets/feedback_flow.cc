@@ -232,9 +232,12 @@ class FeedbackFlowView : public Gtk::Box {
     if (messageFrame_->get_parent() != nullptr) messageFrame_->get_parent()->remove(*messageFrame_);
     clear();
     if (controller_->sent()) {
-      pack_start(*thanks(), Gtk::PACK_SHRINK);
+      // The form gives way to the thanks with a fade (once; a rebuild shows them at once).
+      const bool first = !thanksShown_;
+      pack_start(*riseIn(thanks(), 0, first, 300, 0, Curve::easeInOut), Gtk::PACK_SHRINK);
       return;
     }
+    const int ratingBefore = shownRating_;
     ui::Children parts{ui::text(controller_->title(), AppTextStyle::text18SemiBold().textPrimary(),
                                 {.align = ui::TextAlign::center}),
                        ui::gap(16), stars()};
@@ -242,20 +245,23 @@ class FeedbackFlowView : public Gtk::Box {
       message_->set_sensitive(!controller_->sending());
       hint_ = ui::text(FeedbackFlowController::hintForRating(controller_->rating()),
                        AppTextStyle::text13Regular().textTertiary());
-      parts.push_back(ui::gap(20));
-      parts.push_back(hint_);
-      parts.push_back(ui::gap(6));
-      parts.push_back(messageFrame_);
+      ui::Children details{ui::gap(20), hint_, ui::gap(6), messageFrame_};
       if (auto* a = attachment()) {
-        parts.push_back(ui::gap(12));
-        parts.push_back(a);
+        details.push_back(ui::gap(12));
+        details.push_back(a);
       }
+      // The details fade in when the first star is chosen.
+      parts.push_back(
+          riseIn(ui::column(std::move(details)), 0, ratingBefore == 0, 280, 0, Curve::easeOut));
     }
     if (controller_->error()) {
       parts.push_back(ui::gap(12));
-      parts.push_back(ui::text(*controller_->error(), AppTextStyle::text13Medium().loss(),
-                               {.align = ui::TextAlign::center}));
+      // A new error text fades in.
+      parts.push_back(riseIn(ui::text(*controller_->error(), AppTextStyle::text13Medium().loss(),
+                                      {.align = ui::TextAlign::center}),
+                             0, controller_->error() != shownError_, 200, 0, Curve::easeOut));
     }
+    shownError_ = controller_->error();
     parts.push_back(ui::gap(20));
     parts.push_back(sendButton());
     pack_start(*ui::column(std::move(parts)), Gtk::PACK_SHRINK);
@@ -269,6 +275,8 @@ class FeedbackFlowView : public Gtk::Box {
   // The rating the stars were last drawn with, and whether the thanks were shown already.
   int shownRating_ = 0;
   bool thanksShown_ = false;
+  // The error text last shown (a new one fades in).
+  std::optional<std::string> shownError_;
 };
 
 }  // namespace
