@@ -17,6 +17,7 @@
 #include "app/features/feedback/services/feedback_engagement_tracker.h"
 #include "app/features/feedback/widgets/shake_to_report_host.h"
 #include "app/features/market/notifiers/market_resume_refresh.h"
+#include "app/features/notifications/utils/notification_routing.h"
 #include "veltaro/engine/appmodule.h"
 #include "veltaro/engine/view.h"
 
@@ -39,6 +40,7 @@ extern "C" __attribute__((visibility("default"))) void veltaro_app_main(VeltaroV
   veltaro::installDesktopShell();
   veltaro::installMarketResumeRefresh();
   veltaro::installDeskQuickViewChart();
+  veltaro::installNotificationInbox();
   // Pages pushed over others count toward the feedback prompt; the content wrapper is what a
   // feedback screenshot captures.
   veltaro::router().addObserver(&veltaro::feedbackMomentObserver);
