@@ -13,6 +13,7 @@
 #include "app/core/ui/startup_frame.h"
 #include "app/core/ui/toolkit.h"
 #include "app/desktop/shell/widgets/desktop_shell_host.h"
+#include "app/features/ai_watchlist/widgets/stock_inspector_actions.h"
 #include "app/features/charts/widgets/desk_quick_view_chart.h"
 #include "app/features/feedback/services/feedback_engagement_tracker.h"
 #include "app/features/feedback/widgets/shake_to_report_host.h"
@@ -41,6 +42,7 @@ extern "C" __attribute__((visibility("default"))) void veltaro_app_main(VeltaroV
   veltaro::installMarketResumeRefresh();
   veltaro::installDeskQuickViewChart();
   veltaro::installNotificationInbox();
+  veltaro::installStockInspectorActions();
   // Pages pushed over others count toward the feedback prompt; the content wrapper is what a
   // feedback screenshot captures.
   veltaro::router().addObserver(&veltaro::feedbackMomentObserver);

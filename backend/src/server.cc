@@ -48,6 +48,12 @@ const Route kRoutes[] = {
     {"GET", R"(/api/market/rankings/([^/]+))", &Backend::rankings},
     {"GET", "/udf/history", &Backend::udfHistory},
     {"GET", "/api/notifications", &Backend::notifications},
+    {"GET", "/api/watchlists", &Backend::watchlists},
+    {"GET", R"(/api/watchlists/([^/]+)/items)", &Backend::watchlistItems},
+    {"POST", R"(/api/watchlists/([^/]+)/items)", &Backend::addWatchlistItem},
+    {"DELETE", R"(/api/watchlists/([^/]+)/items/([^/]+))", &Backend::deleteWatchlistItem},
+    {"GET", "/api/alerts/target", &Backend::targetAlerts},
+    {"POST", "/api/alerts/target", &Backend::addTargetAlert},
     {"POST", R"(/([A-Za-z0-9_-]+)/([A-Za-z0-9_-]+)/([A-Za-z0-9_]+))", &Backend::callFunction},
 };
 
@@ -63,6 +69,8 @@ const char* reasonOf(int status) {
   switch (status) {
     case 400:
       return "Bad Request";
+    case 401:
+      return "Unauthorized";
     case 404:
       return "Not Found";
     case 405:
@@ -181,8 +189,11 @@ void Backend::install(httplib::Server& server) {
         sendError(res, e.status, e.message);
       }
     };
-    if (std::string(route.method) == "GET") {
+    const std::string method = route.method;
+    if (method == "GET") {
       server.Get(route.pattern, handler);
+    } else if (method == "DELETE") {
+      server.Delete(route.pattern, handler);
     } else {
       server.Post(route.pattern, handler);
     }
@@ -506,6 +517,152 @@ void Backend::notifications(const Request& req, Response& res) const {
   }
   sendJson(res, {{"items", std::move(items)},
                  {"nextCursor", end < rows.size() ? json(rows[end - 1].id) : json(nullptr)}});
+}
+
+// The signed-in account of a request; a request without one is refused.
+std::string Backend::accountOf(const Request& req) const {
+  auto account = accountOfAuthorization(req.get_header_value("Authorization"));
+  if (!account) throw HttpError{401, "Sign in first"};
+  return *account;
+}
+
+Backend::Json Backend::watchlistItemJson(const std::string& listId,
+                                         const UserLists::Item& item) const {
+  json j = {{"watchlistId", listId}, {"symbol", item.symbol}, {"stockName", item.stockName}};
+  j["sector"] = item.sector ? json(*item.sector) : json(nullptr);
+  for (const char* key :
+       {"lastTradedPrice", "previousClose", "high", "low", "change", "changePercent"}) {
+    j[key] = nullptr;
+  }
+  const MarketData& data = market_.data();
+  if (auto it = data.bySymbol.find(item.symbol); it != data.bySymbol.end()) {
+    const Company& company = data.companies[it->second];
+    const Quote q = viewNow().quote(it->second);
+    if (item.stockName.empty()) j["stockName"] = company.companyName;
+    if (!item.sector) j["sector"] = company.sectorName;
+    const double change = round2(q.ltp - q.previousClose);
+    j["lastTradedPrice"] = q.ltp;
+    j["previousClose"] = q.previousClose;
+    j["high"] = q.high;
+    j["low"] = q.low;
+    j["change"] = change;
+    j["changePercent"] = q.previousClose > 0 ? round2(change / q.previousClose * 100) : 0.0;
+  }
+  j["alertEnabled"] = false;
+  j["alertType"] = "none";
+  j["alertValue"] = nullptr;
+  j["alertTriggered"] = false;
+  j["lastTriggeredAt"] = nullptr;
+  j["isFavorite"] = item.isFavorite;
+  j["position"] = item.position;
+  j["createdAt"] = utcTimestamp(item.createdAt);
+  j["updatedAt"] = utcTimestamp(item.createdAt);
+  return j;
+}
+
+void Backend::watchlists(const Request& req, Response& res) const {
+  const std::string account = accountOf(req);
+  json items = json::array();
+  for (const UserLists::List& l : userLists_.lists(account, viewNow().session().nowUtc)) {
+    items.push_back({{"id", l.id},
+                     {"name", l.name},
+                     {"isDefault", l.isDefault},
+                     {"position", l.position},
+                     {"createdAt", utcTimestamp(l.createdAt)},
+                     {"updatedAt", utcTimestamp(l.createdAt)}});
+  }
+  sendJson(res, {{"items", std::move(items)}});
+}
+
+void Backend::watchlistItems(const Request& req, Response& res) const {
+  const std::string account = accountOf(req);
+  const std::string listId = req.matches[1];
+  auto list = userLists_.list(account, listId);
+  if (!list) throw HttpError{404, "No watchlist " + listId};
+  json items = json::array();
+  for (const UserLists::Item& item : list->items) items.push_back(watchlistItemJson(listId, item));
+  sendJson(res, {{"items", std::move(items)}});
+}
+
+void Backend::addWatchlistItem(const Request& req, Response& res) const {
+  const std::string account = accountOf(req);
+  const std::string listId = req.matches[1];
+  const json body = json::parse(req.body, nullptr, false);
+  if (!body.is_object() || !body.contains("symbol") || !body["symbol"].is_string()) {
+    throw HttpError{400, "symbol is required"};
+  }
+  UserLists::Item item;
+  item.symbol = cleanSymbol(body["symbol"].get<std::string>());
+  if (body.contains("stockName") && body["stockName"].is_string()) {
+    item.stockName = body["stockName"].get<std::string>().substr(0, 200);
+  }
+  if (body.contains("sector") && body["sector"].is_string()) {
+    item.sector = body["sector"].get<std::string>().substr(0, 100);
+  }
+  item.isFavorite = body.contains("isFavorite") && body["isFavorite"].is_boolean() &&
+                    body["isFavorite"].get<bool>();
+  auto saved = userLists_.putItem(account, listId, item, viewNow().session().nowUtc);
+  if (!saved) throw HttpError{404, "No watchlist " + listId};
+  sendJson(res, {{"item", watchlistItemJson(listId, *saved)}}, 201);
+}
+
+void Backend::deleteWatchlistItem(const Request& req, Response& res) const {
+  const std::string account = accountOf(req);
+  if (!userLists_.removeItem(account, req.matches[1], cleanSymbol(req.matches[2]))) {
+    throw HttpError{404, "No such watchlist item"};
+  }
+  sendJson(res, {{"success", true}});
+}
+
+void Backend::targetAlerts(const Request& req, Response& res) const {
+  sendJson(res, {{"items", userLists_.targetAlerts(accountOf(req))}});
+}
+
+void Backend::addTargetAlert(const Request& req, Response& res) const {
+  const std::string account = accountOf(req);
+  const json body = json::parse(req.body, nullptr, false);
+  if (!body.is_object()) throw HttpError{400, "The body must be a JSON object"};
+  auto text = [&](const char* key) {
+    if (!body.contains(key) || !body[key].is_string()) {
+      throw HttpError{400, std::string(key) + " is required"};
+    }
+    return body[key].get<std::string>();
+  };
+  const std::string type = text("alertType");
+  if (type != "target" && type != "stoploss") {
+    throw HttpError{400, "alertType must be target or stoploss"};
+  }
+  if (!body.contains("priceLevels") || !body["priceLevels"].is_array() ||
+      body["priceLevels"].empty() || body["priceLevels"].size() > 10) {
+    throw HttpError{400, "priceLevels must hold 1 to 10 levels"};
+  }
+  json levels = json::array();
+  for (const json& level : body["priceLevels"]) {
+    if (!level.is_object() || !level.contains("price") || !level["price"].is_number() ||
+        !(level["price"].get<double>() > 0)) {
+      throw HttpError{400, "Every price level needs a price above 0"};
+    }
+    const bool triggered = level.contains("triggered") && level["triggered"].is_boolean() &&
+                           level["triggered"].get<bool>();
+    levels.push_back(
+        {{"price", level["price"]},
+         {"triggered", triggered},
+         {"triggeredAt",
+          triggered && level.contains("triggeredAt") ? level["triggeredAt"] : json(nullptr)}});
+  }
+  const int64_t now = viewNow().session().nowUtc;
+  json alert = {{"symbol", cleanSymbol(text("symbol"))},
+                {"stockName", body.contains("stockName") && body["stockName"].is_string()
+                                  ? body["stockName"].get<std::string>().substr(0, 200)
+                                  : std::string()},
+                {"alertType", type},
+                {"priceLevels", std::move(levels)},
+                {"enabled", !body.contains("enabled") || !body["enabled"].is_boolean() ||
+                                body["enabled"].get<bool>()},
+                {"createdAt", utcTimestamp(now)},
+                {"updatedAt", utcTimestamp(now)}};
+  if (body.contains("id") && body["id"].is_string()) alert["id"] = body["id"];
+  sendJson(res, {{"item", userLists_.saveTargetAlert(account, std::move(alert), now)}}, 201);
 }
 
 void Backend::callFunction(const Request& req, Response& res) const {

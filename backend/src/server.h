@@ -8,6 +8,7 @@
 #include <string>
 
 #include "market.h"
+#include "user_lists.h"
 
 namespace veltaro::backend {
 
@@ -48,6 +49,12 @@ class Backend {
   void rankings(const Request&, Response&) const;
   void udfHistory(const Request&, Response&) const;
   void notifications(const Request&, Response&) const;
+  void watchlists(const Request&, Response&) const;
+  void watchlistItems(const Request&, Response&) const;
+  void addWatchlistItem(const Request&, Response&) const;
+  void deleteWatchlistItem(const Request&, Response&) const;
+  void targetAlerts(const Request&, Response&) const;
+  void addTargetAlert(const Request&, Response&) const;
   void callFunction(const Request&, Response&) const;
   void marketEvents(const Request&, Response&);
 
@@ -58,6 +65,8 @@ class Backend {
  private:
   MarketView viewNow() const { return market_.view(clock_.now()); }
   Json priceHistoryPage(const Request& req, const Company* only) const;
+  std::string accountOf(const Request& req) const;
+  Json watchlistItemJson(const std::string& listId, const UserLists::Item& item) const;
 
   ServerOptions options_;
   Market market_;
@@ -65,6 +74,8 @@ class Backend {
   std::mutex mutex_;
   std::condition_variable wake_;
   bool stopping_ = false;
+  // The signed-in users' watchlists and alerts (guarded inside).
+  mutable UserLists userLists_;
 };
 
 }  // namespace veltaro::backend

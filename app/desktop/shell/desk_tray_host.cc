@@ -1,13 +1,26 @@
 #include "app/desktop/shell/desk_tray_host.h"
 
+#include "app/core/notifiers/user_notifier.h"
 #include "app/core/platform/platform_channel.h"
+#include "app/core/router/signed_in.h"
 #include "app/desktop/shell/desk_market_view.h"
 #include "app/desktop/shell/desk_nav.h"
 #include "app/desktop/shell/desk_window_chrome.h"
 #include "app/features/market/notifiers/market_summary_providers.h"
 #include "app/features/stock/notifiers/market_index_providers.h"
+#include "app/features/stock/notifiers/stock_notifier.h"
+#include "app/features/watchlist/notifiers/watchlist_notifiers.h"
 
 namespace veltaro {
+
+std::vector<DeskTrayWatchItem> deskTrayItemsOf(const std::vector<WatchlistItem>& items) {
+  std::vector<DeskTrayWatchItem> out;
+  for (const WatchlistItem& item : items) {
+    out.push_back(
+        {item.symbol, item.lastTradedPrice, item.changePercent, static_cast<int>(item.position)});
+  }
+  return deskTrayFirstItems(std::move(out));
+}
 
 DeskTrayHost::ProcessState& DeskTrayHost::processState() {
   static ProcessState state;
@@ -29,6 +42,8 @@ DeskTrayHost::DeskTrayHost(ProviderContainer& container) : container_(container)
   auto again = [this](const auto&) { rebuild(); };
   subscriptions_.push_back(container_.listen(marketIndicesProvider, again));
   subscriptions_.push_back(container_.listen(marketSummaryStreamProvider, again));
+  // Sign-in and sign-out set and clear the user.
+  subscriptions_.push_back(container_.listen(userProvider, again));
   ensureIcon();
   rebuild();
 }
@@ -61,8 +76,34 @@ void DeskTrayHost::rebuild() {
   input.nepse = market.nepse;
   input.stateLine = deskTrayStateLine(
       market.summary ? std::optional(market.summary->marketStatus) : std::nullopt, market.asOf);
-  // The watchlist part of the menu follows the signed-in user's selected watchlist once the
-  // watchlists are part of the app; until then the menu holds the market part only.
+  bool signedIn = false;
+  try {
+    signedIn = cloudUserSignedIn();
+  } catch (...) {
+    // No account service: nobody is signed in.
+  }
+  if (!signedIn) {
+    // Dropped after this turn: this rebuild may run inside one of their own callbacks.
+    if (!watchlistSubscriptions_.empty()) {
+      auto old =
+          std::make_shared<std::vector<ProviderSubscription>>(std::move(watchlistSubscriptions_));
+      watchlistSubscriptions_.clear();
+      postToMainLoop([old] {});
+    }
+  } else {
+    if (watchlistSubscriptions_.empty()) {
+      auto again = [this](const auto&) { rebuild(); };
+      watchlistSubscriptions_.push_back(container_.listen(selectedWatchlistProvider, again));
+      watchlistSubscriptions_.push_back(container_.listen(watchlistProvider, again));
+      watchlistSubscriptions_.push_back(container_.listen(stockProvider, again));
+    }
+    if (const auto* items = container_.read(watchlistProvider).value()) {
+      input.items = deskTrayItemsOf(*items);
+    }
+    if (const StockListPtr* stocks = container_.read(stockProvider).data(); stocks && *stocks) {
+      for (const StockModel& stock : **stocks) input.stocks.emplace(stock.symbol, stock);
+    }
+  }
   if (processState().trayReady) apply(input);
 }
 

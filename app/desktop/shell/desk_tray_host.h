@@ -7,8 +7,12 @@
 #include "app/core/state/lifetime.h"
 #include "app/core/state/provider.h"
 #include "app/desktop/shell/desk_tray_menu.h"
+#include "app/features/watchlist/models/watchlist_item.h"
 
 namespace veltaro {
+
+// The tray's part of a watchlist: its items by position, the first 8.
+std::vector<DeskTrayWatchItem> deskTrayItemsOf(const std::vector<WatchlistItem>& items);
 
 // Keeps the system-tray icon's tooltip and menu in step with the market (channel
 // "veltaro/tray"): tooltip and menu are sent only when their text changed, and a chosen entry
@@ -42,6 +46,8 @@ class DeskTrayHost {
 
   ProviderContainer& container_;
   std::vector<ProviderSubscription> subscriptions_;
+  // The selected watchlist, its items and the live stocks, watched while a user is signed in.
+  std::vector<ProviderSubscription> watchlistSubscriptions_;
   Lifetime alive_;
 };
 

@@ -9,8 +9,11 @@
 #include "app/core/services/push_notification_service.h"
 #include "app/features/auth/repositories/auth_repository.h"
 #include "app/features/depository/notifiers/credentials_notifier.h"
+#include "app/features/notifications/notifiers/paginated_notifications.h"
 #include "app/features/portfolio/notifiers/portfolio_notifiers.h"
 #include "app/features/portfolio_v3/notifiers/portfolio_v3_providers.h"
+#include "app/features/target_alerts/notifiers/target_alert_notifier.h"
+#include "app/features/watchlist/notifiers/watchlist_notifiers.h"
 
 namespace veltaro {
 
@@ -48,11 +51,17 @@ const std::vector<PerUserProvider>& perUserProviders() {
   // alerts, volume-spike alerts, the notification inbox, saved logins. Each feature adds its
   // providers here as it is built.
   static const std::vector<PerUserProvider> list = {
+      {&watchlistsProvider},
+      {&watchlistProvider},
+      {&selectedWatchlistIdProvider},
       {&portfoliosProvider},
       {&portfolioProvider},
       {&selectedPortfolioIdProvider},
       {&portfolioListProvider},
       {&activeTransactionsProvider},
+      {&alertProvider},
+      {&targetAlertProvider},
+      {&paginatedNotificationsProvider},
       {&credentialsProvider, nullptr},
   };
   return list;

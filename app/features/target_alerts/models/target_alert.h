@@ -1,0 +1,54 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/features/stock/utils/timestamp_converters.h"
+
+namespace veltaro {
+
+// Whether an alert waits for the price to rise to its levels (target) or fall to them.
+enum class TargetAlertType { target, stoploss };
+
+// "target" / "stoploss".
+const char* targetAlertTypeName(TargetAlertType type);
+
+// One price level of an alert; the backend marks it triggered when it fires.
+struct PriceLevel {
+  double price = 0;
+  bool triggered = false;
+  std::optional<DateTime> triggeredAt;
+
+  bool operator==(const PriceLevel&) const = default;
+  static PriceLevel fromJson(const nlohmann::json& json);
+  nlohmann::json toJson() const;
+};
+
+// A target or stop-loss alert the backend keeps for the user (/api/alerts/target).
+struct TargetAlert {
+  std::string id;
+  std::string symbol;
+  std::string stockName;
+  TargetAlertType alertType = TargetAlertType::target;
+  std::vector<PriceLevel> priceLevels;
+  bool enabled = true;
+  std::optional<DateTime> createdAt;
+  std::optional<DateTime> updatedAt;
+
+  bool operator==(const TargetAlert&) const = default;
+
+  // The levels by price: ascending for a target, descending for a stop loss.
+  std::vector<PriceLevel> sortedLevels() const;
+  int triggeredCount() const;
+  int totalLevels() const { return static_cast<int>(priceLevels.size()); }
+
+  // Lenient: a missing or mistyped field takes its default ("stoploss" is the only other
+  // type; a level that is not an object is left out).
+  static TargetAlert fromJson(const nlohmann::json& json);
+  nlohmann::json toJson() const;
+};
+
+}  // namespace veltaro

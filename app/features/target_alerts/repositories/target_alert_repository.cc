@@ -1,0 +1,90 @@
+#include "app/features/target_alerts/repositories/target_alert_repository.h"
+
+#include "app/core/errors/app_exception.h"
+#include "app/core/errors/message_exception.h"
+#include "app/core/network/veltaro_api_client.h"
+#include "app/core/services/app_logger.h"
+
+namespace veltaro {
+
+namespace {
+
+constexpr const char* kPath = "/api/alerts/target";
+
+// Reads an accepted reply with `read`; a transport failure becomes the app's error.
+template <typename T, typename Read>
+void answer(Outcome<HttpResponse> reply, const char* logText,
+            const std::function<void(Outcome<T>)>& done, Read read) {
+  std::exception_ptr error;
+  try {
+    T value = read(reply.value());
+    done(Outcome<T>::success(std::move(value)));
+    return;
+  } catch (const HttpFailure& failure) {
+    error = std::make_exception_ptr(AppException::fromHttpError(failure));
+  } catch (...) {
+    error = std::current_exception();
+  }
+  AppLogger::e(logText, error);
+  done(Outcome<T>::failure(error));
+}
+
+}  // namespace
+
+void TargetAlertRepository::getTargetAlerts(
+    LifetimeToken owner, std::function<void(Outcome<std::vector<TargetAlert>>)> done) const {
+  client_->get(kPath, owner, [done](Outcome<HttpResponse> reply) {
+    answer<std::vector<TargetAlert>>(
+        std::move(reply), "Error fetching target alerts", done, [](const HttpResponse& response) {
+          if (response.statusCode != 200) {
+            throw MessageException("Failed to fetch target alerts: " + response.text);
+          }
+          std::vector<TargetAlert> alerts;
+          if (response.data.is_object() && response.data.contains("items") &&
+              response.data["items"].is_array()) {
+            for (const auto& item : response.data["items"]) {
+              if (item.is_object()) alerts.push_back(TargetAlert::fromJson(item));
+            }
+          }
+          return alerts;
+        });
+  });
+}
+
+void TargetAlertRepository::addTargetAlert(const TargetAlert& alert, LifetimeToken owner,
+                                           std::function<void(Outcome<std::string>)> done) const {
+  nlohmann::json levels = nlohmann::json::array();
+  for (const PriceLevel& level : alert.priceLevels) {
+    nlohmann::json l = {{"price", level.price}};
+    if (level.triggered) l["triggered"] = true;
+    levels.push_back(std::move(l));
+  }
+  nlohmann::json body = {{"symbol", alert.symbol},
+                         {"stockName", alert.stockName},
+                         {"alertType", targetAlertTypeName(alert.alertType)},
+                         {"enabled", alert.enabled},
+                         {"priceLevels", std::move(levels)}};
+  if (!alert.id.empty()) body["id"] = alert.id;
+  client_->post(kPath, std::move(body), owner, [done](Outcome<HttpResponse> reply) {
+    answer<std::string>(
+        std::move(reply), "Error adding target alert", done, [](const HttpResponse& response) {
+          if (response.statusCode != 200 && response.statusCode != 201) {
+            throw MessageException("Failed to add target alert: " + response.text);
+          }
+          const auto& data = response.data;
+          if (!data.is_object() || !data.contains("item") || !data["item"].is_object() ||
+              !data["item"].contains("id") || !data["item"]["id"].is_string() ||
+              data["item"]["id"].get<std::string>().empty()) {
+            throw MessageException("Add target alert: malformed response");
+          }
+          return data["item"]["id"].get<std::string>();
+        });
+  });
+}
+
+const Provider<std::shared_ptr<TargetAlertRepository>> targetAlertRepositoryProvider(
+    "targetAlertRepositoryProvider", [](Ref& ref) {
+      return std::make_shared<TargetAlertRepository>(ref.watch(veltaroApiClientProvider));
+    });
+
+}  // namespace veltaro

@@ -1,0 +1,233 @@
+#include "app/features/target_alerts/widgets/add_target_alert_sheet.h"
+
+#include <gtkmm/box.h>
+
+#include <memory>
+
+#include "app/core/theme/app_colors.h"
+#include "app/core/theme/app_text_style.h"
+#include "app/core/ui/builders.h"
+#include "app/core/ui/overlay_layer.h"
+#include "app/core/widgets/app_button.h"
+#include "app/core/widgets/app_snack_bar.h"
+#include "app/core/widgets/custom_form_field.h"
+#include "app/core/widgets/overlay_access.h"
+#include "app/features/target_alerts/models/add_target_alert_form.h"
+
+namespace veltaro {
+
+namespace {
+
+constexpr Color kBrand = Color::hex(0x009E72);
+
+// One open sheet: the form, the saving flag and the box its content is rebuilt into.
+struct SheetState {
+  SheetState(std::optional<TargetAlert> existing, std::optional<StockModel> stock,
+             const std::vector<double>& prices)
+      : form(std::move(existing), std::move(stock), prices) {}
+  AddTargetAlertForm form;
+  AddTargetAlertSheet::OnSave onSave;
+  bool saving = false;
+  bool rebuildPending = false;
+  ui::ModalRef modal;
+  Gtk::Box* holder = nullptr;
+  Lifetime alive;  // ends when the sheet's content is destroyed
+};
+
+void rebuild(const std::shared_ptr<SheetState>& state);
+
+Gtk::Widget* typeChoice(const std::shared_ptr<SheetState>& state, TargetAlertType type,
+                        const char* label) {
+  const bool selected = state->form.alertType() == type;
+  const Color color = type == TargetAlertType::target ? AppColors::gain() : AppColors::loss();
+  std::weak_ptr<SheetState> weak = state;
+  return ui::named(
+      ui::pill(label,
+               AppTextStyle::text14SemiBold().color(selected ? color : AppColors::textSecondary()),
+               {.color = selected ? color.withOpacityFactor(0.12) : AppColors::surface(),
+                .padding = Insets::symmetric(14, 8),
+                .onTap =
+                    [weak, type] {
+                      auto s = weak.lock();
+                      if (!s || s->saving) return;
+                      s->form.setAlertType(type);
+                      rebuild(s);
+                    }}),
+      label);
+}
+
+void save(const std::shared_ptr<SheetState>& state) {
+  if (state->saving) return;
+  auto checked = state->form.validate();
+  if (auto* message = std::get_if<std::string>(&checked)) {
+    SnackBarExtension::showErrorSnackBar(state->holder, *message);
+    return;
+  }
+  const auto request = std::get<AddTargetAlertForm::Save>(checked);
+  state->saving = true;
+  rebuild(state);
+  auto token = state->alive.token();
+  std::weak_ptr<SheetState> weak = state;
+  state->onSave(request.symbol, request.stockName, request.alertType, request.prices,
+                [weak, token](Outcome<void> result) {
+                  auto s = weak.lock();
+                  if (!s || !token.alive()) return;
+                  s->saving = false;
+                  if (result.ok()) {
+                    s->modal.close();
+                    return;
+                  }
+                  SnackBarExtension::showErrorSnackBar(s->holder, "Failed to save alert");
+                  rebuild(s);
+                });
+}
+
+Gtk::Widget* content(const std::shared_ptr<SheetState>& state) {
+  AddTargetAlertForm& form = state->form;
+  const bool target = form.alertType() == TargetAlertType::target;
+  std::weak_ptr<SheetState> weak = state;
+  ui::Children col;
+  col.push_back(ui::text(form.editing() ? "Edit Alert" : "New Target Alert",
+                         AppTextStyle::text18SemiBold().color(AppColors::textPrimary())));
+  col.push_back(ui::gap(16));
+
+  // The stock: the edited alert's own, or the chosen one of a new alert.
+  std::string symbol;
+  std::string name;
+  if (form.existing()) {
+    symbol = form.existing()->symbol;
+    name = form.existing()->stockName;
+  } else if (form.selectedStock()) {
+    symbol = form.selectedStock()->symbol;
+    name = form.selectedStock()->securityName.empty() ? form.selectedStock()->companyName
+                                                      : form.selectedStock()->securityName;
+  }
+  if (!symbol.empty()) {
+    col.push_back(ui::row(
+        {ui::pill(symbol, AppTextStyle::text14Bold().color(kBrand),
+                  {.color = kBrand.withOpacityFactor(0.12), .padding = Insets::symmetric(10, 5)}),
+         ui::gap(10),
+         ui::expanded(ui::text(name, AppTextStyle::text12Regular().color(AppColors::textTertiary()),
+                               {.maxLines = 1}))}));
+  } else {
+    col.push_back(ui::text("Please select a stock",
+                           AppTextStyle::text14Regular().color(AppColors::textSecondary())));
+  }
+  col.push_back(ui::gap(16));
+
+  if (!form.editing()) {
+    col.push_back(ui::text("Alert Type", AppTextStyle::text14SemiBold()));
+    col.push_back(ui::gap(8));
+    col.push_back(ui::row({typeChoice(state, TargetAlertType::target, "Target"), ui::gap(8),
+                           typeChoice(state, TargetAlertType::stoploss, "Stoploss")}));
+    col.push_back(ui::gap(16));
+  }
+
+  col.push_back(ui::text(target ? "Target Price Levels" : "Stoploss Price Levels",
+                         AppTextStyle::text14SemiBold()));
+  col.push_back(ui::gap(4));
+  col.push_back(ui::text(target ? "Get notified when price goes above these levels"
+                                : "Get notified when price falls below these levels",
+                         AppTextStyle::text12Regular().color(AppColors::textSecondary())));
+  col.push_back(ui::gap(10));
+  for (std::size_t i = 0; i < form.fields().size(); ++i) {
+    ui::Children line{ui::expanded(appTextField({.hint = "Price",
+                                                 .controller = form.fields()[i],
+                                                 .numeric = true,
+                                                 .enabled = !state->saving,
+                                                 .prefix = "Rs ",
+                                                 .name = "level-" + std::to_string(i + 1)}))};
+    if (form.fields().size() > 1) {
+      line.push_back(ui::gap(8));
+      line.push_back(ui::tap(ui::icon("x", 18, AppColors::textSecondary()),
+                             [weak, i] {
+                               auto s = weak.lock();
+                               if (!s || s->saving) return;
+                               s->form.removeLevel(i);
+                               rebuild(s);
+                             },
+                             {.tooltip = "Remove level", .name = "remove-level"}));
+    }
+    col.push_back(ui::row(line));
+    col.push_back(ui::gap(8));
+  }
+  if (form.canAddLevel()) {
+    col.push_back(
+        ui::align(ui::tap(ui::text("Add Level", AppTextStyle::text14Medium().color(kBrand)),
+                          [weak] {
+                            auto s = weak.lock();
+                            if (!s || s->saving) return;
+                            s->form.addLevel();
+                            rebuild(s);
+                          },
+                          {.name = "Add Level"}),
+                  ui::Alignment::centerLeft));
+  }
+  col.push_back(ui::gap(20));
+  col.push_back(customButton({.label = form.editing() ? "UPDATE ALERT" : "CREATE ALERT",
+                              .onPressed = state->saving ? std::function<void()>()
+                                                         : [weak] {
+                                                             if (auto s = weak.lock()) save(s);
+                                                           },
+                              .height = 48,
+                              .color = kBrand,
+                              .loading = state->saving,
+                              .name = "save-alert"}));
+  return ui::padding(ui::column(col), Insets::only(8, 20, 24, 20));
+}
+
+void rebuildNow(const std::shared_ptr<SheetState>& state) {
+  state->rebuildPending = false;
+  if (state->holder == nullptr) return;
+  // Managed children go with their removal.
+  for (Gtk::Widget* child : state->holder->get_children()) state->holder->remove(*child);
+  Gtk::Widget* body = content(state);
+  state->holder->pack_start(*body, Gtk::PACK_EXPAND_WIDGET);
+  state->holder->show_all();
+}
+
+// Rebuilds on the next main-loop turn: the tap that asked must not be destroyed inside its own
+// handler.
+void rebuild(const std::shared_ptr<SheetState>& state) {
+  if (state->rebuildPending) return;
+  state->rebuildPending = true;
+  std::weak_ptr<SheetState> weak = state;
+  postToMainLoop(state->alive.token(), [weak] {
+    if (auto s = weak.lock()) rebuildNow(s);
+  });
+}
+
+}  // namespace
+
+void AddTargetAlertSheet::show(Gtk::Widget* context, OnSave onSave,
+                               std::optional<TargetAlert> existingAlert,
+                               std::optional<StockModel> initialStock,
+                               std::vector<double> initialPrices, std::function<void()> closed) {
+  ui::OverlayLayer* overlay = overlayLayerOf(context);
+  if (overlay == nullptr) {
+    if (closed) closed();
+    return;
+  }
+  auto state = std::make_shared<SheetState>(std::move(existingAlert), std::move(initialStock),
+                                            initialPrices);
+  state->onSave = std::move(onSave);
+  ui::SheetOptions options;
+  options.scrollControlled = true;
+  options.color = AppColors::card();
+  options.radius = Corners::top(16);
+  options.onClosed = [state, closed](std::any) {
+    state->alive.end();
+    state->holder = nullptr;
+    if (closed) closed();
+  };
+  state->modal = overlay->showSheet(
+      [state](ui::ModalRef) {
+        auto* holder = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+        state->holder = holder;
+        rebuildNow(state);
+        return holder;
+      },
+      options);
+}
+
+}  // namespace veltaro

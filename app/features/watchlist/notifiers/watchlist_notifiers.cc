@@ -1,0 +1,142 @@
+#include "app/features/watchlist/notifiers/watchlist_notifiers.h"
+
+#include "app/core/state/read_or_fail.h"
+#include "app/features/watchlist/repositories/watchlist_repository.h"
+
+namespace veltaro {
+
+namespace {
+
+void call(const std::function<void()>& fn) {
+  if (fn) fn();
+}
+
+}  // namespace
+
+// ---- the lists ----
+
+void WatchlistsNotifier::fetch(LifetimeToken owner,
+                               std::function<void(Outcome<std::vector<Watchlist>>)> done) {
+  auto repo = readOrFail(ref(), watchlistRepositoryProvider, [&](std::exception_ptr e) {
+    done(Outcome<std::vector<Watchlist>>::failure(e));
+  });
+  if (repo) repo->getWatchlists(owner, std::move(done));
+}
+
+// ---- the selection ----
+
+std::optional<std::string> SelectedWatchlistIdNotifier::build() {
+  ref().listen(watchlistsProvider, [this](const WatchlistsState& lists) {
+    if (!lists.hasData() || state().has_value() || lists.value()->empty()) return;
+    set(lists.value()->front().id);
+  });
+  return std::nullopt;
+}
+
+const Provider<std::optional<Watchlist>> selectedWatchlistProvider(
+    "selectedWatchlistProvider",
+    [](Ref& ref) -> std::optional<Watchlist> {
+      const std::optional<std::string>& id = ref.watch(selectedWatchlistIdProvider);
+      const WatchlistsState& lists = ref.watch(watchlistsProvider);
+      if (lists.hasError() || lists.value() == nullptr) return std::nullopt;
+      const std::vector<Watchlist>& loaded = *lists.value();
+      if (!id) {
+        if (loaded.empty()) return std::nullopt;
+        // The selection's own listener sees only later changes of the lists.
+        ProviderContainer* container = &ref.container();
+        const std::string first = loaded.front().id;
+        postToMainLoop(ref.lifetime(), [container, first] {
+          auto& selection = container->notifier(selectedWatchlistIdProvider);
+          if (!selection.state()) selection.set(first);
+        });
+        return loaded.front();
+      }
+      for (const Watchlist& w : loaded) {
+        if (w.id == *id) return w;
+      }
+      return std::nullopt;
+    },
+    {.autoDispose = true});
+
+// ---- the selected list's items ----
+
+WatchlistItemsState WatchlistNotifier::build() {
+  const std::optional<std::string> id = ref().watch(selectedWatchlistIdProvider);
+  if (!id) return WatchlistItemsState::data({});
+  postToMainLoop(lifetime(), [this, id = *id] { load(id, {}); });
+  return WatchlistItemsState::loading();
+}
+
+void WatchlistNotifier::refresh(bool showLoading, std::function<void()> done) {
+  if (!mounted()) return call(done);
+  const std::optional<std::string> id = ref().read(selectedWatchlistIdProvider);
+  if (!id) {
+    generation_.cancelAll();
+    setState(WatchlistItemsState::data({}));
+    return call(done);
+  }
+  if (showLoading) setState(state().reloading());
+  load(*id, std::move(done));
+}
+
+void WatchlistNotifier::load(const std::string& id, std::function<void()> done) {
+  auto ticket = generation_.next();
+  auto fail = [this, ticket, done](std::exception_ptr error) {
+    if (ticket.current()) setState(state().failedWith(error));
+    call(done);
+  };
+  auto repo = readOrFail(ref(), watchlistRepositoryProvider, fail);
+  if (!repo) return;
+  repo->getWatchlistItems(id, lifetime(),
+                          [this, ticket, done, fail](Outcome<std::vector<WatchlistItem>> result) {
+                            if (!result.ok()) return fail(result.error());
+                            if (ticket.current()) {
+                              setState(WatchlistItemsState::data(std::move(result).value()));
+                            }
+                            call(done);
+                          });
+}
+
+void WatchlistNotifier::addWatchlistItem(const WatchlistItem& item, DoneCallback done) {
+  const std::optional<std::string> id = ref().read(selectedWatchlistIdProvider);
+  if (!id) return done(Outcome<void>::success());
+  auto repo = readOrFail(ref(), watchlistRepositoryProvider,
+                         [&](std::exception_ptr e) { done(Outcome<void>::failure(e)); });
+  if (!repo) return;
+  repo->addWatchlistItem(item.copyWith(*id), lifetime(),
+                         [this, done](Outcome<WatchlistItem> result) {
+                           if (!result.ok()) return done(Outcome<void>::failure(result.error()));
+                           refresh();
+                           done(Outcome<void>::success());
+                         });
+}
+
+void WatchlistNotifier::deleteWatchlistItem(const std::string& watchlistId,
+                                            const std::string& symbol, DoneCallback done) {
+  auto repo = readOrFail(ref(), watchlistRepositoryProvider,
+                         [&](std::exception_ptr e) { done(Outcome<void>::failure(e)); });
+  if (!repo) return;
+  repo->deleteWatchlistItem(watchlistId, symbol, lifetime(), [this, done](Outcome<void> result) {
+    if (!result.ok()) return done(result);
+    refresh(false);
+    done(result);
+  });
+}
+
+// ---- every item with an alert ----
+
+void AlertNotifier::fetch(LifetimeToken owner,
+                          std::function<void(Outcome<std::vector<WatchlistItem>>)> done) {
+  auto repo = readOrFail(ref(), watchlistRepositoryProvider, [&](std::exception_ptr e) {
+    done(Outcome<std::vector<WatchlistItem>>::failure(e));
+  });
+  if (repo) repo->getStockAlerts(owner, std::move(done));
+}
+
+const NotifierProvider<WatchlistsNotifier> watchlistsProvider("watchlistsProvider");
+const NotifierProvider<SelectedWatchlistIdNotifier> selectedWatchlistIdProvider(
+    "selectedWatchlistIdProvider");
+const NotifierProvider<WatchlistNotifier> watchlistProvider("watchlistProvider");
+const NotifierProvider<AlertNotifier> alertProvider("alertProvider", {.autoDispose = true});
+
+}  // namespace veltaro

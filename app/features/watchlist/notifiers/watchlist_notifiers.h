@@ -1,0 +1,76 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/core/state/async.h"
+#include "app/core/state/async_value.h"
+#include "app/core/state/provider.h"
+#include "app/core/state/reloading_notifier.h"
+#include "app/core/state/request_generation.h"
+#include "app/features/watchlist/models/watchlist.h"
+#include "app/features/watchlist/models/watchlist_item.h"
+
+namespace veltaro {
+
+// The shared state through which every screen reads and changes the user's watchlists. It is a
+// view of the backend: nothing is stored on the device, and a change shows only once the backend
+// accepted it and the state was read again. Each notifier reloads only its own state.
+
+using WatchlistsState = AsyncValue<std::vector<Watchlist>>;
+using WatchlistItemsState = AsyncValue<std::vector<WatchlistItem>>;
+using DoneCallback = std::function<void(Outcome<void>)>;
+
+// The user's lists in the backend's order.
+class WatchlistsNotifier : public ReloadingNotifier<std::vector<Watchlist>> {
+ protected:
+  void fetch(LifetimeToken owner,
+             std::function<void(Outcome<std::vector<Watchlist>>)> done) override;
+};
+
+// The id of the selected list: in memory only, none at start and after sign-out. When the lists
+// arrive and nothing is selected, the first list (in the backend's order) is selected.
+class SelectedWatchlistIdNotifier : public Notifier<std::optional<std::string>> {
+ public:
+  std::optional<std::string> build() override;
+  void set(std::optional<std::string> id) { setState(std::move(id)); }
+};
+
+// The items of the selected list; an empty list without a request while none is selected.
+class WatchlistNotifier : public Notifier<WatchlistItemsState> {
+ public:
+  WatchlistItemsState build() override;
+  // Reads the selected list's items again; with `showLoading` false the old items stay in the
+  // state (not loading) until the reply.
+  void refresh(bool showLoading = true, std::function<void()> done = {});
+  // Adds the item to the selected list (nothing selected: nothing is sent), then reloads
+  // without waiting. `done` reports the request.
+  void addWatchlistItem(const WatchlistItem& item, DoneCallback done);
+  // Removes the symbol from the given list, then reloads quietly without waiting.
+  void deleteWatchlistItem(const std::string& watchlistId, const std::string& symbol,
+                           DoneCallback done);
+
+ private:
+  void load(const std::string& id, std::function<void()> done);
+  RequestGeneration generation_;
+};
+
+// Every item of every list whose alert is on.
+class AlertNotifier : public ReloadingNotifier<std::vector<WatchlistItem>> {
+ protected:
+  void fetch(LifetimeToken owner,
+             std::function<void(Outcome<std::vector<WatchlistItem>>)> done) override;
+};
+
+extern const NotifierProvider<WatchlistsNotifier> watchlistsProvider;
+extern const NotifierProvider<SelectedWatchlistIdNotifier> selectedWatchlistIdProvider;
+// The selected list, or none while the lists have not loaded, failed, or the selected id names
+// no list (e.g. it was deleted).
+extern const Provider<std::optional<Watchlist>> selectedWatchlistProvider;
+extern const NotifierProvider<WatchlistNotifier> watchlistProvider;
+// Dropped as soon as no screen watches it.
+extern const NotifierProvider<AlertNotifier> alertProvider;
+
+}  // namespace veltaro

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/core/state/async.h"
+#include "app/core/state/provider.h"
+#include "app/features/watchlist/models/watchlist.h"
+#include "app/features/watchlist/models/watchlist_item.h"
+
+namespace veltaro {
+
+class VeltaroApiClient;
+
+// The road to the backend's watchlists under /api/watchlists: the user's lists, the items of a
+// list, and every item with an alert on. It keeps no state. Each operation answers once, on the
+// main loop, while `owner` lives. Failures: the REST client's transport failures (401, 403,
+// 5xx, time-outs, no connection) as AppException; any other refused status as a
+// MessageException with the operation's prefix and the reply body.
+class WatchlistRepository {
+ public:
+  template <typename T>
+  using Done = std::function<void(Outcome<T>)>;
+
+  explicit WatchlistRepository(std::shared_ptr<VeltaroApiClient> client)
+      : client_(std::move(client)) {}
+
+  // GET /api/watchlists: the lists in the reply's order; one malformed list fails the call.
+  void getWatchlists(LifetimeToken owner, Done<std::vector<Watchlist>> done) const;
+  // GET /api/watchlists/{id}/items: malformed items are skipped (and logged).
+  void getWatchlistItems(const std::string& watchlistId, LifetimeToken owner,
+                         Done<std::vector<WatchlistItem>> done) const;
+  // Every list's items at once, joined in list order, those with the alert on.
+  void getStockAlerts(LifetimeToken owner, Done<std::vector<WatchlistItem>> done) const;
+  // POST /api/watchlists/{watchlistId}/items with the symbol, name, sector (when there is one)
+  // and the favourite flag; never the alert or the prices. The created item.
+  void addWatchlistItem(const WatchlistItem& item, LifetimeToken owner,
+                        Done<WatchlistItem> done) const;
+  // DELETE /api/watchlists/{watchlistId}/items/{symbol}; an item already gone counts as done.
+  void deleteWatchlistItem(const std::string& watchlistId, const std::string& symbol,
+                           LifetimeToken owner, Done<void> done) const;
+
+ private:
+  std::shared_ptr<VeltaroApiClient> client_;
+};
+
+extern const Provider<std::shared_ptr<WatchlistRepository>> watchlistRepositoryProvider;
+
+}  // namespace veltaro

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace veltaro::backend {
+
+// The account a request speaks for: the subject of its bearer ID token. This stand-in has no
+// signing key of the accounts, so it reads the token's claims without checking the signature;
+// the product backend verifies the token. None without a readable bearer token.
+std::optional<std::string> accountOfAuthorization(const std::string& header);
+
+// The signed-in users' own lists, kept in memory: watchlists with their items, and target
+// alerts. Every read and write names the account, so one user never reaches another's lists.
+class UserLists {
+ public:
+  struct Item {
+    std::string symbol;
+    std::string stockName;
+    std::optional<std::string> sector;
+    bool isFavorite = false;
+    int64_t position = 0;
+    int64_t createdAt = 0;  // UTC seconds
+  };
+  struct List {
+    std::string id;
+    std::string name;
+    bool isDefault = false;
+    int64_t position = 0;
+    int64_t createdAt = 0;
+    std::vector<Item> items;
+  };
+
+  // The user's lists; a new user starts with one default list, "My Watchlist".
+  std::vector<List> lists(const std::string& account, int64_t now);
+  // The list with `id` of this user, or none.
+  std::optional<List> list(const std::string& account, const std::string& id);
+  // Adds the symbol to the list, or updates its name and favourite flag when it is already
+  // there; none when the user has no such list.
+  std::optional<Item> putItem(const std::string& account, const std::string& listId, Item item,
+                              int64_t now);
+  // False when the list or the item does not exist.
+  bool removeItem(const std::string& account, const std::string& listId, const std::string& symbol);
+
+  // The user's target alerts in the order they were made.
+  std::vector<nlohmann::json> targetAlerts(const std::string& account);
+  // Stores a new alert (given an id) or replaces the one with the alert's id; the stored alert.
+  nlohmann::json saveTargetAlert(const std::string& account, nlohmann::json alert, int64_t now);
+
+ private:
+  struct Account {
+    std::vector<List> lists;
+    std::vector<nlohmann::json> targetAlerts;
+  };
+  Account& accountFor(const std::string& account, int64_t now);
+
+  std::mutex mutex_;
+  std::map<std::string, Account> accounts_;
+  int64_t nextId_ = 1;
+};
+
+}  // namespace veltaro::backend

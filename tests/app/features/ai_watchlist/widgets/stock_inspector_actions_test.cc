@@ -1,0 +1,137 @@
+#include "app/features/ai_watchlist/widgets/stock_inspector_actions.h"
+
+#include <gtest/gtest.h>
+
+#include "app/core/ui/builders.h"
+#include "app/core/ui/page.h"
+#include "app/core/widgets/app_snack_bar.h"
+#include "app/desktop/kit/desk_live_stock.h"
+#include "app/desktop/widgets/desk_stock_quick_view.h"
+#include "app/features/market/notifiers/market_summary_providers.h"
+#include "tests/app/features/watchlist/scripted_server.h"
+#include "tests/support/ui/ui_tester.h"
+
+namespace veltaro {
+namespace {
+
+class InspectorPage : public ui::Page {
+ public:
+  Gtk::Widget* buildPhone(ui::BuildContext& ctx) override {
+    return DeskStockQuickView{.symbol = "NABIL"}.build(ctx);
+  }
+};
+
+Override liveNabil() {
+  StockModel s;
+  s.symbol = "NABIL";
+  s.companyName = "Nabil Bank Limited";
+  s.ltp = 512.4;
+  return deskLiveStockProvider.overrideWith(
+      [s](Ref&, const std::string& symbol) { return deskFindLiveStock({s}, symbol); });
+}
+
+class ClosedMarket : public MarketSummaryStreamNotifier {
+ public:
+  std::optional<MarketSummary> build() override { return std::nullopt; }
+};
+
+// The quick view's star and bell, wired as the app wires them, against a scripted backend.
+class StockInspectorActionsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    saved_ = DeskStockInspectorHooks::instance();
+    installStockInspectorActions();
+  }
+  void TearDown() override { DeskStockInspectorHooks::instance() = saved_; }
+
+  Gtk::Widget* withTooltip(test::UiTester& t, const std::string& tip) {
+    auto all = t.findAll([&](Gtk::Widget* w) { return w->get_tooltip_text() == tip; });
+    return all.empty() ? nullptr : all.front();
+  }
+  bool snackSays(const std::string& text) { return AppSnackBar::currentMessage() == text; }
+
+  DeskStockInspectorHooks saved_;
+  test::ScriptedServer server_;
+};
+
+TEST_F(StockInspectorActionsTest, TheStarTogglesTheStockOnTheSelectedWatchlist) {
+  server_.set("GET /api/watchlists", {200, R"({"items": [{"id": "A", "name": "Mine"}]})"});
+  server_.set("GET /api/watchlists/A/items", {200, R"({"items": []})"});
+  server_.set("POST /api/watchlists/A/items",
+              {201, R"({"item": {"watchlistId": "A", "symbol": "NABIL"}})"});
+  server_.set("DELETE /api/watchlists/A/items/NABIL", {200, "{}"});
+
+  test::UiTester t({.width = 420, .height = 900});
+  t.mountPage(std::make_unique<InspectorPage>(),
+              {liveNabil(), marketSummaryStreamProvider.overrideWith([] {
+                 return std::make_unique<ClosedMarket>();
+               }),
+               veltaroApiClientProvider.overrideWithValue(server_.client())});
+  ASSERT_TRUE(t.pumpUntil([&] { return withTooltip(t, "Add to watchlist") != nullptr; }, 8000));
+  t.pumpFor(200);  // the user's lists have loaded and the first one is selected
+  server_.set("GET /api/watchlists/A/items",
+              {200, R"({"items": [{"watchlistId": "A", "symbol": "NABIL"}]})"});
+  t.click(withTooltip(t, "Add to watchlist"));
+  ASSERT_TRUE(
+      t.pumpUntil([&] { return withTooltip(t, "Remove from watchlist") != nullptr; }, 8000));
+  EXPECT_TRUE(t.pumpUntil([&] { return snackSays("NABIL added to watchlist"); }));
+  nlohmann::json sent;
+  for (const auto& seen : server_.seen()) {
+    if (seen.method == "POST") sent = nlohmann::json::parse(seen.body);
+  }
+  EXPECT_EQ(sent,
+            (nlohmann::json{
+                {"symbol", "NABIL"}, {"stockName", "Nabil Bank Limited"}, {"isFavorite", false}}));
+
+  server_.set("GET /api/watchlists/A/items", {200, R"({"items": []})"});
+  t.click(withTooltip(t, "Remove from watchlist"));
+  ASSERT_TRUE(t.pumpUntil([&] { return withTooltip(t, "Add to watchlist") != nullptr; }, 8000));
+  EXPECT_TRUE(t.pumpUntil([&] { return snackSays("NABIL removed from watchlist"); }));
+  EXPECT_EQ(server_.count("DELETE", "/api/watchlists/A/items/NABIL"), 1u);
+}
+
+TEST_F(StockInspectorActionsTest, TheBellSavesAPriceAlertAtTheSuggestedLevel) {
+  server_.set("POST /api/alerts/target", {201, R"({"item": {"id": "ta1"}})"});
+  server_.set("GET /api/alerts/target", {200, R"({"items": []})"});
+
+  test::UiTester t({.width = 420, .height = 900});
+  t.mountPage(std::make_unique<InspectorPage>(),
+              {liveNabil(), marketSummaryStreamProvider.overrideWith([] {
+                 return std::make_unique<ClosedMarket>();
+               }),
+               veltaroApiClientProvider.overrideWithValue(server_.client())});
+  ASSERT_TRUE(t.pumpUntil([&] { return withTooltip(t, "Set a price alert") != nullptr; }));
+  t.click(withTooltip(t, "Set a price alert"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("New Target Alert"); }));
+  EXPECT_TRUE(t.hasText("Target Price Levels"));
+  t.screenshot("target_alert_sheet");
+
+  // A second level that repeats the first is refused before anything is sent.
+  t.tap("Add Level");
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("level-2") != nullptr; }));
+  ASSERT_TRUE(t.enter("level-2", "538.02"));
+  t.tap("save-alert");
+  EXPECT_TRUE(t.pumpUntil([&] { return snackSays("Remove duplicate price levels"); }));
+  EXPECT_EQ(server_.count("POST", "/api/alerts/target"), 0u);
+
+  ASSERT_TRUE(t.enter("level-2", "560"));
+  t.tap("Stoploss");
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Stoploss Price Levels"); }));
+  t.tap("save-alert");
+  ASSERT_TRUE(t.pumpUntil([&] { return snackSays("Alert set for NABIL"); }, 8000));
+  EXPECT_TRUE(t.pumpUntil([&] { return !t.hasText("New Target Alert"); }));
+  nlohmann::json body;
+  for (const auto& seen : server_.seen()) {
+    if (seen.method == "POST") body = nlohmann::json::parse(seen.body);
+  }
+  EXPECT_EQ(body["symbol"], "NABIL");
+  EXPECT_EQ(body["stockName"], "Nabil Bank Limited");
+  EXPECT_EQ(body["alertType"], "stoploss");
+  EXPECT_EQ(body["enabled"], true);
+  EXPECT_EQ(body["priceLevels"],
+            (nlohmann::json::array({{{"price", 538.02}}, {{"price", 560.0}}})));
+  EXPECT_FALSE(body.contains("id"));
+}
+
+}  // namespace
+}  // namespace veltaro
