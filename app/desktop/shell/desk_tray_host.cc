@@ -76,11 +76,14 @@ void DeskTrayHost::rebuild() {
   input.nepse = market.nepse;
   input.stateLine = deskTrayStateLine(
       market.summary ? std::optional(market.summary->marketStatus) : std::nullopt, market.asOf);
-  bool signedIn = false;
+  // Signed in: the account service has a user and the user's record is loaded. Sign-out clears
+  // the record before it drops the per-user providers, so the watchlist is let go first and is
+  // not read again for the account that is leaving.
+  bool signedIn = container_.read(userProvider).user.has_value();
   try {
-    signedIn = cloudUserSignedIn();
+    signedIn = signedIn && cloudUserSignedIn();
   } catch (...) {
-    // No account service: nobody is signed in.
+    signedIn = false;  // no account service: nobody is signed in
   }
   if (!signedIn) {
     // Dropped after this turn: this rebuild may run inside one of their own callbacks.

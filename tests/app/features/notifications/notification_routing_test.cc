@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "app/desktop/shell/desk_notifications_controller.h"
+#include "app/features/notifications/notifiers/paginated_notifications.h"
+#include "tests/app/features/watchlist/scripted_server.h"
+#include "tests/support/test_paths.h"
+
 namespace veltaro {
 namespace {
 
@@ -88,6 +93,25 @@ TEST(NotificationRoutingTest, DesktopOpensOnlyTypesWithADirectTarget) {
   EXPECT_FALSE(deskOpenNotificationTarget(make("broadcast")));
   EXPECT_FALSE(deskOpenNotificationTarget(make("market_status")));
   EXPECT_FALSE(deskOpenNotificationTarget(make("news")));
+}
+
+TEST(NotificationRoutingTest, TheShellRefreshesAnInboxThatExistsAndNeverMakesOne) {
+  const DeskInboxHooks saved = deskInboxHooks();
+  installNotificationInbox();
+  test::ScriptedServer server;
+  server.set("GET /api/notifications", {200, R"({"items": [], "nextCursor": null})"});
+  ProviderContainer container({veltaroApiClientProvider.overrideWithValue(server.client())});
+  deskInboxHooks().refreshList(container);
+  test::pumpUntil([] { return false; }, 200);
+  EXPECT_FALSE(container.exists(paginatedNotificationsProvider));
+  EXPECT_EQ(server.count("GET", "/api/notifications"), 0u);
+
+  auto sub = container.listen(paginatedNotificationsProvider, [](const auto&) {});
+  ASSERT_TRUE(test::pumpUntil([&] { return server.count("GET", "/api/notifications") == 1; }));
+  deskInboxHooks().refreshList(container);
+  EXPECT_TRUE(test::pumpUntil([&] { return server.count("GET", "/api/notifications") == 2; }));
+  EXPECT_FALSE(deskInboxHooks().openTarget(container, make("broadcast")));
+  setDeskInboxHooks(saved);
 }
 
 }  // namespace
