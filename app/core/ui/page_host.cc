@@ -1,16 +1,20 @@
 #include "app/core/ui/page_host.h"
 
+#include <cairomm/context.h>
+#include <cairomm/surface.h>
 #include <gdk/gdkkeysyms.h>
 #include <gdkmm/frameclock.h>
 #include <glibmm/main.h>
 #include <gtkmm/adjustment.h>
 #include <gtkmm/box.h>
+#include <gtkmm/drawingarea.h>
 #include <gtkmm/stack.h>
 #include <gtkmm/window.h>
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <utility>
 
 #include "app/core/layout/screen_layout.h"
 #include "app/core/ui/refreshable.h"
@@ -27,11 +31,15 @@ PageHost::PageHost(ProviderContainer* container)
   stack_->set_vhomogeneous(false);
   stack_->show();
   // Overlays draw no background of their own: the page colour comes from this box.
-  auto* pageBackground = Gtk::make_managed<Gtk::Box>();
-  pageBackground->get_style_context()->add_class("vx-page");
-  pageBackground->pack_start(*stack_, true, true);
-  pageBackground->show();
-  add(*pageBackground);
+  pageBackground_ = Gtk::make_managed<Gtk::Box>();
+  pageBackground_->get_style_context()->add_class("vx-page");
+  // The pages, with room above them for a leaving page's last picture.
+  pageLayer_ = Gtk::make_managed<Gtk::Overlay>();
+  pageLayer_->add(*stack_);
+  pageLayer_->show();
+  pageBackground_->pack_start(*pageLayer_, true, true);
+  pageBackground_->show();
+  add(*pageBackground_);
   overlay_ = std::make_unique<OverlayLayer>(*this);
   themeConnection_ =
       StyleRegistry::instance().signalThemeChanged().connect([this] { rebuildAll(); });
@@ -46,6 +54,8 @@ PageHost::~PageHost() {
 
 void PageHost::shutdown() {
   alive_.end();
+  leavingTween_.stop();
+  if (!destroying_) dropLeaving();
   themeConnection_.disconnect();
   keyConnection_.disconnect();
   focusConnection_.disconnect();
@@ -92,6 +102,7 @@ PageHost::Entry PageHost::makeEntry(std::unique_ptr<Page> page,
 }
 
 void PageHost::showEntry(Entry& entry) {
+  dropLeaving();
   stack_->add(*entry.region, entry.region->get_name());
   entry.region->show();
   stack_->set_visible_child(*entry.region);
@@ -117,6 +128,63 @@ void PageHost::riseIn(Gtk::Widget& page) {
         page.set_margin_top(static_cast<int>(std::lround(from * (1 - eased))));
         return t < 1;
       });
+}
+
+void PageHost::showBelow(Gtk::Widget& leaving, Gtk::Widget& below) {
+  dropLeaving();
+  const int width = leaving.get_allocated_width();
+  const int height = leaving.get_allocated_height();
+  if (!transition_ || transition_->durationMs <= 0 || !animationsEnabled() ||
+      !leaving.get_mapped() || !pageLayer_->get_mapped() || width <= 0 || height <= 0) {
+    stack_->set_visible_child(below);
+    return;
+  }
+  // The leaving page as it is on screen now, on the page colour.
+  const int scale = std::max(1, get_scale_factor());
+  auto picture = Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, width * scale, height * scale);
+  cairo_surface_set_device_scale(picture->cobj(), scale, scale);
+  {
+    auto cr = Cairo::Context::create(picture);
+    pageBackground_->get_style_context()->render_background(cr, 0, 0, width, height);
+    gtk_widget_draw(leaving.gobj(), cr->cobj());
+  }
+  stack_->set_visible_child(below.get_name(), Gtk::STACK_TRANSITION_TYPE_NONE);
+
+  auto* ghost = Gtk::make_managed<Gtk::DrawingArea>();
+  ghost->set_name("leaving-page");
+  ghost->set_can_focus(false);
+  auto progress = std::make_shared<double>(0.0);
+  const double sink = height * transition_->slideFraction;
+  ghost->signal_draw().connect([picture, progress, sink](const Cairo::RefPtr<Cairo::Context>& cr) {
+    // The page's own animation runs back from 1 to 0 through the ease-in cubic curve.
+    const double shown = applyCurve(Curve::easeInCubic, 1.0 - *progress);
+    cr->set_source(picture, 0, sink * (1.0 - shown));
+    cr->paint_with_alpha(shown);
+    return true;
+  });
+  pageLayer_->add_overlay(*ghost);
+  pageLayer_->set_overlay_pass_through(*ghost, true);
+  ghost->show();
+  leaving_ = ghost;
+  leavingTween_.start(
+      *ghost, transition_->durationMs, Curve::linear,
+      [ghost, progress](double v) {
+        *progress = v;
+        ghost->queue_draw();
+      },
+      [this, ghost, alive = alive_.token()] {
+        // Not inside the picture's own frame callback.
+        Glib::signal_idle().connect_once([this, ghost, alive] {
+          if (alive.alive() && leaving_ == ghost) dropLeaving();
+        });
+      });
+}
+
+void PageHost::dropLeaving() {
+  leavingTween_.stop();
+  if (leaving_ == nullptr) return;
+  Gtk::DrawingArea* ghost = std::exchange(leaving_, nullptr);
+  pageLayer_->Gtk::Container::remove(*ghost);
 }
 
 void PageHost::setPageTransition(std::optional<PageTransition> transition) {
@@ -168,7 +236,7 @@ bool PageHost::pop(std::any result) {
   if (entries_.size() <= 1) return false;
   Entry old = std::move(entries_.back());
   entries_.pop_back();
-  stack_->set_visible_child(*entries_.back().region);
+  showBelow(*old.region, *entries_.back().region);
   disposeEntry(old);
   if (old.onPopped) old.onPopped(std::move(result));
   changed_.emit();
@@ -207,10 +275,15 @@ void PageHost::go(std::unique_ptr<Page> page) {
 }
 
 void PageHost::popUntil(const std::function<bool(Page&)>& keep) {
-  while (entries_.size() > 1 && !keep(*entries_.back().page)) {
+  // The page that stays is found first, so the top page leaves straight to it.
+  std::size_t target = entries_.size();
+  while (target > 1 && !keep(*entries_[target - 1].page)) --target;
+  if (target > 0 && target < entries_.size()) {
+    showBelow(*entries_.back().region, *entries_[target - 1].region);
+  }
+  while (entries_.size() > std::max<std::size_t>(target, 1)) {
     Entry old = std::move(entries_.back());
     entries_.pop_back();
-    stack_->set_visible_child(*entries_.back().region);
     disposeEntry(old);
     if (old.onPopped) old.onPopped(std::any());
   }
@@ -222,7 +295,7 @@ bool PageHost::removeAt(std::size_t index, std::any result) {
   const bool wasTop = index + 1 == entries_.size();
   Entry old = std::move(entries_[index]);
   entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(index));
-  if (wasTop) stack_->set_visible_child(*entries_.back().region);
+  if (wasTop) showBelow(*old.region, *entries_.back().region);
   disposeEntry(old);
   // The pages above moved down one place: what their layout shows of the place (a back button
   // over the bottom page, the desktop frame) is built again, keeping each page.

@@ -10,10 +10,13 @@
 #include <vector>
 
 #include "app/core/state/provider.h"
+#include "app/core/ui/animation.h"
 #include "app/core/ui/overlay_layer.h"
 #include "app/core/ui/page.h"
 
 namespace Gtk {
+class Box;
+class DrawingArea;
 class Stack;
 class Window;
 }  // namespace Gtk
@@ -76,8 +79,10 @@ class PageHost : public Gtk::Overlay {
       std::function<Gtk::Widget*(Gtk::Widget* content, bool desktopLayout, std::size_t index)>;
   void setPageFrame(PageFrame frame);
 
-  // How pages come and go. Unset: a 120 ms crossfade. Set: a crossfade of `durationMs`, and a
-  // pushed page also rises into place from `slideFraction` of its height below (ease-out cubic).
+  // How pages come and go. Unset: a 120 ms crossfade. Set: a pushed page fades in (a crossfade
+  // of `durationMs`) while it rises into place from `slideFraction` of its height below (ease-out
+  // cubic); a page that leaves the top (pop, popUntil, removeAt) fades out while it sinks by as
+  // much (ease-in cubic), over the page below, which shows at once.
   struct PageTransition {
     int durationMs = 200;
     double slideFraction = 0.012;
@@ -102,6 +107,9 @@ class PageHost : public Gtk::Overlay {
   Entry makeEntry(std::unique_ptr<Page> page, std::function<void(std::any)> onPopped);
   void showEntry(Entry& entry);
   void riseIn(Gtk::Widget& page);
+  // Shows `below` in place of the top page `leaving`, with the leaving page's way out.
+  void showBelow(Gtk::Widget& leaving, Gtk::Widget& below);
+  void dropLeaving();
   void disposeEntry(Entry& entry);
   void startPending();
   void applyWidth(int width, int height);
@@ -109,6 +117,11 @@ class PageHost : public Gtk::Overlay {
 
   ProviderContainer* container_;
   Gtk::Stack* stack_;
+  Gtk::Box* pageBackground_ = nullptr;
+  Gtk::Overlay* pageLayer_ = nullptr;
+  // The last picture of a page on its way out, over the page below, while it fades and sinks.
+  Gtk::DrawingArea* leaving_ = nullptr;
+  Tween leavingTween_;
   std::unique_ptr<OverlayLayer> overlay_;
   std::vector<Entry> entries_;
   bool desktop_ = false;

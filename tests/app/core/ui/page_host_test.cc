@@ -195,6 +195,44 @@ TEST(PageHost, WithAPageTransitionAPushedPageRisesIntoPlace) {
   EXPECT_EQ(pageOf("C")->get_margin_top(), 0);
 }
 
+TEST(PageHost, WithAPageTransitionALeavingPageFadesOutOverThePageBelow) {
+  test::UiTester t({.width = 1280, .height = 800});
+  ui::PageHost& host = t.mountPage(std::make_unique<TextPage>("A"));
+  host.setPageTransition(ui::PageHost::PageTransition{.durationMs = 200, .slideFraction = 0.012});
+  auto leaving = [&] {
+    auto found = t.findAll([](Gtk::Widget* w) { return w->get_name() == "leaving-page"; });
+    return found.empty() ? nullptr : found.front();
+  };
+  host.push(std::make_unique<TextPage>("B"));
+  t.pumpFor(300);
+  ASSERT_TRUE(host.pop());
+  // The page below is the page at once; the leaving page is only a picture over it.
+  EXPECT_TRUE(t.hasText("A"));
+  EXPECT_FALSE(t.hasText("B"));
+  ASSERT_NE(leaving(), nullptr);
+  EXPECT_FALSE(t.covered(t.findText("A")));
+  ASSERT_TRUE(t.pumpUntil([&] { return leaving() == nullptr; }, 2000));
+  t.screenshot("page_host_after_back");
+
+  // Popping several pages at once leaves from the top page straight to the one that stays; a
+  // push during the way out drops the picture at once.
+  host.push(std::make_unique<TextPage>("B"));
+  host.push(std::make_unique<TextPage>("C"));
+  t.pump();
+  host.popUntil([&](ui::Page& p) { return &p == host.pageAt(0); });
+  EXPECT_EQ(host.depth(), 1u);
+  EXPECT_TRUE(t.hasText("A"));
+  EXPECT_NE(leaving(), nullptr);
+  host.push(std::make_unique<TextPage>("D"));
+  EXPECT_EQ(leaving(), nullptr);
+
+  // Without a transition a page leaves at once.
+  host.setPageTransition(std::nullopt);
+  ASSERT_TRUE(host.pop());
+  EXPECT_EQ(leaving(), nullptr);
+  EXPECT_TRUE(t.hasText("A"));
+}
+
 TEST(PageHost, F5AndCtrlRRefreshTheShownPageOnceAtATime) {
   test::UiTester t({.width = 420, .height = 700});
   auto page = std::make_unique<RefreshPage>();
