@@ -7,9 +7,12 @@
 #include <gtkmm/scrolledwindow.h>
 #include <pangomm/layout.h>
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "app/core/theme/style_sheet.h"
+#include "app/core/ui/animation.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/style_registry.h"
 #include "app/desktop/kit/desk_kit_rules.h"
@@ -17,6 +20,7 @@
 #include "app/desktop/theme/desk_palette.h"
 #include "app/desktop/theme/desk_text.h"
 #include "app/desktop/widgets/desk_hover.h"
+#include "app/desktop/widgets/desk_motion.h"
 #include "app/desktop/widgets/desk_states.h"
 
 namespace veltaro {
@@ -43,6 +47,47 @@ void plainEntry(Gtk::Entry* entry, const AppTextStyle& text) {
   entry->set_valign(Gtk::ALIGN_CENTER);
 }
 
+// Where a segmented control's thumb stands, in segments from the left, while it slides.
+struct ThumbMotion {
+  double place = 0;
+  bool started = false;
+  ui::Tween tween;
+};
+
+// Paints the thumb of a segmented control under its segments (the box `segs`, `n` segments of
+// one width): raised, in the menu surface colour with the kit's soft shadow. On its first frame
+// it takes up a thumb handed over by the control it replaces and slides to `selected`.
+void paintThumb(Gtk::Box* segs, const std::shared_ptr<ThumbMotion>& thumb, std::size_t selected,
+                std::size_t n, double radius, const DeskPalette& p) {
+  const std::string look = ui::StyleRegistry::instance().classFor(
+      Desk::surface(p.raisedSurface(), Desk::shape(radius - 1.5), {}, Desk::shadow(p, 0.5)));
+  segs->signal_draw().connect(
+      [segs, thumb, selected, n, look](const Cairo::RefPtr<Cairo::Context>& cr) {
+        const double target = static_cast<double>(selected);
+        if (!thumb->started) {
+          thumb->started = true;
+          const auto from = desk_motion::take(*segs, "segmented");
+          if (from && *from != target) {
+            thumb->place = *from;
+            ThumbMotion* m = thumb.get();  // the tween lives in it: no callback after it is gone
+            const double start = *from;
+            m->tween.start(*segs, 220, Curve::linear, [m, segs, start, target](double t) {
+              m->place = start + (target - start) * applyCurve(Curve::easeOutBack, t);
+              segs->queue_draw();
+            });
+          }
+        }
+        const double w = static_cast<double>(segs->get_allocated_width()) / static_cast<double>(n);
+        auto style = segs->get_style_context();
+        style->context_save();
+        style->add_class(look);
+        style->render_background(cr, thumb->place * w, 0, w, segs->get_allocated_height());
+        style->context_restore();
+        return false;  // the segments draw over it
+      },
+      false);
+}
+
 // Shows `build(1)`, or, when it is offered less width than that needs, `build(s)` at the scale s
 // that fits (never larger than 1). The width it asks for is always the unscaled one, so the
 // choice is stable.
@@ -61,10 +106,8 @@ class ScaleToFit : public Gtk::Box {
         pending_ = s;
         if (!scheduled_) {
           scheduled_ = true;
-          Glib::signal_idle().connect_once([this] {
-            scheduled_ = false;
-            place(pending_);
-          });
+          // A member slot: dropped if the control goes before the idle runs.
+          Glib::signal_idle().connect_once(sigc::mem_fun(*this, &ScaleToFit::placePending));
         }
       }
     });
@@ -78,6 +121,10 @@ class ScaleToFit : public Gtk::Box {
   }
 
  private:
+  void placePending() {
+    scheduled_ = false;
+    place(pending_);
+  }
   void place(double s) {
     scale_ = s;
     for (Gtk::Widget* w : get_children()) remove(*w);
@@ -277,6 +324,9 @@ Gtk::Widget* segmented(const std::vector<std::string>& labels, std::optional<std
     const DeskPalette& p = DeskPalette::of();
     auto* segs = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL);
     segs->set_homogeneous(true);
+    auto thumb = std::make_shared<ThumbMotion>();
+    thumb->place = selected ? static_cast<double>(*selected) : 0.0;
+    if (selected && !labels.empty()) paintThumb(segs, thumb, *selected, labels.size(), r, p);
     for (std::size_t i = 0; i < labels.size(); ++i) {
       const bool sel = selected == i;
       auto* label = ui::text(labels[i],
@@ -286,22 +336,19 @@ Gtk::Widget* segmented(const std::vector<std::string>& labels, std::optional<std
                                  .color(sel ? p.text : p.textSecondary),
                              {.maxLines = 1, .ellipsis = false, .align = ui::TextAlign::center});
       label->set_halign(Gtk::ALIGN_CENTER);
+      addCss(label, "transition: color 120ms ease-out;");
       DeskHoverOptions h{.borderRadius = r - 1.5,
                          .padding = Insets::symmetric((dense ? 11 : 15) * s, (dense ? 4 : 6) * s),
                          .hoverColor = Color::transparent(),
                          .pressedColor = Color::transparent()};
-      if (sel) {
-        h.color = p.raisedSurface();
-      } else {
-        h.onTap = [onChanged, i] { onChanged(i); };
+      if (!sel) {
+        h.onTap = [onChanged, i, segs, thumb, moves = selected.has_value()] {
+          if (moves) desk_motion::leave(*segs, "segmented", thumb->place);
+          onChanged(i);
+        };
       }
       auto* seg = deskHover(label, std::move(h));
-      if (sel) {
-        // The thumb: raised, with the kit's soft shadow.
-        BoxStyle thumb =
-            Desk::surface(p.raisedSurface(), Desk::shape(r - 1.5), {}, Desk::shadow(p, 0.5));
-        seg->get_style_context()->add_class(ui::StyleRegistry::instance().classFor(thumb));
-      } else {
+      if (!sel) {
         // Under the pointer the label takes the text colour.
         seg->signal_enter_notify_event().connect(
             [label, p = &p](GdkEventCrossing*) {
@@ -333,24 +380,46 @@ Gtk::Widget* segmented(const std::vector<std::string>& labels, std::optional<std
 
 }  // namespace desk_detail
 
+namespace {
+
+// A switch's knob (0 at the left end, 1 at the right) and how much of the "on" colour its track
+// shows, while they move to a new value.
+struct SwitchMotion {
+  double knob = 0;
+  double fill = 0;
+  bool started = false;
+  ui::Tween tween;
+};
+
+}  // namespace
+
 Gtk::Widget* DeskSwitch::build() const {
   const bool on = value;
-  const Color track = on ? DeskPalette::brandGreen : DeskPalette::of().neutralHover();
+  const double target = on ? 1.0 : 0.0;
+  const Color onColor = DeskPalette::brandGreen;
+  const Color offColor = DeskPalette::of().neutralHover();
+  auto motion = std::make_shared<SwitchMotion>();
+  motion->knob = motion->fill = target;
   auto* area = ui::paint(
-      [on, track](const auto& cr, double w, double h) {
+      [motion, onColor, offColor](const auto& cr, double w, double h) {
         auto rgba = [&](Color c) {
           cr->set_source_rgba(c.red() / 255.0, c.green() / 255.0, c.blue() / 255.0, c.alpha);
         };
+        const double f = std::clamp(motion->fill, 0.0, 1.0);
+        auto mix = [f](double a, double b) { return a + (b - a) * f; };
         const double tw = 36, th = 21;
         const double x = (w - tw) / 2, y = (h - th) / 2, r = th / 2;
-        rgba(track);
+        cr->set_source_rgba(mix(offColor.red(), onColor.red()) / 255.0,
+                            mix(offColor.green(), onColor.green()) / 255.0,
+                            mix(offColor.blue(), onColor.blue()) / 255.0,
+                            mix(offColor.alpha, onColor.alpha));
         cr->begin_new_sub_path();
         cr->arc(x + tw - r, y + r, r, -M_PI / 2, M_PI / 2);
         cr->arc(x + r, y + r, r, M_PI / 2, 3 * M_PI / 2);
         cr->close_path();
         cr->fill();
         const double knob = 17;
-        const double kx = on ? x + tw - 2 - knob / 2 : x + 2 + knob / 2;
+        const double kx = x + 2 + knob / 2 + motion->knob * (tw - 4 - knob);
         const double ky = y + th / 2;
         rgba(Color{0x000000, 0.25});  // soft shadow, 1 px down
         cr->arc(kx, ky + 1, knob / 2 + 0.5, 0, 2 * M_PI);
@@ -360,8 +429,31 @@ Gtk::Widget* DeskSwitch::build() const {
         cr->fill();
       },
       {.width = 36, .height = 21});
+  // The switch built for the new value takes the knob over from this one and moves it there.
+  area->signal_draw().connect(
+      [area, motion, target](const Cairo::RefPtr<Cairo::Context>&) {
+        if (motion->started) return false;
+        motion->started = true;
+        const auto from = desk_motion::take(*area, "switch");
+        if (!from || *from == target) return false;
+        const double start = std::clamp(*from, 0.0, 1.0);
+        SwitchMotion* m = motion.get();  // the tween lives in it: no callback after it is gone
+        m->knob = m->fill = start;
+        m->tween.start(*area, 220, Curve::linear, [m, area, start, target](double t) {
+          m->knob = start + (target - start) * applyCurve(Curve::easeOutBack, t);
+          m->fill = start + (target - start) * applyCurve(Curve::easeOutCubic, t);
+          area->queue_draw();
+        });
+        return false;
+      },
+      false);
   DeskHoverOptions h{.borderRadius = 999, .tooltip = tooltip, .name = "desk-switch"};
-  if (onChanged) h.onTap = [fn = onChanged, on] { fn(!on); };
+  if (onChanged) {
+    h.onTap = [fn = onChanged, on, area, motion] {
+      desk_motion::leave(*area, "switch", motion->knob);
+      fn(!on);
+    };
+  }
   auto* hover = deskHover(area, std::move(h));
   hover->set_halign(Gtk::ALIGN_START);
   hover->set_valign(Gtk::ALIGN_CENTER);

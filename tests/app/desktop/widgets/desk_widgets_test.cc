@@ -1,11 +1,18 @@
 // Behaviour of the desktop kit's widgets, on a real window.
 
+#include <cairomm/context.h>
+#include <cairomm/surface.h>
+#include <gdkmm/frameclock.h>
+#include <glibmm/main.h>
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 #include <gtkmm/entry.h>
 #include <gtkmm/label.h>
 #include <gtkmm/notebook.h>
 
+#include <algorithm>
+#include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -339,6 +346,130 @@ TEST(DeskControlsTest, ChoicesAreReportedAndNotKept) {
   static_cast<Gtk::Button*>(inert)->clicked();
   static_cast<Gtk::Button*>(sw)->clicked();
   EXPECT_EQ(got, (std::vector<std::string>{"list b", "chip 2", "seg 3", "on"}));
+}
+
+// The mean x of the pixels of row `y` of `widget`, drawn as it is now, that `match` accepts
+// (red, green, blue, alpha, premultiplied); -1 when none does.
+double meanX(Gtk::Widget* widget, int y, const std::function<bool(int, int, int, int)>& match) {
+  const int w = widget->get_allocated_width(), h = widget->get_allocated_height();
+  if (w <= 0 || y >= h) return -1;
+  auto surface = Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, w, h);
+  {
+    auto cr = Cairo::Context::create(surface);
+    gtk_widget_draw(widget->gobj(), cr->cobj());
+  }
+  surface->flush();
+  const unsigned char* row = surface->get_data() + y * surface->get_stride();
+  double sum = 0;
+  int count = 0;
+  for (int x = 0; x < w; ++x) {
+    const unsigned char* px = row + 4 * x;  // B, G, R, A
+    if (match(px[2], px[1], px[0], px[3])) {
+      sum += x;
+      ++count;
+    }
+  }
+  return count == 0 ? -1 : sum / count;
+}
+
+double centreIn(Gtk::Widget* inner, Gtk::Widget& outer) {
+  int x = 0, y = 0;
+  inner->translate_coordinates(outer, 0, 0, x, y);
+  return x + inner->get_allocated_width() / 2.0;
+}
+
+TEST(DeskControlsTest, ThumbAndKnobMoveToTheNewValueAcrossThePageRebuild) {
+  test::UiTester t({.width = 400, .height = 200});
+  auto* holder = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 12);
+  int selected = 0;
+  bool on = false;
+  Gtk::Widget* seg = nullptr;
+  Gtk::Widget* sw = nullptr;
+  // As a page does: the controls are built again, on the next turn, with the reported value.
+  std::function<void()> rebuild = [&] {
+    for (Gtk::Widget* c : holder->get_children()) holder->remove(*c);
+    seg = DeskSegmented<int>{
+        .values = {0, 1, 2},
+        .selected = selected,
+        .labelOf = [](const int& v) { return "Seg" + std::to_string(v); },
+        .onChanged =
+            [&](const int& v) {
+              selected = v;
+              Glib::signal_idle().connect_once([&] { rebuild(); });
+            }}.build();
+    sw = DeskSwitch{
+        .value = on, .onChanged = [&](bool v) {
+          on = v;
+          Glib::signal_idle().connect_once([&] { rebuild(); });
+        }}.build();
+    holder->pack_start(*seg, false, false);
+    holder->pack_start(*sw, false, false);
+    holder->show_all();
+  };
+  rebuild();
+  t.mount(holder);
+
+  // Samples the moving part on every frame the window paints.
+  std::vector<double> xs;
+  std::function<double()> probe;
+  auto clock = t.window().get_window()->get_frame_clock();
+  auto record = [&] { xs.push_back(probe()); };
+  gulong id = g_signal_connect_swapped(
+      clock->gobj(), "after-paint",
+      G_CALLBACK(+[](gpointer f) { (*static_cast<decltype(record)*>(f))(); }), &record);
+
+  const DeskPalette& p = DeskPalette::of();
+  const Color thumb = p.raisedSurface();
+  auto isThumb = [thumb](int r, int g, int b, int a) {
+    return a > 250 && std::abs(r - thumb.red()) < 8 && std::abs(g - thumb.green()) < 8 &&
+           std::abs(b - thumb.blue()) < 8;
+  };
+  probe = [&] { return meanX(seg, 3, isThumb); };
+
+  const double from = probe();
+  EXPECT_NEAR(from, centreIn(t.findText("Seg0"), *seg), 4);
+  EXPECT_TRUE(t.tap("Seg2"));
+  t.pumpFor(500);
+  const double to = centreIn(t.findText("Seg2"), *seg);
+  ASSERT_GE(xs.size(), 3u);
+  EXPECT_NEAR(xs.back(), to, 4);
+  // It slid there: the first frames of the new control still show it at the old place, and
+  // some frame caught it on the way.
+  auto between = [&](double a, double b, double margin) {
+    return std::any_of(xs.begin(), xs.end(), [&](double x) {
+      return x >= 0 && std::abs(x - a) > margin && std::abs(x - b) > margin;
+    });
+  };
+  auto trace = [&] {
+    std::string out;
+    for (double x : xs) out += std::to_string(static_cast<int>(x)) + " ";
+    return out;
+  };
+  EXPECT_NEAR(xs.front(), from, 4);
+  EXPECT_TRUE(between(from, to, 5)) << trace();
+
+  // The switch's knob, likewise, from the left end to the right.
+  xs.clear();
+  probe = [&] {
+    return meanX(sw, sw->get_allocated_height() / 2, [](int r, int g, int b, int a) {
+      return a > 250 && r > 245 && g > 245 && b > 245;
+    });
+  };
+  const double left = probe();
+  static_cast<Gtk::Button*>(sw)->clicked();
+  t.pumpFor(500);
+  EXPECT_TRUE(on);
+  ASSERT_GE(xs.size(), 3u);
+  EXPECT_NEAR(xs.front(), left, 2);
+  EXPECT_NEAR(xs.back(), left + 15, 2);  // track 36 - padding 2 * 2 - knob 17
+  EXPECT_TRUE(between(left, left + 15, 2)) << trace();
+  g_signal_handler_disconnect(clock->gobj(), id);
+
+  // A control built again for other reasons (a new value from elsewhere) shows it at once.
+  selected = 1;
+  rebuild();
+  t.pump();
+  EXPECT_NEAR(meanX(seg, 3, isThumb), centreIn(t.findText("Seg1"), *seg), 4);
 }
 
 TEST(DeskControlsTest, DropdownShowsTheCurrentOptionAndReportsTheChoice) {
