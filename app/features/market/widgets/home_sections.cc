@@ -283,6 +283,27 @@ Gtk::Widget* liveCandleFeeder(const ui::BuildContext& ctx) {
 
 }  // namespace
 
+LineChartOptions indexLineChartOptions(const ChartDataState& chart, int height, Color colour,
+                                       double fillOpacity) {
+  const auto times = chart.times;
+  const std::string code = ::veltaro::code(chart.selectedTimeframe);
+  const auto labelAt = ChartUtils::getChartLabelIntervals(static_cast<int>(times.size()));
+  LineChartOptions o;
+  o.points = chart.points;
+  o.height = height;
+  o.bottomInterval = 4;
+  o.fallbackInterval = 5;
+  o.lineColor = colour;
+  o.fillColor = colour.withOpacityFactor(fillOpacity);
+  o.bottomLabel = [times, code, labelAt](double x) -> std::string {
+    const int at = static_cast<int>(x);
+    if (times.empty() || at < 0 || at >= static_cast<int>(times.size())) return {};
+    if (std::find(labelAt.begin(), labelAt.end(), at) == labelAt.end()) return {};
+    return ChartUtils::formatTimestamp(times[static_cast<std::size_t>(at)], code);
+  };
+  return o;
+}
+
 Gtk::Widget* homeChartSection(const ui::BuildContext& ctx) {
   auto memory = std::make_shared<CandleChartMemory>();
   // The chart area outlives the region's rebuilds, so a new index, timeframe or style
@@ -330,21 +351,7 @@ Gtk::Widget* homeChartSection(const ui::BuildContext& ctx) {
           const Color colour = directionColour(chartTrend(values, change));
           const auto times = chart.times;
           const std::string code = ::veltaro::code(chart.selectedTimeframe);
-          const auto labelAt = ChartUtils::getChartLabelIntervals(static_cast<int>(times.size()));
-          LineChartOptions o;
-          o.points = chart.points;
-          o.height = 220;
-          o.bottomInterval = 4;
-          o.fallbackInterval = 5;
-          o.lineColor = colour;
-          o.fillColor = colour.withOpacityFactor(0.4);
-          o.bottomLabel = [times, code, labelAt](double x) -> std::string {
-            if (times.empty()) return {};
-            const int at = static_cast<int>(x);
-            if (at < 0 || at >= static_cast<int>(times.size())) return {};
-            if (std::find(labelAt.begin(), labelAt.end(), at) == labelAt.end()) return {};
-            return ChartUtils::formatTimestamp(times[static_cast<std::size_t>(at)], code);
-          };
+          LineChartOptions o = indexLineChartOptions(chart, 220, colour, 0.4);
           // The festive kite over a rising day.
           const AppState<bool>& season = c.watch(dashainSeasonProvider);
           o.showKite = season.data() != nullptr && *season.data() &&

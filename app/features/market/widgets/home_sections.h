@@ -5,6 +5,7 @@
 #include <gtkmm/widget.h>
 
 #include "app/core/ui/consumer.h"
+#include "app/core/widgets/custom_line_chart.h"
 
 namespace veltaro {
 
@@ -21,6 +22,12 @@ Gtk::Widget* homeSupplyDemandSection(const ui::BuildContext& ctx);
 // The day's totals.
 Gtk::Widget* homeMarketSummary(const ui::BuildContext& ctx);
 // The supply and demand table of the home cards.
+struct ChartDataState;
+// The index line chart as the home and its share card draw it: the chart's points in `colour`
+// over a fill of that colour at `fillOpacity`, with time labels under it.
+LineChartOptions indexLineChartOptions(const ChartDataState& chart, int height, Color colour,
+                                       double fillOpacity);
+
 struct SupplyDemandItem;
 Gtk::Widget* supplyDemandList(const std::vector<SupplyDemandItem>& items, bool isSupply);
 

@@ -192,22 +192,7 @@ Gtk::Widget* indexShareCard(ProviderContainer& container) {
         ui::center(ui::text("Chart unavailable", AppTextStyle().size(13).medium().textSecondary())),
         -1, 200);
   } else {
-    const auto times = chart.times;
-    const std::string code = ::veltaro::code(chart.selectedTimeframe);
-    const auto labelAt = ChartUtils::getChartLabelIntervals(static_cast<int>(times.size()));
-    LineChartOptions o;
-    o.points = chart.points;
-    o.height = 200;
-    o.bottomInterval = 4;
-    o.fallbackInterval = 5;
-    o.lineColor = lineColour;
-    o.fillColor = lineColour.withOpacityFactor(0.35);
-    o.bottomLabel = [times, code, labelAt](double x) -> std::string {
-      const int at = static_cast<int>(x);
-      if (times.empty() || at < 0 || at >= static_cast<int>(times.size())) return {};
-      if (std::find(labelAt.begin(), labelAt.end(), at) == labelAt.end()) return {};
-      return ChartUtils::formatTimestamp(times[static_cast<std::size_t>(at)], code);
-    };
+    LineChartOptions o = indexLineChartOptions(chart, 200, lineColour, 0.35);
     plot = CustomLineChart::create(std::move(o))->widget();
   }
   body.push_back(ui::gap(12));
