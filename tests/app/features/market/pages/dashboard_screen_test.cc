@@ -66,6 +66,8 @@ TEST(DashboardScreen, CandleStyleAndSharingTheIndexCard) {
   t.mountPage(std::make_unique<DashboardScreen>(),
               {veltaroApiClientProvider.overrideWithValue(client)});
   ASSERT_TRUE(t.pumpUntil([&] { return labelText(t, "Index value") != "--"; }, 20000));
+  // The chart's first load is over (on a busy machine it can come after the figures).
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("loading") == nullptr; }, 20000));
 
   // Back from the background: the chart and the list refresh behind the figures on screen.
   ASSERT_TRUE(AppLifecycleHooks::instance().contains(AppLifecyclePhase::resumed, "home_page"));
