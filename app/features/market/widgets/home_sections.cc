@@ -57,18 +57,6 @@ Gtk::Widget* spinner(int height) {
   return ui::sized(ui::center(s), -1, height);
 }
 
-Color directionColour(ChangeDirection direction) {
-  switch (direction) {
-    case ChangeDirection::up:
-      return kBrandGreen;
-    case ChangeDirection::down:
-      return AppColors::loss();
-    case ChangeDirection::flat:
-      return AppColors::info();
-  }
-  return AppColors::info();
-}
-
 Color changeColour(double value) {
   return directionColour(changeDirection(value));
 }
@@ -282,6 +270,18 @@ Gtk::Widget* liveCandleFeeder(const ui::BuildContext& ctx) {
 }
 
 }  // namespace
+
+Color directionColour(ChangeDirection direction) {
+  switch (direction) {
+    case ChangeDirection::up:
+      return kBrandGreen;
+    case ChangeDirection::down:
+      return AppColors::loss();
+    case ChangeDirection::flat:
+      return AppColors::info();
+  }
+  return AppColors::info();
+}
 
 LineChartOptions indexLineChartOptions(const ChartDataState& chart, int height, Color colour,
                                        double fillOpacity) {

@@ -6,6 +6,7 @@
 
 #include "app/core/ui/consumer.h"
 #include "app/core/widgets/custom_line_chart.h"
+#include "app/features/market/notifiers/selected_market_index.h"
 
 namespace veltaro {
 
@@ -22,6 +23,9 @@ Gtk::Widget* homeSupplyDemandSection(const ui::BuildContext& ctx);
 // The day's totals.
 Gtk::Widget* homeMarketSummary(const ui::BuildContext& ctx);
 // The supply and demand table of the home cards.
+// Brand green up, loss colour down, info colour flat.
+Color directionColour(ChangeDirection direction);
+
 struct ChartDataState;
 // The index line chart as the home and its share card draw it: the chart's points in `colour`
 // over a fill of that colour at `fillOpacity`, with time labels under it.

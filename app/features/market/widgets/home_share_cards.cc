@@ -36,18 +36,6 @@ std::string perCentText(double value) {
   return std::string(value >= 0 ? "+" : "") + toFixed(value, 2) + "%";
 }
 
-Color trendColour(ChangeDirection direction) {
-  switch (direction) {
-    case ChangeDirection::up:
-      return kBrandGreen;
-    case ChangeDirection::down:
-      return AppColors::loss();
-    case ChangeDirection::flat:
-      return AppColors::info();
-  }
-  return AppColors::info();
-}
-
 const char* iconOf(LeaderboardKind kind) {
   switch (kind) {
     case LeaderboardKind::gainers:
@@ -143,7 +131,7 @@ Gtk::Widget* indexShareCard(ProviderContainer& container) {
   std::vector<double> values;
   for (const auto& p : chart.points) values.push_back(p.y);
   const Color lineColour =
-      change == 0 ? trendColour(chartTrend(values, std::nullopt)) : changeColour;
+      change == 0 ? directionColour(chartTrend(values, std::nullopt)) : changeColour;
   const Color statusColour = isMarketOpen(summary) ? kBrandGreen : AppColors::loss();
   const std::string status = statusText(summary);
   const std::string name = index ? index->index : std::string("NEPSE");
