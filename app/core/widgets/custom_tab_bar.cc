@@ -20,6 +20,9 @@ struct StripState {
   Gtk::Box* strip = nullptr;
   Gtk::ScrolledWindow* scroller = nullptr;
   std::vector<Gtk::Widget*> tabs;
+  // False once the strip's root widget is destroyed: a tab change can rebuild the page that
+  // holds the strip (onTabChanged), and the old strip must not touch its widgets after that.
+  bool alive = true;
 
   ~StripState() {
     if (controller) controller->removeListener(listener);
@@ -71,8 +74,10 @@ struct StripState {
   }
 
   // Scrolls so that the active tab sits in the middle of the strip, as far as it can scroll.
+  // A strip taken out of the window (its page rebuilt on a tab change) is left alone: its
+  // scroller is unrealized, and it scrolls again on its next allocation if it comes back.
   void keepActiveInView() {
-    if (!scroller) return;
+    if (!alive || !scroller || !scroller->get_realized()) return;
     int i = controller->index();
     if (i < 0 || i >= static_cast<int>(tabs.size())) return;
     auto adj = scroller->get_hadjustment();
@@ -118,12 +123,20 @@ Gtk::Widget* customTabBarOnly(CustomTabBarOnlyOptions options) {
     auto st = weak.lock();
     if (!st) return;
     if (st->o.onTabChanged) st->o.onTabChanged(st->controller->index());
+    if (!st->alive) return;
     st->rebuild();
     st->keepActiveInView();
   });
   auto* holder = new std::shared_ptr<StripState>(s);
   g_object_set_data_full(G_OBJECT(root->gobj()), "vx-tab-strip", holder,
                          [](gpointer d) { delete static_cast<std::shared_ptr<StripState>*>(d); });
+  g_signal_connect_data(
+      root->gobj(), "destroy", G_CALLBACK(+[](GtkWidget*, gpointer d) {
+        if (auto st = static_cast<std::weak_ptr<StripState>*>(d)->lock()) st->alive = false;
+      }),
+      new std::weak_ptr<StripState>(s),
+      [](gpointer d, GClosure*) { delete static_cast<std::weak_ptr<StripState>*>(d); },
+      GConnectFlags{});
   root->set_name("CustomTabBarOnly");
   return root;
 }

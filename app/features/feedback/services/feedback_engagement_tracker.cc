@@ -82,16 +82,20 @@ std::int64_t FeedbackEngagementTracker::nowMs() const {
   return clock_();
 }
 
+// The cache service's box is asked for on every use rather than kept: the service owns it and
+// may reopen it, and a kept box would write through a store that is gone.
 std::shared_ptr<Box> FeedbackEngagementTracker::box() {
   if (box_) return box_;
+  std::shared_ptr<Box> box;
   try {
-    auto box = boxSource_ ? boxSource_() : BoxCacheService::metadataBox();
+    box = boxSource_ ? boxSource_() : BoxCacheService::metadataBox();
     if (!box) throw std::runtime_error("the box is not open");
-    box_ = std::move(box);
   } catch (...) {
     AppLogger::w("FeedbackEngagementTracker: cache_metadata unavailable", std::current_exception());
+    return nullptr;
   }
-  return box_;
+  if (boxSource_) box_ = box;
+  return box;
 }
 
 void FeedbackEngagementTracker::flushForeground(Box& box, std::int64_t t) {
