@@ -6,8 +6,6 @@
 
 #include <fstream>
 
-#include "app/core/network/id_token_source.h"
-#include "app/core/network/veltaro_api_client.h"
 #include "app/core/notifiers/user_notifier.h"
 #include "app/core/platform/cloud/cloud_admin_command.h"
 #include "app/core/platform/cloud/embedded_cloud.h"
@@ -18,9 +16,7 @@
 #include "app/core/ui/page_host.h"
 #include "app/core/widgets/app_snack_bar.h"
 #include "app/features/feedback/ui/feedback_image_io.h"
-#include "tests/app/features/auth/auth_test_env.h"
-#include "tests/support/sample_backend.h"
-#include "tests/support/ui/ui_tester.h"
+#include "tests/support/ui/app_walk.h"
 
 namespace veltaro {
 namespace {
@@ -34,17 +30,9 @@ std::string writePng(const std::string& dir, const std::string& name, guint32 rg
   return path;
 }
 
-class AccountJourneyTest : public ::testing::Test {
+class AccountJourneyTest : public ::testing::Test, public test::AppWalk {
  protected:
   void SetUp() override {
-    ApiClientSettings settings;
-    settings.baseUrl = backend.baseUrl();
-    client = std::make_shared<VeltaroApiClient>(settings, signedOutTokenSource());
-    tester = std::make_unique<test::UiTester>(
-        test::UiTester::Options{.width = 1280, .height = 860, .dark = false});
-    auto overrides = env.overrides();
-    overrides.push_back(veltaroApiClientProvider.overrideWithValue(client));
-    container = std::make_unique<ProviderContainer>(overrides);
     host = Gtk::make_managed<ui::PageHost>(container.get());
     tester->mount(host);
     AppSnackBar::clearQueue();
@@ -66,12 +54,6 @@ class AccountJourneyTest : public ::testing::Test {
     ui::clearNetworkImageCache();
   }
 
-  bool at(const std::string& path) {
-    return tester->pumpUntil([&] { return router().location() == path; }, 20000);
-  }
-  bool shows(const std::string& text) {
-    return tester->pumpUntil([&] { return tester->hasText(text); }, 20000);
-  }
   // Whether a shown picture view holds its picture.
   bool photoShown() {
     return !tester
@@ -81,11 +63,6 @@ class AccountJourneyTest : public ::testing::Test {
                 .empty();
   }
 
-  test::SampleBackend backend{{"--market", "closed"}};
-  test::AuthTestEnv env;
-  std::shared_ptr<VeltaroApiClient> client;
-  std::unique_ptr<test::UiTester> tester;
-  std::unique_ptr<ProviderContainer> container;
   ui::PageHost* host = nullptr;
   std::unique_ptr<RouterPageSync> sync;
   AppSnackBarTheme savedSnackTheme;
@@ -98,16 +75,7 @@ TEST_F(AccountJourneyTest, SignUpEditProfileSendFeedbackSignOut) {
   setImageFileChooserForTesting([&]() -> std::optional<std::string> { return chosen; });
 
   // Sign up.
-  router().go("/splash");
-  ASSERT_TRUE(at("/login"));
-  ASSERT_TRUE(tester->tap("auth-mode-Sign Up"));
-  ASSERT_TRUE(shows("Create Account"));
-  ASSERT_TRUE(tester->enter("Full Name", "Asha Rai"));
-  ASSERT_TRUE(tester->enter("Email", "asha@example.com"));
-  ASSERT_TRUE(tester->enter("Password", "secret-12"));
-  ASSERT_TRUE(tester->enter("Confirm Password", "secret-12"));
-  ASSERT_TRUE(tester->tap("auth-submit"));
-  ASSERT_TRUE(at("/home"));
+  ASSERT_TRUE(signUp("Asha Rai", "asha@example.com", "secret-12"));
   EXPECT_TRUE(shows("Welcome to Veltaro, Asha! \U0001F389"));
   AppSnackBar::clearQueue();
   tester->screenshot("journey-1-home");

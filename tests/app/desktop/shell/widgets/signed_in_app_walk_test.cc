@@ -1,0 +1,117 @@
+// The desktop app as a new investor meets it: splash, sign-up, then the framed home over the
+// sample backend's market, walked through at the usual window sizes and in both themes, with
+// the command palette, a stock, the inbox and the account window. Every step leaves a screenshot.
+#include <gdk/gdkkeysyms.h>
+#include <gtest/gtest.h>
+
+#include "app/core/notifiers/theme_notifier.h"
+#include "app/core/root/ui/app_root.h"
+#include "app/core/router/app_routes.h"
+#include "app/core/ui/builders.h"
+#include "app/core/widgets/app_snack_bar.h"
+#include "app/desktop/shell/desk_nav.h"
+#include "app/desktop/shell/desk_notifications_controller.h"
+#include "app/desktop/shell/widgets/desk_command_palette.h"
+#include "app/desktop/shell/widgets/desktop_shell_host.h"
+#include "app/desktop/widgets/desk_stock_quick_view.h"
+#include "app/features/ai_watchlist/widgets/stock_inspector_actions.h"
+#include "app/features/charts/widgets/desk_quick_view_chart.h"
+#include "app/features/notifications/utils/notification_routing.h"
+#include "tests/support/ui/app_walk.h"
+
+namespace veltaro {
+namespace {
+
+class SignedInAppWalk : public ::testing::Test, public test::AppWalk {
+ protected:
+  SignedInAppWalk()
+      : AppWalk({.window = {.width = 1280, .height = 720, .dark = false},
+                 .backendArgs = {"--market", "open"}}) {
+    // What the app's entry installs before the root view is built.
+    installDesktopShell();
+    installDeskQuickViewChart();
+    installNotificationInbox();
+    installStockInspectorActions();
+    AppSnackBar::clearQueue();
+    root = std::make_unique<AppRoot>(*container, router());
+    tester->mount(&root->widget());
+    shell = dynamic_cast<DesktopShellHost*>(&root->widget());
+  }
+  ~SignedInAppWalk() override {
+    tester->mount(ui::text(""));
+    root.reset();
+    setRootFrameMaker({});
+    DeskStockInspectorHooks::instance() = {};
+    setDeskInboxHooks({});
+    AppSnackBar::clearQueue();
+  }
+
+  void theme(ThemeMode mode) {
+    container->notifier(themeProvider).setThemeMode(mode);
+    tester->pumpFor(400);
+  }
+  bool framed() {
+    return tester->pumpUntil([&] { return shell->chromeShown() && !shell->splashVisible(); },
+                             15000);
+  }
+  bool named(const std::string& name) { return tester->find(name) != nullptr; }
+
+  std::unique_ptr<AppRoot> root;
+  DesktopShellHost* shell = nullptr;
+};
+
+TEST_F(SignedInAppWalk, SignUpAndWalkTheFramedApp) {
+  ASSERT_NE(shell, nullptr) << "the desktop shell frames the root view";
+  ASSERT_TRUE(signUp("Asha Rai", "asha@example.com", "secret-12"));
+  ASSERT_TRUE(framed()) << router().location();
+  AppSnackBar::clearQueue();
+  // The backend's market reaches the frame (status bar) and the home's index card.
+  ASSERT_TRUE(shows("Market open"));
+  tester->pumpFor(1500);
+  tester->screenshot("desk_app_1280x720_light");
+  theme(ThemeMode::dark);
+  tester->screenshot("desk_app_1280x720_dark");
+  tester->resize(1600, 900);
+  tester->pumpFor(500);
+  tester->screenshot("desk_app_1600x900_dark");
+  theme(ThemeMode::light);
+  tester->screenshot("desk_app_1600x900_light");
+  tester->resize(1280, 720);
+
+  // Ctrl+K finds a stock of the backend's list; Enter opens it.
+  tester->key(GDK_KEY_k, GDK_CONTROL_MASK);
+  ASSERT_NE(shell->palette(), nullptr);
+  ASSERT_TRUE(tester->enter("Search", "pamc"));
+  ASSERT_TRUE(shows("Phaamdum Vazoum Bank Limited"));
+  tester->screenshot("desk_app_palette");
+  tester->key(GDK_KEY_Return);
+  ASSERT_TRUE(at("/stock-detail?symbol=PAMC"));
+  EXPECT_EQ(shell->palette(), nullptr);
+  tester->pumpFor(3000);
+  tester->screenshot("desk_app_stock");
+
+  // The bell opens the notifications section.
+  ASSERT_TRUE(tester->tap("topbar-notifications"));
+  ASSERT_TRUE(at("/notifications"));
+  tester->pumpFor(500);
+  tester->screenshot("desk_app_inbox");
+
+  // The account window.
+  DeskNav::openSection("/profile");
+  ASSERT_TRUE(shows("Sign out"));
+  tester->pumpFor(500);
+  tester->screenshot("desk_app_account");
+  theme(ThemeMode::dark);
+  tester->screenshot("desk_app_account_dark");
+  theme(ThemeMode::light);
+
+  // Below 960 px the pages stand alone, as on a phone.
+  DeskNav::openSection("/home");
+  tester->resize(900, 720);
+  ASSERT_TRUE(tester->pumpUntil([&] { return !shell->chromeShown(); }));
+  tester->pumpFor(800);
+  tester->screenshot("desk_app_900_light");
+}
+
+}  // namespace
+}  // namespace veltaro
