@@ -23,8 +23,10 @@ class TempDir {
 };
 
 // Runs the GLib main loop until `done` returns true or `timeoutMs` pass; returns `done()`.
+// The default is generous: it only matters when the wait fails, and a loaded CI machine running
+// the sanitizer build can take seconds for a reply from a local server.
 template <typename F>
-bool pumpUntil(F done, int timeoutMs = 5000);
+bool pumpUntil(F done, int timeoutMs = 15000);
 
 }  // namespace veltaro::test
 
