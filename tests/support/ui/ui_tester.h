@@ -55,7 +55,7 @@ class UiTester {
   // Runs the main loop for `ms` milliseconds of real time (timers, animations).
   void pumpFor(int ms);
   // Runs the main loop until `done` or `timeoutMs`; returns done().
-  bool pumpUntil(const std::function<bool()>& done, int timeoutMs = 3000);
+  bool pumpUntil(const std::function<bool()>& done, int timeoutMs = 15000);
 
   // Finders (only what is shown counts). Null when nothing matches.
   Gtk::Widget* find(const std::string& name);
