@@ -95,7 +95,7 @@ void FeedbackFlowController::done() {
 }
 
 void FeedbackFlowController::submit() {
-  if (sending_ || rating_ == 0) return;
+  if (sending_ || sent_ || rating_ == 0) return;  // a sent flow is final
   sending_ = true;
   error_.reset();
   if (options_.onSendingChanged) options_.onSendingChanged(true);

@@ -3,12 +3,15 @@
 #include <gdkmm/pixbufloader.h>
 #include <gtkmm/box.h>
 #include <gtkmm/image.h>
+#include <gtkmm/spinner.h>
 #include <gtkmm/textview.h>
 
 #include <cmath>
 
 #include "app/core/theme/app_colors.h"
 #include "app/core/ui/builders.h"
+#include "app/core/ui/cross_fade.h"
+#include "app/core/widgets/paint_helpers.h"
 #include "app/features/profile/widgets/motion_bin.h"
 
 namespace veltaro {
@@ -46,38 +49,147 @@ void paintStar(const Cairo::RefPtr<Cairo::Context>& cr, double w, double h, bool
   }
 }
 
-// The flow's widget: rebuilt in parts when the controller changes; the message field stays.
+// "Send": the brand fill (faint while the form cannot be sent) under the label, or a spinner
+// while sending. A new look fades the label and the spinner into each other (180 ms) and moves
+// the fill and the label's strength to the new values (220 ms).
+class SendButton : public Gtk::Box {
+ public:
+  enum class Look { disabled, enabled, sending };
+
+  explicit SendButton(std::function<void()> onTap) {
+    content_ = ui::crossFade(label(), {.durationMs = 180, .curve = Curve::easeInOut});
+    surface_ = Gtk::make_managed<Fill>();
+    surface_->pack_start(*ui::padding(ui::center(content_), Insets::symmetric(16, 14)), true, true);
+    surface_->show();
+    // Its own look only: no toolkit dimming while it cannot be pressed.
+    button_ = ui::tap(surface_, std::move(onTap),
+                      {.style = InteractiveStyle{}, .enabled = false, .name = "feedback_send"});
+    pack_start(*feedbackPressable(button_, 0.98), true, true);
+    surface_->color = fillFor(look_);
+    show();
+  }
+
+  void setLook(Look look) {
+    if (look == look_) return;
+    const bool wasSending = look_ == Look::sending;
+    const Color fromFill = surface_->color;
+    const double fromStrength = strength_;
+    look_ = look;
+    button_->set_sensitive(look == Look::enabled);
+    if (wasSending != (look == Look::sending)) {
+      content_->switchTo(look == Look::sending ? spinner() : label());
+    }
+    const Color toFill = fillFor(look);
+    const double toStrength = look == Look::disabled ? 0.75 : 1.0;
+    tween_.start(*this, 220, Curve::easeInOut,
+                 [this, fromFill, toFill, fromStrength, toStrength](double v) {
+                   surface_->color = fromFill.mix(toFill, v);
+                   strength_ = fromStrength + (toStrength - fromStrength) * v;
+                   if (label_ != nullptr) label_->set_opacity(strength_);
+                   surface_->queue_draw();
+                 });
+  }
+
+ private:
+  // Paints the rounded fill under its content.
+  struct Fill : Gtk::Box {
+    Color color = kBrand;
+    bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override {
+      paint::roundedRect(cr, 0, 0, get_allocated_width(), get_allocated_height(), 14);
+      paint::setColor(cr, color);
+      cr->fill();
+      return Gtk::Box::on_draw(cr);
+    }
+  };
+
+  static Color fillFor(Look look) {
+    return look == Look::disabled ? kBrand.withOpacityFactor(0.3) : kBrand;
+  }
+
+  Gtk::Widget* label() {
+    label_ = ui::text("Send", AppTextStyle::text16SemiBold().color(Color::hex(0xFFFFFF)));
+    label_->set_opacity(strength_);
+    return label_;
+  }
+
+  // The spinner stands where the label stood, as tall, so the button keeps its height.
+  Gtk::Widget* spinner() {
+    auto* spinner = Gtk::make_managed<Gtk::Spinner>();
+    spinner->set_name("feedback_send_spinner");
+    spinner->set_size_request(18, 18);
+    spinner->set_halign(Gtk::ALIGN_CENTER);
+    spinner->set_valign(Gtk::ALIGN_CENTER);
+    ui::styled(spinner, TextStyle{.color = Color::hex(0xFFFFFF)});
+    spinner->start();
+    spinner->show();
+    int height = 18;
+    if (label_ != nullptr) {
+      int minimum = 0;
+      label_->get_preferred_height(minimum, height);
+    }
+    label_ = nullptr;
+    auto* slot = Gtk::make_managed<Gtk::Box>();
+    slot->set_size_request(-1, height);
+    slot->pack_start(*spinner, true, true);
+    slot->show();
+    return slot;
+  }
+
+  Fill* surface_ = nullptr;
+  ui::CrossFade* content_ = nullptr;
+  Gtk::Button* button_ = nullptr;
+  Gtk::Label* label_ = nullptr;  // null while the spinner shows
+  Look look_ = Look::disabled;
+  double strength_ = 0.75;
+  ui::Tween tween_;
+};
+
+// The flow's widget. The form keeps its parts and rebuilds a part only when what it shows
+// changed, so the message field keeps its text and caret and each change can move: the
+// details fade in under the stars, an error line fades in and out, the two forms of the
+// attachment fade into each other, the form gives way to the thanks with a fade, and the
+// whole flow's height follows its content.
 class FeedbackFlowView : public Gtk::Box {
  public:
   FeedbackFlowView(std::shared_ptr<FeedbackFlowController> controller, double starSize)
       : Gtk::Box(Gtk::ORIENTATION_VERTICAL),
         controller_(std::move(controller)),
         starSize_(starSize),
-        shownRating_(controller_->rating()),
-        thanksShown_(controller_->sent()) {
-    buildMessageField();
+        shownRating_(controller_->rating()) {
+    page_ = ui::crossFade(nullptr,
+                          {.durationMs = 300, .curve = Curve::easeInOut, .sizeOfIncoming = true});
+    pack_start(*page_, Gtk::PACK_SHRINK);
+    if (!controller_->sent()) buildForm();
     controller_->onChanged = [this] { refresh(); };
     refresh();
     show();
   }
   ~FeedbackFlowView() override {
     if (controller_) controller_->onChanged = nullptr;
-    if (messageFrame_ != nullptr) messageFrame_->unreference();
   }
 
  private:
-  void clear() {
-    for (Gtk::Widget* child : get_children()) remove(*child);
+  void buildForm() {
+    stars_ = Gtk::make_managed<Gtk::Box>();
+    stars_->set_halign(Gtk::ALIGN_CENTER);
+    stars_->show();
+    details_ = ui::crossFade(nullptr,
+                             {.durationMs = 280, .curve = Curve::easeOut, .sizeOfIncoming = true});
+    error_ = ui::crossFade(nullptr, {.durationMs = 200, .curve = Curve::easeInOut});
+    send_ = Gtk::make_managed<SendButton>([this] { controller_->submit(); });
+    form_ = ui::column({ui::text(controller_->title(), AppTextStyle::text18SemiBold().textPrimary(),
+                                 {.align = ui::TextAlign::center}),
+                        ui::gap(16), stars_, details_, error_, ui::gap(20), send_});
+    page_->switchTo(form_, false);
   }
 
-  void buildMessageField() {
-    const auto& options = controller_->options();
+  Gtk::Widget* buildDetails() {
     message_ = Gtk::make_managed<Gtk::TextView>();
     message_->set_wrap_mode(Gtk::WRAP_WORD_CHAR);
     message_->set_accepts_tab(false);
     message_->set_name("feedback_message");
     message_->get_buffer()->set_text(controller_->message());
-    const int maxLength = options.maxLength;
+    const int maxLength = controller_->options().maxLength;
     auto buffer = message_->get_buffer();
     // Input beyond the limit is cut, typed or pasted.
     buffer->signal_insert().connect(
@@ -93,12 +205,15 @@ class FeedbackFlowView : public Gtk::Box {
     buffer->signal_changed().connect(
         [this, buffer] { controller_->setMessage(buffer->get_text()); });
     message_->show();
-    messageFrame_ = ui::box(ui::padding(message_, Insets::all(12)),
-                            BoxStyle{.color = AppColors::container(),
-                                     .radius = 16,
-                                     .border = Border{1, AppColors::border()},
-                                     .minHeight = 96});
-    messageFrame_->reference();
+    auto* frame = ui::box(ui::padding(message_, Insets::all(12)),
+                          BoxStyle{.color = AppColors::container(),
+                                   .radius = 16,
+                                   .border = Border{1, AppColors::border()},
+                                   .minHeight = 96});
+    hint_ = ui::text("", AppTextStyle::text13Regular().textTertiary());
+    attachment_ = ui::crossFade(nullptr, {.durationMs = 220, .curve = Curve::easeInOut});
+    attachment_->set_halign(Gtk::ALIGN_START);
+    return ui::column({ui::gap(20), hint_, ui::gap(6), frame, attachment_});
   }
 
   Gtk::Widget* stars() {
@@ -129,7 +244,6 @@ class FeedbackFlowView : public Gtk::Box {
   }
 
   Gtk::Widget* attachment() {
-    if (!controller_->canAttach()) return nullptr;
     const auto& image = controller_->image();
     if (!image) {
       Gtk::Widget* leading = controller_->picking()
@@ -143,10 +257,11 @@ class FeedbackFlowView : public Gtk::Box {
                                              .padding = Insets::symmetric(16, 10),
                                              .border = Border{1.2, kBrand}});
       const bool enabled = !controller_->sending() && !controller_->picking();
-      return ui::align(
-          feedbackPressable(
-              pill, [this] { controller_->pickImage(); }, "feedback_add_screenshot", enabled, 0.97),
-          ui::Alignment::centerLeft);
+      return ui::padding(ui::align(feedbackPressable(
+                                       pill, [this] { controller_->pickImage(); },
+                                       "feedback_add_screenshot", enabled, 0.97),
+                                   ui::Alignment::centerLeft),
+                         Insets::only(12, 0, 0, 0));
     }
     // The thumbnail replaces the picture when tapped; the cross removes it.
     auto* thumb = thumbnail(*image);
@@ -162,9 +277,10 @@ class FeedbackFlowView : public Gtk::Box {
                             .tooltip = "Remove screenshot",
                             .name = "Remove screenshot"});
     remove->get_accessible()->set_name("Remove screenshot");
-    return ui::align(ui::stack({ui::padding(replace, Insets::only(8, 8, 0, 0)),
-                                ui::align(remove, ui::Alignment::topRight)}),
-                     ui::Alignment::centerLeft);
+    return ui::padding(ui::align(ui::stack({ui::padding(replace, Insets::only(8, 8, 0, 0)),
+                                            ui::align(remove, ui::Alignment::topRight)}),
+                                 ui::Alignment::centerLeft),
+                       Insets::only(12, 0, 0, 0));
   }
 
   Gtk::Widget* thumbnail(const FeedbackImage& image) {
@@ -189,27 +305,7 @@ class FeedbackFlowView : public Gtk::Box {
                      72);
   }
 
-  Gtk::Widget* sendButton() {
-    const bool enabled = controller_->canSend();
-    const bool sending = controller_->sending();
-    Color fill = kBrand;
-    Gtk::Widget* label =
-        ui::text("Send", AppTextStyle::text16SemiBold().color(Color::hex(0xFFFFFF)));
-    if (sending) {
-      label = ui::text("Sending…", AppTextStyle::text16SemiBold().color(Color::hex(0xFFFFFF)));
-    } else if (!enabled) {
-      fill = kBrand.withOpacityFactor(0.3);
-      label = ui::text("Send", AppTextStyle::text16SemiBold().color(
-                                   Color::hex(0xFFFFFF).withOpacityFactor(0.75)));
-    }
-    auto* surface =
-        ui::box(ui::center(label),
-                BoxStyle{.color = fill, .radius = 14, .padding = Insets::symmetric(16, 14)});
-    return feedbackPressable(
-        surface, [this] { controller_->submit(); }, "feedback_send", enabled, 0.98);
-  }
-
-  Gtk::Widget* thanks() {
+  Gtk::Widget* thanks(bool animate) {
     auto* badge = ui::box(ui::center(ui::icon("check", 34, Color::hex(0xFFFFFF))),
                           BoxStyle{.color = kBrand, .radius = 36, .minWidth = 72, .minHeight = 72});
     auto* done = feedbackPressable(
@@ -218,8 +314,7 @@ class FeedbackFlowView : public Gtk::Box {
                 BoxStyle{.color = kBrand, .radius = 14, .padding = Insets::symmetric(16, 14)}),
         [this] { controller_->done(); }, "feedback_done");
     // The badge grows in once, when the thanks first show.
-    if (!thanksShown_) badge = popIn(badge, 520, Curve::easeOutBack);
-    thanksShown_ = true;
+    if (animate) badge = popIn(badge, 520, Curve::easeOutBack);
     return ui::column(
         {ui::gap(12), ui::center(badge), ui::gap(16),
          ui::text("Thanks for your feedback", AppTextStyle::text18SemiBold().textPrimary(),
@@ -228,55 +323,91 @@ class FeedbackFlowView : public Gtk::Box {
   }
 
   void refresh() {
-    // The message field is kept (its text and caret); everything else is built again.
-    if (messageFrame_->get_parent() != nullptr) messageFrame_->get_parent()->remove(*messageFrame_);
-    clear();
     if (controller_->sent()) {
-      // The form gives way to the thanks with a fade (once; a rebuild shows them at once).
-      const bool first = !thanksShown_;
-      pack_start(*riseIn(thanks(), 0, first, 300, 0, Curve::easeInOut), Gtk::PACK_SHRINK);
+      if (thanksShown_) return;
+      // The form fades out under the thanks (the first time; a rebuilt flow shows them at once).
+      const bool animate = form_ != nullptr;
+      thanksShown_ = true;
+      form_ = nullptr;
+      stars_ = nullptr;
+      details_ = error_ = attachment_ = nullptr;
+      send_ = nullptr;
+      message_ = nullptr;
+      hint_ = nullptr;
+      page_->switchTo(thanks(animate), animate);
       return;
     }
-    const int ratingBefore = shownRating_;
-    ui::Children parts{ui::text(controller_->title(), AppTextStyle::text18SemiBold().textPrimary(),
-                                {.align = ui::TextAlign::center}),
-                       ui::gap(16), stars()};
-    if (controller_->rating() >= 1) {
-      message_->set_sensitive(!controller_->sending());
-      hint_ = ui::text(FeedbackFlowController::hintForRating(controller_->rating()),
-                       AppTextStyle::text13Regular().textTertiary());
-      ui::Children details{ui::gap(20), hint_, ui::gap(6), messageFrame_};
-      if (auto* a = attachment()) {
-        details.push_back(ui::gap(12));
-        details.push_back(a);
+    const bool sending = controller_->sending();
+    const int rating = controller_->rating();
+    if (!starsBuilt_ || rating != shownRating_ || sending != starsSending_) {
+      for (Gtk::Widget* child : stars_->get_children()) stars_->remove(*child);
+      stars_->pack_start(*stars(), Gtk::PACK_SHRINK);
+      starsBuilt_ = true;
+      starsSending_ = sending;
+    }
+    if (rating >= 1) {
+      // The message and the screenshot come in under the stars with the first star.
+      if (details_->current() == nullptr) details_->switchTo(buildDetails());
+      message_->set_sensitive(!sending);
+      hint_->set_text(FeedbackFlowController::hintForRating(rating));
+      refreshAttachment();
+    }
+    if (controller_->error() != shownError_) {
+      shownError_ = controller_->error();
+      Gtk::Widget* line = nullptr;
+      if (shownError_) {
+        line = ui::padding(ui::text(*shownError_, AppTextStyle::text13Medium().loss(),
+                                    {.align = ui::TextAlign::center}),
+                           Insets::only(12, 0, 0, 0));
       }
-      // The details fade in when the first star is chosen.
-      parts.push_back(
-          riseIn(ui::column(std::move(details)), 0, ratingBefore == 0, 280, 0, Curve::easeOut));
+      error_->switchTo(line);
     }
-    if (controller_->error()) {
-      parts.push_back(ui::gap(12));
-      // A new error text fades in.
-      parts.push_back(riseIn(ui::text(*controller_->error(), AppTextStyle::text13Medium().loss(),
-                                      {.align = ui::TextAlign::center}),
-                             0, controller_->error() != shownError_, 200, 0, Curve::easeOut));
-    }
-    shownError_ = controller_->error();
-    parts.push_back(ui::gap(20));
-    parts.push_back(sendButton());
-    pack_start(*ui::column(std::move(parts)), Gtk::PACK_SHRINK);
+    send_->setLook(sending                  ? SendButton::Look::sending
+                   : controller_->canSend() ? SendButton::Look::enabled
+                                            : SendButton::Look::disabled);
   }
+
+  void refreshAttachment() {
+    if (!controller_->canAttach()) return;
+    const auto& image = controller_->image();
+    const AttachmentKey key{image ? image->bytes.data() : nullptr, image ? image->bytes.size() : 0,
+                            controller_->picking(), controller_->sending()};
+    if (attachment_->current() != nullptr && key == shownAttachment_) return;
+    // Only a change between the add button and the thumbnail fades; a new state of the same
+    // form replaces it at once.
+    const bool formChanged = attachment_->current() != nullptr &&
+                             (key.image == nullptr) != (shownAttachment_.image == nullptr);
+    shownAttachment_ = key;
+    attachment_->switchTo(attachment(), formChanged);
+  }
+
+  // What the attachment was last built from.
+  struct AttachmentKey {
+    const void* image = nullptr;
+    std::size_t size = 0;
+    bool picking = false;
+    bool sending = false;
+    bool operator==(const AttachmentKey&) const = default;
+  };
 
   std::shared_ptr<FeedbackFlowController> controller_;
   double starSize_;
+  ui::CrossFade* page_ = nullptr;
+  Gtk::Widget* form_ = nullptr;
+  Gtk::Box* stars_ = nullptr;
+  ui::CrossFade* details_ = nullptr;
+  ui::CrossFade* error_ = nullptr;
+  ui::CrossFade* attachment_ = nullptr;
+  SendButton* send_ = nullptr;
   Gtk::TextView* message_ = nullptr;
-  Gtk::Widget* messageFrame_ = nullptr;
   Gtk::Label* hint_ = nullptr;
-  // The rating the stars were last drawn with, and whether the thanks were shown already.
+  // What the parts were last built with.
   int shownRating_ = 0;
+  bool starsBuilt_ = false;
+  bool starsSending_ = false;
   bool thanksShown_ = false;
-  // The error text last shown (a new one fades in).
   std::optional<std::string> shownError_;
+  AttachmentKey shownAttachment_;
 };
 
 }  // namespace
@@ -288,7 +419,11 @@ Gtk::Widget* feedbackFlow(const std::shared_ptr<FeedbackFlowController>& control
 
 Gtk::Widget* feedbackPressable(Gtk::Widget* child, std::function<void()> onTap,
                                const std::string& name, bool enabled, double pressedScale) {
-  auto* target = ui::tap(child, std::move(onTap), {.enabled = enabled, .name = name});
+  return feedbackPressable(ui::tap(child, std::move(onTap), {.enabled = enabled, .name = name}),
+                           pressedScale);
+}
+
+Gtk::Widget* feedbackPressable(Gtk::Button* target, double pressedScale) {
   // The release overshoots a little on its way back, like a spring.
   return pressMotion(target, target,
                      {.pressedScale = pressedScale,

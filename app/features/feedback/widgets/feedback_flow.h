@@ -6,8 +6,9 @@
 #include "app/features/feedback/services/feedback_flow_controller.h"
 
 namespace Gtk {
+class Button;
 class Widget;
-}
+}  // namespace Gtk
 
 namespace veltaro {
 
@@ -25,5 +26,7 @@ FeedbackFlowServices appFeedbackFlowServices(ProviderContainer& container);
 Gtk::Widget* feedbackPressable(Gtk::Widget* child, std::function<void()> onTap,
                                const std::string& name = {}, bool enabled = true,
                                double pressedScale = 0.97);
+// The same motion on a tap target built elsewhere (one that stays while its state changes).
+Gtk::Widget* feedbackPressable(Gtk::Button* target, double pressedScale);
 
 }  // namespace veltaro

@@ -1,11 +1,14 @@
 #include "app/features/profile/pages/settings_screen.h"
 
+#include <utility>
+
 #include "app/core/notifiers/theme_notifier.h"
 #include "app/core/notifiers/user_notifier.h"
 #include "app/core/router/app_routes.h"
 #include "app/core/services/app_logger.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/ui/builders.h"
+#include "app/core/ui/cross_fade.h"
 #include "app/core/ui/overlay_layer.h"
 #include "app/core/ui/page_host.h"
 #include "app/core/widgets/app_snack_bar.h"
@@ -88,7 +91,7 @@ Gtk::Widget* SettingsScreen::buildPhone(ui::BuildContext& ctx) {
              [this, container] {
                if (mounted()) showPortfolioStyleSheet(host()->overlay(), *container, host());
              },
-         .trailing = valuePill(PortfolioStyleInfo::label(style))},
+         .trailing = portfolioStylePill(style)},
         {.label = "Notifications",
          .subtitle = "Choose what you want to be notified about",
          .icon = "bell",
@@ -151,6 +154,22 @@ Gtk::Widget* SettingsScreen::buildPhone(ui::BuildContext& ctx) {
   return ui::box(
       ui::column({customAppBar({.title = "Settings"}), ui::expanded(ui::scroll(content))}),
       BoxStyle{.color = AppColors::background()});
+}
+
+Gtk::Widget* SettingsScreen::portfolioStylePill(PortfolioStyle style) {
+  auto pill = [](PortfolioStyle s) {
+    Gtk::Widget* p = valuePill(PortfolioStyleInfo::label(s));
+    p->set_halign(Gtk::ALIGN_END);
+    return p;
+  };
+  const std::optional<PortfolioStyle> before = std::exchange(shownStyle_, style);
+  if (!before || *before == style) return pill(style);
+  // The page is built again with the new style: the old value shrinks and fades as the new one
+  // grows in.
+  auto* fade = ui::crossFade(pill(*before),
+                             {.durationMs = 220, .curve = Curve::easeInOut, .fromScale = 0.8});
+  fade->switchToWhenShown(pill(style));
+  return fade;
 }
 
 void SettingsScreen::openThemePicker(ProviderContainer& container) {

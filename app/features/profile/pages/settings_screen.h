@@ -5,6 +5,7 @@
 #include "app/core/services/push_notification_service.h"
 #include "app/core/ui/page.h"
 #include "app/desktop/account/desk_account_section.h"
+#include "app/features/portfolio/models/portfolio_style.h"
 #include "app/features/profile/utils/app_package_info.h"
 
 namespace veltaro {
@@ -25,6 +26,7 @@ class SettingsScreen : public ui::Page {
   void onPermissionTap();
   void confirmPasswordReset(ProviderContainer& container, const std::string& email);
   void openDeletionSheet(ProviderContainer& container);
+  Gtk::Widget* portfolioStylePill(PortfolioStyle style);
 
   std::optional<NotificationPermissionState> permission_;
   std::optional<AppPackageInfo> packageInfo_;
@@ -32,6 +34,8 @@ class SettingsScreen : public ui::Page {
   std::unique_ptr<DeskAccountWindow> desk_;
   // The sections have made their entrance (only the screen's first build animates them).
   bool entered_ = false;
+  // The portfolio style the pill last showed (a new one fades in over it).
+  std::optional<PortfolioStyle> shownStyle_;
 };
 
 }  // namespace veltaro

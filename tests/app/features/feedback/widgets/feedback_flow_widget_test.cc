@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 #include <gtkmm/eventbox.h>
+#include <gtkmm/settings.h>
 #include <gtkmm/textview.h>
+
+#include <cairomm/context.h>
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
 
 #include "app/core/ui/builders.h"
 #include "app/core/ui/overlay_layer.h"
@@ -75,6 +81,90 @@ TEST(FeedbackFlowWidget, StarsRevealTheMessageAndSendShowsThanks) {
       EXPECT_TRUE(t.hasText("Thanks for your feedback"));
       EXPECT_TRUE(t.hasText("Back"));
     }
+  }
+}
+
+struct AnimationsSetting {
+  explicit AnimationsSetting(bool on) {
+    Gtk::Settings::get_default()->property_gtk_enable_animations() = on;
+  }
+  ~AnimationsSetting() { Gtk::Settings::get_default()->property_gtk_enable_animations() = true; }
+};
+
+// The colour the widget paints at (x, y) of its own area, drawn on nothing.
+Color paintedAt(Gtk::Widget* widget, int x, int y) {
+  auto surface = Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, widget->get_allocated_width(),
+                                             widget->get_allocated_height());
+  auto cr = Cairo::Context::create(surface);
+  gtk_widget_draw(widget->gobj(), cr->cobj());
+  surface->flush();
+  const auto* px =
+      reinterpret_cast<const uint32_t*>(surface->get_data() + y * surface->get_stride());
+  const uint32_t p = px[x];
+  const int a = static_cast<int>(p >> 24);
+  auto channel = [a](uint32_t c) { return a == 0 ? 0u : std::min(255u, (c & 0xFF) * 255 / a); };
+  return Color{(channel(p >> 16) << 16) | (channel(p >> 8) << 8) | channel(p), a / 255.0};
+}
+
+bool near(Color a, Color b) {
+  return std::abs(a.red() - b.red()) <= 3 && std::abs(a.green() - b.green()) <= 3 &&
+         std::abs(a.blue() - b.blue()) <= 3 && std::abs(a.alpha - b.alpha) <= 0.02;
+}
+
+TEST(FeedbackFlowWidget, SendButtonEndsInTheLookOfEachState) {
+  constexpr Color kBrand = Color::hex(0x009E72);
+  for (bool animations : {true, false}) {
+    SCOPED_TRACE(animations ? "animated" : "animations off");
+    test::UiTester t({.width = 400, .height = 800, .dark = false});
+    AnimationsSetting setting(animations);
+    FakeServices fake;
+    auto flow = std::make_shared<FeedbackFlowController>(
+        FeedbackFlowOptions{.doneLabel = "Back", .maxLength = 200, .source = FeedbackSource::page},
+        fake.make());
+    t.mount(ui::padding(feedbackFlow(flow, 48), Insets::all(20)));
+    // The look of the button: fill, label strength (or the spinner), whether it takes taps; its
+    // height stays.
+    const int height = t.find("feedback_send")->get_allocated_height();
+    auto looks = [&](Color fill, std::optional<double> label, bool enabled) {
+      Gtk::Widget* button = t.find("feedback_send");
+      if (button == nullptr || button->is_sensitive() != enabled) return false;
+      if (button->get_allocated_height() != height) return false;
+      if (!near(paintedAt(button, 6, button->get_allocated_height() / 2), fill)) return false;
+      Gtk::Label* text = t.findText("Send");
+      if (!label) return text == nullptr && t.find("feedback_send_spinner") != nullptr;
+      return text != nullptr && std::abs(text->get_opacity() - *label) < 0.01 &&
+             t.find("feedback_send_spinner") == nullptr;
+    };
+    // Animated, the look arrives after its fade; without animations it is there at once.
+    auto settles = [&](const std::function<bool()>& done) {
+      if (!animations) {
+        t.pump();
+        return done();
+      }
+      return t.pumpUntil(done, 3000);
+    };
+    EXPECT_TRUE(looks(kBrand.withOpacityFactor(0.3), 0.75, false));  // no star yet
+    if (animations) t.screenshot("feedback-send-disabled-light-400");
+    ASSERT_TRUE(t.tap("feedback_star_3"));
+    EXPECT_TRUE(settles([&] { return looks(kBrand, 1.0, true); }));
+
+    ASSERT_TRUE(t.tap("feedback_send"));  // sending: the spinner on the full fill
+    EXPECT_TRUE(settles([&] { return looks(kBrand, std::nullopt, false); }));
+    if (animations) t.screenshot("feedback-send-sending-light-400");
+
+    fake.answer(Outcome<void>::failure(std::make_exception_ptr(std::runtime_error("unavailable"))));
+    EXPECT_TRUE(settles([&] {
+      return looks(kBrand, 1.0, true) &&
+             t.hasText("That did not go through. Check your connection and try again.");
+    }));
+
+    ASSERT_TRUE(t.tap("feedback_send"));
+    fake.answer(Outcome<void>::success());
+    // Sent: the thanks take the form's place; the button goes with the form.
+    EXPECT_TRUE(settles([&] {
+      return t.hasText("Thanks for your feedback") && t.find("feedback_send") == nullptr;
+    }));
+    EXPECT_EQ(fake.sends.size(), 2u);
   }
 }
 

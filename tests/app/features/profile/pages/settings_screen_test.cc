@@ -3,6 +3,7 @@
 #include "app/core/notifiers/theme_notifier.h"
 #include "app/core/notifiers/user_notifier.h"
 #include "app/features/auth/repositories/auth_repository.h"
+#include "app/features/portfolio/notifiers/portfolio_style_notifier.h"
 #include "app/features/profile/pages/settings_screen.h"
 #include "tests/app/features/auth/auth_test_env.h"
 #include "tests/support/ui/ui_tester.h"
@@ -42,6 +43,21 @@ TEST(SettingsScreenTest, ThemeAndSignInMethodsOfAnEmailAccount) {
   EXPECT_EQ(t.container().read(themeProvider), ThemeMode::dark);
   EXPECT_TRUE(t.hasText("Dark"));
   t.screenshot("settings-light-400");
+}
+
+TEST(SettingsScreenTest, PortfolioStylePillFadesToTheNewStyle) {
+  test::AuthTestEnv env;
+  test::UiTester t({.width = 400, .height = 900, .dark = true});
+  t.mountPage(std::make_unique<SettingsScreen>(), env.overrides());
+  ASSERT_TRUE(t.hasText("New"));
+  t.container().notifier(portfolioStyleProvider).set(PortfolioStyle::classic);
+  t.pump();
+  // Both values show while one fades into the other, then only the new one.
+  EXPECT_TRUE(t.hasText("New"));
+  EXPECT_TRUE(t.hasText("Classic"));
+  t.screenshot("settings-style-pill-fading-dark-400");
+  ASSERT_TRUE(t.pumpUntil([&] { return !t.hasText("New"); }));
+  EXPECT_TRUE(t.hasText("Classic"));
 }
 
 TEST(SettingsScreenTest, DeletionRequestWithoutAUserShowsTheReason) {

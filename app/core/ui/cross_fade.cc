@@ -1,0 +1,175 @@
+#include "app/core/ui/cross_fade.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace veltaro::ui {
+
+CrossFade::CrossFade(Options options) : options_(options) {
+  set_has_window(false);
+  set_name("cross-fade");
+}
+
+CrossFade::~CrossFade() {
+  delete std::exchange(pending_, nullptr);  // never added: still ours
+}
+
+void CrossFade::switchToWhenShown(Gtk::Widget* next) {
+  if (get_mapped()) return switchTo(next);
+  delete std::exchange(pending_, next);
+}
+
+void CrossFade::on_map() {
+  Gtk::Fixed::on_map();
+  if (Gtk::Widget* next = std::exchange(pending_, nullptr)) switchTo(next);
+}
+
+void CrossFade::switchTo(Gtk::Widget* next, bool animate) {
+  if (pending_ != nullptr && pending_ != next) delete std::exchange(pending_, nullptr);
+  if (next == current_) return;
+  // A third child ends the run before: the old child goes, the half-shown one fades out from
+  // where it is.
+  double from = 1;
+  if (tween_.running()) {
+    from = std::clamp(value_, 0.0, 1.0);
+    tween_.stop();
+  }
+  dropOutgoing();
+  outgoing_ = current_;
+  outgoingFrom_ = from;
+  current_ = next;
+  if (current_ != nullptr) put(*current_, 0, 0);
+  value_ = 0;
+  const bool run = animate && outgoing_ != nullptr && options_.durationMs > 0 &&
+                   animationsEnabled() && get_mapped();
+  if (!run) {
+    value_ = 1;
+    dropOutgoing();
+    queue_resize();
+    return;
+  }
+  tween_.start(
+      *this, options_.durationMs, options_.curve,
+      [this](double v) {
+        value_ = v;
+        queue_draw();
+      },
+      [this] {
+        value_ = 1;
+        dropOutgoing();
+        queue_resize();
+      });
+  queue_resize();
+}
+
+void CrossFade::on_remove(Gtk::Widget* child) {
+  if (child == current_) current_ = nullptr;
+  if (child == outgoing_) outgoing_ = nullptr;
+  Gtk::Fixed::on_remove(child);
+}
+
+void CrossFade::dropOutgoing() {
+  if (Gtk::Widget* old = std::exchange(outgoing_, nullptr)) remove(*old);
+}
+
+Gtk::SizeRequestMode CrossFade::get_request_mode_vfunc() const {
+  return Gtk::SIZE_REQUEST_HEIGHT_FOR_WIDTH;
+}
+
+template <typename Measure>
+void CrossFade::measure(int& minimum, int& natural, Measure measureChild) const {
+  minimum = natural = 0;
+  for (const Gtk::Widget* child : {current_, options_.sizeOfIncoming ? nullptr : outgoing_}) {
+    if (child == nullptr || !child->get_visible()) continue;
+    int m = 0, n = 0;
+    measureChild(*child, m, n);
+    minimum = std::max(minimum, m);
+    natural = std::max(natural, n);
+  }
+}
+
+void CrossFade::get_preferred_width_vfunc(int& minimum, int& natural) const {
+  measure(minimum, natural,
+          [](const Gtk::Widget& c, int& m, int& n) { c.get_preferred_width(m, n); });
+}
+
+void CrossFade::get_preferred_width_for_height_vfunc(int height, int& minimum, int& natural) const {
+  measure(minimum, natural, [height](const Gtk::Widget& c, int& m, int& n) {
+    c.get_preferred_width_for_height(height, m, n);
+  });
+}
+
+void CrossFade::get_preferred_height_vfunc(int& minimum, int& natural) const {
+  measure(minimum, natural,
+          [](const Gtk::Widget& c, int& m, int& n) { c.get_preferred_height(m, n); });
+}
+
+void CrossFade::get_preferred_height_for_width_vfunc(int width, int& minimum, int& natural) const {
+  measure(minimum, natural, [width](const Gtk::Widget& c, int& m, int& n) {
+    c.get_preferred_height_for_width(width, m, n);
+  });
+}
+
+void CrossFade::on_size_allocate(Gtk::Allocation& allocation) {
+  set_allocation(allocation);
+  Gtk::Allocation clip = allocation;
+  for (Gtk::Widget* child : {outgoing_, current_}) {
+    if (child == nullptr || !child->get_visible()) continue;
+    Gtk::Allocation inner = allocation;
+    if (child == outgoing_) {
+      // The old child keeps at least its own height, anchored at the top.
+      int m = 0, n = 0;
+      child->get_preferred_height_for_width(allocation.get_width(), m, n);
+      inner.set_height(std::max(allocation.get_height(), n));
+    }
+    child->size_allocate(inner);
+    if (child == current_) clip.join(child->get_clip());
+  }
+  set_clip(clip);
+}
+
+void CrossFade::drawChild(const Cairo::RefPtr<Cairo::Context>& cr, Gtk::Widget& child,
+                          double opacity, double scale) {
+  if (opacity <= 0.001 || scale <= 0.001) return;
+  if (opacity >= 0.999 && scale == 1) {
+    propagate_draw(child, cr);
+    return;
+  }
+  cr->save();
+  if (scale != 1) {
+    const double cx = get_allocated_width() / 2.0, cy = get_allocated_height() / 2.0;
+    cr->translate(cx, cy);
+    cr->scale(scale, scale);
+    cr->translate(-cx, -cy);
+  }
+  cr->push_group();
+  propagate_draw(child, cr);
+  cr->pop_group_to_source();
+  cr->paint_with_alpha(std::min(opacity, 1.0));
+  cr->restore();
+}
+
+bool CrossFade::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
+  const double v = value_;
+  const double shrink = 1 - options_.fromScale;
+  if (outgoing_ != nullptr) {
+    cr->save();
+    cr->rectangle(0, 0, get_allocated_width(), get_allocated_height());
+    cr->clip();
+    drawChild(cr, *outgoing_, outgoingFrom_ * (1 - std::clamp(v, 0.0, 1.0)), 1 - shrink * v);
+    cr->restore();
+  }
+  if (current_ != nullptr) {
+    drawChild(cr, *current_, std::clamp(v, 0.0, 1.0), options_.fromScale + shrink * v);
+  }
+  return false;
+}
+
+CrossFade* crossFade(Gtk::Widget* child, CrossFade::Options options) {
+  auto* holder = Gtk::make_managed<CrossFade>(options);
+  holder->switchTo(child, false);
+  holder->show();
+  return holder;
+}
+
+}  // namespace veltaro::ui

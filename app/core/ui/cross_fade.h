@@ -1,0 +1,70 @@
+#pragma once
+
+#include <gtkmm/fixed.h>
+
+#include "app/core/ui/animation.h"
+#include "app/core/utils/curves.h"
+
+namespace veltaro::ui {
+
+// Shows one child at a time; a new child fades in over the old one while the old one fades
+// out, both optionally scaling (from `fromScale` up to full size, and from full size down to
+// it), then the old one is dropped.
+//
+// The holder is as large as both children together during a run (`sizeOfIncoming`: as large
+// as the new child only, the old one cut at the holder's edge), and as its child at rest.
+// With animations off, or while the holder is not shown, the switch is immediate.
+class CrossFade : public Gtk::Fixed {
+ public:
+  struct Options {
+    int durationMs = 200;
+    Curve curve = Curve::easeInOut;
+    double fromScale = 1.0;
+    bool sizeOfIncoming = false;
+  };
+  explicit CrossFade(Options options);
+  ~CrossFade() override;
+
+  // Shows `next` (managed; null shows nothing) in place of the current child. Without
+  // `animate` the switch is immediate. Switching to the current child does nothing.
+  void switchTo(Gtk::Widget* next, bool animate = true);
+  // The same switch, animated, for a holder that was just built (a page rebuilt with a new
+  // value shows the old one and fades to the new): it runs once the holder is shown.
+  void switchToWhenShown(Gtk::Widget* next);
+  Gtk::Widget* current() const { return current_; }
+  bool animating() const { return tween_.running(); }
+
+ protected:
+  Gtk::SizeRequestMode get_request_mode_vfunc() const override;
+  void get_preferred_width_vfunc(int& minimum, int& natural) const override;
+  void get_preferred_height_vfunc(int& minimum, int& natural) const override;
+  void get_preferred_height_for_width_vfunc(int width, int& minimum, int& natural) const override;
+  void get_preferred_width_for_height_vfunc(int height, int& minimum, int& natural) const override;
+  void on_size_allocate(Gtk::Allocation& allocation) override;
+  bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
+  void on_remove(Gtk::Widget* child) override;
+  void on_map() override;
+
+ private:
+  // The children that give the holder its size.
+  template <typename Measure>
+  void measure(int& minimum, int& natural, Measure measureChild) const;
+  void dropOutgoing();
+  void drawChild(const Cairo::RefPtr<Cairo::Context>& cr, Gtk::Widget& child, double opacity,
+                 double scale);
+
+  Options options_;
+  Gtk::Widget* current_ = nullptr;
+  Gtk::Widget* outgoing_ = nullptr;
+  // A child waiting for the holder to be shown (not yet added).
+  Gtk::Widget* pending_ = nullptr;
+  // The old child's opacity when the run began (a switch during a run starts from there).
+  double outgoingFrom_ = 1;
+  double value_ = 1;
+  Tween tween_;
+};
+
+// A new CrossFade (managed, shown) showing `child`.
+CrossFade* crossFade(Gtk::Widget* child, CrossFade::Options options);
+
+}  // namespace veltaro::ui
