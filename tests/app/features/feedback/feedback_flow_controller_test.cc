@@ -90,6 +90,8 @@ TEST_F(FlowTest, SendingTwiceSendsOnceAndSuccessIsFinal) {
   ASSERT_EQ(submitted.size(), 1u);
   EXPECT_EQ(submitted[0], (FeedbackSubmission{false, false, 2}));
   EXPECT_EQ(dirtyReports, (std::vector<bool>{true, false}));
+  flow->submit();  // the form fading out under the thanks sends nothing more
+  EXPECT_EQ(sends.size(), 1u);
 }
 
 TEST_F(FlowTest, FailuresKeepTheInputAndTheIdUntilTheScreenshotChanges) {
