@@ -6,6 +6,7 @@
 #include <gtkmm/spinner.h>
 #include <gtkmm/textview.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/core/theme/app_colors.h"
@@ -144,6 +145,77 @@ class SendButton : public Gtk::Box {
   ui::Tween tween_;
 };
 
+// The message field's rounded fill and border. While the field has the focus the border turns
+// brand green at 1.5 width and a soft brand glow surrounds it; both come and go in 200 ms.
+class MessageFrame : public Gtk::Box {
+ public:
+  MessageFrame(Gtk::Widget* field, Gtk::Widget* content) {
+    set_name("feedback_message_frame");
+    pack_start(*content, true, true);
+    field->signal_focus_in_event().connect(
+        [this](GdkEventFocus*) {
+          toward(1);
+          return false;
+        },
+        false);
+    field->signal_focus_out_event().connect(
+        [this](GdkEventFocus*) {
+          toward(0);
+          return false;
+        },
+        false);
+    show();
+  }
+
+ protected:
+  void on_size_allocate(Gtk::Allocation& allocation) override {
+    Gtk::Box::on_size_allocate(allocation);
+    // The glow lies around the field.
+    Gtk::Allocation clip = allocation;
+    clip.set_x(clip.get_x() - kGlow);
+    clip.set_y(clip.get_y() - kGlow);
+    clip.set_width(clip.get_width() + 2 * kGlow);
+    clip.set_height(clip.get_height() + 2 * kGlow);
+    clip.join(get_clip());
+    set_clip(clip);
+  }
+
+  bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override {
+    const double w = get_allocated_width(), h = get_allocated_height(), r = 16;
+    const double f = std::clamp(focus_, 0.0, 1.0);
+    // The glow: rings fading outward.
+    for (int i = kGlow; i >= 1 && f > 0; --i) {
+      paint::roundedRect(cr, -i, -i, w + 2 * i, h + 2 * i, r + i);
+      const double fall = 1.0 - static_cast<double>(i) / (kGlow + 1);
+      paint::setColor(cr, kBrand, 0.05 * fall * fall * f);
+      cr->fill();
+    }
+    paint::roundedRect(cr, 0, 0, w, h, r);
+    paint::setColor(cr, AppColors::container());
+    cr->fill();
+    const double width = 1 + 0.5 * f;
+    paint::roundedRect(cr, width / 2, width / 2, w - width, h - width, r - width / 2);
+    paint::setColor(cr, AppColors::border().mix(kBrand, f));
+    cr->set_line_width(width);
+    cr->stroke();
+    return Gtk::Box::on_draw(cr);
+  }
+
+ private:
+  static constexpr int kGlow = 8;
+
+  void toward(double goal) {
+    const double from = focus_;
+    tween_.start(*this, 200, Curve::easeOut, [this, from, goal](double v) {
+      focus_ = from + (goal - from) * v;
+      queue_draw();
+    });
+  }
+
+  double focus_ = 0;
+  ui::Tween tween_;
+};
+
 // The flow's widget. The form keeps its parts and rebuilds a part only when what it shows
 // changed, so the message field keeps its text and caret and each change can move: the
 // details fade in under the stars, an error line fades in and out, the two forms of the
@@ -205,11 +277,8 @@ class FeedbackFlowView : public Gtk::Box {
     buffer->signal_changed().connect(
         [this, buffer] { controller_->setMessage(buffer->get_text()); });
     message_->show();
-    auto* frame = ui::box(ui::padding(message_, Insets::all(12)),
-                          BoxStyle{.color = AppColors::container(),
-                                   .radius = 16,
-                                   .border = Border{1, AppColors::border()},
-                                   .minHeight = 96});
+    auto* frame = Gtk::make_managed<MessageFrame>(
+        message_, ui::box(ui::padding(message_, Insets::all(12)), BoxStyle{.minHeight = 96}));
     hint_ = ui::text("", AppTextStyle::text13Regular().textTertiary());
     attachment_ = ui::crossFade(nullptr, {.durationMs = 220, .curve = Curve::easeInOut});
     attachment_->set_halign(Gtk::ALIGN_START);

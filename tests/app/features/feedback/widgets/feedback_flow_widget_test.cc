@@ -8,6 +8,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "app/core/theme/app_colors.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/overlay_layer.h"
 #include "app/features/feedback/widgets/feedback_flow.h"
@@ -42,6 +43,17 @@ struct FakeServices {
   }
 };
 
+// A page's flow over `fake`, mounted in `t`; the message is cut at `maxLength`.
+std::shared_ptr<FeedbackFlowController> mountPageFlow(test::UiTester& t, FakeServices& fake,
+                                                      int maxLength = 200) {
+  auto flow = std::make_shared<FeedbackFlowController>(
+      FeedbackFlowOptions{
+          .doneLabel = "Back", .maxLength = maxLength, .source = FeedbackSource::page},
+      fake.make());
+  t.mount(ui::padding(feedbackFlow(flow, 48), Insets::all(20)));
+  return flow;
+}
+
 Gtk::Widget* barrierOf(const ui::ModalRef& modal) {
   for (Gtk::Widget* w = modal.surface(); w != nullptr; w = w->get_parent()) {
     if (dynamic_cast<Gtk::EventBox*>(w) != nullptr) return w;
@@ -54,10 +66,7 @@ TEST(FeedbackFlowWidget, StarsRevealTheMessageAndSendShowsThanks) {
     for (int width : {400, 1280}) {
       test::UiTester t({.width = width, .height = 800, .dark = dark});
       FakeServices fake;
-      auto flow = std::make_shared<FeedbackFlowController>(
-          FeedbackFlowOptions{.doneLabel = "Back", .maxLength = 20, .source = FeedbackSource::page},
-          fake.make());
-      t.mount(ui::padding(feedbackFlow(flow, 48), Insets::all(20)));
+      auto flow = mountPageFlow(t, fake, 20);
       EXPECT_TRUE(t.hasText("How would you rate Veltaro?"));
       EXPECT_FALSE(t.tap("feedback_send"));  // no star yet
       EXPECT_EQ(t.find("feedback_message"), nullptr);
@@ -118,10 +127,7 @@ TEST(FeedbackFlowWidget, SendButtonEndsInTheLookOfEachState) {
     test::UiTester t({.width = 400, .height = 800, .dark = false});
     AnimationsSetting setting(animations);
     FakeServices fake;
-    auto flow = std::make_shared<FeedbackFlowController>(
-        FeedbackFlowOptions{.doneLabel = "Back", .maxLength = 200, .source = FeedbackSource::page},
-        fake.make());
-    t.mount(ui::padding(feedbackFlow(flow, 48), Insets::all(20)));
+    auto flow = mountPageFlow(t, fake);
     // The look of the button: fill, label strength (or the spinner), whether it takes taps; its
     // height stays.
     const int height = t.find("feedback_send")->get_allocated_height();
@@ -166,6 +172,34 @@ TEST(FeedbackFlowWidget, SendButtonEndsInTheLookOfEachState) {
     }));
     EXPECT_EQ(fake.sends.size(), 2u);
   }
+}
+
+// What the toolkit sends a widget when its window gains or loses the keyboard focus (the test
+// display has no window manager to activate the window).
+void sendFocus(test::UiTester& t, Gtk::Widget* widget, bool in) {
+  GdkEvent* event = gdk_event_new(GDK_FOCUS_CHANGE);
+  event->focus_change.in = in;
+  event->focus_change.window = GDK_WINDOW(g_object_ref(t.window().get_window()->gobj()));
+  gtk_widget_send_focus_change(widget->gobj(), event);
+  gdk_event_free(event);
+}
+
+TEST(FeedbackFlowWidget, MessageFieldBorderTurnsBrandWhileFocused) {
+  test::UiTester t({.width = 400, .height = 800, .dark = true});
+  FakeServices fake;
+  auto flow = mountPageFlow(t, fake);
+  ASSERT_TRUE(t.tap("feedback_star_1"));
+  Gtk::Widget* field = t.find("feedback_message");
+  ASSERT_NE(field, nullptr);
+  // The frame around the field; its top edge, halfway along, is the border.
+  Gtk::Widget* frame = t.find("feedback_message_frame");
+  ASSERT_NE(frame, nullptr);
+  auto border = [&] { return paintedAt(frame, frame->get_allocated_width() / 2, 0); };
+  EXPECT_TRUE(t.pumpUntil([&] { return near(border(), AppColors::border()); }));
+  sendFocus(t, field, true);
+  EXPECT_TRUE(t.pumpUntil([&] { return near(border(), Color::hex(0x009E72)); }));
+  sendFocus(t, field, false);
+  EXPECT_TRUE(t.pumpUntil([&] { return near(border(), AppColors::border()); }));
 }
 
 TEST(FeedbackPromptSheetWidget, UnsentInputAsksBeforeATapOutsideClosesIt) {
