@@ -278,8 +278,7 @@ DatedBar MarketView::indexBar(size_t index, int bar) const {
 }
 
 std::string MarketView::asOfStamp() const {
-  return nepalTimestamp(session_.open ? session_.nowUtc
-                                      : sessionStartUtc(session_.day) + kSessionSeconds);
+  return nepalTimestamp(session_.marketUtc());
 }
 
 namespace {
@@ -450,7 +449,8 @@ std::optional<json> MarketView::indexChartJson(size_t index, const std::string& 
           {{"ts", start + int64_t{m} * 60}, {"close", round2(path[static_cast<size_t>(m)])}});
     }
     if (session_.open) {
-      points.push_back({{"ts", session_.nowUtc}, {"close", round2(indexQuotes_[index].value)}});
+      points.push_back(
+          {{"ts", session_.marketUtc()}, {"close", round2(indexQuotes_[index].value)}});
     }
     return json{{"points", std::move(points)}};
   }

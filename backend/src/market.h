@@ -33,6 +33,11 @@ struct Session {
   int64_t day = 0;     // the Nepal day of the current (or last) session
   int second = 0;      // seconds into that session; kSessionSeconds once it has closed
   int64_t nowUtc = 0;  // the moment, in UTC seconds
+
+  // The moment the market's figures stand at, in UTC seconds: the session's start plus the
+  // seconds into it. In the exchange's hours that is the wall clock; a forced-open market
+  // replays its session at the session's own times, whatever the hour.
+  int64_t marketUtc() const { return sessionStartUtc(day) + second; }
 };
 
 // Decides the session from the wall clock. kAuto follows the exchange's hours; kOpen keeps the

@@ -147,6 +147,26 @@ TEST_F(SampleMarket, OpenSessionMovesAlongTheTrades) {
   EXPECT_EQ(later.dayOf(d.sessions - 1), kThursday);
 }
 
+// A market forced open at night replays its session at the session's own times: the day chart
+// runs forward and ends, like the as-of stamp, at the replayed moment, not at the wall clock.
+TEST_F(SampleMarket, ForcedOpenDayChartEndsAtTheReplayedMoment) {
+  const Session night = MarketClock(MarketMode::kOpen, 60).at(nepal(kThursday, 1, 45), 63.5);
+  ASSERT_EQ(night.second, 3810);
+  const MarketView view = market->view(night);
+  const auto chart = view.indexChartJson(0, "1D");
+  ASSERT_TRUE(chart.has_value());
+  const auto& points = (*chart)["points"];
+  ASSERT_GE(points.size(), 2u);
+  for (size_t i = 1; i < points.size(); ++i) {
+    EXPECT_GE(points[i]["ts"].get<int64_t>(), points[i - 1]["ts"].get<int64_t>()) << i;
+  }
+  EXPECT_EQ(points.back()["ts"].get<int64_t>(), nepal(kThursday, 12, 3) + 30);
+  EXPECT_EQ(view.asOfStamp(), "2026-12-17T12:03:30+05:45");
+  // In the exchange's hours the replayed moment is the wall clock.
+  const Session live = MarketClock(MarketMode::kAuto, 60).at(nepal(kThursday, 13, 20), 0);
+  EXPECT_EQ(live.marketUtc(), live.nowUtc);
+}
+
 TEST(MarketData, NamesTheFileAndLineOfABadValue) {
   test::TempDir dir;
   for (const auto& entry : std::filesystem::directory_iterator(VELTARO_SAMPLE_DATA_DIR)) {

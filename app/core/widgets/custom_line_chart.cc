@@ -225,7 +225,7 @@ void CustomLineChart::draw(const Cairo::RefPtr<Cairo::Context>& cr, double w, do
     paint::setColor(cr, secondary, 0.15);
     cr->set_line_width(0.5);
     cr->stroke();
-    std::string label = o_.leftLabel ? o_.leftLabel(v) : defaultValueLabel(v);
+    std::string label = o_.leftLabel ? o_.leftLabel(v) : defaultValueLabel(v, b.interval);
     auto layout = layoutFor(*area_, label, 10, 400);
     int lw, lh;
     layout->get_pixel_size(lw, lh);
@@ -235,15 +235,26 @@ void CustomLineChart::draw(const Cairo::RefPtr<Cairo::Context>& cr, double w, do
   }
   // Bottom labels.
   if (o_.bottomLabel && !rememberedPoints_.empty()) {
+    struct Label {
+      Glib::RefPtr<Pango::Layout> layout;
+      int height = 0;
+    };
+    std::vector<Label> labels;
+    std::vector<std::pair<double, double>> spans;
     for (double v : chartTicks(b.minX, b.maxX, o_.bottomInterval)) {
-      auto layout = layoutFor(*area_, o_.bottomLabel(v), 10, 400);
-      int lw, lh;
-      layout->get_pixel_size(lw, lh);
-      double x = chartPixelX(b, plot, v) - lw / 2.0;
-      x = std::clamp(x, plot.left - 4, w - lw);
-      cr->move_to(x, plot.bottom() + (kChartBottomLabelHeight - lh) / 2);
+      const std::string text = o_.bottomLabel(v);
+      int lw = 0, lh = 0;
+      auto layout = text.empty() ? Glib::RefPtr<Pango::Layout>() : layoutFor(*area_, text, 10, 400);
+      if (layout) layout->get_pixel_size(lw, lh);
+      labels.push_back({layout, lh});
+      spans.push_back({chartPixelX(b, plot, v), lw});
+    }
+    const auto at = placeBottomLabels(spans, plot.left - 4, w, 6);
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+      if (!at[i]) continue;
+      cr->move_to(*at[i], plot.bottom() + (kChartBottomLabelHeight - labels[i].height) / 2);
       paint::setColor(cr, secondary);
-      layout->show_in_cairo_context(cr);
+      labels[i].layout->show_in_cairo_context(cr);
     }
   }
 

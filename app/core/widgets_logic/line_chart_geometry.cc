@@ -60,11 +60,36 @@ std::vector<double> chartTicks(double low, double high, double interval) {
   return out;
 }
 
-std::string defaultValueLabel(double value) {
+std::string defaultValueLabel(double value, double step) {
   if (!std::isfinite(value)) return "";
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.0f", std::trunc(value) == 0 ? 0.0 : std::trunc(value));
+  int decimals = 0;
+  if (std::isfinite(step) && step > 0 && step < 1) {
+    decimals = std::min(6, static_cast<int>(std::ceil(-std::log10(step) - 1e-9)));
+  }
+  const double scale = std::pow(10.0, decimals);
+  // Cut toward zero at that many decimals; the nudge keeps 2793.6 from reading 2793.5999.
+  double cut = std::trunc(value * scale + (value >= 0 ? 1e-6 : -1e-6)) / scale;
+  if (cut == 0) cut = 0.0;  // no "-0"
+  char buf[48];
+  std::snprintf(buf, sizeof buf, "%.*f", decimals, cut);
   return buf;
+}
+
+std::vector<std::optional<double>> placeBottomLabels(
+    const std::vector<std::pair<double, double>>& centreAndWidth, double minLeft, double width,
+    double gap) {
+  std::vector<std::optional<double>> out(centreAndWidth.size());
+  double freeRight = width + gap;
+  for (std::size_t i = centreAndWidth.size(); i-- > 0;) {
+    const auto [centre, labelWidth] = centreAndWidth[i];
+    if (!(labelWidth > 0)) continue;
+    const double x =
+        std::clamp(centre - labelWidth / 2, minLeft, std::max(minLeft, width - labelWidth));
+    if (x + labelWidth + gap > freeRight) continue;
+    out[i] = x;
+    freeRight = x;
+  }
+  return out;
 }
 
 std::string defaultTooltipText(double y) {

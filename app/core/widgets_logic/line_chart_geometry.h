@@ -43,8 +43,17 @@ LineChartBounds computeLineChartBounds(const std::vector<ChartPoint>& points,
 // Values at which labels stand: every `interval` from `low`, and both ends, ascending.
 std::vector<double> chartTicks(double low, double high, double interval);
 
-// The default value label: the value cut toward zero, no grouping.
-std::string defaultValueLabel(double value);
+// The default value label: the value cut toward zero, no grouping. Whole numbers while the grid
+// `step` is at least 1; a finer grid (an index that moved three points in a day) keeps the
+// decimals that tell its lines apart (one for steps from 0.1, two from 0.01, ...).
+std::string defaultValueLabel(double value, double step = 1);
+
+// Where the labels under the x axis start. Each label (its centre x and its width) is centred
+// there and kept within [minLeft, width - its width]; going back from the newest end, a label that
+// would come within `gap` of the label after it is left out (none), so the latest stays.
+std::vector<std::optional<double>> placeBottomLabels(
+    const std::vector<std::pair<double, double>>& centreAndWidth, double minLeft, double width,
+    double gap);
 
 // The default tooltip text: the value with exactly two decimals.
 std::string defaultTooltipText(double y);

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <set>
 
 namespace veltaro {
 namespace {
@@ -52,6 +53,32 @@ TEST(LineChartBounds, TicksLabelsAndTooltip) {
   EXPECT_EQ(defaultValueLabel(-3.9), "-3");
   EXPECT_EQ(defaultValueLabel(-0.4), "0");
   EXPECT_EQ(defaultTooltipText(1234.5), "1234.50");
+
+  // A grid finer than 1 keeps the decimals that tell its lines apart, still cut toward zero.
+  struct Case {
+    double value, step;
+    const char* label;
+  };
+  for (const Case& c :
+       {Case{2793.6, 0.775, "2793.6"}, Case{2792.19, 0.1, "2792.1"}, Case{-3.99, 0.05, "-3.99"},
+        Case{-0.004, 0.5, "0.0"}, Case{122.5, 25, "122"}, Case{122.5, 0, "122"}}) {
+    EXPECT_EQ(defaultValueLabel(c.value, c.step), c.label) << c.value << " step " << c.step;
+  }
+  // The home chart of a quiet day: a 3-point range on five lines, every label different.
+  const auto day = computeLineChartBounds({{0, 2792.2}, {1, 2795.0}, {2, 2793.1}}, {}, {}, 5);
+  std::set<std::string> labels;
+  const auto ticks = chartTicks(day.low, day.high, day.interval);
+  for (double v : ticks) labels.insert(defaultValueLabel(v, day.interval));
+  EXPECT_EQ(labels.size(), ticks.size());
+
+  // Time labels under the axis: the one before the newest gives way when they would touch; the
+  // ends stay inside the chart.
+  using Spans = std::vector<std::pair<double, double>>;
+  using Placed = std::vector<std::optional<double>>;
+  EXPECT_EQ(placeBottomLabels(Spans{{10, 50}, {400, 50}, {760, 50}, {800, 50}}, 36, 810, 6),
+            (Placed{36.0, 375.0, std::nullopt, 760.0}));
+  EXPECT_EQ(placeBottomLabels(Spans{{100, 50}, {200, 0}, {300, 50}}, 0, 400, 6),
+            (Placed{75.0, std::nullopt, 275.0}));  // an empty label takes no room
 
   auto two = splitTooltip("05 Mar 2025\nRs 1,234");
   EXPECT_EQ(two.main, "Rs 1,234");
