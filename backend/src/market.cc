@@ -118,6 +118,7 @@ Session MarketClock::at(int64_t utcSeconds, double replayElapsedSeconds) const {
   switch (mode_) {
     case MarketMode::kOpen: {
       s.open = true;
+      s.replay = true;
       s.day = today;
       const auto replayed = static_cast<int64_t>(replayElapsedSeconds * replaySpeed_);
       s.second = static_cast<int>(replayed % kSessionSeconds);
@@ -425,7 +426,7 @@ json MarketView::snapshotJson() const {
 std::vector<std::pair<int64_t, double>> MarketView::indexMinutes(size_t index) const {
   const auto& path = market_.indexPath_[index];
   const int minutes = std::min(session_.second / 60, kSessionSeconds / 60);
-  const int64_t start = sessionStartUtc(session_.day);
+  const int64_t start = session_.startUtc();
   std::vector<std::pair<int64_t, double>> out;
   for (int m = 0; m <= minutes && m < static_cast<int>(path.size()); ++m) {
     out.emplace_back(start + int64_t{m} * 60, round2(path[static_cast<size_t>(m)]));
@@ -443,7 +444,7 @@ std::optional<json> MarketView::indexChartJson(size_t index, const std::string& 
     // seconds since the epoch.
     const auto& path = market_.indexPath_[index];
     const int minutes = std::min(session_.second / 60, kSessionSeconds / 60);
-    const int64_t start = sessionStartUtc(session_.day);
+    const int64_t start = session_.startUtc();
     for (int m = 0; m <= minutes && m < static_cast<int>(path.size()); ++m) {
       points.push_back(
           {{"ts", start + int64_t{m} * 60}, {"close", round2(path[static_cast<size_t>(m)])}});

@@ -33,11 +33,16 @@ struct Session {
   int64_t day = 0;     // the Nepal day of the current (or last) session
   int second = 0;      // seconds into that session; kSessionSeconds once it has closed
   int64_t nowUtc = 0;  // the moment, in UTC seconds
+  // A forced-open market replaying its session: the replay runs up to the wall clock, so its
+  // session began `second` seconds ago rather than at the exchange's bell.
+  bool replay = false;
 
-  // The moment the market's figures stand at, in UTC seconds: the session's start plus the
-  // seconds into it. In the exchange's hours that is the wall clock; a forced-open market
-  // replays its session at the session's own times, whatever the hour.
-  int64_t marketUtc() const { return sessionStartUtc(day) + second; }
+  // When the session began, in UTC seconds: the bell (11:00 Nepal time of `day`), or for a replay
+  // `second` seconds before now, so nothing the market reports lies ahead of the wall clock.
+  int64_t startUtc() const { return replay ? nowUtc - second : sessionStartUtc(day); }
+  // The moment the market's figures stand at: the wall clock while the session runs, its close
+  // once it has ended.
+  int64_t marketUtc() const { return startUtc() + second; }
 };
 
 // Decides the session from the wall clock. kAuto follows the exchange's hours; kOpen keeps the

@@ -424,7 +424,7 @@ void Backend::udfHistory(const Request& req, Response& res) const {
       }
     } else if (bucket > 0) {
       // The current session's trades, up to the present moment of the session.
-      const int64_t start = sessionStartUtc(view.session().day);
+      const int64_t start = view.session().startUtc();
       for (size_t t : data.tradesOf[*company]) {
         const Trade& trade = data.trades[t];
         if (trade.second > view.session().second) break;

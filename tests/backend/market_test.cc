@@ -147,11 +147,13 @@ TEST_F(SampleMarket, OpenSessionMovesAlongTheTrades) {
   EXPECT_EQ(later.dayOf(d.sessions - 1), kThursday);
 }
 
-// A market forced open at night replays its session at the session's own times: the day chart
-// runs forward and ends, like the as-of stamp, at the replayed moment, not at the wall clock.
-TEST_F(SampleMarket, ForcedOpenDayChartEndsAtTheReplayedMoment) {
-  const Session night = MarketClock(MarketMode::kOpen, 60).at(nepal(kThursday, 1, 45), 63.5);
+// A market forced open at night replays its session up to the wall clock: the day chart runs
+// forward and ends, like the as-of stamp, now; nothing it reports lies ahead of a client's clock.
+TEST_F(SampleMarket, ForcedOpenReplayEndsAtTheWallClock) {
+  const int64_t now = nepal(kThursday, 1, 45);
+  const Session night = MarketClock(MarketMode::kOpen, 60).at(now, 63.5);
   ASSERT_EQ(night.second, 3810);
+  EXPECT_EQ(night.startUtc(), now - 3810);
   const MarketView view = market->view(night);
   const auto chart = view.indexChartJson(0, "1D");
   ASSERT_TRUE(chart.has_value());
@@ -160,10 +162,12 @@ TEST_F(SampleMarket, ForcedOpenDayChartEndsAtTheReplayedMoment) {
   for (size_t i = 1; i < points.size(); ++i) {
     EXPECT_GE(points[i]["ts"].get<int64_t>(), points[i - 1]["ts"].get<int64_t>()) << i;
   }
-  EXPECT_EQ(points.back()["ts"].get<int64_t>(), nepal(kThursday, 12, 3) + 30);
-  EXPECT_EQ(view.asOfStamp(), "2026-12-17T12:03:30+05:45");
-  // In the exchange's hours the replayed moment is the wall clock.
+  EXPECT_EQ(points.back()["ts"].get<int64_t>(), now);
+  EXPECT_EQ(view.asOfStamp(), "2026-12-17T01:45:00+05:45");
+  for (const auto& [at, value] : view.indexMinutes(0)) EXPECT_LE(at, now);
+  // In the exchange's hours the session began at the bell.
   const Session live = MarketClock(MarketMode::kAuto, 60).at(nepal(kThursday, 13, 20), 0);
+  EXPECT_EQ(live.startUtc(), nepal(kThursday, 11, 0));
   EXPECT_EQ(live.marketUtc(), live.nowUtc);
 }
 

@@ -13,6 +13,7 @@
 #include "app/desktop/shell/desk_notifications_controller.h"
 #include "app/desktop/shell/widgets/desk_command_palette.h"
 #include "app/desktop/shell/widgets/desktop_shell_host.h"
+#include "app/desktop/widgets/desk_dialogs.h"
 #include "app/desktop/widgets/desk_stock_quick_view.h"
 #include "app/features/ai_watchlist/widgets/stock_inspector_actions.h"
 #include "app/features/charts/widgets/desk_quick_view_chart.h"
@@ -89,6 +90,26 @@ TEST_F(SignedInAppWalk, SignUpAndWalkTheFramedApp) {
   EXPECT_EQ(shell->palette(), nullptr);
   tester->pumpFor(3000);
   tester->screenshot("desk_app_stock");
+
+  // A stock's quick view, as a desktop list shows it beside its rows: the live quote and the
+  // backend's candles.
+  DeskNav::openSection("/home");
+  ASSERT_TRUE(at("/home"));
+  ui::BuildContext pages(container.get(), &root->host(), nullptr, nullptr);
+  auto quickView =
+      showDeskDialog(pages.overlay(),
+                     [&](ui::ModalRef) -> Gtk::Widget* {
+                       return Gtk::make_managed<ui::Region>(pages, [](ui::BuildContext& c) {
+                         return DeskStockQuickView{.symbol = "PAMC"}.build(c);
+                       });
+                     },
+                     "Quick view", {.maxWidth = 720});
+  const bool charted = tester->pumpUntil([&] { return named("quick-view-chart"); }, 20000);
+  tester->pumpFor(2500);
+  tester->screenshot("desk_app_quick_view");
+  ASSERT_TRUE(charted);
+  quickView.close();
+  tester->pumpFor(400);
 
   // The bell opens the notifications section.
   ASSERT_TRUE(tester->tap("topbar-notifications"));
