@@ -124,6 +124,8 @@ Gtk::Widget* DashboardScreen::homePage(ui::BuildContext& ctx, bool desktop) {
   auto* refresh =
       ui::refreshable(scroller, [this](std::function<void()> done) { onRefresh(std::move(done)); });
   refresh->set_vexpand(true);
+  // The desktop frame's top bar carries search and notifications, and its rail the news.
+  if (desktop) return ui::box(refresh, BoxStyle{.color = AppColors::background()});
   return ui::box(ui::column({appBar(ctx), ui::expanded(refresh)}),
                  BoxStyle{.color = AppColors::background()});
 }

@@ -68,6 +68,8 @@ TEST_F(SignedInAppWalk, SignUpAndWalkTheFramedApp) {
   AppSnackBar::clearQueue();
   // The backend's market reaches the frame (status bar) and the home's index card.
   ASSERT_TRUE(shows("Market open"));
+  // The frame's top bar stands in for the home's own bar (its news, bell and search).
+  EXPECT_EQ(tester->find("News"), nullptr);
   tester->pumpFor(1500);
   tester->screenshot("desk_app_1280x720_light");
   theme(ThemeMode::dark);
