@@ -59,6 +59,19 @@ void focusLater(const std::shared_ptr<CustomFormField>& field) {
   }
 }
 
+// The page's text transition: the new text fades in while rising from 6 % of its height below
+// its place, the old one fades out the same way back.
+Gtk::Widget* fadeSlide(const std::string& key, Gtk::Widget* child,
+                       const std::shared_ptr<ui::SwitchMemory>& memory, int durationMs = 300,
+                       Curve in = Curve::linear, Curve out = Curve::linear) {
+  return ui::animatedSwitch(key, child,
+                            {.durationMs = durationMs,
+                             .inCurve = in,
+                             .outCurve = out,
+                             .slideFraction = 0.06,
+                             .memory = memory});
+}
+
 Gtk::Widget* link(const std::string& label, std::function<void()> onTap, const std::string& name) {
   return ui::tap(ui::text(label, AppTextStyle().text14().semiBold().color(kBrand)),
                  std::move(onTap), {.name = name});
@@ -134,26 +147,35 @@ void AuthPage::onModeChanged(AuthMode mode) {
   setState([this, mode] { mode_ = mode; });
 }
 
-Gtk::Widget* AuthPage::buildHeader() {
+Gtk::Widget* AuthPage::buildHeader(Motion& motion) {
   const bool login = mode_ == AuthMode::login;
+  const std::string title = login ? "Welcome Back" : "Create Account";
+  const std::string subtitle =
+      login ? "Login to continue using Veltaro" : "Sign up to get started with Veltaro";
   return ui::column({
-      ui::text(login ? "Welcome Back" : "Create Account",
-               AppTextStyle().text24().bold().textPrimary(), {.align = ui::TextAlign::center}),
+      fadeSlide(title,
+                ui::text(title, AppTextStyle().text24().bold().textPrimary(),
+                         {.align = ui::TextAlign::center}),
+                motion.title),
       ui::gap(6),
-      ui::text(login ? "Login to continue using Veltaro" : "Sign up to get started with Veltaro",
-               AppTextStyle::text14Regular().textSecondary(), {.align = ui::TextAlign::center}),
+      fadeSlide(subtitle,
+                ui::text(subtitle, AppTextStyle::text14Regular().textSecondary(),
+                         {.align = ui::TextAlign::center}),
+                motion.subtitle),
   });
 }
 
-Gtk::Widget* AuthPage::buildSwitchPrompt() {
+Gtk::Widget* AuthPage::buildSwitchPrompt(Motion& motion) {
   const bool login = mode_ == AuthMode::login;
+  const std::string question = login ? "Don't have an account? " : "Already have an account? ";
+  const std::string action = login ? "Sign Up" : "Login";
   auto* line = ui::center(ui::row({
-      ui::text(login ? "Don't have an account? " : "Already have an account? ",
-               AppTextStyle::text14Regular().textSecondary()),
-      ui::text(login ? "Sign Up" : "Login", AppTextStyle().text14().semiBold().color(kBrand)),
+      ui::text(question, AppTextStyle::text14Regular().textSecondary()),
+      ui::text(action, AppTextStyle().text14().semiBold().color(kBrand)),
   }));
   const AuthMode other = login ? AuthMode::signup : AuthMode::login;
-  return ui::tap(line, [this, other] { onModeChanged(other); }, {.name = "auth-switch"});
+  return ui::tap(fadeSlide(question + action, line, motion.prompt),
+                 [this, other] { onModeChanged(other); }, {.name = "auth-switch"});
 }
 
 std::vector<std::shared_ptr<CustomFormField>> AuthPage::buildFields() {
@@ -223,31 +245,44 @@ Gtk::Widget* AuthPage::buildPrimaryButton(ui::BuildContext& ctx, int height) {
 
 Gtk::Widget* AuthPage::buildPhone(ui::BuildContext& ctx) {
   ensureListening(ctx);
+  Motion& motion = phoneMotion_;
   ui::Children children = {
       buildLogo(ctx, 70),
       ui::gap(24),
-      buildHeader(),
+      buildHeader(motion),
       ui::gap(24),
       authSegmentedToggle(
           mode_, [this](AuthMode m) { onModeChanged(m); }, std::exchange(toggleShown_, mode_)),
       ui::gap(20),
   };
+  // The field group of the mode: the groups cross-fade while the space they take follows.
+  ui::Children group;
   for (const auto& field : buildFields()) {
-    children.push_back(field->widget());
-    children.push_back(ui::gap(14));
+    group.push_back(field->widget());
+    group.push_back(ui::gap(14));
   }
-  if (mode_ == AuthMode::login) {
-    children.push_back(ui::align(link(
-                                     "Forgot Password?",
-                                     [this] {
-                                       if (host() != nullptr) {
-                                         showForgotPasswordSheet(*host(), trimmed(email_->text()));
-                                       }
-                                     },
-                                     "auth-forgot"),
-                                 ui::Alignment::centerRight));
-    children.push_back(ui::gap(8));
+  const bool login = mode_ == AuthMode::login;
+  if (login) {
+    group.push_back(ui::align(link(
+                                  "Forgot Password?",
+                                  [this] {
+                                    if (host() != nullptr) {
+                                      showForgotPasswordSheet(*host(), trimmed(email_->text()));
+                                    }
+                                  },
+                                  "auth-forgot"),
+                              ui::Alignment::centerRight));
+    group.push_back(ui::gap(8));
   }
+  auto* fields =
+      ui::animatedSize(fadeSlide(login ? "login_fields" : "signup_fields", ui::column(group),
+                                 motion.fields, 320, Curve::easeOutCubic, Curve::easeIn),
+                       {.durationMs = 350,
+                        .curve = Curve::easeOutCubic,
+                        .align = ui::AnimatedSizeOptions::Align::top,
+                        .memory = motion.fieldsSize});
+  fields->set_name("auth-fields");
+  children.push_back(fields);
   children.push_back(ui::gap(12));
   children.push_back(buildPrimaryButton(ctx, 48));
   children.push_back(ui::gap(20));
@@ -255,7 +290,7 @@ Gtk::Widget* AuthPage::buildPhone(ui::BuildContext& ctx) {
   children.push_back(ui::gap(20));
   children.push_back(socialAuthButtons(ctx));
   children.push_back(ui::gap(24));
-  children.push_back(buildSwitchPrompt());
+  children.push_back(buildSwitchPrompt(motion));
   auto* body = ui::padding(ui::column(children), Insets::symmetric(24, 32));
   return ui::card(ui::scroll(ui::align(body, ui::Alignment::center)),
                   {.radius = 0, .color = AppColors::background(), .padding = Insets::all(0)});
@@ -264,12 +299,17 @@ Gtk::Widget* AuthPage::buildPhone(ui::BuildContext& ctx) {
 Gtk::Widget* AuthPage::buildDesktop(ui::BuildContext& ctx) {
   ensureListening(ctx);
   Gtk::Widget* panel = resetPanel_ ? buildDeskReset(ctx) : buildDeskSignIn(ctx);
+  // The sign-in and reset panels cross-fade; the card grows or shrinks between their heights.
+  auto* panels = ui::animatedSize(fadeSlide(resetPanel_ ? "reset" : "sign_in", panel,
+                                            deskMotion_.panel, 220, Curve::easeOutCubic),
+                                  {.durationMs = 220, .memory = deskMotion_.cardSize});
+  panels->set_name("auth-card");
   const bool dark = AppColors::isDark();
-  auto* card = ui::card(panel, {.radius = 22,
-                                .color = dark ? AppColors::surface() : Color::hex(0xFFFFFF),
-                                .padding = Insets::only(32, 36, 28, 36),
-                                .border = Border{1, AppColors::border()},
-                                .shadows = {Shadow{Color::argb(0x22000000), 0, 12, 32, 0}}});
+  auto* card = ui::card(panels, {.radius = 22,
+                                 .color = dark ? AppColors::surface() : Color::hex(0xFFFFFF),
+                                 .padding = Insets::only(32, 36, 28, 36),
+                                 .border = Border{1, AppColors::border()},
+                                 .shadows = {Shadow{Color::argb(0x22000000), 0, 12, 32, 0}}});
   auto* centred = ui::center(ui::padding(ui::sized(card, 440, -1), Insets::all(24)));
   return ui::card(ui::scroll(centred),
                   {.radius = 0,
@@ -284,7 +324,7 @@ Gtk::Widget* AuthPage::buildDeskSignIn(ui::BuildContext& ctx) {
   ui::Children children = {
       buildLogo(ctx, 64),
       ui::gap(20),
-      buildHeader(),
+      buildHeader(deskMotion_),
       ui::gap(20),
       authSegmentedToggle(
           mode_,
@@ -297,10 +337,12 @@ Gtk::Widget* AuthPage::buildDeskSignIn(ui::BuildContext& ctx) {
   };
   auto fields = buildFields();
   const bool login = mode_ == AuthMode::login;
+  // The field list takes its new height gradually when fields come or go.
+  ui::Children list;
   // Enter moves to the next field; on the last one it submits.
   for (std::size_t i = 0; i < fields.size(); ++i) {
-    children.push_back(fields[i]->widget());
-    children.push_back(ui::gap(14));
+    list.push_back(fields[i]->widget());
+    list.push_back(ui::gap(14));
     if (i + 1 < fields.size() && !(login && i == fields.size() - 1)) {
       auto next = fields[i + 1];
       onEnter(fields[i], [next] {
@@ -312,11 +354,17 @@ Gtk::Widget* AuthPage::buildDeskSignIn(ui::BuildContext& ctx) {
   }
   focusLater(fields[login ? 0 : 1]);
   if (login) {
-    children.push_back(ui::align(link(
-                                     "Forgot Password?", [this] { openReset(); }, "desk-forgot"),
-                                 ui::Alignment::centerRight));
-    children.push_back(ui::gap(10));
+    list.push_back(ui::align(link(
+                                 "Forgot Password?", [this] { openReset(); }, "desk-forgot"),
+                             ui::Alignment::centerRight));
+    list.push_back(ui::gap(10));
   }
+  auto* fieldList =
+      ui::animatedSize(ui::column(list), {.durationMs = 220,
+                                          .align = ui::AnimatedSizeOptions::Align::top,
+                                          .memory = deskMotion_.fieldsSize});
+  fieldList->set_name("auth-fields");
+  children.push_back(fieldList);
   children.push_back(ui::gap(8));
   children.push_back(buildPrimaryButton(ctx, 46));
   children.push_back(ui::gap(18));
@@ -340,7 +388,7 @@ Gtk::Widget* AuthPage::buildDeskSignIn(ui::BuildContext& ctx) {
          .name = "desk-google"});
   }));
   children.push_back(ui::gap(20));
-  children.push_back(buildSwitchPrompt());
+  children.push_back(buildSwitchPrompt(deskMotion_));
   return ui::column(children);
 }
 

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "app/core/state/provider.h"
+#include "app/core/ui/animated_size.h"
+#include "app/core/ui/animated_switch.h"
 #include "app/core/ui/page.h"
 #include "app/core/widgets/custom_form_field.h"
 #include "app/core/widgets_logic/text_controller.h"
@@ -31,9 +33,20 @@ class AuthPage : public ui::Page {
   void onModeChanged(AuthMode mode);
   void listenTo(const ProviderBase& provider, bool isNewUser, bool social);
 
+  // What the animated parts of one layout showed last, so a rebuild moves on from there.
+  struct Motion {
+    std::shared_ptr<ui::SwitchMemory> title = std::make_shared<ui::SwitchMemory>();
+    std::shared_ptr<ui::SwitchMemory> subtitle = std::make_shared<ui::SwitchMemory>();
+    std::shared_ptr<ui::SwitchMemory> prompt = std::make_shared<ui::SwitchMemory>();
+    std::shared_ptr<ui::SwitchMemory> fields = std::make_shared<ui::SwitchMemory>();
+    std::shared_ptr<ui::SizeMemory> fieldsSize = std::make_shared<ui::SizeMemory>();
+    std::shared_ptr<ui::SwitchMemory> panel = std::make_shared<ui::SwitchMemory>();
+    std::shared_ptr<ui::SizeMemory> cardSize = std::make_shared<ui::SizeMemory>();
+  };
+
   Gtk::Widget* buildLogo(ui::BuildContext& ctx, int size);
-  Gtk::Widget* buildHeader();
-  Gtk::Widget* buildSwitchPrompt();
+  Gtk::Widget* buildHeader(Motion& motion);
+  Gtk::Widget* buildSwitchPrompt(Motion& motion);
   Gtk::Widget* buildPrimaryButton(ui::BuildContext& ctx, int height);
   std::vector<std::shared_ptr<CustomFormField>> buildFields();
   Gtk::Widget* buildDeskSignIn(ui::BuildContext& ctx);
@@ -51,6 +64,8 @@ class AuthPage : public ui::Page {
   AppForm form_;
   AppForm resetForm_;
   bool resetPanel_ = false;
+  Motion phoneMotion_;
+  Motion deskMotion_;
   ProviderContainer* container_ = nullptr;
   std::vector<ProviderSubscription> listeners_;
 };

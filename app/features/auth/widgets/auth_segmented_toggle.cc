@@ -1,8 +1,10 @@
 #include "app/features/auth/widgets/auth_segmented_toggle.h"
 
+#include <gtkmm/label.h>
 #include <gtkmm/spinner.h>
 
 #include <memory>
+#include <utility>
 
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
@@ -18,11 +20,51 @@ namespace {
 
 const Color kBrand = Color::hex(0x009E72);
 
-Gtk::Widget* segment(const std::string& label, bool selected, std::function<void()> onTap) {
-  auto* text = ui::text(label,
-                        selected ? AppTextStyle().text14().semiBold().white()
-                                 : AppTextStyle().text14().medium().textSecondary(),
-                        {.maxLines = 1, .align = ui::TextAlign::center});
+AppTextStyle segmentStyle(bool selected) {
+  return selected ? AppTextStyle().text14().semiBold().white()
+                  : AppTextStyle().text14().medium().textSecondary();
+}
+
+// Moves `label` from the segment style it had (`wasSelected`) to its new one in 250 ms once it
+// is on screen: the colour blends through the frames, the weight changes halfway.
+void animateSegmentLabel(Gtk::Label* label, bool selected, bool wasSelected) {
+  if (selected == wasSelected || !ui::animationsEnabled()) return;
+  const AppTextStyle from = segmentStyle(wasSelected), to = segmentStyle(selected);
+  ui::setTextStyle(label, from);
+  // Held by the map handler, so it goes with the label.
+  struct Blend {
+    ui::Tween tween;
+    bool started = false;
+    bool halfway = false;
+  };
+  auto blend = std::make_shared<Blend>();
+  label->signal_map().connect([label, blend, from, to] {
+    if (std::exchange(blend->started, true)) return;
+    const Color a = from.style().color.value_or(Color{}), b = to.style().color.value_or(Color{});
+    Blend* self = blend.get();  // the tween stops when the blend goes
+    self->tween.start(*label, 250, Curve::linear, [label, self, a, b, to](double v) {
+      if (v >= 0.5 && !std::exchange(self->halfway, true)) ui::setTextStyle(label, to);
+      if (v >= 1) {
+        ui::setTextStyle(label, to);  // drops the blend's colour
+        return;
+      }
+      const Color c = a.mix(b, v);
+      PangoAttrList* attrs = pango_attr_list_new();
+      pango_attr_list_insert(
+          attrs, pango_attr_foreground_new(c.red() * 257, c.green() * 257, c.blue() * 257));
+      pango_attr_list_insert(
+          attrs, pango_attr_foreground_alpha_new(static_cast<guint16>(c.alpha * 65535)));
+      gtk_label_set_attributes(label->gobj(), attrs);
+      pango_attr_list_unref(attrs);
+    });
+  });
+}
+
+Gtk::Widget* segment(const std::string& label, bool selected, bool wasSelected,
+                     std::function<void()> onTap) {
+  auto* text =
+      ui::text(label, segmentStyle(selected), {.maxLines = 1, .align = ui::TextAlign::center});
+  animateSegmentLabel(text, selected, wasSelected);
   auto* sized = ui::sized(ui::padding(ui::center(text), Insets::symmetric(8, 0)), -1, 36);
   if (selected) return sized;
   return ui::tap(sized, std::move(onTap), {.name = "auth-mode-" + label});
@@ -63,9 +105,9 @@ Gtk::Widget* thumbLayer(AuthMode selected, AuthMode previous) {
 Gtk::Widget* authSegmentedToggle(AuthMode selected, std::function<void(AuthMode)> onChanged,
                                  AuthMode previous) {
   auto* row = ui::row({
-      ui::expanded(segment("Login", selected == AuthMode::login,
+      ui::expanded(segment("Login", selected == AuthMode::login, previous == AuthMode::login,
                            [onChanged] { onChanged(AuthMode::login); })),
-      ui::expanded(segment("Sign Up", selected == AuthMode::signup,
+      ui::expanded(segment("Sign Up", selected == AuthMode::signup, previous == AuthMode::signup,
                            [onChanged] { onChanged(AuthMode::signup); })),
   });
   row = ui::stack({ui::sized(thumbLayer(selected, previous), -1, 36), row});

@@ -1,13 +1,17 @@
 #include "app/features/auth/widgets/logout_overlay.h"
 
+#include <gtkmm/box.h>
+#include <gtkmm/label.h>
 #include <gtkmm/spinner.h>
 
 #include "app/core/router/app_routes.h"
 #include "app/core/services/app_logger.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
+#include "app/core/ui/animation.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/page_host.h"
+#include "app/core/ui/style_registry.h"
 #include "app/core/widgets/app_snack_bar.h"
 #include "app/features/auth/utils/logout_flow.h"
 
@@ -50,6 +54,52 @@ void showLogoutConfirmDialog(ui::PageHost& host, std::function<void(bool)> answe
       options);
 }
 
+// The cover: the app's background at 92 % over everything, with a spinner and "Signing out…".
+// When the theme changes while it shows, its colour moves to the new background in 200 ms.
+class LogoutCover : public Gtk::Box {
+ public:
+  LogoutCover() : colour_(coverColour()) {
+    set_name("logout-cover");
+    auto* spinner = Gtk::make_managed<Gtk::Spinner>();
+    spinner->set_size_request(34, 34);
+    spinner->start();
+    spinner->show();
+    label_ = ui::text("Signing out\u2026", AppTextStyle::text14Medium().textSecondary(),
+                      {.align = ui::TextAlign::center});
+    pack_start(*ui::center(ui::column({ui::center(spinner), ui::gap(16), label_})), true, true);
+    set_hexpand(true);
+    set_vexpand(true);
+    show();
+    theme_ = ui::StyleRegistry::instance().signalThemeChanged().connect([this] { retheme(); });
+  }
+  ~LogoutCover() override { theme_.disconnect(); }
+
+ protected:
+  bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override {
+    cr->set_source_rgba(colour_.red() / 255.0, colour_.green() / 255.0, colour_.blue() / 255.0,
+                        colour_.alpha);
+    cr->paint();
+    return Gtk::Box::on_draw(cr);
+  }
+
+ private:
+  static Color coverColour() { return AppColors::background().withOpacityFactor(0.92); }
+
+  void retheme() {
+    ui::setTextStyle(label_, AppTextStyle::text14Medium().textSecondary());
+    const Color from = colour_, to = coverColour();
+    tween_.start(*this, 200, Curve::linear, [this, from, to](double v) {
+      colour_ = from.mix(to, v);
+      queue_draw();
+    });
+  }
+
+  Color colour_;
+  Gtk::Label* label_ = nullptr;
+  ui::Tween tween_;
+  sigc::connection theme_;
+};
+
 }  // namespace
 
 LogoutOverlay LogoutOverlay::show(ui::PageHost& host) {
@@ -61,23 +111,7 @@ LogoutOverlay LogoutOverlay::show(ui::PageHost& host) {
   options.maxWidth = 100000;
   options.insetPadding = Insets::all(0);
   overlay.entry_ = host.overlay().showDialog(
-      [](ui::ModalRef) -> Gtk::Widget* {
-        auto* spinner = Gtk::make_managed<Gtk::Spinner>();
-        spinner->set_size_request(34, 34);
-        spinner->start();
-        spinner->show();
-        auto* content = ui::center(
-            ui::column({ui::center(spinner), ui::gap(16),
-                        ui::text("Signing out\u2026", AppTextStyle::text14Medium().textSecondary(),
-                                 {.align = ui::TextAlign::center})}));
-        auto* cover = ui::card(content, {.radius = 0,
-                                         .color = AppColors::background().withOpacityFactor(0.92),
-                                         .padding = Insets::all(0)});
-        cover->set_hexpand(true);
-        cover->set_vexpand(true);
-        return cover;
-      },
-      options);
+      [](ui::ModalRef) -> Gtk::Widget* { return Gtk::make_managed<LogoutCover>(); }, options);
   return overlay;
 }
 
