@@ -300,9 +300,14 @@ Gtk::Widget* AuthPage::buildDesktop(ui::BuildContext& ctx) {
   ensureListening(ctx);
   Gtk::Widget* panel = resetPanel_ ? buildDeskReset(ctx) : buildDeskSignIn(ctx);
   // The sign-in and reset panels cross-fade; the card grows or shrinks between their heights.
+  // Both panels stay at the card's top, so the outgoing one does not jump when the move starts.
+  // A mode change moves only the field list inside; the card follows it frame by frame.
+  const bool panelChanged = std::exchange(panelShown_, resetPanel_) != resetPanel_;
   auto* panels = ui::animatedSize(fadeSlide(resetPanel_ ? "reset" : "sign_in", panel,
                                             deskMotion_.panel, 220, Curve::easeOutCubic),
-                                  {.durationMs = 220, .memory = deskMotion_.cardSize});
+                                  {.durationMs = panelChanged ? 220 : 0,
+                                   .align = ui::AnimatedSizeOptions::Align::top,
+                                   .memory = deskMotion_.cardSize});
   panels->set_name("auth-card");
   const bool dark = AppColors::isDark();
   auto* card = ui::card(panels, {.radius = 22,

@@ -64,6 +64,8 @@ class AuthPage : public ui::Page {
   AppForm form_;
   AppForm resetForm_;
   bool resetPanel_ = false;
+  // The panel the desktop card was last built with (the card moves when it changes).
+  bool panelShown_ = false;
   Motion phoneMotion_;
   Motion deskMotion_;
   ProviderContainer* container_ = nullptr;

@@ -12,6 +12,7 @@
 #include "app/features/auth/pages/auth_page.h"
 #include "app/features/auth/widgets/logout_overlay.h"
 #include "tests/app/features/auth/auth_test_env.h"
+#include "tests/support/test_paths.h"
 #include "tests/support/ui/ui_tester.h"
 
 namespace veltaro {
@@ -50,23 +51,28 @@ class AuthMotionTest : public ::testing::TestWithParam<Look> {
                             const std::string& tap) {
     const int before = sizeNamed(name)->get_allocated_height();
     std::vector<int> moving;
+    bool pictured = false;
     std::function<void()> sample = [&] {
       if (ui::AnimatedSize* s = sizeNamed(name); s != nullptr && s->animating()) {
         moving.push_back(s->get_allocated_height());
       }
     };
+    // The first frame painted a little way into the move, for a look at it.
+    std::function<void()> picture = [&] {
+      if (pictured || moving.size() < 2) return;
+      pictured = true;
+      framePicture(what + "-mid");
+    };
+    auto run = +[](GdkFrameClock*, gpointer f) { (*static_cast<std::function<void()>*>(f))(); };
     GdkFrameClock* clock = gtk_widget_get_frame_clock(GTK_WIDGET(tester->window().gobj()));
-    const gulong id =
-        g_signal_connect_after(clock, "layout", G_CALLBACK(+[](GdkFrameClock*, gpointer f) {
-                                 (*static_cast<std::function<void()>*>(f))();
-                               }),
-                               &sample);
+    const gulong laid = g_signal_connect_after(clock, "layout", G_CALLBACK(run), &sample);
+    const gulong painted = g_signal_connect_after(clock, "after-paint", G_CALLBACK(run), &picture);
     // A tap runs frames of its own: the sampling is in place before it.
     EXPECT_TRUE(tester->tap(tap));
     EXPECT_TRUE(tester->pumpUntil([&] { return !moving.empty(); }, 10000));
-    shot(what + "-mid");
     EXPECT_TRUE(tester->pumpUntil([&] { return !sizeNamed(name)->animating(); }, 10000));
-    g_signal_handler_disconnect(clock, id);
+    g_signal_handler_disconnect(clock, laid);
+    g_signal_handler_disconnect(clock, painted);
     tester->pump();
     ui::AnimatedSize* rest = sizeNamed(name);
     int w = 0, h = 0, minimum = 0, natural = 0;
@@ -76,6 +82,19 @@ class AuthMotionTest : public ::testing::TestWithParam<Look> {
     EXPECT_EQ(rest->get_allocated_height(), natural);
     shot(what + "-rest");
     return {before, moving.empty() ? -1 : moving.front(), rest->get_allocated_height()};
+  }
+
+  // The window as the last frame left it, without running more frames.
+  void framePicture(const std::string& what) {
+    Gtk::Window& window = tester->window();
+    auto surface = Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, window.get_allocated_width(),
+                                               window.get_allocated_height());
+    auto cr = Cairo::Context::create(surface);
+    cr->set_source_rgb(1, 1, 1);
+    cr->paint();
+    gtk_widget_draw(GTK_WIDGET(window.gobj()), cr->cobj());
+    surface->write_to_png(test::outputDir() + "/screenshots/auth-motion-" + what + "-" +
+                          GetParam().name + ".png");
   }
 
   test::AuthTestEnv env;
