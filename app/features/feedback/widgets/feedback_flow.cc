@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "app/core/theme/app_colors.h"
+#include "app/core/ui/animated_size.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/cross_fade.h"
 #include "app/core/widgets/paint_helpers.h"
@@ -230,7 +231,11 @@ class FeedbackFlowView : public Gtk::Box {
         shownRating_(controller_->rating()) {
     page_ = ui::crossFade(nullptr,
                           {.durationMs = 300, .curve = Curve::easeInOut, .sizeOfIncoming = true});
-    pack_start(*page_, Gtk::PACK_SHRINK);
+    // The flow's height follows its content, anchored at the top.
+    pack_start(*ui::animatedSize(page_, {.durationMs = 300,
+                                         .curve = Curve::easeInOut,
+                                         .align = ui::AnimatedSizeOptions::Align::top}),
+               Gtk::PACK_SHRINK);
     if (!controller_->sent()) buildForm();
     controller_->onChanged = [this] { refresh(); };
     refresh();

@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "app/core/theme/app_colors.h"
+#include "app/core/ui/animated_size.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/overlay_layer.h"
 #include "app/features/feedback/widgets/feedback_flow.h"
@@ -171,6 +172,44 @@ TEST(FeedbackFlowWidget, SendButtonEndsInTheLookOfEachState) {
       return t.hasText("Thanks for your feedback") && t.find("feedback_send") == nullptr;
     }));
     EXPECT_EQ(fake.sends.size(), 2u);
+  }
+}
+
+TEST(FeedbackFlowWidget, HeightFollowsTheNewStepAndLeavesNoSizeRequest) {
+  for (bool animations : {true, false}) {
+    SCOPED_TRACE(animations ? "animated" : "animations off");
+    test::UiTester t({.width = 400, .height = 800, .dark = true});
+    AnimationsSetting setting(animations);
+    FakeServices fake;
+    mountPageFlow(t, fake);
+    auto holders = t.findAll([](Gtk::Widget* w) { return w->get_name() == "animated-size"; });
+    ASSERT_EQ(holders.size(), 1u);
+    auto* holder = dynamic_cast<ui::AnimatedSize*>(holders[0]);
+    ASSERT_NE(holder, nullptr);
+    const int before = holder->get_allocated_height();
+
+    ASSERT_TRUE(t.tap("feedback_star_2"));  // the message step comes in
+    std::vector<int> heights{holder->get_allocated_height()};
+    ASSERT_TRUE(t.pumpUntil(
+        [&] {
+          heights.push_back(holder->get_allocated_height());
+          return !holder->animating();
+        },
+        3000));
+    t.pump();
+    const int after = holder->get_allocated_height();
+    int minimum = 0, natural = 0;
+    holder->get_child()->get_preferred_height_for_width(holder->get_allocated_width(), minimum,
+                                                        natural);
+    EXPECT_GT(after, before + 100);
+    EXPECT_EQ(after, natural);
+    EXPECT_EQ(
+        std::any_of(heights.begin(), heights.end(), [&](int h) { return h > before && h < after; }),
+        animations);
+    int w = 0, h = 0;
+    holder->get_size_request(w, h);
+    EXPECT_EQ(w, -1);
+    EXPECT_EQ(h, -1);
   }
 }
 
