@@ -58,7 +58,10 @@ void showLogoutConfirmDialog(ui::PageHost& host, std::function<void(bool)> answe
 // When the theme changes while it shows, its colour moves to the new background in 200 ms.
 class LogoutCover : public Gtk::Box {
  public:
-  LogoutCover() : colour_(coverColour()) {
+  // `self` points at the cover while it exists (the dialog sizes it to the window through it).
+  explicit LogoutCover(std::shared_ptr<LogoutCover*> self)
+      : colour_(coverColour()), self_(std::move(self)) {
+    *self_ = this;
     set_name("logout-cover");
     auto* spinner = Gtk::make_managed<Gtk::Spinner>();
     spinner->set_size_request(34, 34);
@@ -72,7 +75,10 @@ class LogoutCover : public Gtk::Box {
     show();
     theme_ = ui::StyleRegistry::instance().signalThemeChanged().connect([this] { retheme(); });
   }
-  ~LogoutCover() override { theme_.disconnect(); }
+  ~LogoutCover() override {
+    theme_.disconnect();
+    *self_ = nullptr;
+  }
 
  protected:
   bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override {
@@ -95,6 +101,7 @@ class LogoutCover : public Gtk::Box {
   }
 
   Color colour_;
+  std::shared_ptr<LogoutCover*> self_;
   Gtk::Label* label_ = nullptr;
   ui::Tween tween_;
   sigc::connection theme_;
@@ -110,8 +117,15 @@ LogoutOverlay LogoutOverlay::show(ui::PageHost& host) {
   options.barrierLabel = "Signing out";
   options.maxWidth = 100000;
   options.insetPadding = Insets::all(0);
+  // The cover is the whole layer: the window's height, over no scrim of the dialog's own.
+  options.barrierColor = Color::transparent();
+  auto cover = std::make_shared<LogoutCover*>(nullptr);
+  options.onRelayout = [cover](int, int height) {
+    if (*cover != nullptr) (*cover)->set_size_request(-1, height);
+  };
   overlay.entry_ = host.overlay().showDialog(
-      [](ui::ModalRef) -> Gtk::Widget* { return Gtk::make_managed<LogoutCover>(); }, options);
+      [cover](ui::ModalRef) -> Gtk::Widget* { return Gtk::make_managed<LogoutCover>(cover); },
+      options);
   return overlay;
 }
 

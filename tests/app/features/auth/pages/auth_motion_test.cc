@@ -51,15 +51,17 @@ class AuthMotionTest : public ::testing::TestWithParam<Look> {
                             const std::string& tap) {
     const int before = sizeNamed(name)->get_allocated_height();
     std::vector<int> moving;
+    gint64 movedAt = 0;
     bool pictured = false;
     std::function<void()> sample = [&] {
       if (ui::AnimatedSize* s = sizeNamed(name); s != nullptr && s->animating()) {
+        if (moving.empty()) movedAt = g_get_monotonic_time();
         moving.push_back(s->get_allocated_height());
       }
     };
-    // The first frame painted a little way into the move, for a look at it.
+    // The first frame painted 120 ms or more into the move, for a look at it.
     std::function<void()> picture = [&] {
-      if (pictured || moving.size() < 2) return;
+      if (pictured || moving.empty() || g_get_monotonic_time() - movedAt < 120000) return;
       pictured = true;
       framePicture(what + "-mid");
     };
@@ -145,6 +147,8 @@ TEST_P(AuthMotionTest, SignOutCoverMovesToTheNewThemesColour) {
   ASSERT_TRUE(tester->pumpUntil([&] { return tester->find("logout-cover") != nullptr; }));
   tester->pump();
   Gtk::Widget* view = tester->find("logout-cover");
+  EXPECT_EQ(view->get_allocated_height(), tester->window().get_allocated_height())
+      << "the cover is the whole window, not a band across it";
   const auto before = coverPixel(*view);
 
   // Every frame drawn on screen, sampled (the sample's own drawing is not one).
