@@ -64,6 +64,15 @@ void walk(Gtk::Widget* w, const std::function<void(Gtk::Widget*)>& fn) {
 
 }  // namespace
 
+AnimationsOff::AnimationsOff() {
+  ensureGtk();
+  g_object_set(gtk_settings_get_default(), "gtk-enable-animations", FALSE, nullptr);
+}
+
+AnimationsOff::~AnimationsOff() {
+  g_object_set(gtk_settings_get_default(), "gtk-enable-animations", TRUE, nullptr);
+}
+
 UiTester::UiTester() : UiTester(Options{}) {}
 
 UiTester::UiTester(Options options) {
@@ -292,7 +301,7 @@ bool UiTester::enter(const std::string& key, const std::string& value) {
   return true;
 }
 
-void UiTester::key(guint keyval, GdkModifierType state) {
+void UiTester::key(guint keyval, GdkModifierType state, bool thenPump) {
   auto gdkWindow = window_->get_window();
   if (!gdkWindow) return;
   GdkKeymap* keymap = gdk_keymap_get_for_display(gdk_window_get_display(gdkWindow->gobj()));
@@ -316,7 +325,7 @@ void UiTester::key(guint keyval, GdkModifierType state) {
     gtk_main_do_event(e);
     gdk_event_free(e);
   }
-  pump();
+  if (thenPump) pump();
 }
 
 std::string UiTester::screenshot(const std::string& name) {

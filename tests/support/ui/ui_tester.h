@@ -19,6 +19,14 @@ class Entry;
 
 namespace veltaro::test {
 
+// Turns the desktop's animations off (gtk-enable-animations) while it lives.
+struct AnimationsOff {
+  AnimationsOff();
+  ~AnimationsOff();
+  AnimationsOff(const AnimationsOff&) = delete;
+  AnimationsOff& operator=(const AnimationsOff&) = delete;
+};
+
 // Drives the UI in a test: a real window on the test display, content mounted in it, the main
 // loop pumped until idle, widgets found by their visible text or their name, and acted on as a
 // person would (tap, type, keys). Screenshots go to outputDir()/screenshots.
@@ -78,8 +86,10 @@ class UiTester {
   // Types `value` into the entry named `key`, with placeholder `key`, or under the label `key`.
   bool enter(const std::string& key, const std::string& value);
   // Sends a key press and release to the window (e.g. GDK_KEY_Escape, GDK_KEY_F5,
-  // GDK_KEY_r with GDK_CONTROL_MASK).
-  void key(guint keyval, GdkModifierType state = static_cast<GdkModifierType>(0));
+  // GDK_KEY_r with GDK_CONTROL_MASK). With `thenPump` false nothing else runs before it
+  // returns (no idle, no frame), e.g. to press a key in the middle of an animation.
+  void key(guint keyval, GdkModifierType state = static_cast<GdkModifierType>(0),
+           bool thenPump = true);
 
   // Saves a PNG of the window; returns its path.
   std::string screenshot(const std::string& name);

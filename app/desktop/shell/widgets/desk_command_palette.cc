@@ -38,6 +38,50 @@ Gtk::Widget* leading(const DeskPalette& p, const DeskPaletteRow& row, bool selec
 
 }  // namespace
 
+// Draws the panel scaled about its centre while it comes in. Only the drawing is scaled: the
+// panel keeps its size and place, so nothing moves under the pointer or the caret.
+class DeskCommandPalette::ScaledPanel : public Gtk::Bin {
+ public:
+  explicit ScaledPanel(Gtk::Widget& panel) : Glib::ObjectBase("VeltaroDeskPaletteScaledPanel") {
+    set_has_window(false);
+    add(panel);
+  }
+  double scale() const { return scale_; }
+  void setScale(double scale) {
+    scale_ = scale;
+    queue_draw();
+  }
+
+ protected:
+  void on_size_allocate(Gtk::Allocation& allocation) override {
+    set_allocation(allocation);
+    Gtk::Widget* child = get_child();
+    if (child == nullptr || !child->get_visible()) return;
+    child->size_allocate(allocation);
+    // The panel's shadow reaches past its edges.
+    Gtk::Allocation clip = child->get_clip();
+    clip.join(allocation);
+    set_clip(clip);
+  }
+  bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override {
+    Gtk::Widget* child = get_child();
+    if (child == nullptr) return false;
+    if (scale_ >= 1) return Gtk::Bin::on_draw(cr);
+    const double cx = get_allocated_width() / 2.0;
+    const double cy = get_allocated_height() / 2.0;
+    cr->save();
+    cr->translate(cx, cy);
+    cr->scale(scale_, scale_);
+    cr->translate(-cx, -cy);
+    propagate_draw(*child, cr);
+    cr->restore();
+    return false;
+  }
+
+ private:
+  double scale_ = 1;
+};
+
 DeskCommandPalette::DeskCommandPalette(ProviderContainer& container, std::function<void()> onClose,
                                        std::function<void(DeskPaletteChoice)> onChoose)
     : container_(container), onClose_(std::move(onClose)), onChoose_(std::move(onChoose)) {
@@ -83,11 +127,12 @@ DeskCommandPalette::DeskCommandPalette(ProviderContainer& container, std::functi
                        .shadows = {Shadow{Color{0x000000, p.isDark ? 0.5 : 0.18}, 0, 20, 48, 0}}});
   panel_->set_name("desk-palette-panel");
   panel_->set_size_request(kPanelWidth, -1);
-  panel_->set_halign(Gtk::ALIGN_CENTER);
-  panel_->set_valign(Gtk::ALIGN_START);
-  panel_->set_margin_top(96);
   panel_->signal_key_press_event().connect([this](GdkEventKey* e) { return onKey(e); }, false);
-  add(*panel_);
+  scaled_ = Gtk::make_managed<ScaledPanel>(*panel_);
+  scaled_->set_halign(Gtk::ALIGN_CENTER);
+  scaled_->set_valign(Gtk::ALIGN_START);
+  scaled_->set_margin_top(96);
+  add(*scaled_);
   show_all();
 
   stocks_ = container_.listen(stockProvider, [this](const auto&) { rebuildRows(); });
@@ -96,6 +141,24 @@ DeskCommandPalette::DeskCommandPalette(ProviderContainer& container, std::functi
 }
 
 DeskCommandPalette::~DeskCommandPalette() = default;
+
+double DeskCommandPalette::panelScale() const {
+  return scaled_->scale();
+}
+
+void DeskCommandPalette::on_map() {
+  Gtk::EventBox::on_map();
+  if (entered_) return;
+  entered_ = true;
+  // The backdrop and the panel fade in together over 160 ms while the panel grows from 97 %
+  // of its size on an ease-out-cubic curve. There is no way out: a close removes it at once.
+  set_opacity(0);
+  scaled_->setScale(0.97);
+  entrance_.start(*this, 160, Curve::linear, [this](double t) {
+    set_opacity(t);
+    scaled_->setScale(0.97 + 0.03 * applyCurve(Curve::easeOutCubic, t));
+  });
+}
 
 void DeskCommandPalette::focusField() {
   field_->grab_focus();

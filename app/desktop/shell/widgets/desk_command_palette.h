@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/core/state/provider.h"
+#include "app/core/ui/animation.h"
 #include "app/desktop/shell/desk_command_palette_rows.h"
 
 namespace Gtk {
@@ -30,9 +31,14 @@ class DeskCommandPalette : public Gtk::EventBox {
   Gtk::Entry& field() { return *field_; }
   // Gives the search field the keyboard focus.
   void focusField();
+  // Whether the palette is still coming in (it takes keys and clicks all the same).
+  bool entering() const { return entrance_.running(); }
+  // The panel's scale on its way in (0.97 to 1).
+  double panelScale() const;
 
  protected:
   bool on_button_press_event(GdkEventButton* event) override;
+  void on_map() override;
 
  private:
   void rebuildRows();
@@ -46,6 +52,10 @@ class DeskCommandPalette : public Gtk::EventBox {
   std::function<void()> onClose_;
   std::function<void(DeskPaletteChoice)> onChoose_;
   Gtk::Widget* panel_ = nullptr;
+  class ScaledPanel;
+  ScaledPanel* scaled_ = nullptr;
+  ui::Tween entrance_;
+  bool entered_ = false;
   Gtk::Entry* field_ = nullptr;
   Gtk::ScrolledWindow* scroller_ = nullptr;
   Gtk::Box* list_ = nullptr;

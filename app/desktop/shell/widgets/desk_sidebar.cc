@@ -3,7 +3,9 @@
 #include <gtkmm/box.h>
 #include <gtkmm/scrolledwindow.h>
 
+#include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <sstream>
 
 #include "app/core/router/navigator_state.h"
@@ -301,11 +303,119 @@ Gtk::Widget* buildDeskSidebar(ProviderContainer& container, const DeskSidebarPro
 
   Gtk::Widget* rail = ui::column({brand, ui::expanded(scroller), footer});
   rail = ui::box(rail, BoxStyle{.color = p.sunken});
-  rail = ui::row(
-      {ui::expanded(rail), ui::divider({.thickness = 1, .color = p.border, .vertical = true})},
-      {.cross = ui::CrossAxis::stretch});
-  rail->set_size_request(collapsed ? kCollapsedWidth : kExpandedWidth, -1);
+  rail->set_size_request(deskSidebarWidth(collapsed), -1);
   return ui::named(rail, "desk-sidebar");
+}
+
+int deskSidebarWidth(bool collapsed) {
+  return collapsed ? kCollapsedWidth : kExpandedWidth;
+}
+
+DeskSidebarFrame::DeskSidebarFrame(Gtk::Widget& rail)
+    : Glib::ObjectBase("VeltaroDeskSidebarFrame"), width_(kExpandedWidth), target_(kExpandedWidth) {
+  // A window of its own cuts off both the drawing and the pointer input of the rail.
+  set_has_window(true);
+  set_name("desk-sidebar-frame");
+  add(rail);
+  rail.show();
+}
+
+void DeskSidebarFrame::setCollapsed(bool collapsed, bool animate) {
+  const int target = deskSidebarWidth(collapsed);
+  if (target == target_) return;
+  target_ = target;
+  const double from = width_;
+  auto onValue = [this, from, target](double v) {
+    width_ = from + (target - from) * v;
+    queue_resize();
+  };
+  if (!animate) {
+    tween_.stop();
+    onValue(1);
+    return;
+  }
+  tween_.start(*this, 220, Curve::easeOutCubic, onValue);
+}
+
+int DeskSidebarFrame::shownWidth() const {
+  return static_cast<int>(std::lround(width_));
+}
+
+Gtk::SizeRequestMode DeskSidebarFrame::get_request_mode_vfunc() const {
+  return Gtk::SIZE_REQUEST_HEIGHT_FOR_WIDTH;
+}
+
+void DeskSidebarFrame::get_preferred_width_vfunc(int& minimum, int& natural) const {
+  minimum = natural = shownWidth();
+}
+
+void DeskSidebarFrame::get_preferred_height_vfunc(int& minimum, int& natural) const {
+  get_preferred_height_for_width_vfunc(shownWidth(), minimum, natural);
+}
+
+void DeskSidebarFrame::get_preferred_height_for_width_vfunc(int, int& minimum, int& natural) const {
+  // The rail is laid out at the width the frame moves to, whatever width the frame has now.
+  minimum = natural = 0;
+  if (const Gtk::Widget* child = get_child(); child != nullptr && child->get_visible()) {
+    child->get_preferred_height_for_width(target_, minimum, natural);
+  }
+}
+
+void DeskSidebarFrame::get_preferred_width_for_height_vfunc(int, int& minimum, int& natural) const {
+  get_preferred_width_vfunc(minimum, natural);
+}
+
+void DeskSidebarFrame::on_size_allocate(Gtk::Allocation& allocation) {
+  set_allocation(allocation);
+  if (get_realized()) {
+    get_window()->move_resize(allocation.get_x(), allocation.get_y(), allocation.get_width(),
+                              allocation.get_height());
+  }
+  Gtk::Widget* child = get_child();
+  if (child == nullptr || !child->get_visible()) return;
+  int minimum = 0;
+  int natural = 0;
+  child->get_preferred_width(minimum, natural);
+  // Inside the frame's own window: at the top left, at the width it moves to.
+  Gtk::Allocation inner(0, 0, std::max(minimum, target_), allocation.get_height());
+  child->size_allocate(inner);
+}
+
+void DeskSidebarFrame::on_realize() {
+  set_realized();
+  const Gtk::Allocation a = get_allocation();
+  GdkWindowAttr attributes{};
+  attributes.x = a.get_x();
+  attributes.y = a.get_y();
+  attributes.width = a.get_width();
+  attributes.height = a.get_height();
+  attributes.window_type = GDK_WINDOW_CHILD;
+  attributes.wclass = GDK_INPUT_OUTPUT;
+  attributes.visual = gtk_widget_get_visual(GTK_WIDGET(gobj()));
+  attributes.event_mask = static_cast<gint>(get_events() | Gdk::EXPOSURE_MASK);
+  auto window =
+      Gdk::Window::create(get_parent_window(), &attributes, GDK_WA_X | GDK_WA_Y | GDK_WA_VISUAL);
+  set_window(window);
+  register_window(window);
+}
+
+bool DeskSidebarFrame::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
+  const DeskPalette& p = DeskPalette::of();
+  const double w = get_allocated_width();
+  const double h = get_allocated_height();
+  auto fill = [&cr](const Color& c) {
+    cr->set_source_rgba(c.red() / 255.0, c.green() / 255.0, c.blue() / 255.0, c.alpha);
+  };
+  // The rail's fill at the frame's width; the rail (laid out at the width the frame moves to)
+  // draws over it; the hairline follows the frame's edge.
+  fill(p.sunken);
+  cr->rectangle(0, 0, w, h);
+  cr->fill();
+  Gtk::Bin::on_draw(cr);
+  fill(p.border);
+  cr->rectangle(w - 1, 0, 1, h);
+  cr->fill();
+  return false;
 }
 
 }  // namespace veltaro

@@ -28,6 +28,7 @@
 #include "app/desktop/shell/desk_window_chrome.h"
 #include "app/desktop/shell/widgets/desk_bars.h"
 #include "app/desktop/shell/widgets/desk_command_palette.h"
+#include "app/desktop/shell/widgets/desk_dimmer.h"
 #include "app/desktop/shell/widgets/desk_notification_host.h"
 #include "app/desktop/shell/widgets/desk_sidebar.h"
 #include "app/desktop/theme/desk_palette.h"
@@ -136,9 +137,11 @@ DesktopShellHost::DesktopShellHost(ProviderContainer& container, ui::PageHost& p
         return buildDeskStatusBar(ctx, width_);
       });
 
-  railSlot_ = dimmed(rail_, dimmers_, false);
-  barSlot_ = dimmed(bar_, dimmers_, true);
-  statusSlot_ = dimmed(status_, dimmers_, true);
+  railFrame_ = Gtk::make_managed<DeskSidebarFrame>(*rail_);
+  railFrame_->setCollapsed(collapsed(), false);
+  railSlot_ = dimmed(railFrame_, false);
+  barSlot_ = dimmed(bar_, true);
+  statusSlot_ = dimmed(status_, true);
   // The pages never hold the window wider or taller than it is (what does not fit is cut off),
   // so the window can always be made narrow enough for the phone layout.
   auto* pageClip = Gtk::make_managed<Gtk::ScrolledWindow>();
@@ -165,7 +168,6 @@ DesktopShellHost::DesktopShellHost(ProviderContainer& container, ui::PageHost& p
     slot->set_no_show_all(true);
     slot->hide();
   }
-  for (auto* d : dimmers_) d->hide();
 
   // The start-up splash covers everything until the hold ends.
   const bool dark = ThemeNotifier::isEffectivelyDark(ThemeMode::system);
@@ -221,9 +223,20 @@ DesktopShellHost::DesktopShellHost(ProviderContainer& container, ui::PageHost& p
   });
   // A new style sheet (theme mode, or the platform's brightness in system mode) redraws the
   // frame in the new palette, as it does the pages.
+  // The surface under the frame fades to the new canvas colour.
+  surface_ = DeskPalette::of().canvas;
   themeChanged_ = ui::StyleRegistry::instance().signalThemeChanged().connect([this] {
     for (ui::Region* region : {rail_, bar_, status_}) region->markDirty();
+    const Color from = surface_;
+    const Color to = DeskPalette::of().canvas;
+    surfaceFade_.start(*this, 200, Curve::linear, [this, from, to](double t) {
+      surface_ = t >= 1 ? to : from.mix(to, t);
+      queue_draw();
+    });
   });
+  // A new choice of the rail's state moves the rail to its new width.
+  collapsedChoice_ = container_.listen(deskSidebarCollapsedProvider,
+                                       [this](const std::optional<bool>&) { onChanged(); });
   DeskWindowChrome::listen([this] { openSettings(); });
   tray_ = std::make_unique<DeskTrayHost>(container_);
   refresh();
@@ -231,6 +244,8 @@ DesktopShellHost::DesktopShellHost(ProviderContainer& container, ui::PageHost& p
 
 DesktopShellHost::~DesktopShellHost() {
   alive_.end();
+  collapsedChoice_.close();
+  surfaceFade_.stop();
   holdTimer_.disconnect();
   keyPress_.disconnect();
   keyRelease_.disconnect();
@@ -265,8 +280,7 @@ bool DesktopShellHost::collapsed() const {
   return deskSidebarCollapsed(container_.read(deskSidebarCollapsedProvider), width_);
 }
 
-Gtk::Widget* DesktopShellHost::dimmed(Gtk::Widget* child, std::vector<Gtk::EventBox*>& dimmers,
-                                      bool clip) {
+Gtk::Widget* DesktopShellHost::dimmed(Gtk::Widget* child, bool clip) {
   auto* slot = Gtk::make_managed<Gtk::Overlay>();
   if (clip) {
     // A bar never holds the window wider than it is: what does not fit is cut off.
@@ -277,34 +291,26 @@ Gtk::Widget* DesktopShellHost::dimmed(Gtk::Widget* child, std::vector<Gtk::Event
   } else {
     slot->add(*child);
   }
-  auto* dimmer = Gtk::make_managed<Gtk::EventBox>();
-  dimmer->set_name("desk-dimmer");
-  dimmer->set_visible_window(true);
-  dimmer->add_events(Gdk::BUTTON_PRESS_MASK);
-  dimmer->signal_button_press_event().connect([this](GdkEventButton*) {
+  // A press on the veil closes the dialog when the dialog allows it.
+  auto* dimmer = Gtk::make_managed<DeskDimmer>([this] {
     const auto& modal = deskModalObserver().modal().value();
     if (modal && modal->dismissible && pages_.overlay().hasModal()) {
       auto top = pages_.overlay().topModal();
       Glib::signal_idle().connect_once([top] { top.close(); });
     }
-    return true;
   });
   slot->add_overlay(*dimmer);
-  dimmer->set_no_show_all(true);
-  dimmers.push_back(dimmer);
+  dimmers_.push_back(dimmer);
   return slot;
 }
 
 void DesktopShellHost::applyModal() {
   const auto& modal = deskModalObserver().modal().value();
-  for (auto* d : dimmers_) {
+  for (DeskDimmer* d : dimmers_) {
     if (modal) {
-      const std::uint32_t argb = modal->barrierColor;
-      ui::styled(d, BoxStyle{.color = Color{argb & 0xFFFFFFu, ((argb >> 24) & 0xFF) / 255.0}});
-      d->show();
-      ui::StyleRegistry::instance().flush();
+      d->dim(Color::argb(modal->barrierColor));
     } else {
-      d->hide();
+      d->clear();
     }
   }
 }
@@ -327,6 +333,8 @@ void DesktopShellHost::refresh() {
   const bool layout = DesktopLayout::isActiveFor(width_);
   const bool chrome = layout && DeskNav::showsChrome(paths);
   if (!chrome && palette_ != nullptr) closePalette();
+  // The rail moves to a new width only while the frame stays on screen.
+  railFrame_->setCollapsed(collapsed(), chromeShown_ && chrome);
   chromeShown_ = chrome;
   // Inside the frame pages fade in and rise into place; bare pages keep the plain crossfade.
   pages_.setPageTransition(chrome ? std::optional(ui::PageHost::PageTransition{}) : std::nullopt);
@@ -391,6 +399,16 @@ void DesktopShellHost::on_size_allocate(Gtk::Allocation& allocation) {
     width_ = allocation.get_width();
     onChanged();
   }
+}
+
+bool DesktopShellHost::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
+  if (chromeShown_) {
+    cr->set_source_rgba(surface_.red() / 255.0, surface_.green() / 255.0, surface_.blue() / 255.0,
+                        surface_.alpha);
+    cr->rectangle(0, 0, get_allocated_width(), get_allocated_height());
+    cr->fill();
+  }
+  return Gtk::Overlay::on_draw(cr);
 }
 
 void DesktopShellHost::on_hierarchy_changed(Gtk::Widget* previousToplevel) {

@@ -13,6 +13,8 @@
 
 #include "app/core/state/lifetime.h"
 #include "app/core/state/provider.h"
+#include "app/core/theme/color.h"
+#include "app/core/ui/animation.h"
 #include "app/desktop/shell/desk_command_palette_rows.h"
 #include "app/desktop/shell/desk_splash_hold.h"
 
@@ -26,6 +28,8 @@ namespace veltaro {
 
 class Router;
 class DeskCommandPalette;
+class DeskDimmer;
+class DeskSidebarFrame;
 class DeskNotificationHost;
 class DeskTrayHost;
 namespace ui {
@@ -47,6 +51,10 @@ class DesktopShellHost : public Gtk::Overlay {
   bool chromeShown() const { return chromeShown_; }
   bool splashVisible() const { return splash_ != nullptr; }
   DeskCommandPalette* palette() const { return palette_; }
+  DeskSidebarFrame* railFrame() const { return railFrame_; }
+  const std::vector<DeskDimmer*>& dimmers() const { return dimmers_; }
+  // The colour the frame is laid on (the palette's canvas; it fades on a theme change).
+  Color surfaceColor() const { return surface_; }
   void openPalette();
   void closePalette();
   void togglePalette();
@@ -58,6 +66,7 @@ class DesktopShellHost : public Gtk::Overlay {
  protected:
   void on_size_allocate(Gtk::Allocation& allocation) override;
   void on_hierarchy_changed(Gtk::Widget* previousToplevel) override;
+  bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
 
  private:
   void onChanged();
@@ -65,7 +74,7 @@ class DesktopShellHost : public Gtk::Overlay {
   void toggleSidebar();
   void openSettings();
   bool collapsed() const;
-  Gtk::Widget* dimmed(Gtk::Widget* child, std::vector<Gtk::EventBox*>& dimmers, bool clip);
+  Gtk::Widget* dimmed(Gtk::Widget* child, bool clip);
   void applyModal();
   void fadeSplash();
   void attachWindow();
@@ -78,10 +87,14 @@ class DesktopShellHost : public Gtk::Overlay {
   Gtk::Widget* barSlot_ = nullptr;
   Gtk::Widget* statusSlot_ = nullptr;
   ui::Region* rail_ = nullptr;
+  DeskSidebarFrame* railFrame_ = nullptr;
   ui::Region* bar_ = nullptr;
   ui::Region* status_ = nullptr;
   DeskNotificationHost* notifications_ = nullptr;
-  std::vector<Gtk::EventBox*> dimmers_;
+  std::vector<DeskDimmer*> dimmers_;
+  Color surface_;
+  ui::Tween surfaceFade_;
+  ProviderSubscription collapsedChoice_;
   Gtk::EventBox* splash_ = nullptr;
   DeskCommandPalette* palette_ = nullptr;
   std::unique_ptr<DeskTrayHost> tray_;

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 #include <gtkmm/label.h>
-#include <gtkmm/settings.h>
 
 #include <memory>
 #include <vector>
@@ -11,12 +10,6 @@
 
 namespace veltaro {
 namespace {
-
-// Turns the desktop's animations off for one test.
-struct AnimationsOff {
-  AnimationsOff() { Gtk::Settings::get_default()->property_gtk_enable_animations() = false; }
-  ~AnimationsOff() { Gtk::Settings::get_default()->property_gtk_enable_animations() = true; }
-};
 
 Gtk::Label* shownLabel(test::UiTester& t) {
   auto* label = Gtk::make_managed<Gtk::Label>("moving");
@@ -118,8 +111,8 @@ TEST(Tween, JumpsToTheEndWhenItCannotAnimate) {
                         {"animations off", 200, true, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    std::unique_ptr<AnimationsOff> off;
-    if (!c.animations) off = std::make_unique<AnimationsOff>();
+    std::unique_ptr<test::AnimationsOff> off;
+    if (!c.animations) off = std::make_unique<test::AnimationsOff>();
     Gtk::Label unmapped("hidden");
     Gtk::Widget& target = c.mapped ? static_cast<Gtk::Widget&>(*label) : unmapped;
     ui::Tween tween;
@@ -167,7 +160,7 @@ TEST(FadeIn, FadesFromClearToOpaqueOnceShown) {
   t.mount(Gtk::make_managed<Gtk::Label>("replaced"));
   t.pumpFor(300);
 
-  AnimationsOff off;
+  test::AnimationsOff off;
   Gtk::Label plain("plain");
   ui::fadeInOnMap(plain, 150);
   EXPECT_EQ(plain.get_opacity(), 1.0);

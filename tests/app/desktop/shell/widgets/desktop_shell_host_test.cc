@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 #include <gtkmm/entry.h>
 
+#include <algorithm>
+#include <functional>
+
 #include "app/core/network/market_sse_hub.h"
 #include "app/core/root/ui/app_root.h"
 #include "app/core/router/app_router.h"
@@ -15,6 +18,9 @@
 #include "app/desktop/shell/desk_modal_observer.h"
 #include "app/desktop/shell/desk_nav.h"
 #include "app/desktop/shell/widgets/desk_command_palette.h"
+#include "app/desktop/shell/widgets/desk_dimmer.h"
+#include "app/desktop/shell/widgets/desk_sidebar.h"
+#include "app/desktop/theme/desk_palette.h"
 #include "app/features/market/notifiers/market_summary_providers.h"
 #include "app/features/stock/notifiers/market_index_providers.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
@@ -148,6 +154,9 @@ TEST_F(DesktopShellTest, WideWindowFramesHomeWithRailBarsAndStatus) {
   tester.screenshot("desk_shell_home_light");
   tester.setDark(true);
   tester.pump();
+  // The frame's surface fades to the dark canvas.
+  EXPECT_TRUE(
+      tester.pumpUntil([&] { return shell->surfaceColor() == DeskPalette::of(true).canvas; }));
   tester.screenshot("desk_shell_home_dark");
 
   // The rail opens a section; the top bar then offers back.
@@ -197,19 +206,105 @@ TEST_F(DesktopShellTest, CtrlKOpensThePaletteAndEnterOpensAStock) {
 }
 
 TEST_F(DesktopShellTest, ADialogDimsTheFrameAndSuspendsShortcutsUntilItGoes) {
-  ASSERT_TRUE(tester.pumpUntil([&] { return shell->chromeShown(); }));
-  pages->overlay().showDialog([](ui::ModalRef) { return ui::text("Hello"); });
-  tester.pump();
-  ASSERT_TRUE(deskModalObserver().modal().value());
-  tester.key(GDK_KEY_k, GDK_CONTROL_MASK);
-  tester.pump();
-  EXPECT_EQ(shell->palette(), nullptr);
-  // A navigation that takes the dialog away with the pages clears the modal state.
-  pages->overlay().closeAll();
-  tester.pump();
-  EXPECT_FALSE(deskModalObserver().modal().value());
+  tester.resize(1280, 720);
+  ASSERT_TRUE(tester.pumpUntil([&] { return shell->chromeShown() && !shell->splashVisible(); }));
+  const auto& dimmers = shell->dimmers();
+  ASSERT_EQ(dimmers.size(), 3u);  // rail, top bar, status bar
+  auto all = [&](const std::function<bool(DeskDimmer*)>& test) {
+    return std::all_of(dimmers.begin(), dimmers.end(), test);
+  };
+  for (bool dark : {false, true}) {
+    SCOPED_TRACE(dark ? "dark" : "light");
+    tester.setDark(dark);
+    pages->overlay().showDialog([](ui::ModalRef) { return ui::text("Hello"); });
+    tester.pump();
+    ASSERT_TRUE(deskModalObserver().modal().value());
+    // The veils fade in to the barrier colour and end there.
+    const Color barrier = Color::argb(dark ? 0x99000000u : 0x73000000u);
+    ASSERT_TRUE(tester.pumpUntil(
+        [&] { return all([&](DeskDimmer* d) { return !d->fading() && d->color() == barrier; }); }));
+    EXPECT_TRUE(all([](DeskDimmer* d) { return d->get_visible() && d->dimmed(); }));
+    tester.screenshot(dark ? "desk_shell_dialog_dark" : "desk_shell_dialog_light");
+    tester.key(GDK_KEY_k, GDK_CONTROL_MASK);
+    tester.pump();
+    EXPECT_EQ(shell->palette(), nullptr);
+    // A navigation that takes the dialog away with the pages clears the modal state; the veils
+    // let the pointer through at once and are gone once clear.
+    pages->overlay().closeAll();
+    tester.pump();
+    EXPECT_FALSE(deskModalObserver().modal().value());
+    EXPECT_TRUE(all([](DeskDimmer* d) { return !d->dimmed(); }));
+    EXPECT_TRUE(
+        tester.pumpUntil([&] { return all([](DeskDimmer* d) { return !d->is_visible(); }); }));
+  }
   tester.key(GDK_KEY_k, GDK_CONTROL_MASK);
   EXPECT_TRUE(tester.pumpUntil([&] { return shell->palette() != nullptr; }));
+}
+
+TEST_F(DesktopShellTest, TheRailSlidesToItsNewWidthAndTurnsBackMidWay) {
+  tester.resize(1280, 720);
+  ASSERT_TRUE(tester.pumpUntil([&] { return shell->chromeShown() && !shell->splashVisible(); }));
+  DeskSidebarFrame* rail = shell->railFrame();
+  auto restsAt = [&](int width) {
+    return tester.pumpUntil(
+        [&] { return !rail->animating() && rail->get_allocated_width() == width; });
+  };
+  ASSERT_TRUE(restsAt(236));
+  tester.screenshot("desk_shell_rail_expanded");
+
+  // Ctrl+B collapses: the frame passes through the widths between, while the rail inside is
+  // already laid out collapsed; it rests at 72.
+  tester.key(GDK_KEY_b, GDK_CONTROL_MASK, false);
+  ASSERT_TRUE(tester.pumpUntil([&] { return rail->animating() && rail->width() < 200; }));
+  EXPECT_GT(rail->width(), 72);
+  EXPECT_EQ(rail->get_child()->get_allocated_width(), 72);
+  tester.screenshot("desk_shell_rail_midway");
+  ASSERT_TRUE(restsAt(72));
+  EXPECT_EQ(container.read(deskSidebarCollapsedProvider), std::optional(true));
+  tester.screenshot("desk_shell_rail_collapsed");
+
+  // Ctrl+B again on the way out turns back from where the rail stands, and it ends collapsed.
+  tester.key(GDK_KEY_b, GDK_CONTROL_MASK, false);
+  ASSERT_TRUE(tester.pumpUntil([&] { return rail->animating() && rail->width() > 100; }));
+  tester.key(GDK_KEY_b, GDK_CONTROL_MASK, false);
+  ASSERT_TRUE(tester.pumpUntil([&] { return rail->targetWidth() == 72; }));
+  EXPECT_TRUE(rail->animating());
+  EXPECT_GT(rail->width(), 100);
+  EXPECT_LT(rail->width(), 236);
+  ASSERT_TRUE(restsAt(72));
+
+  // With animations off the rail takes its new width at once.
+  test::AnimationsOff off;
+  tester.key(GDK_KEY_b, GDK_CONTROL_MASK);
+  EXPECT_FALSE(rail->animating());
+  EXPECT_EQ(rail->get_allocated_width(), 236);
+}
+
+TEST_F(DesktopShellTest, ThePaletteTakesTypingAndEnterWhileItComesIn) {
+  ASSERT_TRUE(tester.pumpUntil([&] { return shell->chromeShown() && !shell->splashVisible(); }));
+  shell->openPalette();
+  DeskCommandPalette* palette = shell->palette();
+  ASSERT_NE(palette, nullptr);
+  ASSERT_TRUE(palette->entering());
+  EXPECT_LT(palette->get_opacity(), 1);
+  EXPECT_LT(palette->panelScale(), 1);
+  for (guint key : {GDK_KEY_n, GDK_KEY_a, GDK_KEY_b}) tester.key(key, {}, false);
+  EXPECT_EQ(palette->field().get_text(), "nab");
+  ASSERT_FALSE(palette->rows().empty());
+  EXPECT_EQ(palette->rows().front().title, "NABIL");
+  ASSERT_TRUE(palette->entering());
+  tester.key(GDK_KEY_Return, {}, false);
+  EXPECT_EQ(shell->palette(), nullptr);
+  ASSERT_TRUE(tester.pumpUntil([&] { return router.stack().size() == 2; }));
+  EXPECT_EQ(router.location(), "/stock-detail?symbol=NABIL");
+
+  // Left alone, it ends fully shown at its full size.
+  tester.key(GDK_KEY_k, GDK_CONTROL_MASK);
+  ASSERT_TRUE(tester.pumpUntil([&] { return shell->palette() != nullptr; }));
+  palette = shell->palette();
+  ASSERT_TRUE(tester.pumpUntil([&] { return !palette->entering(); }));
+  EXPECT_EQ(palette->get_opacity(), 1);
+  EXPECT_EQ(palette->panelScale(), 1);
 }
 
 // An event stream that never connects.
