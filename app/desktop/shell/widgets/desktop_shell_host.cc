@@ -9,6 +9,7 @@
 #include <gtkmm/window.h>
 
 #include <type_traits>
+#include <utility>
 
 #include "app/core/notifiers/theme_notifier.h"
 #include "app/core/notifiers/user_notifier.h"
@@ -246,6 +247,7 @@ DesktopShellHost::~DesktopShellHost() {
   alive_.end();
   collapsedChoice_.close();
   surfaceFade_.stop();
+  splashFade_.stop();
   holdTimer_.disconnect();
   keyPress_.disconnect();
   keyRelease_.disconnect();
@@ -370,27 +372,18 @@ void DesktopShellHost::fadeSplash() {
   splashHold_.startFade();
   if (splash_ == nullptr) return;
   set_overlay_pass_through(*splash_, true);
-  auto token = alive_.token();
-  auto started =
-      std::make_shared<std::chrono::steady_clock::time_point>(std::chrono::steady_clock::now());
-  Glib::signal_timeout().connect(
-      [this, token, started] {
-        if (!token.alive() || splash_ == nullptr) return false;
-        const double t =
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - *started)
-                .count() /
-            250.0;
-        if (t >= 1) {
-          splashHold_.finishFade();
-          Gtk::Container::remove(*splash_);
-          splash_ = nullptr;
-          return false;
-        }
-        const double eased = 1 - (1 - t) * (1 - t);
-        splash_->set_opacity(1 - eased);
-        return true;
+  // 250 ms, ease-out; then the splash leaves for good.
+  splashFade_.start(
+      *splash_, 250, Curve::easeOut,
+      [this](double t) {
+        if (splash_ != nullptr) splash_->set_opacity(1 - t);
       },
-      16);
+      [this] {
+        splashHold_.finishFade();
+        if (splash_ == nullptr) return;
+        Gtk::EventBox* splash = std::exchange(splash_, nullptr);
+        Gtk::Container::remove(*splash);
+      });
 }
 
 void DesktopShellHost::on_size_allocate(Gtk::Allocation& allocation) {

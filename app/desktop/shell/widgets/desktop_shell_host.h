@@ -94,6 +94,7 @@ class DesktopShellHost : public Gtk::Overlay {
   std::vector<DeskDimmer*> dimmers_;
   Color surface_;
   ui::Tween surfaceFade_;
+  ui::Tween splashFade_;
   ProviderSubscription collapsedChoice_;
   Gtk::EventBox* splash_ = nullptr;
   DeskCommandPalette* palette_ = nullptr;
