@@ -123,7 +123,7 @@ void CrossFade::on_size_allocate(Gtk::Allocation& allocation) {
       inner.set_height(std::max(allocation.get_height(), n));
     }
     child->size_allocate(inner);
-    if (child == current_) clip.join(child->get_clip());
+    clip.join(child->get_clip());
   }
   set_clip(clip);
 }
@@ -153,11 +153,7 @@ bool CrossFade::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
   const double v = value_;
   const double shrink = 1 - options_.fromScale;
   if (outgoing_ != nullptr) {
-    cr->save();
-    cr->rectangle(0, 0, get_allocated_width(), get_allocated_height());
-    cr->clip();
     drawChild(cr, *outgoing_, outgoingFrom_ * (1 - std::clamp(v, 0.0, 1.0)), 1 - shrink * v);
-    cr->restore();
   }
   if (current_ != nullptr) {
     drawChild(cr, *current_, std::clamp(v, 0.0, 1.0), options_.fromScale + shrink * v);

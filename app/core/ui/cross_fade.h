@@ -11,8 +11,10 @@ namespace veltaro::ui {
 // out, both optionally scaling (from `fromScale` up to full size, and from full size down to
 // it), then the old one is dropped.
 //
-// The holder is as large as both children together during a run (`sizeOfIncoming`: as large
-// as the new child only, the old one cut at the holder's edge), and as its child at rest.
+// During a run the holder is as large as the larger child, or with `sizeOfIncoming` as the new
+// child only: the old one keeps its own height and may reach past the holder's edge (meant for
+// a holder in an AnimatedSize, which cuts it while its height follows). At rest it is as large
+// as its child.
 // With animations off, or while the holder is not shown, the switch is immediate.
 class CrossFade : public Gtk::Fixed {
  public:

@@ -29,6 +29,8 @@ class MotionBin : public Gtk::Box {
     queue_draw();
   }
   double scale() const { return scale_; }
+  // Lets the drawing reach past the bin's edge while an overshoot scales the child up.
+  void allowOvershoot() { overshoot_ = true; }
 
   ui::Tween tween;
   sigc::connection delay;
@@ -36,6 +38,17 @@ class MotionBin : public Gtk::Box {
   ~MotionBin() override { delay.disconnect(); }
 
  protected:
+  void on_size_allocate(Gtk::Allocation& allocation) override {
+    Gtk::Box::on_size_allocate(allocation);
+    if (!overshoot_) return;
+    // An overshooting curve grows the child about a tenth past its size for a moment.
+    const int dx = allocation.get_width() / 8, dy = allocation.get_height() / 8;
+    Gtk::Allocation clip(allocation.get_x() - dx, allocation.get_y() - dy,
+                         allocation.get_width() + 2 * dx, allocation.get_height() + 2 * dy);
+    clip.join(get_clip());
+    set_clip(clip);
+  }
+
   bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override {
     if (offset_ == 0 && scale_ == 1) return Gtk::Box::on_draw(cr);
     if (scale_ < 0.001) return true;  // nothing to draw yet
@@ -52,6 +65,7 @@ class MotionBin : public Gtk::Box {
  private:
   double offset_ = 0;
   double scale_ = 1;
+  bool overshoot_ = false;
 };
 
 // Runs `begin` when `bin` is first mapped, `delayMs` later (only while it is still mapped then).
@@ -117,6 +131,7 @@ Gtk::Widget* pressMotion(Gtk::Widget* child, Gtk::Widget* target, PressMotion mo
 
 Gtk::Widget* popIn(Gtk::Widget* child, int durationMs, Curve curve, double fromScale) {
   auto* bin = Gtk::make_managed<MotionBin>(child);
+  if (curve == Curve::easeOutBack) bin->allowOvershoot();
   if (durationMs <= 0 || !ui::animationsEnabled()) return bin;
   bin->setScale(fromScale);
   onFirstMap(bin, 0, [bin, durationMs, curve, fromScale] {
