@@ -95,6 +95,14 @@ Tween::~Tween() {
   stop();
 }
 
+namespace {
+double slowdown = 1.0;
+}  // namespace
+
+void setAnimationSlowdownForTesting(double factor) {
+  slowdown = factor > 0 ? factor : 1.0;
+}
+
 void Tween::start(Gtk::Widget& widget, int durationMs, Curve curve,
                   std::function<void(double)> onValue, std::function<void()> onDone) {
   stop();
@@ -110,7 +118,7 @@ void Tween::start(Gtk::Widget& widget, int durationMs, Curve curve,
   GtkWidget* w = widget.gobj();
   run->widget = w;
   run->curve = curve;
-  run->durationUs = static_cast<double>(durationMs) * 1000.0;
+  run->durationUs = static_cast<double>(durationMs) * 1000.0 * slowdown;
   run->destroyHandler = g_signal_connect(w, "destroy", G_CALLBACK(&Run::onDestroy), run.get());
   run->unmapHandler = g_signal_connect(w, "unmap", G_CALLBACK(&Run::onUnmap), run.get());
   run->tickId = gtk_widget_add_tick_callback(w, &Run::onTick, new std::shared_ptr<Run>(run),

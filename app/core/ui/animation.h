@@ -41,6 +41,10 @@ class Tween {
 // Whether the desktop allows animations (GtkSettings gtk-enable-animations).
 bool animationsEnabled();
 
+// Tests: stretches the duration of every tween started from now on by `factor` (1 is real
+// time), so a check made part-way does not depend on how fast a loaded machine draws frames.
+void setAnimationSlowdownForTesting(double factor);
+
 // Fades a widget's opacity from 0 to 1 (once, when first mapped), e.g. a section's fade-in.
 // With animations off it stays fully opaque.
 void fadeInOnMap(Gtk::Widget& widget, int durationMs, Curve curve = Curve::easeOut,

@@ -73,6 +73,14 @@ AnimationsOff::~AnimationsOff() {
   g_object_set(gtk_settings_get_default(), "gtk-enable-animations", TRUE, nullptr);
 }
 
+SlowAnimations::SlowAnimations(double factor) {
+  ui::setAnimationSlowdownForTesting(factor);
+}
+
+SlowAnimations::~SlowAnimations() {
+  ui::setAnimationSlowdownForTesting(1);
+}
+
 UiTester::UiTester() : UiTester(Options{}) {}
 
 UiTester::UiTester(Options options) {

@@ -27,6 +27,14 @@ struct AnimationsOff {
   AnimationsOff& operator=(const AnimationsOff&) = delete;
 };
 
+// Stretches every animation while alive, so a test can look at a widget part-way through one.
+struct SlowAnimations {
+  explicit SlowAnimations(double factor = 8);
+  ~SlowAnimations();
+  SlowAnimations(const SlowAnimations&) = delete;
+  SlowAnimations& operator=(const SlowAnimations&) = delete;
+};
+
 // Drives the UI in a test: a real window on the test display, content mounted in it, the main
 // loop pumped until idle, widgets found by their visible text or their name, and acted on as a
 // person would (tap, type, keys). Screenshots go to outputDir()/screenshots.

@@ -242,6 +242,7 @@ TEST_F(DesktopShellTest, ADialogDimsTheFrameAndSuspendsShortcutsUntilItGoes) {
 }
 
 TEST_F(DesktopShellTest, TheRailSlidesToItsNewWidthAndTurnsBackMidWay) {
+  test::SlowAnimations slow;
   tester.resize(1280, 720);
   ASSERT_TRUE(tester.pumpUntil([&] { return shell->chromeShown() && !shell->splashVisible(); }));
   DeskSidebarFrame* rail = shell->railFrame();
