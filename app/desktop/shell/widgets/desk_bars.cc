@@ -1,7 +1,10 @@
 #include "app/desktop/shell/widgets/desk_bars.h"
 
+#include <gtkmm/bin.h>
+#include <gtkmm/overlay.h>
 #include <gtkmm/widget.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/core/notifiers/theme_notifier.h"
@@ -15,6 +18,7 @@
 #include "app/desktop/theme/desk_palette.h"
 #include "app/desktop/theme/desk_text.h"
 #include "app/desktop/widgets/desk_hover.h"
+#include "app/desktop/widgets/desk_states.h"
 #include "app/features/market/notifiers/market_summary_providers.h"
 #include "app/features/stock/notifiers/market_index_providers.h"
 
@@ -29,13 +33,76 @@ Gtk::Widget* inRegion(ui::BuildContext& ctx, F build) {
   return build(ctx);
 }
 
+// Lays its child out at the start, at most `maxWidth` wide. A `fill` cap takes up to its full
+// width when there is room; otherwise it asks for its child's own width.
+class WidthCap : public Gtk::Bin {
+ public:
+  WidthCap(Gtk::Widget* child, int minWidth, int maxWidth, bool fill)
+      : Glib::ObjectBase("VeltaroDeskWidthCap"), min_(minWidth), max_(maxWidth), fill_(fill) {
+    set_has_window(false);
+    add(*child);
+    child->show();
+    show();
+  }
+
+ protected:
+  Gtk::SizeRequestMode get_request_mode_vfunc() const override {
+    return Gtk::SIZE_REQUEST_HEIGHT_FOR_WIDTH;
+  }
+  void get_preferred_width_vfunc(int& minimum, int& natural) const override {
+    int childMinimum = 0;
+    int childNatural = 0;
+    if (const Gtk::Widget* child = get_child()) {
+      child->get_preferred_width(childMinimum, childNatural);
+    }
+    minimum = std::min(std::max(childMinimum, min_), max_);
+    natural = fill_ ? max_ : std::clamp(childNatural, minimum, max_);
+  }
+  void get_preferred_height_vfunc(int& minimum, int& natural) const override {
+    int width = 0;
+    int unused = 0;
+    get_preferred_width_vfunc(unused, width);
+    get_preferred_height_for_width_vfunc(width, minimum, natural);
+  }
+  void get_preferred_height_for_width_vfunc(int width, int& minimum, int& natural) const override {
+    minimum = natural = 0;
+    if (const Gtk::Widget* child = get_child()) {
+      child->get_preferred_height_for_width(std::min(width, max_), minimum, natural);
+    }
+  }
+  void get_preferred_width_for_height_vfunc(int, int& minimum, int& natural) const override {
+    get_preferred_width_vfunc(minimum, natural);
+  }
+  void on_size_allocate(Gtk::Allocation& allocation) override {
+    set_allocation(allocation);
+    if (Gtk::Widget* child = get_child()) {
+      Gtk::Allocation inner = allocation;
+      inner.set_width(std::min(allocation.get_width(), max_));
+      child->size_allocate(inner);
+    }
+  }
+
+ private:
+  int min_;
+  int max_;
+  bool fill_;
+};
+
 DeskMarketView marketOf(ui::BuildContext& ctx) {
   return deskMarketView(ctx.watch(marketIndicesProvider), ctx.watch(marketSummaryStreamProvider));
 }
 
-Gtk::Widget* dot(const DeskPalette& p, bool open, int size) {
-  const Color c = open ? p.gain : p.textMuted;
-  return ui::box(ui::sized(ui::gap(0), size, size), BoxStyle{.color = c, .radius = size / 2.0});
+Gtk::Widget* dot(const DeskPalette& p, int size) {
+  return ui::box(ui::sized(ui::gap(0), size, size),
+                 BoxStyle{.color = p.textMuted, .radius = size / 2.0});
+}
+
+// The market state: a pulsing dot in the gain colour while the market is open, else a plain
+// 6 px dot (with `closedInset` on either side).
+Gtk::Widget* stateDot(const DeskPalette& p, bool open, double closedInset,
+                      const std::string& name) {
+  if (open) return ui::named(DeskLiveDot{.color = p.gain, .size = 6}.build(), name);
+  return ui::padding(dot(p, 6), Insets::symmetric(closedInset, 0));
 }
 
 Gtk::Widget* iconButton(const DeskPalette& p, const std::string& icon, int box, int size,
@@ -66,8 +133,9 @@ Gtk::Widget* buildDeskTopBar(ui::BuildContext& ctx, const DeskTopBarProps& props
   items.push_back(ui::gap(6));
   if (props.label) {
     auto* label = ui::text(*props.label, DeskText::title(p).size(15), {.maxLines = 1});
-    label->set_max_width_chars(24);
-    items.push_back(ui::named(label, "topbar-label"));
+    auto* capped = Gtk::make_managed<WidthCap>(label, 0, 220, false);
+    capped->set_valign(Gtk::ALIGN_CENTER);
+    items.push_back(ui::named(capped, "topbar-label"));
   }
   items.push_back(ui::gap(16));
 
@@ -91,8 +159,7 @@ Gtk::Widget* buildDeskTopBar(ui::BuildContext& ctx, const DeskTopBarProps& props
        .color = fill,
        .hoverColor = hoverFill,
        .name = "topbar-search"});
-  trigger->set_size_request(260, -1);
-  auto* searchSlot = ui::row({trigger});
+  auto* searchSlot = ui::row({Gtk::make_managed<WidthCap>(trigger, 260, 420, true)});
   searchSlot->set_hexpand(true);
   items.push_back(searchSlot);
   items.push_back(ui::gap(12));
@@ -105,7 +172,7 @@ Gtk::Widget* buildDeskTopBar(ui::BuildContext& ctx, const DeskTopBarProps& props
     if (!nepse) return ui::gap(0);
     const bool open = market.open;
     auto* row = ui::row(
-        {dot(p, open, 6), ui::gap(6),
+        {stateDot(p, open, 3.6, "topbar-live"), ui::gap(6),
          ui::text("NEPSE", DeskText::caption(p).weight(600).color(p.textSecondary)), ui::gap(8),
          ui::text(DeskFormat::price(nepse->currentValue), DeskText::number(p).size(13.5)),
          ui::gap(8),
@@ -139,8 +206,22 @@ Gtk::Widget* buildDeskTopBar(ui::BuildContext& ctx, const DeskTopBarProps& props
                      .minWidth = 16,
                      .minHeight = 16});
         ui::named(pill, "topbar-badge");
-        auto* aligned = ui::align(pill, ui::Alignment::topRight);
-        return ui::stack({button, aligned});
+        // The badge sits on the button's top-right corner, shifted 5 px right and 3 px up.
+        auto* layered = Gtk::make_managed<Gtk::Overlay>();
+        layered->add(*button);
+        layered->add_overlay(*pill);
+        layered->set_overlay_pass_through(*pill, true);
+        layered->signal_get_child_position().connect(
+            [layered](Gtk::Widget* child, Gdk::Rectangle& place) {
+              int minimum = 0, width = 0, height = 0;
+              child->get_preferred_width(minimum, width);
+              child->get_preferred_height(minimum, height);
+              place = Gdk::Rectangle(layered->get_allocated_width() - width + 5, -3, width, height);
+              return true;
+            },
+            false);
+        layered->show();
+        return layered;
       }));
 
   // Theme switch.
@@ -171,7 +252,7 @@ Gtk::Widget* buildDeskStatusBar(ui::BuildContext& ctx, int width) {
   const bool open = market.open;
 
   ui::Children items;
-  items.push_back(dot(p, open, 6));
+  items.push_back(stateDot(p, open, 0, "status-live"));
   items.push_back(ui::gap(6));
   const std::string state = !market.hasSummary() ? "Connecting"
                             : open               ? "Market open"
@@ -181,7 +262,7 @@ Gtk::Widget* buildDeskStatusBar(ui::BuildContext& ctx, int width) {
       "status-state"));
   if (const auto& asOf = market.asOf) {
     items.push_back(ui::gap(8));
-    items.push_back(dot(p, false, 3));
+    items.push_back(dot(p, 3));
     items.push_back(ui::gap(8));
     items.push_back(ui::text(*asOf, DeskText::caption(p)));
   }

@@ -4,10 +4,9 @@
 #include <gtkmm/scrolledwindow.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
-#include <sstream>
 
+#include "app/core/gen/assets.h"
 #include "app/core/router/navigator_state.h"
 #include "app/core/state/async.h"
 #include "app/core/ui/builders.h"
@@ -15,11 +14,14 @@
 #include "app/core/ui/network_image.h"
 #include "app/core/ui/overlay_layer.h"
 #include "app/core/ui/page_host.h"
+#include "app/core/utils/text.h"
 #include "app/core/widgets/overlay_access.h"
+#include "app/desktop/account/desk_account_section.h"
 #include "app/desktop/pages/services/desk_trading_desk_editor.h"
 #include "app/desktop/services/desk_tool_category.h"
 #include "app/desktop/shell/desk_destination.h"
 #include "app/desktop/shell/desk_nav.h"
+#include "app/desktop/shell/widgets/desk_logo.h"
 #include "app/desktop/theme/desk_palette.h"
 #include "app/desktop/theme/desk_text.h"
 #include "app/desktop/widgets/desk_button.h"
@@ -47,12 +49,22 @@ Gtk::Widget* groupLabel(const DeskPalette& p, const std::string& label, bool col
                      Insets::only(14, 10, 4, 10));
 }
 
-Gtk::Widget* navEntry(const DeskPalette& p, const std::string& iconName, const std::string& label,
+// An entry's picture: its SVG when it has one, else its line icon; 17 px in the brand green.
+struct NavIcon {
+  std::string iconName;
+  std::optional<std::string> svg;
+};
+
+Gtk::Widget* navEntry(const DeskPalette& p, const NavIcon& picture, const std::string& label,
                       bool collapsed, bool active, std::function<void()> onTap,
                       const std::string& name,
                       std::function<void(Gtk::Widget*)> onSecondaryTap = {}) {
   const Color accent = DeskPalette::brandGreen;
-  Gtk::Widget* icon = ui::icon(iconName, 17, active ? accent : accent.withOpacityFactor(0.85));
+  const Color tint = active ? accent : accent.withOpacityFactor(0.85);
+  Gtk::Widget* icon =
+      picture.svg
+          ? SvgGenImage{picture.svg->c_str()}.svg({.width = 17, .height = 17, .color = tint})
+          : ui::icon(picture.iconName, 17, tint);
   Gtk::Widget* child;
   if (collapsed) {
     child = ui::sized(ui::center(icon), -1, 20);
@@ -79,16 +91,18 @@ Gtk::Widget* navEntry(const DeskPalette& p, const std::string& iconName, const s
   return ui::padding(hover, Insets::only(0, 0, 1, 0));
 }
 
+// A round avatar: the initials of `name` in the accent green on a 16 % fill of it; the photo
+// over them when there is one (the initials while it loads and when it cannot be loaded).
 Gtk::Widget* avatar(const std::string& name, const std::string& photoUrl, int size) {
   const Color accent = DeskPalette::brandGreen;
-  auto* initials = ui::text(
-      deskInitials(name), DeskText::caption(DeskPalette::of()).size(11.4).weight(700).color(accent),
-      {.align = ui::TextAlign::center});
+  auto* initials =
+      ui::text(deskAccountInitials(name),
+               DeskText::caption(DeskPalette::of()).size(11.4).weight(700).color(accent),
+               {.align = ui::TextAlign::center});
   Gtk::Widget* circle =
-      ui::box(ui::sized(ui::center(initials), size, size),
+      ui::box(ui::sized(ui::center(ui::named(initials, "rail-initials")), size, size),
               BoxStyle{.color = accent.withOpacityFactor(0.16), .radius = size / 2.0});
   if (photoUrl.empty()) return circle;
-  // The photo, cropped to the circle; the initials while it loads and when it cannot be loaded.
   return ui::networkImage(photoUrl, circle, {.width = size, .height = size, .radius = size / 2.0});
 }
 
@@ -156,35 +170,28 @@ Gtk::Widget* tradingDeskGroup(ProviderContainer& container, bool collapsed,
           const DeskDestination* d = id ? deskDestinationById(*id) : nullptr;
           if (d != nullptr) {
             auto open = [c, d] { DeskNav::open(*c, *d); };
-            entries.push_back(navEntry(
-                p, d->iconName, tool->title, collapsed, activeId == d->id, open, "rail-" + d->id,
-                [c, tool](Gtk::Widget* entry) { showTradingDeskMenu(*c, entry, *tool); }));
+            entries.push_back(
+                navEntry(p, {d->iconName, d->svgIcon}, tool->title, collapsed, activeId == d->id,
+                         open, "rail-" + d->id,
+                         [c, tool](Gtk::Widget* entry) { showTradingDeskMenu(*c, entry, *tool); }));
             continue;
           }
           auto open = [tool] {
             DeskNav::popToHome();
             tool->onTap(DeskNav::target())();
           };
-          entries.push_back(navEntry(p, tool->icon.iconName, tool->title, collapsed, false, open,
-                                     "rail-tool-" + tool->title, [c, tool](Gtk::Widget* entry) {
-                                       showTradingDeskMenu(*c, entry, *tool);
-                                     }));
+          const std::string& glyph =
+              tool->cardGlyph ? tool->cardGlyph->iconName : tool->icon.iconName;
+          entries.push_back(
+              navEntry(p, {glyph, tool->svgAsset}, tool->title, collapsed, false, open,
+                       "rail-tool-" + tool->title,
+                       [c, tool](Gtk::Widget* entry) { showTradingDeskMenu(*c, entry, *tool); }));
         }
         return ui::column(entries);
       });
 }
 
 }  // namespace
-
-std::string deskInitials(const std::string& name) {
-  std::istringstream words(name);
-  std::string word;
-  std::string out;
-  while (out.size() < 2 && words >> word) {
-    out += static_cast<char>(std::toupper(static_cast<unsigned char>(word[0])));
-  }
-  return out.empty() ? "?" : out;
-}
 
 Gtk::Widget* buildDeskSidebar(ProviderContainer& container, const DeskSidebarProps& props) {
   const DeskPalette& p = DeskPalette::of();
@@ -194,8 +201,8 @@ Gtk::Widget* buildDeskSidebar(ProviderContainer& container, const DeskSidebarPro
   auto addDestination = [&](const DeskDestination& d, const std::string& label) {
     const bool active = props.activeId == d.id;
     list.push_back(navEntry(
-        p, d.iconName, label, collapsed, active, [&container, &d] { DeskNav::open(container, d); },
-        "rail-" + d.id));
+        p, {d.iconName, d.svgIcon}, label, collapsed, active,
+        [&container, &d] { DeskNav::open(container, d); }, "rail-" + d.id));
   };
 
   // Market.
@@ -212,18 +219,15 @@ Gtk::Widget* buildDeskSidebar(ProviderContainer& container, const DeskSidebarPro
   }
 
   auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
-  scroller->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+  // Scrolls by wheel and touchpad, without a scroll bar.
+  scroller->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_EXTERNAL);
   scroller->set_vexpand(true);
   scroller->add(*ui::padding(ui::column(list), Insets::only(4, 12, 12, 12)));
   scroller->show_all();
 
   // Brand row.
   const Color accent = DeskPalette::brandGreen;
-  Gtk::Widget* logo =
-      ui::box(ui::sized(ui::center(ui::text("V", DeskText::h2(p).color(Color::hex(0xFFFFFF)),
-                                            {.align = ui::TextAlign::center})),
-                        30, 30),
-              BoxStyle{.color = accent, .radius = 8});
+  Gtk::Widget* logo = deskLogo(30, 8);
   Gtk::Widget* brand;
   if (collapsed) {
     brand = ui::center(deskHover(logo, {.onTap = props.onToggleCollapsed,
@@ -232,44 +236,49 @@ Gtk::Widget* buildDeskSidebar(ProviderContainer& container, const DeskSidebarPro
                                         .tooltip = "Expand sidebar  (Ctrl/⌘ B)",
                                         .name = "rail-toggle"}));
   } else {
-    brand =
-        ui::padding(ui::row({logo, ui::gap(10),
-                             ui::expanded(ui::text("Veltaro", DeskText::h2(p).size(16).weight(700),
-                                                   {.maxLines = 1})),
-                             deskHover(ui::icon("panel-left-close", 16, p.textSecondary),
-                                       {.onTap = props.onToggleCollapsed,
-                                        .borderRadius = 8,
-                                        .padding = Insets::all(7),
-                                        .tooltip = "Collapse sidebar  (Ctrl/⌘ B)",
-                                        .name = "rail-toggle"})}),
-                    Insets::only(0, 10, 0, 18));
+    brand = ui::padding(
+        ui::row({logo, ui::gap(10),
+                 ui::expanded(ui::text("Veltaro",
+                                       DeskText::h2(p).size(16).weight(700).letterSpacing(-0.2),
+                                       {.maxLines = 1})),
+                 deskHover(ui::icon("panel-left-close", 16, p.textSecondary),
+                           {.onTap = props.onToggleCollapsed,
+                            .borderRadius = 8,
+                            .padding = Insets::all(7),
+                            .tooltip = "Collapse sidebar  (Ctrl/⌘ B)",
+                            .name = "rail-toggle"})}),
+        Insets::only(0, 10, 0, 18));
   }
   brand = ui::sized(brand, -1, 52);
 
   // Footer.
   const bool settingsActive = props.activeId == std::string("settings");
   const bool profileActive = props.activeId == std::string("profile");
-  const std::string name = props.userName.empty() ? "Your account" : props.userName;
+  const UserModel* user = props.user ? &*props.user : nullptr;
+  const std::string fullName = user != nullptr ? trimmed(user->fullName) : std::string();
+  const std::string name = fullName.empty() ? "Your account" : fullName;
+  const std::string photoUrl =
+      user != nullptr ? trimmed(user->photoUrl.value_or(std::string())) : std::string();
   Gtk::Widget* footer;
   if (collapsed) {
     footer = ui::padding(
-        ui::column({ui::center(deskHover(ui::icon("settings", 17, accent.withOpacityFactor(0.85)),
-                                         {.onTap = props.onOpenSettings,
-                                          .borderRadius = 8,
-                                          .padding = Insets::all(9.5),
-                                          .selected = settingsActive,
-                                          .selectedColor = selectionFill(p),
-                                          .tooltip = "Settings",
-                                          .name = "rail-settings"})),
-                    ui::gap(6),
-                    ui::center(deskHover(avatar(name, props.userPhotoUrl, 30),
-                                         {.onTap = props.onOpenProfile,
-                                          .borderRadius = 999,
-                                          .padding = Insets::all(3),
-                                          .selected = profileActive,
-                                          .selectedColor = selectionFill(p),
-                                          .tooltip = name,
-                                          .name = "rail-profile"}))}),
+        ui::column(
+            {ui::center(deskHover(ui::icon("settings", 17, accent.withOpacityFactor(0.85)),
+                                  {.onTap = props.onOpenSettings,
+                                   .borderRadius = 8,
+                                   .padding = Insets::all(9.5),
+                                   .selected = settingsActive,
+                                   .selectedColor = selectionFill(p),
+                                   .tooltip = "Settings",
+                                   .name = "rail-settings"})),
+             ui::gap(6),
+             ui::center(deskHover(avatar(name, photoUrl, 30), {.onTap = props.onOpenProfile,
+                                                               .borderRadius = 999,
+                                                               .padding = Insets::all(3),
+                                                               .selected = profileActive,
+                                                               .selectedColor = selectionFill(p),
+                                                               .tooltip = name,
+                                                               .name = "rail-profile"}))}),
         Insets::symmetric(0, 10));
   } else {
     auto settingsStyle = DeskText::body(p)
@@ -286,18 +295,18 @@ Gtk::Widget* buildDeskSidebar(ProviderContainer& container, const DeskSidebarPro
          .selectedColor = selectionFill(p),
          .name = "rail-settings"});
     ui::Children who{ui::text(name, DeskText::title(p).size(13), {.maxLines = 1})};
-    if (!props.userEmail.empty()) {
+    if (user != nullptr && !user->email.empty()) {
       who.push_back(ui::gap(2));
-      who.push_back(ui::text(props.userEmail, DeskText::caption(p), {.maxLines = 1}));
+      who.push_back(ui::text(user->email, DeskText::caption(p), {.maxLines = 1}));
     }
-    Gtk::Widget* account = deskHover(
-        ui::row({avatar(name, props.userPhotoUrl, 30), ui::gap(10), ui::expanded(ui::column(who))}),
-        {.onTap = props.onOpenProfile,
-         .borderRadius = 9,
-         .padding = Insets::all(7),
-         .selected = profileActive,
-         .selectedColor = selectionFill(p),
-         .name = "rail-profile"});
+    Gtk::Widget* account =
+        deskHover(ui::row({avatar(name, photoUrl, 30), ui::gap(10), ui::expanded(ui::column(who))}),
+                  {.onTap = props.onOpenProfile,
+                   .borderRadius = 9,
+                   .padding = Insets::all(7),
+                   .selected = profileActive,
+                   .selectedColor = selectionFill(p),
+                   .name = "rail-profile"});
     footer = ui::padding(ui::column({settings, ui::gap(6), account}), Insets::only(10, 12, 12, 12));
   }
 

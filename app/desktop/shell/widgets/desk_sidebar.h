@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "app/core/models/user_model.h"
 #include "app/core/ui/animation.h"
 
 namespace veltaro {
@@ -18,11 +19,8 @@ struct DeskSidebarProps {
   std::function<void()> onToggleCollapsed;
   std::function<void()> onOpenSettings;
   std::function<void()> onOpenProfile;
-  // The signed-in user's name ("Your account" when blank) and e-mail.
-  std::string userName;
-  std::string userEmail;
-  // The address of the user's photo, shown in place of the initials when it loads.
-  std::string userPhotoUrl;
+  // The signed-in user, shown in the footer: avatar, name ("Your account" when blank), e-mail.
+  std::optional<UserModel> user;
 };
 
 // The desktop side rail: brand row, the groups "Market", "Trading Desk" and "Tools", and the
@@ -66,8 +64,5 @@ class DeskSidebarFrame : public Gtk::Bin {
   double width_;
   int target_;
 };
-
-// Initials of a name: the first letters of its first two words, upper-cased ("?" for none).
-std::string deskInitials(const std::string& name);
 
 }  // namespace veltaro

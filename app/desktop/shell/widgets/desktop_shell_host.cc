@@ -11,6 +11,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "app/core/gen/assets.h"
 #include "app/core/notifiers/theme_notifier.h"
 #include "app/core/notifiers/user_notifier.h"
 #include "app/core/root/ui/app_root.h"
@@ -20,7 +21,6 @@
 #include "app/core/ui/consumer.h"
 #include "app/core/ui/page_host.h"
 #include "app/core/ui/style_registry.h"
-#include "app/core/utils/text.h"
 #include "app/desktop/desktop_layout/desktop_layout.h"
 #include "app/desktop/shell/desk_modal_observer.h"
 #include "app/desktop/shell/desk_nav.h"
@@ -33,7 +33,6 @@
 #include "app/desktop/shell/widgets/desk_notification_host.h"
 #include "app/desktop/shell/widgets/desk_sidebar.h"
 #include "app/desktop/theme/desk_palette.h"
-#include "app/desktop/theme/desk_text.h"
 #include "app/desktop/widgets/desk_refresh_target.h"
 
 namespace veltaro {
@@ -104,11 +103,7 @@ DesktopShellHost::DesktopShellHost(ProviderContainer& container, ui::PageHost& p
     const auto section = ctx.watch(deskServicesSectionProvider);
     const UserState& userState = ctx.watch(userProvider);
     DeskSidebarProps props;
-    if (userState.user) {
-      props.userName = trimmed(userState.user->fullName);
-      props.userEmail = userState.user->email;
-      props.userPhotoUrl = trimmed(userState.user->photoUrl.value_or(""));
-    }
+    props.user = userState.user;
     props.collapsed = collapsed();
     props.activeId = DeskNav::activeId(stack(), section);
     props.onToggleCollapsed = [this] { toggleSidebar(); };
@@ -175,10 +170,9 @@ DesktopShellHost::DesktopShellHost(ProviderContainer& container, ui::PageHost& p
   splash_ = Gtk::make_managed<Gtk::EventBox>();
   splash_->set_name("desk-splash");
   ui::styled(splash_, BoxStyle{.color = dark ? Color::hex(0x030712) : Color::hex(0xFFFFFF)});
-  splash_->add(*ui::center(ui::sized(
-      ui::center(ui::text(
-          "Veltaro", DeskText::h1(DeskPalette::of(dark)).size(40).color(DeskPalette::brandGreen))),
-      390, 390)));
+  const AssetGenImage& logo =
+      dark ? Assets::images.veltaroNativeSplashLogoDark : Assets::images.veltaroNativeSplashLogo;
+  splash_->add(*ui::center(logo.image({.width = 390, .height = 390})));
   add_overlay(*splash_);
   splash_->show_all();
   ui::StyleRegistry::instance().flush();

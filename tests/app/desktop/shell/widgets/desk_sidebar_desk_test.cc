@@ -1,6 +1,11 @@
-// The rail's Trading Desk group: pinned tools and their right-click menu.
+// The side rail: its pictures, its account footer, the Trading Desk group and its menu.
 #include <gtest/gtest.h>
+#include <gtkmm/adjustment.h>
+#include <gtkmm/label.h>
+#include <gtkmm/scrollbar.h>
+#include <gtkmm/scrolledwindow.h>
 
+#include "app/core/models/user_model.h"
 #include "app/core/ui/page.h"
 #include "app/desktop/shell/widgets/desk_sidebar.h"
 #include "app/features/services/notifiers/trading_desk_notifier.h"
@@ -14,10 +19,48 @@ constexpr const char* kDeskKey = TradingDeskNotifier::kStorageKey;
 
 class RailPage : public ui::Page {
  public:
+  explicit RailPage(DeskSidebarProps props = {}) : props_(std::move(props)) {}
   Gtk::Widget* buildPhone(ui::BuildContext& ctx) override {
-    return buildDeskSidebar(ctx.container(), DeskSidebarProps{});
+    return buildDeskSidebar(ctx.container(), props_);
   }
+
+ private:
+  DeskSidebarProps props_;
 };
+
+std::string labelText(Gtk::Widget* widget) {
+  auto* label = dynamic_cast<Gtk::Label*>(widget);
+  return label != nullptr ? std::string(label->get_text()) : std::string();
+}
+
+TEST(DeskSidebarTest, FooterShowsTheUserAndTheEntriesTheirPictures) {
+  struct Case {
+    const char* fullName;
+    const char* shownName;
+    const char* initials;
+  };
+  // Initials are whole characters, also beyond ASCII; a blank name stands as "Your account".
+  for (const Case& c :
+       {Case{"  élan  vital ", "élan  vital", "éV"}, Case{"   ", "Your account", "YA"}}) {
+    UserModel user;
+    user.fullName = c.fullName;
+    user.email = "elan@example.com";
+    test::UiTester t({.width = 1280, .height = 800, .dark = false});
+    t.mountPage(std::make_unique<RailPage>(DeskSidebarProps{.user = user}));
+    ASSERT_TRUE(t.pumpUntil([&] { return t.find("rail-initials") != nullptr; }));
+    EXPECT_EQ(labelText(t.find("rail-initials")), c.initials) << c.fullName;
+    EXPECT_TRUE(t.hasText(c.shownName)) << c.fullName;
+    EXPECT_TRUE(t.hasText("elan@example.com"));
+    // The brand row shows the logo; a destination with its own picture draws it.
+    EXPECT_NE(t.find("assets/images/veltaro_logo.png"), nullptr);
+    Gtk::Widget* tools = t.find("rail-trade_tools");
+    ASSERT_NE(tools, nullptr);
+    const auto pictures = t.findAll([tools](Gtk::Widget* w) {
+      return w->get_name() == "assets/images/icons/calculator.svg" && w->is_ancestor(*tools);
+    });
+    EXPECT_EQ(pictures.size(), 1u);
+  }
+}
 
 void rightClick(Gtk::Widget* widget) {
   GdkEvent* event = gdk_event_new(GDK_BUTTON_PRESS);
@@ -26,6 +69,32 @@ void rightClick(Gtk::Widget* widget) {
   event->button.window = GDK_WINDOW(g_object_ref(widget->get_window()->gobj()));
   gtk_widget_event(widget->gobj(), event);
   gdk_event_free(event);
+}
+
+TEST(DeskSidebarTest, AListTallerThanTheWindowScrollsByWheelWithoutABar) {
+  test::UiTester t({.width = 1280, .height = 420, .dark = false});
+  t.mountPage(std::make_unique<RailPage>());
+  Gtk::Widget* rail = t.find("desk-sidebar");
+  ASSERT_NE(rail, nullptr);
+  const auto scrollers = t.findAll([rail](Gtk::Widget* w) {
+    return GTK_IS_SCROLLED_WINDOW(w->gobj()) && w->is_ancestor(*rail);
+  });
+  ASSERT_EQ(scrollers.size(), 1u);
+  auto* scroller = static_cast<Gtk::ScrolledWindow*>(scrollers.front());
+  auto adjustment = scroller->get_vadjustment();
+  ASSERT_TRUE(
+      t.pumpUntil([&] { return adjustment->get_upper() > adjustment->get_page_size() + 1; }));
+  EXPECT_FALSE(scroller->get_vscrollbar()->get_mapped());
+
+  GdkEvent* event = gdk_event_new(GDK_SCROLL);
+  event->scroll.direction = GDK_SCROLL_DOWN;
+  event->scroll.send_event = TRUE;
+  event->scroll.window = GDK_WINDOW(g_object_ref(scroller->get_window()->gobj()));
+  gdk_event_set_device(event, gdk_seat_get_pointer(gdk_display_get_default_seat(
+                                  gdk_window_get_display(event->scroll.window))));
+  gtk_widget_event(GTK_WIDGET(scroller->gobj()), event);
+  gdk_event_free(event);
+  EXPECT_TRUE(t.pumpUntil([&] { return adjustment->get_value() > 0; }));
 }
 
 TEST(DeskSidebarDeskTest, PinnedToolsShowAndLeaveThroughTheirMenu) {

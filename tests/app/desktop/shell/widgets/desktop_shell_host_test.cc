@@ -144,7 +144,12 @@ TEST_F(DesktopShellTest, WideWindowFramesHomeWithRailBarsAndStatus) {
   EXPECT_TRUE(shown("desk-topbar"));
   EXPECT_TRUE(shown("desk-statusbar"));
   EXPECT_TRUE(shown("topbar-label"));
+  // The search trigger takes the room there is, up to 420 px.
+  EXPECT_EQ(tester.find("topbar-search")->get_allocated_width(), 420);
   EXPECT_TRUE(tester.hasText("Market open"));
+  // An open market pulses in the ticker and the status bar.
+  EXPECT_TRUE(shown("topbar-live"));
+  EXPECT_TRUE(shown("status-live"));
   EXPECT_TRUE(tester.hasText("Trading Desk"));
   EXPECT_TRUE(tester.hasText("NEPSE"));
   // The market's breadth and turnover fit beside the chips at this width.
