@@ -2,22 +2,125 @@
 
 #include <glibmm/main.h>
 #include <gtkmm/box.h>
-#include <gtkmm/revealer.h>
 
 #include <algorithm>
+#include <cmath>
 
+#include "app/core/ui/animation.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/style_registry.h"
+#include "app/core/utils/curves.h"
 #include "app/desktop/shell/desk_notifications_controller.h"
+#include "app/desktop/shell/widgets/desk_logo.h"
 #include "app/desktop/theme/desk_palette.h"
 #include "app/desktop/theme/desk_text.h"
 #include "app/desktop/widgets/desk_hover.h"
 
 namespace veltaro {
 
+// How a banner comes and goes: it slides in from 0.6 of its width to the right while it fades in
+// and its slot grows from no height (320 ms, ease-out cubic); it leaves the same way back (220 ms,
+// ease-in cubic). A turn part-way starts from where the banner is.
+class DeskBannerMotion : public Gtk::Bin {
+ public:
+  static constexpr int kInMs = 320;
+  static constexpr int kOutMs = 220;
+
+  explicit DeskBannerMotion(Gtk::Widget& child) : Glib::ObjectBase("VeltaroDeskBannerMotion") {
+    set_has_window(false);
+    set_name("desk-banner-motion");
+    add(child);
+  }
+
+  // The animation's raw value (0 gone, 1 in place) and the eased value drawn.
+  double value() const { return value_; }
+  double shown() const {
+    return applyCurve(forward_ ? Curve::easeOutCubic : Curve::easeInCubic, value_);
+  }
+
+  void enter() { run(true, {}); }
+  void leave(std::function<void()> onDone) { run(false, std::move(onDone)); }
+
+ protected:
+  Gtk::SizeRequestMode get_request_mode_vfunc() const override {
+    return Gtk::SIZE_REQUEST_HEIGHT_FOR_WIDTH;
+  }
+  void get_preferred_width_vfunc(int& minimum, int& natural) const override {
+    minimum = natural = 0;
+    if (const Gtk::Widget* child = get_child()) child->get_preferred_width(minimum, natural);
+  }
+  void get_preferred_height_vfunc(int& minimum, int& natural) const override {
+    minimum = natural = 0;
+    if (const Gtk::Widget* child = get_child()) child->get_preferred_height(minimum, natural);
+    minimum = natural = scaled(natural);
+  }
+  void get_preferred_height_for_width_vfunc(int width, int& minimum, int& natural) const override {
+    minimum = natural = 0;
+    if (const Gtk::Widget* child = get_child()) {
+      child->get_preferred_height_for_width(width, minimum, natural);
+    }
+    minimum = natural = scaled(natural);
+  }
+  void get_preferred_width_for_height_vfunc(int, int& minimum, int& natural) const override {
+    get_preferred_width_vfunc(minimum, natural);
+  }
+  void on_size_allocate(Gtk::Allocation& allocation) override {
+    set_allocation(allocation);
+    if (Gtk::Widget* child = get_child(); child != nullptr && child->get_visible()) {
+      // The banner keeps its own height and place; its slot shows as much as has grown.
+      int minimum = 0;
+      int natural = 0;
+      child->get_preferred_height_for_width(allocation.get_width(), minimum, natural);
+      Gtk::Allocation inner = allocation;
+      inner.set_height(std::max(natural, allocation.get_height()));
+      child->size_allocate(inner);
+    }
+    set_clip(allocation);
+  }
+  bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override {
+    const double shown = this->shown();
+    if (shown >= 1) return Gtk::Bin::on_draw(cr);
+    if (shown <= 0) return false;
+    const double width = get_allocated_width();
+    cr->save();
+    cr->rectangle(0, 0, width, get_allocated_height());
+    cr->clip();
+    cr->translate((1 - shown) * 0.6 * width, 0);
+    cr->push_group();
+    Gtk::Bin::on_draw(cr);
+    cr->pop_group_to_source();
+    cr->paint_with_alpha(shown);
+    cr->restore();
+    return false;
+  }
+
+ private:
+  int scaled(int height) const {
+    return std::max(0, static_cast<int>(std::lround(height * shown())));
+  }
+
+  void run(bool forward, std::function<void()> onDone) {
+    forward_ = forward;
+    const double from = value_;
+    const double to = forward ? 1 : 0;
+    const int ms = static_cast<int>(std::lround((forward ? kInMs : kOutMs) * std::abs(to - from)));
+    tween_.start(
+        *this, ms, Curve::linear,
+        [this, from, to](double t) {
+          value_ = from + (to - from) * t;
+          queue_resize();
+        },
+        std::move(onDone));
+  }
+
+  ui::Tween tween_;
+  double value_ = 0;
+  bool forward_ = true;
+};
+
 struct DeskNotificationHost::Banner {
   AppNotification notification;
-  Gtk::Revealer* revealer = nullptr;
+  DeskBannerMotion* motion = nullptr;
   Gtk::Widget* close = nullptr;
   sigc::connection timer;
   bool hovered = false;
@@ -123,11 +226,7 @@ void DeskNotificationHost::addBanner(const AppNotification& notification) {
                         DeskText::caption(p).color(p.textMuted));
   auto* body = ui::text(deskBannerPlain(notification.body),
                         DeskText::body(p).size(12.5).color(p.textSecondary), {.maxLines = 1});
-  auto* logo =
-      ui::box(ui::sized(ui::center(ui::text("V", DeskText::h2(p).color(Color::hex(0xFFFFFF)),
-                                            {.align = ui::TextAlign::center})),
-                        36, 36),
-              BoxStyle{.color = DeskPalette::brandGreen, .radius = 9});
+  Gtk::Widget* logo = deskLogo(36, 9, 108);
   Gtk::Widget* content =
       ui::row({logo, ui::gap(11),
                ui::expanded(ui::column(
@@ -163,7 +262,10 @@ void DeskNotificationHost::addBanner(const AppNotification& notification) {
       false);
   auto* closeButton =
       deskHover(ui::box(ui::sized(ui::center(ui::icon("x", 11, p.textSecondary)), 20, 20),
-                        BoxStyle{.color = fill, .radius = 10, .border = Border{1, p.borderStrong}}),
+                        BoxStyle{.color = fill,
+                                 .radius = 10,
+                                 .border = Border{1, p.borderStrong},
+                                 .shadows = Desk::shadow(p, 0.5)}),
                 {.onTap =
                      [this, weak] {
                        if (auto b = weak.lock()) dismiss(b);
@@ -184,17 +286,14 @@ void DeskNotificationHost::addBanner(const AppNotification& notification) {
   layered->add_overlay(*closeButton);
   layered->show();
 
-  auto* revealer = Gtk::make_managed<Gtk::Revealer>();
-  revealer->set_transition_type(Gtk::REVEALER_TRANSITION_TYPE_SLIDE_DOWN);
-  revealer->set_transition_duration(320);
-  revealer->add(*layered);
-  revealer->show();
-  banner->revealer = revealer;
-  column_->pack_start(*revealer, Gtk::PACK_SHRINK);
-  column_->reorder_child(*revealer, 0);
+  auto* motion = Gtk::make_managed<DeskBannerMotion>(*layered);
+  motion->show();
+  banner->motion = motion;
+  column_->pack_start(*motion, Gtk::PACK_SHRINK);
+  column_->reorder_child(*motion, 0);
   banners_.insert(banners_.begin(), banner);
   ui::StyleRegistry::instance().flush();
-  revealer->set_reveal_child(true);
+  motion->enter();
   arm(banner, 6000);
 }
 
@@ -224,18 +323,18 @@ void DeskNotificationHost::dismiss(const std::shared_ptr<Banner>& banner) {
   if (banner->dismissing) return;
   banner->dismissing = true;
   banner->timer.disconnect();
-  if (banner->revealer == nullptr) return;
-  banner->revealer->set_transition_duration(220);
-  banner->revealer->set_reveal_child(false);
+  if (banner->motion == nullptr) return;
   auto token = alive_.token();
-  Glib::signal_timeout().connect_once(
-      [this, token, banner] {
-        if (!token.alive()) return;
-        banners_.erase(std::remove(banners_.begin(), banners_.end(), banner), banners_.end());
-        if (banner->revealer != nullptr) column_->Gtk::Container::remove(*banner->revealer);
-        banner->revealer = nullptr;
-      },
-      240);
+  banner->motion->leave([this, token, banner] {
+    if (!token.alive()) return;
+    // Removed after the event or frame that ended the motion is done with it.
+    Glib::signal_idle().connect_once([this, token, banner] {
+      if (!token.alive()) return;
+      banners_.erase(std::remove(banners_.begin(), banners_.end(), banner), banners_.end());
+      if (banner->motion != nullptr) column_->Gtk::Container::remove(*banner->motion);
+      banner->motion = nullptr;
+    });
+  });
 }
 
 void DeskNotificationHost::open(const std::shared_ptr<Banner>& banner) {

@@ -13,7 +13,6 @@
 
 namespace Gtk {
 class Box;
-class Revealer;
 }  // namespace Gtk
 
 namespace veltaro {

@@ -16,6 +16,7 @@
 #include "app/features/portfolio/utils/portfolio_home_card_view.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
 #include "tests/app/core/platform/cloud/cloud_test_env.h"
+#include "tests/support/manual_timers.h"
 #include "tests/support/test_paths.h"
 
 namespace veltaro {
@@ -476,22 +477,7 @@ TEST_F(ClassicSyncRunTest, FailuresAreRetriedAndChangesReloadTheHoldings) {
   EXPECT_TRUE(test::pumpUntil([&] { return repo->itemReads > readsBefore; }));
 }
 
-// Timers the test fires by hand.
-class ManualTimers : public TimerSource {
- public:
-  TimerId startTimer(std::chrono::milliseconds, std::function<void()> fn) override {
-    timers[++next] = std::move(fn);
-    return next;
-  }
-  void cancelTimer(TimerId id) override { timers.erase(id); }
-  void fireAll() {
-    auto all = std::move(timers);
-    timers.clear();
-    for (auto& [id, fn] : all) fn();
-  }
-  std::map<TimerId, std::function<void()>> timers;
-  TimerId next = 0;
-};
+using test::ManualTimers;
 
 TEST_F(ClassicSyncRunTest, SwitchWaitsAtMostItsCap) {
   auto timers = std::make_shared<ManualTimers>();

@@ -1,0 +1,122 @@
+#include "app/desktop/shell/widgets/desk_notification_host.h"
+
+#include <gtest/gtest.h>
+#include <gtkmm/bin.h>
+
+#include <algorithm>
+#include <deque>
+
+#include "app/core/ui/builders.h"
+#include "app/core/ui/page.h"
+#include "app/desktop/shell/desk_notifications_controller.h"
+#include "app/desktop/shell/desk_prefs.h"
+#include "tests/support/manual_timers.h"
+#include "tests/support/ui/ui_tester.h"
+
+namespace veltaro {
+namespace {
+
+using Clock = std::chrono::system_clock;
+using namespace std::chrono_literals;
+
+class HostPage : public ui::Page {
+ public:
+  Gtk::Widget* buildPhone(ui::BuildContext& ctx) override {
+    host = Gtk::make_managed<DeskNotificationHost>(ctx.container(), *ui::text("content"));
+    host->show();
+    return host;
+  }
+  DeskNotificationHost* host = nullptr;
+};
+
+// A banner host over a scripted inbox; the first poll (an empty inbox) sets what was seen, so
+// every later notification is an arrival.
+class BannerHostTest : public ::testing::Test {
+ protected:
+  BannerHostTest() : tester({.width = 1280, .height = 800, .dark = false}) {
+    auto page = std::make_unique<HostPage>();
+    host = page.get();
+    replies.push_back({});
+    tester.mountPage(
+        std::move(page),
+        {deskPollClockProvider.overrideWithValue(
+             DeskPollClock{timers, [] { return Clock::now(); }}),
+         deskPrefsProvider.overrideWithValue(std::make_shared<MemoryDeskPrefs>()),
+         deskNotificationsUserProvider.overrideWithValue(DeskUserIdFn([] { return "u1"; })),
+         deskNotificationsFetchProvider.overrideWithValue(DeskNotificationsFetch(
+             [this](LifetimeToken, std::function<void(Outcome<NotificationPage>)> done) {
+               auto page = replies.empty() ? std::vector<AppNotification>{} : replies.front();
+               if (!replies.empty()) replies.pop_front();
+               done(Outcome<NotificationPage>::success(NotificationPage{page, std::nullopt}));
+             }))});
+    poll();
+  }
+
+  void poll() {
+    timers->fireAll();
+    tester.pump();
+  }
+  // A notification made `ago` before now.
+  AppNotification item(const std::string& id, const std::string& title, std::chrono::seconds ago) {
+    AppNotification n;
+    n.id = id;
+    n.title = title;
+    n.body = "  Price   crossed\n your target ";
+    n.createdAt = DateTime::fromMicros(std::chrono::duration_cast<std::chrono::microseconds>(
+                                           (Clock::now() - ago).time_since_epoch())
+                                           .count(),
+                                       true);
+    return n;
+  }
+  std::vector<Gtk::Widget*> motions() {
+    return tester.findAll([](Gtk::Widget* w) { return w->get_name() == "desk-banner-motion"; });
+  }
+
+  test::UiTester tester;
+  std::shared_ptr<test::ManualTimers> timers = std::make_shared<test::ManualTimers>();
+  std::deque<std::vector<AppNotification>> replies;
+  HostPage* host = nullptr;
+};
+
+TEST_F(BannerHostTest, BannersSlideInWithTheLogoAndTheOldestLeavesBeyondThree) {
+  {
+    test::SlowAnimations slow(20);
+    replies.push_back({item("n4", "Fourth", 1s), item("n3", "Third", 2s), item("n2", "Second", 3s),
+                       item("n1", "First", 4s)});
+    poll();
+    // The three newest, the newest on top; part-way in, each slot has not yet grown to its card.
+    ASSERT_EQ(host->host->liveBannerCount(), 3u);
+    const auto moving = motions();
+    ASSERT_EQ(moving.size(), 3u);
+    EXPECT_FALSE(tester.hasText("First"));
+    Gtk::Widget* card = tester.find("desk-banner");
+    ASSERT_NE(card, nullptr);
+    ASSERT_TRUE(tester.pumpUntil([&] { return moving[0]->get_allocated_height() > 1; }));
+    EXPECT_LT(moving[0]->get_allocated_height(), card->get_allocated_height());
+  }
+  EXPECT_TRUE(tester.hasText("Fourth"));
+  EXPECT_TRUE(tester.hasText("Price crossed your target"));
+  EXPECT_TRUE(tester.hasText("now"));
+  EXPECT_EQ(
+      tester
+          .findAll([](Gtk::Widget* w) { return w->get_name() == "assets/images/veltaro_logo.png"; })
+          .size(),
+      3u);
+
+  // One more arrival (the banners above are still up: they stay 6 s): it goes on top and
+  // grows to its full card; the oldest of the three leaves, then is gone.
+  replies.push_back({item("n5", "Fifth", 0s), item("n4", "Fourth", 1s)});
+  poll();
+  EXPECT_EQ(host->host->liveBannerCount(), 3u);
+  ASSERT_TRUE(tester.pumpUntil([&] { return motions().size() == 3u; }));
+  EXPECT_TRUE(tester.hasText("Fifth"));
+  EXPECT_FALSE(tester.hasText("Second"));
+  auto* top = static_cast<Gtk::Bin*>(motions().front());
+  EXPECT_TRUE(tester.pumpUntil([&] {
+    return top->get_allocated_height() > 1 &&
+           top->get_allocated_height() == top->get_child()->get_allocated_height();
+  }));
+}
+
+}  // namespace
+}  // namespace veltaro

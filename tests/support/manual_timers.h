@@ -1,0 +1,28 @@
+// Timers the test fires by hand.
+#pragma once
+
+#include <functional>
+#include <map>
+
+#include "app/core/network/timer_source.h"
+
+namespace veltaro::test {
+
+class ManualTimers : public TimerSource {
+ public:
+  TimerId startTimer(std::chrono::milliseconds, std::function<void()> fn) override {
+    timers[++next] = std::move(fn);
+    return next;
+  }
+  void cancelTimer(TimerId id) override { timers.erase(id); }
+  // Runs every timer started so far (not those they start).
+  void fireAll() {
+    auto all = std::move(timers);
+    timers.clear();
+    for (auto& [id, fn] : all) fn();
+  }
+  std::map<TimerId, std::function<void()>> timers;
+  TimerId next = 0;
+};
+
+}  // namespace veltaro::test
