@@ -25,6 +25,8 @@ struct ModalState {
   Gtk::Widget* surface = nullptr;
   bool dismissible = true;
   bool clearBarrier = false;
+  // A dialog's own barrier colour; none: the standard one.
+  std::optional<Color> barrierColor;
   // Asked before a barrier tap or Escape closes the modal; false keeps it open.
   std::function<bool()> onDismissRequest;
   bool open = false;
@@ -204,7 +206,7 @@ void OverlayLayer::tellModal(const std::shared_ptr<ModalState>& state, bool open
   if (!modalListener_) return;
   auto listener = modalListener_;
   listener(ModalChange{opened, state.get(), state->dismissible, state->clearBarrier,
-                       !opened && removing_});
+                       !opened && removing_, state->barrierColor});
 }
 
 void OverlayLayer::close(const std::shared_ptr<ModalState>& modal, std::any result) {
@@ -292,6 +294,7 @@ ModalRef OverlayLayer::showSheet(const ModalBuilder& build, SheetOptions o) {
 
 ModalRef OverlayLayer::showDialog(const ModalBuilder& build, DialogOptions o) {
   auto state = prepare(o.barrierDismissible, std::move(o.onClosed));
+  state->barrierColor = o.barrierColor;
   Gtk::Widget* content = build ? build(ModalRef(state)) : nullptr;
 
   auto* scroller = cappedScroller(content);

@@ -150,6 +150,8 @@ class OverlayLayer {
     bool dismissible = true;
     bool clearBarrier = false;
     bool removed = false;
+    // The dialog's own barrier colour; none: the standard barrier.
+    std::optional<Color> barrierColor;
   };
   // One listener (the desktop shell, which dims its frame while a modal is open).
   void setModalListener(std::function<void(const ModalChange&)> listener) {

@@ -30,6 +30,7 @@ struct Fixed {
   const char* section;
   const char* title;
   char32_t icon;
+  const char* iconName;
   const char* hint;
   DeskPaletteChoice choice;
 };
@@ -41,7 +42,7 @@ const Provider<DeskToolSearch> deskToolSearchProvider("deskToolSearchProvider", 
     std::vector<DeskPaletteTool> tools;
     for (const ServiceItem* item : ServicesData::searchServices(query)) {
       tools.push_back({item->title, item->description.value_or(""), item->icon.codePoint,
-                       item->section, item->onTap()});
+                       item->icon.iconName, item->section, item->onTap()});
     }
     return tools;
   });
@@ -73,24 +74,24 @@ std::vector<DeskPaletteRow> deskPaletteRows(const std::string& query,
     for (const StockModel* s : prefix) {
       rows.push_back({"Stocks", s->symbol,
                       s->companyName.empty() ? s->securityName : s->companyName, std::nullopt, *s,
-                      std::nullopt, DeskPaletteStock{*s}});
+                      std::nullopt, DeskPaletteStock{*s}, ""});
     }
   }
 
   for (const auto& d : deskDestinations()) {
     if (!q.empty() && !contains(d.label, q)) continue;
     rows.push_back({"Go to", d.label, std::nullopt, d.icon, std::nullopt, d.group,
-                    DeskPaletteDestination{&d}});
+                    DeskPaletteDestination{&d}, d.iconName});
   }
   const Fixed pages[] = {
-      {"Go to", "Notifications", 0xE059, "Account", DeskPalettePage{"/notifications"}},
-      {"Go to", "Settings", 0xE154, "Account", DeskPalettePage{"/settings"}},
-      {"Go to", "Profile", 0xE19F, "Account", DeskPalettePage{"/profile"}},
+      {"Go to", "Notifications", 0xE059, "bell", "Account", DeskPalettePage{"/notifications"}},
+      {"Go to", "Settings", 0xE154, "settings", "Account", DeskPalettePage{"/settings"}},
+      {"Go to", "Profile", 0xE19F, "user", "Account", DeskPalettePage{"/profile"}},
   };
   for (const auto& f : pages) {
     if (!q.empty() && !contains(f.title, q)) continue;
-    rows.push_back(
-        {f.section, f.title, std::nullopt, f.icon, std::nullopt, std::string(f.hint), f.choice});
+    rows.push_back({f.section, f.title, std::nullopt, f.icon, std::nullopt, std::string(f.hint),
+                    f.choice, f.iconName});
   }
 
   if (!q.empty() && tools) {
@@ -98,18 +99,20 @@ std::vector<DeskPaletteRow> deskPaletteRows(const std::string& query,
     if (found.size() > kDeskPaletteMaxTools) found.resize(kDeskPaletteMaxTools);
     for (auto& t : found) {
       rows.push_back({"Tools", t.title, t.description, t.icon, std::nullopt, std::nullopt,
-                      DeskPaletteService{t}});
+                      DeskPaletteService{t}, t.iconName});
     }
   }
 
   const Fixed actions[] = {
-      {"Actions", "Switch light / dark theme", 0xE2B2, nullptr, DeskPaletteAction{"theme"}},
-      {"Actions", "Collapse or expand the sidebar", 0xE12A, nullptr, DeskPaletteAction{"sidebar"}},
+      {"Actions", "Switch light / dark theme", 0xE2B2, "sun-moon", nullptr,
+       DeskPaletteAction{"theme"}},
+      {"Actions", "Collapse or expand the sidebar", 0xE12A, "panel-left", nullptr,
+       DeskPaletteAction{"sidebar"}},
   };
   for (const auto& f : actions) {
     if (!q.empty() && !contains(f.title, q)) continue;
-    rows.push_back(
-        {f.section, f.title, std::nullopt, f.icon, std::nullopt, std::nullopt, f.choice});
+    rows.push_back({f.section, f.title, std::nullopt, f.icon, std::nullopt, std::nullopt, f.choice,
+                    f.iconName});
   }
   return rows;
 }

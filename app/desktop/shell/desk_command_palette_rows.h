@@ -17,6 +17,7 @@ struct DeskPaletteTool {
   std::string title;
   std::string description;
   char32_t icon = 0;
+  std::string iconName;  // the line icon the palette draws
   ServiceSection section = ServiceSection::featured;
   std::function<void()> open;
 };
@@ -48,6 +49,8 @@ struct DeskPaletteRow {
   std::optional<StockModel> stock;
   std::optional<std::string> hint;
   DeskPaletteChoice choice;
+  // The line icon drawn for a row that is not a stock ("" for none).
+  std::string iconName;
 };
 
 // The tools whose catalogue search matches a (non-empty) query, in catalogue order.

@@ -6,6 +6,9 @@
 #include <gtkmm/entry.h>
 #include <gtkmm/scrolledwindow.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "app/core/ui/builders.h"
 #include "app/core/ui/style_registry.h"
 #include "app/desktop/theme/desk_format.h"
@@ -32,11 +35,51 @@ Gtk::Widget* leading(const DeskPalette& p, const DeskPaletteRow& row, bool selec
   const Color tile = p.isDark ? Color::argb(0x14FFFFFF) : Color::argb(0x0D0F172A);
   if (row.stock) return DeskSymbolBadge{.symbol = row.stock->symbol, .size = 28}.build();
   const Color iconColor = selected ? DeskPalette::brandGreen : p.textSecondary;
-  return ui::box(ui::sized(ui::center(ui::icon("arrow-right", 14, iconColor)), 28, 28),
+  // The row's own icon; a generic item icon for a row without one.
+  const std::string& name = row.iconName.empty() ? std::string("circle-dot") : row.iconName;
+  return ui::box(ui::sized(ui::center(ui::icon(name, 14, iconColor)), 28, 28),
                  BoxStyle{.color = tile, .radius = 7});
 }
 
+// Places its child at its natural size, centred across, and on the vertical axis at
+// `alignment` of the free height (-1 the top edge, 0 the centre, 1 the bottom edge).
+class VerticalPlacement : public Gtk::Bin {
+ public:
+  explicit VerticalPlacement(double alignment)
+      : Glib::ObjectBase("VeltaroDeskPalettePlacement"), alignment_(alignment) {
+    set_has_window(false);
+  }
+
+ protected:
+  void on_size_allocate(Gtk::Allocation& allocation) override {
+    set_allocation(allocation);
+    Gtk::Widget* child = get_child();
+    if (child == nullptr || !child->get_visible()) return;
+    int minimum = 0;
+    int natural = 0;
+    child->get_preferred_width(minimum, natural);
+    const int width = std::max(minimum, std::min(natural, allocation.get_width()));
+    child->get_preferred_height_for_width(width, minimum, natural);
+    const int height = std::max(minimum, std::min(natural, allocation.get_height()));
+    const int top = deskPlacementTop(allocation.get_height(), height, alignment_);
+    Gtk::Allocation inner(allocation.get_x() + (allocation.get_width() - width) / 2,
+                          allocation.get_y() + top, width, height);
+    child->size_allocate(inner);
+    Gtk::Allocation clip = child->get_clip();
+    clip.join(allocation);
+    set_clip(clip);
+  }
+
+ private:
+  double alignment_;
+};
+
 }  // namespace
+
+int deskPlacementTop(int freeHeight, int childHeight, double alignment) {
+  const double room = std::max(0, freeHeight - childHeight);
+  return static_cast<int>(std::lround(room * (1 + alignment) / 2));
+}
 
 // Draws the panel scaled about its centre while it comes in. Only the drawing is scaled: the
 // panel keeps its size and place, so nothing moves under the pointer or the caret.
@@ -129,10 +172,10 @@ DeskCommandPalette::DeskCommandPalette(ProviderContainer& container, std::functi
   panel_->set_size_request(kPanelWidth, -1);
   panel_->signal_key_press_event().connect([this](GdkEventKey* e) { return onKey(e); }, false);
   scaled_ = Gtk::make_managed<ScaledPanel>(*panel_);
-  scaled_->set_halign(Gtk::ALIGN_CENTER);
-  scaled_->set_valign(Gtk::ALIGN_START);
-  scaled_->set_margin_top(96);
-  add(*scaled_);
+  // 55 % of the way from the centre to the top edge.
+  auto* placement = Gtk::make_managed<VerticalPlacement>(-0.55);
+  placement->add(*scaled_);
+  add(*placement);
   show_all();
 
   stocks_ = container_.listen(stockProvider, [this](const auto&) { rebuildRows(); });

@@ -18,6 +18,10 @@ class ScrolledWindow;
 
 namespace veltaro {
 
+// The top of a child `childHeight` high placed at `alignment` (-1 top edge, 0 centre, 1 bottom
+// edge) of a space `freeHeight` high.
+int deskPlacementTop(int freeHeight, int childHeight, double alignment);
+
 // The desktop's keyboard launcher: a search field over the window that finds stocks, places,
 // tools and two actions. It only reports the choice; the shell closes it and carries it out.
 class DeskCommandPalette : public Gtk::EventBox {

@@ -53,6 +53,7 @@ class UpdateDialog {
   // The dialog went away: a running download is cancelled.
   void closed() {
     alive_.end();
+    pulse_.disconnect();
     if (download_) download_->cancel();
   }
 
@@ -85,6 +86,7 @@ class UpdateDialog {
     const DeskPalette& p = DeskPalette::of();
     progressBar_ = nullptr;
     progressLabel_ = nullptr;
+    pulse_.disconnect();
     for (Gtk::Widget* w : root_->get_children()) root_->remove(*w);
     const Color accent = p.isDark ? DeskPalette::brandGreen : Color::hex(0x007A58);
     Gtk::Widget* tile =
@@ -116,7 +118,15 @@ class UpdateDialog {
         if (progress_) {
           bar->set_fraction(*progress_);
         } else {
+          // Indeterminate until the size of the package is known.
+          bar->set_pulse_step(0.08);
           bar->pulse();
+          pulse_ = Glib::signal_timeout().connect(
+              [bar] {
+                bar->pulse();
+                return true;
+              },
+              100);
         }
         progressBar_ = bar;
         std::string label = "Downloading…";
@@ -186,6 +196,7 @@ class UpdateDialog {
         [this, token](double fraction) {
           if (!token.alive()) return;
           progress_ = fraction;
+          pulse_.disconnect();
           if (progressBar_ != nullptr) progressBar_->set_fraction(fraction);
           if (progressLabel_ != nullptr) {
             progressLabel_->set_text("Downloading… " +
@@ -246,6 +257,7 @@ class UpdateDialog {
   std::optional<double> progress_;
   std::optional<std::string> downloadedPath_;
   std::unique_ptr<DeskUpdateDownload> download_;
+  sigc::connection pulse_;
   Lifetime alive_;
 };
 
@@ -260,7 +272,8 @@ void showDeskUpdateDialog(ui::OverlayLayer& overlay, const DesktopUpdateInfo& in
                                        .surface = false,
                                        .insetPadding = Insets::all(24),
                                        // Closing while downloading cancels the download.
-                                       .onClosed = [dialog](std::any) { dialog->closed(); }});
+                                       .onClosed = [dialog](std::any) { dialog->closed(); },
+                                       .barrierColor = DeskPalette::dialogBarrier()});
 }
 
 }  // namespace veltaro

@@ -8,6 +8,8 @@
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/window.h>
 
+#include <algorithm>
+#include <cmath>
 #include <type_traits>
 #include <utility>
 
@@ -80,6 +82,18 @@ class CentredColumn : public Gtk::Bin {
  private:
   int maxWidth_;
 };
+
+}  // namespace
+
+std::uint32_t deskBarrierArgb(bool clear, const std::optional<Color>& own, bool dark) {
+  if (clear) return 0;
+  // The standard barrier of the overlay layer (its style sheet's colour).
+  const Color c = own.value_or(Color{0x000000, dark ? 0.6 : 0.45});
+  const auto alpha = static_cast<std::uint32_t>(std::lround(std::clamp(c.alpha, 0.0, 1.0) * 255));
+  return (alpha << 24) | (c.rgb & 0xFFFFFFu);
+}
+
+namespace {
 
 template <class... Fs>
 struct Overloaded : Fs... {
@@ -204,10 +218,10 @@ DesktopShellHost::DesktopShellHost(ProviderContainer& container, ui::PageHost& p
     onChanged();
   });
   pages_.overlay().setModalListener([this](const ui::OverlayLayer::ModalChange& change) {
-    const bool dark = DeskPalette::of().isDark;
-    DeskObservedRoute route{reinterpret_cast<std::uintptr_t>(change.id), true,
-                            change.clearBarrier ? 0u : (dark ? 0x99000000u : 0x73000000u),
-                            change.dismissible};
+    DeskObservedRoute route{
+        reinterpret_cast<std::uintptr_t>(change.id), true,
+        deskBarrierArgb(change.clearBarrier, change.barrierColor, DeskPalette::of().isDark),
+        change.dismissible};
     if (change.opened) {
       deskModalObserver().didPush(route);
     } else if (change.removed) {

@@ -118,6 +118,10 @@ class DesktopShellHost : public Gtk::Overlay {
   Lifetime alive_;
 };
 
+// The colour (0xAARRGGBB) the frame is dimmed in while a popup is open: the popup's own
+// barrier colour, the standard barrier when it has none, transparent for a clear barrier.
+std::uint32_t deskBarrierArgb(bool clear, const std::optional<Color>& own, bool dark);
+
 // Makes the desktop shell the frame of the app's root view (called once by the app's entry): the
 // shell navigates the root view's router and frames its page host.
 void installDesktopShell();

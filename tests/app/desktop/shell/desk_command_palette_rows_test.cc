@@ -33,6 +33,10 @@ TEST(DeskPaletteRows, EmptyQueryListsThePlacesThenTheActions) {
   EXPECT_EQ(rows[18].hint, "Account");
   EXPECT_EQ(rows[20].title, "Collapse or expand the sidebar");
   EXPECT_TRUE(titles(rows, "Stocks").empty());
+  // Every place and action carries its own icon; the rail's entries the rail's icons.
+  for (const auto& r : rows) EXPECT_FALSE(r.iconName.empty()) << r.title;
+  EXPECT_EQ(rows[0].iconName, deskDestinations()[0].iconName);
+  EXPECT_NE(rows[16].iconName, rows[17].iconName);
 }
 
 TEST(DeskPaletteRows, StocksStartingWithTheQueryComeFirstShortestFirstThenContainsHits) {
@@ -67,13 +71,14 @@ TEST(DeskPaletteRows, QueriesAreTrimmedAndCaseBlindAcrossPlacesToolsAndActions) 
 
   DeskToolSearch tools = [](const std::string& q) {
     std::vector<DeskPaletteTool> out;
-    for (int i = 0; i < 10; ++i) out.push_back({q + " tool " + std::to_string(i), "d", 0});
+    for (int i = 0; i < 10; ++i) out.push_back({q + " tool " + std::to_string(i), "d", 0, "gauge"});
     return out;
   };
   const auto theme = deskPaletteRows("theme", {}, tools);
   EXPECT_EQ(titles(theme, "Actions"), (std::vector<std::string>{"Switch light / dark theme"}));
   EXPECT_EQ(titles(theme, "Tools").size(), 8u);
   EXPECT_EQ(titles(theme, "Tools").front(), "theme tool 0");
+  EXPECT_EQ(theme.front().iconName, "gauge");
 
   EXPECT_TRUE(deskPaletteRows("zzzz", {stock("NABIL", "Nabil")}).empty());
 }

@@ -21,6 +21,7 @@
 #include "app/desktop/shell/widgets/desk_dimmer.h"
 #include "app/desktop/shell/widgets/desk_sidebar.h"
 #include "app/desktop/theme/desk_palette.h"
+#include "app/desktop/widgets/desk_dialogs.h"
 #include "app/features/market/notifiers/market_summary_providers.h"
 #include "app/features/stock/notifiers/market_index_providers.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
@@ -192,6 +193,17 @@ TEST_F(DesktopShellTest, CtrlKOpensThePaletteAndEnterOpensAStock) {
   ASSERT_TRUE(tester.pumpUntil([&] { return shell->palette() != nullptr; }));
   DeskCommandPalette* palette = shell->palette();
   EXPECT_EQ(palette->rows().size(), 21u);
+  // The panel stands 55 % of the way from the centre to the top edge of the window.
+  Gtk::Widget* panel = tester.find("desk-palette-panel");
+  ASSERT_NE(panel, nullptr);
+  ASSERT_TRUE(tester.pumpUntil([&] { return panel->get_allocated_height() > 100; }));
+  int x = 0;
+  int y = 0;
+  ASSERT_TRUE(panel->translate_coordinates(*palette, 0, 0, x, y));
+  const int room = palette->get_allocated_height() - panel->get_allocated_height();
+  EXPECT_NEAR(y, room * 0.225, 1.0);
+  EXPECT_EQ(panel->get_allocated_width(), 620);
+  EXPECT_NEAR(x, (palette->get_allocated_width() - 620) / 2.0, 1.0);
   tester.screenshot("desk_shell_palette");
 
   ASSERT_TRUE(tester.enter("Search", "nab"));
@@ -244,6 +256,30 @@ TEST_F(DesktopShellTest, ADialogDimsTheFrameAndSuspendsShortcutsUntilItGoes) {
   }
   tester.key(GDK_KEY_k, GDK_CONTROL_MASK);
   EXPECT_TRUE(tester.pumpUntil([&] { return shell->palette() != nullptr; }));
+}
+
+TEST_F(DesktopShellTest, TheFrameIsDimmedInTheDialogsOwnBarrierColour) {
+  ASSERT_TRUE(tester.pumpUntil([&] { return shell->chromeShown() && !shell->splashVisible(); }));
+  const auto& dimmers = shell->dimmers();
+  auto all = [&](const std::function<bool(DeskDimmer*)>& test) {
+    return std::all_of(dimmers.begin(), dimmers.end(), test);
+  };
+  // A kit dialog lies over black at 35 %: the frame takes the same veil, not the standard one.
+  showDeskDialog(
+      pages->overlay(), [](ui::ModalRef) { return ui::text("Kit"); }, "Title");
+  const Color kit = Color::argb(0x59000000u);
+  ASSERT_TRUE(tester.pumpUntil(
+      [&] { return all([&](DeskDimmer* d) { return !d->fading() && d->color() == kit; }); }));
+  // A second dialog on top with a clear barrier leaves the frame clear while it is up.
+  pages->overlay().showDialog([](ui::ModalRef) { return ui::text("Clear"); },
+                              {.barrierColor = Color::transparent()});
+  ASSERT_TRUE(tester.pumpUntil(
+      [&] { return all([&](DeskDimmer* d) { return !d->fading() && d->color().alpha == 0; }); }));
+  // Closing it brings the kit dialog's veil back.
+  pages->overlay().topModal().close();
+  EXPECT_TRUE(tester.pumpUntil(
+      [&] { return all([&](DeskDimmer* d) { return !d->fading() && d->color() == kit; }); }));
+  pages->overlay().closeAll();
 }
 
 TEST_F(DesktopShellTest, TheRailSlidesToItsNewWidthAndTurnsBackMidWay) {
