@@ -50,6 +50,7 @@ struct TypedRoute {
   X(NotificationSettingsRoute, "/notification-settings", "Notification settings")                 \
   X(AboutUsRoute, "/about-us", "About us")                                                        \
   X(HomePageRoute, "/home", "Home")                                                               \
+  X(WorkspaceRoute, "/workspace", "Workspace")                                                    \
   X(LiveNepseRoute, "/live-nepse", "Live NEPSE")                                                  \
   X(MarketHeatmapRoute, "/market-heatmap", "Market heatmap")                                      \
   X(LiveNepseSectorRoute, "/live-nepse-sector", "Indices and sectors")                            \

@@ -1,5 +1,6 @@
 #include "app/desktop/shell/desk_tray_host.h"
 
+#include "app/core/gen/assets.h"
 #include "app/core/notifiers/user_notifier.h"
 #include "app/core/platform/platform_channel.h"
 #include "app/core/router/signed_in.h"
@@ -20,6 +21,10 @@ std::vector<DeskTrayWatchItem> deskTrayItemsOf(const std::vector<WatchlistItem>&
         {item.symbol, item.lastTradedPrice, item.changePercent, static_cast<int>(item.position)});
   }
   return deskTrayFirstItems(std::move(out));
+}
+
+std::optional<std::string> deskTrayIconFile() {
+  return resolveAssetPath(DeskTrayHost::kIcon);
 }
 
 DeskTrayHost::ProcessState& DeskTrayHost::processState() {
@@ -55,8 +60,11 @@ DeskTrayHost::~DeskTrayHost() {
 
 void DeskTrayHost::ensureIcon() {
   if (processState().trayReady) return;
+  // The tray loads the icon by its full path; without the file it stays empty.
+  const auto icon = deskTrayIconFile();
+  if (!icon) return;
   auto token = alive_.token();
-  MethodChannel(kChannel).invoke("setIcon", {{"icon", kIcon}, {"tooltip", "Veltaro"}},
+  MethodChannel(kChannel).invoke("setIcon", {{"icon", *icon}, {"tooltip", "Veltaro"}},
                                  [this, token](Outcome<nlohmann::json> result) {
                                    if (!result.ok())
                                      return;  // no tray on this desktop: it stays empty

@@ -11,6 +11,9 @@
 
 namespace veltaro {
 
+// The installed tray icon file (an absolute path the tray can load); none when it is missing.
+std::optional<std::string> deskTrayIconFile();
+
 // The tray's part of a watchlist: its items by position, the first 8.
 std::vector<DeskTrayWatchItem> deskTrayItemsOf(const std::vector<WatchlistItem>& items);
 

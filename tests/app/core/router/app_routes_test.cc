@@ -40,7 +40,7 @@ class AppRoutesTest : public ::testing::Test {
 
 TEST_F(AppRoutesTest, EveryRouteIsListedOnceSplashFirst) {
   const auto& routes = appRoutes();
-  ASSERT_EQ(routes.size(), 148u);
+  ASSERT_EQ(routes.size(), 149u);
   EXPECT_EQ(routes.front().path, "/splash");
   std::set<std::string> paths;
   for (const auto& r : routes) {

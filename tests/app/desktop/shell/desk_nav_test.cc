@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "app/core/router/app_router.h"
 #include "app/core/router/router.h"
 
 namespace veltaro {
@@ -132,6 +133,14 @@ TEST(DeskNavRules, DestinationTable) {
   EXPECT_EQ(all.back().id, "services");
   EXPECT_TRUE(deskDestinationById("trade_tools")->isServices());
   EXPECT_FALSE(deskDestinationById("news")->isServices());
+}
+
+TEST(DeskDestinationsTest, EveryRailEntryOpensARouteOfTheApp) {
+  Router app(appRouterConfig([] { return true; }));
+  for (const auto& d : deskDestinations()) {
+    const auto match = app.resolve(d.path());
+    EXPECT_FALSE(match.failed()) << d.id << " " << d.path() << " " << match.error;
+  }
 }
 
 }  // namespace

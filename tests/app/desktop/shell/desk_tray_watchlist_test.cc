@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "app/desktop/shell/desk_tray_host.h"
 
@@ -32,6 +33,14 @@ TEST(DeskTrayWatchlistTest, TheMenuTakesTheFirstEightItemsByPosition) {
   ASSERT_NE(watchlist, menu.end());
   EXPECT_EQ((watchlist + 1)->key, "stock:S0");
   EXPECT_TRUE(deskTrayItemsOf({}).empty());
+}
+
+TEST(DeskTrayWatchlistTest, TheTrayIconIsAnInstalledFileGivenByItsFullPath) {
+  const auto file = deskTrayIconFile();
+  ASSERT_TRUE(file.has_value());
+  EXPECT_EQ(file->front(), '/');
+  EXPECT_TRUE(file->ends_with("assets/tray/tray_icon.ico"));
+  EXPECT_TRUE(std::filesystem::is_regular_file(*file));
 }
 
 }  // namespace
