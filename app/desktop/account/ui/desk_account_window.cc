@@ -2,6 +2,7 @@
 
 #include <gtkmm/widget.h>
 
+#include "app/core/gen/assets.h"
 #include "app/core/notifiers/app_config_notifier.h"
 #include "app/core/notifiers/theme_notifier.h"
 #include "app/core/notifiers/user_notifier.h"
@@ -315,8 +316,12 @@ Gtk::Widget* DeskAccountWindow::build(ui::BuildContext& ctx, ui::Page& page) {
   }
   auto* header =
       DeskToolHeader{.title = DeskAccountSectionInfo::label(section_), .actions = actions}.build();
-  auto* body = ui::align(ui::sized(sectionBody(user, userState.isLoading), 620, -1),
-                         ui::Alignment::topCenter);
+  // A change of section fades the old body out and the new one in over 120 ms.
+  auto* faded = ui::animatedSwitch(DeskAccountSectionInfo::label(section_),
+                                   sectionBody(user, userState.isLoading),
+                                   {.durationMs = 120, .slideFraction = 0, .memory = sectionFade_});
+  ui::named(faded, "account-section-fade");
+  auto* body = ui::align(ui::sized(faded, 620, -1), ui::Alignment::topCenter);
   auto* scroller = ui::scroll(ui::padding(body, Insets::only(28, 28, 48, 28)));
   scroller->set_vexpand(true);
   auto* main = ui::column({header, ui::expanded(scroller)});
@@ -604,11 +609,10 @@ Gtk::Widget* DeskAccountWindow::support() {
 Gtk::Widget* DeskAccountWindow::about() {
   const DeskPalette& p = DeskPalette::of();
   if (!packageInfo_) packageInfo_ = appPackageInfo();
-  auto* logo = ui::box(
-      ui::center(ui::icon("chart-candlestick", 40, Color::hex(0xFFFFFF))),
-      BoxStyle{.color = Color::hex(0x009E72), .radius = 18, .minWidth = 76, .minHeight = 76});
+  auto* logo =
+      ui::named(Assets::images.veltaroLogo.image({.width = 76, .height = 76}), "about-logo");
   return ui::column(
-      {hero(ui::sized(logo, 76, 76), ui::text("Veltaro", heroTitle(p)),
+      {hero(logo, ui::text("Veltaro", heroTitle(p)),
             ui::named(ui::text("Version " + packageInfo_->version + " (" +
                                    packageInfo_->buildNumber + ")",
                                DeskText::bodyMuted(p)),

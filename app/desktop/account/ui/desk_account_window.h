@@ -1,7 +1,9 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 
+#include "app/core/ui/animated_switch.h"
 #include "app/core/ui/consumer.h"
 #include "app/desktop/account/desk_account_section.h"
 #include "app/features/portfolio/models/portfolio_style.h"
@@ -59,6 +61,8 @@ class DeskAccountWindow {
   ui::BuildContext* ctx_ = nullptr;  // during build only
   ProviderContainer* container_ = nullptr;
   std::optional<AppPackageInfo> packageInfo_;
+  // The body fades from the last section shown to the new one.
+  std::shared_ptr<ui::SwitchMemory> sectionFade_ = std::make_shared<ui::SwitchMemory>();
   bool sendingVerification_ = false;
   bool checkingVerification_ = false;
   bool refreshingProfile_ = false;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/core/notifiers/user_notifier.h"
+#include "app/core/ui/animated_switch.h"
 #include "app/features/portfolio/notifiers/portfolio_style_notifier.h"
 #include "app/features/profile/pages/notification_settings_screen.h"
 #include "app/features/profile/pages/profile_screen.h"
@@ -63,11 +64,31 @@ TEST(DeskAccountWindowTest, SectionsOfASignedInUser) {
   t.pump();
   EXPECT_TRUE(t.find("about-version") != nullptr);
   EXPECT_TRUE(t.hasText("Terms and conditions"));
+  // The hero shows the product's logo picture, 76 px square.
+  Gtk::Widget* logo = t.find("about-logo");
+  ASSERT_NE(logo, nullptr);
+  EXPECT_TRUE(t.pumpUntil([&] { return logo->get_allocated_width() == 76; }));
+  EXPECT_EQ(logo->get_allocated_height(), 76);
+  t.screenshot("desk-account-about-light-1280");
 
   ASSERT_TRUE(t.tap("Support"));
   t.pump();
   EXPECT_TRUE(t.hasText("Follow Veltaro"));
   EXPECT_TRUE(t.hasText("WhatsApp"));
+}
+
+TEST(DeskAccountWindowTest, AnotherSectionFadesInOverTheLastOne) {
+  test::SlowAnimations slow;
+  test::AuthTestEnv env;
+  test::UiTester t({.width = 1280, .height = 800, .dark = true});
+  t.mountPage(std::make_unique<SettingsScreen>(), env.overrides());
+  auto fade = [&] { return dynamic_cast<ui::AnimatedSwitch*>(t.find("account-section-fade")); };
+  ASSERT_NE(fade(), nullptr);
+  EXPECT_FALSE(fade()->animating());
+  ASSERT_TRUE(t.tap("Support"));
+  EXPECT_TRUE(t.pumpUntil([&] { return fade() != nullptr && fade()->animating(); }));
+  EXPECT_TRUE(t.pumpUntil([&] { return fade() != nullptr && !fade()->animating(); }));
+  EXPECT_TRUE(t.find("section:Support") != nullptr);
 }
 
 TEST(DeskAccountWindowTest, PortfolioStyleSwitchReportsOnlyAStoredSwitch) {
