@@ -117,13 +117,10 @@ std::optional<double> deskNumberParse(const std::string& text) {
 std::string deskNumberText(std::optional<double> value, bool decimal) {
   if (!value || !std::isfinite(*value)) return "";
   char buf[512];
-  if (!decimal) {
-    auto res = std::to_chars(buf, buf + sizeof buf, std::round(*value), std::chars_format::fixed);
-    return std::string(buf, res.ptr);
-  }
   auto res = std::to_chars(buf, buf + sizeof buf, *value, std::chars_format::fixed);
   std::string s(buf, res.ptr);
-  if (s.find('.') == std::string::npos) s += ".0";
+  // A whole-number field writes whole values as digits; a fraction is never rounded away.
+  if (decimal && s.find('.') == std::string::npos) s += ".0";
   return s;
 }
 

@@ -55,8 +55,9 @@ double deskSegmentedScale(std::size_t count, double widestLabel, bool dense,
 std::string deskNumberFilter(const std::string& text, bool decimal);
 // The number a field's text reads as, or none ("", ".", "1.2.3").
 std::optional<double> deskNumberParse(const std::string& text);
-// The text of a value given by the page: digits in a whole-number field ("5"); in a decimal
-// field the shortest decimal form with at least one decimal ("2.5", "5.0"); "" for none.
+// The text of a value given by the page: its shortest decimal form ("2.5"), a whole value as
+// digits in a whole-number field ("5") and with one decimal in a decimal field ("5.0"); "" for
+// none.
 std::string deskNumberText(std::optional<double> value, bool decimal);
 // The field's text after the page passes `next` (previously `previous`): unchanged when the
 // value did not change or the typed text already reads as it, else the new value's text.

@@ -329,11 +329,14 @@ Gtk::Widget* segmented(const std::vector<std::string>& labels, std::optional<std
     if (selected && !labels.empty()) paintThumb(segs, thumb, *selected, labels.size(), r, p);
     for (std::size_t i = 0; i < labels.size(); ++i) {
       const bool sel = selected == i;
-      auto* label = ui::text(labels[i],
-                             DeskText::label(p)
-                                 .size((dense ? 12 : 13) * s)
-                                 .weight(sel ? 600 : 500)
-                                 .color(sel ? p.text : p.textSecondary),
+      // The selected label, and any label under the pointer, takes the text colour.
+      auto style = [p = &p, dense, s, sel](bool hovered) {
+        return DeskText::label(*p)
+            .size((dense ? 12 : 13) * s)
+            .weight(sel ? 600 : 500)
+            .color(sel || hovered ? p->text : p->textSecondary);
+      };
+      auto* label = ui::text(labels[i], style(false),
                              {.maxLines = 1, .ellipsis = false, .align = ui::TextAlign::center});
       label->set_halign(Gtk::ALIGN_CENTER);
       addCss(label, "transition: color 120ms ease-out;");
@@ -349,19 +352,15 @@ Gtk::Widget* segmented(const std::vector<std::string>& labels, std::optional<std
       }
       auto* seg = deskHover(label, std::move(h));
       if (!sel) {
-        // Under the pointer the label takes the text colour.
         seg->signal_enter_notify_event().connect(
-            [label, p = &p](GdkEventCrossing*) {
-              ui::setTextStyle(label, DeskText::label(*p).weight(500).color(p->text));
+            [label, style](GdkEventCrossing*) {
+              ui::setTextStyle(label, style(true));
               return false;
             },
             false);
         seg->signal_leave_notify_event().connect(
-            [label, p = &p, dense, s](GdkEventCrossing*) {
-              ui::setTextStyle(label, DeskText::label(*p)
-                                          .size((dense ? 12 : 13) * s)
-                                          .weight(500)
-                                          .color(p->textSecondary));
+            [label, style](GdkEventCrossing*) {
+              ui::setTextStyle(label, style(false));
               return false;
             },
             false);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <gtkmm/bin.h>
 #include <gtkmm/scrolledwindow.h>
 
 #include "app/core/ui/style_registry.h"
@@ -15,6 +16,80 @@
 namespace veltaro {
 
 namespace {
+
+// Holds a dialog's content to the width the dialog has: the content never widens the dialog
+// past its maximum width or the window's edges; what is wider than that is cut at the edge.
+class HeldToWidth : public Gtk::Bin {
+ public:
+  HeldToWidth(Gtk::Widget* child, int cap) : Glib::ObjectBase("VeltaroDeskHeldToWidth"), cap_(cap) {
+    set_has_window(false);
+    add(*child);
+    child->show();
+    show();
+  }
+  // The widest the content may ask to be (the dialog's inner width at most).
+  void setCap(int cap) {
+    if (cap == cap_) return;
+    cap_ = cap;
+    queue_resize();
+  }
+
+ protected:
+  void get_preferred_width_vfunc(int& minimum, int& natural) const override {
+    minimum = natural = 0;
+    if (const Gtk::Widget* child = get_child()) {
+      child->get_preferred_width(minimum, natural);
+      minimum = 0;
+      natural = std::min(natural, std::max(cap_, 0));
+    }
+  }
+  // Scrolling containers ask for a height without a width: the height at the dialog's width,
+  // which the content fills.
+  void get_preferred_height_vfunc(int& minimum, int& natural) const override {
+    get_preferred_height_for_width_vfunc(std::max(cap_, 0), minimum, natural);
+  }
+  void get_preferred_height_for_width_vfunc(int width, int& minimum, int& natural) const override {
+    minimum = natural = 0;
+    if (const Gtk::Widget* child = get_child()) {
+      child->get_preferred_height_for_width(std::max(width, childMinimum()), minimum, natural);
+    }
+  }
+  Gtk::SizeRequestMode get_request_mode_vfunc() const override {
+    return Gtk::SIZE_REQUEST_HEIGHT_FOR_WIDTH;
+  }
+  void on_size_allocate(Gtk::Allocation& allocation) override {
+    set_allocation(allocation);
+    if (Gtk::Widget* child = get_child()) {
+      Gtk::Allocation inner = allocation;
+      inner.set_width(std::max(allocation.get_width(), childMinimum()));
+      child->size_allocate(inner);
+    }
+    set_clip(allocation);
+  }
+  bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override {
+    if (Gtk::Widget* child = get_child()) {
+      cr->save();
+      cr->rectangle(0, 0, get_allocated_width(), get_allocated_height());
+      cr->clip();
+      propagate_draw(*child, cr);
+      cr->restore();
+    }
+    return false;
+  }
+
+ private:
+  int childMinimum() const {
+    int minimum = 0, natural = 0;
+    if (const Gtk::Widget* child = get_child()) child->get_preferred_width(minimum, natural);
+    return minimum;
+  }
+  int cap_;
+};
+
+// The width a dialog of `maxWidth` takes in a window `windowWidth` wide: 24 px from its edges.
+int dialogWidth(int maxWidth, int windowWidth) {
+  return std::max(0, std::min(maxWidth, windowWidth - 48));
+}
 
 // The dialog card: surface, 1 px border, 14 px corners, 24 px from every window
 // edge.
@@ -42,7 +117,12 @@ ui::ModalRef showDeskDialog(ui::OverlayLayer& overlay,
                             const std::function<Gtk::Widget*(ui::ModalRef)>& builder,
                             const std::string& title, DeskDialogOptions o) {
   const int maxWidth = o.maxWidth;
-  auto build = [builder, title, o](ui::ModalRef ref) -> Gtk::Widget* {
+  // The content's widest: the dialog's width less the card's border and padding (1 + 22 left,
+  // 14 + 8 + 1 right).
+  constexpr int kInner = 46;
+  auto cap = std::make_shared<int>(maxWidth - kInner);
+  auto holder = std::make_shared<HeldToWidth*>(nullptr);
+  auto build = [builder, title, o, cap, holder](ui::ModalRef ref) -> Gtk::Widget* {
     const DeskPalette& p = DeskPalette::of();
     ui::Children heading{ui::text(title, DeskText::h1(p).size(16), {.maxLines = 2})};
     if (o.subtitle) {
@@ -61,7 +141,11 @@ ui::ModalRef showDeskDialog(ui::OverlayLayer& overlay,
         ui::row({ui::expanded(ui::column(heading)), close}, {.cross = ui::CrossAxis::start}),
         ui::gap(16)};
     Gtk::Widget* content = builder ? builder(ref) : nullptr;
-    if (content != nullptr) col.push_back(ui::padding(content, Insets::only(0, 8, 0, 0)));
+    if (content != nullptr) {
+      auto* held = Gtk::make_managed<HeldToWidth>(content, *cap);
+      *holder = held;
+      col.push_back(ui::padding(held, Insets::only(0, 8, 0, 0)));
+    }
     if (o.actions) {
       ui::Children row{ui::spacer()};
       for (Gtk::Widget* a : o.actions(ref)) {
@@ -73,7 +157,12 @@ ui::ModalRef showDeskDialog(ui::OverlayLayer& overlay,
     }
     return card(ui::column(col), Insets::only(18, 14, 18, 22));
   };
-  return overlay.showDialog(build, cardOptions(maxWidth, std::move(o.onClosed)));
+  ui::DialogOptions d = cardOptions(maxWidth, std::move(o.onClosed));
+  d.onRelayout = [cap, holder, maxWidth](int w, int) {
+    *cap = dialogWidth(maxWidth, w) - kInner;
+    if (*holder != nullptr) (*holder)->setCap(*cap);
+  };
+  return overlay.showDialog(build, d);
 }
 
 ui::ModalRef showDeskDialog(Gtk::Widget* context,
@@ -123,12 +212,18 @@ ui::ModalRef showDeskSheetDialog(ui::OverlayLayer& overlay,
                                  const std::function<Gtk::Widget*(ui::ModalRef)>& builder,
                                  DeskSheetDialogOptions o) {
   auto scroller = std::make_shared<Gtk::ScrolledWindow*>(nullptr);
-  auto build = [builder, scroller](ui::ModalRef ref) -> Gtk::Widget* {
+  auto holder = std::make_shared<HeldToWidth*>(nullptr);
+  // The content's widest: the sheet's width less its 1 px border on each side.
+  auto build = [builder, scroller, holder,
+                maxWidth = o.maxWidth](ui::ModalRef ref) -> Gtk::Widget* {
     Gtk::Widget* content = builder ? builder(ref) : nullptr;
     auto* sw = Gtk::make_managed<Gtk::ScrolledWindow>();
     sw->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
     sw->set_propagate_natural_height(true);
-    if (content != nullptr) sw->add(*content);
+    if (content != nullptr) {
+      *holder = Gtk::make_managed<HeldToWidth>(content, maxWidth - 2);
+      sw->add(**holder);
+    }
     sw->show();
     *scroller = sw;
     return card(sw, {});
@@ -136,7 +231,8 @@ ui::ModalRef showDeskSheetDialog(ui::OverlayLayer& overlay,
   ui::DialogOptions d = cardOptions(o.maxWidth, std::move(o.onClosed));
   const bool fixed = o.fixedHeight;
   const double factor = o.heightFactor;
-  d.onRelayout = [scroller, fixed, factor](int, int h) {
+  d.onRelayout = [scroller, holder, fixed, factor, maxWidth = o.maxWidth](int w, int h) {
+    if (*holder != nullptr) (*holder)->setCap(dialogWidth(maxWidth, w) - 2);
     if (*scroller == nullptr) return;
     // At most `factor` of the window high (and 24 px from its edges); exactly
     // that when fixed. The card's 1 px border is part of that height.

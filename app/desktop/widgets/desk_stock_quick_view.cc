@@ -281,16 +281,31 @@ Gtk::Widget* DeskStockQuoteStrip::build(ui::BuildContext& ctx) const {
   });
 }
 
+namespace {
+
+// A link target's listener and the symbol it was last told.
+struct LinkTarget {
+  DeskWorkspaceLink::Listener listener;
+  std::string last;
+};
+
+}  // namespace
+
 void DeskWorkspaceLink::attach(Gtk::Widget* pane, Listener listener) {
-  g_object_set_data_full(G_OBJECT(pane->gobj()), kLinkKey, new Listener(std::move(listener)),
-                         [](gpointer d) { delete static_cast<Listener*>(d); });
+  g_object_set_data_full(G_OBJECT(pane->gobj()), kLinkKey,
+                         new LinkTarget{.listener = std::move(listener), .last = {}},
+                         [](gpointer d) { delete static_cast<LinkTarget*>(d); });
 }
 
 void DeskWorkspaceLink::publish(Gtk::Widget* context, const std::string& symbol) {
   if (symbol.empty() || context == nullptr) return;
   for (Gtk::Widget* w = context; w != nullptr; w = w->get_parent()) {
-    if (auto* l = static_cast<Listener*>(g_object_get_data(G_OBJECT(w->gobj()), kLinkKey))) {
-      (*l)(symbol);
+    if (auto* target = static_cast<LinkTarget*>(g_object_get_data(G_OBJECT(w->gobj()), kLinkKey))) {
+      // A page rebuilt around the same stock tells the pane nothing new.
+      if (target->last == symbol) return;
+      target->last = symbol;
+      auto listener = target->listener;  // it may replace the pane's link
+      if (listener) listener(symbol);
       return;
     }
   }

@@ -73,7 +73,8 @@ class DeskWorkspaceLink {
   // Makes `pane` a link target: symbols published from inside it reach
   // `listener`.
   static void attach(Gtk::Widget* pane, Listener listener);
-  // Nothing for an empty symbol or a widget outside every linked pane.
+  // Nothing for an empty symbol, a widget outside every linked pane, or the symbol the pane
+  // was told last.
   static void publish(Gtk::Widget* context, const std::string& symbol);
 };
 

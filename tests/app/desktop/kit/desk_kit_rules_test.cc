@@ -61,6 +61,7 @@ TEST(DeskKitRulesTest, NumberFieldText) {
   EXPECT_EQ(deskNumberText(2.5, true), "2.5");
   EXPECT_EQ(deskNumberText(5, true), "5.0");
   EXPECT_EQ(deskNumberText(5, false), "5");
+  EXPECT_EQ(deskNumberText(2.5, false), "2.5");  // shown as given, not rounded
   EXPECT_EQ(deskNumberText(std::nullopt, true), "");
   // Typed text that already reads as the echoed value stays as typed.
   EXPECT_EQ(deskNumberSync("0.50", 0.5, 0.5, true), "0.50");

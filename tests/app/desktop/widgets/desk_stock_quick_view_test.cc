@@ -103,5 +103,29 @@ TEST(DeskStockQuickViewTest, WithoutTheStockOnlyTheHeaderAndActionsShow) {
   EXPECT_FALSE(u.hasText("52W range"));           // high equals low
 }
 
+class SwitchingPage : public ui::Page {
+ public:
+  std::string symbol = "NABIL";
+  Gtk::Widget* buildPhone(ui::BuildContext& ctx) override {
+    return DeskStockQuickView{.symbol = symbol}.build(ctx);
+  }
+};
+
+TEST(DeskStockQuickViewTest, TellsTheLinkedPaneEachNewSymbolOnceAfterTheFrame) {
+  test::UiTester t({.width = 420, .height = 900});
+  auto owned = std::make_unique<SwitchingPage>();
+  SwitchingPage* page = owned.get();
+  ui::PageHost& host = t.mountPage(std::move(owned), {liveStocks({nabil(true)}), market("open")});
+  std::vector<std::string> told;
+  DeskWorkspaceLink::attach(&host, [&](const std::string& s) { told.push_back(s); });
+  page->setState();
+  ASSERT_TRUE(t.pumpUntil([&] { return !told.empty(); }));
+  page->setState();  // rebuilt around the same stock
+  t.pumpFor(100);
+  page->setState([&] { page->symbol = "HIDCL"; });
+  ASSERT_TRUE(t.pumpUntil([&] { return told.size() == 2; }));
+  EXPECT_EQ(told, (std::vector<std::string>{"NABIL", "HIDCL"}));
+}
+
 }  // namespace
 }  // namespace veltaro

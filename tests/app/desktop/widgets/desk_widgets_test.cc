@@ -35,23 +35,30 @@
 namespace veltaro {
 namespace {
 
-// A press of `button` (1 left, 3 right) on `widget`; `type` GDK_2BUTTON_PRESS
-// for a double.
-void press(Gtk::Widget* widget, guint button, GdkEventType type = GDK_BUTTON_PRESS) {
+// A synthetic `type` event on `widget`'s window, its own fields set by `fill`.
+void send(Gtk::Widget* widget, GdkEventType type, const std::function<void(GdkEvent*)>& fill) {
   auto win = widget->get_window();
   ASSERT_TRUE(win);
   GdkEvent* e = gdk_event_new(type);
-  e->button.window = GDK_WINDOW(g_object_ref(win->gobj()));
-  e->button.send_event = TRUE;
-  e->button.time = GDK_CURRENT_TIME;
-  e->button.button = button;
-  const Gtk::Allocation a = widget->get_allocation();
-  e->button.x = widget->get_has_window() ? 2 : a.get_x() + 2;
-  e->button.y = widget->get_has_window() ? 2 : a.get_y() + 2;
+  e->any.window = GDK_WINDOW(g_object_ref(win->gobj()));
+  e->any.send_event = TRUE;
   GdkSeat* seat = gdk_display_get_default_seat(gdk_window_get_display(win->gobj()));
   gdk_event_set_device(e, gdk_seat_get_pointer(seat));
+  if (fill) fill(e);
   gtk_widget_event(widget->gobj(), e);
   gdk_event_free(e);
+}
+
+// A press of `button` (1 left, 3 right) on `widget`; `type` GDK_2BUTTON_PRESS
+// for a double.
+void press(Gtk::Widget* widget, guint button, GdkEventType type = GDK_BUTTON_PRESS) {
+  send(widget, type, [&](GdkEvent* e) {
+    e->button.time = GDK_CURRENT_TIME;
+    e->button.button = button;
+    const Gtk::Allocation a = widget->get_allocation();
+    e->button.x = widget->get_has_window() ? 2 : a.get_x() + 2;
+    e->button.y = widget->get_has_window() ? 2 : a.get_y() + 2;
+  });
 }
 
 template <typename W>
@@ -472,6 +479,41 @@ TEST(DeskControlsTest, ThumbAndKnobMoveToTheNewValueAcrossThePageRebuild) {
   EXPECT_NEAR(meanX(seg, 3, isThumb), centreIn(t.findText("Seg1"), *seg), 4);
 }
 
+TEST(DeskControlsTest, SegmentLabelsTakeTheTextColourUnderThePointerAndKeepTheirSize) {
+  test::AnimationsOff still;
+  test::UiTester t;
+  const DeskPalette& p = DeskPalette::of();
+  for (bool dense : {false, true}) {
+    auto* seg =
+        DeskSegmented<int>{.values = {0, 1},
+                           .selected = 0,
+                           .labelOf = [](const int& v) { return "Label" + std::to_string(v); },
+                           .onChanged = [](const int&) {},
+                           .dense = dense}
+            .build();
+    t.mount(seg);
+    Gtk::Label* label = t.findText("Label1");
+    ASSERT_NE(label, nullptr);
+    // The label's natural width and its colour as 0xRRGGBB.
+    auto look = [&] {
+      int min = 0, nat = 0;
+      label->get_preferred_width(min, nat);
+      const Gdk::RGBA c = label->get_style_context()->get_color(label->get_state_flags());
+      const auto byte = [](double v) { return static_cast<std::uint32_t>(std::lround(v * 255)); };
+      return std::make_pair(
+          nat, byte(c.get_red()) << 16 | byte(c.get_green()) << 8 | byte(c.get_blue()));
+    };
+    const auto rest = look();
+    EXPECT_EQ(rest.second, p.textSecondary.rgb);
+    send(label->get_parent(), GDK_ENTER_NOTIFY, {});
+    t.pump();
+    EXPECT_EQ(look(), std::make_pair(rest.first, p.text.rgb)) << "dense " << dense;
+    send(label->get_parent(), GDK_LEAVE_NOTIFY, {});
+    t.pump();
+    EXPECT_EQ(look(), rest) << "dense " << dense;
+  }
+}
+
 TEST(DeskControlsTest, DropdownShowsTheCurrentOptionAndReportsTheChoice) {
   test::UiTester t;
   std::vector<int> got;
@@ -562,6 +604,16 @@ TEST(DeskDialogTest, ConfirmIsTrueOnlyFromItsConfirmButton) {
         [&](bool yes) { answers.push_back(yes); }, true);
     t.pump();
   };
+  for (bool dark : {true, false}) {
+    t.setDark(dark);
+    showDeskConfirm(
+        overlay, "Remove",
+        "Remove NABIL from the watchlist? Its notes and price alerts stay where they are.",
+        "Remove from watchlist", [](bool) {});
+    t.pump();
+    t.screenshot(std::string("desk_gallery_confirm_") + (dark ? "dark" : "light"));
+    overlay.topModal().close();
+  }
   ask();
   EXPECT_TRUE(t.hasText("Delete this alert?"));
   EXPECT_TRUE(t.tap("desk-dialog-close"));
@@ -571,6 +623,53 @@ TEST(DeskDialogTest, ConfirmIsTrueOnlyFromItsConfirmButton) {
   EXPECT_TRUE(t.tap("Delete"));
   EXPECT_EQ(answers, (std::vector<bool>{false, false, true}));
   EXPECT_FALSE(overlay.hasModal());
+}
+
+TEST(DeskDialogTest, DialogsKeepTheirWidthAndHeightRules) {
+  test::UiTester t({.width = 1000, .height = 900});
+  auto* root = Gtk::make_managed<Gtk::Overlay>();
+  root->add(*ui::text("page"));
+  root->show();
+  t.mount(root);
+  ui::OverlayLayer overlay(*root);
+  auto size = [&](const ui::ModalRef& ref) {
+    t.pump();
+    Gtk::Widget* card = ref.surface();
+    return card == nullptr
+               ? std::make_pair(-1, -1)
+               : std::make_pair(card->get_allocated_width(), card->get_allocated_height());
+  };
+  auto wide = [](ui::ModalRef) { return ui::sized(ui::text("wide"), 700, 40); };
+  auto shortForm = [](ui::ModalRef) { return ui::sized(ui::text("form"), 100, 120); };
+  struct Case {
+    int windowWidth;
+    std::function<ui::ModalRef()> open;
+    int width;   // -1: not checked
+    int height;  // -1: not checked
+  };
+  const std::vector<Case> cases = {
+      // Content wider than the dialog is held to maxWidth, and to 24 px from narrow window edges.
+      {1000, [&] { return showDeskDialog(overlay, wide, "Wide"); }, 480, -1},
+      {400, [&] { return showDeskDialog(overlay, wide, "Wide"); }, 352, -1},
+      // A sheet is maxWidth wide; fixed, 0.86 of the window high; otherwise as tall as its form.
+      {1000, [&] { return showDeskSheetDialog(overlay, shortForm, {.fixedHeight = true}); }, 560,
+       774},
+      {1000, [&] { return showDeskSheetDialog(overlay, shortForm); }, 560, 120 + 2},
+  };
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    t.resize(cases[i].windowWidth, 900);
+    overlay.relayout(cases[i].windowWidth, 900);  // as the page host does on every resize
+    ui::ModalRef ref = cases[i].open();
+    const auto [w, h] = size(ref);
+    if (cases[i].width >= 0) {
+      EXPECT_EQ(w, cases[i].width) << "case " << i;
+    }
+    if (cases[i].height >= 0) {
+      EXPECT_EQ(h, cases[i].height) << "case " << i;
+    }
+    ref.close();
+    t.pump();
+  }
 }
 
 // ----- Frames -----
