@@ -149,10 +149,23 @@ void UiTester::setDark(bool dark) {
   pump();
 }
 
+namespace {
+
+// Runs what is ready. A widget that animates without end (a spinner) keeps frames ready on a
+// slow machine, so the drain also stops after a while instead of after its 10000 turns.
+void drainReady() {
+  const gint64 until = g_get_monotonic_time() + 2000000;
+  for (int i = 0;
+       i < 10000 && g_get_monotonic_time() < until && g_main_context_iteration(nullptr, FALSE);
+       ++i) {
+  }
+}
+
+}  // namespace
+
 void UiTester::pump() {
   for (int round = 0; round < 3; ++round) {
-    for (int i = 0; i < 10000 && g_main_context_iteration(nullptr, FALSE); ++i) {
-    }
+    drainReady();
     auto gdkWindow = window_->get_window();
     if (!gdkWindow || !window_->get_mapped()) continue;
     auto clock = gdkWindow->get_frame_clock();
@@ -167,8 +180,7 @@ void UiTester::pump() {
     veltaro::test::pumpUntil([&] { return painted; }, 1000);
     g_signal_handler_disconnect(clock->gobj(), id);
   }
-  for (int i = 0; i < 10000 && g_main_context_iteration(nullptr, FALSE); ++i) {
-  }
+  drainReady();
 }
 
 void UiTester::pumpFor(int ms) {

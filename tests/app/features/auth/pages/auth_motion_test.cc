@@ -95,8 +95,9 @@ class AuthMotionTest : public ::testing::TestWithParam<Look> {
     cr->set_source_rgb(1, 1, 1);
     cr->paint();
     gtk_widget_draw(GTK_WIDGET(window.gobj()), cr->cobj());
-    surface->write_to_png(test::outputDir() + "/screenshots/auth-motion-" + what + "-" +
-                          GetParam().name + ".png");
+    const std::string dir = test::outputDir() + "/screenshots";
+    g_mkdir_with_parents(dir.c_str(), 0755);
+    surface->write_to_png(dir + "/auth-motion-" + what + "-" + GetParam().name + ".png");
   }
 
   test::AuthTestEnv env;
@@ -151,10 +152,12 @@ TEST_P(AuthMotionTest, SignOutCoverMovesToTheNewThemesColour) {
       << "the cover is the whole window, not a band across it";
   const auto before = coverPixel(*view);
 
-  // Every frame drawn on screen, sampled (the sample's own drawing is not one).
+  // Every frame drawn on screen, sampled (the sample's own drawing is not one). The spinner keeps
+  // frames coming, so the sampler is only connected for a bounded stretch of frames: a pump with
+  // it connected would never run dry.
   std::vector<std::array<int, 3>> seen;
   bool sampling = false;
-  view->signal_draw().connect(
+  sigc::connection sampler = view->signal_draw().connect(
       [&, view](const Cairo::RefPtr<Cairo::Context>&) {
         if (!std::exchange(sampling, true)) {
           seen.push_back(coverPixel(*view));
@@ -163,11 +166,18 @@ TEST_P(AuthMotionTest, SignOutCoverMovesToTheNewThemesColour) {
         return false;
       },
       true);
-  tester->setDark(!GetParam().dark);
-  tester->pumpFor(600);
-  ASSERT_FALSE(seen.empty());
-  const auto after = seen.back();
+  {
+    test::SlowAnimations slow;  // the 200 ms move takes 1.6 s, so a loaded machine still draws it
+    ui::StyleRegistry::instance().applyThemeMode(!GetParam().dark);
+    const gint64 start = g_get_monotonic_time();
+    tester->pumpUntil([&] { return g_get_monotonic_time() - start > 2200000; });
+  }
+  sampler.disconnect();
+  tester->pump();
+  ASSERT_GE(seen.size(), 2u);
+  const auto after = coverPixel(*view);
   EXPECT_NE(after, before);
+  EXPECT_EQ(seen.back(), after) << "the move ends on the new theme's colour";
   const bool between = std::any_of(seen.begin(), seen.end(),
                                    [&](const auto& p) { return p != before && p != after; });
   EXPECT_TRUE(between) << "the colour moves through the values between";
