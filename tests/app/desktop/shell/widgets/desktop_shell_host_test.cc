@@ -204,6 +204,12 @@ TEST_F(DesktopShellTest, CtrlKOpensThePaletteAndEnterOpensAStock) {
   EXPECT_NEAR(y, room * 0.225, 1.0);
   EXPECT_EQ(panel->get_allocated_width(), 620);
   EXPECT_NEAR(x, (palette->get_allocated_width() - 620) / 2.0, 1.0);
+  // The search field draws no frame of its own, focused or not, and has 14 px above and below.
+  auto field = palette->field().get_style_context();
+  EXPECT_EQ(field->get_border().get_top(), 0);
+  EXPECT_EQ(field->get_border().get_left(), 0);
+  EXPECT_EQ(field->get_padding().get_top(), 14);
+  EXPECT_EQ(field->get_padding().get_bottom(), 14);
   tester.screenshot("desk_shell_palette");
 
   ASSERT_TRUE(tester.enter("Search", "nab"));
