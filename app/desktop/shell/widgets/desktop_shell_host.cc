@@ -44,6 +44,8 @@ namespace {
 // The logical key of a press: a lower-case character, or "left" for the left arrow.
 std::string logicalKey(guint keyval) {
   if (keyval == GDK_KEY_Left || keyval == GDK_KEY_KP_Left) return "left";
+  // The digit shortcuts are the main row's; the keypad's digits are keys of their own.
+  if (keyval >= GDK_KEY_KP_0 && keyval <= GDK_KEY_KP_9) return "keypad";
   const guint32 c = gdk_keyval_to_unicode(gdk_keyval_to_lower(keyval));
   if (c > 0x20 && c < 0x7F) return std::string(1, static_cast<char>(c));
   return {};

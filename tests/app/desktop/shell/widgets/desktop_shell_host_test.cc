@@ -173,6 +173,37 @@ TEST_F(DesktopShellTest, WideWindowFramesHomeWithRailBarsAndStatus) {
   ASSERT_TRUE(tester.pumpUntil([&] { return router.stack().size() == 1; }));
 }
 
+TEST_F(DesktopShellTest, ShortcutsGoByTheKeyShiftAndMetaAside) {
+  ASSERT_TRUE(tester.pumpUntil([&] { return shell->chromeShown() && !shell->splashVisible(); }));
+  auto press = [&](guint keyval, guint state) {
+    GdkEventKey event{};
+    event.type = GDK_KEY_PRESS;
+    event.keyval = keyval;
+    event.state = state;
+    return shell->handleKey(&event);
+  };
+  struct Case {
+    guint keyval;
+    guint state;
+    bool handled;
+  };
+  const Case cases[] = {
+      {GDK_KEY_KP_3, GDK_CONTROL_MASK, false},  // the keypad's digits are not the main row's
+      {GDK_KEY_0, GDK_CONTROL_MASK, false},
+      {GDK_KEY_b, GDK_CONTROL_MASK | GDK_MOD1_MASK, false},
+      {GDK_KEY_B, GDK_CONTROL_MASK | GDK_SHIFT_MASK, true},
+      {GDK_KEY_3, GDK_CONTROL_MASK | GDK_SUPER_MASK, true},
+      {GDK_KEY_q, 0, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(press(c.keyval, c.state), c.handled) << gdk_keyval_name(c.keyval);
+  }
+  // Ctrl+Shift+B chose a collapsed rail; Ctrl+3 opened the watchlist.
+  EXPECT_EQ(container.read(deskSidebarCollapsedProvider), std::optional(true));
+  ASSERT_TRUE(tester.pumpUntil([&] { return router.stack().size() == 2; }));
+  EXPECT_EQ(DeskNav::stackPaths().back(), "/watchlist");
+}
+
 TEST_F(DesktopShellTest, NarrowWindowShowsThePhoneLayoutWithoutChromeOrShortcuts) {
   ASSERT_TRUE(tester.pumpUntil([&] { return shell->chromeShown(); }));
   tester.resize(900, 800);
