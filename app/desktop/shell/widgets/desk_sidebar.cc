@@ -61,10 +61,19 @@ Gtk::Widget* navEntry(const DeskPalette& p, const NavIcon& picture, const std::s
                       std::function<void(Gtk::Widget*)> onSecondaryTap = {}) {
   const Color accent = DeskPalette::brandGreen;
   const Color tint = active ? accent : accent.withOpacityFactor(0.85);
-  Gtk::Widget* icon =
-      picture.svg
-          ? SvgGenImage{picture.svg->c_str()}.svg({.width = 17, .height = 17, .color = tint})
-          : ui::icon(picture.iconName, 17, tint);
+  Gtk::Widget* icon;
+  if (picture.svg) {
+    // Held in a box of its own, so the entry's slot sizes the box, not the picture.
+    auto* holder = Gtk::make_managed<Gtk::Box>();
+    Gtk::Widget* svg =
+        SvgGenImage{picture.svg->c_str()}.svg({.width = 17, .height = 17, .color = tint});
+    svg->set_valign(Gtk::ALIGN_CENTER);
+    holder->set_center_widget(*svg);
+    holder->show();
+    icon = holder;
+  } else {
+    icon = ui::icon(picture.iconName, 17, tint);
+  }
   Gtk::Widget* child;
   if (collapsed) {
     child = ui::sized(ui::center(icon), -1, 20);

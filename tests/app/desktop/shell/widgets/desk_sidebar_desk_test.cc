@@ -36,29 +36,36 @@ std::string labelText(Gtk::Widget* widget) {
 TEST(DeskSidebarTest, FooterShowsTheUserAndTheEntriesTheirPictures) {
   struct Case {
     const char* fullName;
+    bool collapsed;
     const char* shownName;
     const char* initials;
   };
-  // Initials are whole characters, also beyond ASCII; a blank name stands as "Your account".
+  // Initials are whole characters, also beyond ASCII; a blank name stands as "Your account"
+  // (collapsed, the name is the avatar's tooltip).
   for (const Case& c :
-       {Case{"  élan  vital ", "élan  vital", "éV"}, Case{"   ", "Your account", "YA"}}) {
+       {Case{"  élan  vital ", false, "élan  vital", "éV"}, Case{"   ", true, nullptr, "YA"}}) {
     UserModel user;
     user.fullName = c.fullName;
     user.email = "elan@example.com";
     test::UiTester t({.width = 1280, .height = 800, .dark = false});
-    t.mountPage(std::make_unique<RailPage>(DeskSidebarProps{.user = user}));
+    t.mountPage(
+        std::make_unique<RailPage>(DeskSidebarProps{.collapsed = c.collapsed, .user = user}));
     ASSERT_TRUE(t.pumpUntil([&] { return t.find("rail-initials") != nullptr; }));
     EXPECT_EQ(labelText(t.find("rail-initials")), c.initials) << c.fullName;
-    EXPECT_TRUE(t.hasText(c.shownName)) << c.fullName;
-    EXPECT_TRUE(t.hasText("elan@example.com"));
-    // The brand row shows the logo; a destination with its own picture draws it.
+    if (c.shownName != nullptr) {
+      EXPECT_TRUE(t.hasText(c.shownName)) << c.fullName;
+      EXPECT_TRUE(t.hasText("elan@example.com"));
+    }
+    // The brand row shows the logo; a destination with its own picture draws it at 17 px.
     EXPECT_NE(t.find("assets/images/veltaro_logo.png"), nullptr);
     Gtk::Widget* tools = t.find("rail-trade_tools");
     ASSERT_NE(tools, nullptr);
     const auto pictures = t.findAll([tools](Gtk::Widget* w) {
       return w->get_name() == "assets/images/icons/calculator.svg" && w->is_ancestor(*tools);
     });
-    EXPECT_EQ(pictures.size(), 1u);
+    ASSERT_EQ(pictures.size(), 1u);
+    EXPECT_EQ(pictures[0]->get_allocated_width(), 17) << c.collapsed;
+    EXPECT_EQ(pictures[0]->get_allocated_height(), 17) << c.collapsed;
   }
 }
 
