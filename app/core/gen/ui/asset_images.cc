@@ -89,12 +89,15 @@ class AssetView : public Gtk::DrawingArea {
       applySize();
       return;
     }
+    // The decoded picture is kept for later views also when this one has gone meanwhile (a view
+    // rebuilt more often than a decode takes would otherwise never show it).
     runAsync(
-        alive_.token(),
+        LifetimeToken::always(),
         [file = *file, vector, cacheWidth] { return decode(file, vector, cacheWidth); },
-        [this, key](Outcome<std::shared_ptr<const Picture>> result) {
+        [this, key, view = alive_.token()](Outcome<std::shared_ptr<const Picture>> result) {
           if (!result.ok() || !result.value()) return;
           pictureCache()[key] = result.value();
+          if (!view.alive()) return;
           picture_ = result.value();
           applySize();
           queue_draw();

@@ -9,6 +9,7 @@
 
 #include "app/core/gen/assets.h"
 #include "app/core/ui/builders.h"
+#include "tests/support/test_paths.h"
 #include "tests/support/ui/ui_tester.h"
 
 namespace veltaro {
@@ -71,6 +72,20 @@ TEST(AssetCatalogue, EveryEntryIsInstalledBesideTheProgramAndLoads) {
   }
   EXPECT_EQ(Assets::images.veltaroNativeSplashLogo.provider(),
             resolveAssetPath("assets/images/veltaro_native_splash_logo.png"));
+}
+
+TEST(AssetCatalogue, APictureDecodedForAViewThatIsGoneServesTheNextViewAtOnce) {
+  test::UiTester toolkit;
+  // Each view is dropped as soon as it is made, before its decode can finish; once one decode
+  // has finished, a new view has the picture's own size from the start.
+  EXPECT_TRUE(test::pumpUntil([] {
+    Gtk::Widget* view = Assets::images.icons.volumeScanner.svg();
+    int width = 0;
+    int height = 0;
+    view->get_size_request(width, height);
+    delete view;
+    return width > 0 && height > 0;
+  }));
 }
 
 TEST(AssetCatalogue, PathsOutsideTheAssetsOrMissingFilesResolveToNothing) {
