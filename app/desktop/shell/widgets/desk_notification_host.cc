@@ -25,6 +25,7 @@ class DeskBannerMotion : public Gtk::Bin {
  public:
   static constexpr int kInMs = 320;
   static constexpr int kOutMs = 220;
+  static constexpr double kOverhang = 40;
 
   explicit DeskBannerMotion(Gtk::Widget& child) : Glib::ObjectBase("VeltaroDeskBannerMotion") {
     set_has_window(false);
@@ -74,6 +75,11 @@ class DeskBannerMotion : public Gtk::Bin {
       Gtk::Allocation inner = allocation;
       inner.set_height(std::max(natural, allocation.get_height()));
       child->size_allocate(inner);
+      // The card's shadow reaches past the slot: it is drawn, not cut off at the slot's edge.
+      Gtk::Allocation clip = child->get_clip();
+      clip.join(allocation);
+      set_clip(clip);
+      return;
     }
     set_clip(allocation);
   }
@@ -82,8 +88,11 @@ class DeskBannerMotion : public Gtk::Bin {
     if (shown >= 1) return Gtk::Bin::on_draw(cr);
     if (shown <= 0) return false;
     const double width = get_allocated_width();
+    // Only the slot's bottom edge cuts (the card grows downwards into view); the shadow and the
+    // slide may reach past its other edges.
     cr->save();
-    cr->rectangle(0, 0, width, get_allocated_height());
+    cr->rectangle(-kOverhang, -kOverhang, width + 2 * kOverhang,
+                  kOverhang + get_allocated_height());
     cr->clip();
     cr->translate((1 - shown) * 0.6 * width, 0);
     cr->push_group();

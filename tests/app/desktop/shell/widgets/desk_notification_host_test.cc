@@ -116,6 +116,7 @@ TEST_F(BannerHostTest, BannersSlideInWithTheLogoAndTheOldestLeavesBeyondThree) {
     return top->get_allocated_height() > 1 &&
            top->get_allocated_height() == top->get_child()->get_allocated_height();
   }));
+  tester.screenshot("desk_banners");
 }
 
 }  // namespace
