@@ -480,4 +480,16 @@ Gtk::Widget* styled(Gtk::Widget* widget, const TextStyle& style) {
   return StyleRegistry::instance().apply(widget, style);
 }
 
+Gtk::Widget* restyled(Gtk::Widget* widget, const BoxStyle& style) {
+  auto ctx = widget->get_style_context();
+  if (auto* old =
+          static_cast<const char*>(g_object_get_data(G_OBJECT(widget->gobj()), "vx-look"))) {
+    ctx->remove_class(old);
+  }
+  const std::string cls = StyleRegistry::instance().classFor(style);
+  ctx->add_class(cls);
+  g_object_set_data_full(G_OBJECT(widget->gobj()), "vx-look", g_strdup(cls.c_str()), g_free);
+  return widget;
+}
+
 }  // namespace veltaro::ui

@@ -189,5 +189,7 @@ Gtk::Widget* tooltip(Gtk::Widget* widget, const std::string& text);
 // Adds the class of a look to any widget and returns it.
 Gtk::Widget* styled(Gtk::Widget* widget, const BoxStyle& style);
 Gtk::Widget* styled(Gtk::Widget* widget, const TextStyle& style);
+// Gives a widget a new look (focus, error), replacing the look an earlier call gave it.
+Gtk::Widget* restyled(Gtk::Widget* widget, const BoxStyle& style);
 
 }  // namespace veltaro::ui

@@ -76,6 +76,11 @@ double applyCurve(Curve curve, double t) {
       return kFastOutSlowIn(t);
     case Curve::easeInCubic:
       return kEaseInCubic(t);
+    case Curve::elasticOut: {
+      // A spring settling at 1: swings of period 0.4 that shrink by half every tenth.
+      constexpr double kPeriod = 0.4;
+      return std::pow(2.0, -10.0 * t) * std::sin((t - kPeriod / 4.0) * 2.0 * M_PI / kPeriod) + 1.0;
+    }
   }
   return t;
 }

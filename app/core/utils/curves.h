@@ -12,7 +12,8 @@ enum class Curve {
   easeInOutCubic,
   easeOutBack,
   fastOutSlowIn,
-  easeInCubic
+  easeInCubic,
+  elasticOut
 };
 
 // The curve's value at `t` (clamped to [0, 1]); every curve gives 0 at 0 and 1 at 1. Most stay

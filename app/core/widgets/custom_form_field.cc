@@ -14,7 +14,6 @@
 #include "app/core/theme/app_colors.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/overlay_layer.h"
-#include "app/core/ui/style_registry.h"
 #include "app/core/widgets/date_picker_sheet.h"
 #include "app/core/widgets/overlay_access.h"
 #include "app/core/widgets/paint_helpers.h"
@@ -44,17 +43,6 @@ void plainInput(Gtk::Widget* w, const AppTextStyle& style) {
   installPlainInputCss();
   w->get_style_context()->add_class("vx-plain-input");
   ui::styled(w, style.style());
-}
-
-// Swaps the look of a box (focus, error) by replacing its generated class.
-void setLook(Gtk::Widget* w, const BoxStyle& style) {
-  auto ctx = w->get_style_context();
-  if (auto* old = static_cast<const char*>(g_object_get_data(G_OBJECT(w->gobj()), "vx-look"))) {
-    ctx->remove_class(old);
-  }
-  std::string cls = ui::StyleRegistry::instance().classFor(style);
-  ctx->add_class(cls);
-  g_object_set_data_full(G_OBJECT(w->gobj()), "vx-look", g_strdup(cls.c_str()), g_free);
 }
 
 BoxStyle fieldLook(bool error) {
@@ -238,7 +226,7 @@ void CustomFormField::showError(const std::optional<std::string>& message) {
   } else {
     label->hide();
   }
-  setLook(frame_, fieldLook(message.has_value()));
+  ui::restyled(frame_, fieldLook(message.has_value()));
 }
 
 void CustomFormField::togglePasswordVisible() {
@@ -317,11 +305,11 @@ Gtk::Widget* appTextField(AppTextFieldOptions o) {
   };
   auto* frame = ui::box(ui::row(kids), look(false));
   entry->signal_focus_in_event().connect([frame, look](GdkEventFocus*) {
-    setLook(frame, look(true));
+    ui::restyled(frame, look(true));
     return false;
   });
   entry->signal_focus_out_event().connect([frame, look](GdkEventFocus*) {
-    setLook(frame, look(false));
+    ui::restyled(frame, look(false));
     return false;
   });
   auto onChanged = o.onChanged;

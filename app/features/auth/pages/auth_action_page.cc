@@ -62,6 +62,7 @@ Gtk::Widget* AuthActionPage::buildPhone(ui::BuildContext& ctx) {
       case AuthActionStatus::verifying: {
         auto* spinner = Gtk::make_managed<Gtk::Spinner>();
         spinner->set_size_request(32, 32);
+        ui::styled(spinner, TextStyle{.color = kBrand});
         spinner->start();
         spinner->show();
         return ui::center(ui::column(

@@ -2,11 +2,14 @@
 
 #include <glibmm/main.h>
 #include <gtkmm/entry.h>
+#include <gtkmm/spinner.h>
 #include <sigc++/adaptors/track_obj.h>
 
+#include <algorithm>
 #include <chrono>
 #include <utility>
 
+#include "app/core/gen/assets.h"
 #include "app/core/notifiers/user_notifier.h"
 #include "app/core/services/remote_config_service.h"
 #include "app/core/theme/app_colors.h"
@@ -16,12 +19,16 @@
 #include "app/core/widgets/app_button.h"
 #include "app/core/widgets/app_snack_bar.h"
 #include "app/core/widgets/festive_decorations.h"
+#include "app/core/widgets/paint_helpers.h"
+#include "app/desktop/theme/desk_palette.h"
+#include "app/desktop/theme/desk_text.h"
 #include "app/features/auth/notifiers/login_notifier.h"
 #include "app/features/auth/notifiers/o_auth_notifier.h"
 #include "app/features/auth/utils/auth_validators.h"
 #include "app/features/auth/utils/welcome_message.h"
 #include "app/features/auth/widgets/add_email_sheet.h"
 #include "app/features/auth/widgets/auth_navigation_util.h"
+#include "app/features/auth/widgets/desk_auth_field.h"
 
 namespace veltaro {
 
@@ -35,26 +42,13 @@ std::int64_t nowMicros() {
       .count();
 }
 
-// The text entry inside a form field.
-Gtk::Entry* entryOf(Gtk::Widget* widget) {
-  if (auto* entry = dynamic_cast<Gtk::Entry*>(widget)) return entry;
-  if (auto* container = dynamic_cast<Gtk::Container*>(widget)) {
-    for (Gtk::Widget* child : container->get_children()) {
-      if (Gtk::Entry* found = entryOf(child)) return found;
-    }
-  }
-  return nullptr;
+// Enter in `entry` runs `action`.
+void onEnter(Gtk::Entry* entry, std::function<void()> action) {
+  if (entry != nullptr) entry->signal_activate().connect(std::move(action));
 }
 
-// Enter in `from` runs `action`.
-void onEnter(const std::shared_ptr<CustomFormField>& from, std::function<void()> action) {
-  if (Gtk::Entry* entry = entryOf(from->widget())) {
-    entry->signal_activate().connect(std::move(action));
-  }
-}
-
-void focusLater(const std::shared_ptr<CustomFormField>& field) {
-  if (Gtk::Entry* entry = entryOf(field->widget())) {
+void focusLater(Gtk::Entry* entry) {
+  if (entry != nullptr) {
     Glib::signal_idle().connect_once(sigc::track_obj([entry] { entry->grab_focus(); }, *entry));
   }
 }
@@ -72,8 +66,96 @@ Gtk::Widget* fadeSlide(const std::string& key, Gtk::Widget* child,
                              .memory = memory});
 }
 
+// The desktop view's buttons: 46 high, radius 12, a white veil on hover (black while pressed);
+// `primary` in brand green, `plain` on white (a faint white on dark) with a one-pixel border.
+// While loading a small spinner in the text colour replaces the content (give no `leading`
+// then) and taps are ignored.
+enum class DeskButtonStyle { primary, plain };
+
+Gtk::Widget* deskButton(const std::string& label, std::function<void()> onTap, bool loading,
+                        DeskButtonStyle style, const std::string& name,
+                        Gtk::Widget* leading = nullptr) {
+  const DeskPalette& p = DeskPalette::of();
+  const bool primary = style == DeskButtonStyle::primary;
+  const Color text = primary ? Color::hex(0xFFFFFF) : p.text;
+  Gtk::Widget* content;
+  if (loading) {
+    auto* spinner = Gtk::make_managed<Gtk::Spinner>();
+    spinner->set_size_request(16, 16);
+    ui::styled(spinner, TextStyle{.color = text});
+    spinner->start();
+    spinner->show();
+    content = spinner;
+  } else {
+    ui::Children row;
+    if (leading != nullptr) {
+      row.push_back(leading);
+      row.push_back(ui::gap(8));
+    }
+    row.push_back(ui::text(label, DeskText::body(p).semiBold().color(text), {.maxLines = 1}));
+    content = ui::row(std::move(row), {.main = ui::MainAxis::center});
+  }
+  content->set_halign(Gtk::ALIGN_CENTER);
+  content->set_valign(Gtk::ALIGN_CENTER);
+  BoxStyle box{.radius = 12};
+  std::optional<Color> hover;
+  if (primary) {
+    box.color = kBrand;
+    hover = Color::hex(0xFFFFFF).withOpacityFactor(0.08);
+  } else {
+    box.color = p.isDark ? Color::hex(0xFFFFFF).withOpacityFactor(0.04) : Color::hex(0xFFFFFF);
+    box.border = Border{1, p.isDark ? p.borderStrong : p.border};
+    hover = p.isDark ? Color::hex(0xFFFFFF).withOpacityFactor(0.05)
+                     : Color::hex(0x000000).withOpacityFactor(0.04);
+  }
+  auto* button = ui::tap(
+      content, loading ? std::function<void()>{} : std::move(onTap),
+      {.style = InteractiveStyle{.box = box,
+                                 .hoverOverlay = hover,
+                                 .pressedOverlay = Color::hex(0x000000).withOpacityFactor(0.10),
+                                 .disabledOpacity = 1.0},
+       .enabled = !loading,
+       .name = name});
+  button->set_size_request(-1, 46);
+  return button;
+}
+
+// The palette's canvas with a soft brand glow a little above the middle.
+class DeskAuthBackdrop : public Gtk::Box {
+ public:
+  explicit DeskAuthBackdrop(Gtk::Widget* child) {
+    pack_start(*child, true, true);
+    show();
+  }
+
+ protected:
+  bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override {
+    const DeskPalette& p = DeskPalette::of();
+    const double w = get_allocated_width(), h = get_allocated_height();
+    paint::setColor(cr, p.canvas);
+    cr->paint();
+    const double cx = w / 2, cy = h / 2 * (1 - 0.55), radius = 0.9 * std::min(w, h);
+    auto glow = Cairo::RadialGradient::create(cx, cy, 0, cx, cy, radius);
+    const Color c = kBrand;
+    glow->add_color_stop_rgba(0, c.red() / 255.0, c.green() / 255.0, c.blue() / 255.0,
+                              p.isDark ? 0.16 : 0.10);
+    glow->add_color_stop_rgba(1, c.red() / 255.0, c.green() / 255.0, c.blue() / 255.0, 0);
+    cr->set_source(glow);
+    cr->paint();
+    return Gtk::Box::on_draw(cr);
+  }
+};
+
 Gtk::Widget* link(const std::string& label, std::function<void()> onTap, const std::string& name) {
   return ui::tap(ui::text(label, AppTextStyle().text14().semiBold().color(kBrand)),
+                 std::move(onTap), {.name = name});
+}
+
+// The desktop view's links: brand green on dark, a deeper green on light.
+Gtk::Widget* deskLink(const std::string& label, std::function<void()> onTap,
+                      const std::string& name) {
+  const DeskPalette& p = DeskPalette::of();
+  return ui::tap(ui::text(label, DeskText::body(p).semiBold().color(p.deepBrandGreen())),
                  std::move(onTap), {.name = name});
 }
 
@@ -133,7 +215,7 @@ void AuthPage::dispose() {
 }
 
 void AuthPage::submit() {
-  if (!form_.validate()) return;
+  if (!(deskShown_ ? validateDeskAuthFields(deskFields_) : form_.validate())) return;
   if (mode_ == AuthMode::login) {
     container_->notifier(loginProvider).login(trimmed(email_->text()), password_->text());
   } else {
@@ -225,16 +307,66 @@ std::vector<std::shared_ptr<CustomFormField>> AuthPage::buildFields() {
   return fields;
 }
 
-Gtk::Widget* AuthPage::buildPrimaryButton(ui::BuildContext& ctx, int height) {
+std::vector<std::shared_ptr<DeskAuthField>> AuthPage::buildDeskFields() {
+  std::vector<std::shared_ptr<DeskAuthField>> fields;
+  const bool login = mode_ == AuthMode::login;
+  auto add = [&](DeskAuthFieldOptions options) {
+    fields.push_back(DeskAuthField::create(std::move(options)));
+  };
+  if (!login) {
+    add({.controller = name_,
+         .label = "Full Name",
+         .hint = "Enter your full name",
+         .icon = "user",
+         .validator = [](const std::string& t) { return AuthValidators::name(t); },
+         .name = "desk-name"});
+  }
+  add({.controller = email_,
+       .label = "Email",
+       .hint = "Enter your email",
+       .icon = "mail",
+       .email = true,
+       .validator = [](const std::string& t) { return AuthValidators::email(t); },
+       .name = "desk-email"});
+  add({.controller = password_,
+       .label = "Password",
+       .hint = login ? "Enter your password" : "Create a password",
+       .icon = "lock",
+       .obscured = true,
+       .validator = [](const std::string& t) { return AuthValidators::password(t); },
+       .name = "desk-password"});
+  if (!login) {
+    auto password = password_;
+    add({.controller = confirm_,
+         .label = "Confirm Password",
+         .hint = "Confirm your password",
+         .icon = "lock",
+         .obscured = true,
+         .validator =
+             [password](const std::string& t) {
+               return AuthValidators::confirmPassword(t, password->text());
+             },
+         .name = "desk-confirm"});
+  }
+  deskFields_.assign(fields.begin(), fields.end());
+  return fields;
+}
+
+Gtk::Widget* AuthPage::buildPrimaryButton(ui::BuildContext& ctx, bool desk) {
   const bool login = mode_ == AuthMode::login;
   // A region may be rebuilt once more after its page is gone: it then shows nothing.
-  return ui::consumer(ctx, [this, alive = lifetime(), login, height](ui::BuildContext& c) {
+  return ui::consumer(ctx, [this, alive = lifetime(), login, desk](ui::BuildContext& c) {
     if (!alive.alive()) return ui::gap(0);
     const bool loading =
         login ? c.watch(loginProvider).isLoading() : c.watch(signupProvider).isLoading();
-    return customButton({.label = login ? "Login" : "Create Account",
+    const std::string label = login ? "Login" : "Create Account";
+    if (desk) {
+      return deskButton(
+          label, [this] { submit(); }, loading, DeskButtonStyle::primary, "auth-submit");
+    }
+    return customButton({.label = label,
                          .onPressed = [this] { submit(); },
-                         .height = height,
+                         .height = 48,
                          .labelStyle = AppTextStyle().text16().semiBold().white(),
                          .color = kBrand,
                          .radius = 12,
@@ -245,6 +377,7 @@ Gtk::Widget* AuthPage::buildPrimaryButton(ui::BuildContext& ctx, int height) {
 
 Gtk::Widget* AuthPage::buildPhone(ui::BuildContext& ctx) {
   ensureListening(ctx);
+  deskShown_ = false;
   Motion& motion = phoneMotion_;
   ui::Children children = {
       buildLogo(ctx, 70),
@@ -284,7 +417,7 @@ Gtk::Widget* AuthPage::buildPhone(ui::BuildContext& ctx) {
   fields->set_name("auth-fields");
   children.push_back(fields);
   children.push_back(ui::gap(12));
-  children.push_back(buildPrimaryButton(ctx, 48));
+  children.push_back(buildPrimaryButton(ctx, false));
   children.push_back(ui::gap(20));
   children.push_back(authDivider("OR"));
   children.push_back(ui::gap(20));
@@ -298,6 +431,7 @@ Gtk::Widget* AuthPage::buildPhone(ui::BuildContext& ctx) {
 
 Gtk::Widget* AuthPage::buildDesktop(ui::BuildContext& ctx) {
   ensureListening(ctx);
+  deskShown_ = true;
   Gtk::Widget* panel = resetPanel_ ? buildDeskReset(ctx) : buildDeskSignIn(ctx);
   // The sign-in and reset panels cross-fade; the card grows or shrinks between their heights.
   // Both panels stay at the card's top, so the outgoing one does not jump when the move starts.
@@ -309,25 +443,19 @@ Gtk::Widget* AuthPage::buildDesktop(ui::BuildContext& ctx) {
                                    .align = ui::AnimatedSizeOptions::Align::top,
                                    .memory = deskMotion_.cardSize});
   panels->set_name("auth-card");
-  const bool dark = AppColors::isDark();
+  const DeskPalette& palette = DeskPalette::of();
   auto* card = ui::card(panels, {.radius = 22,
-                                 .color = dark ? AppColors::surface() : Color::hex(0xFFFFFF),
+                                 .color = palette.isDark ? palette.surface : Color::hex(0xFFFFFF),
                                  .padding = Insets::only(32, 36, 28, 36),
-                                 .border = Border{1, AppColors::border()},
+                                 .border = Border{1, palette.border},
                                  .shadows = {Shadow{Color::argb(0x22000000), 0, 12, 32, 0}}});
   auto* centred = ui::center(ui::padding(ui::sized(card, 440, -1), Insets::all(24)));
-  return ui::card(ui::scroll(centred),
-                  {.radius = 0,
-                   .color = AppColors::background(),
-                   .padding = Insets::all(0),
-                   .gradient = Gradient{{AppColors::background().mix(kBrand, dark ? 0.16 : 0.10),
-                                         AppColors::background(), AppColors::background()},
-                                        180}});
+  return Gtk::make_managed<DeskAuthBackdrop>(ui::scroll(centred));
 }
 
 Gtk::Widget* AuthPage::buildDeskSignIn(ui::BuildContext& ctx) {
   ui::Children children = {
-      buildLogo(ctx, 64),
+      buildLogo(ctx, 70),
       ui::gap(20),
       buildHeader(deskMotion_),
       ui::gap(20),
@@ -340,26 +468,24 @@ Gtk::Widget* AuthPage::buildDeskSignIn(ui::BuildContext& ctx) {
           std::exchange(toggleShown_, mode_)),
       ui::gap(20),
   };
-  auto fields = buildFields();
   const bool login = mode_ == AuthMode::login;
+  auto fields = buildDeskFields();
   // The field list takes its new height gradually when fields come or go.
   ui::Children list;
   // Enter moves to the next field; on the last one it submits.
   for (std::size_t i = 0; i < fields.size(); ++i) {
     list.push_back(fields[i]->widget());
     list.push_back(ui::gap(14));
-    if (i + 1 < fields.size() && !(login && i == fields.size() - 1)) {
-      auto next = fields[i + 1];
-      onEnter(fields[i], [next] {
-        if (Gtk::Entry* e = entryOf(next->widget())) e->grab_focus();
-      });
+    if (i + 1 < fields.size()) {
+      Gtk::Entry* next = fields[i + 1]->entry();
+      onEnter(fields[i]->entry(), [next] { next->grab_focus(); });
     } else {
-      onEnter(fields[i], [this] { submit(); });
+      onEnter(fields[i]->entry(), [this] { submit(); });
     }
   }
-  focusLater(fields[login ? 0 : 1]);
+  focusLater(fields[login ? 0 : 1]->entry());
   if (login) {
-    list.push_back(ui::align(link(
+    list.push_back(ui::align(deskLink(
                                  "Forgot Password?", [this] { openReset(); }, "desk-forgot"),
                              ui::Alignment::centerRight));
     list.push_back(ui::gap(10));
@@ -371,7 +497,7 @@ Gtk::Widget* AuthPage::buildDeskSignIn(ui::BuildContext& ctx) {
   fieldList->set_name("auth-fields");
   children.push_back(fieldList);
   children.push_back(ui::gap(8));
-  children.push_back(buildPrimaryButton(ctx, 46));
+  children.push_back(buildPrimaryButton(ctx, true));
   children.push_back(ui::gap(18));
   children.push_back(authDivider("OR"));
   children.push_back(ui::gap(18));
@@ -379,18 +505,13 @@ Gtk::Widget* AuthPage::buildDeskSignIn(ui::BuildContext& ctx) {
     const bool loading = c.watch(oAuthProvider(SocialAuthType::google)).isLoading();
     c.watch(oAuthProvider(SocialAuthType::apple));  // kept alive while the view shows
     ProviderContainer* container = &c.container();
-    return customButton(
-        {.label = "Continue with Google",
-         .onPressed =
-             [container] {
-               container->notifier(oAuthProvider(SocialAuthType::google)).signInWithOAuth();
-             },
-         .height = 46,
-         .labelStyle = AppTextStyle().text14().semiBold().textPrimary(),
-         .color = AppColors::isDark() ? Color::argb(0x0AFFFFFF) : Color::hex(0xFFFFFF),
-         .radius = 12,
-         .loading = loading,
-         .name = "desk-google"});
+    return deskButton(
+        "Continue with Google",
+        [container] {
+          container->notifier(oAuthProvider(SocialAuthType::google)).signInWithOAuth();
+        },
+        loading, DeskButtonStyle::plain, "desk-google",
+        loading ? nullptr : Assets::images.google.image({.width = 18, .height = 18}));
   }));
   children.push_back(ui::gap(20));
   children.push_back(buildSwitchPrompt(deskMotion_));
@@ -398,32 +519,26 @@ Gtk::Widget* AuthPage::buildDeskSignIn(ui::BuildContext& ctx) {
 }
 
 Gtk::Widget* AuthPage::buildDeskReset(ui::BuildContext& ctx) {
-  resetForm_ = AppForm();
-  auto field = CustomFormField::create({
+  auto field = DeskAuthField::create({
+      .controller = email_,
       .label = "Email",
       .hint = "Enter your email",
-      .controller = email_,
-      .validators = {[](const std::string& t) { return AuthValidators::email(t); }},
-      .type = CustomFieldType::email,
-      .prefixIcon = ui::icon("mail", 18, AppColors::textTertiary()),
+      .icon = "mail",
+      .email = true,
+      .validator = [](const std::string& t) { return AuthValidators::email(t); },
       .name = "desk-reset-email",
   });
-  resetForm_.add(field);
-  onEnter(field, [this] { sendReset(); });
-  focusLater(field);
+  resetField_ = field;
+  onEnter(field->entry(), [this] { sendReset(); });
+  focusLater(field->entry());
   auto* button = ui::consumer(ctx, [this, alive = lifetime()](ui::BuildContext& c) {
     if (!alive.alive()) return ui::gap(0);
-    return customButton({.label = "Send Reset Link",
-                         .onPressed = [this] { sendReset(); },
-                         .height = 46,
-                         .labelStyle = AppTextStyle().text16().semiBold().white(),
-                         .color = kBrand,
-                         .radius = 12,
-                         .loading = c.watch(forgotPasswordProvider).isLoading(),
-                         .name = "desk-send-reset"});
+    return deskButton(
+        "Send Reset Link", [this] { sendReset(); }, c.watch(forgotPasswordProvider).isLoading(),
+        DeskButtonStyle::primary, "desk-send-reset");
   });
   return ui::column({
-      buildLogo(ctx, 64),
+      buildLogo(ctx, 70),
       ui::gap(20),
       ui::text("Reset Password", AppTextStyle().text24().bold().textPrimary(),
                {.align = ui::TextAlign::center}),
@@ -432,7 +547,7 @@ Gtk::Widget* AuthPage::buildDeskReset(ui::BuildContext& ctx) {
       ui::gap(20),
       button,
       ui::gap(16),
-      ui::center(link(
+      ui::center(deskLink(
           "Back to Login", [this] { setState([this] { resetPanel_ = false; }); },
           "desk-back-to-login")),
   });
@@ -443,7 +558,7 @@ void AuthPage::openReset() {
 }
 
 void AuthPage::sendReset() {
-  if (!resetForm_.validate()) return;
+  if (!validateDeskAuthFields({resetField_})) return;
   container_->notifier(forgotPasswordProvider).sendPasswordResetEmail(trimmed(email_->text()));
 }
 

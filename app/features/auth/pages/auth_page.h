@@ -10,6 +10,7 @@
 #include "app/core/widgets/custom_form_field.h"
 #include "app/core/widgets_logic/text_controller.h"
 #include "app/features/auth/widgets/auth_segmented_toggle.h"
+#include "app/features/auth/widgets/desk_auth_field.h"
 
 namespace veltaro {
 
@@ -47,8 +48,9 @@ class AuthPage : public ui::Page {
   Gtk::Widget* buildLogo(ui::BuildContext& ctx, int size);
   Gtk::Widget* buildHeader(Motion& motion);
   Gtk::Widget* buildSwitchPrompt(Motion& motion);
-  Gtk::Widget* buildPrimaryButton(ui::BuildContext& ctx, int height);
+  Gtk::Widget* buildPrimaryButton(ui::BuildContext& ctx, bool desk);
   std::vector<std::shared_ptr<CustomFormField>> buildFields();
+  std::vector<std::shared_ptr<DeskAuthField>> buildDeskFields();
   Gtk::Widget* buildDeskSignIn(ui::BuildContext& ctx);
   Gtk::Widget* buildDeskReset(ui::BuildContext& ctx);
   void openReset();
@@ -62,7 +64,11 @@ class AuthPage : public ui::Page {
   std::shared_ptr<TextController> password_ = std::make_shared<TextController>();
   std::shared_ptr<TextController> confirm_ = std::make_shared<TextController>();
   AppForm form_;
-  AppForm resetForm_;
+  // The desktop view's fields (the sign-in panel's, the reset panel's) while they are shown.
+  std::vector<std::weak_ptr<DeskAuthField>> deskFields_;
+  std::weak_ptr<DeskAuthField> resetField_;
+  // Whether the desktop view was built last (it validates its own fields on submit).
+  bool deskShown_ = false;
   bool resetPanel_ = false;
   // The panel the desktop card was last built with (the card moves when it changes).
   bool panelShown_ = false;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <utility>
 
+#include "app/core/gen/assets.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
 #include "app/core/ui/animation.h"
@@ -13,6 +14,7 @@
 #include "app/core/ui/consumer.h"
 #include "app/core/widgets/paint_helpers.h"
 #include "app/features/auth/notifiers/o_auth_notifier.h"
+#include "app/features/profile/widgets/motion_bin.h"
 
 namespace veltaro {
 
@@ -130,17 +132,14 @@ Gtk::Widget* authDivider(const std::string& label) {
 }
 
 Gtk::Widget* authLogo(int size) {
-  auto* mark = ui::text("V", AppTextStyle().size(size * 0.5).bold().white(),
-                        {.align = ui::TextAlign::center});
-  auto* inner = ui::sized(
-      ui::card(ui::center(mark), {.radius = 18, .color = kBrand, .padding = Insets::all(0)}), size,
-      size);
-  return ui::center(
-      ui::card(inner, {.radius = 20,
-                       .color = Color::argb(0x00000000),
-                       .padding = Insets::all(2),
-                       .border = Border{1, kBrand.withOpacityFactor(0.35)},
-                       .shadows = {Shadow{kBrand.withOpacityFactor(0.25), 0, 4, 16, 0}}}));
+  auto* mark = Assets::images.veltaroLogo.image(
+      {.width = static_cast<double>(size), .height = static_cast<double>(size)});
+  return ui::center(ui::card(ui::sized(mark, size, size),
+                             {.radius = 20,
+                              .color = Color::argb(0x00000000),
+                              .padding = Insets::all(2),
+                              .border = Border{1, kBrand.withOpacityFactor(0.35)},
+                              .shadows = {Shadow{kBrand.withOpacityFactor(0.25), 0, 4, 16, 0}}}));
 }
 
 Gtk::Widget* socialAuthButtons(ui::BuildContext& ctx) {
@@ -150,12 +149,13 @@ Gtk::Widget* socialAuthButtons(ui::BuildContext& ctx) {
     if (loading) {
       auto* spinner = Gtk::make_managed<Gtk::Spinner>();
       spinner->set_size_request(22, 22);
+      ui::styled(spinner, TextStyle{.color = kBrand});
       spinner->start();
       spinner->show();
       content = ui::center(spinner);
     } else {
       content = ui::center(ui::row(
-          {ui::text("G", AppTextStyle().text18().bold().color(Color::hex(0x4285F4))), ui::gap(12),
+          {Assets::images.google.image({.width = 24, .height = 24}), ui::gap(12),
            ui::text("Continue with Google", AppTextStyle().text14().medium().poppins().black())}));
     }
     auto* button = ui::sized(
@@ -165,11 +165,19 @@ Gtk::Widget* socialAuthButtons(ui::BuildContext& ctx) {
                            .border = Border{1, Color::hex(0x9CA3AF).withOpacityFactor(0.3)}}),
         -1, 40);
     ProviderContainer* container = &c.container();
-    return ui::tap(button,
-                   [container] {
-                     container->notifier(oAuthProvider(SocialAuthType::google)).signInWithOAuth();
-                   },
-                   {.enabled = !loading, .name = "social-google"});
+    auto* target =
+        ui::tap(button,
+                [container] {
+                  container->notifier(oAuthProvider(SocialAuthType::google)).signInWithOAuth();
+                },
+                {.enabled = !loading, .name = "social-google"});
+    // Shrinks a little while held (not while its sign-in runs: the target is then disabled).
+    return pressMotion(target, target,
+                       {.pressedScale = 0.95,
+                        .downMs = 100,
+                        .downCurve = Curve::easeInOut,
+                        .upMs = 100,
+                        .upCurve = Curve::easeInOut});
   });
 }
 

@@ -65,6 +65,7 @@ class LogoutCover : public Gtk::Box {
     set_name("logout-cover");
     auto* spinner = Gtk::make_managed<Gtk::Spinner>();
     spinner->set_size_request(34, 34);
+    ui::styled(spinner, TextStyle{.color = Color::hex(0x009E72)});
     spinner->start();
     spinner->show();
     label_ = ui::text("Signing out\u2026", AppTextStyle::text14Medium().textSecondary(),

@@ -2,6 +2,7 @@
 
 #include <gdkmm/pixbufloader.h>
 #include <gtkmm/box.h>
+#include <gtkmm/drawingarea.h>
 #include <gtkmm/image.h>
 #include <gtkmm/spinner.h>
 #include <gtkmm/textview.h>
@@ -11,6 +12,7 @@
 
 #include "app/core/theme/app_colors.h"
 #include "app/core/ui/animated_size.h"
+#include "app/core/ui/animation.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/cross_fade.h"
 #include "app/core/widgets/paint_helpers.h"
@@ -50,6 +52,72 @@ void paintStar(const Cairo::RefPtr<Cairo::Context>& cr, double w, double h, bool
     cr->stroke();
   }
 }
+
+// One star of the rating. Its place in the row is the same filled or not: a filled star is
+// drawn at 1.12 times its size and grows there with an overshoot over `growMs`; when the star
+// changes between outline and filled, the new look scales in over 200 ms while the old one
+// scales out.
+class RatingStar : public Gtk::DrawingArea {
+ public:
+  static constexpr double kFilledScale = 1.12;
+  // Room around the star for its larger, overshooting drawing.
+  static constexpr double kRoom = 1.2;
+
+  RatingStar(double size, bool filled, bool wasFilled, int growMs, Color color, Color outline)
+      : size_(size),
+        filled_(filled),
+        scale_(wasFilled ? kFilledScale : 1),
+        swap_(filled == wasFilled ? 1 : 0),
+        color_(color),
+        outline_(outline) {
+    const int box = static_cast<int>(std::lround(size * kRoom));
+    set_size_request(box, box);
+    show();
+    if (filled == wasFilled) return;
+    if (!ui::animationsEnabled()) {
+      scale_ = filled ? kFilledScale : 1;
+      swap_ = 1;
+      return;
+    }
+    auto once = std::make_shared<sigc::connection>();
+    *once = signal_map().connect([this, once, growMs] {
+      once->disconnect();
+      const double from = scale_, to = filled_ ? kFilledScale : 1;
+      grow_.start(*this, growMs, Curve::easeOutBack, [this, from, to](double v) {
+        scale_ = from + (to - from) * v;
+        queue_draw();
+      });
+      swapTween_.start(*this, 200, Curve::linear, [this](double v) {
+        swap_ = v;
+        queue_draw();
+      });
+    });
+  }
+
+ protected:
+  bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override {
+    const double w = get_allocated_width(), h = get_allocated_height();
+    auto look = [&](bool filled, double scale) {
+      if (scale < 0.001) return;
+      const double side = size_ * scale_ * scale;
+      cr->save();
+      cr->translate((w - side) / 2, (h - side) / 2);
+      paintStar(cr, side, side, filled, filled ? color_ : outline_);
+      cr->restore();
+    };
+    if (swap_ < 1) look(!filled_, 1 - swap_);
+    look(filled_, swap_);
+    return true;
+  }
+
+ private:
+  double size_;
+  bool filled_;
+  double scale_;
+  double swap_;
+  Color color_, outline_;
+  ui::Tween grow_, swapTween_;
+};
 
 // "Send": the brand fill (faint while the form cannot be sent) under the label, or a spinner
 // while sending. A new look fades the label and the spinner into each other (180 ms) and moves
@@ -292,29 +360,21 @@ class FeedbackFlowView : public Gtk::Box {
 
   Gtk::Widget* stars() {
     ui::Children children;
+    const Color outline = AppColors::textTertiary().withOpacityFactor(0.55);
     for (int n = 1; n <= 5; ++n) {
       const bool filled = n <= controller_->rating();
-      const double size = filled ? starSize_ * 1.12 : starSize_;
-      const Color color = filled ? kStarGold : AppColors::textTertiary().withOpacityFactor(0.55);
-      auto* star = ui::paint([filled, color](const Cairo::RefPtr<Cairo::Context>& cr, double w,
-                                             double h) { paintStar(cr, w, h, filled, color); },
-                             {.width = static_cast<int>(size), .height = static_cast<int>(size)});
+      auto* star = Gtk::make_managed<RatingStar>(starSize_, filled, n <= shownRating_,
+                                                 260 + 45 * (n - 1), kStarGold, outline);
       const std::string label = std::to_string(n) + (n == 1 ? " star" : " stars");
       auto* button = ui::tap(star, [this, n] { controller_->setRating(n); },
                              {.enabled = !controller_->sending(),
                               .tooltip = label,
                               .name = "feedback_star_" + std::to_string(n)});
       button->get_accessible()->set_name(label);
-      // A star filled by this change grows to its larger size with a small overshoot, the
-      // further ones a little later.
-      if (filled && n > shownRating_) {
-        children.push_back(popIn(button, 260 + 45 * (n - 1), Curve::easeOutBack, 1 / 1.12));
-      } else {
-        children.push_back(button);
-      }
+      children.push_back(button);
     }
     shownRating_ = controller_->rating();
-    return ui::row(std::move(children), {.spacing = 6, .main = ui::MainAxis::center});
+    return ui::row(std::move(children), {.main = ui::MainAxis::center});
   }
 
   Gtk::Widget* attachment() {
@@ -498,13 +558,13 @@ Gtk::Widget* feedbackPressable(Gtk::Widget* child, std::function<void()> onTap,
 }
 
 Gtk::Widget* feedbackPressable(Gtk::Button* target, double pressedScale) {
-  // The release overshoots a little on its way back, like a spring.
+  // The release springs back past full size and settles there.
   return pressMotion(target, target,
                      {.pressedScale = pressedScale,
                       .downMs = 90,
                       .downCurve = Curve::easeOut,
                       .upMs = 260,
-                      .upCurve = Curve::easeOutBack});
+                      .upCurve = Curve::elasticOut});
 }
 
 }  // namespace veltaro

@@ -1,5 +1,6 @@
 #include "app/features/profile/pages/about_us_screen.h"
 
+#include "app/core/gen/assets.h"
 #include "app/core/notifiers/app_config_notifier.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/ui/builders.h"
@@ -43,19 +44,18 @@ Gtk::Widget* AboutUsScreen::buildPhone(ui::BuildContext& ctx) {
   auto* body = ui::consumer(ctx, [this](ui::BuildContext& c) -> Gtk::Widget* {
     const AppConfigState& state = c.watch(appConfigProvider);
     if (state.isLoading)
-      return ui::center(ui::text("Loading…", AppTextStyle::text14Regular().textSecondary()));
+      return ui::center(profileSpinner(28));
     const AppConfigModel config = state.config.value_or(AppConfigModel{});
     Gtk::Widget* page = host();
     auto showError = [this, page](const std::string& message) {
       if (mounted()) SnackBarExtension::showErrorSnackBar(page, message);
     };
 
-    auto* logo =
-        ui::box(ui::center(ui::text("V", AppTextStyle().text32().bold().color(kProfileBrandGreen))),
-                BoxStyle{.color = kProfileBrandGreen.withOpacityFactor(0.12),
-                         .radius = 20,
-                         .minWidth = 80,
-                         .minHeight = 80});
+    auto* logo = ui::box(ui::center(Assets::images.veltaroLogo.image({.width = 80, .height = 80})),
+                         BoxStyle{.color = kProfileBrandGreen.withOpacityFactor(0.12),
+                                  .radius = 20,
+                                  .minWidth = 80,
+                                  .minHeight = 80});
     const std::string name = config.appName.empty() ? "Veltaro" : config.appName;
     const std::string version = config.appVersion.empty() ? "1.0.0" : config.appVersion;
     ui::Children children{

@@ -45,8 +45,14 @@ Gtk::Widget* metaItem(const std::string& icon, const std::string& text, Color co
 Gtk::Widget* tinyButton(const std::string& label, bool busy, bool filled,
                         std::function<void()> onTap, const std::string& name) {
   const Color fg = filled ? Color::hex(0xFFFFFF) : kProfileAmber;
-  auto* content =
-      ui::center(ui::text(busy ? "…" : label, AppTextStyle::text13SemiBold().color(fg)));
+  // While its action runs a small spinner stands in the label's place (the hidden label keeps
+  // the button's size).
+  auto* text = ui::text(label, AppTextStyle::text13SemiBold().color(fg));
+  Gtk::Widget* content = ui::center(text);
+  if (busy) {
+    text->set_opacity(0);
+    content = ui::stack({content, ui::center(profileSpinner(14, fg))});
+  }
   auto* surface = ui::box(
       content,
       BoxStyle{.color = filled ? std::optional<Color>(kProfileBrandGreen) : std::nullopt,
@@ -101,10 +107,7 @@ Gtk::Widget* ProfileScreen::summaryCard(ui::BuildContext& ctx) {
                                     .padding = Insets::all(16),
                                     .border = Border{1, AppColors::border()}};
   if (state.isLoading) {
-    return ui::card(ui::sized(ui::center(ui::text("Loading…", AppTextStyle::text13Medium().color(
-                                                                  kProfileBrandGreen))),
-                              -1, 88),
-                    cardOptions);
+    return ui::card(ui::sized(ui::center(profileSpinner(28)), -1, 88), cardOptions);
   }
   const UserModel* user = state.user ? &*state.user : nullptr;
   const bool signedIn = user != nullptr;

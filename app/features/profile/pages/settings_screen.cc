@@ -1,5 +1,10 @@
 #include "app/features/profile/pages/settings_screen.h"
 
+#include <glibmm/main.h>
+#include <gtkmm/box.h>
+
+#include <functional>
+#include <memory>
 #include <utility>
 
 #include "app/core/notifiers/theme_notifier.h"
@@ -21,6 +26,7 @@
 #include "app/features/profile/widgets/data_deletion_request_sheet.h"
 #include "app/features/profile/widgets/motion_bin.h"
 #include "app/features/profile/widgets/profile_motion.h"
+#include "app/features/profile/widgets/widget_lifetime.h"
 #include "app/features/services/legal_document_links.h"
 
 namespace veltaro {
@@ -189,33 +195,50 @@ void SettingsScreen::openThemePicker(ProviderContainer& container) {
   ProviderContainer* c = &container;
   host()->overlay().showSheet(
       [current, c](ui::ModalRef sheet) {
-        ui::Children rows{ui::text("Choose theme", AppTextStyle::text18SemiBold().textPrimary()),
-                          ui::gap(12)};
-        for (const Option& o : options) {
-          const bool selected = o.mode == current;
-          auto* row = ui::row(
-              {ui::icon(o.icon, 20, kProfileBrandGreen), ui::gap(12),
-               ui::expanded(ui::column(
-                   {ui::text(o.label, AppTextStyle::text14SemiBold().textPrimary()),
-                    ui::text(o.subtitle, AppTextStyle::text12Regular().textTertiary())})),
-               selected ? static_cast<Gtk::Widget*>(ui::icon("check", 18, kProfileBrandGreen))
-                        : nullptr});
-          auto* surface = ui::box(
-              row, BoxStyle{.color = selected ? std::optional<Color>(
-                                                    kProfileBrandGreen.withOpacityFactor(0.12))
-                                              : std::nullopt,
-                            .radius = 12,
-                            .padding = Insets::symmetric(12, 10)});
-          const ThemeMode mode = o.mode;
-          rows.push_back(ui::tap(surface,
-                                 [c, sheet, mode] {
-                                   c->notifier(themeProvider).setThemeMode(mode, [sheet] {
-                                     if (sheet.isOpen()) sheet.close();
-                                   });
-                                 },
-                                 {.name = o.label}));
-        }
-        return ui::padding(ui::column(std::move(rows)), Insets::only(4, 20, 20, 20));
+        // The options are drawn again when one is tapped: it is the sheet's choice at once.
+        auto* list = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+        list->show();
+        auto fill = std::make_shared<std::function<void(ThemeMode)>>();
+        std::weak_ptr<std::function<void(ThemeMode)>> weakFill = fill;
+        *fill = [list, c, sheet, weakFill](ThemeMode choice) {
+          for (Gtk::Widget* child : list->get_children()) list->remove(*child);
+          for (const Option& o : options) {
+            const bool selected = o.mode == choice;
+            auto* row = ui::row(
+                {ui::icon(o.icon, 20, kProfileBrandGreen), ui::gap(12),
+                 ui::expanded(ui::column(
+                     {ui::text(o.label, AppTextStyle::text14SemiBold().textPrimary()),
+                      ui::text(o.subtitle, AppTextStyle::text12Regular().textTertiary())})),
+                 selected ? static_cast<Gtk::Widget*>(ui::icon("check", 18, kProfileBrandGreen))
+                          : nullptr});
+            auto* surface = ui::box(
+                row, BoxStyle{.color = selected ? std::optional<Color>(
+                                                      kProfileBrandGreen.withOpacityFactor(0.12))
+                                                : std::nullopt,
+                              .radius = 12,
+                              .padding = Insets::symmetric(12, 10)});
+            const ThemeMode mode = o.mode;
+            list->pack_start(
+                *ui::tap(surface,
+                         [c, sheet, weakFill, mode] {
+                           if (auto redraw = weakFill.lock()) {
+                             // Drawn again after this tap has returned.
+                             Glib::signal_idle().connect_once([redraw, mode] { (*redraw)(mode); });
+                           }
+                           c->notifier(themeProvider).setThemeMode(mode, [sheet] {
+                             if (sheet.isOpen()) sheet.close();
+                           });
+                         },
+                         {.name = o.label}),
+                Gtk::PACK_SHRINK);
+          }
+        };
+        (*fill)(current);
+        onWidgetDestroyed(list, [fill] {});  // the list holds its drawing while it lives
+        return ui::padding(
+            ui::column({ui::text("Choose theme", AppTextStyle::text18SemiBold().textPrimary()),
+                        ui::gap(12), list}),
+            Insets::only(4, 20, 20, 20));
       },
       {.color = AppColors::card()});
 }

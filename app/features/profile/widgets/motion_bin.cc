@@ -106,6 +106,9 @@ Gtk::Widget* riseIn(Gtk::Widget* child, int delayMs, bool animate, int durationM
 
 Gtk::Widget* pressMotion(Gtk::Widget* child, Gtk::Widget* target, PressMotion motion) {
   auto* bin = Gtk::make_managed<MotionBin>(child);
+  if (motion.upCurve == Curve::easeOutBack || motion.upCurve == Curve::elasticOut) {
+    bin->allowOvershoot();
+  }
   auto toward = [bin](double goal, int ms, Curve curve) {
     const double from = bin->scale();
     bin->tween.start(*bin, ms, curve,
@@ -131,7 +134,7 @@ Gtk::Widget* pressMotion(Gtk::Widget* child, Gtk::Widget* target, PressMotion mo
 
 Gtk::Widget* popIn(Gtk::Widget* child, int durationMs, Curve curve, double fromScale) {
   auto* bin = Gtk::make_managed<MotionBin>(child);
-  if (curve == Curve::easeOutBack) bin->allowOvershoot();
+  if (curve == Curve::easeOutBack || curve == Curve::elasticOut) bin->allowOvershoot();
   if (durationMs <= 0 || !ui::animationsEnabled()) return bin;
   bin->setScale(fromScale);
   onFirstMap(bin, 0, [bin, durationMs, curve, fromScale] {

@@ -10,6 +10,7 @@
 #include "app/core/platform/cloud/cloud_providers.h"
 #include "app/core/services/app_logger.h"
 #include "app/core/theme/app_colors.h"
+#include "app/core/ui/animation.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/network_image.h"
 #include "app/core/ui/overlay_layer.h"
@@ -103,8 +104,19 @@ Gtk::Widget* content(const std::shared_ptr<EditState>& s) {
   std::weak_ptr<EditState> weak = s;
   UserModel shown = s->user;
   shown.photoUrl = s->photoUrl;
+  Gtk::Widget* picking = nullptr;
+  if (s->picking) {
+    // A dark veil with a white spinner fades in over the photo while a pick runs.
+    picking = ui::box(ui::center(profileSpinner(20, Color::hex(0xFFFFFF))),
+                      BoxStyle{.color = Color::hex(0x000000).withOpacityFactor(0.35),
+                               .radius = 31,
+                               .minWidth = 62,
+                               .minHeight = 62});
+    picking->set_name("profile-photo-picking");
+    ui::fadeInOnMap(*picking, 160);
+  }
   auto* avatar = ui::stack(
-      {profileAvatar(&shown, 62, s->picked ? &s->picked->bytes : nullptr),
+      {profileAvatar(&shown, 62, s->picked ? &s->picked->bytes : nullptr), picking,
        ui::align(
            ui::box(ui::icon("camera", 12, Color::hex(0xFFFFFF)),
                    BoxStyle{.color = kProfileBrandGreen, .radius = 10, .padding = Insets::all(4)}),
@@ -179,15 +191,20 @@ Gtk::Widget* content(const std::shared_ptr<EditState>& s) {
         if (auto st = weak.lock()) st->ref.close(false);
       },
       {.enabled = !s->saving, .name = "Cancel"});
-  auto* saveButton = ui::tap(
-      ui::box(ui::center(ui::text(s->saving ? "Saving…" : "Save",
-                                  AppTextStyle::text14SemiBold().color(Color::hex(0xFFFFFF)))),
-              BoxStyle{
-                  .color = kProfileBrandGreen, .radius = 12, .padding = Insets::symmetric(12, 12)}),
-      [weak] {
-        if (auto st = weak.lock()) save(st);
-      },
-      {.enabled = !s->saving, .name = "Save"});
+  // While saving a small spinner stands in the label's place (the hidden label keeps the size).
+  auto* saveLabel = ui::text("Save", AppTextStyle::text14SemiBold().color(Color::hex(0xFFFFFF)));
+  Gtk::Widget* saveContent = ui::center(saveLabel);
+  if (s->saving) {
+    saveLabel->set_opacity(0);
+    saveContent = ui::stack({saveContent, ui::center(profileSpinner(16, Color::hex(0xFFFFFF)))});
+  }
+  auto* saveButton = ui::tap(ui::box(saveContent, BoxStyle{.color = kProfileBrandGreen,
+                                                           .radius = 12,
+                                                           .padding = Insets::symmetric(12, 12)}),
+                             [weak] {
+                               if (auto st = weak.lock()) save(st);
+                             },
+                             {.enabled = !s->saving, .name = "Save"});
 
   return ui::padding(
       ui::column(

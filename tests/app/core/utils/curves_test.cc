@@ -8,9 +8,9 @@
 namespace veltaro {
 namespace {
 
-constexpr Curve kAll[] = {Curve::linear,      Curve::easeIn,       Curve::easeOut,
-                          Curve::easeInOut,   Curve::easeOutCubic, Curve::easeInOutCubic,
-                          Curve::easeOutBack, Curve::fastOutSlowIn};
+constexpr Curve kAll[] = {Curve::linear,      Curve::easeIn,        Curve::easeOut,
+                          Curve::easeInOut,   Curve::easeOutCubic,  Curve::easeInOutCubic,
+                          Curve::easeOutBack, Curve::fastOutSlowIn, Curve::elasticOut};
 
 TEST(Curves, EndsAreExactAndInputIsClamped) {
   for (Curve c : kAll) {
@@ -23,7 +23,7 @@ TEST(Curves, EndsAreExactAndInputIsClamped) {
   }
 }
 
-TEST(Curves, RiseSteadilyAndOnlyTheBackCurveOvershoots) {
+TEST(Curves, RiseSteadilyAndOnlyTheSpringyCurvesOvershoot) {
   for (Curve c : kAll) {
     SCOPED_TRACE(static_cast<int>(c));
     double prev = 0.0, peak = 0.0;
@@ -35,7 +35,7 @@ TEST(Curves, RiseSteadilyAndOnlyTheBackCurveOvershoots) {
       peak = std::max(peak, v);
       prev = v;
     }
-    if (c == Curve::easeOutBack) {
+    if (c == Curve::easeOutBack || c == Curve::elasticOut) {
       EXPECT_GT(peak, 1.05);
       EXPECT_FALSE(monotonic);
     } else {
@@ -57,7 +57,8 @@ TEST(Curves, ShapesMatchTheirNames) {
       {Curve::easeOut, 0.5, 0.6847},     {Curve::easeInOut, 0.5, 0.5},
       {Curve::easeInOut, 0.25, 0.1291},  {Curve::easeInOutCubic, 0.5, 0.5169},
       {Curve::easeOutCubic, 0.5, 0.875}, {Curve::fastOutSlowIn, 0.5, 0.7756},
-      {Curve::easeInCubic, 0.5, 0.1453},
+      {Curve::easeInCubic, 0.5, 0.1453}, {Curve::elasticOut, 0.2, 1.25},
+      {Curve::elasticOut, 0.5, 1.0},
   };
   for (const auto& p : points) {
     SCOPED_TRACE(static_cast<int>(p.curve));

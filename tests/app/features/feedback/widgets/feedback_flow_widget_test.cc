@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
+#include <gtkmm/drawingarea.h>
 #include <gtkmm/eventbox.h>
 #include <gtkmm/settings.h>
 #include <gtkmm/textview.h>
 
 #include <cairomm/context.h>
+#include <cairomm/surface.h>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <stdexcept>
 
 #include "app/core/theme/app_colors.h"
@@ -92,6 +95,61 @@ TEST(FeedbackFlowWidget, StarsRevealTheMessageAndSendShowsThanks) {
       EXPECT_TRUE(t.hasText("Back"));
     }
   }
+}
+
+// The drawing area under `widget`, or null.
+Gtk::DrawingArea* drawingIn(Gtk::Widget* widget) {
+  if (auto* area = dynamic_cast<Gtk::DrawingArea*>(widget)) return area;
+  if (auto* container = dynamic_cast<Gtk::Container*>(widget)) {
+    for (Gtk::Widget* child : container->get_children()) {
+      if (Gtk::DrawingArea* found = drawingIn(child)) return found;
+    }
+  }
+  return nullptr;
+}
+
+// How many columns of `widget`'s own drawing hold paint.
+int paintedWidth(Gtk::Widget* widget) {
+  const int w = widget->get_allocated_width(), h = widget->get_allocated_height();
+  auto surface = Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, w, h);
+  auto cr = Cairo::Context::create(surface);
+  gtk_widget_draw(widget->gobj(), cr->cobj());
+  surface->flush();
+  int first = w, last = -1;
+  for (int y = 0; y < h; ++y) {
+    const auto* row =
+        reinterpret_cast<const std::uint32_t*>(surface->get_data() + y * surface->get_stride());
+    for (int x = 0; x < w; ++x) {
+      if ((row[x] >> 24) > 0x40) {
+        first = std::min(first, x);
+        last = std::max(last, x);
+      }
+    }
+  }
+  return last < first ? 0 : last - first + 1;
+}
+
+TEST(FeedbackFlowWidget, FilledStarsDrawLargerWithoutMovingTheRow) {
+  test::UiTester t({.width = 400, .height = 800, .dark = false});
+  FakeServices fake;
+  mountPageFlow(t, fake);
+  auto places = [&] {
+    std::vector<std::pair<int, int>> xs;
+    for (int n = 1; n <= 5; ++n) {
+      Gtk::Widget* star = t.find("feedback_star_" + std::to_string(n));
+      xs.emplace_back(star->get_allocation().get_x(), star->get_allocated_width());
+    }
+    return xs;
+  };
+  const auto before = places();
+  const int outline = paintedWidth(drawingIn(t.find("feedback_star_5")));
+  ASSERT_TRUE(t.tap("feedback_star_4"));
+  t.pumpFor(700);  // the last star's growth takes 395 ms
+  t.pump();
+  EXPECT_EQ(places(), before);
+  // A filled star's points span 0.875 of its size: 42 px at 48 px, 47 px drawn at 1.12 times.
+  EXPECT_NEAR(paintedWidth(drawingIn(t.find("feedback_star_4"))), 0.875 * 48 * 1.12, 1.5);
+  EXPECT_EQ(paintedWidth(drawingIn(t.find("feedback_star_5"))), outline);
 }
 
 struct AnimationsSetting {
