@@ -89,38 +89,60 @@ void paintThumb(Gtk::Box* segs, const std::shared_ptr<ThumbMotion>& thumb, std::
 }
 
 // Shows `build(1)`, or, when it is offered less width than that needs, `build(s)` at the scale s
-// that fits (never larger than 1). The width it asks for is always the unscaled one, so the
-// choice is stable.
+// that fits (never larger than 1). It asks for the unscaled width; the scale follows the width it
+// is given, checked against what the scaled control really measures, so the control is never cut.
 class ScaleToFit : public Gtk::Box {
  public:
   using Build = std::function<Gtk::Widget*(double scale)>;
   explicit ScaleToFit(Build build) : build_(std::move(build)) {
     set_halign(Gtk::ALIGN_START);
     place(1);
-    int min = 0;
-    get_children().front()->get_preferred_width(min, natural1_);
-    signal_size_allocate().connect([this](Gtk::Allocation& a) {
-      const double s =
-          natural1_ > 0 && a.get_width() < natural1_ ? double(a.get_width()) / natural1_ : 1.0;
-      if (std::fabs(s - scale_) > 0.02) {
-        pending_ = s;
-        if (!scheduled_) {
-          scheduled_ = true;
-          // A member slot: dropped if the control goes before the idle runs.
-          Glib::signal_idle().connect_once(sigc::mem_fun(*this, &ScaleToFit::placePending));
-        }
-      }
-    });
+    signal_size_allocate().connect([this](Gtk::Allocation& a) { fit(a.get_width()); });
     show();
   }
 
  protected:
   void get_preferred_width_vfunc(int& minimum, int& natural) const override {
+    // Measured from the control shown, so with its styles in place; a scaled one stands for
+    // at least its unscaled width.
+    const int shown = shownWidth();
+    if (scale_ >= 1) {
+      natural1_ = shown;
+    } else if (scale_ > 0) {
+      natural1_ = std::max(natural1_, static_cast<int>(std::ceil(shown / scale_)));
+    }
     minimum = natural1_ / 2;  // never squeezed below half its size
     natural = natural1_;
   }
 
  private:
+  int shownWidth() const {
+    const std::vector<const Gtk::Widget*> kids = get_children();
+    if (kids.empty()) return 0;
+    int min = 0, nat = 0;
+    kids.front()->get_preferred_width(min, nat);
+    return std::max(min, nat);
+  }
+  // The scale for `width`: smaller in proportion when the shown control is wider than that
+  // (again until it fits); back to 1, or nearer it, when the unscaled width has room.
+  void fit(int width) {
+    const int shown = shownWidth();
+    if (width <= 0 || shown <= 0) return;
+    double s = scale_;
+    if (shown > width) {
+      s = std::max(0.1, scale_ * width / shown - 0.005);
+    } else if (scale_ < 1) {
+      const double grown = natural1_ > 0 ? std::min(1.0, double(width) / natural1_) : 1.0;
+      if (grown >= 1 || grown > scale_ + 0.05) s = grown;
+    }
+    if (s == scale_) return;
+    pending_ = s;
+    if (!scheduled_) {
+      scheduled_ = true;
+      // A member slot: dropped if the control goes before the idle runs.
+      Glib::signal_idle().connect_once(sigc::mem_fun(*this, &ScaleToFit::placePending));
+    }
+  }
   void placePending() {
     scheduled_ = false;
     place(pending_);
@@ -131,7 +153,7 @@ class ScaleToFit : public Gtk::Box {
     pack_start(*build_(s), false, false);
   }
   Build build_;
-  int natural1_ = 0;
+  mutable int natural1_ = 0;
   double scale_ = 1;
   double pending_ = 1;
   bool scheduled_ = false;

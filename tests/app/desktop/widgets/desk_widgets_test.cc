@@ -9,6 +9,7 @@
 #include <gtkmm/entry.h>
 #include <gtkmm/label.h>
 #include <gtkmm/notebook.h>
+#include <gtkmm/scrolledwindow.h>
 
 #include <algorithm>
 #include <cmath>
@@ -511,6 +512,38 @@ TEST(DeskControlsTest, SegmentLabelsTakeTheTextColourUnderThePointerAndKeepTheir
     send(label->get_parent(), GDK_LEAVE_NOTIFY, {});
     t.pump();
     EXPECT_EQ(look(), rest) << "dense " << dense;
+  }
+}
+
+TEST(DeskControlsTest, ASegmentedControlInANarrowPaneShrinksAsOneBlockWithoutCuttingALabel) {
+  const std::vector<std::string> labels = {"Accumulation", "Distribution", "Neutral", "Everything"};
+  test::UiTester t({.width = 600, .height = 200});
+  for (bool dark : {true, false}) {
+    t.setDark(dark);  // as after a theme switch
+    auto* seg = DeskSegmented<int>{.values = {0, 1, 2, 3},
+                                   .selected = 2,
+                                   .labelOf = [&](const int& i) { return labels[i]; },
+                                   .onChanged = [](const int&) {}}
+                    .build();
+    // A pane that offers 220 px and scrolls anything wider out of sight.
+    auto* pane = Gtk::make_managed<Gtk::ScrolledWindow>();
+    pane->set_policy(Gtk::POLICY_EXTERNAL, Gtk::POLICY_NEVER);
+    pane->set_propagate_natural_width(false);
+    pane->set_min_content_width(220);
+    pane->set_halign(Gtk::ALIGN_START);
+    pane->add(*seg);
+    t.mount(pane);
+    auto lastRightEdge = [&] {
+      Gtk::Label* last = t.findText("Everything");
+      int x = 0, y = 0;
+      if (last == nullptr || !last->translate_coordinates(*pane, 0, 0, x, y)) return 10000;
+      return x + last->get_allocated_width();
+    };
+    EXPECT_TRUE(t.pumpUntil([&] { return lastRightEdge() <= pane->get_allocated_width(); }))
+        << "dark " << dark << ": last label ends at " << lastRightEdge() << " of "
+        << pane->get_allocated_width();
+    EXPECT_LE(pane->get_allocated_width(), 230);
+    EXPECT_TRUE(t.tap("Everything"));  // the shrunk segments still take clicks
   }
 }
 
