@@ -1,5 +1,6 @@
 #include "app/desktop/account/ui/desk_account_window.h"
 
+#include <gtkmm/spinner.h>
 #include <gtkmm/widget.h>
 
 #include "app/core/gen/assets.h"
@@ -510,8 +511,13 @@ Gtk::Widget* DeskAccountWindow::portfolio() {
   const PortfolioStyle style = container_->read(portfolioStyleProvider);
   ui::Children trailing;
   if (switchingStyle_) {
-    trailing.push_back(ui::named(ui::sized(ui::icon("loader-circle", 13, p.textMuted), 13, 13),
-                                 "style-switching"));
+    // A turning ring while the switch runs.
+    auto* spinner = Gtk::make_managed<Gtk::Spinner>();
+    spinner->set_size_request(13, 13);
+    ui::styled(spinner, TextStyle{.color = p.textMuted});
+    spinner->start();
+    spinner->show();
+    trailing.push_back(ui::named(spinner, "style-switching"));
     trailing.push_back(ui::gap(10));
   }
   trailing.push_back(DeskSegmented<PortfolioStyle>{

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <gtkmm/spinner.h>
 
 #include "app/core/notifiers/user_notifier.h"
 #include "app/core/ui/animated_switch.h"
@@ -98,7 +99,14 @@ TEST(DeskAccountWindowTest, PortfolioStyleSwitchReportsOnlyAStoredSwitch) {
   ASSERT_TRUE(t.tap("Portfolio"));
   t.pump();
   ASSERT_TRUE(t.tap("Classic"));
+  // While the switch runs, a turning ring stands beside the choice.
+  if (Gtk::Widget* ring = t.find("style-switching")) {
+    auto* spinner = dynamic_cast<Gtk::Spinner*>(ring);
+    ASSERT_NE(spinner, nullptr);
+    EXPECT_TRUE(spinner->property_active().get_value());
+  }
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Switched to the classic portfolio"); }, 10000));
+  EXPECT_EQ(t.find("style-switching"), nullptr);
   EXPECT_EQ(t.container().read(portfolioStyleProvider), PortfolioStyle::classic);
   t.screenshot("desk-account-portfolio-dark-1280");
 }
