@@ -190,12 +190,60 @@ Gtk::Widget* miniature(const DeskPalette& m, int width) {
                    width, 54);
 }
 
+// Shows one half of its child: the child is laid out at twice the half's width and cut at its
+// middle, the left or the right half showing.
+class HalfView : public Gtk::Bin {
+ public:
+  HalfView(Gtk::Widget* child, bool right)
+      : Glib::ObjectBase("VeltaroDeskHalfView"), right_(right) {
+    set_has_window(false);
+    add(*child);
+  }
+
+ protected:
+  void get_preferred_width_vfunc(int& minimum, int& natural) const override {
+    minimum = natural = 0;
+    if (const Gtk::Widget* child = get_child()) {
+      child->get_preferred_width(minimum, natural);
+      minimum /= 2;
+      natural /= 2;
+    }
+  }
+  void on_size_allocate(Gtk::Allocation& allocation) override {
+    set_allocation(allocation);
+    if (Gtk::Widget* child = get_child()) {
+      const int width = allocation.get_width() * 2;
+      Gtk::Allocation inner(allocation.get_x() - (right_ ? allocation.get_width() : 0),
+                            allocation.get_y(), width, allocation.get_height());
+      child->size_allocate(inner);
+    }
+    set_clip(allocation);
+  }
+  bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override {
+    cr->save();
+    cr->rectangle(0, 0, get_allocated_width(), get_allocated_height());
+    cr->clip();
+    const bool done = Gtk::Bin::on_draw(cr);
+    cr->restore();
+    return done;
+  }
+
+ private:
+  bool right_;
+};
+
 Gtk::Widget* themeTile(ThemeMode mode, bool selected, std::function<void()> onTap) {
   const DeskPalette& p = DeskPalette::of();
   Gtk::Widget* preview;
   if (mode == ThemeMode::system) {
-    preview = ui::row({ui::sized(miniature(DeskPalette::light(), 42), 42, 54),
-                       ui::sized(miniature(DeskPalette::dark(), 42), 42, 54)});
+    // The light miniature's left half beside the dark one's right half, both laid out whole.
+    auto* left = Gtk::make_managed<HalfView>(miniature(DeskPalette::light(), 84), false);
+    auto* right = Gtk::make_managed<HalfView>(miniature(DeskPalette::dark(), 84), true);
+    left->show();
+    right->show();
+    preview = ui::named(
+        ui::row({ui::named(left, "system-tile-light"), ui::named(right, "system-tile-dark")}),
+        "system-tile");
   } else {
     preview = miniature(mode == ThemeMode::dark ? DeskPalette::dark() : DeskPalette::light(), 84);
   }

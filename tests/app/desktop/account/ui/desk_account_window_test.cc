@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <gtkmm/bin.h>
 #include <gtkmm/spinner.h>
 
 #include "app/core/notifiers/user_notifier.h"
@@ -76,6 +77,25 @@ TEST(DeskAccountWindowTest, SectionsOfASignedInUser) {
   t.pump();
   EXPECT_TRUE(t.hasText("Follow Veltaro"));
   EXPECT_TRUE(t.hasText("WhatsApp"));
+}
+
+TEST(DeskAccountWindowTest, TheSystemTileShowsHalfOfEachWholeMiniature) {
+  test::AuthTestEnv env;
+  test::UiTester t({.width = 1280, .height = 800, .dark = false});
+  t.mountPage(std::make_unique<SettingsScreen>(), env.overrides());
+  for (const char* name : {"system-tile-light", "system-tile-dark"}) {
+    auto* half = dynamic_cast<Gtk::Bin*>(t.find(name));
+    ASSERT_NE(half, nullptr) << name;
+    ASSERT_TRUE(t.pumpUntil([&] { return half->get_allocated_width() == 42; })) << name;
+    // Laid out whole and cut at its middle: the dark one shows its right half.
+    Gtk::Widget* miniature = half->get_child();
+    EXPECT_EQ(miniature->get_allocated_width(), 84) << name;
+    int x = 0;
+    int y = 0;
+    ASSERT_TRUE(miniature->translate_coordinates(*half, 0, 0, x, y));
+    EXPECT_EQ(x, std::string(name) == "system-tile-dark" ? -42 : 0) << name;
+  }
+  t.screenshot("desk-account-appearance-light-1280");
 }
 
 TEST(DeskAccountWindowTest, AnotherSectionFadesInOverTheLastOne) {
