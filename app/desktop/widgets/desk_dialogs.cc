@@ -104,11 +104,9 @@ ui::DialogOptions cardOptions(int maxWidth, std::function<void(std::any)> onClos
 
 Gtk::Widget* card(Gtk::Widget* content, Insets padding) {
   const DeskPalette& p = DeskPalette::of();
-  return ui::box(
-      content,
-      Desk::surface(
-          p.surface, Desk::shape(14, Border{1, p.border}), padding,
-          {Shadow{.color = Color{0x000000, p.isDark ? 0.5 : 0.18}, .dy = 12, .blur = 40}}));
+  // No shadow: the dialog's frame cuts anything drawn outside the card, which would leave
+  // square shadow corners; the barrier sets it off from the page.
+  return ui::box(content, Desk::surface(p.surface, Desk::shape(14, Border{1, p.border}), padding));
 }
 
 }  // namespace

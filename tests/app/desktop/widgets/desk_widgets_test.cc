@@ -645,6 +645,23 @@ TEST(DeskDialogTest, ConfirmIsTrueOnlyFromItsConfirmButton) {
         "Remove from watchlist", [](bool) {});
     t.pump();
     t.screenshot(std::string("desk_gallery_confirm_") + (dark ? "dark" : "light"));
+    // Outside its rounded corner the dialog leaves the dimmed page as it is elsewhere.
+    Gtk::Widget* card = overlay.topModal().surface();
+    ASSERT_NE(card, nullptr);
+    int x = 0, y = 0;
+    card->translate_coordinates(*root, 0, 0, x, y);
+    auto pixel = [&](int px, int py) {
+      auto surface = Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, root->get_allocated_width(),
+                                                 root->get_allocated_height());
+      {
+        auto cr = Cairo::Context::create(surface);
+        gtk_widget_draw(GTK_WIDGET(root->gobj()), cr->cobj());
+      }
+      surface->flush();
+      const unsigned char* at = surface->get_data() + py * surface->get_stride() + 4 * px;
+      return std::vector<int>{at[0], at[1], at[2], at[3]};
+    };
+    EXPECT_EQ(pixel(x + 1, y + 1), pixel(x - 20, y - 20)) << (dark ? "dark" : "light");
     overlay.topModal().close();
   }
   ask();
