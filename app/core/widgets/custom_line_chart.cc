@@ -241,8 +241,13 @@ void CustomLineChart::draw(const Cairo::RefPtr<Cairo::Context>& cr, double w, do
     };
     std::vector<Label> labels;
     std::vector<std::pair<double, double>> spans;
-    for (double v : chartTicks(b.minX, b.maxX, o_.bottomInterval)) {
-      const std::string text = o_.bottomLabel(v);
+    const std::vector<double> ticks = chartTicks(b.minX, b.maxX, o_.bottomInterval);
+    std::vector<std::string> texts;
+    for (double v : ticks) texts.push_back(o_.bottomLabel(v));
+    blankRepeatedLabels(texts);
+    for (std::size_t t = 0; t < ticks.size(); ++t) {
+      const double v = ticks[t];
+      const std::string& text = texts[t];
       int lw = 0, lh = 0;
       auto layout = text.empty() ? Glib::RefPtr<Pango::Layout>() : layoutFor(*area_, text, 10, 400);
       if (layout) layout->get_pixel_size(lw, lh);

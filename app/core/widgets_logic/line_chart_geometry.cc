@@ -92,6 +92,18 @@ std::vector<std::optional<double>> placeBottomLabels(
   return out;
 }
 
+void blankRepeatedLabels(std::vector<std::string>& texts) {
+  const std::string* later = nullptr;
+  for (std::size_t i = texts.size(); i-- > 0;) {
+    if (texts[i].empty()) continue;
+    if (later != nullptr && texts[i] == *later) {
+      texts[i].clear();
+      continue;
+    }
+    later = &texts[i];
+  }
+}
+
 std::string defaultTooltipText(double y) {
   char buf[64];
   std::snprintf(buf, sizeof buf, "%.2f", y);

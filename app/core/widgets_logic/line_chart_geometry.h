@@ -51,6 +51,10 @@ std::string defaultValueLabel(double value, double step = 1);
 // Where the labels under the x axis start. Each label (its centre x and its width) is centred
 // there and kept within [minLeft, width - its width]; going back from the newest end, a label that
 // would come within `gap` of the label after it is left out (none), so the latest stays.
+// Blanks a label under the x axis that reads the same as the next label shown after it (two
+// points in one minute both reading "10:53 PM"), so each time is written once, at its latest place.
+void blankRepeatedLabels(std::vector<std::string>& texts);
+
 std::vector<std::optional<double>> placeBottomLabels(
     const std::vector<std::pair<double, double>>& centreAndWidth, double minLeft, double width,
     double gap);

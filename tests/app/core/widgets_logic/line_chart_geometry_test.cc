@@ -80,6 +80,12 @@ TEST(LineChartBounds, TicksLabelsAndTooltip) {
   EXPECT_EQ(placeBottomLabels(Spans{{100, 50}, {200, 0}, {300, 50}}, 0, 400, 6),
             (Placed{75.0, std::nullopt, 275.0}));  // an empty label takes no room
 
+  // A time read twice in a row is written once, at its latest place, even with an empty label
+  // between; a text that comes back after another one stays.
+  std::vector<std::string> texts{"10:49", "10:53", "", "10:53", "10:49", "10:49"};
+  blankRepeatedLabels(texts);
+  EXPECT_EQ(texts, (std::vector<std::string>{"10:49", "", "", "10:53", "", "10:49"}));
+
   auto two = splitTooltip("05 Mar 2025\nRs 1,234");
   EXPECT_EQ(two.main, "Rs 1,234");
   EXPECT_EQ(two.caption, "05 Mar 2025");
