@@ -202,6 +202,13 @@ void OverlayLayer::attach(const std::shared_ptr<ModalState>& state, Gtk::Widget*
   tellModal(state, true);
 }
 
+void OverlayLayer::tintBarrier(ModalState& state) {
+  if (!state.barrierColor || state.barrier == nullptr) return;
+  state.barrier->get_style_context()->add_class(
+      StyleRegistry::instance().classFor(BoxStyle{.color = *state.barrierColor}));
+  StyleRegistry::instance().flush();
+}
+
 void OverlayLayer::tellModal(const std::shared_ptr<ModalState>& state, bool opened) {
   if (!modalListener_) return;
   auto listener = modalListener_;
@@ -288,7 +295,9 @@ ModalRef OverlayLayer::showSheet(const ModalBuilder& build, SheetOptions o) {
       sheet->set_halign(Gtk::ALIGN_FILL);
     }
   };
+  state->barrierColor = o.barrierColor;
   attach(state, sheet, layerChild, false, "Sheet");
+  tintBarrier(*state);
   return ModalRef(state);
 }
 
@@ -321,11 +330,7 @@ ModalRef OverlayLayer::showDialog(const ModalBuilder& build, DialogOptions o) {
     if (o.onRelayout) o.onRelayout(w, h);
   };
   attach(state, surface, layerChild, false, o.barrierLabel);
-  if (o.barrierColor && state->barrier != nullptr) {
-    state->barrier->get_style_context()->add_class(
-        StyleRegistry::instance().classFor(BoxStyle{.color = *o.barrierColor}));
-    StyleRegistry::instance().flush();
-  }
+  tintBarrier(*state);
   return ModalRef(state);
 }
 

@@ -62,6 +62,8 @@ struct SheetOptions {
   ClosedFn onClosed;
   // Asked before a barrier tap or Escape dismisses the sheet; false keeps it open.
   std::function<bool()> onDismissRequest;
+  // The dimming behind the sheet; none: the standard barrier.
+  std::optional<Color> barrierColor;
 };
 
 struct DialogOptions {
@@ -173,6 +175,8 @@ class OverlayLayer {
   void close(const std::shared_ptr<ModalState>& state, std::any result);
   void raiseEntries();
   void tellModal(const std::shared_ptr<ModalState>& state, bool opened);
+  // Gives the barrier the modal's own dimming colour, when it has one.
+  static void tintBarrier(ModalState& state);
 
   Gtk::Overlay& overlay_;
   Lifetime lifetime_;

@@ -42,6 +42,17 @@ std::int64_t nowMicros() {
       .count();
 }
 
+// The text entry inside a form field.
+Gtk::Entry* entryOf(Gtk::Widget* widget) {
+  if (auto* entry = dynamic_cast<Gtk::Entry*>(widget)) return entry;
+  if (auto* container = dynamic_cast<Gtk::Container*>(widget)) {
+    for (Gtk::Widget* child : container->get_children()) {
+      if (Gtk::Entry* found = entryOf(child)) return found;
+    }
+  }
+  return nullptr;
+}
+
 // Enter in `entry` runs `action`.
 void onEnter(Gtk::Entry* entry, std::function<void()> action) {
   if (entry != nullptr) entry->signal_activate().connect(std::move(action));
@@ -390,9 +401,17 @@ Gtk::Widget* AuthPage::buildPhone(ui::BuildContext& ctx) {
   };
   // The field group of the mode: the groups cross-fade while the space they take follows.
   ui::Children group;
-  for (const auto& field : buildFields()) {
-    group.push_back(field->widget());
+  const auto formFields = buildFields();
+  for (std::size_t i = 0; i < formFields.size(); ++i) {
+    group.push_back(formFields[i]->widget());
     group.push_back(ui::gap(14));
+    // Enter moves to the next field; on the last one it submits nothing.
+    if (i + 1 < formFields.size()) {
+      Gtk::Entry* next = entryOf(formFields[i + 1]->widget());
+      onEnter(entryOf(formFields[i]->widget()), [next] {
+        if (next != nullptr) next->grab_focus();
+      });
+    }
   }
   const bool login = mode_ == AuthMode::login;
   if (login) {

@@ -33,6 +33,7 @@ ui::SheetOptions sheetOptions(bool dismissible, ui::ClosedFn onClosed) {
   options.color = AppColors::background();
   options.radius = Corners::top(24);
   options.onClosed = std::move(onClosed);
+  options.barrierColor = Color::hex(0x000000).withOpacityFactor(0.55);
   return options;
 }
 

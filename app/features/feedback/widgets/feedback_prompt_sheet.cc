@@ -125,6 +125,7 @@ void showFeedbackPromptSheet(ui::OverlayLayer& overlay, FeedbackFlowServices ser
     sheet.showDragHandle = false;
     sheet.color = AppColors::surface();
     sheet.radius = Corners::top(26);
+    sheet.barrierColor = Color::hex(0x000000).withOpacityFactor(0.62);
     sheet.onDismissRequest = [weak]() {
       auto s = weak.lock();
       if (!s) return true;

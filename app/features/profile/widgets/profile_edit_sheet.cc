@@ -76,15 +76,37 @@ Gtk::Entry* entry(const std::string& value, const std::string& name) {
   return e;
 }
 
-Gtk::Widget* field(const std::string& label, const std::string& icon, Gtk::Widget* input,
+Gtk::Widget* field(const std::string& label, const std::string& icon, Gtk::Entry* input,
                    const std::optional<std::string>& error, const std::string& note, bool muted) {
-  ui::Children children{
-      ui::text(label, AppTextStyle::text13Medium().textSecondary()), ui::gap(6),
+  // The border is the loss colour under an error, brand green while the field has the focus.
+  const bool failed = error.has_value();
+  auto look = [muted, failed](bool focused) {
+    Border border{1, AppColors::border()};
+    if (failed) {
+      border = Border{1, AppColors::loss()};
+    } else if (focused) {
+      border = Border{1.5, kProfileBrandGreen};
+    }
+    return BoxStyle{.color = muted ? AppColors::muted() : AppColors::container(),
+                    .radius = 12,
+                    .padding = Insets::symmetric(12, 8),
+                    .border = border};
+  };
+  auto* frame =
       ui::box(ui::row({ui::icon(icon, 18, kProfileBrandGreen), ui::gap(10), ui::expanded(input)}),
-              BoxStyle{.color = muted ? AppColors::muted() : AppColors::container(),
-                       .radius = 12,
-                       .padding = Insets::symmetric(12, 8),
-                       .border = Border{1, error ? AppColors::loss() : AppColors::border()}})};
+              look(false));
+  if (!muted) {
+    input->signal_focus_in_event().connect([frame, look](GdkEventFocus*) {
+      ui::restyled(frame, look(true));
+      return false;
+    });
+    input->signal_focus_out_event().connect([frame, look](GdkEventFocus*) {
+      ui::restyled(frame, look(false));
+      return false;
+    });
+  }
+  ui::Children children{ui::text(label, AppTextStyle::text13Medium().textSecondary()), ui::gap(6),
+                        frame};
   if (error) {
     children.push_back(ui::gap(4));
     children.push_back(ui::text(*error, AppTextStyle::text12Regular().loss()));

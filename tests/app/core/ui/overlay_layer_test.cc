@@ -6,6 +6,10 @@
 #include <gtkmm/eventbox.h>
 #include <gtkmm/window.h>
 
+#include <cairomm/context.h>
+#include <cairomm/surface.h>
+#include <cstdint>
+
 #include "app/core/theme/app_colors.h"
 #include "app/core/ui/page_host.h"
 #include "tests/support/ui/ui_tester.h"
@@ -64,6 +68,34 @@ TEST(Overlay, SheetsAreCappedAndScrollInside) {
   auto shortSheet = host.overlay().showSheet([](ui::ModalRef) { return tallContent(2); });
   t.pump();
   EXPECT_LT(shortSheet.surface()->get_allocated_height(), 200);
+}
+
+// The opacity (0-255) the barrier of `modal` paints near its top-left corner.
+int barrierAlpha(const ui::ModalRef& modal) {
+  Gtk::Widget* barrier = barrierOf(modal);
+  auto surface = Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, barrier->get_allocated_width(),
+                                             barrier->get_allocated_height());
+  auto cr = Cairo::Context::create(surface);
+  gtk_widget_draw(barrier->gobj(), cr->cobj());
+  surface->flush();
+  const auto* pixel =
+      reinterpret_cast<const std::uint32_t*>(surface->get_data() + 10 * surface->get_stride()) + 10;
+  return static_cast<int>(*pixel >> 24);
+}
+
+TEST(Overlay, ASheetDimsWithItsOwnBarrierColour) {
+  test::UiTester t({.width = 420, .height = 700, .dark = false});
+  ui::PageHost& host = t.mountPage(std::make_unique<FormPage>());
+  auto plain = host.overlay().showSheet([](ui::ModalRef) { return tallContent(2); });
+  t.pump();
+  EXPECT_NEAR(barrierAlpha(plain), 0.45 * 255, 3);  // the standard barrier of the light theme
+  plain.close();
+  t.pump();
+
+  auto own = host.overlay().showSheet([](ui::ModalRef) { return tallContent(2); },
+                                      {.barrierColor = Color{0x000000, 0.62}});
+  t.pump();
+  EXPECT_NEAR(barrierAlpha(own), 0.62 * 255, 3);
 }
 
 TEST(Overlay, DismissibleModalsCloseOnBarrierAndEscape) {

@@ -103,6 +103,19 @@ TEST_P(DeskAuthViewTest, ResetPanelSharesTheAddressAndReturnsAfterSending) {
   EXPECT_TRUE(tester->pumpUntil([&] { return entry("desk-email") != nullptr; }));
 }
 
+TEST(PhoneAuthViewTest, EnterMovesToTheNextFieldAndSubmitsNothing) {
+  test::AuthTestEnv env;
+  test::UiTester t({.width = 400, .height = 880, .dark = false});
+  t.mountPage(std::make_unique<AuthPage>(AuthMode::login), env.overrides());
+  auto entry = [&](const std::string& name) { return dynamic_cast<Gtk::Entry*>(t.find(name)); };
+  ASSERT_NE(entry("desk-email"), nullptr);
+  entry("desk-email")->activate();
+  EXPECT_TRUE(t.pumpUntil([&] { return entry("desk-password")->is_focus(); }));
+  entry("desk-password")->activate();
+  t.pump();
+  EXPECT_FALSE(t.hasText("Please enter your email"));  // nothing was submitted
+}
+
 INSTANTIATE_TEST_SUITE_P(Themes, DeskAuthViewTest, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "dark" : "light"; });
 
