@@ -12,6 +12,7 @@
 #include "app/desktop/theme/desk_palette.h"
 #include "app/desktop/theme/desk_text.h"
 #include "app/desktop/widgets/desk_button.h"
+#include "app/desktop/widgets/desk_fit_text.h"
 
 namespace veltaro {
 
@@ -224,7 +225,8 @@ ui::ModalRef showDeskSheetDialog(ui::OverlayLayer& overlay,
     }
     sw->show();
     *scroller = sw;
-    return card(sw, {});
+    // The content is cut to the sheet's rounded inner edge (radius 14 less the 1 px border).
+    return card(Gtk::make_managed<DeskRoundedClip>(sw, 13), {});
   };
   ui::DialogOptions d = cardOptions(o.maxWidth, std::move(o.onClosed));
   const bool fixed = o.fixedHeight;

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/core/widgets/paint_helpers.h"
+
 namespace veltaro {
 
 DeskFitText::DeskFitText(std::string text, AppTextStyle style, bool alignEnd)
@@ -127,6 +129,29 @@ bool DeskScaleDown::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
   cr->save();
   cr->translate(0, (get_allocated_height() - childHeight_ * scale_) / 2);
   cr->scale(scale_, scale_);
+  propagate_draw(*child, cr);
+  cr->restore();
+  return false;
+}
+
+}  // namespace veltaro
+
+namespace veltaro {
+
+DeskRoundedClip::DeskRoundedClip(Gtk::Widget* child, double radius)
+    : Glib::ObjectBase("VeltaroDeskRoundedClip"), radius_(radius) {
+  set_has_window(false);
+  add(*child);
+  child->show();
+  show();
+}
+
+bool DeskRoundedClip::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
+  Gtk::Widget* child = get_child();
+  if (child == nullptr) return false;
+  cr->save();
+  paint::roundedRect(cr, 0, 0, get_allocated_width(), get_allocated_height(), radius_);
+  cr->clip();
   propagate_draw(*child, cr);
   cr->restore();
   return false;

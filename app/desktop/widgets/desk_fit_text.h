@@ -60,3 +60,21 @@ class DeskScaleDown : public Gtk::Bin {
 };
 
 }  // namespace veltaro
+
+namespace veltaro {
+
+// Draws its child cut to a rounded rectangle of `radius` (its own allocation), so that content
+// painted up to the edge of a rounded card does not show square corners. Layout and input pass
+// through unchanged.
+class DeskRoundedClip : public Gtk::Bin {
+ public:
+  DeskRoundedClip(Gtk::Widget* child, double radius);
+
+ protected:
+  bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
+
+ private:
+  double radius_;
+};
+
+}  // namespace veltaro

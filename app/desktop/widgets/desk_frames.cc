@@ -13,6 +13,7 @@
 #include "app/desktop/theme/desk_palette.h"
 #include "app/desktop/theme/desk_text.h"
 #include "app/desktop/widgets/desk_button.h"
+#include "app/desktop/widgets/desk_fit_text.h"
 #include "app/desktop/widgets/desk_hover.h"
 
 namespace veltaro {
@@ -90,7 +91,8 @@ Gtk::Widget* DeskPanel::build() const {
   }
   Gtk::Widget* body = ui::padding(child != nullptr ? child : ui::column({}), padding);
   parts.push_back(expand ? ui::expanded(body) : body);
-  auto* card = ui::box(ui::column(parts),
+  // The content is cut to the card's rounded inner edge (radius 12 less the 1 px border).
+  auto* card = ui::box(Gtk::make_managed<DeskRoundedClip>(ui::column(parts), 11),
                        Desk::surface(p.surface, Desk::shape(12, Border{1, p.border}), {},
                                      p.isDark ? std::vector<Shadow>{} : Desk::shadow(p, 0.6)));
   card->set_vexpand(expand);

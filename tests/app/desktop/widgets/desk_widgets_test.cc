@@ -759,6 +759,29 @@ TEST(DeskPanelTest, HeaderShowsForTitleActionsOrLink) {
   EXPECT_TRUE(t.hasText("View all"));
 }
 
+TEST(DeskPanelTest, ContentPaintedToTheEdgeIsCutToTheRoundedCorners) {
+  test::UiTester t({.width = 300, .height = 200});
+  const Color fill = Color::hex(0xFF0000);
+  auto* bleed = ui::box(ui::sized(ui::column({}), 200, 80), BoxStyle{.color = fill});
+  auto* panel = DeskPanel{.child = bleed, .padding = Insets::all(0)}.build();
+  panel->set_halign(Gtk::ALIGN_START);
+  t.mount(panel);
+  auto red = [&](int x, int y) {
+    auto surface = Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, panel->get_allocated_width(),
+                                               panel->get_allocated_height());
+    {
+      auto cr = Cairo::Context::create(surface);
+      gtk_widget_draw(panel->gobj(), cr->cobj());
+    }
+    surface->flush();
+    const unsigned char* px = surface->get_data() + y * surface->get_stride() + 4 * x;
+    return px[2] > 200 && px[1] < 60 && px[0] < 60;  // B, G, R, A
+  };
+  EXPECT_TRUE(red(100, 40));  // the content shows
+  EXPECT_FALSE(red(1, 1));    // but not past the rounded corner
+  EXPECT_FALSE(red(panel->get_allocated_width() - 2, panel->get_allocated_height() - 2));
+}
+
 TEST(DeskToolHeaderTest, InsideAWorkspacePaneOnlyTrailingAndActionsShow) {
   test::UiTester t;
   auto* pane = Gtk::make_managed<Gtk::Box>();
