@@ -13,6 +13,7 @@
 #include "app/core/widgets/app_snack_bar.h"
 #include "app/core/widgets/custom_container.h"
 #include "app/desktop/account/ui/desk_account_window.h"
+#include "app/desktop/widgets/desk_fit_text.h"
 #include "app/features/auth/widgets/logout_overlay.h"
 #include "app/features/market_lists/notifiers/is_admin_notifier.h"
 #include "app/features/profile/utils/support_contact.h"
@@ -40,6 +41,16 @@ Gtk::Widget* metaItem(const std::string& icon, const std::string& text, Color co
       {ui::icon(icon, 14, color), ui::gap(4),
        ui::expanded(ui::text(text, AppTextStyle::text12Medium().color(color), {.maxLines = 1}))},
       {.main = ui::MainAxis::center});
+}
+
+// The name in one line that shrinks to fit the card's width.
+Gtk::Widget* nameLine(const std::string& name) {
+  auto* line = Gtk::make_managed<DeskScaleDown>(
+      ui::text(name, AppTextStyle::text18SemiBold().textPrimary(), {.maxLines = 1}));
+  line->set_name("profile-name");
+  line->set_halign(Gtk::ALIGN_FILL);
+  line->show();
+  return line;
 }
 
 Gtk::Widget* tinyButton(const std::string& label, bool busy, bool filled,
@@ -129,9 +140,7 @@ Gtk::Widget* ProfileScreen::summaryCard(ui::BuildContext& ctx) {
   ui::Children rows{
       ui::row({profileAvatar(user, 64, nullptr), ui::gap(14),
                ui::expanded(ui::column(
-                   {ui::text(signedIn ? user->fullName : "Guest User",
-                             AppTextStyle::text18SemiBold().textPrimary(), {.maxLines = 1}),
-                    ui::gap(2),
+                   {nameLine(signedIn ? user->fullName : "Guest User"), ui::gap(2),
                     ui::text(signedIn ? user->email : "Sign in to keep your app in sync",
                              AppTextStyle::text13Regular().textSecondary(), {.maxLines = 1})})),
                ui::gap(8), editButton})};

@@ -5,6 +5,7 @@
 #include "app/core/notifiers/user_notifier.h"
 #include "app/core/platform/cloud/cloud_providers.h"
 #include "app/core/ui/network_image.h"
+#include "app/desktop/widgets/desk_fit_text.h"
 #include "app/features/profile/pages/about_us_screen.h"
 #include "app/features/profile/pages/profile_screen.h"
 #include "app/features/profile/widgets/profile_edit_sheet.h"
@@ -53,7 +54,18 @@ TEST(ProfileScreenTest, SignedOutAndSignedInLooks) {
     EXPECT_TRUE(t.hasText("Verify"));
     EXPECT_TRUE(t.hasText("Add phone"));
     EXPECT_TRUE(t.hasText("Mar 2026"));
+    auto* name = dynamic_cast<DeskScaleDown*>(t.find("profile-name"));
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->scale(), 1.0);
     t.screenshot(std::string("profile-") + (dark ? "dark" : "light") + "-400");
+    // A name too long for the card shrinks to fit, whole.
+    user.fullName = "Ashamaya Kumari Rai Shrestha Bhattarai Gurung";
+    t.container().notifier(userProvider).setUser(user);
+    t.pump();
+    EXPECT_TRUE(t.hasText(user.fullName));
+    name = dynamic_cast<DeskScaleDown*>(t.find("profile-name"));
+    ASSERT_NE(name, nullptr);
+    EXPECT_LT(name->scale(), 1.0);
     t.resize(1280, 900);
     t.pump();
     t.screenshot(std::string("profile-") + (dark ? "dark" : "light") + "-1280");
