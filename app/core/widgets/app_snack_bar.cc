@@ -2,12 +2,14 @@
 
 #include <gdkmm/frameclock.h>
 #include <glibmm/main.h>
+#include <gtkmm/bin.h>
 #include <gtkmm/button.h>
 #include <gtkmm/window.h>
 
 #include <deque>
 
 #include "app/core/theme/app_text_style.h"
+#include "app/core/ui/animation.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/overlay_layer.h"
 #include "app/core/ui/toolkit.h"
@@ -66,25 +68,74 @@ bool mounted(Gtk::Widget* w) {
 
 void removeCurrent();
 
+// Holds a bar and draws it moved up by `lift` pixels: a slide moves the picture, never the bar's
+// place, so the overlay keeps laying the bar out at its own size while it comes down. Its drawing
+// area reaches up past the window's top edge, where a slide starts.
+class SlideDownHolder : public Gtk::Bin {
+ public:
+  SlideDownHolder() { set_has_window(false); }
+  void setLift(double lift) {
+    lift_ = lift;
+    queue_draw();
+  }
+  double lift() const { return lift_; }
+
+ protected:
+  void on_size_allocate(Gtk::Allocation& allocation) override {
+    Gtk::Bin::on_size_allocate(allocation);
+    Gtk::Allocation clip = get_clip();
+    const int reach = allocation.get_y() + 2 * allocation.get_height();
+    clip.set_height(clip.get_height() + reach);
+    clip.set_y(clip.get_y() - reach);
+    set_clip(clip);
+  }
+  bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override {
+    cr->save();
+    cr->translate(0, -lift_);
+    const bool done = Gtk::Bin::on_draw(cr);
+    cr->restore();
+    return done;
+  }
+
+ private:
+  double lift_ = 0;
+};
+
 // Plays the entrance: a fade, or a slide down from 1.5 times the bar's height above its place.
-void animateIn(Gtk::Widget* bar, SnackBarAnimation kind, int ms) {
-  if (kind == SnackBarAnimation::none || ms <= 0) return;
-  const int restTop = bar->get_margin_top();
-  if (kind == SnackBarAnimation::fade) bar->set_opacity(0);
-  auto start = std::make_shared<gint64>(0);
-  bar->add_tick_callback([bar, kind, ms, restTop, start](const Glib::RefPtr<Gdk::FrameClock>& c) {
-    gint64 now = c->get_frame_time();
-    if (*start == 0) *start = now;
-    double t = std::min(1.0, (now - *start) / (ms * 1000.0));
-    if (kind == SnackBarAnimation::fade) {
+// Answers the widget to put in the overlay (for a slide, the bar in its holder).
+Gtk::Widget* animateIn(Gtk::Widget* bar, SnackBarAnimation kind, int ms, int restTop) {
+  if (kind == SnackBarAnimation::none || ms <= 0) return bar;
+  if (kind == SnackBarAnimation::fade) {
+    bar->set_opacity(0);
+    auto start = std::make_shared<gint64>(0);
+    bar->add_tick_callback([bar, ms, start](const Glib::RefPtr<Gdk::FrameClock>& c) {
+      gint64 now = c->get_frame_time();
+      if (*start == 0) *start = now;
+      double t = std::min(1.0, (now - *start) / (ms * 1000.0));
       bar->set_opacity(easeOut(t));
-    } else {
-      int h = std::max(1, bar->get_allocated_height());
-      double offset = -1.5 * h - restTop;
-      bar->set_margin_top(restTop + static_cast<int>(offset * (1 - easeOutCubic(t))));
-    }
-    return t < 1.0;
-  });
+      return t < 1.0;
+    });
+    return bar;
+  }
+  auto* holder = Gtk::make_managed<SlideDownHolder>();
+  holder->add(*bar);
+  holder->show();
+  holder->set_name("AppSnackBarSlide");
+  auto tween = std::make_shared<ui::Tween>();
+  // Starts at the first frame the holder is drawn in, once its height is known.
+  holder->signal_map().connect(
+      [holder, tween, ms, restTop] {
+        if (tween->running()) return;
+        holder->setLift(1e4);  // out of sight until the first frame places it
+        tween->start(*holder, ms, Curve::easeOutCubic, [holder, restTop](double v) {
+          const int h = std::max(1, holder->get_allocated_height());
+          holder->setLift((1.5 * h + restTop) * (1 - v));
+        });
+      },
+      true);
+  // The tween lives as long as the holder.
+  holder->signal_unmap().connect([tween] { tween->stop(); });
+  return holder;
 }
 
 void showFromArgs(const OverlayArgs& args) {
@@ -117,12 +168,12 @@ void showFromArgs(const OverlayArgs& args) {
                      .padding = Insets::symmetric(16, 12),
                      .shadows = {Shadow{Color::hex(0).withOpacityFactor(0.25), 0, 4, 12, 0}}});
   bar->set_name("AppSnackBar");
+  Gtk::Widget* shown = animateIn(bar, args.animation, args.animationMs, 12);
   m.current = layer->insert(
-      bar, {.alignment = ui::Alignment::topCenter, .margin = Insets::only(12, 16, 0, 16)});
-  bar->set_halign(Gtk::ALIGN_FILL);
-  bar->set_valign(Gtk::ALIGN_START);
+      shown, {.alignment = ui::Alignment::topCenter, .margin = Insets::only(12, 16, 0, 16)});
+  shown->set_halign(Gtk::ALIGN_FILL);
+  shown->set_valign(Gtk::ALIGN_START);
   m.currentMessage = args.message;
-  animateIn(bar, args.animation, args.animationMs);
   m.timer.disconnect();
   m.timer = Glib::signal_timeout().connect(
       [] {

@@ -1,9 +1,14 @@
+#include <gdk/gdk.h>
 #include <gtest/gtest.h>
+
 #include <gtkmm/entry.h>
 #include <gtkmm/eventbox.h>
 #include <gtkmm/label.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <array>
+#include <functional>
+#include <vector>
 
 #include "app/core/theme/app_colors.h"
 #include "app/core/ui/builders.h"
@@ -99,6 +104,51 @@ TEST_F(SnackBarTest, CloseButtonQueueAndGoneContext) {
   SnackBarExtension::showErrorSnackBar(orphan, "Nobody sees this");
   EXPECT_EQ(AppSnackBar::currentMessage(), "Second");
   delete orphan;
+}
+
+// The window's colour at one point, as the last frame left it.
+std::array<int, 3> windowPixel(Gtk::Window& window, int x, int y) {
+  auto surface = Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, window.get_allocated_width(),
+                                             window.get_allocated_height());
+  {
+    auto cr = Cairo::Context::create(surface);
+    gtk_widget_draw(GTK_WIDGET(window.gobj()), cr->cobj());
+  }
+  surface->flush();
+  const unsigned char* p = surface->get_data() + y * surface->get_stride() + 4 * x;
+  return {p[2], p[1], p[0]};
+}
+
+TEST_F(SnackBarTest, ASlideMovesTheBarDownWithoutStretchingIt) {
+  AppSnackBar::theme = {16, SnackBarAnimation::slide, 300, 20000};
+  test::SlowAnimations slow;
+  Mounted m;
+  SnackBarExtension::showSuccessSnackBar(m.page->anchor, "Saved");
+  ASSERT_TRUE(m.t.pumpUntil([&] { return m.t.find("AppSnackBar") != nullptr; }));
+  Gtk::Widget* bar = m.t.find("AppSnackBar");
+  std::vector<int> heights;
+  GdkFrameClock* clock = gtk_widget_get_frame_clock(GTK_WIDGET(m.t.window().gobj()));
+  std::function<void()> sample = [&] { heights.push_back(bar->get_allocated_height()); };
+  const gulong laid = g_signal_connect_after(
+      clock, "after-paint",
+      G_CALLBACK(+[](GdkFrameClock*, gpointer f) { (*static_cast<std::function<void()>*>(f))(); }),
+      &sample);
+  m.t.pumpUntil([&] { return heights.size() >= 2 && heights.back() > 1; });
+  // Early in the slide the bar is still above its place: its middle shows the page.
+  const int middle = 12 + heights.back() / 2;
+  const std::array<int, 3> green{0x2E, 0x7D, 0x32};
+  EXPECT_NE(windowPixel(m.t.window(), 240, middle), green);
+  const gint64 start = g_get_monotonic_time();
+  m.t.pumpUntil([&] { return g_get_monotonic_time() - start > 3000000; });
+  g_signal_handler_disconnect(clock, laid);
+  EXPECT_EQ(windowPixel(m.t.window(), 240, middle), green) << "the bar ends in its place";
+  const int rest = bar->get_allocated_height();
+  EXPECT_LT(rest, 120);
+  for (int h : heights) {
+    if (h > 1) {
+      EXPECT_EQ(h, rest) << "the bar keeps its size while it moves";
+    }
+  }
 }
 
 TEST(AppDialogsTest, DeleteConfirmationAndErrorNotice) {
