@@ -11,6 +11,7 @@
 #include <gtkmm/label.h>
 #include <gtkmm/overlay.h>
 #include <gtkmm/scrolledwindow.h>
+#include <gtkmm/spinner.h>
 #include <gtkmm/viewport.h>
 #include <pango/pango-attributes.h>
 
@@ -461,6 +462,15 @@ Gtk::DrawingArea* paint(PaintFn draw, PaintOptions o) {
 }
 
 // ----- Small helpers -----
+
+Gtk::Widget* spinner(int size, std::optional<Color> color) {
+  auto* spinner = Gtk::make_managed<Gtk::Spinner>();
+  if (size > 0) spinner->set_size_request(size, size);
+  if (color) styled(spinner, TextStyle{.color = *color});
+  spinner->start();
+  spinner->show();
+  return spinner;
+}
 
 Gtk::Widget* named(Gtk::Widget* widget, const std::string& name) {
   widget->set_name(name);

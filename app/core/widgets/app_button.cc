@@ -1,7 +1,6 @@
 #include "app/core/widgets/app_button.h"
 
 #include <gtkmm/button.h>
-#include <gtkmm/spinner.h>
 
 #include "app/core/theme/app_colors.h"
 #include "app/core/ui/builders.h"
@@ -57,13 +56,8 @@ Gtk::Widget* customButton(CustomButtonOptions o) {
                .padding = o.padding};
   Gtk::Widget* content;
   if (o.loading) {
-    auto* spinner = Gtk::make_managed<Gtk::Spinner>();
-    spinner->set_size_request(24, 24);
-    Color c = o.labelStyle && o.labelStyle->style().color ? *o.labelStyle->style().color : kWhite;
-    ui::styled(spinner, TextStyle{.color = c});
-    spinner->start();
-    spinner->show();
-    content = spinner;
+    content = ui::spinner(
+        24, o.labelStyle && o.labelStyle->style().color ? *o.labelStyle->style().color : kWhite);
   } else {
     AppTextStyle style =
         o.labelStyle.value_or(AppTextStyle::text16SemiBold().textPrimary().poppins());

@@ -7,7 +7,6 @@
 #include <gtkmm/filechooserdialog.h>
 #include <gtkmm/image.h>
 #include <gtkmm/offscreenwindow.h>
-#include <gtkmm/spinner.h>
 #include <gtkmm/window.h>
 #include <qrencode.h>
 #include <unistd.h>
@@ -464,11 +463,7 @@ Gtk::Widget* brandedShareButton(const std::string& label, bool compact) {
       const bool busy = scope->busy().value();
       Gtk::Widget* content;
       if (busy) {
-        auto* spinner = Gtk::make_managed<Gtk::Spinner>();
-        spinner->set_size_request(14, 14);
-        ui::styled(spinner, TextStyle{.color = kBrandGreen});
-        spinner->start();
-        spinner->show();
+        auto* spinner = ui::spinner(14, kBrandGreen);
         content = spinner;
       } else {
         content = ui::icon("share-2", 15, kBrandGreen);

@@ -1,6 +1,5 @@
 #include "app/desktop/account/ui/desk_account_window.h"
 
-#include <gtkmm/spinner.h>
 #include <gtkmm/widget.h>
 
 #include "app/core/gen/assets.h"
@@ -560,11 +559,7 @@ Gtk::Widget* DeskAccountWindow::portfolio() {
   ui::Children trailing;
   if (switchingStyle_) {
     // A turning ring while the switch runs.
-    auto* spinner = Gtk::make_managed<Gtk::Spinner>();
-    spinner->set_size_request(13, 13);
-    ui::styled(spinner, TextStyle{.color = p.textMuted});
-    spinner->start();
-    spinner->show();
+    auto* spinner = ui::spinner(13, p.textMuted);
     trailing.push_back(ui::named(spinner, "style-switching"));
     trailing.push_back(ui::gap(10));
   }

@@ -1,7 +1,5 @@
 #include "app/features/auth/pages/auth_action_page.h"
 
-#include <gtkmm/spinner.h>
-
 #include "app/core/notifiers/user_notifier.h"
 #include "app/core/platform/cloud/cloud_auth.h"
 #include "app/core/router/app_routes.h"
@@ -60,11 +58,7 @@ Gtk::Widget* AuthActionPage::buildPhone(ui::BuildContext& ctx) {
     const AuthActionState& state = c.watch(authActionProvider);
     switch (state.status) {
       case AuthActionStatus::verifying: {
-        auto* spinner = Gtk::make_managed<Gtk::Spinner>();
-        spinner->set_size_request(32, 32);
-        ui::styled(spinner, TextStyle{.color = kBrand});
-        spinner->start();
-        spinner->show();
+        auto* spinner = ui::spinner(32, kBrand);
         return ui::center(ui::column(
             {ui::center(spinner), ui::gap(16),
              ui::text("Verifying your link\u2026", AppTextStyle::text14Medium().textSecondary(),

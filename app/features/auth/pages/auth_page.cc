@@ -2,7 +2,6 @@
 
 #include <glibmm/main.h>
 #include <gtkmm/entry.h>
-#include <gtkmm/spinner.h>
 #include <sigc++/adaptors/track_obj.h>
 
 #include <algorithm>
@@ -91,11 +90,7 @@ Gtk::Widget* deskButton(const std::string& label, std::function<void()> onTap, b
   const Color text = primary ? Color::hex(0xFFFFFF) : p.text;
   Gtk::Widget* content;
   if (loading) {
-    auto* spinner = Gtk::make_managed<Gtk::Spinner>();
-    spinner->set_size_request(16, 16);
-    ui::styled(spinner, TextStyle{.color = text});
-    spinner->start();
-    spinner->show();
+    auto* spinner = ui::spinner(16, text);
     content = spinner;
   } else {
     ui::Children row;

@@ -1,7 +1,6 @@
 #include "app/features/auth/widgets/auth_segmented_toggle.h"
 
 #include <gtkmm/label.h>
-#include <gtkmm/spinner.h>
 
 #include <memory>
 #include <utility>
@@ -147,11 +146,7 @@ Gtk::Widget* socialAuthButtons(ui::BuildContext& ctx) {
     const bool loading = c.watch(oAuthProvider(SocialAuthType::google)).isLoading();
     Gtk::Widget* content;
     if (loading) {
-      auto* spinner = Gtk::make_managed<Gtk::Spinner>();
-      spinner->set_size_request(22, 22);
-      ui::styled(spinner, TextStyle{.color = kBrand});
-      spinner->start();
-      spinner->show();
+      auto* spinner = ui::spinner(22, kBrand);
       content = ui::center(spinner);
     } else {
       content = ui::center(ui::row(

@@ -2,7 +2,6 @@
 
 #include <gtkmm/box.h>
 #include <gtkmm/label.h>
-#include <gtkmm/spinner.h>
 
 #include "app/core/router/app_routes.h"
 #include "app/core/services/app_logger.h"
@@ -63,11 +62,7 @@ class LogoutCover : public Gtk::Box {
       : colour_(coverColour()), self_(std::move(self)) {
     *self_ = this;
     set_name("logout-cover");
-    auto* spinner = Gtk::make_managed<Gtk::Spinner>();
-    spinner->set_size_request(34, 34);
-    ui::styled(spinner, TextStyle{.color = Color::hex(0x009E72)});
-    spinner->start();
-    spinner->show();
+    auto* spinner = ui::spinner(34, Color::hex(0x009E72));
     label_ = ui::text("Signing out\u2026", AppTextStyle::text14Medium().textSecondary(),
                       {.align = ui::TextAlign::center});
     pack_start(*ui::center(ui::column({ui::center(spinner), ui::gap(16), label_})), true, true);

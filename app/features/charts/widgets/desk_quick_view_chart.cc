@@ -1,7 +1,5 @@
 #include "app/features/charts/widgets/desk_quick_view_chart.h"
 
-#include <gtkmm/spinner.h>
-
 #include <chrono>
 #include <memory>
 
@@ -87,10 +85,7 @@ Gtk::Widget* deskQuickViewChart(ui::BuildContext& ctx, const std::string& symbol
 
     Gtk::Widget* content;
     if (chart.isLoading && !chart.hasData()) {
-      auto* spinner = Gtk::make_managed<Gtk::Spinner>();
-      spinner->set_size_request(18, 18);
-      spinner->start();
-      spinner->show();
+      auto* spinner = ui::spinner(18);
       content = ui::named(ui::center(spinner), "quick-view-chart-loading");
     } else if (!chart.hasData()) {
       content = ui::center(ui::text("No chart data", DeskText::caption(p)));

@@ -4,7 +4,6 @@
 #include <gtkmm/box.h>
 #include <gtkmm/drawingarea.h>
 #include <gtkmm/image.h>
-#include <gtkmm/spinner.h>
 #include <gtkmm/textview.h>
 
 #include <algorithm>
@@ -184,14 +183,10 @@ class SendButton : public Gtk::Box {
 
   // The spinner stands where the label stood, as tall, so the button keeps its height.
   Gtk::Widget* spinner() {
-    auto* spinner = Gtk::make_managed<Gtk::Spinner>();
+    auto* spinner = ui::spinner(18, Color::hex(0xFFFFFF));
     spinner->set_name("feedback_send_spinner");
-    spinner->set_size_request(18, 18);
     spinner->set_halign(Gtk::ALIGN_CENTER);
     spinner->set_valign(Gtk::ALIGN_CENTER);
-    ui::styled(spinner, TextStyle{.color = Color::hex(0xFFFFFF)});
-    spinner->start();
-    spinner->show();
     int height = 18;
     if (label_ != nullptr) {
       int minimum = 0;

@@ -1,7 +1,6 @@
 #include "app/features/market/pages/change_summary_screen.h"
 
 #include <gtkmm/grid.h>
-#include <gtkmm/spinner.h>
 
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
@@ -150,10 +149,7 @@ Gtk::Widget* ChangeSummaryScreen::tabBody(ui::BuildContext& ctx) {
     list_.reset();
     if (body == Body::empty) return nullptr;
     if (body == Body::loading) {
-      auto* s = Gtk::make_managed<Gtk::Spinner>();
-      s->set_size_request(28, 28);
-      s->start();
-      s->show();
+      auto* s = ui::spinner(28);
       return ui::center(s);
     }
     // The toggle line: the hint, and "Clear Sort" while a column is sorted.

@@ -1,7 +1,6 @@
 #include "app/features/market/pages/live_nepse_page.h"
 
 #include <glibmm/main.h>
-#include <gtkmm/spinner.h>
 
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
@@ -46,10 +45,7 @@ struct StockRow {
 };
 
 Gtk::Widget* spinner() {
-  auto* s = Gtk::make_managed<Gtk::Spinner>();
-  s->set_size_request(28, 28);
-  s->start();
-  s->show();
+  auto* s = ui::spinner(28);
   return ui::center(s);
 }
 

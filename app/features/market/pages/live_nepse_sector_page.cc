@@ -3,7 +3,6 @@
 #include <glibmm/main.h>
 #include <gtkmm/adjustment.h>
 #include <gtkmm/scrolledwindow.h>
-#include <gtkmm/spinner.h>
 
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
@@ -41,10 +40,7 @@ const std::vector<StockModel>& stocksOf(const AppState<StockListPtr>& state) {
 }
 
 Gtk::Widget* spinner() {
-  auto* s = Gtk::make_managed<Gtk::Spinner>();
-  s->set_size_request(28, 28);
-  s->start();
-  s->show();
+  auto* s = ui::spinner(28);
   return ui::center(s);
 }
 

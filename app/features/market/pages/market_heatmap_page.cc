@@ -1,7 +1,6 @@
 #include "app/features/market/pages/market_heatmap_page.h"
 
 #include <gtkmm/drawingarea.h>
-#include <gtkmm/spinner.h>
 #include <pangomm/layout.h>
 
 #include <algorithm>
@@ -226,9 +225,7 @@ Gtk::Widget* MarketHeatmapPage::buildPhone(ui::BuildContext& ctx) {
       area->set_vexpand(true);
       map = area;
     } else if (state.isLoading()) {
-      auto* s = Gtk::make_managed<Gtk::Spinner>();
-      s->start();
-      s->show();
+      auto* s = ui::spinner();
       map = ui::center(s);
     } else {
       map =

@@ -2,7 +2,6 @@
 
 #include <glibmm/main.h>
 #include <gtkmm/entry.h>
-#include <gtkmm/spinner.h>
 
 #include "app/core/router/app_router.h"
 #include "app/core/router/app_routes.h"
@@ -52,10 +51,7 @@ Color toneColour(double value) {
 }
 
 Gtk::Widget* spinner() {
-  auto* s = Gtk::make_managed<Gtk::Spinner>();
-  s->set_size_request(28, 28);
-  s->start();
-  s->show();
+  auto* s = ui::spinner(28);
   return ui::center(s);
 }
 

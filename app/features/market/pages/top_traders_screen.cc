@@ -1,7 +1,5 @@
 #include "app/features/market/pages/top_traders_screen.h"
 
-#include <gtkmm/spinner.h>
-
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
 #include "app/core/ui/builders.h"
@@ -34,10 +32,7 @@ Color tabColour(int tab) {
 }
 
 Gtk::Widget* spinner() {
-  auto* s = Gtk::make_managed<Gtk::Spinner>();
-  s->set_size_request(28, 28);
-  s->start();
-  s->show();
+  auto* s = ui::spinner(28);
   return ui::center(s);
 }
 

@@ -1,7 +1,5 @@
 #include "app/features/market/widgets/home_sections.h"
 
-#include <gtkmm/spinner.h>
-
 #include <algorithm>
 #include <chrono>
 
@@ -50,10 +48,7 @@ const std::vector<MarketIndexModel>& listOf(const AppState<IndexListPtr>& state)
 }
 
 Gtk::Widget* spinner(int height) {
-  auto* s = Gtk::make_managed<Gtk::Spinner>();
-  s->set_size_request(22, 22);
-  s->start();
-  s->show();
+  auto* s = ui::spinner(22);
   return ui::sized(ui::center(s), -1, height);
 }
 

@@ -1,7 +1,6 @@
 #include "app/features/market/widgets/market_breadth.h"
 
 #include <gtkmm/box.h>
-#include <gtkmm/spinner.h>
 
 #include "app/core/router/app_router.h"
 #include "app/core/router/app_routes.h"
@@ -82,9 +81,7 @@ Gtk::Widget* marketIndicatorsFromStockWidget(const ui::BuildContext& ctx) {
     const auto& state = c.watch(stockProvider);
     if (state.isInitial()) return nullptr;
     if (state.isLoading()) {
-      auto* s = Gtk::make_managed<Gtk::Spinner>();
-      s->start();
-      s->show();
+      auto* s = ui::spinner();
       return ui::center(s);
     }
     if (const ApiError* e = state.errorValue()) {

@@ -43,7 +43,7 @@ Gtk::Widget* contactRow(const std::string& icon, const std::string& caption,
 Gtk::Widget* AboutUsScreen::buildPhone(ui::BuildContext& ctx) {
   auto* body = ui::consumer(ctx, [this](ui::BuildContext& c) -> Gtk::Widget* {
     const AppConfigState& state = c.watch(appConfigProvider);
-    if (state.isLoading) return ui::center(profileSpinner(28));
+    if (state.isLoading) return ui::center(ui::spinner(28, kProfileBrandGreen));
     const AppConfigModel config = state.config.value_or(AppConfigModel{});
     Gtk::Widget* page = host();
     auto showError = [this, page](const std::string& message) {

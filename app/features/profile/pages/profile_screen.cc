@@ -62,7 +62,7 @@ Gtk::Widget* tinyButton(const std::string& label, bool busy, bool filled,
   Gtk::Widget* content = ui::center(text);
   if (busy) {
     text->set_opacity(0);
-    content = ui::stack({content, ui::center(profileSpinner(14, fg))});
+    content = ui::stack({content, ui::center(ui::spinner(14, fg))});
   }
   auto* surface = ui::box(
       content,
@@ -118,7 +118,8 @@ Gtk::Widget* ProfileScreen::summaryCard(ui::BuildContext& ctx) {
                                     .padding = Insets::all(16),
                                     .border = Border{1, AppColors::border()}};
   if (state.isLoading) {
-    return ui::card(ui::sized(ui::center(profileSpinner(28)), -1, 88), cardOptions);
+    return ui::card(ui::sized(ui::center(ui::spinner(28, kProfileBrandGreen)), -1, 88),
+                    cardOptions);
   }
   const UserModel* user = state.user ? &*state.user : nullptr;
   const bool signedIn = user != nullptr;

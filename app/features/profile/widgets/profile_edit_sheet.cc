@@ -129,7 +129,7 @@ Gtk::Widget* content(const std::shared_ptr<EditState>& s) {
   Gtk::Widget* picking = nullptr;
   if (s->picking) {
     // A dark veil with a white spinner fades in over the photo while a pick runs.
-    picking = ui::box(ui::center(profileSpinner(20, Color::hex(0xFFFFFF))),
+    picking = ui::box(ui::center(ui::spinner(20, Color::hex(0xFFFFFF))),
                       BoxStyle{.color = Color::hex(0x000000).withOpacityFactor(0.35),
                                .radius = 31,
                                .minWidth = 62,
@@ -218,7 +218,7 @@ Gtk::Widget* content(const std::shared_ptr<EditState>& s) {
   Gtk::Widget* saveContent = ui::center(saveLabel);
   if (s->saving) {
     saveLabel->set_opacity(0);
-    saveContent = ui::stack({saveContent, ui::center(profileSpinner(16, Color::hex(0xFFFFFF)))});
+    saveContent = ui::stack({saveContent, ui::center(ui::spinner(16, Color::hex(0xFFFFFF)))});
   }
   auto* saveButton = ui::tap(ui::box(saveContent, BoxStyle{.color = kProfileBrandGreen,
                                                            .radius = 12,

@@ -1,7 +1,5 @@
 #include "app/features/profile/widgets/profile_motion.h"
 
-#include <gtkmm/spinner.h>
-
 #include <algorithm>
 #include <cctype>
 
@@ -28,17 +26,6 @@ Gtk::Widget* pressableScale(Gtk::Widget* child, std::function<void()> onTap,
                             const std::string& name, bool enabled, double pressedScale) {
   auto* target = ui::tap(child, std::move(onTap), {.enabled = enabled, .name = name});
   return pressMotion(target, target, {.pressedScale = pressedScale});
-}
-
-Gtk::Widget* profileSpinner(int size, Color color) {
-  auto* spinner = Gtk::make_managed<Gtk::Spinner>();
-  spinner->set_size_request(size, size);
-  spinner->set_halign(Gtk::ALIGN_CENTER);
-  spinner->set_valign(Gtk::ALIGN_CENTER);
-  ui::styled(spinner, TextStyle{.color = color});
-  spinner->start();
-  spinner->show();
-  return spinner;
 }
 
 Gtk::Widget* profileSectionTitle(const std::string& title) {

@@ -39,7 +39,5 @@ Gtk::Widget* profileSectionTitle(const std::string& title);
 Gtk::Widget* pressableScale(Gtk::Widget* child, std::function<void()> onTap,
                             const std::string& name = {}, bool enabled = true,
                             double pressedScale = 0.98);
-// A small turning spinner of `size` pixels in `color`, for a block or a button while it waits.
-Gtk::Widget* profileSpinner(int size, Color color = kProfileBrandGreen);
 
 }  // namespace veltaro
