@@ -1,9 +1,11 @@
 // The app module's entry: the engine calls it once, on the main loop, after the view is realised.
+#include <glib.h>
 #include <gtkmm/main.h>
 
 #include "app/core/bootstrap/bootstrap.h"
 #include "app/core/platform/cloud/cloud_providers.h"
 #include "app/core/platform/cloud/https_cloud_functions.h"
+#include "app/core/platform/cloud/key_file_secret_store.h"
 #include "app/core/platform/cloud/secret_store.h"
 #include "app/core/platform/platform_channel.h"
 #include "app/core/root/ui/app_root.h"
@@ -55,6 +57,11 @@ extern "C" __attribute__((visibility("default"))) void veltaro_app_main(VeltaroV
     veltaro::EmbeddedCloudOptions options;
     options.dataDir = veltaro::defaultCloudDataDir();
     options.secrets = std::make_shared<veltaro::ChannelSecretStore>(messenger);
+    // A backend that checks the ID tokens shares their signing key through a file.
+    if (const char* keyFile = g_getenv("VELTARO_ID_TOKEN_KEY_FILE");
+        keyFile != nullptr && *keyFile != '\0') {
+      options.secrets = std::make_shared<veltaro::KeyFileSecretStore>(options.secrets, keyFile);
+    }
     // Callable functions at the backend's functions address, with the signed-in user's token.
     options.functions = [](std::shared_ptr<veltaro::CloudAuth> auth) {
       return std::make_shared<veltaro::HttpsCloudFunctions>(

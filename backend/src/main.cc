@@ -1,7 +1,9 @@
 // The sample backend: a local stand-in for the product backend.
 //   veltaro-sample-backend [--host 127.0.0.1] [--port 8787] [--data DIR]
 //                          [--market auto|open|closed] [--replay-speed N]
-//                          [--push-ms N] [--keepalive-ms N]
+//                          [--push-ms N] [--keepalive-ms N] [--id-token-key-file FILE]
+//                          [--id-token-issuer NAME] [--max-streams N] [--max-client-streams N]
+//                          [--max-accounts N] [--max-list-items N] [--max-alerts N]
 // With --port 0 it picks a free port; it prints "listening on http://HOST:PORT" once ready.
 #include <pthread.h>
 #include <signal.h>
@@ -25,7 +27,19 @@ const char kUsage[] =
     "                       time), open (always open, replaying the last session) or closed\n"
     "  --replay-speed N     session seconds per real second while forced open (default 60)\n"
     "  --push-ms N          live events every N ms while open (default 2000)\n"
-    "  --keepalive-ms N     keep-alive comments on the event stream every N ms (default 15000)\n";
+    "  --keepalive-ms N     keep-alive comments on the event stream every N ms (default 15000)\n"
+    "  --id-token-key-file FILE\n"
+    "                       the key that signs the app's ID tokens, in base64 (the app reads\n"
+    "                       the same file from VELTARO_ID_TOKEN_KEY_FILE); without it every\n"
+    "                       watchlist and alert request is refused\n"
+    "  --id-token-issuer NAME\n"
+    "                       the issuer the ID tokens must name (default veltaro-embedded)\n"
+    "  --max-streams N      open event streams in all (default 200)\n"
+    "  --max-client-streams N\n"
+    "                       open event streams of one client address (default 20)\n"
+    "  --max-accounts N     accounts whose lists are kept (default 1000)\n"
+    "  --max-list-items N   stocks in one watchlist (default 200)\n"
+    "  --max-alerts N       target alerts of one user (default 100)\n";
 
 [[noreturn]] void usage(const std::string& problem) {
   std::fprintf(stderr, "%s\n%s", problem.c_str(), kUsage);
@@ -78,6 +92,21 @@ int main(int argc, char** argv) {
       options.pushMs = static_cast<int>(number(arg, value, 10, 600000));
     } else if (arg == "--keepalive-ms") {
       options.keepAliveMs = static_cast<int>(number(arg, value, 10, 600000));
+    } else if (arg == "--id-token-key-file") {
+      options.idTokenKeyFile = value;
+    } else if (arg == "--id-token-issuer") {
+      if (value.empty()) usage("--id-token-issuer needs a name");
+      options.idTokenIssuer = value;
+    } else if (arg == "--max-streams") {
+      options.connections.streams = static_cast<size_t>(number(arg, value, 1, 10000));
+    } else if (arg == "--max-client-streams") {
+      options.connections.clientStreams = static_cast<size_t>(number(arg, value, 1, 10000));
+    } else if (arg == "--max-accounts") {
+      options.lists.accounts = static_cast<size_t>(number(arg, value, 1, 1000000));
+    } else if (arg == "--max-list-items") {
+      options.lists.listItems = static_cast<size_t>(number(arg, value, 1, 100000));
+    } else if (arg == "--max-alerts") {
+      options.lists.alerts = static_cast<size_t>(number(arg, value, 1, 100000));
     } else {
       usage("unknown option " + arg);
     }
@@ -96,11 +125,14 @@ int main(int argc, char** argv) {
   try {
     backend = std::make_unique<veltaro::backend::Backend>(options);
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "cannot load the sample market: %s\n", e.what());
+    std::fprintf(stderr, "cannot start the sample backend: %s\n", e.what());
     return 1;
   }
+  if (options.idTokenKeyFile.empty()) {
+    std::fprintf(stderr,
+                 "no --id-token-key-file: every watchlist and alert request will be refused\n");
+  }
   httplib::Server server;
-  server.new_task_queue = [] { return new httplib::ThreadPool(32); };
   backend->install(server);
   int port = options.port;
   if (port == 0) {

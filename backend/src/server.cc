@@ -8,17 +8,13 @@
 #include <memory>
 #include <optional>
 
+#include "request_parsing.h"
+
 namespace veltaro::backend {
 
 using nlohmann::json;
 
 namespace {
-
-// A refused request: the status and the sentence of the error body.
-struct HttpError {
-  int status;
-  std::string message;
-};
 
 // A failed callable function: the error object's status text, e.g. "INVALID_ARGUMENT".
 struct FunctionError {
@@ -75,6 +71,18 @@ const char* reasonOf(int status) {
       return "Not Found";
     case 405:
       return "Method Not Allowed";
+    case 411:
+      return "Length Required";
+    case 413:
+      return "Payload Too Large";
+    case 415:
+      return "Unsupported Media Type";
+    case 422:
+      return "Unprocessable Entity";
+    case 429:
+      return "Too Many Requests";
+    case 503:
+      return "Service Unavailable";
     default:
       return "Internal Server Error";
   }
@@ -85,22 +93,13 @@ void sendJson(httplib::Response& res, const json& body, int status = 200) {
   res.set_content(body.dump(), "application/json");
 }
 
-void sendError(httplib::Response& res, int status, const std::string& message) {
-  sendJson(res, {{"status", status}, {"error", reasonOf(status)}, {"message", message}}, status);
+std::string errorBody(int status, const std::string& message) {
+  return json{{"status", status}, {"error", reasonOf(status)}, {"message", message}}.dump();
 }
 
-// The symbol of a path or query: letters and digits only, upper-cased. A bad one is refused
-// before anything looks it up, and no file name is ever built from it.
-std::string cleanSymbol(std::string text) {
-  auto notSpace = [](unsigned char c) { return !std::isspace(c); };
-  text.erase(text.begin(), std::find_if(text.begin(), text.end(), notSpace));
-  text.erase(std::find_if(text.rbegin(), text.rend(), notSpace).base(), text.end());
-  if (text.empty() || text.size() > 20) throw HttpError{400, "Invalid symbol"};
-  for (char& c : text) {
-    if (!std::isalnum(static_cast<unsigned char>(c))) throw HttpError{400, "Invalid symbol"};
-    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  }
-  return text;
+void sendError(httplib::Response& res, int status, const std::string& message) {
+  res.status = status;
+  res.set_content(errorBody(status, message), "application/json");
 }
 
 size_t companyOf(const MarketData& data, const std::string& rawSymbol) {
@@ -178,15 +177,48 @@ int resolutionSeconds(const std::string& resolution) {
 Backend::Backend(const ServerOptions& options)
     : options_(options),
       market_(MarketData::load(options.dataDir)),
-      clock_(options.mode, options.replaySpeed) {}
+      clock_(options.mode, options.replaySpeed),
+      tokens_(options.idTokenKeyFile.empty() ? std::string()
+                                             : IdTokenChecker::readKeyFile(options.idTokenKeyFile),
+              options.idTokenIssuer),
+      userLists_(options.lists) {}
 
 void Backend::install(httplib::Server& server) {
+  server.new_task_queue = [this] {
+    auto* pool = new ConnectionPool(options_.connections);
+    pool_ = pool;
+    return pool;
+  };
+  // A body that is too large, compressed or of unknown length is refused before any of it is
+  // read, and the connection is closed rather than read on.
+  server.set_payload_max_length(kMaxBodyBytes);
+  server.set_pre_routing_handler([](const httplib::Request& req, httplib::Response& res) {
+    auto refusal = bodyRefusal(req.get_header_value("Content-Length"),
+                               req.get_header_value("Transfer-Encoding"),
+                               req.get_header_value("Content-Encoding"));
+    if (!refusal) return httplib::Server::HandlerResponse::Unhandled;
+    // The reply is written whole, then reported unfinished: the server closes the connection
+    // instead of reading what the client still sends as its next request.
+    std::string body = errorBody(refusal->status, refusal->message);
+    const size_t length = body.size();
+    res.status = refusal->status;
+    res.set_header("Connection", "close");
+    res.set_content_provider(
+        length, "application/json",
+        [body = std::move(body)](size_t offset, size_t size, httplib::DataSink& sink) {
+          sink.write(body.data() + offset, size);
+          return false;
+        });
+    return httplib::Server::HandlerResponse::Handled;
+  });
   for (const Route& route : kRoutes) {
     auto handler = [this, h = route.handler](const httplib::Request& req, httplib::Response& res) {
       try {
         (this->*h)(req, res);
       } catch (const HttpError& e) {
         sendError(res, e.status, e.message);
+      } catch (const UserLists::LimitReached& e) {
+        sendError(res, e.what == UserLists::LimitReached::What::kAccounts ? 503 : 422, e.message);
       }
     };
     const std::string method = route.method;
@@ -202,7 +234,8 @@ void Backend::install(httplib::Server& server) {
     marketEvents(req, res);
   });
   server.set_error_handler([](const httplib::Request&, httplib::Response& res) {
-    if (res.body.empty()) sendError(res, res.status, "No such endpoint");
+    if (res.has_header("Content-Type")) return;
+    sendError(res, res.status, res.status == 404 ? "No such endpoint" : reasonOf(res.status));
   });
   server.set_exception_handler([](const httplib::Request&, httplib::Response& res,
                                   std::exception_ptr) { sendError(res, 500, "Internal error"); });
@@ -519,11 +552,15 @@ void Backend::notifications(const Request& req, Response& res) const {
                  {"nextCursor", end < rows.size() ? json(rows[end - 1].id) : json(nullptr)}});
 }
 
-// The signed-in account of a request; a request without one is refused.
+// The signed-in account of a request: the subject of its bearer ID token, once the token's
+// signature, issuer and expiry are checked. Any other request is refused.
 std::string Backend::accountOf(const Request& req) const {
-  auto account = accountOfAuthorization(req.get_header_value("Authorization"));
-  if (!account) throw HttpError{401, "Sign in first"};
-  return *account;
+  const auto now = std::chrono::duration_cast<std::chrono::seconds>(
+                       std::chrono::system_clock::now().time_since_epoch())
+                       .count();
+  auto result = tokens_.check(req.get_header_value("Authorization"), now);
+  if (!result.ok()) throw HttpError{401, result.problem};
+  return result.uid;
 }
 
 Backend::Json Backend::watchlistItemJson(const std::string& listId,
@@ -587,20 +624,7 @@ void Backend::watchlistItems(const Request& req, Response& res) const {
 void Backend::addWatchlistItem(const Request& req, Response& res) const {
   const std::string account = accountOf(req);
   const std::string listId = req.matches[1];
-  const json body = json::parse(req.body, nullptr, false);
-  if (!body.is_object() || !body.contains("symbol") || !body["symbol"].is_string()) {
-    throw HttpError{400, "symbol is required"};
-  }
-  UserLists::Item item;
-  item.symbol = cleanSymbol(body["symbol"].get<std::string>());
-  if (body.contains("stockName") && body["stockName"].is_string()) {
-    item.stockName = body["stockName"].get<std::string>().substr(0, 200);
-  }
-  if (body.contains("sector") && body["sector"].is_string()) {
-    item.sector = body["sector"].get<std::string>().substr(0, 100);
-  }
-  item.isFavorite = body.contains("isFavorite") && body["isFavorite"].is_boolean() &&
-                    body["isFavorite"].get<bool>();
+  UserLists::Item item = parseWatchlistItem(parseJsonBody(req.body));
   auto saved = userLists_.putItem(account, listId, item, viewNow().session().nowUtc);
   if (!saved) throw HttpError{404, "No watchlist " + listId};
   sendJson(res, {{"item", watchlistItemJson(listId, *saved)}}, 201);
@@ -620,48 +644,10 @@ void Backend::targetAlerts(const Request& req, Response& res) const {
 
 void Backend::addTargetAlert(const Request& req, Response& res) const {
   const std::string account = accountOf(req);
-  const json body = json::parse(req.body, nullptr, false);
-  if (!body.is_object()) throw HttpError{400, "The body must be a JSON object"};
-  auto text = [&](const char* key) {
-    if (!body.contains(key) || !body[key].is_string()) {
-      throw HttpError{400, std::string(key) + " is required"};
-    }
-    return body[key].get<std::string>();
-  };
-  const std::string type = text("alertType");
-  if (type != "target" && type != "stoploss") {
-    throw HttpError{400, "alertType must be target or stoploss"};
-  }
-  if (!body.contains("priceLevels") || !body["priceLevels"].is_array() ||
-      body["priceLevels"].empty() || body["priceLevels"].size() > 10) {
-    throw HttpError{400, "priceLevels must hold 1 to 10 levels"};
-  }
-  json levels = json::array();
-  for (const json& level : body["priceLevels"]) {
-    if (!level.is_object() || !level.contains("price") || !level["price"].is_number() ||
-        !(level["price"].get<double>() > 0)) {
-      throw HttpError{400, "Every price level needs a price above 0"};
-    }
-    const bool triggered = level.contains("triggered") && level["triggered"].is_boolean() &&
-                           level["triggered"].get<bool>();
-    levels.push_back(
-        {{"price", level["price"]},
-         {"triggered", triggered},
-         {"triggeredAt",
-          triggered && level.contains("triggeredAt") ? level["triggeredAt"] : json(nullptr)}});
-  }
+  json alert = parseTargetAlert(parseJsonBody(req.body));
   const int64_t now = viewNow().session().nowUtc;
-  json alert = {{"symbol", cleanSymbol(text("symbol"))},
-                {"stockName", body.contains("stockName") && body["stockName"].is_string()
-                                  ? body["stockName"].get<std::string>().substr(0, 200)
-                                  : std::string()},
-                {"alertType", type},
-                {"priceLevels", std::move(levels)},
-                {"enabled", !body.contains("enabled") || !body["enabled"].is_boolean() ||
-                                body["enabled"].get<bool>()},
-                {"createdAt", utcTimestamp(now)},
-                {"updatedAt", utcTimestamp(now)}};
-  if (body.contains("id") && body["id"].is_string()) alert["id"] = body["id"];
+  alert["createdAt"] = utcTimestamp(now);
+  alert["updatedAt"] = utcTimestamp(now);
   sendJson(res, {{"item", userLists_.saveTargetAlert(account, std::move(alert), now)}}, 201);
 }
 
@@ -675,8 +661,14 @@ void Backend::callFunction(const Request& req, Response& res) const {
     fail(404, "NOT_FOUND", "Function " + name + " does not exist");
     return;
   }
-  const json body = json::parse(req.body, nullptr, false);
-  if (body.is_discarded() || !body.is_object() || !body.contains("data")) {
+  json body;
+  try {
+    body = parseJsonBody(req.body);
+  } catch (const HttpError& e) {
+    fail(e.status, "INVALID_ARGUMENT", e.message);
+    return;
+  }
+  if (!body.is_object() || !body.contains("data")) {
     fail(400, "INVALID_ARGUMENT", "The request body must be a JSON object with \"data\"");
     return;
   }
@@ -707,7 +699,14 @@ Backend::Json Backend::getSupplyDemand(const Json&) const {
 // The live-event stream. Each connection gets the status, summary and both lists at once, then
 // new lists and summaries every `pushMs` while the market is open, a status event whenever the
 // market opens or closes, and a comment line every `keepAliveMs`.
-void Backend::marketEvents(const Request&, Response& res) {
+// A stream holds its connection's thread apart from the threads of the other routes; the
+// streams of one client address, and all of them, are capped.
+void Backend::marketEvents(const Request& req, Response& res) {
+  std::shared_ptr<void> hold = pool_ != nullptr ? pool_->openStream(req.remote_addr) : nullptr;
+  if (!hold) {
+    sendError(res, 429, "Too many open event streams");
+    return;
+  }
   struct Stream {
     bool started = false;
     bool open = false;
@@ -717,8 +716,8 @@ void Backend::marketEvents(const Request&, Response& res) {
   auto stream = std::make_shared<Stream>();
   res.set_header("Cache-Control", "no-cache");
   res.set_header("X-Accel-Buffering", "no");
-  res.set_chunked_content_provider("text/event-stream", [this, stream](size_t,
-                                                                       httplib::DataSink& sink) {
+  res.set_chunked_content_provider("text/event-stream", [this, stream, hold](
+                                                            size_t, httplib::DataSink& sink) {
     auto event = [](const char* name, const json& data) {
       return std::string("event: ") + name + "\ndata: " + data.dump() + "\n\n";
     };

@@ -7,6 +7,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "connection_pool.h"
+#include "id_token_check.h"
 #include "market.h"
 #include "user_lists.h"
 
@@ -20,15 +22,23 @@ struct ServerOptions {
   double replaySpeed = 60;  // session seconds per real second while forced open
   int pushMs = 2000;        // live events while the market is open
   int keepAliveMs = 15000;  // comment lines on the event stream
+  // The file with the key that signs the app's ID tokens (base64); without one, every route
+  // that needs a signed-in user answers 401.
+  std::string idTokenKeyFile;
+  std::string idTokenIssuer = "veltaro-embedded";
+  ConnectionPool::Limits connections;
+  UserLists::Limits lists;
 };
 
 // The sample backend: the sample market behind the REST routes, the callable functions and the
 // live-event stream. Every route is one entry of the table in server.cc and one function here.
 class Backend {
  public:
-  // Loads the data folder; throws std::runtime_error when it cannot be read.
+  // Loads the data folder and the ID token key; throws std::runtime_error when one cannot be
+  // read.
   explicit Backend(const ServerOptions& options);
 
+  // Sets up the routes, the limits on requests and the server's connection threads.
   void install(httplib::Server& server);
   // Ends the open event streams, so that the server can stop.
   void shutdown();
@@ -71,6 +81,9 @@ class Backend {
   ServerOptions options_;
   Market market_;
   MarketClock clock_;
+  IdTokenChecker tokens_;
+  // The server's connection threads, while it runs (made by the server, through install()).
+  ConnectionPool* pool_ = nullptr;
   std::mutex mutex_;
   std::condition_variable wake_;
   bool stopping_ = false;

@@ -4,62 +4,15 @@
 
 namespace veltaro::backend {
 
-namespace {
-
-std::optional<std::string> base64UrlDecode(const std::string& text) {
-  std::string out;
-  int bits = 0;
-  uint32_t buffer = 0;
-  for (char c : text) {
-    int value;
-    if (c >= 'A' && c <= 'Z') {
-      value = c - 'A';
-    } else if (c >= 'a' && c <= 'z') {
-      value = c - 'a' + 26;
-    } else if (c >= '0' && c <= '9') {
-      value = c - '0' + 52;
-    } else if (c == '-' || c == '+') {
-      value = 62;
-    } else if (c == '_' || c == '/') {
-      value = 63;
-    } else if (c == '=') {
-      break;
-    } else {
-      return std::nullopt;
-    }
-    buffer = (buffer << 6) | static_cast<uint32_t>(value);
-    bits += 6;
-    if (bits >= 8) {
-      bits -= 8;
-      out.push_back(static_cast<char>((buffer >> bits) & 0xFF));
-    }
-  }
-  return out;
-}
-
-}  // namespace
-
-std::optional<std::string> accountOfAuthorization(const std::string& header) {
-  const std::string prefix = "Bearer ";
-  if (header.rfind(prefix, 0) != 0) return std::nullopt;
-  const std::string token = header.substr(prefix.size());
-  const size_t first = token.find('.');
-  const size_t second = first == std::string::npos ? first : token.find('.', first + 1);
-  if (second == std::string::npos) return std::nullopt;
-  auto payload = base64UrlDecode(token.substr(first + 1, second - first - 1));
-  if (!payload) return std::nullopt;
-  const nlohmann::json claims = nlohmann::json::parse(*payload, nullptr, false);
-  if (!claims.is_object() || !claims.contains("sub") || !claims["sub"].is_string()) {
-    return std::nullopt;
-  }
-  std::string sub = claims["sub"].get<std::string>();
-  if (sub.empty() || sub.size() > 128) return std::nullopt;
-  return sub;
-}
-
 UserLists::Account& UserLists::accountFor(const std::string& account, int64_t now) {
-  auto [it, fresh] = accounts_.try_emplace(account);
-  if (fresh) {
+  auto it = accounts_.find(account);
+  if (it == accounts_.end()) {
+    if (accounts_.size() >= limits_.accounts) {
+      throw LimitReached{
+          LimitReached::What::kAccounts,
+          "This backend keeps lists for at most " + std::to_string(limits_.accounts) + " accounts"};
+    }
+    it = accounts_.try_emplace(account).first;
     it->second.lists.push_back(
         {"wl" + std::to_string(nextId_++), "My Watchlist", true, 0, now, {}});
   }
@@ -95,6 +48,11 @@ std::optional<UserLists::Item> UserLists::putItem(const std::string& account,
       existing.isFavorite = item.isFavorite;
       return existing;
     }
+  }
+  if (list->items.size() >= limits_.listItems) {
+    throw LimitReached{
+        LimitReached::What::kListItems,
+        "A watchlist holds at most " + std::to_string(limits_.listItems) + " stocks"};
   }
   item.position = static_cast<int64_t>(list->items.size());
   item.createdAt = now;
@@ -136,6 +94,10 @@ nlohmann::json UserLists::saveTargetAlert(const std::string& account, nlohmann::
       existing = alert;
       return existing;
     }
+  }
+  if (user.targetAlerts.size() >= limits_.alerts) {
+    throw LimitReached{LimitReached::What::kAlerts,
+                       "A user keeps at most " + std::to_string(limits_.alerts) + " target alerts"};
   }
   alert["id"] = "ta" + std::to_string(nextId_++);
   user.targetAlerts.push_back(alert);

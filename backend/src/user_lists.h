@@ -10,15 +10,24 @@
 
 namespace veltaro::backend {
 
-// The account a request speaks for: the subject of its bearer ID token. This stand-in has no
-// signing key of the accounts, so it reads the token's claims without checking the signature;
-// the product backend verifies the token. None without a readable bearer token.
-std::optional<std::string> accountOfAuthorization(const std::string& header);
-
 // The signed-in users' own lists, kept in memory: watchlists with their items, and target
 // alerts. Every read and write names the account, so one user never reaches another's lists.
+// What is kept is capped: the accounts with lists, the stocks of a list and a user's alerts.
 class UserLists {
  public:
+  struct Limits {
+    std::size_t accounts = 1000;
+    std::size_t listItems = 200;
+    std::size_t alerts = 100;
+  };
+  // Thrown by a write that would pass one of the limits; `message` says which.
+  struct LimitReached {
+    enum class What { kAccounts, kListItems, kAlerts } what;
+    std::string message;
+  };
+
+  explicit UserLists(Limits limits) : limits_(limits) {}
+
   struct Item {
     std::string symbol;
     std::string stockName;
@@ -36,12 +45,13 @@ class UserLists {
     std::vector<Item> items;
   };
 
-  // The user's lists; a new user starts with one default list, "My Watchlist".
+  // The user's lists; a new user starts with one default list, "My Watchlist" (which counts
+  // toward the accounts kept).
   std::vector<List> lists(const std::string& account, int64_t now);
   // The list with `id` of this user, or none.
   std::optional<List> list(const std::string& account, const std::string& id);
   // Adds the symbol to the list, or updates its name and favourite flag when it is already
-  // there; none when the user has no such list.
+  // there; none when the user has no such list. Throws LimitReached when the list is full.
   std::optional<Item> putItem(const std::string& account, const std::string& listId, Item item,
                               int64_t now);
   // False when the list or the item does not exist.
@@ -50,6 +60,7 @@ class UserLists {
   // The user's target alerts in the order they were made.
   std::vector<nlohmann::json> targetAlerts(const std::string& account);
   // Stores a new alert (given an id) or replaces the one with the alert's id; the stored alert.
+  // Throws LimitReached when a new alert would pass the user's limit.
   nlohmann::json saveTargetAlert(const std::string& account, nlohmann::json alert, int64_t now);
 
  private:
@@ -59,6 +70,7 @@ class UserLists {
   };
   Account& accountFor(const std::string& account, int64_t now);
 
+  const Limits limits_;
   std::mutex mutex_;
   std::map<std::string, Account> accounts_;
   int64_t nextId_ = 1;

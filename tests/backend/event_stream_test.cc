@@ -2,12 +2,16 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <poll.h>
+
 #include <chrono>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "tests/backend/raw_connection.h"
 #include "tests/support/sample_backend.h"
 
 namespace veltaro {
@@ -156,6 +160,65 @@ TEST(SampleBackendEvents, StopsPromptlyWithAClientAttached) {
   backend->stop();
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4));
   reader.join();
+}
+
+// Streams that have had their first events: each has the whole burst up to the stock list.
+bool hadFirstEvents(const std::string& received) {
+  const size_t stocks = received.find("event: live-stocks\n");
+  return stocks != std::string::npos && received.find("\n\n", stocks) != std::string::npos;
+}
+
+// Reads all the connections at once until each has `done` or has been closed; false when that
+// takes longer than a minute (the backend is stuck).
+template <typename Done>
+bool readAll(std::vector<std::unique_ptr<test::RawConnection>>& connections, Done done) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (true) {
+    std::vector<pollfd> waiting;
+    for (auto& c : connections) {
+      if (!done(c->received()) && !c->peerClosed()) waiting.push_back({c->fd(), POLLIN, 0});
+    }
+    if (waiting.empty()) return true;
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    poll(waiting.data(), waiting.size(), 1000);
+    for (auto& c : connections) c->readAvailable();
+  }
+}
+
+TEST(SampleBackendEvents, OpenStreamsLeaveTheOtherRoutesAnsweringAndAreCapped) {
+  test::SampleBackend backend(
+      {"--market", "closed", "--max-client-streams", "100", "--max-streams", "101"});
+  auto open = [&](const std::string& from) {
+    auto c = std::make_unique<test::RawConnection>(backend.host(), backend.port(), from);
+    EXPECT_TRUE(c->ok() && c->send("GET /sse/market HTTP/1.1\r\nHost: x\r\n\r\n")) << from;
+    return c;
+  };
+  std::vector<std::unique_ptr<test::RawConnection>> streams;
+  for (int i = 0; i < 100; ++i) streams.push_back(open("127.0.0.1"));
+  ASSERT_TRUE(readAll(streams, hadFirstEvents));
+  for (const auto& s : streams) ASSERT_TRUE(hadFirstEvents(s->received())) << s->received();
+
+  // With 100 streams open, a request of each kind is still answered.
+  httplib::Client client(backend.host(), backend.port());
+  client.set_read_timeout(60, 0);
+  for (const char* path : {"/healthz", "/api/stocks", "/api/market/snapshot"}) {
+    auto res = client.Get(path);
+    ASSERT_TRUE(res) << path;
+    EXPECT_EQ(res->status, 200) << path;
+  }
+
+  // One client address may hold 100 streams; another gets one more, then all 101 are taken.
+  std::vector<std::unique_ptr<test::RawConnection>> more;
+  more.push_back(open("127.0.0.1"));
+  more.push_back(open("127.0.0.2"));
+  auto answered = [](const std::string& r) { return r.find("\r\n\r\n") != std::string::npos; };
+  ASSERT_TRUE(readAll(more, answered));
+  EXPECT_EQ(more[0]->received().rfind("HTTP/1.1 429 ", 0), 0u) << more[0]->received();
+  EXPECT_NE(more[0]->received().find("Too many open event streams"), std::string::npos);
+  EXPECT_EQ(more[1]->received().rfind("HTTP/1.1 200 ", 0), 0u) << more[1]->received();
+  more.push_back(open("127.0.0.3"));
+  ASSERT_TRUE(readAll(more, answered));
+  EXPECT_EQ(more[2]->received().rfind("HTTP/1.1 429 ", 0), 0u) << more[2]->received();
 }
 
 }  // namespace

@@ -2,16 +2,55 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <chrono>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "app/core/platform/cloud/id_token.h"
+#include "tests/backend/raw_connection.h"
 #include "tests/support/sample_backend.h"
 
 namespace veltaro {
 namespace {
 
 using nlohmann::json;
+
+int64_t nowSeconds() {
+  return std::chrono::duration_cast<std::chrono::seconds>(
+             std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
+// An Authorization header with an ID token made the way the app's embedded accounts make theirs.
+std::string bearer(const std::string& key, const std::string& uid,
+                   const std::string& issuer = "veltaro-embedded",
+                   int64_t issuedAt = nowSeconds()) {
+  id_token::Subject subject;
+  subject.uid = uid;
+  subject.email = uid + "@example.com";
+  subject.signInProvider = "password";
+  return "Bearer " + id_token::mint(key, issuer, subject, issuedAt).token;
+}
+
+struct Reply {
+  int status = 0;
+  json body;
+};
+
+Reply send(const test::SampleBackend& backend, const std::string& method, const std::string& path,
+           const std::string& authorization = "", const std::string& body = "") {
+  httplib::Client client(backend.host(), backend.port());
+  client.set_read_timeout(60, 0);
+  httplib::Headers headers;
+  if (!authorization.empty()) headers.emplace("Authorization", authorization);
+  httplib::Result res = method == "GET" ? client.Get(path.c_str(), headers)
+                        : method == "POST"
+                            ? client.Post(path.c_str(), headers, body, "application/json")
+                            : client.Delete(path.c_str(), headers);
+  if (!res) return {};
+  return {res->status, json::parse(res->body, nullptr, false)};
+}
 
 class SampleBackendRest : public ::testing::Test {
  protected:
@@ -28,11 +67,6 @@ class SampleBackendRest : public ::testing::Test {
   }
   // A failed start fails every test (a failure in SetUpTestSuite alone would count as a skip).
   void SetUp() override { ASSERT_NE(backend, nullptr) << startError; }
-
-  struct Reply {
-    int status = 0;
-    json body;
-  };
 
   static Reply get(const std::string& path) {
     httplib::Client client(backend->host(), backend->port());
@@ -390,6 +424,164 @@ TEST_F(SampleBackendRest, RefusesPathTricks) {
     EXPECT_EQ(res->body.find("root:"), std::string::npos) << path;
     EXPECT_EQ(res->body.find("securityId,companyName"), std::string::npos) << path;
   }
+}
+
+TEST_F(SampleBackendRest, TrustsOnlyTheAppsSignedUnexpiredTokens) {
+  const std::string key = backend->idTokenKey();
+  const std::string valid = bearer(key, "ana");
+  // The signature covers header and claims: the same token naming another account is refused.
+  std::string otherSubject = valid;
+  {
+    const size_t dot1 = otherSubject.find('.'), dot2 = otherSubject.find('.', dot1 + 1);
+    const std::string forgedClaims = bearer("any key", "bo");
+    const size_t f1 = forgedClaims.find('.'), f2 = forgedClaims.find('.', f1 + 1);
+    otherSubject.replace(dot1 + 1, dot2 - dot1 - 1, forgedClaims.substr(f1 + 1, f2 - f1 - 1));
+  }
+  struct Case {
+    const char* what;
+    std::string authorization;
+    const char* message;
+  };
+  const Case refused[] = {
+      {"none", "", "Sign in first"},
+      {"not bearer", "Basic YW5hOmFuYQ==", "Sign in first"},
+      {"forged", bearer(std::string(32, 'k'), "ana"), "The sign-in token is not valid"},
+      {"other subject", otherSubject, "The sign-in token is not valid"},
+      {"unsigned", valid.substr(0, valid.rfind('.') + 1), "The sign-in token is not valid"},
+      {"wrong issuer", bearer(key, "ana", "someone-else"), "The sign-in token is not valid"},
+      {"expired", bearer(key, "ana", "veltaro-embedded", nowSeconds() - id_token::kLifetimeSeconds),
+       "The sign-in token has expired"},
+      {"garbage", "Bearer a.b.c", "The sign-in token is not valid"},
+  };
+  const std::string alert =
+      R"({"symbol":"NABIL","alertType":"target","priceLevels":[{"price":500}]})";
+  for (const Case& c : refused) {
+    for (const auto& [method, path] :
+         {std::pair<std::string, std::string>{"GET", "/api/watchlists"},
+          {"GET", "/api/alerts/target"},
+          {"POST", "/api/alerts/target"}}) {
+      const Reply r = send(*backend, method, path, c.authorization, alert);
+      EXPECT_EQ(r.status, 401) << c.what << " " << method << " " << path;
+      EXPECT_EQ(r.body["message"], c.message) << c.what;
+    }
+  }
+
+  const Reply lists = send(*backend, "GET", "/api/watchlists", valid);
+  ASSERT_EQ(lists.status, 200);
+  EXPECT_EQ(lists.body["items"][0]["name"], "My Watchlist");
+  EXPECT_EQ(send(*backend, "POST", "/api/alerts/target", valid, alert).status, 201);
+  const Reply alerts = send(*backend, "GET", "/api/alerts/target", bearer(key, "ana"));
+  ASSERT_EQ(alerts.body["items"].size(), 1u);
+  EXPECT_EQ(alerts.body["items"][0]["priceLevels"][0]["price"], 500);
+  // Nothing the refused requests sent was kept under the name they claimed.
+  EXPECT_EQ(send(*backend, "GET", "/api/alerts/target", bearer(key, "bo")).body["items"].size(),
+            0u);
+}
+
+TEST_F(SampleBackendRest, RefusesDeepAndOversizedBodiesAndKeepsServing) {
+  const std::string token = bearer(backend->idTokenKey(), "deep");
+  const std::string listId = send(*backend, "GET", "/api/watchlists", token).body["items"][0]["id"];
+  auto nested = [](int depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+  auto alertWith = [](const std::string& triggeredAt) {
+    return R"({"symbol":"NABIL","alertType":"target","priceLevels":[{"price":500,"triggered":true,)"
+           R"("triggeredAt":)" +
+           triggeredAt + "}]}";
+  };
+  struct Case {
+    std::string path;
+    std::string body;
+    int status;
+  };
+  const Case cases[] = {
+      {"/api/alerts/target", alertWith(nested(100000)), 413},
+      {"/api/alerts/target", alertWith(nested(10000)), 400},
+      {"/api/alerts/target", alertWith(nested(40)), 400},
+      {"/api/alerts/target", "{\"symbol\":", 400},
+      {"/api/watchlists/" + listId + "/items", R"({"symbol":"NABIL","x":)" + nested(10000) + "}",
+       400},
+      {"/demo-veltaro/us-central1/get_market_depth", R"({"data":)" + nested(10000) + "}", 400},
+      {"/demo-veltaro/us-central1/get_market_depth",
+       R"({"data":")" + std::string(70000, 'a') + "\"}", 413},
+  };
+  for (const Case& c : cases) {
+    const Reply r = send(*backend, "POST", c.path, token, c.body);
+    EXPECT_EQ(r.status, c.status) << c.path << " " << c.body.size();
+    EXPECT_TRUE(r.body.is_object()) << c.path;
+  }
+  // A triggered level keeps its moment only as text.
+  const Reply kept = send(*backend, "POST", "/api/alerts/target", token,
+                          alertWith(R"({"at":"2026-01-01T00:00:00Z"})"));
+  ASSERT_EQ(kept.status, 201);
+  EXPECT_TRUE(kept.body["item"]["priceLevels"][0]["triggeredAt"].is_null());
+
+  // A body announced as 300 MB is refused from its headers, on any route, and the connection is
+  // closed instead of being read on.
+  for (const char* request : {"POST /api/alerts/target", "GET /healthz"}) {
+    test::RawConnection raw(backend->host(), backend->port());
+    ASSERT_TRUE(raw.ok());
+    ASSERT_TRUE(raw.send(std::string(request) + " HTTP/1.1\r\nHost: x\r\nAuthorization: " + token +
+                         "\r\nContent-Type: application/json\r\nContent-Length: 314572800\r\n\r\n"
+                         "{\"symbol\":"));
+    EXPECT_TRUE(raw.readUntil([](const std::string&) { return false; })) << request;
+    EXPECT_TRUE(raw.peerClosed()) << request;
+    EXPECT_EQ(raw.received().rfind("HTTP/1.1 413 ", 0), 0u) << raw.received();
+    EXPECT_NE(raw.received().find("\"status\":413"), std::string::npos) << raw.received();
+  }
+  // A body of unknown length or compressed is refused the same way.
+  for (const char* header : {"Transfer-Encoding: chunked", "Content-Encoding: gzip"}) {
+    test::RawConnection raw(backend->host(), backend->port());
+    ASSERT_TRUE(raw.send(std::string("POST /api/alerts/target HTTP/1.1\r\nHost: x\r\n") + header +
+                         "\r\nContent-Length: 5\r\n\r\n"));
+    EXPECT_TRUE(raw.readUntil([](const std::string&) { return false; })) << header;
+    EXPECT_TRUE(raw.received().rfind("HTTP/1.1 411 ", 0) == 0 ||
+                raw.received().rfind("HTTP/1.1 415 ", 0) == 0)
+        << raw.received();
+  }
+  EXPECT_EQ(get("/healthz").body["status"], "ok");
+}
+
+// Small limits, so that reaching them takes a few requests.
+TEST(SampleBackendLimits, CapsTheAccountsListsAndAlertsItKeeps) {
+  test::SampleBackend backend(
+      {"--market", "closed", "--max-accounts", "2", "--max-list-items", "2", "--max-alerts", "2"});
+  const std::string& key = backend.idTokenKey();
+  const std::string alert =
+      R"({"symbol":"NABIL","alertType":"target","priceLevels":[{"price":500}]})";
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(send(backend, "POST", "/api/alerts/target", bearer(key, "ana"), alert).status, 201);
+  }
+  const Reply fullAlerts = send(backend, "POST", "/api/alerts/target", bearer(key, "ana"), alert);
+  EXPECT_EQ(fullAlerts.status, 422);
+  EXPECT_EQ(fullAlerts.body["message"], "A user keeps at most 2 target alerts");
+  // Replacing a kept alert is still allowed.
+  const std::string id =
+      send(backend, "GET", "/api/alerts/target", bearer(key, "ana")).body["items"][0]["id"];
+  json replacement = json::parse(alert);
+  replacement["id"] = id;
+  EXPECT_EQ(
+      send(backend, "POST", "/api/alerts/target", bearer(key, "ana"), replacement.dump()).status,
+      201);
+
+  const std::string listId =
+      send(backend, "GET", "/api/watchlists", bearer(key, "ana")).body["items"][0]["id"];
+  const std::string items = "/api/watchlists/" + listId + "/items";
+  for (const char* symbol : {"NABIL", "NICA", "NABIL"}) {
+    EXPECT_EQ(
+        send(backend, "POST", items, bearer(key, "ana"), json{{"symbol", symbol}}.dump()).status,
+        201)
+        << symbol;
+  }
+  const Reply fullList = send(backend, "POST", items, bearer(key, "ana"), R"({"symbol":"HIDCL"})");
+  EXPECT_EQ(fullList.status, 422);
+  EXPECT_EQ(fullList.body["message"], "A watchlist holds at most 2 stocks");
+
+  EXPECT_EQ(send(backend, "GET", "/api/watchlists", bearer(key, "bo")).status, 200);
+  const Reply fullBackend = send(backend, "GET", "/api/watchlists", bearer(key, "cy"));
+  EXPECT_EQ(fullBackend.status, 503);
+  EXPECT_EQ(fullBackend.body["message"], "This backend keeps lists for at most 2 accounts");
+  // The accounts already kept go on as before.
+  EXPECT_EQ(send(backend, "GET", "/api/alerts/target", bearer(key, "ana")).body["items"].size(),
+            2u);
 }
 
 }  // namespace

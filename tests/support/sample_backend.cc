@@ -7,7 +7,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <glib.h>
+
 #include <chrono>
+#include <fstream>
+#include <random>
 #include <stdexcept>
 #include <thread>
 
@@ -51,7 +55,18 @@ std::string readListeningLine(int fd) {
 
 SampleBackend::SampleBackend(std::vector<std::string> extraArgs) {
   const std::string program = binDir() + "/veltaro-sample-backend";
-  std::vector<std::string> args = {program, "--host", "127.0.0.1", "--port", "0"};
+  std::random_device random;
+  for (int i = 0; i < 32; ++i) idTokenKey_.push_back(static_cast<char>(random() & 0xFF));
+  keyDir_ = std::make_unique<TempDir>();
+  const std::string keyFile = keyDir_->path() + "/id-token-key";
+  {
+    gchar* encoded =
+        g_base64_encode(reinterpret_cast<const guchar*>(idTokenKey_.data()), idTokenKey_.size());
+    std::ofstream(keyFile) << encoded << "\n";
+    g_free(encoded);
+  }
+  std::vector<std::string> args = {
+      program, "--host", "127.0.0.1", "--port", "0", "--id-token-key-file", keyFile};
   args.insert(args.end(), extraArgs.begin(), extraArgs.end());
   std::vector<char*> argv;
   for (auto& arg : args) argv.push_back(arg.data());

@@ -2,8 +2,11 @@
 
 #include <sys/types.h>
 
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "tests/support/test_paths.h"
 
 namespace veltaro::test {
 
@@ -11,6 +14,8 @@ namespace veltaro::test {
 // for the life of the object. `extraArgs` go to the program, e.g. {"--market", "open"}.
 // The constructor throws std::runtime_error when the program does not report that it listens
 // within a few seconds. The program is killed if the thread that made the object ends first.
+// It checks ID tokens against a fresh random key of its own (idTokenKey()), which tests sign
+// their users' tokens with; an `--id-token-key-file` in `extraArgs` takes its place.
 class SampleBackend {
  public:
   explicit SampleBackend(std::vector<std::string> extraArgs = {});
@@ -22,6 +27,10 @@ class SampleBackend {
   const std::string& baseUrl() const { return baseUrl_; }
   const std::string& host() const { return host_; }
   int port() const { return port_; }
+  pid_t pid() const { return pid_; }
+  // The raw key that signs the ID tokens this backend trusts; their issuer is
+  // "veltaro-embedded".
+  const std::string& idTokenKey() const { return idTokenKey_; }
 
   // Stops the program (SIGTERM, then SIGKILL after a grace period). Called by the destructor.
   void stop();
@@ -31,6 +40,8 @@ class SampleBackend {
   std::string baseUrl_;
   std::string host_;
   int port_ = 0;
+  std::string idTokenKey_;
+  std::unique_ptr<TempDir> keyDir_;
 };
 
 }  // namespace veltaro::test

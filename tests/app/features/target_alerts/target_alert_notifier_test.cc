@@ -14,10 +14,10 @@ namespace {
 TEST(TargetAlertNotifierTest, AddedAlertsComeBackInTheOwnersListOnly) {
   test::SampleBackend backend;
   auto containerFor = [&](const std::string& uid) {
-    return std::make_unique<ProviderContainer>(
-        std::vector<Override>{veltaroApiClientProvider.overrideWithValue(
-            std::make_shared<VeltaroApiClient>(ApiClientSettings{.baseUrl = backend.baseUrl()},
-                                               std::make_shared<test::FakeUserTokens>(uid)))});
+    return std::make_unique<ProviderContainer>(std::vector<Override>{
+        veltaroApiClientProvider.overrideWithValue(std::make_shared<VeltaroApiClient>(
+            ApiClientSettings{.baseUrl = backend.baseUrl()},
+            std::make_shared<test::FakeUserTokens>(uid, backend.idTokenKey())))});
   };
   auto ana = containerFor("ana");
   auto sub = ana->listen(targetAlertProvider, [](const TargetAlertState&) {});

@@ -2,6 +2,8 @@
 
 #include <httplib.h>
 
+#include <chrono>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -11,6 +13,7 @@
 
 #include "app/core/network/id_token_source.h"
 #include "app/core/network/veltaro_api_client.h"
+#include "app/core/platform/cloud/id_token.h"
 #include "app/core/state/async.h"
 
 namespace veltaro::test {
@@ -89,32 +92,28 @@ class ScriptedServer {
   std::vector<Seen> seen_;
 };
 
-// A signed-in user as the backend sees one: a bearer token whose claims name the account.
+// A signed-in user as the backend sees one: an ID token signed as the app's embedded accounts
+// sign theirs, with `key` (the sample backend's idTokenKey() where one checks it).
 class FakeUserTokens : public IdTokenSource {
  public:
-  explicit FakeUserTokens(std::string uid) : uid_(std::move(uid)) {}
+  explicit FakeUserTokens(std::string uid, std::string key = {})
+      : uid_(std::move(uid)), key_(std::move(key)) {}
   void getIdToken(bool, std::function<void(std::optional<std::string>)> done) override {
-    // Header and signature are not read by the stand-in backend.
-    std::string claims = R"({"sub":")" + uid_ + R"("})";
-    static const char* kAlphabet =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
-    std::string encoded;
-    int bits = 0;
-    unsigned buffer = 0;
-    for (unsigned char c : claims) {
-      buffer = (buffer << 8) | c;
-      bits += 8;
-      while (bits >= 6) {
-        bits -= 6;
-        encoded.push_back(kAlphabet[(buffer >> bits) & 0x3F]);
-      }
-    }
-    if (bits > 0) encoded.push_back(kAlphabet[(buffer << (6 - bits)) & 0x3F]);
-    postToMainLoop([done, token = "eyJhbGciOiJIUzI1NiJ9." + encoded + ".sig"] { done(token); });
+    // The backend checks the expiry against its own wall clock.
+    const std::int64_t now = std::chrono::duration_cast<std::chrono::seconds>(
+                                 std::chrono::system_clock::now().time_since_epoch())
+                                 .count();
+    id_token::Subject subject;
+    subject.uid = uid_;
+    subject.signInProvider = "password";
+    postToMainLoop([done, token = id_token::mint(key_, "veltaro-embedded", subject, now).token] {
+      done(token);
+    });
   }
 
  private:
   std::string uid_;
+  std::string key_;
 };
 
 }  // namespace veltaro::test

@@ -41,8 +41,10 @@ TEST(WatchlistRepositoryTest, AUserReadsAndChangesOnlyTheirOwnListsOnTheSampleBa
     return std::make_shared<VeltaroApiClient>(ApiClientSettings{.baseUrl = backend.baseUrl()},
                                               std::move(tokens));
   };
-  WatchlistRepository ana(clientFor(std::make_shared<test::FakeUserTokens>("ana")));
-  WatchlistRepository bo(clientFor(std::make_shared<test::FakeUserTokens>("bo")));
+  WatchlistRepository ana(
+      clientFor(std::make_shared<test::FakeUserTokens>("ana", backend.idTokenKey())));
+  WatchlistRepository bo(
+      clientFor(std::make_shared<test::FakeUserTokens>("bo", backend.idTokenKey())));
   const auto always = LifetimeToken::always();
 
   auto lists = wait<std::vector<Watchlist>>([&](auto done) { ana.getWatchlists(always, done); });

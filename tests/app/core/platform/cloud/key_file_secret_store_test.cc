@@ -1,0 +1,87 @@
+#include "app/core/platform/cloud/key_file_secret_store.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <fstream>
+
+#include "app/core/network/veltaro_api_client.h"
+#include "app/core/platform/cloud/cloud_providers.h"
+#include "tests/app/core/platform/cloud/cloud_test_env.h"
+#include "tests/support/sample_backend.h"
+
+namespace veltaro {
+namespace {
+
+// One app's embedded cloud in `dataDir`, its secrets in `secrets`.
+CloudServices openCloud(const std::string& dataDir, std::shared_ptr<SecretStore> secrets) {
+  EmbeddedCloudOptions options;
+  options.dataDir = dataDir;
+  options.secrets = std::move(secrets);
+  options.auth.passwordOpsLimit = crypto_pwhash_OPSLIMIT_MIN;
+  options.auth.passwordMemLimit = crypto_pwhash_MEMLIMIT_MIN;
+  auto opened = test::await<CloudServices>(
+      [&](CloudCallback<CloudServices> cb) { openEmbeddedCloud(options, cb); });
+  EXPECT_TRUE(opened.ok()) << opened.error().toString();
+  return opened.ok() ? opened.value() : CloudServices{};
+}
+
+// The reply to a signed-in user's request for their watchlists; 0 when it is refused.
+int watchlistsStatus(const test::SampleBackend& backend, std::shared_ptr<CloudAuth> auth) {
+  VeltaroApiClient client(ApiClientSettings{.baseUrl = backend.baseUrl()},
+                          std::make_shared<CloudAuthTokenSource>(std::move(auth)));
+  Lifetime life;
+  std::optional<Outcome<HttpResponse>> reply;
+  client.get("/api/watchlists", life.token(), [&](Outcome<HttpResponse> o) { reply = o; });
+  EXPECT_TRUE(test::pumpUntil([&] { return reply.has_value(); }));
+  return reply && reply->ok() ? reply->value().statusCode : 0;
+}
+
+// The key the app signs its ID tokens with reaches the sample backend through the key file, so
+// the backend trusts this app's users and refuses those of an app with its own key.
+TEST(KeyFileSecretStoreTest, SharesTheSigningKeyWithTheSampleBackend) {
+  test::TempDir dir;
+  const std::string keyFile = dir.path() + "/id-token-key";
+  auto keyring = std::make_shared<test::MemorySecretStore>();
+  CloudServices app =
+      openCloud(dir.path() + "/app", std::make_shared<KeyFileSecretStore>(keyring, keyFile));
+  ASSERT_TRUE(app.auth);
+
+  // No file yet: the key the accounts made is written to it, for its owner only, and not to the
+  // keyring, which still keeps the session.
+  struct stat info {};
+  ASSERT_EQ(stat(keyFile.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+  EXPECT_FALSE(keyring->values.contains(kSigningKeySecret));
+  ASSERT_TRUE(test::await<CloudUser>([&](CloudCallback<CloudUser> cb) {
+                app.auth->createUserWithEmailAndPassword("ana@example.com", "secret-1", cb);
+              }).ok());
+  EXPECT_TRUE(keyring->values.contains(kSessionSecret));
+
+  test::SampleBackend backend({"--market", "closed", "--id-token-key-file", keyFile});
+  EXPECT_EQ(watchlistsStatus(backend, app.auth), 200);
+
+  auto otherKeyring = std::make_shared<test::MemorySecretStore>();
+  CloudServices other = openCloud(dir.path() + "/other", otherKeyring);
+  ASSERT_TRUE(test::await<CloudUser>([&](CloudCallback<CloudUser> cb) {
+                other.auth->createUserWithEmailAndPassword("bo@example.com", "secret-1", cb);
+              }).ok());
+  EXPECT_EQ(watchlistsStatus(backend, other.auth), 0);
+
+  // A later start reads the same key back from the file.
+  CloudServices again =
+      openCloud(dir.path() + "/app", std::make_shared<KeyFileSecretStore>(keyring, keyFile));
+  ASSERT_TRUE(again.auth && again.auth->currentUser());
+  EXPECT_EQ(watchlistsStatus(backend, again.auth), 200);
+}
+
+TEST(KeyFileSecretStoreTest, AnUnreadableFileIsAnErrorNotAMissingKey) {
+  test::TempDir dir;
+  KeyFileSecretStore store(std::make_shared<test::MemorySecretStore>(), dir.path());
+  auto read = test::await<std::optional<std::string>>(
+      [&](CloudCallback<std::optional<std::string>> cb) { store.read(kSigningKeySecret, cb); });
+  EXPECT_FALSE(read.ok());
+}
+
+}  // namespace
+}  // namespace veltaro
