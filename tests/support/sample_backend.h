@@ -27,7 +27,6 @@ class SampleBackend {
   const std::string& baseUrl() const { return baseUrl_; }
   const std::string& host() const { return host_; }
   int port() const { return port_; }
-  pid_t pid() const { return pid_; }
   // The raw key that signs the ID tokens this backend trusts; their issuer is
   // "veltaro-embedded".
   const std::string& idTokenKey() const { return idTokenKey_; }
