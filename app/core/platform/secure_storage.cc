@@ -1,5 +1,7 @@
 #include "app/core/platform/secure_storage.h"
 
+#include "app/core/platform/keyring_calls.h"
+
 namespace veltaro {
 
 namespace {
@@ -13,9 +15,18 @@ std::function<void(Outcome<nlohmann::json>)> voidReply(std::function<void(Outcom
 
 }  // namespace
 
+void SecureStorage::invoke(const std::string& method, nlohmann::json args,
+                           MethodChannel::Reply reply) const {
+  KeyringCalls::call(
+      [channel = channel_, method, args = std::move(args)](MethodChannel::Reply answer) {
+        channel.invoke(method, args, std::move(answer));
+      },
+      std::move(reply));
+}
+
 void SecureStorage::read(const std::string& key,
                          std::function<void(Outcome<std::optional<std::string>>)> done) {
-  channel_.invoke("read", {{"key", key}}, [done = std::move(done)](Outcome<nlohmann::json> r) {
+  invoke("read", {{"key", key}}, [done = std::move(done)](Outcome<nlohmann::json> r) {
     using R = Outcome<std::optional<std::string>>;
     if (!r.ok()) return done(R::failure(r.error()));
     const nlohmann::json& v = r.value();
@@ -28,30 +39,29 @@ void SecureStorage::read(const std::string& key,
 
 void SecureStorage::write(const std::string& key, const std::string& value,
                           std::function<void(Outcome<void>)> done) {
-  channel_.invoke("write", {{"key", key}, {"value", value}}, voidReply(std::move(done)));
+  invoke("write", {{"key", key}, {"value", value}}, voidReply(std::move(done)));
 }
 
 void SecureStorage::remove(const std::string& key, std::function<void(Outcome<void>)> done) {
-  channel_.invoke("delete", {{"key", key}}, voidReply(std::move(done)));
+  invoke("delete", {{"key", key}}, voidReply(std::move(done)));
 }
 
 void SecureStorage::readAll(std::function<void(Outcome<std::map<std::string, std::string>>)> done) {
-  channel_.invoke("readAll", nlohmann::json::object(),
-                  [done = std::move(done)](Outcome<nlohmann::json> r) {
-                    using R = Outcome<std::map<std::string, std::string>>;
-                    if (!r.ok()) return done(R::failure(r.error()));
-                    std::map<std::string, std::string> out;
-                    if (r.value().is_object()) {
-                      for (const auto& [k, v] : r.value().items()) {
-                        if (v.is_string()) out.emplace(k, v.get<std::string>());
-                      }
-                    }
-                    done(R::success(std::move(out)));
-                  });
+  invoke("readAll", nlohmann::json::object(), [done = std::move(done)](Outcome<nlohmann::json> r) {
+    using R = Outcome<std::map<std::string, std::string>>;
+    if (!r.ok()) return done(R::failure(r.error()));
+    std::map<std::string, std::string> out;
+    if (r.value().is_object()) {
+      for (const auto& [k, v] : r.value().items()) {
+        if (v.is_string()) out.emplace(k, v.get<std::string>());
+      }
+    }
+    done(R::success(std::move(out)));
+  });
 }
 
 void SecureStorage::deleteAll(std::function<void(Outcome<void>)> done) {
-  channel_.invoke("deleteAll", nlohmann::json::object(), voidReply(std::move(done)));
+  invoke("deleteAll", nlohmann::json::object(), voidReply(std::move(done)));
 }
 
 }  // namespace veltaro

@@ -1,5 +1,6 @@
 // Secure key-value storage (the desktop keyring) through the "veltaro/secure_storage" channel.
-// A keyring that cannot be reached fails the call; nothing falls back to a plain file.
+// A keyring that cannot be reached, or does not answer in time, fails the call; nothing falls
+// back to a plain file.
 #pragma once
 
 #include <functional>
@@ -27,6 +28,8 @@ class SecureStorage {
   virtual void deleteAll(std::function<void(Outcome<void>)> done);
 
  private:
+  // Every call is bounded in time (KeyringCalls): a keyring that does not answer fails it.
+  void invoke(const std::string& method, nlohmann::json args, MethodChannel::Reply reply) const;
   MethodChannel channel_;
 };
 

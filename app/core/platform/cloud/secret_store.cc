@@ -3,6 +3,8 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
+#include "app/core/platform/keyring_calls.h"
+#include "app/core/platform/platform_channel.h"
 #include "veltaro/engine/messenger.h"
 
 namespace veltaro {
@@ -11,24 +13,25 @@ namespace {
 
 constexpr const char* kChannel = "veltaro/secure_storage";
 
-using Reply = std::function<void(const VeltaroReply*)>;
-
-void invoke(VeltaroMessenger* messenger, const char* method, const nlohmann::json& args,
-            Reply reply) {
-  auto* boxed = new Reply(std::move(reply));
-  veltaro_messenger_invoke_method(
-      messenger, kChannel, method, args.dump().c_str(),
-      [](const VeltaroReply* r, gpointer data) {
-        std::unique_ptr<Reply> fn(static_cast<Reply*>(data));
-        (*fn)(r);
-      },
-      boxed);
+// Sends one bounded keyring call (KeyringCalls) over the channel.
+void invoke(VeltaroMessenger* messenger, const char* method, nlohmann::json args,
+            MethodChannel::Reply reply) {
+  KeyringCalls::call(
+      [channel = MethodChannel(kChannel, messenger), method, args = std::move(args)](
+          MethodChannel::Reply answer) { channel.invoke(method, args, std::move(answer)); },
+      std::move(reply));
 }
 
-CloudError replyError(const VeltaroReply* r) {
+CloudError replyError(const std::exception_ptr& error) {
   // The message is the native side's and never holds the stored value.
-  return CloudError{"unavailable", std::string("The keyring is not available: ") +
-                                       (r->error_message ? r->error_message : "unknown error")};
+  std::string message = "unknown error";
+  try {
+    std::rethrow_exception(error);
+  } catch (const PlatformChannelException& e) {
+    message = e.message();
+  } catch (...) {
+  }
+  return CloudError{"unavailable", "The keyring is not available: " + message};
 }
 
 }  // namespace
@@ -42,9 +45,9 @@ ChannelSecretStore::~ChannelSecretStore() {
 
 void ChannelSecretStore::read(const std::string& key,
                               CloudCallback<std::optional<std::string>> done) {
-  invoke(messenger_, "read", {{"key", key}}, [done](const VeltaroReply* r) {
-    if (r->kind != VELTARO_REPLY_SUCCESS) return done(replyError(r));
-    auto value = nlohmann::json::parse(r->result_json ? r->result_json : "null", nullptr, false);
+  invoke(messenger_, "read", {{"key", key}}, [done](Outcome<nlohmann::json> r) {
+    if (!r.ok()) return done(replyError(r.error()));
+    const nlohmann::json& value = r.value();
     if (value.is_string()) return done(std::optional<std::string>(value.get<std::string>()));
     done(std::optional<std::string>());
   });
@@ -52,15 +55,15 @@ void ChannelSecretStore::read(const std::string& key,
 
 void ChannelSecretStore::write(const std::string& key, const std::string& value,
                                CloudStatusCallback done) {
-  invoke(messenger_, "write", {{"key", key}, {"value", value}}, [done](const VeltaroReply* r) {
-    if (r->kind != VELTARO_REPLY_SUCCESS) return done(replyError(r));
+  invoke(messenger_, "write", {{"key", key}, {"value", value}}, [done](Outcome<nlohmann::json> r) {
+    if (!r.ok()) return done(replyError(r.error()));
     done(CloudDone{});
   });
 }
 
 void ChannelSecretStore::remove(const std::string& key, CloudStatusCallback done) {
-  invoke(messenger_, "delete", {{"key", key}}, [done](const VeltaroReply* r) {
-    if (r->kind != VELTARO_REPLY_SUCCESS) return done(replyError(r));
+  invoke(messenger_, "delete", {{"key", key}}, [done](Outcome<nlohmann::json> r) {
+    if (!r.ok()) return done(replyError(r.error()));
     done(CloudDone{});
   });
 }

@@ -20,7 +20,8 @@ class SecretStore {
   virtual void remove(const std::string& key, CloudStatusCallback done) = 0;
 };
 
-// The desktop keyring, through the secure-storage channel of the native side.
+// The desktop keyring, through the secure-storage channel of the native side. Every call is
+// bounded in time (KeyringCalls): a keyring that does not answer fails it as "unavailable".
 class ChannelSecretStore : public SecretStore {
  public:
   // Holds a reference to `messenger`, the app's end of the channels.
