@@ -99,13 +99,18 @@ std::optional<std::vector<nlohmann::json>> BoxCacheService::getCachedStockMaps()
     }
     return maps;
   } catch (...) {
-    AppLogger::e("BoxCache: failed to read cached stocks", std::current_exception());
-    try {
-      boxes().stocks->clear();
-      boxes().metadata->remove("stocks_asOf");
-    } catch (...) {
-    }
+    dropDamagedStocks(std::current_exception());
     return std::nullopt;
+  }
+}
+
+void BoxCacheService::dropDamagedStocks(const std::exception_ptr& error) {
+  AppLogger::e("BoxCache: failed to read cached stocks", error);
+  if (!ready()) return;
+  try {
+    boxes().stocks->clear();
+    boxes().metadata->remove("stocks_asOf");
+  } catch (...) {
   }
 }
 

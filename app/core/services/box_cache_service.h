@@ -3,6 +3,7 @@
 // keeps its own keys). Nothing here throws: a failure is logged and answered as an empty cache.
 #pragma once
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -37,16 +38,25 @@ class BoxCacheService {
   // The stored list's maps (keys as text, nested lists and maps kept), or none. A list that is
   // not a list of maps is dropped together with its stamp.
   std::optional<std::vector<nlohmann::json>> getCachedStockMaps();
-  // The stored list decoded with `Stock::fromJson`.
+  // The stored list decoded with `Stock::fromJson`, or none. Never throws: a list with a map that
+  // does not decode is dropped together with its stamp, like one that is not a list of maps.
   template <typename Stock>
   std::optional<std::vector<Stock>> getCachedStocks() {
     auto maps = getCachedStockMaps();
     if (!maps) return std::nullopt;
-    std::vector<Stock> stocks;
-    stocks.reserve(maps->size());
-    for (const nlohmann::json& m : *maps) stocks.push_back(Stock::fromJson(m));
-    return stocks;
+    try {
+      std::vector<Stock> stocks;
+      stocks.reserve(maps->size());
+      for (const nlohmann::json& m : *maps) stocks.push_back(Stock::fromJson(m));
+      return stocks;
+    } catch (...) {
+      dropDamagedStocks(std::current_exception());
+      return std::nullopt;
+    }
   }
+  // Logs the failure to read the stored list ("BoxCache: failed to read cached stocks"), then
+  // empties "stocks_cache" and deletes the stamp; for callers that decode the maps themselves.
+  void dropDamagedStocks(const std::exception_ptr& error);
   bool hasNoCache();
   std::optional<std::string> getCachedAsOf();
   bool isCacheFreshFor(const std::optional<std::string>& asOf);

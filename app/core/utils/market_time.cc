@@ -134,4 +134,22 @@ std::string MarketTime::dayKey(Moment utc) {
   return buf;
 }
 
+bool MarketTime::isTradingWeekday(Moment utc) {
+  const weekday wd{floor<days>(toNepal(utc))};
+  return wd != Friday && wd != Saturday;
+}
+
+bool MarketTime::inTradingHours(Moment utc) {
+  if (!isTradingWeekday(utc)) return false;
+  const auto nepal = toNepal(utc);
+  const auto day = floor<days>(nepal);
+  const auto minute = duration_cast<minutes>(nepal - day).count();
+  return minute >= 660 && minute < 900;
+}
+
+bool MarketTime::sameSession(Moment earlier, Moment now) {
+  return earlier <= now && inTradingHours(earlier) && inTradingHours(now) &&
+         dayKey(earlier) == dayKey(now);
+}
+
 }  // namespace veltaro

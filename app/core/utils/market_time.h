@@ -1,6 +1,6 @@
 // The exchange's clock: Nepal time is UTC + 5:45 all year. Reads the backend's stamps and labels
-// moments in Nepal time with fixed English names. Holds no trading hours: whether the market is
-// open comes from the market status only.
+// moments in Nepal time with fixed English names. Whether the market is open comes from the
+// market status; the regular trading hours here only tell whether an old status can still hold.
 #pragma once
 
 #include <chrono>
@@ -27,6 +27,14 @@ class MarketTime {
   static std::optional<std::string> dayLabel(std::string_view text);
   // The Nepal-time date of the moment, yyyy-MM-dd.
   static std::string dayKey(Moment utc);
+  // Whether the exchange trades on the Nepal day of the moment at all: Sunday to Thursday.
+  static bool isTradingWeekday(Moment utc);
+  // Whether the exchange's regular session is under way at the moment by its clock: Sunday to
+  // Thursday, 11:00 to 14:59 Nepal time (no holiday list).
+  static bool inTradingHours(Moment utc);
+  // Whether `earlier` lies in the session that is under way at `now`: both in trading hours on
+  // the same Nepal day. False whenever no session is under way at `now`.
+  static bool sameSession(Moment earlier, Moment now);
 };
 
 }  // namespace veltaro

@@ -2,11 +2,13 @@
 
 #include <cctype>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 
 #include "app/core/services/app_logger.h"
 #include "app/features/stock/models/json_fields.h"
 #include "app/features/stock/repositories/backend_values.h"
+#include "app/features/stock/utils/market_index_utils.h"
 
 namespace veltaro {
 
@@ -241,6 +243,17 @@ MarketSummary applyStatusToSummary(const std::optional<MarketSummary>& previous,
   next.marketStatusMessage = messageFor(status);
   next.isTradingDay = raw != "closed";
   return next;
+}
+
+std::string marketStatusBadgeText(const std::optional<MarketSummary>& summary, Moment now) {
+  if (summary && !summary->marketStatusMessage.empty()) return summary->marketStatusMessage;
+  if (summary && !summary->isTradingDay) return "Market Closed";
+  if (!MarketTime::isTradingWeekday(now)) return "Market Closed";
+  const std::time_t secs = std::chrono::system_clock::to_time_t(
+      std::chrono::time_point_cast<std::chrono::system_clock::duration>(now));
+  std::tm local{};
+  localtime_r(&secs, &local);
+  return MarketIndexUtils::getMarketStatusAt(local.tm_hour, local.tm_min);
 }
 
 std::optional<std::string> marketAsOf(const MarketIndexModel* index, const MarketSummary* summary) {

@@ -82,6 +82,12 @@ nlohmann::json asJsonObject(const nlohmann::json* value);
 
 // The "as of" text of a market screen: the index's own time stamp when it reads, else the
 // summary's non-empty `asOf`, else none.
+// The home header's status badge text at `now`: the summary's status message; without a summary
+// or a message, "Market Closed" on a day the summary says is not a trading day or that the
+// exchange never trades (Friday and Saturday, Nepal time), else the device clock's label
+// (MarketIndexUtils::getMarketStatus).
+std::string marketStatusBadgeText(const std::optional<MarketSummary>& summary, Moment now);
+
 std::optional<std::string> marketAsOf(const MarketIndexModel* index, const MarketSummary* summary);
 std::optional<std::string> marketAsOf(const std::optional<MarketIndexModel>& index,
                                       const std::optional<MarketSummary>& summary);

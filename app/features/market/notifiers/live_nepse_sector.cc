@@ -8,6 +8,7 @@
 #include "app/core/errors/app_exception.h"
 #include "app/core/network/veltaro_api_client.h"
 #include "app/core/services/app_logger.h"
+#include "app/core/utils/plain_number.h"
 
 namespace veltaro {
 
@@ -284,9 +285,7 @@ std::vector<StockModel> liveNepseTabStocks(const std::vector<StockModel>& stocks
 }
 
 std::string liveNepseChipChange(double perChange) {
-  char buf[48];
-  std::snprintf(buf, sizeof buf, "%s%.2f%%", perChange >= 0 ? "+" : "", perChange);
-  return buf;
+  return (perChange >= 0 ? "+" : "") + plainFixed(perChange, 2) + "%";
 }
 
 int clampTopTradersTab(int tab) {

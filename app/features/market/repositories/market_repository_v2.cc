@@ -6,6 +6,7 @@
 #include "app/core/network/veltaro_api_client.h"
 #include "app/core/platform/box_store.h"
 #include "app/core/services/app_logger.h"
+#include "app/core/utils/market_time.h"
 #include "app/features/stock/models/json_fields.h"
 
 namespace veltaro {
@@ -135,6 +136,16 @@ class MarketSummaryHub : public std::enable_shared_from_this<MarketSummaryHub> {
       MarketSummary summary = MarketSummary::fromJson(copy);
       // A summary from the backend that arrived while the disk was being read is newer.
       if (emittedFromBackend_) return;
+      // An "open" kept from an earlier session says nothing about now: until the backend answers,
+      // the market shows as closed, with the cached figures' own as-of time.
+      const auto now = std::chrono::time_point_cast<std::chrono::microseconds>(deps_.now());
+      const Moment cachedFor = summary.updatedAt.value_or(
+          Moment(std::chrono::milliseconds(cachedAt->get<std::int64_t>())));
+      if (summary.marketStatus == "open" && !MarketTime::sameSession(cachedFor, now)) {
+        AppLogger::i("MarketRepositoryV2: cached summary is from an earlier session, shown closed");
+        summary.marketStatus = "closed";
+        summary.marketStatusMessage = "Market Closed";
+      }
       AppLogger::i("MarketRepositoryV2: emit from cache (age=" + std::to_string(age) + "ms)");
       emit(std::move(summary), false);
     } catch (...) {
@@ -172,6 +183,13 @@ class MarketSummaryHub : public std::enable_shared_from_this<MarketSummaryHub> {
     MarketSummary summary = parseSnapshot(response.data);
     AppLogger::i("MarketRepositoryV2: snapshot REST → " + summary.marketStatus +
                  ", asOf=" + orNull(summary.asOf));
+    // A live summary that arrived while the request was out may be newer than this reply: the
+    // older one is neither shown nor stored.
+    if (emittedFromBackend_ && last_ && last_->updatedAt && summary.updatedAt &&
+        *summary.updatedAt < *last_->updatedAt) {
+      AppLogger::i("MarketRepositoryV2: snapshot older than the summary shown, dropped");
+      return;
+    }
     emittedFromBackend_ = true;
     emit(std::move(summary), true);
   }

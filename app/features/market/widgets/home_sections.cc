@@ -181,9 +181,9 @@ Gtk::Widget* homeMarketHeader(const ui::BuildContext& ctx) {
                                       MarketIndicesRoute{}.push();
                                     },
                                     {.name = "Index figures"});
-    std::string status = summary && !summary->marketStatusMessage.empty()
-                             ? summary->marketStatusMessage
-                             : MarketIndexUtils::getMarketStatus();
+    const std::string status = marketStatusBadgeText(
+        summary,
+        std::chrono::time_point_cast<std::chrono::microseconds>(std::chrono::system_clock::now()));
     Gtk::Widget* badge =
         ui::tap(ui::pill(status, AppTextStyle::text12SemiBold().white(),
                          {.color = isMarketOpen(summary) ? kBrandGreen : AppColors::loss(),

@@ -45,9 +45,12 @@ class BoxStockListCache final : public StockListCache {
           for (const auto& m : **maps) stocks.push_back(StockModel::fromJson(m));
           return stocks;
         },
-        [done = std::move(done)](Outcome<std::optional<std::vector<StockModel>>> result) {
+        [service = service_,
+         done = std::move(done)](Outcome<std::optional<std::vector<StockModel>>> result) {
           if (!result.ok()) {
-            AppLogger::e("StockNotifier: cache load error", result.error());
+            // A stored list that does not decode is dropped, so it is not read again at the next
+            // start and the cache no longer counts as present.
+            service->dropDamagedStocks(result.error());
             done(std::nullopt);
             return;
           }

@@ -9,6 +9,7 @@
 #include "app/core/platform/box_store.h"
 #include "app/core/platform/cloud/cloud_providers.h"
 #include "app/core/router/location_codec.h"
+#include "app/core/utils/market_time.h"
 #include "app/features/stock/models/json_fields.h"
 #include "app/features/stock/repositories/stock_log.h"
 #include "app/features/stock/repositories/stock_snapshot_codec.h"
@@ -91,6 +92,8 @@ class ListHub : public std::enable_shared_from_this<ListHub<T>> {
   // Decodes one live event's data.
   virtual void decodeSseEvent(const std::string& data,
                               std::function<void(Outcome<std::optional<List>>)> done) = 0;
+  // The moment the list's figures stand for, when its records carry one.
+  virtual std::optional<Moment> asOfOf(const List&) const { return std::nullopt; }
 
   LifetimeToken token() const { return lifetime_.token(); }
   const StockRepositoryDeps& deps() const { return deps_; }
@@ -147,6 +150,11 @@ class ListHub : public std::enable_shared_from_this<ListHub<T>> {
             }
             auto cached = std::move(result).value();
             if (!cached) return;
+            // A list from the backend that landed while the snapshot was decoding is newer.
+            if (self->fromBackend_) {
+              stockLogInfo(self->name_ + ": cache older than the list shown, skipped");
+              return;
+            }
             stockLogInfo(self->name_ + ": cache emit (" + std::to_string(cached->list.size()) +
                          ", age=" + std::to_string(cached->age) + "ms)");
             self->emit(share(std::move(cached->list)), false);
@@ -159,7 +167,7 @@ class ListHub : public std::enable_shared_from_this<ListHub<T>> {
     fetchRest([this](std::optional<List> list) {
       if (!list || disposed_) return;
       stockLogInfo(name_ + ": REST \xE2\x86\x92 " + std::to_string(list->size()));
-      emit(share(std::move(*list)), true);
+      emitFromBackend(share(std::move(*list)), Source::rest);
     });
   }
 
@@ -188,8 +196,31 @@ class ListHub : public std::enable_shared_from_this<ListHub<T>> {
           if (!list || self->disposed_) return;
           stockLogInfo(self->name_ + ": SSE " + eventName + " \xE2\x86\x92 " +
                        std::to_string(list->size()));
-          self->emit(share(std::move(*list)), true);
+          self->emitFromBackend(share(std::move(*list)), Source::live);
         }));
+  }
+
+  enum class Source { rest, live };
+
+  // A list from the backend is shown and stored unless the one shown is newer: by the records'
+  // own time where both lists carry one; else a REST reply that lands after a live list is the
+  // older of the two (the live events always carry the whole current list).
+  void emitFromBackend(ListPtr list, Source source) {
+    if (disposed_) return;
+    const std::optional<Moment> asOf = asOfOf(*list);
+    if (fromBackend_) {
+      const bool olderByTime = asOf && latestAsOf_ && *asOf < *latestAsOf_;
+      const bool olderBySource =
+          !(asOf && latestAsOf_) && source == Source::rest && latestSource_ == Source::live;
+      if (olderByTime || olderBySource) {
+        stockLogInfo(name_ + ": older than the list shown, dropped");
+        return;
+      }
+    }
+    fromBackend_ = true;
+    latestSource_ = source;
+    latestAsOf_ = asOf;
+    emit(std::move(list), true);
   }
 
   void emit(ListPtr list, bool persist) {
@@ -244,6 +275,10 @@ class ListHub : public std::enable_shared_from_this<ListHub<T>> {
   SnapshotLifecycleGuard guard_;
   Subscription sseSubscription_;
   ListPtr latest_;
+  // Whether `latest_` came from the backend, from which source and for which moment.
+  bool fromBackend_ = false;
+  Source latestSource_ = Source::rest;
+  std::optional<Moment> latestAsOf_;
   bool started_ = false;
   bool disposed_ = false;
   Lifetime lifetime_;
@@ -335,6 +370,16 @@ class IndicesHub final : public ListHub<MarketIndexModel> {
   }
 
  protected:
+  // The latest generation time among the indices.
+  std::optional<Moment> asOfOf(const List& list) const override {
+    std::optional<Moment> latest;
+    for (const auto& index : list) {
+      const auto t = MarketTime::parse(index.generatedTime);
+      if (t && (!latest || *t > *latest)) latest = t;
+    }
+    return latest;
+  }
+
   void fetchRest(std::function<void(std::optional<List>)> done) override {
     deps().client->get(
         "/api/indices", token(), [this, done = std::move(done)](Outcome<HttpResponse> result) {

@@ -7,6 +7,9 @@
 #include <fstream>
 
 #include "app/core/services/box_cache_service.h"
+#include "app/core/state/provider.h"
+#include "app/features/stock/models/stock_model.h"
+#include "app/features/stock/notifiers/stock_notifier.h"
 #include "tests/support/test_paths.h"
 
 namespace veltaro {
@@ -149,6 +152,39 @@ TEST_F(BoxCacheTest, ADamagedListIsDroppedWithItsStamp) {
   EXPECT_FALSE(cache.getCachedStockMaps());
   EXPECT_TRUE(cache.hasNoCache());
   EXPECT_FALSE(cache.getCachedAsOf());
+}
+
+TEST_F(BoxCacheTest, AListThatDoesNotDecodeIsDroppedAtTheFirstRead) {
+  initIn(dir.path());
+  const auto damaged = nlohmann::json::array({nlohmann::json::parse(StockModel{}.toJson().dump()),
+                                              {{"symbol", "NABIL"}, {"ltp", "not a number"}}});
+  auto store = [&] {
+    bool done = false;
+    cache.cacheStocks(std::vector<nlohmann::json>(damaged.begin(), damaged.end()), "t",
+                      [&] { done = true; });
+    ASSERT_TRUE(test::pumpUntil([&] { return done; }));
+    ASSERT_FALSE(cache.hasNoCache());
+    ASSERT_TRUE(cache.isCacheFreshFor("t"));
+  };
+
+  // Through the cache service's own decoding: no throw, and the list and its stamp are gone.
+  store();
+  std::optional<std::vector<StockModel>> stocks;
+  EXPECT_NO_THROW(stocks = cache.getCachedStocks<StockModel>());
+  EXPECT_FALSE(stocks);
+  EXPECT_TRUE(cache.hasNoCache());
+  EXPECT_FALSE(cache.isCacheFreshFor("t"));
+
+  // Through the stock list's cache, which decodes on a worker: the same.
+  store();
+  ProviderContainer container;
+  auto listCache = container.read(stockListCacheProvider);
+  std::optional<std::optional<std::vector<StockModel>>> read;
+  listCache->getCachedStocks([&](std::optional<std::vector<StockModel>> r) { read = r; });
+  ASSERT_TRUE(test::pumpUntil([&] { return read.has_value(); }));
+  EXPECT_FALSE(*read);
+  EXPECT_TRUE(listCache->hasNoCache());
+  EXPECT_FALSE(listCache->isCacheFreshFor("t"));
 }
 
 }  // namespace

@@ -429,5 +429,63 @@ TEST_F(MarketRepositoryV2Test, CachedSummaryReadAfterALiveOneIsDropped) {
   expectRequests(1);
 }
 
+TEST_F(MarketRepositoryV2Test, ASnapshotOlderThanTheLiveSummaryShownIsDropped) {
+  // The snapshot (13:45) answers after a live summary of 15:00 arrived.
+  std::vector<MarketSummary> got;
+  Subscription sub = listen(got);
+  events_->send("market-summary",
+                json{{"state", "closed"}, {"fetchedAt", "2025-01-05 15:00:00"}}.dump());
+  expectRequests(1);
+  EXPECT_TRUE(sink_->has("snapshot older than the summary shown, dropped"));
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(got[0].marketStatus, "closed");
+  EXPECT_EQ(repo().lastSummary(), got[0]);
+  EXPECT_EQ(store_->values[MarketRepositoryV2::kCacheKey]["marketStatus"], "closed");
+
+  // A newer snapshot (a reconcile) still replaces it.
+  reply(200, snapshotBody("closed", "2025-01-05 15:05:00"));
+  bool done = false;
+  repo().refreshNow([&] { done = true; });
+  ASSERT_TRUE(test::pumpUntil([&] { return done; }));
+  ASSERT_EQ(got.size(), 2u);
+  EXPECT_EQ(store_->values[MarketRepositoryV2::kCacheKey]["updatedAt"], "2025-01-05T09:20:00.000Z");
+}
+
+TEST_F(MarketRepositoryV2Test, ACachedOpenFromAnEarlierSessionShowsAsClosedWithItsTime) {
+  using namespace std::chrono;
+  // Sunday 5 January 2025, 12:00 in Nepal: a trading session is under way.
+  time_->now = sys_days{2025y / January / 5} + 6h + 15min;
+  reply(404, json::object());
+  struct Case {
+    const char* name;
+    Clock::time_point updatedAt;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"the same session, minutes ago", time_->now - 5min, "open"},
+      {"yesterday's session", time_->now - 24h, "closed"},
+      {"today before the opening", time_->now - 2h, "closed"},
+  };
+  int round = 0;
+  for (const Case& c : cases) {
+    repo_.reset();
+    MarketSummary cached;
+    cached.marketStatus = "open";
+    cached.marketStatusMessage = "Market Open";
+    cached.updatedAt = time_point_cast<microseconds>(c.updatedAt);
+    cached.asOf = "as cached";
+    cacheSummary(cached, nowMs() - 60'000);
+    std::vector<MarketSummary> got;
+    Subscription sub = listen(got);
+    expectRequests(++round);
+    ASSERT_EQ(got.size(), 1u) << c.name;
+    EXPECT_EQ(got[0].marketStatus, c.shown) << c.name;
+    EXPECT_EQ(got[0].marketStatusMessage,
+              std::string(c.shown) == "open" ? "Market Open" : "Market Closed")
+        << c.name;
+    EXPECT_EQ(got[0].asOf, "as cached") << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace veltaro

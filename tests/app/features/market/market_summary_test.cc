@@ -1,6 +1,9 @@
 #include "app/features/market/models/market_summary.h"
 
+#include <glib.h>
 #include <gtest/gtest.h>
+
+#include <ctime>
 
 #include "app/features/stock/models/json_fields.h"
 
@@ -191,6 +194,43 @@ TEST(MarketSummaryTest, NepseIndexAndMarketAsOf) {
   summary.asOf = "";
   EXPECT_EQ(marketAsOf(std::nullopt, summary), std::nullopt);
   EXPECT_EQ(marketAsOf(std::nullopt, std::nullopt), std::nullopt);
+}
+
+TEST(MarketSummary, TheStatusBadgeNeverSaysOpenOnADayWithoutTrading) {
+  using namespace std::chrono;
+  // The device clock's label reads local time; the test's is UTC.
+  const std::string oldTz = g_getenv("TZ") ? g_getenv("TZ") : "";
+  g_setenv("TZ", "UTC", TRUE);
+  tzset();
+  const Moment saturdayNoon = sys_days{2025y / January / 4} + 12h;
+  const Moment sundayNoon = sys_days{2025y / January / 5} + 12h;
+  const Moment sundayEvening = sys_days{2025y / January / 5} + 18h;
+  MarketSummary quiet;
+  quiet.marketStatusMessage.clear();
+  quiet.isTradingDay = false;
+  MarketSummary trading;
+  trading.marketStatusMessage.clear();
+  trading.isTradingDay = true;
+  MarketSummary withMessage;
+  withMessage.marketStatusMessage = "Market Open";
+  struct Case {
+    std::optional<MarketSummary> summary;
+    Moment now;
+    const char* badge;
+  };
+  const Case cases[] = {
+      {std::nullopt, saturdayNoon, "Market Closed"},  {std::nullopt, sundayNoon, "Market Open"},
+      {std::nullopt, sundayEvening, "Market Closed"}, {quiet, sundayNoon, "Market Closed"},
+      {trading, sundayNoon, "Market Open"},           {trading, saturdayNoon, "Market Closed"},
+      {withMessage, saturdayNoon, "Market Open"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(marketStatusBadgeText(c.summary, c.now), c.badge);
+  if (oldTz.empty()) {
+    g_unsetenv("TZ");
+  } else {
+    g_setenv("TZ", oldTz.c_str(), TRUE);
+  }
+  tzset();
 }
 
 }  // namespace

@@ -3,14 +3,17 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <map>
 #include <mutex>
 #include <thread>
 
 #include "app/core/network/veltaro_api_client.h"
 #include "app/core/platform/box_store.h"
+#include "app/core/services/app_logger.h"
 #include "app/core/state/main_loop.h"
 #include "tests/support/test_paths.h"
 
@@ -41,8 +44,16 @@ class MemoryStore : public StockSnapshotStore {
  public:
   void get(const std::string& key,
            std::function<void(Outcome<std::optional<json>>)> done) override {
+    if (holdReads) {
+      heldReads.push_back(
+          [this, key, done] { done(Outcome<std::optional<json>>::success(get(key))); });
+      return;
+    }
     done(Outcome<std::optional<json>>::success(get(key)));
   }
+  // Reads wait until the test releases them.
+  bool holdReads = false;
+  std::vector<std::function<void()>> heldReads;
   void put(const std::string& key, json value,
            std::function<void(std::exception_ptr)> done) override {
     put(key, value);
@@ -84,11 +95,29 @@ std::int64_t nowMs() {
       .count();
 }
 
+class CapturingSink : public LogSink {
+ public:
+  void log(const std::string& text) override { add(text); }
+  void info(const std::string& text) override { add(text); }
+  void warning(const std::string& text) override { add(text); }
+  void error(const std::string& text, const std::optional<std::string>&,
+             const std::optional<std::string>&) override {
+    add(text);
+  }
+  void add(const std::string& text) { lines.push_back(text); }
+  bool has(const std::string& part) const {
+    return std::any_of(lines.begin(), lines.end(),
+                       [&](const std::string& l) { return l.find(part) != std::string::npos; });
+  }
+  std::vector<std::string> lines;
+};
+
 class StockRepositoryTest : public ::testing::Test {
  protected:
   void SetUp() override {
     server_.Get(R"(/api/stocks)", [this](const httplib::Request&, httplib::Response& res) {
-      std::lock_guard lock(mutex_);
+      std::unique_lock lock(mutex_);
+      released_.wait(lock, [this] { return !holdStocks_; });
       ++stockGets_;
       res.status = stocksStatus_;
       res.set_content(stocksBody_, "application/json");
@@ -106,10 +135,9 @@ class StockRepositoryTest : public ::testing::Test {
         res.set_content(R"({"error":"not found"})", "application/json");
       }
     });
-    server_.Get(R"(/api/indices)", [](const httplib::Request&, httplib::Response& res) {
-      res.set_content(R"({"top":[{"id":58,"index":"NEPSE Index","close":2100}],
-                          "sectors":[{"id":51,"index":"Banking SubIndex","currentValue":1400}]})",
-                      "application/json");
+    server_.Get(R"(/api/indices)", [this](const httplib::Request&, httplib::Response& res) {
+      std::lock_guard lock(mutex_);
+      res.set_content(indicesBody_, "application/json");
     });
     server_.Get(R"(/api/price-history/by-symbol/(.+))", [this](const httplib::Request& req,
                                                                httplib::Response& res) {
@@ -131,8 +159,23 @@ class StockRepositoryTest : public ::testing::Test {
   }
 
   void TearDown() override {
+    releaseStocks();
+    AppLogger::setSinkForTesting(nullptr);
     server_.stop();
     thread_.join();
+  }
+
+  // GET /api/stocks answers only once released.
+  void holdStocks() {
+    std::lock_guard lock(mutex_);
+    holdStocks_ = true;
+  }
+  void releaseStocks() {
+    {
+      std::lock_guard lock(mutex_);
+      holdStocks_ = false;
+    }
+    released_.notify_all();
   }
 
   std::shared_ptr<StockRepositoryV2> repository() {
@@ -155,6 +198,11 @@ class StockRepositoryTest : public ::testing::Test {
   int stocksStatus_ = 200;
   std::string stocksBody_ = backendStocks({{"NABIL", 512}, {"NICA", 800}}).dump();
   int stockGets_ = 0;
+  bool holdStocks_ = false;
+  std::condition_variable released_;
+  std::string indicesBody_ =
+      R"({"top":[{"id":58,"index":"NEPSE Index","close":2100}],
+          "sectors":[{"id":51,"index":"Banking SubIndex","currentValue":1400}]})";
   std::string lastPath_;
   std::string lastQuery_;
   std::shared_ptr<VeltaroApiClient> client_;
@@ -246,6 +294,77 @@ TEST_F(StockRepositoryTest, AStaleOrMalformedSnapshotIsSkipped) {
     EXPECT_EQ(seen[0]->at(0).symbol, "LIVE") << snapshot.dump();
     repo->dispose();
   }
+}
+
+TEST_F(StockRepositoryTest, AnOlderListNeverReplacesANewerOneOnScreenOrOnDisk) {
+  auto sink = std::make_shared<CapturingSink>();
+  AppLogger::setSinkForTesting(sink);
+
+  // The snapshot's read finishes after the REST list arrived: it is not shown.
+  StockModel cached;
+  cached.symbol = "CACHED";
+  store_->put("live_stocks",
+              json{{"_cachedAt", nowMs() - 1000}, {"data", json::array({json(cached.toJson())})}});
+  store_->holdReads = true;
+  setStocks(200, backendStocks({{"REST", 1}}).dump());
+  auto repo = repository();
+  std::vector<StockListPtr> seen;
+  auto sub = repo->getAllStocksStream().listen([&](const StockListPtr& l) { seen.push_back(l); });
+  ASSERT_TRUE(test::pumpUntil([&] { return seen.size() == 1; }));
+  ASSERT_EQ(store_->heldReads.size(), 1u);
+  store_->heldReads[0]();
+  ASSERT_TRUE(test::pumpUntil([&] { return sink->has("_StocksHub: cache older"); }));
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen.back()->at(0).symbol, "REST");
+  repo->dispose();
+
+  // The REST reply lands after a live list: the live list stays, on screen and on disk.
+  store_->holdReads = false;
+  holdStocks();
+  repo = repository();
+  seen.clear();
+  sub = repo->getAllStocksStream().listen([&](const StockListPtr& l) { seen.push_back(l); });
+  events_->send("live-stocks", backendStocks({{"LIVE", 2}}).dump());
+  ASSERT_TRUE(
+      test::pumpUntil([&] { return !seen.empty() && seen.back()->at(0).symbol == "LIVE"; }));
+  ASSERT_TRUE(test::pumpUntil([&] {
+    auto stored = store_->get("live_stocks");
+    return stored && StockModel::fromJson((*stored)["data"][0]).symbol == "LIVE";
+  }));
+  const int writes = store_->writes();
+  releaseStocks();
+  ASSERT_TRUE(test::pumpUntil([&] { return sink->has("_StocksHub: older than the list shown"); }));
+  EXPECT_EQ(seen.back()->at(0).symbol, "LIVE");
+  EXPECT_EQ(store_->writes(), writes);
+  events_->send("live-stocks", backendStocks({{"NEXT", 3}}).dump());
+  ASSERT_TRUE(test::pumpUntil([&] { return seen.back()->at(0).symbol == "NEXT"; }));
+  repo->dispose();
+
+  // Indices carry their own time: a live list older than the one shown is dropped, a newer one
+  // is shown, whichever source it came from.
+  {
+    std::lock_guard lock(mutex_);
+    indicesBody_ = R"({"top":[{"id":58,"index":"NEPSE Index","close":2100,
+                               "generatedTime":"2026-01-05T14:00:00+05:45"}],"sectors":[]})";
+  }
+  repo = repository();
+  std::vector<IndexListPtr> top;
+  auto topSub =
+      repo->getMarketIndicesStream().listen([&](const IndexListPtr& l) { top.push_back(l); });
+  ASSERT_TRUE(test::pumpUntil([&] { return top.size() == 1; }));
+  events_->send("live-indices", R"({"top":[{"id":58,"index":"NEPSE Index","close":2000,
+                                            "generatedTime":"2026-01-05T13:59:00+05:45"}]})");
+  ASSERT_TRUE(test::pumpUntil([&] { return sink->has("_IndicesHub: older than the list shown"); }));
+  EXPECT_EQ(top.size(), 1u);
+  events_->send("live-indices", R"({"top":[{"id":58,"index":"NEPSE Index","close":2200,
+                                            "generatedTime":"2026-01-05T14:01:00+05:45"}]})");
+  ASSERT_TRUE(test::pumpUntil([&] { return top.size() == 2; }));
+  EXPECT_DOUBLE_EQ(top[1]->at(0).currentValue, 2200);
+  ASSERT_TRUE(test::pumpUntil([&] {
+    auto stored = store_->get("live_indices");
+    return stored && (*stored)["data"][0]["currentValue"] == 2200;
+  }));
+  repo->dispose();
 }
 
 TEST_F(StockRepositoryTest, IndicesAndSectors) {
