@@ -57,6 +57,24 @@ struct VeltaroApiClient::Core : std::enable_shared_from_this<Core> {
 
   // Runs a request through both interceptors; `done` gets the response or the mapped failure.
   void request(HttpRequest request, std::function<void(Outcome<HttpResponse>)> done) {
+    if (!isBackendPath(request.path)) {
+      // The bearer token only ever goes to the backend: a path naming another host is refused
+      // before the token is read.
+      auto refused = std::make_shared<HttpRequest>(std::move(request));
+      postToMainLoop([self = shared_from_this(), refused, done] {
+        if (self->closed) return;
+        safeErrorOnError(
+            HttpFailure(
+                *refused, std::nullopt, HttpFailureType::unknown,
+                std::make_exception_ptr(std::invalid_argument(
+                    "request paths are relative to the backend; absolute URLs are refused")),
+                "absolute URL refused"),
+            [done](HttpFailure mapped) {
+              done(Outcome<HttpResponse>::failure(std::make_exception_ptr(std::move(mapped))));
+            });
+      });
+      return;
+    }
     authOnRequest(std::move(request), [self = shared_from_this(), done](HttpRequest r) {
       self->dispatch(
           std::move(r),
@@ -133,10 +151,14 @@ struct VeltaroApiClient::Core : std::enable_shared_from_this<Core> {
                      std::make_exception_ptr(mapped), mapped.message()));
   }
 
+  // A path below the backend's origin: it starts with one "/" and names no other host.
+  static bool isBackendPath(const std::string& path) {
+    return path.size() >= 1 && path[0] == '/' && (path.size() == 1 || path[1] != '/') &&
+           path.find('\\') == std::string::npos;
+  }
+
   std::string urlOf(const HttpRequest& r) const {
-    std::string url = r.path.rfind("http://", 0) == 0 || r.path.rfind("https://", 0) == 0
-                          ? r.path
-                          : settings.baseUrl + r.path;
+    std::string url = settings.baseUrl + r.path;
     char sep = url.find('?') == std::string::npos ? '?' : '&';
     for (const auto& [k, v] : r.queryParameters) {
       url += sep;

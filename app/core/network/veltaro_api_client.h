@@ -37,7 +37,9 @@ using QueryParameters = std::map<std::string, std::string>;
 
 // The one client of the product's REST backend: base URL, JSON headers, time-outs, the bearer
 // token (refreshed and retried once after a 401) and errors mapped to AppException. Callbacks run
-// on the main loop and are dropped when `owner` has died by then.
+// on the main loop and are dropped when `owner` has died by then. A request path is relative to
+// the base URL and starts with one "/"; a path that could name another host (an absolute URL,
+// "//host", "@host") fails as `unknown` without being sent, so the token never leaves the backend.
 class VeltaroApiClient {
  public:
   VeltaroApiClient(ApiClientSettings settings, std::shared_ptr<IdTokenSource> tokens);

@@ -38,7 +38,12 @@ void NotificationRepository::fetchNotifications(
         try {
           const HttpResponse& response = reply.value();
           if (response.statusCode != 200) {
-            throw std::runtime_error("Failed to fetch notifications: " + response.text);
+            // The server's body goes to the log only; the reader gets the status's sentence.
+            AppLogger::e("Error fetching notifications",
+                         "Failed to fetch notifications: " + response.text);
+            done(Outcome<NotificationPage>::failure(
+                std::make_exception_ptr(AppException::fromStatus(response.statusCode))));
+            return;
           }
           page = decodePage(response.data);
         } catch (const HttpFailure& failure) {

@@ -20,9 +20,10 @@ class NotificationRepository {
       : client_(std::move(client)) {}
 
   // GET /api/notifications with `limit` and, for a later page, the previous page's
-  // `nextCursor`. A transport failure arrives as an AppException; a reply other than 200 as
-  // std::runtime_error "Failed to fetch notifications: " and the body; a malformed item fails
-  // the whole page. `done` runs on the main loop while `owner` lives.
+  // `nextCursor`. A transport failure arrives as an AppException; so does a reply other than
+  // 200 (its status's sentence), whose body is only logged, after "Failed to fetch
+  // notifications: "; a malformed item fails the whole page. `done` runs on the main loop while
+  // `owner` lives.
   void fetchNotifications(int limit, const std::optional<std::string>& cursor, LifetimeToken owner,
                           std::function<void(Outcome<NotificationPage>)> done);
 

@@ -248,50 +248,62 @@ DesktopUpdateService& DesktopUpdateService::instance() {
   return *service;
 }
 
-DesktopUpdateService::DesktopUpdateService(std::string manifestUrl)
-    : manifestUrl_(std::move(manifestUrl)) {}
+namespace {
+
+std::string fetchManifest(const std::string& url) {
+  CURL* curl = curl_easy_init();
+  if (curl == nullptr) throw std::runtime_error("HTTP client unavailable");
+  std::string body;
+  struct curl_slist* headers = curl_slist_append(nullptr, "Cache-Control: no-cache");
+  curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "https");
+  curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 8L);
+  // Receive time-out: give up when nothing arrives for 8 seconds.
+  curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+  curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, 8L);
+  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collect);
+  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
+  const CURLcode rc = curl_easy_perform(curl);
+  long status = 0;
+  curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+  curl_slist_free_all(headers);
+  curl_easy_cleanup(curl);
+  if (rc != CURLE_OK) throw std::runtime_error(curl_easy_strerror(rc));
+  if (status < 200 || status >= 300) {
+    throw std::runtime_error("manifest request failed: status=" + std::to_string(status));
+  }
+  return body;
+}
+
+// The fetched manifest read into a record; every failure is logged and gives none.
+std::optional<DesktopUpdateInfo> desktopUpdateFromReply(const Outcome<std::string>& reply) {
+  try {
+    const std::string& body = reply.value();
+    if (body.empty()) return std::nullopt;
+    return desktopUpdateFromManifest(installedAppVersion(), nlohmann::json::parse(body));
+  } catch (...) {
+    AppLogger::e("Desktop update check failed", std::current_exception());
+    return std::nullopt;
+  }
+}
+
+}  // namespace
+
+DesktopUpdateService::DesktopUpdateService(std::string manifestUrl, ManifestFetch fetch)
+    : manifestUrl_(std::move(manifestUrl)),
+      fetch_(fetch ? std::move(fetch) : ManifestFetch(fetchManifest)) {}
 
 void DesktopUpdateService::checkForUpdate(
     std::function<void(std::optional<DesktopUpdateInfo>)> done) {
   runAsync(
-      LifetimeToken::always(),
-      [url = manifestUrl_] {
-        CURL* curl = curl_easy_init();
-        if (curl == nullptr) throw std::runtime_error("HTTP client unavailable");
-        std::string body;
-        struct curl_slist* headers = curl_slist_append(nullptr, "Cache-Control: no-cache");
-        curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-        curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "https");
-        curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "https");
-        curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-        curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 8L);
-        // Receive time-out: give up when nothing arrives for 8 seconds.
-        curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-        curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, 8L);
-        curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collect);
-        curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
-        const CURLcode rc = curl_easy_perform(curl);
-        long status = 0;
-        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-        curl_slist_free_all(headers);
-        curl_easy_cleanup(curl);
-        if (rc != CURLE_OK) throw std::runtime_error(curl_easy_strerror(rc));
-        if (status < 200 || status >= 300) {
-          throw std::runtime_error("manifest request failed: status=" + std::to_string(status));
-        }
-        return body;
-      },
+      LifetimeToken::always(), [url = manifestUrl_, fetch = fetch_] { return fetch(url); },
       [done = std::move(done)](Outcome<std::string> r) {
-        try {
-          const std::string& body = r.value();
-          if (body.empty()) return done(std::nullopt);
-          done(desktopUpdateFromManifest(installedAppVersion(), nlohmann::json::parse(body)));
-        } catch (...) {
-          AppLogger::e("Desktop update check failed", std::current_exception());
-          done(std::nullopt);
-        }
+        // Only the reading is guarded: the caller's callback runs once, whatever it does.
+        done(desktopUpdateFromReply(r));
       });
 }
 

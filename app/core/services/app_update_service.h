@@ -88,13 +88,19 @@ std::optional<DesktopUpdateInfo> desktopUpdateFromManifest(const std::string& in
 
 class DesktopUpdateService {
  public:
+  // Downloads the manifest at the address and returns its body; throws on any failure. Runs on
+  // a worker.
+  using ManifestFetch = std::function<std::string(const std::string& url)>;
+
   static DesktopUpdateService& instance();
-  explicit DesktopUpdateService(std::string manifestUrl);
-  // A newer Linux package, or none; never fails. `done` runs on the main loop.
+  // `fetch` null: an https GET with the service's own time-outs.
+  explicit DesktopUpdateService(std::string manifestUrl, ManifestFetch fetch = nullptr);
+  // A newer Linux package, or none; never fails. `done` runs once, on the main loop.
   void checkForUpdate(std::function<void(std::optional<DesktopUpdateInfo>)> done);
 
  private:
   std::string manifestUrl_;
+  ManifestFetch fetch_;
 };
 
 }  // namespace veltaro

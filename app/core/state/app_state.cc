@@ -1,4 +1,5 @@
 #include "app/core/state/app_state.h"
+#include "app/core/utils/plain_number.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -9,12 +10,11 @@ std::string doubleText(double value) {
   if (std::isnan(value)) return "NaN";
   if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
   // The shortest text that reads back as the same double; whole numbers keep a ".0".
-  char buf[32];
+  std::string text;
   for (int precision = 1; precision <= 17; ++precision) {
-    std::snprintf(buf, sizeof buf, "%.*g", precision, value);
-    if (std::strtod(buf, nullptr) == value) break;
+    text = plainGeneral(value, precision);
+    if (plainParse(text) == value) break;
   }
-  std::string text = buf;
   if (text.find_first_of(".eEn") == std::string::npos) text += ".0";
   return text;
 }

@@ -1,4 +1,5 @@
 #include "app/core/theme/color.h"
+#include "app/core/utils/plain_number.h"
 
 #include <algorithm>
 #include <cmath>
@@ -34,8 +35,8 @@ std::string Color::css() const {
   if (alpha >= 1.0) {
     std::snprintf(buf, sizeof buf, "#%06x", rgb);
   } else {
-    std::snprintf(buf, sizeof buf, "rgba(%d,%d,%d,%.3f)", red(), green(), blue(),
-                  std::max(0.0, alpha));
+    std::snprintf(buf, sizeof buf, "rgba(%d,%d,%d,%s)", red(), green(), blue(),
+                  plainFixed(std::max(0.0, alpha), 3).c_str());
   }
   return buf;
 }

@@ -1,4 +1,5 @@
 #include "app/core/theme/style_sheet.h"
+#include "app/core/utils/plain_number.h"
 
 #include <cmath>
 #include <cstdio>
@@ -9,19 +10,12 @@ namespace veltaro {
 namespace {
 
 std::string px(double v) {
-  char buf[32];
-  if (v == std::floor(v) && std::fabs(v) < 1e9) {
-    std::snprintf(buf, sizeof buf, "%.0fpx", v);
-  } else {
-    std::snprintf(buf, sizeof buf, "%.2fpx", v);
-  }
-  return buf;
+  if (v == std::floor(v) && std::fabs(v) < 1e9) return plainFixed(v, 0) + "px";
+  return plainFixed(v, 2) + "px";
 }
 
 std::string num(double v) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.3g", v);
-  return buf;
+  return plainGeneral(v, 3);
 }
 
 std::string quoteFamily(const std::string& name) {

@@ -1,4 +1,5 @@
 #include "app/core/utils/format_npr.h"
+#include "app/core/utils/plain_number.h"
 
 #include <cmath>
 #include <cstdio>
@@ -23,9 +24,7 @@ std::string formatNpr(double amount) {
   if (std::isinf(amount)) return amount > 0 ? "Rs ∞" : "Rs -∞";
   const double rounded = std::round(amount);  // halves away from zero
   if (rounded == 0) return "Rs 0";            // no "-0"
-  char buf[400];
-  std::snprintf(buf, sizeof buf, "%.0f", rounded);
-  return "Rs " + groupIndian(buf);
+  return "Rs " + groupIndian(plainFixed(rounded, 0));
 }
 
 }  // namespace veltaro

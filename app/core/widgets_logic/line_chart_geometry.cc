@@ -1,4 +1,5 @@
 #include "app/core/widgets_logic/line_chart_geometry.h"
+#include "app/core/utils/plain_number.h"
 
 #include <algorithm>
 #include <cmath>
@@ -70,9 +71,7 @@ std::string defaultValueLabel(double value, double step) {
   // Cut toward zero at that many decimals; the nudge keeps 2793.6 from reading 2793.5999.
   double cut = std::trunc(value * scale + (value >= 0 ? 1e-6 : -1e-6)) / scale;
   if (cut == 0) cut = 0.0;  // no "-0"
-  char buf[48];
-  std::snprintf(buf, sizeof buf, "%.*f", decimals, cut);
-  return buf;
+  return plainFixed(cut, decimals);
 }
 
 std::vector<std::optional<double>> placeBottomLabels(
@@ -105,9 +104,7 @@ void blankRepeatedLabels(std::vector<std::string>& texts) {
 }
 
 std::string defaultTooltipText(double y) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.2f", y);
-  return buf;
+  return plainFixed(y, 2);
 }
 
 TooltipLines splitTooltip(const std::string& text) {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "app/core/utils/plain_number.h"
 #include "app/core/utils/text.h"
 
 namespace veltaro {
@@ -76,7 +77,7 @@ std::optional<double> readDecimal(std::string_view text) {
   if (!digits) return std::nullopt;
   std::string s(text);
   if (s.back() == '.') s.pop_back();
-  return std::strtod(s.c_str(), nullptr);
+  return plainParse(s).value_or(0);
 }
 
 double numericSortKey(std::string_view cell) {

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/core/utils/plain_number.h"
 #include "app/desktop/theme/desk_format.h"
 #include "app/features/market/notifiers/market_summary_providers.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
@@ -62,9 +63,7 @@ bool deskShowsYearRange(const StockModel& s) {
 
 std::vector<double> deskPriceAlertSuggestions(double price) {
   if (!(price > 0) || !std::isfinite(price)) return {};
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.2f", price * 1.05);
-  return {std::strtod(buf, nullptr)};
+  return {plainParse(plainFixed(price * 1.05, 2)).value_or(0)};
 }
 
 StockModel deskPriceAlertStock(const std::string& name, const std::string& symbol, double price) {

@@ -3,10 +3,12 @@
 #include <fcntl.h>
 #include <glib.h>
 #include <sodium.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <fstream>
 #include <stdexcept>
@@ -95,20 +97,103 @@ bool deskSha256Matches(const std::string& bytes, const std::string& digest) {
   return sha256Hex(bytes) == lower(digest);
 }
 
+namespace {
+
+// `name` with " (n)" before its extension ("a.tar.gz" counts ".gz" as the extension).
+std::string numberedName(const std::string& name, int n) {
+  if (n == 0) return name;
+  const auto dot = name.rfind('.');
+  const bool hasExtension = dot != std::string::npos && dot > 0;
+  const std::string stem = hasExtension ? name.substr(0, dot) : name;
+  const std::string extension = hasExtension ? name.substr(dot) : std::string();
+  return stem + " (" + std::to_string(n) + ")" + extension;
+}
+
+// Moves `from` to `to` unless `to` exists; false (errno EEXIST) when it does.
+bool moveWithoutReplacing(const std::string& from, const std::string& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+    return true;
+  }
+  if (errno != EINVAL && errno != ENOSYS) return false;
+  // A file system without that rename: a hard link is refused just the same over a taken name.
+  if (::link(from.c_str(), to.c_str()) != 0) return false;
+  ::unlink(from.c_str());
+  return true;
+}
+
+}  // namespace
+
+std::string deskSaveUpdatePackage(const std::string& bytes, const std::string& folder,
+                                  const std::string& name) {
+  std::string temp = folder + "/.veltaro-update-XXXXXX";
+  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+  if (fd < 0) throw std::runtime_error("cannot create a file in " + folder);
+  std::size_t written = 0;
+  while (written < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+    if (n <= 0) {
+      ::close(fd);
+      ::unlink(temp.c_str());
+      throw std::runtime_error("cannot write the update package");
+    }
+    written += static_cast<std::size_t>(n);
+  }
+  ::fchmod(fd, 0644);
+  if (::fsync(fd) != 0 || ::close(fd) != 0) {
+    ::unlink(temp.c_str());
+    throw std::runtime_error("cannot write the update package");
+  }
+  for (int n = 0; n < 1000; ++n) {
+    const std::string path = folder + "/" + numberedName(name, n);
+    if (moveWithoutReplacing(temp, path)) return path;
+    if (errno != EEXIST) break;
+  }
+  ::unlink(temp.c_str());
+  throw std::runtime_error("cannot save " + name + " in " + folder);
+}
+
 // ---------------------------------------------------------------------------------------------
 
+bool DeskUpdateBody::announce(const std::map<std::string, std::string>& headers) {
+  if (refused_) return false;
+  if (auto it = headers.find("content-length"); it != headers.end()) {
+    try {
+      total_ = std::stoll(it->second);
+    } catch (...) {
+      total_ = 0;
+    }
+  }
+  if (total_ > 0 && static_cast<unsigned long long>(total_) > maxBytes_) return refuse();
+  return true;
+}
+
+bool DeskUpdateBody::append(std::string_view chunk) {
+  if (refused_) return false;
+  if (chunk.size() > maxBytes_ - bytes_.size()) return refuse();
+  bytes_.append(chunk);
+  return true;
+}
+
+bool DeskUpdateBody::refuse() {
+  refused_ = true;
+  std::string().swap(bytes_);
+  return false;
+}
+
 struct DeskUpdateDownload::Shared {
-  std::string body;
-  long long total = 0;
+  explicit Shared(std::size_t maxBytes) : body(maxBytes) {}
+  DeskUpdateBody body;
   Lifetime alive;
 };
 
 DeskUpdateDownload::DeskUpdateDownload(std::string url, std::string latest,
-                                       std::optional<std::string> sha256, std::string folder)
+                                       std::optional<std::string> sha256, std::string folder,
+                                       std::size_t maxBytes)
     : url_(std::move(url)),
       latest_(std::move(latest)),
       sha256_(std::move(sha256)),
-      folder_(std::move(folder)) {}
+      folder_(std::move(folder)),
+      maxBytes_(maxBytes) {}
 
 DeskUpdateDownload::~DeskUpdateDownload() {
   if (requestId_ != 0) HttpTransport::shared().cancel(requestId_);
@@ -135,7 +220,7 @@ void DeskUpdateDownload::start(std::function<void(double)> progress,
     }
   };
   if (!deskUpdateLinkIsSecure(url_)) return fail("the update link is not https");
-  shared_ = std::make_shared<Shared>();
+  shared_ = std::make_shared<Shared>(maxBytes_);
   std::weak_ptr<Shared> weak = shared_;
   TransportRequest request;
   request.url = url_;
@@ -143,28 +228,36 @@ void DeskUpdateDownload::start(std::function<void(double)> progress,
   request.connectTimeout = std::chrono::seconds(20);
   request.receiveTimeout = std::chrono::seconds(60);
   TransportHandlers handlers;
-  handlers.onHead = [weak](int, const std::map<std::string, std::string>& headers) {
+  // A download that grows past the cap fails once the transport is told to stop.
+  auto refuse = [this, weak] {
     auto s = weak.lock();
     if (!s) return;
-    if (auto it = headers.find("content-length"); it != headers.end()) {
-      try {
-        s->total = std::stoll(it->second);
-      } catch (...) {
-        s->total = 0;
+    postToMainLoop(s->alive.token(), [this] {
+      if (requestId_ != 0) HttpTransport::shared().cancel(requestId_);
+      requestId_ = 0;
+      if (auto d = std::move(done_)) {
+        d(Outcome<Result>::failure(std::make_exception_ptr(
+            std::runtime_error("the update package is larger than allowed"))));
       }
-    }
+    });
   };
-  handlers.onData = [weak, progress](std::string_view chunk) {
+  handlers.onHead = [weak, refuse](int, const std::map<std::string, std::string>& headers) {
     auto s = weak.lock();
-    if (!s) return;
-    s->body.append(chunk);
-    if (s->total > 0 && progress) {
-      progress(std::min(1.0, static_cast<double>(s->body.size()) / static_cast<double>(s->total)));
+    if (s && !s->body.refused() && !s->body.announce(headers)) refuse();
+  };
+  handlers.onData = [weak, progress, refuse](std::string_view chunk) {
+    auto s = weak.lock();
+    if (!s || s->body.refused()) return;
+    if (!s->body.append(chunk)) return refuse();
+    const long long total = s->body.total();
+    if (total > 0 && progress) {
+      progress(
+          std::min(1.0, static_cast<double>(s->body.bytes().size()) / static_cast<double>(total)));
     }
   };
   handlers.onDone = [this, weak](TransportResult result) {
     auto s = weak.lock();
-    if (!s) return;
+    if (!s || s->body.refused()) return;
     requestId_ = 0;
     auto d = std::move(done_);
     if (!d) return;
@@ -176,36 +269,15 @@ void DeskUpdateDownload::start(std::function<void(double)> progress,
     }
     writing_ = true;
     const std::string name = deskUpdateFileName(url_, latest_);
-    const std::string path = folder_ + "/" + name;
     const auto digest = sha256_;
     runAsync(
         s->alive.token(),
-        [body = std::move(s->body), path, digest]() -> Result {
+        [body = std::move(s->body.bytes()), folder = folder_, name, digest]() -> Result {
           const bool verified = digest.has_value();
           if (digest && !deskSha256Matches(body, *digest)) {
             throw std::runtime_error("the package does not match its published digest");
           }
-          // Written next to its final name, then moved into place whole.
-          const std::string part = path + ".part";
-          ::unlink(part.c_str());
-          const int fd = ::open(part.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-          if (fd < 0) throw std::runtime_error("cannot create " + part);
-          std::size_t written = 0;
-          while (written < body.size()) {
-            const ssize_t n = ::write(fd, body.data() + written, body.size() - written);
-            if (n <= 0) {
-              ::close(fd);
-              ::unlink(part.c_str());
-              throw std::runtime_error("cannot write " + part);
-            }
-            written += static_cast<std::size_t>(n);
-          }
-          if (::fsync(fd) != 0 || ::close(fd) != 0 ||
-              std::rename(part.c_str(), path.c_str()) != 0) {
-            ::unlink(part.c_str());
-            throw std::runtime_error("cannot save " + path);
-          }
-          return Result{path, verified};
+          return Result{deskSaveUpdatePackage(body, folder, name), verified};
         },
         [this, d](Outcome<Result> outcome) {
           writing_ = false;

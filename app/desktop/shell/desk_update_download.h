@@ -1,9 +1,12 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "app/core/state/async.h"
 
@@ -22,9 +25,43 @@ std::optional<std::string> deskFileSha256(const std::string& path);
 // Whether `digest` (hexadecimal, any case) is the SHA-256 of `bytes`.
 bool deskSha256Matches(const std::string& bytes, const std::string& digest);
 
+// The largest update package downloaded; a bigger one fails the download.
+inline constexpr std::size_t kDeskUpdateMaxBytes = std::size_t{512} << 20;
+
+// The body of a package download as it arrives, held to a size cap: once the announced length
+// or the bytes received pass the cap it is refused, its bytes are dropped and nothing more is
+// taken.
+class DeskUpdateBody {
+ public:
+  explicit DeskUpdateBody(std::size_t maxBytes) : maxBytes_(maxBytes) {}
+  // The reply's headers (names in lower case); false when the announced length is too large.
+  bool announce(const std::map<std::string, std::string>& headers);
+  // One more chunk; false when the body would pass the cap.
+  bool append(std::string_view chunk);
+  // The announced length, 0 when unknown.
+  long long total() const { return total_; }
+  std::string& bytes() { return bytes_; }
+  bool refused() const { return refused_; }
+
+ private:
+  bool refuse();
+  std::size_t maxBytes_;
+  long long total_ = 0;
+  std::string bytes_;
+  bool refused_ = false;
+};
+
+// Saves `bytes` in `folder` under `name`, or, when a file of that name is there already, under
+// "<stem> (1)<extension>", "<stem> (2)<extension>"...; never replaces an existing file. Written
+// to a private temporary file first and moved into place whole. Returns the saved path; throws
+// when nothing could be saved.
+std::string deskSaveUpdatePackage(const std::string& bytes, const std::string& folder,
+                                  const std::string& name);
+
 // Downloads an update package over https into `folder`, writes it there under its safe name
 // only once its SHA-256 matches the published digest (when one is published), and reports the
-// saved path. Work off the main loop; callbacks on it. Destroying or cancelling stops it.
+// saved path. A package announced or received larger than `maxBytes` fails the download. Work
+// off the main loop; callbacks on it. Destroying or cancelling stops it.
 class DeskUpdateDownload {
  public:
   struct Result {
@@ -37,7 +74,7 @@ class DeskUpdateDownload {
   };
 
   DeskUpdateDownload(std::string url, std::string latest, std::optional<std::string> sha256,
-                     std::string folder);
+                     std::string folder, std::size_t maxBytes = kDeskUpdateMaxBytes);
   ~DeskUpdateDownload();
   DeskUpdateDownload(const DeskUpdateDownload&) = delete;
   DeskUpdateDownload& operator=(const DeskUpdateDownload&) = delete;
@@ -53,6 +90,7 @@ class DeskUpdateDownload {
   std::string latest_;
   std::optional<std::string> sha256_;
   std::string folder_;
+  std::size_t maxBytes_;
   std::uint64_t requestId_ = 0;
   bool writing_ = false;
   std::shared_ptr<Shared> shared_;

@@ -3,6 +3,7 @@
 #include <gtkmm/entry.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "app/core/layout/screen_layout.h"
@@ -11,6 +12,7 @@
 #include "app/core/ui/page_host.h"
 #include "app/core/ui/refreshable.h"
 #include "app/core/ui/virtual_list.h"
+#include "app/core/utils/plain_number.h"
 
 namespace veltaro::ui {
 
@@ -19,15 +21,11 @@ const NotifierProvider<ExampleQuotesNotifier> exampleQuotesProvider("exampleQuot
 namespace {
 
 std::string price(double v) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "Rs %.2f", v);
-  return buf;
+  return "Rs " + plainFixed(v, 2);
 }
 
 std::string percent(double v) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%+.2f%%", v);
-  return buf;
+  return (std::signbit(v) ? "" : "+") + plainFixed(v, 2) + "%";
 }
 
 Color changeColor(double v) {

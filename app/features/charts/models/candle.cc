@@ -1,4 +1,5 @@
 #include "app/features/charts/models/candle.h"
+#include "app/core/utils/plain_number.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,12 +24,9 @@ std::optional<double> element(const nlohmann::json& value) {
   if (value.is_string()) {
     const std::string& text = value.get_ref<const std::string&>();
     std::size_t used = 0;
-    double parsed = 0;
-    try {
-      parsed = std::stod(text, &used);
-    } catch (const std::exception&) {
-      throw std::invalid_argument("Invalid number: " + text);
-    }
+    const std::optional<double> read = plainParse(text, &used);
+    if (!read) throw std::invalid_argument("Invalid number: " + text);
+    const double parsed = *read;
     while (used < text.size() && std::isspace(static_cast<unsigned char>(text[used]))) ++used;
     if (used != text.size()) throw std::invalid_argument("Invalid number: " + text);
     return parsed;

@@ -1,4 +1,5 @@
 #include "app/features/portfolio/utils/portfolio_home_card_view.h"
+#include "app/core/utils/plain_number.h"
 
 #include <cmath>
 #include <cstdio>
@@ -8,9 +9,7 @@ namespace veltaro {
 namespace {
 
 std::string fixed(double value, int decimals) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
-  std::string out = buffer;
+  std::string out = plainFixed(value, decimals);
   if (out == "-0.00" || out == "-0.0" || out == "-0") out.erase(0, 1);
   return out;
 }

@@ -1,4 +1,5 @@
 #include "app/features/portfolio_v3/utils/pv3_format.h"
+#include "app/core/utils/plain_number.h"
 
 #include <cctype>
 #include <cmath>
@@ -12,9 +13,7 @@ namespace {
 
 // Fixed-point digits of a non-negative value, correctly rounded with ties away from zero.
 std::string fixedDigits(double magnitude, int decimals) {
-  char probe[512];
-  std::snprintf(probe, sizeof probe, "%.*f", decimals + 40, magnitude);
-  const std::string long_ = probe;
+  const std::string long_ = plainFixed(magnitude, decimals + 40);
   const std::size_t point = long_.find('.');
   if (point != std::string::npos) {
     const std::string rest = long_.substr(point + 1 + static_cast<std::size_t>(decimals));
@@ -23,9 +22,7 @@ std::string fixedDigits(double magnitude, int decimals) {
       magnitude = std::nextafter(magnitude, std::numeric_limits<double>::infinity());
     }
   }
-  char out[512];
-  std::snprintf(out, sizeof out, "%.*f", decimals, magnitude);
-  return out;
+  return plainFixed(magnitude, decimals);
 }
 
 }  // namespace

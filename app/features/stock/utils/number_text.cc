@@ -1,4 +1,5 @@
 #include "app/features/stock/utils/number_text.h"
+#include "app/core/utils/plain_number.h"
 
 #include <cmath>
 #include <cstdio>
@@ -13,10 +14,7 @@ std::string toFixed(double value, int decimals) {
   // Far more digits than a double's exact expansion needs near any rounding position we use,
   // so the digit after the kept ones is exact and decides alone: 5 or more rounds away from 0.
   constexpr int kExtra = 80;
-  std::vector<char> buf(400 + kExtra + decimals);
-  const int n = std::snprintf(buf.data(), buf.size(), "%.*f", decimals + kExtra, std::fabs(value));
-  if (n <= 0 || static_cast<std::size_t>(n) >= buf.size()) return "NaN";
-  std::string digits(buf.data(), static_cast<std::size_t>(n));
+  const std::string digits = plainFixed(std::fabs(value), decimals + kExtra);
   const std::size_t point = digits.find('.');
   const std::size_t keepEnd =
       decimals == 0 ? point : point + 1 + static_cast<std::size_t>(decimals);

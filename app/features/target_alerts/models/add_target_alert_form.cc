@@ -4,19 +4,15 @@
 #include <cstdio>
 #include <set>
 
+#include "app/core/utils/plain_number.h"
 #include "app/core/utils/text.h"
 
 namespace veltaro {
 
 std::string alertPriceText(double price) {
   if (std::isnan(price)) return "NaN";
-  char buffer[64];
-  if (std::fabs(price) >= 1e21) {
-    std::snprintf(buffer, sizeof buffer, "%g", price);
-  } else {
-    std::snprintf(buffer, sizeof buffer, "%.2f", price);
-  }
-  return buffer;
+  if (std::fabs(price) >= 1e21) return plainGeneral(price, 6);
+  return plainFixed(price, 2);
 }
 
 AddTargetAlertForm::AddTargetAlertForm(const std::optional<TargetAlert>& existingAlert,
@@ -47,13 +43,8 @@ std::variant<AddTargetAlertForm::Save, std::string> AddTargetAlertForm::validate
   for (const auto& field : fields_) {
     // Empty or unreadable text counts as 0 and is left out with the other values not above 0.
     const std::string text = trimmed(field->text());
-    double value = 0;
     std::size_t used = 0;
-    try {
-      value = std::stod(text, &used);
-    } catch (...) {
-      value = 0;
-    }
+    double value = plainParse(text, &used).value_or(0);
     if (used != text.size() || !std::isfinite(value)) value = 0;
     if (value > 0) save.prices.push_back(value);
   }

@@ -188,6 +188,21 @@ TEST_F(ApiClientTest, DecodesJsonSendsBodyQueryAndBearerToken) {
   EXPECT_EQ(requests[1].query, "q=a b&c;");
 }
 
+TEST_F(ApiClientTest, PathsThatNameAHostAreRefusedWithoutBeingSent) {
+  auto c = client();
+  const std::string here = "127.0.0.1:" + std::to_string(port_) + "/ok";
+  for (const std::string& path :
+       {"http://" + here, "HTTPS://" + here, "//" + here, "@" + here, std::string("ok")}) {
+    auto out = get(*c, path);
+    ASSERT_TRUE(out.has_value()) << path;
+    ASSERT_FALSE(out->ok()) << path;
+    const HttpFailure failure = failureOf(*out);
+    EXPECT_EQ(failure.message(), "Something went wrong. Please try again later.") << path;
+  }
+  EXPECT_TRUE(seen().empty());
+  EXPECT_TRUE(get(*c, "/ok")->ok());
+}
+
 TEST_F(ApiClientTest, NoAuthorizationHeaderWhileSignedOut) {
   tokens_->signedIn = false;
   auto c = client();

@@ -7,10 +7,25 @@
 
 #include "app/core/errors/app_exception.h"
 #include "app/core/network/veltaro_api_client.h"
+#include "app/core/services/app_logger.h"
 #include "tests/support/test_paths.h"
 
 namespace veltaro {
 namespace {
+
+class CapturingSink : public LogSink {
+ public:
+  void log(const std::string&) override {}
+  void info(const std::string&) override {}
+  void warning(const std::string&) override {}
+  void error(const std::string& text, const std::optional<std::string>& error,
+             const std::optional<std::string>&) override {
+    errors.push_back(text);
+    errorTexts.push_back(error.value_or(""));
+  }
+  std::vector<std::string> errors;
+  std::vector<std::string> errorTexts;
+};
 
 // Serves /api/notifications with a reply chosen per test, on 127.0.0.1.
 class NotificationRepositoryTest : public ::testing::Test {
@@ -79,15 +94,23 @@ TEST_F(NotificationRepositoryTest, EmptyPages) {
 }
 
 TEST_F(NotificationRepositoryTest, FailuresAreReportedNotEmptied) {
+  // A rejected reply: the reader sees the status's fixed sentence, the log keeps the body.
+  auto sink = std::make_shared<CapturingSink>();
+  AppLogger::setSinkForTesting(sink);
   status_ = 404;
   body_ = R"({"error": "nope"})";
   auto notFound = fetch();
+  AppLogger::setSinkForTesting(nullptr);
   ASSERT_FALSE(notFound.ok());
   try {
     std::rethrow_exception(notFound.error());
-  } catch (const std::runtime_error& e) {
-    EXPECT_EQ(std::string(e.what()), R"(Failed to fetch notifications: {"error": "nope"})");
+  } catch (const AppException& e) {
+    EXPECT_EQ(e.kind(), AppExceptionKind::notFound);
+    EXPECT_STREQ(e.what(), "The requested data was not found.");
   }
+  ASSERT_EQ(sink->errors.size(), 1u);
+  EXPECT_NE(sink->errors[0].find("Error fetching notifications"), std::string::npos);
+  EXPECT_EQ(sink->errorTexts[0], R"(Failed to fetch notifications: {"error": "nope"})");
 
   status_ = 200;
   body_ = R"({"items": [{"id": "1"}]})";

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/core/services/push_notification_service.h"
+#include "app/core/state/main_loop.h"
 #include "tests/support/test_paths.h"
 
 namespace veltaro {
@@ -28,6 +29,35 @@ TEST(AppUpdate, DesktopManifest) {
   EXPECT_FALSE(check({{"version", "2.0"}, {"linuxUrl", "http://example.com/veltaro.deb"}}));
   EXPECT_THROW(check(nlohmann::json::array()), std::runtime_error);
   EXPECT_THROW(check({{"version", 2}, {"linuxUrl", url}}), std::runtime_error);
+}
+
+TEST(AppUpdate, DesktopCheckAnswersOnceEvenWhenTheCallerThrows) {
+  const std::string manifest =
+      R"({"linuxVersion": "999.0.0", "linuxUrl": "https://example.com/veltaro.zip"})";
+  std::vector<std::exception_ptr> escaped;
+  setUncaughtErrorHandler([&](std::exception_ptr e) { escaped.push_back(e); });
+  struct Case {
+    DesktopUpdateService::ManifestFetch fetch;
+    bool found;
+  };
+  const Case cases[] = {
+      {[&](const std::string&) { return manifest; }, true},
+      {[](const std::string&) -> std::string { throw std::runtime_error("no network"); }, false},
+      {[](const std::string&) { return std::string("not json"); }, false},
+  };
+  for (const Case& c : cases) {
+    DesktopUpdateService service("https://example.com/version.json", c.fetch);
+    std::vector<bool> calls;
+    service.checkForUpdate([&](std::optional<DesktopUpdateInfo> info) {
+      calls.push_back(info.has_value());
+      throw std::runtime_error("the caller failed");
+    });
+    // A second answer would come in the same turn as the first.
+    ASSERT_TRUE(test::pumpUntil([&] { return !calls.empty(); }));
+    EXPECT_EQ(calls, std::vector<bool>{c.found});
+  }
+  EXPECT_EQ(escaped.size(), 3u);
+  setUncaughtErrorHandler({});
 }
 
 class CountingLookup : public StoreLookup {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "tests/support/test_paths.h"
@@ -59,6 +60,55 @@ TEST(DeskUpdateDownload, DigestsCompareCaseBlindAndFilesHashLikeTheirBytes) {
   std::ofstream(path, std::ios::binary) << "abc";
   EXPECT_EQ(deskFileSha256(path), digest);
   EXPECT_EQ(deskFileSha256(dir.path() + "/missing"), std::nullopt);
+}
+
+TEST(DeskUpdateDownload, ASavedPackageNeverReplacesAFileOfTheSameName) {
+  test::TempDir dir;
+  auto read = [](const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  std::ofstream(dir.path() + "/Veltaro-3.1.0.zip") << "the user's own file";
+  EXPECT_EQ(deskSaveUpdatePackage("new", dir.path(), "Veltaro-3.1.0.zip"),
+            dir.path() + "/Veltaro-3.1.0 (1).zip");
+  EXPECT_EQ(deskSaveUpdatePackage("newer", dir.path(), "Veltaro-3.1.0.zip"),
+            dir.path() + "/Veltaro-3.1.0 (2).zip");
+  EXPECT_EQ(read(dir.path() + "/Veltaro-3.1.0.zip"), "the user's own file");
+  EXPECT_EQ(read(dir.path() + "/Veltaro-3.1.0 (1).zip"), "new");
+  EXPECT_EQ(deskSaveUpdatePackage("x", dir.path(), "Veltaro-update"),
+            dir.path() + "/Veltaro-update");
+  EXPECT_EQ(deskSaveUpdatePackage("y", dir.path(), "Veltaro-update"),
+            dir.path() + "/Veltaro-update (1)");
+  // Only the saved packages and the file that was there: no temporary file is left behind.
+  int files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+    EXPECT_NE(entry.path().filename().string().front(), '.');
+    ++files;
+  }
+  EXPECT_EQ(files, 5);
+  EXPECT_THROW(deskSaveUpdatePackage("z", dir.path() + "/missing", "a.zip"), std::runtime_error);
+}
+
+TEST(DeskUpdateDownload, ABodyPastTheCapIsRefusedAndDropped) {
+  DeskUpdateBody announcedTooLarge(10);
+  EXPECT_FALSE(announcedTooLarge.announce({{"content-length", "11"}}));
+  EXPECT_TRUE(announcedTooLarge.refused());
+  EXPECT_FALSE(announcedTooLarge.append("a"));
+
+  // No length announced (or a wrong one): the bytes themselves are counted.
+  DeskUpdateBody growing(10);
+  EXPECT_TRUE(growing.announce({{"content-length", "4"}}));
+  EXPECT_TRUE(growing.append("12345"));
+  EXPECT_TRUE(growing.append("67890"));
+  EXPECT_EQ(growing.bytes(), "1234567890");
+  EXPECT_FALSE(growing.append("1"));
+  EXPECT_TRUE(growing.refused());
+  EXPECT_TRUE(growing.bytes().empty());
+
+  DeskUpdateBody unknown(10);
+  EXPECT_TRUE(unknown.announce({}));
+  EXPECT_TRUE(unknown.announce({{"content-length", "nonsense"}}));
+  EXPECT_EQ(unknown.total(), 0);
 }
 
 }  // namespace

@@ -1,0 +1,22 @@
+// Numbers as text the same way whatever the process's locale: "." as the decimal point, no
+// grouping. printf-style conversions follow LC_NUMERIC, which GTK takes from the environment, so
+// under a decimal-comma locale they would print "1,23" (and break generated CSS); these do not.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace veltaro {
+
+// Like printf("%.*f", decimals, value) in the C locale; "nan", "inf" and "-inf" for the
+// non-finite values.
+std::string plainFixed(double value, int decimals);
+// Like printf("%.*g", precision, value) in the C locale.
+std::string plainGeneral(double value, int precision);
+// The number at the start of `text` after any leading white space, as strtod reads it in the C
+// locale; none (and `used` 0) when there is no number or it is out of range; `used` gets the
+// characters read.
+std::optional<double> plainParse(std::string_view text, std::size_t* used = nullptr);
+
+}  // namespace veltaro
