@@ -2,6 +2,7 @@
 #include <glib.h>
 #include <gtkmm/main.h>
 
+#include "app/core/app_identity.h"
 #include "app/core/bootstrap/bootstrap.h"
 #include "app/core/platform/cloud/cloud_providers.h"
 #include "app/core/platform/cloud/https_cloud_functions.h"
@@ -14,6 +15,7 @@
 #include "app/core/ui/app_root.h"
 #include "app/core/ui/startup_frame.h"
 #include "app/core/ui/toolkit.h"
+#include "app/core/ui/ui_probe.h"
 #include "app/desktop/shell/widgets/desktop_shell_host.h"
 #include "app/features/ai_watchlist/widgets/stock_inspector_actions.h"
 #include "app/features/charts/widgets/desk_quick_view_chart.h"
@@ -26,9 +28,8 @@
 
 extern "C" __attribute__((visibility("default"))) void veltaro_app_main(VeltaroView* view, int argc,
                                                                         char** argv) {
-  // The arguments are not read.
-  (void)argc;
-  (void)argv;
+  // The backend and data folder of this run, when the command line names them.
+  veltaro::applyRunArguments(argc, argv);
   // GTK is already running; the C++ wrappers need their own one-time set-up.
   Gtk::Main::init_gtkmm_internals();
   // Fonts from third_party/ and the app's style sheet (dark until the saved theme mode applies).
@@ -37,6 +38,7 @@ extern "C" __attribute__((visibility("default"))) void veltaro_app_main(VeltaroV
   // A first root at once, so the window can show while the services start.
   Gtk::Widget* frame = veltaro::ui::buildStartupFrame();
   veltaro_view_set_root(view, frame->gobj());
+  veltaro::ui::installUiProbe(GTK_WIDGET(view));
 
   // The router's root view replaces the frame once the services are up.
   veltaro::installAppRoot();

@@ -1,6 +1,7 @@
 #include "app/core/network/market_sse_hub.h"
 
 #include "app/core/network/veltaro_api_client.h"
+#include "app/core/utils/probe_counters.h"
 
 namespace veltaro {
 
@@ -19,7 +20,10 @@ MarketSseHub::~MarketSseHub() {
 void MarketSseHub::ensureStarted() {
   if (client_ || events_.isClosed()) return;
   client_ = factory_(baseUrl_ + kPath);
-  subscription_ = client_->events().listen([this](const SseEvent& e) { events_.add(e); });
+  subscription_ = client_->events().listen([this](const SseEvent& e) {
+    events_.add(e);
+    countProbeEvent(("market:" + e.event).c_str());
+  });
   client_->start();
 }
 

@@ -13,6 +13,7 @@
 namespace veltaro {
 
 std::string appSupportDirectory() {
+  if (const std::string& dir = runDataDirectory(); !dir.empty()) return dir;
   return std::string(g_get_user_data_dir()) + "/" + kApplicationId;
 }
 

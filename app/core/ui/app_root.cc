@@ -45,10 +45,12 @@ void onSignalHandlerException() {
   }
 }
 
+// A toolkit critical is a fault of ours to fix, but the app runs on: it is logged as a warning,
+// never recorded as a fatal crash.
 void onToolkitCritical(const gchar* domain, GLogLevelFlags level, const gchar* message, gpointer) {
   g_log_default_handler(domain, level, message, nullptr);
-  CrashLog::record("ToolkitError",
-                   std::string(domain != nullptr ? domain : "") + ": " + (message ? message : ""));
+  AppLogger::w("Toolkit critical: " + std::string(domain != nullptr ? domain : "") + ": " +
+               (message ? message : ""));
 }
 
 }  // namespace

@@ -146,6 +146,12 @@ void PageHost::showBelow(Gtk::Widget& leaving, Gtk::Widget& below) {
   {
     auto cr = Cairo::Context::create(picture);
     pageBackground_->get_style_context()->render_background(cr, 0, 0, width, height);
+    // A page can have a layout pending (a region that rebuilt during the same event); it is
+    // laid out in the size it has before its picture is taken, as drawing needs.
+    GtkAllocation allocation;
+    gtk_widget_get_allocation(leaving.gobj(), &allocation);
+    gtk_widget_get_preferred_size(leaving.gobj(), nullptr, nullptr);
+    gtk_widget_size_allocate(leaving.gobj(), &allocation);
     gtk_widget_draw(leaving.gobj(), cr->cobj());
   }
   stack_->set_visible_child(below.get_name(), Gtk::STACK_TRANSITION_TYPE_NONE);

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include "app/core/app_identity.h"
+#include "app/core/platform/app_paths.h"
 #include "app/core/platform/cloud/embedded_documents.h"
 #include "app/core/platform/cloud/embedded_files.h"
 #include "app/core/state/main_loop.h"
@@ -11,10 +12,7 @@
 namespace veltaro {
 
 std::string defaultCloudDataDir() {
-  gchar* dir = g_build_filename(g_get_user_data_dir(), kApplicationId, "cloud", nullptr);
-  std::string out = dir;
-  g_free(dir);
-  return out;
+  return appSupportDirectory() + "/cloud";
 }
 
 std::string cloudDatabaseFile(const std::string& dataDir) {

@@ -251,6 +251,7 @@ DesktopShellHost::DesktopShellHost(ProviderContainer& container, ui::PageHost& p
   DeskWindowChrome::listen([this] { openSettings(); });
   tray_ = std::make_unique<DeskTrayHost>(container_);
   refresh();
+  show();
 }
 
 DesktopShellHost::~DesktopShellHost() {

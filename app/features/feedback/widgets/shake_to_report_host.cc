@@ -12,7 +12,10 @@ Gtk::Widget* currentBoundary = nullptr;
 Gtk::Widget* shakeToReportHost(Gtk::Widget* child) {
   auto* boundary = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
   boundary->set_name("shake_to_report_host");
-  if (child != nullptr) boundary->pack_start(*child, Gtk::PACK_EXPAND_WIDGET);
+  if (child != nullptr) {
+    boundary->pack_start(*child, Gtk::PACK_EXPAND_WIDGET);
+    child->show();
+  }
   boundary->show();
   currentBoundary = boundary;
   g_signal_connect(boundary->gobj(), "destroy", G_CALLBACK(+[](GtkWidget* widget, gpointer) {

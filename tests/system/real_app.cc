@@ -1,0 +1,495 @@
+#include "tests/system/real_app.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <fcntl.h>
+#include <gdk-pixbuf/gdk-pixbuf.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+namespace veltaro::test {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+void sleepMs(int ms) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+std::vector<std::string> splitTabs(const std::string& line) {
+  std::vector<std::string> parts;
+  std::string part;
+  std::istringstream in(line);
+  while (std::getline(in, part, '\t')) parts.push_back(part);
+  if (!line.empty() && line.back() == '\t') parts.emplace_back();
+  return parts;
+}
+
+WindowView parseView(const std::string& text) {
+  WindowView v;
+  std::istringstream in(text);
+  std::string line;
+  while (std::getline(in, line)) {
+    const auto p = splitTabs(line);
+    if (p.empty()) continue;
+    if (p[0] == "count" && p.size() >= 3) {
+      v.counts[p[1]] = std::stoll(p[2]);
+    } else if (p[0] == "window" && p.size() >= 4) {
+      v.width = std::stoi(p[1]);
+      v.height = std::stoi(p[2]);
+      v.mapped = p[3] == "mapped";
+    } else if (p.size() >= 7) {
+      ShownWidget w;
+      w.depth = std::stoi(p[0]);
+      w.type = p[1];
+      w.name = p[2];
+      w.x = std::stoi(p[3]);
+      w.y = std::stoi(p[4]);
+      w.width = std::stoi(p[5]);
+      w.height = std::stoi(p[6]);
+      if (p.size() >= 8) w.text = p[7];
+      if (p.size() >= 9) w.focused = p[8] == "focus";
+      v.widgets.push_back(std::move(w));
+    }
+  }
+  return v;
+}
+
+// A text field, plain or made through the C++ wrappers (gtkmm__GtkEntry).
+bool isEntry(const ShownWidget& w) {
+  return w.type == "GtkEntry" || w.type == "gtkmm__GtkEntry";
+}
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+}  // namespace
+
+// ----- WindowView -----
+
+const ShownWidget* WindowView::withText(const std::string& text) const {
+  for (const auto& w : widgets) {
+    if (w.text == text && w.width > 0 && w.height > 0) return &w;
+  }
+  return nullptr;
+}
+
+const ShownWidget* WindowView::named(const std::string& name) const {
+  for (const auto& w : widgets) {
+    if (w.name == name && w.width > 0 && w.height > 0) return &w;
+  }
+  return nullptr;
+}
+
+const ShownWidget* WindowView::field(const std::string& key) const {
+  const ShownWidget* best = nullptr;
+  for (const auto& w : widgets) {
+    if (!isEntry(w)) continue;
+    if (w.name == key || w.text == key) return &w;
+  }
+  const ShownWidget* label = withText(key);
+  if (label == nullptr) return nullptr;
+  // The entry nearest below the label that shares its column.
+  for (const auto& w : widgets) {
+    if (!isEntry(w) || w.y < label->y) continue;
+    if (w.x + w.width < label->x || w.x > label->x + label->width + 400) continue;
+    if (best == nullptr || w.y < best->y) best = &w;
+  }
+  return best;
+}
+
+long long WindowView::count(const std::string& name) const {
+  auto it = counts.find(name);
+  return it == counts.end() ? 0 : it->second;
+}
+
+// ----- RealApp -----
+
+void RealApp::startDisplay() {
+  int fds[2];
+  if (pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error("Xvfb: pipe failed");
+  const pid_t parent = getpid();
+  xvfb_ = fork();
+  if (xvfb_ == 0) {
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != parent) _exit(127);
+    dup2(fds[1], 3);
+    const int null = ::open("/dev/null", O_WRONLY);
+    dup2(null, STDOUT_FILENO);
+    dup2(null, STDERR_FILENO);
+    execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", "1600x1000x24", "-nolisten", "tcp",
+           "-noreset", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  ::close(fds[1]);
+  std::string number;
+  char c = 0;
+  pollfd pfd{fds[0], POLLIN, 0};
+  while (poll(&pfd, 1, 30000) > 0 && ::read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+  ::close(fds[0]);
+  if (number.empty()) throw std::runtime_error("Xvfb did not start");
+  display_ = ":" + number;
+}
+
+RealApp::RealApp(RealAppOptions options) {
+  startDisplay();
+  backend_ = std::make_unique<SampleBackend>(options.backendArgs);
+  probe_ = dir_.path() + "/window.txt";
+  log_ = dir_.path() + "/veltaro.log";
+  const std::string program = binDir() + "/veltaro";
+  std::vector<std::string> args = {program, "--backend-url=" + backend_->baseUrl(),
+                                   "--data-dir=" + dir_.path() + "/data"};
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  std::string asan = "detect_leaks=0";
+  if (!options.asanOptions.empty()) asan += ":" + options.asanOptions;
+
+  const int logFd = ::open(log_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  const pid_t parent = getpid();
+  pid_ = fork();
+  if (pid_ == 0) {
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != parent) _exit(127);
+    if (logFd >= 0) {
+      dup2(logFd, STDOUT_FILENO);
+      dup2(logFd, STDERR_FILENO);
+    }
+    setenv("VELTARO_UI_PROBE", probe_.c_str(), 1);
+    setenv("DISPLAY", display_.c_str(), 1);
+    setenv("ASAN_OPTIONS", asan.c_str(), 1);
+    unsetenv("VELTARO_BACKEND_URL");
+    unsetenv("VELTARO_DATA_DIR");
+    execv(program.c_str(), argv.data());
+    _exit(127);
+  }
+  if (logFd >= 0) ::close(logFd);
+  if (pid_ < 0) throw std::runtime_error("cannot start " + program);
+}
+
+RealApp::~RealApp() {
+  if (pid_ > 0) {
+    kill(pid_, SIGTERM);
+    for (int i = 0; i < 50; ++i) {
+      if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
+        pid_ = -1;
+        break;
+      }
+      sleepMs(100);
+    }
+    if (pid_ > 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  if (xvfb_ > 0) {
+    kill(xvfb_, SIGTERM);
+    waitpid(xvfb_, nullptr, 0);
+  }
+  // The program's own log, for a failing run.
+  std::ofstream(outputDir() + "/system-" + std::to_string(getpid()) + ".log") << readFile(log_);
+}
+
+bool RealApp::running() {
+  if (pid_ <= 0) return false;
+  int status = 0;
+  if (waitpid(pid_, &status, WNOHANG) == pid_) {
+    pid_ = -1;
+    return false;
+  }
+  return true;
+}
+
+WindowView RealApp::view() {
+  // The program writes a first description when its probe is in place; only then may it be
+  // asked (before that, the signal would end it).
+  if (::access(probe_.c_str(), F_OK) != 0) return {};
+  const std::string asked = probe_ + ".asked";
+  std::remove(asked.c_str());
+  std::rename(probe_.c_str(), asked.c_str());
+  if (!running()) return {};
+  kill(pid_, SIGUSR1);
+  for (int i = 0; i < 200; ++i) {
+    if (::access(probe_.c_str(), F_OK) == 0) return parseView(readFile(probe_));
+    if (!running()) return {};
+    sleepMs(25);
+  }
+  // No answer in time: the last one stays available for the next ask.
+  std::rename(asked.c_str(), probe_.c_str());
+  return {};
+}
+
+bool RealApp::waitFor(const std::function<bool(const WindowView&)>& ok, int timeoutMs,
+                      WindowView* last) {
+  const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (true) {
+    WindowView v = view();
+    const bool done = ok(v);
+    if (last != nullptr) *last = v;
+    if (done) return true;
+    if (Clock::now() > deadline || !running()) return false;
+    sleepMs(150);
+  }
+}
+
+bool RealApp::waitForPaint(const WindowView& seen, int timeoutMs) {
+  const long long frames = seen.count("frames");
+  return waitFor([frames](const WindowView& v) { return v.count("frames") >= frames + 2; },
+                 timeoutMs);
+}
+
+bool RealApp::waitForText(const std::string& text, int timeoutMs) {
+  return waitFor([&](const WindowView& v) { return v.withText(text) != nullptr; }, timeoutMs);
+}
+
+int RealApp::xdotool(const std::vector<std::string>& args, std::string* out) {
+  std::string command = "DISPLAY=" + display_ + " xdotool";
+  for (const auto& a : args) {
+    std::string quoted = "'";
+    for (char c : a) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    command += " " + quoted + "'";
+  }
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return -1;
+  char buffer[512];
+  std::string text;
+  while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) text += buffer;
+  const int status = pclose(pipe);
+  if (out != nullptr) *out = text;
+  return status;
+}
+
+unsigned long RealApp::windowId() {
+  if (window_ != 0) return window_;
+  std::string out;
+  for (int i = 0; i < 100 && window_ == 0; ++i) {
+    xdotool({"search", "--onlyvisible", "--pid", std::to_string(pid_)}, &out);
+    std::istringstream in(out);
+    unsigned long id = 0;
+    if (in >> id) window_ = id;
+    if (window_ == 0) sleepMs(100);
+  }
+  return window_;
+}
+
+void RealApp::click(int x, int y) {
+  xdotool({"mousemove", "--window", std::to_string(windowId()), std::to_string(x),
+           std::to_string(y), "click", "1"});
+}
+
+void RealApp::typeText(const std::string& text) {
+  xdotool({"type", "--delay", "25", text});
+}
+
+void RealApp::key(const std::string& keysym) {
+  xdotool({"key", keysym});
+}
+
+bool RealApp::clickUntil(const std::string& textOrName,
+                         const std::function<bool(const WindowView&)>& ok, int timeoutMs,
+                         WindowView* last) {
+  const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  WindowView v;
+  while (Clock::now() < deadline && running()) {
+    v = view();
+    const ShownWidget* w = v.withText(textOrName);
+    if (w == nullptr) w = v.named(textOrName);
+    if (w != nullptr) {
+      waitForPaint(v);
+      click(w->centreX(), w->centreY());
+      if (waitFor(ok, 3000, &v)) {
+        if (last != nullptr) *last = v;
+        return true;
+      }
+    } else {
+      sleepMs(200);
+    }
+  }
+  if (last != nullptr) *last = v;
+  return false;
+}
+
+bool RealApp::fill(const WindowView& seen, const std::string& field, const std::string& text) {
+  // Where the field is now: the view may still have been moving when `seen` was taken.
+  WindowView now = view();
+  const ShownWidget* w = now.field(field);
+  if (w == nullptr) w = seen.field(field);
+  if (w == nullptr) return false;
+  const int x = w->centreX(), y = w->centreY();
+  // Typing starts once the program has taken the click: the field has the keyboard focus.
+  auto focused = [&](const WindowView& v) {
+    for (const auto& shown : v.widgets) {
+      if (isEntry(shown) && shown.focused)
+        return shown.x <= x && x <= shown.x + shown.width && shown.y <= y &&
+               y <= shown.y + shown.height;
+    }
+    return false;
+  };
+  // A click during a transition lands on the picture of the old view; click again, as a person
+  // would, once it is over.
+  for (int attempt = 0; attempt < 10; ++attempt) {
+    click(x, y);
+    if (waitFor(focused, 3000)) {
+      typeText(text);
+      return true;
+    }
+  }
+  return false;
+}
+
+int RealApp::screenshot(const std::string& name) {
+  // What the screen shows where the window is (the X server's picture of the screen, as a
+  // person sees it).
+  std::string geometry;
+  xdotool({"getwindowgeometry", "--shell", std::to_string(windowId())}, &geometry);
+  int x = 0, y = 0, width = 0, height = 0;
+  std::istringstream in(geometry);
+  std::string line;
+  while (std::getline(in, line)) {
+    const auto eq = line.find('=');
+    if (eq == std::string::npos) continue;
+    const std::string key = line.substr(0, eq);
+    const int value = std::atoi(line.c_str() + eq + 1);
+    if (key == "X") x = value;
+    if (key == "Y") y = value;
+    if (key == "WIDTH") width = value;
+    if (key == "HEIGHT") height = value;
+  }
+  if (width <= 0 || height <= 0) return 0;
+  Display* display = XOpenDisplay(display_.c_str());
+  if (display == nullptr) return 0;
+  XImage* image = XGetImage(display, DefaultRootWindow(display), x, y, static_cast<unsigned>(width),
+                            static_cast<unsigned>(height), AllPlanes, ZPixmap);
+  GdkPixbuf* pixels = nullptr;
+  if (image != nullptr) {
+    pixels = gdk_pixbuf_new(GDK_COLORSPACE_RGB, FALSE, 8, width, height);
+    guchar* out = gdk_pixbuf_get_pixels(pixels);
+    const int outStride = gdk_pixbuf_get_rowstride(pixels);
+    for (int py = 0; py < height; ++py) {
+      for (int px = 0; px < width; ++px) {
+        const unsigned long p = XGetPixel(image, px, py);
+        guchar* o = out + py * outStride + px * 3;
+        o[0] = static_cast<guchar>((p & image->red_mask) >> 16);
+        o[1] = static_cast<guchar>((p & image->green_mask) >> 8);
+        o[2] = static_cast<guchar>(p & image->blue_mask);
+      }
+    }
+    XDestroyImage(image);
+  }
+  XCloseDisplay(display);
+  if (pixels == nullptr) return 0;
+  g_mkdir_with_parents((outputDir() + "/screenshots").c_str(), 0755);
+  const std::string path = outputDir() + "/screenshots/system-" + name + ".png";
+  gdk_pixbuf_save(pixels, path.c_str(), "png", nullptr, nullptr);
+  std::set<std::uint32_t> colours;
+  const int channels = gdk_pixbuf_get_n_channels(pixels);
+  const int stride = gdk_pixbuf_get_rowstride(pixels);
+  const guchar* data = gdk_pixbuf_read_pixels(pixels);
+  for (int py = 0; py < height; py += 2) {
+    for (int px = 0; px < width; px += 2) {
+      const guchar* p = data + py * stride + px * channels;
+      colours.insert(std::uint32_t(p[0]) << 16 | std::uint32_t(p[1]) << 8 | p[2]);
+    }
+  }
+  g_object_unref(pixels);
+  return static_cast<int>(colours.size());
+}
+
+long long RealApp::cpuMicros(bool mainThreadOnly) {
+  const std::string path = "/proc/" + std::to_string(pid_) +
+                           (mainThreadOnly ? "/task/" + std::to_string(pid_) : std::string()) +
+                           "/stat";
+  const std::string text = readFile(path);
+  // Fields after the command name (which may hold spaces): utime and stime are the 12th and 13th.
+  const auto close = text.rfind(')');
+  if (close == std::string::npos) return -1;
+  std::istringstream in(text.substr(close + 2));
+  std::string field;
+  long long utime = 0, stime = 0;
+  for (int i = 1; i <= 13 && in >> field; ++i) {
+    if (i == 12) utime = std::stoll(field);
+    if (i == 13) stime = std::stoll(field);
+  }
+  const long ticks = sysconf(_SC_CLK_TCK);
+  return (utime + stime) * 1000000LL / (ticks > 0 ? ticks : 100);
+}
+
+std::string RealApp::describe(const WindowView& v) {
+  std::ostringstream out;
+  out << "window " << v.width << "x" << v.height << (v.mapped ? " mapped" : " not mapped") << "\n";
+  for (const auto& w : v.widgets) {
+    if (w.text.empty() && w.name.empty()) continue;
+    out << std::string(static_cast<std::size_t>(std::min(w.depth, 30)), ' ') << w.type << " '"
+        << w.name << "' '" << w.text << "' @" << w.x << "," << w.y << " " << w.width << "x"
+        << w.height << (w.focused ? " [focus]" : "") << "\n";
+  }
+  return out.str();
+}
+
+std::string RealApp::signUp(const std::string& fullName, const std::string& email,
+                            const std::string& password, int startMs, int stepMs) {
+  WindowView v;
+  // The sign-in page, with the start-up splash gone from over it.
+  if (!waitFor(
+          [](const WindowView& v) {
+            return v.mapped && v.named("auth-submit") != nullptr &&
+                   v.named("desk-splash") == nullptr;
+          },
+          startMs, &v)) {
+    return "no sign-in page\n" + describe(v);
+  }
+  auto formShown = [](const WindowView& v) { return v.field("Confirm Password") != nullptr; };
+  const bool shown = clickUntil("auth-mode-Sign Up", formShown, stepMs, &v);
+  if (!shown) return "no sign-up form\n" + describe(v);
+  waitForPaint(v);
+  if (!fill(v, "Full Name", fullName) || !fill(v, "Email", email) ||
+      !fill(v, "Password", password) || !fill(v, "Confirm Password", password)) {
+    return "a sign-up field is missing\n" + describe(v);
+  }
+  // As a person does: the last letters are on screen before the button is pressed, and the
+  // button is where it is now (the card grows into the longer form).
+  waitForPaint(view());
+  screenshot("sign-up-filled");
+  v = view();
+  const ShownWidget* submit = v.named("auth-submit");
+  if (submit == nullptr) return "no submit button\n" + describe(v);
+  click(submit->centreX(), submit->centreY());
+  // The home, with the new person's name in the rail's account entry.
+  if (!waitFor(
+          [&](const WindowView& v) {
+            return v.withText("Dashboard") != nullptr && v.withText(fullName) != nullptr;
+          },
+          stepMs, &v)) {
+    return "not on the home\n" + describe(v);
+  }
+  return {};
+}
+
+long RealApp::rssKiB() {
+  std::ifstream in("/proc/" + std::to_string(pid_) + "/status");
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+  }
+  return -1;
+}
+
+}  // namespace veltaro::test

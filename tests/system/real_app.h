@@ -1,0 +1,119 @@
+// The real program, started as a user starts it (launcher, engine and app module as built), on a
+// display of its own and in the test session's keyring, with its own data folder and a sample
+// backend. The test looks at it through its window (a screenshot) and the window's description the
+// program writes on request, and drives it with real input events (xdotool).
+#pragma once
+
+#include <sys/types.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/support/sample_backend.h"
+#include "tests/support/test_paths.h"
+
+namespace veltaro::test {
+
+// One shown widget, as the program describes it.
+struct ShownWidget {
+  int depth = 0;
+  std::string type;
+  std::string name;
+  int x = 0, y = 0, width = 0, height = 0;
+  std::string text;
+  bool focused = false;
+  int centreX() const { return x + width / 2; }
+  int centreY() const { return y + height / 2; }
+};
+
+// What the window shows at one moment.
+struct WindowView {
+  bool mapped = false;
+  int width = 0, height = 0;
+  std::vector<ShownWidget> widgets;
+  std::map<std::string, long long> counts;
+
+  const ShownWidget* withText(const std::string& text) const;
+  const ShownWidget* named(const std::string& name) const;
+  // The text field named `key`, with that placeholder, or nearest below a label with that text.
+  const ShownWidget* field(const std::string& key) const;
+  long long count(const std::string& name) const;
+};
+
+struct RealAppOptions {
+  std::vector<std::string> backendArgs;
+  // Extra ASAN_OPTIONS for the program (e.g. a small quarantine for memory figures).
+  std::string asanOptions;
+};
+
+class RealApp {
+ public:
+  explicit RealApp(RealAppOptions options = {});
+  ~RealApp();
+  RealApp(const RealApp&) = delete;
+  RealApp& operator=(const RealApp&) = delete;
+
+  pid_t pid() const { return pid_; }
+  bool running();
+  const std::string& logFile() const { return log_; }
+
+  // The window's description now (empty when the program does not answer in time).
+  WindowView view();
+  // Asks for the description until `ok` holds or `timeoutMs` pass; returns the last one seen.
+  bool waitFor(const std::function<bool(const WindowView&)>& ok, int timeoutMs,
+               WindowView* last = nullptr);
+  bool waitForText(const std::string& text, int timeoutMs);
+
+  // Waits until the window has painted twice after `seen` was described: what it names is then
+  // on screen and takes input.
+  bool waitForPaint(const WindowView& seen, int timeoutMs = 60000);
+
+  // Input through the X server, in window coordinates.
+  void click(int x, int y);
+  void typeText(const std::string& text);
+  void key(const std::string& keysym);
+  // Clicks the widget with that text (or name) until `ok` holds: a click while something moves
+  // over it (a fading splash, a growing card) does not reach it, and a person clicks again.
+  bool clickUntil(const std::string& textOrName, const std::function<bool(const WindowView&)>& ok,
+                  int timeoutMs, WindowView* last = nullptr);
+  // Clicks the widget and types into it.
+  bool fill(const WindowView& view, const std::string& field, const std::string& text);
+
+  // The window's pixels, saved as PNG under the test output folder; the number of distinct
+  // colours in it (a blank window has one).
+  int screenshot(const std::string& name);
+
+  // Resident memory of the program, in KiB.
+  long rssKiB();
+  // CPU time the program has used, in microseconds: all threads, or only the main (UI) thread.
+  long long cpuMicros(bool mainThreadOnly = false);
+
+  // Signs a new person up through the window, from the sign-in page to the home.
+  // Returns what went wrong, or an empty text. `waitMs` bounds each step.
+  std::string signUp(const std::string& fullName, const std::string& email,
+                     const std::string& password, int startMs, int stepMs);
+
+  // A readable list of the named and labelled widgets of a description, for failure messages.
+  static std::string describe(const WindowView& v);
+
+ private:
+  unsigned long windowId();
+  int xdotool(const std::vector<std::string>& args, std::string* out = nullptr);
+
+  void startDisplay();
+
+  TempDir dir_;
+  // The program's own X display (a private Xvfb): no other test's window lies over it.
+  pid_t xvfb_ = -1;
+  std::string display_;
+  std::unique_ptr<SampleBackend> backend_;
+  std::string probe_;
+  std::string log_;
+  pid_t pid_ = -1;
+  unsigned long window_ = 0;
+};
+
+}  // namespace veltaro::test
