@@ -22,7 +22,7 @@ void MarketSseHub::ensureStarted() {
   client_ = factory_(baseUrl_ + kPath);
   subscription_ = client_->events().listen([this](const SseEvent& e) {
     events_.add(e);
-    countProbeEvent(("market:" + e.event).c_str());
+    if (probeCountsEnabled()) countProbeEvent("market:" + e.event);
   });
   client_->start();
 }

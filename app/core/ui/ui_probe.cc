@@ -90,6 +90,7 @@ std::string describeWindow(GtkWidget* widget) {
 void installUiProbe(GtkWidget* anyWidgetOfTheWindow) {
   const char* file = g_getenv("VELTARO_UI_PROBE");
   if (file == nullptr || *file == '\0') return;
+  enableProbeCounts();
   auto* probe = new Probe{anyWidgetOfTheWindow, file};
   g_object_add_weak_pointer(G_OBJECT(anyWidgetOfTheWindow),
                             reinterpret_cast<gpointer*>(&probe->widget));

@@ -7,10 +7,24 @@ std::map<std::string, long long>& counts() {
   static std::map<std::string, long long> c;
   return c;
 }
+
+bool& enabled() {
+  static bool on = false;
+  return on;
+}
+
 }  // namespace
 
-void countProbeEvent(const char* name) {
-  ++counts()[name];
+void enableProbeCounts() {
+  enabled() = true;
+}
+
+bool probeCountsEnabled() {
+  return enabled();
+}
+
+void countProbeEvent(const std::string& name) {
+  if (enabled()) ++counts()[name];
 }
 
 const std::map<std::string, long long>& probeCounts() {

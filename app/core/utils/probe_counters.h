@@ -7,7 +7,10 @@
 
 namespace veltaro {
 
-void countProbeEvent(const char* name);
+// Counting is off (a no-op) until the probe turns it on, so a normal run pays nothing for it.
+void enableProbeCounts();
+bool probeCountsEnabled();
+void countProbeEvent(const std::string& name);
 const std::map<std::string, long long>& probeCounts();
 
 }  // namespace veltaro
