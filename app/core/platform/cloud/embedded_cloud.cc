@@ -42,9 +42,12 @@ void openEmbeddedCloud(EmbeddedCloudOptions options, CloudCallback<CloudServices
   if (options.functions) services.functions = options.functions(auth);
 
   // The store answers a first job once its file is open, so a broken file shows here.
-  store->post([auth, services, done](SqliteConnection* db, const CloudError& openError) {
+  // The job hands the services on to the main loop rather than keeping a copy: they must end
+  // there, never on the store's worker.
+  store->post([auth, services, done](SqliteConnection* db, const CloudError& openError) mutable {
     const bool opened = db != nullptr;
-    postToMainLoop([auth, services, done, opened, openError] {
+    postToMainLoop([auth = std::move(auth), services = std::move(services), done = std::move(done),
+                    opened, openError] {
       if (!opened) return done(openError);
       auth->initialize([services, done](CloudStatus s) {
         if (!s) return done(s.error());

@@ -3,23 +3,28 @@
 namespace veltaro {
 
 EmbeddedStore::EmbeddedStore(std::string databaseFile)
-    : file_(std::move(databaseFile)), thread_([this] { run(); }) {}
+    : queue_(std::make_shared<Queue>()),
+      thread_([file = std::move(databaseFile), queue = queue_] { run(file, queue); }) {}
 
 EmbeddedStore::~EmbeddedStore() {
   {
-    std::lock_guard lock(mutex_);
-    stopping_ = true;
+    std::lock_guard lock(queue_->mutex);
+    queue_->stopping = true;
   }
-  wake_.notify_one();
-  thread_.join();
+  queue_->wake.notify_one();
+  if (thread_.get_id() == std::this_thread::get_id()) {
+    thread_.detach();
+  } else {
+    thread_.join();
+  }
 }
 
 void EmbeddedStore::post(Job job) {
   {
-    std::lock_guard lock(mutex_);
-    jobs_.push_back(std::move(job));
+    std::lock_guard lock(queue_->mutex);
+    queue_->jobs.push_back(std::move(job));
   }
-  wake_.notify_one();
+  queue_->wake.notify_one();
 }
 
 void EmbeddedStore::createSchema(SqliteConnection& db) {
@@ -47,11 +52,11 @@ void EmbeddedStore::createSchema(SqliteConnection& db) {
   )sql");
 }
 
-void EmbeddedStore::run() {
+void EmbeddedStore::run(const std::string& file, const std::shared_ptr<Queue>& queue) {
   std::unique_ptr<SqliteConnection> db;
   CloudError openError;
   try {
-    db = std::make_unique<SqliteConnection>(file_);
+    db = std::make_unique<SqliteConnection>(file);
     createSchema(*db);
   } catch (const SqliteError& e) {
     db.reset();
@@ -60,13 +65,15 @@ void EmbeddedStore::run() {
   while (true) {
     Job job;
     {
-      std::unique_lock lock(mutex_);
-      wake_.wait(lock, [&] { return stopping_ || !jobs_.empty(); });
-      if (jobs_.empty()) return;
-      job = std::move(jobs_.front());
-      jobs_.pop_front();
+      std::unique_lock lock(queue->mutex);
+      queue->wake.wait(lock, [&] { return queue->stopping || !queue->jobs.empty(); });
+      if (queue->jobs.empty()) return;
+      job = std::move(queue->jobs.front());
+      queue->jobs.pop_front();
     }
     job(db.get(), openError);
+    // What the job captured is let go here, on the worker, before the next one is taken.
+    job = nullptr;
   }
 }
 

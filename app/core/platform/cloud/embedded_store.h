@@ -15,14 +15,16 @@ namespace veltaro {
 
 // The embedded cloud's database file (documents, accounts, sessions, action codes, file records)
 // and the one worker thread that owns its connection. Jobs run in the order they were posted;
-// a job must hand its result back with `postToMainLoop` and never capture the store itself.
+// a job hands its result back with `postToMainLoop`. A job may hold (through what it captures)
+// the last reference to the store: the store then ends on its own worker, which finishes the
+// jobs already posted and stops without waiting on itself.
 class EmbeddedStore {
  public:
   using Job = std::function<void(SqliteConnection* db, const CloudError& openError)>;
 
   // Starts the worker, which opens (and creates) `databaseFile` first.
   explicit EmbeddedStore(std::string databaseFile);
-  // Runs the jobs already posted, then stops the worker.
+  // Runs the jobs already posted, then stops the worker (waiting for it unless called on it).
   ~EmbeddedStore();
   EmbeddedStore(const EmbeddedStore&) = delete;
   EmbeddedStore& operator=(const EmbeddedStore&) = delete;
@@ -35,13 +37,16 @@ class EmbeddedStore {
   static void createSchema(SqliteConnection& db);
 
  private:
-  void run();
+  // What the worker shares with the store: it outlives the store when the store ends on it.
+  struct Queue {
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::deque<Job> jobs;
+    bool stopping = false;
+  };
+  static void run(const std::string& file, const std::shared_ptr<Queue>& queue);
 
-  std::string file_;
-  std::mutex mutex_;
-  std::condition_variable wake_;
-  std::deque<Job> jobs_;
-  bool stopping_ = false;
+  std::shared_ptr<Queue> queue_;
   std::thread thread_;
 };
 
