@@ -1,4 +1,4 @@
-#include "app/features/models/acc_dist_timeframe.h"
+#include "app/core/models/acc_dist_timeframe.h"
 
 namespace veltaro {
 namespace {

@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/core/platform/cloud/cloud_documents.h"
-#include "app/features/stock/utils/timestamp_converters.h"
+#include "app/core/utils/timestamp_converters.h"
 
 namespace veltaro {
 

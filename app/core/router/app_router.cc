@@ -2,9 +2,9 @@
 
 #include "app/core/router/app_analytics_observer.h"
 #include "app/core/router/app_routes.h"
+#include "app/core/router/live_refresh_route_observer.h"
 #include "app/core/router/signed_in.h"
 #include "app/core/services/analytics_service.h"
-#include "app/features/services/live_refresh_route_observer.h"
 
 namespace veltaro {
 

@@ -1,4 +1,4 @@
-#include "app/features/services/live_refresh_route_observer.h"
+#include "app/core/router/live_refresh_route_observer.h"
 
 #include <vector>
 

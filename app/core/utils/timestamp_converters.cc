@@ -1,4 +1,4 @@
-#include "app/features/stock/utils/timestamp_converters.h"
+#include "app/core/utils/timestamp_converters.h"
 
 #include <chrono>
 #include <cstdio>

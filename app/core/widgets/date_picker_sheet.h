@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "app/core/models/acc_dist_timeframe.h"
 #include "app/core/widgets_logic/calendar_day.h"
 #include "app/core/widgets_logic/date_picker_logic.h"
-#include "app/features/models/acc_dist_timeframe.h"
 
 namespace veltaro {
 

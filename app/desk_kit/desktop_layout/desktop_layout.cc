@@ -1,4 +1,4 @@
-#include "app/desktop/desktop_layout/desktop_layout.h"
+#include "app/desk_kit/desktop_layout/desktop_layout.h"
 
 #include <cmath>
 

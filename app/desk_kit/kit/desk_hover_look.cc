@@ -1,4 +1,4 @@
-#include "app/desktop/kit/desk_hover_look.h"
+#include "app/desk_kit/kit/desk_hover_look.h"
 
 namespace veltaro {
 

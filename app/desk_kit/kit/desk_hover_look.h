@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "app/core/theme/color.h"
-#include "app/desktop/theme/desk_palette.h"
+#include "app/desk_kit/theme/desk_palette.h"
 
 namespace veltaro {
 

@@ -1,4 +1,4 @@
-#include "app/desktop/kit/desk_kit_rules.h"
+#include "app/desk_kit/kit/desk_kit_rules.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,4 +1,4 @@
-#include "app/desktop/kit/desk_table_sort.h"
+#include "app/desk_kit/kit/desk_table_sort.h"
 
 #include <numeric>
 

@@ -1,4 +1,4 @@
-#include "app/desktop/theme/desk_palette.h"
+#include "app/desk_kit/theme/desk_palette.h"
 
 #include <cmath>
 

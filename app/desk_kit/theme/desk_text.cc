@@ -1,4 +1,4 @@
-#include "app/desktop/theme/desk_text.h"
+#include "app/desk_kit/theme/desk_text.h"
 
 namespace veltaro {
 

@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "app/core/theme/app_text_style.h"
-#include "app/desktop/theme/desk_palette.h"
+#include "app/desk_kit/theme/desk_palette.h"
 
 namespace veltaro {
 

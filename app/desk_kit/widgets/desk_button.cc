@@ -1,15 +1,15 @@
-#include "app/desktop/widgets/desk_button.h"
+#include "app/desk_kit/widgets/desk_button.h"
 
 #include <gtkmm/overlay.h>
 
 #include <cstring>
 
 #include "app/core/ui/builders.h"
-#include "app/desktop/theme/desk_icons.h"
-#include "app/desktop/theme/desk_palette.h"
-#include "app/desktop/theme/desk_text.h"
-#include "app/desktop/widgets/desk_hover.h"
-#include "app/desktop/widgets/desk_refresh_target.h"
+#include "app/desk_kit/theme/desk_icons.h"
+#include "app/desk_kit/theme/desk_palette.h"
+#include "app/desk_kit/theme/desk_text.h"
+#include "app/desk_kit/widgets/desk_hover.h"
+#include "app/desk_kit/widgets/desk_refresh_target.h"
 
 namespace veltaro {
 

@@ -1,4 +1,4 @@
-#include "app/desktop/widgets/desk_columns_box.h"
+#include "app/desk_kit/widgets/desk_columns_box.h"
 
 #include <algorithm>
 #include <cmath>

@@ -8,7 +8,7 @@
 
 #include <vector>
 
-#include "app/desktop/kit/desk_kit_rules.h"
+#include "app/desk_kit/kit/desk_kit_rules.h"
 
 namespace veltaro {
 

@@ -1,4 +1,4 @@
-#include "app/desktop/widgets/desk_context_menu.h"
+#include "app/desk_kit/widgets/desk_context_menu.h"
 
 #include <gdkmm/display.h>
 #include <gdkmm/seat.h>
@@ -9,7 +9,7 @@
 
 #include "app/core/ui/overlay_layer.h"
 #include "app/core/widgets/overlay_access.h"
-#include "app/desktop/theme/desk_palette.h"
+#include "app/desk_kit/theme/desk_palette.h"
 
 namespace veltaro {
 

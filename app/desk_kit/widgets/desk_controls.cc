@@ -1,4 +1,4 @@
-#include "app/desktop/widgets/desk_controls.h"
+#include "app/desk_kit/widgets/desk_controls.h"
 
 #include <glibmm/main.h>
 #include <gtkmm/box.h>
@@ -15,13 +15,13 @@
 #include "app/core/ui/animation.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/style_registry.h"
-#include "app/desktop/kit/desk_kit_rules.h"
-#include "app/desktop/theme/desk_icons.h"
-#include "app/desktop/theme/desk_palette.h"
-#include "app/desktop/theme/desk_text.h"
-#include "app/desktop/widgets/desk_hover.h"
-#include "app/desktop/widgets/desk_motion.h"
-#include "app/desktop/widgets/desk_states.h"
+#include "app/desk_kit/kit/desk_kit_rules.h"
+#include "app/desk_kit/theme/desk_icons.h"
+#include "app/desk_kit/theme/desk_palette.h"
+#include "app/desk_kit/theme/desk_text.h"
+#include "app/desk_kit/widgets/desk_hover.h"
+#include "app/desk_kit/widgets/desk_motion.h"
+#include "app/desk_kit/widgets/desk_states.h"
 
 namespace veltaro {
 

@@ -1,4 +1,4 @@
-#include "app/desktop/widgets/desk_dialogs.h"
+#include "app/desk_kit/widgets/desk_dialogs.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,11 +8,11 @@
 
 #include "app/core/ui/style_registry.h"
 #include "app/core/widgets/overlay_access.h"
-#include "app/desktop/theme/desk_icons.h"
-#include "app/desktop/theme/desk_palette.h"
-#include "app/desktop/theme/desk_text.h"
-#include "app/desktop/widgets/desk_button.h"
-#include "app/desktop/widgets/desk_fit_text.h"
+#include "app/desk_kit/theme/desk_icons.h"
+#include "app/desk_kit/theme/desk_palette.h"
+#include "app/desk_kit/theme/desk_text.h"
+#include "app/desk_kit/widgets/desk_button.h"
+#include "app/desk_kit/widgets/desk_fit_text.h"
 
 namespace veltaro {
 

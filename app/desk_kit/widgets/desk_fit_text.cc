@@ -1,4 +1,4 @@
-#include "app/desktop/widgets/desk_fit_text.h"
+#include "app/desk_kit/widgets/desk_fit_text.h"
 
 #include <pango/pango-attributes.h>
 #include <pangomm/layout.h>

@@ -1,4 +1,4 @@
-#include "app/desktop/widgets/desk_frames.h"
+#include "app/desk_kit/widgets/desk_frames.h"
 
 #include <gdkmm/cursor.h>
 #include <glibmm/main.h>
@@ -9,12 +9,12 @@
 #include <cmath>
 
 #include "app/core/ui/style_registry.h"
-#include "app/desktop/theme/desk_icons.h"
-#include "app/desktop/theme/desk_palette.h"
-#include "app/desktop/theme/desk_text.h"
-#include "app/desktop/widgets/desk_button.h"
-#include "app/desktop/widgets/desk_fit_text.h"
-#include "app/desktop/widgets/desk_hover.h"
+#include "app/desk_kit/theme/desk_icons.h"
+#include "app/desk_kit/theme/desk_palette.h"
+#include "app/desk_kit/theme/desk_text.h"
+#include "app/desk_kit/widgets/desk_button.h"
+#include "app/desk_kit/widgets/desk_fit_text.h"
+#include "app/desk_kit/widgets/desk_hover.h"
 
 namespace veltaro {
 

@@ -14,7 +14,7 @@
 #include "app/core/theme/box_style.h"
 #include "app/core/theme/color.h"
 #include "app/core/ui/builders.h"
-#include "app/desktop/kit/desk_kit_rules.h"
+#include "app/desk_kit/kit/desk_kit_rules.h"
 
 namespace veltaro {
 

@@ -1,4 +1,4 @@
-#include "app/desktop/widgets/desk_hover.h"
+#include "app/desk_kit/widgets/desk_hover.h"
 
 #include <gdkmm/cursor.h>
 #include <gdkmm/window.h>

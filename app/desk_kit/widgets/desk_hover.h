@@ -12,7 +12,7 @@
 #include <string>
 
 #include "app/core/theme/box_style.h"
-#include "app/desktop/kit/desk_hover_look.h"
+#include "app/desk_kit/kit/desk_hover_look.h"
 
 namespace veltaro {
 

@@ -1,4 +1,4 @@
-#include "app/desktop/widgets/desk_motion.h"
+#include "app/desk_kit/widgets/desk_motion.h"
 
 #include <glib.h>
 

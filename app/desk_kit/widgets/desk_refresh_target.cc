@@ -1,4 +1,4 @@
-#include "app/desktop/widgets/desk_refresh_target.h"
+#include "app/desk_kit/widgets/desk_refresh_target.h"
 
 #include <gtk/gtk.h>
 #include <gtkmm/overlay.h>

@@ -1,4 +1,4 @@
-#include "app/desktop/widgets/desk_states.h"
+#include "app/desk_kit/widgets/desk_states.h"
 
 #include <atkmm/object.h>
 #include <gdkmm/frameclock.h>
@@ -7,13 +7,13 @@
 #include <cmath>
 
 #include "app/core/ui/builders.h"
-#include "app/desktop/kit/desk_kit_rules.h"
-#include "app/desktop/theme/desk_format.h"
-#include "app/desktop/theme/desk_icons.h"
-#include "app/desktop/theme/desk_palette.h"
-#include "app/desktop/theme/desk_text.h"
-#include "app/desktop/widgets/desk_button.h"
-#include "app/desktop/widgets/desk_fit_text.h"
+#include "app/desk_kit/kit/desk_kit_rules.h"
+#include "app/desk_kit/theme/desk_format.h"
+#include "app/desk_kit/theme/desk_icons.h"
+#include "app/desk_kit/theme/desk_palette.h"
+#include "app/desk_kit/theme/desk_text.h"
+#include "app/desk_kit/widgets/desk_button.h"
+#include "app/desk_kit/widgets/desk_fit_text.h"
 
 namespace veltaro {
 

@@ -1,4 +1,4 @@
-#include "app/desktop/widgets/desk_table.h"
+#include "app/desk_kit/widgets/desk_table.h"
 
 #include <gtkmm/label.h>
 
@@ -8,11 +8,11 @@
 #include "app/core/ui/builders.h"
 #include "app/core/ui/style_registry.h"
 #include "app/core/ui/virtual_list.h"
-#include "app/desktop/theme/desk_icons.h"
-#include "app/desktop/theme/desk_palette.h"
-#include "app/desktop/theme/desk_text.h"
-#include "app/desktop/widgets/desk_columns_box.h"
-#include "app/desktop/widgets/desk_hover.h"
+#include "app/desk_kit/theme/desk_icons.h"
+#include "app/desk_kit/theme/desk_palette.h"
+#include "app/desk_kit/theme/desk_text.h"
+#include "app/desk_kit/widgets/desk_columns_box.h"
+#include "app/desk_kit/widgets/desk_hover.h"
 
 namespace veltaro {
 

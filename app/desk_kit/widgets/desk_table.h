@@ -27,7 +27,7 @@
 #include <string>
 #include <vector>
 
-#include "app/desktop/kit/desk_table_sort.h"
+#include "app/desk_kit/kit/desk_table_sort.h"
 
 namespace veltaro {
 

@@ -1,4 +1,4 @@
-#include "app/desktop/shell/desk_command_palette_rows.h"
+#include "app/shell/desktop/desk_command_palette_rows.h"
 
 #include <algorithm>
 #include <cctype>

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "app/core/state/provider.h"
-#include "app/desktop/shell/desk_destination.h"
 #include "app/features/stock/models/stock_model.h"
+#include "app/shell/desktop/desk_destination.h"
 
 namespace veltaro {
 

@@ -1,4 +1,4 @@
-#include "app/desktop/shell/desk_destination.h"
+#include "app/shell/desktop/desk_destination.h"
 
 #include <algorithm>
 

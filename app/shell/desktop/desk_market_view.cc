@@ -1,4 +1,4 @@
-#include "app/desktop/shell/desk_market_view.h"
+#include "app/shell/desktop/desk_market_view.h"
 
 namespace veltaro {
 

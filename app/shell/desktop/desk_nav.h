@@ -6,7 +6,7 @@
 
 #include "app/core/state/provider.h"
 #include "app/core/ui/observable.h"
-#include "app/desktop/shell/desk_destination.h"
+#include "app/shell/desktop/desk_destination.h"
 
 namespace veltaro {
 

@@ -1,4 +1,4 @@
-#include "app/desktop/shell/desk_notifications_controller.h"
+#include "app/shell/desktop/desk_notifications_controller.h"
 
 #include <algorithm>
 #include <cctype>
@@ -7,11 +7,11 @@
 #include "app/core/platform/cloud/cloud_providers.h"
 #include "app/core/repositories/notification_repository.h"
 #include "app/core/services/app_logger.h"
-#include "app/desktop/shell/desk_nav.h"
-#include "app/desktop/shell/desk_prefs.h"
-#include "app/desktop/shell/desk_window_chrome.h"
-#include "app/desktop/theme/desk_format.h"
+#include "app/desk_kit/theme/desk_format.h"
 #include "app/features/services/feature_links.h"
+#include "app/shell/desktop/desk_nav.h"
+#include "app/shell/desktop/desk_prefs.h"
+#include "app/shell/desktop/desk_window_chrome.h"
 
 namespace veltaro {
 

@@ -1,4 +1,4 @@
-#include "app/desktop/shell/desk_prefs.h"
+#include "app/shell/desktop/desk_prefs.h"
 
 #include <vector>
 

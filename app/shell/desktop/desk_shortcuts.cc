@@ -1,4 +1,4 @@
-#include "app/desktop/shell/desk_shortcuts.h"
+#include "app/shell/desktop/desk_shortcuts.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "app/desktop/shell/desk_splash_hold.h"
+#include "app/shell/desktop/desk_splash_hold.h"
 
 namespace veltaro {
 

@@ -1,4 +1,4 @@
-#include "app/desktop/shell/desk_status_bar_layout.h"
+#include "app/shell/desktop/desk_status_bar_layout.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,16 +1,16 @@
-#include "app/desktop/shell/desk_tray_host.h"
+#include "app/shell/desktop/desk_tray_host.h"
 
 #include "app/core/gen/assets.h"
 #include "app/core/notifiers/user_notifier.h"
 #include "app/core/platform/platform_channel.h"
 #include "app/core/router/signed_in.h"
-#include "app/desktop/shell/desk_market_view.h"
-#include "app/desktop/shell/desk_nav.h"
-#include "app/desktop/shell/desk_window_chrome.h"
 #include "app/features/market/notifiers/market_summary_providers.h"
 #include "app/features/stock/notifiers/market_index_providers.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
 #include "app/features/watchlist/notifiers/watchlist_notifiers.h"
+#include "app/shell/desktop/desk_market_view.h"
+#include "app/shell/desktop/desk_nav.h"
+#include "app/shell/desktop/desk_window_chrome.h"
 
 namespace veltaro {
 

@@ -6,8 +6,8 @@
 
 #include "app/core/state/lifetime.h"
 #include "app/core/state/provider.h"
-#include "app/desktop/shell/desk_tray_menu.h"
 #include "app/features/watchlist/models/watchlist_item.h"
+#include "app/shell/desktop/desk_tray_menu.h"
 
 namespace veltaro {
 

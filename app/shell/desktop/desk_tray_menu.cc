@@ -1,11 +1,11 @@
-#include "app/desktop/shell/desk_tray_menu.h"
+#include "app/shell/desktop/desk_tray_menu.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 
-#include "app/desktop/shell/desk_nav.h"
-#include "app/desktop/theme/desk_format.h"
+#include "app/desk_kit/theme/desk_format.h"
+#include "app/shell/desktop/desk_nav.h"
 
 namespace veltaro {
 

@@ -1,4 +1,4 @@
-#include "app/desktop/shell/desk_window_chrome.h"
+#include "app/shell/desktop/desk_window_chrome.h"
 
 #include "app/core/platform/platform_channel.h"
 

@@ -6,7 +6,7 @@
 #include "app/core/router/ui/admin_gate_page.h"
 #include "app/core/router/ui/holding_page.h"
 #include "app/core/router/ui/not_found_page.h"
-#include "app/core/router/ui/route_pages/route_page_groups.h"
+#include "app/shell/routes/ui/route_page_groups.h"
 
 namespace veltaro {
 

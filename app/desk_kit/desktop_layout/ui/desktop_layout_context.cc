@@ -1,5 +1,5 @@
 #include "app/core/ui/consumer.h"
-#include "app/desktop/desktop_layout/desktop_layout.h"
+#include "app/desk_kit/desktop_layout/desktop_layout.h"
 
 namespace veltaro {
 

@@ -7,8 +7,8 @@
 #include "app/core/theme/style_sheet.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/style_registry.h"
-#include "app/desktop/theme/desk_palette.h"
-#include "app/desktop/theme/desk_text.h"
+#include "app/desk_kit/theme/desk_palette.h"
+#include "app/desk_kit/theme/desk_text.h"
 
 namespace veltaro {
 

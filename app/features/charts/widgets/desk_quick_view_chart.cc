@@ -4,14 +4,14 @@
 #include <memory>
 
 #include "app/core/ui/builders.h"
-#include "app/desktop/kit/desk_live_stock.h"
-#include "app/desktop/theme/desk_palette.h"
-#include "app/desktop/theme/desk_text.h"
-#include "app/desktop/widgets/desk_controls.h"
-#include "app/desktop/widgets/desk_stock_quick_view.h"
+#include "app/desk_kit/theme/desk_palette.h"
+#include "app/desk_kit/theme/desk_text.h"
+#include "app/desk_kit/widgets/desk_controls.h"
 #include "app/features/charts/notifiers/candle_chart_notifier.h"
 #include "app/features/charts/widgets/candle_volume_chart.h"
+#include "app/features/market/notifiers/desk_live_stock.h"
 #include "app/features/market/notifiers/market_summary_providers.h"
+#include "app/features/market/widgets/desk_stock_quick_view.h"
 
 namespace veltaro {
 

@@ -4,7 +4,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "app/features/stock/utils/timestamp_converters.h"
+#include "app/core/utils/timestamp_converters.h"
 
 namespace veltaro {
 

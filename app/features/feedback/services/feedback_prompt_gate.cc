@@ -6,8 +6,8 @@
 #include "app/core/services/analytics_service.h"
 #include "app/core/services/app_logger.h"
 #include "app/core/services/box_cache_service.h"
+#include "app/core/utils/timestamp_converters.h"
 #include "app/features/feedback/services/feedback_engagement_tracker.h"
-#include "app/features/stock/utils/timestamp_converters.h"
 
 namespace veltaro {
 

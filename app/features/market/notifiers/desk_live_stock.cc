@@ -1,4 +1,4 @@
-#include "app/desktop/kit/desk_live_stock.h"
+#include "app/features/market/notifiers/desk_live_stock.h"
 
 #include <cctype>
 #include <cmath>
@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "app/core/utils/plain_number.h"
-#include "app/desktop/theme/desk_format.h"
+#include "app/desk_kit/theme/desk_format.h"
 #include "app/features/market/notifiers/market_summary_providers.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
 

@@ -25,8 +25,6 @@
 #include "app/core/widgets/app_snack_bar.h"
 #include "app/core/widgets/festive_decorations.h"
 #include "app/core/widgets/festive_kite.h"
-#include "app/desktop/shell/desk_nav.h"
-#include "app/desktop/shell/widgets/desk_update_dialog.h"
 #include "app/features/market/notifiers/app_update_provider.h"
 #include "app/features/market/notifiers/chart_data_notifier.h"
 #include "app/features/market/repositories/supply_demand_service.h"
@@ -38,6 +36,8 @@
 #include "app/features/portfolio/notifiers/portfolio_style_notifier.h"
 #include "app/features/portfolio/widgets/portfolio_home_card.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
+#include "app/shell/desktop/desk_nav.h"
+#include "app/shell/desktop/widgets/desk_update_dialog.h"
 
 namespace veltaro {
 

@@ -1,4 +1,4 @@
-#include "app/desktop/widgets/desk_stock_quick_view.h"
+#include "app/features/market/widgets/desk_stock_quick_view.h"
 
 #include <glibmm/main.h>
 #include <gtkmm/box.h>
@@ -8,15 +8,15 @@
 
 #include "app/core/router/app_routes.h"
 #include "app/core/ui/builders.h"
-#include "app/desktop/kit/desk_kit_rules.h"
-#include "app/desktop/kit/desk_live_stock.h"
-#include "app/desktop/theme/desk_format.h"
-#include "app/desktop/theme/desk_icons.h"
-#include "app/desktop/theme/desk_palette.h"
-#include "app/desktop/theme/desk_text.h"
-#include "app/desktop/widgets/desk_button.h"
-#include "app/desktop/widgets/desk_hover.h"
-#include "app/desktop/widgets/desk_states.h"
+#include "app/desk_kit/kit/desk_kit_rules.h"
+#include "app/desk_kit/theme/desk_format.h"
+#include "app/desk_kit/theme/desk_icons.h"
+#include "app/desk_kit/theme/desk_palette.h"
+#include "app/desk_kit/theme/desk_text.h"
+#include "app/desk_kit/widgets/desk_button.h"
+#include "app/desk_kit/widgets/desk_hover.h"
+#include "app/desk_kit/widgets/desk_states.h"
+#include "app/features/market/notifiers/desk_live_stock.h"
 #include "app/features/market/notifiers/market_summary_providers.h"
 
 namespace veltaro {

@@ -6,8 +6,8 @@
 #include "app/core/router/navigator_state.h"
 #include "app/core/router/router.h"
 #include "app/core/utils/text.h"
-#include "app/desktop/shell/desk_notifications_controller.h"
 #include "app/features/notifications/notifiers/paginated_notifications.h"
+#include "app/shell/desktop/desk_notifications_controller.h"
 
 namespace veltaro {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/core/platform/cloud/cloud_value.h"
-#include "app/features/stock/utils/timestamp_converters.h"
+#include "app/core/utils/timestamp_converters.h"
 
 namespace veltaro {
 

@@ -1,4 +1,4 @@
-#include "app/desktop/account/ui/desk_account_window.h"
+#include "app/features/profile/pages/desk_account_window.h"
 
 #include <gtkmm/widget.h>
 
@@ -14,15 +14,14 @@
 #include "app/core/ui/page_host.h"
 #include "app/core/utils/safe_launch_url.h"
 #include "app/core/widgets/app_snack_bar.h"
-#include "app/desktop/shell/desk_notifications_controller.h"
-#include "app/desktop/theme/desk_palette.h"
-#include "app/desktop/theme/desk_text.h"
-#include "app/desktop/widgets/desk_button.h"
-#include "app/desktop/widgets/desk_controls.h"
-#include "app/desktop/widgets/desk_dialogs.h"
-#include "app/desktop/widgets/desk_frames.h"
-#include "app/desktop/widgets/desk_hover.h"
-#include "app/desktop/widgets/desk_states.h"
+#include "app/desk_kit/theme/desk_palette.h"
+#include "app/desk_kit/theme/desk_text.h"
+#include "app/desk_kit/widgets/desk_button.h"
+#include "app/desk_kit/widgets/desk_controls.h"
+#include "app/desk_kit/widgets/desk_dialogs.h"
+#include "app/desk_kit/widgets/desk_frames.h"
+#include "app/desk_kit/widgets/desk_hover.h"
+#include "app/desk_kit/widgets/desk_states.h"
 #include "app/features/auth/repositories/auth_repository.h"
 #include "app/features/auth/widgets/logout_overlay.h"
 #include "app/features/market_lists/notifiers/is_admin_notifier.h"
@@ -35,6 +34,7 @@
 #include "app/features/profile/widgets/social_links_section.h"
 #include "app/features/profile/widgets/widget_lifetime.h"
 #include "app/features/services/legal_document_links.h"
+#include "app/shell/desktop/desk_notifications_controller.h"
 
 namespace veltaro {
 

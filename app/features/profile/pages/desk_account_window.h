@@ -5,9 +5,9 @@
 
 #include "app/core/ui/animated_switch.h"
 #include "app/core/ui/consumer.h"
-#include "app/desktop/account/desk_account_section.h"
 #include "app/features/portfolio/models/portfolio_style.h"
 #include "app/features/profile/utils/app_package_info.h"
+#include "app/features/profile/utils/desk_account_section.h"
 
 namespace Gtk {
 class Widget;

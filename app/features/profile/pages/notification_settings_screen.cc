@@ -1,6 +1,6 @@
 #include "app/features/profile/pages/notification_settings_screen.h"
 
-#include "app/desktop/account/ui/desk_account_window.h"
+#include "app/features/profile/pages/desk_account_window.h"
 
 #include "app/core/theme/app_colors.h"
 #include "app/core/ui/builders.h"

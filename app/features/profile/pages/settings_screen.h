@@ -4,9 +4,9 @@
 
 #include "app/core/services/push_notification_service.h"
 #include "app/core/ui/page.h"
-#include "app/desktop/account/desk_account_section.h"
 #include "app/features/portfolio/models/portfolio_style.h"
 #include "app/features/profile/utils/app_package_info.h"
+#include "app/features/profile/utils/desk_account_section.h"
 
 namespace veltaro {
 

@@ -1,4 +1,4 @@
-#include "app/desktop/account/desk_account_section.h"
+#include "app/features/profile/utils/desk_account_section.h"
 #include "app/core/utils/text.h"
 
 #include <cctype>

@@ -15,7 +15,7 @@
 #include "app/core/ui/network_image.h"
 #include "app/core/ui/overlay_layer.h"
 #include "app/core/widgets/app_snack_bar.h"
-#include "app/desktop/widgets/desk_dialogs.h"
+#include "app/desk_kit/widgets/desk_dialogs.h"
 #include "app/features/feedback/ui/feedback_image_io.h"
 #include "app/features/profile/repositories/profile_photo_repository.h"
 #include "app/features/profile/widgets/profile_motion.h"

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "app/features/stock/utils/timestamp_converters.h"
+#include "app/core/utils/timestamp_converters.h"
 
 namespace veltaro {
 

@@ -1,4 +1,4 @@
-#include "app/desktop/pages/services/desk_trading_desk_editor.h"
+#include "app/features/services/pages/desk_trading_desk_editor.h"
 
 #include <gtkmm/widget.h>
 
@@ -12,14 +12,14 @@
 #include "app/core/ui/observable.h"
 #include "app/core/ui/page_host.h"
 #include "app/core/widgets_logic/text_controller.h"
-#include "app/desktop/services/desk_tool_category.h"
-#include "app/desktop/theme/desk_palette.h"
-#include "app/desktop/theme/desk_text.h"
-#include "app/desktop/widgets/desk_button.h"
-#include "app/desktop/widgets/desk_controls.h"
-#include "app/desktop/widgets/desk_dialogs.h"
-#include "app/desktop/widgets/desk_hover.h"
-#include "app/desktop/widgets/desk_states.h"
+#include "app/desk_kit/theme/desk_palette.h"
+#include "app/desk_kit/theme/desk_text.h"
+#include "app/desk_kit/widgets/desk_button.h"
+#include "app/desk_kit/widgets/desk_controls.h"
+#include "app/desk_kit/widgets/desk_dialogs.h"
+#include "app/desk_kit/widgets/desk_hover.h"
+#include "app/desk_kit/widgets/desk_states.h"
+#include "app/features/services/constants/desk_tool_category.h"
 #include "app/features/services/notifiers/trading_desk_notifier.h"
 #include "app/features/services/widgets/service_icons.h"
 #include "app/features/services/widgets/trading_desk_pin.h"

@@ -1,4 +1,4 @@
-#include "app/features/models/broker_model.h"
+#include "app/features/stock/models/broker_model.h"
 
 #include "app/features/stock/models/record_fields.h"
 

@@ -15,7 +15,7 @@
 #include "app/core/state/async.h"
 #include "app/core/state/lifetime.h"
 #include "app/core/state/provider.h"
-#include "app/features/models/broker_model.h"
+#include "app/features/stock/models/broker_model.h"
 #include "app/features/stock/models/market_index_model.h"
 #include "app/features/stock/models/price_history_model.h"
 #include "app/features/stock/models/stock_model.h"

@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/features/stock/utils/timestamp_converters.h"
+#include "app/core/utils/timestamp_converters.h"
 
 namespace veltaro {
 

@@ -1,4 +1,4 @@
-#include "app/desktop/shell/widgets/desk_bars.h"
+#include "app/shell/desktop/widgets/desk_bars.h"
 
 #include <gtkmm/bin.h>
 #include <gtkmm/overlay.h>
@@ -10,17 +10,17 @@
 #include "app/core/notifiers/theme_notifier.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/consumer.h"
-#include "app/desktop/shell/desk_market_view.h"
-#include "app/desktop/shell/desk_nav.h"
-#include "app/desktop/shell/desk_notifications_controller.h"
-#include "app/desktop/shell/desk_status_bar_layout.h"
-#include "app/desktop/theme/desk_format.h"
-#include "app/desktop/theme/desk_palette.h"
-#include "app/desktop/theme/desk_text.h"
-#include "app/desktop/widgets/desk_hover.h"
-#include "app/desktop/widgets/desk_states.h"
+#include "app/desk_kit/theme/desk_format.h"
+#include "app/desk_kit/theme/desk_palette.h"
+#include "app/desk_kit/theme/desk_text.h"
+#include "app/desk_kit/widgets/desk_hover.h"
+#include "app/desk_kit/widgets/desk_states.h"
 #include "app/features/market/notifiers/market_summary_providers.h"
 #include "app/features/stock/notifiers/market_index_providers.h"
+#include "app/shell/desktop/desk_market_view.h"
+#include "app/shell/desktop/desk_nav.h"
+#include "app/shell/desktop/desk_notifications_controller.h"
+#include "app/shell/desktop/desk_status_bar_layout.h"
 
 namespace veltaro {
 

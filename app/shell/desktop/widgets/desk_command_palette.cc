@@ -1,4 +1,4 @@
-#include "app/desktop/shell/widgets/desk_command_palette.h"
+#include "app/shell/desktop/widgets/desk_command_palette.h"
 
 #include <glibmm/main.h>
 #include <gtkmm/adjustment.h>
@@ -11,11 +11,11 @@
 
 #include "app/core/ui/builders.h"
 #include "app/core/ui/style_registry.h"
-#include "app/desktop/theme/desk_format.h"
-#include "app/desktop/theme/desk_palette.h"
-#include "app/desktop/theme/desk_text.h"
-#include "app/desktop/widgets/desk_hover.h"
-#include "app/desktop/widgets/desk_states.h"
+#include "app/desk_kit/theme/desk_format.h"
+#include "app/desk_kit/theme/desk_palette.h"
+#include "app/desk_kit/theme/desk_text.h"
+#include "app/desk_kit/widgets/desk_hover.h"
+#include "app/desk_kit/widgets/desk_states.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
 
 namespace veltaro {

@@ -8,7 +8,7 @@
 
 #include "app/core/state/provider.h"
 #include "app/core/ui/animation.h"
-#include "app/desktop/shell/desk_command_palette_rows.h"
+#include "app/shell/desktop/desk_command_palette_rows.h"
 
 namespace Gtk {
 class Box;

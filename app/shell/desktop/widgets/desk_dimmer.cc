@@ -1,4 +1,4 @@
-#include "app/desktop/shell/widgets/desk_dimmer.h"
+#include "app/shell/desktop/widgets/desk_dimmer.h"
 
 #include <gtkmm/overlay.h>
 

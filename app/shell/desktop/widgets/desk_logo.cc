@@ -1,4 +1,4 @@
-#include "app/desktop/shell/widgets/desk_logo.h"
+#include "app/shell/desktop/widgets/desk_logo.h"
 
 #include <gtkmm/bin.h>
 

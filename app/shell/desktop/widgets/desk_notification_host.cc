@@ -1,4 +1,4 @@
-#include "app/desktop/shell/widgets/desk_notification_host.h"
+#include "app/shell/desktop/widgets/desk_notification_host.h"
 
 #include <glibmm/main.h>
 #include <gtkmm/box.h>
@@ -10,11 +10,11 @@
 #include "app/core/ui/builders.h"
 #include "app/core/ui/style_registry.h"
 #include "app/core/utils/curves.h"
-#include "app/desktop/shell/desk_notifications_controller.h"
-#include "app/desktop/shell/widgets/desk_logo.h"
-#include "app/desktop/theme/desk_palette.h"
-#include "app/desktop/theme/desk_text.h"
-#include "app/desktop/widgets/desk_hover.h"
+#include "app/desk_kit/theme/desk_palette.h"
+#include "app/desk_kit/theme/desk_text.h"
+#include "app/desk_kit/widgets/desk_hover.h"
+#include "app/shell/desktop/desk_notifications_controller.h"
+#include "app/shell/desktop/widgets/desk_logo.h"
 
 namespace veltaro {
 

@@ -1,4 +1,4 @@
-#include "app/desktop/shell/widgets/desk_sidebar.h"
+#include "app/shell/desktop/widgets/desk_sidebar.h"
 
 #include <gtkmm/box.h>
 #include <gtkmm/scrolledwindow.h>
@@ -16,19 +16,19 @@
 #include "app/core/ui/page_host.h"
 #include "app/core/utils/text.h"
 #include "app/core/widgets/overlay_access.h"
-#include "app/desktop/account/desk_account_section.h"
-#include "app/desktop/pages/services/desk_trading_desk_editor.h"
-#include "app/desktop/services/desk_tool_category.h"
-#include "app/desktop/shell/desk_destination.h"
-#include "app/desktop/shell/desk_nav.h"
-#include "app/desktop/shell/widgets/desk_logo.h"
-#include "app/desktop/theme/desk_palette.h"
-#include "app/desktop/theme/desk_text.h"
-#include "app/desktop/widgets/desk_button.h"
-#include "app/desktop/widgets/desk_context_menu.h"
-#include "app/desktop/widgets/desk_hover.h"
+#include "app/desk_kit/theme/desk_palette.h"
+#include "app/desk_kit/theme/desk_text.h"
+#include "app/desk_kit/widgets/desk_button.h"
+#include "app/desk_kit/widgets/desk_context_menu.h"
+#include "app/desk_kit/widgets/desk_hover.h"
+#include "app/features/profile/utils/desk_account_section.h"
+#include "app/features/services/constants/desk_tool_category.h"
 #include "app/features/services/notifiers/trading_desk_notifier.h"
+#include "app/features/services/pages/desk_trading_desk_editor.h"
 #include "app/features/services/widgets/trading_desk_pin.h"
+#include "app/shell/desktop/desk_destination.h"
+#include "app/shell/desktop/desk_nav.h"
+#include "app/shell/desktop/widgets/desk_logo.h"
 
 namespace veltaro {
 

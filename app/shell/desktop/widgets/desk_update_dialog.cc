@@ -1,4 +1,4 @@
-#include "app/desktop/shell/widgets/desk_update_dialog.h"
+#include "app/shell/desktop/widgets/desk_update_dialog.h"
 
 #include <gio/gio.h>
 #include <glibmm/main.h>
@@ -14,10 +14,10 @@
 #include "app/core/ui/overlay_layer.h"
 #include "app/core/ui/style_registry.h"
 #include "app/core/utils/safe_launch_url.h"
-#include "app/desktop/shell/desk_update_download.h"
-#include "app/desktop/theme/desk_palette.h"
-#include "app/desktop/theme/desk_text.h"
-#include "app/desktop/widgets/desk_hover.h"
+#include "app/desk_kit/theme/desk_palette.h"
+#include "app/desk_kit/theme/desk_text.h"
+#include "app/desk_kit/widgets/desk_hover.h"
+#include "app/shell/desktop/desk_update_download.h"
 
 namespace veltaro {
 

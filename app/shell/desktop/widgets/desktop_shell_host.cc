@@ -1,4 +1,4 @@
-#include "app/desktop/shell/widgets/desktop_shell_host.h"
+#include "app/shell/desktop/widgets/desktop_shell_host.h"
 
 #include <gdk/gdkkeysyms.h>
 #include <glibmm/main.h>
@@ -23,19 +23,19 @@
 #include "app/core/ui/consumer.h"
 #include "app/core/ui/page_host.h"
 #include "app/core/ui/style_registry.h"
-#include "app/desktop/desktop_layout/desktop_layout.h"
-#include "app/desktop/shell/desk_modal_observer.h"
-#include "app/desktop/shell/desk_nav.h"
-#include "app/desktop/shell/desk_shortcuts.h"
-#include "app/desktop/shell/desk_tray_host.h"
-#include "app/desktop/shell/desk_window_chrome.h"
-#include "app/desktop/shell/widgets/desk_bars.h"
-#include "app/desktop/shell/widgets/desk_command_palette.h"
-#include "app/desktop/shell/widgets/desk_dimmer.h"
-#include "app/desktop/shell/widgets/desk_notification_host.h"
-#include "app/desktop/shell/widgets/desk_sidebar.h"
-#include "app/desktop/theme/desk_palette.h"
-#include "app/desktop/widgets/desk_refresh_target.h"
+#include "app/desk_kit/desktop_layout/desktop_layout.h"
+#include "app/desk_kit/theme/desk_palette.h"
+#include "app/desk_kit/widgets/desk_refresh_target.h"
+#include "app/shell/desktop/desk_modal_observer.h"
+#include "app/shell/desktop/desk_nav.h"
+#include "app/shell/desktop/desk_shortcuts.h"
+#include "app/shell/desktop/desk_tray_host.h"
+#include "app/shell/desktop/desk_window_chrome.h"
+#include "app/shell/desktop/widgets/desk_bars.h"
+#include "app/shell/desktop/widgets/desk_command_palette.h"
+#include "app/shell/desktop/widgets/desk_dimmer.h"
+#include "app/shell/desktop/widgets/desk_notification_host.h"
+#include "app/shell/desktop/widgets/desk_sidebar.h"
 
 namespace veltaro {
 

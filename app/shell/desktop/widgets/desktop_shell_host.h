@@ -15,8 +15,8 @@
 #include "app/core/state/provider.h"
 #include "app/core/theme/color.h"
 #include "app/core/ui/animation.h"
-#include "app/desktop/shell/desk_command_palette_rows.h"
-#include "app/desktop/shell/desk_splash_hold.h"
+#include "app/shell/desktop/desk_command_palette_rows.h"
+#include "app/shell/desktop/desk_splash_hold.h"
 
 namespace Gtk {
 class Box;

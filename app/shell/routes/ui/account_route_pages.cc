@@ -3,7 +3,6 @@
 // AboutUsRoute.
 #include "app/core/router/app_routes.h"
 #include "app/core/router/ui/route_page_table.h"
-#include "app/core/router/ui/route_pages/route_page_groups.h"
 #include "app/features/auth/pages/auth_action_page.h"
 #include "app/features/auth/pages/auth_page.h"
 #include "app/features/auth/pages/splash_page.h"
@@ -12,6 +11,7 @@
 #include "app/features/profile/pages/notification_settings_screen.h"
 #include "app/features/profile/pages/profile_screen.h"
 #include "app/features/profile/pages/settings_screen.h"
+#include "app/shell/routes/ui/route_page_groups.h"
 
 namespace veltaro {
 

@@ -4,7 +4,7 @@
 // AdminBreakoutStockRoute, AdminWeeklyTradeSetupRoute, AdminSipStocksRoute,
 // AdminInvestmentStocksRoute.
 #include "app/core/router/ui/route_page_table.h"
-#include "app/core/router/ui/route_pages/route_page_groups.h"
+#include "app/shell/routes/ui/route_page_groups.h"
 
 namespace veltaro {
 

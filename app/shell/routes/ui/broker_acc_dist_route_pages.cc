@@ -3,7 +3,7 @@
 // MyBrokersRoute, BrokerHoldingsRoute, BrokerAnalysisRoute, BrokerFavouriteStocksRoute (broker:
 // favouriteStocksBroker(state)).
 #include "app/core/router/ui/route_page_table.h"
-#include "app/core/router/ui/route_pages/route_page_groups.h"
+#include "app/shell/routes/ui/route_page_groups.h"
 
 namespace veltaro {
 

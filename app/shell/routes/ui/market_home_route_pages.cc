@@ -2,7 +2,6 @@
 // LiveNepseSectorRoute, ChangeSummaryRoute, TopTradersRoute, SearchRoute, SelectStockRoute.
 #include "app/core/router/app_routes.h"
 #include "app/core/router/ui/route_page_table.h"
-#include "app/core/router/ui/route_pages/route_page_groups.h"
 #include "app/features/market/pages/change_summary_screen.h"
 #include "app/features/market/pages/dashboard_screen.h"
 #include "app/features/market/pages/live_nepse_page.h"
@@ -10,6 +9,7 @@
 #include "app/features/market/pages/market_heatmap_page.h"
 #include "app/features/market/pages/search_screen.h"
 #include "app/features/market/pages/top_traders_screen.h"
+#include "app/shell/routes/ui/route_page_groups.h"
 
 namespace veltaro {
 

@@ -3,7 +3,7 @@
 // TopLosersRoute, TopTransactionsRoute, TopTurnoverRoute, HotTrendingStocksRoute,
 // TrendingStocksRoute, TradeableStocksRoute, FloorSheetRoute, PriceHistoryRoute.
 #include "app/core/router/ui/route_page_table.h"
-#include "app/core/router/ui/route_pages/route_page_groups.h"
+#include "app/shell/routes/ui/route_page_groups.h"
 
 namespace veltaro {
 

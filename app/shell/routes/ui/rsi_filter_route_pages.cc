@@ -1,6 +1,6 @@
 // Pages of the RSI filter: RsiFilterRoute.
 #include "app/core/router/ui/route_page_table.h"
-#include "app/core/router/ui/route_pages/route_page_groups.h"
+#include "app/shell/routes/ui/route_page_groups.h"
 
 namespace veltaro {
 

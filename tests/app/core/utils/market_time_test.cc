@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "app/core/utils/format_npr.h"
-#include "app/desktop/desktop_layout/desktop_layout.h"
+#include "app/desk_kit/desktop_layout/desktop_layout.h"
 
 namespace veltaro {
 namespace {

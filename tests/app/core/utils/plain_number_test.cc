@@ -9,7 +9,7 @@
 #include "app/core/theme/style_sheet.h"
 #include "app/core/utils/format_npr.h"
 #include "app/core/widgets_logic/line_chart_geometry.h"
-#include "app/desktop/kit/desk_live_stock.h"
+#include "app/features/market/notifiers/desk_live_stock.h"
 #include "app/features/market/notifiers/live_nepse_sector.h"
 #include "app/features/portfolio/utils/portfolio_home_card_view.h"
 #include "app/features/portfolio_v3/utils/pv3_format.h"

@@ -1,11 +1,11 @@
-#include "app/features/stock/utils/timestamp_converters.h"
+#include "app/core/utils/timestamp_converters.h"
 
 #include <cstdlib>
 #include <ctime>
 
 #include <gtest/gtest.h>
 
-#include "app/models/stock_model.h"
+#include "app/core/models/stock_model.h"
 
 namespace veltaro {
 namespace {

@@ -1,8 +1,8 @@
-#include "app/desktop/kit/desk_kit_rules.h"
+#include "app/desk_kit/kit/desk_kit_rules.h"
 
 #include <gtest/gtest.h>
 
-#include "app/desktop/kit/desk_hover_look.h"
+#include "app/desk_kit/kit/desk_hover_look.h"
 
 namespace veltaro {
 namespace {

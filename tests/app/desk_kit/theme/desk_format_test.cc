@@ -1,4 +1,4 @@
-#include "app/desktop/theme/desk_format.h"
+#include "app/desk_kit/theme/desk_format.h"
 
 #include <gtest/gtest.h>
 

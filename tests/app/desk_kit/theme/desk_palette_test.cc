@@ -1,4 +1,4 @@
-#include "app/desktop/theme/desk_palette.h"
+#include "app/desk_kit/theme/desk_palette.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/style_sheet.h"
-#include "app/desktop/theme/desk_text.h"
+#include "app/desk_kit/theme/desk_text.h"
 
 namespace veltaro {
 namespace {

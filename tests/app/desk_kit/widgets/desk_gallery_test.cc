@@ -9,15 +9,15 @@
 #include <vector>
 
 #include "app/core/ui/builders.h"
-#include "app/desktop/theme/desk_format.h"
-#include "app/desktop/theme/desk_icons.h"
-#include "app/desktop/theme/desk_palette.h"
-#include "app/desktop/theme/desk_text.h"
-#include "app/desktop/widgets/desk_button.h"
-#include "app/desktop/widgets/desk_controls.h"
-#include "app/desktop/widgets/desk_frames.h"
-#include "app/desktop/widgets/desk_states.h"
-#include "app/desktop/widgets/desk_table.h"
+#include "app/desk_kit/theme/desk_format.h"
+#include "app/desk_kit/theme/desk_icons.h"
+#include "app/desk_kit/theme/desk_palette.h"
+#include "app/desk_kit/theme/desk_text.h"
+#include "app/desk_kit/widgets/desk_button.h"
+#include "app/desk_kit/widgets/desk_controls.h"
+#include "app/desk_kit/widgets/desk_frames.h"
+#include "app/desk_kit/widgets/desk_states.h"
+#include "app/desk_kit/widgets/desk_table.h"
 #include "tests/support/ui/ui_tester.h"
 
 namespace veltaro {

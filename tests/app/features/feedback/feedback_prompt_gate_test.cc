@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "app/core/platform/box_store.h"
+#include "app/core/utils/timestamp_converters.h"
 #include "app/features/feedback/services/feedback_engagement_tracker.h"
 #include "app/features/feedback/services/feedback_prompt_gate.h"
-#include "app/features/stock/utils/timestamp_converters.h"
 #include "tests/app/features/feedback/box_fixture.h"
 
 namespace veltaro {

@@ -1,4 +1,4 @@
-#include "app/desktop/kit/desk_live_stock.h"
+#include "app/features/market/notifiers/desk_live_stock.h"
 
 #include <gtest/gtest.h>
 

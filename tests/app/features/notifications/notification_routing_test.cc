@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/desktop/shell/desk_notifications_controller.h"
 #include "app/features/notifications/notifiers/paginated_notifications.h"
+#include "app/shell/desktop/desk_notifications_controller.h"
 #include "tests/app/features/watchlist/scripted_server.h"
 #include "tests/support/test_paths.h"
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/core/models/user_model.h"
-#include "app/desktop/account/desk_account_section.h"
+#include "app/features/profile/utils/desk_account_section.h"
 
 namespace veltaro {
 namespace {

@@ -1,4 +1,4 @@
-#include "app/desktop/services/desk_tool_category.h"
+#include "app/features/services/constants/desk_tool_category.h"
 
 #include <gtest/gtest.h>
 

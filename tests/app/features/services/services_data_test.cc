@@ -10,9 +10,9 @@
 #include "app/core/router/app_routes.h"
 #include "app/core/router/navigator_state.h"
 #include "app/core/router/router.h"
-#include "app/desktop/shell/desk_command_palette_rows.h"
-#include "app/desktop/shell/desk_notifications_controller.h"
 #include "app/features/services/feature_links.h"
+#include "app/shell/desktop/desk_command_palette_rows.h"
+#include "app/shell/desktop/desk_notifications_controller.h"
 
 namespace veltaro {
 namespace {

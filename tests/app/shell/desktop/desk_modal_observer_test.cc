@@ -1,4 +1,4 @@
-#include "app/desktop/shell/desk_modal_observer.h"
+#include "app/shell/desktop/desk_modal_observer.h"
 
 #include <gtest/gtest.h>
 

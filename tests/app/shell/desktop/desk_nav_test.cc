@@ -1,4 +1,4 @@
-#include "app/desktop/shell/desk_nav.h"
+#include "app/shell/desktop/desk_nav.h"
 
 #include <gtest/gtest.h>
 

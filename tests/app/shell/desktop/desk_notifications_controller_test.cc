@@ -1,10 +1,10 @@
-#include "app/desktop/shell/desk_notifications_controller.h"
+#include "app/shell/desktop/desk_notifications_controller.h"
 
 #include <gtest/gtest.h>
 
 #include <deque>
 
-#include "app/desktop/shell/desk_prefs.h"
+#include "app/shell/desktop/desk_prefs.h"
 
 namespace veltaro {
 namespace {

@@ -1,9 +1,9 @@
 // The shell's small decisions: the splash hold and what the bars show.
 #include <gtest/gtest.h>
 
-#include "app/desktop/shell/desk_market_view.h"
-#include "app/desktop/shell/desk_splash_hold.h"
-#include "app/desktop/shell/desk_status_bar_layout.h"
+#include "app/shell/desktop/desk_market_view.h"
+#include "app/shell/desktop/desk_splash_hold.h"
+#include "app/shell/desktop/desk_status_bar_layout.h"
 
 namespace veltaro {
 namespace {

@@ -1,4 +1,4 @@
-#include "app/desktop/shell/desk_tray_menu.h"
+#include "app/shell/desktop/desk_tray_menu.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "app/desktop/shell/desk_tray_host.h"
+#include "app/shell/desktop/desk_tray_host.h"
 
 namespace veltaro {
 namespace {

@@ -1,4 +1,4 @@
-#include "app/desktop/shell/desk_update_download.h"
+#include "app/shell/desktop/desk_update_download.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/core/platform/cloud/cloud_value.h"
-#include "app/features/stock/utils/timestamp_converters.h"
+#include "app/core/utils/timestamp_converters.h"
 
 namespace veltaro {
 namespace {

@@ -15,9 +15,9 @@
 #include "app/core/ui/page_host.h"
 #include "app/core/ui/style_registry.h"
 #include "app/core/widgets/app_snack_bar.h"
-#include "app/desktop/shell/widgets/desktop_shell_host.h"
 #include "app/features/market/notifiers/market_resume_refresh.h"
 #include "app/features/market/repositories/market_repository_v2.h"
+#include "app/shell/desktop/widgets/desktop_shell_host.h"
 #include "tests/support/ui/ui_tester.h"
 
 namespace veltaro {

@@ -4,7 +4,7 @@
 
 #include "app/core/ui/builders.h"
 #include "app/core/ui/page_host.h"
-#include "app/desktop/desktop_layout/desktop_layout.h"
+#include "app/desk_kit/desktop_layout/desktop_layout.h"
 #include "tests/support/ui/ui_tester.h"
 
 namespace veltaro {

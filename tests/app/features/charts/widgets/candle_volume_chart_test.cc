@@ -9,10 +9,10 @@
 #include "app/core/network/veltaro_api_client.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/page.h"
-#include "app/desktop/kit/desk_live_stock.h"
-#include "app/desktop/widgets/desk_stock_quick_view.h"
 #include "app/features/charts/notifiers/candle_chart_notifier.h"
 #include "app/features/charts/widgets/desk_quick_view_chart.h"
+#include "app/features/market/notifiers/desk_live_stock.h"
+#include "app/features/market/widgets/desk_stock_quick_view.h"
 #include "tests/support/sample_backend.h"
 #include "tests/support/ui/ui_tester.h"
 

@@ -1,4 +1,4 @@
-#include "app/desktop/widgets/desk_stock_quick_view.h"
+#include "app/features/market/widgets/desk_stock_quick_view.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 
 #include "app/core/ui/builders.h"
 #include "app/core/ui/page.h"
-#include "app/desktop/kit/desk_live_stock.h"
+#include "app/features/market/notifiers/desk_live_stock.h"
 #include "app/features/market/notifiers/market_summary_providers.h"
 #include "tests/support/ui/ui_tester.h"
 

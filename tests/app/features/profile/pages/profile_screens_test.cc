@@ -5,7 +5,7 @@
 #include "app/core/notifiers/user_notifier.h"
 #include "app/core/platform/cloud/cloud_providers.h"
 #include "app/core/ui/network_image.h"
-#include "app/desktop/widgets/desk_fit_text.h"
+#include "app/desk_kit/widgets/desk_fit_text.h"
 #include "app/features/profile/pages/about_us_screen.h"
 #include "app/features/profile/pages/profile_screen.h"
 #include "app/features/profile/widgets/profile_edit_sheet.h"

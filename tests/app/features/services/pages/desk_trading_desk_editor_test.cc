@@ -1,4 +1,4 @@
-#include "app/desktop/pages/services/desk_trading_desk_editor.h"
+#include "app/features/services/pages/desk_trading_desk_editor.h"
 
 #include <gtest/gtest.h>
 

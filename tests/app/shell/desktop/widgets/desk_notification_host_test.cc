@@ -1,4 +1,4 @@
-#include "app/desktop/shell/widgets/desk_notification_host.h"
+#include "app/shell/desktop/widgets/desk_notification_host.h"
 
 #include <gtest/gtest.h>
 #include <gtkmm/bin.h>
@@ -8,8 +8,8 @@
 
 #include "app/core/ui/builders.h"
 #include "app/core/ui/page.h"
-#include "app/desktop/shell/desk_notifications_controller.h"
-#include "app/desktop/shell/desk_prefs.h"
+#include "app/shell/desktop/desk_notifications_controller.h"
+#include "app/shell/desktop/desk_prefs.h"
 #include "tests/support/manual_timers.h"
 #include "tests/support/ui/ui_tester.h"
 

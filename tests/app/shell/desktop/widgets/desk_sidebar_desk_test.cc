@@ -7,8 +7,8 @@
 
 #include "app/core/models/user_model.h"
 #include "app/core/ui/page.h"
-#include "app/desktop/shell/widgets/desk_sidebar.h"
 #include "app/features/services/notifiers/trading_desk_notifier.h"
+#include "app/shell/desktop/widgets/desk_sidebar.h"
 #include "tests/support/memory_secure_storage.h"
 #include "tests/support/ui/ui_tester.h"
 

@@ -1,11 +1,11 @@
-#include "app/desktop/shell/widgets/desk_update_dialog.h"
+#include "app/shell/desktop/widgets/desk_update_dialog.h"
 
 #include <gtest/gtest.h>
 #include <gtkmm/overlay.h>
 
 #include "app/core/ui/builders.h"
 #include "app/core/ui/overlay_layer.h"
-#include "app/desktop/theme/desk_palette.h"
+#include "app/desk_kit/theme/desk_palette.h"
 #include "tests/support/ui/ui_tester.h"
 
 namespace veltaro {

@@ -1,4 +1,4 @@
-#include "app/desktop/shell/widgets/desktop_shell_host.h"
+#include "app/shell/desktop/widgets/desktop_shell_host.h"
 
 #include <gdk/gdkkeysyms.h>
 #include <gtest/gtest.h>
@@ -15,16 +15,16 @@
 #include "app/core/router/ui/router_page_sync.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/page_host.h"
-#include "app/desktop/shell/desk_modal_observer.h"
-#include "app/desktop/shell/desk_nav.h"
-#include "app/desktop/shell/widgets/desk_command_palette.h"
-#include "app/desktop/shell/widgets/desk_dimmer.h"
-#include "app/desktop/shell/widgets/desk_sidebar.h"
-#include "app/desktop/theme/desk_palette.h"
-#include "app/desktop/widgets/desk_dialogs.h"
+#include "app/desk_kit/theme/desk_palette.h"
+#include "app/desk_kit/widgets/desk_dialogs.h"
 #include "app/features/market/notifiers/market_summary_providers.h"
 #include "app/features/stock/notifiers/market_index_providers.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
+#include "app/shell/desktop/desk_modal_observer.h"
+#include "app/shell/desktop/desk_nav.h"
+#include "app/shell/desktop/widgets/desk_command_palette.h"
+#include "app/shell/desktop/widgets/desk_dimmer.h"
+#include "app/shell/desktop/widgets/desk_sidebar.h"
 #include "tests/support/ui/ui_tester.h"
 
 namespace veltaro {
