@@ -33,7 +33,8 @@ class UserAccountService {
   virtual void updateDisplayName(const std::string& name, Done<void> done) = 0;
 };
 
-// The account layer the user state talks to.
+// The account layer the user state talks to: the auth feature's repository, which defines the
+// provider.
 extern const Provider<std::shared_ptr<UserAccountService>> userAccountServiceProvider;
 
 }  // namespace veltaro

@@ -18,11 +18,6 @@ namespace {
 Router* routerOverride = nullptr;
 }
 
-ui::Observable<bool>& deskHomeMounted() {
-  static ui::Observable<bool> mounted(false);
-  return mounted;
-}
-
 void DeskNav::useRouter(Router* r) {
   routerOverride = r;
 }

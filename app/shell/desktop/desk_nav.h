@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "app/core/root/desk_shell_hooks.h"
 #include "app/core/state/provider.h"
-#include "app/core/ui/observable.h"
 #include "app/shell/desktop/desk_destination.h"
 
 namespace veltaro {
@@ -28,9 +28,6 @@ class DeskSidebarCollapsedNotifier : public Notifier<std::optional<bool>> {
   void set(std::optional<bool> collapsed) { setState(collapsed); }
 };
 extern const NotifierProvider<DeskSidebarCollapsedNotifier> deskSidebarCollapsedProvider;
-
-// True while the desktop home page exists (the home sets and clears it).
-ui::Observable<bool>& deskHomeMounted();
 
 // Flat desktop navigation over the app's router: "/home" stays at the bottom, a section is the
 // one page above it, detail pages lie above the section.

@@ -21,7 +21,7 @@
 #include "app/features/feedback/services/feedback_engagement_tracker.h"
 #include "app/features/feedback/widgets/shake_to_report_host.h"
 #include "app/features/market/notifiers/market_resume_refresh.h"
-#include "app/features/notifications/utils/notification_routing.h"
+#include "app/shell/desktop/desk_notification_inbox.h"
 #include "app/shell/desktop/widgets/desktop_shell_host.h"
 #include "veltaro/engine/appmodule.h"
 #include "veltaro/engine/view.h"

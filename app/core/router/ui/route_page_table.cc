@@ -6,7 +6,6 @@
 #include "app/core/router/ui/admin_gate_page.h"
 #include "app/core/router/ui/holding_page.h"
 #include "app/core/router/ui/not_found_page.h"
-#include "app/shell/routes/ui/route_page_groups.h"
 
 namespace veltaro {
 
@@ -19,52 +18,6 @@ const std::function<std::unique_ptr<ui::Page>(const std::any&)>* RoutePageTable:
     const std::string& name) const {
   auto it = direct_.find(name);
   return it == direct_.end() ? nullptr : &it->second;
-}
-
-const RoutePageTable& routePageTable() {
-  static const RoutePageTable table = [] {
-    RoutePageTable t;
-    addAccountRoutePages(t);
-    addMarketHomeRoutePages(t);
-    addIndicatorChartRoutePages(t);
-    addStockDetailRoutePages(t);
-    addMarketListsRoutePages(t);
-    addNewsRoutePages(t);
-    addToolsCatalogueRoutePages(t);
-    addMarketScannersRoutePages(t);
-    addSwingTradesRoutePages(t);
-    addSmartMoneyRoutePages(t);
-    addVolumeScannerRoutePages(t);
-    addRsiFilterRoutePages(t);
-    addBollingerScannerRoutePages(t);
-    addCandlestickPatternsRoutePages(t);
-    addStrategiesRoutePages(t);
-    addBreakoutSignalsRoutePages(t);
-    addRangeScannersRoutePages(t);
-    addTrendScannersRoutePages(t);
-    addMovingAverageScannersRoutePages(t);
-    addFundamentalsRoutePages(t);
-    addPriceVolumeRoutePages(t);
-    addSeasonalityRoutePages(t);
-    addAiWatchlistRoutePages(t);
-    addTradeCalculatorsRoutePages(t);
-    addBrokerAccDistRoutePages(t);
-    addBrokerIntelligenceRoutePages(t);
-    addPremiumResearchRoutePages(t);
-    addPortfolioRecordsRoutePages(t);
-    addPortfolioV3RoutePages(t);
-    addPaperTradingRoutePages(t);
-    addWatchlistAlertsRoutePages(t);
-    addClassicPortfolioRoutePages(t);
-    addDepositorySyncRoutePages(t);
-    addJournalNotesRoutePages(t);
-    addDepositoryIpoRoutePages(t);
-    addAdminConsoleRoutePages(t);
-    addAdminPremiumRoutePages(t);
-    addAdminMarketDataRoutePages(t);
-    return t;
-  }();
-  return table;
 }
 
 std::unique_ptr<ui::Page> buildRoutePage(const RouteMatch& match, const RoutePageTable& table) {

@@ -15,8 +15,8 @@ namespace veltaro {
 using RoutePageBuilder = std::function<std::unique_ptr<ui::Page>(const RouteMatch&)>;
 
 // Which page each route builds. A route without an entry shows a holding page with its title
-// until its screen is written; the screens' groups add their builders in the files under
-// route_pages/.
+// until its screen is written; the screens' groups add their builders in the composition layer
+// (app/shell/routes/ui/).
 class RoutePageTable {
  public:
   // The page of route R, given the parsed route object and the router state (for the values a
@@ -42,7 +42,7 @@ class RoutePageTable {
   std::map<std::string, std::function<std::unique_ptr<ui::Page>(const std::any&)>> direct_;
 };
 
-// The app's table, filled once from every group.
+// The app's table, filled once from every group; defined by the composition layer.
 const RoutePageTable& routePageTable();
 
 // The page of a stack entry: the not-found page for a failed navigation, the route's page (a

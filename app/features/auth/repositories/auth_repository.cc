@@ -14,6 +14,12 @@
 
 namespace veltaro {
 
+// The account layer the user state talks to (declared with the user state).
+const Provider<std::shared_ptr<UserAccountService>> userAccountServiceProvider(
+    "userAccountServiceProvider", [](Ref& ref) -> std::shared_ptr<UserAccountService> {
+      return ref.watch(authRepositoryProvider);
+    });
+
 namespace {
 
 constexpr const char* kSignInIncomplete = "We could not complete sign in. Please try again.";

@@ -10,6 +10,7 @@
 #include "app/core/app_identity.h"
 #include "app/core/notifiers/user_notifier.h"
 #include "app/core/root/app_lifecycle_hooks.h"
+#include "app/core/root/desk_shell_hooks.h"
 #include "app/core/router/app_routes.h"
 #include "app/core/services/app_logger.h"
 #include "app/core/services/app_update_service.h"
@@ -36,8 +37,6 @@
 #include "app/features/portfolio/notifiers/portfolio_style_notifier.h"
 #include "app/features/portfolio/widgets/portfolio_home_card.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
-#include "app/shell/desktop/desk_nav.h"
-#include "app/shell/desktop/widgets/desk_update_dialog.h"
 
 namespace veltaro {
 
@@ -229,7 +228,7 @@ void DashboardScreen::showDesktopUpdateDialog(const DesktopUpdateInfo& info) {
   if (host() == nullptr) return;
   if (host()->isDesktop()) {
     // The desktop form downloads the package itself, over https, checked before it is opened.
-    showDeskUpdateDialog(host()->overlay(), info);
+    openDeskUpdateDialog(host()->overlay(), info);
     return;
   }
   host()->overlay().showDialog(

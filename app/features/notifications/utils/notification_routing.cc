@@ -6,8 +6,6 @@
 #include "app/core/router/navigator_state.h"
 #include "app/core/router/router.h"
 #include "app/core/utils/text.h"
-#include "app/features/notifications/notifiers/paginated_notifications.h"
-#include "app/shell/desktop/desk_notifications_controller.h"
 
 namespace veltaro {
 
@@ -120,18 +118,6 @@ bool deskOpenNotificationTarget(const AppNotification& notification) {
   if (action.kind == Kind::push) router().push(action.location);
   if (action.kind == Kind::portfolio) router().push(currentPortfolioPath());
   return true;
-}
-
-void installNotificationInbox() {
-  setDeskInboxHooks({
-      .openTarget = [](ProviderContainer&,
-                       const AppNotification& n) { return deskOpenNotificationTarget(n); },
-      .refreshList =
-          [](ProviderContainer& container) {
-            if (!container.exists(paginatedNotificationsProvider)) return;
-            container.notifier(paginatedNotificationsProvider).refresh();
-          },
-  });
 }
 
 }  // namespace veltaro

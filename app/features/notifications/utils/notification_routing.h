@@ -34,8 +34,4 @@ std::optional<std::string> deskNotificationActionLabel(const AppNotification& no
 // the inbox does and gives true; otherwise false (the caller then shows it in the inbox).
 bool deskOpenNotificationTarget(const AppNotification& notification);
 
-// Lends the desktop shell the inbox: a banner opens its notification's target, and new arrivals
-// refresh the inbox list when one exists. Called once at start-up.
-void installNotificationInbox();
-
 }  // namespace veltaro

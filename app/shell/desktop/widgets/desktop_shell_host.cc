@@ -16,6 +16,7 @@
 #include "app/core/gen/assets.h"
 #include "app/core/notifiers/theme_notifier.h"
 #include "app/core/notifiers/user_notifier.h"
+#include "app/core/root/desk_shell_hooks.h"
 #include "app/core/root/ui/app_root.h"
 #include "app/core/router/app_routes.h"
 #include "app/core/router/router.h"
@@ -36,6 +37,7 @@
 #include "app/shell/desktop/widgets/desk_dimmer.h"
 #include "app/shell/desktop/widgets/desk_notification_host.h"
 #include "app/shell/desktop/widgets/desk_sidebar.h"
+#include "app/shell/desktop/widgets/desk_update_dialog.h"
 
 namespace veltaro {
 
@@ -575,6 +577,7 @@ void DesktopShellHost::choose(const DeskPaletteChoice& choice) {
 }
 
 void installDesktopShell() {
+  setDeskUpdateDialogOpener(showDeskUpdateDialog);
   setRootFrameMaker([](ProviderContainer& container, ui::PageHost& pages, Router& router) {
     DeskNav::useRouter(&router);
     return RootFrame(new DesktopShellHost(container, pages), [](Gtk::Widget* shell) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/features/notifications/notifiers/paginated_notifications.h"
+#include "app/shell/desktop/desk_notification_inbox.h"
 #include "app/shell/desktop/desk_notifications_controller.h"
 #include "tests/app/features/watchlist/scripted_server.h"
 #include "tests/support/test_paths.h"

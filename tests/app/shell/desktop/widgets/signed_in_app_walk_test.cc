@@ -15,6 +15,7 @@
 #include "app/features/market/widgets/desk_stock_quick_view.h"
 #include "app/features/notifications/utils/notification_routing.h"
 #include "app/shell/desktop/desk_nav.h"
+#include "app/shell/desktop/desk_notification_inbox.h"
 #include "app/shell/desktop/desk_notifications_controller.h"
 #include "app/shell/desktop/widgets/desk_command_palette.h"
 #include "app/shell/desktop/widgets/desktop_shell_host.h"
