@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "app/core/models/json_fields.h"
 #include "app/core/platform/http/json_depth.h"
 #include "app/features/market/models/market_summary.h"
-#include "app/features/stock/models/json_fields.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string_view text(reinterpret_cast<const char*>(data), size);

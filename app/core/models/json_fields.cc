@@ -1,4 +1,4 @@
-#include "app/features/stock/models/json_fields.h"
+#include "app/core/models/json_fields.h"
 
 #include <bit>
 #include <charconv>

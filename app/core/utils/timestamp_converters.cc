@@ -5,7 +5,7 @@
 #include <ctime>
 #include <stdexcept>
 
-#include "app/features/stock/models/json_fields.h"
+#include "app/core/models/json_fields.h"
 
 namespace veltaro {
 

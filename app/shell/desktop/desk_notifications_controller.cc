@@ -8,9 +8,9 @@
 #include "app/core/repositories/notification_repository.h"
 #include "app/core/services/app_logger.h"
 #include "app/desk_kit/theme/desk_format.h"
+#include "app/features/notifications/repositories/desk_prefs.h"
 #include "app/features/services/feature_links.h"
 #include "app/shell/desktop/desk_nav.h"
-#include "app/shell/desktop/desk_prefs.h"
 #include "app/shell/desktop/desk_window_chrome.h"
 
 namespace veltaro {

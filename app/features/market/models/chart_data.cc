@@ -5,8 +5,8 @@
 #include <ctime>
 #include <limits>
 
+#include "app/core/models/json_fields.h"
 #include "app/core/utils/market_time.h"
-#include "app/features/stock/models/json_fields.h"
 #include "app/features/stock/repositories/backend_values.h"
 
 namespace veltaro {

@@ -5,8 +5,8 @@
 #include <ctime>
 #include <functional>
 
+#include "app/core/models/json_fields.h"
 #include "app/core/services/app_logger.h"
-#include "app/features/stock/models/json_fields.h"
 #include "app/features/stock/repositories/backend_values.h"
 #include "app/features/stock/utils/market_index_utils.h"
 

@@ -3,7 +3,7 @@
 #include <cctype>
 #include <stdexcept>
 
-#include "app/features/stock/models/json_fields.h"
+#include "app/core/models/json_fields.h"
 #include "app/features/stock/repositories/backend_values.h"
 
 namespace veltaro {

@@ -3,11 +3,11 @@
 #include <ctime>
 #include <vector>
 
+#include "app/core/models/json_fields.h"
 #include "app/core/network/veltaro_api_client.h"
 #include "app/core/platform/box_store.h"
 #include "app/core/services/app_logger.h"
 #include "app/core/utils/market_time.h"
-#include "app/features/stock/models/json_fields.h"
 
 namespace veltaro {
 

@@ -1,4 +1,4 @@
-#include "app/shell/desktop/desk_prefs.h"
+#include "app/features/notifications/repositories/desk_prefs.h"
 
 #include <vector>
 

@@ -3,8 +3,8 @@
 #include <array>
 #include <stdexcept>
 
+#include "app/core/models/json_fields.h"
 #include "app/core/models/record_reader.h"
-#include "app/features/stock/models/json_fields.h"
 
 namespace veltaro {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/features/stock/models/json_fields.h"
+#include "app/core/models/json_fields.h"
 
 namespace veltaro::jsonfield {
 

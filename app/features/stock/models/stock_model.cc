@@ -2,8 +2,8 @@
 
 #include <functional>
 
+#include "app/core/models/json_fields.h"
 #include "app/core/utils/timestamp_converters.h"
-#include "app/features/stock/models/json_fields.h"
 
 namespace veltaro {
 

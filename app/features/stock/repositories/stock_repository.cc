@@ -4,13 +4,17 @@
 #include <stdexcept>
 #include <utility>
 
+#include "app/core/models/json_fields.h"
 #include "app/core/network/market_sse_hub.h"
 #include "app/core/network/veltaro_api_client.h"
 #include "app/core/platform/box_store.h"
 #include "app/core/platform/cloud/cloud_providers.h"
 #include "app/core/router/location_codec.h"
+<<<<<<< HEAD
 #include "app/core/utils/market_time.h"
 #include "app/features/stock/models/json_fields.h"
+=======
+>>>>>>> 860d39e (Point the includes at the moved JSON field readers and desktop preferences)
 #include "app/features/stock/repositories/stock_log.h"
 #include "app/features/stock/repositories/stock_snapshot_codec.h"
 #include "app/features/stock/repositories/stock_snapshot_queues.h"

@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "app/features/stock/models/json_fields.h"
+#include "app/core/models/json_fields.h"
 #include "app/features/stock/repositories/backend_values.h"
 #include "app/features/stock/utils/market_index_utils.h"
 

@@ -3,9 +3,13 @@
 #include <glib.h>
 #include <gtest/gtest.h>
 
+<<<<<<< HEAD
 #include <ctime>
 
 #include "app/features/stock/models/json_fields.h"
+=======
+#include "app/core/models/json_fields.h"
+>>>>>>> 860d39e (Point the includes at the moved JSON field readers and desktop preferences)
 
 namespace veltaro {
 namespace {

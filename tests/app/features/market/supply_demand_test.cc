@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "app/core/models/json_fields.h"
 #include "app/features/market/repositories/supply_demand_service.h"
-#include "app/features/stock/models/json_fields.h"
 #include "tests/support/test_paths.h"
 
 namespace veltaro {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "app/core/models/json_fields.h"
 #include "app/core/platform/cloud/cloud_admin_command.h"
-#include "app/features/stock/models/json_fields.h"
 #include "app/features/stock/repositories/stock_repository.h"
 #include "tests/app/core/platform/cloud/cloud_test_env.h"
 

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/features/stock/models/json_fields.h"
+#include "app/core/models/json_fields.h"
 #include "app/features/stock/models/market_index_model.h"
 
 namespace veltaro {

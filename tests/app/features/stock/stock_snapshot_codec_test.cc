@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/features/stock/models/json_fields.h"
+#include "app/core/models/json_fields.h"
 #include "app/features/stock/models/price_history_model.h"
 #include "app/features/stock/models/ranking_entry.h"
 

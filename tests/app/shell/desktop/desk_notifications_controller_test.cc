@@ -4,7 +4,7 @@
 
 #include <deque>
 
-#include "app/shell/desktop/desk_prefs.h"
+#include "app/features/notifications/repositories/desk_prefs.h"
 
 namespace veltaro {
 namespace {

@@ -8,8 +8,8 @@
 
 #include "app/core/ui/builders.h"
 #include "app/core/ui/page.h"
+#include "app/features/notifications/repositories/desk_prefs.h"
 #include "app/shell/desktop/desk_notifications_controller.h"
-#include "app/shell/desktop/desk_prefs.h"
 #include "tests/support/manual_timers.h"
 #include "tests/support/ui/ui_tester.h"
 
