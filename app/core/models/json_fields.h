@@ -1,6 +1,6 @@
 #pragma once
 
-// Helpers shared by the stock feature's records: strict readers of one JSON field, the
+// Helpers shared by the records of several features: strict readers of one JSON field, the
 // NaN-aware real comparison, hashing and the text form of values.
 
 #include <cstdint>

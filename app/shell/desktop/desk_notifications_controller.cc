@@ -88,9 +88,6 @@ const Provider<int> deskUnreadNotificationsProvider("deskUnreadNotificationsProv
                                                       return ref.watch(deskNotificationsProvider);
                                                     });
 
-const NotifierProvider<DeskNotificationSettingsNotifier> deskNotificationSettingsProvider(
-    "deskNotificationSettingsProvider");
-
 namespace {
 constexpr std::int64_t kMicrosPerSecond = 1'000'000;
 }
@@ -339,54 +336,6 @@ void DeskNotificationsController::openById(const std::optional<std::string>& id)
     if (auto it = byId_.find(*id); it != byId_.end()) return open(*it->second);
   }
   DeskNav::openSection("/notifications");
-}
-
-// ---------------------------------------------------------------------------------------------
-
-DeskNotificationSettings DeskNotificationSettingsNotifier::build() {
-  auto prefs = ref().read(deskPrefsProvider);
-  auto token = lifetime();
-  auto finish = [this, token] {
-    if (!token.alive()) return;
-    loaded_ = true;
-    auto waiting = std::move(waiting_);
-    for (auto& w : waiting) w(state());
-  };
-  if (!prefs) {
-    loaded_ = true;
-  } else {
-    prefs->read("desk_notifications_banners", [this, token, prefs, finish](auto banners) {
-      if (!token.alive()) return;
-      prefs->read("desk_notifications_system", [this, token, banners, finish](auto system) {
-        if (!token.alive()) return;
-        if (!dirty_) {
-          auto flag = [](const std::optional<nlohmann::json>& v) {
-            return !(v && v->is_boolean()) || v->get<bool>();
-          };
-          if (building()) {
-            // The store answered at once: the stored values are the first state.
-            stored_ = DeskNotificationSettings{flag(banners), flag(system)};
-          } else {
-            setState(DeskNotificationSettings{flag(banners), flag(system)});
-          }
-        }
-        finish();
-      });
-    });
-  }
-  if (stored_) return *std::exchange(stored_, std::nullopt);
-  return DeskNotificationSettings{};
-}
-
-void DeskNotificationSettingsNotifier::current(std::function<void(DeskNotificationSettings)> done) {
-  if (loaded_) return done(state());
-  waiting_.push_back(std::move(done));
-}
-
-void DeskNotificationSettingsNotifier::setBanners(bool value) {
-  dirty_ = true;
-  setState(state().copyWith(value));
-  if (auto prefs = ref().read(deskPrefsProvider)) prefs->write("desk_notifications_banners", value);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -16,6 +16,7 @@
 #include "app/core/network/timer_source.h"
 #include "app/core/state/async.h"
 #include "app/core/state/provider.h"
+#include "app/features/notifications/notifiers/desk_notification_settings.h"
 
 namespace veltaro {
 
@@ -123,33 +124,6 @@ class DeskNotificationsController : public Notifier<int> {
 extern const NotifierProvider<DeskNotificationsController> deskNotificationsProvider;
 // The unread count the top bar's badge shows.
 extern const Provider<int> deskUnreadNotificationsProvider;
-
-// The two desktop notification settings (both on by default).
-struct DeskNotificationSettings {
-  bool banners = true;
-  bool system = true;
-  bool operator==(const DeskNotificationSettings&) const = default;
-  DeskNotificationSettings copyWith(std::optional<bool> banners,
-                                    std::optional<bool> system = std::nullopt) const {
-    return {banners.value_or(this->banners), system.value_or(this->system)};
-  }
-};
-
-class DeskNotificationSettingsNotifier : public Notifier<DeskNotificationSettings> {
- public:
-  DeskNotificationSettings build() override;
-  // Waits for the stored values, then gives the state.
-  void current(std::function<void(DeskNotificationSettings)> done);
-  void setBanners(bool value);
-  bool loaded() const { return loaded_; }
-
- private:
-  bool loaded_ = false;
-  bool dirty_ = false;
-  std::optional<DeskNotificationSettings> stored_;
-  std::vector<std::function<void(DeskNotificationSettings)>> waiting_;
-};
-extern const NotifierProvider<DeskNotificationSettingsNotifier> deskNotificationSettingsProvider;
 
 // A banner's time label: "now", "5m ago", the clock time today, else the date.
 std::string deskBannerTime(std::chrono::system_clock::time_point createdAt,

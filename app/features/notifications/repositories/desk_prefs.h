@@ -11,7 +11,7 @@
 
 namespace veltaro {
 
-// The desktop shell's small preferences (notification settings, the inbox's seen mark). Reads
+// The desktop's small notification preferences (the settings, the inbox's seen mark). Reads
 // answer on the main loop; a store that cannot be opened reads as empty and drops writes.
 class DeskPrefs {
  public:

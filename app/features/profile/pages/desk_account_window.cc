@@ -25,6 +25,7 @@
 #include "app/features/auth/repositories/auth_repository.h"
 #include "app/features/auth/widgets/logout_overlay.h"
 #include "app/features/market_lists/notifiers/is_admin_notifier.h"
+#include "app/features/notifications/notifiers/desk_notification_settings.h"
 #include "app/features/portfolio/notifiers/portfolio_style_notifier.h"
 #include "app/features/portfolio/services/classic_holdings_sync.h"
 #include "app/features/profile/utils/settings_labels.h"
@@ -34,7 +35,6 @@
 #include "app/features/profile/widgets/social_links_section.h"
 #include "app/features/profile/widgets/widget_lifetime.h"
 #include "app/features/services/legal_document_links.h"
-#include "app/shell/desktop/desk_notifications_controller.h"
 
 namespace veltaro {
 
