@@ -10,695 +10,684 @@
 #include "app/core/platform/box_store.h"
 #include "app/core/platform/cloud/cloud_providers.h"
 #include "app/core/router/location_codec.h"
-<<<<<<< HEAD
-#include "app/core/models/json_fields.h"
 #include "app/core/utils/market_time.h"
-    =======
->>>>>>> 860d39e (Point the includes at the moved JSON field readers and desktop preferences)
 #include "app/features/stock/repositories/stock_log.h"
 #include "app/features/stock/repositories/stock_snapshot_codec.h"
 #include "app/features/stock/repositories/stock_snapshot_queues.h"
 
-    namespace veltaro {
+namespace veltaro {
 
-  namespace {
+namespace {
 
-  std::int64_t nowMs() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-               std::chrono::system_clock::now().time_since_epoch())
-        .count();
+std::int64_t nowMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
+std::string upperAscii(std::string text) {
+  for (auto& c : text) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   }
+  return text;
+}
 
-  std::string upperAscii(std::string text) {
-    for (auto& c : text) {
-      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
-    return text;
-  }
+template <typename T>
+SharedList<T> share(std::vector<T> list) {
+  return std::make_shared<const std::vector<T>>(std::move(list));
+}
 
-  template <typename T>
-  SharedList<T> share(std::vector<T> list) {
-    return std::make_shared<const std::vector<T>>(std::move(list));
-  }
+}  // namespace
 
-  }  // namespace
+// ---------------------------------------------------------------------------------------------
+// One live list: disk snapshot, one REST read and the live events, replayed to each newcomer.
 
-  // ---------------------------------------------------------------------------------------------
-  // One live list: disk snapshot, one REST read and the live events, replayed to each newcomer.
+template <typename T>
+class ListHub : public std::enable_shared_from_this<ListHub<T>> {
+ public:
+  using List = std::vector<T>;
+  using ListPtr = SharedList<T>;
 
-  template <typename T>
-  class ListHub : public std::enable_shared_from_this<ListHub<T>> {
-   public:
-    using List = std::vector<T>;
-    using ListPtr = SharedList<T>;
+  ListHub(std::string name, std::string cacheKey, std::string eventName, StockRepositoryDeps deps)
+      : name_(std::move(name)),
+        cacheKey_(std::move(cacheKey)),
+        eventName_(std::move(eventName)),
+        deps_(std::move(deps)),
+        persistQueue_([this](ListPtr list, std::function<void(std::exception_ptr)> done) {
+          persistNow(std::move(list), std::move(done));
+        }) {}
+  virtual ~ListHub() = default;
 
-    ListHub(std::string name, std::string cacheKey, std::string eventName, StockRepositoryDeps deps)
-        : name_(std::move(name)),
-          cacheKey_(std::move(cacheKey)),
-          eventName_(std::move(eventName)),
-          deps_(std::move(deps)),
-          persistQueue_([this](ListPtr list, std::function<void(std::exception_ptr)> done) {
-            persistNow(std::move(list), std::move(done));
-          }) {}
-    virtual ~ListHub() = default;
-
-    ListStream<T> stream() {
-      std::weak_ptr<ListHub> weak = this->shared_from_this();
-      return ListStream<T>([weak](typename ListStream<T>::OnData onData,
-                                  std::function<void()> onDone) -> Subscription {
-        auto self = weak.lock();
-        if (!self || self->controller_.isClosed()) {
-          if (onDone) onDone();
-          return {};
-        }
-        if (self->latest_) onData(self->latest_);
-        Subscription sub = self->controller_.stream().listen(std::move(onData), std::move(onDone));
-        self->onListen();
-        return sub;
-      });
-    }
-
-    virtual void dispose() {
-      if (disposed_) return;
-      disposed_ = true;
-      guard_.dispose();
-      sseSubscription_.cancel();
-      persistQueue_.close();
-      controller_.close();
-      lifetime_.end();
-    }
-
-    bool disposed() const { return disposed_; }
-
-   protected:
-    // The REST read; calls `done` with the list to emit, or nothing on a failure (logged).
-    virtual void fetchRest(std::function<void(std::optional<List>)> done) = 0;
-    // Decodes one live event's data.
-    virtual void decodeSseEvent(const std::string& data,
-                                std::function<void(Outcome<std::optional<List>>)> done) = 0;
-    // The moment the list's figures stand for, when its records carry one.
-    virtual std::optional<Moment> asOfOf(const List&) const { return std::nullopt; }
-
-    LifetimeToken token() const { return lifetime_.token(); }
-    const StockRepositoryDeps& deps() const { return deps_; }
-    const std::string& name() const { return name_; }
-    SnapshotLifecycleGuard& guard() { return guard_; }
-
-   private:
-    void onListen() {
-      if (started_ || disposed_) return;
-      started_ = true;
-      emitFromCache();
-      startRest();
-      attachSse();
-    }
-
-    void emitFromCache() {
-      if (disposed_ || !deps_.store) return;
-      struct Cached {
-        List list;
-        std::int64_t age = 0;
-      };
-      deps_.store->get(cacheKey_, [weak = this->weak_from_this()](
-                                      Outcome<std::optional<nlohmann::json>> read) mutable {
-        auto self = weak.lock();
-        if (!self || self->disposed_) return;
-        if (!read.ok()) {
-          stockLogError(self->name_ + ": cache read failed", read.error());
-          return;
-        }
-        auto value = std::make_shared<std::optional<nlohmann::json>>(std::move(read).value());
-        runAsync(
-            self->token(),
-            [value]() -> std::optional<Cached> {
-              if (!*value || !(*value)->is_object()) return std::nullopt;
-              const nlohmann::json& snapshot = **value;
-              const auto cachedAt = snapshot.find("_cachedAt");
-              if (cachedAt == snapshot.end() || !cachedAt->is_number_integer()) return std::nullopt;
-              const std::int64_t age = nowMs() - cachedAt->template get<std::int64_t>();
-              if (age > kSnapshotMaxAgeMs) return std::nullopt;
-              const auto data = snapshot.find("data");
-              if (data == snapshot.end() || !data->is_array()) return std::nullopt;
-              Cached cached;
-              cached.age = age;
-              cached.list.reserve(data->size());
-              for (const auto& element : *data) {
-                if (element.is_object()) cached.list.push_back(T::fromJson(element));
-              }
-              return cached;
-            },
-            [self](Outcome<std::optional<Cached>> result) {
-              if (!result.ok()) {
-                stockLogError(self->name_ + ": cache read failed", result.error());
-                return;
-              }
-              auto cached = std::move(result).value();
-              if (!cached) return;
-              // A list from the backend that landed while the snapshot was decoding is newer.
-              if (self->fromBackend_) {
-                stockLogInfo(self->name_ + ": cache older than the list shown, skipped");
-                return;
-              }
-              stockLogInfo(self->name_ + ": cache emit (" + std::to_string(cached->list.size()) +
-                           ", age=" + std::to_string(cached->age) + "ms)");
-              self->emit(share(std::move(cached->list)), false);
-            });
-      });
-    }
-
-    void startRest() {
-      if (disposed_) return;
-      fetchRest([this](std::optional<List> list) {
-        if (!list || disposed_) return;
-        stockLogInfo(name_ + ": REST \xE2\x86\x92 " + std::to_string(list->size()));
-        emitFromBackend(share(std::move(*list)), Source::rest);
-      });
-    }
-
-    void attachSse() {
-      if (disposed_ || !deps_.events) return;
-      sseSubscription_.cancel();
-      deps_.events->ensureStarted();
-      std::weak_ptr<ListHub> weak = this->shared_from_this();
-      sseSubscription_ = deps_.events->eventsOf(eventName_).listen([weak](const SseEvent& event) {
-        if (auto self = weak.lock()) self->handleSseEvent(event);
-      });
-    }
-
-    void handleSseEvent(const SseEvent& event) {
-      std::weak_ptr<ListHub> weak = this->shared_from_this();
-      const std::string eventName = event.event;
-      decodeSseEvent(
-          event.data, guard_.guard<List>([weak, eventName](Outcome<std::optional<List>> result) {
-            auto self = weak.lock();
-            if (!self) return;
-            if (!result.ok()) {
-              stockLogError(self->name_ + ": SSE " + eventName + " parse failed", result.error());
-              return;
-            }
-            auto list = std::move(result).value();
-            if (!list || self->disposed_) return;
-            stockLogInfo(self->name_ + ": SSE " + eventName + " \xE2\x86\x92 " +
-                         std::to_string(list->size()));
-            self->emitFromBackend(share(std::move(*list)), Source::live);
-          }));
-    }
-
-    enum class Source { rest, live };
-
-    // A list from the backend is shown and stored unless the one shown is newer: by the records'
-    // own time where both lists carry one; else a REST reply that lands after a live list is the
-    // older of the two (the live events always carry the whole current list).
-    void emitFromBackend(ListPtr list, Source source) {
-      if (disposed_) return;
-      const std::optional<Moment> asOf = asOfOf(*list);
-      if (fromBackend_) {
-        const bool olderByTime = asOf && latestAsOf_ && *asOf < *latestAsOf_;
-        const bool olderBySource =
-            !(asOf && latestAsOf_) && source == Source::rest && latestSource_ == Source::live;
-        if (olderByTime || olderBySource) {
-          stockLogInfo(name_ + ": older than the list shown, dropped");
-          return;
-        }
+  ListStream<T> stream() {
+    std::weak_ptr<ListHub> weak = this->shared_from_this();
+    return ListStream<T>([weak](typename ListStream<T>::OnData onData,
+                                std::function<void()> onDone) -> Subscription {
+      auto self = weak.lock();
+      if (!self || self->controller_.isClosed()) {
+        if (onDone) onDone();
+        return {};
       }
-      fromBackend_ = true;
-      latestSource_ = source;
-      latestAsOf_ = asOf;
-      emit(std::move(list), true);
-    }
+      if (self->latest_) onData(self->latest_);
+      Subscription sub = self->controller_.stream().listen(std::move(onData), std::move(onDone));
+      self->onListen();
+      return sub;
+    });
+  }
 
-    void emit(ListPtr list, bool persist) {
-      if (disposed_) return;
-      latest_ = list;
-      if (!controller_.isClosed()) controller_.add(list);
-      if (persist && deps_.store) persistQueue_.add(std::move(list));
-    }
+  virtual void dispose() {
+    if (disposed_) return;
+    disposed_ = true;
+    guard_.dispose();
+    sseSubscription_.cancel();
+    persistQueue_.close();
+    controller_.close();
+    lifetime_.end();
+  }
 
-    // Encodes on a worker, then writes the snapshot; failures are logged, never passed on.
-    void persistNow(ListPtr list, std::function<void(std::exception_ptr)> done) {
-      if (disposed_) {
-        done(nullptr);
+  bool disposed() const { return disposed_; }
+
+ protected:
+  // The REST read; calls `done` with the list to emit, or nothing on a failure (logged).
+  virtual void fetchRest(std::function<void(std::optional<List>)> done) = 0;
+  // Decodes one live event's data.
+  virtual void decodeSseEvent(const std::string& data,
+                              std::function<void(Outcome<std::optional<List>>)> done) = 0;
+  // The moment the list's figures stand for, when its records carry one.
+  virtual std::optional<Moment> asOfOf(const List&) const { return std::nullopt; }
+
+  LifetimeToken token() const { return lifetime_.token(); }
+  const StockRepositoryDeps& deps() const { return deps_; }
+  const std::string& name() const { return name_; }
+  SnapshotLifecycleGuard& guard() { return guard_; }
+
+ private:
+  void onListen() {
+    if (started_ || disposed_) return;
+    started_ = true;
+    emitFromCache();
+    startRest();
+    attachSse();
+  }
+
+  void emitFromCache() {
+    if (disposed_ || !deps_.store) return;
+    struct Cached {
+      List list;
+      std::int64_t age = 0;
+    };
+    deps_.store->get(cacheKey_, [weak = this->weak_from_this()](
+                                    Outcome<std::optional<nlohmann::json>> read) mutable {
+      auto self = weak.lock();
+      if (!self || self->disposed_) return;
+      if (!read.ok()) {
+        stockLogError(self->name_ + ": cache read failed", read.error());
         return;
       }
+      auto value = std::make_shared<std::optional<nlohmann::json>>(std::move(read).value());
       runAsync(
-          LifetimeToken::always(),
-          [list] {
-            auto encoded = nlohmann::json::array();
-            encoded.get_ref<nlohmann::json::array_t&>().reserve(list->size());
-            for (const auto& item : *list) encoded.push_back(nlohmann::json(item.toJson()));
-            return nlohmann::json{{"_cachedAt", nowMs()}, {"data", std::move(encoded)}};
+          self->token(),
+          [value]() -> std::optional<Cached> {
+            if (!*value || !(*value)->is_object()) return std::nullopt;
+            const nlohmann::json& snapshot = **value;
+            const auto cachedAt = snapshot.find("_cachedAt");
+            if (cachedAt == snapshot.end() || !cachedAt->is_number_integer()) return std::nullopt;
+            const std::int64_t age = nowMs() - cachedAt->template get<std::int64_t>();
+            if (age > kSnapshotMaxAgeMs) return std::nullopt;
+            const auto data = snapshot.find("data");
+            if (data == snapshot.end() || !data->is_array()) return std::nullopt;
+            Cached cached;
+            cached.age = age;
+            cached.list.reserve(data->size());
+            for (const auto& element : *data) {
+              if (element.is_object()) cached.list.push_back(T::fromJson(element));
+            }
+            return cached;
           },
-          [weak = this->weak_from_this(), name = name_,
-           done = std::move(done)](Outcome<nlohmann::json> encoded) mutable {
-            auto self = weak.lock();
-            if (!encoded.ok()) {
-              stockLogError(name + ": cache write failed", encoded.error());
-              done(nullptr);
-              return;
-            }
-            // Nothing is written once the hub is disposed.
-            if (!self || self->disposed_) {
-              done(nullptr);
-              return;
-            }
-            self->deps_.store->put(self->cacheKey_, std::move(encoded).value(),
-                                   [name, done](std::exception_ptr failure) {
-                                     if (failure)
-                                       stockLogError(name + ": cache write failed", failure);
-                                     done(nullptr);
-                                   });
-          });
-    }
-
-    std::string name_;
-    std::string cacheKey_;
-    std::string eventName_;
-    StockRepositoryDeps deps_;
-    BroadcastStream<ListPtr> controller_;
-    LatestSnapshotWriteQueue<ListPtr> persistQueue_;
-    SnapshotLifecycleGuard guard_;
-    Subscription sseSubscription_;
-    ListPtr latest_;
-    // Whether `latest_` came from the backend, from which source and for which moment.
-    bool fromBackend_ = false;
-    Source latestSource_ = Source::rest;
-    std::optional<Moment> latestAsOf_;
-    bool started_ = false;
-    bool disposed_ = false;
-    Lifetime lifetime_;
-  };
-
-  // ---------------------------------------------------------------------------------------------
-
-  class StocksHub final : public ListHub<StockModel> {
-   public:
-    explicit StocksHub(StockRepositoryDeps deps)
-        : ListHub("_StocksHub", "live_stocks", "live-stocks", std::move(deps)),
-          decodeQueue_([](std::string payload, DecodeCallback done) {
-            // The queue must always hear back, so the decode is not tied to the hub's lifetime;
-            // the hub's guard drops a result that arrives after its disposal.
-            runAsync(
-                LifetimeToken::always(),
-                [payload = std::move(payload)] { return StockSnapshotCodec::decodeLive(payload); },
-                std::move(done));
-          }) {}
-
-    void dispose() override {
-      decodeQueue_.close();
-      ListHub::dispose();
-    }
-
-   protected:
-    void fetchRest(std::function<void(std::optional<List>)> done) override {
-      deps().client->get(
-          "/api/stocks", token(),
-          [this, done = std::move(done)](Outcome<HttpResponse> result) mutable {
+          [self](Outcome<std::optional<Cached>> result) {
             if (!result.ok()) {
-              stockLogError(name() + ": REST failed", result.error());
+              stockLogError(self->name_ + ": cache read failed", result.error());
               return;
             }
-            auto response = std::make_shared<HttpResponse>(std::move(result).value());
-            if (response->statusCode != 200 || !response->data.is_object()) {
-              // A failed read is not an empty market: nothing is emitted or stored, so
-              // the snapshot and the live events stay.
-              stockLogWarning(name() + ": REST non-200 (" + std::to_string(response->statusCode) +
-                              ")");
+            auto cached = std::move(result).value();
+            if (!cached) return;
+            // A list from the backend that landed while the snapshot was decoding is newer.
+            if (self->fromBackend_) {
+              stockLogInfo(self->name_ + ": cache older than the list shown, skipped");
               return;
             }
-            runAsync(
-                token(), [response] { return StockSnapshotCodec::decodeRest(response->data); },
-                [this, done = std::move(done)](Outcome<List> decoded) {
-                  if (!decoded.ok()) {
-                    stockLogError(name() + ": REST failed", decoded.error());
-                    return;
-                  }
-                  done(std::move(decoded).value());
-                });
+            stockLogInfo(self->name_ + ": cache emit (" + std::to_string(cached->list.size()) +
+                         ", age=" + std::to_string(cached->age) + "ms)");
+            self->emit(share(std::move(cached->list)), false);
           });
-    }
-
-    void decodeSseEvent(const std::string& data,
-                        std::function<void(Outcome<std::optional<List>>)> done) override {
-      decodeQueue_.decode(data, std::move(done));
-    }
-
-   private:
-    StockSnapshotDecodeQueue decodeQueue_;
-  };
-
-  // ---------------------------------------------------------------------------------------------
-
-  class IndicesHub final : public ListHub<MarketIndexModel> {
-   public:
-    explicit IndicesHub(StockRepositoryDeps deps)
-        : ListHub("_IndicesHub", "live_indices", "live-indices", std::move(deps)) {}
-
-    // Replays the last sector list and forwards new ones; does not start the hub.
-    ListStream<MarketIndexModel> sectorStream() {
-      std::weak_ptr<IndicesHub> weak =
-          std::static_pointer_cast<IndicesHub>(this->shared_from_this());
-      return ListStream<MarketIndexModel>([weak](ListStream<MarketIndexModel>::OnData onData,
-                                                 std::function<void()> onDone) -> Subscription {
-        auto self = weak.lock();
-        if (!self || self->sectorController_.isClosed()) {
-          if (onDone) onDone();
-          return {};
-        }
-        if (self->sectors_) onData(self->sectors_);
-        return self->sectorController_.stream().listen(std::move(onData), std::move(onDone));
-      });
-    }
-
-    void dispose() override {
-      sectorController_.close();
-      ListHub::dispose();
-    }
-
-   protected:
-    // The latest generation time among the indices.
-    std::optional<Moment> asOfOf(const List& list) const override {
-      std::optional<Moment> latest;
-      for (const auto& index : list) {
-        const auto t = MarketTime::parse(index.generatedTime);
-        if (t && (!latest || *t > *latest)) latest = t;
-      }
-      return latest;
-    }
-
-    void fetchRest(std::function<void(std::optional<List>)> done) override {
-      deps().client->get("/api/indices", token(),
-                         [this, done = std::move(done)](Outcome<HttpResponse> result) {
-                           if (!result.ok()) {
-                             stockLogError(name() + ": REST failed", result.error());
-                             return;
-                           }
-                           const auto& response = result.value();
-                           if (response.statusCode != 200 || !response.data.is_object()) {
-                             stockLogWarning(name() + ": REST non-200 (" +
-                                             std::to_string(response.statusCode) + ")");
-                             return;
-                           }
-                           List top;
-                           if (const auto* list = jsonfield::find(response.data, "top");
-                               list && list->is_array()) {
-                             for (const auto& item : *list) {
-                               if (item.is_object()) top.push_back(mapBackendTopIndex(item));
-                             }
-                           }
-                           publishSectors(jsonfield::find(response.data, "sectors"),
-                                          /*alwaysPublish=*/true);
-                           done(std::move(top));
-                         });
-    }
-
-    void decodeSseEvent(const std::string& data,
-                        std::function<void(Outcome<std::optional<List>>)> done) override {
-      try {
-        const auto json = nlohmann::json::parse(data);
-        std::optional<List> top;
-        if (json.is_object()) {
-          publishSectors(jsonfield::find(json, "sectors"), /*alwaysPublish=*/false);
-          if (const auto* list = jsonfield::find(json, "top"); list && list->is_array()) {
-            top.emplace();
-            for (const auto& item : *list) {
-              if (item.is_object()) top->push_back(mapBackendTopIndex(item));
-            }
-          }
-        }
-        done(Outcome<std::optional<List>>::success(std::move(top)));
-      } catch (...) {
-        done(Outcome<std::optional<List>>::failure(std::current_exception()));
-      }
-    }
-
-   private:
-    // The REST reply always carries the sector list (an empty one when "sectors" is not a list);
-    // a live event only when its "sectors" is a list.
-    void publishSectors(const nlohmann::json* list, bool alwaysPublish) {
-      const bool isList = list && list->is_array();
-      if (!isList && !alwaysPublish) return;
-      List sectors;
-      if (isList) {
-        for (const auto& item : *list) {
-          if (item.is_object()) sectors.push_back(mapBackendSector(item));
-        }
-      }
-      sectors_ = share(std::move(sectors));
-      if (!sectorController_.isClosed()) sectorController_.add(sectors_);
-    }
-
-    BroadcastStream<IndexListPtr> sectorController_;
-    IndexListPtr sectors_;
-  };
-
-  // ---------------------------------------------------------------------------------------------
-
-  void StockRepository::fetchAllStocks(LifetimeToken owner,
-                                       std::function<void(Outcome<StockListPtr>)> done) {
-    postToMainLoop(owner, [done = std::move(done)] {
-      done(Outcome<StockListPtr>::failure(
-          std::make_exception_ptr(StockReadError("No stock backend configured"))));
     });
   }
 
-  void StockRepository::getStockBySymbol(
-      const std::string&, LifetimeToken owner,
-      std::function<void(Outcome<std::optional<StockModel>>)> done) {
-    postToMainLoop(owner, [done = std::move(done)] {
-      done(Outcome<std::optional<StockModel>>::success(std::nullopt));
+  void startRest() {
+    if (disposed_) return;
+    fetchRest([this](std::optional<List> list) {
+      if (!list || disposed_) return;
+      stockLogInfo(name_ + ": REST \xE2\x86\x92 " + std::to_string(list->size()));
+      emitFromBackend(share(std::move(*list)), Source::rest);
     });
   }
 
-  void StockRepository::fetchPriceHistory(const std::optional<std::string>&,
-                                          std::optional<std::int64_t>, LifetimeToken owner,
-                                          std::function<void(Outcome<PriceHistoryResult>)> done) {
-    postToMainLoop(owner, [done = std::move(done)] {
-      done(Outcome<PriceHistoryResult>::success(PriceHistoryResult{}));
+  void attachSse() {
+    if (disposed_ || !deps_.events) return;
+    sseSubscription_.cancel();
+    deps_.events->ensureStarted();
+    std::weak_ptr<ListHub> weak = this->shared_from_this();
+    sseSubscription_ = deps_.events->eventsOf(eventName_).listen([weak](const SseEvent& event) {
+      if (auto self = weak.lock()) self->handleSseEvent(event);
     });
   }
 
-  StockRepositoryV2::StockRepositoryV2(StockRepositoryDeps deps)
-      : StockRepository(deps.documents), deps_(std::move(deps)) {}
-
-  StockRepositoryV2::~StockRepositoryV2() {
-    dispose();
-  }
-
-  ListStream<StockModel> StockRepositoryV2::getAllStocksStream() {
-    if (!stocksHub_) stocksHub_ = std::make_shared<StocksHub>(deps_);
-    return stocksHub_->stream();
-  }
-
-  ListStream<MarketIndexModel> StockRepositoryV2::getMarketIndicesStream() {
-    if (!indicesHub_) indicesHub_ = std::make_shared<IndicesHub>(deps_);
-    return indicesHub_->stream();
-  }
-
-  ListStream<MarketIndexModel> StockRepositoryV2::getSectorsStream() {
-    if (!indicesHub_) indicesHub_ = std::make_shared<IndicesHub>(deps_);
-    return indicesHub_->sectorStream();
-  }
-
-  void StockRepositoryV2::fetchAllStocks(LifetimeToken owner,
-                                         std::function<void(Outcome<StockListPtr>)> done) {
-    deps_.client->get(
-        "/api/stocks", owner,
-        [owner, done = std::move(done)](Outcome<HttpResponse> result) mutable {
+  void handleSseEvent(const SseEvent& event) {
+    std::weak_ptr<ListHub> weak = this->shared_from_this();
+    const std::string eventName = event.event;
+    decodeSseEvent(
+        event.data, guard_.guard<List>([weak, eventName](Outcome<std::optional<List>> result) {
+          auto self = weak.lock();
+          if (!self) return;
           if (!result.ok()) {
-            stockLogError("StockRepositoryV2: /api/stocks failed", result.error());
-            done(Outcome<StockListPtr>::failure(result.error()));
+            stockLogError(self->name_ + ": SSE " + eventName + " parse failed", result.error());
             return;
           }
-          auto response = std::make_shared<HttpResponse>(std::move(result).value());
-          if (response->statusCode != 200 || !response->data.is_object()) {
-            const std::string status = std::to_string(response->statusCode);
-            stockLogWarning("StockRepositoryV2: /api/stocks non-200 (" + status + ")");
-            done(Outcome<StockListPtr>::failure(std::make_exception_ptr(
-                StockReadError("Could not load the stock list (status " + status + ")"))));
-            return;
-          }
-          runAsync(
-              owner, [response] { return share(StockSnapshotCodec::decodeRest(response->data)); },
-              std::move(done));
-        });
+          auto list = std::move(result).value();
+          if (!list || self->disposed_) return;
+          stockLogInfo(self->name_ + ": SSE " + eventName + " \xE2\x86\x92 " +
+                       std::to_string(list->size()));
+          self->emitFromBackend(share(std::move(*list)), Source::live);
+        }));
   }
 
-  void StockRepositoryV2::getStockBySymbol(
-      const std::string& symbol, LifetimeToken owner,
-      std::function<void(Outcome<std::optional<StockModel>>)> done) {
-    using Result = Outcome<std::optional<StockModel>>;
-    const std::string upper = upperAscii(symbol);
-    deps_.client->get(
-        "/api/stocks/" + encodeUriComponent(upper), owner,
-        [upper, done = std::move(done)](Outcome<HttpResponse> result) {
-          if (!result.ok()) {
-            stockLogError("StockRepositoryV2: getStockBySymbol failed (" + upper + ")",
-                          result.error());
-            done(Result::failure(result.error()));
-            return;
-          }
-          const auto& response = result.value();
-          if (response.statusCode == 404) {
-            done(Result::success(std::nullopt));
-            return;
-          }
-          if (response.statusCode == 200 && response.data.is_object()) {
-            const auto* stock = jsonfield::find(response.data, "stock");
-            done(Result::success(stock && stock->is_object()
-                                     ? std::optional<StockModel>(mapBackendStock(*stock))
-                                     : std::nullopt));
-            return;
-          }
-          const std::string status = std::to_string(response.statusCode);
-          stockLogWarning("StockRepositoryV2: getStockBySymbol non-200 (" + status + ")");
-          // Not "no such stock": the read failed.
-          done(Result::failure(std::make_exception_ptr(
-              StockReadError("Could not load " + upper + " (status " + status + ")"))));
-        });
-  }
+  enum class Source { rest, live };
 
-  void StockRepositoryV2::fetchPriceHistory(const std::optional<std::string>& symbol,
-                                            std::optional<std::int64_t> cursor, LifetimeToken owner,
-                                            std::function<void(Outcome<PriceHistoryResult>)> done) {
-    using Result = Outcome<PriceHistoryResult>;
-    const std::string upper = upperAscii(symbol.value_or(""));
-    const std::string path = upper.empty()
-                                 ? std::string("/api/price-history")
-                                 : "/api/price-history/by-symbol/" + encodeUriComponent(upper);
-    const std::string label = upper.empty() ? std::string("all") : upper;
-    const std::int64_t page = cursor.value_or(1);
-    deps_.client->get(
-        path, owner,
-        [label, page, done = std::move(done)](Outcome<HttpResponse> result) {
-          if (!result.ok()) {
-            stockLogError("StockRepositoryV2: price-history failed (" + label + ")",
-                          result.error());
-            done(Result::failure(result.error()));
-            return;
-          }
-          const auto& response = result.value();
-          std::optional<PriceHistoryResult> parsed;
-          if (response.statusCode == 200) parsed = readPriceHistoryPage(response.data, page);
-          if (!parsed) {
-            const std::string status = std::to_string(response.statusCode);
-            stockLogWarning("StockRepositoryV2: price-history non-200 (" + status + ") for " +
-                            label);
-            done(Result::failure(std::make_exception_ptr(
-                StockReadError("Could not load price history (status " + status + ")"))));
-            return;
-          }
-          done(Result::success(std::move(*parsed)));
-        },
-        {{"page", std::to_string(page)}, {"size", std::to_string(kPriceHistoryPageSize)}});
-  }
-
-  void StockRepositoryV2::dispose() {
-    if (stocksHub_) {
-      stocksHub_->dispose();
-      stocksHub_.reset();
-    }
-    if (indicesHub_) {
-      indicesHub_->dispose();
-      indicesHub_.reset();
-    }
-  }
-
-  // ---------------------------------------------------------------------------------------------
-
-  namespace {
-
-  // The box "cache_v2_stocks" of the app's box store, opened on first use; both hubs share it and
-  // never close it.
-  class BoxStockSnapshotStore final : public StockSnapshotStore {
-   public:
-    explicit BoxStockSnapshotStore(BoxStore* store) : store_(store) {}
-
-    void get(const std::string& key,
-             std::function<void(Outcome<std::optional<nlohmann::json>>)> done) override {
-      withBox([key, done = std::move(done)](Outcome<std::shared_ptr<Box>> box) {
-        if (!box.ok()) {
-          done(Outcome<std::optional<nlohmann::json>>::failure(box.error()));
-          return;
-        }
-        done(Outcome<std::optional<nlohmann::json>>::success(box.value()->get(key)));
-      });
-    }
-
-    void put(const std::string& key, nlohmann::json value,
-             std::function<void(std::exception_ptr)> done) override {
-      auto shared = std::make_shared<nlohmann::json>(std::move(value));
-      withBox([key, shared, done = std::move(done)](Outcome<std::shared_ptr<Box>> box) {
-        if (!box.ok()) {
-          done(box.error());
-          return;
-        }
-        box.value()->put(key, std::move(*shared),
-                         [done](Outcome<void> written) { done(written.error()); });
-      });
-    }
-
-   private:
-    void withBox(std::function<void(Outcome<std::shared_ptr<Box>>)> use) {
-      BoxStore& store = store_ ? *store_ : BoxStore::instance();
-      if (auto box = store.box(kStockSnapshotBox)) {
-        use(Outcome<std::shared_ptr<Box>>::success(std::move(box)));
+  // A list from the backend is shown and stored unless the one shown is newer: by the records'
+  // own time where both lists carry one; else a REST reply that lands after a live list is the
+  // older of the two (the live events always carry the whole current list).
+  void emitFromBackend(ListPtr list, Source source) {
+    if (disposed_) return;
+    const std::optional<Moment> asOf = asOfOf(*list);
+    if (fromBackend_) {
+      const bool olderByTime = asOf && latestAsOf_ && *asOf < *latestAsOf_;
+      const bool olderBySource =
+          !(asOf && latestAsOf_) && source == Source::rest && latestSource_ == Source::live;
+      if (olderByTime || olderBySource) {
+        stockLogInfo(name_ + ": older than the list shown, dropped");
         return;
       }
-      store.openBox(kStockSnapshotBox, std::move(use));
     }
-
-    BoxStore* store_;
-  };
-
-  }  // namespace
-
-  std::shared_ptr<StockSnapshotStore> makeBoxStockSnapshotStore(BoxStore * store) {
-    return std::make_shared<BoxStockSnapshotStore>(store);
+    fromBackend_ = true;
+    latestSource_ = source;
+    latestAsOf_ = asOf;
+    emit(std::move(list), true);
   }
 
-  const Provider<std::shared_ptr<StockSnapshotStore>> stockSnapshotStoreProvider(
-      "stockSnapshotStoreProvider", [](Ref&) { return makeBoxStockSnapshotStore(); });
+  void emit(ListPtr list, bool persist) {
+    if (disposed_) return;
+    latest_ = list;
+    if (!controller_.isClosed()) controller_.add(list);
+    if (persist && deps_.store) persistQueue_.add(std::move(list));
+  }
 
-  namespace {
-
-  // The app's one market event hub as the list hubs see it.
-  class MarketSseHubEvents final : public LiveEventSource {
-   public:
-    explicit MarketSseHubEvents(std::shared_ptr<MarketSseHub> hub) : hub_(std::move(hub)) {}
-    void ensureStarted() override { hub_->ensureStarted(); }
-    Stream<SseEvent> eventsOf(const std::string& name) const override {
-      return hub_->eventsOf(name);
+  // Encodes on a worker, then writes the snapshot; failures are logged, never passed on.
+  void persistNow(ListPtr list, std::function<void(std::exception_ptr)> done) {
+    if (disposed_) {
+      done(nullptr);
+      return;
     }
+    runAsync(
+        LifetimeToken::always(),
+        [list] {
+          auto encoded = nlohmann::json::array();
+          encoded.get_ref<nlohmann::json::array_t&>().reserve(list->size());
+          for (const auto& item : *list) encoded.push_back(nlohmann::json(item.toJson()));
+          return nlohmann::json{{"_cachedAt", nowMs()}, {"data", std::move(encoded)}};
+        },
+        [weak = this->weak_from_this(), name = name_,
+         done = std::move(done)](Outcome<nlohmann::json> encoded) mutable {
+          auto self = weak.lock();
+          if (!encoded.ok()) {
+            stockLogError(name + ": cache write failed", encoded.error());
+            done(nullptr);
+            return;
+          }
+          // Nothing is written once the hub is disposed.
+          if (!self || self->disposed_) {
+            done(nullptr);
+            return;
+          }
+          self->deps_.store->put(self->cacheKey_, std::move(encoded).value(),
+                                 [name, done](std::exception_ptr failure) {
+                                   if (failure)
+                                     stockLogError(name + ": cache write failed", failure);
+                                   done(nullptr);
+                                 });
+        });
+  }
 
-   private:
-    std::shared_ptr<MarketSseHub> hub_;
-  };
+  std::string name_;
+  std::string cacheKey_;
+  std::string eventName_;
+  StockRepositoryDeps deps_;
+  BroadcastStream<ListPtr> controller_;
+  LatestSnapshotWriteQueue<ListPtr> persistQueue_;
+  SnapshotLifecycleGuard guard_;
+  Subscription sseSubscription_;
+  ListPtr latest_;
+  // Whether `latest_` came from the backend, from which source and for which moment.
+  bool fromBackend_ = false;
+  Source latestSource_ = Source::rest;
+  std::optional<Moment> latestAsOf_;
+  bool started_ = false;
+  bool disposed_ = false;
+  Lifetime lifetime_;
+};
 
-  }  // namespace
+// ---------------------------------------------------------------------------------------------
 
-  const Provider<std::shared_ptr<LiveEventSource>> stockLiveEventSourceProvider(
-      "stockLiveEventSourceProvider", [](Ref& ref) -> std::shared_ptr<LiveEventSource> {
-        return std::make_shared<MarketSseHubEvents>(ref.watch(marketSseHubProvider));
-      });
+class StocksHub final : public ListHub<StockModel> {
+ public:
+  explicit StocksHub(StockRepositoryDeps deps)
+      : ListHub("_StocksHub", "live_stocks", "live-stocks", std::move(deps)),
+        decodeQueue_([](std::string payload, DecodeCallback done) {
+          // The queue must always hear back, so the decode is not tied to the hub's lifetime;
+          // the hub's guard drops a result that arrives after its disposal.
+          runAsync(
+              LifetimeToken::always(),
+              [payload = std::move(payload)] { return StockSnapshotCodec::decodeLive(payload); },
+              std::move(done));
+        }) {}
 
-  const Provider<std::shared_ptr<StockRepositoryV2>> stockRepositoryV2Provider(
-      "stockRepositoryV2Provider", [](Ref& ref) {
-        std::shared_ptr<CloudDocuments> documents;
-        try {
-          documents = ref.watch(cloudServicesProvider).documents;
-        } catch (const std::logic_error&) {
-          // No cloud opened (a test without one): the broker-list operations report it.
+  void dispose() override {
+    decodeQueue_.close();
+    ListHub::dispose();
+  }
+
+ protected:
+  void fetchRest(std::function<void(std::optional<List>)> done) override {
+    deps().client->get("/api/stocks", token(),
+                       [this, done = std::move(done)](Outcome<HttpResponse> result) mutable {
+                         if (!result.ok()) {
+                           stockLogError(name() + ": REST failed", result.error());
+                           return;
+                         }
+                         auto response = std::make_shared<HttpResponse>(std::move(result).value());
+                         if (response->statusCode != 200 || !response->data.is_object()) {
+                           // A failed read is not an empty market: nothing is emitted or stored, so
+                           // the snapshot and the live events stay.
+                           stockLogWarning(name() + ": REST non-200 (" +
+                                           std::to_string(response->statusCode) + ")");
+                           return;
+                         }
+                         runAsync(
+                             token(),
+                             [response] { return StockSnapshotCodec::decodeRest(response->data); },
+                             [this, done = std::move(done)](Outcome<List> decoded) {
+                               if (!decoded.ok()) {
+                                 stockLogError(name() + ": REST failed", decoded.error());
+                                 return;
+                               }
+                               done(std::move(decoded).value());
+                             });
+                       });
+  }
+
+  void decodeSseEvent(const std::string& data,
+                      std::function<void(Outcome<std::optional<List>>)> done) override {
+    decodeQueue_.decode(data, std::move(done));
+  }
+
+ private:
+  StockSnapshotDecodeQueue decodeQueue_;
+};
+
+// ---------------------------------------------------------------------------------------------
+
+class IndicesHub final : public ListHub<MarketIndexModel> {
+ public:
+  explicit IndicesHub(StockRepositoryDeps deps)
+      : ListHub("_IndicesHub", "live_indices", "live-indices", std::move(deps)) {}
+
+  // Replays the last sector list and forwards new ones; does not start the hub.
+  ListStream<MarketIndexModel> sectorStream() {
+    std::weak_ptr<IndicesHub> weak = std::static_pointer_cast<IndicesHub>(this->shared_from_this());
+    return ListStream<MarketIndexModel>([weak](ListStream<MarketIndexModel>::OnData onData,
+                                               std::function<void()> onDone) -> Subscription {
+      auto self = weak.lock();
+      if (!self || self->sectorController_.isClosed()) {
+        if (onDone) onDone();
+        return {};
+      }
+      if (self->sectors_) onData(self->sectors_);
+      return self->sectorController_.stream().listen(std::move(onData), std::move(onDone));
+    });
+  }
+
+  void dispose() override {
+    sectorController_.close();
+    ListHub::dispose();
+  }
+
+ protected:
+  // The latest generation time among the indices.
+  std::optional<Moment> asOfOf(const List& list) const override {
+    std::optional<Moment> latest;
+    for (const auto& index : list) {
+      const auto t = MarketTime::parse(index.generatedTime);
+      if (t && (!latest || *t > *latest)) latest = t;
+    }
+    return latest;
+  }
+
+  void fetchRest(std::function<void(std::optional<List>)> done) override {
+    deps().client->get(
+        "/api/indices", token(), [this, done = std::move(done)](Outcome<HttpResponse> result) {
+          if (!result.ok()) {
+            stockLogError(name() + ": REST failed", result.error());
+            return;
+          }
+          const auto& response = result.value();
+          if (response.statusCode != 200 || !response.data.is_object()) {
+            stockLogWarning(name() + ": REST non-200 (" + std::to_string(response.statusCode) +
+                            ")");
+            return;
+          }
+          List top;
+          if (const auto* list = jsonfield::find(response.data, "top"); list && list->is_array()) {
+            for (const auto& item : *list) {
+              if (item.is_object()) top.push_back(mapBackendTopIndex(item));
+            }
+          }
+          publishSectors(jsonfield::find(response.data, "sectors"),
+                         /*alwaysPublish=*/true);
+          done(std::move(top));
+        });
+  }
+
+  void decodeSseEvent(const std::string& data,
+                      std::function<void(Outcome<std::optional<List>>)> done) override {
+    try {
+      const auto json = nlohmann::json::parse(data);
+      std::optional<List> top;
+      if (json.is_object()) {
+        publishSectors(jsonfield::find(json, "sectors"), /*alwaysPublish=*/false);
+        if (const auto* list = jsonfield::find(json, "top"); list && list->is_array()) {
+          top.emplace();
+          for (const auto& item : *list) {
+            if (item.is_object()) top->push_back(mapBackendTopIndex(item));
+          }
         }
-        auto repo = std::make_shared<StockRepositoryV2>(StockRepositoryDeps{
-            ref.watch(veltaroApiClientProvider), ref.watch(stockLiveEventSourceProvider),
-            ref.watch(stockSnapshotStoreProvider), std::move(documents)});
-        ref.onDispose([repo] { repo->dispose(); });
-        return repo;
-      });
+      }
+      done(Outcome<std::optional<List>>::success(std::move(top)));
+    } catch (...) {
+      done(Outcome<std::optional<List>>::failure(std::current_exception()));
+    }
+  }
 
-  const Provider<std::shared_ptr<StockRepository>> stockRepositoryProvider(
-      "stockRepositoryProvider", [](Ref& ref) {
-        return std::static_pointer_cast<StockRepository>(ref.read(stockRepositoryV2Provider));
+ private:
+  // The REST reply always carries the sector list (an empty one when "sectors" is not a list);
+  // a live event only when its "sectors" is a list.
+  void publishSectors(const nlohmann::json* list, bool alwaysPublish) {
+    const bool isList = list && list->is_array();
+    if (!isList && !alwaysPublish) return;
+    List sectors;
+    if (isList) {
+      for (const auto& item : *list) {
+        if (item.is_object()) sectors.push_back(mapBackendSector(item));
+      }
+    }
+    sectors_ = share(std::move(sectors));
+    if (!sectorController_.isClosed()) sectorController_.add(sectors_);
+  }
+
+  BroadcastStream<IndexListPtr> sectorController_;
+  IndexListPtr sectors_;
+};
+
+// ---------------------------------------------------------------------------------------------
+
+void StockRepository::fetchAllStocks(LifetimeToken owner,
+                                     std::function<void(Outcome<StockListPtr>)> done) {
+  postToMainLoop(owner, [done = std::move(done)] {
+    done(Outcome<StockListPtr>::failure(
+        std::make_exception_ptr(StockReadError("No stock backend configured"))));
+  });
+}
+
+void StockRepository::getStockBySymbol(
+    const std::string&, LifetimeToken owner,
+    std::function<void(Outcome<std::optional<StockModel>>)> done) {
+  postToMainLoop(owner, [done = std::move(done)] {
+    done(Outcome<std::optional<StockModel>>::success(std::nullopt));
+  });
+}
+
+void StockRepository::fetchPriceHistory(const std::optional<std::string>&,
+                                        std::optional<std::int64_t>, LifetimeToken owner,
+                                        std::function<void(Outcome<PriceHistoryResult>)> done) {
+  postToMainLoop(owner, [done = std::move(done)] {
+    done(Outcome<PriceHistoryResult>::success(PriceHistoryResult{}));
+  });
+}
+
+StockRepositoryV2::StockRepositoryV2(StockRepositoryDeps deps)
+    : StockRepository(deps.documents), deps_(std::move(deps)) {}
+
+StockRepositoryV2::~StockRepositoryV2() {
+  dispose();
+}
+
+ListStream<StockModel> StockRepositoryV2::getAllStocksStream() {
+  if (!stocksHub_) stocksHub_ = std::make_shared<StocksHub>(deps_);
+  return stocksHub_->stream();
+}
+
+ListStream<MarketIndexModel> StockRepositoryV2::getMarketIndicesStream() {
+  if (!indicesHub_) indicesHub_ = std::make_shared<IndicesHub>(deps_);
+  return indicesHub_->stream();
+}
+
+ListStream<MarketIndexModel> StockRepositoryV2::getSectorsStream() {
+  if (!indicesHub_) indicesHub_ = std::make_shared<IndicesHub>(deps_);
+  return indicesHub_->sectorStream();
+}
+
+void StockRepositoryV2::fetchAllStocks(LifetimeToken owner,
+                                       std::function<void(Outcome<StockListPtr>)> done) {
+  deps_.client->get(
+      "/api/stocks", owner, [owner, done = std::move(done)](Outcome<HttpResponse> result) mutable {
+        if (!result.ok()) {
+          stockLogError("StockRepositoryV2: /api/stocks failed", result.error());
+          done(Outcome<StockListPtr>::failure(result.error()));
+          return;
+        }
+        auto response = std::make_shared<HttpResponse>(std::move(result).value());
+        if (response->statusCode != 200 || !response->data.is_object()) {
+          const std::string status = std::to_string(response->statusCode);
+          stockLogWarning("StockRepositoryV2: /api/stocks non-200 (" + status + ")");
+          done(Outcome<StockListPtr>::failure(std::make_exception_ptr(
+              StockReadError("Could not load the stock list (status " + status + ")"))));
+          return;
+        }
+        runAsync(
+            owner, [response] { return share(StockSnapshotCodec::decodeRest(response->data)); },
+            std::move(done));
       });
+}
+
+void StockRepositoryV2::getStockBySymbol(
+    const std::string& symbol, LifetimeToken owner,
+    std::function<void(Outcome<std::optional<StockModel>>)> done) {
+  using Result = Outcome<std::optional<StockModel>>;
+  const std::string upper = upperAscii(symbol);
+  deps_.client->get(
+      "/api/stocks/" + encodeUriComponent(upper), owner,
+      [upper, done = std::move(done)](Outcome<HttpResponse> result) {
+        if (!result.ok()) {
+          stockLogError("StockRepositoryV2: getStockBySymbol failed (" + upper + ")",
+                        result.error());
+          done(Result::failure(result.error()));
+          return;
+        }
+        const auto& response = result.value();
+        if (response.statusCode == 404) {
+          done(Result::success(std::nullopt));
+          return;
+        }
+        if (response.statusCode == 200 && response.data.is_object()) {
+          const auto* stock = jsonfield::find(response.data, "stock");
+          done(Result::success(stock && stock->is_object()
+                                   ? std::optional<StockModel>(mapBackendStock(*stock))
+                                   : std::nullopt));
+          return;
+        }
+        const std::string status = std::to_string(response.statusCode);
+        stockLogWarning("StockRepositoryV2: getStockBySymbol non-200 (" + status + ")");
+        // Not "no such stock": the read failed.
+        done(Result::failure(std::make_exception_ptr(
+            StockReadError("Could not load " + upper + " (status " + status + ")"))));
+      });
+}
+
+void StockRepositoryV2::fetchPriceHistory(const std::optional<std::string>& symbol,
+                                          std::optional<std::int64_t> cursor, LifetimeToken owner,
+                                          std::function<void(Outcome<PriceHistoryResult>)> done) {
+  using Result = Outcome<PriceHistoryResult>;
+  const std::string upper = upperAscii(symbol.value_or(""));
+  const std::string path = upper.empty()
+                               ? std::string("/api/price-history")
+                               : "/api/price-history/by-symbol/" + encodeUriComponent(upper);
+  const std::string label = upper.empty() ? std::string("all") : upper;
+  const std::int64_t page = cursor.value_or(1);
+  deps_.client->get(
+      path, owner,
+      [label, page, done = std::move(done)](Outcome<HttpResponse> result) {
+        if (!result.ok()) {
+          stockLogError("StockRepositoryV2: price-history failed (" + label + ")", result.error());
+          done(Result::failure(result.error()));
+          return;
+        }
+        const auto& response = result.value();
+        std::optional<PriceHistoryResult> parsed;
+        if (response.statusCode == 200) parsed = readPriceHistoryPage(response.data, page);
+        if (!parsed) {
+          const std::string status = std::to_string(response.statusCode);
+          stockLogWarning("StockRepositoryV2: price-history non-200 (" + status + ") for " + label);
+          done(Result::failure(std::make_exception_ptr(
+              StockReadError("Could not load price history (status " + status + ")"))));
+          return;
+        }
+        done(Result::success(std::move(*parsed)));
+      },
+      {{"page", std::to_string(page)}, {"size", std::to_string(kPriceHistoryPageSize)}});
+}
+
+void StockRepositoryV2::dispose() {
+  if (stocksHub_) {
+    stocksHub_->dispose();
+    stocksHub_.reset();
+  }
+  if (indicesHub_) {
+    indicesHub_->dispose();
+    indicesHub_.reset();
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+
+namespace {
+
+// The box "cache_v2_stocks" of the app's box store, opened on first use; both hubs share it and
+// never close it.
+class BoxStockSnapshotStore final : public StockSnapshotStore {
+ public:
+  explicit BoxStockSnapshotStore(BoxStore* store) : store_(store) {}
+
+  void get(const std::string& key,
+           std::function<void(Outcome<std::optional<nlohmann::json>>)> done) override {
+    withBox([key, done = std::move(done)](Outcome<std::shared_ptr<Box>> box) {
+      if (!box.ok()) {
+        done(Outcome<std::optional<nlohmann::json>>::failure(box.error()));
+        return;
+      }
+      done(Outcome<std::optional<nlohmann::json>>::success(box.value()->get(key)));
+    });
+  }
+
+  void put(const std::string& key, nlohmann::json value,
+           std::function<void(std::exception_ptr)> done) override {
+    auto shared = std::make_shared<nlohmann::json>(std::move(value));
+    withBox([key, shared, done = std::move(done)](Outcome<std::shared_ptr<Box>> box) {
+      if (!box.ok()) {
+        done(box.error());
+        return;
+      }
+      box.value()->put(key, std::move(*shared),
+                       [done](Outcome<void> written) { done(written.error()); });
+    });
+  }
+
+ private:
+  void withBox(std::function<void(Outcome<std::shared_ptr<Box>>)> use) {
+    BoxStore& store = store_ ? *store_ : BoxStore::instance();
+    if (auto box = store.box(kStockSnapshotBox)) {
+      use(Outcome<std::shared_ptr<Box>>::success(std::move(box)));
+      return;
+    }
+    store.openBox(kStockSnapshotBox, std::move(use));
+  }
+
+  BoxStore* store_;
+};
+
+}  // namespace
+
+std::shared_ptr<StockSnapshotStore> makeBoxStockSnapshotStore(BoxStore* store) {
+  return std::make_shared<BoxStockSnapshotStore>(store);
+}
+
+const Provider<std::shared_ptr<StockSnapshotStore>> stockSnapshotStoreProvider(
+    "stockSnapshotStoreProvider", [](Ref&) { return makeBoxStockSnapshotStore(); });
+
+namespace {
+
+// The app's one market event hub as the list hubs see it.
+class MarketSseHubEvents final : public LiveEventSource {
+ public:
+  explicit MarketSseHubEvents(std::shared_ptr<MarketSseHub> hub) : hub_(std::move(hub)) {}
+  void ensureStarted() override { hub_->ensureStarted(); }
+  Stream<SseEvent> eventsOf(const std::string& name) const override { return hub_->eventsOf(name); }
+
+ private:
+  std::shared_ptr<MarketSseHub> hub_;
+};
+
+}  // namespace
+
+const Provider<std::shared_ptr<LiveEventSource>> stockLiveEventSourceProvider(
+    "stockLiveEventSourceProvider", [](Ref& ref) -> std::shared_ptr<LiveEventSource> {
+      return std::make_shared<MarketSseHubEvents>(ref.watch(marketSseHubProvider));
+    });
+
+const Provider<std::shared_ptr<StockRepositoryV2>> stockRepositoryV2Provider(
+    "stockRepositoryV2Provider", [](Ref& ref) {
+      std::shared_ptr<CloudDocuments> documents;
+      try {
+        documents = ref.watch(cloudServicesProvider).documents;
+      } catch (const std::logic_error&) {
+        // No cloud opened (a test without one): the broker-list operations report it.
+      }
+      auto repo = std::make_shared<StockRepositoryV2>(StockRepositoryDeps{
+          ref.watch(veltaroApiClientProvider), ref.watch(stockLiveEventSourceProvider),
+          ref.watch(stockSnapshotStoreProvider), std::move(documents)});
+      ref.onDispose([repo] { repo->dispose(); });
+      return repo;
+    });
+
+const Provider<std::shared_ptr<StockRepository>> stockRepositoryProvider(
+    "stockRepositoryProvider", [](Ref& ref) {
+      return std::static_pointer_cast<StockRepository>(ref.read(stockRepositoryV2Provider));
+    });
 
 }  // namespace veltaro
