@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -37,6 +36,19 @@ std::optional<std::size_t> layerOf(std::string_view path) {
   return std::nullopt;
 }
 
+// The quoted path of a `#include "app/..."` line; nothing for any other line.
+std::optional<std::string> includedAppPath(const std::string& line) {
+  std::size_t at = line.find_first_not_of(" \t");
+  if (at == std::string::npos || line[at] != '#') return std::nullopt;
+  at = line.find_first_not_of(" \t", at + 1);
+  if (at == std::string::npos || line.compare(at, 7, "include") != 0) return std::nullopt;
+  at = line.find_first_not_of(" \t", at + 7);
+  if (at == std::string::npos || line.compare(at, 5, "\"app/") != 0) return std::nullopt;
+  const std::size_t end = line.find('"', at + 1);
+  if (end == std::string::npos) return std::nullopt;
+  return line.substr(at + 1, end - at - 1);
+}
+
 // Every include of `text` (the file at `path`) that breaks the layers, as "path:line: why".
 std::vector<std::string> layerFaults(const std::string& path, const std::string& text) {
   std::vector<std::string> faults;
@@ -47,15 +59,13 @@ std::vector<std::string> layerFaults(const std::string& path, const std::string&
                      " or " + std::string(kLayers.back().folder) + ")");
     return faults;
   }
-  static const std::regex include(R"(^\s*#\s*include\s*"(app/[^"]+)\")");
   std::istringstream lines(text);
   std::string line;
   for (int number = 1; std::getline(lines, line); ++number) {
-    std::smatch match;
-    if (!std::regex_search(line, match, include)) continue;
-    const std::string target = match[1];
-    const auto where = path + ":" + std::to_string(number) + ": includes " + target;
-    const auto layer = layerOf(target);
+    const auto target = includedAppPath(line);
+    if (!target) continue;
+    const auto where = path + ":" + std::to_string(number) + ": includes " + *target;
+    const auto layer = layerOf(*target);
     if (!layer) {
       faults.push_back(where + ", which lies in no layer");
     } else if (*layer > *own) {
