@@ -475,6 +475,13 @@ bool OverlayLayer::handleKey(GdkEventKey* e) {
   return false;
 }
 
+bool OverlayLayer::handleBack() {
+  if (modals_.empty()) return false;
+  auto top = modals_.back();
+  if (top->dismissible && (!top->onDismissRequest || top->onDismissRequest())) close(top, {});
+  return true;
+}
+
 void OverlayLayer::focusMoved(Gtk::Widget* widget) {
   if (modals_.empty() || widget == nullptr) return;
   auto top = modals_.back();

@@ -162,6 +162,10 @@ class OverlayLayer {
 
   // Key handling of the window (the host forwards key presses): Escape, Tab inside modals.
   bool handleKey(GdkEventKey* event);
+  // The system back request (Alt+Left, the mouse's back button) while a modal is open: it closes
+  // the top modal when that one is dismissible and is refused by one that is not (a cover that
+  // must stay, such as the sign-out's). True when a modal took the request; false with none open.
+  bool handleBack();
   // The window's focus moved to `widget`; pulls it back into the top modal when outside.
   void focusMoved(Gtk::Widget* widget);
   // The host was resized: modals re-apply their size caps.

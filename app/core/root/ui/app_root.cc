@@ -19,6 +19,7 @@
 #include "app/core/services/remote_config_service.h"
 #include "app/core/state/async.h"
 #include "app/core/ui/consumer.h"
+#include "app/core/ui/overlay_layer.h"
 #include "app/core/ui/page_host.h"
 #include "app/core/ui/style_registry.h"
 #include "app/core/widgets/app_snack_bar.h"
@@ -135,6 +136,11 @@ void AppRoot::attachToWindow() {
         return false;
       },
       false);
+}
+
+bool AppRoot::onBackRequest() {
+  if (host_->overlay().handleBack()) return true;
+  return back_.didPopRoute();
 }
 
 void AppRoot::onLifecycle(const std::string& state) {

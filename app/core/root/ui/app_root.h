@@ -54,8 +54,9 @@ class AppRoot : public ui::RootView {
   void onLifecycle(const std::string& state);
   // The platform's settings changed: a new brightness re-applies the palette in system mode.
   void onPlatformSettingsChanged();
-  // A system back request; true when the app handled it.
-  bool onBackRequest() { return back_.didPopRoute(); }
+  // A system back request; true when the app handled it. An open sheet or dialog takes it first
+  // (a dismissible one closes, a cover that must stay refuses it); otherwise the router pops.
+  bool onBackRequest();
 
  private:
   void attachToWindow();

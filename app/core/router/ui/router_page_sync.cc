@@ -1,6 +1,7 @@
 #include "app/core/router/ui/router_page_sync.h"
 
 #include "app/core/ui/page_host.h"
+#include "app/core/widgets/custom_container.h"
 
 #include <algorithm>
 
@@ -12,12 +13,28 @@ std::vector<RouterPageSync*>& liveSyncs() {
   static std::vector<RouterPageSync*> syncs;
   return syncs;
 }
+
+// The back button of a page header: pops the current page through the router that drives the
+// header's page host (a host no router drives pops its own top page).
+void popFromHeader(Gtk::Widget* origin) {
+  for (Gtk::Widget* w = origin; w != nullptr; w = w->get_parent()) {
+    auto* host = dynamic_cast<ui::PageHost*>(w);
+    if (host == nullptr) continue;
+    if (RouterPageSync* sync = RouterPageSync::driving(*host)) {
+      sync->popTop();
+    } else {
+      host->pop();
+    }
+    return;
+  }
+}
 }  // namespace
 
 RouterPageSync::RouterPageSync(Router& router, ui::PageHost& host, const RoutePageTable& table)
     : router_(router), host_(host), table_(table) {
   listener_ = router_.addListener([this] { sync(); });
   liveSyncs().push_back(this);
+  setAppBarBackHandler(&popFromHeader);
   sync();
 }
 
@@ -31,6 +48,10 @@ RouterPageSync* RouterPageSync::driving(const ui::PageHost& host) {
     if (&sync->host_ == &host) return sync;
   }
   return nullptr;
+}
+
+bool RouterPageSync::popTop() {
+  return router_.pop();
 }
 
 bool RouterPageSync::closePage(const ui::Page& page, std::any result) {

@@ -16,7 +16,8 @@ class PageHost;
 // Keeps a page host showing the router's stack: after every change of the router it pops the
 // pages that left and builds and pushes the new ones (a go becomes the host's go, a replaced
 // top page the host's replace). The router owns navigation: pages navigate and pop through the
-// router, never through the host directly.
+// router, never through the host directly; the back button of every page header (`customAppBar`)
+// pops through the router of the host it stands in.
 class RouterPageSync {
  public:
   RouterPageSync(Router& router, ui::PageHost& host, const RoutePageTable& table);
@@ -27,6 +28,8 @@ class RouterPageSync {
   // Brings the host up to date (also run after every router change).
   void sync();
 
+  // Pops the router's top page (a page header's back button); false when only one is left.
+  bool popTop();
   // Closes the routed page `page` through the router with `result`, also when it is no longer
   // on top (the pages above stay). False when the page is not one of this host's routed pages
   // or the router keeps it (the only page).

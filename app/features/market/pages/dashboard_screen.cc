@@ -316,14 +316,18 @@ void DashboardScreen::onRefresh(std::function<void()> done) {
   ui::Haptics::mediumImpact();
   auto token = lifetime();
   auto* container = container_;
-  container->notifier(stockProvider).refresh();
-  container->notifier(chartDataNotifierProvider).refreshData(false, [token, container, done] {
+  // The refresh ends when both the chart points and the stock list have been renewed.
+  auto pending = std::make_shared<int>(2);
+  auto oneDone = [token, container, done, pending] {
+    if (--*pending > 0) return;
     if (token.alive()) {
       container->invalidate(supplyDemandProvider);
       ui::Haptics::lightImpact();
     }
     if (done) done();
-  });
+  };
+  container->notifier(chartDataNotifierProvider).refreshData(false, oneDone);
+  container->notifier(stockProvider).refresh(oneDone);
 }
 
 }  // namespace veltaro

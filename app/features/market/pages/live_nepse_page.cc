@@ -122,20 +122,30 @@ Gtk::Widget* LiveNepsePage::appBar(ui::BuildContext& ctx) {
 
 Gtk::Widget* LiveNepsePage::body(ui::BuildContext& ctx) {
   return ui::consumer(ctx, [this](ui::BuildContext& c) -> Gtk::Widget* {
+    Gtk::Widget* content = nullptr;
     switch (c.watch(body_)) {
       case Body::initial:
-        list_.reset();
-        return ui::gap(0);
+        content = ui::gap(0);
+        break;
       case Body::loading:
-        list_.reset();
-        return spinner();
+        content = spinner();
+        break;
       case Body::error:
-        list_.reset();
-        return centredNote(c.watch(error_));
+        content = centredNote(c.watch(error_));
+        break;
       case Body::success:
         return table(c);
     }
-    return nullptr;
+    // Every state lies inside the pull-to-refresh, so a failed load can be pulled (or F5 /
+    // Ctrl+R) again.
+    list_.reset();
+    content->set_vexpand(true);
+    auto* container = &c.container();
+    auto* refresh = ui::refreshable(
+        ui::scroll(content),
+        [this, container](std::function<void()> done) { onRefresh(*container, std::move(done)); });
+    refresh->set_vexpand(true);
+    return refresh;
   });
 }
 

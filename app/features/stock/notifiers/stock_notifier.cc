@@ -149,17 +149,20 @@ void StockNotifier::serveCacheOrFetch(const std::optional<std::string>& asOf) {
   fetchAndStore(asOf, "StockNotifier: fetch error");
 }
 
-void StockNotifier::fetchAndStore(const std::optional<std::string>& asOf, const char* errorLine) {
-  repository_->fetchAllStocks(lifetime(), [this, asOf, errorLine](Outcome<StockListPtr> result) {
-    if (!result.ok()) {
-      AppLogger::e(errorLine, result.error());
-      setFailure(result.error());
-      return;
-    }
-    StockListPtr list = std::move(result).value();
-    setState(AppState<StockListPtr>::success(list));
-    if (cache_ && shouldStoreList(list->size(), asOf)) cache_->cacheStocks(list, *asOf);
-  });
+void StockNotifier::fetchAndStore(const std::optional<std::string>& asOf, const char* errorLine,
+                                  std::function<void()> done) {
+  repository_->fetchAllStocks(
+      lifetime(), [this, asOf, errorLine, done = std::move(done)](Outcome<StockListPtr> result) {
+        if (!result.ok()) {
+          AppLogger::e(errorLine, result.error());
+          setFailure(result.error());
+        } else {
+          StockListPtr list = std::move(result).value();
+          setState(AppState<StockListPtr>::success(list));
+          if (cache_ && shouldStoreList(list->size(), asOf)) cache_->cacheStocks(list, *asOf);
+        }
+        if (done) done();
+      });
 }
 
 void StockNotifier::setFailure(const std::exception_ptr& error) {
@@ -194,14 +197,16 @@ void StockNotifier::detachStream() {
   streamActive_ = false;
 }
 
-void StockNotifier::refresh() {
+void StockNotifier::refresh(std::function<void()> done) {
   const auto summary = ref().read(stockMarketSummaryProvider);
   if (summary && summary->marketStatus == "open") {
     detachStream();
     attachStream();
+    if (done) done();
     return;
   }
-  fetchAndStore(summary ? summary->asOf : std::nullopt, "StockNotifier: refresh error");
+  fetchAndStore(summary ? summary->asOf : std::nullopt, "StockNotifier: refresh error",
+                std::move(done));
 }
 
 }  // namespace veltaro

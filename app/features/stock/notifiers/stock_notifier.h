@@ -49,8 +49,10 @@ extern const Provider<std::shared_ptr<StockListCache>> stockListCacheProvider;
 class StockNotifier : public Notifier<AppState<StockListPtr>> {
  public:
   AppState<StockListPtr> build() override;
-  // Renews the list on demand; never throws and never sets the loading state.
-  void refresh();
+  // Renews the list on demand; never throws and never sets the loading state. `done` runs once
+  // the renewal is over: at once when the live stream was re-attached, else when the read has
+  // answered (also when it failed).
+  void refresh(std::function<void()> done = {});
 
   bool streamActive() const { return streamActive_; }
 
@@ -59,7 +61,8 @@ class StockNotifier : public Notifier<AppState<StockListPtr>> {
   void onMarketSummary(const std::optional<StockMarketSummary>& previous,
                        const std::optional<StockMarketSummary>& next);
   void serveCacheOrFetch(const std::optional<std::string>& asOf);
-  void fetchAndStore(const std::optional<std::string>& asOf, const char* errorLine);
+  void fetchAndStore(const std::optional<std::string>& asOf, const char* errorLine,
+                     std::function<void()> done = {});
   void cacheCurrentStocks(const std::optional<std::string>& asOf);
   void attachStream();
   void detachStream();

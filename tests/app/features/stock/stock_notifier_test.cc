@@ -157,13 +157,22 @@ TEST_F(StockNotifierTest, AFailedReadKeepsTheShownListAndNeverStores) {
   EXPECT_EQ(cache_->writes, 0);
   EXPECT_EQ(cache_->storedAsOf, "old");
 
-  // A refresh that fails keeps the list too.
+  // A refresh that fails keeps the list too; it reports its end once the read has answered.
   repo_->replies.push_back(
       Outcome<StockListPtr>::failure(std::make_exception_ptr(StockReadError("status 500"))));
-  container_->notifier(stockProvider).refresh();
-  ASSERT_TRUE(test::pumpUntil([&] { return repo_->fetches == 2; }));
-  settle();
+  bool refreshed = false;
+  container_->notifier(stockProvider).refresh([&] { refreshed = true; });
+  EXPECT_FALSE(refreshed);
+  ASSERT_TRUE(test::pumpUntil([&] { return refreshed; }));
+  EXPECT_EQ(repo_->fetches, 2);
   EXPECT_EQ(firstSymbol(), "DISK");
+
+  // While the market is open a refresh re-attaches the stream and is over at once.
+  summary("open", "new");
+  refreshed = false;
+  container_->notifier(stockProvider).refresh([&] { refreshed = true; });
+  EXPECT_TRUE(refreshed);
+  EXPECT_TRUE(container_->notifier(stockProvider).streamActive());
 }
 
 TEST_F(StockNotifierTest, AFailedFirstLoadIsAnErrorState) {

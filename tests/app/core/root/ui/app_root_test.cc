@@ -11,10 +11,12 @@
 #include "app/core/router/safe_back_button_dispatcher.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/consumer.h"
+#include "app/core/ui/overlay_layer.h"
 #include "app/core/ui/page.h"
 #include "app/core/ui/page_host.h"
 #include "app/core/ui/style_registry.h"
 #include "app/core/widgets/app_snack_bar.h"
+#include "app/features/auth/widgets/logout_overlay.h"
 #include "app/features/market/notifiers/market_resume_refresh.h"
 #include "app/features/market/repositories/market_repository_v2.h"
 #include "app/shell/desktop/widgets/desktop_shell_host.h"
@@ -135,6 +137,40 @@ TEST_F(AppRootTest, SystemBackPopsWhereItCan) {
   // A router with no current page: not the app's to handle.
   Router idle{appRouterConfig([] { return true; })};
   EXPECT_FALSE(SafeBackButtonDispatcher(idle).didPopRoute());
+}
+
+TEST_F(AppRootTest, SystemBackClosesADialogFirstAndNeverTheSignOutCover) {
+  router.push("/home");
+  tester.pump();
+  auto& overlay = root->host().overlay();
+
+  // A dismissible dialog takes the request and closes; the page stays.
+  overlay.showDialog([](ui::ModalRef) { return ui::text("Sure?"); });
+  tester.pump();
+  EXPECT_TRUE(root->onBackRequest());
+  tester.pump();
+  EXPECT_FALSE(overlay.hasModal());
+  EXPECT_EQ(router.location(), "/home");
+
+  // The sign-out cover refuses it: router and pages stay as they are, the cover stays up.
+  LogoutOverlay cover = LogoutOverlay::show(root->host());
+  tester.pump();
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_TRUE(root->onBackRequest());
+    tester.key(GDK_KEY_Left, GDK_MOD1_MASK);
+    tester.pump();
+  }
+  EXPECT_TRUE(overlay.hasModal());
+  EXPECT_TRUE(tester.hasText("Signing out\u2026"));
+  EXPECT_EQ(router.location(), "/home");
+  EXPECT_EQ(router.stack().size(), 2u);
+  EXPECT_EQ(root->host().depth(), 2u);
+  cover.hide();
+  tester.pump();
+  EXPECT_FALSE(overlay.hasModal());
+  EXPECT_TRUE(root->onBackRequest());
+  tester.pump();
+  EXPECT_EQ(router.location(), "/splash");
 }
 
 TEST_F(AppRootTest, LifecyclePausesTheEventHubAndRefreshesTheMarketOnReturn) {

@@ -8,6 +8,7 @@
 #include "app/core/router/ui/route_page_table.h"
 #include "app/core/router/ui/router_page_sync.h"
 #include "app/core/ui/page_host.h"
+#include "app/core/ui/refreshable.h"
 #include "app/features/market/notifiers/live_nepse_sector.h"
 #include "app/features/market/notifiers/market_summary_providers.h"
 #include "app/features/market/pages/change_summary_screen.h"
@@ -241,6 +242,33 @@ TEST_F(MarketPagesTest, LiveNepseSortsFiltersAndFollowsTheStockList) {
   EXPECT_TRUE(t.hasText("Live Nepse"));
 }
 
+TEST_F(MarketPagesTest, LiveNepseRecoversFromAFailedFirstLoad) {
+  FakeStocks::next = AppState<StockListPtr>::error(ApiError{"net", "Offline", 503, std::nullopt});
+  test::UiTester t({.width = 400, .height = 820, .dark = false});
+  auto& host = t.mountPage(std::make_unique<LiveNepsePage>(), fakeMarket());
+  ASSERT_TRUE(t.pumpUntil([&] {
+    return t.hasText(
+        "Error: ApiError(code: net, message: Offline, "
+        "statusCode: 503, details: null)");
+  }));
+  // The connection is back: Ctrl+R (or a pull) loads the table again.
+  FakeStocks::next = AppState<StockListPtr>::success(
+      std::make_shared<const std::vector<StockModel>>(fixtureStocks()));
+  EXPECT_TRUE(host.refreshTop());
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("NABIL"); }));
+
+  // The same from a pull on the error body: it lies inside the pull-to-refresh.
+  FakeStocks::next = AppState<StockListPtr>::error(ApiError{"net", "Offline", 503, std::nullopt});
+  t.container().invalidate(stockProvider);
+  ASSERT_TRUE(t.pumpUntil([&] { return !t.hasText("NABIL"); }));
+  FakeStocks::next = AppState<StockListPtr>::success(
+      std::make_shared<const std::vector<StockModel>>(fixtureStocks()));
+  auto refreshables = t.findAll([](Gtk::Widget* w) { return dynamic_cast<ui::Refreshable*>(w); });
+  ASSERT_EQ(refreshables.size(), 1u);
+  EXPECT_TRUE(static_cast<ui::Refreshable*>(refreshables.front())->trigger());
+  EXPECT_TRUE(t.pumpUntil([&] { return t.hasText("NABIL"); }));
+}
+
 TEST_F(MarketPagesTest, TopTradersOpensOnItsTabAndRetriesOnlyThatRanking) {
   test::UiTester t({.width = 400, .height = 820, .dark = true});
   auto& host = t.mountPage(std::make_unique<TopTradersScreen>(9), fakeMarket());
@@ -386,14 +414,49 @@ TEST_F(MarketPagesTest, SearchFiltersBySymbolOrNameAndThePickerCounts) {
   EXPECT_TRUE(p.hasText("6 stocks found"));
 }
 
+// The market pages behind a router of their own, as the app shows them.
+struct RoutedMarket {
+  explicit RoutedMarket(bool dark)
+      : tester({.width = 400, .height = 820, .dark = dark}), container(fakeMarket()) {
+    host = Gtk::make_managed<ui::PageHost>(&container);
+    tester.mount(host);
+    router.start();
+    sync = std::make_unique<RouterPageSync>(router, *host, routePageTable());
+  }
+  test::UiTester tester;
+  ProviderContainer container;
+  ui::PageHost* host = nullptr;
+  Router router{appRouterConfig([] { return true; })};
+  std::unique_ptr<RouterPageSync> sync;
+};
+
+TEST(MarketPagesByLocation, TheHeaderBackButtonPopsThroughTheRouter) {
+  RoutedMarket m(false);
+  auto& tester = m.tester;
+  auto* host = m.host;
+  auto& router = m.router;
+  router.go("/live-nepse-sector");
+  for (const char* location : {"/live-nepse", "/market-heatmap", "/change-summary"}) {
+    router.push(location);
+    tester.pump();
+    ASSERT_EQ(host->depth(), 2u) << location;
+    ASSERT_TRUE(tester.tap("Back")) << location;
+    ASSERT_TRUE(tester.pumpUntil([&] { return router.location() == "/live-nepse-sector"; }))
+        << location << " stayed at " << router.location();
+    EXPECT_TRUE(tester.pumpUntil([&] { return host->depth() == 1u; })) << location;
+  }
+  // The first page has nowhere to go back to.
+  ASSERT_TRUE(tester.tap("Back"));
+  tester.pump();
+  EXPECT_EQ(router.location(), "/live-nepse-sector");
+  EXPECT_EQ(host->depth(), 1u);
+}
+
 TEST(MarketPagesByLocation, RoutesOpenTheirPages) {
-  test::UiTester tester({.width = 400, .height = 820, .dark = true});
-  ProviderContainer container(fakeMarket());
-  auto* host = Gtk::make_managed<ui::PageHost>(&container);
-  tester.mount(host);
-  Router router(appRouterConfig([] { return true; }));
-  router.start();
-  RouterPageSync sync(router, *host, routePageTable());
+  RoutedMarket m(true);
+  auto& tester = m.tester;
+  auto* host = m.host;
+  auto& router = m.router;
   router.go("/live-nepse");
   tester.pump();
   EXPECT_NE(dynamic_cast<LiveNepsePage*>(host->top()), nullptr);
