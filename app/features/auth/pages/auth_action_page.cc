@@ -1,4 +1,5 @@
 #include "app/features/auth/pages/auth_action_page.h"
+#include "app/features/auth/pages/auth_page.h"
 
 #include "app/core/notifiers/user_notifier.h"
 #include "app/core/platform/cloud/cloud_auth.h"
@@ -185,7 +186,15 @@ void AuthActionPage::requestNewLink() {
   ui::PageHost* h = host();
   if (mode_ == kActionModeResetPassword) {
     LoginRoute{}.go();
-    if (h != nullptr) showForgotPasswordSheet(*h);
+    if (h == nullptr) return;
+    // The desktop sign-in view asks for the link in its own reset panel; the phone layout in
+    // the forgot-password sheet.
+    auto* login = dynamic_cast<AuthPage*>(h->top());
+    if (h->isDesktop() && login != nullptr) {
+      login->showResetPanel();
+    } else {
+      showForgotPasswordSheet(*h);
+    }
     return;
   }
   container_->notifier(userProvider)

@@ -27,6 +27,8 @@ class AuthPage : public ui::Page {
   void dispose() override;
 
   AuthMode mode() const { return mode_; }
+  // Shows the desktop view's reset panel (the phone layout has its sheet instead).
+  void showResetPanel() { openReset(); }
 
  private:
   void ensureListening(ui::BuildContext& ctx);

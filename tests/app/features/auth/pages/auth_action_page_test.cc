@@ -3,6 +3,7 @@
 #include "app/core/router/app_routes.h"
 #include "app/core/router/ui/route_page_table.h"
 #include "app/core/router/ui/router_page_sync.h"
+#include "app/core/ui/overlay_layer.h"
 #include "app/core/ui/page_host.h"
 #include "app/core/widgets/app_snack_bar.h"
 #include "app/features/auth/repositories/auth_repository.h"
@@ -81,6 +82,32 @@ TEST_P(AuthActionPageTest, BrokenResetLinkOffersTheForgotPasswordSheet) {
   tester->screenshot("auth-forgot-sheet-" + theme());
   ASSERT_TRUE(tester->tap("forgot-send"));
   EXPECT_TRUE(shows("Please enter your email"));
+}
+
+TEST_P(AuthActionPageTest, BrokenResetLinkOpensTheDesktopResetPanelAtDesktopWidth) {
+  tester->resize(1280, 860);
+  auto repo = container->read(authRepositoryProvider);
+  ASSERT_TRUE(test::awaitOutcome<UserModel>([&](auto done) {
+                repo->createUserWithEmailAndPassword("mina@example.com", "Mina", "secret-12", done);
+              }).ok());
+  ASSERT_TRUE(test::awaitOutcome<void>([&](auto done) { repo->signOut(done); }).ok());
+
+  AuthActionRoute{.mode = "resetPassword", .oobCode = "broken"}.go();
+  ASSERT_TRUE(shows("This link is no longer valid. Please request a new one."));
+  ASSERT_TRUE(tester->tap("action-new-link"));
+  // The sign-in view's own panel, not the phone sheet over it.
+  ASSERT_TRUE(tester->pumpUntil([&] { return tester->find("desk-send-reset") != nullptr; }));
+  EXPECT_EQ(router().location(), "/login");
+  EXPECT_FALSE(host->overlay().hasModal());
+  EXPECT_EQ(tester->find("forgot-send"), nullptr);
+
+  ASSERT_TRUE(tester->enter("desk-reset-email", "mina@example.com"));
+  ASSERT_TRUE(tester->tap("desk-send-reset"));
+  ASSERT_TRUE(shows("Reset link sent. Check your email."));
+  // One bar, and the card is back on the sign-in panel.
+  EXPECT_TRUE(tester->pumpUntil([&] { return tester->find("desk-forgot") != nullptr; }));
+  EXPECT_FALSE(tester->hasText("Password reset link sent. Please check your email."));
+  EXPECT_EQ(AppSnackBar::currentMessage(), "Reset link sent. Check your email.");
 }
 
 INSTANTIATE_TEST_SUITE_P(Themes, AuthActionPageTest, ::testing::Values(false, true),
