@@ -9,6 +9,7 @@
 #include "veltaro/plugins/secure_storage_plugin.h"
 #include "veltaro/plugins/tray_manager_plugin.h"
 #include "veltaro/plugins/url_launcher_plugin.h"
+#include "veltaro/plugins/window_chrome_plugin.h"
 
 namespace {
 
@@ -52,6 +53,9 @@ static void register_plugins(VeltaroPluginRegistry* registry) {
   g_autoptr(VeltaroPluginRegistrar) url_launcher_registrar =
       veltaro_plugin_registry_get_registrar_for_plugin(registry, "UrlLauncherPlugin");
   veltaro_url_launcher_plugin_register_with_registrar(url_launcher_registrar);
+  g_autoptr(VeltaroPluginRegistrar) window_chrome_registrar =
+      veltaro_plugin_registry_get_registrar_for_plugin(registry, "WindowChromePlugin");
+  veltaro_window_chrome_plugin_register_with_registrar(window_chrome_registrar);
 }
 
 static void my_application_activate(GApplication* application) {

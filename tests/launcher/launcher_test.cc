@@ -1,6 +1,6 @@
 #include <dlfcn.h>
-#include <gtk/gtk.h>
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 
 #include <string>
 #include <vector>
@@ -15,6 +15,7 @@ struct ModuleRecord {
   bool entered = false;
   bool visibleAtEntry = true;
   std::string arguments;
+  std::string windowReply;
 };
 
 ModuleRecord readModuleRecord() {
@@ -29,6 +30,8 @@ ModuleRecord readModuleRecord() {
       reinterpret_cast<bool (*)()>(dlsym(handle, "veltaro_test_module_visible_at_entry"))();
   record.arguments =
       reinterpret_cast<const char* (*)()>(dlsym(handle, "veltaro_test_module_arguments"))();
+  record.windowReply =
+      reinterpret_cast<const char* (*)()>(dlsym(handle, "veltaro_test_module_window_reply"))();
   dlclose(handle);
   return record;
 }
@@ -70,6 +73,8 @@ LauncherRun runLauncher(const std::vector<std::string>& args) {
         }
         w->run->hadWindow = true;
         if (!gtk_widget_get_visible(GTK_WIDGET(window)) && !timedOut) return G_SOURCE_CONTINUE;
+        // The module's window-channel request has its answer.
+        if (readModuleRecord().windowReply.empty() && !timedOut) return G_SOURCE_CONTINUE;
         w->run->becameVisible = gtk_widget_get_visible(GTK_WIDGET(window));
         // Let the first layout settle, then read the size.
         while (gtk_events_pending()) gtk_main_iteration();
@@ -93,7 +98,8 @@ LauncherRun runLauncher(const std::vector<std::string>& args) {
   std::vector<std::string> copies = args;
   for (auto& a : copies) argv.push_back(a.data());
   argv.push_back(nullptr);
-  run.status = g_application_run(G_APPLICATION(app), static_cast<int>(argv.size()) - 1, argv.data());
+  run.status =
+      g_application_run(G_APPLICATION(app), static_cast<int>(argv.size()) - 1, argv.data());
   g_source_remove(poll);
   g_object_unref(app);
   return run;
@@ -133,6 +139,12 @@ TEST(Launcher, ArgumentsArriveInOrderWithoutTheProgramName) {
   LauncherRun run = runLauncher({"--route", "/stock-detail?symbol=NABIL", "two words", ""});
   ASSERT_TRUE(run.module.entered);
   EXPECT_EQ(run.module.arguments, "[--route]|[/stock-detail?symbol=NABIL]|[two words]|[]");
+}
+
+TEST(Launcher, TheWindowChannelIsAnswered) {
+  LauncherRun run = runLauncher({});
+  ASSERT_TRUE(run.module.entered);
+  EXPECT_EQ(run.module.windowReply, "success");
 }
 
 TEST(Launcher, WindowShowsOnlyAfterTheFirstFrame) {

@@ -1,5 +1,6 @@
 // A stand-in app module for the launcher tests: it records what its entry received and whether
-// the window was visible then, and shows a plain root widget.
+// the window was visible then, shows a plain root widget and asks the window channel for
+// "hideSplash", recording how it was answered.
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@ namespace {
 std::vector<std::string> received;
 bool entered = false;
 bool visibleAtEntry = true;
+std::string windowReply;  // empty until the window channel answers
 }  // namespace
 
 extern "C" {
@@ -19,9 +21,24 @@ __attribute__((visibility("default"))) void veltaro_app_main(VeltaroView* view, 
   received.assign(argv, argv + argc);
   visibleAtEntry = gtk_widget_get_visible(gtk_widget_get_toplevel(GTK_WIDGET(view)));
   veltaro_view_set_root(view, gtk_label_new("test module"));
+  veltaro_messenger_invoke_method(
+      veltaro_view_get_messenger(view), "veltaro/window", "hideSplash", nullptr,
+      [](const VeltaroReply* reply, gpointer) {
+        windowReply = reply->kind == VELTARO_REPLY_SUCCESS
+                          ? "success"
+                          : std::string("error:") + reply->error_code;
+      },
+      nullptr);
 }
 
-__attribute__((visibility("default"))) bool veltaro_test_module_entered() { return entered; }
+// How the window channel answered: "success", "error:<code>", or "" while it has not.
+__attribute__((visibility("default"))) const char* veltaro_test_module_window_reply() {
+  return windowReply.c_str();
+}
+
+__attribute__((visibility("default"))) bool veltaro_test_module_entered() {
+  return entered;
+}
 
 __attribute__((visibility("default"))) bool veltaro_test_module_visible_at_entry() {
   return visibleAtEntry;

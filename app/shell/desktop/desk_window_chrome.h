@@ -5,8 +5,10 @@
 
 namespace veltaro {
 
-// Window requests the toolkit does not offer, over the channel "veltaro/window". This build's
-// launcher answers none of them: every request fails quietly and "openSettings" never arrives.
+// Window requests the toolkit does not offer, over the channel "veltaro/window": the launcher's
+// window plug-in brings the window forward ("focus"), maximises or restores it ("zoom") and
+// starts a window move ("startDrag"); "hideSplash" has nothing to hide. A request that fails is
+// ignored. Nothing on this build sends "openSettings" to the app.
 class DeskWindowChrome {
  public:
   static constexpr const char* kChannel = "veltaro/window";
