@@ -2,6 +2,7 @@
 
 #include <gtkmm/button.h>
 
+#include "app/core/layout/screen_layout.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/style_registry.h"
@@ -53,18 +54,19 @@ Gtk::Widget* customButton(CustomButtonOptions o) {
   const bool enabled = o.onPressed && !o.loading;
   BoxStyle box{.color = o.color.withOpacityFactor(o.color.alpha * (enabled ? 1.0 : 0.5)),
                .radius = o.radius,
-               .padding = o.padding};
+               .padding = o.padding.value_or(Insets::symmetric(scaled(8), scaled(4)))};
   Gtk::Widget* content;
   if (o.loading) {
-    content = ui::spinner(
-        24, o.labelStyle && o.labelStyle->style().color ? *o.labelStyle->style().color : kWhite);
+    content = ui::spinner(scaledPx(24), o.labelStyle && o.labelStyle->style().color
+                                            ? *o.labelStyle->style().color
+                                            : kWhite);
   } else {
     AppTextStyle style =
         o.labelStyle.value_or(AppTextStyle::text16SemiBold().textPrimary().poppins());
     ui::Children kids;
     if (!o.icon.empty()) {
       kids.push_back(ui::icon(o.icon, 20, style.style().color));
-      kids.push_back(ui::gap(8));
+      kids.push_back(ui::gap(scaledPx(8)));
     }
     kids.push_back(ui::text(o.label, style, {.maxLines = 1, .align = ui::TextAlign::center}));
     content = ui::row(kids, {.main = ui::MainAxis::center});
@@ -83,12 +85,12 @@ Gtk::Widget* customButton(CustomButtonOptions o) {
 
 Gtk::Widget* appCtaButton(CtaButtonOptions o) {
   const bool compact = o.compact;
-  const int height = compact ? 38 : 50;
-  const int iconSize = compact ? 15 : 18;
-  const int gapSize = compact ? 6 : 8;
+  const int height = scaledPx(compact ? 38 : 50);
+  const int iconSize = scaledPx(compact ? 15 : 18);
+  const int gapSize = scaledPx(compact ? 6 : 8);
   BoxStyle box{.gradient = Gradient{{kBrandGreen.mix(kWhite, 0.18), kBrandGreen}, 135},
-               .radius = compact ? 10.0 : 12.0,
-               .padding = Insets::symmetric(compact ? 16 : 20, 0),
+               .radius = scaled(compact ? 10.0 : 12.0),
+               .padding = Insets::symmetric(scaled(compact ? 16 : 20), 0),
                .shadows = {Shadow{kBrandGreen.withOpacityFactor(compact ? 0.25 : 0.35), 0, 6,
                                   compact ? 12.0 : 18.0, -4}},
                .minHeight = static_cast<double>(height)};

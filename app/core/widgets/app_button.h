@@ -30,7 +30,7 @@ struct CustomButtonOptions {
   std::optional<AppTextStyle> labelStyle;
   Color color = Color::hex(0x009E72);
   double radius = 10;
-  Insets padding = Insets::symmetric(8, 4);
+  std::optional<Insets> padding;  // default 8 scaled left and right, 4 scaled top and bottom
   bool loading = false;
   std::string name;  // widget name for tests
 };

@@ -2,6 +2,7 @@
 
 #include <gtkmm/button.h>
 
+#include "app/core/layout/screen_layout.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
 #include "app/core/ui/builders.h"
@@ -12,6 +13,11 @@ namespace {
 std::function<void(Gtk::Widget*)>& backHandler() {
   static std::function<void(Gtk::Widget*)> handler;
   return handler;
+}
+
+// `v` design units on every side, in logical pixels.
+Insets scaledSides(double horizontal, double vertical) {
+  return Insets::symmetric(scaled(horizontal), scaled(vertical));
 }
 
 void setMargins(Gtk::Widget* w, const Insets& m) {
@@ -28,11 +34,12 @@ void setAppBarBackHandler(std::function<void(Gtk::Widget*)> handler) {
 }
 
 Gtk::Widget* customContainer(Gtk::Widget* child, CustomContainerOptions o) {
-  BoxStyle s{.color = o.color.value_or(AppColors::container()),
-             .radius = o.radius,
-             .padding = o.padding,
-             .border = o.border,
-             .shadows = {Shadow{AppColors::card().withOpacityFactor(0.1), 0, 10, 10, 0}}};
+  BoxStyle s{
+      .color = o.color.value_or(AppColors::container()),
+      .radius = o.radius.value_or(scaled(10)),
+      .padding = o.padding.value_or(scaledSides(16, 16)),
+      .border = o.border,
+      .shadows = {Shadow{AppColors::card().withOpacityFactor(0.1), 0, scaled(10), scaled(10), 0}}};
   Gtk::Widget* w;
   if (o.onTap) {
     w = ui::tap(child, std::move(o.onTap),
@@ -51,7 +58,7 @@ Gtk::Widget* customContainer(Gtk::Widget* child, CustomContainerOptions o) {
 Gtk::Widget* customTitleWidget(const std::string& title, const std::string& subtitle,
                                std::optional<Color> titleColor) {
   auto strip = [] {
-    auto* line = ui::box(nullptr, BoxStyle{.color = AppColors::card(), .minHeight = 4});
+    auto* line = ui::box(nullptr, BoxStyle{.color = AppColors::card(), .minHeight = scaledPx(4)});
     line->set_valign(Gtk::ALIGN_CENTER);
     return ui::expanded(line);
   };
@@ -60,14 +67,14 @@ Gtk::Widget* customTitleWidget(const std::string& title, const std::string& subt
                AppTextStyle::text12Bold().spaceGrotesk().color(
                    titleColor.value_or(AppColors::textSecondary())),
                {.maxLines = 1}),
-      BoxStyle{.color = AppColors::card(), .radius = 4, .padding = Insets::symmetric(16, 4)});
+      BoxStyle{.color = AppColors::card(), .radius = scaled(4), .padding = scaledSides(16, 4)});
   ui::Children kids = {ui::row({strip(), tag, strip()})};
   if (!subtitle.empty()) {
     kids.push_back(ui::gap(8));
     kids.push_back(
         ui::padding(ui::text(subtitle, AppTextStyle().text11().regular().poppins().textTertiary(),
                              {.align = ui::TextAlign::center}),
-                    Insets::symmetric(16, 0)));
+                    scaledSides(16, 0)));
   }
   return ui::column(kids);
 }
@@ -76,29 +83,29 @@ Gtk::Widget* premiumRibbonWidget(const std::string& label, const std::string& ic
                                  const std::string& subtitle) {
   constexpr Color kGold = Color::hex(0xC99E42);
   auto line = [] {
-    auto* l = ui::box(nullptr, BoxStyle{.color = Color::hex(0xC99E42), .minHeight = 2});
+    auto* l = ui::box(nullptr, BoxStyle{.color = Color::hex(0xC99E42), .minHeight = scaledPx(2)});
     l->set_valign(Gtk::ALIGN_CENTER);
     return ui::expanded(l);
   };
   ui::Children tagKids;
   if (!icon.empty()) {
-    tagKids.push_back(ui::icon(icon, 14, Color::hex(0x000000)));
-    tagKids.push_back(ui::gap(6));
+    tagKids.push_back(ui::icon(icon, scaledPx(14), Color::hex(0x000000)));
+    tagKids.push_back(ui::gap(scaledPx(6)));
   }
-  tagKids.push_back(
-      ui::text(label, AppTextStyle().size(13).bold().black().letterSpacing(0.3), {.maxLines = 1}));
+  tagKids.push_back(ui::text(
+      label, AppTextStyle().size(scaled(13)).bold().black().letterSpacing(0.3), {.maxLines = 1}));
   auto* tag = ui::box(ui::row(tagKids),
                       BoxStyle{.gradient = Gradient{{kGold, Color::hex(0xE7C36B), kGold}, 90},
-                               .radius = 4,
-                               .padding = Insets::symmetric(20, 6)});
+                               .radius = scaled(4),
+                               .padding = scaledSides(20, 6)});
   ui::Children kids = {ui::row({line(), tag, line()})};
   if (!subtitle.empty()) {
     kids.push_back(ui::gap(6));
-    kids.push_back(ui::text(subtitle,
-                            AppTextStyle().size(11).medium().color(kGold).letterSpacing(0.2),
-                            {.maxLines = 1, .align = ui::TextAlign::center}));
+    kids.push_back(
+        ui::text(subtitle, AppTextStyle().size(scaled(11)).medium().color(kGold).letterSpacing(0.2),
+                 {.maxLines = 1, .align = ui::TextAlign::center}));
   }
-  return ui::padding(ui::column(kids), Insets::symmetric(12, 0));
+  return ui::padding(ui::column(kids), scaledSides(12, 0));
 }
 
 Gtk::Widget* keyValueTile(const std::string& key, const std::string& value, KeyValueTileOptions o) {
@@ -112,8 +119,8 @@ Gtk::Widget* keyValueTile(const std::string& key, const std::string& value, KeyV
                      {.maxLines = 1, .ellipsis = false});
   auto* body = ui::row({ui::expanded(k), ui::gap(12), v});
   auto* tile = ui::box(body, BoxStyle{.color = o.background.value_or(AppColors::card()),
-                                      .padding = Insets::all(12)});
-  tile->set_size_request(-1, 45);
+                                      .padding = scaledSides(12, 12)});
+  tile->set_size_request(-1, scaledPx(45));
   return tile;
 }
 
@@ -125,7 +132,7 @@ Gtk::Widget* customAppBar(CustomAppBarOptions o) {
   if (!leading) {
     auto onBack = o.onBack;
     auto* back = ui::tap(
-        ui::icon("chevron-left", 20, fg), {},
+        ui::icon("chevron-left", scaledPx(20), fg), {},
         {.style = InteractiveStyle{.box = BoxStyle{.radius = 20, .padding = Insets::all(10)},
                                    .hoverOverlay = fg.withOpacityFactor(0.08),
                                    .pressedOverlay = fg.withOpacityFactor(0.14)},

@@ -13,10 +13,12 @@
 
 namespace veltaro {
 
+// Sizes marked "scaled" are design units: logical pixels times the phone layout's scale factor
+// (`scaled()`, exactly 1 in the desktop layout). A value given by the caller is taken as it is.
 struct CustomContainerOptions {
-  Insets padding = Insets::all(16);
-  double radius = 10;
-  std::optional<Color> color;  // default `AppColors.container`
+  std::optional<Insets> padding;  // default 16 scaled on every side
+  std::optional<double> radius;   // default 10 scaled
+  std::optional<Color> color;     // default `AppColors.container`
   std::optional<Border> border;
   std::function<void()> onTap;
   int height = -1;
