@@ -166,6 +166,25 @@ void UserRepository::getUserByEmail(const std::string& email, Done<std::optional
   });
 }
 
+void UserRepository::isEmailTakenByAnother(const std::string& email, Done<bool> done) {
+  auto fail = [done](const std::string& why) {
+    AppLogger::e("Error checking whether the email is in use: " + why);
+    done(Outcome<bool>::failure(failure("Failed to check the email address: " + why)));
+  };
+  if (!options_.functions) {
+    return postToMainLoop([fail] { fail("the cloud functions are not available"); });
+  }
+  options_.functions->call(
+      "check_email_in_use", CloudJson{{"email", email}}, [done, fail](CloudResult<CloudJson> r) {
+        if (!r) return fail(r.error().toString());
+        const CloudJson& reply = r.value();
+        if (!reply.is_object() || !reply.contains("taken") || !reply["taken"].is_boolean()) {
+          return fail("the answer has no \"taken\"");
+        }
+        done(Outcome<bool>::success(reply["taken"].get<bool>()));
+      });
+}
+
 void UserRepository::userExists(const std::string& uid, Done<bool> done) {
   auto fail = [done](std::exception_ptr error) {
     AppLogger::e("Error checking if user exists", error);
@@ -183,7 +202,9 @@ void UserRepository::userExists(const std::string& uid, Done<bool> done) {
 const Provider<std::shared_ptr<UserRepository>> userRepositoryProvider(
     "userRepositoryProvider",
     [](Ref& ref) {
-      return std::make_shared<UserRepository>(ref.watch(cloudServicesProvider).documents);
+      const CloudServices& cloud = ref.watch(cloudServicesProvider);
+      return std::make_shared<UserRepository>(
+          cloud.documents, UserRepository::Options{.functions = cloud.functions});
     },
     {.autoDispose = true});
 

@@ -8,6 +8,7 @@
 #include "app/core/models/user_model.h"
 #include "app/core/platform/box_store.h"
 #include "app/core/platform/cloud/cloud_documents.h"
+#include "app/core/platform/cloud/cloud_functions.h"
 #include "app/core/state/async.h"
 #include "app/core/state/provider.h"
 
@@ -26,6 +27,8 @@ class UserRepository {
     std::function<DateTime()> now;
     // The device's "cache_metadata" box, or null when it is not open (default: the app's).
     std::function<std::shared_ptr<Box>()> metadataBox;
+    // The cloud's callable functions (the e-mail check); none: the check fails.
+    std::shared_ptr<CloudFunctions> functions;
   };
 
   explicit UserRepository(std::shared_ptr<CloudDocuments> documents, Options options = {});
@@ -42,7 +45,12 @@ class UserRepository {
   // answers with the record read back.
   void updateUser(const std::string& uid, CloudJson fields, Done<UserModel> done);
   // The first account with that address, or none (also on failure, which is only logged).
+  // Listing `users` is for operators: for anyone else the store refuses and this answers none.
   void getUserByEmail(const std::string& email, Done<std::optional<UserModel>> done);
+  // Whether an account other than the signed-in one holds exactly that address. The cloud's
+  // function answers it (the store lets nobody else look), so it works for every signed-in
+  // account and gives away nothing but the answer. A failed check is a failure, never a "no".
+  void isEmailTakenByAnother(const std::string& email, Done<bool> done);
   void userExists(const std::string& uid, Done<bool> done);
 
   // The local day "yyyy-MM-dd" of a local time.

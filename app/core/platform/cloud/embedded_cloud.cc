@@ -7,6 +7,7 @@
 #include "app/core/platform/app_paths.h"
 #include "app/core/platform/cloud/embedded_documents.h"
 #include "app/core/platform/cloud/embedded_files.h"
+#include "app/core/platform/cloud/embedded_functions.h"
 #include "app/core/state/main_loop.h"
 
 namespace veltaro {
@@ -39,7 +40,9 @@ void openEmbeddedCloud(EmbeddedCloudOptions options, CloudCallback<CloudServices
   services.auth = auth;
   services.documents = std::make_shared<EmbeddedDocuments>(store, who, options.auth.clock);
   services.files = std::make_shared<EmbeddedFiles>(store, who, options.dataDir + "/files");
-  if (options.functions) services.functions = options.functions(auth);
+  // The cloud's own functions first; the rest go to the functions client, when there is one.
+  services.functions = std::make_shared<EmbeddedFunctions>(
+      store, who, options.functions ? options.functions(auth) : nullptr);
 
   // The store answers a first job once its file is open, so a broken file shows here.
   // The job hands the services on to the main loop rather than keeping a copy: they must end

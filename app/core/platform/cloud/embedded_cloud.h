@@ -21,8 +21,9 @@ struct EmbeddedCloudOptions {
   std::shared_ptr<SecretStore> secrets;
   // Options of the accounts; the outbox defaults to `<dataDir>/outbox`.
   EmbeddedAuthOptions auth;
-  // Makes the callable-functions client (it needs the accounts for the ID token); none leaves
-  // `functions` empty.
+  // Makes the callable-functions client (it needs the accounts for the ID token). `functions`
+  // answers the embedded cloud's own functions and hands every other name to this client (none:
+  // other names are not found).
   std::function<std::shared_ptr<CloudFunctions>(std::shared_ptr<CloudAuth>)> functions;
 };
 

@@ -255,22 +255,25 @@ void AuthRepository::loadOrCreateUserForUser(const CloudUser& user, const std::s
       self->users_->createUser(email, name, user.emailVerified, photo, uid, done);
     };
     if (email.empty()) return create();
-    self->users_->getUserByEmail(
-        email, [self, uid, create, done](Outcome<std::optional<UserModel>> other) {
-          if (other.ok() && other.value() && other.value()->uid != uid) {
-            // Another account's document holds this address. Its data is never handed to this
-            // sign-in: the new session is ended and the person is told to use the original
-            // sign-in method.
-            AppLogger::w("OAuth user " + uid + " has no doc, but its email already belongs to " +
-                         other.value()->uid + " — refusing, not creating.");
-            self->auth_->signOut([done](CloudStatus) {
-              done(Outcome<UserModel>::failure(
-                  authFailure(kExistingAccount, "account-exists-with-different-credential")));
-            });
-            return;
-          }
-          create();
-        });
+    self->users_->isEmailTakenByAnother(email, [self, uid, create, done](Outcome<bool> taken) {
+      if (taken.ok() && !taken.value()) return create();
+      // Another account's document holds this address (or that could not be ruled out). Its
+      // data is never handed to this sign-in: the new session is ended and the person is told
+      // to use the original sign-in method.
+      std::optional<std::exception_ptr> error;
+      if (!taken.ok()) {
+        error = taken.error();
+      } else {
+        AppLogger::w("OAuth user " + uid +
+                     " has no doc, but its email already belongs to another account — refusing, "
+                     "not creating.");
+      }
+      self->auth_->signOut([done, error](CloudStatus) {
+        done(Outcome<UserModel>::failure(
+            error ? *error
+                  : authFailure(kExistingAccount, "account-exists-with-different-credential")));
+      });
+    });
   });
 }
 
@@ -439,8 +442,9 @@ void AuthRepository::captureMissingEmail(const std::string& rawEmail, Done<UserM
     return later(authFailure("This account already has an email address.", "email-already-set"));
   const std::string uid = user->uid;
   auto self = shared_from_this();
-  users_->getUserByEmail(email, [self, email, uid, done](Outcome<std::optional<UserModel>> other) {
-    if (other.ok() && other.value() && other.value()->uid != uid) {
+  users_->isEmailTakenByAnother(email, [self, email, uid, done](Outcome<bool> taken) {
+    if (!taken.ok()) return done(Outcome<UserModel>::failure(taken.error()));
+    if (taken.value()) {
       done(Outcome<UserModel>::failure(
           authFailure("This email is already linked to another account.", "email-already-in-use")));
       return;

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "app/core/platform/cloud/cloud_admin_command.h"
 #include "app/core/platform/cloud/embedded_cloud.h"
 #include "app/core/repositories/user_repository.h"
 #include "app/core/services/app_logger.h"
@@ -20,8 +19,17 @@ class ProviderSignInAuth : public CloudAuth {
  public:
   explicit ProviderSignInAuth(std::shared_ptr<CloudAuth> inner) : inner_(std::move(inner)) {}
   std::string googleEmail;
+  // The signed-in account as one whose provider gave no address at all.
+  bool withoutEmail = false;
 
-  std::optional<CloudUser> currentUser() const override { return inner_->currentUser(); }
+  std::optional<CloudUser> currentUser() const override {
+    auto user = inner_->currentUser();
+    if (user && withoutEmail) {
+      user->email.clear();
+      user->providerData.clear();
+    }
+    return user;
+  }
   void signInWithEmailAndPassword(const std::string& e, const std::string& p,
                                   CloudCallback<CloudUser> d) override {
     inner_->signInWithEmailAndPassword(e, p, d);
@@ -100,7 +108,9 @@ class AuthRepositoryTest : public ::testing::Test {
     sink = std::make_shared<RecordingSink>();
     AppLogger::setSinkForTesting(sink);
     social = std::make_shared<ProviderSignInAuth>(env.cloud.services.auth);
-    users = std::make_shared<UserRepository>(env.cloud.services.documents);
+    users = std::make_shared<UserRepository>(
+        env.cloud.services.documents,
+        UserRepository::Options{.functions = env.cloud.services.functions});
     repo = std::make_shared<AuthRepository>(social, users, env.cloud.services.documents);
   }
   void TearDown() override { AppLogger::setSinkForTesting(nullptr); }
@@ -215,12 +225,10 @@ TEST_F(AuthRepositoryTest, SocialSignInNeverLoadsAnotherAccountWithTheSameAddres
   auto owner = signUp("shared@example.com", "Owner");
   ASSERT_TRUE(owner.ok());
   signOut();
-  // A second account, allowed to look the address up (an operator), signs in with a provider
-  // that reports the same address.
+  // A second, plain account (no operator rights to list `users`) signs in with a provider that
+  // reports the same address.
   auto other = env.cloud.signUp("second@example.com");
   ASSERT_TRUE(other.ok());
-  ASSERT_TRUE(setAdminClaim(cloudDatabaseFile(env.dir.path()), "second@example.com", true).ok());
-  ASSERT_TRUE(env.cloud.token(true).ok());
   const std::string secondUid = other.value().uid;
   social->googleEmail = "shared@example.com";
 
@@ -234,6 +242,30 @@ TEST_F(AuthRepositoryTest, SocialSignInNeverLoadsAnotherAccountWithTheSameAddres
   ASSERT_TRUE(env.cloud.signIn("second@example.com").ok());
   EXPECT_FALSE(env.cloud.get("users/" + secondUid).value().exists);
   EXPECT_EQ(sink->all.find("shared@example.com"), std::string::npos) << sink->all;
+}
+
+TEST_F(AuthRepositoryTest, AMissingAddressThatAnotherAccountHoldsIsRefused) {
+  ASSERT_TRUE(signUp("taken@example.com", "Owner").ok());
+  signOut();
+  // A plain account whose provider gave no address.
+  ASSERT_TRUE(env.cloud.signUp("nomail@example.com").ok());
+  social->googleEmail = "";
+  auto created = google();
+  ASSERT_TRUE(created.ok()) << describeError(created.error());
+  const std::string uid = created.value().uid;
+  social->withoutEmail = true;
+
+  auto refused =
+      awaitOutcome<UserModel>([&](auto d) { repo->captureMissingEmail(" taken@example.com ", d); });
+  ASSERT_FALSE(refused.ok());
+  EXPECT_EQ(codeOf(refused.error()), "email-already-in-use");
+  EXPECT_EQ(shown(refused.error()), "This email is already linked to another account.");
+  EXPECT_EQ(env.cloud.get("users/" + uid).value().data["email"], "");
+
+  auto saved =
+      awaitOutcome<UserModel>([&](auto d) { repo->captureMissingEmail("mine@example.com", d); });
+  ASSERT_TRUE(saved.ok()) << describeError(saved.error());
+  EXPECT_EQ(saved.value().email, "mine@example.com");
 }
 
 TEST_F(AuthRepositoryTest, AccountEditsAndTheirRefusals) {
