@@ -141,9 +141,14 @@ void UserNotifier::setUser(UserModel user) {
 
 void UserNotifier::clearUser(Done done) {
   AppLogger::i("Clearing user data");
-  AnalyticsService* analytics = ref().read(analyticsServiceProvider);
-  analytics->logLogout();
-  analytics->clearUserData();
+  try {
+    AnalyticsService* analytics = ref().read(analyticsServiceProvider);
+    analytics->logLogout();
+    analytics->clearUserData();
+  } catch (...) {
+    // The user stays; the sign-out that asked stops here.
+    return call(done, Outcome<void>::failure(std::current_exception()));
+  }
   finish(std::nullopt);
   call(done);
 }
@@ -220,23 +225,28 @@ void UserNotifier::refreshEmailVerificationStatus(Done done) {
   if (!accounts) return;
   auto users = readOrFail(ref(), userRepositoryProvider, fail);
   if (!users) return;
-  accounts->reloadAndReadEmailVerified(
-      [this, alive = lifetime(), accounts, users, done, fail](Outcome<bool> verified) {
-        if (!alive.alive()) return;
-        if (!verified.ok()) return fail(verified.error());
-        const UserModel& held = *state().user;
-        if (verified.value() == held.isEmailVerified) {
-          finish(held);
-          return call(done, Outcome<void>::success());
-        }
-        users->updateUser(held.uid, {{"isEmailVerified", verified.value()}},
-                          [this, alive, done, fail](Outcome<UserModel> result) {
-                            if (!alive.alive()) return;
-                            if (!result.ok()) return fail(result.error());
-                            finish(result.value());
-                            call(done, Outcome<void>::success());
-                          });
-      });
+  // The user this refresh is for; a sign-out (or another account) while it waits ends it
+  // without writing anything, so a cleared state is never filled again.
+  const UserModel held = *state().user;
+  auto stillHeld = [this, uid = held.uid] { return state().user && state().user->uid == uid; };
+  accounts->reloadAndReadEmailVerified([this, alive = lifetime(), accounts, users, done, fail, held,
+                                        stillHeld](Outcome<bool> verified) {
+    if (!alive.alive()) return;
+    if (!stillHeld()) return call(done, noSignedInUser());
+    if (!verified.ok()) return fail(verified.error());
+    if (verified.value() == held.isEmailVerified) {
+      finish(*state().user);
+      return call(done, Outcome<void>::success());
+    }
+    users->updateUser(held.uid, {{"isEmailVerified", verified.value()}},
+                      [this, alive, done, fail, stillHeld](Outcome<UserModel> result) {
+                        if (!alive.alive()) return;
+                        if (!stillHeld()) return call(done, noSignedInUser());
+                        if (!result.ok()) return fail(result.error());
+                        finish(result.value());
+                        call(done, Outcome<void>::success());
+                      });
+  });
 }
 
 void UserNotifier::captureMissingEmail(const std::string& address, Done done) {

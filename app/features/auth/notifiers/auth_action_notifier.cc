@@ -102,8 +102,12 @@ void AuthActionNotifier::submitNewPassword(const std::string& newPassword,
             email, newPassword, [this, alive, finish](Outcome<UserModel> signedIn) {
               if (!alive.alive()) return;
               if (!signedIn.ok()) return finish(false);
-              ref().notifier(userProvider).fetchCurrentUser([alive, finish](Outcome<void>) {
-                if (alive.alive()) finish(true);
+              // The load reports its failure in the user state, not in its outcome: signed in
+              // means a user record is held now.
+              ref().notifier(userProvider).fetchCurrentUser([this, alive, finish](Outcome<void>) {
+                if (!alive.alive()) return;
+                const UserState& user = ref().read(userProvider);
+                finish(!user.error && user.user.has_value());
               });
             });
       });

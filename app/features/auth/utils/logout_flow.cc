@@ -76,7 +76,16 @@ LogoutSteps defaultLogoutSteps() {
     container.notifier(notificationProvider).clear([done] { succeedLater(done); });
   };
   steps.clearUser = [](ProviderContainer& container, LogoutStepDone done) {
-    container.notifier(userProvider).clearUser([done](Outcome<void>) { succeedLater(done); });
+    // A failure here stops the sign-out (the user is still held).
+    try {
+      container.notifier(userProvider).clearUser([done](Outcome<void> result) {
+        if (result.ok()) return succeedLater(done);
+        postToMainLoop([done, result] { done(result); });
+      });
+    } catch (...) {
+      auto error = std::current_exception();
+      postToMainLoop([done, error] { done(Outcome<void>::failure(error)); });
+    }
   };
   steps.invalidatePerUserProviders = [](ProviderContainer& container, LogoutStepDone done) {
     for (const PerUserProvider& p : perUserProviders()) {

@@ -215,6 +215,21 @@ TEST_F(UserNotifierTest, VerificationRefreshWritesOnlyAChange) {
   EXPECT_EQ(state(), UserState{});
 }
 
+TEST_F(UserNotifierTest, ASignOutDuringTheVerificationRefreshEndsItWithoutWriting) {
+  for (bool changed : {false, true}) {
+    notifier().setUser(record);
+    accounts->verified = changed;
+    std::optional<Outcome<void>> out;
+    notifier().refreshEmailVerificationStatus([&](Outcome<void> r) { out.emplace(std::move(r)); });
+    notifier().clearUser();  // signed out while the account reloads
+    ASSERT_TRUE(test::pumpUntil([&] { return out.has_value(); }, 30000));
+    ASSERT_FALSE(out->ok());
+    EXPECT_EQ(errorTextForm(out->error()), "No signed-in user");
+    EXPECT_EQ(state(), UserState{}) << changed;  // the cleared state is not filled again
+    EXPECT_FALSE(storedDoc()["isEmailVerified"].get<bool>());
+  }
+}
+
 // A local wall-clock time as a date-time.
 DateTime localTime(int year, int month, int day, int hour) {
   std::tm tm{};

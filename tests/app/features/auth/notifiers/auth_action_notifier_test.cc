@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/core/notifiers/user_account_service.h"
 #include "app/core/notifiers/user_notifier.h"
 #include "app/features/auth/notifiers/login_notifier.h"
 #include "app/features/auth/repositories/auth_repository.h"
@@ -101,6 +102,59 @@ TEST_F(AuthActionNotifierTest, ResetSucceedsEvenWhenTheFollowingSignInFails) {
   notifier().submitNewPassword("brand-new-pass", *code);
   EXPECT_EQ(settle(), (AuthActionState{S::success, "nodoc@example.com",
                                        "Your password has been updated.", false}));
+}
+
+// Accounts whose record cannot be loaded (the database is unreachable, say).
+class UnloadableAccounts : public UserAccountService {
+ public:
+  template <typename T>
+  static void fail(Done<T> done) {
+    postToMainLoop([done] {
+      done(Outcome<T>::failure(std::make_exception_ptr(std::runtime_error("unreachable"))));
+    });
+  }
+  void getCurrentUser(Done<std::optional<UserModel>> done) override { fail(done); }
+  bool isSignedIn() const override { return true; }
+  void signOut(Done<void> done) override { fail(done); }
+  void sendEmailVerification(Done<void> done) override { fail(done); }
+  void reloadAndReadEmailVerified(Done<bool> done) override { fail(done); }
+  void captureMissingEmail(const std::string&, Done<UserModel> done) override { fail(done); }
+  void updateDisplayName(const std::string&, Done<void> done) override { fail(done); }
+};
+
+TEST(AuthActionNotifierResetTest, ASignInWhoseRecordDoesNotLoadIsNotReportedAsSignedIn) {
+  test::AuthTestEnv env;
+  auto overrides = env.overrides();
+  overrides.push_back(
+      userAccountServiceProvider.overrideWithValue(std::make_shared<UnloadableAccounts>()));
+  ProviderContainer container(overrides);
+  auto sub = container.listen(authActionProvider, [](const AuthActionState&) {});
+  auto users = container.listen(userProvider, [](const UserState&) {});
+  auto repo = container.read(authRepositoryProvider);
+  ASSERT_TRUE(test::awaitOutcome<UserModel>([&](auto done) {
+                repo->createUserWithEmailAndPassword("ravi@example.com", "Ravi", "secret-12", done);
+              }).ok());
+  ASSERT_TRUE(test::awaitOutcome<void>([&](auto done) { repo->signOut(done); }).ok());
+  ASSERT_TRUE(test::awaitOutcome<void>([&](auto done) {
+                repo->sendPasswordResetEmail("ravi@example.com", done);
+              }).ok());
+  const auto code = env.lastCode("resetPassword");
+  ASSERT_TRUE(code.has_value());
+
+  auto& notifier = container.notifier(authActionProvider);
+  auto settled = [&] {
+    const auto s = container.read(authActionProvider).status;
+    return s != S::verifying && s != S::submitting;
+  };
+  notifier.initialize("resetPassword", *code);
+  ASSERT_TRUE(test::pumpUntil(settled, 30000));
+  notifier.submitNewPassword("brand-new-pass", *code);
+  ASSERT_TRUE(test::pumpUntil(settled, 30000));
+  // The reset and the sign-in worked, loading the record did not: the page must not go home.
+  EXPECT_EQ(
+      container.read(authActionProvider),
+      (AuthActionState{S::success, "ravi@example.com", "Your password has been updated.", false}));
+  EXPECT_FALSE(container.read(userProvider).user.has_value());
 }
 
 TEST_F(AuthActionNotifierTest, VerificationLinkMarksTheAccountVerified) {

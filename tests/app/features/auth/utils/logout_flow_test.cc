@@ -4,6 +4,8 @@
 
 #include <stdexcept>
 
+#include "app/core/notifiers/user_notifier.h"
+#include "app/core/services/analytics_service.h"
 #include "tests/support/test_paths.h"
 
 namespace veltaro {
@@ -80,6 +82,26 @@ TEST(LogoutFlowTest, AFailureStopsTheRunExceptForTheBestEffortSteps) {
     EXPECT_EQ(result->ok(), c.ok) << c.failing;
     EXPECT_EQ(recorder.calls, c.calls) << c.failing;
   }
+}
+
+TEST(LogoutFlowTest, AUserThatCannotBeClearedStopsTheSignOut) {
+  Recorder recorder;
+  LogoutSteps steps = recorder.steps();
+  steps.clearUser = defaultLogoutSteps().clearUser;
+  ProviderContainer container({
+      logoutStepsProvider.overrideWithValue(steps),
+      analyticsServiceProvider.overrideWith(
+          [](Ref&) -> AnalyticsService* { throw std::runtime_error("analytics down"); }),
+  });
+  UserModel user;
+  user.uid = "u1";
+  container.notifier(userProvider).setUser(user);
+  std::optional<Outcome<void>> result;
+  performLogout(container, [&](Outcome<void> r) { result.emplace(std::move(r)); });
+  ASSERT_TRUE(test::pumpUntil([&] { return result.has_value(); }));
+  EXPECT_FALSE(result->ok());
+  EXPECT_EQ(recorder.calls, (std::vector<std::string>{"credentials", "notifications"}));
+  EXPECT_TRUE(container.read(userProvider).user.has_value());
 }
 
 TEST(LogoutFlowTest, AHangingPushTokenDeletionIsGivenUpAfterItsTimeLimit) {
