@@ -68,6 +68,20 @@ FeedbackRepository::FeedbackRepository(CloudServices services, Options options)
   if (options_.appVersion.empty()) options_.appVersion = installedAppVersion();
 }
 
+namespace {
+
+// What a feedback says, as a later send of the same id is compared with it.
+CloudJson deliveredContent(const UserFeedbackModel& record, bool hasImage) {
+  const CloudJson data = record.toFirestore();
+  CloudJson content = {{"hasImage", hasImage}};
+  for (const char* key : {"type", "title", "message", "rating", "screen"}) {
+    if (data.contains(key)) content[key] = data[key];
+  }
+  return content;
+}
+
+}  // namespace
+
 std::string FeedbackRepository::newFeedbackId() const {
   return services_.documents->newDocumentId();
 }
@@ -86,14 +100,6 @@ void FeedbackRepository::submitFeedback(SubmitFeedbackArgs args,
     fail(std::make_exception_ptr(FeedbackSignedOutException()));
     return;
   }
-  if (deliveredLate_.count(args.id)) {
-    // An earlier send of this id reached the store after its time-out was reported.
-    uploadCache_.erase(args.id);
-    AppLogger::i("Feedback submitted: " + args.id);
-    done(Outcome<void>::success());
-    return;
-  }
-
   UserFeedbackModel record;
   record.id = args.id;
   record.userId = account->uid;
@@ -115,20 +121,40 @@ void FeedbackRepository::submitFeedback(SubmitFeedbackArgs args,
   if (args.screen) record.screen = cutUtf16(*args.screen, 500);
   record.source = args.source;
 
+  // An earlier send of this id reached the store after its time-out was reported.
+  std::optional<std::string> sentFor;
+  if (auto late = deliveredLate_.find(args.id); late != deliveredLate_.end()) {
+    if (deliveredContent(record, args.image.has_value()) == late->second) {
+      uploadCache_.erase(args.id);
+      AppLogger::i("Feedback submitted: " + args.id);
+      done(Outcome<void>::success());
+      return;
+    }
+    // The send carries edits the stored one lacks: they go as a new feedback.
+    sentFor = args.id;
+    record.id = newFeedbackId();
+    AppLogger::i("Feedback " + args.id + " is already stored; its edits go as " + record.id);
+    if (auto cached = uploadCache_.find(args.id); cached != uploadCache_.end()) {
+      uploadCache_[record.id] = cached->second;
+      uploadCache_.erase(args.id);
+    }
+    args.id = record.id;
+  }
+
   if (!args.image) {
-    write(std::move(record), std::move(done));
+    write(std::move(record), std::move(done), sentFor);
     return;
   }
   if (auto cached = uploadCache_.find(args.id); cached != uploadCache_.end()) {
     record.imagePath = cached->second.path;
     record.imageUrl = cached->second.url;
-    write(std::move(record), std::move(done));
+    write(std::move(record), std::move(done), sentFor);
     return;
   }
   const std::string path = "feedback/" + account->uid + "/" + args.id + "." + args.image->extension;
   auto self = shared_from_this();
   upload(path, *args.image,
-         [self, path, record = std::move(record), done](Outcome<std::string> url) mutable {
+         [self, path, record = std::move(record), done, sentFor](Outcome<std::string> url) mutable {
            if (!url.ok()) {
              done(Outcome<void>::failure(url.error()));
              return;
@@ -136,13 +162,17 @@ void FeedbackRepository::submitFeedback(SubmitFeedbackArgs args,
            self->uploadCache_[record.id] = Upload{path, url.value()};
            record.imagePath = path;
            record.imageUrl = url.value();
-           self->write(std::move(record), std::move(done));
+           self->write(std::move(record), std::move(done), sentFor);
          });
 }
 
-void FeedbackRepository::write(UserFeedbackModel record, std::function<void(Outcome<void>)> done) {
+void FeedbackRepository::write(UserFeedbackModel record, std::function<void(Outcome<void>)> done,
+                               std::optional<std::string> sentFor) {
   auto self = shared_from_this();
   const std::string id = record.id;
+  // What a later send of the caller's id is compared with, once this write is stored.
+  const std::string sentId = sentFor.value_or(id);
+  const CloudJson content = deliveredContent(record, record.imagePath.has_value());
   const std::string path = "feedback/" + id;
   const bool hasImage = record.imagePath.has_value();
   CloudJson data = record.toFirestore();
@@ -150,7 +180,7 @@ void FeedbackRepository::write(UserFeedbackModel record, std::function<void(Outc
   timed<CloudDone>(
       options_.timers, options_.writeTimeout,
       [docs, path, data](CloudStatusCallback cb) { docs->set(path, data, false, cb); },
-      [self, id, done](std::optional<CloudStatus> result) {
+      [self, id, sentId, content, done](std::optional<CloudStatus> result) {
         if (!result) {
           AppLogger::w("Feedback " + id + " was not acknowledged in time; reported as not sent");
           AppLogger::e("Error submitting feedback", "the write was not acknowledged in time");
@@ -165,12 +195,14 @@ void FeedbackRepository::write(UserFeedbackModel record, std::function<void(Outc
           return;
         }
         self->uploadCache_.erase(id);
+        // A send of the caller's id with these contents is delivered; other edits go anew.
+        if (self->deliveredLate_.count(sentId)) self->deliveredLate_[sentId] = content;
         AppLogger::i("Feedback submitted: " + id);
         done(Outcome<void>::success());
       },
-      [self, id, hasImage](CloudStatus late) {
+      [self, id, sentId, content, hasImage](CloudStatus late) {
         if (late.ok()) {
-          self->deliveredLate_.insert(id);
+          self->deliveredLate_[sentId] = content;
           AppLogger::i("Feedback " + id + " reached the store late");
           return;
         }

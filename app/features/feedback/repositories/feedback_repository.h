@@ -105,14 +105,20 @@ class FeedbackRepository : public std::enable_shared_from_this<FeedbackRepositor
               std::function<void(Outcome<std::string>)> done);
   void startUpload(const std::string& path, const FeedbackImage& image,
                    std::function<void(Outcome<std::string>)> done);
-  void write(UserFeedbackModel record, std::function<void(Outcome<void>)> done);
+  // Writes `record`; `sentFor` names the id the caller sent with when the record goes under
+  // another one (the edits of a send whose first write landed late).
+  void write(UserFeedbackModel record, std::function<void(Outcome<void>)> done,
+             std::optional<std::string> sentFor = std::nullopt);
 
   CloudServices services_;
   Options options_;
   std::map<std::string, Upload> uploadCache_;
   std::set<std::string> startedUploads_;
-  // Ids whose write was acknowledged only after its time-out had been reported.
-  std::set<std::string> deliveredLate_;
+  // Ids whose write was acknowledged only after its time-out had been reported, with what that
+  // write held (type, title, message, rating, screen, whether it had a screenshot). The store lets
+  // nobody but an operator change a sent feedback, so a later send of that id with other content
+  // goes as a new document.
+  std::map<std::string, CloudJson> deliveredLate_;
 };
 
 extern const Provider<std::shared_ptr<FeedbackRepository>> feedbackRepositoryProvider;

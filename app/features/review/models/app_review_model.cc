@@ -1,5 +1,8 @@
 #include "app/features/review/models/app_review_model.h"
 
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <stdexcept>
 
 #include "app/core/utils/timestamp_converters.h"
@@ -46,13 +49,18 @@ AppReviewModel AppReviewModel::fromJson(const CloudJson& json) {
   m.userEmail = requiredText(json, "userEmail");
   const CloudJson* rating = find(json, "rating");
   if (!rating) badKey("rating", "missing");
-  if (rating->is_number_integer()) {
-    m.rating = rating->get<int>();
-  } else if (rating->is_number_float()) {
-    m.rating = static_cast<int>(rating->get<double>());
-  } else {
-    badKey("rating", "not a number");
+  if (!rating->is_number()) badKey("rating", "not a number");
+  // Truncated toward zero; a value no whole rating can hold (not finite, or beyond an int) is
+  // refused rather than converted.
+  const double value =
+      rating->is_number_unsigned()  ? static_cast<double>(rating->get<std::uint64_t>())
+      : rating->is_number_integer() ? static_cast<double>(rating->get<std::int64_t>())
+                                    : std::trunc(rating->get<double>());
+  if (!std::isfinite(value) || value < std::numeric_limits<int>::min() ||
+      value > std::numeric_limits<int>::max()) {
+    badKey("rating", "out of range");
   }
+  m.rating = static_cast<int>(value);
   if (const CloudJson* tags = find(json, "tags")) {
     if (!tags->is_array()) badKey("tags", "not a list");
     for (const CloudJson& tag : *tags) {

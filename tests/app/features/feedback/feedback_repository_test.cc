@@ -20,6 +20,7 @@ class HoldableDocuments : public CloudDocuments {
   std::optional<CloudError> refuse;
   std::vector<std::function<void()>> held;
   int sets = 0;
+  int landed = 0;  // held writes that have reached the store
 
   std::string newDocumentId() const override { return inner_->newDocumentId(); }
   void get(const std::string& p, CloudCallback<DocumentSnapshot> d) override { inner_->get(p, d); }
@@ -31,7 +32,12 @@ class HoldableDocuments : public CloudDocuments {
       return;
     }
     if (hold) {
-      held.push_back([this, p, data, merge, d] { inner_->set(p, data, merge, d); });
+      held.push_back([this, p, data, merge, d] {
+        inner_->set(p, data, merge, [this, d](CloudStatus r) {
+          d(r);
+          ++landed;
+        });
+      });
       return;
     }
     inner_->set(p, data, merge, d);
@@ -191,6 +197,45 @@ TEST_F(FeedbackRepositoryTest, UnacknowledgedWriteIsNotReportedAsSent) {
   EXPECT_TRUE(submit(a).ok());
   EXPECT_EQ(docs->sets, setsBefore);
   EXPECT_EQ(files->puts, 1);
+}
+
+TEST_F(FeedbackRepositoryTest, EditsSentAfterALateDeliveryAreWrittenNotDropped) {
+  ASSERT_TRUE(env->signUp("asha@example.com").ok());
+  auto a = args(repo->newFeedbackId());
+  a.image = FeedbackImage{{0xFF, 0xD8, 0xFF, 0xD9}, "jpg"};
+  docs->hold = true;
+  ASSERT_FALSE(submit(a).ok());
+  for (auto& write : docs->held) write();
+  docs->held.clear();
+  docs->hold = false;
+  ASSERT_TRUE(test::pumpUntil([&] { return docs->landed == 1; }));
+
+  // The person edits the message and sends again while the first write lands meanwhile.
+  a.message = "Needs a dark chart and a bigger font";
+  const int setsBefore = docs->sets;
+  auto edited = submit(a);
+  ASSERT_TRUE(edited.ok()) << messageOf(edited);
+  EXPECT_EQ(docs->sets, setsBefore + 1);
+  EXPECT_EQ(files->puts, 1);  // the screenshot is not sent again
+  // The same edits once more: already stored, nothing is written.
+  ASSERT_TRUE(submit(a).ok());
+  EXPECT_EQ(docs->sets, setsBefore + 1);
+
+  // Both are in the store; the edits carry the screenshot of the first.
+  ASSERT_TRUE(setAdminClaim(cloudDatabaseFile(dir.path()), "asha@example.com", true).ok());
+  ASSERT_TRUE(env->token(true).ok());
+  auto all = env->query(Query::collection("feedback"));
+  ASSERT_TRUE(all.ok()) << all.error().toString();
+  ASSERT_EQ(all.value().size(), 2u);
+  std::vector<std::string> messages;
+  for (const auto& doc : all.value().docs) {
+    messages.push_back(doc.data["message"].get<std::string>());
+    EXPECT_EQ(doc.data["imagePath"],
+              "feedback/" + env->auth().currentUser()->uid + "/" + a.id + ".jpg");
+  }
+  std::sort(messages.begin(), messages.end());
+  EXPECT_EQ(messages, (std::vector<std::string>{"Needs a dark chart",
+                                                "Needs a dark chart and a bigger font"}));
 }
 
 TEST_F(FeedbackRepositoryTest, RefusedWriteKeepsTheUploadForTheRetry) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "app/core/platform/cloud/cloud_admin_command.h"
 #include "app/features/review/models/app_review_model.h"
 #include "app/features/review/repositories/review_repository.h"
@@ -83,6 +86,15 @@ TEST(AppReviewModelTest, ReadingRules) {
   EXPECT_EQ(m.id, "doc1");
   EXPECT_GE(m.createdAt, before);  // no "createdAt": the current time
   EXPECT_EQ(AppReviewModel::fromFirestore("d", review(4.7)).rating, 4);
+  EXPECT_EQ(AppReviewModel::fromFirestore("d", review(-2.9)).rating, -2);
+  // A rating no int can hold is a bad document, never converted.
+  for (const CloudJson& bad :
+       {CloudJson(std::nan("")), CloudJson(std::numeric_limits<double>::infinity()),
+        CloudJson(1e300), CloudJson(-3e9), CloudJson(std::int64_t{1} << 40),
+        CloudJson(std::numeric_limits<std::uint64_t>::max())}) {
+    EXPECT_THROW(AppReviewModel::fromFirestore("d", review(bad)), std::invalid_argument)
+        << bad.dump();
+  }
   EXPECT_THROW(AppReviewModel::fromFirestore("d", review(1, {{"tags", {"ok", 3}}})),
                std::invalid_argument);
   EXPECT_THROW(AppReviewModel::fromFirestore("d", review(1, {{"createdAt", "yesterday"}})),
