@@ -75,9 +75,8 @@ Gtk::Widget* tinyButton(const std::string& label, bool busy, bool filled,
 
 }  // namespace
 
-// The profile photo of a user: the picked bytes, the photo at its address, or a person icon.
-Gtk::Widget* profileAvatar(const UserModel* user, int size,
-                           const std::vector<std::uint8_t>* pickedBytes);
+// The profile photo of a user: the picked photo, the photo at its address, or a person icon.
+Gtk::Widget* profileAvatar(const UserModel* user, int size, const ProfilePicture& picked);
 
 ProfileScreen::ProfileScreen() = default;
 ProfileScreen::~ProfileScreen() = default;

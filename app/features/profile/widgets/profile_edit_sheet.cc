@@ -1,6 +1,9 @@
 #include "app/features/profile/widgets/profile_edit_sheet.h"
 
-#include <gdkmm/pixbufloader.h>
+#include <algorithm>
+#include <cmath>
+
+#include <gdkmm/pixbuf.h>
 #include <gtkmm/entry.h>
 #include <gtkmm/image.h>
 #include <gtkmm/window.h>
@@ -9,6 +12,7 @@
 #include "app/core/notifiers/user_notifier.h"
 #include "app/core/platform/cloud/cloud_providers.h"
 #include "app/core/services/app_logger.h"
+#include "app/core/state/async.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/ui/animation.h"
 #include "app/core/ui/builders.h"
@@ -22,8 +26,39 @@
 
 namespace veltaro {
 
-Gtk::Widget* profileAvatar(const UserModel* user, int size,
-                           const std::vector<std::uint8_t>* pickedBytes);
+Gtk::Widget* profileAvatar(const UserModel* user, int size, const ProfilePicture& picked);
+
+ProfilePicture decodeProfilePicture(const std::vector<std::uint8_t>& bytes, int side) {
+  if (bytes.empty() || side <= 0) return nullptr;
+  GdkPixbufLoader* loader = gdk_pixbuf_loader_new();
+  // Scaled while decoding so the shorter side is `side`: a 5 MB photo never lives at full size.
+  g_signal_connect(loader, "size-prepared",
+                   G_CALLBACK(+[](GdkPixbufLoader* l, gint width, gint height, gpointer data) {
+                     const int target = GPOINTER_TO_INT(data);
+                     if (width <= 0 || height <= 0) return;
+                     const double scale = static_cast<double>(target) / std::min(width, height);
+                     if (scale >= 1) return;
+                     gdk_pixbuf_loader_set_size(
+                         l, std::max(target, static_cast<int>(std::lround(width * scale))),
+                         std::max(target, static_cast<int>(std::lround(height * scale))));
+                   }),
+                   GINT_TO_POINTER(side));
+  const bool read = gdk_pixbuf_loader_write(loader, bytes.data(), bytes.size(), nullptr);
+  const bool closed = gdk_pixbuf_loader_close(loader, nullptr);
+  GdkPixbuf* full = read && closed ? gdk_pixbuf_loader_get_pixbuf(loader) : nullptr;
+  ProfilePicture out;
+  if (full != nullptr) {
+    const int w = gdk_pixbuf_get_width(full), h = gdk_pixbuf_get_height(full);
+    const int crop = std::min(w, h);
+    // The centred square, then to `side` (a small picture is enlarged, never stretched).
+    GdkPixbuf* square = gdk_pixbuf_new_subpixbuf(full, (w - crop) / 2, (h - crop) / 2, crop, crop);
+    GdkPixbuf* scaled = gdk_pixbuf_scale_simple(square, side, side, GDK_INTERP_BILINEAR);
+    g_object_unref(square);
+    if (scaled != nullptr) out = ProfilePicture(scaled, g_object_unref);
+  }
+  g_object_unref(loader);
+  return out;
+}
 
 std::optional<std::string> profileNameError(const std::string& name) {
   std::string trimmed = name;
@@ -44,6 +79,9 @@ std::optional<std::string> profilePhoneError(const std::string& phone) {
 
 namespace {
 
+// The side of the picked photo in the 62 px avatar (inside its 3 px ring).
+constexpr int kAvatarPictureSide = 56;
+
 Gtk::Widget* window(Gtk::Widget* w) {
   return w ? w->get_toplevel() : nullptr;
 }
@@ -54,6 +92,8 @@ struct EditState {
   std::optional<std::string> photoUrl;
   std::optional<UserLevel> level;
   std::optional<PickedProfilePhoto> picked;
+  // The picked photo decoded for the avatar (none until its worker is done).
+  ProfilePicture pickedPicture;
   bool saving = false;
   bool picking = false;
   std::string name;
@@ -138,7 +178,7 @@ Gtk::Widget* content(const std::shared_ptr<EditState>& s) {
     ui::fadeInOnMap(*picking, 160);
   }
   auto* avatar = ui::stack(
-      {profileAvatar(&shown, 62, s->picked ? &s->picked->bytes : nullptr), picking,
+      {profileAvatar(&shown, 62, s->pickedPicture), picking,
        ui::align(
            ui::box(ui::icon("camera", 12, Color::hex(0xFFFFFF)),
                    BoxStyle{.color = kProfileBrandGreen, .radius = 10, .padding = Insets::all(4)}),
@@ -244,6 +284,22 @@ Gtk::Widget* content(const std::shared_ptr<EditState>& s) {
       Insets::only(4, 20, 20, 20));
 }
 
+// Decodes the picked photo once, on a worker; the avatar shows it when it is ready. A newer
+// pick wins over an older decode still running.
+void decodePicked(const std::shared_ptr<EditState>& s) {
+  if (!s->picked) return;
+  auto bytes = std::make_shared<const std::vector<std::uint8_t>>(s->picked->bytes);
+  std::weak_ptr<EditState> weak = s;
+  runAsync(
+      s->lifetime.token(), [bytes] { return decodeProfilePicture(*bytes, kAvatarPictureSide); },
+      [weak, bytes](Outcome<ProfilePicture> picture) {
+        auto st = weak.lock();
+        if (!st || !st->picked || st->picked->bytes != *bytes) return;
+        st->pickedPicture = picture.ok() ? picture.value() : nullptr;
+        st->rebuild();
+      });
+}
+
 void pickPhoto(const std::shared_ptr<EditState>& s) {
   if (s->picking || s->saving) return;
   s->picking = true;
@@ -256,7 +312,10 @@ void pickPhoto(const std::shared_ptr<EditState>& s) {
     if (!st || !token.alive()) return;
     st->picking = false;
     if (r.ok()) {
-      if (r.value()) st->picked = *r.value();
+      if (r.value()) {
+        st->picked = *r.value();
+        decodePicked(st);
+      }
     } else {
       try {
         std::rethrow_exception(r.error());
@@ -386,23 +445,13 @@ void showProfileEditSheet(ui::OverlayLayer& overlay, ProviderContainer& containe
   s->ref = overlay.showSheet(build, std::move(options));
 }
 
-// The profile photo of a user: the picked bytes, the photo at its address, or a person icon.
-Gtk::Widget* profileAvatar(const UserModel* user, int size,
-                           const std::vector<std::uint8_t>* pickedBytes) {
+// The profile photo of a user: the picked photo, the photo at its address, or a person icon.
+Gtk::Widget* profileAvatar(const UserModel* user, int size, const ProfilePicture& picked) {
   Gtk::Widget* inner = nullptr;
-  if (pickedBytes != nullptr && !pickedBytes->empty()) {
-    try {
-      auto loader = Gdk::PixbufLoader::create();
-      loader->set_size(size - 6, size - 6);
-      loader->write(pickedBytes->data(), pickedBytes->size());
-      loader->close();
-      if (auto pixbuf = loader->get_pixbuf()) {
-        auto* image = Gtk::make_managed<Gtk::Image>(pixbuf);
-        image->show();
-        inner = image;
-      }
-    } catch (const Glib::Error&) {
-    }
+  if (picked) {
+    auto* image = Gtk::make_managed<Gtk::Image>(Glib::wrap(picked.get(), true));
+    image->show();
+    inner = image;
   }
   auto personIcon = [size] {
     return ui::center(ui::icon("user", static_cast<int>(size * 0.42), kProfileBrandGreen));
