@@ -56,14 +56,20 @@ void PortfoliosNotifier::refresh() {
 
 void PortfoliosNotifier::fetch() {
   auto alive = lifetime();
-  ref().read(portfolioRepositoryProvider)->getPortfolios([this, alive](PortfolioList all) {
-    if (!alive.alive()) return;
-    PortfolioList real;
-    for (Portfolio& p : all) {
-      if (p.type == PortfolioType::real) real.push_back(std::move(p));
-    }
-    setState(AppState<PortfolioList>::success(std::move(real)));
-  });
+  ref()
+      .read(portfolioRepositoryProvider)
+      ->loadPortfolios([this, alive](Outcome<PortfolioList> all) {
+        if (!alive.alive()) return;
+        if (!all.ok()) {
+          setState(AppState<PortfolioList>::error(loadError(all.error())));
+          return;
+        }
+        PortfolioList real;
+        for (Portfolio& p : all.value()) {
+          if (p.type == PortfolioType::real) real.push_back(std::move(p));
+        }
+        setState(AppState<PortfolioList>::success(std::move(real)));
+      });
 }
 
 std::optional<std::string> SelectedPortfolioIdNotifier::build() {

@@ -1,9 +1,12 @@
 #include "app/features/portfolio/repositories/portfolio_repository.h"
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cmath>
 #include <map>
+#include <set>
+#include <sstream>
 #include <stdexcept>
 
 #include "app/core/platform/cloud/cloud_providers.h"
@@ -30,6 +33,34 @@ CloudJson withId(const DocumentSnapshot& doc) {
   return data;
 }
 
+// The records a query finds; a failed query or an unreadable document fails the read (logged
+// with `errorLine`).
+template <typename T>
+void readRecords(const std::shared_ptr<CloudDocuments>& docs, const Query& query,
+                 const char* errorLine, std::function<void(Outcome<std::vector<T>>)> done) {
+  docs->query(query, [done, errorLine](CloudResult<QuerySnapshot> result) {
+    std::exception_ptr error;
+    std::vector<T> list;
+    if (!result.ok()) {
+      error = cloudFailure(result.error());
+    } else {
+      try {
+        for (const DocumentSnapshot& doc : result.value().docs) {
+          list.push_back(T::fromJson(withId(doc)));
+        }
+      } catch (...) {
+        error = std::current_exception();
+      }
+    }
+    if (error) {
+      AppLogger::e(errorLine, error);
+      done(Outcome<std::vector<T>>::failure(error));
+      return;
+    }
+    done(Outcome<std::vector<T>>::success(std::move(list)));
+  });
+}
+
 std::string collectionOf(const std::string& uid, const char* name) {
   return cloud_path::join({"users", uid, name}).value_or("");
 }
@@ -38,6 +69,154 @@ DateTime daysAgo(int days) {
   DateTime now = DateTime::nowLocal();
   now.microsecondsSinceEpoch -= std::int64_t{days} * 24 * 3600 * 1000000;
   return now;
+}
+
+// Units below this are taken as none (floating-point dust of fractional shares).
+constexpr double kUnitsEpsilon = 1e-9;
+
+// A refusal the user can act on (not enough units, nobody signed in): passed on as it is.
+struct Refusal : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+constexpr const char* kRefusedCode = "failed-precondition";
+
+std::exception_ptr refusal(const std::string& message) {
+  return std::make_exception_ptr(Refusal(message));
+}
+
+// A store failure as the caller sees it: a refusal as it is, anything else logged with `line`
+// and passed on after `prefix` (empty for the portfolio writes, which pass it on unchanged).
+std::exception_ptr failure(const std::string& line, const std::string& prefix,
+                           const std::exception_ptr& error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const Refusal&) {
+    return error;
+  } catch (...) {
+  }
+  AppLogger::e(line, error);
+  if (prefix.empty()) return error;
+  return std::make_exception_ptr(std::runtime_error(prefix + describeError(error)));
+}
+
+std::exception_ptr storeFailure(const CloudError& error) {
+  if (error.code == kRefusedCode) return refusal(error.message);
+  return cloudFailure(error);
+}
+
+using Writes = std::vector<DocumentWrite>;
+
+DocumentWrite setWrite(std::string path, CloudJson data) {
+  return DocumentWrite{WriteKind::set, std::move(path), std::move(data)};
+}
+DocumentWrite removeWrite(std::string path) {
+  return DocumentWrite{WriteKind::remove, std::move(path), CloudJson::object()};
+}
+// What puts a document back as it was read: its old data, or no document.
+DocumentWrite restoreWrite(const DocumentSnapshot& before) {
+  return before.exists ? setWrite(before.path, before.data) : removeWrite(before.path);
+}
+
+WriteBatch batchOf(const Writes& writes, std::size_t from, std::size_t to) {
+  WriteBatch batch;
+  for (std::size_t i = from; i < to; ++i) {
+    const DocumentWrite& w = writes[i];
+    switch (w.kind) {
+      case WriteKind::set:
+        batch.set(w.path, w.data);
+        break;
+      case WriteKind::merge:
+        batch.set(w.path, w.data, true);
+        break;
+      case WriteKind::update:
+        batch.update(w.path, w.data);
+        break;
+      case WriteKind::remove:
+        batch.remove(w.path);
+        break;
+    }
+  }
+  return batch;
+}
+
+// Commits `writes` in order, in batches of at most `kMaxBatchWrites`. When a batch fails after
+// earlier ones went in, those are undone (`undo[i]` puts back what `writes[i]` changed), so a
+// failure leaves the store as it was. A change that fits one batch is all-or-nothing by itself.
+void commitInBatches(std::shared_ptr<CloudDocuments> docs, std::shared_ptr<const Writes> writes,
+                     std::shared_ptr<const Writes> undo, std::size_t start,
+                     std::function<void(CloudStatus)> done) {
+  if (start >= writes->size()) {
+    done(CloudDone{});
+    return;
+  }
+  const std::size_t end = std::min(start + PortfolioRepository::kMaxBatchWrites, writes->size());
+  docs->commit(batchOf(*writes, start, end), [=](CloudStatus status) {
+    if (status.ok()) {
+      commitInBatches(docs, writes, undo, end, done);
+      return;
+    }
+    if (start == 0 || !undo) {
+      done(status);
+      return;
+    }
+    // Newest first, so a document written twice ends as it was before the first write.
+    auto back =
+        std::make_shared<Writes>(undo->rend() - static_cast<std::ptrdiff_t>(start), undo->rend());
+    commitInBatches(docs, back, nullptr, 0, [done, status](CloudStatus undone) {
+      if (!undone.ok()) {
+        AppLogger::e("Undoing a partly written portfolio change failed",
+                     cloudFailure(undone.error()));
+      }
+      done(status);
+    });
+  });
+}
+
+void commitAll(const std::shared_ptr<CloudDocuments>& docs, Writes writes, Writes undo,
+               std::function<void(CloudStatus)> done) {
+  commitInBatches(docs, std::make_shared<const Writes>(std::move(writes)),
+                  std::make_shared<const Writes>(std::move(undo)), 0, std::move(done));
+}
+
+// Reads the documents one after the other; the first failure ends the read.
+void getAll(std::shared_ptr<CloudDocuments> docs, std::vector<std::string> paths,
+            std::function<void(CloudResult<std::vector<DocumentSnapshot>>)> done,
+            std::vector<DocumentSnapshot> got = {}) {
+  if (got.size() == paths.size()) {
+    done(std::move(got));
+    return;
+  }
+  const std::string path = paths[got.size()];
+  docs->get(path, [docs, paths = std::move(paths), done = std::move(done),
+                   got = std::move(got)](CloudResult<DocumentSnapshot> doc) mutable {
+    if (!doc.ok()) {
+      done(doc.error());
+      return;
+    }
+    got.push_back(std::move(doc).value());
+    getAll(docs, std::move(paths), std::move(done), std::move(got));
+  });
+}
+
+// Transactions read from query results; an unreadable document is skipped with a warning.
+std::vector<StockTransaction> readableTransactions(const QuerySnapshot& snapshot,
+                                                   const std::string& skipId = {}) {
+  std::vector<StockTransaction> out;
+  for (const DocumentSnapshot& doc : snapshot.docs) {
+    if (doc.id == skipId) continue;
+    try {
+      out.push_back(StockTransaction::fromJson(withId(doc)));
+    } catch (const std::exception& e) {
+      AppLogger::w("Skipping unreadable transaction " + doc.id + ": " + e.what());
+    }
+  }
+  return out;
+}
+
+std::string unitsText(double units) {
+  std::ostringstream out;
+  out << units;
+  return out.str();
 }
 
 }  // namespace
@@ -101,7 +280,9 @@ void PortfolioRepository::loadPortfolios(
       Query::collection(collectionOf(uid, "portfolios")).orderBy("createdAt"),
       [done](CloudResult<QuerySnapshot> result) {
         if (!result.ok()) {
-          done(Outcome<std::vector<Portfolio>>::failure(cloudFailure(result.error())));
+          std::exception_ptr error = cloudFailure(result.error());
+          AppLogger::e("Error fetching portfolios", error);
+          done(Outcome<std::vector<Portfolio>>::failure(error));
           return;
         }
         std::vector<Portfolio> portfolios;
@@ -110,22 +291,12 @@ void PortfolioRepository::loadPortfolios(
             portfolios.push_back(Portfolio::fromJson(withId(doc)));
           }
         } catch (...) {
+          AppLogger::e("Error fetching portfolios", std::current_exception());
           done(Outcome<std::vector<Portfolio>>::failure(std::current_exception()));
           return;
         }
         done(Outcome<std::vector<Portfolio>>::success(std::move(portfolios)));
       });
-}
-
-void PortfolioRepository::getPortfolios(std::function<void(std::vector<Portfolio>)> done) {
-  loadPortfolios([done](Outcome<std::vector<Portfolio>> result) {
-    if (result.ok()) {
-      done(std::move(result).value());
-      return;
-    }
-    AppLogger::e("Error fetching portfolios", result.error());
-    done(samplePortfolios());
-  });
 }
 
 void PortfolioRepository::getPortfolioItems(
@@ -136,29 +307,10 @@ void PortfolioRepository::getPortfolioItems(
     done(Result::success(sampleHoldings(portfolioId)));
     return;
   }
-  services_.documents->query(
+  readRecords<PortfolioItem>(
+      services_.documents,
       Query::collection(collectionOf(uid, "holdings")).whereEqualTo("portfolioId", portfolioId),
-      [done](CloudResult<QuerySnapshot> result) {
-        std::exception_ptr error;
-        std::vector<PortfolioItem> items;
-        if (!result.ok()) {
-          error = cloudFailure(result.error());
-        } else {
-          try {
-            for (const DocumentSnapshot& doc : result.value().docs) {
-              items.push_back(PortfolioItem::fromJson(withId(doc)));
-            }
-          } catch (...) {
-            error = std::current_exception();
-          }
-        }
-        if (error) {
-          AppLogger::e("Error fetching portfolio items", error);
-          done(Result::failure(error));
-          return;
-        }
-        done(Result::success(std::move(items)));
-      });
+      "Error fetching portfolio items", std::move(done));
 }
 
 std::optional<PortfolioItem> PortfolioRepository::holdingFromTransactions(
@@ -241,7 +393,7 @@ void PortfolioRepository::syncHoldingsFromTransactions(const std::string& portfo
                   indexed[symbol->get<std::string>()] = &doc;
                 }
               }
-              WriteBatch batch;
+              Writes writes, undo;
               int count = 0;
               for (const std::string& symbol : order) {
                 const PortfolioItem rebuilt =
@@ -258,25 +410,705 @@ void PortfolioRepository::syncHoldingsFromTransactions(const std::string& portfo
                                portfolioId);
                   continue;
                 }
-                batch.set(*target, rebuilt.toJson());
+                writes.push_back(setWrite(*target, rebuilt.toJson()));
+                undo.push_back(stored != indexed.end() ? restoreWrite(*stored->second)
+                                                       : removeWrite(*target));
                 ++count;
               }
               for (const auto& [symbol, doc] : indexed) {
                 if (groups.count(symbol)) continue;
-                batch.remove(doc->path);
+                writes.push_back(removeWrite(doc->path));
+                undo.push_back(restoreWrite(*doc));
                 ++count;
               }
               if (count == 0) {
                 done(Outcome<int>::success(0));
                 return;
               }
-              docs->commit(batch, [=](CloudStatus status) {
+              commitAll(docs, std::move(writes), std::move(undo), [=](CloudStatus status) {
                 if (!status.ok()) return fail(status.error());
                 AppLogger::i("Holdings synced for " + portfolioId + ": " + std::to_string(count) +
                              " changed");
                 done(Outcome<int>::success(count));
               });
             });
+      });
+}
+
+std::vector<StockTransaction> PortfolioRepository::sampleTransactions(
+    const std::string& portfolioId, const std::string& symbol) {
+  if (portfolioId != "mock_portfolio_1" || symbol != "NABIL") return {};
+  auto row = [&](const char* id, TransactionType type, double units, double price, int age) {
+    StockTransaction t;
+    t.id = id;
+    t.symbol = symbol;
+    t.portfolioId = portfolioId;
+    t.type = type;
+    t.units = units;
+    t.price = price;
+    t.date = daysAgo(age);
+    return t;
+  };
+  return {row("1", TransactionType::buy, 10, 1100, 60), row("2", TransactionType::buy, 5, 1000, 90),
+          row("3", TransactionType::sell, 5, 1120, 15),
+          row("4", TransactionType::dividend, 1, 200, 10)};
+}
+
+void PortfolioRepository::getTransactions(
+    const std::string& portfolioId, const std::string& symbol,
+    std::function<void(Outcome<std::vector<StockTransaction>>)> done) {
+  const std::string uid = currentUid();
+  if (uid.empty()) {
+    done(Outcome<std::vector<StockTransaction>>::success(sampleTransactions(portfolioId, symbol)));
+    return;
+  }
+  readRecords<StockTransaction>(services_.documents,
+                                Query::collection(collectionOf(uid, "transactions"))
+                                    .whereEqualTo("portfolioId", portfolioId)
+                                    .whereEqualTo("symbol", symbol)
+                                    .orderBy("date", true),
+                                "Error fetching transactions", std::move(done));
+}
+
+void PortfolioRepository::getAllTransactions(
+    const std::string& portfolioId,
+    std::function<void(Outcome<std::vector<StockTransaction>>)> done) {
+  const std::string uid = currentUid();
+  if (uid.empty()) {
+    done(Outcome<std::vector<StockTransaction>>::success({}));
+    return;
+  }
+  readRecords<StockTransaction>(services_.documents,
+                                Query::collection(collectionOf(uid, "transactions"))
+                                    .whereEqualTo("portfolioId", portfolioId)
+                                    .orderBy("date", true),
+                                "Error fetching all transactions", std::move(done));
+}
+
+// ----- holding rules -----
+
+std::optional<std::string> PortfolioRepository::invalidTransaction(const StockTransaction& t) {
+  if (!(t.units > 0) || !std::isfinite(t.units)) return "Units must be more than 0";
+  if (t.type == TransactionType::bonus) {
+    if (t.price != 0) return "A bonus issue has no price";
+  } else if (!(t.price > 0) || !std::isfinite(t.price)) {
+    return "Price must be more than 0";
+  }
+  if (!(t.commission >= 0) || !std::isfinite(t.commission)) return "Commission cannot be negative";
+  if (t.customWacc && (!(*t.customWacc >= 0) || !std::isfinite(*t.customWacc))) {
+    return "Custom WACC cannot be negative";
+  }
+  return std::nullopt;
+}
+
+PortfolioItem PortfolioRepository::updatePortfolioItemWithTransaction(const PortfolioItem& holding,
+                                                                      const StockTransaction& t) {
+  PortfolioItem h = holding;
+  const double u = t.units;
+  const double p = t.price;
+  const double c = t.commission;
+  switch (t.type) {
+    case TransactionType::buy: {
+      const double n = holding.currentUnits + u;
+      if (n > 0) h.wacc = (holding.currentUnits * holding.wacc + u * p + c) / n;
+      h.currentUnits = n;
+      h.investment = n * h.wacc;
+      break;
+    }
+    case TransactionType::sell: {
+      const double cost = t.customWacc.value_or(holding.wacc);
+      const double gain = u * p - u * cost;
+      h.currentUnits = holding.currentUnits - u;
+      h.soldUnits = holding.soldUnits + u;
+      h.investment = (holding.currentUnits - u) * holding.wacc;
+      h.soldValue = holding.soldValue + u * p - c;
+      h.totalCgt = holding.totalCgt + (gain > 0 ? gain * t.cgtRate : 0);
+      break;
+    }
+    case TransactionType::dividend:
+      h.dividend = holding.dividend + u * p;
+      break;
+    case TransactionType::bonus: {
+      const double n = holding.currentUnits + u;
+      h.currentUnits = n;
+      h.wacc = n > 0 ? holding.investment / n : 0;
+      break;
+    }
+  }
+  return h;
+}
+
+PortfolioItem PortfolioRepository::newHoldingFromTransaction(const StockTransaction& t) {
+  PortfolioItem h;
+  h.symbol = t.symbol;
+  h.name = t.symbol;
+  h.portfolioId = t.portfolioId;
+  switch (t.type) {
+    case TransactionType::buy:
+      h.currentUnits = t.units;
+      h.investment = t.units * t.price + t.commission;
+      h.wacc = t.units > 0 ? h.investment / t.units : 0;
+      break;
+    case TransactionType::bonus:
+      h.currentUnits = t.units;
+      break;
+    case TransactionType::dividend:
+      // Counted, as the rebuild counts it; a holding's figures never depend on the road taken.
+      h.dividend = t.units * t.price;
+      break;
+    case TransactionType::sell:
+      // Refused before it gets here (nothing is held); a holding with every figure 0.
+      break;
+  }
+  return h;
+}
+
+// ----- portfolio writes -----
+
+namespace {
+
+const char* kNotSignedIn = "User not logged in";
+
+}  // namespace
+
+void PortfolioRepository::createPortfolio(const std::string& name, std::int64_t colorValue,
+                                          std::function<void(Outcome<Portfolio>)> done) {
+  using Result = Outcome<Portfolio>;
+  const std::string uid = currentUid();
+  if (uid.empty()) {
+    done(Result::failure(refusal(kNotSignedIn)));
+    return;
+  }
+  auto docs = services_.documents;
+  loadPortfolios([=](Outcome<std::vector<Portfolio>> existing) {
+    if (!existing.ok()) {
+      done(Result::failure(failure("Error creating portfolio", "", existing.error())));
+      return;
+    }
+    const std::size_t count = existing.value().size();
+    if (count >= kMaxPortfolios) {
+      done(Result::failure(refusal("Maximum portfolio limit (10) reached")));
+      return;
+    }
+    const bool isDefault = count == 0;
+    docs->add(collectionOf(uid, "portfolios"),
+              {{"name", name},
+               {"createdAt", FieldValue::serverTimestamp()},
+               {"isDefault", isDefault},
+               {"colorValue", colorValue}},
+              [=](CloudResult<std::string> added) {
+                if (!added.ok()) {
+                  done(Result::failure(
+                      failure("Error creating portfolio", "", cloudFailure(added.error()))));
+                  return;
+                }
+                AppLogger::i("Portfolio created: " + name);
+                Portfolio p;
+                p.id = added.value();
+                p.name = name;
+                p.createdAt = DateTime::nowLocal();
+                p.isDefault = isDefault;
+                p.colorValue = colorValue;
+                done(Result::success(std::move(p)));
+              });
+  });
+}
+
+namespace {
+
+void updatePortfolioFields(const std::shared_ptr<CloudDocuments>& docs, const std::string& uid,
+                           const std::string& portfolioId, CloudJson fields, const char* errorLine,
+                           std::string successLine, std::function<void(Outcome<void>)> done) {
+  if (uid.empty()) {
+    done(Outcome<void>::failure(refusal(kNotSignedIn)));
+    return;
+  }
+  auto path = cloud_path::join({"users", uid, "portfolios", portfolioId});
+  if (!path) {
+    done(Outcome<void>::failure(refusal("Unknown portfolio")));
+    return;
+  }
+  docs->update(*path, std::move(fields), [=](CloudStatus status) {
+    if (!status.ok()) {
+      done(Outcome<void>::failure(failure(errorLine, "", cloudFailure(status.error()))));
+      return;
+    }
+    AppLogger::i(successLine);
+    done(Outcome<void>::success());
+  });
+}
+
+}  // namespace
+
+void PortfolioRepository::updatePortfolio(const std::string& portfolioId, const std::string& name,
+                                          std::function<void(Outcome<void>)> done) {
+  updatePortfolioFields(services_.documents, currentUid(), portfolioId, {{"name", name}},
+                        "Error updating portfolio", "Portfolio updated: " + name, std::move(done));
+}
+
+void PortfolioRepository::updatePortfolioColor(const std::string& portfolioId,
+                                               std::int64_t colorValue,
+                                               std::function<void(Outcome<void>)> done) {
+  updatePortfolioFields(services_.documents, currentUid(), portfolioId,
+                        {{"colorValue", colorValue}}, "Error updating portfolio color",
+                        "Portfolio color updated: " + portfolioId, std::move(done));
+}
+
+void PortfolioRepository::deletePortfolio(const std::string& portfolioId,
+                                          std::function<void(Outcome<void>)> done) {
+  const std::string uid = currentUid();
+  if (uid.empty()) {
+    done(Outcome<void>::failure(refusal(kNotSignedIn)));
+    return;
+  }
+  auto path = cloud_path::join({"users", uid, "portfolios", portfolioId});
+  if (!path) {
+    done(Outcome<void>::failure(refusal("Unknown portfolio")));
+    return;
+  }
+  auto docs = services_.documents;
+  auto fail = [done](const CloudError& error) {
+    done(Outcome<void>::failure(failure("Error deleting portfolio", "", storeFailure(error))));
+  };
+  const Query holdings =
+      Query::collection(collectionOf(uid, "holdings")).whereEqualTo("portfolioId", portfolioId);
+  const Query transactions =
+      Query::collection(collectionOf(uid, "transactions")).whereEqualTo("portfolioId", portfolioId);
+  docs->get(*path, [=](CloudResult<DocumentSnapshot> portfolio) {
+    if (!portfolio.ok()) return fail(portfolio.error());
+    docs->query(holdings, [=](CloudResult<QuerySnapshot> held) {
+      if (!held.ok()) return fail(held.error());
+      docs->query(transactions, [=](CloudResult<QuerySnapshot> traded) {
+        if (!traded.ok()) return fail(traded.error());
+        // The portfolio goes first: should the undo of a failed delete fail too, what is left
+        // belongs to no portfolio and is shown nowhere.
+        Writes writes, undo;
+        auto drop = [&](const DocumentSnapshot& doc) {
+          writes.push_back(removeWrite(doc.path));
+          undo.push_back(restoreWrite(doc));
+        };
+        drop(portfolio.value());
+        for (const DocumentSnapshot& doc : held.value().docs) drop(doc);
+        for (const DocumentSnapshot& doc : traded.value().docs) drop(doc);
+        commitAll(docs, std::move(writes), std::move(undo), [=](CloudStatus status) {
+          if (!status.ok()) return fail(status.error());
+          AppLogger::i("Portfolio deleted: " + portfolioId);
+          done(Outcome<void>::success());
+        });
+      });
+    });
+  });
+}
+
+// ----- holding and transaction writes -----
+
+namespace {
+
+// The failure of one holding or transaction write: the signed-out refusal, a refusal as it is,
+// or the store's failure logged and prefixed.
+struct WriteKindText {
+  const char* refused;  // "Cannot add transaction: User not logged in"
+  const char* line;     // "Error adding transaction"
+  const char* prefix;   // "Failed to add transaction: "
+};
+
+constexpr WriteKindText kAddItem{"Cannot add portfolio item: User not logged in",
+                                 "Error adding portfolio item", "Failed to add portfolio item: "};
+constexpr WriteKindText kUpdateItem{"Cannot update portfolio item: User not logged in",
+                                    "Error updating portfolio item",
+                                    "Failed to update portfolio item: "};
+constexpr WriteKindText kDeleteItem{"Cannot delete portfolio item: User not logged in",
+                                    "Error deleting portfolio item",
+                                    "Failed to delete portfolio item: "};
+constexpr WriteKindText kAddTx{"Cannot add transaction: User not logged in",
+                               "Error adding transaction", "Failed to add transaction: "};
+constexpr WriteKindText kAddTxs{"Cannot add transactions: User not logged in",
+                                "Error bulk adding transactions",
+                                "Failed to bulk add transactions: "};
+constexpr WriteKindText kUpdateTx{"Cannot update transaction: User not logged in",
+                                  "Error updating transaction", "Failed to update transaction: "};
+constexpr WriteKindText kDeleteTx{"Cannot delete transaction: User not logged in",
+                                  "Error deleting transaction", "Failed to delete transaction: "};
+constexpr WriteKindText kRecalculate{"Cannot recalculate: User not logged in",
+                                     "Error recalculating holdings",
+                                     "Failed to recalculate holdings: "};
+
+template <typename T>
+void refuseSignedOut(const WriteKindText& kind, const std::function<void(Outcome<T>)>& done) {
+  AppLogger::w(kind.refused);
+  done(Outcome<T>::failure(refusal(kind.refused)));
+}
+
+template <typename T>
+std::function<void(const std::exception_ptr&)> failWith(const WriteKindText& kind,
+                                                        std::function<void(Outcome<T>)> done) {
+  return [kind, done](const std::exception_ptr& error) {
+    done(Outcome<T>::failure(failure(kind.line, kind.prefix, error)));
+  };
+}
+
+std::string overSold(const std::string& symbol, double units, double held) {
+  return "Cannot sell " + unitsText(units) + " units of " + symbol + ": only " +
+         unitsText(std::max(held, 0.0)) + " held";
+}
+
+}  // namespace
+
+void PortfolioRepository::addPortfolioItem(const PortfolioItem& item,
+                                           std::function<void(Outcome<void>)> done) {
+  const std::string uid = currentUid();
+  if (uid.empty()) return refuseSignedOut(kAddItem, done);
+  auto path = cloud_path::join({"users", uid, "holdings", item.documentId()});
+  if (!path) return done(Outcome<void>::failure(refusal("Invalid symbol")));
+  auto fail = failWith(kAddItem, done);
+  services_.documents->set(*path, item.toJson(), false, [=](CloudStatus status) {
+    if (!status.ok()) return fail(cloudFailure(status.error()));
+    AppLogger::i("Portfolio item added: " + item.symbol + " to " + item.portfolioId);
+    done(Outcome<void>::success());
+  });
+}
+
+void PortfolioRepository::updatePortfolioItem(const PortfolioItem& item,
+                                              std::function<void(Outcome<void>)> done) {
+  const std::string uid = currentUid();
+  if (uid.empty()) return refuseSignedOut(kUpdateItem, done);
+  auto path = cloud_path::join({"users", uid, "holdings", item.documentId()});
+  if (!path) return done(Outcome<void>::failure(refusal("Invalid symbol")));
+  auto fail = failWith(kUpdateItem, done);
+  services_.documents->update(*path, item.toJson(), [=](CloudStatus status) {
+    if (!status.ok()) return fail(cloudFailure(status.error()));
+    AppLogger::i("Portfolio item updated: " + item.symbol);
+    done(Outcome<void>::success());
+  });
+}
+
+void PortfolioRepository::deletePortfolioItem(const std::string& portfolioId,
+                                              const std::string& symbol,
+                                              std::function<void(Outcome<void>)> done) {
+  const std::string uid = currentUid();
+  if (uid.empty()) return refuseSignedOut(kDeleteItem, done);
+  auto path = cloud_path::join({"users", uid, "holdings", portfolioId + "_" + symbol});
+  if (!path) return done(Outcome<void>::failure(refusal("Invalid symbol")));
+  auto docs = services_.documents;
+  auto fail = failWith(kDeleteItem, done);
+  docs->get(*path, [=](CloudResult<DocumentSnapshot> holding) {
+    if (!holding.ok()) return fail(cloudFailure(holding.error()));
+    docs->query(Query::collection(collectionOf(uid, "transactions"))
+                    .whereEqualTo("portfolioId", portfolioId)
+                    .whereEqualTo("symbol", symbol),
+                [=](CloudResult<QuerySnapshot> traded) {
+                  if (!traded.ok()) return fail(cloudFailure(traded.error()));
+                  Writes writes, undo;
+                  writes.push_back(removeWrite(holding.value().path));
+                  undo.push_back(restoreWrite(holding.value()));
+                  for (const DocumentSnapshot& doc : traded.value().docs) {
+                    writes.push_back(removeWrite(doc.path));
+                    undo.push_back(restoreWrite(doc));
+                  }
+                  commitAll(docs, std::move(writes), std::move(undo), [=](CloudStatus status) {
+                    if (!status.ok()) return fail(cloudFailure(status.error()));
+                    AppLogger::i("Portfolio item deleted: " + symbol + " from " + portfolioId);
+                    done(Outcome<void>::success());
+                  });
+                });
+  });
+}
+
+void PortfolioRepository::addTransaction(const StockTransaction& transaction,
+                                         std::function<void(Outcome<StockTransaction>)> done) {
+  using Result = Outcome<StockTransaction>;
+  const std::string uid = currentUid();
+  if (uid.empty()) return refuseSignedOut(kAddTx, done);
+  if (auto why = invalidTransaction(transaction)) return done(Result::failure(refusal(*why)));
+  auto docs = services_.documents;
+  StockTransaction stored = transaction;
+  stored.id = docs->newDocumentId();
+  auto holdingPath = cloud_path::join(
+      {"users", uid, "holdings", transaction.portfolioId + "_" + transaction.symbol});
+  auto txPath = cloud_path::join({"users", uid, "transactions", stored.id});
+  if (!holdingPath || !txPath || transaction.portfolioId.empty()) {
+    return done(Result::failure(refusal("Invalid symbol or portfolio")));
+  }
+  auto fail = failWith(kAddTx, done);
+  // The holding is read and written inside the store transaction, so two adds at once cannot
+  // both build on the same old holding, and the transaction never lands without its holding.
+  docs->runTransaction(
+      [stored, holdingPath = *holdingPath,
+       txPath = *txPath](Transaction& tx) -> CloudResult<CloudJson> {
+        auto current = tx.get(holdingPath);
+        if (!current.ok()) return current.error();
+        std::optional<PortfolioItem> held;
+        if (current.value().exists) {
+          try {
+            held = PortfolioItem::fromJson(current.value().data);
+          } catch (const std::exception& e) {
+            return CloudError{"data-loss", std::string("unreadable holding: ") + e.what()};
+          }
+        }
+        if (stored.type == TransactionType::sell) {
+          const double units = held ? held->currentUnits : 0;
+          if (stored.units > units + kUnitsEpsilon) {
+            return CloudError{kRefusedCode, overSold(stored.symbol, stored.units, units)};
+          }
+        }
+        const PortfolioItem next = held ? updatePortfolioItemWithTransaction(*held, stored)
+                                        : newHoldingFromTransaction(stored);
+        tx.set(txPath, stored.toJson());
+        tx.set(holdingPath, next.toJson());
+        return CloudJson(nullptr);
+      },
+      [=](CloudResult<CloudJson> result) {
+        if (!result.ok()) return fail(storeFailure(result.error()));
+        AppLogger::i("Transaction added for " + stored.symbol);
+        done(Result::success(stored));
+      });
+}
+
+void PortfolioRepository::addTransactions(const std::vector<StockTransaction>& transactions,
+                                          std::function<void(Outcome<void>)> done) {
+  if (transactions.empty()) return done(Outcome<void>::success());
+  const std::string uid = currentUid();
+  if (uid.empty()) return refuseSignedOut(kAddTxs, done);
+  for (const StockTransaction& t : transactions) {
+    if (auto why = invalidTransaction(t)) {
+      return done(Outcome<void>::failure(refusal(t.symbol + ": " + *why)));
+    }
+  }
+  auto docs = services_.documents;
+  // Grouped by holding, groups in order of first appearance, list order kept inside a group.
+  std::vector<std::string> paths;
+  std::map<std::string, std::vector<StockTransaction>> groups;
+  for (const StockTransaction& t : transactions) {
+    auto path = cloud_path::join({"users", uid, "holdings", t.portfolioId + "_" + t.symbol});
+    if (!path || t.portfolioId.empty()) {
+      return done(Outcome<void>::failure(refusal("Invalid symbol or portfolio: " + t.symbol)));
+    }
+    auto [it, added] = groups.try_emplace(*path);
+    if (added) paths.push_back(*path);
+    it->second.push_back(t);
+  }
+  auto fail = failWith(kAddTxs, done);
+  const std::string txCollection = collectionOf(uid, "transactions");
+  const std::size_t count = transactions.size();
+  getAll(docs, paths, [=](CloudResult<std::vector<DocumentSnapshot>> holdings) {
+    if (!holdings.ok()) return fail(cloudFailure(holdings.error()));
+    Writes writes, undo;
+    for (const DocumentSnapshot& before : holdings.value()) {
+      const std::vector<StockTransaction>& group = groups.at(before.path);
+      PortfolioItem h;
+      h.symbol = h.name = group.front().symbol;
+      h.portfolioId = group.front().portfolioId;
+      if (before.exists) {
+        try {
+          h = PortfolioItem::fromJson(before.data);
+        } catch (...) {
+          return fail(std::current_exception());
+        }
+      }
+      for (StockTransaction t : group) {
+        if (t.type == TransactionType::sell && t.units > h.currentUnits + kUnitsEpsilon) {
+          return done(Outcome<void>::failure(refusal(overSold(t.symbol, t.units, h.currentUnits))));
+        }
+        t.id = docs->newDocumentId();
+        const std::string path = txCollection + "/" + t.id;
+        writes.push_back(setWrite(path, t.toJson()));
+        undo.push_back(removeWrite(path));
+        h = updatePortfolioItemWithTransaction(h, t);
+      }
+      writes.push_back(setWrite(before.path, h.toJson()));
+      undo.push_back(restoreWrite(before));
+    }
+    commitAll(docs, std::move(writes), std::move(undo), [=](CloudStatus status) {
+      if (!status.ok()) return fail(cloudFailure(status.error()));
+      AppLogger::i("Batch transactions added: " + std::to_string(count));
+      done(Outcome<void>::success());
+    });
+  });
+}
+
+namespace {
+
+// A holding brought to the figures its transactions give after a change.
+struct PairRebuild {
+  std::string portfolioId;
+  std::string symbol;
+};
+
+// Reads the pairs' holdings and transactions and adds to `writes`/`undo` the holding writes
+// that follow when the transaction `changedId` is dropped and `replacement` (if any) counted.
+// Refuses a change that leaves more units sold than acquired (unless it was already so and the
+// change makes it no worse).
+void rebuildPairs(std::shared_ptr<CloudDocuments> docs, std::string uid,
+                  std::vector<PairRebuild> pairs, std::string changedId,
+                  std::optional<StockTransaction> replacement,
+                  std::function<void(Outcome<std::pair<Writes, Writes>>)> done,
+                  std::pair<Writes, Writes> acc = {}) {
+  using Result = Outcome<std::pair<Writes, Writes>>;
+  if (pairs.empty()) {
+    done(Result::success(std::move(acc)));
+    return;
+  }
+  const PairRebuild pair = pairs.front();
+  pairs.erase(pairs.begin());
+  auto holdingPath =
+      cloud_path::join({"users", uid, "holdings", pair.portfolioId + "_" + pair.symbol});
+  if (!holdingPath) {
+    done(Result::failure(refusal("Invalid symbol or portfolio")));
+    return;
+  }
+  docs->get(*holdingPath, [=, acc = std::move(acc)](CloudResult<DocumentSnapshot> held) mutable {
+    if (!held.ok()) return done(Result::failure(cloudFailure(held.error())));
+    docs->query(
+        Query::collection(collectionOf(uid, "transactions"))
+            .whereEqualTo("portfolioId", pair.portfolioId)
+            .whereEqualTo("symbol", pair.symbol),
+        [=, acc = std::move(acc)](CloudResult<QuerySnapshot> traded) mutable {
+          if (!traded.ok()) return done(Result::failure(cloudFailure(traded.error())));
+          const std::vector<StockTransaction> before = readableTransactions(traded.value());
+          std::vector<StockTransaction> after = readableTransactions(traded.value(), changedId);
+          if (replacement && replacement->portfolioId == pair.portfolioId &&
+              replacement->symbol == pair.symbol) {
+            after.push_back(*replacement);
+          }
+          auto old =
+              PortfolioRepository::holdingFromTransactions(pair.portfolioId, pair.symbol, before);
+          auto rebuilt =
+              PortfolioRepository::holdingFromTransactions(pair.portfolioId, pair.symbol, after);
+          const double oldUnits = old ? old->currentUnits : 0;
+          if (rebuilt && rebuilt->currentUnits < -kUnitsEpsilon &&
+              rebuilt->currentUnits < oldUnits - kUnitsEpsilon) {
+            return done(Result::failure(
+                refusal("This change would leave more " + pair.symbol + " units sold than held")));
+          }
+          if (rebuilt) {
+            acc.first.push_back(setWrite(*holdingPath, rebuilt->toJson()));
+          } else if (held.value().exists) {
+            acc.first.push_back(removeWrite(*holdingPath));
+            AppLogger::i("Holding deleted (no transactions): " + pair.symbol);
+          } else {
+            // Nothing to write.
+            rebuildPairs(docs, uid, pairs, changedId, replacement, done, std::move(acc));
+            return;
+          }
+          acc.second.push_back(restoreWrite(held.value()));
+          rebuildPairs(docs, uid, pairs, changedId, replacement, done, std::move(acc));
+        });
+  });
+}
+
+}  // namespace
+
+void PortfolioRepository::updateTransaction(const StockTransaction& transaction,
+                                            std::function<void(Outcome<void>)> done) {
+  const std::string uid = currentUid();
+  if (uid.empty()) return refuseSignedOut(kUpdateTx, done);
+  if (auto why = invalidTransaction(transaction)) {
+    return done(Outcome<void>::failure(refusal(*why)));
+  }
+  auto txPath = cloud_path::join({"users", uid, "transactions", transaction.id});
+  if (!txPath) return done(Outcome<void>::failure(refusal("Unknown transaction")));
+  auto docs = services_.documents;
+  auto fail = failWith(kUpdateTx, done);
+  docs->get(*txPath, [=, txPath = *txPath](CloudResult<DocumentSnapshot> old) {
+    if (!old.ok()) return fail(cloudFailure(old.error()));
+    if (!old.value().exists) return done(Outcome<void>::failure(refusal("Transaction not found")));
+    // The holding it left (when the edit moved it) is rebuilt as well as the one it joins.
+    std::vector<PairRebuild> pairs = {{transaction.portfolioId, transaction.symbol}};
+    const CloudJson& data = old.value().data;
+    auto text = [&](const char* key) {
+      auto it = data.find(key);
+      return it != data.end() && it->is_string() ? it->get<std::string>() : std::string();
+    };
+    const PairRebuild before{text("portfolioId"), text("symbol")};
+    if (!before.symbol.empty() && !before.portfolioId.empty() &&
+        (before.symbol != transaction.symbol || before.portfolioId != transaction.portfolioId)) {
+      pairs.push_back(before);
+    }
+    rebuildPairs(docs, uid, pairs, transaction.id, transaction,
+                 [=](Outcome<std::pair<Writes, Writes>> holdings) {
+                   if (!holdings.ok()) return fail(holdings.error());
+                   auto [writes, undo] = std::move(holdings).value();
+                   writes.insert(writes.begin(),
+                                 DocumentWrite{WriteKind::update, txPath, transaction.toJson()});
+                   undo.insert(undo.begin(), restoreWrite(old.value()));
+                   commitAll(docs, std::move(writes), std::move(undo), [=](CloudStatus status) {
+                     if (!status.ok()) return fail(cloudFailure(status.error()));
+                     AppLogger::i("Transaction updated: " + transaction.id);
+                     done(Outcome<void>::success());
+                   });
+                 });
+  });
+}
+
+void PortfolioRepository::deleteTransaction(const std::string& transactionId,
+                                            const std::string& portfolioId,
+                                            const std::string& symbol,
+                                            std::function<void(Outcome<void>)> done) {
+  const std::string uid = currentUid();
+  if (uid.empty()) return refuseSignedOut(kDeleteTx, done);
+  auto txPath = cloud_path::join({"users", uid, "transactions", transactionId});
+  if (!txPath) return done(Outcome<void>::failure(refusal("Unknown transaction")));
+  auto docs = services_.documents;
+  auto fail = failWith(kDeleteTx, done);
+  docs->get(*txPath, [=, txPath = *txPath](CloudResult<DocumentSnapshot> old) {
+    if (!old.ok()) return fail(cloudFailure(old.error()));
+    rebuildPairs(docs, uid, {{portfolioId, symbol}}, transactionId, std::nullopt,
+                 [=](Outcome<std::pair<Writes, Writes>> holdings) {
+                   if (!holdings.ok()) return fail(holdings.error());
+                   auto [writes, undo] = std::move(holdings).value();
+                   writes.insert(writes.begin(), removeWrite(txPath));
+                   undo.insert(undo.begin(), restoreWrite(old.value()));
+                   commitAll(docs, std::move(writes), std::move(undo), [=](CloudStatus status) {
+                     if (!status.ok()) return fail(cloudFailure(status.error()));
+                     AppLogger::i("Transaction deleted: " + transactionId);
+                     done(Outcome<void>::success());
+                   });
+                 });
+  });
+}
+
+void PortfolioRepository::recalculateAllHoldings(const std::string& portfolioId,
+                                                 std::function<void(Outcome<void>)> done) {
+  const std::string uid = currentUid();
+  if (uid.empty()) return refuseSignedOut(kRecalculate, done);
+  auto docs = services_.documents;
+  auto fail = failWith(kRecalculate, done);
+  docs->query(
+      Query::collection(collectionOf(uid, "holdings")).whereEqualTo("portfolioId", portfolioId),
+      [=](CloudResult<QuerySnapshot> holdings) {
+        if (!holdings.ok()) return fail(cloudFailure(holdings.error()));
+        docs->query(Query::collection(collectionOf(uid, "transactions"))
+                        .whereEqualTo("portfolioId", portfolioId),
+                    [=, holdings = std::move(holdings).value()](CloudResult<QuerySnapshot> traded) {
+                      // A failed read changes nothing: no holding is deleted for want of
+                      // transactions.
+                      if (!traded.ok()) return fail(cloudFailure(traded.error()));
+                      std::map<std::string, std::vector<StockTransaction>> bySymbol;
+                      for (StockTransaction& t : readableTransactions(traded.value())) {
+                        bySymbol[t.symbol].push_back(std::move(t));
+                      }
+                      Writes writes, undo;
+                      for (const DocumentSnapshot& doc : holdings.docs) {
+                        auto symbol = doc.data.find("symbol");
+                        if (symbol == doc.data.end() || !symbol->is_string()) continue;
+                        const std::string name = symbol->get<std::string>();
+                        auto rebuilt = holdingFromTransactions(portfolioId, name, bySymbol[name]);
+                        if (!rebuilt) {
+                          AppLogger::i("Holding deleted (no transactions): " + name);
+                          writes.push_back(removeWrite(doc.path));
+                        } else if (sameHolding(doc.data, *rebuilt)) {
+                          continue;
+                        } else {
+                          writes.push_back(setWrite(doc.path, rebuilt->toJson()));
+                        }
+                        undo.push_back(restoreWrite(doc));
+                      }
+                      commitAll(docs, std::move(writes), std::move(undo), [=](CloudStatus status) {
+                        if (!status.ok()) return fail(cloudFailure(status.error()));
+                        AppLogger::i("All holdings recalculated for portfolio: " + portfolioId);
+                        done(Outcome<void>::success());
+                      });
+                    });
       });
 }
 

@@ -356,7 +356,8 @@ TEST_F(ClassicSyncStoreTest, SignedOutSyncsNothingAndReadsSamples) {
   ASSERT_TRUE(r.ok());
   EXPECT_EQ(r.value(), 0);
   std::optional<std::vector<Portfolio>> portfolios;
-  repo->getPortfolios([&](std::vector<Portfolio> p) { portfolios = std::move(p); });
+  repo->getPortfolios(
+      [&](Outcome<std::vector<Portfolio>> p) { portfolios = std::move(p).value(); });
   ASSERT_TRUE(test::pumpUntil([&] { return portfolios.has_value(); }));
   ASSERT_EQ(portfolios->size(), 2u);
   EXPECT_EQ((*portfolios)[0].id, "mock_portfolio_1");

@@ -1,0 +1,434 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/features/portfolio/models/portfolio_models.h"
+#include "app/features/portfolio/repositories/portfolio_repository.h"
+#include "tests/app/core/platform/cloud/cloud_test_env.h"
+#include "tests/support/test_paths.h"
+
+namespace veltaro {
+namespace {
+
+constexpr auto kBuy = TransactionType::buy;
+constexpr auto kSell = TransactionType::sell;
+constexpr auto kDividend = TransactionType::dividend;
+constexpr auto kBonus = TransactionType::bonus;
+
+StockTransaction tx(TransactionType type, double units, double price, double commission = 0,
+                    std::optional<double> customWacc = std::nullopt,
+                    const std::string& symbol = "NABIL") {
+  StockTransaction t;
+  t.symbol = symbol;
+  t.portfolioId = "p1";
+  t.type = type;
+  t.units = units;
+  t.price = price;
+  t.commission = commission;
+  t.customWacc = customWacc;
+  t.date = DateTime{1700000000000000};
+  return t;
+}
+
+PortfolioItem applyAll(const std::vector<StockTransaction>& list) {
+  PortfolioItem h = PortfolioRepository::newHoldingFromTransaction(list.front());
+  for (std::size_t i = 1; i < list.size(); ++i) {
+    h = PortfolioRepository::updatePortfolioItemWithTransaction(h, list[i]);
+  }
+  return h;
+}
+
+TEST(HoldingRules, IncrementalAndNewHolding) {
+  // Buy 10 at 100, sell 5 at 150, buy 5 at 200, one by one: the sale is taxed at the average of
+  // its moment, the later buy averaged into the units still held.
+  const std::vector<StockTransaction> road = {tx(kBuy, 10, 100), tx(kSell, 5, 150),
+                                              tx(kBuy, 5, 200)};
+  PortfolioItem a = applyAll(road);
+  EXPECT_DOUBLE_EQ(a.currentUnits, 10);
+  EXPECT_DOUBLE_EQ(a.soldUnits, 5);
+  EXPECT_DOUBLE_EQ(a.wacc, 150);
+  EXPECT_DOUBLE_EQ(a.investment, 1500);
+  EXPECT_DOUBLE_EQ(a.soldValue, 750);
+  EXPECT_DOUBLE_EQ(a.totalCgt, 18.75);
+  // The rebuild of the same three: one average over every unit acquired.
+  PortfolioItem c = *PortfolioRepository::holdingFromTransactions("p1", "NABIL", road);
+  EXPECT_NEAR(c.wacc, 133.33, 0.005);
+  EXPECT_NEAR(c.investment, 1333.33, 0.005);
+  EXPECT_NEAR(c.totalCgt, 6.25, 1e-9);
+
+  struct Case {
+    const char* name;
+    std::vector<StockTransaction> road;
+    double currentUnits, investment, wacc, soldValue, dividend, totalCgt;
+  };
+  const Case cases[] = {
+      {"new buy carries its charges", {tx(kBuy, 10, 100, 50)}, 10, 1050, 105, 0, 0, 0},
+      {"bonus after a buy", {tx(kBuy, 10, 100, 50), tx(kBonus, 10, 0)}, 20, 1050, 52.5, 0, 0, 0},
+      {"new bonus costs nothing", {tx(kBonus, 10, 0)}, 10, 0, 0, 0, 0, 0},
+      {"sale at its cost pays no tax",
+       {tx(kBuy, 10, 120), tx(kSell, 4, 120, 25)},
+       6,
+       720,
+       120,
+       455,
+       0,
+       0},
+      {"own cost per unit",
+       {tx(kBuy, 10, 120), tx(kSell, 4, 100, 0, 90.0)},
+       6,
+       720,
+       120,
+       400,
+       0,
+       4 * 10 * 0.075},
+      {"dividend adds only itself",
+       {tx(kBuy, 10, 100), tx(kDividend, 1, 200)},
+       10,
+       1000,
+       100,
+       0,
+       200,
+       0},
+      {"dividend of a symbol not held is counted", {tx(kDividend, 10, 5)}, 0, 0, 0, 0, 50, 0},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    PortfolioItem h = applyAll(k.road);
+    EXPECT_EQ(h.symbol, "NABIL");
+    EXPECT_EQ(h.portfolioId, "p1");
+    EXPECT_DOUBLE_EQ(h.currentUnits, k.currentUnits);
+    EXPECT_DOUBLE_EQ(h.investment, k.investment);
+    EXPECT_DOUBLE_EQ(h.wacc, k.wacc);
+    EXPECT_DOUBLE_EQ(h.soldValue, k.soldValue);
+    EXPECT_DOUBLE_EQ(h.dividend, k.dividend);
+    EXPECT_DOUBLE_EQ(h.totalCgt, k.totalCgt);
+  }
+}
+
+TEST(HoldingRules, WhatMayBeRecorded) {
+  struct Case {
+    StockTransaction t;
+    bool ok;
+  };
+  const Case cases[] = {
+      {tx(kBuy, 10, 100), true},      {tx(kBuy, 0, 100), false},
+      {tx(kBuy, -1, 100), false},     {tx(kBuy, 10, 0), false},
+      {tx(kSell, 10, -5), false},     {tx(kDividend, 10, 0), false},
+      {tx(kBonus, 10, 0), true},      {tx(kBonus, 10, 50), false},
+      {tx(kBuy, 10, 100, -1), false}, {tx(kSell, 1, 100, 0, -2.0), false},
+      {tx(kBuy, NAN, 100), false},    {tx(kBuy, 0.5, 100), true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(!PortfolioRepository::invalidTransaction(c.t).has_value(), c.ok)
+        << c.t.units << " @ " << c.t.price << " " << transactionTypeWord(c.t.type);
+  }
+}
+
+// ----- against the embedded store, with faults on demand -----
+
+// The store, with commits and reads that can be made to fail.
+class FaultyDocuments : public CloudDocuments {
+ public:
+  explicit FaultyDocuments(std::shared_ptr<CloudDocuments> inner) : inner_(std::move(inner)) {}
+  // The commit with this number (counted from 1) fails; 0: none does.
+  int failCommit = 0;
+  bool failQueries = false;
+  bool failTransactions = false;
+  int commits = 0;
+  std::vector<std::size_t> batchSizes;
+
+  std::string newDocumentId() const override { return inner_->newDocumentId(); }
+  void get(const std::string& p, CloudCallback<DocumentSnapshot> d) override { inner_->get(p, d); }
+  void set(const std::string& p, CloudJson data, bool merge, CloudStatusCallback d) override {
+    inner_->set(p, data, merge, d);
+  }
+  void update(const std::string& p, CloudJson f, CloudStatusCallback d) override {
+    inner_->update(p, f, d);
+  }
+  void remove(const std::string& p, CloudStatusCallback d) override { inner_->remove(p, d); }
+  void add(const std::string& c, CloudJson data, CloudCallback<std::string> d) override {
+    inner_->add(c, data, d);
+  }
+  void query(const Query& q, CloudCallback<QuerySnapshot> d) override {
+    if (failQueries) return postToMainLoop([d] { d(CloudError{"unavailable", "offline"}); });
+    inner_->query(q, d);
+  }
+  void count(const Query& q, CloudCallback<std::int64_t> d) override { inner_->count(q, d); }
+  void commit(const WriteBatch& b, CloudStatusCallback d) override {
+    ++commits;
+    batchSizes.push_back(b.writes().size());
+    if (commits == failCommit) {
+      return postToMainLoop([d] { d(CloudError{"unavailable", "connection lost"}); });
+    }
+    inner_->commit(b, d);
+  }
+  void runTransaction(TransactionBody b, CloudCallback<CloudJson> d) override {
+    if (failTransactions) return postToMainLoop([d] { d(CloudError{"aborted", "contention"}); });
+    inner_->runTransaction(b, d);
+  }
+  ListenerRegistration listen(const Query& q,
+                              std::function<void(CloudResult<QuerySnapshot>)> f) override {
+    return inner_->listen(q, f);
+  }
+
+ private:
+  std::shared_ptr<CloudDocuments> inner_;
+};
+
+class PortfolioWritesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    env.emplace(dir.path());
+    auto user = env->signUp("sita@example.com");
+    ASSERT_TRUE(user.ok());
+    uid = user.value().uid;
+    docs = std::make_shared<FaultyDocuments>(env->services.documents);
+    CloudServices services = env->services;
+    services.documents = docs;
+    repo = std::make_shared<PortfolioRepository>(services);
+  }
+
+  template <typename T, typename Start>
+  Outcome<T> run(Start start) {
+    std::optional<Outcome<T>> out;
+    start([&](Outcome<T> r) { out.emplace(std::move(r)); });
+    EXPECT_TRUE(test::pumpUntil([&] { return out.has_value(); }, 30000));
+    return out ? std::move(*out) : Outcome<T>::failure(nullptr);
+  }
+  Outcome<void> write(std::function<void(std::function<void(Outcome<void>)>)> start) {
+    return run<void>(start);
+  }
+  Outcome<StockTransaction> add(const StockTransaction& t) {
+    return run<StockTransaction>([&](auto done) { repo->addTransaction(t, done); });
+  }
+  std::vector<StockTransaction> transactions(const std::string& symbol = "NABIL") {
+    auto r = run<std::vector<StockTransaction>>(
+        [&](auto done) { repo->getTransactions("p1", symbol, done); });
+    EXPECT_TRUE(r.ok());
+    return r.ok() ? r.value() : std::vector<StockTransaction>{};
+  }
+  std::optional<PortfolioItem> holding(const std::string& symbol = "NABIL") {
+    auto doc = env->get("users/" + uid + "/holdings/p1_" + symbol);
+    if (!doc.ok() || !doc.value().exists) return std::nullopt;
+    return PortfolioItem::fromJson(doc.value().data);
+  }
+  std::size_t count(const char* collection) {
+    auto q = env->query(Query::collection("users/" + uid + "/" + collection));
+    return q.ok() ? q.value().size() : 9999;
+  }
+
+  test::TempDir dir;
+  std::optional<test::CloudEnv> env;
+  std::string uid;
+  std::shared_ptr<FaultyDocuments> docs;
+  std::shared_ptr<PortfolioRepository> repo;
+};
+
+TEST_F(PortfolioWritesTest, AddEditDeleteKeepTheHoldingExact) {
+  StockTransaction first = tx(kBuy, 10, 100);
+  first.id = "1700000000000";  // a caller's id is not used
+  auto bought = add(first);
+  ASSERT_TRUE(bought.ok()) << describeError(bought.error());
+  EXPECT_NE(bought.value().id, "1700000000000");
+  EXPECT_EQ(bought.value().id.size(), 20u);
+  ASSERT_TRUE(add(tx(kSell, 5, 150)).ok());
+  ASSERT_TRUE(add(tx(kBuy, 5, 200)).ok());
+  // Added one by one: the incremental rule.
+  EXPECT_DOUBLE_EQ(holding()->wacc, 150);
+  EXPECT_DOUBLE_EQ(holding()->totalCgt, 18.75);
+
+  std::vector<StockTransaction> list = transactions();
+  ASSERT_EQ(list.size(), 3u);
+  for (const StockTransaction& t : list) EXPECT_EQ(t.id.size(), 20u);
+
+  // Over-selling is refused and changes nothing.
+  auto over = add(tx(kSell, 11, 150));
+  ASSERT_FALSE(over.ok());
+  EXPECT_EQ(describeError(over.error()), "Cannot sell 11 units of NABIL: only 10 held");
+  auto nothingHeld = add(tx(kSell, 1, 150, 0, std::nullopt, "NICA"));
+  EXPECT_FALSE(nothingHeld.ok());
+  EXPECT_FALSE(holding("NICA"));
+  EXPECT_EQ(transactions().size(), 3u);
+
+  // An edit rebuilds the holding from every transaction.
+  StockTransaction sale =
+      *std::find_if(list.begin(), list.end(), [](const auto& t) { return t.type == kSell; });
+  sale.price = 160;
+  ASSERT_TRUE(write([&](auto done) { repo->updateTransaction(sale, done); }).ok());
+  PortfolioItem edited = *holding();
+  EXPECT_NEAR(edited.wacc, 2000.0 / 15, 1e-9);
+  EXPECT_DOUBLE_EQ(edited.soldValue, 800);
+  EXPECT_NEAR(edited.totalCgt, (800 - 5 * 2000.0 / 15) * 0.075, 1e-9);
+
+  // Moving a transaction to another symbol rebuilds both holdings.
+  StockTransaction moved = *std::find_if(
+      list.begin(), list.end(), [](const auto& t) { return t.type == kBuy && t.units == 5; });
+  moved.symbol = "NICA";
+  ASSERT_TRUE(write([&](auto done) { repo->updateTransaction(moved, done); }).ok());
+  EXPECT_DOUBLE_EQ(holding()->currentUnits, 5);
+  EXPECT_DOUBLE_EQ(holding("NICA")->currentUnits, 5);
+  EXPECT_DOUBLE_EQ(holding("NICA")->wacc, 200);
+
+  // An edit or delete that would leave more sold than held is refused and changes nothing.
+  const PortfolioItem nabil = *holding();
+  StockTransaction bigger = sale;
+  bigger.units = 11;
+  EXPECT_FALSE(write([&](auto done) { repo->updateTransaction(bigger, done); }).ok());
+  StockTransaction firstBuy = *std::find_if(
+      list.begin(), list.end(), [](const auto& t) { return t.type == kBuy && t.units == 10; });
+  auto refused =
+      write([&](auto done) { repo->deleteTransaction(firstBuy.id, "p1", "NABIL", done); });
+  ASSERT_FALSE(refused.ok());
+  EXPECT_EQ(describeError(refused.error()),
+            "This change would leave more NABIL units sold than held");
+  EXPECT_EQ(*holding(), nabil);
+  EXPECT_EQ(transactions().size(), 2u);
+
+  // Deleting a symbol's last transaction deletes its holding.
+  ASSERT_TRUE(
+      write([&](auto done) { repo->deleteTransaction(moved.id, "p1", "NICA", done); }).ok());
+  EXPECT_FALSE(holding("NICA"));
+}
+
+TEST_F(PortfolioWritesTest, NobodySignedInIsRefusedWithAMessage) {
+  ASSERT_TRUE(test::awaitStatus([&](CloudStatusCallback cb) { env->auth().signOut(cb); }).ok());
+  auto added = add(tx(kBuy, 10, 100));
+  ASSERT_FALSE(added.ok());
+  EXPECT_EQ(describeError(added.error()), "Cannot add transaction: User not logged in");
+  const std::pair<const char*, std::function<void(std::function<void(Outcome<void>)>)>> writes[] = {
+      {"Cannot update transaction: User not logged in",
+       [&](auto d) { repo->updateTransaction(tx(kBuy, 1, 1), d); }},
+      {"Cannot delete transaction: User not logged in",
+       [&](auto d) { repo->deleteTransaction("t1", "p1", "NABIL", d); }},
+      {"Cannot add transactions: User not logged in",
+       [&](auto d) { repo->addTransactions({tx(kBuy, 1, 1)}, d); }},
+      {"Cannot delete portfolio item: User not logged in",
+       [&](auto d) { repo->deletePortfolioItem("p1", "NABIL", d); }},
+      {"Cannot recalculate: User not logged in",
+       [&](auto d) { repo->recalculateAllHoldings("p1", d); }},
+      {"User not logged in", [&](auto d) { repo->deletePortfolio("p1", d); }},
+      {"User not logged in", [&](auto d) { repo->updatePortfolio("p1", "x", d); }}};
+  for (const auto& [message, start] : writes) {
+    auto r = write(start);
+    ASSERT_FALSE(r.ok()) << message;
+    EXPECT_EQ(describeError(r.error()), message);
+  }
+  auto created = run<Portfolio>([&](auto d) { repo->createPortfolio("Main", 0xFF009E72, d); });
+  ASSERT_FALSE(created.ok());
+  EXPECT_EQ(describeError(created.error()), "User not logged in");
+
+  // Reads give the samples, never written anywhere.
+  auto samples = run<std::vector<StockTransaction>>(
+      [&](auto d) { repo->getTransactions("mock_portfolio_1", "NABIL", d); });
+  ASSERT_TRUE(samples.ok());
+  EXPECT_EQ(samples.value().size(), 4u);
+  auto all = run<std::vector<StockTransaction>>([&](auto d) { repo->getAllTransactions("p1", d); });
+  ASSERT_TRUE(all.ok());
+  EXPECT_TRUE(all.value().empty());
+  EXPECT_EQ(docs->commits, 0);
+}
+
+TEST_F(PortfolioWritesTest, AFailureHalfWayLeavesNothingHalfWritten) {
+  ASSERT_TRUE(add(tx(kBuy, 1000, 100)).ok());
+  const PortfolioItem before = *holding();
+
+  // 450 sales and their holding: two batches; the second fails, the first is undone.
+  std::vector<StockTransaction> import;
+  for (int i = 0; i < 450; ++i) import.push_back(tx(kSell, 1, 120));
+  docs->commits = 0;
+  docs->batchSizes.clear();
+  docs->failCommit = 2;
+  auto failed = write([&](auto d) { repo->addTransactions(import, d); });
+  ASSERT_FALSE(failed.ok());
+  EXPECT_EQ(describeError(failed.error()).rfind("Failed to bulk add transactions: ", 0), 0u);
+  EXPECT_EQ(count("transactions"), 1u);
+  EXPECT_EQ(*holding(), before);
+  EXPECT_EQ(docs->batchSizes.at(0), PortfolioRepository::kMaxBatchWrites);
+
+  docs->failCommit = 0;
+  docs->batchSizes.clear();
+  ASSERT_TRUE(write([&](auto d) { repo->addTransactions(import, d); }).ok());
+  EXPECT_EQ(docs->batchSizes, (std::vector<std::size_t>{400, 51}));
+  EXPECT_EQ(count("transactions"), 451u);
+  EXPECT_DOUBLE_EQ(holding()->currentUnits, 550);
+  EXPECT_DOUBLE_EQ(holding()->soldValue, 450 * 120);
+
+  // A portfolio's delete: the same, all or nothing.
+  ASSERT_TRUE(env->set("users/" + uid + "/portfolios/p1", {{"name", "Main"}}).ok());
+  docs->commits = 0;
+  docs->failCommit = 2;
+  EXPECT_FALSE(write([&](auto d) { repo->deletePortfolio("p1", d); }).ok());
+  EXPECT_EQ(count("transactions"), 451u);
+  EXPECT_EQ(count("holdings"), 1u);
+  EXPECT_EQ(count("portfolios"), 1u);
+  docs->failCommit = 0;
+  ASSERT_TRUE(write([&](auto d) { repo->deletePortfolio("p1", d); }).ok());
+  EXPECT_EQ(count("transactions") + count("holdings") + count("portfolios"), 0u);
+
+  // A single add is one store transaction: a failed one writes neither record.
+  docs->failTransactions = true;
+  EXPECT_FALSE(add(tx(kBuy, 1, 100)).ok());
+  EXPECT_EQ(count("transactions") + count("holdings"), 0u);
+}
+
+TEST_F(PortfolioWritesTest, AFailedReadIsAnErrorAndNeverDeletesAHolding) {
+  ASSERT_TRUE(add(tx(kBuy, 10, 100)).ok());
+  const PortfolioItem before = *holding();
+  docs->failQueries = true;
+  auto read =
+      run<std::vector<StockTransaction>>([&](auto d) { repo->getTransactions("p1", "NABIL", d); });
+  EXPECT_FALSE(read.ok());
+  EXPECT_FALSE(run<std::vector<Portfolio>>([&](auto d) { repo->getPortfolios(d); }).ok());
+  EXPECT_FALSE(write([&](auto d) { repo->recalculateAllHoldings("p1", d); }).ok());
+  EXPECT_FALSE(write([&](auto d) { repo->deleteTransaction("none", "p1", "NABIL", d); }).ok());
+  EXPECT_EQ(*holding(), before);
+  docs->failQueries = false;
+
+  // Recalculation brings stale figures to the rebuild and drops holdings without transactions.
+  ASSERT_TRUE(env->set("users/" + uid + "/holdings/p1_NABIL",
+                       PortfolioItem{"NABIL", "NABIL", "p1", 99, 0, 1, 1}.toJson())
+                  .ok());
+  ASSERT_TRUE(env->set("users/" + uid + "/holdings/p1_HDL",
+                       PortfolioItem{"HDL", "HDL", "p1", 3, 0, 300, 100}.toJson())
+                  .ok());
+  ASSERT_TRUE(write([&](auto d) { repo->recalculateAllHoldings("p1", d); }).ok());
+  EXPECT_EQ(*holding(), before);
+  EXPECT_FALSE(holding("HDL"));
+}
+
+TEST_F(PortfolioWritesTest, PortfoliosAreLimitedAndTheFirstIsTheDefault) {
+  auto first = run<Portfolio>([&](auto d) { repo->createPortfolio("Main", 0xFF123456, d); });
+  ASSERT_TRUE(first.ok());
+  EXPECT_TRUE(first.value().isDefault);
+  EXPECT_EQ(first.value().colorValue, 0xFF123456);
+  for (int i = 1; i < 9; ++i) {
+    ASSERT_TRUE(env->set("users/" + uid + "/portfolios/x" + std::to_string(i),
+                         {{"name", "P"}, {"createdAt", 1700000000000 + i}})
+                    .ok());
+  }
+  auto tenth = run<Portfolio>([&](auto d) { repo->createPortfolio("Ten", 0xFF009E72, d); });
+  ASSERT_TRUE(tenth.ok());
+  EXPECT_FALSE(tenth.value().isDefault);
+  auto eleventh = run<Portfolio>([&](auto d) { repo->createPortfolio("More", 0xFF009E72, d); });
+  ASSERT_FALSE(eleventh.ok());
+  EXPECT_EQ(describeError(eleventh.error()), "Maximum portfolio limit (10) reached");
+
+  ASSERT_TRUE(write([&](auto d) { repo->updatePortfolio(first.value().id, "Core", d); }).ok());
+  ASSERT_TRUE(
+      write([&](auto d) { repo->updatePortfolioColor(first.value().id, 0xFF000000, d); }).ok());
+  auto list = run<std::vector<Portfolio>>([&](auto d) { repo->getPortfolios(d); });
+  ASSERT_TRUE(list.ok());
+  auto main = std::find_if(list.value().begin(), list.value().end(),
+                           [&](const Portfolio& p) { return p.id == first.value().id; });
+  ASSERT_NE(main, list.value().end());
+  EXPECT_EQ(main->name, "Core");
+  EXPECT_EQ(main->colorValue, 0xFF000000);
+}
+
+}  // namespace
+}  // namespace veltaro
