@@ -56,6 +56,7 @@ const std::vector<PerUserProvider>& perUserProviders() {
       {&selectedWatchlistIdProvider},
       {&portfoliosProvider},
       {&portfolioProvider},
+      {nullptr, &transactionsProvider},
       {&selectedPortfolioIdProvider},
       {&portfolioListProvider},
       {&activeTransactionsProvider},

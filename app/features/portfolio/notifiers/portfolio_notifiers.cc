@@ -1,5 +1,7 @@
 #include "app/features/portfolio/notifiers/portfolio_notifiers.h"
 
+#include <algorithm>
+#include <map>
 #include <unordered_map>
 
 #include "app/core/state/async.h"
@@ -13,6 +15,36 @@ const NotifierProvider<PortfoliosNotifier> portfoliosProvider("portfoliosProvide
 const NotifierProvider<SelectedPortfolioIdNotifier> selectedPortfolioIdProvider(
     "selectedPortfolioIdProvider");
 const NotifierProvider<PortfolioNotifier> portfolioProvider("portfolioProvider");
+const NotifierProviderFamily<TransactionsNotifier, std::string> transactionsProvider(
+    "transactionsProvider");
+const NotifierProvider<AllPortfolioTransactionsNotifier> allPortfolioTransactionsProvider(
+    "allPortfolioTransactionsProvider", {.autoDispose = true});
+
+const Provider<std::optional<Portfolio>> selectedPortfolioProvider(
+    "selectedPortfolioProvider",
+    [](Ref& ref) -> std::optional<Portfolio> {
+      const std::optional<std::string>& id = ref.watch(selectedPortfolioIdProvider);
+      const PortfolioList* list = ref.watch(portfoliosProvider).data();
+      if (list == nullptr || list->empty()) return std::nullopt;
+      if (!id) return list->front();
+      for (const Portfolio& p : *list) {
+        if (p.id == *id) return p;
+      }
+      return std::nullopt;
+    },
+    {.autoDispose = true});
+
+const Provider<std::vector<SectorAllocation>> sectorAllocationProvider(
+    "sectorAllocationProvider",
+    [](Ref& ref) {
+      static const PortfolioItems kNoHoldings;
+      static const std::vector<StockModel> kNoStocks;
+      const PortfolioItems* holdings = ref.watch(portfolioProvider).data();
+      const StockListPtr* stocks = ref.watch(stockProvider).data();
+      return sectorAllocation(holdings ? *holdings : kNoHoldings,
+                              stocks && *stocks ? **stocks : kNoStocks);
+    },
+    {.autoDispose = true});
 
 const Provider<AppState<PortfolioSummary>> portfolioSummaryProvider(
     "portfolioSummaryProvider",
@@ -33,6 +65,23 @@ namespace {
 
 ApiError loadError(const std::exception_ptr& error) {
   return ApiError{"portfolio_load_failed", describeError(error), std::nullopt, std::nullopt};
+}
+
+// The store, or none when the cloud is not open (yet): then the failure goes to `done`.
+template <typename T>
+std::shared_ptr<PortfolioRepository> repositoryOr(Ref& ref,
+                                                  const std::function<void(Outcome<T>)>& done) {
+  try {
+    return ref.read(portfolioRepositoryProvider);
+  } catch (...) {
+    if (done) done(Outcome<T>::failure(std::current_exception()));
+    return nullptr;
+  }
+}
+
+template <typename T>
+void answer(const std::function<void(Outcome<T>)>& done, Outcome<T> result) {
+  if (done) done(std::move(result));
 }
 
 }  // namespace
@@ -70,6 +119,54 @@ void PortfoliosNotifier::fetch() {
         }
         setState(AppState<PortfolioList>::success(std::move(real)));
       });
+}
+
+namespace {
+
+// A portfolio write: the store, then (on success, while the list lives) its reload, then the
+// caller's answer.
+template <typename T, typename Start>
+void portfolioWrite(PortfoliosNotifier& self, Ref& ref, Start start,
+                    std::function<void(Outcome<T>)> done) {
+  auto repository = repositoryOr(ref, done);
+  if (!repository) return;
+  auto alive = ref.lifetime();
+  start(*repository, [&self, alive, done](Outcome<T> result) {
+    if (result.ok() && alive.alive()) self.refresh();
+    answer(done, std::move(result));
+  });
+}
+
+}  // namespace
+
+void PortfoliosNotifier::createPortfolio(const std::string& name, std::int64_t colorValue,
+                                         std::function<void(Outcome<Portfolio>)> done) {
+  portfolioWrite<Portfolio>(
+      *this, ref(),
+      [=](PortfolioRepository& r, auto cb) { r.createPortfolio(name, colorValue, cb); },
+      std::move(done));
+}
+
+void PortfoliosNotifier::updatePortfolio(const std::string& id, const std::string& name,
+                                         std::function<void(Outcome<void>)> done) {
+  portfolioWrite<void>(
+      *this, ref(), [=](PortfolioRepository& r, auto cb) { r.updatePortfolio(id, name, cb); },
+      std::move(done));
+}
+
+void PortfoliosNotifier::updatePortfolioColor(const std::string& id, std::int64_t colorValue,
+                                              std::function<void(Outcome<void>)> done) {
+  portfolioWrite<void>(
+      *this, ref(),
+      [=](PortfolioRepository& r, auto cb) { r.updatePortfolioColor(id, colorValue, cb); },
+      std::move(done));
+}
+
+void PortfoliosNotifier::deletePortfolio(const std::string& id,
+                                         std::function<void(Outcome<void>)> done) {
+  portfolioWrite<void>(
+      *this, ref(), [=](PortfolioRepository& r, auto cb) { r.deletePortfolio(id, cb); },
+      std::move(done));
 }
 
 std::optional<std::string> SelectedPortfolioIdNotifier::build() {
@@ -125,6 +222,131 @@ void PortfolioNotifier::refresh() {
   ref().invalidateSelf();
 }
 
+void PortfolioNotifier::deletePortfolioItem(const std::string& portfolioId,
+                                            const std::string& symbol,
+                                            std::function<void(Outcome<void>)> done) {
+  auto repository = repositoryOr(ref(), done);
+  if (!repository) return;
+  const AppState<PortfolioItems> before = state();
+  setState(AppState<PortfolioItems>::loading());
+  auto alive = lifetime();
+  repository->deletePortfolioItem(portfolioId, symbol, [=, this](Outcome<void> result) {
+    if (alive.alive()) {
+      // A failure changed nothing: the holdings shown before stay.
+      if (result.ok()) {
+        refresh();
+      } else {
+        setState(before);
+      }
+    }
+    answer(done, std::move(result));
+  });
+}
+
+void PortfolioNotifier::recalculateAllHoldings(std::function<void(Outcome<void>)> done) {
+  const std::optional<std::string> id = ref().read(selectedPortfolioIdProvider);
+  if (!id) return answer(done, Outcome<void>::success());
+  auto repository = repositoryOr(ref(), done);
+  if (!repository) return;
+  const AppState<PortfolioItems> before = state();
+  setState(AppState<PortfolioItems>::loading());
+  auto alive = lifetime();
+  repository->recalculateAllHoldings(*id, [=, this](Outcome<void> result) {
+    if (alive.alive()) {
+      if (result.ok()) {
+        refresh();
+      } else {
+        setState(before);
+      }
+    }
+    answer(done, std::move(result));
+  });
+}
+
+AppState<TransactionList> TransactionsNotifier::build() {
+  const std::optional<std::string> id = ref().watch(selectedPortfolioIdProvider);
+  if (!id) return AppState<TransactionList>::success({});
+  fetch(*id, symbol_);
+  return AppState<TransactionList>::loading();
+}
+
+void TransactionsNotifier::fetch(const std::string& portfolioId, const std::string& symbol) {
+  std::shared_ptr<PortfolioRepository> repository;
+  try {
+    repository = ref().read(portfolioRepositoryProvider);
+  } catch (...) {
+    setState(AppState<TransactionList>::error(loadError(std::current_exception())));
+    return;
+  }
+  auto alive = lifetime();
+  repository->getTransactions(portfolioId, symbol, [this, alive](Outcome<TransactionList> r) {
+    if (!alive.alive()) return;
+    setState(r.ok() ? AppState<TransactionList>::success(std::move(r).value())
+                    : AppState<TransactionList>::error(loadError(r.error())));
+  });
+}
+
+void TransactionsNotifier::settle(const StockTransaction& transaction, bool succeeded) {
+  // The record's own portfolio and symbol, not the selection of this moment.
+  fetch(transaction.portfolioId, transaction.symbol);
+  if (succeeded) ref().container().notifier(portfolioProvider).refresh();
+}
+
+void TransactionsNotifier::addTransaction(const StockTransaction& transaction,
+                                          std::function<void(Outcome<StockTransaction>)> done) {
+  auto repository = repositoryOr(ref(), done);
+  if (!repository) return;
+  setState(AppState<TransactionList>::loading());
+  auto alive = lifetime();
+  repository->addTransaction(transaction, [=, this](Outcome<StockTransaction> result) {
+    if (alive.alive()) settle(transaction, result.ok());
+    answer(done, std::move(result));
+  });
+}
+
+void TransactionsNotifier::updateTransaction(const StockTransaction& transaction,
+                                             std::function<void(Outcome<void>)> done) {
+  auto repository = repositoryOr(ref(), done);
+  if (!repository) return;
+  setState(AppState<TransactionList>::loading());
+  auto alive = lifetime();
+  repository->updateTransaction(transaction, [=, this](Outcome<void> result) {
+    if (alive.alive()) settle(transaction, result.ok());
+    answer(done, std::move(result));
+  });
+}
+
+void TransactionsNotifier::deleteTransaction(const StockTransaction& transaction,
+                                             std::function<void(Outcome<void>)> done) {
+  auto repository = repositoryOr(ref(), done);
+  if (!repository) return;
+  setState(AppState<TransactionList>::loading());
+  auto alive = lifetime();
+  repository->deleteTransaction(transaction.id, transaction.portfolioId, transaction.symbol,
+                                [=, this](Outcome<void> result) {
+                                  if (alive.alive()) settle(transaction, result.ok());
+                                  answer(done, std::move(result));
+                                });
+}
+
+AppState<TransactionList> AllPortfolioTransactionsNotifier::build() {
+  const std::optional<std::string> id = ref().watch(selectedPortfolioIdProvider);
+  if (!id) return AppState<TransactionList>::success({});
+  std::shared_ptr<PortfolioRepository> repository;
+  try {
+    repository = ref().read(portfolioRepositoryProvider);
+  } catch (...) {
+    return AppState<TransactionList>::error(loadError(std::current_exception()));
+  }
+  auto alive = lifetime();
+  repository->getAllTransactions(*id, [this, alive](Outcome<TransactionList> r) {
+    if (!alive.alive()) return;
+    setState(r.ok() ? AppState<TransactionList>::success(std::move(r).value())
+                    : AppState<TransactionList>::error(loadError(r.error())));
+  });
+  return AppState<TransactionList>::loading();
+}
+
 void PortfolioNotifier::onStocks(const StockListPtr& stocks) {
   // Before the stored holdings arrived there is nothing to price; the load merges itself.
   if (stored_.empty() || !state().isSuccess()) return;
@@ -166,6 +388,33 @@ PortfolioItems mergeWithStockData(const PortfolioItems& items,
     merged.push_back(std::move(h));
   }
   return merged;
+}
+
+std::vector<SectorAllocation> sectorAllocation(const PortfolioItems& holdings,
+                                               const std::vector<StockModel>& stocks) {
+  if (holdings.empty()) return {};
+  std::unordered_map<std::string, const StockModel*> bySymbol;
+  for (const StockModel& s : stocks) bySymbol[s.symbol] = &s;
+  std::vector<SectorAllocation> rows;
+  std::map<std::string, std::size_t> index;
+  double total = 0;
+  for (const PortfolioItem& h : holdings) {
+    if (!(h.currentUnits > 0)) continue;
+    auto stock = bySymbol.find(h.symbol);
+    std::string sector = stock != bySymbol.end() ? stock->second->sectorName : std::string();
+    if (sector.empty()) sector = "Unknown";
+    const double value = h.currentValue > 0 ? h.currentValue : h.investment;
+    auto [it, added] = index.try_emplace(sector, rows.size());
+    if (added) rows.push_back(SectorAllocation{sector, 0, 0, 0});
+    rows[it->second].currentValue += value;
+    rows[it->second].count += 1;
+    total += value;
+  }
+  if (total == 0) return {};
+  for (SectorAllocation& row : rows) row.percentage = row.currentValue / total * 100;
+  std::stable_sort(rows.begin(), rows.end(),
+                   [](const auto& a, const auto& b) { return a.percentage > b.percentage; });
+  return rows;
 }
 
 PortfolioSummary calculateSummaryFromItems(const PortfolioItems& holdings) {

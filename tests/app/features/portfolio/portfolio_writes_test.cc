@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "app/features/portfolio/models/portfolio_models.h"
+#include "app/features/portfolio/notifiers/portfolio_notifiers.h"
 #include "app/features/portfolio/repositories/portfolio_repository.h"
+#include "app/features/stock/notifiers/stock_notifier.h"
 #include "tests/app/core/platform/cloud/cloud_test_env.h"
 #include "tests/support/test_paths.h"
 
@@ -428,6 +430,123 @@ TEST_F(PortfolioWritesTest, PortfoliosAreLimitedAndTheFirstIsTheDefault) {
   ASSERT_NE(main, list.value().end());
   EXPECT_EQ(main->name, "Core");
   EXPECT_EQ(main->colorValue, 0xFF000000);
+}
+
+// ----- the providers over the store -----
+
+StockModel listed(const char* symbol, const char* sector, double ltp, double change) {
+  StockModel s;
+  s.symbol = symbol;
+  s.sectorName = sector;
+  s.ltp = ltp;
+  s.change = change;
+  return s;
+}
+
+class FixedStocks : public StockNotifier {
+ public:
+  AppState<StockListPtr> build() override {
+    return AppState<StockListPtr>::success(
+        std::make_shared<const std::vector<StockModel>>(std::vector<StockModel>{
+            listed("NABIL", "Commercial Banks", 120, 2),
+            listed("NICA", "Commercial Banks", 300, -1), listed("UPPER", "Hydro Power", 200, 0)}));
+  }
+};
+
+class PortfolioProvidersTest : public PortfolioWritesTest {
+ protected:
+  void SetUp() override {
+    PortfolioWritesTest::SetUp();
+    container.emplace(std::vector<Override>{
+        portfolioRepositoryProvider.overrideWithValue(repo),
+        stockProvider.overrideWith([] { return std::make_unique<FixedStocks>(); })});
+  }
+  template <typename P>
+  bool settled(const P& provider) {
+    return test::pumpUntil([&] {
+      const auto& s = container->read(provider);
+      return s.isSuccess() || s.errorValue() != nullptr;
+    });
+  }
+  std::optional<ProviderContainer> container;
+};
+
+TEST_F(PortfolioProvidersTest, TransactionWritesReloadTheListAndTheHoldings) {
+  container->notifier(selectedPortfolioIdProvider).select("p1");
+  auto holdingsSub = container->listen(portfolioProvider, [](const auto&) {});
+  auto listSub = container->listen(transactionsProvider("NABIL"), [](const auto&) {});
+  ASSERT_TRUE(settled(transactionsProvider("NABIL")));
+  EXPECT_TRUE(container->read(transactionsProvider("NABIL")).data()->empty());
+
+  auto& notifier = container->notifier(transactionsProvider("NABIL"));
+  std::optional<Outcome<StockTransaction>> added;
+  notifier.addTransaction(tx(kBuy, 10, 100), [&](auto r) { added.emplace(std::move(r)); });
+  ASSERT_TRUE(test::pumpUntil([&] { return added.has_value(); }));
+  ASSERT_TRUE(added->ok());
+  ASSERT_TRUE(test::pumpUntil([&] {
+    const auto* list = container->read(transactionsProvider("NABIL")).data();
+    const auto* held = container->read(portfolioProvider).data();
+    return list && list->size() == 1 && held && held->size() == 1;
+  }));
+  const PortfolioItem live = container->read(portfolioProvider).data()->front();
+  EXPECT_DOUBLE_EQ(live.currentValue, 1200);
+  EXPECT_DOUBLE_EQ(live.todaysGain, 20);
+  EXPECT_DOUBLE_EQ(live.receivableAmount, calculateReceivableAmount(1200, 1000));
+
+  // A refused write reaches the caller and the list shows the store as it is.
+  std::optional<Outcome<StockTransaction>> refused;
+  notifier.addTransaction(tx(kSell, 50, 100), [&](auto r) { refused.emplace(std::move(r)); });
+  ASSERT_TRUE(test::pumpUntil([&] { return refused.has_value(); }));
+  EXPECT_FALSE(refused->ok());
+  ASSERT_TRUE(settled(transactionsProvider("NABIL")));
+  EXPECT_EQ(container->read(transactionsProvider("NABIL")).data()->size(), 1u);
+
+  std::optional<Outcome<void>> deleted;
+  notifier.deleteTransaction(added->value(), [&](auto r) { deleted.emplace(std::move(r)); });
+  ASSERT_TRUE(test::pumpUntil([&] {
+    const auto* list = container->read(transactionsProvider("NABIL")).data();
+    const auto* held = container->read(portfolioProvider).data();
+    return deleted && list && list->empty() && held && held->empty();
+  }));
+  EXPECT_TRUE(deleted->ok());
+}
+
+TEST_F(PortfolioProvidersTest, SelectionSectorsAndAFailedRead) {
+  ASSERT_TRUE(
+      env->set("users/" + uid + "/portfolios/p1", {{"name", "Main"}, {"createdAt", 1700000000000}})
+          .ok());
+  ASSERT_TRUE(env->set("users/" + uid + "/portfolios/p2",
+                       {{"name", "Paper"}, {"type", "paper"}, {"createdAt", 1700000000001}})
+                  .ok());
+  auto selectedSub = container->listen(selectedPortfolioProvider, [](const auto&) {});
+  auto listSub = container->listen(portfoliosProvider, [](const auto&) {});
+  ASSERT_TRUE(settled(portfoliosProvider));
+  ASSERT_EQ(container->read(portfoliosProvider).data()->size(), 1u);  // paper left out
+  EXPECT_EQ(container->read(selectedPortfolioProvider)->id, "p1");
+  container->notifier(selectedPortfolioIdProvider).select("gone");
+  EXPECT_FALSE(container->read(selectedPortfolioProvider).has_value());
+
+  EXPECT_TRUE(sectorAllocation({}, {}).empty());
+  PortfolioItem a{"NABIL", "NABIL", "p1", 10, 0, 1000, 100};
+  a.currentValue = 1200;
+  PortfolioItem b{"NICA", "NICA", "p1", 2, 0, 600, 300};
+  b.currentValue = 600;
+  PortfolioItem c{"HDL", "HDL", "p1", 1, 0, 200, 200};  // not listed, no value: its investment
+  PortfolioItem closed{"UPPER", "UPPER", "p1", 0, 5, 0, 0};
+  const std::vector<StockModel> stocks = {listed("NABIL", "Commercial Banks", 120, 0),
+                                          listed("NICA", "Commercial Banks", 300, 0),
+                                          listed("UPPER", "Hydro Power", 200, 0)};
+  const auto rows = sectorAllocation({a, b, c, closed}, stocks);
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0], (SectorAllocation{"Commercial Banks", 1800, 90, 2}));
+  EXPECT_EQ(rows[1], (SectorAllocation{"Unknown", 200, 10, 1}));
+  EXPECT_TRUE(sectorAllocation({closed}, stocks).empty());
+
+  // A failed read is an error state, not the samples.
+  docs->failQueries = true;
+  container->notifier(portfoliosProvider).refresh();
+  ASSERT_TRUE(settled(portfoliosProvider));
+  EXPECT_NE(container->read(portfoliosProvider).errorValue(), nullptr);
 }
 
 }  // namespace
