@@ -292,41 +292,41 @@ void TransactionsNotifier::settle(const StockTransaction& transaction, bool succ
   if (succeeded) ref().container().notifier(portfolioProvider).refresh();
 }
 
-void TransactionsNotifier::addTransaction(const StockTransaction& transaction,
-                                          std::function<void(Outcome<StockTransaction>)> done) {
+template <typename T, typename Start>
+void TransactionsNotifier::write(const StockTransaction& transaction, Start start,
+                                 std::function<void(Outcome<T>)> done) {
   auto repository = repositoryOr(ref(), done);
   if (!repository) return;
   setState(AppState<TransactionList>::loading());
   auto alive = lifetime();
-  repository->addTransaction(transaction, [=, this](Outcome<StockTransaction> result) {
+  start(*repository, [=, this](Outcome<T> result) {
     if (alive.alive()) settle(transaction, result.ok());
     answer(done, std::move(result));
   });
+}
+
+void TransactionsNotifier::addTransaction(const StockTransaction& transaction,
+                                          std::function<void(Outcome<StockTransaction>)> done) {
+  write<StockTransaction>(
+      transaction, [&](PortfolioRepository& r, auto cb) { r.addTransaction(transaction, cb); },
+      std::move(done));
 }
 
 void TransactionsNotifier::updateTransaction(const StockTransaction& transaction,
                                              std::function<void(Outcome<void>)> done) {
-  auto repository = repositoryOr(ref(), done);
-  if (!repository) return;
-  setState(AppState<TransactionList>::loading());
-  auto alive = lifetime();
-  repository->updateTransaction(transaction, [=, this](Outcome<void> result) {
-    if (alive.alive()) settle(transaction, result.ok());
-    answer(done, std::move(result));
-  });
+  write<void>(
+      transaction, [&](PortfolioRepository& r, auto cb) { r.updateTransaction(transaction, cb); },
+      std::move(done));
 }
 
 void TransactionsNotifier::deleteTransaction(const StockTransaction& transaction,
                                              std::function<void(Outcome<void>)> done) {
-  auto repository = repositoryOr(ref(), done);
-  if (!repository) return;
-  setState(AppState<TransactionList>::loading());
-  auto alive = lifetime();
-  repository->deleteTransaction(transaction.id, transaction.portfolioId, transaction.symbol,
-                                [=, this](Outcome<void> result) {
-                                  if (alive.alive()) settle(transaction, result.ok());
-                                  answer(done, std::move(result));
-                                });
+  write<void>(
+      transaction,
+      [&](PortfolioRepository& r, auto cb) {
+        r.deleteTransaction(transaction.id, transaction.portfolioId, transaction.symbol, cb);
+      },
+      std::move(done));
 }
 
 AppState<TransactionList> AllPortfolioTransactionsNotifier::build() {

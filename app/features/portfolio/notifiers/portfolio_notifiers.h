@@ -85,6 +85,9 @@ class TransactionsNotifier : public Notifier<AppState<TransactionList>> {
 
  private:
   void fetch(const std::string& portfolioId, const std::string& symbol);
+  template <typename T, typename Start>
+  void write(const StockTransaction& transaction, Start start,
+             std::function<void(Outcome<T>)> done);
   // After a write: reload, and on success refresh the holdings.
   void settle(const StockTransaction& transaction, bool succeeded);
 
