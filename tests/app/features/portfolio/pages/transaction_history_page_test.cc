@@ -21,6 +21,7 @@
 #include "app/features/portfolio/utils/add_transaction_form.h"
 #include "app/features/portfolio/utils/portfolio_home_card_view.h"
 #include "app/features/portfolio/widgets/add_transaction_sheet.h"
+#include "app/features/portfolio/widgets/portfolio_item_card.h"
 #include "tests/app/core/platform/cloud/cloud_test_env.h"
 #include "tests/support/sample_backend.h"
 #include "tests/support/test_paths.h"
@@ -296,6 +297,49 @@ TEST_F(TransactionJourney, RecordEditAndDeleteWithTheHoldingFollowing) {
   ASSERT_TRUE(t.tap("type-Sell"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("CGT Percent"); }));
   t.screenshot("add-transaction-sell-400-dark");
+}
+
+// The classic page's holding and summary cards (the page itself comes with the classic
+// portfolio); "Buy/Sell" opens the sheet for the holding's portfolio.
+class CardsPage : public ui::Page {
+ public:
+  Gtk::Widget* buildPhone(ui::BuildContext& ctx) override {
+    PortfolioItem h{"PAMC", "PAMC", "p1", 60, 40, 18082.5, 301.375, 13922.5, 0, 1050};
+    h.lastTradedPrice = 320;
+    h.change = 4.5;
+    h.changePercentage = 1.43;
+    h.currentValue = 19200;
+    h.todaysGain = 270;
+    h.receivableAmount = 19020.4;
+    h.estimatedGainLoss = h.receivableAmount - h.investment;
+    h.unrealGainLoss = h.estimatedGainLoss;
+    h.realGain = h.soldValue - h.soldUnits * h.wacc - h.totalCgt;
+    return ui::scroll(
+        ui::padding(ui::column({portfolioItemCard(ctx, h, [this] { ++taps; }), ui::gap(12),
+                                portfolioSummaryCard(calculateSummaryFromItems({h}))}),
+                    Insets::all(16)));
+  }
+  int taps = 0;
+};
+
+TEST(PortfolioCardsUi, BothThemesAndBuySellOpensTheSheet) {
+  test::AnimationsOff still;
+  for (bool dark : {false, true}) {
+    test::UiTester t({.width = 400, .height = 900, .dark = dark});
+    auto page = std::make_unique<CardsPage>();
+    CardsPage* cards = page.get();
+    t.mountPage(std::move(page));
+    ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("PORTFOLIO SUMMARY"); }));
+    EXPECT_TRUE(t.hasText("Rs 320.00"));
+    EXPECT_TRUE(t.hasText("+4.50 (1.43%)"));
+    EXPECT_TRUE(t.hasText("60.0"));
+    ASSERT_TRUE(t.tap("holding-figures-PAMC"));
+    EXPECT_EQ(cards->taps, 1);
+    t.screenshot(std::string("portfolio-cards-400-") + (dark ? "dark" : "light"));
+    ASSERT_TRUE(t.tap("Buy/Sell"));
+    ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Add Transaction"); }));
+    EXPECT_TRUE(t.hasText("Tap to select a stock"));
+  }
 }
 
 TEST(TransactionHistoryRoutes, TheRouteOpensTheHistory) {
