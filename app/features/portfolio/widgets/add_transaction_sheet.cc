@@ -13,6 +13,7 @@
 #include "app/core/widgets/app_snack_bar.h"
 #include "app/core/widgets/custom_form_field.h"
 #include "app/core/widgets/date_picker_sheet.h"
+#include "app/core/widgets/sheet_body.h"
 #include "app/features/market/pages/search_screen.h"
 #include "app/features/portfolio/notifiers/portfolio_notifiers.h"
 #include "app/features/portfolio/utils/add_transaction_form.h"
@@ -31,13 +32,13 @@ struct SheetState {
   AddTransactionForm form;
   std::unique_ptr<AppForm> fields;
   bool saving = false;
-  bool rebuildPending = false;
   ui::ModalRef modal;
-  Gtk::Box* holder = nullptr;
-  Lifetime alive;
+  SheetBody body;
 };
 
-void rebuild(const std::shared_ptr<SheetState>& state);
+void rebuild(const std::shared_ptr<SheetState>& state) {
+  state->body.rebuild();
+}
 
 // Runs `fn` on the sheet's state while it is open and not saving, then rebuilds it.
 std::function<void()> act(const std::shared_ptr<SheetState>& state,
@@ -266,10 +267,10 @@ Gtk::Widget* content(const std::shared_ptr<SheetState>& state) {
               .onTap =
                   [weak] {
                     auto s = weak.lock();
-                    if (!s || s->saving || s->holder == nullptr) return;
+                    if (!s || s->saving || s->body.holder() == nullptr) return;
                     const CalendarDay initial = CalendarDay::fromLocalTime(
                         static_cast<std::time_t>(s->form.date().microsecondsSinceEpoch / 1000000));
-                    showAppDatePicker(s->holder, CalendarDay{2010, 1, 1}, initial,
+                    showAppDatePicker(s->body.holder(), CalendarDay{2010, 1, 1}, initial,
                                       CalendarDay::today(), [weak](std::optional<CalendarDay> day) {
                                         auto st = weak.lock();
                                         if (st && day) st->form.setDay(*day);
@@ -322,7 +323,7 @@ void save(const std::shared_ptr<SheetState>& state) {
   auto submitted = state->form.submit();
   if (!valid) return;
   if (auto* message = std::get_if<std::string>(&submitted)) {
-    SnackBarExtension::showErrorSnackBar(state->holder, *message);
+    SnackBarExtension::showErrorSnackBar(state->body.holder(), *message);
     return;
   }
   const StockTransaction transaction = std::get<StockTransaction>(submitted);
@@ -330,7 +331,7 @@ void save(const std::shared_ptr<SheetState>& state) {
   state->saving = true;
   rebuild(state);
   std::weak_ptr<SheetState> weak = state;
-  auto token = state->alive.token();
+  auto token = state->body.token();
   auto finish = [weak, token, editing](const std::exception_ptr& error) {
     auto s = weak.lock();
     if (!s || !token.alive()) return;
@@ -343,7 +344,7 @@ void save(const std::shared_ptr<SheetState>& state) {
       return;
     }
     SnackBarExtension::showErrorSnackBar(
-        s->holder,
+        s->body.holder(),
         std::string(editing ? "Error updating transaction: " : "Error adding transaction: ") +
             describeError(error));
     rebuild(s);
@@ -357,24 +358,6 @@ void save(const std::shared_ptr<SheetState>& state) {
       finish(r.ok() ? nullptr : r.error());
     });
   }
-}
-
-void rebuildNow(const std::shared_ptr<SheetState>& state) {
-  state->rebuildPending = false;
-  if (state->holder == nullptr) return;
-  for (Gtk::Widget* child : state->holder->get_children()) state->holder->remove(*child);
-  state->holder->pack_start(*content(state), Gtk::PACK_EXPAND_WIDGET);
-  state->holder->show_all();
-}
-
-// On the next main-loop turn: the tap that asked must not be destroyed inside its handler.
-void rebuild(const std::shared_ptr<SheetState>& state) {
-  if (state->rebuildPending) return;
-  state->rebuildPending = true;
-  std::weak_ptr<SheetState> weak = state;
-  postToMainLoop(state->alive.token(), [weak] {
-    if (auto s = weak.lock()) rebuildNow(s);
-  });
 }
 
 }  // namespace
@@ -392,16 +375,16 @@ void AddTransactionBottomSheet::showAsBottomSheet(ui::BuildContext& ctx,
   options.color = AppColors::surface();
   options.radius = Corners::top(20);
   options.onClosed = [state, closed](std::any) {
-    state->alive.end();
-    state->holder = nullptr;
+    state->body.closed();
     if (closed) closed();
   };
+  std::weak_ptr<SheetState> weak = state;
   state->modal = ctx.overlay().showSheet(
-      [state](ui::ModalRef) {
-        auto* holder = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
-        state->holder = holder;
-        rebuildNow(state);
-        return holder;
+      [state, weak](ui::ModalRef) {
+        return state->body.create([weak]() -> Gtk::Widget* {
+          auto s = weak.lock();
+          return s ? content(s) : ui::gap(0);
+        });
       },
       options);
 }

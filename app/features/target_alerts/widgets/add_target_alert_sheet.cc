@@ -12,6 +12,7 @@
 #include "app/core/widgets/app_snack_bar.h"
 #include "app/core/widgets/custom_form_field.h"
 #include "app/core/widgets/overlay_access.h"
+#include "app/core/widgets/sheet_body.h"
 #include "app/features/target_alerts/models/add_target_alert_form.h"
 
 namespace veltaro {
@@ -28,13 +29,13 @@ struct SheetState {
   AddTargetAlertForm form;
   AddTargetAlertSheet::OnSave onSave;
   bool saving = false;
-  bool rebuildPending = false;
   ui::ModalRef modal;
-  Gtk::Box* holder = nullptr;
-  Lifetime alive;  // ends when the sheet's content is destroyed
+  SheetBody body;
 };
 
-void rebuild(const std::shared_ptr<SheetState>& state);
+void rebuild(const std::shared_ptr<SheetState>& state) {
+  state->body.rebuild();
+}
 
 Gtk::Widget* typeChoice(const std::shared_ptr<SheetState>& state, TargetAlertType type,
                         const char* label) {
@@ -60,13 +61,13 @@ void save(const std::shared_ptr<SheetState>& state) {
   if (state->saving) return;
   auto checked = state->form.validate();
   if (auto* message = std::get_if<std::string>(&checked)) {
-    SnackBarExtension::showErrorSnackBar(state->holder, *message);
+    SnackBarExtension::showErrorSnackBar(state->body.holder(), *message);
     return;
   }
   const auto request = std::get<AddTargetAlertForm::Save>(checked);
   state->saving = true;
   rebuild(state);
-  auto token = state->alive.token();
+  auto token = state->body.token();
   std::weak_ptr<SheetState> weak = state;
   state->onSave(request.symbol, request.stockName, request.alertType, request.prices,
                 [weak, token](Outcome<void> result) {
@@ -77,7 +78,7 @@ void save(const std::shared_ptr<SheetState>& state) {
                     s->modal.close();
                     return;
                   }
-                  SnackBarExtension::showErrorSnackBar(s->holder, "Failed to save alert");
+                  SnackBarExtension::showErrorSnackBar(s->body.holder(), "Failed to save alert");
                   rebuild(s);
                 });
 }
@@ -176,27 +177,6 @@ Gtk::Widget* content(const std::shared_ptr<SheetState>& state) {
   return ui::padding(ui::column(col), Insets::only(8, 20, 24, 20));
 }
 
-void rebuildNow(const std::shared_ptr<SheetState>& state) {
-  state->rebuildPending = false;
-  if (state->holder == nullptr) return;
-  // Managed children go with their removal.
-  for (Gtk::Widget* child : state->holder->get_children()) state->holder->remove(*child);
-  Gtk::Widget* body = content(state);
-  state->holder->pack_start(*body, Gtk::PACK_EXPAND_WIDGET);
-  state->holder->show_all();
-}
-
-// Rebuilds on the next main-loop turn: the tap that asked must not be destroyed inside its own
-// handler.
-void rebuild(const std::shared_ptr<SheetState>& state) {
-  if (state->rebuildPending) return;
-  state->rebuildPending = true;
-  std::weak_ptr<SheetState> weak = state;
-  postToMainLoop(state->alive.token(), [weak] {
-    if (auto s = weak.lock()) rebuildNow(s);
-  });
-}
-
 }  // namespace
 
 void AddTargetAlertSheet::show(Gtk::Widget* context, OnSave onSave,
@@ -216,16 +196,16 @@ void AddTargetAlertSheet::show(Gtk::Widget* context, OnSave onSave,
   options.color = AppColors::card();
   options.radius = Corners::top(16);
   options.onClosed = [state, closed](std::any) {
-    state->alive.end();
-    state->holder = nullptr;
+    state->body.closed();
     if (closed) closed();
   };
+  std::weak_ptr<SheetState> weak = state;
   state->modal = overlay->showSheet(
-      [state](ui::ModalRef) {
-        auto* holder = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
-        state->holder = holder;
-        rebuildNow(state);
-        return holder;
+      [state, weak](ui::ModalRef) {
+        return state->body.create([weak]() -> Gtk::Widget* {
+          auto s = weak.lock();
+          return s ? content(s) : ui::gap(0);
+        });
       },
       options);
 }
