@@ -8,8 +8,10 @@
 #include "app/core/network/veltaro_api_client.h"
 #include "app/core/platform/box_store.h"
 #include "app/core/platform/cloud/cloud_providers.h"
+#include "app/core/router/app_router.h"
 #include "app/core/router/app_routes.h"
 #include "app/core/router/ui/route_page_table.h"
+#include "app/core/router/ui/router_page_sync.h"
 #include "app/core/services/box_cache_service.h"
 #include "app/core/ui/page_host.h"
 #include "app/core/widgets/app_snack_bar.h"
@@ -342,8 +344,19 @@ TEST(PortfolioCardsUi, BothThemesAndBuySellOpensTheSheet) {
   }
 }
 
-TEST(TransactionHistoryRoutes, TheRouteOpensTheHistory) {
-  EXPECT_NE(routePageTable().find(std::string(TransactionHistoryRoute::kPath)), nullptr);
+TEST(TransactionHistoryRoutes, TheRouteOpensTheHistoryOfItsSymbol) {
+  test::UiTester tester({.width = 400, .height = 820, .dark = false});
+  ProviderContainer container;
+  container.notifier(selectedPortfolioIdProvider).select("mock_portfolio_1");
+  auto* host = Gtk::make_managed<ui::PageHost>(&container);
+  tester.mount(host);
+  Router router(appRouterConfig([] { return true; }));
+  router.start();
+  RouterPageSync sync(router, *host, routePageTable());
+  router.go(TransactionHistoryRoute{.symbol = "NABIL"}.location());
+  tester.pump();
+  EXPECT_NE(dynamic_cast<TransactionHistoryPage*>(host->top()), nullptr);
+  EXPECT_TRUE(tester.pumpUntil([&] { return tester.hasText("NABIL Transactions"); }));
 }
 
 }  // namespace
