@@ -1,7 +1,5 @@
 // The layers of the app module, checked on every build: a file includes only its own layer and
 // the layers below it. The table below is the one place the layers are written down.
-// GCC 12 at -O1 with the sanitizers reports a false maybe-uninitialized inside <regex>.
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <gtest/gtest.h>
 
 #include <algorithm>
