@@ -3,11 +3,15 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <chrono>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <optional>
 
+#include "indicators.h"
 #include "request_parsing.h"
 
 namespace veltaro::backend {
@@ -36,6 +40,11 @@ const Route kRoutes[] = {
     {"GET", "/healthz", &Backend::healthz},
     {"GET", "/api/stocks", &Backend::stocks},
     {"GET", R"(/api/stocks/([^/]+))", &Backend::stockBySymbol},
+    {"GET", R"(/api/stocks/([^/]+)/chart)", &Backend::stockChart},
+    {"GET", R"(/api/signals/([^/]+))", &Backend::stockSignals},
+    {"GET", R"(/api/rsi/symbol/([^/]+)/series)", &Backend::rsiSeries},
+    {"GET", R"(/api/ema/symbol/([^/]+)/series)", &Backend::emaSeries},
+    {"GET", R"(/api/macd/symbol/([^/]+)/series)", &Backend::macdSeries},
     {"GET", "/api/indices", &Backend::indices},
     {"GET", R"(/api/indices/([^/]+)/chart)", &Backend::indexChart},
     {"GET", "/api/market/snapshot", &Backend::marketSnapshot},
@@ -170,6 +179,46 @@ int resolutionSeconds(const std::string& resolution) {
   auto it = kResolutions.find(resolution);
   if (it == kResolutions.end()) throw HttpError{400, "Invalid resolution: " + resolution};
   return it->second;
+}
+
+// The traded session bars of a stock, oldest first (the current session partial while open).
+std::vector<DayBar> dailyBarsOf(const MarketView& view, size_t company) {
+  std::vector<DayBar> out;
+  for (int i = 0; i < view.data().sessions; ++i) {
+    const DatedBar d = view.stockBar(company, i);
+    if (d.bar.trades == 0) continue;
+    out.push_back({d.day, d.bar.open, d.bar.high, d.bar.low, d.bar.close, d.bar.volume});
+  }
+  return out;
+}
+
+// "1D"/"daily", "1W"/"weekly", "1M"/"monthly"; anything else is refused with the backend's code.
+BarPeriod periodOf(const httplib::Request& req) {
+  const std::string t = req.has_param("timeframe") ? req.get_param_value("timeframe") : "daily";
+  if (t == "1D" || t == "daily") return BarPeriod::day;
+  if (t == "1W" || t == "weekly") return BarPeriod::week;
+  if (t == "1M" || t == "monthly") return BarPeriod::month;
+  throw HttpError{400, "invalid_timeframe"};
+}
+
+// The first day of the `from` parameter (yyyy-MM-dd); the far past when absent.
+int64_t fromDayOf(const httplib::Request& req) {
+  if (!req.has_param("from")) return INT64_MIN;
+  const std::string text = req.get_param_value("from");
+  int y = 0;
+  unsigned m = 0, d = 0;
+  char tail = 0;
+  if (text.size() != 10 || std::sscanf(text.c_str(), "%4d-%2u-%2u%c", &y, &m, &d, &tail) != 3) {
+    throw HttpError{400, "invalid_from"};
+  }
+  const std::chrono::year_month_day ymd{std::chrono::year{y}, std::chrono::month{m},
+                                        std::chrono::day{d}};
+  if (!ymd.ok()) throw HttpError{400, "invalid_from"};
+  return std::chrono::sys_days(ymd).time_since_epoch().count();
+}
+
+json optionalNumber(const std::optional<double>& v) {
+  return v ? json(std::round(*v * 10000) / 10000) : json(nullptr);
 }
 
 }  // namespace
@@ -405,6 +454,117 @@ void Backend::rankings(const Request& req, Response& res) const {
                  {"range", req.has_param("range") ? req.get_param_value("range") : "1D"},
                  {"asOf", view.asOfStamp()},
                  {"entries", std::move(list)}});
+}
+
+void Backend::stockChart(const Request& req, Response& res) const {
+  const size_t company = companyOf(market_.data(), req.matches[1]);
+  const BarPeriod period = periodOf(req);
+  const int64_t fromDay = fromDayOf(req);
+  const int64_t limit = intParam(req, "limit", 0, 0, 100'000);
+  const MarketView view = viewNow();
+  const std::vector<DayBar> bars = foldBars(dailyBarsOf(view, company), period);
+  auto begin = std::partition_point(bars.begin(), bars.end(),
+                                    [&](const DayBar& b) { return b.day < fromDay; });
+  if (limit > 0 && bars.end() - begin > limit) begin = bars.end() - limit;
+  json points = json::array();
+  for (auto it = begin; it != bars.end(); ++it) {
+    json p{{"date", dateText(it->day)}, {"open", it->open},    {"high", it->high}, {"low", it->low},
+           {"close", it->close},        {"volume", it->volume}};
+    if (std::next(it) == bars.end() && view.session().open) p["live"] = true;
+    points.push_back(std::move(p));
+  }
+  sendJson(res,
+           {{"symbol", market_.data().companies[company].symbol},
+            {"timeframe", req.has_param("timeframe") ? req.get_param_value("timeframe") : "1D"},
+            {"range", nullptr},
+            {"points", std::move(points)}});
+}
+
+void Backend::stockSignals(const Request& req, Response& res) const {
+  const size_t company = companyOf(market_.data(), req.matches[1]);
+  sendJson(res,
+           signalsJson(market_.data().companies[company].symbol, dailyBarsOf(viewNow(), company)));
+}
+
+void Backend::rsiSeries(const Request& req, Response& res) const {
+  const size_t company = companyOf(market_.data(), req.matches[1]);
+  const int64_t period = intParam(req, "period", 14, 2, 100);
+  const BarPeriod barPeriod = periodOf(req);
+  const int64_t fromDay = fromDayOf(req);
+  const std::vector<DayBar> bars = foldBars(dailyBarsOf(viewNow(), company), barPeriod);
+  std::vector<double> closes;
+  for (const DayBar& b : bars) closes.push_back(b.close);
+  const Series values = rsi(closes, static_cast<int>(period));
+  const auto tags = divergences(bars, values);
+  json series = json::array();
+  for (size_t i = 0; i < bars.size(); ++i) {
+    if (bars[i].day < fromDay || !values[i]) continue;
+    series.push_back({{"date", dateText(bars[i].day)},
+                      {"rsi", round2(*values[i])},
+                      {"divergence", tags[i] ? json(*tags[i]) : json(nullptr)}});
+  }
+  sendJson(res, {{"symbol", market_.data().companies[company].symbol},
+                 {"period", period},
+                 {"series", std::move(series)}});
+}
+
+void Backend::emaSeries(const Request& req, Response& res) const {
+  const size_t company = companyOf(market_.data(), req.matches[1]);
+  const std::string indicator =
+      req.has_param("indicator") ? req.get_param_value("indicator") : "ema";
+  if (indicator != "ema" && indicator != "sma") throw HttpError{400, "invalid_indicator"};
+  const int64_t fast = intParam(req, "fast", 9, 1, 400);
+  const int64_t slow = intParam(req, "slow", 21, 1, 400);
+  if (fast >= slow) throw HttpError{400, "fast_must_be_less_than_slow"};
+  const BarPeriod barPeriod = periodOf(req);
+  const int64_t fromDay = fromDayOf(req);
+  const std::vector<DayBar> bars = foldBars(dailyBarsOf(viewNow(), company), barPeriod);
+  std::vector<double> closes;
+  for (const DayBar& b : bars) closes.push_back(b.close);
+  const bool isEma = indicator == "ema";
+  const Series f =
+      isEma ? ema(closes, static_cast<int>(fast)) : sma(closes, static_cast<int>(fast));
+  const Series s =
+      isEma ? ema(closes, static_cast<int>(slow)) : sma(closes, static_cast<int>(slow));
+  json series = json::array();
+  for (size_t i = 0; i < bars.size(); ++i) {
+    if (bars[i].day < fromDay) continue;
+    series.push_back({{"date", dateText(bars[i].day)},
+                      {"close", bars[i].close},
+                      {"fast", optionalNumber(f[i])},
+                      {"slow", optionalNumber(s[i])}});
+  }
+  sendJson(res,
+           {{"symbol", market_.data().companies[company].symbol},
+            {"indicator", indicator},
+            {"fast", fast},
+            {"slow", slow},
+            {"timeframe", req.has_param("timeframe") ? req.get_param_value("timeframe") : "1D"},
+            {"series", std::move(series)}});
+}
+
+void Backend::macdSeries(const Request& req, Response& res) const {
+  const size_t company = companyOf(market_.data(), req.matches[1]);
+  const BarPeriod barPeriod = periodOf(req);
+  const int64_t fromDay = fromDayOf(req);
+  const std::vector<DayBar> bars = foldBars(dailyBarsOf(viewNow(), company), barPeriod);
+  std::vector<double> closes;
+  for (const DayBar& b : bars) closes.push_back(b.close);
+  const Macd m = macd(closes);
+  const auto tags = divergences(bars, m.macd);
+  json series = json::array();
+  for (size_t i = 0; i < bars.size(); ++i) {
+    if (bars[i].day < fromDay) continue;
+    series.push_back({{"date", dateText(bars[i].day)},
+                      {"macd", optionalNumber(m.macd[i])},
+                      {"signal", optionalNumber(m.signal[i])},
+                      {"histogram", optionalNumber(m.histogram[i])},
+                      {"divergence", tags[i] ? json(*tags[i]) : json(nullptr)}});
+  }
+  sendJson(res,
+           {{"symbol", market_.data().companies[company].symbol},
+            {"timeframe", req.has_param("timeframe") ? req.get_param_value("timeframe") : "daily"},
+            {"series", std::move(series)}});
 }
 
 void Backend::udfHistory(const Request& req, Response& res) const {

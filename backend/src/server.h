@@ -58,6 +58,11 @@ class Backend {
   void priceHistoryBySymbol(const Request&, Response&) const;
   void rankings(const Request&, Response&) const;
   void udfHistory(const Request&, Response&) const;
+  void stockChart(const Request&, Response&) const;
+  void stockSignals(const Request&, Response&) const;
+  void rsiSeries(const Request&, Response&) const;
+  void emaSeries(const Request&, Response&) const;
+  void macdSeries(const Request&, Response&) const;
   void notifications(const Request&, Response&) const;
   void watchlists(const Request&, Response&) const;
   void watchlistItems(const Request&, Response&) const;

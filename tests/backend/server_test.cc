@@ -270,6 +270,57 @@ TEST_F(SampleBackendRest, ServesUdfBars) {
             "no_data");
 }
 
+TEST_F(SampleBackendRest, ServesChartBarsSignalsAndIndicatorSeries) {
+  const std::string symbol = get("/api/stocks").body["stocks"][0]["symbol"];
+  const Reply chart = get("/api/stocks/" + symbol + "/chart?timeframe=1D&limit=60");
+  ASSERT_EQ(chart.status, 200);
+  EXPECT_EQ(chart.body["symbol"], symbol);
+  const json& points = chart.body["points"];
+  ASSERT_EQ(points.size(), 60u);
+  for (size_t i = 1; i < points.size(); ++i) {
+    EXPECT_LT(points[i - 1]["date"].get<std::string>(), points[i]["date"].get<std::string>());
+    EXPECT_GE(points[i]["high"], points[i]["close"]);
+  }
+  const std::string from = points[50]["date"];
+  EXPECT_EQ(get("/api/stocks/" + symbol + "/chart?timeframe=1D&from=" + from).body["points"].size(),
+            10u);
+  const Reply weekly = get("/api/stocks/" + symbol + "/chart?timeframe=1W&from=" + from);
+  EXPECT_LE(weekly.body["points"].size(), 4u);
+  const Reply refused = get("/api/stocks/" + symbol + "/chart?timeframe=2H");
+  EXPECT_EQ(refused.status, 400);
+  EXPECT_EQ(refused.body["message"], "invalid_timeframe");
+
+  const Reply signals = get("/api/signals/" + symbol);
+  ASSERT_EQ(signals.status, 200);
+  for (const char* key : {"bollinger", "emaSma", "pivot", "fibonacci", "sr", "channel", "trend",
+                          "strongTrend", "consolidation", "pva", "dow"}) {
+    EXPECT_TRUE(signals.body[key].is_object()) << key;
+  }
+  EXPECT_LT(signals.body["bollinger"]["lower"], signals.body["bollinger"]["upper"]);
+
+  const Reply rsi =
+      get("/api/rsi/symbol/" + symbol + "/series?period=14&timeframe=daily&from=" + from);
+  ASSERT_EQ(rsi.status, 200);
+  ASSERT_EQ(rsi.body["series"].size(), 10u);
+  for (const json& p : rsi.body["series"]) {
+    EXPECT_GE(p["rsi"], 0);
+    EXPECT_LE(p["rsi"], 100);
+  }
+  const Reply ema =
+      get("/api/ema/symbol/" + symbol + "/series?indicator=ema&fast=9&slow=21&timeframe=1D");
+  ASSERT_EQ(ema.status, 200);
+  EXPECT_TRUE(ema.body["series"][0]["slow"].is_null());  // not enough bars yet
+  EXPECT_TRUE(ema.body["series"].back()["slow"].is_number());
+  EXPECT_EQ(get("/api/ema/symbol/" + symbol + "/series?fast=30&slow=9").body["message"],
+            "fast_must_be_less_than_slow");
+  const Reply macd = get("/api/macd/symbol/" + symbol + "/series?timeframe=weekly");
+  ASSERT_EQ(macd.status, 200);
+  const json& last = macd.body["series"].back();
+  EXPECT_NEAR(last["histogram"].get<double>(),
+              last["macd"].get<double>() - last["signal"].get<double>(), 1e-3);
+  EXPECT_EQ(get("/api/signals/NOSUCH").status, 404);
+}
+
 TEST_F(SampleBackendRest, ServesIndexBarsByIndexKey) {
   // The index keys the app sends: "NEPSE" and a sector's name written together or with blanks.
   const Reply daily = get("/udf/history?symbol=NEPSE&resolution=D&to=99999999999&countback=40");

@@ -1,0 +1,603 @@
+#include "app/features/charts/widgets/indicator_chart_painters.h"
+
+#include <pangomm/layout.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "app/core/theme/app_colors.h"
+#include "app/core/widgets/paint_helpers.h"
+
+namespace veltaro {
+
+namespace {
+
+using Cr = Cairo::RefPtr<Cairo::Context>;
+constexpr Color kAmber = Color::hex(0xC98F0A);
+constexpr Color kWhite = Color::hex(0xFFFFFF);
+
+struct Text {
+  Glib::RefPtr<Pango::Layout> layout;
+  int width = 0, height = 0;
+};
+
+Text layOut(const Cr& cr, const std::string& text, int weight = 500, double size = 10,
+            double maxWidth = -1, double letterSpacing = 0) {
+  Text t{Pango::Layout::create(cr)};
+  Pango::FontDescription font("Inter");
+  font.set_absolute_size(size * PANGO_SCALE);
+  font.set_weight(static_cast<Pango::Weight>(weight));
+  t.layout->set_font_description(font);
+  if (letterSpacing > 0) {
+    Pango::AttrList attrs;
+    auto spacing =
+        Pango::Attribute::create_attr_letter_spacing(static_cast<int>(letterSpacing * PANGO_SCALE));
+    attrs.insert(spacing);
+    t.layout->set_attributes(attrs);
+  }
+  t.layout->set_text(text);
+  if (maxWidth > 0) {
+    t.layout->set_width(static_cast<int>(maxWidth * PANGO_SCALE));
+    t.layout->set_ellipsize(Pango::ELLIPSIZE_END);
+  }
+  t.layout->get_pixel_size(t.width, t.height);
+  return t;
+}
+
+void show(const Cr& cr, const Text& t, double x, double y) {
+  cr->move_to(x, y);
+  t.layout->show_in_cairo_context(cr);
+}
+
+void line(const Cr& cr, double x0, double y0, double x1, double y1) {
+  cr->move_to(x0, y0);
+  cr->line_to(x1, y1);
+  cr->stroke();
+}
+
+void dashedLine(const Cr& cr, double x0, double y0, double x1, double y1, double dash = 4,
+                double gap = 4) {
+  const double length = std::hypot(x1 - x0, y1 - y0);
+  if (length <= 0) return;
+  const double dx = (x1 - x0) / length, dy = (y1 - y0) / length;
+  for (double at = 0; at < length; at += dash + gap) {
+    const double end = std::min(length, at + dash);
+    cr->move_to(x0 + dx * at, y0 + dy * at);
+    cr->line_to(x0 + dx * end, y0 + dy * end);
+  }
+  cr->stroke();
+}
+
+using Pts = std::vector<std::pair<double, double>>;
+
+// Dashes measured along the path from its start: `dash` drawn, `gap` skipped.
+void dashedPath(const Cr& cr, const Pts& pts, double dash, double gap) {
+  double phase = 0;  // distance into the current dash+gap period
+  bool drawing = true;
+  for (size_t i = 1; i < pts.size(); ++i) {
+    double x0 = pts[i - 1].first, y0 = pts[i - 1].second;
+    const double x1 = pts[i].first, y1 = pts[i].second;
+    double remaining = std::hypot(x1 - x0, y1 - y0);
+    if (remaining <= 0) continue;
+    const double dx = (x1 - x0) / remaining, dy = (y1 - y0) / remaining;
+    while (remaining > 0) {
+      const double left = (drawing ? dash : gap) - phase;
+      const double step = std::min(left, remaining);
+      if (drawing) {
+        cr->move_to(x0, y0);
+        cr->line_to(x0 + dx * step, y0 + dy * step);
+      }
+      x0 += dx * step;
+      y0 += dy * step;
+      remaining -= step;
+      phase += step;
+      if (phase >= (drawing ? dash : gap)) {
+        phase = 0;
+        drawing = !drawing;
+      }
+    }
+  }
+  cr->stroke();
+}
+
+void strokePath(const Cr& cr, const Pts& pts, bool dashed) {
+  if (pts.empty()) return;
+  if (dashed) {
+    dashedPath(cr, pts, 5, 4);
+    return;
+  }
+  cr->move_to(pts[0].first, pts[0].second);
+  for (size_t i = 1; i < pts.size(); ++i) cr->line_to(pts[i].first, pts[i].second);
+  cr->stroke();
+}
+
+// Walks every point, breaking the line at missing values.
+template <typename Get>
+void brokenLine(const Cr& cr, size_t count, Get get, bool dashed) {
+  Pts current;
+  for (size_t i = 0; i < count; ++i) {
+    const auto p = get(i);
+    if (p) {
+      current.push_back(*p);
+    } else {
+      strokePath(cr, current, dashed);
+      current.clear();
+    }
+  }
+  strokePath(cr, current, dashed);
+}
+
+void clipTo(const Cr& cr, const ChartRect& r) {
+  cr->rectangle(r.left, r.top, r.width, r.height);
+  cr->clip();
+}
+
+bool inWindow(const ChartLayout& l, int index) {
+  return index >= l.startIndex && index <= l.endIndex;
+}
+
+void panelTitle(const Cr& cr, const ChartRect& panel, const char* title) {
+  paint::setColor(cr, AppColors::textTertiary());
+  show(cr, layOut(cr, title, 700, 10, -1, 1.1), panel.left + 6, panel.top + 4);
+}
+
+void triangle(const Cr& cr, double ax, double ay, double bx, double by, double cx, double cy) {
+  cr->move_to(ax, ay);
+  cr->line_to(bx, by);
+  cr->line_to(cx, cy);
+  cr->close_path();
+}
+
+}  // namespace
+
+std::string chartPriceLabel(double value) {
+  char buf[64];
+  if (std::fabs(value) < 1000) {
+    std::snprintf(buf, sizeof buf, "%.2f", value);
+    return buf;
+  }
+  std::snprintf(buf, sizeof buf, "%.0f", std::fabs(value));
+  std::string digits = buf, out;
+  for (size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
+    out += digits[i];
+  }
+  return value < 0 ? "-" + out : out;
+}
+
+std::vector<std::pair<int, std::string>> chartDateLabels(const ChartLayout& l,
+                                                         const std::vector<OhlcPoint>& candles,
+                                                         int labelCount) {
+  static const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                  "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  std::vector<std::pair<int, std::string>> out;
+  if (l.empty()) return out;
+  const int step = std::max(1, l.visibleCount() / labelCount);
+  std::optional<int> previousYear;
+  for (int d = l.startIndex; d <= l.endIndex; d += step) {
+    if (d < 0 || d >= static_cast<int>(candles.size())) continue;
+    const std::chrono::year_month_day ymd{candles[d].date};
+    const int year = static_cast<int>(ymd.year());
+    const char* month = kMonths[static_cast<unsigned>(ymd.month()) - 1];
+    char buf[32];
+    if (!previousYear || *previousYear == year) {
+      std::snprintf(buf, sizeof buf, "%s %u", month, static_cast<unsigned>(ymd.day()));
+    } else {
+      std::snprintf(buf, sizeof buf, "%s '%02d", month, year % 100);
+    }
+    out.emplace_back(d, buf);
+    previousYear = year;
+  }
+  return out;
+}
+
+void paintCandleLayer(const Cr& cr, const ChartLayout& l, const std::vector<OhlcPoint>& candles,
+                      int priceTickCount, int dateLabelCount) {
+  if (candles.empty() || l.empty()) return;
+  const ChartRect plot = l.plotRect();
+  cr->save();
+  cr->set_line_width(1);
+  std::vector<double> ticks;
+  for (int i = 0; i < priceTickCount; ++i) {
+    ticks.push_back(l.minPrice + i * (l.maxPrice - l.minPrice) / std::max(1, priceTickCount - 1));
+  }
+  // Grid.
+  paint::setColor(cr, AppColors::border(), 0.32);
+  for (double t : ticks) line(cr, plot.left, l.yForPrice(t), plot.right(), l.yForPrice(t));
+  paint::setColor(cr, AppColors::border(), 0.55);
+  line(cr, plot.right(), plot.top, plot.right(), plot.bottom());
+  line(cr, plot.left, plot.bottom(), plot.right(), plot.bottom());
+
+  // Candles, clipped to the plot.
+  cr->save();
+  clipTo(cr, plot);
+  const double b = l.candleBodyWidth();
+  cr->set_line_cap(Cairo::LINE_CAP_SQUARE);
+  const int n = static_cast<int>(candles.size());
+  for (int i = std::max(0, l.startIndex); i <= l.endIndex && i < n; ++i) {
+    const OhlcPoint& c = candles[i];
+    if (!c.complete()) continue;
+    const Color color = *c.close >= *c.open ? AppColors::gain() : AppColors::loss();
+    const double x = l.xCenterForIndex(i);
+    paint::setColor(cr, color);
+    cr->set_line_width(std::max(1.0, 0.18 * b));
+    line(cr, x, l.yForPrice(*c.high), x, l.yForPrice(*c.low));
+    const double top = l.yForPrice(std::max(*c.open, *c.close));
+    const double bottom = std::max(l.yForPrice(std::min(*c.open, *c.close)), top + 1);
+    paint::roundedRect(cr, x - b / 2, top, b, bottom - top, 1.2);
+    if (c.live) {
+      paint::setColor(cr, color, 0.18);
+      cr->fill_preserve();
+      paint::setColor(cr, color);
+      cr->set_line_width(1.4);
+      cr->stroke();
+    } else {
+      cr->fill();
+    }
+  }
+  cr->restore();
+
+  // Price labels in the axis column.
+  const ChartRect axis = l.priceAxisRect();
+  paint::setColor(cr, AppColors::textTertiary());
+  for (double t : ticks) {
+    const Text label = layOut(cr, chartPriceLabel(t), 500, 10, l.priceAxisWidth - 6);
+    show(cr, label, axis.left + 6, l.yForPrice(t) - label.height / 2.0);
+  }
+  // Date labels.
+  const ChartRect dates = l.dateAxisRect();
+  for (const auto& [index, text] : chartDateLabels(l, candles, dateLabelCount)) {
+    const Text label = layOut(cr, text);
+    show(cr, label, l.xCenterForIndex(index) - label.width / 2.0, dates.top + 4);
+  }
+  cr->restore();
+}
+
+void paintEmaOverlay(const Cr& cr, const ChartLayout& l, const std::vector<EmaSeriesPoint>& points,
+                     const std::vector<EmaCrossEvent>& crosses, const std::string& signalType) {
+  if (points.empty()) return;
+  const ChartRect plot = l.plotRect();
+  cr->save();
+  clipTo(cr, plot);
+  // Zone bands over runs of the same side.
+  if (points.size() >= 2) {
+    const double slot = l.candleSlotWidth();
+    auto flush = [&](int s, int e, bool above) {
+      double left = l.xCenterForIndex(s) - slot / 2, right = l.xCenterForIndex(e) + slot / 2;
+      if (right <= plot.left || left >= plot.right()) return;
+      left = std::max(left, plot.left);
+      right = std::min(right, plot.right());
+      paint::setColor(cr, above ? AppColors::gain() : AppColors::loss(), 0.06);
+      cr->rectangle(left, plot.top, right - left, plot.height);
+      cr->fill();
+    };
+    std::optional<std::pair<int, bool>> run;
+    for (size_t i = 0; i < points.size(); ++i) {
+      const int index = static_cast<int>(i);
+      const auto& p = points[i];
+      if (p.fast && p.slow) {
+        const bool above = *p.fast >= *p.slow;
+        if (!run) {
+          run = {index, above};
+        } else if (run->second != above) {
+          flush(run->first, index - 1, run->second);
+          run = {index, above};
+        }
+      } else if (run) {
+        flush(run->first, index - 1, run->second);
+        run.reset();
+      }
+    }
+    if (run) flush(run->first, static_cast<int>(points.size()) - 1, run->second);
+  }
+  // Lines.
+  cr->set_line_width(2);
+  cr->set_line_cap(Cairo::LINE_CAP_ROUND);
+  cr->set_line_join(Cairo::LINE_JOIN_ROUND);
+  auto at = [&](const std::optional<double>& v,
+                size_t i) -> std::optional<std::pair<double, double>> {
+    if (!v) return std::nullopt;
+    return std::make_pair(l.xCenterForIndex(static_cast<int>(i)), l.yForPrice(*v));
+  };
+  paint::setColor(cr, AppColors::info());
+  brokenLine(
+      cr, points.size(), [&](size_t i) { return at(points[i].fast, i); }, false);
+  paint::setColor(cr, kAmber);
+  brokenLine(
+      cr, points.size(), [&](size_t i) { return at(points[i].slow, i); }, true);
+  // Cross markers.
+  const bool bullishScan = signalType == "bullish";
+  for (const EmaCrossEvent& e : crosses) {
+    if (!inWindow(l, e.index) || e.index >= static_cast<int>(points.size())) continue;
+    const auto& p = points[e.index];
+    if (!p.fast || !p.slow) continue;
+    const bool emphasised = e.bullish == bullishScan;
+    const double m = emphasised ? 7 : 5;
+    const double x = l.xCenterForIndex(e.index), y = l.yForPrice(std::max(*p.fast, *p.slow));
+    const double d = e.bullish ? 1 : -1;
+    triangle(cr, x, y + 0.4 * m * d, x - m, y + 1.6 * m * d, x + m, y + 1.6 * m * d);
+    paint::setColor(cr, e.bullish ? AppColors::gain() : AppColors::loss(), emphasised ? 1 : 0.35);
+    cr->fill_preserve();
+    paint::setColor(cr, kWhite, emphasised ? 0.85 : 0.45);
+    cr->set_line_width(1.2);
+    cr->stroke();
+  }
+  cr->restore();
+}
+
+void paintMacdPanel(const Cr& cr, const ChartLayout& l, const std::vector<MacdSeriesPoint>& points,
+                    const std::vector<MacdCrossEvent>& crosses, const std::string& signalType) {
+  const ChartRect panel = l.subPanelRect();
+  if (l.subPanelHeight <= 0 || points.empty() || panel.width <= 0 || panel.height <= 0) return;
+  const int n = static_cast<int>(points.size());
+  double largest = 0;
+  for (int i = std::max(0, l.startIndex); i <= l.endIndex && i < n; ++i) {
+    for (const auto& v : {points[i].macd, points[i].signal, points[i].histogram}) {
+      if (v) largest = std::max(largest, std::fabs(*v));
+    }
+  }
+  if (largest == 0) largest = 1;
+  const double M = largest * 1.12;
+  const double mid = panel.top + panel.height / 2;
+  auto yFor = [&](double v) { return mid - std::clamp(v / M, -1.0, 1.0) * panel.height / 2; };
+
+  cr->save();
+  clipTo(cr, panel);
+  cr->set_line_width(1);
+  paint::setColor(cr, AppColors::border(), 0.28);
+  line(cr, panel.left, panel.top + 0.5, panel.right(), panel.top + 0.5);
+  line(cr, panel.left, panel.bottom() - 0.5, panel.right(), panel.bottom() - 0.5);
+  paint::setColor(cr, AppColors::textTertiary(), 0.55);
+  dashedLine(cr, panel.left, mid, panel.right(), mid);
+  // Histogram.
+  const double w = std::max(1.0, l.candleBodyWidth() * 0.85);
+  const double y0 = yFor(0);
+  for (int i = std::max(0, l.startIndex); i <= l.endIndex && i < n; ++i) {
+    if (!points[i].histogram) continue;
+    const double h = *points[i].histogram;
+    const bool expanding =
+        i == 0 || !points[i - 1].histogram || std::fabs(h) >= std::fabs(*points[i - 1].histogram);
+    paint::setColor(cr, h >= 0 ? AppColors::gain() : AppColors::loss(), expanding ? 0.85 : 0.32);
+    const double top = std::min(y0, yFor(h)), bottom = std::max(y0, yFor(h));
+    paint::roundedRect(cr, l.xCenterForIndex(i) - w / 2, top, w, bottom - top, 1.2);
+    cr->fill();
+  }
+  // Lines.
+  cr->set_line_cap(Cairo::LINE_CAP_ROUND);
+  cr->set_line_join(Cairo::LINE_JOIN_ROUND);
+  auto at = [&](const std::optional<double>& v,
+                size_t i) -> std::optional<std::pair<double, double>> {
+    if (!v) return std::nullopt;
+    return std::make_pair(l.xCenterForIndex(static_cast<int>(i)), yFor(*v));
+  };
+  cr->set_line_width(2);
+  paint::setColor(cr, AppColors::info());
+  brokenLine(
+      cr, points.size(), [&](size_t i) { return at(points[i].macd, i); }, false);
+  cr->set_line_width(1.8);
+  paint::setColor(cr, kAmber);
+  brokenLine(
+      cr, points.size(), [&](size_t i) { return at(points[i].signal, i); }, true);
+  // Cross dots.
+  std::optional<bool> active;
+  if (signalType == "bullish_crossover" || signalType == "above_zero" ||
+      signalType == "histogram_expanding") {
+    active = true;
+  } else if (signalType == "bearish_crossover" || signalType == "below_zero" ||
+             signalType == "histogram_contracting") {
+    active = false;
+  }
+  for (const MacdCrossEvent& e : crosses) {
+    if (!inWindow(l, e.index) || e.index >= n || !points[e.index].macd) continue;
+    const bool emphasised = active && *active == e.bullish;
+    const Color color = e.bullish ? AppColors::gain() : AppColors::loss();
+    const double x = l.xCenterForIndex(e.index), y = yFor(*points[e.index].macd);
+    paint::setColor(cr, color, emphasised ? 0.25 : 0.10);
+    cr->arc(x, y, emphasised ? 8 : 5, 0, 2 * M_PI);
+    cr->fill();
+    paint::setColor(cr, color, emphasised ? 1 : 0.45);
+    cr->arc(x, y, emphasised ? 3.5 : 2.5, 0, 2 * M_PI);
+    cr->fill();
+    if (emphasised) {
+      paint::setColor(cr, kWhite, 0.9);
+      cr->set_line_width(1.2);
+      cr->arc(x, y, 3.5, 0, 2 * M_PI);
+      cr->stroke();
+    }
+  }
+  cr->restore();
+
+  // Axis labels and title.
+  const ChartRect axis = l.subPanelAxisRect();
+  paint::setColor(cr, AppColors::textTertiary());
+  const std::pair<double, double> labels[] = {{M, panel.top}, {0, mid}, {-M, panel.bottom()}};
+  for (const auto& [value, y] : labels) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.2f", value);
+    const Text t = layOut(cr, buf, 500, 10, l.priceAxisWidth - 6);
+    show(cr, t, axis.left + 6, y - t.height / 2.0);
+  }
+  panelTitle(cr, panel, "MACD");
+}
+
+void paintRsiPanel(const Cr& cr, const ChartLayout& l, const std::vector<RsiSeriesPoint>& points,
+                   const std::vector<RsiDivergenceMarker>& markers, double overbought,
+                   double oversold) {
+  const ChartRect panel = l.subPanelRect();
+  if (l.subPanelHeight <= 0 || points.empty() || panel.width <= 0 || panel.height <= 0) return;
+  auto yFor = [&](double v) {
+    return panel.bottom() - std::clamp(v / 100, 0.0, 1.0) * panel.height;
+  };
+  const int n = static_cast<int>(points.size());
+  cr->save();
+  clipTo(cr, panel);
+  paint::setColor(cr, AppColors::loss(), 0.08);
+  cr->rectangle(panel.left, yFor(100), panel.width, yFor(overbought) - yFor(100));
+  cr->fill();
+  paint::setColor(cr, AppColors::gain(), 0.08);
+  cr->rectangle(panel.left, yFor(oversold), panel.width, yFor(0) - yFor(oversold));
+  cr->fill();
+  cr->set_line_width(1);
+  paint::setColor(cr, AppColors::border(), 0.32);
+  line(cr, panel.left, panel.top + 0.5, panel.right(), panel.top + 0.5);
+  line(cr, panel.left, panel.bottom() - 0.5, panel.right(), panel.bottom() - 0.5);
+  paint::setColor(cr, AppColors::textTertiary(), 0.45);
+  dashedLine(cr, panel.left, yFor(50), panel.right(), yFor(50), 3, 5);
+  paint::setColor(cr, AppColors::loss(), 0.6);
+  dashedLine(cr, panel.left, yFor(overbought), panel.right(), yFor(overbought));
+  paint::setColor(cr, AppColors::gain(), 0.6);
+  dashedLine(cr, panel.left, yFor(oversold), panel.right(), yFor(oversold));
+  // The line and the last value's dot.
+  cr->set_line_width(2);
+  cr->set_line_cap(Cairo::LINE_CAP_ROUND);
+  cr->set_line_join(Cairo::LINE_JOIN_ROUND);
+  paint::setColor(cr, AppColors::info());
+  brokenLine(
+      cr, points.size(),
+      [&](size_t i) -> std::optional<std::pair<double, double>> {
+        if (!points[i].rsi) return std::nullopt;
+        return std::make_pair(l.xCenterForIndex(static_cast<int>(i)), yFor(*points[i].rsi));
+      },
+      false);
+  for (int i = n - 1; i >= 0; --i) {
+    if (!points[i].rsi) continue;
+    if (inWindow(l, i)) {
+      cr->arc(l.xCenterForIndex(i), yFor(*points[i].rsi), 3.5, 0, 2 * M_PI);
+      cr->fill();
+    }
+    break;
+  }
+  for (const RsiDivergenceMarker& m : markers) {
+    if (!inWindow(l, m.index) || m.index >= n || !points[m.index].rsi) continue;
+    const double x = l.xCenterForIndex(m.index), y = yFor(*points[m.index].rsi);
+    const double d = m.bullish ? 1 : -1;
+    triangle(cr, x, y + 3 * d, x - 5, y + 11 * d, x + 5, y + 11 * d);
+    paint::setColor(cr, m.bullish ? AppColors::gain() : AppColors::loss());
+    cr->fill_preserve();
+    paint::setColor(cr, kWhite, 0.85);
+    cr->set_line_width(1.1);
+    cr->stroke();
+  }
+  cr->restore();
+
+  const ChartRect axis = l.subPanelAxisRect();
+  const double values[] = {100, overbought, 50, oversold, 0};
+  for (double v : values) {
+    const Color color = v == overbought ? AppColors::loss()
+                        : v == oversold ? AppColors::gain()
+                                        : AppColors::textTertiary();
+    paint::setColor(cr, color);
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%.0f", v);
+    const Text t = layOut(cr, buf, 500, 10, l.priceAxisWidth - 6);
+    show(cr, t, axis.left + 6, yFor(v) - t.height / 2.0);
+  }
+  panelTitle(cr, panel, "RSI");
+}
+
+void paintCrosshair(const Cr& cr, const ChartLayout& l, int index, double price) {
+  if (index < 0) return;
+  const ChartRect plot = l.plotRect();
+  const double x = l.xCenterForIndex(index);
+  if (x < plot.left || x > plot.right()) return;
+  const double y = std::clamp(l.yForPrice(price), plot.top, plot.bottom());
+  cr->save();
+  paint::setColor(cr, AppColors::textPrimary(), 0.55);
+  cr->set_line_width(1);
+  cr->set_line_cap(Cairo::LINE_CAP_ROUND);
+  dashedLine(cr, x, plot.top, x, plot.bottom());
+  dashedLine(cr, plot.left, y, plot.right(), y);
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.2f", price);
+  const Text t = layOut(cr, buf, 600, 10);
+  const ChartRect axis = l.priceAxisRect();
+  const double chipTop = y - t.height / 2.0 - 3;
+  paint::roundedRect(cr, axis.left + 4, chipTop, std::min(axis.width - 6, t.width + 10.0),
+                     t.height + 6, 3);
+  paint::setColor(cr, AppColors::textPrimary());
+  cr->fill();
+  paint::setColor(cr, kWhite);
+  show(cr, t, axis.left + 9, chipTop + 3);
+  cr->restore();
+}
+
+void paintReadout(const Cr& cr, const CrosshairReadout& r) {
+  struct Line {
+    std::string label;
+    std::optional<double> value;
+    std::optional<Color> color;
+  };
+  std::vector<std::vector<Line>> sections;
+  const bool bull = r.candle.isBullish();
+  const Color hl = bull ? AppColors::gain() : AppColors::loss();
+  sections.push_back({{"O", r.candle.open, std::nullopt},
+                      {"H", r.candle.high, hl},
+                      {"L", r.candle.low, hl},
+                      {"C", r.candle.effectiveClose(), std::nullopt}});
+  if (r.ema)
+    sections.push_back({{"Fast", r.ema->fast, AppColors::info()}, {"Slow", r.ema->slow, kAmber}});
+  if (r.macd) {
+    const bool negative = r.macd->histogram && *r.macd->histogram < 0;
+    sections.push_back(
+        {{"MACD", r.macd->macd, AppColors::info()},
+         {"Signal", r.macd->signal, kAmber},
+         {"Hist", r.macd->histogram, negative ? AppColors::loss() : AppColors::gain()}});
+  }
+  if (r.rsi) {
+    std::optional<Color> zone;
+    if (r.rsi->rsi && *r.rsi->rsi >= 70) zone = AppColors::loss();
+    if (r.rsi->rsi && *r.rsi->rsi <= 30) zone = AppColors::gain();
+    sections.push_back({{"RSI", r.rsi->rsi, zone}});
+  }
+  const Text date = layOut(cr, r.candle.dateKey(), 500, 10, -1, 0.4);
+  double width = date.width, height = date.height + 4;
+  std::vector<std::vector<std::pair<Text, Text>>> laid;
+  for (size_t s = 0; s < sections.size(); ++s) {
+    if (s > 0) height += 8;
+    auto& rows = laid.emplace_back();
+    for (const Line& line : sections[s]) {
+      char buf[32] = "—";
+      if (line.value) std::snprintf(buf, sizeof buf, "%.2f", *line.value);
+      rows.emplace_back(layOut(cr, line.label), layOut(cr, buf, 600, 11));
+      width = std::max(width, 32.0 + rows.back().second.width);
+      height += rows.back().second.height + 2;
+    }
+  }
+  const double x = 8, y = 8, w = width + 20, h = height + 14;
+  cr->save();
+  // Shadow, then the box.
+  paint::roundedRect(cr, x, y + 2, w, h, 8);
+  cr->set_source_rgba(0, 0, 0, 0.12);
+  cr->fill();
+  paint::roundedRect(cr, x, y, w, h, 8);
+  paint::setColor(cr, AppColors::card(), 0.94);
+  cr->fill_preserve();
+  paint::setColor(cr, AppColors::border());
+  cr->set_line_width(1);
+  cr->stroke();
+  double at = y + 7;
+  paint::setColor(cr, AppColors::textTertiary());
+  show(cr, date, x + 10, at);
+  at += date.height + 4;
+  for (size_t s = 0; s < laid.size(); ++s) {
+    if (s > 0) {
+      paint::setColor(cr, AppColors::border());
+      cr->set_line_width(0.5);
+      line(cr, x + 10, at + 4, x + w - 10, at + 4);
+      at += 8;
+    }
+    for (size_t i = 0; i < laid[s].size(); ++i) {
+      const auto& [label, value] = laid[s][i];
+      at += 1;
+      paint::setColor(cr, AppColors::textTertiary());
+      show(cr, label, x + 10, at + (value.height - label.height) / 2.0);
+      paint::setColor(cr, sections[s][i].color.value_or(AppColors::textPrimary()));
+      show(cr, value, x + 10 + 32, at);
+      at += value.height + 1;
+    }
+  }
+  cr->restore();
+}
+
+}  // namespace veltaro

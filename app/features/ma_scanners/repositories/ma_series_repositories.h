@@ -1,0 +1,111 @@
+#pragma once
+
+// The moving-average (EMA/SMA) and MACD scanners' ways to the backend; for now a stock's
+// indicator history, which the indicator chart reads.
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/core/state/async.h"
+#include "app/core/state/lifetime.h"
+#include "app/core/state/provider.h"
+#include "app/features/market_scanners/utils/json_values.h"
+
+namespace veltaro {
+
+class VeltaroApiClient;
+
+namespace ma_scanners {
+
+class EmaScannerException : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+class MacdSignalException : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// One dated pair of averages.
+struct EmaSeriesPoint {
+  Day date{};
+  std::optional<double> close;
+  std::optional<double> fast;  // "fast", else "fastMa"
+  std::optional<double> slow;  // "slow", else "slowMa"
+  bool operator==(const EmaSeriesPoint&) const = default;
+};
+
+struct EmaSeriesResponse {
+  std::string symbol;     // upper-cased
+  std::string indicator;  // lower-cased
+  int fast = 0;
+  int slow = 0;
+  std::string timeframe;
+  std::vector<EmaSeriesPoint> series;  // points without a date are dropped
+  static EmaSeriesResponse fromJson(const nlohmann::json& map);
+  bool operator==(const EmaSeriesResponse&) const = default;
+};
+
+struct MacdSeriesPoint {
+  Day date{};
+  std::optional<double> macd;
+  std::optional<double> signal;
+  std::optional<double> histogram;
+  std::optional<std::string> divergence;
+  bool operator==(const MacdSeriesPoint&) const = default;
+};
+
+struct MacdSeriesResponse {
+  std::string symbol;
+  std::string timeframe;
+  std::vector<MacdSeriesPoint> series;
+  static MacdSeriesResponse fromJson(const nlohmann::json& map);
+  bool operator==(const MacdSeriesResponse&) const = default;
+};
+
+class EmaScannerRepository {
+ public:
+  explicit EmaScannerRepository(std::shared_ptr<VeltaroApiClient> client)
+      : client_(std::move(client)) {}
+  virtual ~EmaScannerRepository() = default;
+  // GET /api/ema/symbol/<SYMBOL>/series; `timeframe` is sent as it comes.
+  virtual void fetchSeries(const std::string& symbol, const std::string& indicator, int fast,
+                           int slow, const std::string& timeframe,
+                           std::optional<std::chrono::system_clock::time_point> from,
+                           LifetimeToken owner,
+                           std::function<void(Outcome<EmaSeriesResponse>)> done);
+
+ private:
+  std::shared_ptr<VeltaroApiClient> client_;
+};
+
+class MacdSignalRepository {
+ public:
+  explicit MacdSignalRepository(std::shared_ptr<VeltaroApiClient> client)
+      : client_(std::move(client)) {}
+  virtual ~MacdSignalRepository() = default;
+  // GET /api/macd/symbol/<SYMBOL>/series; `timeframe` is "daily", "weekly" or "monthly".
+  virtual void fetchSeries(const std::string& symbol, const std::string& timeframe,
+                           std::optional<std::chrono::system_clock::time_point> from,
+                           LifetimeToken owner,
+                           std::function<void(Outcome<MacdSeriesResponse>)> done);
+
+ private:
+  std::shared_ptr<VeltaroApiClient> client_;
+};
+
+}  // namespace ma_scanners
+
+extern const Provider<std::shared_ptr<ma_scanners::EmaScannerRepository>>
+    emaScannerRepositoryProvider;
+extern const Provider<std::shared_ptr<ma_scanners::MacdSignalRepository>>
+    macdSignalRepositoryProvider;
+
+}  // namespace veltaro

@@ -1,0 +1,147 @@
+#include "app/features/market_scanners/utils/json_values.h"
+
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+
+#include "app/core/utils/text.h"
+
+namespace veltaro {
+
+namespace {
+
+bool missing(const nlohmann::json* v) {
+  return v == nullptr || v->is_null();
+}
+
+// Reads exactly `n` digits at `pos`.
+std::optional<int> digits(std::string_view s, size_t pos, size_t n) {
+  if (pos + n > s.size()) return std::nullopt;
+  int out = 0;
+  for (size_t i = pos; i < pos + n; ++i) {
+    if (!std::isdigit(static_cast<unsigned char>(s[i]))) return std::nullopt;
+    out = out * 10 + (s[i] - '0');
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string asString(const nlohmann::json* value) {
+  if (missing(value)) return {};
+  if (value->is_string()) return trimmed(value->get_ref<const std::string&>());
+  return trimmed(value->dump());
+}
+
+std::optional<double> asDouble(const nlohmann::json* value) {
+  if (missing(value)) return std::nullopt;
+  if (value->is_number()) return value->get<double>();
+  const std::string text = asString(value);
+  if (text.empty()) return std::nullopt;
+  double out = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return out;
+}
+
+std::optional<std::int64_t> asInt(const nlohmann::json* value) {
+  if (missing(value)) return std::nullopt;
+  if (value->is_number_integer()) return value->get<std::int64_t>();
+  if (value->is_number_float()) {
+    const double d = value->get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > 9.0e18) return std::nullopt;
+    return static_cast<std::int64_t>(std::trunc(d));
+  }
+  std::string text = asString(value);
+  if (!text.empty() && text.front() == '+') text.erase(0, 1);
+  if (text.empty()) return std::nullopt;
+  std::int64_t out = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return out;
+}
+
+const nlohmann::json* member(const nlohmann::json& object, std::string_view key) {
+  if (!object.is_object()) return nullptr;
+  auto it = object.find(key);
+  return it == object.end() ? nullptr : &*it;
+}
+
+std::optional<Day> parseIsoDay(std::string_view raw) {
+  using namespace std::chrono;
+  const std::string s = trimmed(raw);
+  auto y = digits(s, 0, 4), m = digits(s, 5, 2), d = digits(s, 8, 2);
+  if (!y || !m || !d || s.size() < 10 || s[4] != '-' || s[7] != '-') return std::nullopt;
+  const year_month_day date{year{*y}, month{static_cast<unsigned>(*m)},
+                            std::chrono::day{static_cast<unsigned>(*d)}};
+  if (!date.ok()) return std::nullopt;
+  if (s.size() == 10) return sys_days(date);
+  if (s[10] != 'T' && s[10] != 't' && s[10] != ' ') return std::nullopt;
+  // Time: HH:mm[:ss[.fraction]]
+  auto hh = digits(s, 11, 2), mm = digits(s, 14, 2);
+  if (!hh || !mm || s.size() < 16 || s[13] != ':' || *hh > 23 || *mm > 59) return std::nullopt;
+  size_t pos = 16;
+  int ss = 0;
+  if (pos < s.size() && s[pos] == ':') {
+    auto sec = digits(s, pos + 1, 2);
+    if (!sec || *sec > 59) return std::nullopt;
+    ss = *sec;
+    pos += 3;
+    if (pos < s.size() && (s[pos] == '.' || s[pos] == ',')) {
+      ++pos;
+      const size_t start = pos;
+      while (pos < s.size() && std::isdigit(static_cast<unsigned char>(s[pos]))) ++pos;
+      if (pos == start) return std::nullopt;
+    }
+  }
+  if (pos == s.size()) return sys_days(date);
+  // Zone suffix: Z or ±HH[:]mm (or ±HH).
+  long offset = 0;
+  if ((s[pos] == 'Z' || s[pos] == 'z') && pos + 1 == s.size()) {
+    offset = 0;
+  } else if (s[pos] == '+' || s[pos] == '-') {
+    const int sign = s[pos] == '-' ? -1 : 1;
+    auto oh = digits(s, pos + 1, 2);
+    if (!oh) return std::nullopt;
+    size_t at = pos + 3;
+    int om = 0;
+    if (at < s.size() && s[at] == ':') ++at;
+    if (at < s.size()) {
+      auto mins = digits(s, at, 2);
+      if (!mins || at + 2 != s.size()) return std::nullopt;
+      om = *mins;
+    }
+    offset = sign * (*oh * 3600L + om * 60L);
+  } else {
+    return std::nullopt;
+  }
+  const auto moment = sys_days(date) + hours(*hh) + minutes(*mm) + seconds(ss) - seconds(offset);
+  return floor<days>(moment);
+}
+
+std::optional<Day> asDay(const nlohmann::json* value) {
+  if (missing(value)) return std::nullopt;
+  return parseIsoDay(asString(value));
+}
+
+std::string dayKey(Day day) {
+  const std::chrono::year_month_day ymd{day};
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%04d-%02u-%02u", static_cast<int>(ymd.year()),
+                static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()));
+  return buf;
+}
+
+Day localDay(std::chrono::system_clock::time_point moment) {
+  const std::time_t t = std::chrono::system_clock::to_time_t(moment);
+  std::tm tm{};
+  localtime_r(&t, &tm);
+  return std::chrono::sys_days(
+      std::chrono::year_month_day{std::chrono::year{tm.tm_year + 1900},
+                                  std::chrono::month{static_cast<unsigned>(tm.tm_mon + 1)},
+                                  std::chrono::day{static_cast<unsigned>(tm.tm_mday)}});
+}
+
+}  // namespace veltaro

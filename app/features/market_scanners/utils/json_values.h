@@ -1,0 +1,44 @@
+#pragma once
+
+// Tolerant readers of loose JSON values, shared by the scanners' records and the chart data.
+// A missing value is a null pointer or a JSON null.
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace veltaro {
+
+// The value's text form with surrounding blanks trimmed; "" for a missing value. Numbers and
+// literals are written as JSON writes them.
+std::string asString(const nlohmann::json* value);
+// A number as floating point, else the text form parsed as a decimal number; none when it does
+// not parse.
+std::optional<double> asDouble(const nlohmann::json* value);
+// An integer unchanged, another number truncated toward zero, else the text form parsed as a
+// base-10 integer ("12.5" gives none).
+std::optional<std::int64_t> asInt(const nlohmann::json* value);
+
+// The member `key` of an object, or null when the value is not an object or lacks it.
+const nlohmann::json* member(const nlohmann::json& object, std::string_view key);
+
+// A calendar day (no time of day).
+using Day = std::chrono::sys_days;
+
+// The calendar day an ISO-8601 date or date-time text names ("2024-03-05",
+// "2024-03-05T10:00:00", "2024-03-05 10:00", with an optional "Z" or "+05:45" suffix). A text
+// with a zone suffix gives its UTC calendar day; one without keeps its written date. Blank or
+// unreadable text gives none.
+std::optional<Day> parseIsoDay(std::string_view text);
+// The same for a JSON value (its text form).
+std::optional<Day> asDay(const nlohmann::json* value);
+// "yyyy-MM-dd".
+std::string dayKey(Day day);
+// The local calendar day of a moment.
+Day localDay(std::chrono::system_clock::time_point moment);
+
+}  // namespace veltaro

@@ -1,0 +1,86 @@
+#include "app/features/market_scanners/utils/scanner_request.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "app/core/errors/app_exception.h"
+#include "app/core/network/http_failure.h"
+#include "app/core/network/veltaro_api_client.h"
+#include "app/core/router/location_codec.h"
+#include "app/core/services/app_logger.h"
+#include "app/core/utils/text.h"
+
+namespace veltaro {
+
+namespace {
+
+std::string friendlyOf(const std::string& text, const std::map<std::string, std::string>& table) {
+  auto it = table.find(trimmed(text));
+  return it == table.end() ? text : it->second;
+}
+
+}  // namespace
+
+std::optional<std::string> scannerBodyMessage(const nlohmann::json& body,
+                                              const std::map<std::string, std::string>& friendly) {
+  if (body.is_object()) {
+    auto pick = body.find("message");
+    if (pick == body.end() || pick->is_null()) pick = body.find("error");
+    if (pick != body.end() && pick->is_string() &&
+        !trimmed(pick->get_ref<const std::string&>()).empty()) {
+      return friendlyOf(pick->get<std::string>(), friendly);
+    }
+    return std::nullopt;
+  }
+  if (body.is_string() && !trimmed(body.get_ref<const std::string&>()).empty()) {
+    return friendlyOf(body.get<std::string>(), friendly);
+  }
+  return std::nullopt;
+}
+
+void scannerGet(VeltaroApiClient& client, const std::string& path,
+                std::map<std::string, std::string> query, const ScannerRequestSpec& spec,
+                LifetimeToken owner, std::function<void(Outcome<nlohmann::json>)> done) {
+  using Result = Outcome<nlohmann::json>;
+  client.get(
+      path, std::move(owner),
+      [path, spec, done = std::move(done)](Outcome<HttpResponse> result) {
+        if (!result.ok()) {
+          const std::exception_ptr error = result.error();
+          AppLogger::e(spec.logPrefix + ": " + path + " failed", error);
+          std::optional<std::string> message;
+          try {
+            std::rethrow_exception(error);
+          } catch (const HttpFailure& failure) {
+            if (failure.response())
+              message = scannerBodyMessage(failure.response()->data, spec.friendly);
+          } catch (...) {
+          }
+          done(Result::failure(spec.fail(message.value_or(safeErrorMessage(error)))));
+          return;
+        }
+        const HttpResponse& response = result.value();
+        if (response.statusCode != 200) {
+          done(Result::failure(spec.fail(
+              scannerBodyMessage(response.data, spec.friendly)
+                  .value_or(spec.couldNotLoad + std::to_string(response.statusCode) + ")."))));
+          return;
+        }
+        if (!response.data.is_object()) {
+          done(Result::failure(spec.fail(spec.notAnObject)));
+          return;
+        }
+        done(Result::success(response.data));
+      },
+      std::move(query));
+}
+
+std::string symbolSegment(const std::string& symbol) {
+  std::string clean = trimmed(symbol);
+  for (char& c : clean) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  // "." and ".." would name another path, not a symbol.
+  if (clean == "." || clean == "..") return clean == "." ? "%2E" : "%2E%2E";
+  return encodeUriComponent(clean);
+}
+
+}  // namespace veltaro

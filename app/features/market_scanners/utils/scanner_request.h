@@ -1,0 +1,50 @@
+#pragma once
+
+// One GET of a scanner or chart endpoint whose failures become a sentence ready to show: the
+// backend's message (error codes turned into fixed sentences), else the tool's "could not load"
+// sentence with the status, else the app's sentence for a transport failure.
+
+#include <exception>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "app/core/state/async.h"
+#include "app/core/state/lifetime.h"
+
+namespace veltaro {
+
+class VeltaroApiClient;
+
+struct ScannerRequestSpec {
+  // "PriceChart", "RsiFilter", ...: transport failures are logged as prefix + ": " + path +
+  // " failed".
+  std::string logPrefix;
+  // The sentence for a 200 reply whose body is not a JSON object.
+  std::string notAnObject;
+  // The sentence for another status without a message: couldNotLoad + status + ").".
+  std::string couldNotLoad;
+  // Backend codes (compared trimmed) and their sentences.
+  std::map<std::string, std::string> friendly;
+  // Wraps a sentence in the tool's own exception type.
+  std::function<std::exception_ptr(const std::string&)> fail;
+};
+
+// The message a failure body carries: an object's "message" (or, when that is absent or null,
+// its "error") when it is a non-blank text, else a non-blank text body; through the friendly
+// table. None when the body gives nothing.
+std::optional<std::string> scannerBodyMessage(const nlohmann::json& body,
+                                              const std::map<std::string, std::string>& friendly);
+
+// GET `path`; `done` gets the 200 reply's JSON object, or the failure as spec.fail(sentence).
+void scannerGet(VeltaroApiClient& client, const std::string& path,
+                std::map<std::string, std::string> query, const ScannerRequestSpec& spec,
+                LifetimeToken owner, std::function<void(Outcome<nlohmann::json>)> done);
+
+// The symbol as one path segment: trimmed, upper-cased and percent-encoded.
+std::string symbolSegment(const std::string& symbol);
+
+}  // namespace veltaro

@@ -1,0 +1,84 @@
+#include "app/features/rsi_filter/repositories/rsi_filter_repository.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "app/core/network/veltaro_api_client.h"
+#include "app/features/market_scanners/utils/scanner_request.h"
+
+namespace veltaro {
+namespace rsi_filter {
+
+namespace {
+
+const ScannerRequestSpec& spec() {
+  static const ScannerRequestSpec s{
+      .logPrefix = "RsiFilter",
+      .notAnObject = "RSI history is not available for this stock.",
+      .couldNotLoad = "RSI filter could not load right now (",
+      .friendly = {{"invalid_period", "Please choose one of the available RSI periods."},
+                   {"invalid_timeframe", "Please choose daily, weekly, or monthly candles."},
+                   {"invalid_zone", "Please choose a valid RSI zone."},
+                   {"invalid_range", "Please keep the RSI range between 0 and 100."},
+                   {"invalid_divergence", "Please choose a valid signal filter."},
+                   {"missing_filter",
+                    "Choose a zone or turn on a custom RSI range before scanning."},
+                   {"invalid_crossing", "Please choose a valid crossing filter."},
+                   {"invalid_sort", "Please choose a valid sort order."}},
+      .fail = [](const std::string& m) { return std::make_exception_ptr(RsiFilterException(m)); },
+  };
+  return s;
+}
+
+std::string upper(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+}  // namespace
+
+std::optional<std::string> divergenceTag(const nlohmann::json* value) {
+  const std::string text = asString(value);
+  if (text.empty() || upper(text) == "NULL") return std::nullopt;
+  return text;
+}
+
+RsiSeriesResponse RsiSeriesResponse::fromJson(const nlohmann::json& map) {
+  RsiSeriesResponse r;
+  r.symbol = upper(asString(member(map, "symbol")));
+  const auto* series = member(map, "series");
+  if (!series || !series->is_array()) return r;
+  for (const auto& item : *series) {
+    if (!item.is_object()) continue;
+    const auto day = asDay(member(item, "date"));
+    const auto rsi = asDouble(member(item, "rsi"));
+    if (!day || !rsi) continue;
+    r.series.push_back({*day, *rsi, divergenceTag(member(item, "divergence"))});
+  }
+  return r;
+}
+
+void RsiFilterRepository::fetchSeries(const std::string& symbol, int period,
+                                      const std::string& timeframe,
+                                      std::optional<std::chrono::system_clock::time_point> from,
+                                      LifetimeToken owner,
+                                      std::function<void(Outcome<RsiSeriesResponse>)> done) {
+  std::map<std::string, std::string> query{{"period", std::to_string(period)},
+                                           {"timeframe", timeframe}};
+  if (from) query["from"] = dayKey(localDay(*from));
+  scannerGet(
+      *client_, "/api/rsi/symbol/" + symbolSegment(symbol) + "/series", std::move(query), spec(),
+      std::move(owner), [done = std::move(done)](Outcome<nlohmann::json> result) {
+        if (!result.ok()) return done(Outcome<RsiSeriesResponse>::failure(result.error()));
+        done(Outcome<RsiSeriesResponse>::success(RsiSeriesResponse::fromJson(result.value())));
+      });
+}
+
+}  // namespace rsi_filter
+
+const Provider<std::shared_ptr<rsi_filter::RsiFilterRepository>> rsiFilterRepositoryProvider(
+    "rsiFilterRepositoryProvider", [](Ref& ref) {
+      return std::make_shared<rsi_filter::RsiFilterRepository>(ref.watch(veltaroApiClientProvider));
+    });
+
+}  // namespace veltaro

@@ -1,0 +1,38 @@
+#include "app/features/signals/repositories/stock_signals_repository.h"
+
+#include "app/core/network/veltaro_api_client.h"
+#include "app/features/market_scanners/utils/scanner_request.h"
+
+namespace veltaro {
+
+void StockSignalsRepository::fetch(const std::string& symbol, LifetimeToken owner,
+                                   std::function<void(Outcome<StockSignals>)> done) {
+  static const ScannerRequestSpec spec{
+      .logPrefix = "StockSignals",
+      .notAnObject = "Signals are not available for this stock.",
+      .couldNotLoad = "Signals could not load right now (",
+      .friendly = {},
+      .fail =
+          [](const std::string& m) { return std::make_exception_ptr(StockSignalsException(m)); },
+  };
+  scannerGet(*client_, "/api/signals/" + symbolSegment(symbol), {}, spec, std::move(owner),
+             [done = std::move(done)](Outcome<nlohmann::json> result) {
+               if (!result.ok()) return done(Outcome<StockSignals>::failure(result.error()));
+               done(Outcome<StockSignals>::success(StockSignals::fromJson(result.value())));
+             });
+}
+
+const Provider<std::shared_ptr<StockSignalsRepository>> stockSignalsRepositoryProvider(
+    "stockSignalsRepositoryProvider", [](Ref& ref) {
+      return std::make_shared<StockSignalsRepository>(ref.watch(veltaroApiClientProvider));
+    });
+
+void StockSignalsNotifier::fetch(LifetimeToken owner,
+                                 std::function<void(Outcome<StockSignals>)> done) {
+  ref().read(stockSignalsRepositoryProvider)->fetch(symbol_, std::move(owner), std::move(done));
+}
+
+const NotifierProviderFamily<StockSignalsNotifier, std::string> stockSignalsProvider(
+    "stockSignalsProvider", {.autoDispose = true});
+
+}  // namespace veltaro

@@ -1,0 +1,43 @@
+#pragma once
+
+// The technical series and the signals record the sample backend works out from a stock's
+// session bars: EMA/SMA, RSI, MACD with divergence tags, and the levels, bands, channels and
+// swings of the per-stock signals reply.
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace veltaro::backend {
+
+struct DayBar {
+  int64_t day = 0;  // Nepal calendar day counted from 1970-01-01
+  double open = 0, high = 0, low = 0, close = 0;
+  int64_t volume = 0;
+};
+
+// Session bars folded into weeks (starting on Sunday) or calendar months.
+enum class BarPeriod { day, week, month };
+std::vector<DayBar> foldBars(const std::vector<DayBar>& daily, BarPeriod period);
+
+using Series = std::vector<std::optional<double>>;
+Series ema(const std::vector<double>& values, int period);
+Series sma(const std::vector<double>& values, int period);
+// Wilder's RSI.
+Series rsi(const std::vector<double>& closes, int period);
+struct Macd {
+  Series macd, signal, histogram;
+};
+Macd macd(const std::vector<double>& closes, int fast = 12, int slow = 26, int signal = 9);
+// "bullish_divergence" where the close makes a new low over the last `lookback` bars while the
+// indicator does not; "bearish_divergence" for a new high; none otherwise.
+std::vector<std::optional<std::string>> divergences(const std::vector<DayBar>& bars,
+                                                    const Series& indicator, int lookback = 14);
+
+// The signals reply of GET /api/signals/<SYMBOL> from the stock's daily bars.
+nlohmann::json signalsJson(const std::string& symbol, const std::vector<DayBar>& daily);
+
+}  // namespace veltaro::backend

@@ -1,0 +1,186 @@
+// The indicator chart page opened through its route against the sample backend, for RSI, EMA
+// and MACD configurations, and the feature chart card; screenshots in both themes at desktop
+// and narrower widths.
+#include "app/features/charts/pages/indicator_chart_page.h"
+
+#include <gtest/gtest.h>
+
+#include "app/core/network/id_token_source.h"
+#include "app/core/network/veltaro_api_client.h"
+#include "app/core/router/app_router.h"
+#include "app/core/router/app_routes.h"
+#include "app/core/router/ui/route_page_table.h"
+#include "app/core/router/ui/router_page_sync.h"
+#include "app/core/ui/builders.h"
+#include "app/core/ui/page_host.h"
+#include "app/features/charts/repositories/price_chart_repository.h"
+#include "app/features/charts/widgets/feature_chart_card.h"
+#include "tests/support/sample_backend.h"
+#include "tests/support/ui/ui_tester.h"
+
+namespace veltaro {
+namespace {
+
+class IndicatorChartPageTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { backend = new test::SampleBackend({"--market", "closed"}); }
+  static void TearDownTestSuite() {
+    delete backend;
+    backend = nullptr;
+  }
+  std::shared_ptr<VeltaroApiClient> client() {
+    ApiClientSettings settings;
+    settings.baseUrl = backend->baseUrl();
+    return std::make_shared<VeltaroApiClient>(settings, signedOutTokenSource());
+  }
+
+  // Opens the route in a window of `width`, returns the page once the bars have arrived.
+  IndicatorChartPage* open(test::UiTester& t, const IndicatorChartConfig& config) {
+    container = std::make_unique<ProviderContainer>(
+        std::vector<Override>{veltaroApiClientProvider.overrideWithValue(client())});
+    host = Gtk::make_managed<ui::PageHost>(container.get());
+    t.mount(host);
+    router = std::make_unique<Router>(appRouterConfig([] { return true; }));
+    router->start();
+    sync = std::make_unique<RouterPageSync>(*router, *host, routePageTable());
+    const IndicatorChartRoute route{
+        .symbol = "PAMC", .chartConfig = std::make_shared<const IndicatorChartConfig>(config)};
+    router->push(route.location(), route.extraObject());
+    t.pump();
+    auto* page = dynamic_cast<IndicatorChartPage*>(host->top());
+    if (!page) return nullptr;
+    EXPECT_TRUE(t.pumpUntil([&] { return t.find("indicator-chart") != nullptr; }, 20000));
+    EXPECT_TRUE(t.pumpUntil(
+        [&] { return !page->loadingIndicator() && !page->lastRequestKey().empty(); }, 20000));
+    t.pump();
+    return page;
+  }
+
+  void screenshots(test::UiTester& t, const std::string& name) {
+    for (int width : {1280, 900}) {
+      t.resize(width, 1000);
+      t.pump();
+      for (bool dark : {true, false}) {
+        t.setDark(dark);
+        t.pump();
+        t.screenshot(name + "-" + std::to_string(width) + (dark ? "-dark" : "-light"));
+      }
+    }
+  }
+
+  static test::SampleBackend* backend;
+  std::unique_ptr<ProviderContainer> container;
+  ui::PageHost* host = nullptr;
+  std::unique_ptr<Router> router;
+  std::unique_ptr<RouterPageSync> sync;
+};
+test::SampleBackend* IndicatorChartPageTest::backend = nullptr;
+
+TEST_F(IndicatorChartPageTest, RsiPageShowsCandlesTheIndicatorAndItsReading) {
+  test::UiTester t({.width = 1280, .height = 1000, .dark = true});
+  IndicatorChartPage* page = open(t, {IndicatorChartConfigRsi{14, "oversold"}});
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->lastRequestKey(), "PAMC|1D|3M|rsi_14_oversold");
+  ASSERT_TRUE(page->rsiSeries());
+  EXPECT_GT(page->rsiSeries()->series.size(), 40u);
+  EXPECT_FALSE(page->indicatorError());
+  EXPECT_TRUE(t.hasText("RSI 14"));  // the app bar's subtitle
+  bool reading = false;
+  for (const auto& text : t.texts()) reading = reading || text.rfind("RSI is at ", 0) == 0;
+  EXPECT_TRUE(reading);
+  screenshots(t, "indicator-chart-rsi");
+
+  // Weekly bars: the price request and the indicator reload under a new key.
+  t.resize(1280, 1000);
+  ASSERT_TRUE(t.tap("segment-1W"));
+  ASSERT_TRUE(t.pumpUntil(
+      [&] { return page->lastRequestKey() == "PAMC|1W|3M|rsi_14_oversold" && page->rsiSeries(); },
+      20000));
+  EXPECT_EQ(page->timeframe(), "1W");
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("indicator-chart") != nullptr; }, 20000));
+
+  // The glossary opens from the app bar.
+  ASSERT_TRUE(t.tap("How to read this chart"));
+  t.pump();
+  EXPECT_TRUE(t.hasText("Overbought zone (above 70)"));
+  t.screenshot("indicator-chart-rsi-glossary-light");
+}
+
+TEST_F(IndicatorChartPageTest, EmaPageDrawsBothAveragesAndTheirCrosses) {
+  test::UiTester t({.width = 1280, .height = 1000, .dark = false});
+  IndicatorChartPage* page = open(t, {IndicatorChartConfigEma{"ema", 9, 21, "bullish"}});
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(page->emaSeries());
+  EXPECT_EQ(page->emaSeries()->indicator, "ema");
+  EXPECT_TRUE(t.hasText("EMA 9 / 21"));
+  EXPECT_TRUE(t.findText("Learn more") != nullptr);
+  screenshots(t, "indicator-chart-ema");
+}
+
+TEST_F(IndicatorChartPageTest, MacdPageShowsItsPanelAndReading) {
+  test::UiTester t({.width = 1280, .height = 1000, .dark = true});
+  IndicatorChartPage* page = open(t, {IndicatorChartConfigMacd{"bullish_crossover", std::nullopt}});
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(page->macdSeries());
+  EXPECT_GT(page->macdSeries()->series.size(), 40u);
+  bool reading = false;
+  for (const auto& text : t.texts()) reading = reading || text.rfind("MACD sits ", 0) == 0;
+  EXPECT_TRUE(reading);
+  screenshots(t, "indicator-chart-macd");
+}
+
+TEST_F(IndicatorChartPageTest, AnUnknownStockShowsTheFailureWithTryAgain) {
+  test::UiTester t({.width = 900, .height = 800, .dark = true});
+  auto page = std::make_unique<IndicatorChartPage>(
+      "NOSUCH", std::make_shared<const IndicatorChartConfig>(
+                    IndicatorChartConfig{IndicatorChartConfigRsi{14, std::nullopt}}));
+  IndicatorChartPage* p = page.get();
+  t.mountPage(std::move(page), {veltaroApiClientProvider.overrideWithValue(client())});
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Chart could not load"); }, 20000));
+  EXPECT_TRUE(t.hasText("No stock with symbol NOSUCH"));
+  ASSERT_TRUE(t.pumpUntil([&] { return p->indicatorError().has_value(); }, 20000));
+  ASSERT_TRUE(t.tap("try-again"));
+  t.pump();
+  EXPECT_TRUE(t.hasText("Chart could not load"));
+}
+
+class CardsPage : public ui::Page {
+ public:
+  Gtk::Widget* buildPhone(ui::BuildContext& ctx) override {
+    ui::Children cards;
+    for (FeatureChartKind kind :
+         {FeatureChartKind::supportResistance, FeatureChartKind::parallelChannel,
+          FeatureChartKind::dow, FeatureChartKind::consolidation}) {
+      cards.push_back(FeatureChartCard{.kind = kind, .symbol = "PAMC", .height = 232}.build(ctx));
+    }
+    cards.push_back(
+        FeatureChartCard{.kind = FeatureChartKind::pivot, .symbol = "NOSUCH"}.build(ctx));
+    return ui::scroll(ui::padding(ui::column(std::move(cards), {.spacing = 12}), Insets::all(16)));
+  }
+};
+
+TEST_F(IndicatorChartPageTest, FeatureCardsDrawTheirOverlaysOrSayUnavailable) {
+  test::AnimationsOff off;  // the reveal completes at once
+  test::UiTester t({.width = 1280, .height = 1600, .dark = true});
+  t.mountPage(std::make_unique<CardsPage>(),
+              {veltaroApiClientProvider.overrideWithValue(client())});
+  ASSERT_TRUE(t.pumpUntil(
+      [&] {
+        return t.findAll([](Gtk::Widget* w) { return w->get_name() == "feature-chart"; }).size() ==
+                   4 &&
+               t.hasText("Chart unavailable for this stock");
+      },
+      20000));
+  EXPECT_TRUE(t.hasText("Support (floor) and resistance (ceiling) levels"));
+  for (int width : {1280, 900}) {
+    t.resize(width, 1600);
+    for (bool dark : {true, false}) {
+      t.setDark(dark);
+      t.pump();
+      t.screenshot("feature-chart-cards-" + std::to_string(width) + (dark ? "-dark" : "-light"));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace veltaro
