@@ -228,6 +228,10 @@ json signalsJson(const std::string& symbol, const std::vector<DayBar>& daily) {
   {
     json ladder = json::array();
     auto add = [&](double price, const char* kind) {
+      // One level per 1% band: a nearby swing is the same level touched again.
+      for (const json& level : ladder) {
+        if (std::fabs(level["price"].get<double>() - price) <= price * 0.01) return;
+      }
       int touches = 0;
       for (const DayBar& b : recent) touches += std::fabs(b.close - price) <= price * 0.01;
       ladder.push_back({{"price", round2(price)}, {"kind", kind}, {"touches", touches}});

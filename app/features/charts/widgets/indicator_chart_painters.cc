@@ -133,6 +133,12 @@ void clipTo(const Cr& cr, const ChartRect& r) {
   cr->clip();
 }
 
+// A label centred on y, kept inside [top, bottom] so that the edge labels of stacked panels
+// neither overlap nor leave the chart.
+double labelTop(double y, double height, double top, double bottom) {
+  return std::clamp(y - height / 2, top, std::max(top, bottom - height));
+}
+
 bool inWindow(const ChartLayout& l, int index) {
   return index >= l.startIndex && index <= l.endIndex;
 }
@@ -243,13 +249,15 @@ void paintCandleLayer(const Cr& cr, const ChartLayout& l, const std::vector<Ohlc
   paint::setColor(cr, AppColors::textTertiary());
   for (double t : ticks) {
     const Text label = layOut(cr, chartPriceLabel(t), 500, 10, l.priceAxisWidth - 6);
-    show(cr, label, axis.left + 6, l.yForPrice(t) - label.height / 2.0);
+    show(cr, label, axis.left + 6, labelTop(l.yForPrice(t), label.height, axis.top, axis.bottom()));
   }
   // Date labels.
   const ChartRect dates = l.dateAxisRect();
   for (const auto& [index, text] : chartDateLabels(l, candles, dateLabelCount)) {
     const Text label = layOut(cr, text);
-    show(cr, label, l.xCenterForIndex(index) - label.width / 2.0, dates.top + 4);
+    const double left = std::clamp(l.xCenterForIndex(index) - label.width / 2.0, 0.0,
+                                   std::max(0.0, l.width - label.width));
+    show(cr, label, left, dates.top + 4);
   }
   cr->restore();
 }
@@ -416,7 +424,7 @@ void paintMacdPanel(const Cr& cr, const ChartLayout& l, const std::vector<MacdSe
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.2f", value);
     const Text t = layOut(cr, buf, 500, 10, l.priceAxisWidth - 6);
-    show(cr, t, axis.left + 6, y - t.height / 2.0);
+    show(cr, t, axis.left + 6, labelTop(y, t.height, axis.top, axis.bottom()));
   }
   panelTitle(cr, panel, "MACD");
 }
@@ -491,7 +499,7 @@ void paintRsiPanel(const Cr& cr, const ChartLayout& l, const std::vector<RsiSeri
     char buf[16];
     std::snprintf(buf, sizeof buf, "%.0f", v);
     const Text t = layOut(cr, buf, 500, 10, l.priceAxisWidth - 6);
-    show(cr, t, axis.left + 6, yFor(v) - t.height / 2.0);
+    show(cr, t, axis.left + 6, labelTop(yFor(v), t.height, axis.top, axis.bottom()));
   }
   panelTitle(cr, panel, "RSI");
 }

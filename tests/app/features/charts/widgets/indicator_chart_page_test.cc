@@ -15,6 +15,8 @@
 #include "app/core/ui/page_host.h"
 #include "app/features/charts/repositories/price_chart_repository.h"
 #include "app/features/charts/widgets/feature_chart_card.h"
+#include "app/features/charts/widgets/indicator_chart_painters.h"
+#include "app/features/charts/widgets/indicator_chart_panels.h"
 #include "tests/support/sample_backend.h"
 #include "tests/support/ui/ui_tester.h"
 
@@ -142,6 +144,34 @@ TEST_F(IndicatorChartPageTest, AnUnknownStockShowsTheFailureWithTryAgain) {
   ASSERT_TRUE(t.tap("try-again"));
   t.pump();
   EXPECT_TRUE(t.hasText("Chart could not load"));
+}
+
+TEST(IndicatorChartLabelsTest, PricesDatesAndSegments) {
+  EXPECT_EQ(chartPriceLabel(12345), "12,345");
+  EXPECT_EQ(chartPriceLabel(-1000), "-1,000");
+  EXPECT_EQ(chartPriceLabel(987.654), "987.65");
+  EXPECT_EQ(chartPriceLabel(0), "0.00");
+
+  // Thirty visible candles: a label every sixth; the first label of a new year carries it.
+  std::vector<OhlcPoint> candles;
+  const Day start = *parseIsoDay("2024-12-20");
+  for (int i = 0; i < 30; ++i) candles.push_back(OhlcPoint{start + std::chrono::days(i)});
+  ChartLayout l;
+  l.width = 452;
+  l.height = 300;
+  l.startIndex = 0;
+  l.endIndex = 29;
+  const auto labels = chartDateLabels(l, candles);
+  ASSERT_EQ(labels.size(), 5u);
+  EXPECT_EQ(labels[0], (std::pair<int, std::string>{0, "Dec 20"}));
+  EXPECT_EQ(labels[1], (std::pair<int, std::string>{6, "Dec 26"}));
+  EXPECT_EQ(labels[2], (std::pair<int, std::string>{12, "Jan '25"}));
+  EXPECT_EQ(labels[3], (std::pair<int, std::string>{18, "Jan 7"}));
+  l.endIndex = 3;
+  EXPECT_EQ(chartDateLabels(l, candles).size(), 4u);
+
+  EXPECT_EQ(indicator_chart::selectedSegment({"1M", "3M", "6M"}, "6M"), 2);
+  EXPECT_EQ(indicator_chart::selectedSegment({"1M", "3M", "6M"}, "2Y"), 0);
 }
 
 class CardsPage : public ui::Page {
