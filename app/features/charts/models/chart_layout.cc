@@ -67,6 +67,13 @@ double ChartLayout::indexForX(double x) const {
   return startIndex + (x - plotRect().left) / slot - 0.5;
 }
 
+std::optional<Crosshair> crosshairAt(const ChartLayout& l, double x, double y) {
+  if (!rectContains(l.plotRect(), x, y)) return std::nullopt;
+  return Crosshair{std::clamp(static_cast<int>(std::lround(l.indexForX(x))), l.startIndex,
+                              std::max(l.startIndex, l.endIndex)),
+                   l.priceForY(y)};
+}
+
 void ChartViewportController::setPointCount(int n) {
   if (n == pointCount_) return;
   pointCount_ = n;

@@ -48,6 +48,15 @@ struct ChartLayout {
   double indexForX(double x) const;
 };
 
+// The crosshair for a pointer at (x, y): the nearest visible candle and the price under the
+// pointer; none outside the price plot (the axes and the sub-panel).
+struct Crosshair {
+  int index = -1;
+  double price = 0;
+  bool operator==(const Crosshair&) const = default;
+};
+std::optional<Crosshair> crosshairAt(const ChartLayout& layout, double x, double y);
+
 struct VisibleWindow {
   int start = 0, end = 0, count = 0;
   bool operator==(const VisibleWindow&) const = default;

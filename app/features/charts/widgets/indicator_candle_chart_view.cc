@@ -90,14 +90,9 @@ class ChartArea : public Gtk::DrawingArea {
   }
 
   void updateCrosshair(double x, double y) {
-    const ChartLayout l = layout();
-    if (rectContains(l.plotRect(), x, y)) {
-      m_->crosshairIndex =
-          std::clamp(static_cast<int>(std::lround(l.indexForX(x))), l.startIndex, l.endIndex);
-      m_->crosshairPrice = l.priceForY(y);
-    } else {
-      m_->crosshairIndex = -1;
-    }
+    const auto at = crosshairAt(layout(), x, y);
+    m_->crosshairIndex = at ? at->index : -1;
+    if (at) m_->crosshairPrice = at->price;
     queue_draw();
   }
 

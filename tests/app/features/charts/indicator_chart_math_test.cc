@@ -144,6 +144,15 @@ TEST(ChartLayoutTest, GeometryRangesAndConversions) {
   const ChartLayout empty = computeChartLayout(452, 300, three, blank, nullptr, false);
   EXPECT_DOUBLE_EQ(empty.minPrice, -0.04);
   EXPECT_DOUBLE_EQ(empty.maxPrice, 1.04);
+  // The crosshair: the nearest candle inside the window, nothing over the axes or the panel.
+  const auto at = crosshairAt(l, l.xCenterForIndex(12) + 3, l.yForPrice(120));
+  ASSERT_TRUE(at);
+  EXPECT_EQ(at->index, 12);
+  EXPECT_NEAR(at->price, 120, 1e-9);
+  EXPECT_EQ(crosshairAt(l, 0, 10)->index, 0);
+  EXPECT_FALSE(crosshairAt(l, l.priceAxisRect().left + 2, 10));
+  EXPECT_FALSE(crosshairAt(l, 100, l.subPanelRect().top + 2));
+  EXPECT_FALSE(crosshairAt(l, 100, l.dateAxisRect().top + 2));
   // A box narrower than the axis column has no plot width; a flat range maps to the middle.
   ChartLayout flat = l;
   flat.minPrice = flat.maxPrice = 5;
