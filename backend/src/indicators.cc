@@ -228,9 +228,9 @@ json signalsJson(const std::string& symbol, const std::vector<DayBar>& daily) {
   {
     json ladder = json::array();
     auto add = [&](double price, const char* kind) {
-      // One level per 1% band: a nearby swing is the same level touched again.
+      // One level per 3% band: a nearby swing is the same level touched again.
       for (const json& level : ladder) {
-        if (std::fabs(level["price"].get<double>() - price) <= price * 0.01) return;
+        if (std::fabs(level["price"].get<double>() - price) <= price * 0.03) return;
       }
       int touches = 0;
       for (const DayBar& b : recent) touches += std::fabs(b.close - price) <= price * 0.01;

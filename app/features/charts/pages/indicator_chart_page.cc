@@ -170,7 +170,7 @@ Gtk::Widget* IndicatorChartPage::body(ui::BuildContext& ctx,
       indicator_chart::statusBanner(copy.tone, copy.headline),
       indicator_chart::timeframeRangeBar(
           timeframe_, range_, [this](const std::string& t) { selectTimeframe(t); },
-          [this](const std::string& r) { selectRange(r); }),
+          [this](const std::string& r) { selectRange(r); }, shownTimeframe_, shownRange_),
       ui::named(CandleChartView::create(input, chartHeight, chartMemory_), "indicator-chart"),
       indicator_chart::whyMatchedCard(copy.whyTitle, copy.whyBody, [this] { openGlossary(); }),
   };

@@ -60,6 +60,9 @@ class IndicatorChartPage : public ui::Page {
   std::optional<std::pair<PriceChartRequest, std::string>> priceError_;
   ProviderContainer* container_ = nullptr;
   ui::OverlayLayer* overlay_ = nullptr;
+  // The slots the timeframe and range rows showed last (their highlights slide from there).
+  std::shared_ptr<int> shownTimeframe_ = std::make_shared<int>(-1);
+  std::shared_ptr<int> shownRange_ = std::make_shared<int>(-1);
   std::shared_ptr<CandleChartViewMemory> chartMemory_ = std::make_shared<CandleChartViewMemory>();
 };
 

@@ -298,6 +298,12 @@ Gtk::Widget* featureCandleChart(const OhlcSeries& series,
 
 namespace {
 
+// `child` centred in a full-width box `height` high.
+Gtk::Widget* centredBox(Gtk::Widget* child, double height) {
+  return ui::sized(ui::column({ui::spacer(), ui::center(child), ui::spacer()}), -1,
+                   static_cast<int>(height));
+}
+
 // What a card keeps across the rebuilds of its region: the reveal, played once.
 struct RevealState {
   ui::Tween tween;
@@ -320,24 +326,22 @@ Gtk::Widget* FeatureChartCard::build(const ui::BuildContext& ctx) const {
         const auto& prices = c.watch(priceChartProvider(PriceChartRequest{symbol, "1D", "3M"}));
         const auto& signals = c.watch(stockSignalsProvider(symbol));
         if (prices.isLoading() || signals.isLoading()) {
-          return ui::sized(
-              ui::center(ui::spinner(static_cast<int>(scaled(24)), Color::hex(0x009E72))), -1,
-              static_cast<int>(scaled(chartHeight)));
+          return centredBox(ui::spinner(static_cast<int>(scaled(24)), Color::hex(0x009E72)),
+                            scaled(chartHeight));
         }
         const OhlcSeries* series = prices.value();
         const bool usable = series && std::any_of(series->points.begin(), series->points.end(),
                                                   [](const OhlcPoint& p) { return p.complete(); });
         if (!usable) {
           return ui::named(
-              ui::sized(
-                  ui::center(ui::column(
-                      {ui::center(ui::icon("chart-no-axes-column", static_cast<int>(scaled(26)),
-                                           AppColors::textTertiary())),
-                       ui::gap(8),
-                       ui::text("Chart unavailable for this stock",
-                                AppTextStyle::text12Medium().textSecondary(),
-                                {.align = ui::TextAlign::center})})),
-                  -1, static_cast<int>(scaled(150))),
+              centredBox(ui::column({ui::center(ui::icon("chart-no-axes-column",
+                                                         static_cast<int>(scaled(26)),
+                                                         AppColors::textTertiary())),
+                                     ui::gap(8),
+                                     ui::text("Chart unavailable for this stock",
+                                              AppTextStyle::text12Medium().textSecondary(),
+                                              {.align = ui::TextAlign::center})}),
+                         scaled(150)),
               "feature-chart-unavailable");
         }
         reveal->candles = std::make_shared<const std::vector<OhlcPoint>>(completeCandles(*series));

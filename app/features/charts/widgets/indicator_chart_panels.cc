@@ -4,8 +4,10 @@
 
 #include "app/core/layout/screen_layout.h"
 #include "app/core/theme/app_colors.h"
+#include "app/core/ui/animation.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/toolkit.h"
+#include "app/core/widgets/paint_helpers.h"
 
 namespace veltaro::indicator_chart {
 
@@ -48,8 +50,36 @@ Gtk::Widget* statusBanner(const std::string& tone, const std::string& headline) 
 }
 
 Gtk::Widget* segmentRow(const std::vector<std::string>& options, const std::string& selected,
-                        std::function<void(const std::string&)> onSelect) {
+                        std::function<void(const std::string&)> onSelect,
+                        std::shared_ptr<int> shown) {
   const int index = selectedSegment(options, selected);
+  const int count = std::max<int>(1, static_cast<int>(options.size()));
+  // The highlight slides from the slot the row showed last to the selected one.
+  struct Slide {
+    ui::Tween tween;
+    double at = 0;
+  };
+  auto slide = std::make_shared<Slide>();
+  const int from = shown && *shown >= 0 && *shown < count ? *shown : index;
+  slide->at = from;
+  if (shown) *shown = index;
+  auto* highlight =
+      ui::paint([slide, count](const Cairo::RefPtr<Cairo::Context>& cr, double w, double h) {
+        const double slotWidth = w / count;
+        paint::roundedRect(cr, slide->at * slotWidth, 0, slotWidth, h, 8);
+        paint::setColor(cr, AppColors::surface());
+        cr->fill();
+      });
+  if (from != index) {
+    highlight->signal_map().connect([slide, highlight, from, index] {
+      if (slide->tween.running() || slide->at == index) return;
+      slide->tween.start(*highlight, 220, Curve::easeOutCubic,
+                         [slide, highlight, from, index](double t) {
+                           slide->at = from + (index - from) * t;
+                           highlight->queue_draw();
+                         });
+    });
+  }
   ui::Children slots;
   for (size_t i = 0; i < options.size(); ++i) {
     const bool on = static_cast<int>(i) == index;
@@ -58,11 +88,9 @@ Gtk::Widget* segmentRow(const std::vector<std::string>& options, const std::stri
                           AppTextStyle().text12().semiBold().color(on ? AppColors::textPrimary()
                                                                       : AppColors::textSecondary()),
                           {.maxLines = 1, .align = ui::TextAlign::center});
-    InteractiveStyle look{
-        .box = {.color = on ? std::optional<Color>(AppColors::surface()) : std::nullopt,
-                .radius = 8},
-        .hoverOverlay = AppColors::textPrimary().withOpacityFactor(0.05),
-        .pressedOverlay = AppColors::textPrimary().withOpacityFactor(0.1)};
+    InteractiveStyle look{.box = {.radius = 8},
+                          .hoverOverlay = AppColors::textPrimary().withOpacityFactor(0.05),
+                          .pressedOverlay = AppColors::textPrimary().withOpacityFactor(0.1)};
     slots.push_back(ui::expanded(ui::tap(ui::center(text),
                                          [onSelect, option] {
                                            ui::Haptics::selectionClick();
@@ -70,7 +98,8 @@ Gtk::Widget* segmentRow(const std::vector<std::string>& options, const std::stri
                                          },
                                          {.style = look, .name = "segment-" + option})));
   }
-  auto* inner = ui::row(std::move(slots), {.cross = ui::CrossAxis::stretch});
+  auto* inner =
+      ui::stack({highlight, ui::row(std::move(slots), {.cross = ui::CrossAxis::stretch})});
   return ui::box(ui::sized(inner, -1, static_cast<int>(scaled(38)) - 8),
                  {.color = AppColors::card(),
                   .radius = 10,
@@ -80,12 +109,14 @@ Gtk::Widget* segmentRow(const std::vector<std::string>& options, const std::stri
 
 Gtk::Widget* timeframeRangeBar(const std::string& timeframe, const std::string& range,
                                std::function<void(const std::string&)> onTimeframe,
-                               std::function<void(const std::string&)> onRange) {
-  return ui::column({label("TIMEFRAME"), ui::gap(static_cast<int>(scaled(6))),
-                     segmentRow({"1D", "1W", "1M"}, timeframe, std::move(onTimeframe)),
-                     ui::gap(static_cast<int>(scaled(12))), label("RANGE"),
-                     ui::gap(static_cast<int>(scaled(6))),
-                     segmentRow({"1M", "3M", "6M", "1Y", "ALL"}, range, std::move(onRange))});
+                               std::function<void(const std::string&)> onRange,
+                               std::shared_ptr<int> shownTimeframe,
+                               std::shared_ptr<int> shownRange) {
+  return ui::column(
+      {label("TIMEFRAME"), ui::gap(static_cast<int>(scaled(6))),
+       segmentRow({"1D", "1W", "1M"}, timeframe, std::move(onTimeframe), shownTimeframe),
+       ui::gap(static_cast<int>(scaled(12))), label("RANGE"), ui::gap(static_cast<int>(scaled(6))),
+       segmentRow({"1M", "3M", "6M", "1Y", "ALL"}, range, std::move(onRange), shownRange)});
 }
 
 Gtk::Widget* whyMatchedCard(const std::string& title, const std::string& body,

@@ -7,6 +7,7 @@
 #include <gtkmm/widget.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,12 +17,16 @@ namespace veltaro::indicator_chart {
 
 Gtk::Widget* statusBanner(const std::string& tone, const std::string& headline);
 // A segmented row; a selected text that is no option highlights the first one. Every option,
-// the selected one too, reports its text.
+// the selected one too, reports its text. `shown` remembers the slot the row showed last across
+// rebuilds, so that the highlight slides from it to the new selection (220 ms).
 Gtk::Widget* segmentRow(const std::vector<std::string>& options, const std::string& selected,
-                        std::function<void(const std::string&)> onSelect);
+                        std::function<void(const std::string&)> onSelect,
+                        std::shared_ptr<int> shown = nullptr);
 Gtk::Widget* timeframeRangeBar(const std::string& timeframe, const std::string& range,
                                std::function<void(const std::string&)> onTimeframe,
-                               std::function<void(const std::string&)> onRange);
+                               std::function<void(const std::string&)> onRange,
+                               std::shared_ptr<int> shownTimeframe = nullptr,
+                               std::shared_ptr<int> shownRange = nullptr);
 Gtk::Widget* whyMatchedCard(const std::string& title, const std::string& body,
                             std::function<void()> onLearnMore);
 Gtk::Widget* inlineLoading(const std::string& text);
