@@ -40,6 +40,14 @@ std::string crossAge(const std::string& what, long days) {
   return "Last " + what + " was " + std::to_string(days) + " days ago.";
 }
 
+// The paragraph a latest reading's divergence tag adds to the why-matched text.
+std::string divergenceNote(const std::optional<std::string>& tag, const char* bullish,
+                           const char* bearish) {
+  if (tag == "bullish_divergence") return std::string("\n\n") + bullish;
+  if (tag == "bearish_divergence") return std::string("\n\n") + bearish;
+  return {};
+}
+
 }  // namespace
 
 BeginnerCopy rsiCopyFor(const IndicatorChartConfigRsi& config,
@@ -124,15 +132,12 @@ BeginnerCopy rsiCopyFor(const IndicatorChartConfigRsi& config,
         "RSI between 30 and 50 means sellers are in control but the stock is not yet washed out. "
         "This is the \"comfortable\" downtrend zone — continuation is more likely than reversal.";
   }
-  if (latest->divergence == "bullish_divergence") {
-    copy.whyBody +=
-        "\n\nBullish divergence: price made a new low but RSI did not. Often an early warning of "
-        "a reversal up.";
-  } else if (latest->divergence == "bearish_divergence") {
-    copy.whyBody +=
-        "\n\nBearish divergence: price made a new high but RSI did not. Often an early warning of "
-        "a reversal down.";
-  }
+  copy.whyBody += divergenceNote(
+      latest->divergence,
+      "Bullish divergence: price made a new low but RSI did not. Often an early warning of a "
+      "reversal up.",
+      "Bearish divergence: price made a new high but RSI did not. Often an early warning of a "
+      "reversal down.");
   return copy;
 }
 
@@ -203,15 +208,12 @@ BeginnerCopy macdCopyFor(const std::vector<MacdCrossEvent>& crosses,
               "the longer trend. Many traders read this as a sell or \"stay out\" cue — "
               "especially when both lines are below zero. The first sign of a turn is MACD "
               "flattening and curling back up toward signal.";
-  if (latest->divergence == "bullish_divergence") {
-    copy.whyBody +=
-        "\n\nBullish divergence detected — price made a new low but MACD did not. This often "
-        "precedes a bounce.";
-  } else if (latest->divergence == "bearish_divergence") {
-    copy.whyBody +=
-        "\n\nBearish divergence detected — price made a new high but MACD did not. This often "
-        "precedes a pullback.";
-  }
+  copy.whyBody += divergenceNote(
+      latest->divergence,
+      "Bullish divergence detected — price made a new low but MACD did not. This often precedes "
+      "a bounce.",
+      "Bearish divergence detected — price made a new high but MACD did not. This often precedes "
+      "a pullback.");
   return copy;
 }
 
