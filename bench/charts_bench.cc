@@ -9,6 +9,7 @@
 
 #include <cairomm/context.h>
 #include <cairomm/surface.h>
+#include <pangomm/init.h>
 
 #include <cmath>
 #include <vector>
@@ -185,4 +186,11 @@ BENCHMARK(BM_IndicatorChartFrameMacd)->Unit(benchmark::kMillisecond);
 }  // namespace
 }  // namespace veltaro
 
-BENCHMARK_MAIN();
+// Pango's C++ wrappers need their library initialised before the painters lay out text.
+int main(int argc, char** argv) {
+  Pango::init();
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

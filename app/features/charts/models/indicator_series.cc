@@ -11,11 +11,12 @@ template <typename Out, typename Series, typename Copy>
 std::vector<Out> align(const std::vector<OhlcPoint>& candles, const Series* series, Copy copy) {
   std::vector<Out> out(candles.size());
   if (!series) return out;
-  std::unordered_map<std::string, const typename decltype(series->series)::value_type*> byDay;
+  // Equal calendar days are equal day keys, so the days' numbers stand in for the texts.
+  std::unordered_map<long, const typename decltype(series->series)::value_type*> byDay;
   byDay.reserve(series->series.size());
-  for (const auto& p : series->series) byDay[dayKey(p.date)] = &p;
+  for (const auto& p : series->series) byDay[p.date.time_since_epoch().count()] = &p;
   for (size_t i = 0; i < candles.size(); ++i) {
-    auto it = byDay.find(candles[i].dateKey());
+    auto it = byDay.find(candles[i].date.time_since_epoch().count());
     if (it != byDay.end()) out[i] = copy(*it->second);
   }
   return out;
