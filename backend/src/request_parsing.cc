@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cmath>
 
 #include "app/core/platform/http/json_depth.h"
 
@@ -86,6 +87,52 @@ UserLists::Item parseWatchlistItem(const json& body) {
   item.sector = textOf(body, "sector", 100);
   item.isFavorite = flagOf(body, "isFavorite", false);
   return item;
+}
+
+namespace {
+
+std::string checkedName(const json& value) {
+  if (!value.is_string()) throw HttpError{400, "name must be text"};
+  std::string name = value.get<std::string>();
+  auto notSpace = [](unsigned char c) { return !std::isspace(c); };
+  name.erase(name.begin(), std::find_if(name.begin(), name.end(), notSpace));
+  name.erase(std::find_if(name.rbegin(), name.rend(), notSpace).base(), name.end());
+  if (name.empty()) throw HttpError{400, "name is required"};
+  if (name.size() > 120) throw HttpError{400, "name is too long"};
+  return name;
+}
+
+}  // namespace
+
+std::string parseWatchlistName(const json& body) {
+  if (!body.is_object() || !body.contains("name")) throw HttpError{400, "name is required"};
+  return checkedName(body["name"]);
+}
+
+WatchlistChange parseWatchlistChange(const json& body) {
+  if (!body.is_object()) throw HttpError{400, "The body must be a JSON object"};
+  WatchlistChange change;
+  if (body.contains("name")) change.name = checkedName(body["name"]);
+  if (auto it = body.find("isDefault"); it != body.end()) {
+    if (!it->is_boolean()) throw HttpError{400, "isDefault must be true or false"};
+    change.isDefault = it->get<bool>();
+  }
+  return change;
+}
+
+UserLists::Alert parseItemAlert(const json& body) {
+  if (!body.is_object()) throw HttpError{400, "The body must be a JSON object"};
+  auto type = textOf(body, "alertType", 40);
+  if (!type || (*type != "priceAbove" && *type != "priceBelow" && *type != "percentageChange" &&
+                *type != "volumeChange")) {
+    throw HttpError{400,
+                    "alertType must be priceAbove, priceBelow, percentageChange or volumeChange"};
+  }
+  auto value = body.find("alertValue");
+  if (value == body.end() || !value->is_number() || !std::isfinite(value->get<double>())) {
+    throw HttpError{400, "alertValue must be a number"};
+  }
+  return {*type, value->get<double>()};
 }
 
 json parseTargetAlert(const json& body) {

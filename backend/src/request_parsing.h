@@ -40,6 +40,21 @@ std::string cleanSymbol(std::string text);
 // The stock of a "POST /api/watchlists/{id}/items" body; throws HttpError 400.
 UserLists::Item parseWatchlistItem(const nlohmann::json& body);
 
+// The name of a "POST /api/watchlists" body: trimmed, 1 to 30 characters; throws HttpError 400.
+std::string parseWatchlistName(const nlohmann::json& body);
+
+// A "PATCH /api/watchlists/{id}" body: the new name (as parseWatchlistName) and default flag,
+// each when given; throws HttpError 400 for a bad value.
+struct WatchlistChange {
+  std::optional<std::string> name;
+  std::optional<bool> isDefault;
+};
+WatchlistChange parseWatchlistChange(const nlohmann::json& body);
+
+// A "PUT .../items/{symbol}/alert" body: "alertType" one of priceAbove, priceBelow,
+// percentageChange, volumeChange and a finite "alertValue"; throws HttpError 400.
+UserLists::Alert parseItemAlert(const nlohmann::json& body);
+
 // The alert of a "POST /api/alerts/target" body, without its timestamps: symbol, stockName,
 // alertType, priceLevels (each with price, triggered and triggeredAt), enabled, and id when the
 // body names the alert it replaces. Throws HttpError 400.

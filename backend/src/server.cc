@@ -54,6 +54,11 @@ const Route kRoutes[] = {
     {"GET", "/udf/history", &Backend::udfHistory},
     {"GET", "/api/notifications", &Backend::notifications},
     {"GET", "/api/watchlists", &Backend::watchlists},
+    {"POST", "/api/watchlists", &Backend::createWatchlist},
+    {"PATCH", R"(/api/watchlists/([^/]+))", &Backend::updateWatchlist},
+    {"DELETE", R"(/api/watchlists/([^/]+))", &Backend::deleteWatchlist},
+    {"PUT", R"(/api/watchlists/([^/]+)/items/([^/]+)/alert)", &Backend::setItemAlert},
+    {"DELETE", R"(/api/watchlists/([^/]+)/items/([^/]+)/alert)", &Backend::clearItemAlert},
     {"GET", R"(/api/watchlists/([^/]+)/items)", &Backend::watchlistItems},
     {"POST", R"(/api/watchlists/([^/]+)/items)", &Backend::addWatchlistItem},
     {"DELETE", R"(/api/watchlists/([^/]+)/items/([^/]+))", &Backend::deleteWatchlistItem},
@@ -275,6 +280,10 @@ void Backend::install(httplib::Server& server) {
       server.Get(route.pattern, handler);
     } else if (method == "DELETE") {
       server.Delete(route.pattern, handler);
+    } else if (method == "PUT") {
+      server.Put(route.pattern, handler);
+    } else if (method == "PATCH") {
+      server.Patch(route.pattern, handler);
     } else {
       server.Post(route.pattern, handler);
     }
@@ -681,35 +690,51 @@ void Backend::udfHistory(const Request& req, Response& res) const {
 
 void Backend::notifications(const Request& req, Response& res) const {
   const int64_t limit = intParam(req, "limit", 20, 1, 100);
-  const auto& rows = market_.data().notifications;
-  size_t first = 0;
-  if (req.has_param("cursor")) {
-    const std::string cursor = req.get_param_value("cursor");
-    auto it = std::find_if(rows.begin(), rows.end(),
-                           [&](const NotificationRow& n) { return n.id == cursor; });
-    if (it == rows.end()) throw HttpError{400, "Invalid cursor"};
-    first = static_cast<size_t>(it - rows.begin()) + 1;
-  }
   const int64_t now = viewNow().session().nowUtc;
-  json items = json::array();
-  const size_t end = std::min(rows.size(), first + static_cast<size_t>(limit));
-  for (size_t i = first; i < end; ++i) {
-    const NotificationRow& n = rows[i];
+  // A signed-in user's fired alerts come first (newest first), then the shared notices.
+  json rows = json::array();
+  if (!req.get_header_value("Authorization").empty()) {
+    const std::string account = accountOf(req);
+    fireAlerts(account);
+    for (const UserLists::FiredAlert& a : userLists_.notifications(account)) {
+      rows.push_back({{"id", a.id},
+                      {"title", a.title},
+                      {"body", a.body},
+                      {"type", "watchlist_alert"},
+                      {"data", {{"symbol", a.symbol}}},
+                      {"topic", nullptr},
+                      {"userId", account},
+                      {"readAt", nullptr},
+                      {"createdAt", utcTimestamp(a.createdAt)}});
+    }
+  }
+  for (const NotificationRow& n : market_.data().notifications) {
     const int64_t created = now - int64_t{n.ageMinutes} * 60;
     json data = json::object();
     for (const auto& [key, value] : n.data) data[key] = value;
-    items.push_back({{"id", n.id},
-                     {"title", n.title},
-                     {"body", n.body},
-                     {"type", n.type},
-                     {"data", std::move(data)},
-                     {"topic", nullptr},
-                     {"userId", nullptr},
-                     {"readAt", n.read ? json(utcTimestamp(created + 600)) : json(nullptr)},
-                     {"createdAt", utcTimestamp(created)}});
+    rows.push_back({{"id", n.id},
+                    {"title", n.title},
+                    {"body", n.body},
+                    {"type", n.type},
+                    {"data", std::move(data)},
+                    {"topic", nullptr},
+                    {"userId", nullptr},
+                    {"readAt", n.read ? json(utcTimestamp(created + 600)) : json(nullptr)},
+                    {"createdAt", utcTimestamp(created)}});
   }
-  sendJson(res, {{"items", std::move(items)},
-                 {"nextCursor", end < rows.size() ? json(rows[end - 1].id) : json(nullptr)}});
+  size_t first = 0;
+  if (req.has_param("cursor")) {
+    const std::string cursor = req.get_param_value("cursor");
+    auto it =
+        std::find_if(rows.begin(), rows.end(), [&](const json& n) { return n["id"] == cursor; });
+    if (it == rows.end()) throw HttpError{400, "Invalid cursor"};
+    first = static_cast<size_t>(it - rows.begin()) + 1;
+  }
+  json items = json::array();
+  const size_t end = std::min(rows.size(), first + static_cast<size_t>(limit));
+  const json next = end < rows.size() ? rows[end - 1]["id"] : json(nullptr);
+  for (size_t i = first; i < end; ++i) items.push_back(std::move(rows[i]));
+  sendJson(res, {{"items", std::move(items)}, {"nextCursor", next}});
 }
 
 // The signed-in account of a request: the subject of its bearer ID token, once the token's
@@ -745,11 +770,12 @@ Backend::Json Backend::watchlistItemJson(const std::string& listId,
     j["change"] = change;
     j["changePercent"] = q.previousClose > 0 ? round2(change / q.previousClose * 100) : 0.0;
   }
-  j["alertEnabled"] = false;
-  j["alertType"] = "none";
-  j["alertValue"] = nullptr;
-  j["alertTriggered"] = false;
-  j["lastTriggeredAt"] = nullptr;
+  j["alertEnabled"] = item.alert.has_value();
+  j["alertType"] = item.alert ? item.alert->type : "none";
+  j["alertValue"] = item.alert ? json(item.alert->value) : json(nullptr);
+  j["alertTriggered"] = item.alertTriggered;
+  j["lastTriggeredAt"] =
+      item.lastTriggeredAt ? json(utcTimestamp(*item.lastTriggeredAt)) : json(nullptr);
   j["isFavorite"] = item.isFavorite;
   j["position"] = item.position;
   j["createdAt"] = utcTimestamp(item.createdAt);
@@ -757,22 +783,85 @@ Backend::Json Backend::watchlistItemJson(const std::string& listId,
   return j;
 }
 
+void Backend::fireAlerts(const std::string& account) const {
+  const MarketView view = viewNow();
+  const MarketData& data = market_.data();
+  userLists_.fireAlerts(
+      account,
+      [&](const std::string& symbol) -> std::optional<UserLists::Price> {
+        auto it = data.bySymbol.find(symbol);
+        if (it == data.bySymbol.end()) return std::nullopt;
+        const Quote q = view.quote(it->second);
+        return UserLists::Price{q.ltp, q.previousClose, q.volume};
+      },
+      view.session().nowUtc);
+}
+
+namespace {
+
+json listJson(const UserLists::List& l) {
+  return {{"id", l.id},
+          {"name", l.name},
+          {"isDefault", l.isDefault},
+          {"position", l.position},
+          {"createdAt", utcTimestamp(l.createdAt)},
+          {"updatedAt", utcTimestamp(l.createdAt)}};
+}
+
+}  // namespace
+
 void Backend::watchlists(const Request& req, Response& res) const {
   const std::string account = accountOf(req);
   json items = json::array();
   for (const UserLists::List& l : userLists_.lists(account, viewNow().session().nowUtc)) {
-    items.push_back({{"id", l.id},
-                     {"name", l.name},
-                     {"isDefault", l.isDefault},
-                     {"position", l.position},
-                     {"createdAt", utcTimestamp(l.createdAt)},
-                     {"updatedAt", utcTimestamp(l.createdAt)}});
+    items.push_back(listJson(l));
   }
   sendJson(res, {{"items", std::move(items)}});
 }
 
+void Backend::createWatchlist(const Request& req, Response& res) const {
+  const std::string account = accountOf(req);
+  const std::string name = parseWatchlistName(parseJsonBody(req.body));
+  sendJson(res,
+           {{"item", listJson(userLists_.createList(account, name, viewNow().session().nowUtc))}},
+           201);
+}
+
+void Backend::updateWatchlist(const Request& req, Response& res) const {
+  const std::string account = accountOf(req);
+  const WatchlistChange change = parseWatchlistChange(parseJsonBody(req.body));
+  if (!userLists_.updateList(account, req.matches[1], change.name, change.isDefault)) {
+    throw HttpError{404, "No such watchlist"};
+  }
+  sendJson(res, {{"success", true}});
+}
+
+void Backend::deleteWatchlist(const Request& req, Response& res) const {
+  const std::string account = accountOf(req);
+  if (!userLists_.deleteList(account, req.matches[1])) throw HttpError{404, "No such watchlist"};
+  sendJson(res, {{"success", true}});
+}
+
+void Backend::setItemAlert(const Request& req, Response& res) const {
+  const std::string account = accountOf(req);
+  UserLists::Alert alert = parseItemAlert(parseJsonBody(req.body));
+  if (!userLists_.setAlert(account, req.matches[1], cleanSymbol(req.matches[2]), alert)) {
+    throw HttpError{404, "No such watchlist item"};
+  }
+  sendJson(res, {{"success", true}});
+}
+
+void Backend::clearItemAlert(const Request& req, Response& res) const {
+  const std::string account = accountOf(req);
+  if (!userLists_.setAlert(account, req.matches[1], cleanSymbol(req.matches[2]), std::nullopt)) {
+    throw HttpError{404, "No such watchlist item"};
+  }
+  sendJson(res, {{"success", true}});
+}
+
 void Backend::watchlistItems(const Request& req, Response& res) const {
   const std::string account = accountOf(req);
+  fireAlerts(account);
   const std::string listId = req.matches[1];
   auto list = userLists_.list(account, listId);
   if (!list) throw HttpError{404, "No watchlist " + listId};

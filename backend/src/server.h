@@ -65,6 +65,11 @@ class Backend {
   void macdSeries(const Request&, Response&) const;
   void notifications(const Request&, Response&) const;
   void watchlists(const Request&, Response&) const;
+  void createWatchlist(const Request&, Response&) const;
+  void updateWatchlist(const Request&, Response&) const;
+  void deleteWatchlist(const Request&, Response&) const;
+  void setItemAlert(const Request&, Response&) const;
+  void clearItemAlert(const Request&, Response&) const;
   void watchlistItems(const Request&, Response&) const;
   void addWatchlistItem(const Request&, Response&) const;
   void deleteWatchlistItem(const Request&, Response&) const;
@@ -82,6 +87,8 @@ class Backend {
   Json priceHistoryPage(const Request& req, const Company* only) const;
   std::string accountOf(const Request& req) const;
   Json watchlistItemJson(const std::string& listId, const UserLists::Item& item) const;
+  // Fires the user's alerts whose condition the market now meets.
+  void fireAlerts(const std::string& account) const;
 
   ServerOptions options_;
   Market market_;

@@ -1,6 +1,8 @@
 #include "user_lists.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 
 namespace veltaro::backend {
 
@@ -75,6 +77,129 @@ bool UserLists::removeItem(const std::string& account, const std::string& listId
     return true;
   }
   return false;
+}
+
+UserLists::List UserLists::createList(const std::string& account, const std::string& name,
+                                      int64_t now) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  Account& user = accountFor(account, now);
+  if (user.lists.size() >= kMaxLists) {
+    throw LimitReached{LimitReached::What::kLists,
+                       "A user keeps at most " + std::to_string(kMaxLists) + " watchlists"};
+  }
+  List list{"wl" + std::to_string(nextId_++),
+            name,
+            user.lists.empty(),
+            user.lists.empty() ? 0 : user.lists.back().position + 1,
+            now,
+            {}};
+  user.lists.push_back(list);
+  return list;
+}
+
+bool UserLists::updateList(const std::string& account, const std::string& id,
+                           const std::optional<std::string>& name, std::optional<bool> isDefault) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  auto user = accounts_.find(account);
+  if (user == accounts_.end()) return false;
+  auto& lists = user->second.lists;
+  auto it = std::find_if(lists.begin(), lists.end(), [&](const List& l) { return l.id == id; });
+  if (it == lists.end()) return false;
+  if (name) it->name = *name;
+  if (isDefault == true) {
+    for (List& l : lists) l.isDefault = l.id == id;
+  }
+  return true;
+}
+
+bool UserLists::deleteList(const std::string& account, const std::string& id) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  auto user = accounts_.find(account);
+  if (user == accounts_.end()) return false;
+  auto& lists = user->second.lists;
+  auto it = std::find_if(lists.begin(), lists.end(), [&](const List& l) { return l.id == id; });
+  if (it == lists.end()) return false;
+  const bool wasDefault = it->isDefault;
+  lists.erase(it);
+  if (wasDefault && !lists.empty()) lists.front().isDefault = true;
+  return true;
+}
+
+bool UserLists::setAlert(const std::string& account, const std::string& listId,
+                         const std::string& symbol, std::optional<Alert> alert) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  auto user = accounts_.find(account);
+  if (user == accounts_.end()) return false;
+  for (List& l : user->second.lists) {
+    if (l.id != listId) continue;
+    for (Item& item : l.items) {
+      if (item.symbol != symbol) continue;
+      item.alert = std::move(alert);
+      item.alertTriggered = false;
+      return true;
+    }
+  }
+  return false;
+}
+
+namespace {
+
+std::string money(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f", value);
+  return text;
+}
+
+// The notification's sentence when the alert's condition holds now, else none.
+std::optional<std::string> firedText(const std::string& symbol, const UserLists::Alert& alert,
+                                     const UserLists::Price& price) {
+  const double changePercent =
+      price.previousClose > 0 ? (price.ltp - price.previousClose) / price.previousClose * 100 : 0;
+  if (alert.type == "priceAbove" && price.ltp > alert.value) {
+    return symbol + " traded at Rs " + money(price.ltp) + ", above your alert at Rs " +
+           money(alert.value) + ".";
+  }
+  if (alert.type == "priceBelow" && price.ltp < alert.value) {
+    return symbol + " traded at Rs " + money(price.ltp) + ", below your alert at Rs " +
+           money(alert.value) + ".";
+  }
+  if (alert.type == "percentageChange" && std::abs(changePercent) >= alert.value) {
+    return symbol + " moved " + money(changePercent) + "% today, past your " + money(alert.value) +
+           "% alert.";
+  }
+  if (alert.type == "volumeChange" && static_cast<double>(price.volume) > alert.value) {
+    return symbol + " traded " + std::to_string(price.volume) + " shares today, above your alert.";
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+void UserLists::fireAlerts(const std::string& account, const PriceOf& priceOf, int64_t now) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  auto user = accounts_.find(account);
+  if (user == accounts_.end()) return;
+  for (List& l : user->second.lists) {
+    for (Item& item : l.items) {
+      if (!item.alert || item.alertTriggered) continue;
+      auto price = priceOf(item.symbol);
+      if (!price) continue;
+      auto text = firedText(item.symbol, *item.alert, *price);
+      if (!text) continue;
+      item.alertTriggered = true;
+      item.lastTriggeredAt = now;
+      auto& inbox = user->second.notifications;
+      inbox.insert(inbox.begin(), FiredAlert{"wa" + std::to_string(nextId_++), item.symbol,
+                                             item.symbol + " alert", *text, now});
+      if (inbox.size() > kMaxNotifications) inbox.pop_back();
+    }
+  }
+}
+
+std::vector<UserLists::FiredAlert> UserLists::notifications(const std::string& account) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  auto it = accounts_.find(account);
+  return it == accounts_.end() ? std::vector<FiredAlert>{} : it->second.notifications;
 }
 
 std::vector<nlohmann::json> UserLists::targetAlerts(const std::string& account) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <nlohmann/json.hpp>
@@ -22,12 +23,20 @@ class UserLists {
   };
   // Thrown by a write that would pass one of the limits; `message` says which.
   struct LimitReached {
-    enum class What { kAccounts, kListItems, kAlerts } what;
+    enum class What { kAccounts, kListItems, kAlerts, kLists } what;
     std::string message;
   };
 
+  static constexpr std::size_t kMaxLists = 20;
+  static constexpr std::size_t kMaxNotifications = 100;
+
   explicit UserLists(Limits limits) : limits_(limits) {}
 
+  // An item's alert as the app set it; the backend fires it once when its condition holds.
+  struct Alert {
+    std::string type;  // priceAbove, priceBelow, percentageChange or volumeChange
+    double value = 0;
+  };
   struct Item {
     std::string symbol;
     std::string stockName;
@@ -35,6 +44,9 @@ class UserLists {
     bool isFavorite = false;
     int64_t position = 0;
     int64_t createdAt = 0;  // UTC seconds
+    std::optional<Alert> alert;
+    bool alertTriggered = false;
+    std::optional<int64_t> lastTriggeredAt;
   };
   struct List {
     std::string id;
@@ -57,6 +69,39 @@ class UserLists {
   // False when the list or the item does not exist.
   bool removeItem(const std::string& account, const std::string& listId, const std::string& symbol);
 
+  // A new list at the end of the user's lists (the first list a user makes is the default).
+  List createList(const std::string& account, const std::string& name, int64_t now);
+  // Renames the list and/or makes it the only default; false when the user has no such list.
+  bool updateList(const std::string& account, const std::string& id,
+                  const std::optional<std::string>& name, std::optional<bool> isDefault);
+  // False when the user has no such list. Deleting the default makes the first list left the
+  // default.
+  bool deleteList(const std::string& account, const std::string& id);
+  // Sets (a new condition fires afresh) or clears the alert of an item; false when the item
+  // does not exist.
+  bool setAlert(const std::string& account, const std::string& listId, const std::string& symbol,
+                std::optional<Alert> alert);
+
+  // Where a symbol trades now, for alert checks; none for a symbol the market does not list.
+  struct Price {
+    double ltp = 0;
+    double previousClose = 0;
+    int64_t volume = 0;
+  };
+  using PriceOf = std::function<std::optional<Price>(const std::string& symbol)>;
+  // Checks the user's alerts that have not fired against the prices: each one whose condition
+  // holds is marked fired at `now` and adds a "watchlist_alert" to the user's notifications.
+  void fireAlerts(const std::string& account, const PriceOf& priceOf, int64_t now);
+  struct FiredAlert {
+    std::string id;
+    std::string symbol;
+    std::string title;
+    std::string body;
+    int64_t createdAt = 0;  // UTC seconds
+  };
+  // The user's fired-alert notifications, newest first (at most 100 are kept).
+  std::vector<FiredAlert> notifications(const std::string& account);
+
   // The user's target alerts in the order they were made.
   std::vector<nlohmann::json> targetAlerts(const std::string& account);
   // Stores a new alert (given an id) or replaces the one with the alert's id; the stored alert.
@@ -67,6 +112,7 @@ class UserLists {
   struct Account {
     std::vector<List> lists;
     std::vector<nlohmann::json> targetAlerts;
+    std::vector<FiredAlert> notifications;  // newest first
   };
   Account& accountFor(const std::string& account, int64_t now);
 

@@ -44,10 +44,12 @@ Reply send(const test::SampleBackend& backend, const std::string& method, const 
   client.set_read_timeout(60, 0);
   httplib::Headers headers;
   if (!authorization.empty()) headers.emplace("Authorization", authorization);
-  httplib::Result res = method == "GET" ? client.Get(path.c_str(), headers)
-                        : method == "POST"
-                            ? client.Post(path.c_str(), headers, body, "application/json")
-                            : client.Delete(path.c_str(), headers);
+  httplib::Result res =
+      method == "GET"     ? client.Get(path.c_str(), headers)
+      : method == "POST"  ? client.Post(path.c_str(), headers, body, "application/json")
+      : method == "PUT"   ? client.Put(path.c_str(), headers, body, "application/json")
+      : method == "PATCH" ? client.Patch(path.c_str(), headers, body, "application/json")
+                          : client.Delete(path.c_str(), headers);
   if (!res) return {};
   return {res->status, json::parse(res->body, nullptr, false)};
 }
@@ -592,6 +594,86 @@ TEST_F(SampleBackendRest, RefusesDeepAndOversizedBodiesAndKeepsServing) {
 }
 
 // Small limits, so that reaching them takes a few requests.
+TEST_F(SampleBackendRest, KeepsListsAndFiresItemAlertsIntoTheUsersInbox) {
+  const std::string ana = bearer(backend->idTokenKey(), "alerts-ana");
+  const std::string bo = bearer(backend->idTokenKey(), "alerts-bo");
+  const std::string first = send(*backend, "GET", "/api/watchlists", ana).body["items"][0]["id"];
+
+  // Lists: create, rename, make default (only one default), delete (the default moves on).
+  const Reply created = send(*backend, "POST", "/api/watchlists", ana, R"({"name":"  Swing "})");
+  ASSERT_EQ(created.status, 201);
+  const std::string swing = created.body["item"]["id"];
+  EXPECT_EQ(created.body["item"]["name"], "Swing");
+  EXPECT_EQ(send(*backend, "POST", "/api/watchlists", ana, R"({"name":"  "})").status, 400);
+  EXPECT_EQ(send(*backend, "PATCH", "/api/watchlists/" + swing, ana,
+                 R"({"name":"Long","isDefault":true})")
+                .status,
+            200);
+  EXPECT_EQ(send(*backend, "PATCH", "/api/watchlists/" + swing, bo, R"({"name":"x"})").status, 404);
+  json lists = send(*backend, "GET", "/api/watchlists", ana).body["items"];
+  ASSERT_EQ(lists.size(), 2u);
+  EXPECT_EQ(lists[0]["isDefault"], false);
+  EXPECT_EQ(lists[1]["name"], "Long");
+  EXPECT_EQ(lists[1]["isDefault"], true);
+  EXPECT_EQ(send(*backend, "DELETE", "/api/watchlists/" + swing, ana).status, 200);
+  EXPECT_EQ(send(*backend, "DELETE", "/api/watchlists/" + swing, ana).status, 404);
+  lists = send(*backend, "GET", "/api/watchlists", ana).body["items"];
+  ASSERT_EQ(lists.size(), 1u);
+  EXPECT_EQ(lists[0]["isDefault"], true);
+
+  // Alerts: one whose condition holds fires once into ana's inbox; one that cannot hold stays.
+  const std::string items = "/api/watchlists/" + first + "/items";
+  json stocks = get("/api/stocks").body["stocks"];
+  const std::string a = stocks[0]["symbol"], b = stocks[1]["symbol"];
+  const double ltp = stocks[0]["lastTradedPrice"];
+  for (const std::string& symbol : {a, b}) {
+    ASSERT_EQ(send(*backend, "POST", items, ana, json{{"symbol", symbol}}.dump()).status, 201);
+  }
+  EXPECT_EQ(send(*backend, "PUT", items + "/" + a + "/alert", ana,
+                 json{{"alertType", "priceBelow"}, {"alertValue", ltp + 50}}.dump())
+                .status,
+            200);
+  EXPECT_EQ(send(*backend, "PUT", items + "/" + b + "/alert", ana,
+                 R"({"alertType":"priceAbove","alertValue":99999999})")
+                .status,
+            200);
+  for (const char* bad : {R"({"alertType":"none","alertValue":1})", R"({"alertType":"priceAbove"})",
+                          R"({"alertType":"PRICEABOVE","alertValue":1})"}) {
+    EXPECT_EQ(send(*backend, "PUT", items + "/" + b + "/alert", ana, bad).status, 400) << bad;
+  }
+  EXPECT_EQ(send(*backend, "PUT", items + "/NOSUCH/alert", ana,
+                 R"({"alertType":"priceAbove","alertValue":1})")
+                .status,
+            404);
+  const json shown = send(*backend, "GET", items, ana).body["items"];
+  EXPECT_EQ(shown[0]["alertEnabled"], true);
+  EXPECT_EQ(shown[0]["alertType"], "priceBelow");
+  EXPECT_EQ(shown[0]["alertTriggered"], true);
+  EXPECT_TRUE(shown[0]["lastTriggeredAt"].is_string());
+  EXPECT_EQ(shown[1]["alertValue"], 99999999);
+  EXPECT_EQ(shown[1]["alertTriggered"], false);
+
+  auto firedFor = [&](const std::string& token) {
+    std::vector<json> fired;
+    const Reply inbox = send(*backend, "GET", "/api/notifications?limit=50", token);
+    for (const json& n : inbox.body["items"]) {
+      if (n["type"] == "watchlist_alert" && n["userId"].is_string()) fired.push_back(n);
+    }
+    return fired;
+  };
+  auto mine = firedFor(ana);
+  ASSERT_EQ(mine.size(), 1u);
+  EXPECT_EQ(mine[0]["data"]["symbol"], a);
+  EXPECT_EQ(firedFor(ana).size(), 1u);  // fires once
+  EXPECT_TRUE(firedFor(bo).empty());
+  EXPECT_TRUE(firedFor("").empty());
+
+  // Clearing: the alert is gone, a second clear finds nothing.
+  EXPECT_EQ(send(*backend, "DELETE", items + "/" + a + "/alert", ana).status, 200);
+  EXPECT_EQ(send(*backend, "GET", items, ana).body["items"][0]["alertEnabled"], false);
+  EXPECT_EQ(send(*backend, "DELETE", items + "/NOSUCH/alert", ana).status, 404);
+}
+
 TEST(SampleBackendLimits, CapsTheAccountsListsAndAlertsItKeeps) {
   test::SampleBackend backend(
       {"--market", "closed", "--max-accounts", "2", "--max-list-items", "2", "--max-alerts", "2"});

@@ -9,6 +9,8 @@ namespace veltaro {
 // `text` without the white space (as std::isspace reads it) at either end.
 std::string trimmed(std::string_view text);
 
+// `text` with every run of white space as one blank, and none at either end.
+std::string collapsedSpaces(std::string_view text);
 // `text` with the letters A to Z in lower case; every other byte unchanged.
 std::string asciiLower(std::string_view text);
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/core/utils/format_npr.h"
+#include "app/core/utils/text.h"
 
 namespace veltaro {
 
@@ -120,22 +121,6 @@ std::string stripIndex(const std::string& name) {
   const std::string head = t.substr(0, t.size() - 5);
   if (head.empty() || !isSpace(head.back())) return name;
   return trimEnd(head);
-}
-
-// Runs of white space as one blank, trimmed.
-std::string collapseSpaces(const std::string& s) {
-  std::string out;
-  bool space = false;
-  for (char c : s) {
-    if (isSpace(c)) {
-      space = true;
-      continue;
-    }
-    if (space && !out.empty()) out += ' ';
-    space = false;
-    out += c;
-  }
-  return out;
 }
 
 }  // namespace
@@ -259,7 +244,7 @@ std::string DeskFormat::dataDate(const std::optional<std::string>& text) {
 std::string deskSectorName(const std::string& name, bool shortName) {
   std::string cleaned = stripSubIndex(name);
   cleaned = stripIndex(cleaned);
-  cleaned = collapseSpaces(cleaned);
+  cleaned = collapsedSpaces(cleaned);
   if (cleaned.empty()) return name;
 
   static const std::unordered_map<std::string, std::string> kSectors = {

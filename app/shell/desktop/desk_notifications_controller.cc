@@ -77,9 +77,6 @@ const Provider<DeskNotificationOpener> deskNotificationOpenerProvider(
       };
     });
 
-const NotifierProvider<DeskNotificationFocusNotifier> deskNotificationFocusProvider(
-    "deskNotificationFocusProvider");
-
 const NotifierProvider<DeskNotificationsController> deskNotificationsProvider(
     "deskNotificationsProvider");
 

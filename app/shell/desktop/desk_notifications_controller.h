@@ -16,6 +16,7 @@
 #include "app/core/network/timer_source.h"
 #include "app/core/state/async.h"
 #include "app/core/state/provider.h"
+#include "app/features/notifications/notifiers/desk_notification_focus.h"
 #include "app/features/notifications/notifiers/desk_notification_settings.h"
 
 namespace veltaro {
@@ -51,14 +52,6 @@ const DeskInboxHooks& deskInboxHooks();
 // default the registered `DeskInboxHooks::openTarget`.
 using DeskNotificationOpener = std::function<bool(const AppNotification&)>;
 extern const Provider<DeskNotificationOpener> deskNotificationOpenerProvider;
-
-// The notification the desktop inbox should bring into view when it opens.
-class DeskNotificationFocusNotifier : public Notifier<std::optional<std::string>> {
- public:
-  std::optional<std::string> build() override { return std::nullopt; }
-  void set(std::optional<std::string> id) { setState(std::move(id)); }
-};
-extern const NotifierProvider<DeskNotificationFocusNotifier> deskNotificationFocusProvider;
 
 // Polls the inbox while a banner host is attached: every 60 s, backing off after failures
 // (2, 4, 8, then 15 minutes), with an early poll when the app returns to the foreground. Its

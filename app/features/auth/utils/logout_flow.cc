@@ -9,6 +9,7 @@
 #include "app/core/services/push_notification_service.h"
 #include "app/features/auth/repositories/auth_repository.h"
 #include "app/features/depository/notifiers/credentials_notifier.h"
+#include "app/features/notifications/notifiers/desk_notification_focus.h"
 #include "app/features/notifications/notifiers/paginated_notifications.h"
 #include "app/features/portfolio/notifiers/portfolio_notifiers.h"
 #include "app/features/portfolio_v3/notifiers/portfolio_v3_providers.h"
@@ -63,6 +64,7 @@ const std::vector<PerUserProvider>& perUserProviders() {
       {&alertProvider},
       {&targetAlertProvider},
       {&paginatedNotificationsProvider},
+      {&deskNotificationFocusProvider},
       {&credentialsProvider, nullptr},
   };
   return list;

@@ -41,6 +41,13 @@ void PaginatedNotifications::loadFirstPage() {
   morePage_.cancelAll();  // a further page of the old list must not land on the new one
   auto fail = [this, ticket](std::exception_ptr error) {
     if (!ticket.current()) return;
+    // A refresh that fails keeps the list already shown (with its cursor) and notes the error.
+    if (!state().isLoading && !state().notifications.empty()) {
+      PaginatedNotificationsState kept = state();
+      kept.error = errorTextForm(error);
+      setState(std::move(kept));
+      return;
+    }
     PaginatedNotificationsState failed;
     failed.isLoading = false;
     failed.error = errorTextForm(error);

@@ -40,7 +40,8 @@ class PaginatedNotifications : public Notifier<PaginatedNotificationsState> {
   // Loads the first page from scratch (the list empties and shows loading).
   void fetchInitial();
   // Reloads the first page while the current list stays shown; replaces it when the reply
-  // arrives. A failure leaves an empty list with the error.
+  // arrives. A failure keeps the list (and its cursor) and sets the error; with nothing
+  // loaded it leaves an empty list with the error.
   void refresh();
   // Appends the next page when there is one and no load is running.
   void loadMore();

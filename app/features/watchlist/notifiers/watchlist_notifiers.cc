@@ -1,5 +1,6 @@
 #include "app/features/watchlist/notifiers/watchlist_notifiers.h"
 
+#include "app/core/errors/app_exception.h"
 #include "app/core/state/read_or_fail.h"
 #include "app/features/watchlist/repositories/watchlist_repository.h"
 
@@ -11,7 +12,38 @@ void call(const std::function<void()>& fn) {
   if (fn) fn();
 }
 
+void failLater(const DoneCallback& done, std::exception_ptr error) {
+  postToMainLoop([done, error] { done(Outcome<void>::failure(error)); });
+}
+
+// Runs `send` with the repository, or fails `done` when there is none.
+template <typename Send>
+void withRepository(Ref& ref, const DoneCallback& done, Send send) {
+  auto repo = readOrFail(ref, watchlistRepositoryProvider,
+                         [&](std::exception_ptr e) { done(Outcome<void>::failure(e)); });
+  if (repo) send(*repo);
+}
+
+// After an accepted change, the notifier's reload; `done` runs once it has set the state.
+template <typename N>
+DoneCallback reloadThen(N* notifier, DoneCallback done) {
+  return [notifier, done](Outcome<void> result) {
+    if (!result.ok()) return done(result);
+    notifier->refresh([done] { done(Outcome<void>::success()); });
+  };
+}
+
 }  // namespace
+
+std::string watchlistFailureSentence(const std::exception_ptr& error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const NoWatchlistError& e) {
+    return e.what();
+  } catch (...) {
+  }
+  return AppException::fromError(error).message();
+}
 
 // ---- the lists ----
 
@@ -21,6 +53,36 @@ void WatchlistsNotifier::fetch(LifetimeToken owner,
     done(Outcome<std::vector<Watchlist>>::failure(e));
   });
   if (repo) repo->getWatchlists(owner, std::move(done));
+}
+
+void WatchlistsNotifier::createWatchlist(const std::string& name,
+                                         std::function<void(Outcome<Watchlist>)> done) {
+  auto repo = readOrFail(ref(), watchlistRepositoryProvider,
+                         [&](std::exception_ptr e) { done(Outcome<Watchlist>::failure(e)); });
+  if (!repo) return;
+  repo->createWatchlist(name, lifetime(), [this, done](Outcome<Watchlist> created) {
+    if (!created.ok()) return done(std::move(created));
+    refresh([done, created] { done(created); });
+  });
+}
+
+void WatchlistsNotifier::updateWatchlist(const std::string& id, const std::string& name,
+                                         DoneCallback done) {
+  withRepository(ref(), done, [&](WatchlistRepository& repo) {
+    repo.updateWatchlist(id, name, std::nullopt, lifetime(), reloadThen(this, done));
+  });
+}
+
+void WatchlistsNotifier::setDefaultWatchlist(const std::string& id, DoneCallback done) {
+  withRepository(ref(), done, [&](WatchlistRepository& repo) {
+    repo.updateWatchlist(id, std::nullopt, true, lifetime(), reloadThen(this, done));
+  });
+}
+
+void WatchlistsNotifier::deleteWatchlist(const std::string& id, DoneCallback done) {
+  withRepository(ref(), done, [&](WatchlistRepository& repo) {
+    repo.deleteWatchlist(id, lifetime(), reloadThen(this, done));
+  });
 }
 
 // ---- the selection ----
@@ -99,7 +161,7 @@ void WatchlistNotifier::load(const std::string& id, std::function<void()> done) 
 
 void WatchlistNotifier::addWatchlistItem(const WatchlistItem& item, DoneCallback done) {
   const std::optional<std::string> id = ref().read(selectedWatchlistIdProvider);
-  if (!id) return done(Outcome<void>::success());
+  if (!id) return failLater(done, std::make_exception_ptr(NoWatchlistError()));
   auto repo = readOrFail(ref(), watchlistRepositoryProvider,
                          [&](std::exception_ptr e) { done(Outcome<void>::failure(e)); });
   if (!repo) return;
@@ -123,6 +185,30 @@ void WatchlistNotifier::deleteWatchlistItem(const std::string& watchlistId,
   });
 }
 
+void WatchlistNotifier::updateAlertSettings(const std::string& watchlistId,
+                                            const std::string& symbol, bool enabled,
+                                            AlertType alertType, std::optional<double> alertValue,
+                                            DoneCallback done) {
+  withRepository(ref(), done, [&](WatchlistRepository& repo) {
+    repo.updateAlertSettings(watchlistId, symbol, enabled, alertType, alertValue, lifetime(),
+                             [this, done](Outcome<void> result) {
+                               if (result.ok()) refresh();
+                               done(result);
+                             });
+  });
+}
+
+void WatchlistNotifier::toggleFavorite(const std::string& watchlistId, const std::string& symbol,
+                                       bool isFavorite, DoneCallback done) {
+  withRepository(ref(), done, [&](WatchlistRepository& repo) {
+    repo.toggleFavorite(watchlistId, symbol, isFavorite, lifetime(),
+                        [this, done](Outcome<void> result) {
+                          if (result.ok()) refresh();
+                          done(result);
+                        });
+  });
+}
+
 // ---- every item with an alert ----
 
 void AlertNotifier::fetch(LifetimeToken owner,
@@ -131,6 +217,50 @@ void AlertNotifier::fetch(LifetimeToken owner,
     done(Outcome<std::vector<WatchlistItem>>::failure(e));
   });
   if (repo) repo->getStockAlerts(owner, std::move(done));
+}
+
+void AlertNotifier::addAlert(const std::string& symbol, const std::string& stockName,
+                             AlertType alertType, std::optional<double> alertValue,
+                             DoneCallback done) {
+  withRepository(ref(), done, [&](WatchlistRepository& repo) {
+    auto repoCopy = std::make_shared<WatchlistRepository>(repo);
+    repo.getWatchlists(lifetime(), [this, repoCopy, symbol, stockName, alertType, alertValue,
+                                    done](Outcome<std::vector<Watchlist>> lists) {
+      if (!lists.ok()) return done(Outcome<void>::failure(lists.error()));
+      if (lists.value().empty())
+        return done(Outcome<void>::failure(std::make_exception_ptr(NoWatchlistError())));
+      const Watchlist* target = &lists.value().front();
+      for (const Watchlist& w : lists.value()) {
+        if (w.isDefault) {
+          target = &w;
+          break;
+        }
+      }
+      const std::string listId = target->id;
+      WatchlistItem item{.watchlistId = listId, .symbol = symbol, .stockName = stockName};
+      repoCopy->addWatchlistItem(
+          item, lifetime(),
+          [this, repoCopy, listId, symbol, alertType, alertValue, done](Outcome<WatchlistItem> r) {
+            if (!r.ok()) return done(Outcome<void>::failure(r.error()));
+            repoCopy->updateAlertSettings(listId, symbol, true, alertType, alertValue, lifetime(),
+                                          reloadThen(this, done));
+          });
+    });
+  });
+}
+
+void AlertNotifier::updateAlertSettings(const std::string& watchlistId, const std::string& symbol,
+                                        bool enabled, AlertType alertType,
+                                        std::optional<double> alertValue, DoneCallback done) {
+  withRepository(ref(), done, [&](WatchlistRepository& repo) {
+    repo.updateAlertSettings(watchlistId, symbol, enabled, alertType, alertValue, lifetime(),
+                             reloadThen(this, done));
+  });
+}
+
+void AlertNotifier::removeAlert(const std::string& watchlistId, const std::string& symbol,
+                                DoneCallback done) {
+  updateAlertSettings(watchlistId, symbol, false, AlertType::none, std::nullopt, std::move(done));
 }
 
 const NotifierProvider<WatchlistsNotifier> watchlistsProvider("watchlistsProvider");

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/core/errors/message_exception.h"
 #include "app/core/state/async.h"
 #include "app/core/state/async_value.h"
 #include "app/core/state/provider.h"
@@ -23,8 +24,27 @@ using WatchlistsState = AsyncValue<std::vector<Watchlist>>;
 using WatchlistItemsState = AsyncValue<std::vector<WatchlistItem>>;
 using DoneCallback = std::function<void(Outcome<void>)>;
 
+// Raised by an addition when the user has no list to add to; its message is for the user.
+class NoWatchlistError : public MessageException {
+ public:
+  NoWatchlistError() : MessageException("Create a watchlist first, then add stocks to it.") {}
+};
+
+// The sentence a screen shows for a failed watchlist or alert change: the no-list message, else
+// the app's sentence for the failure.
+std::string watchlistFailureSentence(const std::exception_ptr& error);
+
 // The user's lists in the backend's order.
 class WatchlistsNotifier : public ReloadingNotifier<std::vector<Watchlist>> {
+ public:
+  // Each change is sent, then the lists are read again; `done` runs once that reload has set
+  // the state (or at once with the failure; nothing is reloaded then). The selection and the
+  // items are left alone.
+  void createWatchlist(const std::string& name, std::function<void(Outcome<Watchlist>)> done);
+  void updateWatchlist(const std::string& id, const std::string& name, DoneCallback done);
+  void setDefaultWatchlist(const std::string& id, DoneCallback done);
+  void deleteWatchlist(const std::string& id, DoneCallback done);
+
  protected:
   void fetch(LifetimeToken owner,
              std::function<void(Outcome<std::vector<Watchlist>>)> done) override;
@@ -45,12 +65,19 @@ class WatchlistNotifier : public Notifier<WatchlistItemsState> {
   // Reads the selected list's items again; with `showLoading` false the old items stay in the
   // state (not loading) until the reply.
   void refresh(bool showLoading = true, std::function<void()> done = {});
-  // Adds the item to the selected list (nothing selected: nothing is sent), then reloads
-  // without waiting. `done` reports the request.
+  // Adds the item to the selected list, then reloads without waiting. `done` reports the
+  // request; with nothing selected nothing is sent and it fails with NoWatchlistError.
   void addWatchlistItem(const WatchlistItem& item, DoneCallback done);
   // Removes the symbol from the given list, then reloads quietly without waiting.
   void deleteWatchlistItem(const std::string& watchlistId, const std::string& symbol,
                            DoneCallback done);
+  // Sets or clears the item's alert, then reloads (showing loading) without waiting.
+  void updateAlertSettings(const std::string& watchlistId, const std::string& symbol, bool enabled,
+                           AlertType alertType, std::optional<double> alertValue,
+                           DoneCallback done);
+  // Stores the item's new favourite flag, then reloads without waiting.
+  void toggleFavorite(const std::string& watchlistId, const std::string& symbol, bool isFavorite,
+                      DoneCallback done);
 
  private:
   void load(const std::string& id, std::function<void()> done);
@@ -59,6 +86,20 @@ class WatchlistNotifier : public Notifier<WatchlistItemsState> {
 
 // Every item of every list whose alert is on.
 class AlertNotifier : public ReloadingNotifier<std::vector<WatchlistItem>> {
+ public:
+  // Each change is sent, then the alerts are read again; `done` runs once that reload has set
+  // the state, or at once with the failure. Lists and items are not reloaded.
+  //
+  // Puts the stock on the user's default list (else the first list, read afresh) and sets its
+  // alert there; a user without lists gets NoWatchlistError and nothing is sent.
+  void addAlert(const std::string& symbol, const std::string& stockName, AlertType alertType,
+                std::optional<double> alertValue, DoneCallback done);
+  void updateAlertSettings(const std::string& watchlistId, const std::string& symbol, bool enabled,
+                           AlertType alertType, std::optional<double> alertValue,
+                           DoneCallback done);
+  // Switches the item's alert off; the stock stays on its list.
+  void removeAlert(const std::string& watchlistId, const std::string& symbol, DoneCallback done);
+
  protected:
   void fetch(LifetimeToken owner,
              std::function<void(Outcome<std::vector<WatchlistItem>>)> done) override;

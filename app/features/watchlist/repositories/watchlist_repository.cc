@@ -14,8 +14,12 @@ namespace veltaro {
 namespace {
 
 // Outside text goes into a path as one segment.
+std::string listPath(const std::string& watchlistId) {
+  return "/api/watchlists/" + encodeUriComponent(watchlistId);
+}
+
 std::string itemsPath(const std::string& watchlistId) {
-  return "/api/watchlists/" + encodeUriComponent(watchlistId) + "/items";
+  return listPath(watchlistId) + "/items";
 }
 
 // The reply's status unless it is one of `accepted`: then the status failure.
@@ -184,6 +188,97 @@ void WatchlistRepository::deleteWatchlistItem(const std::string& watchlistId,
                        expectStatus(response, {200, 404}, "Failed to delete watchlist item: ");
                      });
                });
+}
+
+void WatchlistRepository::createWatchlist(const std::string& name, LifetimeToken owner,
+                                          Done<Watchlist> done) const {
+  client_->post(
+      "/api/watchlists", {{"name", name}}, owner, [done, name](Outcome<HttpResponse> reply) {
+        answer<Watchlist>(std::move(reply), "Error creating watchlist", nullptr, done,
+                          [&name](const HttpResponse& response) {
+                            expectStatus(response, {200, 201}, "Failed to create watchlist: ");
+                            if (!response.data.is_object() || !response.data.contains("item")) {
+                              throw MessageException("Create watchlist: malformed response");
+                            }
+                            Watchlist created = Watchlist::fromJson(response.data["item"]);
+                            AppLogger::i("Watchlist created: " + name);
+                            return created;
+                          });
+      });
+}
+
+void WatchlistRepository::updateWatchlist(const std::string& id, std::optional<std::string> name,
+                                          std::optional<bool> isDefault, LifetimeToken owner,
+                                          Done<void> done) const {
+  nlohmann::json body = nlohmann::json::object();
+  if (name) body["name"] = *name;
+  if (isDefault) body["isDefault"] = *isDefault;
+  if (body.empty()) {
+    postToMainLoop(owner, [done] { done(Outcome<void>::success()); });
+    return;
+  }
+  client_->patch(listPath(id), std::move(body), owner, [done](Outcome<HttpResponse> reply) {
+    answer<void>(std::move(reply), "Error updating watchlist", nullptr, done,
+                 [](const HttpResponse& response) {
+                   expectStatus(response, {200}, "Failed to update watchlist: ");
+                 });
+  });
+}
+
+void WatchlistRepository::deleteWatchlist(const std::string& id, LifetimeToken owner,
+                                          Done<void> done) const {
+  client_->del(listPath(id), owner, [done, id](Outcome<HttpResponse> reply) {
+    answer<void>(std::move(reply), "Error deleting watchlist", nullptr, done,
+                 [&id](const HttpResponse& response) {
+                   expectStatus(response, {200, 404}, "Failed to delete watchlist: ");
+                   if (response.statusCode == 404) AppLogger::i("Watchlist already gone: " + id);
+                 });
+  });
+}
+
+void WatchlistRepository::toggleFavorite(const std::string& watchlistId, const std::string& symbol,
+                                         bool isFavorite, LifetimeToken owner,
+                                         Done<void> done) const {
+  client_->post(itemsPath(watchlistId), {{"symbol", symbol}, {"isFavorite", isFavorite}}, owner,
+                [done](Outcome<HttpResponse> reply) {
+                  answer<void>(std::move(reply), "Error toggling favorite",
+                               "Failed to toggle favorite: ", done,
+                               [](const HttpResponse& response) {
+                                 expectStatus(response, {200, 201}, "Failed to toggle favorite: ");
+                               });
+                });
+}
+
+void WatchlistRepository::updateAlertSettings(const std::string& watchlistId,
+                                              const std::string& symbol, bool enabled,
+                                              AlertType alertType, std::optional<double> alertValue,
+                                              LifetimeToken owner, Done<void> done) const {
+  const std::string path = itemsPath(watchlistId) + "/" + encodeUriComponent(symbol) + "/alert";
+  auto reply = [done](Outcome<HttpResponse> result, std::initializer_list<int> accepted,
+                      const char* prefix) {
+    answer<void>(std::move(result), "Error updating alert settings",
+                 "Failed to update alert settings: ", done,
+                 [accepted, prefix](const HttpResponse& response) {
+                   expectStatus(response, accepted, prefix);
+                 });
+  };
+  if (!enabled || alertType == AlertType::none) {
+    client_->del(path, owner, [reply](Outcome<HttpResponse> result) {
+      reply(std::move(result), {200, 404}, "Failed to disable alert: ");
+    });
+    return;
+  }
+  if (!alertValue) {
+    auto error = std::make_exception_ptr(MessageException(
+        "Failed to update alert settings: Exception: alertValue is required to enable an alert"));
+    AppLogger::e("Error updating alert settings", error);
+    postToMainLoop(owner, [done, error] { done(Outcome<void>::failure(error)); });
+    return;
+  }
+  nlohmann::json body = {{"alertType", alertTypeWire(alertType)}, {"alertValue", *alertValue}};
+  client_->put(path, std::move(body), owner, [reply](Outcome<HttpResponse> result) {
+    reply(std::move(result), {200}, "Failed to set alert: ");
+  });
 }
 
 const Provider<std::shared_ptr<WatchlistRepository>> watchlistRepositoryProvider(

@@ -42,6 +42,25 @@ class WatchlistRepository {
   void deleteWatchlistItem(const std::string& watchlistId, const std::string& symbol,
                            LifetimeToken owner, Done<void> done) const;
 
+  // POST /api/watchlists with the name (the caller trims it); the created list from "item".
+  void createWatchlist(const std::string& name, LifetimeToken owner, Done<Watchlist> done) const;
+  // PATCH /api/watchlists/{id} with the values given; with neither, nothing is sent. Setting
+  // `isDefault` true is how a list becomes the default.
+  void updateWatchlist(const std::string& id, std::optional<std::string> name,
+                       std::optional<bool> isDefault, LifetimeToken owner, Done<void> done) const;
+  // DELETE /api/watchlists/{id}; a list already gone counts as done.
+  void deleteWatchlist(const std::string& id, LifetimeToken owner, Done<void> done) const;
+  // Posts the symbol with its new favourite flag to the list's items (the backend updates an
+  // item that is already there).
+  void toggleFavorite(const std::string& watchlistId, const std::string& symbol, bool isFavorite,
+                      LifetimeToken owner, Done<void> done) const;
+  // Off (or type none): DELETE .../items/{symbol}/alert, an alert already gone counting as done.
+  // On: PUT .../items/{symbol}/alert with the type and value; without a value nothing is sent
+  // and the call fails.
+  void updateAlertSettings(const std::string& watchlistId, const std::string& symbol, bool enabled,
+                           AlertType alertType, std::optional<double> alertValue,
+                           LifetimeToken owner, Done<void> done) const;
+
  private:
   std::shared_ptr<VeltaroApiClient> client_;
 };

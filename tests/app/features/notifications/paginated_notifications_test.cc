@@ -143,7 +143,7 @@ TEST_F(PaginatedNotificationsTest, FirstPageLoadsAtCreationAndPagesAppendByCurso
   EXPECT_EQ(requests(), 2u);
 }
 
-TEST_F(PaginatedNotificationsTest, RefreshReplacesTheListAndAFailureEmptiesItWithTheError) {
+TEST_F(PaginatedNotificationsTest, RefreshReplacesTheListAndAFailureKeepsIt) {
   script({{200, page({"1", "2"}, "2")}, {200, page({"9"}, "9"), 150}});
   open();
   inbox().refresh();
@@ -153,11 +153,19 @@ TEST_F(PaginatedNotificationsTest, RefreshReplacesTheListAndAFailureEmptiesItWit
   ASSERT_TRUE(test::pumpUntil([&] { return idsOf(state()) == std::vector<std::string>{"9"}; }));
   EXPECT_EQ(state().nextCursor, "9");
 
+  // A failed refresh keeps what was loaded, with its cursor.
   script({{500, R"({"message":"down"})"}});
   inbox().refresh();
   ASSERT_TRUE(test::pumpUntil([&] { return state().error.has_value(); }, 10000));
-  EXPECT_TRUE(state().notifications.empty());
+  EXPECT_EQ(idsOf(state()), (std::vector<std::string>{"9"}));
   EXPECT_FALSE(state().isLoading);
+  EXPECT_EQ(state().nextCursor, "9");
+
+  // With nothing loaded, a failure leaves an empty list with the error and no cursor.
+  inbox().fetchInitial();
+  ASSERT_TRUE(test::pumpUntil([&] { return !state().isLoading; }, 10000));
+  EXPECT_TRUE(state().notifications.empty());
+  EXPECT_TRUE(state().error.has_value());
   EXPECT_TRUE(state().hasMore);
   EXPECT_EQ(state().nextCursor, std::nullopt);
   // No cursor: a further page is not asked for.

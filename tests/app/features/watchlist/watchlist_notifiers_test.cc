@@ -70,7 +70,7 @@ TEST_F(WatchlistNotifiersTest, FirstEntrySelectsTheFirstListNotTheDefault) {
   EXPECT_EQ(container_->read(selectedWatchlistProvider), std::nullopt);
 }
 
-TEST_F(WatchlistNotifiersTest, WithoutListsNothingIsReadOrAdded) {
+TEST_F(WatchlistNotifiersTest, WithoutListsAdditionsAreRefusedAndNothingIsSent) {
   server_.set("GET /api/watchlists", {200, R"({"items": []})"});
   watchItems();
   ASSERT_TRUE(test::pumpUntil([&] { return container_->read(watchlistsProvider).hasData(); }));
@@ -79,10 +79,119 @@ TEST_F(WatchlistNotifiersTest, WithoutListsNothingIsReadOrAdded) {
   std::optional<Outcome<void>> added;
   container_->notifier(watchlistProvider)
       .addWatchlistItem({.symbol = "NABIL"}, [&](Outcome<void> r) { added.emplace(r); });
-  ASSERT_TRUE(added && added->ok());
+  ASSERT_TRUE(test::pumpUntil([&] { return added.has_value(); }));
+  ASSERT_FALSE(added->ok());
+  EXPECT_EQ(watchlistFailureSentence(added->error()),
+            "Create a watchlist first, then add stocks to it.");
+  auto alertSub = container_->listen(alertProvider, [](const auto&) {});
+  std::optional<Outcome<void>> alerted;
+  container_->notifier(alertProvider)
+      .addAlert("NABIL", "Nabil Bank", AlertType::priceAbove, 500,
+                [&](Outcome<void> r) { alerted.emplace(r); });
+  ASSERT_TRUE(test::pumpUntil([&] { return alerted.has_value(); }));
+  EXPECT_FALSE(alerted->ok());
   settle();
   for (const auto& seen : server_.seen()) EXPECT_EQ(seen.method, "GET") << seen.path;
   EXPECT_EQ(container_->read(selectedWatchlistProvider), std::nullopt);
+}
+
+TEST_F(WatchlistNotifiersTest, ListChangesReturnOnceTheListsHaveReloaded) {
+  server_.set("GET /api/watchlists", {200, R"({"items": [{"id": "A", "name": "Mine"}]})"});
+  server_.set("GET /api/watchlists/A/items", {200, itemsBody("A", {})});
+  watchItems();
+  ASSERT_TRUE(test::pumpUntil([&] { return container_->read(watchlistsProvider).hasData(); }));
+  ASSERT_TRUE(
+      test::pumpUntil([&] { return container_->read(selectedWatchlistIdProvider).has_value(); }));
+
+  server_.set("POST /api/watchlists", {201, R"({"item": {"id": "B", "name": "Swing"}})"});
+  server_.set("GET /api/watchlists", {200, R"({"items": [{"id": "A", "name": "Mine"},
+                                           {"id": "B", "name": "Swing"}]})",
+                                      100});
+  std::optional<Outcome<Watchlist>> created;
+  container_->notifier(watchlistsProvider).createWatchlist("Swing", [&](Outcome<Watchlist> r) {
+    created.emplace(r);
+    // The reload has already landed when the answer comes.
+    EXPECT_EQ(container_->read(watchlistsProvider).value()->size(), 2u);
+  });
+  ASSERT_TRUE(test::pumpUntil([&] { return created.has_value(); }));
+  EXPECT_EQ(created->value().id, "B");
+  EXPECT_EQ(container_->read(selectedWatchlistIdProvider), "A");
+
+  // Rename, default and delete each send their request, then reload; a refusal reloads nothing.
+  server_.set("PATCH /api/watchlists/B", {200, "{}"});
+  server_.set("DELETE /api/watchlists/B", {409, "busy"});
+  const auto reads = server_.count("GET", "/api/watchlists");
+  std::vector<Outcome<void>> results;
+  auto collect = [&](Outcome<void> r) { results.push_back(r); };
+  auto& lists = container_->notifier(watchlistsProvider);
+  lists.updateWatchlist("B", "Long", collect);
+  ASSERT_TRUE(test::pumpUntil([&] { return results.size() == 1; }));
+  lists.setDefaultWatchlist("B", collect);
+  ASSERT_TRUE(test::pumpUntil([&] { return results.size() == 2; }));
+  lists.deleteWatchlist("B", collect);
+  ASSERT_TRUE(test::pumpUntil([&] { return results.size() == 3; }));
+  EXPECT_TRUE(results[0].ok());
+  EXPECT_TRUE(results[1].ok());
+  EXPECT_FALSE(results[2].ok());
+  EXPECT_EQ(server_.count("GET", "/api/watchlists"), reads + 2);
+  std::vector<nlohmann::json> patches;
+  for (const auto& seen : server_.seen()) {
+    if (seen.method == "PATCH") patches.push_back(nlohmann::json::parse(seen.body));
+  }
+  EXPECT_EQ(patches, (std::vector<nlohmann::json>{{{"name", "Long"}}, {{"isDefault", true}}}));
+}
+
+TEST_F(WatchlistNotifiersTest, AlertOperationsUseTheDefaultListAndReloadTheAlerts) {
+  server_.set("GET /api/watchlists", {200, R"({"items": [{"id": "A", "name": "Mine"},
+                                          {"id": "B", "name": "Main", "isDefault": true}]})"});
+  server_.set("GET /api/watchlists/A/items", {200, itemsBody("A", {"NICA"})});
+  server_.set("GET /api/watchlists/B/items", {200, itemsBody("B", {})});
+  watchItems();
+  auto alertSub = container_->listen(alertProvider, [](const auto&) {});
+  ASSERT_TRUE(test::pumpUntil([&] { return container_->read(alertProvider).hasData(); }));
+  ASSERT_TRUE(test::pumpUntil([&] { return symbolsOf(items()).size() == 1; }));
+
+  // A new alert goes onto the default list B even though A is selected.
+  server_.set("POST /api/watchlists/B/items",
+              {201, R"({"item": {"watchlistId": "B", "symbol": "NABIL"}})"});
+  server_.set("PUT /api/watchlists/B/items/NABIL/alert", {200, "{}"});
+  server_.set("GET /api/watchlists/B/items",
+              {200, R"({"items": [{"watchlistId": "B", "symbol": "NABIL", "alertEnabled": true,
+                                   "alertType": "priceAbove", "alertValue": 500}]})"});
+  std::optional<Outcome<void>> step;
+  auto& alerts = container_->notifier(alertProvider);
+  alerts.addAlert("NABIL", "Nabil Bank", AlertType::priceAbove, 500,
+                  [&](Outcome<void> r) { step.emplace(r); });
+  ASSERT_TRUE(test::pumpUntil([&] { return step.has_value(); }));
+  ASSERT_TRUE(step->ok()) << errorTextForm(step->error());
+  ASSERT_EQ(container_->read(alertProvider).value()->size(), 1u);
+  EXPECT_EQ(container_->read(alertProvider).value()->at(0).key(), "B_NABIL");
+  nlohmann::json posted;
+  for (const auto& seen : server_.seen()) {
+    if (seen.method == "POST") posted = nlohmann::json::parse(seen.body);
+  }
+  EXPECT_EQ(posted, (nlohmann::json{
+                        {"symbol", "NABIL"}, {"stockName", "Nabil Bank"}, {"isFavorite", false}}));
+
+  // Removing sends the DELETE of the alert only; the stock stays on its list.
+  server_.set("DELETE /api/watchlists/B/items/NABIL/alert", {200, "{}"});
+  server_.set("GET /api/watchlists/B/items", {200, itemsBody("B", {"NABIL"})});
+  step.reset();
+  alerts.removeAlert("B", "NABIL", [&](Outcome<void> r) { step.emplace(r); });
+  ASSERT_TRUE(test::pumpUntil([&] { return step.has_value(); }));
+  EXPECT_TRUE(container_->read(alertProvider).value()->empty());
+  EXPECT_EQ(server_.count("DELETE", "/api/watchlists/B/items/NABIL"), 0u);
+
+  // The watchlist's own alert change shows loading first, then the reloaded items.
+  server_.set("PUT /api/watchlists/A/items/NICA/alert", {200, "{}"});
+  history_.clear();
+  step.reset();
+  container_->notifier(watchlistProvider)
+      .updateAlertSettings("A", "NICA", true, AlertType::percentageChange, 5,
+                           [&](Outcome<void> r) { step.emplace(r); });
+  ASSERT_TRUE(test::pumpUntil([&] { return step.has_value() && items().hasData(); }));
+  ASSERT_FALSE(history_.empty());
+  EXPECT_TRUE(history_.front().isLoading());
 }
 
 TEST_F(WatchlistNotifiersTest, ChangesReloadOnlyAfterTheBackendAccepted) {

@@ -24,6 +24,8 @@ std::string textOf(const std::exception_ptr& error) {
   return errorTextForm(error);
 }
 
+using ScriptedAnswer = test::ScriptedServer::Answer;
+
 bool isAppException(const std::exception_ptr& error) {
   try {
     std::rethrow_exception(error);
@@ -162,6 +164,166 @@ TEST(WatchlistRepositoryTest, RepliesAreReadAsTheBackendContractSays) {
   EXPECT_TRUE(
       wait<void>([&](auto done) { repo.deleteWatchlistItem("w1", "A/B", always, done); }).ok());
   EXPECT_EQ(server.count("DELETE", "/api/watchlists/w1/items/A%2FB"), 1u);
+}
+
+// Each change: the request it sends (none when nothing may be sent) and how its answer reads.
+TEST(WatchlistRepositoryTest, ChangesSendTheContractsRequestsAndSortTheirFailures) {
+  using Call = std::function<void(WatchlistRepository&, WatchlistRepository::Done<void>)>;
+  const auto always = LifetimeToken::always();
+  auto create = [always](std::string name) -> Call {
+    return [always, name](WatchlistRepository& r, WatchlistRepository::Done<void> done) {
+      r.createWatchlist(name, always, [done](Outcome<Watchlist> w) {
+        done(w.ok() ? Outcome<void>::success() : Outcome<void>::failure(w.error()));
+      });
+    };
+  };
+  auto alert = [always](bool on, AlertType type, std::optional<double> value) -> Call {
+    return [=](WatchlistRepository& r, WatchlistRepository::Done<void> done) {
+      r.updateAlertSettings("w1", "NABIL", on, type, value, always, done);
+    };
+  };
+  const std::string alertPath = "/api/watchlists/w1/items/NABIL/alert";
+  struct Case {
+    const char* name;
+    Call call;
+    std::string route;  // "METHOD path" answered, and expected as the one request
+    ScriptedAnswer answer;
+    std::optional<nlohmann::json> body;  // expected request body
+    std::string failure;                 // expected text form; "" = success; "app" = AppException
+  };
+  const std::vector<Case> cases = {
+      {"create",
+       create("Swing"),
+       "POST /api/watchlists",
+       {201, R"({"item": {"id": "w9", "name": "Swing"}})"},
+       nlohmann::json{{"name", "Swing"}},
+       ""},
+      {"create without item",
+       create("Swing"),
+       "POST /api/watchlists",
+       {200, "{}"},
+       std::nullopt,
+       "Exception: Create watchlist: malformed response"},
+      {"create refused (passing)",
+       create("Swing"),
+       "POST /api/watchlists",
+       {409, "dup"},
+       std::nullopt,
+       "Exception: Failed to create watchlist: dup"},
+      {"create on 500", create("Swing"), "POST /api/watchlists", {500, "{}"}, std::nullopt, "app"},
+      {"rename",
+       [&](auto& r, auto done) { r.updateWatchlist("w 1", "N", std::nullopt, always, done); },
+       "PATCH /api/watchlists/w%201",
+       {200, "{}"},
+       nlohmann::json{{"name", "N"}},
+       ""},
+      {"make default",
+       [&](auto& r, auto done) { r.updateWatchlist("w1", std::nullopt, true, always, done); },
+       "PATCH /api/watchlists/w1",
+       {200, "{}"},
+       nlohmann::json{{"isDefault", true}},
+       ""},
+      {"update with nothing",
+       [&](auto& r, auto done) {
+         r.updateWatchlist("w1", std::nullopt, std::nullopt, always, done);
+       },
+       "",
+       {},
+       std::nullopt,
+       ""},
+      {"delete gone",
+       [&](auto& r, auto done) { r.deleteWatchlist("w1", always, done); },
+       "DELETE /api/watchlists/w1",
+       {404, "{}"},
+       std::nullopt,
+       ""},
+      {"delete refused",
+       [&](auto& r, auto done) { r.deleteWatchlist("w1", always, done); },
+       "DELETE /api/watchlists/w1",
+       {409, "busy"},
+       std::nullopt,
+       "Exception: Failed to delete watchlist: busy"},
+      {"favourite",
+       [&](auto& r, auto done) { r.toggleFavorite("w1", "NABIL", true, always, done); },
+       "POST /api/watchlists/w1/items",
+       {201, "{}"},
+       nlohmann::json{{"symbol", "NABIL"}, {"isFavorite", true}},
+       ""},
+      {"favourite refused",
+       [&](auto& r, auto done) { r.toggleFavorite("w1", "NABIL", false, always, done); },
+       "POST /api/watchlists/w1/items",
+       {422, "full"},
+       std::nullopt,
+       "Exception: Failed to toggle favorite: Exception: Failed to toggle favorite: full"},
+      {"alert off, already gone",
+       alert(false, AlertType::priceAbove, 5),
+       "DELETE " + alertPath,
+       {404, "{}"},
+       std::nullopt,
+       ""},
+      {"alert on with type none",
+       alert(true, AlertType::none, 5),
+       "DELETE " + alertPath,
+       {200, "{}"},
+       std::nullopt,
+       ""},
+      {"alert on without value",
+       alert(true, AlertType::priceAbove, std::nullopt),
+       "",
+       {},
+       std::nullopt,
+       "Exception: Failed to update alert settings: Exception: alertValue is required to enable "
+       "an alert"},
+      {"alert on",
+       alert(true, AlertType::volumeChange, 10000),
+       "PUT " + alertPath,
+       {200, "{}"},
+       nlohmann::json{{"alertType", "volumeChange"}, {"alertValue", 10000.0}},
+       ""},
+      {"alert refused",
+       alert(true, AlertType::priceBelow, 450),
+       "PUT " + alertPath,
+       {422, "nope"},
+       std::nullopt,
+       "Exception: Failed to update alert settings: Exception: Failed to set alert: nope"},
+      {"alert off refused",
+       alert(false, AlertType::none, std::nullopt),
+       "DELETE " + alertPath,
+       {400, "bad"},
+       std::nullopt,
+       "Exception: Failed to update alert settings: Exception: Failed to disable alert: bad"},
+      {"alert on 500",
+       alert(true, AlertType::priceAbove, 1),
+       "PUT " + alertPath,
+       {503, "{}"},
+       std::nullopt,
+       "app"},
+  };
+  for (const Case& c : cases) {
+    test::ScriptedServer server;
+    WatchlistRepository repo(server.client());
+    if (!c.route.empty()) server.set(c.route, c.answer);
+    auto result = wait<void>([&](auto done) { c.call(repo, done); });
+    const auto seen = server.seen();
+    if (c.route.empty()) {
+      EXPECT_TRUE(seen.empty()) << c.name;
+    } else {
+      ASSERT_EQ(seen.size(), 1u) << c.name;
+      EXPECT_EQ(seen[0].method + " " + seen[0].path, c.route) << c.name;
+      if (c.body) {
+        EXPECT_EQ(nlohmann::json::parse(seen[0].body), *c.body) << c.name;
+      }
+    }
+    if (c.failure.empty()) {
+      EXPECT_TRUE(result.ok()) << c.name << ": " << (result.ok() ? "" : textOf(result.error()));
+    } else if (c.failure == "app") {
+      ASSERT_FALSE(result.ok()) << c.name;
+      EXPECT_TRUE(isAppException(result.error())) << c.name;
+    } else {
+      ASSERT_FALSE(result.ok()) << c.name;
+      EXPECT_EQ(textOf(result.error()), c.failure) << c.name;
+    }
+  }
 }
 
 TEST(WatchlistRepositoryTest, StockAlertsGatherEveryListsItemsWithTheAlertOn) {
