@@ -351,6 +351,7 @@ TEST_F(SampleBackendRest, ServesIndexBarsByIndexKey) {
 
 TEST_F(SampleBackendRest, PagesTheNotificationInbox) {
   std::set<std::string> ids;
+  std::set<std::string> types;
   std::string cursor;
   int pages = 0;
   do {
@@ -363,11 +364,48 @@ TEST_F(SampleBackendRest, PagesTheNotificationInbox) {
       }
       EXPECT_TRUE(n["data"].is_object());
       EXPECT_TRUE(ids.insert(n["id"].get<std::string>()).second);
+      types.insert(n["type"].get<std::string>());
     }
     cursor = r.body["nextCursor"].is_string() ? r.body["nextCursor"].get<std::string>() : "";
-    ASSERT_LT(++pages, 10);
+    ASSERT_LT(++pages, 20);
   } while (!cursor.empty());
   EXPECT_GE(ids.size(), 10u);
+  // Every type the app's inbox knows is there to open.
+  for (const char* type : {"news",
+                           "news_digest",
+                           "stock_detail",
+                           "watchlist_alert",
+                           "target_alert",
+                           "watchlist",
+                           "weekly_watchlist",
+                           "portfolio",
+                           "bulk_transaction",
+                           "ipo_pipeline",
+                           "ipo_alert",
+                           "premium",
+                           "weekly_summary",
+                           "nepse_news",
+                           "breakout_alert",
+                           "breakout_alerts",
+                           "breakable_resistance",
+                           "stocks_near_support",
+                           "strong_consolidation",
+                           "breakout_stock",
+                           "weekly_trade_setup",
+                           "sip_stocks",
+                           "investment_stocks",
+                           "tradeable_stock",
+                           "tradable_stock",
+                           "tradable_stocks",
+                           "education_article",
+                           "education_articles",
+                           "broadcast",
+                           "market_status",
+                           "market_update",
+                           "market_daily_summary",
+                           "nepse_affecting_news"}) {
+    EXPECT_TRUE(types.count(type)) << type;
+  }
 }
 
 TEST_F(SampleBackendRest, AnswersCallableFunctions) {

@@ -1,10 +1,25 @@
 // Pages of the watchlists, alerts and notifications: WatchlistRoute, StockAlertsRoute, AlertRoute,
 // JourneyRoute, NotificationRoute.
+#include "app/core/router/app_routes.h"
 #include "app/core/router/ui/route_page_table.h"
+#include "app/features/notifications/pages/notification_page.h"
+#include "app/features/watchlist/pages/stock_alerts_page.h"
+#include "app/features/watchlist/pages/watchlist_page.h"
 #include "app/shell/routes/ui/route_page_groups.h"
 
 namespace veltaro {
 
-void addWatchlistAlertsRoutePages(RoutePageTable& /*table*/) {}
+void addWatchlistAlertsRoutePages(RoutePageTable& table) {
+  table.add<WatchlistRoute>(
+      [](const WatchlistRoute&, const RouterState&) { return std::make_unique<WatchlistPage>(); });
+  table.add<StockAlertsRoute>([](const StockAlertsRoute&, const RouterState&) {
+    return std::make_unique<StockAlertsPage>();
+  });
+  table.add<AlertRoute>(
+      [](const AlertRoute&, const RouterState&) { return std::make_unique<AlertPage>(); });
+  table.add<NotificationRoute>([](const NotificationRoute&, const RouterState&) {
+    return std::make_unique<NotificationInboxPage>();
+  });
+}
 
 }  // namespace veltaro

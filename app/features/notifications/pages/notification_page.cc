@@ -1,0 +1,601 @@
+#include "app/features/notifications/pages/notification_page.h"
+
+#include <glibmm/main.h>
+#include <gtkmm/adjustment.h>
+#include <gtkmm/eventbox.h>
+#include <gtkmm/scrolledwindow.h>
+
+#include <algorithm>
+#include <cctype>
+
+#include "app/core/router/app_routes.h"
+#include "app/core/state/async.h"
+#include "app/core/theme/app_colors.h"
+#include "app/core/theme/app_text_style.h"
+#include "app/core/ui/builders.h"
+#include "app/core/ui/page_host.h"
+#include "app/core/ui/refreshable.h"
+#include "app/core/ui/toolkit.h"
+#include "app/core/utils/text.h"
+#include "app/core/widgets/custom_container.h"
+#include "app/desk_kit/theme/desk_format.h"
+#include "app/desk_kit/theme/desk_palette.h"
+#include "app/desk_kit/theme/desk_text.h"
+#include "app/desk_kit/widgets/desk_button.h"
+#include "app/desk_kit/widgets/desk_controls.h"
+#include "app/desk_kit/widgets/desk_frames.h"
+#include "app/desk_kit/widgets/desk_hover.h"
+#include "app/desk_kit/widgets/desk_states.h"
+#include "app/features/notifications/notifiers/desk_notification_focus.h"
+#include "app/features/notifications/notifiers/paginated_notifications.h"
+#include "app/features/notifications/utils/notification_days.h"
+#include "app/features/notifications/utils/notification_routing.h"
+#include "app/features/notifications/widgets/notification_widgets.h"
+#include "app/features/services/feature_links.h"
+#include "app/features/stock/notifiers/stock_list_providers.h"
+
+namespace veltaro {
+
+namespace {
+
+constexpr Color kBrand = Color::hex(0x009E72);
+
+std::int64_t nowMicros() {
+  return DateTime::nowLocal().microsecondsSinceEpoch;
+}
+
+DeskTime deskTimeOf(const DateTime& t) {
+  return DeskTime(std::chrono::microseconds(t.microsecondsSinceEpoch));
+}
+
+// A skeleton row: icon block, title and time bars, two body lines.
+Gtk::Widget* skeletonRow(int index, bool divider) {
+  static const double kTitle[] = {0.48, 0.62, 0.42, 0.55};
+  static const double kBody[] = {0.78, 0.68, 0.86, 0.58};
+  const double title = kTitle[index % 4], body = kBody[index % 4];
+  const Color block = AppColors::border().withOpacityFactor(0.72);
+  auto bar = [&](double fraction, int height) {
+    auto* b = ui::box(ui::gap(0), BoxStyle{.color = block, .radius = Corners(4)});
+    b->set_size_request(static_cast<int>(280 * fraction), height);
+    b->set_halign(Gtk::ALIGN_START);
+    return b;
+  };
+  auto* row = ui::row(
+      {ui::sized(ui::box(ui::gap(0), BoxStyle{.color = block, .radius = Corners(10)}), 40, 40),
+       ui::gap(12),
+       ui::expanded(ui::column({ui::row({bar(title, 12), ui::spacer(), bar(0.15, 10)}), ui::gap(8),
+                                bar(body, 10), ui::gap(6), bar(body * 0.72, 10)}))},
+      {.cross = ui::CrossAxis::start});
+  return ui::named(ui::column({ui::padding(row, Insets::symmetric(16, 12)),
+                               divider ? ui::divider({.indent = 68}) : nullptr}),
+                   "notification-loading-row");
+}
+
+Gtk::Widget* loadingSkeleton() {
+  ui::Children rows{ui::padding(
+      ui::center(ui::named(
+          ui::sized(
+              ui::box(ui::gap(0), BoxStyle{.color = AppColors::border().withOpacityFactor(0.72),
+                                           .radius = Corners(10)}),
+              90, 20),
+          "notification-loading-date-chip")),
+      Insets::symmetric(0, 10))};
+  for (int i = 0; i < 8; ++i) rows.push_back(skeletonRow(i, i < 7));
+  return ui::named(ui::column(rows), "notification-loading-skeleton");
+}
+
+Gtk::Widget* dayHeading(const std::string& text) {
+  return ui::padding(
+      ui::center(ui::pill(text, AppTextStyle::text11SemiBold().textSecondary(),
+                          {.color = AppColors::background(), .padding = Insets::symmetric(10, 4)})),
+      Insets::symmetric(0, 8));
+}
+
+}  // namespace
+
+ui::BuildContext NotificationInboxPage::context() {
+  return ui::BuildContext(host()->container(), host(), this, nullptr);
+}
+
+void NotificationInboxPage::start(ui::BuildContext& ctx) {
+  auto& c = ctx.container();
+  focusSub_ = c.listen(
+      deskNotificationFocusProvider,
+      [this](const std::optional<std::string>& id) {
+        if (id) focusOn(*id);
+      },
+      true);
+}
+
+void NotificationInboxPage::dispose() {
+  inboxSub_.close();
+  focusSub_.close();
+}
+
+bool NotificationInboxPage::refresh() {
+  onRefresh([] {});
+  return true;
+}
+
+std::vector<AppNotification> NotificationInboxPage::visible() const {
+  if (!mounted()) return {};
+  const auto& state = host()->container()->read(paginatedNotificationsProvider);
+  std::vector<AppNotification> flat;
+  for (auto& [heading, group] : groupNotificationsByDay(
+           applyNotificationFilter(*filter_, state.notifications), nowMicros())) {
+    flat.insert(flat.end(), group.begin(), group.end());
+  }
+  return flat;
+}
+
+void NotificationInboxPage::onRefresh(std::function<void()> done) {
+  if (!mounted()) return done();
+  ui::Haptics::mediumImpact();
+  ProviderContainer& c = *host()->container();
+  c.notifier(paginatedNotificationsProvider).refresh();
+  // The refresh reports no end of its own: the indicator closes once the inbox settles.
+  auto sub = std::make_shared<ProviderSubscription>();
+  auto finished = std::make_shared<bool>(false);
+  auto finish = [sub, finished, done] {
+    if (*finished) return;
+    *finished = true;
+    ui::Haptics::lightImpact();
+    postToMainLoop([sub] { sub->close(); });
+    done();
+  };
+  *sub = c.listen(paginatedNotificationsProvider,
+                  [finish](const PaginatedNotificationsState&) { finish(); });
+  Glib::signal_timeout().connect_once(finish, 10000);
+}
+
+void NotificationInboxPage::onScroll() {
+  auto* scroller = scroller_.as<Gtk::ScrolledWindow>();
+  if (scroller == nullptr || !mounted()) return;
+  auto adj = scroller->get_vadjustment();
+  if (adj->get_value() >= adj->get_upper() - adj->get_page_size() - 200) {
+    host()->container()->notifier(paginatedNotificationsProvider).loadMore();
+  }
+}
+
+void NotificationInboxPage::selectFilter(NotificationFilter filter) {
+  ui::Haptics::selectionClick();
+  filter_.set(filter);
+  selectedId_.set(std::nullopt);
+  if (auto* scroller = scroller_.as<Gtk::ScrolledWindow>()) {
+    scroller->get_vadjustment()->set_value(0);
+  }
+}
+
+void NotificationInboxPage::focusOn(const std::string& id) {
+  selectedId_.set(id);
+  filter_.set(NotificationFilter::all);
+  auto token = lifetime();
+  postToMainLoop(token, [this] {
+    if (!mounted()) return;
+    host()->container()->notifier(deskNotificationFocusProvider).clear();
+    if (auto* scroller = scroller_.as<Gtk::ScrolledWindow>()) {
+      scroller->get_vadjustment()->set_value(0);
+    }
+  });
+}
+
+void NotificationInboxPage::openOnDesk(const AppNotification& n) {
+  ui::BuildContext ctx = context();
+  if (deskNotificationActionLabel(n)) return openNotification(ctx, n);
+  const auto& listed = host()->container()->read(listedSymbolsProvider);
+  if (auto link = NotificationLinkParser::primaryLink(n.title, n.body, n.data, listed)) {
+    openNotificationLink(*link);
+  }
+}
+
+bool NotificationInboxPage::onKey(GdkEventKey* event) {
+  const auto list = visible();
+  if (list.empty()) return false;
+  std::size_t index = 0;
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    if (selectedId_.value() && list[i].id == *selectedId_.value()) index = i;
+  }
+  switch (event->keyval) {
+    case GDK_KEY_Return:
+    case GDK_KEY_KP_Enter:
+      openOnDesk(list[index]);
+      return true;
+    case GDK_KEY_Down:
+    case GDK_KEY_Up: {
+      const bool down = event->keyval == GDK_KEY_Down;
+      if (down && index + 1 < list.size()) ++index;
+      if (!down && index > 0) --index;
+      selectedId_.set(list[index].id);
+      if (index + 3 >= list.size()) {
+        host()->container()->notifier(paginatedNotificationsProvider).loadMore();
+      }
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+// ---- phone ----
+
+Gtk::Widget* NotificationInboxPage::buildPhone(ui::BuildContext& ctx) {
+  auto* appBar = ui::consumer(ctx, [this](ui::BuildContext& c) {
+    std::vector<Gtk::Widget*> actions;
+    if (c.watch(filter_) == NotificationFilter::bulk) actions.push_back(bulkMuteToggleButton(c));
+    return customAppBar({.title = "Notifications", .actions = actions});
+  });
+  return ui::box(ui::column({appBar, filterStrip(ctx), ui::expanded(phoneList(ctx))}),
+                 BoxStyle{.color = AppColors::background()});
+}
+
+Gtk::Widget* NotificationInboxPage::filterStrip(ui::BuildContext& ctx) {
+  auto* chips = ui::consumer(ctx, [this](ui::BuildContext& c) {
+    const NotificationFilter selected = c.watch(filter_);
+    ui::Children row;
+    for (NotificationFilter f : kNotificationFilters) {
+      const bool on = f == selected;
+      row.push_back(
+          ui::tap(ui::box(ui::text(notificationFilterLabel(f),
+                                   on ? AppTextStyle::text12SemiBold().white()
+                                      : AppTextStyle::text12Medium().textSecondary()),
+                          BoxStyle{.color = on ? std::optional<Color>(kBrand) : std::nullopt,
+                                   .radius = Corners(16),
+                                   .padding = Insets::symmetric(14, 7)}),
+                  [this, f] {
+                    ui::Haptics::selectionClick();
+                    filter_.set(f);
+                  },
+                  {.name = std::string("filter:") + notificationFilterLabel(f)}));
+    }
+    return ui::box(
+        ui::row(row, {.spacing = 2}),
+        BoxStyle{.color = AppColors::card(), .radius = Corners(20), .padding = Insets::all(3)});
+  });
+  auto* strip = ui::scroll(ui::padding(chips, Insets::symmetric(12, 8)),
+                           {.vertical = false, .horizontal = true});
+  strip->set_size_request(-1, 54);
+  return strip;
+}
+
+Gtk::Widget* NotificationInboxPage::phoneList(ui::BuildContext& ctx) {
+  auto* content = ui::consumer(ctx, [this](ui::BuildContext& c) -> Gtk::Widget* {
+    const auto& state = c.watch(paginatedNotificationsProvider);
+    const NotificationFilter filter = c.watch(filter_);
+    ProviderContainer* container = &c.container();
+    if (state.isLoading) return loadingSkeleton();
+    if (state.error && state.notifications.empty()) {
+      return ui::padding(
+          ui::column(
+              {ui::center(ui::icon("circle-alert", 44, AppColors::loss())), ui::gap(12),
+               ui::text("Error loading notifications", AppTextStyle::text16SemiBold().textPrimary(),
+                        {.align = ui::TextAlign::center}),
+               ui::gap(8),
+               ui::center(
+                   ui::tap(ui::text("Tap to retry", AppTextStyle::text14SemiBold().color(kBrand)),
+                           [container] {
+                             container->notifier(paginatedNotificationsProvider).fetchInitial();
+                           },
+                           {.name = "Tap to retry"}))}),
+          Insets::only(120, 24, 24, 24));
+    }
+    const auto filtered = applyNotificationFilter(filter, state.notifications);
+    if (filtered.empty()) {
+      return ui::padding(
+          ui::column({ui::center(ui::icon("bell-off", 56, AppColors::textTertiary())), ui::gap(12),
+                      ui::text("No notifications yet", AppTextStyle::text16Medium().textSecondary(),
+                               {.align = ui::TextAlign::center})}),
+          Insets::only(120, 24, 24, 24));
+    }
+    ui::Children col;
+    for (auto& [heading, group] : groupNotificationsByDay(filtered, nowMicros())) {
+      col.push_back(dayHeading(heading));
+      for (std::size_t i = 0; i < group.size(); ++i) {
+        const AppNotification& n = group[i];
+        const NotificationLook look = notificationPhoneLook(n.type);
+        const Color tint = notificationLookColor(look);
+        auto* icon =
+            ui::box(ui::center(ui::icon(look.icon, 20, tint)),
+                    BoxStyle{.color = tint.withOpacityFactor(0.12), .radius = Corners(10)});
+        icon->set_size_request(40, 40);
+        auto* title = linkedNotificationText(
+            c, n.title, AppTextStyle::text14SemiBold().textPrimary(), n.data, {.maxLines = 1});
+        auto* line = ui::row({ui::expanded(title), ui::gap(8),
+                              ui::text(notificationTimeText(n.createdAt),
+                                       AppTextStyle::text11Regular().textTertiary())});
+        auto* body = linkedNotificationText(
+            c, n.body, AppTextStyle::text12Regular().textSecondary(), n.data, {.maxLines = 2});
+        auto* row = ui::row({ui::align(icon, ui::Alignment::topLeft), ui::gap(12),
+                             ui::expanded(ui::column({line, ui::gap(4), body}))},
+                            {.cross = ui::CrossAxis::start});
+        ui::BuildContext rowCtx = c;
+        auto* tapRow =
+            ui::tap(ui::column({ui::padding(row, Insets::symmetric(16, 12)),
+                                i + 1 < group.size() ? ui::divider({.thickness = 0.5, .indent = 68})
+                                                     : nullptr}),
+                    [rowCtx, n]() mutable { openNotification(rowCtx, n); },
+                    {.style = InteractiveStyle{.hoverOverlay = tint.withOpacityFactor(0.04),
+                                               .pressedOverlay = tint.withOpacityFactor(0.08)},
+                     .name = "notification:" + n.id});
+        col.push_back(tapRow);
+      }
+    }
+    if (state.isLoadingMore) {
+      col.push_back(skeletonRow(0, true));
+      col.push_back(skeletonRow(1, false));
+    } else if (!state.hasMore && state.notifications.size() >= 30) {
+      col.push_back(
+          ui::padding(ui::text("You're all caught up!", AppTextStyle::text12Medium().textTertiary(),
+                               {.align = ui::TextAlign::center}),
+                      Insets::all(20)));
+    }
+    return ui::column(col);
+  });
+  auto* scroller = ui::scroll(content);
+  scroller_.reset(scroller);
+  if (auto* s = dynamic_cast<Gtk::ScrolledWindow*>(scroller)) {
+    s->get_vadjustment()->signal_value_changed().connect([this] { onScroll(); });
+  }
+  auto* refresh =
+      ui::refreshable(scroller, [this](std::function<void()> done) { onRefresh(std::move(done)); });
+  refresh->set_vexpand(true);
+  return refresh;
+}
+
+// ---- desktop ----
+
+Gtk::Widget* NotificationInboxPage::buildDesktop(ui::BuildContext& ctx) {
+  const DeskPalette& p = DeskPalette::of();
+  wide_ = host() == nullptr || host()->get_allocated_width() <= 1 ||
+          host()->get_allocated_width() >= 900;
+  auto* header = ui::consumer(ctx, [this](ui::BuildContext& c) {
+    const NotificationFilter filter = c.watch(filter_);
+    ui::Children actions;
+    if (!wide_) {
+      std::vector<DeskOption<NotificationFilter>> options;
+      for (NotificationFilter f : kNotificationFilters) {
+        options.push_back(
+            {.value = f, .label = notificationFilterLabel(f), .icon = notificationFilterIcon(f)});
+      }
+      actions.push_back(DeskDropdown<NotificationFilter>{
+          .options = options, .selected = filter, .onChanged = [this](const NotificationFilter& f) {
+            selectFilter(f);
+          }}.build());
+    }
+    if (filter == NotificationFilter::bulk) actions.push_back(bulkMuteToggleButton(c));
+    if (!wide_) {
+      actions.push_back(DeskIconButton{.icon = "settings",
+                                       .onPressed = [] { NotificationSettingsRoute{}.push(); },
+                                       .tooltip = "Notification settings"}
+                            .build());
+    }
+    actions.push_back(DeskIconButton{
+        .icon = "refresh-cw", .onPressed = [this] { onRefresh([] {}); }, .tooltip = "Refresh"}
+                          .build());
+    return DeskToolHeader{.title = "Notifications",
+                          .icon = DeskToolIcon{.icon = kNotificationDefaultIcon}.build(),
+                          .actions = actions}
+        .build();
+  });
+  auto* listPane = deskList(ctx);
+  auto* body = ui::row(
+      {listPane, ui::divider({.color = p.border, .vertical = true}), ui::expanded(deskDetail(ctx))},
+      {.cross = ui::CrossAxis::stretch});
+  auto* split = Gtk::make_managed<DeskSplitView>(DeskSplitView::Options{.side = deskSide(ctx),
+                                                                        .body = body,
+                                                                        .sideWidth = 236,
+                                                                        .minSide = 210,
+                                                                        .maxSide = 300,
+                                                                        .sideMinWidth = 900});
+  split->show();
+  auto* events = Gtk::make_managed<Gtk::EventBox>();
+  events->set_can_focus(true);
+  events->set_name("notifications page");
+  events->add(*ui::column({header, ui::expanded(split)}));
+  events->signal_key_press_event().connect([this](GdkEventKey* e) { return onKey(e); }, false);
+  events->signal_map().connect([events] { events->grab_focus(); });
+  events->show_all();
+  // Crossing 900 px shows or hides the side pane's controls in the header.
+  events->signal_size_allocate().connect([this](Gtk::Allocation& a) {
+    if (a.get_width() <= 1) return;
+    const bool wide = a.get_width() >= 900;
+    if (wide != wide_ && mounted()) setState([this, wide] { wide_ = wide; });
+  });
+  return ui::box(events, BoxStyle{.color = p.canvas});
+}
+
+Gtk::Widget* NotificationInboxPage::deskSide(ui::BuildContext& ctx) {
+  return ui::consumer(ctx, [this](ui::BuildContext& c) {
+    const DeskPalette& p = DeskPalette::of();
+    const auto& state = c.watch(paginatedNotificationsProvider);
+    const NotificationFilter filter = c.watch(filter_);
+    std::vector<DeskOption<NotificationFilter>> options;
+    for (NotificationFilter f : kNotificationFilters) {
+      DeskOption<NotificationFilter> o{
+          .value = f, .label = notificationFilterLabel(f), .icon = notificationFilterIcon(f)};
+      if (!state.isLoading) {
+        o.count = static_cast<long long>(applyNotificationFilter(f, state.notifications).size());
+      }
+      if (f == NotificationFilter::premium) o.color = p.warning;
+      options.push_back(o);
+    }
+    return ui::padding(
+        ui::column({DeskOptionList<NotificationFilter>{
+                        .options = options,
+                        .selected = filter,
+                        .onSelect = [this](const NotificationFilter& f) { selectFilter(f); }}
+                        .build(),
+                    ui::gap(12),
+                    DeskLinkButton{.label = "Notification settings",
+                                   .onPressed = [] { NotificationSettingsRoute{}.push(); },
+                                   .icon = "settings"}
+                        .build()}),
+        Insets::all(12));
+  });
+}
+
+Gtk::Widget* NotificationInboxPage::deskList(ui::BuildContext& ctx) {
+  auto* content = ui::consumer(ctx, [this](ui::BuildContext& c) -> Gtk::Widget* {
+    const DeskPalette& p = DeskPalette::of();
+    const auto& state = c.watch(paginatedNotificationsProvider);
+    const NotificationFilter filter = c.watch(filter_);
+    const std::optional<std::string> selected = c.watch(selectedId_);
+    ProviderContainer* container = &c.container();
+    const auto filtered = applyNotificationFilter(filter, state.notifications);
+    const std::string title =
+        filter == NotificationFilter::all ? "All notifications" : notificationFilterLabel(filter);
+    ui::Children head{ui::text(title, DeskText::label(p))};
+    if (!state.isLoading && !filtered.empty()) {
+      head.push_back(ui::gap(8));
+      head.push_back(DeskCount{.count = static_cast<long long>(filtered.size())}.build());
+    }
+    ui::Children col{ui::padding(ui::row(head), Insets::symmetric(14, 10)), ui::divider()};
+    if (state.isLoading) {
+      col.push_back(DeskSkeleton::rows(10, 56));
+      return ui::column(col);
+    }
+    if (state.error && state.notifications.empty()) {
+      col.push_back(DeskError{
+          .onRetry =
+              [container] { container->notifier(paginatedNotificationsProvider).fetchInitial(); },
+          .compact = true}
+                        .build());
+      return ui::column(col);
+    }
+    if (filtered.empty()) {
+      const bool all = filter == NotificationFilter::all;
+      DeskEmpty empty{
+          .icon = "inbox",
+          .title = all ? "No notifications"
+                       : std::string("No ") + notificationFilterLabel(filter) + " notifications",
+          .compact = true};
+      if (!all) {
+        empty.actionLabel = "Show all";
+        empty.onAction = [this] { selectFilter(NotificationFilter::all); };
+      }
+      col.push_back(ui::padding(empty.build(), Insets::all(24)));
+      return ui::column(col);
+    }
+    // The selected row: the chosen id when shown, else the first.
+    std::string current = filtered.empty() ? "" : filtered.front().id;
+    bool found = false;
+    for (auto& [heading, group] : groupNotificationsByDay(filtered, nowMicros())) {
+      for (const auto& n : group) found = found || (selected && n.id == *selected);
+    }
+    if (found) current = *selected;
+    for (auto& [heading, group] : groupNotificationsByDay(filtered, nowMicros())) {
+      const std::string shown = heading == "Today" || heading == "Yesterday"
+                                    ? heading
+                                    : DeskFormat::day(deskTimeOf(group.front().createdAt));
+      col.push_back(ui::box(
+          ui::padding(ui::text(shown, DeskText::overline(p).weight(600)), Insets::symmetric(14, 9)),
+          BoxStyle{.color = p.surface}));
+      for (const AppNotification& n : group) {
+        const Color color = notificationDeskColor(n.type, p.isDark);
+        auto* title =
+            ui::text(FeatureLinks::humanize(n.title), DeskText::label(p), {.maxLines = 1});
+        title->set_width_chars(1);
+        auto* body = ui::text(collapsedSpaces(FeatureLinks::humanize(n.body)), DeskText::caption(p),
+                              {.maxLines = 1});
+        body->set_width_chars(1);
+        auto* inner = ui::row(
+            {ui::align(ui::icon(notificationDeskIcon(n.type), 16, color), ui::Alignment::topLeft),
+             ui::gap(10),
+             ui::expanded(ui::column({ui::row({ui::expanded(title), ui::gap(8),
+                                               ui::text(DeskFormat::time(deskTimeOf(n.createdAt)),
+                                                        DeskText::caption(p).color(p.textMuted))}),
+                                      ui::gap(3), body}))},
+            {.cross = ui::CrossAxis::start});
+        const std::string id = n.id;
+        col.push_back(Gtk::make_managed<DeskHover>(
+            inner, DeskHoverOptions{.onTap = [this, id] { selectedId_.set(id); },
+                                    .onDoubleTap = [this, n] { openOnDesk(n); },
+                                    .borderRadius = Corners(8),
+                                    .padding = Insets::symmetric(12, 10),
+                                    .selected = id == current,
+                                    .name = "desk-notification:" + id}));
+      }
+    }
+    if (state.isLoadingMore) {
+      col.push_back(ui::padding(ui::center(ui::spinner(16, kBrand)), Insets::all(12)));
+    } else if (state.hasMore) {
+      col.push_back(
+          ui::padding(ui::center(DeskButton{
+                          .label = "Load more",
+                          .onPressed =
+                              [container] {
+                                container->notifier(paginatedNotificationsProvider).loadMore();
+                              }}.build()),
+                      Insets::all(12)));
+    }
+    return ui::padding(ui::column(col), Insets::only(0, 6, 6, 6));
+  });
+  auto* scroller = ui::scroll(content);
+  scroller_.reset(scroller);
+  if (auto* s = dynamic_cast<Gtk::ScrolledWindow*>(scroller)) {
+    s->get_vadjustment()->signal_value_changed().connect([this] { onScroll(); });
+  }
+  // 0.42 of the width, within 320..440.
+  const int available = host() ? host()->get_allocated_width() - (wide_ ? 236 : 0) : 800;
+  scroller->set_size_request(std::clamp(static_cast<int>(available * 0.42), 320, 440), -1);
+  return scroller;
+}
+
+Gtk::Widget* NotificationInboxPage::deskDetail(ui::BuildContext& ctx) {
+  return ui::consumer(ctx, [this](ui::BuildContext& c) -> Gtk::Widget* {
+    const DeskPalette& p = DeskPalette::of();
+    const auto& state = c.watch(paginatedNotificationsProvider);
+    const NotificationFilter filter = c.watch(filter_);
+    const std::optional<std::string> selected = c.watch(selectedId_);
+    const auto& listed = c.watch(listedSymbolsProvider);
+    std::vector<AppNotification> shown;
+    for (auto& [heading, group] : groupNotificationsByDay(
+             applyNotificationFilter(filter, state.notifications), nowMicros())) {
+      shown.insert(shown.end(), group.begin(), group.end());
+    }
+    const AppNotification* n = shown.empty() ? nullptr : &shown.front();
+    for (const auto& item : shown) {
+      if (selected && item.id == *selected) n = &item;
+    }
+    if (n == nullptr || state.isLoading) return ui::gap(0);
+    const Color color = notificationDeskColor(n->type, p.isDark);
+    const auto link = NotificationLinkParser::primaryLink(n->title, n->body, n->data, listed);
+    Gtk::Widget* action = nullptr;
+    const AppNotification copy = *n;
+    if (auto label = deskNotificationActionLabel(*n)) {
+      ui::BuildContext actionCtx = c;
+      action = DeskButton{.label = *label,
+                          .onPressed = [actionCtx,
+                                        copy]() mutable { openNotification(actionCtx, copy); },
+                          .primary = true,
+                          .compact = false}
+                   .build();
+    } else if (link) {
+      action = DeskButton{.label = link->isFeature() ? "Open " + link->feature->title
+                                                     : "View " + link->symbol,
+                          .onPressed = [l = *link] { openNotificationLink(l); },
+                          .primary = true,
+                          .compact = false}
+                   .build();
+    }
+    auto* head = ui::row(
+        {ui::icon(notificationDeskIcon(n->type), 18, color), ui::gap(8),
+         ui::text(notificationDeskLabel(n->type), DeskText::label(p).weight(600)), ui::spacer(),
+         ui::text(DeskFormat::dateTime(deskTimeOf(n->createdAt)), DeskText::caption(p))});
+    ui::Children col{
+        head, ui::gap(18),
+        linkedNotificationText(c, n->title, AppTextStyle().size(22).weight(600).color(p.text),
+                               n->data, {.name = "desk-detail-title"}),
+        ui::gap(12),
+        linkedNotificationText(c, n->body,
+                               AppTextStyle().size(15.5).height(1.6).color(p.textSecondary),
+                               n->data, {.name = "desk-detail-body"})};
+    if (action) {
+      col.push_back(ui::gap(20));
+      auto* a = ui::align(action, ui::Alignment::centerLeft);
+      col.push_back(a);
+    }
+    return ui::scroll(ui::padding(ui::column(col), Insets::symmetric(28, 24)));
+  });
+}
+
+}  // namespace veltaro

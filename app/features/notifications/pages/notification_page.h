@@ -1,0 +1,52 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/core/models/app_notification.h"
+#include "app/core/state/provider.h"
+#include "app/core/ui/observable.h"
+#include "app/core/ui/page.h"
+#include "app/features/market/widgets/market_page_parts.h"
+#include "app/features/notifications/utils/notification_types.h"
+
+namespace veltaro {
+
+// The notification inbox: the user's notifications grouped by day under a row of filters, with
+// pull-to-refresh and endless scrolling; a tap opens what a notification speaks of. On a wide
+// window, three panes: filters with counts, the list, and the selected notification, driven by
+// the keyboard (Up, Down, Enter) too. The filter is kept across the two layouts.
+class NotificationInboxPage : public ui::Page {
+ public:
+  Gtk::Widget* buildPhone(ui::BuildContext& ctx) override;
+  Gtk::Widget* buildDesktop(ui::BuildContext& ctx) override;
+  void start(ui::BuildContext& ctx) override;
+  void dispose() override;
+  bool refresh() override;
+
+ private:
+  Gtk::Widget* filterStrip(ui::BuildContext& ctx);
+  Gtk::Widget* phoneList(ui::BuildContext& ctx);
+  Gtk::Widget* deskSide(ui::BuildContext& ctx);
+  Gtk::Widget* deskList(ui::BuildContext& ctx);
+  Gtk::Widget* deskDetail(ui::BuildContext& ctx);
+  void onRefresh(std::function<void()> done);
+  void onScroll();
+  void selectFilter(NotificationFilter filter);
+  void focusOn(const std::string& id);
+  void openOnDesk(const AppNotification& n);
+  bool onKey(GdkEventKey* event);
+  // The loaded notifications the filter lets through, in the order shown.
+  std::vector<AppNotification> visible() const;
+  ui::BuildContext context();
+
+  ui::Observable<NotificationFilter> filter_{NotificationFilter::all};
+  ui::Observable<std::optional<std::string>> selectedId_;
+  bool wide_ = true;
+  WeakWidgetRef scroller_;
+  ProviderSubscription inboxSub_;
+  ProviderSubscription focusSub_;
+};
+
+}  // namespace veltaro

@@ -1,0 +1,290 @@
+#include "app/features/watchlist/pages/stock_alerts_page.h"
+
+#include <gtkmm/gesturedrag.h>
+
+#include <cmath>
+
+#include "app/core/errors/message_exception.h"
+#include "app/core/theme/app_colors.h"
+#include "app/core/theme/app_text_style.h"
+#include "app/core/ui/builders.h"
+#include "app/core/ui/page_host.h"
+#include "app/core/widgets/app_snack_bar.h"
+#include "app/core/widgets/custom_container.h"
+#include "app/features/market/pages/search_screen.h"
+#include "app/features/notifications/permission_nudge/widgets/notification_permission_sheet.h"
+#include "app/features/watchlist/notifiers/watchlist_notifiers.h"
+#include "app/features/watchlist/utils/watchlist_view.h"
+#include "app/features/watchlist/widgets/alert_actions.h"
+#include "app/features/watchlist/widgets/alert_settings_bottom_sheet.h"
+#include "app/features/watchlist/widgets/watchlist_parts.h"
+
+namespace veltaro {
+
+namespace {
+
+constexpr Color kBrand = Color::hex(0x009E72);
+
+Gtk::Widget* fab(const std::string& label, std::function<void()> onTap) {
+  return ui::align(
+      ui::padding(
+          ui::tap(ui::box(ui::row({ui::icon("plus", 18, Color::hex(0xFFFFFF)), ui::gap(6),
+                                   ui::text(label, AppTextStyle::text14SemiBold().white())}),
+                          BoxStyle{.color = kBrand,
+                                   .radius = Corners(24),
+                                   .padding = Insets::symmetric(18, 12),
+                                   .shadows = {Shadow{Color::argb(0x33000000), 0, 2, 8, 0}}}),
+                  std::move(onTap), {.name = label}),
+          Insets::all(16)),
+      ui::Alignment::bottomRight);
+}
+
+// A swipe from the start edge towards the end (a drag of at least 80 px) runs `onSwipe`; the
+// other direction does nothing.
+void onSwipeToEnd(Gtk::Widget* widget, std::function<void()> onSwipe) {
+  auto drag = Gtk::GestureDrag::create(*widget);
+  drag->signal_drag_end().connect([onSwipe, g = drag.operator->()](double dx, double dy) {
+    if (dx >= 80 && std::abs(dy) < dx / 2) {
+      g->set_state(Gtk::EVENT_SEQUENCE_CLAIMED);
+      onSwipe();
+    }
+  });
+  auto* keep = new Glib::RefPtr<Gtk::GestureDrag>(drag);
+  widget->set_data("vx-swipe", keep,
+                   [](void* p) { delete static_cast<Glib::RefPtr<Gtk::GestureDrag>*>(p); });
+}
+
+// A row of an alert list: a tap edits the alert; a swipe towards the end, a right click or the
+// menu key asks to remove it; a divider follows.
+void addAlertRow(ui::Children& rows, Gtk::Widget* line, const AlertActionScope& scope,
+                 const WatchlistItem& item, Insets padding, Color divider) {
+  auto* row = ui::tap(
+      ui::padding(line, padding), [scope, item] { editAlert(scope, item); },
+      {.style = InteractiveStyle{.hoverOverlay = AppColors::textPrimary().withOpacityFactor(0.04)},
+       .name = "alert-row:" + item.key()});
+  onSecondaryAction(row, [scope, item] { confirmRemoveAlert(scope, item); });
+  onSwipeToEnd(row, [scope, item] { confirmRemoveAlert(scope, item); });
+  rows.push_back(row);
+  rows.push_back(ui::divider({.color = divider}));
+}
+
+// Loading, failure and empty states of the alerts; null while there are alerts to show.
+Gtk::Widget* alertsState(const AsyncValue<std::vector<WatchlistItem>>& state,
+                         const std::string& failure, std::function<void()> retry) {
+  if (state.isLoading() && state.value() == nullptr) return ui::center(ui::spinner(28, kBrand));
+  if (state.hasError() && state.value() == nullptr) {
+    return ui::center(
+        ui::column({ui::center(ui::icon("circle-alert", 44, AppColors::loss())), ui::gap(12),
+                    ui::text(failure, AppTextStyle::text14Medium().textPrimary(),
+                             {.align = ui::TextAlign::center}),
+                    ui::gap(8),
+                    ui::center(ui::tap(
+                        ui::padding(ui::text("Retry", AppTextStyle::text14SemiBold().color(kBrand)),
+                                    Insets::symmetric(12, 8)),
+                        std::move(retry), {.name = "Retry"}))}));
+  }
+  return nullptr;
+}
+
+Gtk::Widget* emptyAlerts(const std::string& icon, const std::string& title,
+                         const std::string& line) {
+  return ui::center(ui::padding(
+      ui::column({ui::center(ui::icon(icon, 72, AppColors::textSecondary())), ui::gap(16),
+                  ui::text(title, AppTextStyle::text18SemiBold().textPrimary(),
+                           {.align = ui::TextAlign::center}),
+                  ui::gap(6),
+                  ui::text(line, AppTextStyle::text14Regular().textSecondary(),
+                           {.align = ui::TextAlign::center})}),
+      Insets::all(24)));
+}
+
+}  // namespace
+
+// ---- /stock-alerts ----
+
+Gtk::Widget* StockAlertsPage::buildPhone(ui::BuildContext& ctx) {
+  AlertActionScope scope{&ctx.container(), host(), lifetime(), "/stock-alerts"};
+  auto* body = ui::consumer(ctx, [scope](ui::BuildContext& c) -> Gtk::Widget* {
+    const auto& state = c.watch(alertProvider);
+    ProviderContainer* container = &c.container();
+    if (Gtk::Widget* s = alertsState(state, "Failed to load alerts", [container] {
+          container->notifier(alertProvider).refresh();
+        })) {
+      return s;
+    }
+    const std::vector<WatchlistItem>& items = *state.value();
+    if (items.empty()) {
+      return emptyAlerts("bell-off", "No stock alerts set",
+                         "Add alerts to get notified when stocks reach your target price");
+    }
+    ui::Children rows;
+    for (const WatchlistItem& item : items) {
+      const bool on = item.alertEnabled;
+      auto* bell = ui::tap(
+          ui::box(
+              ui::icon(on ? "bell-ring" : "bell-off", 18, on ? kBrand : AppColors::textSecondary()),
+              BoxStyle{.color = on ? kBrand.withOpacityFactor(0.12)
+                                   : AppColors::textSecondary().withOpacityFactor(0.10),
+                       .radius = Corners(18),
+                       .padding = Insets::all(9)}),
+          [scope, item] { toggleAlert(scope, item); },
+          {.tooltip = on ? "Switch alert off" : "Switch alert on",
+           .name = "alert-bell:" + item.key()});
+      auto* symbolCol = ui::column(
+          {ui::text(item.symbol, AppTextStyle::text16Medium().textPrimary(), {.maxLines = 1}),
+           ui::gap(2),
+           ui::text(alertTypeLabel(item.alertType), AppTextStyle::text12Regular().textSecondary(),
+                    {.maxLines = 1})});
+      auto* value = ui::text(alertThresholdText(item.alertType, item.alertValue, "-"),
+                             AppTextStyle::text14SemiBold().textPrimary(),
+                             {.maxLines = 1, .align = ui::TextAlign::end});
+      value->set_width_chars(1);
+      auto* line = ui::row(
+          {ui::expanded(symbolCol), ui::gap(8), ui::sized(value, 140, -1), ui::gap(12), bell});
+      addAlertRow(rows, line, scope, item, Insets::symmetric(16, 12),
+                  AppColors::divider().withOpacityFactor(0.6));
+    }
+    rows.push_back(ui::gap(80));
+    return ui::scroll(ui::column(rows));
+  });
+  return ui::box(
+      ui::column(
+          {customAppBar({.title = "Stock Alerts", .background = AppColors::appBarBackground()}),
+           ui::expanded(ui::stack({body, fab("ADD STOCK ALERT",
+                                             [this] {
+                                               if (!mounted()) return;
+                                               ui::BuildContext c(host()->container(), host(), this,
+                                                                  nullptr);
+                                               addAlert(c);
+                                             })}))}),
+      BoxStyle{.color = AppColors::background()});
+}
+
+void StockAlertsPage::addAlert(ui::BuildContext& ctx) {
+  AlertActionScope scope{&ctx.container(), host(), lifetime(), "/stock-alerts"};
+  SearchScreen::show(ctx, [scope](std::optional<StockModel> stock) {
+    if (!stock || !scope.page.alive()) return;
+    const std::string name = alertStockName(*stock);
+    WatchlistItem placeholder{
+        .watchlistId = "", .symbol = stock->symbol, .stockName = name, .alertEnabled = true};
+    AlertSettingsBottomSheet::show(
+        scope.anchor, placeholder,
+        [scope, placeholder](bool, AlertType type, std::optional<double> value,
+                             std::function<void()> finished) {
+          if (type == AlertType::none) return finished();
+          NotificationPermissionGuard::requireFor(
+              *scope.container, scope.anchor, NotificationNudgeContext::stockAlerts, scope.surface,
+              [scope, placeholder, type, value, finished](bool allowed) {
+                if (!allowed || !scope.page.alive()) return finished();
+                scope.container->notifier(alertProvider)
+                    .addAlert(placeholder.symbol, placeholder.stockName, type, value,
+                              [scope, finished](Outcome<void> result) {
+                                if (!result.ok() && scope.page.alive()) {
+                                  SnackBarExtension::showErrorSnackBar(
+                                      scope.anchor, watchlistFailureSentence(result.error()));
+                                }
+                                finished();
+                              });
+              });
+        });
+  });
+}
+
+// ---- /alerts ----
+
+Gtk::Widget* AlertPage::buildPhone(ui::BuildContext& ctx) {
+  AlertActionScope scope{&ctx.container(), host(), lifetime(), "/alerts"};
+  auto* body = ui::consumer(ctx, [scope](ui::BuildContext& c) -> Gtk::Widget* {
+    const auto& state = c.watch(alertProvider);
+    if (state.isLoading() && state.value() == nullptr) return ui::center(ui::spinner(28, kBrand));
+    if (state.hasError() && state.value() == nullptr) {
+      return ui::center(ui::text("Error: " + errorTextForm(state.error()),
+                                 AppTextStyle::text14Regular().textSecondary(),
+                                 {.align = ui::TextAlign::center}));
+    }
+    const std::vector<WatchlistItem>& items = *state.value();
+    if (items.empty()) {
+      return emptyAlerts("bell-off", "No Alerts Set",
+                         "Add alerts to get notified about price changes");
+    }
+    ui::Children rows;
+    for (const WatchlistItem& item : items) {
+      auto cell = [](const std::string& text, ui::TextAlign align) {
+        auto* l = ui::text(text, AppTextStyle::text14Medium().textPrimary(),
+                           {.maxLines = 1, .align = align});
+        l->set_width_chars(1);
+        return ui::expanded(l);
+      };
+      auto* line = ui::row(
+          {cell(item.symbol, ui::TextAlign::start),
+           cell(alertTypeLabel(item.alertType), ui::TextAlign::start),
+           cell(alertThresholdText(item.alertType, item.alertValue, "N/A"), ui::TextAlign::end)});
+      if (auto* box = dynamic_cast<Gtk::Box*>(line)) box->set_homogeneous(true);
+      addAlertRow(rows, line, scope, item, Insets::symmetric(16, 14), AppColors::divider());
+    }
+    rows.push_back(ui::gap(80));
+    return ui::scroll(ui::column(rows));
+  });
+  auto head = [](const char* text, ui::TextAlign align) {
+    auto* l = ui::text(text, AppTextStyle::text14Bold().textSecondary(), {.align = align});
+    l->set_width_chars(1);
+    return ui::expanded(l);
+  };
+  auto* header = ui::row({head("Symbol", ui::TextAlign::start), head("Type", ui::TextAlign::start),
+                          head("Threshold", ui::TextAlign::end)});
+  if (auto* box = dynamic_cast<Gtk::Box*>(header)) box->set_homogeneous(true);
+  return ui::box(
+      ui::column({customAppBar({.title = "Stock Alert"}),
+                  ui::padding(header, Insets::symmetric(16, 10)), ui::divider(),
+                  ui::expanded(ui::stack({body, fab("Add Alert", [this] { addAlert(); })}))}),
+      BoxStyle{.color = AppColors::background()});
+}
+
+void AlertPage::addAlert() {
+  if (!mounted()) return;
+  AlertActionScope scope{host()->container(), host(), lifetime(), "/alerts"};
+  SelectStockPage::select([scope](std::optional<StockModel> stock) {
+    if (!stock || !scope.page.alive()) return;
+    WatchlistItem placeholder{.watchlistId = "",
+                              .symbol = stock->symbol,
+                              .stockName = alertStockName(*stock),
+                              .alertEnabled = true};
+    AlertSettingsBottomSheet::show(
+        scope.anchor, placeholder,
+        [scope, placeholder](bool enabled, AlertType type, std::optional<double> value,
+                             std::function<void()> finished) {
+          ProviderContainer* c = scope.container;
+          auto fail = [scope, finished](std::exception_ptr error) {
+            if (scope.page.alive()) {
+              SnackBarExtension::showErrorSnackBar(scope.anchor, watchlistFailureSentence(error));
+            }
+            finished();
+          };
+          auto add = [scope, c, placeholder, enabled, type, value, finished, fail] {
+            WatchlistItem item = placeholder.copyWith(std::nullopt, enabled, type, value);
+            c->notifier(watchlistProvider).addWatchlistItem(item, [=](Outcome<void> added) {
+              if (!added.ok()) return fail(added.error());
+              const std::optional<std::string> list = c->read(selectedWatchlistIdProvider);
+              auto reload = [c, finished] { c->notifier(alertProvider).refresh(finished); };
+              if (!list) return reload();
+              c->notifier(alertProvider)
+                  .updateAlertSettings(*list, placeholder.symbol, enabled, type, value,
+                                       [fail, reload](Outcome<void> set) {
+                                         if (!set.ok()) return fail(set.error());
+                                         reload();
+                                       });
+            });
+          };
+          // Like every alert save, an alert that is on waits for the permission guard.
+          if (!enabled || type == AlertType::none) return add();
+          NotificationPermissionGuard::requireFor(*c, scope.anchor,
+                                                  NotificationNudgeContext::stockAlerts,
+                                                  scope.surface, [add, finished](bool allowed) {
+                                                    if (allowed) return add();
+                                                    finished();
+                                                  });
+        });
+  });
+}
+
+}  // namespace veltaro

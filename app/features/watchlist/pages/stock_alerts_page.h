@@ -1,0 +1,28 @@
+#pragma once
+
+#include "app/core/ui/page.h"
+
+namespace veltaro {
+
+// Every alert that is on, over all of the user's watchlists: tap a row to edit it, its bell to
+// switch it off, swipe it (or right click) to remove it, and add an alert for any stock; a new
+// alert goes onto the user's default list.
+class StockAlertsPage : public ui::Page {
+ public:
+  Gtk::Widget* buildPhone(ui::BuildContext& ctx) override;
+
+ private:
+  void addAlert(ui::BuildContext& ctx);
+};
+
+// The same alerts as a three-column table (symbol, kind, threshold); a new alert goes onto the
+// selected watchlist.
+class AlertPage : public ui::Page {
+ public:
+  Gtk::Widget* buildPhone(ui::BuildContext& ctx) override;
+
+ private:
+  void addAlert();
+};
+
+}  // namespace veltaro

@@ -1,0 +1,108 @@
+// The inbox in both layouts against the sample backend, with a watchlist alert the backend has
+// fired for the signed-in user.
+#include "app/features/notifications/pages/notification_page.h"
+
+#include <gtest/gtest.h>
+
+#include "app/core/network/veltaro_api_client.h"
+#include "app/features/notifications/notifiers/desk_notification_focus.h"
+#include "app/features/notifications/notifiers/paginated_notifications.h"
+#include "app/features/stock/notifiers/stock_notifier.h"
+#include "app/features/watchlist/repositories/watchlist_repository.h"
+#include "tests/app/features/watchlist/scripted_server.h"
+#include "tests/support/sample_backend.h"
+#include "tests/support/test_paths.h"
+#include "tests/support/ui/ui_tester.h"
+
+namespace veltaro {
+namespace {
+
+template <typename T>
+T await(const std::function<void(std::function<void(Outcome<T>)>)>& call) {
+  std::optional<Outcome<T>> result;
+  call([&](Outcome<T> r) { result.emplace(std::move(r)); });
+  EXPECT_TRUE(test::pumpUntil([&] { return result.has_value(); }, 15000));
+  if constexpr (!std::is_void_v<T>) return std::move(*result).value();
+}
+
+TEST(NotificationInboxPage, AFiredAlertArrivesInBothLayouts) {
+  test::SampleBackend backend({"--market", "closed"});
+  auto client = std::make_shared<VeltaroApiClient>(
+      ApiClientSettings{.baseUrl = backend.baseUrl()},
+      std::make_shared<test::FakeUserTokens>("inbox-user", backend.idTokenKey()));
+  WatchlistRepository repo(client);
+  const auto always = LifetimeToken::always();
+
+  test::UiTester t({.width = 420, .height = 820, .dark = false});
+  t.mountPage(std::make_unique<NotificationInboxPage>(),
+              {veltaroApiClientProvider.overrideWithValue(client)});
+  // The shared notices load first.
+  ASSERT_TRUE(t.pumpUntil(
+      [&] {
+        const auto& s = t.container().read(paginatedNotificationsProvider);
+        return !s.isLoading && !s.notifications.empty();
+      },
+      20000));
+  EXPECT_TRUE(t.hasText("Notifications"));
+
+  // An alert whose condition holds fires on the backend; a refresh brings it in, first.
+  std::string symbol;
+  {
+    auto sub = t.container().listen(stockProvider, [](const auto&) {});
+    ASSERT_TRUE(t.pumpUntil([&] { return t.container().read(stockProvider).isSuccess(); }, 20000));
+    symbol = (**t.container().read(stockProvider).data())[0].symbol;
+  }
+  const auto lists =
+      await<std::vector<Watchlist>>([&](auto done) { repo.getWatchlists(always, done); });
+  const std::string list = lists.at(0).id;
+  const auto added = await<WatchlistItem>([&](auto done) {
+    repo.addWatchlistItem({.watchlistId = list, .symbol = symbol}, always, done);
+  });
+  const double ltp = added.lastTradedPrice.value_or(0);
+  await<void>([&](auto done) {
+    repo.updateAlertSettings(list, symbol, true, AlertType::priceBelow, ltp + 100, always, done);
+  });
+  t.container().notifier(paginatedNotificationsProvider).refresh();
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText(symbol + " alert"); }, 20000));
+  const auto& inbox = t.container().read(paginatedNotificationsProvider);
+  ASSERT_EQ(inbox.notifications.front().type, "watchlist_alert");
+  const std::string firedId = inbox.notifications.front().id;
+  EXPECT_NE(t.find("notification:" + firedId), nullptr);
+  EXPECT_TRUE(t.hasText("Today"));
+  t.screenshot("inbox-420-light");
+
+  // A filter keeps only its types.
+  ASSERT_TRUE(t.tap("filter:Level Alert"));
+  ASSERT_TRUE(t.pumpUntil([&] { return !t.hasText(symbol + " alert"); }));
+  EXPECT_TRUE(t.hasText("Target reached"));
+  ASSERT_TRUE(t.tap("filter:All"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText(symbol + " alert"); }));
+
+  // Desktop: three panes; the first entry is shown in the detail pane with its action. At
+  // 900 px the window is below the desktop layout and shows the phone inbox.
+  for (auto [w, dark] : {std::pair{1280, false}, {1280, true}, {900, true}, {900, false}}) {
+    t.setDark(dark);
+    t.resize(w, 820);
+    const std::string row = (w >= 960 ? "desk-notification:" : "notification:") + firedId;
+    ASSERT_TRUE(t.pumpUntil([&] { return t.find(row) != nullptr; })) << w;
+    t.pumpFor(50);
+    t.screenshot("inbox-desk-" + std::to_string(w) + (dark ? "-dark" : "-light"));
+  }
+  t.resize(1280, 820);
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("View " + symbol); }));
+  EXPECT_TRUE(t.hasText("Watchlist alert"));
+  EXPECT_TRUE(t.hasText("All notifications"));
+
+  // Arrow Down selects the next entry; the shell's focus request selects one and is cleared.
+  const std::string second = inbox.notifications.at(1).id;
+  t.key(GDK_KEY_Down);
+  ASSERT_TRUE(t.pumpUntil([&] { return !t.hasText("View " + symbol); }));
+  t.container().notifier(deskNotificationFocusProvider).set(firedId);
+  ASSERT_TRUE(t.pumpUntil([&] {
+    return t.hasText("View " + symbol) && !t.container().read(deskNotificationFocusProvider);
+  }));
+  (void)second;
+}
+
+}  // namespace
+}  // namespace veltaro

@@ -1,0 +1,250 @@
+// The watchlist and alert pages against the sample backend, as a signed-in user.
+#include <gtest/gtest.h>
+#include <gtkmm/label.h>
+
+#include "app/core/network/veltaro_api_client.h"
+#include "app/features/notifications/permission_nudge/notification_nudge.h"
+#include "app/features/stock/notifiers/stock_notifier.h"
+#include "app/features/watchlist/notifiers/watchlist_notifiers.h"
+#include "app/features/watchlist/pages/stock_alerts_page.h"
+#include "app/features/watchlist/pages/watchlist_page.h"
+#include "app/features/watchlist/repositories/watchlist_repository.h"
+#include "tests/app/features/watchlist/scripted_server.h"
+#include "tests/support/sample_backend.h"
+#include "tests/support/test_paths.h"
+#include "tests/support/ui/ui_tester.h"
+
+namespace veltaro {
+namespace {
+
+// Permission that the test decides; counts what the sheet asked.
+class FakePermissions : public PushPermissions {
+ public:
+  NotificationPermissionState state = NotificationPermissionState::granted;
+  int requests = 0;
+  NotificationPermissionState check() override { return state; }
+  bool request() override {
+    ++requests;
+    return false;
+  }
+  bool openSystemSettings() override { return true; }
+};
+
+template <typename T>
+T await(const std::function<void(std::function<void(Outcome<T>)>)>& call) {
+  std::optional<Outcome<T>> result;
+  call([&](Outcome<T> r) { result.emplace(std::move(r)); });
+  EXPECT_TRUE(test::pumpUntil([&] { return result.has_value(); }, 15000));
+  if constexpr (!std::is_void_v<T>) return std::move(*result).value();
+}
+
+class WatchlistPagesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    client_ = std::make_shared<VeltaroApiClient>(
+        ApiClientSettings{.baseUrl = backend_.baseUrl()},
+        std::make_shared<test::FakeUserTokens>(uid(), backend_.idTokenKey()));
+    repo_ = std::make_unique<WatchlistRepository>(client_);
+    lists_ = await<std::vector<Watchlist>>(
+        [&](auto done) { repo_->getWatchlists(LifetimeToken::always(), done); });
+    ASSERT_EQ(lists_.size(), 1u);
+  }
+  std::string uid() const {
+    return std::string("ui-") + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+  }
+  void addItem(const std::string& list, const std::string& symbol) {
+    await<WatchlistItem>([&](auto done) {
+      repo_->addWatchlistItem({.watchlistId = list, .symbol = symbol}, LifetimeToken::always(),
+                              done);
+    });
+  }
+  std::vector<WatchlistItem> itemsOf(const std::string& list) {
+    return await<std::vector<WatchlistItem>>(
+        [&](auto done) { repo_->getWatchlistItems(list, LifetimeToken::always(), done); });
+  }
+  std::vector<Override> overrides() {
+    return {veltaroApiClientProvider.overrideWithValue(client_),
+            pushPermissionsProvider.overrideWithValue(permissions_)};
+  }
+  // Two listed symbols of the sample market.
+  std::vector<std::string> symbols(test::UiTester& t) {
+    auto sub = t.container().listen(stockProvider, [](const auto&) {});
+    EXPECT_TRUE(t.pumpUntil([&] { return t.container().read(stockProvider).isSuccess(); }, 20000));
+    const auto& list = **t.container().read(stockProvider).data();
+    return {list[0].symbol, list[1].symbol};
+  }
+
+  test::SampleBackend backend_{{"--market", "closed"}};
+  std::shared_ptr<VeltaroApiClient> client_;
+  std::unique_ptr<WatchlistRepository> repo_;
+  std::vector<Watchlist> lists_;
+  std::shared_ptr<FakePermissions> permissions_ = std::make_shared<FakePermissions>();
+};
+
+TEST_F(WatchlistPagesTest, AnAlertIsSetAndClearedOnTheWatchlist) {
+  test::UiTester t({.width = 420, .height = 820, .dark = false});
+  t.mountPage(std::make_unique<WatchlistPage>(), overrides());
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Your watchlist is empty"); }, 20000));
+  EXPECT_TRUE(t.hasText("My Watchlist"));
+  const auto syms = symbols(t);
+  const std::string list = lists_[0].id;
+  addItem(list, syms[0]);
+  addItem(list, syms[1]);
+  t.container().notifier(watchlistProvider).refresh();
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("watchlist-row:" + syms[1]) != nullptr; }, 20000));
+  EXPECT_TRUE(t.hasText("Tap column header to sort"));
+  EXPECT_TRUE(t.hasText("Clear Sort"));
+
+  // Set: bell, switch on, "Price Above", a value, save.
+  ASSERT_TRUE(t.tap("alert-bell:" + syms[0]));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Alert Settings for " + syms[0]); }));
+  ASSERT_TRUE(t.tap("Enable Alerts"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Price Above"); }));
+  ASSERT_TRUE(t.tap("Price Above"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("alert-value") != nullptr; }));
+  // No value: the sheet says so and stays.
+  ASSERT_TRUE(t.tap("save-alert-settings"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Enter an alert value"); }));
+  ASSERT_TRUE(t.enter("alert-value", "99999"));
+  t.screenshot("watchlist-alert-sheet-420-light");
+  ASSERT_TRUE(t.tap("save-alert-settings"));
+  ASSERT_TRUE(t.pumpUntil([&] { return !t.hasText("Alert Settings for " + syms[0]); }));
+  auto items = itemsOf(list);
+  ASSERT_EQ(items.size(), 2u);
+  EXPECT_TRUE(items[0].alertEnabled);
+  EXPECT_EQ(items[0].alertType, AlertType::priceAbove);
+  EXPECT_EQ(items[0].alertValue, 99999);
+  ASSERT_TRUE(t.pumpUntil([&] {
+    const auto& state = t.container().read(watchlistProvider);
+    return state.hasData() && state.value()->at(0).alertEnabled;
+  }));
+
+  for (auto [w, dark] : {std::pair{1280, false}, {1280, true}, {900, true}, {900, false}}) {
+    t.setDark(dark);
+    t.resize(w, 820);
+    t.screenshot("watchlist-" + std::to_string(w) + (dark ? "-dark" : "-light"));
+  }
+
+  // Clear: the sheet opens with the alert's settings; switching off saves the DELETE.
+  ASSERT_TRUE(t.tap("alert-bell:" + syms[0]));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("alert-value") != nullptr; }));
+  ASSERT_TRUE(t.tap("Enable Alerts"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("alert-value") == nullptr; }));
+  ASSERT_TRUE(t.tap("save-alert-settings"));
+  ASSERT_TRUE(t.pumpUntil([&] { return !t.hasText("Alert Settings for " + syms[0]); }));
+  EXPECT_FALSE(itemsOf(list)[0].alertEnabled);
+
+  // With permission missing, the guard's sheet comes first; "Maybe later" saves nothing.
+  permissions_->state = NotificationPermissionState::denied;
+  ASSERT_TRUE(t.tap("alert-bell:" + syms[1]));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("Enable Alerts") != nullptr; }));
+  ASSERT_TRUE(t.tap("Enable Alerts"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Volume Change"); }));
+  ASSERT_TRUE(t.tap("Volume Change"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("alert-value") != nullptr; }));
+  ASSERT_TRUE(t.enter("alert-value", "5000"));
+  ASSERT_TRUE(t.tap("save-alert-settings"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Enable Watchlist Alerts"); }));
+  t.screenshot("watchlist-permission-sheet-900-light");
+  ASSERT_TRUE(t.tap("Maybe later"));
+  ASSERT_TRUE(t.pumpUntil([&] { return !t.hasText("Enable Watchlist Alerts"); }));
+  EXPECT_FALSE(itemsOf(list)[1].alertEnabled);
+}
+
+TEST_F(WatchlistPagesTest, SwitcherCreatesRenamesAndDeletesLists) {
+  test::UiTester t({.width = 420, .height = 820, .dark = true});
+  t.mountPage(std::make_unique<WatchlistPage>(), overrides());
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("watchlist-chip:My Watchlist") != nullptr; }, 20000));
+  ASSERT_TRUE(t.tap("add-watchlist"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Create Watchlist"); }));
+  // Blanks only: the dialog stays and nothing is sent.
+  ASSERT_TRUE(t.enter("watchlist-name", "   "));
+  ASSERT_TRUE(t.tap("Create"));
+  t.pumpFor(100);
+  EXPECT_TRUE(t.hasText("Create Watchlist"));
+  ASSERT_TRUE(t.enter("watchlist-name", "  Swing  "));
+  ASSERT_TRUE(t.tap("Create"));
+  // The new list is selected: the title follows and the table is empty.
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("watchlist-chip:Swing") != nullptr; }));
+  ASSERT_TRUE(t.pumpUntil([&] {
+    const auto& s = t.container().read(selectedWatchlistProvider);
+    return s && s->name == "Swing";
+  }));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Your watchlist is empty"); }));
+  t.screenshot("watchlist-switcher-420-dark");
+
+  // Delete the shown list: the first list left is shown.
+  auto* chip = t.find("watchlist-chip:Swing");
+  gboolean handled = FALSE;
+  g_signal_emit_by_name(chip->gobj(), "popup-menu", &handled);
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Delete Watchlist"); }));
+  EXPECT_TRUE(t.hasText("Rename Watchlist"));
+  ASSERT_TRUE(t.tap("Delete Watchlist"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Delete"); }));
+  ASSERT_TRUE(t.tap("Delete"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("watchlist-chip:Swing") == nullptr; }));
+  ASSERT_TRUE(t.pumpUntil([&] {
+    const auto& s = t.container().read(selectedWatchlistProvider);
+    return s && s->name == "My Watchlist";
+  }));
+
+  // With one list the sheet offers only renaming.
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("watchlist-chip:My Watchlist") != nullptr; }))
+      << ::testing::PrintToString(t.texts());
+  chip = t.find("watchlist-chip:My Watchlist");
+  g_signal_emit_by_name(chip->gobj(), "popup-menu", &handled);
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Rename Watchlist"); }));
+  EXPECT_FALSE(t.hasText("Delete Watchlist"));
+  ASSERT_TRUE(t.tap("Rename Watchlist"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("watchlist-name") != nullptr; }));
+  ASSERT_TRUE(t.enter("watchlist-name", "Core"));
+  ASSERT_TRUE(t.tap("Save"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("watchlist-chip:Core") != nullptr; }));
+}
+
+TEST_F(WatchlistPagesTest, StockAlertsListEditAndRemove) {
+  test::UiTester t({.width = 420, .height = 820, .dark = false});
+  t.mountPage(std::make_unique<StockAlertsPage>(), overrides());
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("No stock alerts set"); }, 20000));
+  const auto syms = symbols(t);
+  const std::string list = lists_[0].id;
+  addItem(list, syms[0]);
+  addItem(list, syms[1]);
+  for (auto [symbol, type, value] : {std::tuple{syms[0], AlertType::percentageChange, 99.0},
+                                     std::tuple{syms[1], AlertType::volumeChange, 1e12}}) {
+    await<void>([&](auto done) {
+      repo_->updateAlertSettings(list, symbol, true, type, value, LifetimeToken::always(), done);
+    });
+  }
+  t.container().notifier(alertProvider).refresh();
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("alert-row:" + list + "_" + syms[1]) != nullptr; }));
+  // Thresholds carry their unit.
+  EXPECT_TRUE(t.hasText("99.00%"));
+  EXPECT_TRUE(t.hasText("1,000,000,000,000"));
+  EXPECT_TRUE(t.hasText("Percentage Change"));
+  for (auto [w, dark] :
+       {std::pair{420, false}, {1280, false}, {1280, true}, {900, true}, {900, false}}) {
+    t.setDark(dark);
+    t.resize(w, 820);
+    t.screenshot("stock-alerts-" + std::to_string(w) + (dark ? "-dark" : "-light"));
+  }
+
+  // The bell switches the alert off without asking; the row leaves.
+  permissions_->state = NotificationPermissionState::denied;
+  ASSERT_TRUE(t.tap("alert-bell:" + list + "_" + syms[1]));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("alert-row:" + list + "_" + syms[1]) == nullptr; }));
+  EXPECT_EQ(itemsOf(list).size(), 2u);
+
+  // A right click asks; "Remove" switches the alert off and the stock stays on its list.
+  auto* row = t.find("alert-row:" + list + "_" + syms[0]);
+  gboolean handled = FALSE;
+  g_signal_emit_by_name(row->gobj(), "popup-menu", &handled);
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Remove Alert"); }));
+  EXPECT_TRUE(t.hasText("Are you sure you want to remove alert for " + syms[0] + "?"));
+  ASSERT_TRUE(t.tap("Remove"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("No stock alerts set"); }));
+  EXPECT_EQ(itemsOf(list).size(), 2u);
+}
+
+}  // namespace
+}  // namespace veltaro
