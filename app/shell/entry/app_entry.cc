@@ -21,6 +21,7 @@
 #include "app/features/feedback/services/feedback_engagement_tracker.h"
 #include "app/features/feedback/widgets/shake_to_report_host.h"
 #include "app/features/market/notifiers/market_resume_refresh.h"
+#include "app/features/notifications/permission_nudge/widgets/notification_nudge_host.h"
 #include "app/shell/desktop/desk_notification_inbox.h"
 #include "app/shell/desktop/widgets/desktop_shell_host.h"
 #include "veltaro/engine/appmodule.h"
@@ -50,8 +51,9 @@ extern "C" __attribute__((visibility("default"))) void veltaro_app_main(VeltaroV
   // Pages pushed over others count toward the feedback prompt; the content wrapper is what a
   // feedback screenshot captures.
   veltaro::router().addObserver(&veltaro::feedbackMomentObserver);
-  veltaro::setRootContentWrapper(
-      [](Gtk::Widget* content) { return veltaro::shakeToReportHost(content); });
+  veltaro::setRootContentWrapper([](Gtk::Widget* content) {
+    return veltaro::shakeToReportHost(veltaro::notificationNudgeHost(content));
+  });
   veltaro::StartupDependencies deps;
   deps.installToolkitErrorHook = veltaro::ui::installToolkitErrorHook;
   VeltaroMessenger* messenger = veltaro_view_get_messenger(view);

@@ -2,6 +2,7 @@
 // JourneyRoute, NotificationRoute.
 #include "app/core/router/app_routes.h"
 #include "app/core/router/ui/route_page_table.h"
+#include "app/features/journey/pages/journey_page.h"
 #include "app/features/notifications/pages/notification_page.h"
 #include "app/features/watchlist/pages/stock_alerts_page.h"
 #include "app/features/watchlist/pages/watchlist_page.h"
@@ -17,6 +18,8 @@ void addWatchlistAlertsRoutePages(RoutePageTable& table) {
   });
   table.add<AlertRoute>(
       [](const AlertRoute&, const RouterState&) { return std::make_unique<AlertPage>(); });
+  table.add<JourneyRoute>(
+      [](const JourneyRoute&, const RouterState&) { return std::make_unique<JourneyPage>(); });
   table.add<NotificationRoute>([](const NotificationRoute&, const RouterState&) {
     return std::make_unique<NotificationInboxPage>();
   });
