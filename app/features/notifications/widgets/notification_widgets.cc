@@ -106,7 +106,7 @@ void NotificationDetailSheet::show(ui::BuildContext& ctx, const std::string& tit
                  context, body,
                  AppTextStyle().size(14).color(AppColors::textSecondary()).height(1.45), data,
                  {.beforeNavigate = close, .name = "detail-body"})});
-        return ui::padding(ui::column({ui::expanded(ui::scroll(content)), action}),
+        return ui::padding(ui::column({ui::scroll(content, {.maxHeight = 480}), action}),
                            Insets::only(4, 20, 20, 20));
       },
       {.scrollControlled = true,

@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "app/core/network/veltaro_api_client.h"
+#include "app/core/ui/page_host.h"
 #include "app/features/notifications/notifiers/desk_notification_focus.h"
 #include "app/features/notifications/notifiers/paginated_notifications.h"
+#include "app/features/notifications/widgets/notification_widgets.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
 #include "app/features/watchlist/repositories/watchlist_repository.h"
 #include "tests/app/features/watchlist/scripted_server.h"
@@ -76,6 +78,16 @@ TEST(NotificationInboxPage, AFiredAlertArrivesInBothLayouts) {
   ASSERT_TRUE(t.pumpUntil([&] { return !t.hasText(symbol + " alert"); }));
   EXPECT_TRUE(t.hasText("Target reached"));
   ASSERT_TRUE(t.tap("filter:All"));
+  // The detail sheet: the text in full and one action for the tool the data names.
+  ui::BuildContext ctx(&t.container(), t.host(), t.host()->top(), nullptr);
+  NotificationDetailSheet::show(ctx, "Momentum check",
+                                "Run the scan and look at " + symbol + " again.",
+                                {{"feature", "rsi_filter"}});
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("detail-body") != nullptr; }));
+  EXPECT_TRUE(t.hasText("Open RSI Filter"));
+  t.screenshot("inbox-detail-sheet-420-light");
+  t.key(GDK_KEY_Escape);
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("detail-body") == nullptr; }));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText(symbol + " alert"); }));
 
   // Desktop: three panes; the first entry is shown in the detail pane with its action. At

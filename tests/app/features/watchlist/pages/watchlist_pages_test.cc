@@ -95,6 +95,11 @@ TEST_F(WatchlistPagesTest, AnAlertIsSetAndClearedOnTheWatchlist) {
   EXPECT_TRUE(t.hasText("Tap column header to sort"));
   EXPECT_TRUE(t.hasText("Clear Sort"));
 
+  // The rows are shown (not a reload's spinner) with both bells.
+  auto rowsShown = [&] {
+    return t.container().read(watchlistProvider).hasData() &&
+           t.find("alert-bell:" + syms[0]) != nullptr && t.find("alert-bell:" + syms[1]) != nullptr;
+  };
   // Set: bell, switch on, "Price Above", a value, save.
   ASSERT_TRUE(t.tap("alert-bell:" + syms[0]));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Alert Settings for " + syms[0]); }));
@@ -126,6 +131,7 @@ TEST_F(WatchlistPagesTest, AnAlertIsSetAndClearedOnTheWatchlist) {
   }
 
   // Clear: the sheet opens with the alert's settings; switching off saves the DELETE.
+  ASSERT_TRUE(t.pumpUntil(rowsShown));
   ASSERT_TRUE(t.tap("alert-bell:" + syms[0]));
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("alert-value") != nullptr; }));
   ASSERT_TRUE(t.tap("Enable Alerts"));
@@ -136,6 +142,7 @@ TEST_F(WatchlistPagesTest, AnAlertIsSetAndClearedOnTheWatchlist) {
 
   // With permission missing, the guard's sheet comes first; "Maybe later" saves nothing.
   permissions_->state = NotificationPermissionState::denied;
+  ASSERT_TRUE(t.pumpUntil(rowsShown));
   ASSERT_TRUE(t.tap("alert-bell:" + syms[1]));
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("Enable Alerts") != nullptr; }));
   ASSERT_TRUE(t.tap("Enable Alerts"));
@@ -149,6 +156,19 @@ TEST_F(WatchlistPagesTest, AnAlertIsSetAndClearedOnTheWatchlist) {
   ASSERT_TRUE(t.tap("Maybe later"));
   ASSERT_TRUE(t.pumpUntil([&] { return !t.hasText("Enable Watchlist Alerts"); }));
   EXPECT_FALSE(itemsOf(list)[1].alertEnabled);
+
+  // Removing from the row's options: said once the backend has removed it.
+  ASSERT_TRUE(t.pumpUntil(rowsShown));
+  auto* row = t.find("watchlist-row:" + syms[1]);
+  ASSERT_NE(row, nullptr);
+  gboolean handled = FALSE;
+  g_signal_emit_by_name(row->gobj(), "popup-menu", &handled);
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Remove from Watchlist"); }));
+  EXPECT_TRUE(t.hasText("View Stock Details"));
+  ASSERT_TRUE(t.tap("Remove from Watchlist"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText(syms[1] + " removed from watchlist"); }));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("watchlist-row:" + syms[1]) == nullptr; }));
+  EXPECT_EQ(itemsOf(list).size(), 1u);
 }
 
 TEST_F(WatchlistPagesTest, SwitcherCreatesRenamesAndDeletesLists) {
