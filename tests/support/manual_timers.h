@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <map>
+#include <vector>
 
 #include "app/core/network/timer_source.h"
 
@@ -10,8 +11,9 @@ namespace veltaro::test {
 
 class ManualTimers : public TimerSource {
  public:
-  TimerId startTimer(std::chrono::milliseconds, std::function<void()> fn) override {
+  TimerId startTimer(std::chrono::milliseconds delay, std::function<void()> fn) override {
     timers[++next] = std::move(fn);
+    delays.push_back(delay.count());
     return next;
   }
   void cancelTimer(TimerId id) override { timers.erase(id); }
@@ -22,6 +24,7 @@ class ManualTimers : public TimerSource {
     for (auto& [id, fn] : all) fn();
   }
   std::map<TimerId, std::function<void()>> timers;
+  std::vector<long long> delays;  // of every timer started, in order
   TimerId next = 0;
 };
 

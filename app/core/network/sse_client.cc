@@ -118,7 +118,7 @@ void SseClient::connect() {
   cancelTimer();
   auto attempt = std::make_shared<Attempt>();
   attempt->generation = ++generation_;
-  attempt->parser = std::make_shared<SseParser>();
+  attempt->parser = std::make_shared<SseParser>(settings_.limits);
   std::weak_ptr<Attempt> weak = attempt;
   attempt->eventsSub = attempt->parser->events().listen([this, weak](const SseEvent& e) {
     auto a = weak.lock();
@@ -189,6 +189,7 @@ void SseClient::onData(const std::shared_ptr<Attempt>& attempt, std::string_view
   } catch (...) {
     AppLogger::e(tag_ + " parser threw on chunk", std::current_exception());
   }
+  if (parser->overLimit()) reconnectPath(attempt, "line or event over the size limit", nullptr);
 }
 
 void SseClient::reconnectPath(const std::shared_ptr<Attempt>& attempt, const std::string& reason,
@@ -229,7 +230,8 @@ void SseClient::release(Attempt& attempt) {
 
 void SseClient::scheduleNext() {
   if (disposed_ || paused_ || !started_) return;
-  auto delay = suggestedDelay_.value_or(currentDelay_);
+  // A server may suggest any wait, 0 included; none is shorter than the first step.
+  auto delay = std::max(suggestedDelay_.value_or(currentDelay_), kInitialDelay);
   suggestedDelay_.reset();
   AppLogger::i(tag_ + " reconnecting in " + std::to_string(delay.count()) + "ms");
   cancelTimer();

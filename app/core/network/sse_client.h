@@ -9,6 +9,7 @@
 #include "app/core/errors/app_exception.h"
 #include "app/core/network/broadcast_stream.h"
 #include "app/core/network/sse_event.h"
+#include "app/core/network/sse_parser.h"
 #include "app/core/network/timer_source.h"
 
 namespace veltaro {
@@ -21,12 +22,15 @@ struct SseClientSettings {
   // Longest silence on an open stream before it counts as dropped; the server sends a comment
   // line as a heartbeat well within it.
   std::chrono::milliseconds silenceLimit{90'000};
+  // Past these a connection is dropped and made again after the usual wait.
+  SseLimits limits;
   std::shared_ptr<TimerSource> timers;  // null: the main loop's
   HttpTransport* transport = nullptr;   // null: the shared transport
 };
 
 // Keeps one event-stream connection open while started and not paused, reconnecting after 1 s,
-// doubling up to 30 s (a server-suggested delay replaces the next wait once).
+// doubling up to 30 s (a server-suggested delay replaces the next wait once, but no wait is ever
+// shorter than the first step, whatever the server suggests).
 class SseClient {
  public:
   static constexpr std::chrono::milliseconds kInitialDelay{1'000};

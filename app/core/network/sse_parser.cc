@@ -96,7 +96,7 @@ std::string decodeUtf8Lossy(std::string_view bytes) {
 }
 
 void SseParser::addBytes(std::string_view chunk) {
-  if (events_.isClosed()) return;
+  if (events_.isClosed() || overLimit_) return;
   if (chunk.empty()) return;
   if (lastWasCarriageReturn_ && buffer_.empty()) {
     lastWasCarriageReturn_ = false;
@@ -142,12 +142,25 @@ void SseParser::addBytes(std::string_view chunk) {
         lastWasCarriageReturn_ = true;
       }
     }
+    if (lineEnd - start > limits_.maxLine) return giveUp();
     handleLine(std::string_view(data + start, lineEnd - start));
-    if (events_.isClosed()) return;  // a listener closed the parser
+    if (events_.isClosed() || overLimit_) return;  // a listener closed the parser, or too big
     start = pos = next;
   }
   buffer_.erase(0, start);
   scanned_ = buffer_.size();
+  if (buffer_.size() > limits_.maxLine) giveUp();
+}
+
+void SseParser::giveUp() {
+  overLimit_ = true;
+  buffer_.clear();
+  buffer_.shrink_to_fit();
+  scanned_ = 0;
+  eventName_.clear();
+  data_.clear();
+  data_.shrink_to_fit();
+  id_.reset();
 }
 
 void SseParser::handleLine(std::string_view raw) {
@@ -168,6 +181,7 @@ void SseParser::handleLine(std::string_view raw) {
   if (field == "event") {
     eventName_.assign(value);
   } else if (field == "data") {
+    if (data_.size() + value.size() + 1 > limits_.maxEvent) return giveUp();
     data_.append(value);
     data_.push_back('\n');
   } else if (field == "id") {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,12 +11,20 @@
 
 namespace veltaro {
 
+// Sizes no real stream comes near: the largest event (every listed stock at once) is a few
+// hundred kilobytes.
+struct SseLimits {
+  std::size_t maxLine = 4u << 20;
+  std::size_t maxEvent = 8u << 20;
+};
+
 // Cuts an event-stream body into lines and events. Line ends are LF, CR or CRLF (also when a
 // chunk ends between CR and LF); a leading byte-order mark is skipped; each line is decoded as
-// UTF-8 with malformed bytes replaced.
+// UTF-8 with malformed bytes replaced. A line or an event's data past its limit makes the parser
+// give up: it drops what it holds, ignores further bytes and reports `overLimit()`.
 class SseParser {
  public:
-  SseParser() = default;
+  explicit SseParser(SseLimits limits = {}) : limits_(limits) {}
   SseParser(const SseParser&) = delete;
   SseParser& operator=(const SseParser&) = delete;
 
@@ -24,10 +33,15 @@ class SseParser {
   Stream<std::chrono::milliseconds> retryUpdates() const { return retryUpdates_.stream(); }
   // Drops the unfinished line and the current event and closes both streams.
   void close();
+  bool overLimit() const { return overLimit_; }
 
  private:
   void handleLine(std::string_view line);
   void dispatch();
+  void giveUp();
+
+  SseLimits limits_;
+  bool overLimit_ = false;
 
   std::string buffer_;
   // Bytes at the start of `buffer_` already known to hold no line end.

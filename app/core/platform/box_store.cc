@@ -1,148 +1,41 @@
 #include "app/core/platform/box_store.h"
 
-#include <sqlite3.h>
-
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <stdexcept>
 
 #include "app/core/platform/app_paths.h"
+#include "app/core/platform/box_file.h"
 #include "app/core/services/app_logger.h"
 
 namespace veltaro {
 
-// The box's SQLite file. Used only on the store's worker thread.
-class BoxFile {
- public:
-  explicit BoxFile(std::string path) : path_(std::move(path)) {}
-  ~BoxFile() { close(); }
+namespace {
 
-  const std::string& path() const { return path_; }
-
-  // Opens the file and reads every entry. A file that cannot be read is set aside and replaced
-  // by an empty one; `setAside` then names where it went.
-  std::map<std::string, nlohmann::json> open(std::string& setAside, int& skipped) {
-    try {
-      return openOnce(skipped);
-    } catch (const CorruptFile&) {
-      close();
-      setAside = path_ + ".corrupt-" +
-                 std::to_string(std::chrono::duration_cast<std::chrono::seconds>(
-                                    std::chrono::system_clock::now().time_since_epoch())
-                                    .count());
-      if (std::rename(path_.c_str(), setAside.c_str()) != 0) {
-        throw std::runtime_error("box file " + path_ + " is damaged and cannot be moved aside");
-      }
-      for (const char* suffix : {"-wal", "-shm", "-journal"}) {
-        std::remove((path_ + suffix).c_str());
-      }
-      skipped = 0;
-      return openOnce(skipped);
+// Makes the box folder. True when it is there (writable or not: SQLite then finds out what it
+// can do); false with `problem` when the disk refuses to make it; throws for anything else (a
+// file in the way, no folder to put it in).
+bool prepareFolder(const std::string& dir, std::string& problem) {
+  if (ensureDirectory(dir)) return true;
+  std::error_code ec;
+  if (std::filesystem::is_directory(dir, ec)) return true;
+  std::filesystem::create_directories(dir, ec);
+  if (!ec) return true;
+  static const std::errc kRefusals[] = {
+      std::errc::no_space_on_device, std::errc::read_only_file_system, std::errc::permission_denied,
+      std::errc::operation_not_permitted};
+  for (std::errc refusal : kRefusals) {
+    if (ec == refusal || ec.value() == EDQUOT) {
+      problem = "cannot create folder " + dir + ": " + ec.message();
+      return false;
     }
   }
+  throw std::runtime_error("cannot create folder " + dir + ": " + ec.message());
+}
 
-  void put(const std::string& key, const std::string& value) {
-    sqlite3_stmt* stmt = prepare("INSERT OR REPLACE INTO entries(key, value) VALUES(?1, ?2)");
-    sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_text(stmt, 2, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
-    step(stmt);
-  }
-  void remove(const std::string& key) {
-    sqlite3_stmt* stmt = prepare("DELETE FROM entries WHERE key = ?1");
-    sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    step(stmt);
-  }
-  void clear() { exec("DELETE FROM entries"); }
-
- private:
-  struct CorruptFile : std::runtime_error {
-    using std::runtime_error::runtime_error;
-  };
-
-  std::map<std::string, nlohmann::json> openOnce(int& skipped) {
-    if (sqlite3_open_v2(path_.c_str(), &db_,
-                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                        nullptr) != SQLITE_OK) {
-      const std::string message = db_ != nullptr ? sqlite3_errmsg(db_) : "out of memory";
-      close();
-      throw std::runtime_error("cannot open box file " + path_ + ": " + message);
-    }
-    sqlite3_busy_timeout(db_, 2000);
-    checkReadable("PRAGMA quick_check");
-    exec("PRAGMA journal_mode=WAL");
-    exec("CREATE TABLE IF NOT EXISTS entries(key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL)");
-    std::map<std::string, nlohmann::json> entries;
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db_, "SELECT key, value FROM entries", -1, &stmt, nullptr) !=
-        SQLITE_OK) {
-      throw CorruptFile(sqlite3_errmsg(db_));
-    }
-    int rc;
-    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-      const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-      const auto* value = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1));
-      if (key == nullptr || value == nullptr) {
-        ++skipped;
-        continue;
-      }
-      nlohmann::json parsed = nlohmann::json::parse(value, nullptr, /*allow_exceptions=*/false);
-      if (parsed.is_discarded()) {
-        ++skipped;  // one damaged value loses that entry only
-        continue;
-      }
-      entries.emplace(key, std::move(parsed));
-    }
-    sqlite3_finalize(stmt);
-    if (rc != SQLITE_DONE) throw CorruptFile(sqlite3_errmsg(db_));
-    return entries;
-  }
-
-  void checkReadable(const char* sql) {
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db_, sql, -1, &stmt, nullptr) != SQLITE_OK) {
-      throw CorruptFile(sqlite3_errmsg(db_));
-    }
-    const int rc = sqlite3_step(stmt);
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-    const bool ok = rc == SQLITE_ROW && text != nullptr && std::string(text) == "ok";
-    sqlite3_finalize(stmt);
-    if (!ok) throw CorruptFile("box file failed its integrity check");
-  }
-
-  sqlite3_stmt* prepare(const char* sql) {
-    if (db_ == nullptr) throw std::runtime_error("box file is not open");
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db_, sql, -1, &stmt, nullptr) != SQLITE_OK) {
-      throw std::runtime_error(std::string("box write failed: ") + sqlite3_errmsg(db_));
-    }
-    return stmt;
-  }
-  void step(sqlite3_stmt* stmt) {
-    const int rc = sqlite3_step(stmt);
-    sqlite3_finalize(stmt);
-    if (rc != SQLITE_DONE) {
-      throw std::runtime_error(std::string("box write failed: ") + sqlite3_errmsg(db_));
-    }
-  }
-  void exec(const char* sql) {
-    if (db_ == nullptr) throw std::runtime_error("box file is not open");
-    char* error = nullptr;
-    const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, &error);
-    if (rc != SQLITE_OK) {
-      const std::string message = error != nullptr ? error : sqlite3_errstr(rc);
-      sqlite3_free(error);
-      if (rc == SQLITE_CORRUPT || rc == SQLITE_NOTADB) throw CorruptFile(message);
-      throw std::runtime_error("box file " + path_ + ": " + message);
-    }
-  }
-  void close() {
-    if (db_ != nullptr) sqlite3_close_v2(db_);
-    db_ = nullptr;
-  }
-
-  std::string path_;
-  sqlite3* db_ = nullptr;
-};
+}  // namespace
 
 bool isValidBoxName(const std::string& name) {
   if (name.empty() || name.size() > 64) return false;
@@ -168,11 +61,20 @@ std::vector<std::string> Box::keys() const {
 }
 
 void Box::write(std::function<void(BoxFile&)> op, BoxWriteDone done) {
-  worker_->run(
+  store_->worker_.run(
       LifetimeToken::always(), [file = file_, op = std::move(op)] { op(*file); },
-      [done = std::move(done), name = name_](Outcome<void> result) {
+      [store = store_, alive = store_->lifetime_.token(), done = std::move(done),
+       name = name_](Outcome<void> result) {
         if (!result.ok()) {
-          AppLogger::e("BoxStore: write to " + name + " failed", result.error());
+          try {
+            std::rethrow_exception(result.error());
+          } catch (const BoxCannotWrite& e) {
+            // The box keeps the value in memory; the disk is out for the rest of the run.
+            if (alive.alive()) store->sayCannotWrite(e.what());
+            result = Outcome<void>::success();
+          } catch (...) {
+            AppLogger::e("BoxStore: write to " + name + " failed", result.error());
+          }
         }
         if (done) done(std::move(result));
       });
@@ -200,7 +102,15 @@ BoxStore& BoxStore::instance() {
   return store;
 }
 
-BoxStore::BoxStore(std::string directory) : directory_(std::move(directory)) {}
+BoxStore::BoxStore(std::string directory, std::string sqliteVfs)
+    : directory_(std::move(directory)), vfs_(std::move(sqliteVfs)) {}
+
+void BoxStore::sayCannotWrite(const std::string& why) {
+  if (saidCannotWrite_) return;
+  saidCannotWrite_ = true;
+  AppLogger::w("BoxStore: cannot write to " + directory_ + " (" + why +
+               "); running without a disk cache, boxes are kept in memory only");
+}
 
 BoxStore::~BoxStore() {
   lifetime_.end();
@@ -221,20 +131,18 @@ void BoxStore::openBox(const std::string& name,
     });
     return;
   }
-  struct Opened {
+  struct Opened : BoxFile::Opened {
     std::shared_ptr<BoxFile> file;
-    std::map<std::string, nlohmann::json> entries;
-    std::string setAside;
-    int skipped = 0;
   };
   const std::string path = directory_ + "/" + name + ".box.sqlite";
   worker_.run(
       LifetimeToken::always(),
-      [dir = directory_, path] {
-        if (!ensureDirectory(dir)) throw std::runtime_error("cannot create folder " + dir);
+      [dir = directory_, path, vfs = vfs_] {
+        std::string problem;
+        const bool writable = prepareFolder(dir, problem);
         Opened opened;
-        opened.file = std::make_shared<BoxFile>(path);
-        opened.entries = opened.file->open(opened.setAside, opened.skipped);
+        opened.file = std::make_shared<BoxFile>(path, vfs);
+        static_cast<BoxFile::Opened&>(opened) = opened.file->open(writable, problem);
         return opened;
       },
       [this, alive = lifetime_.token(), name, done = std::move(done)](Outcome<Opened> result) {
@@ -243,6 +151,7 @@ void BoxStore::openBox(const std::string& name,
           return;
         }
         Opened& opened = result.value();
+        if (!opened.cannotWrite.empty() && alive.alive()) sayCannotWrite(opened.cannotWrite);
         if (!opened.setAside.empty()) {
           AppLogger::w("BoxStore: box " + name + " could not be read; moved aside to " +
                        opened.setAside + " and started empty");
@@ -259,7 +168,7 @@ void BoxStore::openBox(const std::string& name,
         auto& slot = boxes_[name];
         if (!slot) {  // two opens of one box at once: the first one wins
           slot = std::shared_ptr<Box>(
-              new Box(name, std::move(opened.file), &worker_, std::move(opened.entries)));
+              new Box(name, std::move(opened.file), this, std::move(opened.entries)));
         }
         done(Outcome<std::shared_ptr<Box>>::success(slot));
       });

@@ -2,8 +2,12 @@
 // reads and saved to its own SQLite file. Writes change the box at once and reach the disk in
 // order on the store's own worker thread; `done` reports when (and whether) they did.
 //
-// A box file that cannot be read (damaged, not a database) is moved aside as
+// A box file that cannot be read as valid (damaged, not a database) is moved aside as
 // "<file>.corrupt-<seconds since epoch>" and the box starts empty; it never stops the app.
+// A disk that refuses to write (full, read-only, no right to create files) is not damage: the
+// files are kept as they are, read where they can be, and the store runs without a disk cache for
+// the rest of the run, saying so once in the log; boxes then keep their writes in memory and a
+// write's `done` reports success.
 // Boxes belong to the main-loop thread.
 #pragma once
 
@@ -21,6 +25,7 @@
 namespace veltaro {
 
 class BoxFile;
+class BoxStore;
 using BoxWriteDone = std::function<void(Outcome<void>)>;
 
 class Box {
@@ -37,17 +42,17 @@ class Box {
 
  private:
   friend class BoxStore;
-  Box(std::string name, std::shared_ptr<BoxFile> file, SerialWorker* worker,
+  Box(std::string name, std::shared_ptr<BoxFile> file, BoxStore* store,
       std::map<std::string, nlohmann::json> entries)
       : name_(std::move(name)),
         file_(std::move(file)),
-        worker_(worker),
+        store_(store),
         entries_(std::move(entries)) {}
   void write(std::function<void(BoxFile&)> op, BoxWriteDone done);
 
   std::string name_;
   std::shared_ptr<BoxFile> file_;
-  SerialWorker* worker_;
+  BoxStore* store_;
   std::map<std::string, nlohmann::json> entries_;
 };
 
@@ -56,7 +61,9 @@ class BoxStore {
   // The app's store, in "<app data folder>/boxes".
   static BoxStore& instance();
 
-  explicit BoxStore(std::string directory);
+  // `sqliteVfs`: the SQLite file layer to use (tests: one that fails like a full disk); empty:
+  // the default one.
+  explicit BoxStore(std::string directory, std::string sqliteVfs = {});
   ~BoxStore();
   BoxStore(const BoxStore&) = delete;
   BoxStore& operator=(const BoxStore&) = delete;
@@ -71,7 +78,13 @@ class BoxStore {
   void flush();
 
  private:
+  friend class Box;
+  // Logs once that the store runs without a disk cache.
+  void sayCannotWrite(const std::string& why);
+
   std::string directory_;
+  std::string vfs_;
+  bool saidCannotWrite_ = false;
   SerialWorker worker_;
   std::map<std::string, std::shared_ptr<Box>> boxes_;
   Lifetime lifetime_;

@@ -4,7 +4,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 #include <stdexcept>
+#include <unordered_map>
 
 #include "app/core/services/crash_reporting_service.h"
 #include "app/core/services/log_redaction.h"
@@ -38,6 +40,61 @@ class ConsoleSink final : public LogSink {
   }
 };
 
+// How often each recent line was seen in its current window.
+class RepeatLimiter {
+ public:
+  // The suffix to pass the line on with ("" for none), or none when the line is left out.
+  std::optional<std::string> admit(const std::string& key) {
+    std::lock_guard lock(mutex_);
+    const auto now = clock_ ? clock_() : std::chrono::steady_clock::now();
+    auto it = lines_.find(key);
+    if (it == lines_.end() || now - it->second.windowStart >= Logger::kRepeatWindow) {
+      const int dropped = it == lines_.end() ? 0 : it->second.dropped;
+      if (it == lines_.end()) {
+        if (lines_.size() >= kMaxLines) forgetOldest();
+        it = lines_.emplace(key, Seen{}).first;
+      }
+      it->second = Seen{now, 1, 0};
+      if (dropped == 0) return std::string();
+      return " (the same line " + std::to_string(dropped) + " more times before)";
+    }
+    if (it->second.passed < Logger::kRepeatBurst) {
+      ++it->second.passed;
+      return std::string();
+    }
+    ++it->second.dropped;
+    return std::nullopt;
+  }
+  void reset(std::function<std::chrono::steady_clock::time_point()> clock) {
+    std::lock_guard lock(mutex_);
+    lines_.clear();
+    clock_ = std::move(clock);
+  }
+  void forget() {
+    std::lock_guard lock(mutex_);
+    lines_.clear();
+  }
+
+ private:
+  struct Seen {
+    std::chrono::steady_clock::time_point windowStart;
+    int passed = 0;
+    int dropped = 0;
+  };
+  static constexpr std::size_t kMaxLines = 256;
+  void forgetOldest() {
+    auto oldest = lines_.begin();
+    for (auto it = lines_.begin(); it != lines_.end(); ++it) {
+      if (it->second.windowStart < oldest->second.windowStart) oldest = it;
+    }
+    lines_.erase(oldest);
+  }
+
+  std::mutex mutex_;
+  std::unordered_map<std::string, Seen> lines_;
+  std::function<std::chrono::steady_clock::time_point()> clock_;
+};
+
 struct LoggingState {
   int rootLevel = LogLevel::info.value;
   std::function<void(const LogRecord&)> listener;
@@ -45,6 +102,7 @@ struct LoggingState {
   std::shared_ptr<LogSink> sink;
   std::shared_ptr<LogSink> testSink;
   std::optional<Logger> appLogger;
+  RepeatLimiter repeats;
 };
 
 LoggingState& state() {
@@ -82,8 +140,13 @@ void Logger::log(const LogLevel& level, std::string_view message,
                  const std::optional<std::string>& stack) const {
   if (level.value < state().rootLevel || !state().listener) return;
   try {
+    std::string text = redactLogText(message);
+    std::optional<std::string> errorText = redacted(error);
+    auto suffix = state().repeats.admit(name_ + '\n' + level.name + '\n' + text + '\n' +
+                                        errorText.value_or(""));
+    if (!suffix) return;
     state().listener(
-        LogRecord{level, name_, redactLogText(message), redacted(error), redacted(stack)});
+        LogRecord{level, name_, std::move(text) + *suffix, std::move(errorText), redacted(stack)});
   } catch (...) {
     // Logging never fails its caller.
   }
@@ -91,6 +154,10 @@ void Logger::log(const LogLevel& level, std::string_view message,
 
 void Logger::setRootLevel(const LogLevel& level) {
   state().rootLevel = level.value;
+}
+
+void Logger::setRepeatClockForTesting(std::function<std::chrono::steady_clock::time_point()> now) {
+  state().repeats.reset(std::move(now));
 }
 
 void Logger::onRecord(std::function<void(const LogRecord&)> listener) {
@@ -147,6 +214,7 @@ void AppLogger::e(std::string_view message, std::string_view errorText,
 void AppLogger::setSinkForTesting(std::shared_ptr<LogSink> sink) {
   init();
   state().testSink = std::move(sink);
+  state().repeats.forget();  // each capture starts without lines seen before it
 }
 
 std::string currentStackTrace() {

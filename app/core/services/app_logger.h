@@ -4,6 +4,7 @@
 // and never written; `e` with an error also files a non-fatal crash report. Never throws.
 #pragma once
 
+#include <chrono>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -42,7 +43,9 @@ class LogSink {
 };
 
 // A named logger of the process's logging facility. All loggers feed the root's record stream;
-// records below the root level are dropped before anyone sees them.
+// records below the root level are dropped before anyone sees them. A line repeated word for word
+// (same logger, level, message and error) is passed on at most `kRepeatBurst` times per
+// `kRepeatWindow`; the first one passed after a quiet stretch says how many were left out.
 class Logger {
  public:
   explicit Logger(std::string name) : name_(std::move(name)) {}
@@ -54,6 +57,11 @@ class Logger {
   static void setRootLevel(const LogLevel& level);
   // Replaces the one subscriber of the root record stream.
   static void onRecord(std::function<void(const LogRecord&)> listener);
+
+  static constexpr int kRepeatBurst = 10;
+  static constexpr std::chrono::seconds kRepeatWindow{60};
+  // Tests: the clock the repeat limit reads (null: the steady clock); also forgets past lines.
+  static void setRepeatClockForTesting(std::function<std::chrono::steady_clock::time_point()> now);
 
  private:
   std::string name_;

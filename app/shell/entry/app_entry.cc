@@ -4,6 +4,7 @@
 
 #include "app/core/app_identity.h"
 #include "app/core/bootstrap/bootstrap.h"
+#include "app/core/bootstrap/startup_notices.h"
 #include "app/core/platform/cloud/cloud_providers.h"
 #include "app/core/platform/cloud/https_cloud_functions.h"
 #include "app/core/platform/cloud/key_file_secret_store.h"
@@ -70,6 +71,10 @@ extern "C" __attribute__((visibility("default"))) void veltaro_app_main(VeltaroV
     options.functions = [](std::shared_ptr<veltaro::CloudAuth> auth) {
       return std::make_shared<veltaro::HttpsCloudFunctions>(
           veltaro::FunctionsSettings{}, std::make_shared<veltaro::CloudAuthTokenSource>(auth));
+    };
+    // The damaged store was kept aside; the user hears that local account data was reset.
+    options.onStoreReset = [](const std::string&) {
+      veltaro::addStartupNotice(veltaro::kLocalAccountDataResetNotice);
     };
     veltaro::initializeDefaultCloud(std::move(options), std::move(done));
   };

@@ -62,4 +62,13 @@ bool fileWriteAllowed(const AuthContext& who, const std::vector<std::string>& se
   return who.admin;
 }
 
+bool fileReadAllowed(const AuthContext& who, const std::vector<std::string>& segments) {
+  if (!who.signedIn() || segments.empty()) return false;
+  if (who.admin) return true;
+  if ((segments[0] == "users" || segments[0] == "feedback") && segments.size() >= 3) {
+    return segments[1] == who.uid;
+  }
+  return isReference(segments[0]);
+}
+
 }  // namespace veltaro

@@ -38,4 +38,9 @@ bool accessAllowed(const AuthContext& who, AccessOp op, const std::vector<std::s
 // by operators; signed-in accounts only.
 bool fileWriteAllowed(const AuthContext& who, const std::vector<std::string>& segments);
 
+// File storage reads (a file's address) follow the documents' reads: `users/{uid}/...` and
+// `feedback/{uid}/...` by that account and operators, files under a reference collection by
+// every signed-in account, anything else by operators; signed-in accounts only.
+bool fileReadAllowed(const AuthContext& who, const std::vector<std::string>& segments);
+
 }  // namespace veltaro

@@ -412,14 +412,21 @@ void EmbeddedAuth::signInWithEmailAndPassword(const std::string& email, const st
   const std::int64_t now = nowMicros();
   signInJob(
       [email, password, now](SqliteConnection& db) -> CloudResult<SignedIn> {
-        SqliteStatement st(
-            db.handle(), "SELECT uid, password_hash, disabled FROM accounts WHERE email_key = ?1");
-        st.bind(1, emailKey(email));
         const CloudError wrong = err("invalid-credential", "The e-mail or password is incorrect.");
-        if (!st.step()) return wrong;
-        std::string uid = st.text(0);
-        std::string hash = st.text(1);
-        const bool disabled = st.integer(2) != 0;
+        std::string uid, hash;
+        bool disabled = false;
+        {
+          // The lookup's statement ends here: a read left open would pin an old snapshot and
+          // make the write below fail at once ("database is locked") after another writer.
+          SqliteStatement st(
+              db.handle(),
+              "SELECT uid, password_hash, disabled FROM accounts WHERE email_key = ?1");
+          st.bind(1, emailKey(email));
+          if (!st.step()) return wrong;
+          uid = st.text(0);
+          hash = st.text(1);
+          disabled = st.integer(2) != 0;
+        }
         if (crypto_pwhash_str_verify(hash.c_str(), password.c_str(), password.size()) != 0) {
           return wrong;
         }

@@ -44,14 +44,24 @@ void openEmbeddedCloud(EmbeddedCloudOptions options, CloudCallback<CloudServices
   services.functions = std::make_shared<EmbeddedFunctions>(
       store, who, options.functions ? options.functions(auth) : nullptr);
 
-  // The store answers a first job once its file is open, so a broken file shows here.
-  // The job hands the services on to the main loop rather than keeping a copy: they must end
-  // there, never on the store's worker.
-  store->post([auth, services, done](SqliteConnection* db, const CloudError& openError) mutable {
+  // The store answers a first job once its file is open, so a broken file shows here. The job
+  // runs on the store's own worker while it holds the services; it hands them on to the main
+  // loop rather than keeping a copy: they must end there, never on the store's worker.
+  EmbeddedStore* opening = store.get();
+  store->post([auth, services, done, opening, onReset = std::move(options.onStoreReset)](
+                  SqliteConnection* db, const CloudError& openError) mutable {
     const bool opened = db != nullptr;
+    const std::string setAside = opening->setAsideFile();
     postToMainLoop([auth = std::move(auth), services = std::move(services), done = std::move(done),
-                    opened, openError] {
+                    opened, openError, setAside, onReset = std::move(onReset)] {
       if (!opened) return done(openError);
+      if (!setAside.empty()) {
+        g_log("veltaro", G_LOG_LEVEL_MESSAGE,
+              "EmbeddedCloud: the cloud store could not be read; moved aside to %s and started "
+              "clean",
+              setAside.c_str());
+        if (onReset) onReset(setAside);
+      }
       auth->initialize([services, done](CloudStatus s) {
         if (!s) return done(s.error());
         done(services);

@@ -25,6 +25,10 @@ struct EmbeddedCloudOptions {
   // answers the embedded cloud's own functions and hands every other name to this client (none:
   // other names are not found).
   std::function<std::shared_ptr<CloudFunctions>(std::shared_ptr<CloudAuth>)> functions;
+  // Told (on the main loop, before the services are handed out) when the database file could
+  // not be read and was moved aside to `setAsideFile`: the cloud then starts clean, without the
+  // accounts and documents it held.
+  std::function<void(const std::string& setAsideFile)> onStoreReset;
 };
 
 // Opens the embedded cloud in `options.dataDir` (created private when missing), loads the

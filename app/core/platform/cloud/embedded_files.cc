@@ -95,20 +95,28 @@ void EmbeddedFiles::putData(const std::string& path, std::vector<std::uint8_t> b
 }
 
 void EmbeddedFiles::getDownloadUrl(const std::string& path, CloudCallback<std::string> done) {
-  if (!cloud_path::split(path)) return answer<std::string>(done, badPath(path));
+  auto segs = cloud_path::split(path);
+  if (!segs) return answer<std::string>(done, badPath(path));
   std::string file = root_ + "/" + path;
-  store_->post([path, file, done](SqliteConnection* db, const CloudError& openError) {
-    if (db == nullptr) return answer<std::string>(done, openError);
-    try {
-      SqliteStatement st(db->handle(), "SELECT 1 FROM files WHERE path = ?1");
-      st.bind(1, path);
-      if (!st.step() || !g_file_test(file.c_str(), G_FILE_TEST_IS_REGULAR)) {
-        return answer<std::string>(done, notFound());
-      }
-    } catch (const SqliteError& e) {
-      return answer<std::string>(done, CloudError{"unknown", e.what()});
+  who_([store = store_, segs = *segs, path, file, done](AuthContext who) {
+    // Checked before the lookup, so a refusal says nothing about whether the file exists.
+    if (!fileReadAllowed(who, segs)) {
+      return answer<std::string>(
+          done, CloudError{"unauthorized", "This account may not read the file at this path."});
     }
-    answer<std::string>(done, fileUrl(file));
+    store->post([path, file, done](SqliteConnection* db, const CloudError& openError) {
+      if (db == nullptr) return answer<std::string>(done, openError);
+      try {
+        SqliteStatement st(db->handle(), "SELECT 1 FROM files WHERE path = ?1");
+        st.bind(1, path);
+        if (!st.step() || !g_file_test(file.c_str(), G_FILE_TEST_IS_REGULAR)) {
+          return answer<std::string>(done, notFound());
+        }
+      } catch (const SqliteError& e) {
+        return answer<std::string>(done, CloudError{"unknown", e.what()});
+      }
+      answer<std::string>(done, fileUrl(file));
+    });
   });
 }
 

@@ -1,10 +1,17 @@
 #include "app/core/platform/cloud/embedded_store.h"
 
+#include <sqlite3.h>
+
+#include <chrono>
+#include <cstdio>
+
 namespace veltaro {
 
 EmbeddedStore::EmbeddedStore(std::string databaseFile)
-    : queue_(std::make_shared<Queue>()),
-      thread_([file = std::move(databaseFile), queue = queue_] { run(file, queue); }) {}
+    : queue_(std::make_shared<Queue>()) {
+  queue_->file = std::move(databaseFile);
+  thread_ = std::thread([queue = queue_] { run(queue); });
+}
 
 EmbeddedStore::~EmbeddedStore() {
   {
@@ -52,16 +59,52 @@ void EmbeddedStore::createSchema(SqliteConnection& db) {
   )sql");
 }
 
-void EmbeddedStore::run(const std::string& file, const std::shared_ptr<Queue>& queue) {
-  std::unique_ptr<SqliteConnection> db;
-  CloudError openError;
-  try {
-    db = std::make_unique<SqliteConnection>(file);
-    createSchema(*db);
-  } catch (const SqliteError& e) {
-    db.reset();
-    openError = {"unavailable", std::string("The cloud store could not be opened: ") + e.what()};
+namespace {
+
+std::unique_ptr<SqliteConnection> openChecked(const std::string& file) {
+  auto db = std::make_unique<SqliteConnection>(file);
+  {
+    SqliteStatement check(db->handle(), "PRAGMA quick_check");
+    if (!check.step() || check.text(0) != "ok") {
+      throw SqliteError("the integrity check failed", SQLITE_CORRUPT);
+    }
   }
+  EmbeddedStore::createSchema(*db);
+  return db;
+}
+
+}  // namespace
+
+std::unique_ptr<SqliteConnection> EmbeddedStore::open(Queue& queue, CloudError& openError) {
+  const std::string& file = queue.file;
+  try {
+    try {
+      return openChecked(file);
+    } catch (const SqliteError& e) {
+      if (!e.isCorruptFile()) throw;
+    }
+    const std::string aside =
+        file + ".corrupt-" +
+        std::to_string(std::chrono::duration_cast<std::chrono::seconds>(
+                           std::chrono::system_clock::now().time_since_epoch())
+                           .count());
+    if (std::rename(file.c_str(), aside.c_str()) != 0) {
+      throw SqliteError("the damaged database file cannot be moved aside");
+    }
+    // The WAL file may hold the last writes: it goes with the file it belongs to.
+    std::rename((file + "-wal").c_str(), (aside + "-wal").c_str());
+    std::remove((file + "-shm").c_str());
+    queue.setAside = aside;
+    return openChecked(file);
+  } catch (const SqliteError& e) {
+    openError = {"unavailable", std::string("The cloud store could not be opened: ") + e.what()};
+    return nullptr;
+  }
+}
+
+void EmbeddedStore::run(const std::shared_ptr<Queue>& queue) {
+  CloudError openError;
+  std::unique_ptr<SqliteConnection> db = open(*queue, openError);
   while (true) {
     Job job;
     {

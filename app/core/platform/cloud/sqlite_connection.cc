@@ -6,9 +6,14 @@ namespace veltaro {
 
 namespace {
 [[noreturn]] void fail(sqlite3* db, std::string_view what) {
-  throw SqliteError(std::string(what) + ": " + (db ? sqlite3_errmsg(db) : "no database"));
+  throw SqliteError(std::string(what) + ": " + (db ? sqlite3_errmsg(db) : "no database"),
+                    db ? sqlite3_extended_errcode(db) : 0);
 }
 }  // namespace
+
+bool SqliteError::isCorruptFile() const {
+  return (code_ & 0xff) == SQLITE_CORRUPT || (code_ & 0xff) == SQLITE_NOTADB;
+}
 
 SqliteStatement::SqliteStatement(sqlite3* db, std::string_view sql) : db_(db) {
   if (sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &stmt_, nullptr) !=
@@ -68,12 +73,18 @@ SqliteConnection::SqliteConnection(const std::string& file, int busyTimeoutMs) {
     std::string message = db_ ? sqlite3_errmsg(db_) : "out of memory";
     sqlite3_close(db_);
     db_ = nullptr;
-    throw SqliteError("open: " + message);
+    throw SqliteError("open: " + message, rc);
   }
   sqlite3_busy_timeout(db_, busyTimeoutMs);
-  exec("PRAGMA journal_mode=WAL");
-  exec("PRAGMA synchronous=NORMAL");
-  exec("PRAGMA foreign_keys=ON");
+  try {
+    exec("PRAGMA journal_mode=WAL");
+    exec("PRAGMA synchronous=NORMAL");
+    exec("PRAGMA foreign_keys=ON");
+  } catch (const SqliteError&) {
+    sqlite3_close(db_);
+    db_ = nullptr;
+    throw;
+  }
 }
 
 SqliteConnection::~SqliteConnection() {
@@ -83,10 +94,11 @@ SqliteConnection::~SqliteConnection() {
 void SqliteConnection::exec(std::string_view sql) {
   std::string text(sql);
   char* error = nullptr;
-  if (sqlite3_exec(db_, text.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
+  const int rc = sqlite3_exec(db_, text.c_str(), nullptr, nullptr, &error);
+  if (rc != SQLITE_OK) {
     std::string message = error ? error : sqlite3_errmsg(db_);
     sqlite3_free(error);
-    throw SqliteError("exec: " + message);
+    throw SqliteError("exec: " + message, sqlite3_extended_errcode(db_));
   }
 }
 

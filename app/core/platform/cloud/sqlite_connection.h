@@ -15,11 +15,18 @@ namespace veltaro {
 // store operation.
 class SqliteError : public std::exception {
  public:
-  explicit SqliteError(std::string message) : message_(std::move(message)) {}
+  // `code`: SQLite's extended result code, 0 when none applies.
+  explicit SqliteError(std::string message, int code = 0)
+      : message_(std::move(message)), code_(code) {}
   const char* what() const noexcept override { return message_.c_str(); }
+  int code() const { return code_; }
+  // The file is not a readable database (damaged, or not a database at all); other failures
+  // (a full or read-only disk, a lock) say nothing about the file.
+  bool isCorruptFile() const;
 
  private:
   std::string message_;
+  int code_ = 0;
 };
 
 class SqliteStatement {

@@ -2,6 +2,7 @@
 
 #include <gtkmm/window.h>
 
+#include "app/core/bootstrap/startup_notices.h"
 #include "app/core/network/market_sse_hub.h"
 #include "app/core/notifiers/theme_notifier.h"
 #include "app/core/platform/platform_settings.h"
@@ -108,6 +109,10 @@ void AppRoot::onPlatformSettingsChanged() {
 void AppRoot::attachToWindow() {
   auto* window = dynamic_cast<Gtk::Window*>(host_->get_toplevel());
   if (window == nullptr || windowState_.connected()) return;
+  // What start-up had to tell the user, once the pages are in a window.
+  postToMainLoop(lifetime_.token(), [this] {
+    for (const std::string& text : takeStartupNotices()) AppSnackBar::warning(host_.get(), text);
+  });
   windowState_ = window->signal_window_state_event().connect(
       [this](GdkEventWindowState* event) {
         if (event->changed_mask & GDK_WINDOW_STATE_ICONIFIED) {

@@ -1,9 +1,11 @@
 #include "app/features/market/repositories/supply_demand_service.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "app/core/errors/app_exception.h"
 #include "app/core/platform/cloud/cloud_providers.h"
+#include "app/core/services/app_logger.h"
 
 namespace veltaro {
 
@@ -31,6 +33,10 @@ void SupplyDemandService::getSupplyDemand(LifetimeToken owner,
   });
 }
 
+SupplyDemandNotifier::~SupplyDemandNotifier() {
+  if (retry_ != 0) timers_->cancelTimer(retry_);
+}
+
 AppState<SupplyDemandResponse> SupplyDemandNotifier::build() {
   try {
     // Read first, not watched: a service that cannot be made (no open cloud) is an error state,
@@ -42,13 +48,21 @@ AppState<SupplyDemandResponse> SupplyDemandNotifier::build() {
         ApiError{"supply_demand_failed", safeErrorMessage(std::current_exception()), std::nullopt,
                  std::nullopt});
   }
-  auto service = ref().watch(supplyDemandServiceProvider);
+  timers_ = ref().watch(supplyDemandTimersProvider);
+  load(ref().watch(supplyDemandServiceProvider));
+  return AppState<SupplyDemandResponse>::loading();
+}
+
+void SupplyDemandNotifier::load(std::shared_ptr<SupplyDemandService> service) {
   auto token = lifetime();
-  service->getSupplyDemand(token, [this, token](Outcome<SupplyDemandResponse> result) {
-    AppState<SupplyDemandResponse> next = AppState<SupplyDemandResponse>::loading();
-    if (result.ok()) {
-      next = AppState<SupplyDemandResponse>::success(std::move(result).value());
-    } else {
+  service->getSupplyDemand(token, [this, token, service](Outcome<SupplyDemandResponse> result) {
+    // An answer given during build lands once build has returned its loading state.
+    postToMainLoop(token, [this, service, result = std::move(result)]() mutable {
+      if (result.ok()) {
+        nextRetry_ = kFirstRetry;
+        setState(AppState<SupplyDemandResponse>::success(std::move(result).value()));
+        return;
+      }
       std::string message = "Failed to fetch supply/demand data";
       try {
         std::rethrow_exception(result.error());
@@ -56,13 +70,27 @@ AppState<SupplyDemandResponse> SupplyDemandNotifier::build() {
         message = e.what();
       } catch (...) {
       }
-      next = AppState<SupplyDemandResponse>::error(
-          ApiError{"supply_demand_failed", message, std::nullopt, std::nullopt});
-    }
-    // An answer given during build lands once build has returned its loading state.
-    postToMainLoop(token, [this, next = std::move(next)] { setState(next); });
+      failed(service, message);
+    });
   });
-  return AppState<SupplyDemandResponse>::loading();
+}
+
+void SupplyDemandNotifier::failed(const std::shared_ptr<SupplyDemandService>& service,
+                                  const std::string& message) {
+  if (!logged_) {
+    logged_ = true;
+    AppLogger::w("SupplyDemand: load failed: " + message + "; trying again with back-off");
+  }
+  setState(AppState<SupplyDemandResponse>::error(
+      ApiError{"supply_demand_failed", message, std::nullopt, std::nullopt}));
+  const auto delay = nextRetry_;
+  nextRetry_ = std::min(nextRetry_ * 2, kMaxRetry);
+  auto token = lifetime();
+  retry_ = timers_->startTimer(delay, [this, token, service] {
+    if (!token.alive()) return;
+    retry_ = 0;
+    load(service);
+  });
 }
 
 const Provider<std::shared_ptr<SupplyDemandService>> supplyDemandServiceProvider(
@@ -72,5 +100,8 @@ const Provider<std::shared_ptr<SupplyDemandService>> supplyDemandServiceProvider
 
 const NotifierProvider<SupplyDemandNotifier> supplyDemandProvider("supplyDemandProvider",
                                                                   {.autoDispose = true});
+
+const Provider<std::shared_ptr<TimerSource>> supplyDemandTimersProvider(
+    "supplyDemandTimersProvider", [](Ref&) { return TimerSource::mainLoop(); });
 
 }  // namespace veltaro

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
 
+#include "app/core/network/timer_source.h"
 #include "app/core/platform/cloud/cloud_functions.h"
 #include "app/core/state/app_state.h"
 #include "app/core/state/async.h"
@@ -29,12 +31,29 @@ class SupplyDemandService {
 extern const Provider<std::shared_ptr<SupplyDemandService>> supplyDemandServiceProvider;
 
 // Loads once per build: loading, then the lists or the error. No cache: a new watch after
-// disposal, or an invalidation, calls the function again.
+// disposal, or an invalidation, calls the function again. A failed call is tried again on its
+// own, after 5 s doubling to 60 s, while the provider is watched (the error stays the state
+// meanwhile); a failure is logged once per build, not on every try.
 class SupplyDemandNotifier : public Notifier<AppState<SupplyDemandResponse>> {
  public:
+  static constexpr std::chrono::milliseconds kFirstRetry{5'000};
+  static constexpr std::chrono::milliseconds kMaxRetry{60'000};
+
+  ~SupplyDemandNotifier() override;
   AppState<SupplyDemandResponse> build() override;
+
+ private:
+  void load(std::shared_ptr<SupplyDemandService> service);
+  void failed(const std::shared_ptr<SupplyDemandService>& service, const std::string& message);
+
+  std::shared_ptr<TimerSource> timers_;
+  TimerSource::TimerId retry_ = 0;
+  std::chrono::milliseconds nextRetry_ = kFirstRetry;
+  bool logged_ = false;
 };
 
 extern const NotifierProvider<SupplyDemandNotifier> supplyDemandProvider;
+// The timers the retries wait on (the main loop's; tests give their own).
+extern const Provider<std::shared_ptr<TimerSource>> supplyDemandTimersProvider;
 
 }  // namespace veltaro

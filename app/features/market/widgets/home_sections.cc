@@ -440,7 +440,8 @@ Gtk::Widget* homeSupplyDemandSection(const ui::BuildContext& ctx) {
                          Insets::only(18, 0, 0, 0));
     }
     if (const ApiError* e = state.errorValue()) {
-      AppLogger::i("[SupplyDemand] Error: " + e->message);
+      // A debug line only: the notifier logs a failure once and keeps trying again.
+      AppLogger::d("[SupplyDemand] Error: " + e->message);
       return nullptr;
     }
     const SupplyDemandResponse& data = *state.data();

@@ -106,6 +106,39 @@ TEST(SseClientTest, ServerRetryIsUsedOnceAndEventsResetTheDelay) {
   EXPECT_EQ(h.events.size(), 1u);
 }
 
+TEST(SseClientTest, AServerRetryOfZeroStillWaitsTheFirstStep) {
+  Harness h({{200, "text/event-stream", {"retry: 0\n\n"}, 0ms},
+             {200, "text/event-stream", {"retry: 10\ndata: x\n\n"}, 0ms}});
+  h.client->start();
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_TRUE(h.waitForTimer()) << i;
+    h.timers->fireNext();
+  }
+  ASSERT_TRUE(h.waitForTimer());
+  EXPECT_EQ(h.timers->delays, (std::vector<long long>{1000, 1000, 1000, 1000}));
+}
+
+TEST(SseClientTest, AnEndlessLineOrEventDropsTheConnectionAndBacksOff) {
+  SseClientSettings settings;
+  settings.limits = {.maxLine = 1024, .maxEvent = 4096};
+  const std::string longLine = "data: " + std::string(2000, 'x');
+  std::string longEvent;
+  for (int i = 0; i < 60; ++i) longEvent += "data: " + std::string(100, 'y') + "\n";
+  Harness h({{200, "text/event-stream", {"data: ok\n\n", longLine}, 10s},
+             {200, "text/event-stream", {longEvent}, 10s}},
+            settings);
+  h.client->start();
+  ASSERT_TRUE(h.waitForTimer());
+  h.timers->fireNext();
+  ASSERT_TRUE(h.waitForTimer());
+  // The event before the long line went out and reset the wait; the long event never did.
+  ASSERT_EQ(h.events.size(), 1u);
+  EXPECT_EQ(h.events[0].data, "ok");
+  EXPECT_EQ(h.errors.size(), 2u);
+  EXPECT_EQ(h.timers->delays, (std::vector<long long>{1000, 2000}));
+  EXPECT_EQ(h.server.connectionCount(), 2u);
+}
+
 TEST(SseClientTest, WrongContentTypeAndSilenceCountAsFailedConnections) {
   {
     Harness h({{200, "application/json", {"data: x\n\n"}, 0ms}});

@@ -142,6 +142,34 @@ TEST(SseParserTest, CloseDropsThePendingBlockAndEndsTheStreams) {
   EXPECT_TRUE(events.empty());
 }
 
+TEST(SseParserTest, ALineOrEventPastItsLimitStopsTheParserAtEveryCut) {
+  const SseLimits limits{.maxLine = 16, .maxEvent = 20};
+  struct Case {
+    std::string body;
+    std::size_t events;  // published before the parser gave up (or in all)
+    bool over;
+  };
+  const std::vector<Case> cases = {
+      {"data: 0123456789\n\n", 1, false},                      // a 16-byte line is allowed
+      {"data: 01234567890\n\ndata: b\n\n", 0, true},           // a 17-byte line is not
+      {"data: a\n\ndata: " + std::string(100, 'x'), 1, true},  // an unfinished one neither
+      {"data: 0123456789\ndata: 0123456789\n\n", 0, true},     // 22 bytes of data
+      {"data: 01234567\ndata: 012345678\n\n", 1, false},       // 9 + 10 = 19 bytes
+  };
+  for (const Case& c : cases) {
+    for (std::size_t step : {c.body.size(), std::size_t{1}, std::size_t{5}}) {
+      SseParser parser(limits);
+      std::size_t events = 0;
+      auto sub = parser.events().listen([&](const SseEvent&) { ++events; });
+      for (std::size_t i = 0; i < c.body.size(); i += step) parser.addBytes(c.body.substr(i, step));
+      EXPECT_EQ(parser.overLimit(), c.over) << c.body << " step " << step;
+      EXPECT_EQ(events, c.events) << c.body << " step " << step;
+      parser.addBytes("\ndata: later\n\n");
+      EXPECT_EQ(events, c.events + (c.over ? 0 : 1)) << c.body;
+    }
+  }
+}
+
 TEST(SseParserTest, TextFormHidesTheData) {
   EXPECT_EQ((SseEvent{"live-stocks", "[1,2]", std::nullopt}).toString(),
             "SseEvent(event: live-stocks, data: 5B, id: null)");

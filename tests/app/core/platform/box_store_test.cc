@@ -3,13 +3,16 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
+#include "app/core/services/app_logger.h"
 #include "app/core/services/box_cache_service.h"
 #include "app/core/state/provider.h"
 #include "app/features/stock/models/stock_model.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
+#include "tests/support/failing_sqlite_vfs.h"
 #include "tests/support/test_paths.h"
 
 namespace veltaro {
@@ -64,6 +67,97 @@ TEST(BoxStore, ACorruptFileIsSetAsideAndTheBoxStartsEmpty) {
     if (e.path().filename().string().starts_with("stocks_cache.box.sqlite.corrupt-")) ++setAside;
   }
   EXPECT_EQ(setAside, 1);
+}
+
+struct WarningCapture : LogSink {
+  WarningCapture() = default;
+  std::vector<std::string> warnings;
+  void log(const std::string&) override {}
+  void info(const std::string&) override {}
+  void warning(const std::string& text) override { warnings.push_back(text); }
+  void error(const std::string&, const std::optional<std::string>&,
+             const std::optional<std::string>&) override {}
+};
+
+// The names in `dir`, without SQLite's passing companions (WAL and index).
+std::vector<std::string> filesIn(const std::string& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir)) {
+    std::string name = e.path().filename().string();
+    if (!name.ends_with("-wal") && !name.ends_with("-shm")) names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// A disk that refuses writes is not a damaged file: healthy boxes are kept and read, nothing is
+// set aside, the store says so once and the boxes work in memory.
+TEST(BoxStore, ADiskThatCannotWriteKeepsTheFilesAndRunsInMemory) {
+  test::FailingSqliteVfs::install();
+  for (const char* vfs : {test::FailingSqliteVfs::kFullDisk, test::FailingSqliteVfs::kReadOnly}) {
+    SCOPED_TRACE(vfs);
+    test::TempDir dir;
+    const std::string healthy = dir.path() + "/healthy";
+    {
+      BoxStore store(healthy);
+      for (const char* name : {"cache_v2_market", "cache_v2_stocks", "stocks_cache"}) {
+        openBox(store, name)->put("data", name);
+      }
+      store.flush();
+    }
+    const auto before = filesIn(healthy);
+    const std::string empty = dir.path() + "/empty";
+    std::filesystem::create_directories(empty);
+
+    auto log = std::make_shared<WarningCapture>();
+    AppLogger::setSinkForTesting(log);
+    {
+      BoxStore store(healthy, vfs);
+      for (const char* name : {"cache_v2_market", "cache_v2_stocks", "stocks_cache"}) {
+        auto box = openBox(store, name);
+        ASSERT_TRUE(box) << name;
+        EXPECT_EQ(box->get("data"), nlohmann::json(name));
+      }
+      auto box = store.box("stocks_cache");
+      std::optional<Outcome<void>> written;
+      box->put("data", "newer", [&](Outcome<void> r) { written = std::move(r); });
+      ASSERT_TRUE(test::pumpUntil([&] { return written.has_value(); }));
+      EXPECT_TRUE(written->ok());
+      EXPECT_EQ(box->get("data"), nlohmann::json("newer"));
+
+      BoxStore emptyStore(empty, vfs);
+      for (int i = 0; i < 3; ++i) {
+        auto fresh = openBox(emptyStore, "cache_v2_stocks");
+        ASSERT_TRUE(fresh);
+        EXPECT_EQ(fresh->size(), 0u);
+      }
+      emptyStore.flush();
+      store.flush();
+    }
+    AppLogger::setSinkForTesting(nullptr);
+    EXPECT_EQ(filesIn(healthy), before);
+    for (const auto& name : filesIn(empty)) EXPECT_EQ(name.find(".corrupt-"), std::string::npos);
+    ASSERT_EQ(log->warnings.size(), 2u);  // once per store
+    EXPECT_NE(log->warnings[0].find("running without a disk cache"), std::string::npos)
+        << log->warnings[0];
+    // The kept files still hold what was written before.
+    BoxStore store(healthy);
+    EXPECT_EQ(openBox(store, "stocks_cache")->get("data"), nlohmann::json("stocks_cache"));
+  }
+}
+
+TEST(BoxStore, ADamagedFileOnAFullDiskIsSetAsideAndTheBoxRunsInMemory) {
+  test::FailingSqliteVfs::install();
+  test::TempDir dir;
+  std::ofstream(dir.path() + "/stocks_cache.box.sqlite") << std::string(4096, 'Z');
+  BoxStore store(dir.path(), test::FailingSqliteVfs::kFullDisk);
+  auto box = openBox(store, "stocks_cache");
+  ASSERT_TRUE(box);
+  EXPECT_EQ(box->size(), 0u);
+  auto names = filesIn(dir.path());
+  EXPECT_EQ(std::count_if(names.begin(), names.end(),
+                          [](const std::string& n) { return n.find(".corrupt-") != n.npos; }),
+            1);
 }
 
 TEST(BoxStore, AnUnreadableValueLosesOnlyThatEntry) {

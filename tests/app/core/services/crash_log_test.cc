@@ -162,5 +162,25 @@ TEST(AppLogger, LevelsReachTheirChannels) {
                          }));
 }
 
+TEST(AppLogger, RepeatedLinesAreLimitedPerWindowAndTheGapIsCounted) {
+  auto sink = std::make_shared<RecordingSink>();
+  AppLogger::setSinkForTesting(sink);
+  auto now = std::chrono::steady_clock::time_point{};
+  Logger::setRepeatClockForTesting([&] { return now; });
+  for (int i = 0; i < 1000; ++i) {
+    AppLogger::i("SSE[/sse/market] reconnecting in 0ms");
+    AppLogger::w("SSE[/sse/market] socket closed by server");
+  }
+  AppLogger::i("SSE[/sse/market] connecting");  // another line has its own allowance
+  EXPECT_EQ(sink->lines.size(), 2u * Logger::kRepeatBurst + 1);
+  now += Logger::kRepeatWindow;
+  AppLogger::i("SSE[/sse/market] reconnecting in 0ms");
+  Logger::setRepeatClockForTesting({});
+  AppLogger::setSinkForTesting(nullptr);
+  EXPECT_EQ(sink->lines.back(),
+            "info AppLogger: SSE[/sse/market] reconnecting in 0ms (the same "
+            "line 990 more times before)");
+}
+
 }  // namespace
 }  // namespace veltaro

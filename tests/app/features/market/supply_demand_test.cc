@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "app/core/models/json_fields.h"
+#include "app/core/services/app_logger.h"
 #include "app/features/market/repositories/supply_demand_service.h"
+#include "tests/support/manual_timers.h"
 #include "tests/support/test_paths.h"
 
 namespace veltaro {
@@ -107,6 +109,48 @@ TEST(SupplyDemandTest, ProviderLoadsOncePerBuildAndReportsFailures) {
   EXPECT_EQ(container.read(supplyDemandProvider).errorValue()->message,
             "Failed to fetch supply/demand data");
   EXPECT_EQ(functions->calls.size(), 3u);
+}
+
+struct WarningLog : LogSink {
+  std::vector<std::string> warnings;
+  void log(const std::string&) override {}
+  void info(const std::string&) override {}
+  void warning(const std::string& text) override { warnings.push_back(text); }
+  void error(const std::string&, const std::optional<std::string>&,
+             const std::optional<std::string>&) override {}
+};
+
+// A failed call is tried again on its own with a growing wait, and logged once.
+TEST(SupplyDemandTest, AFailureIsRetriedWithBackOffAndLoggedOnce) {
+  auto functions = std::make_shared<FakeFunctions>();
+  functions->reply = CloudError{"unavailable", "The service is unavailable"};
+  auto timers = std::make_shared<test::ManualTimers>();
+  auto log = std::make_shared<WarningLog>();
+  AppLogger::setSinkForTesting(log);
+  ProviderContainer container(
+      {supplyDemandServiceProvider.overrideWithValue(
+           std::make_shared<SupplyDemandService>(functions)),
+       supplyDemandTimersProvider.overrideWithValue(std::shared_ptr<TimerSource>(timers))});
+  auto sub = container.listen(supplyDemandProvider, [](const auto&) {});
+  for (std::size_t tries = 1; tries <= 6; ++tries) {
+    ASSERT_TRUE(test::pumpUntil([&] { return timers->timers.size() == 1; })) << tries;
+    EXPECT_TRUE(container.read(supplyDemandProvider).isError());
+    EXPECT_EQ(functions->calls.size(), tries);
+    timers->fireAll();
+  }
+  EXPECT_EQ(timers->delays, (std::vector<long long>{5000, 10000, 20000, 40000, 60000, 60000}));
+  functions->reply =
+      CloudJson{{"success", true}, {"data", {{"demandList", {{{"symbol", "NABIL"}}}}}}};
+  ASSERT_TRUE(test::pumpUntil([&] { return container.read(supplyDemandProvider).isSuccess(); }));
+  EXPECT_TRUE(timers->timers.empty());
+  AppLogger::setSinkForTesting(nullptr);
+  EXPECT_EQ(log->warnings.size(), 1u);
+  // Gone from the screen: no retry is left waiting.
+  functions->reply = CloudError{"unavailable", "down"};
+  container.invalidate(supplyDemandProvider);
+  ASSERT_TRUE(test::pumpUntil([&] { return timers->timers.size() == 1; }));
+  sub.close();
+  ASSERT_TRUE(test::pumpUntil([&] { return timers->timers.empty(); }));
 }
 
 }  // namespace

@@ -2,12 +2,15 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "app/core/platform/cloud/cloud_admin_command.h"
 #include "app/core/platform/cloud/embedded_auth.h"
+#include "app/core/platform/cloud/sqlite_connection.h"
 #include "tests/app/core/platform/cloud/cloud_test_env.h"
 
 namespace veltaro::test {
@@ -74,6 +77,75 @@ TEST_F(EmbeddedAuthTest, SignUpSignsInAndSignInFindsTheAccount) {
   EXPECT_EQ(signedIn.value().uid, created.value().uid);
 
   EXPECT_EQ(env.signUp("ASHA@example.com").error().code, "email-already-in-use");
+}
+
+// Another process writing the store all the time (the admin tool, a second window) only makes a
+// sign-in wait for its turn.
+TEST_F(EmbeddedAuthTest, SignInWorksWhileAnotherConnectionKeepsWriting) {
+  CloudEnv env(data);
+  ASSERT_TRUE(env.signUp("asha@example.com").ok());
+  std::atomic<bool> stop{false};
+  std::atomic<int> writes{0};
+  std::thread writer([&] {
+    SqliteConnection other(cloudDatabaseFile(data));
+    while (!stop) {
+      SqliteTransaction tx(other);
+      SqliteStatement st(other.handle(),
+                         "INSERT OR REPLACE INTO documents(path, parent, data, create_time, "
+                         "update_time) VALUES('load/doc', 'load', '{}', ?1, ?1)");
+      st.bind(1, static_cast<std::int64_t>(writes.load())).step();
+      tx.commit();
+      ++writes;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));  // a steady stream of writes
+    }
+  });
+  int failed = 0;
+  std::string firstError;
+  for (int i = 0; i < 20; ++i) {
+    auto in = env.signIn("asha@example.com");
+    if (!in.ok()) {
+      if (failed++ == 0) firstError = in.error().toString();
+    }
+  }
+  stop = true;
+  writer.join();
+  EXPECT_GT(writes.load(), 0);
+  EXPECT_EQ(failed, 0) << firstError;
+}
+
+// A store file that is not a readable database is kept aside for recovery and the cloud starts
+// clean, saying so to whoever opened it.
+TEST_F(EmbeddedAuthTest, ADamagedStoreIsSetAsideAndTheCloudStartsClean) {
+  fs::create_directories(data);
+  const std::string file = cloudDatabaseFile(data);
+  const std::string damaged(8192, 'Z');
+  std::ofstream(file) << damaged;
+  std::ofstream(file + "-wal") << "last writes";
+  std::vector<std::string> resets;
+  EmbeddedCloudOptions options;
+  options.dataDir = data;
+  options.secrets = std::make_shared<MemorySecretStore>();
+  options.auth.passwordOpsLimit = crypto_pwhash_OPSLIMIT_MIN;
+  options.auth.passwordMemLimit = crypto_pwhash_MEMLIMIT_MIN;
+  options.onStoreReset = [&](const std::string& aside) { resets.push_back(aside); };
+  {
+    auto opened = await<CloudServices>(
+        [&](CloudCallback<CloudServices> cb) { openEmbeddedCloud(options, cb); });
+    ASSERT_TRUE(opened.ok()) << opened.error().toString();
+    ASSERT_EQ(resets.size(), 1u);
+    EXPECT_TRUE(resets[0].starts_with(file + ".corrupt-")) << resets[0];
+    std::ifstream kept(resets[0]);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), damaged);
+    EXPECT_TRUE(fs::exists(resets[0] + "-wal"));
+    auto user = await<CloudUser>([&](CloudCallback<CloudUser> cb) {
+      opened.value().auth->createUserWithEmailAndPassword("asha@example.com", "secret-1", cb);
+    });
+    EXPECT_TRUE(user.ok()) << user.error().toString();
+  }
+  // The clean store is fine next time: nothing more is set aside.
+  CloudEnv env(data);
+  EXPECT_TRUE(env.signIn("asha@example.com").ok());
+  EXPECT_EQ(resets.size(), 1u);
 }
 
 TEST_F(EmbeddedAuthTest, RefusesBadCredentialsAndInputs) {

@@ -430,5 +430,37 @@ TEST_F(EmbeddedDocumentsTest, AccessRulesAreEnforcedByTheStore) {
   EXPECT_EQ(env->get("app_config/settings").error().code, denied);
 }
 
+// A file's address is given out under the documents' read rules: its owner and operators only.
+TEST_F(EmbeddedDocumentsTest, FileReadsFollowTheDocumentRules) {
+  auto put = [](CloudEnv& e, const std::string& path) {
+    return await<CloudFileMetadata>([&](CloudCallback<CloudFileMetadata> cb) {
+      e.services.files->putData(path, {1, 2, 3}, "image/jpeg", "", cb);
+    });
+  };
+  auto url = [](CloudEnv& e, const std::string& path) {
+    return await<std::string>(
+        [&](CloudCallback<std::string> cb) { e.services.files->getDownloadUrl(path, cb); });
+  };
+  const std::string shot = "feedback/" + uid + "/shot.jpg";
+  const std::string avatar = home + "/profile/avatar.jpg";
+  ASSERT_TRUE(put(*env, shot).ok());
+  ASSERT_TRUE(put(*env, avatar).ok());
+  EXPECT_TRUE(url(*env, shot).ok());
+  EXPECT_TRUE(url(*env, avatar).ok());
+  EXPECT_EQ(url(*env, home + "/none.jpg").error().code, "object-not-found");
+
+  CloudEnv second(data);
+  ASSERT_TRUE(second.signUp("second@example.com").ok());
+  for (const std::string& path : {shot, avatar, home + "/none.jpg"}) {
+    EXPECT_EQ(url(second, path).error().code, "unauthorized") << path;
+  }
+  ASSERT_TRUE(setAdminClaim(cloudDatabaseFile(data), "second@example.com", true).ok());
+  ASSERT_TRUE(second.token(true).value().isAdmin());
+  EXPECT_TRUE(url(second, shot).ok());
+
+  ASSERT_TRUE(awaitStatus([&](CloudStatusCallback cb) { env->auth().signOut(cb); }).ok());
+  EXPECT_EQ(url(*env, shot).error().code, "unauthorized");
+}
+
 }  // namespace
 }  // namespace veltaro::test

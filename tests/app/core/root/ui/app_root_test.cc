@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/core/bootstrap/startup_notices.h"
 #include "app/core/network/market_sse_hub.h"
 #include "app/core/notifiers/theme_notifier.h"
 #include "app/core/root/app_lifecycle_hooks.h"
@@ -102,6 +103,18 @@ TEST_F(AppRootTest, StartsAtTheSplashWithTheAppLook) {
   EXPECT_EQ(AppSnackBar::theme.radius, 8);
   EXPECT_EQ(AppSnackBar::theme.animation, SnackBarAnimation::fade);
   EXPECT_EQ(AppSnackBar::theme.displayMs, 4000);
+}
+
+TEST_F(AppRootTest, WhatStartUpHadToTellTheUserShowsOnceTheWindowIsThere) {
+  tester.mount(nullptr);
+  root.reset();
+  addStartupNotice(kLocalAccountDataResetNotice);
+  root = std::make_unique<AppRoot>(*container, router);
+  tester.mount(&root->widget());
+  ASSERT_TRUE(tester.pumpUntil([] { return AppSnackBar::currentMessage().has_value(); }));
+  EXPECT_EQ(*AppSnackBar::currentMessage(), kLocalAccountDataResetNotice);
+  EXPECT_TRUE(takeStartupNotices().empty());
+  AppSnackBar::clearQueue();
 }
 
 TEST_F(AppRootTest, ThemeModeDrivesTheStyleSheet) {
