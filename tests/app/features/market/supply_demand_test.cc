@@ -136,11 +136,12 @@ TEST(SupplyDemandTest, AFailureIsRetriedWithBackOffAndLoggedOnce) {
     ASSERT_TRUE(test::pumpUntil([&] { return timers->timers.size() == 1; })) << tries;
     EXPECT_TRUE(container.read(supplyDemandProvider).isError());
     EXPECT_EQ(functions->calls.size(), tries);
-    timers->fireAll();
+    if (tries < 6) timers->fireAll();
   }
   EXPECT_EQ(timers->delays, (std::vector<long long>{5000, 10000, 20000, 40000, 60000, 60000}));
   functions->reply =
       CloudJson{{"success", true}, {"data", {{"demandList", {{{"symbol", "NABIL"}}}}}}};
+  timers->fireAll();
   ASSERT_TRUE(test::pumpUntil([&] { return container.read(supplyDemandProvider).isSuccess(); }));
   EXPECT_TRUE(timers->timers.empty());
   AppLogger::setSinkForTesting(nullptr);

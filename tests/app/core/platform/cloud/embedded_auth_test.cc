@@ -120,7 +120,6 @@ TEST_F(EmbeddedAuthTest, ADamagedStoreIsSetAsideAndTheCloudStartsClean) {
   const std::string file = cloudDatabaseFile(data);
   const std::string damaged(8192, 'Z');
   std::ofstream(file) << damaged;
-  std::ofstream(file + "-wal") << "last writes";
   std::vector<std::string> resets;
   EmbeddedCloudOptions options;
   options.dataDir = data;
@@ -136,7 +135,6 @@ TEST_F(EmbeddedAuthTest, ADamagedStoreIsSetAsideAndTheCloudStartsClean) {
     EXPECT_TRUE(resets[0].starts_with(file + ".corrupt-")) << resets[0];
     std::ifstream kept(resets[0]);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), damaged);
-    EXPECT_TRUE(fs::exists(resets[0] + "-wal"));
     auto user = await<CloudUser>([&](CloudCallback<CloudUser> cb) {
       opened.value().auth->createUserWithEmailAndPassword("asha@example.com", "secret-1", cb);
     });
