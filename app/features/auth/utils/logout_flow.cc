@@ -56,6 +56,7 @@ const std::vector<PerUserProvider>& perUserProviders() {
       {&watchlistProvider},
       {&selectedWatchlistIdProvider},
       {&portfoliosProvider},
+      {&portfolioHoldingsCacheProvider},
       {&portfolioProvider},
       {nullptr, &transactionsProvider},
       {&selectedPortfolioIdProvider},

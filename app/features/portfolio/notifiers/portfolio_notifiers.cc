@@ -15,6 +15,9 @@ const NotifierProvider<PortfoliosNotifier> portfoliosProvider("portfoliosProvide
 const NotifierProvider<SelectedPortfolioIdNotifier> selectedPortfolioIdProvider(
     "selectedPortfolioIdProvider");
 const NotifierProvider<PortfolioNotifier> portfolioProvider("portfolioProvider");
+const Provider<std::shared_ptr<PortfolioHoldingsCache>> portfolioHoldingsCacheProvider(
+    "portfolioHoldingsCacheProvider",
+    [](Ref&) { return std::make_shared<PortfolioHoldingsCache>(); });
 const NotifierProviderFamily<TransactionsNotifier, std::string> transactionsProvider(
     "transactionsProvider");
 const NotifierProvider<AllPortfolioTransactionsNotifier> allPortfolioTransactionsProvider(
@@ -192,6 +195,13 @@ AppState<PortfolioItems> PortfolioNotifier::build() {
     lastStocks_ = *stocks;
     onStocks(*stocks);
   });
+  portfolioId_ = *id;
+  cache_ = ref().read(portfolioHoldingsCacheProvider);
+  static const std::vector<StockModel> kNone;
+  if (cache_->cachedPortfolioId == *id && cache_->cachedItems) {
+    return AppState<PortfolioItems>::success(
+        mergeWithStockData(*cache_->cachedItems, lastStocks_ ? *lastStocks_ : kNone));
+  }
   std::shared_ptr<PortfolioRepository> repository;
   try {
     repository = ref().read(portfolioRepositoryProvider);
@@ -202,23 +212,21 @@ AppState<PortfolioItems> PortfolioNotifier::build() {
   repository->getPortfolioItems(*id, [this, alive](Outcome<PortfolioItems> result) {
     if (!alive.alive()) return;
     if (!result.ok()) {
+      // A failed read is shown as such and never cached.
       setState(AppState<PortfolioItems>::error(loadError(result.error())));
       return;
     }
-    stored_ = std::move(result).value();
-    if (stored_.empty()) {
-      setState(AppState<PortfolioItems>::success({}));
-      return;
-    }
-    static const std::vector<StockModel> kNone;
+    cache_->cachedItems = std::move(result).value();
+    cache_->cachedPortfolioId = portfolioId_;
     setState(AppState<PortfolioItems>::success(
-        mergeWithStockData(stored_, lastStocks_ ? *lastStocks_ : kNone)));
+        mergeWithStockData(*cache_->cachedItems, lastStocks_ ? *lastStocks_ : kNone)));
   });
   return AppState<PortfolioItems>::loading();
 }
 
 void PortfolioNotifier::refresh() {
   if (!mounted()) return;
+  if (cache_) cache_->cachedItems.reset();
   ref().invalidateSelf();
 }
 
@@ -348,9 +356,13 @@ AppState<TransactionList> AllPortfolioTransactionsNotifier::build() {
 }
 
 void PortfolioNotifier::onStocks(const StockListPtr& stocks) {
-  // Before the stored holdings arrived there is nothing to price; the load merges itself.
-  if (stored_.empty() || !state().isSuccess()) return;
-  setState(AppState<PortfolioItems>::success(mergeWithStockData(stored_, *stocks)));
+  // Before this portfolio's holdings arrived there is nothing to price (the cache may still hold
+  // another portfolio's); the load merges itself.
+  if (!cache_ || cache_->cachedPortfolioId != portfolioId_ || !cache_->cachedItems ||
+      cache_->cachedItems->empty() || !state().isSuccess()) {
+    return;
+  }
+  setState(AppState<PortfolioItems>::success(mergeWithStockData(*cache_->cachedItems, *stocks)));
 }
 
 double calculateReceivableAmount(double currentValue, double investment) {

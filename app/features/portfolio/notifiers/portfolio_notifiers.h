@@ -47,10 +47,19 @@ class SelectedPortfolioIdNotifier : public Notifier<std::optional<std::string>> 
 };
 
 // The selected portfolio's stored holdings with their live figures from the stock list.
+// The holdings of the portfolio last read, exactly as the store gave them (never merged). They
+// outlive the holdings' rebuilds: choosing that portfolio again, or a new stock list, merges them
+// without reading the store. `PortfolioNotifier::refresh()` drops them; sign-out forgets them.
+struct PortfolioHoldingsCache {
+  std::optional<PortfolioItems> cachedItems;
+  std::optional<std::string> cachedPortfolioId;
+};
+extern const Provider<std::shared_ptr<PortfolioHoldingsCache>> portfolioHoldingsCacheProvider;
+
 class PortfolioNotifier : public Notifier<AppState<PortfolioItems>> {
  public:
   AppState<PortfolioItems> build() override;
-  // Reads the holdings from the store again.
+  // Drops the cached holdings and reads them from the store again.
   void refresh();
   // Deletes a holding with all of its transactions, then reloads.
   void deletePortfolioItem(const std::string& portfolioId, const std::string& symbol,
@@ -62,7 +71,8 @@ class PortfolioNotifier : public Notifier<AppState<PortfolioItems>> {
  private:
   void onStocks(const StockListPtr& stocks);
 
-  PortfolioItems stored_;
+  std::shared_ptr<PortfolioHoldingsCache> cache_;
+  std::string portfolioId_;
   StockListPtr lastStocks_;
 };
 

@@ -511,6 +511,30 @@ TEST_F(PortfolioProvidersTest, TransactionWritesReloadTheListAndTheHoldings) {
   EXPECT_TRUE(deleted->ok());
 }
 
+TEST_F(PortfolioProvidersTest, HoldingsAreReadOncePerPortfolioUntilARefresh) {
+  ASSERT_TRUE(add(tx(kBuy, 10, 100)).ok());
+  container->notifier(selectedPortfolioIdProvider).select("p1");
+  auto holdingsSub = container->listen(portfolioProvider, [](const auto&) {});
+  ASSERT_TRUE(settled(portfolioProvider));
+  ASSERT_EQ(container->read(portfolioProvider).data()->size(), 1u);
+
+  // With the store unreadable, another portfolio fails to load, but choosing the first again
+  // shows its holdings from the cache, merged with the stock list of the moment.
+  docs->failQueries = true;
+  container->notifier(selectedPortfolioIdProvider).select("p2");
+  ASSERT_TRUE(settled(portfolioProvider));
+  EXPECT_NE(container->read(portfolioProvider).errorValue(), nullptr);
+  container->notifier(selectedPortfolioIdProvider).select("p1");
+  ASSERT_TRUE(container->read(portfolioProvider).isSuccess());
+  ASSERT_EQ(container->read(portfolioProvider).data()->size(), 1u);
+  EXPECT_DOUBLE_EQ(container->read(portfolioProvider).data()->front().currentValue, 1200);
+
+  // A refresh drops the cache and reads the store.
+  container->notifier(portfolioProvider).refresh();
+  ASSERT_TRUE(settled(portfolioProvider));
+  EXPECT_NE(container->read(portfolioProvider).errorValue(), nullptr);
+}
+
 TEST_F(PortfolioProvidersTest, SelectionSectorsAndAFailedRead) {
   ASSERT_TRUE(
       env->set("users/" + uid + "/portfolios/p1", {{"name", "Main"}, {"createdAt", 1700000000000}})
