@@ -14,26 +14,30 @@ namespace veltaro {
 
 namespace {
 
-std::string friendlyOf(const std::string& text, const std::map<std::string, std::string>& table) {
+std::string friendlyOf(const std::string& text, const std::map<std::string, std::string>& table,
+                       bool trim) {
   auto it = table.find(trimmed(text));
-  return it == table.end() ? text : it->second;
+  if (it != table.end()) return it->second;
+  return trim ? trimmed(text) : text;
 }
 
 }  // namespace
 
 std::optional<std::string> scannerBodyMessage(const nlohmann::json& body,
-                                              const std::map<std::string, std::string>& friendly) {
+                                              const std::map<std::string, std::string>& friendly,
+                                              bool objectBodiesOnly, bool trimMessages) {
   if (body.is_object()) {
     auto pick = body.find("message");
     if (pick == body.end() || pick->is_null()) pick = body.find("error");
     if (pick != body.end() && pick->is_string() &&
         !trimmed(pick->get_ref<const std::string&>()).empty()) {
-      return friendlyOf(pick->get<std::string>(), friendly);
+      return friendlyOf(pick->get<std::string>(), friendly, trimMessages);
     }
     return std::nullopt;
   }
-  if (body.is_string() && !trimmed(body.get_ref<const std::string&>()).empty()) {
-    return friendlyOf(body.get<std::string>(), friendly);
+  if (!objectBodiesOnly && body.is_string() &&
+      !trimmed(body.get_ref<const std::string&>()).empty()) {
+    return friendlyOf(body.get<std::string>(), friendly, trimMessages);
   }
   return std::nullopt;
 }
@@ -52,17 +56,26 @@ void scannerGet(VeltaroApiClient& client, const std::string& path,
           try {
             std::rethrow_exception(error);
           } catch (const HttpFailure& failure) {
-            if (failure.response())
-              message = scannerBodyMessage(failure.response()->data, spec.friendly);
+            if (failure.response()) {
+              message = failure.response()->statusCode == 404 && spec.notFound
+                            ? spec.notFound
+                            : scannerBodyMessage(failure.response()->data, spec.friendly,
+                                                 spec.objectBodiesOnly, spec.trimMessages);
+            }
           } catch (...) {
           }
           done(Result::failure(spec.fail(message.value_or(safeErrorMessage(error)))));
           return;
         }
         const HttpResponse& response = result.value();
+        if (response.statusCode == 404 && spec.notFound) {
+          done(Result::failure(spec.fail(*spec.notFound)));
+          return;
+        }
         if (response.statusCode != 200) {
           done(Result::failure(spec.fail(
-              scannerBodyMessage(response.data, spec.friendly)
+              scannerBodyMessage(response.data, spec.friendly, spec.objectBodiesOnly,
+                                 spec.trimMessages)
                   .value_or(spec.couldNotLoad + std::to_string(response.statusCode) + ")."))));
           return;
         }

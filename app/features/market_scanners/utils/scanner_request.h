@@ -27,17 +27,26 @@ struct ScannerRequestSpec {
   std::string notAnObject;
   // The sentence for another status without a message: couldNotLoad + status + ").".
   std::string couldNotLoad;
+  // When set, the sentence for a 404, replied or carried by a transport failure; it comes before
+  // any message the body carries.
+  std::optional<std::string> notFound;
   // Backend codes (compared trimmed) and their sentences.
   std::map<std::string, std::string> friendly;
   // Wraps a sentence in the tool's own exception type.
   std::function<std::exception_ptr(const std::string&)> fail;
+  // Whether only an object body can carry a message (a text body then carries none), and whether
+  // the message is shown trimmed.
+  bool objectBodiesOnly = false;
+  bool trimMessages = false;
 };
 
 // The message a failure body carries: an object's "message" (or, when that is absent or null,
 // its "error") when it is a non-blank text, else a non-blank text body; through the friendly
 // table. None when the body gives nothing.
 std::optional<std::string> scannerBodyMessage(const nlohmann::json& body,
-                                              const std::map<std::string, std::string>& friendly);
+                                              const std::map<std::string, std::string>& friendly,
+                                              bool objectBodiesOnly = false,
+                                              bool trimMessages = false);
 
 // GET `path`; `done` gets the 200 reply's JSON object, or the failure as spec.fail(sentence).
 void scannerGet(VeltaroApiClient& client, const std::string& path,

@@ -7,13 +7,17 @@ namespace veltaro {
 
 void StockSignalsRepository::fetch(const std::string& symbol, LifetimeToken owner,
                                    std::function<void(Outcome<StockSignals>)> done) {
+  static const std::string kNoData = "No technical data for this stock yet.";
   static const ScannerRequestSpec spec{
       .logPrefix = "StockSignals",
-      .notAnObject = "Signals are not available for this stock.",
-      .couldNotLoad = "Signals could not load right now (",
-      .friendly = {},
+      .notAnObject = "Technicals are not available yet.",
+      .couldNotLoad = "Technicals could not load right now (",
+      .notFound = kNoData,
+      .friendly = {{"not_found", kNoData}},
       .fail =
           [](const std::string& m) { return std::make_exception_ptr(StockSignalsException(m)); },
+      .objectBodiesOnly = true,
+      .trimMessages = true,
   };
   scannerGet(*client_, "/api/signals/" + symbolSegment(symbol), {}, spec, std::move(owner),
              [done = std::move(done)](Outcome<nlohmann::json> result) {

@@ -10,6 +10,7 @@
 #include "app/core/network/veltaro_api_client.h"
 #include "app/features/ma_scanners/repositories/ma_series_repositories.h"
 #include "app/features/rsi_filter/repositories/rsi_filter_repository.h"
+#include "app/features/signals/repositories/stock_signals_repository.h"
 #include "tests/support/local_http_server.h"
 #include "tests/support/test_paths.h"
 
@@ -212,6 +213,47 @@ TEST_F(PriceChartRepositoryTest, ScannerSeriesUseTheirOwnSentencesAndParsing) {
   ASSERT_TRUE(test::pumpUntil([&] { return refused.has_value(); }, 10000));
   ASSERT_FALSE(refused->ok());
   EXPECT_EQ(messageOf(refused->error()), "Fast period must be smaller than slow period.");
+}
+
+TEST_F(PriceChartRepositoryTest, SignalsFailuresFollowTheirOwnSentences) {
+  struct Case {
+    int status;
+    std::string body;
+    std::string contentType;
+    std::string message;
+  } cases[] = {
+      // A 404 comes first, whatever its body says.
+      {404, R"({"message":"gone"})", "application/json", "No technical data for this stock yet."},
+      {200, "[1]", "application/json", "Technicals are not available yet."},
+      {422, R"({"message":null,"error":"  Symbol suspended "})", "application/json",
+       "Symbol suspended"},
+      // "message" is there but blank: "error" is not read.
+      {422, R"({"message":"  ","error":"x"})", "application/json",
+       "Technicals could not load right now (422)."},
+      {400, R"({"error":"not_found"})", "application/json",
+       "No technical data for this stock yet."},
+      {429, "slow down", "text/plain", "Technicals could not load right now (429)."},
+      // A status the client raises carries its reply.
+      {503, R"({"message":"Maintenance"})", "application/json", "Maintenance"},
+  };
+  for (const Case& c : cases) {
+    {
+      std::lock_guard lock(mutex_);
+      status_ = c.status;
+      body_ = c.body;
+      contentType_ = c.contentType;
+    }
+    StockSignalsRepository repo(client_);
+    std::optional<Outcome<StockSignals>> out;
+    Lifetime owner;
+    repo.fetch(" nabil", owner.token(),
+               [&](Outcome<StockSignals> r) { out.emplace(std::move(r)); });
+    ASSERT_TRUE(test::pumpUntil([&] { return out.has_value(); }, 10000));
+    ASSERT_FALSE(out->ok()) << c.status;
+    EXPECT_EQ(messageOf(out->error()), c.message) << c.status << " " << c.body;
+  }
+  std::lock_guard lock(mutex_);
+  EXPECT_EQ(path_, "/api/signals/NABIL");
 }
 
 TEST_F(PriceChartRepositoryTest, ProviderKeepsOneEntryPerRequestText) {
