@@ -7,8 +7,7 @@
 
 namespace veltaro {
 
-EmbeddedStore::EmbeddedStore(std::string databaseFile)
-    : queue_(std::make_shared<Queue>()) {
+EmbeddedStore::EmbeddedStore(std::string databaseFile) : queue_(std::make_shared<Queue>()) {
   queue_->file = std::move(databaseFile);
   thread_ = std::thread([queue = queue_] { run(queue); });
 }

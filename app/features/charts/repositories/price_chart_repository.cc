@@ -7,8 +7,8 @@ namespace veltaro {
 
 namespace {
 
-const ScannerRequestSpec& spec() {
-  static const ScannerRequestSpec s{
+const ScannerWording& wording() {
+  static const ScannerWording s{
       .logPrefix = "PriceChart",
       .notAnObject = "Chart data is not available for this stock.",
       .couldNotLoad = "Chart could not load right now (",
@@ -29,8 +29,8 @@ void PriceChartRepository::fetchSeries(const std::string& symbol, const std::str
   std::map<std::string, std::string> query{{"timeframe", timeframe}};
   if (from) query["from"] = dayKey(localDay(*from));
   if (limit) query["limit"] = std::to_string(*limit);
-  scannerGet(*client_, "/api/stocks/" + symbolSegment(symbol) + "/chart", std::move(query), spec(),
-             std::move(owner), [done = std::move(done)](Outcome<nlohmann::json> result) {
+  scannerGet(*client_, "/api/stocks/" + symbolSegment(symbol) + "/chart", std::move(query),
+             wording(), std::move(owner), [done = std::move(done)](Outcome<nlohmann::json> result) {
                if (!result.ok()) {
                  done(Outcome<OhlcSeries>::failure(result.error()));
                  return;

@@ -11,8 +11,8 @@ namespace ma_scanners {
 
 namespace {
 
-const ScannerRequestSpec& emaSpec() {
-  static const ScannerRequestSpec s{
+const ScannerWording& emaWording() {
+  static const ScannerWording s{
       .logPrefix = "EmaScanner",
       .notAnObject = "EMA / SMA history is not available for this stock.",
       .couldNotLoad = "EMA / SMA scanner could not load right now (",
@@ -28,8 +28,8 @@ const ScannerRequestSpec& emaSpec() {
   return s;
 }
 
-const ScannerRequestSpec& macdSpec() {
-  static const ScannerRequestSpec s{
+const ScannerWording& macdWording() {
+  static const ScannerWording s{
       .logPrefix = "MacdSignal",
       .notAnObject = "MACD history is not available for this stock.",
       .couldNotLoad = "MACD filter could not load right now (",
@@ -113,7 +113,7 @@ void EmaScannerRepository::fetchSeries(const std::string& symbol, const std::str
                                            {"timeframe", timeframe}};
   if (from) query["from"] = dayKey(localDay(*from));
   scannerGet(*client_, "/api/ema/symbol/" + symbolSegment(symbol) + "/series", std::move(query),
-             emaSpec(), std::move(owner), parseInto<EmaSeriesResponse>(std::move(done)));
+             emaWording(), std::move(owner), parseInto<EmaSeriesResponse>(std::move(done)));
 }
 
 void MacdSignalRepository::fetchSeries(const std::string& symbol, const std::string& timeframe,
@@ -123,7 +123,7 @@ void MacdSignalRepository::fetchSeries(const std::string& symbol, const std::str
   std::map<std::string, std::string> query{{"timeframe", timeframe}};
   if (from) query["from"] = dayKey(localDay(*from));
   scannerGet(*client_, "/api/macd/symbol/" + symbolSegment(symbol) + "/series", std::move(query),
-             macdSpec(), std::move(owner), parseInto<MacdSeriesResponse>(std::move(done)));
+             macdWording(), std::move(owner), parseInto<MacdSeriesResponse>(std::move(done)));
 }
 
 }  // namespace ma_scanners

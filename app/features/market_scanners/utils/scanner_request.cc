@@ -43,44 +43,44 @@ std::optional<std::string> scannerBodyMessage(const nlohmann::json& body,
 }
 
 void scannerGet(VeltaroApiClient& client, const std::string& path,
-                std::map<std::string, std::string> query, const ScannerRequestSpec& spec,
+                std::map<std::string, std::string> query, const ScannerWording& wording,
                 LifetimeToken owner, std::function<void(Outcome<nlohmann::json>)> done) {
   using Result = Outcome<nlohmann::json>;
   client.get(
       path, std::move(owner),
-      [path, spec, done = std::move(done)](Outcome<HttpResponse> result) {
+      [path, wording, done = std::move(done)](Outcome<HttpResponse> result) {
         if (!result.ok()) {
           const std::exception_ptr error = result.error();
-          AppLogger::e(spec.logPrefix + ": " + path + " failed", error);
+          AppLogger::e(wording.logPrefix + ": " + path + " failed", error);
           std::optional<std::string> message;
           try {
             std::rethrow_exception(error);
           } catch (const HttpFailure& failure) {
             if (failure.response()) {
-              message = failure.response()->statusCode == 404 && spec.notFound
-                            ? spec.notFound
-                            : scannerBodyMessage(failure.response()->data, spec.friendly,
-                                                 spec.objectBodiesOnly, spec.trimMessages);
+              message = failure.response()->statusCode == 404 && wording.notFound
+                            ? wording.notFound
+                            : scannerBodyMessage(failure.response()->data, wording.friendly,
+                                                 wording.objectBodiesOnly, wording.trimMessages);
             }
           } catch (...) {
           }
-          done(Result::failure(spec.fail(message.value_or(safeErrorMessage(error)))));
+          done(Result::failure(wording.fail(message.value_or(safeErrorMessage(error)))));
           return;
         }
         const HttpResponse& response = result.value();
-        if (response.statusCode == 404 && spec.notFound) {
-          done(Result::failure(spec.fail(*spec.notFound)));
+        if (response.statusCode == 404 && wording.notFound) {
+          done(Result::failure(wording.fail(*wording.notFound)));
           return;
         }
         if (response.statusCode != 200) {
-          done(Result::failure(spec.fail(
-              scannerBodyMessage(response.data, spec.friendly, spec.objectBodiesOnly,
-                                 spec.trimMessages)
-                  .value_or(spec.couldNotLoad + std::to_string(response.statusCode) + ")."))));
+          done(Result::failure(wording.fail(
+              scannerBodyMessage(response.data, wording.friendly, wording.objectBodiesOnly,
+                                 wording.trimMessages)
+                  .value_or(wording.couldNotLoad + std::to_string(response.statusCode) + ")."))));
           return;
         }
         if (!response.data.is_object()) {
-          done(Result::failure(spec.fail(spec.notAnObject)));
+          done(Result::failure(wording.fail(wording.notAnObject)));
           return;
         }
         done(Result::success(response.data));

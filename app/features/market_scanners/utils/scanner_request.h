@@ -19,7 +19,7 @@ namespace veltaro {
 
 class VeltaroApiClient;
 
-struct ScannerRequestSpec {
+struct ScannerWording {
   // "PriceChart", "RsiFilter", ...: transport failures are logged as prefix + ": " + path +
   // " failed".
   std::string logPrefix;
@@ -48,9 +48,9 @@ std::optional<std::string> scannerBodyMessage(const nlohmann::json& body,
                                               bool objectBodiesOnly = false,
                                               bool trimMessages = false);
 
-// GET `path`; `done` gets the 200 reply's JSON object, or the failure as spec.fail(sentence).
+// GET `path`; `done` gets the 200 reply's JSON object, or the failure as wording.fail(sentence).
 void scannerGet(VeltaroApiClient& client, const std::string& path,
-                std::map<std::string, std::string> query, const ScannerRequestSpec& spec,
+                std::map<std::string, std::string> query, const ScannerWording& wording,
                 LifetimeToken owner, std::function<void(Outcome<nlohmann::json>)> done);
 
 // The symbol as one path segment: trimmed, upper-cased and percent-encoded.

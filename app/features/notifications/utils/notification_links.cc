@@ -35,7 +35,8 @@ std::vector<std::size_t> wholeWordMatches(const std::string& text, const std::st
   std::vector<std::size_t> found;
   if (word.empty() || word.size() > text.size()) return found;
   auto same = [](char a, char b) {
-    return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+    return std::tolower(static_cast<unsigned char>(a)) ==
+           std::tolower(static_cast<unsigned char>(b));
   };
   const bool startsWord = wordChar(word.front()), endsWord = wordChar(word.back());
   for (std::size_t i = 0; i + word.size() <= text.size();) {

@@ -11,8 +11,8 @@ namespace rsi_filter {
 
 namespace {
 
-const ScannerRequestSpec& spec() {
-  static const ScannerRequestSpec s{
+const ScannerWording& wording() {
+  static const ScannerWording s{
       .logPrefix = "RsiFilter",
       .notAnObject = "RSI history is not available for this stock.",
       .couldNotLoad = "RSI filter could not load right now (",
@@ -67,7 +67,7 @@ void RsiFilterRepository::fetchSeries(const std::string& symbol, int period,
                                            {"timeframe", timeframe}};
   if (from) query["from"] = dayKey(localDay(*from));
   scannerGet(
-      *client_, "/api/rsi/symbol/" + symbolSegment(symbol) + "/series", std::move(query), spec(),
+      *client_, "/api/rsi/symbol/" + symbolSegment(symbol) + "/series", std::move(query), wording(),
       std::move(owner), [done = std::move(done)](Outcome<nlohmann::json> result) {
         if (!result.ok()) return done(Outcome<RsiSeriesResponse>::failure(result.error()));
         done(Outcome<RsiSeriesResponse>::success(RsiSeriesResponse::fromJson(result.value())));

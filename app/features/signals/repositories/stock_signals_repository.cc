@@ -8,7 +8,7 @@ namespace veltaro {
 void StockSignalsRepository::fetch(const std::string& symbol, LifetimeToken owner,
                                    std::function<void(Outcome<StockSignals>)> done) {
   static const std::string kNoData = "No technical data for this stock yet.";
-  static const ScannerRequestSpec spec{
+  static const ScannerWording wording{
       .logPrefix = "StockSignals",
       .notAnObject = "Technicals are not available yet.",
       .couldNotLoad = "Technicals could not load right now (",
@@ -19,7 +19,7 @@ void StockSignalsRepository::fetch(const std::string& symbol, LifetimeToken owne
       .objectBodiesOnly = true,
       .trimMessages = true,
   };
-  scannerGet(*client_, "/api/signals/" + symbolSegment(symbol), {}, spec, std::move(owner),
+  scannerGet(*client_, "/api/signals/" + symbolSegment(symbol), {}, wording, std::move(owner),
              [done = std::move(done)](Outcome<nlohmann::json> result) {
                if (!result.ok()) return done(Outcome<StockSignals>::failure(result.error()));
                done(Outcome<StockSignals>::success(StockSignals::fromJson(result.value())));

@@ -22,9 +22,8 @@ TEST(EmbeddedStoreTest, AJobHoldingTheLastReferenceEndsTheStoreOnItsWorker) {
     EXPECT_NE(db, nullptr);
     released.wait();
   });
-  store->post([&laterRan](SqliteConnection* db, const CloudError&) {
-    laterRan.set_value(db != nullptr);
-  });
+  store->post(
+      [&laterRan](SqliteConnection* db, const CloudError&) { laterRan.set_value(db != nullptr); });
   std::weak_ptr<EmbeddedStore> weak = store;
   store.reset();
   release.set_value();
