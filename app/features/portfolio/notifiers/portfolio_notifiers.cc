@@ -233,34 +233,34 @@ void PortfolioNotifier::refresh() {
 void PortfolioNotifier::deletePortfolioItem(const std::string& portfolioId,
                                             const std::string& symbol,
                                             std::function<void(Outcome<void>)> done) {
-  auto repository = repositoryOr(ref(), done);
-  if (!repository) return;
-  const AppState<PortfolioItems> before = state();
-  setState(AppState<PortfolioItems>::loading());
-  auto alive = lifetime();
-  repository->deletePortfolioItem(portfolioId, symbol, [=, this](Outcome<void> result) {
-    if (alive.alive()) {
-      // A failure changed nothing: the holdings shown before stay.
-      if (result.ok()) {
-        refresh();
-      } else {
-        setState(before);
-      }
-    }
-    answer(done, std::move(result));
-  });
+  writeThenReload(
+      [portfolioId, symbol](PortfolioRepository& repository, auto written) {
+        repository.deletePortfolioItem(portfolioId, symbol, std::move(written));
+      },
+      std::move(done));
 }
 
 void PortfolioNotifier::recalculateAllHoldings(std::function<void(Outcome<void>)> done) {
   const std::optional<std::string> id = ref().read(selectedPortfolioIdProvider);
   if (!id) return answer(done, Outcome<void>::success());
+  writeThenReload(
+      [id = *id](PortfolioRepository& repository, auto written) {
+        repository.recalculateAllHoldings(id, std::move(written));
+      },
+      std::move(done));
+}
+
+void PortfolioNotifier::writeThenReload(
+    std::function<void(PortfolioRepository&, std::function<void(Outcome<void>)>)> write,
+    std::function<void(Outcome<void>)> done) {
   auto repository = repositoryOr(ref(), done);
   if (!repository) return;
   const AppState<PortfolioItems> before = state();
   setState(AppState<PortfolioItems>::loading());
   auto alive = lifetime();
-  repository->recalculateAllHoldings(*id, [=, this](Outcome<void> result) {
+  write(*repository, [=, this](Outcome<void> result) {
     if (alive.alive()) {
+      // A failure changed nothing: the holdings shown before stay.
       if (result.ok()) {
         refresh();
       } else {

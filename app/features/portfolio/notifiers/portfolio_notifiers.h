@@ -13,6 +13,8 @@
 
 namespace veltaro {
 
+class PortfolioRepository;
+
 using PortfolioList = std::vector<Portfolio>;
 using PortfolioItems = std::vector<PortfolioItem>;
 using TransactionList = std::vector<StockTransaction>;
@@ -70,6 +72,10 @@ class PortfolioNotifier : public Notifier<AppState<PortfolioItems>> {
 
  private:
   void onStocks(const StockListPtr& stocks);
+  // Shows loading while `write` runs; then reloads, or on failure shows the holdings of before.
+  void writeThenReload(
+      std::function<void(PortfolioRepository&, std::function<void(Outcome<void>)>)> write,
+      std::function<void(Outcome<void>)> done);
 
   std::shared_ptr<PortfolioHoldingsCache> cache_;
   std::string portfolioId_;

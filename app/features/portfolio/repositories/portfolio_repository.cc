@@ -616,18 +616,24 @@ void PortfolioRepository::createPortfolio(const std::string& name, std::int64_t 
 
 namespace {
 
+// The portfolio's document, or none after telling `done` why there is none (nobody signed in, or
+// an id that is not one path segment).
+std::optional<std::string> portfolioDocument(const std::string& uid, const std::string& portfolioId,
+                                             const std::function<void(Outcome<void>)>& done) {
+  if (uid.empty()) {
+    done(Outcome<void>::failure(refusal(kNotSignedIn)));
+    return std::nullopt;
+  }
+  auto path = cloud_path::join({"users", uid, "portfolios", portfolioId});
+  if (!path) done(Outcome<void>::failure(refusal("Unknown portfolio")));
+  return path;
+}
+
 void updatePortfolioFields(const std::shared_ptr<CloudDocuments>& docs, const std::string& uid,
                            const std::string& portfolioId, CloudJson fields, const char* errorLine,
                            std::string successLine, std::function<void(Outcome<void>)> done) {
-  if (uid.empty()) {
-    done(Outcome<void>::failure(refusal(kNotSignedIn)));
-    return;
-  }
-  auto path = cloud_path::join({"users", uid, "portfolios", portfolioId});
-  if (!path) {
-    done(Outcome<void>::failure(refusal("Unknown portfolio")));
-    return;
-  }
+  auto path = portfolioDocument(uid, portfolioId, done);
+  if (!path) return;
   docs->update(*path, std::move(fields), [=](CloudStatus status) {
     if (!status.ok()) {
       done(Outcome<void>::failure(failure(errorLine, "", cloudFailure(status.error()))));
@@ -657,15 +663,8 @@ void PortfolioRepository::updatePortfolioColor(const std::string& portfolioId,
 void PortfolioRepository::deletePortfolio(const std::string& portfolioId,
                                           std::function<void(Outcome<void>)> done) {
   const std::string uid = currentUid();
-  if (uid.empty()) {
-    done(Outcome<void>::failure(refusal(kNotSignedIn)));
-    return;
-  }
-  auto path = cloud_path::join({"users", uid, "portfolios", portfolioId});
-  if (!path) {
-    done(Outcome<void>::failure(refusal("Unknown portfolio")));
-    return;
-  }
+  auto path = portfolioDocument(uid, portfolioId, done);
+  if (!path) return;
   auto docs = services_.documents;
   auto fail = [done](const CloudError& error) {
     done(Outcome<void>::failure(failure("Error deleting portfolio", "", storeFailure(error))));
