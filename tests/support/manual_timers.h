@@ -5,7 +5,7 @@
 #include <map>
 #include <vector>
 
-#include "app/core/network/timer_source.h"
+#include "app/core/state/timer_source.h"
 
 namespace veltaro::test {
 

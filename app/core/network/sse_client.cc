@@ -62,7 +62,7 @@ SseClient::SseClient(std::string uri, SseClientSettings settings)
       tag_("SSE[" + pathOf(uri_) + "]"),
       settings_(std::move(settings)),
       transport_(settings_.transport ? *settings_.transport : HttpTransport::shared()) {
-  if (!settings_.timers) settings_.timers = TimerSource::mainLoop();
+  if (!settings_.timers) settings_.timers = TimerSource::app();
 }
 
 SseClient::~SseClient() {

@@ -10,7 +10,7 @@
 #include "app/core/network/broadcast_stream.h"
 #include "app/core/network/sse_event.h"
 #include "app/core/network/sse_parser.h"
-#include "app/core/network/timer_source.h"
+#include "app/core/state/timer_source.h"
 
 namespace veltaro {
 

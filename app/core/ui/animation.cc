@@ -1,6 +1,5 @@
 #include "app/core/ui/animation.h"
 
-#include <glibmm/main.h>
 #include <gtk/gtk.h>
 #include <gtkmm/settings.h>
 
@@ -8,6 +7,12 @@
 #include <utility>
 
 namespace veltaro::ui {
+
+namespace {
+// Tween runs under way.
+int inFlight = 0;
+std::function<std::int64_t()> timeForTesting;
+}  // namespace
 
 // One run of a tween. The tween holds it; the widget's tick callback and the idle that ends a
 // run on unmap hold it too while they exist, so a run outlives a tween destroyed in its own
@@ -33,6 +38,7 @@ struct Tween::Run {
     GtkWidget* w = std::exchange(widget, nullptr);
     if (unmapIdle != 0) g_source_remove(std::exchange(unmapIdle, 0));
     if (w == nullptr) return;
+    --inFlight;
     if (destroyHandler != 0) g_signal_handler_disconnect(w, std::exchange(destroyHandler, 0));
     if (unmapHandler != 0) g_signal_handler_disconnect(w, std::exchange(unmapHandler, 0));
     if (tickId != 0) gtk_widget_remove_tick_callback(w, std::exchange(tickId, 0));
@@ -51,7 +57,7 @@ struct Tween::Run {
   static gboolean onTick(GtkWidget*, GdkFrameClock* clock, gpointer data) {
     std::shared_ptr<Run> run = *static_cast<std::shared_ptr<Run>*>(data);
     if (!run->active()) return G_SOURCE_REMOVE;
-    const gint64 now = gdk_frame_clock_get_frame_time(clock);
+    const gint64 now = timeForTesting ? timeForTesting() : gdk_frame_clock_get_frame_time(clock);
     if (run->startUs < 0) run->startUs = now;
     const double t = static_cast<double>(now - run->startUs) / run->durationUs;
     if (t >= 1.0) {
@@ -117,6 +123,7 @@ void Tween::start(Gtk::Widget& widget, int durationMs, Curve curve,
   }
   GtkWidget* w = widget.gobj();
   run->widget = w;
+  ++inFlight;
   run->curve = curve;
   run->durationUs = static_cast<double>(durationMs) * 1000.0 * slowdown;
   run->destroyHandler = g_signal_connect(w, "destroy", G_CALLBACK(&Run::onDestroy), run.get());
@@ -134,6 +141,14 @@ bool Tween::running() const {
   return run_ && run_->active();
 }
 
+void setAnimationTimeForTesting(std::function<std::int64_t()> nowUs) {
+  timeForTesting = std::move(nowUs);
+}
+
+int animationsInFlight() {
+  return inFlight;
+}
+
 bool animationsEnabled() {
   auto settings = Gtk::Settings::get_default();
   return !settings || settings->property_gtk_enable_animations().get_value();
@@ -145,11 +160,7 @@ namespace {
 struct Fade {
   Tween tween;
   sigc::connection mapped;
-  sigc::connection delay;
-  ~Fade() {
-    mapped.disconnect();
-    delay.disconnect();
-  }
+  ~Fade() { mapped.disconnect(); }
 };
 
 constexpr const char* kFadeKey = "veltaro-fade-in";
@@ -157,7 +168,6 @@ constexpr const char* kFadeKey = "veltaro-fade-in";
 // The widget's C++ side may go before its data does: nothing of the fade runs after destroy.
 void stopFade(GtkWidget* widget, gpointer) {
   if (auto* fade = static_cast<Fade*>(g_object_get_data(G_OBJECT(widget), kFadeKey))) {
-    fade->delay.disconnect();
     fade->mapped.disconnect();
     fade->tween.stop();
   }
@@ -174,23 +184,19 @@ void fadeInOnMap(Gtk::Widget& widget, int durationMs, Curve curve, int delayMs) 
   g_object_set_data_full(G_OBJECT(widget.gobj()), kFadeKey, fade,
                          [](gpointer p) { delete static_cast<Fade*>(p); });
   Gtk::Widget* target = &widget;
-  auto begin = [fade, target, durationMs, curve] {
-    fade->tween.start(*target, durationMs, curve,
-                      [target](double v) { target->set_opacity(std::clamp(v, 0.0, 1.0)); });
-  };
-  auto onMap = [fade, target, begin, delayMs] {
+  // The delay is the start of one run on the frame clock: the widget stays clear through it.
+  const int delay = std::max(0, delayMs);
+  auto onMap = [fade, target, durationMs, curve, delay] {
     fade->mapped.disconnect();
     target->set_opacity(0.0);
-    if (delayMs <= 0) {
-      begin();
-      return;
-    }
-    fade->delay = Glib::signal_timeout().connect(
-        [begin] {
-          begin();
-          return false;
-        },
-        static_cast<unsigned>(delayMs));
+    const double total = delay + durationMs;
+    fade->tween.start(*target, delay + durationMs, Curve::linear,
+                      [target, durationMs, curve, delay, total](double t) {
+                        const double at = t * total;
+                        const double v =
+                            at <= delay ? 0.0 : applyCurve(curve, (at - delay) / durationMs);
+                        target->set_opacity(std::clamp(v, 0.0, 1.0));
+                      });
   };
   if (widget.get_mapped()) {
     onMap();

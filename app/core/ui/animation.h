@@ -2,6 +2,7 @@
 
 #include <gtkmm/widget.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -44,6 +45,14 @@ bool animationsEnabled();
 // Tests: stretches the duration of every tween started from now on by `factor` (1 is real
 // time), so a check made part-way does not depend on how fast a loaded machine draws frames.
 void setAnimationSlowdownForTesting(double factor);
+
+// Tests: takes the time tweens count in (microseconds) from `nowUs` instead of the frame clock,
+// so a test moves animations on by hand; frames still come from the frame clock. Null puts the
+// frame clock back.
+void setAnimationTimeForTesting(std::function<std::int64_t()> nowUs);
+
+// How many tweens run now; tests wait for none before they look at a still picture.
+int animationsInFlight();
 
 // Fades a widget's opacity from 0 to 1 (once, when first mapped), e.g. a section's fade-in.
 // With animations off it stays fully opaque.

@@ -72,7 +72,7 @@ Refreshable::Refreshable(Gtk::ScrolledWindow* scroller, RefreshFn onRefresh,
 
 Refreshable::~Refreshable() {
   alive_.end();
-  scrollEnd_.disconnect();
+  scrollEnd_.cancel();
   if (tick_ != 0 && indicator_ != nullptr) indicator_->remove_tick_callback(tick_);
 }
 
@@ -154,14 +154,10 @@ bool Refreshable::onScroll(GdkEventScroll* e) {
   }
   // Touchpad units: about 10 px per unit of delta.
   gesture_.dragUpdate(-e->delta_y * 10);
-  scrollEnd_.disconnect();
   auto alive = alive_.token();
-  scrollEnd_ = Glib::signal_timeout().connect(
-      [this, alive] {
-        if (alive.alive()) gesture_.dragEnd();
-        return false;
-      },
-      180);
+  scrollEnd_.start(std::chrono::milliseconds(180), [this, alive] {
+    if (alive.alive()) gesture_.dragEnd();
+  });
   return true;
 }
 

@@ -6,6 +6,7 @@
 
 #include "app/core/layout/refresh_gesture.h"
 #include "app/core/state/lifetime.h"
+#include "app/core/state/timer_source.h"
 
 namespace Gtk {
 class ScrolledWindow;
@@ -45,7 +46,7 @@ class Refreshable : public Gtk::Overlay {
   Gtk::Widget* indicator_ = nullptr;
   guint tick_ = 0;
   double spin_ = 0;
-  sigc::connection scrollEnd_;
+  Timer scrollEnd_;
   Lifetime alive_;
   Lifetime refreshRun_;
 };

@@ -8,6 +8,7 @@
 
 #include <deque>
 
+#include "app/core/state/timer_source.h"
 #include "app/core/theme/app_text_style.h"
 #include "app/core/ui/animation.h"
 #include "app/core/ui/builders.h"
@@ -50,8 +51,8 @@ struct OverlayArgs {
 struct Module {
   ui::OverlayEntry current;
   std::string currentMessage;
-  sigc::connection timer;
-  sigc::connection nextDelay;
+  Timer timer;
+  Timer nextDelay;
   std::deque<OverlayArgs> pending;
 };
 
@@ -174,33 +175,24 @@ void showFromArgs(const OverlayArgs& args) {
   shown->set_halign(Gtk::ALIGN_FILL);
   shown->set_valign(Gtk::ALIGN_START);
   m.currentMessage = args.message;
-  m.timer.disconnect();
-  m.timer = Glib::signal_timeout().connect(
-      [] {
-        removeCurrent();
-        return false;
-      },
-      static_cast<unsigned>(args.displayMs));
+  m.timer.start(std::chrono::milliseconds(args.displayMs), [] { removeCurrent(); });
 }
 
 void removeCurrent() {
   Module& m = module();
-  m.timer.disconnect();
+  m.timer.cancel();
   if (m.current.mounted()) m.current.remove();
   m.current = {};
   m.currentMessage.clear();
-  if (m.pending.empty() || m.nextDelay.connected()) return;
-  m.nextDelay = Glib::signal_timeout().connect(
-      [] {
-        Module& mm = module();
-        if (!mm.pending.empty() && !mm.current.mounted()) {
-          OverlayArgs next = mm.pending.front();
-          mm.pending.pop_front();
-          showFromArgs(next);
-        }
-        return false;
-      },
-      150);
+  if (m.pending.empty() || m.nextDelay.pending()) return;
+  m.nextDelay.start(std::chrono::milliseconds(150), [] {
+    Module& mm = module();
+    if (!mm.pending.empty() && !mm.current.mounted()) {
+      OverlayArgs next = mm.pending.front();
+      mm.pending.pop_front();
+      showFromArgs(next);
+    }
+  });
 }
 
 }  // namespace
@@ -231,7 +223,7 @@ void AppSnackBar::show(Gtk::Widget* context, const std::string& message, SnackBa
                    theme.displayMs.value_or(3000)};
   Module& m = module();
   // A bar waiting out the short pause between two bars counts as showing.
-  if (m.current.mounted() || m.nextDelay.connected()) {
+  if (m.current.mounted() || m.nextDelay.pending()) {
     m.pending.push_back(std::move(args));
   } else {
     showFromArgs(args);
@@ -241,7 +233,7 @@ void AppSnackBar::show(Gtk::Widget* context, const std::string& message, SnackBa
 void AppSnackBar::clearQueue() {
   Module& m = module();
   m.pending.clear();
-  m.nextDelay.disconnect();
+  m.nextDelay.cancel();
   removeCurrent();
 }
 

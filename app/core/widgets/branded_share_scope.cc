@@ -234,7 +234,7 @@ BrandedShareScope* BrandedShareScope::create(BrandedShareOptions options) {
   g_object_set_data_full(G_OBJECT(root->gobj()), kScopeKey, s, [](gpointer d) {
     auto* self = static_cast<BrandedShareScope*>(d);
     *self->alive_ = false;
-    self->prewarmTimer_.disconnect();
+    self->prewarmTimer_.cancel();
     if (self->cachedFile_) self->discardFile(*self->cachedFile_);
     delete self;
   });
@@ -262,7 +262,7 @@ void BrandedShareScope::discardFile(const std::string& path) {
 }
 
 void BrandedShareScope::invalidateCache() {
-  prewarmTimer_.disconnect();
+  prewarmTimer_.cancel();
   ++generation_;
   if (cachedFile_) discardFile(*cachedFile_);
   cachedFile_.reset();
@@ -286,14 +286,10 @@ void BrandedShareScope::setTexts(const std::string& title, const std::string& su
 }
 
 void BrandedShareScope::schedulePrewarm(int ms) {
-  prewarmTimer_.disconnect();
   std::weak_ptr<bool> alive = alive_;
-  prewarmTimer_ = Glib::signal_timeout().connect(
-      [this, alive] {
-        if (!alive.expired() && *alive.lock()) prewarm();
-        return false;
-      },
-      static_cast<unsigned>(ms));
+  prewarmTimer_.start(std::chrono::milliseconds(ms), [this, alive] {
+    if (!alive.expired() && *alive.lock()) prewarm();
+  });
 }
 
 void BrandedShareScope::prewarm() {

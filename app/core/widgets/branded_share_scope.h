@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app/core/state/timer_source.h"
 #include "app/core/ui/observable.h"
 
 namespace veltaro {
@@ -86,7 +87,7 @@ class BrandedShareScope {
   int captures_ = 0;
   bool capturing_ = false;
   std::vector<std::function<void(std::optional<std::string>, std::string)>> waiting_;
-  sigc::connection prewarmTimer_;
+  Timer prewarmTimer_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   std::string lastSubject_;
   std::string lastSharedFile_;

@@ -322,7 +322,7 @@ FestiveRefreshIndicator* FestiveRefreshIndicator::create(Gtk::ScrolledWindow* ch
   g_object_set_data_full(G_OBJECT(overlay->gobj()), "vx-festive-refresh", f, [](gpointer d) {
     auto* self = static_cast<FestiveRefreshIndicator*>(d);
     *self->alive_ = false;
-    self->settle_.disconnect();
+    self->settle_.cancel();
     delete self;
   });
   // Wheel and touchpad: scrolling up at the top of the list pulls the sky open.
@@ -343,13 +343,7 @@ FestiveRefreshIndicator* FestiveRefreshIndicator::create(Gtk::ScrolledWindow* ch
         if (pull <= 0 && f->gesture_.pull() <= 0) return false;
         f->pullBy(pull);
         // The pull settles once the wheel has been still for a moment.
-        f->settle_.disconnect();
-        f->settle_ = Glib::signal_timeout().connect(
-            [f] {
-              f->release();
-              return false;
-            },
-            220);
+        f->settle_.start(std::chrono::milliseconds(220), [f] { f->release(); });
         return true;
       },
       false);

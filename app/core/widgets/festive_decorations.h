@@ -15,6 +15,7 @@
 #include <pangomm/context.h>
 #include <pangomm/layout.h>
 
+#include "app/core/state/timer_source.h"
 #include "app/core/theme/color.h"
 #include "app/core/widgets_logic/festive_geometry.h"
 
@@ -51,7 +52,7 @@ class FestiveRefreshIndicator {
   Gtk::Widget* sky_ = nullptr;
   Gtk::Widget* label_ = nullptr;
   Gtk::Widget* content_ = nullptr;
-  sigc::connection settle_;
+  Timer settle_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   class Sky;
 };

@@ -21,7 +21,7 @@ using std::chrono::milliseconds;
 using std::chrono::seconds;
 
 const Provider<DeskPollClock> deskPollClockProvider("deskPollClockProvider", [](Ref&) {
-  return DeskPollClock{TimerSource::mainLoop(), [] { return std::chrono::system_clock::now(); }};
+  return DeskPollClock{TimerSource::app(), [] { return std::chrono::system_clock::now(); }};
 });
 
 const Provider<DeskNotificationsFetch> deskNotificationsFetchProvider(

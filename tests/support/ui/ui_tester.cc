@@ -14,6 +14,7 @@
 
 #include <filesystem>
 
+#include "app/core/ui/animation.h"
 #include "app/core/ui/style_registry.h"
 #include "app/core/ui/toolkit.h"
 #include "tests/support/test_paths.h"
@@ -79,6 +80,19 @@ SlowAnimations::SlowAnimations(double factor) {
 
 SlowAnimations::~SlowAnimations() {
   ui::setAnimationSlowdownForTesting(1);
+}
+
+ManualAnimations::ManualAnimations(UiTester& tester) : tester_(tester) {
+  ui::setAnimationTimeForTesting([this] { return nowUs_; });
+}
+
+ManualAnimations::~ManualAnimations() {
+  ui::setAnimationTimeForTesting({});
+}
+
+void ManualAnimations::advance(int ms) {
+  nowUs_ += static_cast<std::int64_t>(ms) * 1000;
+  tester_.pump();
 }
 
 UiTester::UiTester() : UiTester(Options{}) {}
@@ -177,17 +191,20 @@ void UiTester::pump() {
         &painted);
     window_->queue_draw();
     clock->request_phase(Gdk::FRAME_CLOCK_PHASE_PAINT);
-    veltaro::test::pumpUntil([&] { return painted; }, 1000);
+    veltaro::test::pumpUntil([&] { return painted; }, 5000);
     g_signal_handler_disconnect(clock->gobj(), id);
   }
   drainReady();
 }
 
-void UiTester::pumpFor(int ms) {
-  const gint64 end = g_get_monotonic_time() + static_cast<gint64>(ms) * 1000;
-  while (g_get_monotonic_time() < end) {
-    if (!g_main_context_iteration(nullptr, FALSE)) g_usleep(1000);
-  }
+bool UiTester::settle(int timeoutMs) {
+  const bool still = pumpUntil([] { return ui::animationsInFlight() == 0; }, timeoutMs);
+  pump();
+  return still && ui::animationsInFlight() == 0;
+}
+
+void UiTester::advance(std::chrono::milliseconds by) {
+  clock_->advance(by);
   pump();
 }
 

@@ -4,6 +4,8 @@
 #include <gtkmm/widget.h>
 #include <gtkmm/window.h>
 
+#include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -11,6 +13,7 @@
 
 #include "app/core/state/provider.h"
 #include "app/core/ui/page_host.h"
+#include "tests/support/fake_clock.h"
 
 namespace Gtk {
 class Label;
@@ -35,9 +38,31 @@ struct SlowAnimations {
   SlowAnimations& operator=(const SlowAnimations&) = delete;
 };
 
+class UiTester;
+
+// Moves every tween by hand while alive: a run advances only when the test calls advance(),
+// whatever the machine's speed (frames still come from the display).
+class ManualAnimations {
+ public:
+  explicit ManualAnimations(UiTester& tester);
+  ~ManualAnimations();
+  ManualAnimations(const ManualAnimations&) = delete;
+  ManualAnimations& operator=(const ManualAnimations&) = delete;
+  // Moves the animation time on by `ms`, then pumps (a frame shows the new values).
+  void advance(int ms);
+
+ private:
+  UiTester& tester_;
+  std::int64_t nowUs_ = 0;
+};
+
 // Drives the UI in a test: a real window on the test display, content mounted in it, the main
 // loop pumped until idle, widgets found by their visible text or their name, and acted on as a
 // person would (tap, type, keys). Screenshots go to outputDir()/screenshots.
+//
+// While a tester lives the app's timers (TimerSource::app(): lifetimes, debounces, polls,
+// retries) run on its fake clock, which moves only when the test calls advance(); animations
+// run on the frame clock and are waited out with pumpUntil.
 class UiTester {
  public:
   struct Options {
@@ -68,8 +93,12 @@ class UiTester {
 
   // Runs the main loop until nothing is pending and one frame has been drawn.
   void pump();
-  // Runs the main loop for `ms` milliseconds of real time (timers, animations).
-  void pumpFor(int ms);
+  // Pumps until no animation runs (tweens and delayed fades), e.g. before a screenshot or a
+  // check of where an animation ends; returns false if one still runs after `timeoutMs`.
+  bool settle(int timeoutMs = 15000);
+  // Moves the fake clock on by `by`, running the timers that fall due on the way, then pumps.
+  void advance(std::chrono::milliseconds by);
+  FakeClock& clock() { return *clock_; }
   // Runs the main loop until `done` or `timeoutMs`; returns done().
   bool pumpUntil(const std::function<bool()>& done, int timeoutMs = 15000);
 
@@ -103,6 +132,7 @@ class UiTester {
   std::string screenshot(const std::string& name);
 
  private:
+  AppFakeClock clock_;
   std::unique_ptr<ProviderContainer> container_;
   std::unique_ptr<Gtk::Window> window_;
   Gtk::Widget* content_ = nullptr;

@@ -2,11 +2,11 @@
 
 #include <memory>
 
-#include "app/core/network/timer_source.h"
 #include "app/core/notifiers/notification_notifier.h"
 #include "app/core/notifiers/user_notifier.h"
 #include "app/core/services/app_logger.h"
 #include "app/core/services/push_notification_service.h"
+#include "app/core/state/timer_source.h"
 #include "app/features/auth/repositories/auth_repository.h"
 #include "app/features/depository/notifiers/credentials_notifier.h"
 #include "app/features/notifications/notifiers/desk_notification_focus.h"
@@ -28,7 +28,7 @@ void succeedLater(const LogoutStepDone& done) {
 void deletePushTokenBounded(ProviderContainer& container, const LogoutSteps& steps,
                             std::function<void()> next) {
   auto finished = std::make_shared<bool>(false);
-  auto timers = TimerSource::mainLoop();
+  auto timers = TimerSource::app();
   auto timer = std::make_shared<TimerSource::TimerId>(0);
   *timer = timers->startTimer(steps.pushTokenTimeout, [finished, next] {
     if (*finished) return;

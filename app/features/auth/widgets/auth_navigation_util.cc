@@ -1,10 +1,11 @@
 #include "app/features/auth/widgets/auth_navigation_util.h"
 
-#include <glibmm/main.h>
 #include <sigc++/adaptors/track_obj.h>
+#include <sigc++/functors/slot.h>
 
 #include "app/core/notifiers/user_notifier.h"
 #include "app/core/router/app_routes.h"
+#include "app/core/state/timer_source.h"
 #include "app/core/ui/page_host.h"
 #include "app/core/widgets/app_dialogs.h"
 #include "app/core/widgets/app_snack_bar.h"
@@ -14,8 +15,11 @@
 namespace veltaro {
 
 void runAfter(Gtk::Widget& owner, std::chrono::milliseconds delay, std::function<void()> fn) {
-  Glib::signal_timeout().connect_once(sigc::track_obj([fn] { fn(); }, owner),
-                                      static_cast<unsigned>(delay.count()));
+  // The slot goes empty when `owner` is destroyed: nothing runs then.
+  auto slot = std::make_shared<sigc::slot<void>>(sigc::track_obj([fn] { fn(); }, owner));
+  TimerSource::app()->startTimer(delay, [slot] {
+    if (!slot->empty()) (*slot)();
+  });
 }
 
 void AuthNavigationUtil::onLoginSuccess(ui::PageHost& host, const AuthState& state, bool isNewUser,

@@ -64,7 +64,7 @@ FeedbackRepository::FeedbackRepository(CloudServices services)
 
 FeedbackRepository::FeedbackRepository(CloudServices services, Options options)
     : services_(std::move(services)), options_(std::move(options)) {
-  if (!options_.timers) options_.timers = TimerSource::mainLoop();
+  if (!options_.timers) options_.timers = TimerSource::app();
   if (options_.appVersion.empty()) options_.appVersion = installedAppVersion();
 }
 

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "app/core/network/timer_source.h"
 #include "app/core/platform/cloud/cloud_services.h"
 #include "app/core/state/async.h"
 #include "app/core/state/provider.h"
+#include "app/core/state/timer_source.h"
 #include "app/features/feedback/models/feedback_image.h"
 #include "app/features/feedback/models/user_feedback_model.h"
 

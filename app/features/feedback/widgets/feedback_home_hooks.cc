@@ -1,7 +1,5 @@
 #include "app/features/feedback/widgets/feedback_home_hooks.h"
 
-#include <glibmm/main.h>
-
 #include "app/core/root/app_lifecycle_hooks.h"
 #include "app/core/ui/page.h"
 #include "app/core/ui/page_host.h"
@@ -40,7 +38,7 @@ void FeedbackHomeHooks::detach() {
   }
   lifetime_.end();
   stack_.disconnect();
-  pending_.disconnect();
+  pending_.cancel();
   home_ = nullptr;
 }
 
@@ -50,25 +48,21 @@ void FeedbackHomeHooks::onStackChanged() {
   const bool returned = isTop && !wasTop_;
   wasTop_ = isTop;
   if (!returned) return;
-  pending_.disconnect();
   auto alive = lifetime_.token();
-  pending_ = Glib::signal_timeout().connect(
-      [this, alive] {
-        if (!alive.alive() || home_ == nullptr || !home_->mounted()) return false;
-        ui::PageHost* host = home_->host();
-        // Only while home is still in front and none of its own dialogs shows.
-        if (host->top() != home_ || host->overlay().hasModal()) return false;
-        ProviderContainer* container = container_;
-        const auto& summary = container->read(marketSummaryStreamProvider);
-        const bool live = FeedbackPromptGate::isMarketLive(
-            summary ? std::optional<std::string>(summary->marketStatus) : std::nullopt);
-        FeedbackPromptGate::maybeShow(
-            feedbackPromptSheetOpener(host->overlay(),
-                                      [container] { return appFeedbackFlowServices(*container); }),
-            live, [](Outcome<std::optional<FeedbackPromptResult>>) {});
-        return false;
-      },
-      kReturnDelayMs);
+  pending_.start(std::chrono::milliseconds(kReturnDelayMs), [this, alive] {
+    if (!alive.alive() || home_ == nullptr || !home_->mounted()) return;
+    ui::PageHost* host = home_->host();
+    // Only while home is still in front and none of its own dialogs shows.
+    if (host->top() != home_ || host->overlay().hasModal()) return;
+    ProviderContainer* container = container_;
+    const auto& summary = container->read(marketSummaryStreamProvider);
+    const bool live = FeedbackPromptGate::isMarketLive(
+        summary ? std::optional<std::string>(summary->marketStatus) : std::nullopt);
+    FeedbackPromptGate::maybeShow(
+        feedbackPromptSheetOpener(host->overlay(),
+                                  [container] { return appFeedbackFlowServices(*container); }),
+        live, [](Outcome<std::optional<FeedbackPromptResult>>) {});
+  });
 }
 
 }  // namespace veltaro

@@ -4,6 +4,7 @@
 
 #include "app/core/state/lifetime.h"
 #include "app/core/state/provider.h"
+#include "app/core/state/timer_source.h"
 
 namespace veltaro {
 
@@ -33,7 +34,7 @@ class FeedbackHomeHooks {
   bool wasTop_ = true;
   Lifetime lifetime_;
   sigc::connection stack_;
-  sigc::connection pending_;
+  Timer pending_;
 };
 
 }  // namespace veltaro

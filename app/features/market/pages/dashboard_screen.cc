@@ -15,6 +15,7 @@
 #include "app/core/services/app_logger.h"
 #include "app/core/services/app_update_service.h"
 #include "app/core/services/remote_config_service.h"
+#include "app/core/state/timer_source.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
 #include "app/core/ui/builders.h"
@@ -280,19 +281,19 @@ void DashboardScreen::showDesktopUpdateDialog(const DesktopUpdateInfo& info) {
 
 void DashboardScreen::showIntroThenMessages() {
   auto token = lifetime();
-  const auto started = std::chrono::steady_clock::now();
-  Glib::signal_timeout().connect_once(
-      [token, started] {
-        if (!token.alive()) return;
-        if (AppUpdateDialog::maybeShow()) return;
-        // No notification-permission nudge and no in-app messaging on this platform: wait out
-        // the rest of the two seconds and stop.
-        const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(
-            std::chrono::steady_clock::now() - started);
-        const int rest = std::max<int>(0, 2000 - static_cast<int>(spent.count()));
-        Glib::signal_timeout().connect_once([] {}, static_cast<unsigned>(rest));
-      },
-      1200);
+  auto timers = TimerSource::app();
+  const auto started = timers->now();
+  timers->startTimer(std::chrono::milliseconds(1200), [token, timers, started] {
+    if (!token.alive()) return;
+    if (AppUpdateDialog::maybeShow()) return;
+    // No notification-permission nudge and no in-app messaging on this platform: wait out
+    // the rest of the two seconds and stop.
+    const auto spent =
+        std::chrono::duration_cast<std::chrono::milliseconds>(timers->now() - started);
+    const auto rest =
+        std::max(std::chrono::milliseconds(0), std::chrono::milliseconds(2000) - spent);
+    timers->startTimer(rest, [] {});
+  });
 }
 
 void DashboardScreen::refreshLiveDataOnResume() {

@@ -1,7 +1,6 @@
 #include "app/features/market/pages/live_nepse_page.h"
 
-#include <glibmm/main.h>
-
+#include "app/core/state/timer_source.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
 #include "app/core/ui/builders.h"
@@ -314,13 +313,11 @@ void LiveNepsePage::onRefresh(ProviderContainer& container, std::function<void()
   // The stock notifier is built again and reloads; the page follows its states as they come.
   container.invalidate(stockProvider);
   auto token = lifetime();
-  Glib::signal_timeout().connect_once(
-      [token, done = std::move(done)] {
-        if (!token.alive()) return;
-        ui::Haptics::lightImpact();
-        done();
-      },
-      500);
+  TimerSource::app()->startTimer(std::chrono::milliseconds(500), [token, done = std::move(done)] {
+    if (!token.alive()) return;
+    ui::Haptics::lightImpact();
+    done();
+  });
 }
 
 }  // namespace veltaro

@@ -1,9 +1,9 @@
 #include "app/features/market/pages/live_nepse_sector_page.h"
 
-#include <glibmm/main.h>
 #include <gtkmm/adjustment.h>
 #include <gtkmm/scrolledwindow.h>
 
+#include "app/core/state/timer_source.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
 #include "app/core/ui/builders.h"
@@ -350,11 +350,9 @@ void LiveNepseSectorPage::onRefresh() {
   container_->invalidate(sectorsProvider);
   container_->invalidate(liveNepseSectorRankingsProvider);
   auto token = lifetime();
-  Glib::signal_timeout().connect_once(
-      [token] {
-        if (token.alive()) ui::Haptics::lightImpact();
-      },
-      500);
+  TimerSource::app()->startTimer(std::chrono::milliseconds(500), [token] {
+    if (token.alive()) ui::Haptics::lightImpact();
+  });
 }
 
 }  // namespace veltaro

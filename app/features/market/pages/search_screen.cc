@@ -194,15 +194,11 @@ Gtk::Widget* SearchScreen::buildPhone(ui::BuildContext& ctx) {
   auto* field = searchField(searchHint(fromHome_), text_, [this](const std::string& text) {
     text_ = text;
     const std::string trimmed = trim(text);
-    debounce_.disconnect();
     AnalyticsService* analytics =
         container_ != nullptr ? container_->read(analyticsServiceProvider) : nullptr;
-    debounce_ = Glib::signal_timeout().connect(
-        [trimmed, analytics] {
-          if (!trimmed.empty() && analytics != nullptr) analytics->logStockSearch(trimmed);
-          return false;
-        },
-        kSearchDebounceMs);
+    debounce_.start(std::chrono::milliseconds(kSearchDebounceMs), [trimmed, analytics] {
+      if (!trimmed.empty() && analytics != nullptr) analytics->logStockSearch(trimmed);
+    });
     query_.set(trimmed);
   });
   field_.reset(field);
@@ -230,7 +226,7 @@ void SearchScreen::start(ui::BuildContext& /*ctx*/) {
 }
 
 void SearchScreen::dispose() {
-  debounce_.disconnect();  // a pending search report is dropped
+  debounce_.cancel();  // a pending search report is dropped
 }
 
 void SearchScreen::show(ui::BuildContext& ctx,

@@ -6,9 +6,8 @@
 #include <string>
 #include <vector>
 
-#include <sigc++/connection.h>
-
 #include "app/core/state/provider.h"
+#include "app/core/state/timer_source.h"
 #include "app/core/ui/observable.h"
 #include "app/core/ui/page.h"
 #include "app/features/market/widgets/market_page_parts.h"
@@ -43,7 +42,7 @@ class SearchScreen : public ui::Page {
   ServiceList randomServices_;         // the tools offered for an empty query
   ui::Observable<std::string> query_;  // the field's text, trimmed
   std::string text_;                   // the field's text as typed
-  sigc::connection debounce_;
+  Timer debounce_;
   WeakWidgetRef field_;
   ProviderContainer* container_ = nullptr;
 };

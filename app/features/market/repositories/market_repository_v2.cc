@@ -39,7 +39,7 @@ std::string orNull(const std::optional<std::string>& text) {
 class MarketSummaryHub : public std::enable_shared_from_this<MarketSummaryHub> {
  public:
   explicit MarketSummaryHub(const MarketRepositoryDeps& deps) : deps_(deps) {
-    if (!deps_.timers) deps_.timers = TimerSource::mainLoop();
+    if (!deps_.timers) deps_.timers = TimerSource::app();
     if (!deps_.now) deps_.now = [] { return Clock::now(); };
   }
 

@@ -14,9 +14,9 @@
 #include <nlohmann/json.hpp>
 
 #include "app/core/network/broadcast_stream.h"
-#include "app/core/network/timer_source.h"
 #include "app/core/state/async.h"
 #include "app/core/state/provider.h"
+#include "app/core/state/timer_source.h"
 #include "app/features/market/models/market_summary.h"
 #include "app/features/stock/repositories/stock_repository.h"
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "app/core/network/timer_source.h"
 #include "app/core/services/app_logger.h"
+#include "app/core/state/timer_source.h"
 #include "app/features/portfolio/notifiers/portfolio_notifiers.h"
 #include "app/features/portfolio/repositories/portfolio_repository.h"
 
@@ -97,7 +97,7 @@ void ClassicHoldingsSync::run(ProviderContainer& container, bool force,
 void ClassicHoldingsSync::runAfterSwitch(ProviderContainer& container, std::function<void()> done,
                                          std::chrono::milliseconds cap,
                                          std::shared_ptr<TimerSource> timers) {
-  if (!timers) timers = TimerSource::mainLoop();
+  if (!timers) timers = TimerSource::app();
   struct Wait {
     bool settled = false;
     TimerSource::TimerId timer = 0;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/core/state/timer_source.h"
 #include "app/core/ui/animation.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/style_registry.h"
@@ -131,7 +132,7 @@ struct DeskNotificationHost::Banner {
   AppNotification notification;
   DeskBannerMotion* motion = nullptr;
   Gtk::Widget* close = nullptr;
-  sigc::connection timer;
+  Timer timer;
   bool hovered = false;
   bool dismissing = false;
 };
@@ -176,7 +177,7 @@ DeskNotificationHost::~DeskNotificationHost() {
   } catch (...) {
     // The provider scope is already gone.
   }
-  for (auto& b : banners_) b->timer.disconnect();
+  for (auto& b : banners_) b->timer.cancel();
 }
 
 std::size_t DeskNotificationHost::liveBannerCount() const {
@@ -307,14 +308,10 @@ void DeskNotificationHost::addBanner(const AppNotification& notification) {
 }
 
 void DeskNotificationHost::arm(const std::shared_ptr<Banner>& banner, int ms) {
-  banner->timer.disconnect();
   std::weak_ptr<Banner> weak = banner;
-  banner->timer = Glib::signal_timeout().connect(
-      [this, weak] {
-        if (auto b = weak.lock()) dismiss(b);
-        return false;
-      },
-      ms);
+  banner->timer.start(std::chrono::milliseconds(ms), [this, weak] {
+    if (auto b = weak.lock()) dismiss(b);
+  });
 }
 
 void DeskNotificationHost::hover(const std::shared_ptr<Banner>& banner, bool hovering) {
@@ -322,7 +319,7 @@ void DeskNotificationHost::hover(const std::shared_ptr<Banner>& banner, bool hov
   banner->hovered = hovering;
   if (banner->close != nullptr) banner->close->set_visible(hovering);
   if (hovering) {
-    banner->timer.disconnect();
+    banner->timer.cancel();
   } else {
     arm(banner, 3000);
   }
@@ -331,7 +328,7 @@ void DeskNotificationHost::hover(const std::shared_ptr<Banner>& banner, bool hov
 void DeskNotificationHost::dismiss(const std::shared_ptr<Banner>& banner) {
   if (banner->dismissing) return;
   banner->dismissing = true;
-  banner->timer.disconnect();
+  banner->timer.cancel();
   if (banner->motion == nullptr) return;
   auto token = alive_.token();
   banner->motion->leave([this, token, banner] {

@@ -261,7 +261,7 @@ DesktopShellHost::~DesktopShellHost() {
   collapsedChoice_.close();
   surfaceFade_.stop();
   splashFade_.stop();
-  holdTimer_.disconnect();
+  holdTimer_.cancel();
   keyPress_.disconnect();
   keyRelease_.disconnect();
   buttonPress_.disconnect();
@@ -362,15 +362,14 @@ void DesktopShellHost::refresh() {
   notifications_->setOnNotificationsPage(!paths.empty() && paths.back() == "/notifications");
 
   const auto answer =
-      splashHold_.evaluate(paths, deskHomeMounted().value(), DeskSplashHold::Clock::now());
+      splashHold_.evaluate(paths, deskHomeMounted().value(), TimerSource::app()->now());
   if (answer.recheckAfter) {
     auto token = alive_.token();
-    holdTimer_ = Glib::signal_timeout().connect(
-        [this, token] {
-          if (token.alive()) refresh();
-          return false;
-        },
-        static_cast<unsigned>(answer.recheckAfter->count() / 1000 + 1));
+    holdTimer_.start(std::chrono::duration_cast<std::chrono::milliseconds>(*answer.recheckAfter) +
+                         std::chrono::milliseconds(1),
+                     [this, token] {
+                       if (token.alive()) refresh();
+                     });
   }
   if (!answer.hold) {
     if (splashHold_.visible() && !splashHold_.fading()) fadeSplash();

@@ -13,6 +13,7 @@
 
 #include "app/core/state/lifetime.h"
 #include "app/core/state/provider.h"
+#include "app/core/state/timer_source.h"
 #include "app/core/theme/color.h"
 #include "app/core/ui/animation.h"
 #include "app/shell/desktop/desk_command_palette_rows.h"
@@ -100,7 +101,7 @@ class DesktopShellHost : public Gtk::Overlay {
   DeskCommandPalette* palette_ = nullptr;
   std::unique_ptr<DeskTrayHost> tray_;
   DeskSplashHold splashHold_;
-  sigc::connection holdTimer_;
+  Timer holdTimer_;
   bool nativeSplashHidden_ = false;
   bool chromeShown_ = false;
   bool refreshQueued_ = false;

@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/core/network/timer_source.h"
+#include "app/core/state/timer_source.h"
 
 namespace veltaro::test {
 

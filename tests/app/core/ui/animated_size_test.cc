@@ -73,12 +73,12 @@ TEST(AnimatedSize, GrowsInPlaceThroughTheHeightsBetweenAndSettlesAtTheChildsHeig
   ASSERT_EQ(size->get_allocated_height(), 40);
 
   column->pack_start(*block(100), false, false);
-  ASSERT_TRUE(t.pumpUntil([&] { return size->get_allocated_height() != 40; }, 5000));
+  ASSERT_TRUE(t.pumpUntil([&] { return size->get_allocated_height() != 40; }));
   EXPECT_TRUE(size->animating());
   EXPECT_GT(size->get_allocated_height(), 40);
   EXPECT_LT(size->get_allocated_height(), 140);  // the child is clipped meanwhile
 
-  ASSERT_TRUE(t.pumpUntil([&] { return !size->animating(); }, 5000));
+  ASSERT_TRUE(t.pumpUntil([&] { return !size->animating(); }));
   t.pump();
   expectAtRest(*size, 140);
 }
@@ -94,7 +94,7 @@ TEST(AnimatedSize, RebuiltContainerShrinksFromTheHeightItsPredecessorHad) {
   EXPECT_GT(size->get_allocated_height(), 50);
   EXPECT_LE(size->get_allocated_height(), 200);
 
-  ASSERT_TRUE(t.pumpUntil([&] { return !size->animating(); }, 5000));
+  ASSERT_TRUE(t.pumpUntil([&] { return !size->animating(); }));
   t.pump();
   expectAtRest(*size, 50);
 
@@ -143,20 +143,21 @@ std::array<int, 3> centrePixel(Gtk::Widget& widget) {
 
 TEST(AnimatedSwitch, RebuiltUnderAnotherKeyCrossFadesTheOldPictureIntoTheNewChild) {
   test::UiTester t({.width = 300, .height = 400});
+  test::ManualAnimations time(t);
   Holder holder(t);
   auto memory = std::make_shared<ui::SwitchMemory>();
   const ui::AnimatedSwitchOptions options{.durationMs = 1500, .memory = memory};
   holder.put(ui::animatedSwitch("login", block(60, 1, 0), options));                // red
   auto* view = holder.put(ui::animatedSwitch("signup", block(60, 0, 1), options));  // blue
   ASSERT_TRUE(view->animating());
-  t.pumpFor(200);
+  time.advance(200);
   ASSERT_TRUE(view->animating());
   const auto mid = centrePixel(*view);
   EXPECT_GT(mid[0], 40);  // the red picture still shows
   EXPECT_LT(mid[2], 255);
 
-  ASSERT_TRUE(t.pumpUntil([&] { return !view->animating(); }, 5000));
-  t.pump();
+  time.advance(1300);
+  EXPECT_FALSE(view->animating());
   const auto end = centrePixel(*view);
   EXPECT_EQ(end[0], 0);
   EXPECT_EQ(end[2], 255);
@@ -168,6 +169,7 @@ TEST(AnimatedSwitch, RebuiltUnderAnotherKeyCrossFadesTheOldPictureIntoTheNewChil
 
 TEST(AnimatedMotion, ContainersDestroyedMidwayStopQuietly) {
   test::UiTester t({.width = 300, .height = 400});
+  test::ManualAnimations time(t);
   Holder holder(t);
   auto sizeMemory = std::make_shared<ui::SizeMemory>();
   auto switchMemory = std::make_shared<ui::SwitchMemory>();
@@ -179,9 +181,10 @@ TEST(AnimatedMotion, ContainersDestroyedMidwayStopQuietly) {
   holder.put(build("a", 40));
   auto* size = holder.put(build("b", 120));
   ASSERT_TRUE(size->animating());
+  time.advance(300);
   // Removed for good mid-way (the page went): nothing of it runs afterwards.
   for (Gtk::Widget* old : holder.box->get_children()) holder.box->remove(*old);
-  t.pumpFor(300);
+  time.advance(1500);
   EXPECT_GE(sizeMemory->height, 40);
   EXPECT_LT(sizeMemory->height, 120);
 }

@@ -20,6 +20,7 @@ Gtk::Label* shownLabel(test::UiTester& t) {
 
 TEST(Tween, RunsThroughFramesToOneAndFinishesOnce) {
   test::UiTester t({.width = 300, .height = 200});
+  test::ManualAnimations time(t);
   Gtk::Label* label = shownLabel(t);
   ui::Tween tween;
   std::vector<double> values;
@@ -27,8 +28,12 @@ TEST(Tween, RunsThroughFramesToOneAndFinishesOnce) {
   tween.start(
       *label, 300, Curve::easeOut, [&](double v) { values.push_back(v); }, [&] { ++done; });
   EXPECT_TRUE(tween.running());
-  ASSERT_TRUE(t.pumpUntil([&] { return done > 0; }, 3000));
-  t.pumpFor(100);
+  t.pump();
+  time.advance(100);
+  time.advance(100);
+  EXPECT_EQ(done, 0);
+  time.advance(100);
+  time.advance(100);
   EXPECT_EQ(done, 1);
   EXPECT_FALSE(tween.running());
   ASSERT_GE(values.size(), 3u);  // frames in between, not only the end
@@ -39,19 +44,22 @@ TEST(Tween, RunsThroughFramesToOneAndFinishesOnce) {
 
 TEST(Tween, RestartBeginsAgainAndOnlyTheLastRunFinishes) {
   test::UiTester t({.width = 300, .height = 200});
+  test::ManualAnimations time(t);
   Gtk::Label* label = shownLabel(t);
   ui::Tween tween;
   int firstDone = 0, secondDone = 0;
   tween.start(
       *label, 400, Curve::linear, [](double) {}, [&] { ++firstDone; });
-  t.pumpFor(100);
+  t.pump();
+  time.advance(100);
   double last = -1;
   tween.start(
       *label, 600, Curve::linear, [&](double v) { last = v; }, [&] { ++secondDone; });
-  t.pumpFor(30);
-  EXPECT_LT(last, 0.5);
-  ASSERT_TRUE(t.pumpUntil([&] { return secondDone > 0; }, 3000));
-  t.pumpFor(100);
+  t.pump();
+  time.advance(300);
+  EXPECT_DOUBLE_EQ(last, 0.5);
+  time.advance(300);
+  time.advance(100);
   EXPECT_EQ(firstDone, 0);
   EXPECT_EQ(secondDone, 1);
   EXPECT_EQ(last, 1.0);
@@ -59,27 +67,30 @@ TEST(Tween, RestartBeginsAgainAndOnlyTheLastRunFinishes) {
 
 TEST(Tween, NoCallbackAfterTheTweenOrTheWidgetIsGone) {
   test::UiTester t({.width = 300, .height = 200});
+  test::ManualAnimations time(t);
   Gtk::Label* label = shownLabel(t);
   int calls = 0;
   {
     auto tween = std::make_unique<ui::Tween>();
     tween->start(
         *label, 300, Curve::linear, [&](double) { ++calls; }, [&] { ++calls; });
-    t.pumpFor(50);
+    t.pump();
+    time.advance(50);
     tween.reset();
   }
   const int before = calls;
-  t.pumpFor(400);
+  time.advance(400);
   EXPECT_EQ(calls, before);
 
   ui::Tween tween;
   calls = 0;
   tween.start(
       *label, 1000, Curve::linear, [&](double) { ++calls; }, [&] { calls += 1000; });
-  t.pumpFor(50);
+  t.pump();
+  time.advance(50);
   gtk_widget_destroy(GTK_WIDGET(label->gobj()));
   const int afterDestroy = calls;
-  t.pumpFor(300);
+  time.advance(1000);
   EXPECT_EQ(calls, afterDestroy);
   EXPECT_LT(calls, 1000);
   EXPECT_FALSE(tween.running());
@@ -92,7 +103,8 @@ TEST(Tween, NoCallbackAfterTheTweenOrTheWidgetIsGone) {
     ++ticks;
     owned.reset();
   });
-  t.pumpFor(200);
+  t.pump();
+  time.advance(100);
   EXPECT_EQ(ticks, 1);
 }
 
@@ -129,28 +141,36 @@ TEST(Tween, JumpsToTheEndWhenItCannotAnimate) {
 
 TEST(Tween, HidingTheWidgetEndsTheRun) {
   test::UiTester t({.width = 300, .height = 200});
+  test::ManualAnimations time(t);
   Gtk::Label* label = shownLabel(t);
   ui::Tween tween;
   double last = -1;
   int done = 0;
   tween.start(
       *label, 2000, Curve::linear, [&](double v) { last = v; }, [&] { ++done; });
-  t.pumpFor(50);
+  t.pump();
+  time.advance(50);
+  EXPECT_EQ(done, 0);
   label->hide();
-  ASSERT_TRUE(t.pumpUntil([&] { return done == 1; }, 500));
+  ASSERT_TRUE(t.pumpUntil([&] { return done == 1; }));
   EXPECT_EQ(last, 1.0);
 }
 
 TEST(FadeIn, FadesFromClearToOpaqueOnceShown) {
   test::UiTester t({.width = 300, .height = 200});
+  test::ManualAnimations time(t);
   auto* label = Gtk::make_managed<Gtk::Label>("section");
   ui::fadeInOnMap(*label, 150, Curve::easeOut, 300);
   EXPECT_EQ(label->get_opacity(), 0.0);
   label->show();
   t.mount(label);
-  t.pumpFor(20);
+  time.advance(290);
   EXPECT_EQ(label->get_opacity(), 0.0);  // still waiting out the delay
-  ASSERT_TRUE(t.pumpUntil([&] { return label->get_opacity() == 1.0; }, 3000));
+  time.advance(75);
+  EXPECT_GT(label->get_opacity(), 0.0);
+  EXPECT_LT(label->get_opacity(), 1.0);
+  time.advance(100);
+  EXPECT_EQ(label->get_opacity(), 1.0);
 
   // Destroyed while waiting out its delay: nothing runs afterwards.
   auto* late = Gtk::make_managed<Gtk::Label>("late");
@@ -158,7 +178,7 @@ TEST(FadeIn, FadesFromClearToOpaqueOnceShown) {
   late->show();
   t.mount(late);
   t.mount(Gtk::make_managed<Gtk::Label>("replaced"));
-  t.pumpFor(300);
+  time.advance(300);
 
   test::AnimationsOff off;
   Gtk::Label plain("plain");

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <thread>
 
+#include "app/core/state/lifetime.h"
 #include "app/core/ui/builders.h"
 #include "tests/support/local_http_server.h"
 #include "tests/support/ui/ui_tester.h"
@@ -92,8 +93,7 @@ TEST_F(NetworkImageTest, ShowsThePlaceholderUntilThePictureArrives) {
   ASSERT_TRUE(t.pumpUntil([&] { return settled.has_value(); }, 10000));
   EXPECT_TRUE(*settled);
   EXPECT_TRUE(ui::networkImageShown(v));
-  t.pumpFor(300);  // the cross-fade
-  EXPECT_FALSE(t.hasText("Loading"));
+  EXPECT_TRUE(t.pumpUntil([&] { return !t.hasText("Loading"); }));  // after the cross-fade
   t.screenshot("network-image-red");
 
   // A second view of the same address comes from the cache.
@@ -116,14 +116,13 @@ TEST_F(NetworkImageTest, KeepsThePlaceholderOrItsStandInWhenThePictureCannotBeSh
     ASSERT_TRUE(t.pumpUntil([&] { return settled.has_value(); }, 10000)) << address;
     EXPECT_FALSE(*settled) << address;
     EXPECT_FALSE(ui::networkImageShown(v)) << address;
-    t.pumpFor(250);
-    EXPECT_TRUE(t.hasText("No photo")) << address;
+    EXPECT_TRUE(t.pumpUntil([&] { return t.hasText("No photo"); })) << address;
   }
   // Without a stand-in the placeholder stays.
   auto* plain =
       ui::networkImage(url("/missing.png"), ui::text("Initials", AppTextStyle::text12Medium()), {});
   t.mount(ui::center(plain));
-  t.pumpFor(200);
+  t.settle();
   EXPECT_TRUE(t.hasText("Initials"));
 }
 
@@ -139,13 +138,20 @@ TEST_F(NetworkImageTest, DropsTheReplyOfAViewThatIsGone) {
   // The page that held it goes away before the reply arrives.
   gtk_widget_destroy(GTK_WIDGET(t.window().get_child()->gobj()));
   ASSERT_TRUE(destroyed);
-  t.pumpFor(2000);
+  // A live request for the same address shares the fetch and is answered after the gone view
+  // would have been.
+  Lifetime alive;
+  bool answered = false;
+  ui::loadNetworkImage(url("/slow/1500.png"), alive.token(),
+                       [&](const Glib::RefPtr<Gdk::Pixbuf>&) { answered = true; });
+  ASSERT_TRUE(t.pumpUntil([&] { return answered; }));
   EXPECT_FALSE(settled.has_value()) << *settled;
-  // The picture still landed in the cache for the next view.
+  // The picture landed in the cache for the next view.
   std::optional<bool> next;
   t.mount(ui::center(view(url("/slow/1500.png"), &next)));
-  ASSERT_TRUE(t.pumpUntil([&] { return next.has_value(); }, 200));
+  ASSERT_TRUE(t.pumpUntil([&] { return next.has_value(); }));
   EXPECT_TRUE(*next);
+  EXPECT_EQ(hits_.load(), 1);
 }
 
 TEST_F(NetworkImageTest, CacheKeepsABoundedNumberOfPictures) {

@@ -164,28 +164,29 @@ class PlainRefreshPage : public ui::Page {
   }
 };
 
+// The page's own widget: the named page region around its text.
+Gtk::Widget* pageOf(test::UiTester& t, const std::string& text) {
+  auto labels = t.findAll([&](Gtk::Widget* w) {
+    auto* label = dynamic_cast<Gtk::Label*>(w);
+    return label != nullptr && label->get_text() == text;
+  });
+  for (Gtk::Widget* w = labels.empty() ? nullptr : labels.front(); w != nullptr;
+       w = w->get_parent()) {
+    if (w->get_name().rfind("page-", 0) == 0) return w;
+  }
+  return nullptr;
+}
+
 TEST(PageHost, WithAPageTransitionAPushedPageRisesIntoPlace) {
   test::UiTester t({.width = 1280, .height = 800});
   ui::PageHost& host = t.mountPage(std::make_unique<TextPage>("A"));
   host.setPageTransition(ui::PageHost::PageTransition{.durationMs = 200, .slideFraction = 0.012});
-  // The page's own widget: the named page region around its text.
-  auto pageOf = [&](const std::string& text) -> Gtk::Widget* {
-    auto labels = t.findAll([&](Gtk::Widget* w) {
-      auto* label = dynamic_cast<Gtk::Label*>(w);
-      return label != nullptr && label->get_text() == text;
-    });
-    for (Gtk::Widget* w = labels.empty() ? nullptr : labels.front(); w != nullptr;
-         w = w->get_parent()) {
-      if (w->get_name().rfind("page-", 0) == 0) return w;
-    }
-    return nullptr;
-  };
+  auto pageOf = [&](const std::string& text) { return veltaro::pageOf(t, text); };
   host.push(std::make_unique<TextPage>("B"));
   Gtk::Widget* page = pageOf("B");
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(page->get_margin_top(), 10);  // 1.2 % of 800, rounded
-  t.pumpFor(400);
-  EXPECT_EQ(page->get_margin_top(), 0);
+  EXPECT_TRUE(t.pumpUntil([&] { return page->get_margin_top() == 0; }));
   EXPECT_TRUE(t.hasText("B"));
 
   // Without one, pages are placed at once.
@@ -204,7 +205,10 @@ TEST(PageHost, WithAPageTransitionALeavingPageFadesOutOverThePageBelow) {
     return found.empty() ? nullptr : found.front();
   };
   host.push(std::make_unique<TextPage>("B"));
-  t.pumpFor(300);
+  ASSERT_TRUE(t.pumpUntil([&] {
+    Gtk::Widget* page = pageOf(t, "B");
+    return page != nullptr && page->get_margin_top() == 0 && page->get_opacity() == 1.0;
+  }));
   ASSERT_TRUE(host.pop());
   // The page below is the page at once; the leaving page is only a picture over it.
   EXPECT_TRUE(t.hasText("A"));

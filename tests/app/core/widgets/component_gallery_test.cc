@@ -17,7 +17,7 @@ TEST(ComponentGallery, EveryPageInLightAndDark) {
     for (const auto& page : test::galleryPages()) {
       test::UiTester t({.width = page.width, .height = page.height, .dark = dark});
       t.mount(page.build());
-      t.pumpFor(250);
+      t.settle();
       std::string path = t.screenshot("gallery_" + page.name + (dark ? "_dark" : "_light"));
       EXPECT_FALSE(path.empty());
     }

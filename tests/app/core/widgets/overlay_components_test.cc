@@ -24,6 +24,8 @@
 namespace veltaro {
 namespace {
 
+using namespace std::chrono_literals;
+
 // A page whose content the test fills in; `anchor` is a widget inside it to show things from.
 class HostPage : public ui::Page {
  public:
@@ -68,17 +70,18 @@ TEST_F(SnackBarTest, ANewMessageReplacesTheShownOneAtOnce) {
   EXPECT_TRUE(m.t.hasText("Saved"));
   m.t.screenshot("snack_bar_success");
 
-  m.t.pumpFor(1200);
+  m.t.advance(1200ms);
   SnackBarExtension::showErrorSnackBar(m.page->anchor, "Could not save");
   m.t.pump();
   EXPECT_EQ(AppSnackBar::currentMessage(), "Could not save");
   EXPECT_FALSE(m.t.hasText("Saved"));
   EXPECT_EQ(AppSnackBar::queued(), 0u);
   // The second bar has its full display time from its own insertion.
-  m.t.pumpFor(1000);
+  m.t.advance(1999ms);
   EXPECT_EQ(AppSnackBar::currentMessage(), "Could not save");
-  EXPECT_TRUE(m.t.pumpUntil([] { return !AppSnackBar::currentMessage(); }, 4000));
-  EXPECT_FALSE(m.t.hasText("Could not save"));
+  m.t.advance(1ms);
+  EXPECT_FALSE(AppSnackBar::currentMessage());
+  EXPECT_TRUE(m.t.pumpUntil([&] { return !m.t.hasText("Could not save"); }));
 }
 
 TEST_F(SnackBarTest, CloseButtonQueueAndGoneContext) {
@@ -97,7 +100,10 @@ TEST_F(SnackBarTest, CloseButtonQueueAndGoneContext) {
   EXPECT_EQ(AppSnackBar::queued(), 1u);
   ASSERT_TRUE(m.t.tap("snack-bar-close"));
   EXPECT_NE(AppSnackBar::currentMessage(), "First");
-  EXPECT_TRUE(m.t.pumpUntil([] { return AppSnackBar::currentMessage() == "Second"; }, 2000));
+  m.t.advance(149ms);
+  EXPECT_FALSE(AppSnackBar::currentMessage());
+  m.t.advance(1ms);
+  EXPECT_EQ(AppSnackBar::currentMessage(), "Second");
 
   // A context that is no longer shown changes nothing.
   auto* orphan = ui::text("gone");
@@ -355,7 +361,7 @@ TEST(BrandedShareTest, OneShareAtATimeAndFilesAreRemoved) {
   ASSERT_TRUE(m.t.tap("Share"));
   scope->share();  // a second tap while busy is ignored
   ASSERT_TRUE(m.t.pumpUntil([&] { return presented > 0; }, 5000));
-  m.t.pumpFor(100);
+  m.t.pump();
   EXPECT_EQ(presented, 1);
   EXPECT_EQ(scope->lastSubject(), "Veltaro \xE2\x80\x94 Veltaro");
   struct stat st {};

@@ -385,7 +385,7 @@ TEST(DeskGallery, EveryPageInLightAndDark) {
     for (const auto& page : pages) {
       test::UiTester t({.width = page.width, .height = page.height, .dark = dark});
       t.mount(page.build());
-      t.pumpFor(250);
+      t.settle();
       EXPECT_FALSE(t.screenshot("desk_gallery_" + page.name + (dark ? "_dark" : "_light")).empty());
     }
   }

@@ -388,6 +388,11 @@ double centreIn(Gtk::Widget* inner, Gtk::Widget& outer) {
 
 TEST(DeskControlsTest, ThumbAndKnobMoveToTheNewValueAcrossThePageRebuild) {
   test::UiTester t({.width = 400, .height = 200});
+  test::ManualAnimations time(t);
+  // The moves take 220 ms: seen in steps of 40 ms, then past their end.
+  auto playMove = [&] {
+    for (int ms = 0; ms < 280; ms += 40) time.advance(40);
+  };
   auto* holder = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 12);
   int selected = 0;
   bool on = false;
@@ -437,7 +442,7 @@ TEST(DeskControlsTest, ThumbAndKnobMoveToTheNewValueAcrossThePageRebuild) {
   const double from = probe();
   EXPECT_NEAR(from, centreIn(t.findText("Seg0"), *seg), 4);
   EXPECT_TRUE(t.tap("Seg2"));
-  t.pumpFor(500);
+  playMove();
   const double to = centreIn(t.findText("Seg2"), *seg);
   ASSERT_GE(xs.size(), 3u);
   EXPECT_NEAR(xs.back(), to, 4);
@@ -465,7 +470,8 @@ TEST(DeskControlsTest, ThumbAndKnobMoveToTheNewValueAcrossThePageRebuild) {
   };
   const double left = probe();
   static_cast<Gtk::Button*>(sw)->clicked();
-  t.pumpFor(500);
+  t.pump();
+  playMove();
   EXPECT_TRUE(on);
   ASSERT_GE(xs.size(), 3u);
   EXPECT_NEAR(xs.front(), left, 2);
@@ -794,7 +800,6 @@ TEST(DeskToolHeaderTest, InsideAWorkspacePaneOnlyTrailingAndActionsShow) {
                    true, true);
   pane->show();
   t.mount(pane);
-  t.pumpFor(50);
   EXPECT_FALSE(t.hasText("Screener"));
   EXPECT_TRUE(t.hasText("trailing"));
   EXPECT_TRUE(t.hasText("action"));

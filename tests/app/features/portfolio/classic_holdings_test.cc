@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/core/network/timer_source.h"
+#include "app/core/state/timer_source.h"
 #include "app/features/portfolio/models/portfolio_models.h"
 #include "app/features/portfolio/notifiers/portfolio_notifiers.h"
 #include "app/features/portfolio/repositories/portfolio_repository.h"

@@ -112,7 +112,7 @@ TEST(AssetCatalogue, PicturesFillTheirBoxInTheGivenColourAndAMissingOneStaysEmpt
   EXPECT_EQ(opaqueColours(drawn(icon)), std::set<std::uint32_t>{0xFFE63946});
   EXPECT_TRUE(opaqueColours(drawn(logo)).count(0xFF009E72));  // the logo's green, 64 x 64
   EXPECT_EQ(logo->get_allocated_width(), 64);
-  t.pumpFor(100);
+  t.pump();
   EXPECT_TRUE(opaqueColours(drawn(gone)).empty());
   EXPECT_EQ(goneBitmap->get_allocated_width(), 40);
   EXPECT_EQ(goneBitmap->get_allocated_height(), 30);

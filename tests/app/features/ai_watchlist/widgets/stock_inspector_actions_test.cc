@@ -8,6 +8,7 @@
 #include "app/features/market/notifiers/desk_live_stock.h"
 #include "app/features/market/notifiers/market_summary_providers.h"
 #include "app/features/market/widgets/desk_stock_quick_view.h"
+#include "app/features/watchlist/notifiers/watchlist_notifiers.h"
 #include "tests/app/features/watchlist/scripted_server.h"
 #include "tests/support/ui/ui_tester.h"
 
@@ -68,7 +69,11 @@ TEST_F(StockInspectorActionsTest, TheStarTogglesTheStockOnTheSelectedWatchlist) 
                }),
                veltaroApiClientProvider.overrideWithValue(server_.client())});
   ASSERT_TRUE(t.pumpUntil([&] { return withTooltip(t, "Add to watchlist") != nullptr; }, 8000));
-  t.pumpFor(200);  // the user's lists have loaded and the first one is selected
+  // The user's lists have loaded and the first one is selected.
+  ASSERT_TRUE(t.pumpUntil([&] {
+    const auto& selected = t.container().read(selectedWatchlistProvider);
+    return selected && selected->id == "A";
+  }));
   server_.set("GET /api/watchlists/A/items",
               {200, R"({"items": [{"watchlistId": "A", "symbol": "NABIL"}]})"});
   t.click(withTooltip(t, "Add to watchlist"));

@@ -167,10 +167,11 @@ TEST_P(AuthMotionTest, SignOutCoverMovesToTheNewThemesColour) {
       },
       true);
   {
-    test::SlowAnimations slow;  // the 200 ms move takes 1.6 s, so a loaded machine still draws it
+    // The 200 ms move, frame by frame, however fast the machine draws.
+    test::ManualAnimations time(*tester);
     ui::StyleRegistry::instance().applyThemeMode(!GetParam().dark);
-    const gint64 start = g_get_monotonic_time();
-    tester->pumpUntil([&] { return g_get_monotonic_time() - start > 2200000; });
+    tester->pump();
+    for (int ms = 0; ms < 250; ms += 50) time.advance(50);
   }
   sampler.disconnect();
   tester->pump();
@@ -186,8 +187,8 @@ TEST_P(AuthMotionTest, SignOutCoverMovesToTheNewThemesColour) {
   // Closed while its colour moves: nothing of it runs afterwards.
   tester->setDark(GetParam().dark);
   cover.hide();
-  tester->pumpFor(400);
-  EXPECT_EQ(tester->find("logout-cover"), nullptr);
+  EXPECT_TRUE(tester->pumpUntil([&] { return tester->find("logout-cover") == nullptr; }));
+  tester->settle();
 }
 
 INSTANTIATE_TEST_SUITE_P(Looks, AuthMotionTest,

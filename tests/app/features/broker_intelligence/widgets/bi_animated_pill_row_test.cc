@@ -50,7 +50,7 @@ TEST(BIAnimatedPillRowTest, TapsReportTheOptionAndTheSelectionScrollsIntoView) {
   auto* again = static_cast<Gtk::ScrolledWindow*>(rowOf(10, {}, memory));
   t.mount(again);
   ASSERT_TRUE(t.pumpUntil([&] { return again->get_hadjustment()->get_upper() > 360; }));
-  t.pumpFor(450);
+  ASSERT_TRUE(t.settle());
   EXPECT_NEAR(again->get_hadjustment()->get_value(), before, 100);
 }
 

@@ -133,8 +133,7 @@ TEST(CandleVolumeChartTest, StyleToggleSetsAndFollowsTheChartStyle) {
   EXPECT_EQ(toggle->get_tooltip_text(), "Chart type: Line");
   ASSERT_TRUE(t.tap("Candles"));
   EXPECT_EQ(t.container().read(chartStyleProvider), ChartStyle::candle);
-  t.pumpFor(300);
-  EXPECT_EQ(toggle->get_tooltip_text(), "Chart type: Candles");
+  EXPECT_TRUE(t.pumpUntil([&] { return toggle->get_tooltip_text() == "Chart type: Candles"; }));
   // A change made elsewhere moves the switch too.
   t.container().notifier(chartStyleProvider).set(ChartStyle::line);
   t.pump();

@@ -144,8 +144,7 @@ TEST(FeedbackFlowWidget, FilledStarsDrawLargerWithoutMovingTheRow) {
   const auto before = places();
   const int outline = paintedWidth(drawingIn(t.find("feedback_star_5")));
   ASSERT_TRUE(t.tap("feedback_star_4"));
-  t.pumpFor(700);  // the last star's growth takes 395 ms
-  t.pump();
+  ASSERT_TRUE(t.settle());  // the stars' growth
   EXPECT_EQ(places(), before);
   // A filled star's points span 0.875 of its size: 42 px at 48 px, 47 px drawn at 1.12 times.
   EXPECT_NEAR(paintedWidth(drawingIn(t.find("feedback_star_4"))), 0.875 * 48 * 1.12, 1.5);

@@ -121,7 +121,7 @@ TEST(DeskStockQuickViewTest, TellsTheLinkedPaneEachNewSymbolOnceAfterTheFrame) {
   page->setState();
   ASSERT_TRUE(t.pumpUntil([&] { return !told.empty(); }));
   page->setState();  // rebuilt around the same stock
-  t.pumpFor(100);
+  t.pump();
   page->setState([&] { page->symbol = "HIDCL"; });
   ASSERT_TRUE(t.pumpUntil([&] { return told.size() == 2; }));
   EXPECT_EQ(told, (std::vector<std::string>{"NABIL", "HIDCL"}));

@@ -103,7 +103,7 @@ TEST_F(BannerHostTest, BannersSlideInWithTheLogoAndTheOldestLeavesBeyondThree) {
           .size(),
       3u);
 
-  // One more arrival (the banners above are still up: they stay 6 s): it goes on top and
+  // One more arrival (the banners above are still up: no time has passed): it goes on top and
   // grows to its full card; the oldest of the three leaves, then is gone.
   replies.push_back({item("n5", "Fifth", 0s), item("n4", "Fourth", 1s)});
   poll();
@@ -117,6 +117,12 @@ TEST_F(BannerHostTest, BannersSlideInWithTheLogoAndTheOldestLeavesBeyondThree) {
            top->get_allocated_height() == top->get_child()->get_allocated_height();
   }));
   tester.screenshot("desk_banners");
+
+  // Each banner stays its 6 s from when it came, however long the steps above took.
+  tester.advance(5999ms);
+  EXPECT_EQ(host->host->liveBannerCount(), 3u);
+  tester.advance(1ms);
+  EXPECT_EQ(host->host->liveBannerCount(), 0u);
 }
 
 }  // namespace

@@ -50,7 +50,7 @@ class SignedInAppWalk : public ::testing::Test, public test::AppWalk {
 
   void theme(ThemeMode mode) {
     container->notifier(themeProvider).setThemeMode(mode);
-    tester->pumpFor(400);
+    tester->settle();
   }
   bool framed() {
     return tester->pumpUntil([&] { return shell->chromeShown() && !shell->splashVisible(); },
@@ -71,12 +71,12 @@ TEST_F(SignedInAppWalk, SignUpAndWalkTheFramedApp) {
   ASSERT_TRUE(shows("Market open"));
   // The frame's top bar stands in for the home's own bar (its news, bell and search).
   EXPECT_EQ(tester->find("News"), nullptr);
-  tester->pumpFor(1500);
+  tester->settle();
   tester->screenshot("desk_app_1280x720_light");
   theme(ThemeMode::dark);
   tester->screenshot("desk_app_1280x720_dark");
   tester->resize(1600, 900);
-  tester->pumpFor(500);
+  tester->settle();
   tester->screenshot("desk_app_1600x900_dark");
   theme(ThemeMode::light);
   tester->screenshot("desk_app_1600x900_light");
@@ -91,7 +91,7 @@ TEST_F(SignedInAppWalk, SignUpAndWalkTheFramedApp) {
   tester->key(GDK_KEY_Return);
   ASSERT_TRUE(at("/stock-detail?symbol=PAMC"));
   EXPECT_EQ(shell->palette(), nullptr);
-  tester->pumpFor(3000);
+  tester->settle();
   tester->screenshot("desk_app_stock");
 
   // A stock's quick view, as a desktop list shows it beside its rows: the live quote and the
@@ -108,22 +108,22 @@ TEST_F(SignedInAppWalk, SignUpAndWalkTheFramedApp) {
                      },
                      "Quick view", {.maxWidth = 720});
   const bool charted = tester->pumpUntil([&] { return named("quick-view-chart"); }, 20000);
-  tester->pumpFor(2500);
+  tester->settle();
   tester->screenshot("desk_app_quick_view");
   ASSERT_TRUE(charted);
   quickView.close();
-  tester->pumpFor(400);
+  tester->settle();
 
   // The bell opens the notifications section.
   ASSERT_TRUE(tester->tap("topbar-notifications"));
   ASSERT_TRUE(at("/notifications"));
-  tester->pumpFor(500);
+  tester->settle();
   tester->screenshot("desk_app_inbox");
 
   // The account window.
   DeskNav::openSection("/profile");
   ASSERT_TRUE(shows("Sign out"));
-  tester->pumpFor(500);
+  tester->settle();
   tester->screenshot("desk_app_account");
   theme(ThemeMode::dark);
   tester->screenshot("desk_app_account_dark");
@@ -133,7 +133,7 @@ TEST_F(SignedInAppWalk, SignUpAndWalkTheFramedApp) {
   DeskNav::openSection("/home");
   tester->resize(900, 720);
   ASSERT_TRUE(tester->pumpUntil([&] { return !shell->chromeShown(); }));
-  tester->pumpFor(800);
+  tester->settle();
   tester->screenshot("desk_app_900_light");
 }
 

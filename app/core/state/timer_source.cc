@@ -1,8 +1,10 @@
-#include "app/core/network/timer_source.h"
+#include "app/core/state/timer_source.h"
 
 #include <glib.h>
 
+#include <algorithm>
 #include <unordered_map>
+#include <utility>
 
 namespace veltaro {
 
@@ -44,12 +46,44 @@ class MainLoopTimers : public TimerSource {
   std::unordered_map<TimerId, guint> sources_;
 };
 
+std::shared_ptr<TimerSource>& appOverride() {
+  static std::shared_ptr<TimerSource> timers;
+  return timers;
+}
+
 }  // namespace
 
 std::shared_ptr<TimerSource> TimerSource::mainLoop() {
   // One process-wide instance: pending timers refer to it until they run or are cancelled.
   static auto timers = std::make_shared<MainLoopTimers>();
   return timers;
+}
+
+std::shared_ptr<TimerSource> TimerSource::app() {
+  if (const auto& timers = appOverride()) return timers;
+  return mainLoop();
+}
+
+void TimerSource::setAppForTesting(std::shared_ptr<TimerSource> timers) {
+  appOverride() = std::move(timers);
+}
+
+void Timer::start(std::chrono::milliseconds delay, std::function<void()> fn) {
+  cancel();
+  running_ = source_ ? source_ : TimerSource::app();
+  // The run clears the slot before calling `fn`, which may start this timer again or destroy
+  // its owner (and with it this timer).
+  id_ = running_->startTimer(delay, [this, fn = std::move(fn)] {
+    id_ = 0;
+    running_.reset();
+    fn();
+  });
+}
+
+void Timer::cancel() {
+  if (id_ == 0) return;
+  running_->cancelTimer(std::exchange(id_, 0));
+  running_.reset();
 }
 
 }  // namespace veltaro
