@@ -283,8 +283,11 @@ void DashboardScreen::showIntroThenMessages() {
   auto token = lifetime();
   auto timers = TimerSource::app();
   const auto started = timers->now();
-  timers->startTimer(std::chrono::milliseconds(1200), [token, timers, started] {
-    if (!token.alive()) return;
+  // The timer must not own its source: a source that never runs it would then never go.
+  std::weak_ptr<TimerSource> weak = timers;
+  timers->startTimer(std::chrono::milliseconds(1200), [token, weak, started] {
+    auto timers = weak.lock();
+    if (!token.alive() || !timers) return;
     if (AppUpdateDialog::maybeShow()) return;
     // No notification-permission nudge and no in-app messaging on this platform: wait out
     // the rest of the two seconds and stop.
