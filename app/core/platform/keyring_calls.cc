@@ -41,7 +41,7 @@ void KeyringCalls::call(std::function<void(Reply)> send, Reply done) {
   };
   auto pending = std::make_shared<Pending>();
   pending->done = std::move(done);
-  pending->timers = s.timers ? s.timers : TimerSource::mainLoop();
+  pending->timers = s.timers ? s.timers : TimerSource::app();
   pending->timer = pending->timers->startTimer(s.limit, [pending] {
     pending->timer = 0;
     if (pending->settled) return;

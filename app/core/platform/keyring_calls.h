@@ -10,8 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/core/network/timer_source.h"
 #include "app/core/state/async.h"
+#include "app/core/state/timer_source.h"
 
 namespace veltaro {
 

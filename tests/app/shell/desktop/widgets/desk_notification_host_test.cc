@@ -80,7 +80,7 @@ class BannerHostTest : public ::testing::Test {
 
 TEST_F(BannerHostTest, BannersSlideInWithTheLogoAndTheOldestLeavesBeyondThree) {
   {
-    test::SlowAnimations slow(20);
+    test::ManualAnimations time(tester);
     replies.push_back({item("n4", "Fourth", 1s), item("n3", "Third", 2s), item("n2", "Second", 3s),
                        item("n1", "First", 4s)});
     poll();
@@ -91,7 +91,8 @@ TEST_F(BannerHostTest, BannersSlideInWithTheLogoAndTheOldestLeavesBeyondThree) {
     EXPECT_FALSE(tester.hasText("First"));
     Gtk::Widget* card = tester.find("desk-banner");
     ASSERT_NE(card, nullptr);
-    ASSERT_TRUE(tester.pumpUntil([&] { return moving[0]->get_allocated_height() > 1; }));
+    time.advance(60);
+    EXPECT_GT(moving[0]->get_allocated_height(), 1);
     EXPECT_LT(moving[0]->get_allocated_height(), card->get_allocated_height());
   }
   EXPECT_TRUE(tester.hasText("Fourth"));
