@@ -102,6 +102,6 @@ const NotifierProvider<SupplyDemandNotifier> supplyDemandProvider("supplyDemandP
                                                                   {.autoDispose = true});
 
 const Provider<std::shared_ptr<TimerSource>> supplyDemandTimersProvider(
-    "supplyDemandTimersProvider", [](Ref&) { return TimerSource::mainLoop(); });
+    "supplyDemandTimersProvider", [](Ref&) { return TimerSource::app(); });
 
 }  // namespace veltaro

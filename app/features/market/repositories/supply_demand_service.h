@@ -4,7 +4,7 @@
 #include <functional>
 #include <memory>
 
-#include "app/core/network/timer_source.h"
+#include "app/core/state/timer_source.h"
 #include "app/core/platform/cloud/cloud_functions.h"
 #include "app/core/state/app_state.h"
 #include "app/core/state/async.h"

@@ -145,7 +145,7 @@ void NotificationInboxPage::onRefresh(std::function<void()> done) {
   };
   *sub = c.listen(paginatedNotificationsProvider,
                   [finish](const PaginatedNotificationsState&) { finish(); });
-  Glib::signal_timeout().connect_once(finish, 10000);
+  TimerSource::app()->startTimer(std::chrono::seconds(10), finish);
 }
 
 void NotificationInboxPage::onScroll() {

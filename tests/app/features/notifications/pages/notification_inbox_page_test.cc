@@ -97,7 +97,7 @@ TEST(NotificationInboxPage, AFiredAlertArrivesInBothLayouts) {
     t.resize(w, 820);
     const std::string row = (w >= 960 ? "desk-notification:" : "notification:") + firedId;
     ASSERT_TRUE(t.pumpUntil([&] { return t.find(row) != nullptr; })) << w;
-    t.pumpFor(50);
+    t.settle();
     t.screenshot("inbox-desk-" + std::to_string(w) + (dark ? "-dark" : "-light"));
   }
   t.resize(1280, 820);

@@ -180,7 +180,7 @@ TEST_F(WatchlistPagesTest, SwitcherCreatesRenamesAndDeletesLists) {
   // Blanks only: the dialog stays and nothing is sent.
   ASSERT_TRUE(t.enter("watchlist-name", "   "));
   ASSERT_TRUE(t.tap("Create"));
-  t.pumpFor(100);
+  t.pump();
   EXPECT_TRUE(t.hasText("Create Watchlist"));
   ASSERT_TRUE(t.enter("watchlist-name", "  Swing  "));
   ASSERT_TRUE(t.tap("Create"));
