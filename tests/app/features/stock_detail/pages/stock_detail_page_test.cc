@@ -4,6 +4,7 @@
 #include "app/features/stock_detail/pages/stock_detail_page.h"
 
 #include <gtest/gtest.h>
+#include <gtkmm/stack.h>
 
 #include "app/core/network/id_token_source.h"
 #include "app/core/network/veltaro_api_client.h"
@@ -111,6 +112,10 @@ TEST_F(StockDetailPageTest, OpensAStockAndShowsEveryTab) {
     EXPECT_EQ(page->currentTab(), static_cast<int>(i));
     ASSERT_TRUE(t.pumpUntil(tabs[i].loaded, 20000)) << title;
     EXPECT_EQ(t.find("error"), nullptr) << title;
+    // The pager has slid to the tab.
+    auto* pager = dynamic_cast<Gtk::Stack*>(t.find("stock-tabs"));
+    ASSERT_NE(pager, nullptr);
+    ASSERT_TRUE(t.pumpUntil([&] { return !pager->get_transition_running(); }));
     std::string file = "stock-detail-" + std::to_string(i);
     t.screenshot(file + "-900-dark");
     t.setDark(false);
