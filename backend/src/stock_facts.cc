@@ -202,9 +202,11 @@ json financialsJson(const MarketView& view, size_t company) {
     const int bar = last - 20 - k * 62;
     if (bar < 0) break;
     const int64_t day = view.dayOf(bar);
-    const int quarterIndex = 5 - k;  // 0..5 from the oldest
-    const int fy = fyNow - 1 + (quarterIndex + 2) / 4;
-    const int q = (quarterIndex + 2) % 4;
+    // The quarter that ended about a month before the report: the fiscal year's quarters end in
+    // mid-October, January, April and July.
+    const YearMonth ended = civilOf(day - 35);
+    const int fy = ended.month >= 8 ? ended.year : ended.year - 1;
+    const int q = static_cast<int>((ended.month + 12 - 8) % 12) / 3;
     const double growth = 0.7 + unit(c.symbol, 60 + static_cast<uint64_t>(k)) * 0.6;
     const double eps = round2Of(epsOf(c, price) * growth * (q + 1) / 4);
     entries.push_back({{"fiscalYearNepali", std::to_string(fy + 57) + "-0" + twoDigits(fy + 58)},

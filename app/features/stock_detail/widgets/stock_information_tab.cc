@@ -131,6 +131,12 @@ Gtk::Widget* lineBody(ui::BuildContext& c, const StockModel& stock, StockChartTi
   const std::string symbol = stock.symbol;
   const auto& value = c.watch(stockChartProvider(symbol));
   auto* container = &c.container();
+  // A chart made anew (after the tab was away) starts on one day: bring it to the chosen range.
+  if (container->notifier(stockChartProvider(symbol)).timeframe() != range) {
+    postToMainLoop(c.lifetime(), [container, symbol, range] {
+      container->notifier(stockChartProvider(symbol)).selectTimeframe(range);
+    });
+  }
   if (value.isLoading()) return chartSpinner("line-loading");
   if (value.hasError() || value.value() == nullptr) {
     return chartFailure(
