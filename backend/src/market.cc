@@ -468,6 +468,34 @@ std::optional<json> MarketView::indexChartJson(size_t index, const std::string& 
   return json{{"points", std::move(points)}};
 }
 
+std::optional<json> MarketView::stockChartJson(size_t company, const std::string& range) const {
+  static const std::map<std::string, int> kSessions = {
+      {"1W", 5}, {"1M", 21}, {"3M", 63}, {"6M", 126}, {"1Y", 250}};
+  json points = json::array();
+  if (range == "1D") {
+    // The last traded price at the end of each minute of the current (or last) session, up to
+    // now while it runs; time stamps in seconds since the epoch.
+    const int minutes = std::min(session_.second / 60, kSessionSeconds / 60);
+    const int64_t start = session_.startUtc();
+    for (int m = 0; m <= minutes; ++m) {
+      const Quote q = market_.quoteAt(company, std::min(m * 60, session_.second));
+      points.push_back({{"ts", start + int64_t{m} * 60}, {"close", q.ltp}});
+    }
+    return json{{"points", std::move(points)}};
+  }
+  auto it = kSessions.find(range);
+  if (it == kSessions.end()) return std::nullopt;
+  const int last = data().sessions - 1;
+  for (int bar = std::max(0, last - it->second + 1); bar <= last; ++bar) {
+    const DatedBar b = stockBar(company, bar);
+    if (b.bar.trades == 0) continue;
+    // The session's close, stamped in Nepal time.
+    points.push_back(
+        {{"ts", nepalTimestamp(sessionStartUtc(b.day) + kSessionSeconds)}, {"close", b.bar.close}});
+  }
+  return json{{"points", std::move(points)}};
+}
+
 json MarketView::supplyDemandJson(size_t limit) const {
   struct Side {
     size_t company;

@@ -127,6 +127,9 @@ class MarketView {
   // The index value at each minute of the current (or last) session up to now, with the time of
   // that minute in seconds since the epoch.
   std::vector<std::pair<int64_t, double>> indexMinutes(size_t index) const;
+  // GET /api/stocks/<symbol>/chart?range=: the stock's last price minute by minute for "1D",
+  // else one close per traded session over the range; none for an unknown range.
+  std::optional<nlohmann::json> stockChartJson(size_t company, const std::string& range) const;
   // The stocks with the most open sell (supply) and buy (demand) quantity in the order book.
   nlohmann::json supplyDemandJson(size_t limit) const;
   // Order book around the last price; changes once a minute while the market is open.

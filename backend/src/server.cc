@@ -13,6 +13,7 @@
 
 #include "indicators.h"
 #include "request_parsing.h"
+#include "stock_facts.h"
 
 namespace veltaro::backend {
 
@@ -41,6 +42,11 @@ const Route kRoutes[] = {
     {"GET", "/api/stocks", &Backend::stocks},
     {"GET", R"(/api/stocks/([^/]+))", &Backend::stockBySymbol},
     {"GET", R"(/api/stocks/([^/]+)/chart)", &Backend::stockChart},
+    {"GET", R"(/api/stocks/([^/]+)/detail)", &Backend::stockDetail},
+    {"GET", R"(/api/stocks/([^/]+)/financials)", &Backend::stockFinancials},
+    {"GET", R"(/api/stocks/([^/]+)/corporate-actions)", &Backend::stockCorporateActions},
+    {"GET", "/api/dividends/leaderboard", &Backend::dividendLeaderboard},
+    {"GET", R"(/chart/([^/]+))", &Backend::chartPage},
     {"GET", R"(/api/signals/([^/]+))", &Backend::stockSignals},
     {"GET", R"(/api/rsi/symbol/([^/]+)/series)", &Backend::rsiSeries},
     {"GET", R"(/api/ema/symbol/([^/]+)/series)", &Backend::emaSeries},
@@ -73,6 +79,7 @@ using FunctionHandler = json (Backend::*)(const json&) const;
 const std::map<std::string, FunctionHandler> kFunctions = {
     {"get_market_depth", &Backend::getMarketDepth},
     {"get_supply_demand", &Backend::getSupplyDemand},
+    {"get_company_news", &Backend::getCompanyNews},
 };
 
 const char* reasonOf(int status) {
@@ -467,6 +474,13 @@ void Backend::rankings(const Request& req, Response& res) const {
 
 void Backend::stockChart(const Request& req, Response& res) const {
   const size_t company = companyOf(market_.data(), req.matches[1]);
+  if (req.has_param("range") && !req.has_param("timeframe")) {
+    // The stock screen's line chart: stamped prices over the range.
+    auto chart = viewNow().stockChartJson(company, req.get_param_value("range"));
+    if (!chart) throw HttpError{400, "invalid_range"};
+    sendJson(res, *chart);
+    return;
+  }
   const BarPeriod period = periodOf(req);
   const int64_t fromDay = fromDayOf(req);
   const int64_t limit = intParam(req, "limit", 0, 0, 100'000);
@@ -487,6 +501,49 @@ void Backend::stockChart(const Request& req, Response& res) const {
             {"timeframe", req.has_param("timeframe") ? req.get_param_value("timeframe") : "1D"},
             {"range", nullptr},
             {"points", std::move(points)}});
+}
+
+void Backend::stockDetail(const Request& req, Response& res) const {
+  const size_t company = companyOf(market_.data(), req.matches[1]);
+  sendJson(res, stockDetailJson(viewNow(), company));
+}
+
+void Backend::stockFinancials(const Request& req, Response& res) const {
+  const size_t company = companyOf(market_.data(), req.matches[1]);
+  sendJson(res, financialsJson(viewNow(), company));
+}
+
+void Backend::stockCorporateActions(const Request& req, Response& res) const {
+  const size_t company = companyOf(market_.data(), req.matches[1]);
+  const int64_t limit = intParam(req, "limit", 5, 1, 100);
+  sendJson(res, corporateActionsJson(viewNow(), company, limit));
+}
+
+void Backend::dividendLeaderboard(const Request& req, Response& res) const {
+  const std::string sort = req.has_param("sort") ? req.get_param_value("sort") : "total";
+  const std::string year = req.has_param("fiscal_year") ? req.get_param_value("fiscal_year") : "";
+  if (year.size() > 20) throw HttpError{400, "invalid_fiscal_year"};
+  auto board = dividendLeaderboardJson(viewNow(), sort, year);
+  if (!board) throw HttpError{400, "invalid_sort"};
+  sendJson(res, *board);
+}
+
+void Backend::chartPage(const Request& req, Response& res) const {
+  const std::string theme = req.has_param("theme") ? req.get_param_value("theme") : "dark";
+  const MarketView view = viewNow();
+  std::string title;
+  std::optional<Json> chart;
+  if (cleanSymbol(req.matches[1]) == "NEPSE") {
+    title = "NEPSE";
+    chart = view.indexChartJson(indexOfKey(market_.data(), "NEPSE"), "1Y");
+  } else {
+    const size_t company = companyOf(market_.data(), req.matches[1]);
+    title = market_.data().companies[company].symbol;
+    chart = view.stockChartJson(company, "1Y");
+  }
+  res.status = 200;
+  res.set_content(chartPageHtml(title, chart ? (*chart)["points"] : Json::array(), theme),
+                  "text/html; charset=utf-8");
 }
 
 void Backend::stockSignals(const Request& req, Response& res) const {
@@ -928,17 +985,34 @@ void Backend::callFunction(const Request& req, Response& res) const {
   }
 }
 
-Backend::Json Backend::getMarketDepth(const Json& data) const {
-  if (!data.is_object() || !data.contains("symbol") || !data["symbol"].is_string()) {
+namespace {
+
+// A callable function about one stock, {"symbol": ...}: its answer as {"success", "data"}, or
+// {"success": false, "error"} for a symbol the market does not list.
+template <typename Answer>
+nlohmann::json stockFunction(const MarketData& data, const nlohmann::json& args, Answer answer) {
+  if (!args.is_object() || !args.contains("symbol") || !args["symbol"].is_string()) {
     throw FunctionError{400, "INVALID_ARGUMENT", "symbol is required"};
   }
   size_t company = 0;
   try {
-    company = companyOf(market_.data(), data["symbol"].get<std::string>());
+    company = companyOf(data, args["symbol"].get<std::string>());
   } catch (const HttpError& e) {
     return {{"success", false}, {"error", e.message}};
   }
-  return {{"success", true}, {"data", viewNow().depthJson(company)}};
+  return {{"success", true}, {"data", answer(company)}};
+}
+
+}  // namespace
+
+Backend::Json Backend::getMarketDepth(const Json& data) const {
+  return stockFunction(market_.data(), data,
+                       [this](size_t company) { return viewNow().depthJson(company); });
+}
+
+Backend::Json Backend::getCompanyNews(const Json& data) const {
+  return stockFunction(market_.data(), data,
+                       [this](size_t company) { return companyNewsJson(viewNow(), company); });
 }
 
 Backend::Json Backend::getSupplyDemand(const Json&) const {

@@ -60,6 +60,11 @@ class Backend {
   void udfHistory(const Request&, Response&) const;
   void stockChart(const Request&, Response&) const;
   void stockSignals(const Request&, Response&) const;
+  void stockDetail(const Request&, Response&) const;
+  void stockFinancials(const Request&, Response&) const;
+  void stockCorporateActions(const Request&, Response&) const;
+  void dividendLeaderboard(const Request&, Response&) const;
+  void chartPage(const Request&, Response&) const;
   void rsiSeries(const Request&, Response&) const;
   void emaSeries(const Request&, Response&) const;
   void macdSeries(const Request&, Response&) const;
@@ -81,6 +86,7 @@ class Backend {
   // Callable functions: one per name; they throw FunctionError.
   Json getMarketDepth(const Json& data) const;
   Json getSupplyDemand(const Json& data) const;
+  Json getCompanyNews(const Json& data) const;
 
  private:
   MarketView viewNow() const { return market_.view(clock_.now()); }

@@ -755,5 +755,87 @@ TEST(SampleBackendLimits, CapsTheAccountsListsAndAlertsItKeeps) {
             2u);
 }
 
+TEST_F(SampleBackendRest, ServesTheStockScreensDocuments) {
+  const json stocks = get("/api/stocks").body["stocks"];
+  // Every dividend's book closure lies inside the stock's price history, newest first.
+  int dividends = 0;
+  for (size_t k = 0; k < 40; ++k) {
+    const std::string symbol = stocks[k]["symbol"];
+    const Reply history = get("/api/price-history/by-symbol/" + symbol + "?page=1&size=200");
+    const int64_t pages = history.body["pagination"]["totalPages"];
+    const Reply oldest =
+        get("/api/price-history/by-symbol/" + symbol + "?size=200&page=" + std::to_string(pages));
+    const std::string newestDay = history.body["content"][0]["date"];
+    const std::string oldestDay = oldest.body["content"].back()["date"];
+    const Reply actions = get("/api/stocks/" + symbol + "/corporate-actions?limit=5");
+    ASSERT_EQ(actions.status, 200) << symbol;
+    std::string previous = "9999";
+    for (const json& action : actions.body["entries"]) {
+      const std::string day = action["bookClosureDateAd"];
+      EXPECT_GE(day, oldestDay) << symbol;
+      EXPECT_LE(day, newestDay) << symbol;
+      EXPECT_LE(day, previous) << symbol;
+      previous = day;
+      if (action["kind"] == "dividend") {
+        ++dividends;
+        EXPECT_NEAR(action["totalDividendPct"].get<double>(),
+                    action["bonusPct"].get<double>() + action["cashPct"].get<double>(), 0.011);
+      }
+    }
+    EXPECT_LE(get("/api/stocks/" + symbol + "/corporate-actions?limit=1").body["entries"].size(),
+              1u);
+  }
+  EXPECT_GT(dividends, 30);
+
+  const std::string symbol = stocks[0]["symbol"];
+  const Reply detail = get("/api/stocks/" + symbol + "/detail");
+  ASSERT_EQ(detail.status, 200);
+  EXPECT_EQ(detail.body["symbol"], symbol);
+  const json& own = detail.body["ownership"];
+  EXPECT_NEAR(own["publicPercentage"].get<double>() + own["promoterPercentage"].get<double>(), 100,
+              0.02);
+  EXPECT_GT(detail.body["general"]["marketCapitalization"].get<double>(), 0);
+  EXPECT_EQ(get("/api/stocks/NOSUCH/detail").status, 404);
+
+  const Reply reports = get("/api/stocks/" + symbol + "/financials");
+  ASSERT_GE(reports.body["entries"].size(), 6u);
+  EXPECT_EQ(
+      reports.body["entries"][0]["quarter"].get<std::string>().find("Quarter") != std::string::npos,
+      true);
+
+  const Reply week = get("/api/stocks/" + symbol + "/chart?range=1W");
+  ASSERT_EQ(week.status, 200);
+  EXPECT_EQ(week.body["points"].size(), 5u);
+  EXPECT_TRUE(week.body["points"][0]["ts"].is_string());
+  EXPECT_GT(get("/api/stocks/" + symbol + "/chart?range=1D").body["points"].size(), 200u);
+  EXPECT_EQ(get("/api/stocks/" + symbol + "/chart?range=2W").status, 400);
+
+  const Reply byYield = get("/api/dividends/leaderboard?sort=yield");
+  ASSERT_EQ(byYield.status, 200);
+  const json& rows = byYield.body["entries"];
+  ASSERT_GT(rows.size(), 5u);
+  for (size_t i = 1; i < rows.size(); ++i) {
+    EXPECT_GE(rows[i - 1]["dividendYield"].get<double>(), rows[i]["dividendYield"].get<double>());
+    EXPECT_EQ(rows[i]["fiscalYearAd"], byYield.body["fiscalYear"]);
+  }
+  EXPECT_EQ(get("/api/dividends/leaderboard?sort=size").status, 400);
+
+  const Reply news = post("/demo-veltaro/us-central1/get_company_news",
+                          R"({"data":{"symbol":")" + symbol + R"("}})");
+  ASSERT_EQ(news.status, 200);
+  EXPECT_EQ(news.body["result"]["success"], true);
+  EXPECT_TRUE(news.body["result"]["data"]["news"].is_array());
+
+  httplib::Client client(backend->host(), backend->port());
+  for (const std::string& path :
+       std::vector<std::string>{"/chart/NEPSE?theme=light", "/chart/" + symbol + "?theme=dark"}) {
+    auto page = client.Get(path.c_str());
+    ASSERT_TRUE(page) << path;
+    EXPECT_EQ(page->status, 200) << path;
+    EXPECT_NE(page->body.find("setVeltaroChartTheme"), std::string::npos) << path;
+  }
+  EXPECT_EQ(client.Get("/chart/NOSUCH")->status, 404);
+}
+
 }  // namespace
 }  // namespace veltaro

@@ -52,8 +52,10 @@ void PriceHistoryNotifier::loadMore() {
         auto page = std::move(result).value();
         auto items = state().items;
         items.insert(items.end(), page.items.begin(), page.items.end());
-        setState(state().copyWith(false, std::move(items), page.hasMore, std::nullopt,
-                                  page.nextCursor, !page.nextCursor.has_value()));
+        auto next = state().copyWith(false, std::move(items), page.hasMore, std::nullopt,
+                                     page.nextCursor, !page.nextCursor.has_value());
+        next.error.reset();  // the page that failed before has now loaded
+        setState(std::move(next));
       });
 }
 

@@ -1,0 +1,85 @@
+#include "app/features/stock_detail/pages/advance_chart_screen.h"
+
+#include <webkit2/webkit2.h>
+
+#include "app/core/network/veltaro_api_client.h"
+#include "app/core/theme/app_colors.h"
+#include "app/core/ui/builders.h"
+#include "app/core/widgets/custom_container.h"
+
+namespace veltaro {
+
+AdvanceChartScreen::AdvanceChartScreen(std::string symbol) : symbol_(std::move(symbol)) {}
+
+AdvanceChartScreen::~AdvanceChartScreen() {
+  dispose();
+}
+
+void AdvanceChartScreen::dispose() {
+  if (view_ == nullptr) return;
+  if (GtkWidget* parent = gtk_widget_get_parent(view_)) {
+    gtk_container_remove(GTK_CONTAINER(parent), view_);
+  }
+  gtk_widget_destroy(view_);
+  g_object_unref(view_);
+  view_ = nullptr;
+}
+
+void AdvanceChartScreen::ensureView(ui::BuildContext& ctx) {
+  if (view_ != nullptr) return;
+  const bool dark = AppColors::isDark();
+  url_ = chartPageUrl(ctx.read(veltaroApiClientProvider)->baseUrl(), symbol_, dark);
+  WebKitSettings* settings = webkit_settings_new();
+  webkit_settings_set_enable_developer_extras(settings, FALSE);
+  view_ = webkit_web_view_new_with_settings(settings);
+  g_object_unref(settings);
+  g_object_ref_sink(view_);
+  const GdkRGBA transparent{0, 0, 0, 0};
+  webkit_web_view_set_background_color(WEBKIT_WEB_VIEW(view_), &transparent);
+  gtk_widget_set_name(view_, "advance-chart-web");
+  gtk_widget_set_hexpand(view_, TRUE);
+  gtk_widget_set_vexpand(view_, TRUE);
+  gtk_widget_show(view_);
+  webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view_), url_.c_str());
+  sync_.attach();
+  // The page was opened with this theme.
+  (void)sync_.themeScript(dark);
+}
+
+void AdvanceChartScreen::runScript(const std::string& script) {
+  if (view_ == nullptr) return;
+  // A failure of the page's script is ignored: the page keeps its theme or layout.
+  webkit_web_view_evaluate_javascript(WEBKIT_WEB_VIEW(view_), script.c_str(), -1, nullptr, nullptr,
+                                      nullptr, nullptr, nullptr);
+}
+
+Gtk::Widget* AdvanceChartScreen::buildPhone(ui::BuildContext& ctx) {
+  ensureView(ctx);
+  auto* holder = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
+  holder->set_hexpand(true);
+  holder->set_vexpand(true);
+  holder->show();
+  if (GtkWidget* parent = gtk_widget_get_parent(view_)) {
+    gtk_container_remove(GTK_CONTAINER(parent), view_);
+  }
+  gtk_box_pack_start(GTK_BOX(holder->gobj()), view_, TRUE, TRUE, 0);
+  auto token = lifetime();
+  holder->signal_size_allocate().connect([this, token](Gtk::Allocation& a) {
+    const int w = a.get_width(), h = a.get_height();
+    postToMainLoop(token, [this, w, h] {
+      if (auto script = sync_.viewportScript(w, h)) runScript(*script);
+    });
+  });
+  postToMainLoop(token, [this] {
+    if (auto script = sync_.themeScript(AppColors::isDark())) runScript(*script);
+  });
+  // A desktop window has no orientation to turn: the app bar and the usual back stay.
+  return ui::box(ui::column({customAppBar({.title = symbol_,
+                                           .subtitle = "Advance Chart",
+                                           .toolbarHeight = 56,
+                                           .background = AppColors::appBarBackground()}),
+                             ui::expanded(holder)}),
+                 BoxStyle{.color = AppColors::background()});
+}
+
+}  // namespace veltaro

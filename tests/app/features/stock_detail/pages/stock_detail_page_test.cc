@@ -1,0 +1,167 @@
+// The stock screen against the sample backend: opened through its route, every tab visited at
+// 900 px with screenshots in both themes; a symbol the backend does not know; the advanced
+// chart's address.
+#include "app/features/stock_detail/pages/stock_detail_page.h"
+
+#include <gtest/gtest.h>
+#include <gtkmm/stack.h>
+
+#include "app/core/network/id_token_source.h"
+#include "app/core/network/veltaro_api_client.h"
+#include "app/core/platform/cloud/cloud_providers.h"
+#include "app/core/platform/cloud/https_cloud_functions.h"
+#include "app/core/router/app_router.h"
+#include "app/core/router/app_routes.h"
+#include "app/core/router/ui/route_page_table.h"
+#include "app/core/router/ui/router_page_sync.h"
+#include "app/core/ui/page_host.h"
+#include "app/features/stock_detail/pages/advance_chart_screen.h"
+#include "tests/support/sample_backend.h"
+#include "tests/support/ui/ui_tester.h"
+
+namespace veltaro {
+namespace {
+
+class StockDetailPageTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    backend = new test::SampleBackend({"--market", "open", "--replay-speed", "60"});
+  }
+  static void TearDownTestSuite() {
+    delete backend;
+    backend = nullptr;
+  }
+
+  std::vector<Override> overrides() {
+    ApiClientSettings settings;
+    settings.baseUrl = backend->baseUrl();
+    auto client = std::make_shared<VeltaroApiClient>(settings, signedOutTokenSource());
+    FunctionsSettings functions;
+    functions.projectId = kCloudProjectId;
+    functions.origin = backend->baseUrl() + "/" + kCloudProjectId + "/" + kCloudFunctionsRegion;
+    CloudServices cloud;
+    cloud.functions = std::make_shared<HttpsCloudFunctions>(functions, signedOutTokenSource());
+    return {veltaroApiClientProvider.overrideWithValue(client),
+            cloudServicesProvider.overrideWithValue(cloud)};
+  }
+
+  void openRouter(test::UiTester& t) {
+    container = std::make_unique<ProviderContainer>(overrides());
+    host = Gtk::make_managed<ui::PageHost>(container.get());
+    t.mount(host);
+    router = std::make_unique<Router>(appRouterConfig([] { return true; }));
+    router->start();
+    sync = std::make_unique<RouterPageSync>(*router, *host, routePageTable());
+  }
+
+  bool hasTextStarting(test::UiTester& t, const std::string& prefix) {
+    for (const auto& text : t.texts()) {
+      if (text.rfind(prefix, 0) == 0) return true;
+    }
+    return false;
+  }
+
+  static test::SampleBackend* backend;
+  std::unique_ptr<ProviderContainer> container;
+  ui::PageHost* host = nullptr;
+  std::unique_ptr<Router> router;
+  std::unique_ptr<RouterPageSync> sync;
+};
+test::SampleBackend* StockDetailPageTest::backend = nullptr;
+
+TEST_F(StockDetailPageTest, OpensAStockAndShowsEveryTab) {
+  test::UiTester t({.width = 900, .height = 1000, .dark = true});
+  openRouter(t);
+  router->push(StockDetailRoute{.symbol = "PAMC"}.location());
+  t.pump();
+  auto* page = dynamic_cast<StockDetailPage*>(host->top());
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->symbol(), "PAMC");
+
+  // Each tab: its title in the strip, what shows once its data is in.
+  struct Tab {
+    const char* title;
+    std::function<bool()> loaded;
+  };
+  const std::vector<Tab> tabs = {
+      {"Stock Information",
+       [&] {
+         return t.hasText("Today's data") && t.hasText("Company Info") &&
+                t.hasText("Promoter Shares") && t.find("line_PAMC_1D") != nullptr;
+       }},
+      {"Technical Edge", [&] { return t.hasText("This view is coming soon."); }},
+      {"Market Depth", [&] { return hasTextStarting(t, "Total Buy Quantity : "); }},
+      {"Floor Sheet", [&] { return t.hasText("This view is coming soon."); }},
+      {"Broker Activity", [&] { return t.hasText("This view is coming soon."); }},
+      {"Price History", [&] { return t.hasText("TURNOVER") && t.find("loading") == nullptr; }},
+      {"Fundamentals", [&] { return t.hasText("Profit (Rs '000)"); }},
+      {"Compare Stocks", [&] { return t.hasText("This view is coming soon."); }},
+      {"Dividends",
+       [&] { return t.hasText("Dividend history") || t.hasText("No dividend history"); }},
+      {"Company News",
+       [&] {
+         return hasTextStarting(t, "Phaamdum Vazoum Bank Limited") ||
+                hasTextStarting(t, "PAMC: ") || t.hasText("No company news available");
+       }},
+  };
+  for (std::size_t i = 0; i < tabs.size(); ++i) {
+    const std::string title = tabs[i].title;
+    if (i > 0) {
+      ASSERT_TRUE(t.tap(title)) << title;
+    }
+    EXPECT_EQ(page->currentTab(), static_cast<int>(i));
+    ASSERT_TRUE(t.pumpUntil(tabs[i].loaded, 20000)) << title;
+    EXPECT_EQ(t.find("error"), nullptr) << title;
+    // The pager has slid to the tab.
+    auto* pager = dynamic_cast<Gtk::Stack*>(t.find("stock-tabs"));
+    ASSERT_NE(pager, nullptr);
+    ASSERT_TRUE(t.pumpUntil([&] { return !pager->get_transition_running(); }));
+    std::string file = "stock-detail-" + std::to_string(i);
+    t.screenshot(file + "-900-dark");
+    t.setDark(false);
+    ASSERT_TRUE(t.pumpUntil(tabs[i].loaded, 20000)) << title << " (light)";
+    t.screenshot(file + "-900-light");
+    t.setDark(true);
+    t.pump();
+  }
+
+  // The chart's range moves the line chart to the week.
+  ASSERT_TRUE(t.tap("Stock Information"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("line_PAMC_1D") != nullptr; }, 20000));
+  ASSERT_TRUE(t.tap("1W"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("line_PAMC_1W") != nullptr; }, 20000));
+}
+
+TEST_F(StockDetailPageTest, AnUnknownSymbolOpensTheTabsWithoutAStock) {
+  test::UiTester t({.width = 900, .height = 900, .dark = false});
+  openRouter(t);
+  router->push(StockDetailRoute{.symbol = "nosuch"}.location());
+  t.pump();
+  auto* page = dynamic_cast<StockDetailPage*>(host->top());
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->symbol(), "nosuch");  // as the route gave it
+  // Success without a stock: the information tab waits on its spinner; the symbol's own tabs
+  // load and show their empty or error states.
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("Stock Information") != nullptr; }, 20000));
+  ASSERT_TRUE(t.tap("Fundamentals"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("No fundamentals data available"); }, 20000));
+  ASSERT_TRUE(t.tap("Company News"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Failed to load company news"); }, 20000));
+  EXPECT_TRUE(t.hasText("No stock with symbol NOSUCH"));
+  t.screenshot("stock-detail-unknown-news-900-light");
+}
+
+TEST_F(StockDetailPageTest, AdvancedChartOpensTheChartPageOfTheSymbol) {
+  test::UiTester t({.width = 900, .height = 700, .dark = true});
+  openRouter(t);
+  router->push(AdvanceChartRoute{.symbol = "NEPSE"}.location());
+  t.pump();
+  auto* screen = dynamic_cast<AdvanceChartScreen*>(host->top());
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(screen->pageUrl(), backend->baseUrl() + "/chart/NEPSE?theme=dark");
+  EXPECT_TRUE(t.hasText("Advance Chart"));
+  EXPECT_NE(t.find("advance-chart-web"), nullptr);
+}
+
+}  // namespace
+}  // namespace veltaro
