@@ -245,6 +245,16 @@ void AnalyticsService::logDiscoverCardTapped(const std::string& featureName,
   });
 }
 
+void AnalyticsService::logFeatureBrowsed(const std::optional<std::string>& id,
+                                         const std::string& title, const std::string& section) {
+  guarded("logFeatureBrowsed", [&] {
+    nlohmann::json params = {{"feature_name", cutText(title, 80)},
+                             {"section", cutText(section, 80)}};
+    if (id) params["feature_key"] = AnalyticsActivitySummary::sanitizeKey(*id);
+    client_->logEvent("feature_browsed", params);
+  });
+}
+
 void AnalyticsService::logCustomEvent(const std::string& name, const nlohmann::json& parameters) {
   guarded("logCustomEvent", [&] { client_->logEvent(name, parameters); });
 }

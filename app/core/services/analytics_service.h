@@ -70,6 +70,9 @@ class AnalyticsService {
                             const std::optional<std::string>& featureKey, int position);
   void logDiscoverCardTapped(const std::string& featureName,
                              const std::optional<std::string>& featureKey, int position);
+  // A tool opened from the catalogue: its id (when it has one), title and section name.
+  void logFeatureBrowsed(const std::optional<std::string>& id, const std::string& title,
+                         const std::string& section);
   void logCustomEvent(const std::string& name, const nlohmann::json& parameters);
 
  private:

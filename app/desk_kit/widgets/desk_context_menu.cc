@@ -18,21 +18,24 @@ void showDeskContextMenu(Gtk::Widget* context, std::vector<std::optional<DeskMen
   ui::OverlayLayer* overlay = context != nullptr ? overlayLayerOf(context) : nullptr;
   if (overlay == nullptr || entries.empty()) return;
   const Color loss = DeskPalette::of().loss;
+  const Color muted = DeskPalette::of().textMuted;
   std::vector<ui::MenuItem> items;
   for (const auto& e : entries) {
     if (!e) {
       items.push_back({.divider = true});
       continue;
     }
-    items.push_back({.label = e->label,
-                     .icon = e->icon,
-                     .color = e->destructive ? std::optional<Color>(loss) : std::nullopt});
+    std::optional<Color> color;
+    if (e->destructive) color = loss;
+    if (e->muted || !e->enabled) color = muted;
+    items.push_back({.label = e->label, .icon = e->icon, .enabled = e->enabled, .color = color});
   }
   auto chosen = std::make_shared<std::vector<std::optional<DeskMenuEntry>>>(std::move(entries));
   overlay->showMenu(context, items,
                     [chosen](std::optional<std::size_t> index) {
                       if (!index || *index >= chosen->size() || !(*chosen)[*index]) return;
-                      if (const auto& action = (*chosen)[*index]->onTap) action();
+                      const auto& entry = *(*chosen)[*index];
+                      if (entry.enabled && entry.onTap) entry.onTap();
                     },
                     {.itemHeight = 32, .minWidth = 180, .at = position});
 }

@@ -20,6 +20,8 @@ struct DeskMenuEntry {
   std::string icon;  // line icon name, may be empty
   std::function<void()> onTap;
   bool destructive = false;
+  bool enabled = true;  // a disabled entry is drawn muted and cannot be chosen
+  bool muted = false;   // drawn in the muted colour; still runs its action
 };
 
 // Opens the menu with its corner at `position` (a point of `context`, usually the pointer);

@@ -9,8 +9,6 @@
 
 namespace veltaro {
 
-const NotifierProvider<DeskServicesSectionNotifier> deskServicesSectionProvider(
-    "deskServicesSectionProvider");
 const NotifierProvider<DeskSidebarCollapsedNotifier> deskSidebarCollapsedProvider(
     "deskSidebarCollapsedProvider");
 

@@ -6,19 +6,12 @@
 
 #include "app/core/root/desk_shell_hooks.h"
 #include "app/core/state/provider.h"
+#include "app/features/services/notifiers/desk_services_section.h"
 #include "app/shell/desktop/desk_destination.h"
 
 namespace veltaro {
 
 class Router;
-
-// Which section the desktop tools page shows (none: all tools). Kept for the life of the app.
-class DeskServicesSectionNotifier : public Notifier<std::optional<ServiceSection>> {
- public:
-  std::optional<ServiceSection> build() override { return std::nullopt; }
-  void set(std::optional<ServiceSection> section) { setState(section); }
-};
-extern const NotifierProvider<DeskServicesSectionNotifier> deskServicesSectionProvider;
 
 // The user's own choice of a collapsed (true) or expanded (false) rail; none follows the window
 // width. In memory only.

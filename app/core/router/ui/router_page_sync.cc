@@ -60,6 +60,11 @@ bool RouterPageSync::closePage(const ui::Page& page, std::any result) {
   return router_.removeRoute(shown_[index].get(), std::move(result));
 }
 
+const RouteMatch* RouterPageSync::routeOf(const ui::Page& page) const {
+  const size_t index = host_.indexOf(&page);
+  return index < shown_.size() ? shown_[index].get() : nullptr;
+}
+
 void RouterPageSync::sync() {
   // A page built here may navigate at once; that change is applied after this one.
   if (syncing_) {

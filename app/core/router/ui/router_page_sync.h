@@ -34,6 +34,8 @@ class RouterPageSync {
   // on top (the pages above stay). False when the page is not one of this host's routed pages
   // or the router keeps it (the only page).
   bool closePage(const ui::Page& page, std::any result = {});
+  // The routed page `page` stands for, or null when it is not one of this host's routed pages.
+  const RouteMatch* routeOf(const ui::Page& page) const;
   // The sync that drives `host`, or null.
   static RouterPageSync* driving(const ui::PageHost& host);
 

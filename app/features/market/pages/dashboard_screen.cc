@@ -37,6 +37,8 @@
 #include "app/features/market/widgets/market_breadth.h"
 #include "app/features/portfolio/notifiers/portfolio_style_notifier.h"
 #include "app/features/portfolio/widgets/portfolio_home_card.h"
+#include "app/features/services/utils/live_refresh_mixin.h"
+#include "app/features/services/widgets/live_refresh_route.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
 
 namespace veltaro {
@@ -180,9 +182,29 @@ Gtk::Widget* DashboardScreen::buildDesktop(ui::BuildContext& ctx) {
   return ui::box(homePage(ctx, true), BoxStyle{.color = AppColors::appBarBackground()});
 }
 
+DashboardScreen::DashboardScreen() = default;
+DashboardScreen::~DashboardScreen() = default;
+
 void DashboardScreen::start(ui::BuildContext& ctx) {
   deskHomeMounted().set(true);  // the desktop frame shows its chrome over the home
   feedbackHooks_.attach(*this, ctx.container());
+  // The lists are due for a reload only while they are shown (the market is open) and not
+  // loading already.
+  ProviderContainer* container = &ctx.container();
+  supplyDemandLive_ = std::make_unique<LiveRefreshMixin>(
+      *container,
+      LiveRefreshMixin::Host{
+          .enabled = [] { return true; },
+          .refresh =
+              [container](std::function<void()> done) {
+                if (!container->exists(supplyDemandProvider) ||
+                    container->read(supplyDemandProvider).isLoading()) {
+                  done();
+                  return;
+                }
+                container->notifier(supplyDemandProvider).refreshQuietly(std::move(done));
+              }});
+  attachLiveRefreshRoute(*supplyDemandLive_, *this);
   auto token = lifetime();
   // After the first frame: the signed-in user's record, once per home.
   Glib::signal_idle().connect_once([this, token] {
@@ -210,6 +232,7 @@ void DashboardScreen::start(ui::BuildContext& ctx) {
 }
 
 void DashboardScreen::dispose() {
+  supplyDemandLive_.reset();
   deskHomeMounted().set(false);
   feedbackHooks_.detach();
   AppLifecycleHooks::instance().remove(AppLifecyclePhase::resumed, kHomeResume);

@@ -2,6 +2,8 @@
 
 #include <sigc++/connection.h>
 
+#include <memory>
+
 #include "app/core/ui/page.h"
 #include "app/features/feedback/widgets/feedback_home_hooks.h"
 #include "app/features/market/widgets/market_page_parts.h"
@@ -9,6 +11,7 @@
 namespace veltaro {
 
 struct DesktopUpdateInfo;
+class LiveRefreshMixin;
 
 // The signed-in home: the scrolling market home (index header and chart, movers, leaders,
 // supply and demand, the day's totals) with the app bar and, on the phone layout, the bottom
@@ -16,6 +19,8 @@ struct DesktopUpdateInfo;
 // from being minimised; runs a short start sequence (update check, start-up prompts).
 class DashboardScreen : public ui::Page {
  public:
+  DashboardScreen();
+  ~DashboardScreen() override;
   Gtk::Widget* buildPhone(ui::BuildContext& ctx) override;
   Gtk::Widget* buildDesktop(ui::BuildContext& ctx) override;
   void start(ui::BuildContext& ctx) override;
@@ -39,6 +44,8 @@ class DashboardScreen : public ui::Page {
   FeedbackHomeHooks feedbackHooks_;
   // Whether this home already asked for the user's record.
   bool userRequested_ = false;
+  // Reloads the supply and demand lists every minute while they are shown and the home is on top.
+  std::unique_ptr<LiveRefreshMixin> supplyDemandLive_;
 };
 
 }  // namespace veltaro

@@ -49,7 +49,8 @@ AppState<SupplyDemandResponse> SupplyDemandNotifier::build() {
                  std::nullopt});
   }
   timers_ = ref().watch(supplyDemandTimersProvider);
-  load(ref().watch(supplyDemandServiceProvider));
+  service_ = ref().watch(supplyDemandServiceProvider);
+  load(service_);
   return AppState<SupplyDemandResponse>::loading();
 }
 
@@ -73,6 +74,31 @@ void SupplyDemandNotifier::load(std::shared_ptr<SupplyDemandService> service) {
       failed(service, message);
     });
   });
+}
+
+void SupplyDemandNotifier::refreshQuietly(std::function<void()> done) {
+  if (!service_) {
+    if (done) done();
+    return;
+  }
+  // `done` runs whatever happens, also when this notifier is gone by then.
+  auto token = lifetime();
+  auto service = service_;
+  service->getSupplyDemand(
+      LifetimeToken::always(), [this, token, service, done](Outcome<SupplyDemandResponse> r) {
+        postToMainLoop(
+            LifetimeToken::always(), [this, token, service, done, r = std::move(r)]() mutable {
+              if (token.alive()) {
+                if (r.ok()) {
+                  nextRetry_ = kFirstRetry;
+                  setState(AppState<SupplyDemandResponse>::success(std::move(r).value()));
+                } else if (state().data() == nullptr && retry_ == 0) {
+                  failed(service, "Failed to fetch supply/demand data");
+                }
+              }
+              if (done) done();
+            });
+      });
 }
 
 void SupplyDemandNotifier::failed(const std::shared_ptr<SupplyDemandService>& service,

@@ -41,12 +41,16 @@ class SupplyDemandNotifier : public Notifier<AppState<SupplyDemandResponse>> {
 
   ~SupplyDemandNotifier() override;
   AppState<SupplyDemandResponse> build() override;
+  // Asks again without a loading state: new lists replace the old ones, a failure keeps them
+  // (and, with nothing shown yet, takes the failure path). `done` runs when the answer is in.
+  void refreshQuietly(std::function<void()> done);
 
  private:
   void load(std::shared_ptr<SupplyDemandService> service);
   void failed(const std::shared_ptr<SupplyDemandService>& service, const std::string& message);
 
   std::shared_ptr<TimerSource> timers_;
+  std::shared_ptr<SupplyDemandService> service_;
   TimerSource::TimerId retry_ = 0;
   std::chrono::milliseconds nextRetry_ = kFirstRetry;
   bool logged_ = false;

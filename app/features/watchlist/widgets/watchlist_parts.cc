@@ -1,7 +1,6 @@
 #include "app/features/watchlist/widgets/watchlist_parts.h"
 
 #include <gtkmm/entry.h>
-#include <gtkmm/gesturelongpress.h>
 #include <gtkmm/label.h>
 
 #include <memory>
@@ -13,6 +12,7 @@
 #include "app/core/utils/text.h"
 #include "app/core/widgets/custom_form_field.h"
 #include "app/core/widgets/overlay_access.h"
+#include "app/core/widgets/widget_helpers.h"
 #include "app/core/widgets_logic/text_controller.h"
 #include "app/features/watchlist/utils/watchlist_view.h"
 
@@ -28,42 +28,7 @@ Gtk::Widget* textButton(const std::string& label, Color color, std::function<voi
                  std::move(onTap), {.name = label});
 }
 
-Gtk::Entry* entryIn(Gtk::Widget* widget) {
-  if (auto* entry = dynamic_cast<Gtk::Entry*>(widget)) return entry;
-  if (auto* container = dynamic_cast<Gtk::Container*>(widget)) {
-    for (Gtk::Widget* child : container->get_children()) {
-      if (auto* entry = entryIn(child)) return entry;
-    }
-  }
-  return nullptr;
-}
-
 }  // namespace
-
-void onSecondaryAction(Gtk::Widget* widget, std::function<void()> fn) {
-  auto action = std::make_shared<std::function<void()>>(std::move(fn));
-  widget->add_events(Gdk::BUTTON_PRESS_MASK | Gdk::TOUCH_MASK);
-  widget->signal_button_press_event().connect(
-      [action](GdkEventButton* e) {
-        if (e->type != GDK_BUTTON_PRESS || e->button != 3) return false;
-        (*action)();
-        return true;
-      },
-      false);
-  widget->signal_popup_menu().connect([action] {
-    (*action)();
-    return true;
-  });
-  auto press = Gtk::GestureLongPress::create(*widget);
-  press->signal_pressed().connect([action, g = press.operator->()](double, double) {
-    g->set_state(Gtk::EVENT_SEQUENCE_CLAIMED);
-    (*action)();
-  });
-  // The gesture lives as long as the widget.
-  auto* keep = new Glib::RefPtr<Gtk::GestureLongPress>(press);
-  widget->set_data("vx-long-press", keep,
-                   [](void* p) { delete static_cast<Glib::RefPtr<Gtk::GestureLongPress>*>(p); });
-}
 
 Gtk::Widget* toggleSwitch(bool on, std::function<void()> onToggle, const std::string& name) {
   auto* knob = ui::box(ui::sized(ui::gap(0), 18, 18),

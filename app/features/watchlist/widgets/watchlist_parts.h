@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "app/core/widgets/widget_helpers.h"
+
 namespace veltaro {
 
 // An on/off switch drawn in the brand colour; a tap calls `onToggle`.
@@ -14,9 +16,6 @@ Gtk::Widget* toggleSwitch(bool on, std::function<void()> onToggle, const std::st
 // A settings row: the title with a grey subtitle under it and the switch at the end.
 Gtk::Widget* switchRow(const std::string& title, const std::string& subtitle, bool on,
                        std::function<void()> onToggle);
-
-// Runs `fn` on a long press, a right click or the keyboard's menu key (Shift+F10) on `widget`.
-void onSecondaryAction(Gtk::Widget* widget, std::function<void()> fn);
 
 // One entry of an options sheet: an icon in the brand colour and the label, both in the danger
 // colour for a destructive entry.

@@ -1,0 +1,58 @@
+#pragma once
+
+// What the trade-lab frame decides without a display: a pick's reference price and distances,
+// the filters with their facet counts, and the results count text.
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/features/stock/models/stock_model.h"
+
+namespace veltaro {
+
+inline constexpr const char* kTradeLabAll = "All";
+
+// One pick joined with its live stock.
+template <typename T>
+struct TradeLabRow {
+  T item;
+  std::string id;
+  std::string symbol;
+  std::string name;
+  std::optional<StockModel> stock;
+  double alertPrice = 0;  // 0 when the view has none
+  bool fromAlert = false;
+
+  // The alert price when measuring from it and it is above 0, else the live price (0 without a
+  // live stock).
+  double refPrice() const {
+    if (fromAlert && alertPrice > 0) return alertPrice;
+    return stock ? stock->ltp : 0;
+  }
+  // How far `level` lies from the reference price, in percent (positive: above); none when
+  // either is not above 0.
+  std::optional<double> distanceTo(double level) const {
+    const double ref = refPrice();
+    if (level <= 0 || ref <= 0) return std::nullopt;
+    return (level - ref) / ref * 100;
+  }
+};
+
+// Whether a pick whose filter values are `values` passes every chosen filter but `skip`
+// ("All" passes; otherwise the value must equal the choice exactly).
+bool tradeLabPasses(const std::vector<std::string>& values, const std::vector<std::string>& chosen,
+                    std::optional<std::size_t> skip = std::nullopt);
+
+// The facet count of `choice` ("All" counts every pick) under filter `filter`: the picks that
+// pass every other filter and, for a choice, carry its value.
+std::size_t tradeLabFacetCount(const std::vector<std::vector<std::string>>& picks,
+                               const std::vector<std::string>& chosen, std::size_t filter,
+                               const std::string& choice);
+
+// "12 support setups" when every pick shows, else "3 of 12 support setups".
+std::string tradeLabCountText(std::size_t shown, std::size_t total,
+                              const std::function<std::string(std::size_t)>& countLabel);
+
+}  // namespace veltaro

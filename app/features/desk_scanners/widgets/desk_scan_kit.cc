@@ -1,0 +1,184 @@
+#include "app/features/desk_scanners/widgets/desk_scan_kit.h"
+
+#include <gtkmm/widget.h>
+
+#include <memory>
+
+#include "app/core/ui/builders.h"
+#include "app/core/widgets/date_picker_sheet.h"
+#include "app/desk_kit/theme/desk_format.h"
+#include "app/desk_kit/theme/desk_palette.h"
+#include "app/desk_kit/theme/desk_text.h"
+#include "app/desk_kit/widgets/desk_hover.h"
+#include "app/features/desk_scanners/kit/desk_scan_rules.h"
+#include "app/features/services/utils/scanner_kit_text.h"
+
+namespace veltaro {
+
+namespace {
+
+Color brand(const DeskPalette& p) {
+  return p.isDark ? Color::hex(0x009E72) : Color::hex(0x007A58);
+}
+
+Color neutralFill(const DeskPalette& p) {
+  return p.isDark ? Color{0xFFFFFF, 0.08} : Color::argb(0x0D0F172A);
+}
+
+}  // namespace
+
+Gtk::Widget* DeskScanTag::build() const {
+  const DeskPalette& p = DeskPalette::of();
+  const Color c = p.fromApp(color);
+  ui::Children parts;
+  if (!icon.empty()) {
+    parts.push_back(ui::icon(icon, 11, c));
+    parts.push_back(ui::gap(4));
+  }
+  parts.push_back(
+      ui::text(text, DeskText::caption(p).size(11.5).weight(600).color(c), {.maxLines = 1}));
+  auto* tag = ui::box(ui::row(parts), BoxStyle{.color = c.withOpacityFactor(p.isDark ? 0.16 : 0.11),
+                                               .radius = Corners(6),
+                                               .padding = Insets::symmetric(7, 3)});
+  return ui::align(tag, ui::Alignment::centerLeft);
+}
+
+Gtk::Widget* DeskScanCallout::build() const {
+  const DeskPalette& p = DeskPalette::of();
+  const Color c = color ? p.fromApp(*color) : brand(p);
+  const bool hasBody = body && !body->empty();
+  auto* text = ui::column({ui::text(title, DeskText::body(p).weight(600).color(c)),
+                           hasBody ? ui::padding(ui::text(*body, DeskText::label(p).height(1.4)),
+                                                 Insets::only(2, 0, 0, 0))
+                                   : nullptr});
+  return ui::box(ui::row({ui::align(ui::icon(icon, 15, c),
+                                    hasBody ? ui::Alignment::topLeft : ui::Alignment::center),
+                          ui::gap(9), ui::expanded(text)},
+                         {.cross = hasBody ? ui::CrossAxis::start : ui::CrossAxis::center}),
+                 BoxStyle{.color = c.withOpacityFactor(p.isDark ? 0.12 : 0.08),
+                          .radius = Corners(8),
+                          .padding = Insets::all(12)});
+}
+
+Gtk::Widget* DeskScanFacts::build() const {
+  if (facts.empty()) return nullptr;
+  const DeskPalette& p = DeskPalette::of();
+  ui::Children rows;
+  for (std::size_t i = 0; i < facts.size(); ++i) {
+    const DeskScanFact& f = facts[i];
+    auto* label = ui::text(f.label, DeskText::label(p).size(12).weight(500).color(p.textSecondary),
+                           {.maxLines = 1});
+    auto* value = ui::text(
+        f.value, DeskText::number(p, f.color ? p.fromApp(*f.color) : p.text).size(13).weight(600),
+        {.maxLines = 1, .align = ui::TextAlign::end});
+    auto* row = ui::row({ui::sized(label, -1, -1), ui::expanded(value)});
+    auto* padded = ui::box(row, BoxStyle{.padding = Insets::symmetric(12, 0), .minHeight = 32});
+    rows.push_back(padded);
+    if (i + 1 < facts.size()) rows.push_back(ui::divider({.color = p.hairline()}));
+  }
+  return ui::box(ui::column(rows), BoxStyle{.radius = Corners(8), .border = Border{1, p.border}});
+}
+
+Gtk::Widget* DeskScanSubLabel::build() const {
+  const DeskPalette& p = DeskPalette::of();
+  auto* label = ui::text(text, DeskText::label(p).weight(500).color(p.textSecondary));
+  return ui::padding(trailing != nullptr ? ui::row({ui::expanded(label), trailing}) : label,
+                     Insets::only(0, 0, 7, 0));
+}
+
+Gtk::Widget* DeskScanMeter::build() const {
+  const DeskPalette& p = DeskPalette::of();
+  const Color c = p.fromApp(color);
+  const double at = deskScanMeterPosition(value, min, max);
+  std::optional<std::pair<double, double>> span;
+  if (band) {
+    span = std::make_pair(deskScanMeterPosition(band->first, min, max),
+                          deskScanMeterPosition(band->second, min, max));
+  }
+  const Color track = p.isDark ? Color{0xFFFFFF, 0.12} : Color::argb(0x170F172A);
+  const Color bandColor = p.textMuted.withOpacityFactor(0.22);
+  const Color surface = p.surface;
+  auto* meter = ui::paint(
+      [=](const Cairo::RefPtr<Cairo::Context>& cr, double w, double h) {
+        auto fill = [&](Color col) {
+          cr->set_source_rgba(col.red() / 255.0, col.green() / 255.0, col.blue() / 255.0,
+                              col.alpha);
+        };
+        const double y = h / 2 - 2;
+        cr->rectangle(0, y, w, 4);
+        fill(track);
+        cr->fill();
+        if (span) {
+          cr->rectangle(span->first * w, y, (span->second - span->first) * w, 4);
+          fill(bandColor);
+          cr->fill();
+        }
+        const double x = (w - 8) * at + 4;
+        cr->arc(x, h / 2, 4, 0, 2 * M_PI);
+        fill(c);
+        cr->fill_preserve();
+        cr->set_line_width(1.5);
+        fill(surface);
+        cr->stroke();
+      },
+      {.width = static_cast<int>(width), .height = 10});
+  return ui::row(
+      {meter, ui::gap(8),
+       ui::sized(ui::text(label, DeskText::number(p, c), {.align = ui::TextAlign::end}), 38, -1)});
+}
+
+void deskPickTradingDay(Gtk::Widget* context, std::optional<CalendarDay> initial,
+                        std::function<void(std::optional<CalendarDay>)> done) {
+  const CalendarDay today = CalendarDay::today();
+  const TradingDayRange range = TradingDayRange::endingOn(today);
+  showAppDatePicker(context, range.first, tradingDayPickerStart(initial, today), range.last,
+                    std::move(done), "Trading day",
+                    [range](const CalendarDay& day) { return range.selectable(day); });
+}
+
+Gtk::Widget* DeskScanTradingDay::build() const {
+  const DeskPalette& p = DeskPalette::of();
+  std::string text = "-";
+  if (date) {
+    text = DeskFormat::day(DeskFormat::localDate(date->year, date->month, date->day));
+  } else if (latest) {
+    text = "Latest session";
+  }
+  const Color accent = latest ? p.text : brand(p);
+  auto* selector = Gtk::make_managed<DeskHover>(
+      ui::row({ui::icon("calendar", 14, latest ? p.textMuted : brand(p)), ui::gap(7),
+               ui::text(text, DeskText::label(p).weight(latest ? 500 : 600).color(accent)),
+               ui::gap(6), ui::icon("chevron-down", 13, p.textMuted)}),
+      DeskHoverOptions{.borderRadius = 7,
+                       .padding = Insets::symmetric(10, 0),
+                       .color = latest ? neutralFill(p) : p.selected(),
+                       .name = "scan-trading-day"});
+  selector->set_size_request(-1, 32);
+  auto holder = std::make_shared<Gtk::Widget*>(selector);
+  if (enabled) {
+    selector->update(DeskHoverOptions{
+        .onTap =
+            [holder, current = date, fn = onPick] {
+              deskPickTradingDay(*holder, current, [fn](std::optional<CalendarDay> day) {
+                if (day && fn) fn(*day);
+              });
+            },
+        .borderRadius = 7,
+        .padding = Insets::symmetric(10, 0),
+        .color = latest ? neutralFill(p) : p.selected(),
+        .name = "scan-trading-day"});
+  }
+  if (latest) return selector;
+  auto* back = Gtk::make_managed<DeskHover>(
+      ui::text("Latest", DeskText::label(p).weight(600)),
+      DeskHoverOptions{.onTap = enabled ? onClear : std::function<void()>(),
+                       .borderRadius = 7,
+                       .padding = Insets::symmetric(10, 0),
+                       .color = neutralFill(p),
+                       .tooltip = "Latest session",
+                       .name = "scan-trading-day-latest"});
+  back->set_size_request(-1, 32);
+  return ui::row({selector, ui::gap(6), back});
+}
+
+}  // namespace veltaro

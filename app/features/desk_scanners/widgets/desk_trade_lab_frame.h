@@ -1,0 +1,514 @@
+#pragma once
+
+// The desktop page of the curated research picks: every pick joined with its live stock,
+// filters with facet counts, a stats strip, the sortable table and the chosen pick in an
+// inspector pane (from 1180 px) or a preview dialog. The view keeps one frame as a member and
+// hands it its fields on every build.
+
+#include <gtkmm/box.h>
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/core/network/timer_source.h"
+#include "app/core/router/app_routes.h"
+#include "app/core/ui/builders.h"
+#include "app/core/ui/consumer.h"
+#include "app/core/ui/page.h"
+#include "app/core/ui/page_host.h"
+#include "app/desk_kit/theme/desk_format.h"
+#include "app/desk_kit/theme/desk_palette.h"
+#include "app/desk_kit/theme/desk_text.h"
+#include "app/desk_kit/widgets/desk_button.h"
+#include "app/desk_kit/widgets/desk_controls.h"
+#include "app/desk_kit/widgets/desk_dialogs.h"
+#include "app/desk_kit/widgets/desk_frames.h"
+#include "app/desk_kit/widgets/desk_states.h"
+#include "app/desk_kit/widgets/desk_table.h"
+#include "app/features/desk_scanners/kit/desk_scan_rules.h"
+#include "app/features/desk_scanners/kit/trade_lab_rules.h"
+#include "app/features/market/notifiers/desk_live_stock.h"
+#include "app/features/market/notifiers/market_summary_providers.h"
+#include "app/features/market/widgets/desk_stock_quick_view.h"
+
+namespace veltaro {
+
+struct TradeLabChoice {
+  std::string value;
+  std::string label;
+  std::optional<Color> color;
+};
+
+template <typename T>
+struct TradeLabFilter {
+  std::string title;
+  std::vector<TradeLabChoice> choices;
+  std::function<std::string(const T&)> valueOf;
+};
+
+template <typename T>
+class DeskTradeLabFrame {
+ public:
+  using Row = TradeLabRow<T>;
+  using SteadyNow = std::function<std::chrono::steady_clock::time_point()>;
+
+  struct Fields {
+    std::string title;
+    std::string icon;
+    std::optional<std::vector<T>> items;  // none: nothing loaded yet
+    bool loading = false;
+    bool failed = false;
+    std::function<void()> onRefresh;
+    std::vector<TradeLabFilter<T>> filters;
+    std::function<std::string(const T&)> idOf;
+    std::function<std::string(const T&)> symbolOf;
+    std::function<std::string(const T&)> nameOf;
+    std::function<std::optional<DeskTime>(const T&)> addedOf;
+    std::function<std::optional<double>(const T&)> alertPriceOf;  // none: no distance toggle
+    std::function<std::string(std::size_t)> countLabel;
+    std::vector<std::pair<DeskColumn<Row>, int>> columns;
+    std::function<Gtk::Widget*(ui::BuildContext&, const Row&)> setupOf;
+    std::string setupTitle = "Setup";
+    std::string emptyIcon = "flask-conical";
+  };
+
+  explicit DeskTradeLabFrame(
+      std::shared_ptr<TimerSource> timers = TimerSource::mainLoop(),
+      SteadyNow now = [] { return std::chrono::steady_clock::now(); },
+      std::function<void(const std::string&)> openStock = {})
+      : timers_(std::move(timers)),
+        now_(std::move(now)),
+        openStock_(std::move(openStock)),
+        alive_(std::make_shared<bool>(true)) {}
+  ~DeskTradeLabFrame() { dispose(); }
+  DeskTradeLabFrame(const DeskTradeLabFrame&) = delete;
+  DeskTradeLabFrame& operator=(const DeskTradeLabFrame&) = delete;
+
+  void dispose() {
+    *alive_ = false;
+    if (previewTimer_ != 0) timers_->cancelTimer(previewTimer_);
+    previewTimer_ = 0;
+  }
+
+  const std::optional<std::string>& selectedId() const { return selected_; }
+  bool wide() const { return wide_; }
+
+  Gtk::Widget* build(ui::BuildContext& ctx, Fields fields) {
+    *alive_ = true;
+    f_ = std::make_shared<Fields>(std::move(fields));
+    page_ = ctx.page();
+    container_ = &ctx.container();
+    if (chosen_.size() != f_->filters.size()) {
+      chosen_.assign(f_->filters.size(), kTradeLabAll);
+    }
+    auto* root = ui::consumer(ctx, [this](ui::BuildContext& c) { return layout(c); });
+    root->signal_size_allocate().connect([this, alive = alive_](Gtk::Allocation& a) {
+      if (*alive && a.get_width() > 1) wide_ = deskScanWide(a.get_width());
+    });
+    return root;
+  }
+
+  // What a click on a row does (the table's tap; tests call it directly too).
+  void onRowTap(const Row& row) {
+    const auto out = rule_.tap(row.id, now_(), wide_, selected_);
+    if (out.open) {
+      if (previewTimer_ != 0) timers_->cancelTimer(previewTimer_);
+      previewTimer_ = 0;
+      open(row.symbol);
+      return;
+    }
+    if (out.selectionChanged && page_ != nullptr) page_->setState();
+    if (out.preview) {
+      if (previewTimer_ != 0) timers_->cancelTimer(previewTimer_);
+      auto alive = alive_;
+      previewTimer_ = timers_->startTimer(DeskRowClickRule::kWindow, [this, alive, row] {
+        if (!*alive) return;
+        previewTimer_ = 0;
+        showPreview(row);
+      });
+    }
+  }
+
+  // The rows of the picks that pass the filters, joined with their live stocks.
+  std::vector<Row> rows(ui::BuildContext& c) const {
+    std::vector<Row> out;
+    if (!f_->items) return out;
+    for (const T& item : *f_->items) {
+      if (!tradeLabPasses(valuesOf(item), chosen_)) continue;
+      std::string symbol = f_->symbolOf(item);
+      std::string upper = symbol;
+      for (char& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+      Row row{.item = item, .id = f_->idOf(item), .symbol = symbol, .name = f_->nameOf(item)};
+      row.stock = c.watch(deskLiveStockProvider(upper));
+      if (f_->alertPriceOf) row.alertPrice = f_->alertPriceOf(item).value_or(0);
+      row.fromAlert = useAlertPrice_;
+      out.push_back(std::move(row));
+    }
+    return out;
+  }
+
+ private:
+  std::vector<std::string> valuesOf(const T& item) const {
+    std::vector<std::string> values;
+    for (const auto& filter : f_->filters) values.push_back(filter.valueOf(item));
+    return values;
+  }
+
+  bool dirty() const {
+    return std::any_of(chosen_.begin(), chosen_.end(),
+                       [](const std::string& v) { return v != kTradeLabAll; });
+  }
+
+  void reset() {
+    chosen_.assign(f_->filters.size(), kTradeLabAll);
+    if (page_ != nullptr) page_->setState();
+  }
+
+  void open(const std::string& symbol) {
+    if (openStock_) {
+      openStock_(symbol);
+      return;
+    }
+    StockDetailRoute route;
+    route.symbol = symbol;
+    route.push();
+  }
+
+  Gtk::Widget* quickView(ui::BuildContext& c, const Row& row, std::function<void()> onClose) {
+    auto* view = DeskStockQuickView{.symbol = row.symbol,
+                                    .extra = f_->setupOf ? f_->setupOf(c, row) : nullptr,
+                                    .extraTitle = f_->setupTitle,
+                                    .onClose = std::move(onClose)}
+                     .build(c);
+    view->set_name("trade-lab-" + row.id);
+    return view;
+  }
+
+  void showPreview(const Row& row) {
+    if (page_ == nullptr || page_->host() == nullptr) return;
+    ProviderContainer* c = container_;
+    showDeskSheetDialog(
+        page_->host(),
+        [this, c, row](ui::ModalRef modal) -> Gtk::Widget* {
+          ui::BuildContext root(c, nullptr, nullptr, nullptr);
+          return quickView(root, row, [modal]() mutable { modal.close(); });
+        },
+        DeskSheetDialogOptions{.fixedHeight = true, .maxWidth = 440});
+  }
+
+  std::vector<std::vector<std::string>> allValues() const {
+    std::vector<std::vector<std::string>> out;
+    if (f_->items) {
+      for (const T& item : *f_->items) out.push_back(valuesOf(item));
+    }
+    return out;
+  }
+
+  ui::Children filterSections() {
+    ui::Children sections;
+    const bool counted = f_->items && !f_->items->empty() && !f_->loading;
+    const auto values = allValues();
+    for (std::size_t i = 0; i < f_->filters.size(); ++i) {
+      const auto& filter = f_->filters[i];
+      std::vector<DeskOption<std::string>> options;
+      auto add = [&](const std::string& value, const std::string& label,
+                     std::optional<Color> color) {
+        DeskOption<std::string> o{.value = value, .label = label, .color = color};
+        if (counted) {
+          o.count = static_cast<long long>(tradeLabFacetCount(values, chosen_, i, value));
+        }
+        options.push_back(o);
+      };
+      add(kTradeLabAll, kTradeLabAll, std::nullopt);
+      for (const auto& choice : filter.choices) add(choice.value, choice.label, choice.color);
+      sections.push_back(
+          DeskPaneSection{.title = filter.title,
+                          .child = DeskOptionList<std::string>{.options = options,
+                                                               .selected = chosen_[i],
+                                                               .onSelect =
+                                                                   [this, i](const std::string& v) {
+                                                                     chosen_[i] = v;
+                                                                     if (page_ != nullptr)
+                                                                       page_->setState();
+                                                                   },
+                                                               .dense = true}
+                                       .build()}
+              .build());
+    }
+    return sections;
+  }
+
+  Gtk::Widget* stat(const DeskPalette& p, const std::string& label, Gtk::Widget* value) {
+    return ui::column(
+        {ui::text(label, DeskText::caption(p).size(11.5).weight(500).color(p.textMuted)),
+         ui::gap(4), value});
+  }
+
+  Gtk::Widget* statsStrip(const std::vector<Row>& shown) {
+    const DeskPalette& p = DeskPalette::of();
+    int up = 0, down = 0;
+    double sum = 0;
+    int live = 0;
+    const Row* top = nullptr;
+    const Row* latest = nullptr;
+    std::optional<DeskTime> latestAt;
+    for (const Row& row : shown) {
+      if (row.stock) {
+        const double change = row.stock->changePercent;
+        if (change > 0) ++up;
+        if (change < 0) ++down;
+        sum += change;
+        ++live;
+        if (top == nullptr || change > top->stock->changePercent) top = &row;
+      }
+      if (f_->addedOf) {
+        if (const auto at = f_->addedOf(row.item); at && (!latestAt || *at > *latestAt)) {
+          latestAt = at;
+          latest = &row;
+        }
+      }
+    }
+    auto tone = [&](std::optional<double> v) {
+      if (!v || *v == 0) return p.neutral;
+      return *v > 0 ? p.gain : p.loss;
+    };
+    auto big = [&](const std::string& text, Color color) {
+      return ui::text(text, DeskText::number(p, color).size(18).weight(700), {.maxLines = 1});
+    };
+    const std::optional<double> avg = live > 0 ? std::optional<double>(sum / live) : std::nullopt;
+    ui::Children cells{
+        stat(p, "Up / down",
+             ui::row({big(std::to_string(up), up == 0 ? p.text : p.gain), big(" / ", p.textMuted),
+                      big(std::to_string(down), down == 0 ? p.text : p.loss)})),
+        stat(p, "Avg change", big(avg ? DeskFormat::percent(avg) : "-", tone(avg)))};
+    if (top != nullptr) {
+      cells.push_back(stat(p, "Top today",
+                           ui::row({big(top->symbol + " ", p.text),
+                                    big(DeskFormat::percent(top->stock->changePercent),
+                                        tone(top->stock->changePercent))})));
+    }
+    if (latest != nullptr)
+      cells.push_back(stat(p, "Latest pick", big(DeskFormat::date(latestAt), p.text)));
+    ui::Children row;
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+      if (i > 0) row.push_back(ui::divider({.color = p.hairline(), .vertical = true}));
+      row.push_back(ui::expanded(ui::padding(cells[i], Insets::symmetric(16, 12))));
+    }
+    auto* strip =
+        ui::box(ui::row(row, {.cross = ui::CrossAxis::stretch}),
+                BoxStyle{.color = p.surface, .radius = Corners(12), .border = Border{1, p.border}});
+    strip->set_name("trade-lab-stats");
+    return strip;
+  }
+
+  std::vector<DeskColumn<Row>> columns(double width) {
+    std::vector<std::pair<DeskColumn<Row>, int>> all;
+    all.push_back({DeskColumn<Row>{.label = "Stock",
+                                   .flex = 3,
+                                   .sortKey = [](const Row& r) { return DeskSortKey{r.symbol}; },
+                                   .cell = [](const Row& r) -> Gtk::Widget* {
+                                     const DeskPalette& p = DeskPalette::of();
+                                     return ui::column(
+                                         {ui::text(r.symbol, DeskText::title(p), {.maxLines = 1}),
+                                          r.name.empty() ? nullptr
+                                                         : ui::text(r.name, DeskText::caption(p),
+                                                                    {.maxLines = 1})});
+                                   }},
+                   0});
+    all.push_back({DeskColumn<Row>{.label = "LTP",
+                                   .width = 80,
+                                   .numeric = true,
+                                   .sortKey = [](const Row& r) -> std::optional<DeskSortKey> {
+                                     if (!r.stock) return std::nullopt;
+                                     return DeskSortKey{r.stock->ltp};
+                                   },
+                                   .cell = [](const Row& r) -> Gtk::Widget* {
+                                     const DeskPalette& p = DeskPalette::of();
+                                     return ui::text(r.stock ? DeskFormat::price(r.stock->ltp)
+                                                             : std::string("-"),
+                                                     DeskText::number(p));
+                                   }},
+                   0});
+    all.push_back({DeskColumn<Row>{.label = "Change",
+                                   .width = 86,
+                                   .numeric = true,
+                                   .sortKey = [](const Row& r) -> std::optional<DeskSortKey> {
+                                     if (!r.stock) return std::nullopt;
+                                     return DeskSortKey{r.stock->changePercent};
+                                   },
+                                   .cell = [](const Row& r) -> Gtk::Widget* {
+                                     const DeskPalette& p = DeskPalette::of();
+                                     if (!r.stock) return ui::text("-", DeskText::numberSmall(p));
+                                     const double c = r.stock->changePercent;
+                                     return ui::text(DeskFormat::percent(c),
+                                                     DeskText::numberSmall(p, p.change(c)));
+                                   }},
+                   1});
+    for (const auto& column : f_->columns) all.push_back(column);
+    if (f_->addedOf) {
+      auto addedOf = f_->addedOf;
+      all.push_back(
+          {DeskColumn<Row>{.label = "Added",
+                           .width = 84,
+                           .numeric = true,
+                           .sortKey = [addedOf](const Row& r) -> std::optional<DeskSortKey> {
+                             const auto at = addedOf(r.item);
+                             if (!at) return std::nullopt;
+                             return DeskSortKey{*at};
+                           },
+                           .cell = [addedOf](const Row& r) -> Gtk::Widget* {
+                             const DeskPalette& p = DeskPalette::of();
+                             return ui::text(DeskFormat::date(addedOf(r.item)),
+                                             DeskText::numberSmall(p));
+                           }},
+           3});
+    }
+    std::vector<DeskFitColumn> fit;
+    for (const auto& [column, priority] : all) fit.push_back({column.width, priority});
+    std::vector<DeskColumn<Row>> out;
+    for (std::size_t i : deskFitColumnIndices(fit, width, 140)) out.push_back(all[i].first);
+    return out;
+  }
+
+  Gtk::Widget* results(ui::BuildContext& c, const std::vector<Row>& shown) {
+    const DeskPalette& p = DeskPalette::of();
+    auto panel = [&](Gtk::Widget* child) {
+      return ui::box(
+          child,
+          BoxStyle{.color = p.surface, .radius = Corners(12), .border = Border{1, p.border}});
+    };
+    const bool hasItems = f_->items.has_value();
+    if (f_->loading && !hasItems) {
+      return ui::column({DeskSkeleton{.width = 180, .height = 14}.build(), ui::gap(12),
+                         ui::expanded(panel(DeskSkeleton::rows(12, 44)))});
+    }
+    if (f_->failed && !hasItems)
+      return panel(ui::center(DeskError{.onRetry = f_->onRefresh}.build()));
+    const std::size_t total = hasItems ? f_->items->size() : 0;
+    if (total == 0) {
+      return panel(
+          ui::center(DeskEmpty{.icon = f_->emptyIcon, .title = f_->countLabel(0)}.build()));
+    }
+    ui::Children parts;
+    if (!shown.empty()) {
+      parts.push_back(statsStrip(shown));
+      parts.push_back(ui::gap(16));
+    }
+    ui::Children actions;
+    if (f_->alertPriceOf && !shown.empty()) {
+      actions.push_back(ui::text("From", DeskText::caption(p)));
+      actions.push_back(DeskSegmented<bool>{
+          .values = {false, true},
+          .selected = useAlertPrice_,
+          .labelOf = [](const bool& v) { return std::string(v ? "Alert price" : "LTP"); },
+          .onChanged =
+              [this](const bool& v) {
+                useAlertPrice_ = v;
+                if (page_ != nullptr) page_->setState();
+              }}.build());
+    }
+    auto* header =
+        DeskResultsHeader{.title = tradeLabCountText(shown.size(), total, f_->countLabel),
+                          .actions = actions}
+            .build();
+    header->set_name("trade-lab-count");
+    parts.push_back(header);
+    if (shown.empty()) {
+      parts.push_back(ui::expanded(panel(ui::center(DeskEmpty{
+          .icon = "filter-x",
+          .title = "No matches",
+          .actionLabel = std::string("Clear filters"),
+          .onAction = [this] { reset(); }}.build()))));
+      return ui::column(parts);
+    }
+    const std::optional<std::string> shownId =
+        shownPick(shown) ? std::optional<std::string>(shownPick(shown)->id) : std::nullopt;
+    auto alive = alive_;
+    auto* table = DeskTable<Row>{
+        .columns = columns(tableWidth_),
+        .rows = shown,
+        .onTap =
+            [this, alive](const Row& row) {
+              if (*alive) onRowTap(row);
+            },
+        .rowHeight = 44,
+        .isSelected =
+            [shownId](const Row& r) {
+              return shownId && r.id == *shownId;
+            }}.build();
+    table->set_vexpand(true);
+    table->signal_size_allocate().connect([this, alive](Gtk::Allocation& a) {
+      if (!*alive || a.get_width() <= 1) return;
+      const double w = a.get_width();
+      const bool changed = columns(w).size() != columns(tableWidth_).size();
+      tableWidth_ = w;
+      if (changed && page_ != nullptr) page_->setState();
+    });
+    parts.push_back(ui::expanded(panel(table)));
+    (void)c;
+    return ui::column(parts);
+  }
+
+  const Row* shownPick(const std::vector<Row>& shown) const {
+    for (const Row& row : shown) {
+      if (selected_ && row.id == *selected_) return &row;
+    }
+    return shown.empty() ? nullptr : &shown.front();
+  }
+
+  Gtk::Widget* layout(ui::BuildContext& c) {
+    const std::vector<Row> shown = rows(c);
+    Gtk::Widget* detail = nullptr;
+    if (const Row* pick = shownPick(shown)) {
+      detail = quickView(c, *pick, {});
+    } else if (f_->loading && !f_->items) {
+      detail = DeskSkeleton::rows(6, 40);
+    }
+    auto* freshness = ui::consumer(c, [](ui::BuildContext& cc) -> Gtk::Widget* {
+      const auto& summary = cc.watch(marketSummaryStreamProvider);
+      if (!summary) return ui::gap(0);
+      const bool open = summary->marketStatus == "open";
+      return DeskFreshness{.live = open, .label = summary->asOf.value_or("")}.build();
+    });
+    return DeskToolLayout{
+        .title = f_->title,
+        .icon = DeskToolIcon{.icon = f_->icon}.build(),
+        .actions = {DeskIconButton{
+            .icon = "refresh-cw", .onPressed = f_->onRefresh, .tooltip = "Refresh"}
+                        .build()},
+        .headerTrailing = freshness,
+        .filters = filterSections(),
+        .filterFooter =
+            dirty() ? DeskFilterFooter{.onReset = [this] { reset(); }}.build() : nullptr,
+        .body = results(c, shown),
+        .detail = detail,
+        .detailWidth = 360,
+        .sideWidth = 264,
+        .showFilters = !f_->filters.empty()}
+        .build();
+  }
+
+  std::shared_ptr<TimerSource> timers_;
+  SteadyNow now_;
+  std::function<void(const std::string&)> openStock_;
+  std::shared_ptr<bool> alive_;
+  std::shared_ptr<Fields> f_;
+  ui::Page* page_ = nullptr;
+  ProviderContainer* container_ = nullptr;
+  std::vector<std::string> chosen_;
+  bool useAlertPrice_ = false;
+  DeskRowClickRule rule_;
+  std::optional<std::string> selected_;
+  TimerSource::TimerId previewTimer_ = 0;
+  bool wide_ = true;
+  double tableWidth_ = 800;
+};
+
+}  // namespace veltaro

@@ -1,0 +1,418 @@
+#include "app/features/services/pages/desktop_services_page.h"
+
+#include <gtkmm/entry.h>
+#include <gtkmm/eventbox.h>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+#include "app/core/theme/app_colors.h"
+#include "app/core/ui/animated_switch.h"
+#include "app/core/ui/builders.h"
+#include "app/core/ui/consumer.h"
+#include "app/core/ui/page_host.h"
+#include "app/core/widgets/custom_container.h"
+#include "app/core/widgets/widget_helpers.h"
+#include "app/core/widgets_logic/text_controller.h"
+#include "app/desk_kit/theme/desk_palette.h"
+#include "app/desk_kit/theme/desk_text.h"
+#include "app/desk_kit/widgets/desk_button.h"
+#include "app/desk_kit/widgets/desk_controls.h"
+#include "app/desk_kit/widgets/desk_frames.h"
+#include "app/desk_kit/widgets/desk_hover.h"
+#include "app/desk_kit/widgets/desk_states.h"
+#include "app/features/services/notifiers/desk_services_section.h"
+#include "app/features/services/notifiers/trading_desk_notifier.h"
+#include "app/features/services/pages/desk_trading_desk_editor.h"
+#include "app/features/services/utils/open_service_tool.h"
+#include "app/features/services/utils/services_layout.h"
+#include "app/features/services/widgets/desk_service_tile.h"
+#include "app/features/services/widgets/service_icons.h"
+
+namespace veltaro {
+
+namespace {
+
+std::string trimmed(const std::string& text) {
+  const auto first = text.find_first_not_of(" \t\r\n");
+  if (first == std::string::npos) return {};
+  const auto last = text.find_last_not_of(" \t\r\n");
+  return text.substr(first, last - first + 1);
+}
+
+bool isPinned(const std::vector<std::string>& pinned, const std::string& title) {
+  return std::find(pinned.begin(), pinned.end(), title) != pinned.end();
+}
+
+const char* categoryIcon(ServiceSection section) {
+  using S = ServiceSection;
+  switch (section) {
+    case S::tradingDesk:
+      return "briefcase";
+    case S::unlockedPremium:
+      return "lock-open";
+    case S::premium:
+      return "landmark";
+    case S::stockScanner:
+      return "scan-search";
+    case S::premiumPlus:
+      return "flask-conical";
+    case S::tradeTools:
+      return "calculator";
+    case S::liveMarketData:
+      return "activity";
+    case S::information:
+      return "info";
+    case S::learnAndGrow:
+      return "graduation-cap";
+    case S::featured:
+      return "layout-grid";
+  }
+  return "layout-grid";
+}
+
+// Everything one build of the grids needs: the pinned titles and the desk's tools.
+struct Catalog {
+  std::vector<std::string> pinned;
+  ServiceList deskItems;
+  ServiceList itemsOf(ServiceSection section) const {
+    return deskCategoryItems(section, deskItems);
+  }
+};
+
+struct GridActions {
+  std::function<void(const ServiceItem&)> open;
+  std::function<void()> editDesk;
+};
+
+Gtk::Widget* sectionHeader(const DeskToolCategory& category, const DeskGridMetrics& m,
+                           int spaceAbove) {
+  auto* title = customTitleWidget(category.title);
+  title->set_size_request(static_cast<int>(m.gridWidth), -1);
+  return ui::padding(ui::align(title, ui::Alignment::topCenter),
+                     Insets::only(spaceAbove, 0, 16, 0));
+}
+
+Gtk::Widget* sectionGrid(const ui::BuildContext& ctx, const DeskToolCategory& category,
+                         const Catalog& catalog, const DeskGridMetrics& m, const ServiceList& tools,
+                         const GridActions& actions, bool search = false) {
+  const bool full = catalog.pinned.size() >= TradingDeskNotifier::kMaxPinned;
+  const std::string sectionName = serviceSectionName(category.section);
+  ui::Children cells;
+  for (const ServiceItem* tool : tools) {
+    const bool live = search || (category.section != ServiceSection::tradingDesk &&
+                                 category.section != ServiceSection::tradeTools);
+    cells.push_back(DeskServiceTile{.tool = tool,
+                                    .showLive = live,
+                                    .pinned = isPinned(catalog.pinned, tool->title),
+                                    .fixed = TradingDeskNotifier::isFixedTitle(tool->title),
+                                    .deskFull = full,
+                                    .onOpen = [open = actions.open, tool] { open(*tool); },
+                                    .onEditDesk = actions.editDesk,
+                                    .size = m.tileSize,
+                                    .name = sectionName + "/" + tool->title}
+                        .build(ctx));
+  }
+  if (category.section == ServiceSection::tradingDesk && !search) {
+    cells.push_back(DeskEditDeskTile{.onTap = actions.editDesk, .size = m.tileSize}.build());
+  }
+  const int gap = static_cast<int>(DeskGridMetrics::kGap);
+  auto* grid = ui::wrap(cells, {.spacing = gap, .runSpacing = gap});
+  grid->set_size_request(static_cast<int>(std::ceil(m.gridWidth)), -1);
+  return ui::align(grid, ui::Alignment::topCenter);
+}
+
+}  // namespace
+
+DesktopServicesPage::DesktopServicesPage(Router* navigator)
+    : navigator_(navigator),
+      controller_(std::make_shared<TextController>()),
+      switchMemory_(std::make_shared<ui::SwitchMemory>()) {}
+
+DesktopServicesPage::~DesktopServicesPage() = default;
+
+bool DesktopServicesPage::searching() const {
+  return !trimmed(query_.value()).empty();
+}
+
+void DesktopServicesPage::select(ui::BuildContext& ctx, std::optional<ServiceSection> section) {
+  if (!query_.value().empty()) clearSearch();
+  ctx.container().notifier(deskServicesSectionProvider).set(section);
+}
+
+void DesktopServicesPage::open(const ServiceItem& item) {
+  openServiceTool(item, navigator_);
+}
+
+void DesktopServicesPage::setQuery(const std::string& text) {
+  query_.set(text);
+}
+
+void DesktopServicesPage::clearSearch() {
+  controller_->setText("");
+  query_.set("");
+}
+
+void DesktopServicesPage::editDesk(ui::BuildContext& ctx) {
+  showDeskTradingDeskEditor(ctx);
+}
+
+bool DesktopServicesPage::onKey(GdkEventKey* event) {
+  if (event->type != GDK_KEY_PRESS) return false;
+  auto* field = field_.as<Gtk::Entry>();
+  const auto mods = event->state;
+  DeskServicesKey key{
+      .escape = event->keyval == GDK_KEY_Escape,
+      .letterF = event->keyval == GDK_KEY_f || event->keyval == GDK_KEY_F,
+      .ctrlOrMeta = (mods & (GDK_CONTROL_MASK | GDK_META_MASK | GDK_SUPER_MASK)) != 0,
+      .alt = (mods & GDK_MOD1_MASK) != 0,
+      .unicode = gdk_keyval_to_unicode(event->keyval),
+  };
+  const DeskServicesKeyState state{.queryEmpty = query_.value().empty(),
+                                   .searchFocused = field != nullptr && field->has_focus()};
+  switch (deskServicesKeyAction(key, state)) {
+    case DeskServicesKeyAction::ignore:
+      return false;
+    case DeskServicesKeyAction::clearSearch:
+      clearSearch();
+      if (auto* page = pageFocus_.get()) page->grab_focus();
+      return true;
+    case DeskServicesKeyAction::focusSearch:
+      if (field != nullptr) {
+        field->grab_focus();
+        field->select_region(0, -1);
+      }
+      return true;
+    case DeskServicesKeyAction::type: {
+      char utf8[8] = {};
+      const int n = g_unichar_to_utf8(key.unicode, utf8);
+      const std::string text = controller_->text() + std::string(utf8, n);
+      controller_->setText(text);
+      setQuery(text);
+      if (field != nullptr) {
+        field->grab_focus_without_selecting();
+        field->set_position(-1);
+      }
+      return true;
+    }
+  }
+  return false;
+}
+
+Gtk::Widget* DesktopServicesPage::header(ui::BuildContext& ctx) {
+  return ui::consumer(ctx, [this](ui::BuildContext& c) -> Gtk::Widget* {
+    const DeskPalette& p = DeskPalette::of();
+    const auto& query = c.watch(query_);
+    const auto& section = c.watch(deskServicesSectionProvider);
+    const auto& pinned = c.watch(tradingDeskProvider);
+    const std::string q = trimmed(query);
+    std::string title = "All Tools";
+    Gtk::Widget* trailing = nullptr;
+    ui::Children actions;
+    if (!q.empty()) {
+      title = "Search";
+      trailing = ui::text(deskToolCountText(ServicesData::searchServices(q).size()),
+                          DeskText::caption(p).color(p.textSecondary));
+      trailing->set_name("services-result-count");
+    } else if (section) {
+      title = deskCategoryFor(*section).title;
+      if (*section == ServiceSection::tradingDesk) {
+        auto* count = ui::text(
+            std::to_string(pinned.size()) + "/" + std::to_string(TradingDeskNotifier::kMaxPinned),
+            DeskText::numberSmall(p, p.textSecondary));
+        count->set_tooltip_text("Pinned tools");
+        count->set_name("services-pinned-count");
+        actions.push_back(count);
+        ui::BuildContext editCtx = c;
+        actions.push_back(DeskButton{.label = "Edit desk",
+                                     .onPressed = [this, editCtx]() mutable { editDesk(editCtx); },
+                                     .icon = "pencil",
+                                     .primary = false,
+                                     .compact = true}
+                              .build());
+      }
+    }
+    const ServiceSection iconSection = section && q.empty() ? *section : ServiceSection::featured;
+    return DeskToolHeader{
+        .title = title,
+        .icon = DeskToolIcon{.icon = q.empty() ? categoryIcon(iconSection) : "search"}.build(),
+        .actions = actions,
+        .trailing = trailing}
+        .build();
+  });
+}
+
+Gtk::Widget* DesktopServicesPage::categoryPane(ui::BuildContext& ctx) {
+  const DeskPalette& p = DeskPalette::of();
+  auto* trailing = ui::consumer(ctx, [this](ui::BuildContext& c) -> Gtk::Widget* {
+    const DeskPalette& p = DeskPalette::of();
+    if (c.watch(query_).empty()) {
+      return ui::box(
+          ui::text("Ctrl F", DeskText::caption(p).color(p.textMuted)),
+          BoxStyle{
+              .color = p.neutralFill(), .radius = Corners(4), .padding = Insets::symmetric(5, 1)});
+    }
+    return DeskIconButton{.icon = "x",
+                          .onPressed = [this] { clearSearch(); },
+                          .tooltip = "Clear",
+                          .size = 22,
+                          .iconSize = 13}
+        .build();
+  });
+  auto* search = DeskSearchField{.controller = controller_,
+                                 .hint = "Search tools",
+                                 .onChanged = [this](const std::string& t) { setQuery(t); },
+                                 .onSubmitted =
+                                     [this](const std::string&) {
+                                       const auto results =
+                                           ServicesData::searchServices(trimmed(query_.value()));
+                                       if (!results.empty()) open(*results.front());
+                                     },
+                                 .trailing = trailing,
+                                 .height = 36,
+                                 .name = "services-search"}
+                     .build();
+  field_.reset(entryIn(search));
+
+  auto* list = ui::consumer(ctx, [this](ui::BuildContext& c) -> Gtk::Widget* {
+    const DeskPalette& p = DeskPalette::of();
+    const bool searchOn = !trimmed(c.watch(query_)).empty();
+    const auto& section = c.watch(deskServicesSectionProvider);
+    c.watch(tradingDeskProvider);
+    const ServiceList deskItems = c.container().notifier(tradingDeskProvider).getTradingDeskItems();
+    auto row = [&](const std::string& title, const std::string& icon,
+                   std::optional<ServiceSection> target, std::size_t count, bool chosen) {
+      auto* line = ui::row(
+          {ui::icon(icon, 16, chosen ? DeskPalette::brandGreen : p.textSecondary), ui::gap(10),
+           ui::expanded(ui::text(title,
+                                 DeskText::body(p)
+                                     .weight(chosen ? 600 : 500)
+                                     .color(chosen ? p.text : p.textSecondary),
+                                 {.maxLines = 1})),
+           ui::text(std::to_string(count),
+                    DeskText::numberSmall(p, chosen ? p.textSecondary : p.textMuted))});
+      ui::BuildContext rowCtx = c;
+      return Gtk::make_managed<DeskHover>(
+          line, DeskHoverOptions{
+                    .onTap = [this, rowCtx, target]() mutable { select(rowCtx, target); },
+                    .borderRadius = 7,
+                    .padding = Insets::symmetric(10, 7),
+                    .selected = chosen,
+                    .selectedColor = p.isDark ? Color{0xFFFFFF, 0.12} : Color{0x0F172A, 0.07},
+                    .name = "category:" + title});
+    };
+    ui::Children rows;
+    rows.push_back(row("All Tools", "layout-grid", std::nullopt, deskTotalTools(deskItems),
+                       !searchOn && !section));
+    rows.push_back(ui::padding(ui::text("Categories", DeskText::overline(p).color(p.textMuted)),
+                               Insets::only(14, 10, 6, 10)));
+    for (const auto& category : DeskToolCategory::all()) {
+      rows.push_back(row(category.title, categoryIcon(category.section), category.section,
+                         deskCategoryItems(category.section, deskItems).size(),
+                         !searchOn && section == category.section));
+    }
+    return ui::column(rows, {.spacing = 2});
+  });
+  auto* pane = ui::column({ui::padding(search, Insets::only(14, 12, 10, 12)),
+                           ui::expanded(ui::scroll(ui::padding(list, Insets::only(0, 8, 16, 8))))});
+  return ui::box(pane, BoxStyle{.color = p.surface});
+}
+
+Gtk::Widget* DesktopServicesPage::content(ui::BuildContext& ctx) {
+  auto* region = ui::consumer(ctx, [this](ui::BuildContext& c) -> Gtk::Widget* {
+    const auto& query = c.watch(query_);
+    const auto& section = c.watch(deskServicesSectionProvider);
+    const auto& pinned = c.watch(tradingDeskProvider);
+    const double width = c.watch(paneWidth_);
+    const DeskGridMetrics m = DeskGridMetrics::forWidth(width);
+    Catalog catalog{pinned, c.container().notifier(tradingDeskProvider).getTradingDeskItems()};
+    ui::BuildContext actionCtx = c;
+    GridActions actions{.open = [this](const ServiceItem& item) { open(item); },
+                        .editDesk = [this, actionCtx]() mutable { editDesk(actionCtx); }};
+    const std::string q = trimmed(query);
+    std::string key;
+    ui::Children parts;
+    if (!q.empty()) {
+      key = "search";
+      const ServiceList results = ServicesData::searchServices(q);
+      if (results.empty()) {
+        parts.push_back(ui::gap(60));
+        parts.push_back(DeskEmpty{
+            .icon = "search",
+            .title = deskNoToolsMatchTitle(q),
+            .actionLabel = std::string("Clear search"),
+            .onAction = [this] {
+              clearSearch();
+            }}.build());
+      } else {
+        int above = 24;
+        for (const auto& [category, tools] : deskSearchGroups(results)) {
+          parts.push_back(sectionHeader(*category, m, above));
+          parts.push_back(sectionGrid(c, *category, catalog, m, tools, actions, true));
+          above = 36;
+        }
+      }
+    } else if (!section) {
+      key = "all";
+      int above = 24;
+      for (const auto& category : DeskToolCategory::all()) {
+        const ServiceList tools = catalog.itemsOf(category.section);
+        if (tools.empty()) continue;
+        parts.push_back(sectionHeader(category, m, above));
+        parts.push_back(sectionGrid(c, category, catalog, m, tools, actions));
+        above = 36;
+      }
+      parts.push_back(ui::gap(32));
+    } else {
+      key = serviceSectionName(*section);
+      const DeskToolCategory& category = deskCategoryFor(*section);
+      const ServiceList tools = catalog.itemsOf(category.section);
+      parts.push_back(ui::gap(24));
+      if (!tools.empty()) parts.push_back(sectionGrid(c, category, catalog, m, tools, actions));
+      parts.push_back(ui::gap(32));
+    }
+    auto* view = ui::column(parts);
+    return Gtk::make_managed<ui::AnimatedSwitch>(
+        key, view,
+        ui::AnimatedSwitchOptions{.durationMs = 120,
+                                  .inCurve = Curve::easeOutCubic,
+                                  .outCurve = Curve::easeOutCubic,
+                                  .slideFraction = 0,
+                                  .memory = switchMemory_});
+  });
+  auto* scroller = ui::scroll(region);
+  scroller->set_vexpand(true);
+  scroller->signal_size_allocate().connect([this](Gtk::Allocation& a) {
+    if (a.get_width() <= 1) return;
+    const double w = a.get_width();
+    if (std::abs(w - paneWidth_.value()) >= 1) paneWidth_.set(w);
+  });
+  return scroller;
+}
+
+Gtk::Widget* DesktopServicesPage::build(ui::BuildContext& ctx) {
+  const DeskPalette& p = DeskPalette::of();
+  if (paneWidth_.value() <= 0 && ctx.host() != nullptr) {
+    const int w = ctx.host()->get_allocated_width();
+    paneWidth_.set(w > 1 ? std::max(200.0, w - 264.0) : 1000.0);
+  }
+  auto* split = Gtk::make_managed<DeskSplitView>(DeskSplitView::Options{.side = categoryPane(ctx),
+                                                                        .body = content(ctx),
+                                                                        .sideWidth = 264,
+                                                                        .minSide = 220,
+                                                                        .maxSide = 420,
+                                                                        .sideMinWidth = 720});
+  split->show();
+  auto* events = Gtk::make_managed<Gtk::EventBox>();
+  events->set_can_focus(true);
+  events->set_name("services-page");
+  events->add(*ui::column({header(ctx), ui::expanded(split)}));
+  events->signal_key_press_event().connect([this](GdkEventKey* e) { return onKey(e); }, false);
+  events->signal_map().connect([events] { events->grab_focus(); });
+  events->show_all();
+  pageFocus_.reset(events);
+  return ui::box(events, BoxStyle{.color = p.canvas});
+}
+
+}  // namespace veltaro

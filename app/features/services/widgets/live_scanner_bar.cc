@@ -1,0 +1,129 @@
+#include "app/features/services/widgets/live_scanner_bar.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/core/layout/screen_layout.h"
+#include "app/core/theme/app_colors.h"
+#include "app/core/ui/builders.h"
+#include "app/features/services/utils/scanner_kit_text.h"
+#include "app/features/services/widgets/live_pulse_dot.h"
+#include "app/features/services/widgets/selection_controls.h"
+
+namespace veltaro {
+
+namespace {
+
+constexpr const char* kLiveKey = "__live__";
+constexpr Color kBrand = Color::hex(0x009E72);
+constexpr Color kAmber = Color::hex(0xC98F0A);
+
+std::function<Color(const std::string&)> liveAccent(std::optional<bool> marketOpen) {
+  return [open = marketOpen.value_or(false)](const std::string& item) {
+    return item == kLiveKey && open ? AppColors::gain() : kBrand;
+  };
+}
+
+}  // namespace
+
+Gtk::Widget* LiveModeRail::build() const {
+  const std::string settled = settledLabel;
+  return AppPillRail{.items = {kLiveKey, "settled"},
+                     .selected = live ? kLiveKey : "settled",
+                     .labelOf =
+                         [settled](const std::string& item) {
+                           return item == kLiveKey ? std::string("Live") : settled;
+                         },
+                     .onSelected =
+                         [fn = onChanged](const std::string& item) {
+                           if (fn) fn(item == kLiveKey);
+                         },
+                     .accentOf = liveAccent(marketOpen),
+                     .fullWidth = true}
+      .build();
+}
+
+Gtk::Widget* LiveTimeframeRail::build() const {
+  std::vector<std::string> items{kLiveKey};
+  items.insert(items.end(), timeframes.begin(), timeframes.end());
+  const std::string wanted = live ? kLiveKey : timeframe;
+  const bool known = std::find(items.begin(), items.end(), wanted) != items.end();
+  return AppPillRail{
+      .items = items,
+      .selected = known ? wanted : kLiveKey,
+      .labelOf =
+          [](const std::string& item) { return item == kLiveKey ? std::string("Live") : item; },
+      .onSelected =
+          [live = onLive, pick = onTimeframe](const std::string& item) {
+            if (item == kLiveKey) {
+              if (live) live();
+            } else if (pick) {
+              pick(item);
+            }
+          },
+      .accentOf = liveAccent(marketOpen),
+      .fullWidth = true}
+      .build();
+}
+
+Gtk::Widget* LiveResultHeader::build() const {
+  ui::Children parts{
+      ui::text(std::to_string(count), AppTextStyle().size(22).weight(700).textPrimary()),
+      ui::gap(7),
+      ui::expanded(
+          ui::text(liveResultNoun(count, noun), AppTextStyle().text13().medium().textSecondary()))};
+  if (scanning) {
+    parts.push_back(ui::spinner(12, kBrand));
+    parts.push_back(ui::gap(7));
+    parts.push_back(ui::text("Updating", AppTextStyle().text11().medium().color(kBrand)));
+  } else if (const auto label = liveFreshnessLabel(settledDate, asOf, live, marketOpen)) {
+    if (live && marketOpen) {
+      parts.push_back(livePulseDot(6));
+      parts.push_back(ui::gap(5));
+    }
+    parts.push_back(
+        ui::text(*label, AppTextStyle().text11().regular().color(AppColors::textTertiary())));
+  }
+  return ui::row(parts);
+}
+
+Gtk::Widget* VolumePaceBanner::build() const {
+  const double fill = std::clamp(pace, 0.0, 1.0);
+  auto* bar = ui::paint(
+      [fill](const Cairo::RefPtr<Cairo::Context>& cr, double w, double h) {
+        auto pillPath = [&](double width) {
+          const double r = h / 2;
+          cr->begin_new_sub_path();
+          cr->arc(r, r, r, M_PI / 2, 3 * M_PI / 2);
+          cr->arc(std::max(r, width - r), r, r, -M_PI / 2, M_PI / 2);
+          cr->close_path();
+        };
+        pillPath(w);
+        cr->set_source_rgba(kAmber.red() / 255.0, kAmber.green() / 255.0, kAmber.blue() / 255.0,
+                            0.18);
+        cr->fill();
+        if (fill > 0) {
+          pillPath(w * fill);
+          cr->set_source_rgb(kAmber.red() / 255.0, kAmber.green() / 255.0, kAmber.blue() / 255.0);
+          cr->fill();
+        }
+      },
+      {.height = 3});
+  auto* body = ui::column(
+      {ui::text("Volume is a projection", AppTextStyle().text12().semiBold().textPrimary()),
+       ui::gap(3),
+       ui::text(std::to_string(volumePacePercent(pace)) +
+                    "% of a typical day traded so far. Figures estimate the full day and settle "
+                    "at 3:00 PM.",
+                AppTextStyle().text11().regular().textSecondary().height(1.35)),
+       ui::gap(8), bar});
+  return ui::box(ui::row({ui::align(ui::icon("trending-up", 15, kAmber), ui::Alignment::topLeft),
+                          ui::gap(9), ui::expanded(body)},
+                         {.cross = ui::CrossAxis::start}),
+                 BoxStyle{.color = kAmber.withOpacityFactor(0.08),
+                          .radius = Corners(scaled(12)),
+                          .padding = Insets::all(scaled(12)),
+                          .border = Border{1, kAmber.withOpacityFactor(0.22)}});
+}
+
+}  // namespace veltaro

@@ -1,0 +1,54 @@
+#pragma once
+
+// The live mode of a phone scanner: the Live / last-session rail, the rail of Live and
+// timeframes, the count line with its freshness, and the intraday volume warning.
+
+#include <ctime>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/core/widgets_logic/calendar_day.h"
+
+namespace Gtk {
+class Widget;
+}
+
+namespace veltaro {
+
+struct LiveModeRail {
+  bool live = false;
+  std::optional<bool> marketOpen;
+  std::function<void(bool live)> onChanged;
+  std::string settledLabel = "Last session";
+  Gtk::Widget* build() const;
+};
+
+struct LiveTimeframeRail {
+  std::vector<std::string> timeframes;
+  bool live = false;
+  std::string timeframe;
+  std::optional<bool> marketOpen;
+  std::function<void()> onLive;
+  std::function<void(const std::string&)> onTimeframe;
+  Gtk::Widget* build() const;
+};
+
+struct LiveResultHeader {
+  int count = 0;
+  std::string noun;
+  bool live = false;
+  bool marketOpen = false;
+  bool scanning = false;
+  std::optional<std::time_t> asOf;
+  std::optional<CalendarDay> settledDate;
+  Gtk::Widget* build() const;
+};
+
+struct VolumePaceBanner {
+  double pace = 0;
+  Gtk::Widget* build() const;
+};
+
+}  // namespace veltaro

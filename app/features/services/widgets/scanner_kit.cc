@@ -1,0 +1,244 @@
+#include "app/features/services/widgets/scanner_kit.h"
+
+#include <gtkmm/grid.h>
+#include <gtkmm/widget.h>
+
+#include "app/core/layout/screen_layout.h"
+#include "app/core/theme/app_colors.h"
+#include "app/core/ui/builders.h"
+#include "app/core/ui/toolkit.h"
+#include "app/core/widgets/date_picker_sheet.h"
+#include "app/features/services/utils/scanner_kit_text.h"
+
+namespace veltaro {
+
+namespace {
+
+constexpr Color kBrand = Color::hex(0x009E72);
+
+int px(double v) {
+  return scaledPx(v);
+}
+
+}  // namespace
+
+Gtk::Widget* ScannerPanel::build() const {
+  return ui::box(child, BoxStyle{.color = AppColors::card(),
+                                 .radius = Corners(scaled(16)),
+                                 .padding = insets.value_or(Insets::all(scaled(12))),
+                                 .border = Border{1, AppColors::border()}});
+}
+
+Gtk::Widget* ScannerHero::build() const {
+  auto* tile = ui::sized(
+      ui::box(ui::center(ui::icon(icon, px(22), kBrand)),
+              BoxStyle{.color = kBrand.withOpacityFactor(0.18), .radius = Corners(scaled(12))}),
+      px(40), px(40));
+  ui::Children parts{
+      tile, ui::gap(px(12)),
+      ui::expanded(ui::column(
+          {ui::text(title, AppTextStyle().text14().semiBold().textPrimary()), ui::gap(2),
+           ui::text(subtitle, AppTextStyle().text11().regular().textSecondary().height(1.4))}))};
+  if (onLearn) {
+    auto* pill =
+        ui::box(ui::row({ui::icon("graduation-cap", px(13), kBrand), ui::gap(4),
+                         ui::text("Learn", AppTextStyle().text11().semiBold().color(kBrand))}),
+                BoxStyle{.color = kBrand.withOpacityFactor(0.14),
+                         .radius = Corners(scaled(14)),
+                         .padding = Insets::symmetric(scaled(10), scaled(5)),
+                         .border = Border{1, kBrand.withOpacityFactor(0.30)}});
+    parts.push_back(ui::gap(px(8)));
+    parts.push_back(ui::tap(pill,
+                            [fn = onLearn] {
+                              ui::Haptics::selectionClick();
+                              fn();
+                            },
+                            {.name = "Learn"}));
+  }
+  return ui::box(ui::row(parts),
+                 BoxStyle{.gradient = Gradient{.colors = {kBrand.withOpacityFactor(0.16),
+                                                          kBrand.withOpacityFactor(0.04)},
+                                               .angle = 135},
+                          .radius = Corners(scaled(16)),
+                          .padding = Insets::all(scaled(14)),
+                          .border = Border{1, kBrand.withOpacityFactor(0.25)}});
+}
+
+Gtk::Widget* ScannerBlockLabel::build() const {
+  auto* caption =
+      ui::text(text, AppTextStyle().text12().semiBold().color(AppColors::textTertiary()));
+  if (trailing == nullptr) return caption;
+  return ui::row({ui::expanded(caption), trailing});
+}
+
+Gtk::Widget* ScannerQuickChip::build() const {
+  const Color accent = color.value_or(kBrand);
+  const Color fg = selected ? Color::hex(0xFFFFFF) : AppColors::textSecondary();
+  ui::Children parts;
+  if (!icon.empty()) {
+    parts.push_back(ui::icon(icon, px(14), fg));
+    parts.push_back(ui::gap(px(6)));
+  }
+  parts.push_back(ui::text(label, AppTextStyle().text13().semiBold().color(fg), {.maxLines = 1}));
+  auto* chip = ui::box(ui::row(parts),
+                       BoxStyle{.color = selected ? accent : AppColors::card(),
+                                .radius = Corners(scaled(19)),
+                                .padding = Insets::symmetric(scaled(14), 0),
+                                .border = Border{1, selected ? accent : AppColors::border()}});
+  chip->set_size_request(-1, px(38));
+  return ui::tap(chip,
+                 [fn = onTap] {
+                   ui::Haptics::selectionClick();
+                   if (fn) fn();
+                 },
+                 {.name = "chip:" + label});
+}
+
+Gtk::Widget* ScannerDateSelector::build() const {
+  const bool clears = scannerDateSelectorClears(date, isLatest);
+  ui::Children parts{
+      ui::icon("calendar", px(14), kBrand), ui::gap(px(7)),
+      ui::text(scannerDateSelectorLabel(date), AppTextStyle().text12().semiBold().color(kBrand)),
+      ui::gap(px(4)), ui::icon("chevron-down", px(14), kBrand.withOpacityFactor(0.8))};
+  auto* pick = ui::tap(ui::row(parts),
+                       [fn = onPick] {
+                         ui::Haptics::selectionClick();
+                         if (fn) fn();
+                       },
+                       {.enabled = enabled, .name = "scanner-date"});
+  ui::Children row{pick};
+  if (clears) {
+    row.push_back(ui::gap(px(2)));
+    row.push_back(ui::tap(
+        ui::padding(ui::icon("x", px(13), kBrand.withOpacityFactor(0.75)), Insets::all(scaled(3))),
+        [fn = onClear] {
+          ui::Haptics::lightImpact();
+          if (fn) fn();
+        },
+        {.enabled = enabled, .tooltip = "Latest", .name = "scanner-date-clear"}));
+  }
+  auto* chip = ui::box(
+      ui::row(row), BoxStyle{.color = kBrand.withOpacityFactor(clears ? 0.18 : 0.13),
+                             .radius = Corners(scaled(16)),
+                             .padding = Insets::symmetric(scaled(12), scaled(7)),
+                             .border = Border{1, kBrand.withOpacityFactor(clears ? 0.75 : 0.55)}});
+  if (!enabled) chip->set_opacity(0.5);
+  return chip;
+}
+
+void ScannerDateSelector::pickDate(Gtk::Widget* context, std::optional<CalendarDay> current,
+                                   std::function<void(std::optional<CalendarDay>)> done) {
+  const CalendarDay today = CalendarDay::today();
+  const TradingDayRange range = TradingDayRange::endingOn(today);
+  showAppDatePicker(context, range.first, tradingDayPickerStart(current, today), range.last,
+                    std::move(done), "Select trading day",
+                    [range](const CalendarDay& day) { return range.selectable(day); });
+}
+
+Gtk::Widget* ScannerLoadingCard::build() const {
+  return ScannerPanel{
+      .child = ui::row(
+          {ui::spinner(px(22), kBrand), ui::gap(px(12)),
+           ui::expanded(ui::text(message, AppTextStyle().text13().medium().textSecondary()))})}
+      .build();
+}
+
+Gtk::Widget* ScannerErrorCard::build() const {
+  auto* retry =
+      ui::tap(ui::row({ui::icon("rotate-ccw", px(15), kBrand), ui::gap(6),
+                       ui::text("Try again", AppTextStyle().text13().semiBold().color(kBrand))}),
+              onRetry ? onRetry : [] {}, {.name = "Try again"});
+  return ScannerPanel{
+      .child = ui::column({ui::text(title, AppTextStyle().text14().semiBold().textPrimary()),
+                           ui::gap(px(6)),
+                           ui::text(message, AppTextStyle().text12().regular().textSecondary()),
+                           ui::gap(px(10)), ui::align(retry, ui::Alignment::centerLeft)})}
+      .build();
+}
+
+Gtk::Widget* ScannerEmptyCard::build() const {
+  return ScannerPanel{
+      .child = ui::column({ui::center(ui::icon(icon, px(30), AppColors::textTertiary())),
+                           ui::gap(px(12)),
+                           ui::text(title, AppTextStyle().text14().semiBold().textPrimary(),
+                                    {.align = ui::TextAlign::center}),
+                           ui::gap(px(6)),
+                           ui::text(message, AppTextStyle().text12().regular().textSecondary(),
+                                    {.align = ui::TextAlign::center})}),
+      .insets = Insets::symmetric(scaled(20), scaled(24))}
+      .build();
+}
+
+Gtk::Widget* ScannerPrimaryButton::build() const {
+  const Color accent = color.value_or(kBrand);
+  auto* body = ui::box(
+      ui::center(ui::row({ui::icon(icon, px(17), accent), ui::gap(px(8)),
+                          ui::text(label, AppTextStyle().text14().semiBold().color(accent))})),
+      BoxStyle{.color = accent.withOpacityFactor(0.14),
+               .radius = Corners(scaled(14)),
+               .padding = Insets::symmetric(0, scaled(14)),
+               .border = Border{1, accent.withOpacityFactor(0.30)}});
+  return ui::tap(body,
+                 [fn = onTap] {
+                   ui::Haptics::lightImpact();
+                   if (fn) fn();
+                 },
+                 {.name = label});
+}
+
+Gtk::Widget* ScannerSolidButton::build() const {
+  const bool active = enabled && !loading;
+  Gtk::Widget* content = nullptr;
+  if (loading) {
+    content = ui::spinner(px(20), Color::hex(0xFFFFFF));
+  } else {
+    ui::Children parts;
+    if (!icon.empty()) {
+      parts.push_back(ui::icon(icon, px(16), Color::hex(0xFFFFFF)));
+      parts.push_back(ui::gap(px(8)));
+    }
+    parts.push_back(ui::text(label, AppTextStyle().text15().semiBold().white()));
+    content = ui::row(parts);
+  }
+  auto* body = ui::box(ui::center(content),
+                       BoxStyle{.color = active ? kBrand : kBrand.withOpacityFactor(0.5),
+                                .radius = Corners(scaled(14))});
+  body->set_size_request(-1, px(50));
+  return ui::tap(body,
+                 [fn = onTap] {
+                   ui::Haptics::mediumImpact();
+                   if (fn) fn();
+                 },
+                 {.enabled = active, .name = label});
+}
+
+Gtk::Widget* ScannerSheetActionBar::build() const {
+  auto* reset = ui::tap(
+      ui::box(ui::center(ui::row(
+                  {ui::icon(resetIcon, px(15), AppColors::textSecondary()), ui::gap(px(8)),
+                   ui::text(resetLabel, AppTextStyle().text14().semiBold().textSecondary())})),
+              BoxStyle{.color = AppColors::card(),
+                       .radius = Corners(scaled(14)),
+                       .border = Border{1, AppColors::border()},
+                       .minHeight = scaled(50)}),
+      [fn = onReset] {
+        ui::Haptics::selectionClick();
+        if (fn) fn();
+      },
+      {.name = resetLabel});
+  auto* apply =
+      ScannerSolidButton{.label = applyLabel, .onTap = onApply, .icon = applyIcon}.build();
+  // The reset button takes one share of the width, the apply button two.
+  auto* grid = Gtk::make_managed<Gtk::Grid>();
+  grid->set_column_homogeneous(true);
+  grid->set_column_spacing(px(12));
+  grid->attach(*reset, 0, 0, 1, 1);
+  grid->attach(*apply, 1, 0, 2, 1);
+  reset->set_hexpand(true);
+  apply->set_hexpand(true);
+  grid->show();
+  return ui::column({ui::divider({.thickness = 1, .color = AppColors::border()}),
+                     ui::padding(grid, Insets::all(scaled(16)))});
+}
+
+}  // namespace veltaro

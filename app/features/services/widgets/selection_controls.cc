@@ -1,0 +1,114 @@
+#include "app/features/services/widgets/selection_controls.h"
+
+#include <glibmm/main.h>
+#include <gtkmm/adjustment.h>
+#include <gtkmm/scrolledwindow.h>
+
+#include <algorithm>
+
+#include "app/core/layout/screen_layout.h"
+#include "app/core/theme/app_colors.h"
+#include "app/core/ui/builders.h"
+#include "app/core/ui/toolkit.h"
+#include "app/features/services/utils/selection_controls.h"
+
+namespace veltaro {
+
+Gtk::Widget* SlidingToggle::build() const {
+  const int n = static_cast<int>(options.size());
+  std::vector<std::optional<Color>> colors;
+  for (const auto& o : options) colors.push_back(o.color);
+  const double thumbAt = position ? std::clamp(*position, 0.0, std::max(0.0, n - 1.0))
+                                  : static_cast<double>(std::clamp(selectedIndex, 0, n - 1));
+  const Color thumb = slidingToggleColorAt(colors, thumbAt);
+  const int active = slidingToggleActiveIndex(selectedIndex, position, n);
+  ui::Children cells;
+  for (int i = 0; i < n; ++i) {
+    const bool on = i == active;
+    auto* label =
+        ui::row({ui::icon(options[i].icon, scaledPx(compact ? 13 : 14),
+                          on ? Color::hex(0xFFFFFF) : AppColors::textTertiary()),
+                 ui::gap(5),
+                 ui::text(options[i].label,
+                          AppTextStyle()
+                              .size(compact ? 12 : 13)
+                              .semiBold()
+                              .color(on ? AppColors::textPrimary() : AppColors::textSecondary()),
+                          {.maxLines = 1})});
+    auto* cell = ui::box(ui::center(label),
+                         BoxStyle{.color = on ? std::optional<Color>(thumb) : std::nullopt,
+                                  .radius = Corners(scaled(compact ? 9 : 11))});
+    cells.push_back(ui::expanded(ui::tap(cell,
+                                         [i, selected = selectedIndex, fn = onChanged] {
+                                           if (i == selected) return;
+                                           ui::Haptics::selectionClick();
+                                           if (fn) fn(i);
+                                         },
+                                         {.name = "toggle:" + options[i].label})));
+  }
+  auto* row = ui::row(cells);
+  auto* box = ui::box(row, BoxStyle{.color = AppColors::card(),
+                                    .radius = Corners(scaled(compact ? 12 : 14)),
+                                    .padding = Insets::all(4),
+                                    .border = Border{1, AppColors::border()}});
+  box->set_size_request(-1, scaledPx(compact ? 38 : 46));
+  return box;
+}
+
+Gtk::Widget* AppPillRail::build() const {
+  const bool known = std::find(items.begin(), items.end(), selected) != items.end();
+  const Color accent = accentOf ? accentOf(selected) : Color::hex(0x009E72);
+  ui::Children pills;
+  Gtk::Widget* chosen = nullptr;
+  for (const std::string& item : items) {
+    const bool on = known && item == selected;
+    const Color fg = !on ? AppColors::textSecondary() : tinted ? accent : Color::hex(0xFFFFFF);
+    BoxStyle look{.radius = Corners(scaled(15)),
+                  .padding = Insets::symmetric(scaled(fullWidth ? 6 : 15), 0)};
+    if (on) {
+      look.color = tinted ? accent.withOpacityFactor(0.16) : accent;
+      if (tinted) look.border = Border{1, accent.withOpacityFactor(0.45)};
+    }
+    auto* pill = ui::box(
+        ui::center(ui::text(labelOf ? labelOf(item) : item,
+                            AppTextStyle().size(12).weight(on ? 600 : 500).height(1.0).color(fg),
+                            {.maxLines = 1, .align = ui::TextAlign::center})),
+        look);
+    auto* target = ui::tap(pill,
+                           [item, on, fn = onSelected] {
+                             if (on) return;
+                             ui::Haptics::lightImpact();
+                             if (fn) fn(item);
+                           },
+                           {.name = "pill:" + item});
+    if (on) chosen = target;
+    pills.push_back(fullWidth ? ui::expanded(target) : target);
+  }
+  auto* track = ui::box(ui::row(pills), BoxStyle{.color = AppColors::card(),
+                                                 .radius = Corners(scaled(18)),
+                                                 .padding = Insets::all(scaled(3)),
+                                                 .border = Border{1, AppColors::border()}});
+  track->set_size_request(-1, scaledPx(32));
+  if (fullWidth) return ui::padding(track, Insets::symmetric(scaled(16), 0));
+  auto* scroller = ui::scroll(ui::padding(track, Insets::symmetric(scaled(16), 0)),
+                              {.vertical = false, .horizontal = true});
+  // Brings the chosen pill into view once laid out.
+  if (chosen != nullptr) {
+    chosen->signal_size_allocate().connect([chosen, scroller](Gtk::Allocation&) {
+      auto* sw = dynamic_cast<Gtk::ScrolledWindow*>(scroller);
+      if (sw == nullptr) return;
+      int x = 0, y = 0;
+      if (!chosen->translate_coordinates(*sw->get_child(), 0, 0, x, y)) return;
+      auto adj = sw->get_hadjustment();
+      const auto target =
+          pillRailScrollTarget(x, chosen->get_allocated_width(), adj->get_value(),
+                               adj->get_page_size(), adj->get_upper() - adj->get_page_size());
+      if (target) {
+        Glib::signal_idle().connect_once([adj, value = *target] { adj->set_value(value); });
+      }
+    });
+  }
+  return scroller;
+}
+
+}  // namespace veltaro

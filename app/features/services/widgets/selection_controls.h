@@ -1,0 +1,46 @@
+#pragma once
+
+// The selection controls of the tool pages: the sliding toggle of icon-and-label options and
+// the rail of text pills (full width or scrolling).
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/core/theme/color.h"
+
+namespace Gtk {
+class Widget;
+}
+
+namespace veltaro {
+
+struct SlidingToggleOption {
+  std::string label;
+  std::string icon;
+  std::optional<Color> color;  // none: brand green
+};
+
+struct SlidingToggle {
+  std::vector<SlidingToggleOption> options;
+  int selectedIndex = 0;
+  std::function<void(int)> onChanged;  // another option was tapped
+  std::optional<double> position;      // a thumb driven from outside (a swipe)
+  bool compact = false;
+  Gtk::Widget* build() const;
+};
+
+// A rail of text pills; `selected` need not be among `items` (then nothing is highlighted).
+struct AppPillRail {
+  std::vector<std::string> items;
+  std::string selected;
+  std::function<std::string(const std::string&)> labelOf;
+  std::function<void(const std::string&)> onSelected;  // another pill was picked
+  std::function<Color(const std::string&)> accentOf;
+  bool fullWidth = false;
+  bool tinted = false;
+  Gtk::Widget* build() const;
+};
+
+}  // namespace veltaro

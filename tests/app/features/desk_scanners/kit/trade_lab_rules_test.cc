@@ -1,0 +1,60 @@
+#include "app/features/desk_scanners/kit/trade_lab_rules.h"
+
+#include <gtest/gtest.h>
+
+namespace veltaro {
+namespace {
+
+TradeLabRow<int> row(std::optional<double> ltp, double alert, bool fromAlert) {
+  TradeLabRow<int> r{.item = 0, .id = "a", .symbol = "NABIL", .name = "Nabil Bank"};
+  if (ltp) {
+    StockModel s;
+    s.ltp = *ltp;
+    r.stock = s;
+  }
+  r.alertPrice = alert;
+  r.fromAlert = fromAlert;
+  return r;
+}
+
+TEST(TradeLabRulesTest, ReferencePriceAndDistances) {
+  EXPECT_DOUBLE_EQ(row(500, 400, false).refPrice(), 500);
+  EXPECT_DOUBLE_EQ(row(500, 400, true).refPrice(), 400);
+  EXPECT_DOUBLE_EQ(row(500, 0, true).refPrice(), 500);  // no alert price: the LTP
+  EXPECT_DOUBLE_EQ(row(std::nullopt, 0, false).refPrice(), 0);
+  EXPECT_DOUBLE_EQ(row(std::nullopt, 400, true).refPrice(), 400);
+
+  EXPECT_DOUBLE_EQ(*row(500, 0, false).distanceTo(550), 10);
+  EXPECT_DOUBLE_EQ(*row(500, 0, false).distanceTo(450), -10);
+  EXPECT_EQ(row(500, 0, false).distanceTo(0), std::nullopt);
+  EXPECT_EQ(row(std::nullopt, 0, false).distanceTo(550), std::nullopt);
+}
+
+TEST(TradeLabRulesTest, FacetCountsIgnoreTheirOwnFilter) {
+  // Per pick: trend, sector.
+  const std::vector<std::vector<std::string>> picks{
+      {"Uptrend", "Bank"}, {"Uptrend", "Hydro"}, {"Downtrend", "Bank"}, {"Sideways", "Bank"}};
+  const std::vector<std::string> chosen{"Uptrend", "Bank"};
+  EXPECT_TRUE(tradeLabPasses(picks[0], chosen));
+  EXPECT_FALSE(tradeLabPasses(picks[1], chosen));
+  EXPECT_TRUE(tradeLabPasses(picks[2], chosen, 0));
+  // Trend options count every trend among the Bank picks.
+  EXPECT_EQ(tradeLabFacetCount(picks, chosen, 0, kTradeLabAll), 3u);
+  EXPECT_EQ(tradeLabFacetCount(picks, chosen, 0, "Uptrend"), 1u);
+  EXPECT_EQ(tradeLabFacetCount(picks, chosen, 0, "Downtrend"), 1u);
+  // Sector options count among the uptrends.
+  EXPECT_EQ(tradeLabFacetCount(picks, chosen, 1, kTradeLabAll), 2u);
+  EXPECT_EQ(tradeLabFacetCount(picks, chosen, 1, "Hydro"), 1u);
+  // Matching is exact, case included.
+  EXPECT_EQ(tradeLabFacetCount(picks, {"All", "All"}, 0, "uptrend"), 0u);
+
+  auto label = [](std::size_t n) {
+    return std::to_string(n) + (n == 1 ? " support setup" : " support setups");
+  };
+  EXPECT_EQ(tradeLabCountText(12, 12, label), "12 support setups");
+  EXPECT_EQ(tradeLabCountText(0, 12, label), "0 of 12 support setups");
+  EXPECT_EQ(tradeLabCountText(1, 1, label), "1 support setup");
+}
+
+}  // namespace
+}  // namespace veltaro

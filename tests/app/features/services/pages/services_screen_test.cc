@@ -1,0 +1,232 @@
+#include "app/features/services/pages/services_screen.h"
+
+#include <gtest/gtest.h>
+#include <gtkmm/button.h>
+#include <gtkmm/entry.h>
+
+#include "app/core/router/app_router.h"
+#include "app/core/router/app_routes.h"
+#include "app/core/widgets/app_snack_bar.h"
+#include "app/features/market/notifiers/market_summary_providers.h"
+#include "app/features/services/notifiers/desk_services_section.h"
+#include "app/features/services/notifiers/trading_desk_notifier.h"
+#include "app/features/services/utils/services_layout.h"
+#include "tests/support/memory_secure_storage.h"
+#include "tests/support/ui/ui_tester.h"
+
+namespace veltaro {
+namespace {
+
+constexpr const char* kDeskKey = TradingDeskNotifier::kStorageKey;
+
+class OpenMarket : public MarketSummaryStreamNotifier {
+ public:
+  std::optional<MarketSummary> build() override {
+    MarketSummary s;
+    s.marketStatus = "  OPEN ";
+    return s;
+  }
+};
+
+struct ServicesScreenTest : ::testing::Test {
+  std::shared_ptr<test::MemorySecureStorage> storage =
+      std::make_shared<test::MemorySecureStorage>();
+  Router router{appRouterConfig([] { return true; })};
+
+  void mount(test::UiTester& t) {
+    router.start();
+    t.mountPage(
+        std::make_unique<ServicesScreen>(&router),
+        {tradingDeskStorageProvider.overrideWithValue(
+             std::static_pointer_cast<SecureStorage>(storage)),
+         marketSummaryStreamProvider.overrideWith([] { return std::make_unique<OpenMarket>(); })});
+  }
+  static std::size_t shown(test::UiTester& t, const std::string& name) {
+    return t.findAll([&](Gtk::Widget* w) { return w->get_name() == name; }).size();
+  }
+  static std::string label(test::UiTester& t, const std::string& name) {
+    auto* l = dynamic_cast<Gtk::Label*>(t.find(name));
+    return l ? std::string(l->get_text()) : std::string("<none>");
+  }
+  static bool snackSays(const std::string& text) { return AppSnackBar::currentMessage() == text; }
+  // A press held until the long press fires, then the release, delivered as the display would
+  // (through the window's event propagation).
+  static void longPress(test::UiTester& t, Gtk::Widget* w, const std::function<bool()>& fired) {
+    auto* button = dynamic_cast<Gtk::Button*>(w);
+    ASSERT_NE(button, nullptr);
+    GdkWindow* window = gtk_button_get_event_window(button->gobj());
+    ASSERT_NE(window, nullptr);
+    auto send = [&](GdkEventType type) {
+      GdkEvent* e = gdk_event_new(type);
+      e->button.window = GDK_WINDOW(g_object_ref(window));
+      e->button.send_event = TRUE;
+      e->button.time = GDK_CURRENT_TIME;
+      e->button.button = 1;
+      e->button.x = w->get_allocated_width() / 2.0;
+      e->button.y = w->get_allocated_height() / 2.0;
+      GdkSeat* seat = gdk_display_get_default_seat(gdk_window_get_display(window));
+      gdk_event_set_device(e, gdk_seat_get_pointer(seat));
+      gdk_event_set_source_device(e, gdk_seat_get_pointer(seat));
+      gtk_main_do_event(e);
+      gdk_event_free(e);
+    };
+    send(GDK_BUTTON_PRESS);
+    EXPECT_TRUE(t.pumpUntil(fired, 8000));
+    send(GDK_BUTTON_RELEASE);
+    t.pump();
+  }
+  void TearDown() override { AppSnackBar::clearQueue(); }
+};
+
+TEST_F(ServicesScreenTest, HubSearchesPinsByLongPressAndKeepsThePinsAcrossARestart) {
+  {
+    test::UiTester t({.width = 900, .height = 900, .dark = true});
+    mount(t);
+    ASSERT_TRUE(t.hasText("Your Trading Desk"));
+    EXPECT_TRUE(t.hasText("Stock Scanner"));
+    // The desk: the four fixed tools and the Edit cell; no live ribbon on the desk.
+    ASSERT_TRUE(t.pumpUntil([&] { return t.find("Edit") != nullptr; }));
+    EXPECT_EQ(shown(t, "service:Portfolio"), 1u);
+    // Live-capable scanners carry the ribbon while the status reads open.
+    EXPECT_GE(shown(t, "live-ribbon"), 1u);
+    t.screenshot("services_hub_900_dark");
+
+    // A long press offers pinning; the desk follows and the pin is saved.
+    Gtk::Widget* rsi = t.find("service:RSI Filter");
+    ASSERT_NE(rsi, nullptr);
+    longPress(t, rsi, [&] { return t.hasText("Pin to Trading Desk"); });
+    EXPECT_TRUE(t.hasText("Open RSI Filter"));
+    ASSERT_TRUE(t.tap("action:Pin to Trading Desk"));
+    ASSERT_TRUE(t.pumpUntil([&] { return storage->value(kDeskKey).has_value(); }));
+    EXPECT_EQ(*storage->value(kDeskKey), R"(["RSI Filter"])");
+    EXPECT_TRUE(t.pumpUntil([&] { return snackSays("RSI Filter pinned to your desk"); }));
+    EXPECT_TRUE(t.pumpUntil([&] { return shown(t, "service:RSI Filter") == 2u; }));
+
+    // A fixed tool cannot be unpinned.
+    longPress(t, t.find("service:Watchlist"), [&] { return t.hasText("Always on your desk"); });
+    EXPECT_FALSE(t.tap("action:Always on your desk"));
+    ASSERT_TRUE(t.tap("action:Edit Trading Desk"));
+    ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Customize Trading Desk"); }));
+    ASSERT_TRUE(t.tap("desk-edit:Calculator"));
+    ASSERT_TRUE(t.pumpUntil(
+        [&] { return storage->value(kDeskKey) == std::string(R"(["RSI Filter","Calculator"])"); }));
+    ASSERT_TRUE(t.tap("Close"));
+    t.pump();
+
+    // Search: counts, no match, clearing stays in search, leaving empties the field.
+    ASSERT_TRUE(t.tap("Search"));
+    ASSERT_TRUE(t.hasText("Search for services"));
+    ASSERT_TRUE(t.enter("services-search", "rsi"));
+    const std::string count = serviceResultCountText(ServicesData::searchServices("rsi").size());
+    ASSERT_TRUE(t.pumpUntil([&] { return label(t, "services-result-count") == count; }));
+    EXPECT_NE(t.find("service:RSI Filter"), nullptr);
+    ASSERT_TRUE(t.enter("services-search", "zzzz"));
+    ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("No services found"); }));
+    EXPECT_TRUE(t.hasText("Try a different search term"));
+    ASSERT_TRUE(t.tap("Clear"));
+    ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Search for services"); }));
+    ASSERT_TRUE(t.tap("search-back"));
+    ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Your Trading Desk"); }));
+    ASSERT_TRUE(t.tap("Search"));
+    auto* field = dynamic_cast<Gtk::Entry*>(t.find("services-search"));
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->get_text(), "");
+    ASSERT_TRUE(t.tap("search-back"));
+
+    // A tap opens the tool's route.
+    ASSERT_TRUE(t.tap("service:Calculator"));
+    EXPECT_TRUE(t.pumpUntil([&] { return router.location() == "/calculator"; }));
+  }
+  // A new run reads the saved desk.
+  test::UiTester t({.width = 900, .height = 900, .dark = false});
+  mount(t);
+  EXPECT_TRUE(t.pumpUntil([&] { return shown(t, "service:RSI Filter") == 2u; }));
+  EXPECT_EQ(shown(t, "service:Calculator"), 2u);
+  t.screenshot("services_hub_900_light");
+}
+
+TEST_F(ServicesScreenTest, DesktopToolsPageByMouseAndKeyboard) {
+  test::UiTester t({.width = 1280, .height = 860, .dark = true});
+  mount(t);
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("tradingDesk/Watchlist") != nullptr; }));
+  EXPECT_TRUE(t.hasText("All Tools"));
+  EXPECT_NE(t.find("Edit Trading Desk"), nullptr);
+  t.screenshot("services_desktop_1280_dark");
+
+  // Categories by mouse.
+  ASSERT_TRUE(t.tap("category:Your Trading Desk"));
+  ASSERT_TRUE(t.pumpUntil([&] { return label(t, "services-pinned-count") == "0/8"; }));
+  EXPECT_TRUE(t.hasText("Edit desk"));
+
+  // Right click on a tile: pin it from its menu; the desk and the count follow.
+  ASSERT_TRUE(t.tap("category:Stock Scanner"));
+  Gtk::Widget* rsi = nullptr;
+  ASSERT_TRUE(t.pumpUntil([&] { return (rsi = t.find("stockScanner/RSI Filter")) != nullptr; }));
+  GdkEvent* e = gdk_event_new(GDK_BUTTON_PRESS);
+  e->button.window = GDK_WINDOW(g_object_ref(rsi->get_window()->gobj()));
+  e->button.button = 3;
+  e->button.x = rsi->get_allocation().get_x() + 10;
+  e->button.y = rsi->get_allocation().get_y() + 10;
+  gtk_widget_event(rsi->gobj(), e);
+  gdk_event_free(e);
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Pin to Trading Desk"); }));
+  EXPECT_TRUE(t.hasText("Edit Trading Desk"));
+  ASSERT_TRUE(t.tap("Pin to Trading Desk"));
+  ASSERT_TRUE(
+      t.pumpUntil([&] { return storage->value(kDeskKey) == std::string(R"(["RSI Filter"])"); }));
+  ASSERT_TRUE(t.tap("category:Your Trading Desk"));
+  ASSERT_TRUE(t.pumpUntil([&] { return label(t, "services-pinned-count") == "1/8"; }));
+  EXPECT_NE(t.find("tradingDesk/RSI Filter"), nullptr);
+
+  // The keyboard: the menu key on a focused fixed tile offers no unpinning.
+  Gtk::Widget* watchlist = t.find("tradingDesk/Watchlist");
+  ASSERT_NE(watchlist, nullptr);
+  watchlist->grab_focus();
+  t.key(GDK_KEY_F10, GDK_SHIFT_MASK);
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Always on your desk"); }));
+  EXPECT_FALSE(t.tap("Always on your desk"));
+  t.key(GDK_KEY_Escape);
+  ASSERT_TRUE(t.pumpUntil([&] { return !t.hasText("Always on your desk"); }));
+
+  // Typing on the page starts a search in the field.
+  watchlist = t.find("tradingDesk/Watchlist");
+  watchlist->grab_focus();
+  t.key(GDK_KEY_r);
+  auto* field = dynamic_cast<Gtk::Entry*>(t.find("services-search"));
+  ASSERT_NE(field, nullptr);
+  ASSERT_TRUE(t.pumpUntil([&] { return field->get_text() == "r" && t.hasText("Search"); }));
+  EXPECT_TRUE(field->has_focus());
+  ASSERT_TRUE(t.enter("services-search", "rsi filter"));
+  ASSERT_TRUE(t.pumpUntil([&] { return label(t, "services-result-count") == "1 tool"; }));
+  t.screenshot("services_desktop_search_dark");
+  // No match: the empty state and its action.
+  ASSERT_TRUE(t.enter("services-search", "zzzz"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("No tools match \"zzzz\""); }));
+  EXPECT_EQ(label(t, "services-result-count"), "0 tools");
+  ASSERT_TRUE(t.tap("Clear search"));
+  ASSERT_TRUE(t.pumpUntil([&] { return field->get_text().empty(); }));
+
+  // Escape clears a search; Ctrl+F focuses the field and selects its text.
+  ASSERT_TRUE(t.enter("services-search", "heatmap"));
+  t.key(GDK_KEY_Escape);
+  ASSERT_TRUE(t.pumpUntil([&] { return field->get_text().empty(); }));
+  EXPECT_FALSE(field->has_focus());
+  EXPECT_TRUE(t.hasText("Your Trading Desk"));
+  t.key(GDK_KEY_f, GDK_CONTROL_MASK);
+  EXPECT_TRUE(t.pumpUntil([&] { return field->has_focus(); }));
+
+  // Enter opens the first result.
+  ASSERT_TRUE(t.enter("services-search", "calculator"));
+  t.key(GDK_KEY_Return);
+  EXPECT_TRUE(t.pumpUntil([&] { return router.location() == "/calculator"; }));
+
+  // A section outside the nine shows "More Tools".
+  t.container().notifier(deskServicesSectionProvider).set(ServiceSection::featured);
+  t.key(GDK_KEY_Escape);
+  EXPECT_TRUE(t.pumpUntil([&] { return t.hasText("More Tools"); }));
+  t.setDark(false);
+  t.screenshot("services_desktop_1280_light");
+}
+
+}  // namespace
+}  // namespace veltaro
