@@ -115,7 +115,10 @@ json brokerAnalysisJson(const MarketView& view, const BrokerAnalysisQuery& query
     t.buyAmt = round2(day.buyAmt * buyScale);
     t.sellAmt = round2(day.sellAmt * sellScale);
     const int64_t net = query.accumulation ? t.buyQty - t.sellQty : t.sellQty - t.buyQty;
-    if (net > 0) rows.push_back({key.first, key.second, t, net});
+    // One stock's accumulation lists every broker that traded it, both sides in one list.
+    if (net > 0 || (query.accumulation && query.company)) {
+      rows.push_back({key.first, key.second, t, net});
+    }
   }
   std::stable_sort(rows.begin(), rows.end(),
                    [](const Row& a, const Row& b) { return a.net > b.net; });

@@ -23,6 +23,8 @@ struct BrokerAnalysisQuery {
 };
 // Sessions a duration code covers; none for an unknown code.
 std::optional<int> sessionsOfDuration(const std::string& duration);
+// Rows of the brokers that accumulated (or distributed) a stock, largest net first; for one
+// stock the accumulation side lists every broker that traded it.
 nlohmann::json brokerAnalysisJson(const MarketView& view, const BrokerAnalysisQuery& query);
 
 struct FloorSheetQuery {

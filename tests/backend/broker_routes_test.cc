@@ -36,9 +36,15 @@ TEST(SampleBackendBrokerRoutes, AccumulationAndDistributionOfOneStock) {
       const int64_t net = side == "accumulation"
                               ? r["buyQuantity"].get<int64_t>() - r["sellQuantity"].get<int64_t>()
                               : r["sellQuantity"].get<int64_t>() - r["buyQuantity"].get<int64_t>();
-      EXPECT_GT(net, 0);
+      if (side == "distribution") {
+        EXPECT_GT(net, 0);
+      }
       EXPECT_LE(net, lastNet);  // largest first
       lastNet = net;
+    }
+    // One stock's accumulation lists the distributors too.
+    if (side == "accumulation") {
+      EXPECT_LT(lastNet, 0);
     }
     EXPECT_NE(day.body["dateRange"].get<std::string>().find(" to "), std::string::npos);
     // A longer period covers more shares.

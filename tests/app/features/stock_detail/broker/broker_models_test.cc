@@ -4,8 +4,10 @@
 
 #include <cmath>
 
+#include "app/features/stock_detail/broker/models/acc_dist_table.h"
 #include "app/features/stock_detail/broker/models/broker_formats.h"
 #include "app/features/stock_detail/broker/models/broker_records.h"
+#include "app/features/stock_detail/broker/models/broker_share_text.h"
 #include "app/features/stock_detail/broker/models/bulk_deals.h"
 #include "app/features/stock_detail/broker/models/compare_facts.h"
 #include "app/features/stock_detail/broker/models/floor_sheet.h"
@@ -320,6 +322,64 @@ TEST(CompareFacts, RowFiguresComeFirstAndTheDetailFillsTheGaps) {
   const CompareFacts empty;
   EXPECT_EQ(empty.eps(), std::nullopt);
   EXPECT_EQ(empty.listingDate(), std::nullopt);
+}
+
+TEST(BrokerShare, LabelsKeyAndTextCoverTheFirstTenRows) {
+  auto entry = [](std::string name, std::string number, std::int64_t qty, double amount) {
+    BrokerStockEntry e;
+    e.symbol = std::move(name);
+    e.sector = std::move(number);
+    e.qty = qty;
+    e.amount = amount;
+    return e;
+  };
+  EXPECT_EQ(brokerLabel(entry("", "58", 0, 0)), "Broker 58");
+  EXPECT_EQ(brokerLabel(entry("58", "58", 0, 0)), "Broker 58");
+  EXPECT_EQ(brokerLabel(entry("Broker 58", "58", 0, 0)), "Broker 58 · Broker 58");
+  EXPECT_EQ(brokerLabel(entry(" Arun ", "", 0, 0)), "Arun");
+  EXPECT_EQ(brokerLabel(entry("", "", 0, 0)), "—");
+  EXPECT_EQ(brokerShortLabel(entry("Arun", "58", 0, 0)), "B58");
+  EXPECT_EQ(brokerShortLabel(entry("Sunrise Capital", "", 0, 0)), "Sunrise ");
+
+  BrokerShareContent content{BrokerFlow::sell, BrokerRowSubject::broker, "LABB", {}, std::nullopt,
+                             "1 Day"};
+  for (int i = 1; i <= 12; ++i) {
+    content.rows.push_back(entry("B" + std::to_string(i), std::to_string(i), i * 1000, 0));
+  }
+  EXPECT_EQ(brokerShareTitle(content), "Top Sellers · LABB");
+  const std::string key = brokerShareCacheKey(content);
+  EXPECT_EQ(key.rfind("broker|broker|sell|LABB|1 Day|0|B1:1000,B2:2000,", 0), 0u);
+  EXPECT_NE(key.find("B10:10000"), std::string::npos);
+  EXPECT_EQ(key.find("B11:"), std::string::npos);
+  const std::string text = brokerShareSummary(content, "https://example.app");
+  EXPECT_NE(text.find("\n10. Broker 10 · B10  10,000  Rs N/A"), std::string::npos);
+  EXPECT_EQ(text.find("\n11. "), std::string::npos);
+  EXPECT_EQ(text.find("Data as of"), std::string::npos);
+  EXPECT_NE(text.find("\n\nNEPSE broker insights on Veltaro 👉 https://example.app"),
+            std::string::npos);
+  content.subject = BrokerRowSubject::stock;
+  EXPECT_EQ(brokerShareTitle(content), "Top Sells · LABB");
+}
+
+TEST(AccDistTable, CellsAndSortFollowTheSide) {
+  const AccDistEntry dist{"LABB", "10", "Ten", 100, 50000, 1600, 900000, ""};
+  EXPECT_EQ(accDistCell(AccDistSide::distribution, AccDistColumn::netQty, dist), "-1.50K");
+  EXPECT_EQ(accDistCell(AccDistSide::distribution, AccDistColumn::percent, dist), "93.75 %");
+  EXPECT_EQ(accDistCell(AccDistSide::distribution, AccDistColumn::avgRate, dist), "562.50");
+  const AccDistEntry acc{"LABB", "9", "Nine", 500, 0, 0, 0, ""};
+  EXPECT_EQ(accDistCell(AccDistSide::accumulation, AccDistColumn::percent, acc), "100.00 %");
+  const AccDistEntry none{"LABB", "8", "", 0, 0, 0, 0, ""};
+  EXPECT_EQ(accDistCell(AccDistSide::accumulation, AccDistColumn::avgRate, none), "0.00");
+  EXPECT_EQ(accDistRows(AccDistSide::accumulation, {dist, acc, none}), std::vector{acc});
+  // Broker numbers sort as text: 10 before 9.
+  const auto byBroker = sortedAccDistRows(AccDistSide::accumulation, {acc, dist},
+                                          AccDistColumn::broker, AccDistSortOrder::ascending);
+  EXPECT_EQ(byBroker[0].brokerId, "10");
+  const auto bySize =
+      sortedAccDistRows(AccDistSide::distribution, {acc, dist}, AccDistColumn::netQty,
+                        firstSortOrder(AccDistColumn::netQty));
+  EXPECT_EQ(bySize[0].brokerId, "10");  // 1,500 away from even before 500
+  EXPECT_EQ(firstSortOrder(AccDistColumn::brokerName), AccDistSortOrder::ascending);
 }
 
 }  // namespace
