@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cmath>
 
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
 #include "app/core/ui/builders.h"
 #include "app/core/widgets/custom_tab_bar.h"
+#include "app/core/widgets/paint_helpers.h"
 #include "app/features/stock_detail/broker/models/broker_formats.h"
 
 namespace veltaro {
@@ -69,15 +69,8 @@ Gtk::Widget* brokerMessage(const std::string& icon, const std::string& title,
 
 void fillRoundedRect(const Cairo::RefPtr<Cairo::Context>& cr, double x, double y, double w,
                      double h, double r, Color color) {
-  r = std::max(0.0, std::min({r, w / 2, h / 2}));
-  cr->begin_new_sub_path();
-  cr->arc(x + w - r, y + r, r, -M_PI / 2, 0);
-  cr->arc(x + w - r, y + h - r, r, 0, M_PI / 2);
-  cr->arc(x + r, y + h - r, r, M_PI / 2, M_PI);
-  cr->arc(x + r, y + r, r, M_PI, 3 * M_PI / 2);
-  cr->close_path();
-  cr->set_source_rgba(color.red() / 255.0, color.green() / 255.0, color.blue() / 255.0,
-                      color.alpha);
+  paint::roundedRect(cr, x, y, w, h, r);
+  paint::setColor(cr, color);
   cr->fill();
 }
 

@@ -39,7 +39,7 @@ Gtk::Widget* brokerMessage(const std::string& icon, const std::string& title,
                            const std::string& message, std::function<void()> onRetry = {},
                            std::optional<Color> iconColor = std::nullopt);
 
-// Fills a rectangle with corners rounded by `r` (held to half the smaller side).
+// Fills a rectangle with corners rounded by `r` (held to half the smaller side) in `color`.
 void fillRoundedRect(const Cairo::RefPtr<Cairo::Context>& cr, double x, double y, double w,
                      double h, double r, Color color);
 
