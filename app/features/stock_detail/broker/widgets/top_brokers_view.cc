@@ -40,7 +40,6 @@ constexpr Segment kSegments[] = {
 };
 
 struct TopBrokersState {
-  ui::Observable<AccDistTimeframe> timeframe{AccDistTimeframe::oneDay};
   ui::Observable<int> segment{0};
 };
 
@@ -166,7 +165,8 @@ Gtk::Widget* topBrokersTabView(ui::BuildContext& ctx, const std::string& symbol)
   return ui::consumer(ctx, [state, symbol](ui::BuildContext& c) -> Gtk::Widget* {
     const auto& provider = stockBrokerAnalysisProvider(symbol);
     const BrokerAnalysisState& s = c.watch(provider);
-    const AccDistTimeframe timeframe = c.watch(state->timeframe);
+    // The notifier's timeframe is the one shown: it outlives this view's rebuilds.
+    const AccDistTimeframe timeframe = s.timeframe;
     const int segment = std::clamp(c.watch(state->segment), 0, 2);
     if (s.isLoading) return ui::center(ui::spinner(32, kBrokerGreen));
     if (s.error) {
@@ -184,12 +184,12 @@ Gtk::Widget* topBrokersTabView(ui::BuildContext& ctx, const std::string& symbol)
     auto anchor = std::make_shared<Gtk::Widget*>(nullptr);
     Gtk::Widget* tile = timespanTile(
         std::string(accDistTimeframeLabel(timeframe)),
-        [state, anchor, container, symbol, alive = c.region()->lifetime()] {
+        [anchor, container, symbol, timeframe, alive = c.region()->lifetime()] {
           TimespanSelectionSheet::show(
-              *anchor, state->timeframe.value(),
-              [state, container, symbol, alive](std::optional<AccDistTimeframe> picked) {
-                if (!alive.alive() || !picked || *picked == state->timeframe.value()) return;
-                state->timeframe.set(*picked);
+              *anchor, timeframe,
+              [container, symbol, alive](std::optional<AccDistTimeframe> picked) {
+                // The notifier ignores the timeframe it already has.
+                if (!alive.alive() || !picked) return;
                 container->notifier(stockBrokerAnalysisProvider(symbol)).setTimeframe(*picked);
               },
               std::vector<AccDistTimeframe>(kAccDistTimeframeApiSupported.begin(),
