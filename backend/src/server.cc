@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 
+#include "broker_data.h"
 #include "indicators.h"
 #include "request_parsing.h"
 #include "stock_facts.h"
@@ -58,6 +59,11 @@ const Route kRoutes[] = {
     {"GET", R"(/api/price-history/by-symbol/([^/]+))", &Backend::priceHistoryBySymbol},
     {"GET", R"(/api/market/rankings/([^/]+))", &Backend::rankings},
     {"GET", "/udf/history", &Backend::udfHistory},
+    {"GET", "/api/broker-houses", &Backend::brokerHouses},
+    {"GET", "/api/broker-analysis/accumulation", &Backend::brokerAccumulation},
+    {"GET", "/api/broker-analysis/distribution", &Backend::brokerDistribution},
+    {"GET", "/api/floor-sheet", &Backend::floorSheet},
+    {"GET", "/api/bulk-transactions", &Backend::bulkTransactions},
     {"GET", "/api/notifications", &Backend::notifications},
     {"GET", "/api/watchlists", &Backend::watchlists},
     {"POST", "/api/watchlists", &Backend::createWatchlist},
@@ -1004,6 +1010,72 @@ nlohmann::json stockFunction(const MarketData& data, const nlohmann::json& args,
 }
 
 }  // namespace
+
+namespace {
+
+// The stock a "symbol" query parameter names; none without one.
+std::optional<size_t> symbolParam(const MarketData& data, const httplib::Request& req) {
+  if (!req.has_param("symbol") || req.get_param_value("symbol").empty()) return std::nullopt;
+  return companyOf(data, req.get_param_value("symbol"));
+}
+
+std::optional<std::string> textParam(const httplib::Request& req, const char* name) {
+  if (!req.has_param(name) || req.get_param_value(name).empty()) return std::nullopt;
+  return req.get_param_value(name);
+}
+
+}  // namespace
+
+void Backend::brokerHouses(const Request&, Response& res) const {
+  sendJson(res, brokerHousesJson(market_.data()));
+}
+
+void Backend::brokerAccumulation(const Request& req, Response& res) const {
+  brokerAnalysis(req, res, true);
+}
+
+void Backend::brokerDistribution(const Request& req, Response& res) const {
+  brokerAnalysis(req, res, false);
+}
+
+void Backend::brokerAnalysis(const Request& req, Response& res, bool accumulation) const {
+  BrokerAnalysisQuery query;
+  query.accumulation = accumulation;
+  query.duration = textParam(req, "duration").value_or("1D");
+  if (!sessionsOfDuration(query.duration)) {
+    throw HttpError{400, "Unknown duration: " + query.duration};
+  }
+  query.company = symbolParam(market_.data(), req);
+  query.page = intParam(req, "page", 1, 1, 100000);
+  query.size = intParam(req, "size", 100, 1, 500);
+  sendJson(res, brokerAnalysisJson(viewNow(), query));
+}
+
+void Backend::floorSheet(const Request& req, Response& res) const {
+  FloorSheetQuery query;
+  query.company = symbolParam(market_.data(), req);
+  query.date = textParam(req, "date");
+  if (req.has_param("buyerMemberId")) {
+    query.buyer = static_cast<int>(intParam(req, "buyerMemberId", 0, 0, 1000000));
+  }
+  if (req.has_param("sellerMemberId")) {
+    query.seller = static_cast<int>(intParam(req, "sellerMemberId", 0, 0, 1000000));
+  }
+  query.sortBy = textParam(req, "sortBy").value_or("");
+  query.descending = textParam(req, "sortOrder").value_or("asc") == "desc";
+  query.page = intParam(req, "page", 1, 1, 100000);
+  query.size = intParam(req, "size", 100, 1, 500);
+  sendJson(res, floorSheetJson(viewNow(), query));
+}
+
+void Backend::bulkTransactions(const Request& req, Response& res) const {
+  BulkQuery query;
+  query.company = symbolParam(market_.data(), req);
+  query.date = textParam(req, "date");
+  query.page = intParam(req, "page", 1, 1, 100000);
+  query.size = intParam(req, "size", 20, 1, 500);
+  sendJson(res, bulkTransactionsJson(viewNow(), query));
+}
 
 Backend::Json Backend::getMarketDepth(const Json& data) const {
   return stockFunction(market_.data(), data,

@@ -80,6 +80,11 @@ class Backend {
   void deleteWatchlistItem(const Request&, Response&) const;
   void targetAlerts(const Request&, Response&) const;
   void addTargetAlert(const Request&, Response&) const;
+  void brokerHouses(const Request&, Response&) const;
+  void brokerAccumulation(const Request&, Response&) const;
+  void brokerDistribution(const Request&, Response&) const;
+  void floorSheet(const Request&, Response&) const;
+  void bulkTransactions(const Request&, Response&) const;
   void callFunction(const Request&, Response&) const;
   void marketEvents(const Request&, Response&);
 
@@ -91,6 +96,7 @@ class Backend {
  private:
   MarketView viewNow() const { return market_.view(clock_.now()); }
   Json priceHistoryPage(const Request& req, const Company* only) const;
+  void brokerAnalysis(const Request& req, Response& res, bool accumulation) const;
   std::string accountOf(const Request& req) const;
   Json watchlistItemJson(const std::string& listId, const UserLists::Item& item) const;
   // Fires the user's alerts whose condition the market now meets.

@@ -1,0 +1,21 @@
+#pragma once
+
+// Makes a broker list shareable as a branded image: the wrapped view shows unchanged, and any
+// "Share" button inside it renders a compact card of the list (title, bar chart of the first
+// ten rows, the first five as ranked rows) with a matching text.
+
+#include "app/core/theme/color.h"
+#include "app/features/stock_detail/broker/models/broker_share_text.h"
+
+namespace Gtk {
+class Widget;
+}
+
+namespace veltaro {
+
+// buy green, holding the info colour, sell red.
+Color brokerFlowColor(BrokerFlow flow);
+
+Gtk::Widget* brokerShareScope(Gtk::Widget* child, const BrokerShareContent& content);
+
+}  // namespace veltaro

@@ -1,0 +1,62 @@
+#pragma once
+
+// Pieces the stock screen's broker and floor-sheet tabs share: the timespan tile, the bottom
+// tab strip of a tab that hosts sub-views, a centred message with a retry, the bulk-deal card
+// kit and the hint chips.
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/core/theme/color.h"
+#include "app/features/stock_detail/broker/models/bulk_deals.h"
+
+#include <cairomm/context.h>
+
+namespace Gtk {
+class Widget;
+}
+
+namespace veltaro {
+
+inline constexpr Color kBrokerGreen = Color::hex(0x009E72);
+inline constexpr Color kBrokerRed = Color::hex(0xEF4444);
+inline constexpr Color kBrokerViolet = Color::hex(0x7C3AED);
+
+// A 40 px rounded tile: the timespan image, the label and a down arrow; a tap runs `onTap`.
+Gtk::Widget* timespanTile(const std::string& label, std::function<void()> onTap);
+
+// The strip at the bottom of a hosting tab: pill labels on the app-bar colour, the selected one
+// filled with the accent colour.
+Gtk::Widget* bottomTabStrip(const std::vector<std::string>& labels, int selected,
+                            std::function<void(int)> onSelected);
+
+// A centred icon (in `iconColor`, default the secondary text colour), title, message and, with
+// an action, "Retry".
+Gtk::Widget* brokerMessage(const std::string& icon, const std::string& title,
+                           const std::string& message, std::function<void()> onRetry = {},
+                           std::optional<Color> iconColor = std::nullopt);
+
+// Fills a rectangle with corners rounded by `r` (held to half the smaller side) in `color`.
+void fillRoundedRect(const Cairo::RefPtr<Cairo::Context>& cr, double x, double y, double w,
+                     double h, double r, Color color);
+
+// The bulk-deal card kit.
+Gtk::Widget* fsCard(Gtk::Widget* child);
+Gtk::Widget* fsHeadline(const std::string& value, const std::string& caption,
+                        const std::optional<std::string>& badge);
+Gtk::Widget* fsStatRow(const std::vector<std::pair<std::string, std::string>>& items);
+Gtk::Widget* fsBrokerTile(const std::string& label, Color color, const std::string& icon,
+                          const std::optional<std::string>& number,
+                          const std::optional<std::string>& name,
+                          const std::optional<std::string>& caption);
+Gtk::Widget* fsPillButton(const std::string& label, const std::string& icon,
+                          std::function<void()> onTap);
+Gtk::Widget* fsSectionLabel(const std::string& text);
+
+// Small chips, one per hint, coloured by tone.
+Gtk::Widget* bulkHintChips(const std::vector<BulkHint>& hints);
+
+}  // namespace veltaro

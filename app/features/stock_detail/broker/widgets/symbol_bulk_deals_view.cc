@@ -1,0 +1,192 @@
+#include "app/features/stock_detail/broker/widgets/symbol_bulk_deals_view.h"
+
+#include <gtkmm/adjustment.h>
+#include <gtkmm/scrolledwindow.h>
+
+#include <algorithm>
+#include <cctype>
+#include <memory>
+
+#include "app/core/theme/app_colors.h"
+#include "app/core/theme/app_text_style.h"
+#include "app/core/ui/builders.h"
+#include "app/core/ui/consumer.h"
+#include "app/core/ui/observable.h"
+#include "app/core/ui/refreshable.h"
+#include "app/core/widgets/state_views.h"
+#include "app/features/stock/notifiers/stock_notifier.h"
+#include "app/features/stock_detail/broker/models/broker_formats.h"
+#include "app/features/stock_detail/broker/notifiers/stock_broker_notifiers.h"
+#include "app/features/stock_detail/broker/widgets/broker_tab_kit.h"
+
+namespace veltaro {
+
+namespace {
+
+std::string upper(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// Today's price of the stock in the live list; none while the list has no such stock.
+std::optional<double> todaysPrice(const AppState<StockListPtr>& list, const std::string& symbol) {
+  const StockListPtr* stocks = list.data();
+  if (stocks == nullptr || !*stocks) return std::nullopt;
+  const std::string wanted = upper(symbol);
+  for (const StockModel& s : **stocks) {
+    if (upper(s.symbol) == wanted) return s.ltp;
+  }
+  return std::nullopt;
+}
+
+Gtk::Widget* kv(const std::string& label, const std::string& value) {
+  return ui::column(
+      {ui::text(label, AppTextStyle::text11Medium().color(AppColors::textSecondary())), ui::gap(4),
+       ui::text(value, AppTextStyle::text13SemiBold().color(AppColors::textPrimary()),
+                {.maxLines = 1})});
+}
+
+Gtk::Widget* side(const std::string& label, const std::string& number, const std::string& name,
+                  Color color, bool end) {
+  const std::string top = number.empty() ? label : label + " #" + number;
+  const std::string who = !name.empty()     ? shortBrokerName(name)
+                          : !number.empty() ? "Broker " + number
+                                            : "Shown after 3:10 PM";
+  const ui::TextAlign align = end ? ui::TextAlign::end : ui::TextAlign::start;
+  return ui::column(
+      {ui::text(top, AppTextStyle::text10Medium().color(color), {.align = align}), ui::gap(2),
+       ui::text(who, AppTextStyle::text12Medium().color(AppColors::textPrimary()),
+                {.maxLines = 1, .align = align})},
+      {.cross = end ? ui::CrossAxis::end : ui::CrossAxis::start});
+}
+
+Gtk::Widget* dealCard(const BulkTransactionModel& deal, double dayTotal,
+                      const std::vector<BulkHint>& hints) {
+  ui::Children parts = {
+      ui::row({ui::text(brokerRupees(deal.amount),
+                        AppTextStyle().text15().weight(600).color(kBrokerGreen)),
+               ui::spacer(), ui::icon("clock", 12, AppColors::textTertiary()), ui::gap(4),
+               ui::text(deal.tradedTime ? bulkTimeText(*deal.tradedTime) : "-",
+                        AppTextStyle::text12Medium().color(AppColors::textSecondary()))}),
+      ui::gap(12),
+      ui::row({ui::expanded(kv("Rate", "Rs " + groupedMoney(deal.rate))),
+               ui::expanded(kv("Shares", groupedWhole(deal.quantity))),
+               ui::expanded(kv("Of the day", shareOfTotalText(deal.amount, dayTotal)))}),
+      ui::gap(10),
+      ui::box(ui::row({ui::expanded(side("Buyer", deal.buyerBrokerId, deal.buyerBrokerName,
+                                         AppColors::success(), false)),
+                       ui::padding(ui::icon("arrow-right", 14, AppColors::textTertiary()),
+                                   Insets::symmetric(8, 0)),
+                       ui::expanded(side("Seller", deal.sellerBrokerId, deal.sellerBrokerName,
+                                         kBrokerRed, true))}),
+              BoxStyle{.color = AppColors::background(),
+                       .radius = 10,
+                       .padding = Insets::symmetric(10, 8)})};
+  if (!hints.empty()) {
+    parts.push_back(ui::gap(10));
+    parts.push_back(bulkHintChips(hints));
+  }
+  return fsCard(ui::column(parts));
+}
+
+Gtk::Widget* summaryCard(const std::string& symbol, const std::vector<BulkTransactionModel>& deals,
+                         const BulkDaySummary& day, std::int64_t dealCount, bool hasMore) {
+  const auto rollups = BulkStockRollup::of(deals);
+  const BulkStockRollup* rollup = rollups.empty() ? nullptr : &rollups.front();
+  const auto topBuyer = rollup ? rollup->topBuyer() : std::nullopt;
+  const auto topSeller = rollup ? rollup->topSeller() : std::nullopt;
+  std::optional<std::string> badge;
+  if (!deals.empty() && deals.front().tradedTime) badge = bulkDayBadge(*deals.front().tradedTime);
+  const double avgRate =
+      day.totalQuantity == 0 ? 0 : day.totalAmount / static_cast<double>(day.totalQuantity);
+  ui::Children parts = {fsHeadline(brokerRupees(day.totalAmount), "Bulk money in " + symbol, badge),
+                        ui::gap(12),
+                        fsStatRow({{std::to_string(dealCount), "deals"},
+                                   {brokerShares(static_cast<double>(day.totalQuantity)), "shares"},
+                                   {"Rs " + groupedMoney(avgRate), "avg rate"}})};
+  if (topBuyer || topSeller) {
+    auto tile = [&](const std::string& label, Color color, const std::string& icon,
+                    const std::optional<BulkTopBroker>& top) {
+      if (!top) return fsBrokerTile(label, color, icon, std::nullopt, std::nullopt, std::nullopt);
+      return fsBrokerTile(label, color, icon, top->brokerId, top->brokerName,
+                          shareOfTotalText(top->money, day.totalAmount) + " of the money");
+    };
+    parts.push_back(ui::gap(12));
+    parts.push_back(
+        ui::row({ui::expanded(tile("Top buyer", AppColors::success(), "trending-up", topBuyer)),
+                 ui::expanded(tile("Top seller", kBrokerRed, "trending-down", topSeller))},
+                {.spacing = 8}));
+  }
+  const auto hint =
+      bulkConcentrationHint(deals, topBuyer ? std::optional(topBuyer->brokerId) : std::nullopt,
+                            topSeller ? std::optional(topSeller->brokerId) : std::nullopt);
+  if (hint) {
+    parts.push_back(ui::gap(10));
+    parts.push_back(bulkHintChips({{*hint, BulkHintTone::neutral}}));
+  }
+  if (hasMore) {
+    parts.push_back(ui::gap(10));
+    parts.push_back(
+        ui::text("Totals cover the " + std::to_string(deals.size()) + " deals loaded so far.",
+                 AppTextStyle::text11Regular().color(AppColors::textTertiary())));
+  }
+  return fsCard(ui::column(parts));
+}
+
+}  // namespace
+
+Gtk::Widget* symbolBulkDealsView(ui::BuildContext& ctx, const std::string& symbol) {
+  auto sortBySize = std::make_shared<ui::Observable<bool>>(false);
+  ProviderContainer* container = &ctx.container();
+  const auto& provider = symbolBulkTransactionsProvider(symbol);
+  Gtk::Widget* content = ui::consumer(
+      ctx, [sortBySize, symbol, container, &provider](ui::BuildContext& c) -> Gtk::Widget* {
+        const auto& s = c.watch(provider);
+        const bool bySize = c.watch(*sortBySize);
+        if (s.isLoading) return listLoadingWidget(4, 150);
+        if (s.error && s.transactions.empty()) {
+          return errorStateWidget(
+              "Could not load bulk deals. Check your internet.",
+              [container, &provider] { container->notifier(provider).refresh(); });
+        }
+        if (s.transactions.empty()) {
+          return emptyStateWidget("No bulk deals today",
+                                  "Big block trades in this stock will show here.", "clipboard");
+        }
+        const std::optional<double> price = todaysPrice(c.watch(stockProvider), symbol);
+        const BulkDaySummary day = BulkDaySummary::of(s.transactions);
+        const std::int64_t count =
+            s.totalItems > 0 ? s.totalItems : static_cast<std::int64_t>(s.transactions.size());
+        std::vector<BulkTransactionModel> shown = s.transactions;
+        if (bySize) {
+          std::stable_sort(shown.begin(), shown.end(),
+                           [](const auto& a, const auto& b) { return a.amount > b.amount; });
+        }
+        ui::Children items = {
+            summaryCard(symbol, s.transactions, day, count, s.hasMore), ui::gap(14),
+            ui::row({fsSectionLabel(std::to_string(count) + " deal" + (count == 1 ? "" : "s")),
+                     ui::spacer(),
+                     fsPillButton(bySize ? "Biggest first" : "Newest first", "arrow-down-up",
+                                  [sortBySize] { sortBySize->set(!sortBySize->value()); })}),
+            ui::gap(8)};
+        for (const auto& deal : shown) {
+          items.push_back(dealCard(deal, day.totalAmount, bulkDealHints(deal, price, day)));
+          items.push_back(ui::gap(10));
+        }
+        if (s.isLoadingMore) {
+          items.push_back(ui::padding(ui::center(ui::spinner(20)), Insets::symmetric(0, 16)));
+        }
+        return ui::padding(ui::column(items), Insets::only(10, 12, 16, 12));
+      });
+  auto* scroller = static_cast<Gtk::ScrolledWindow*>(ui::scroll(content));
+  auto adjustment = scroller->get_vadjustment();
+  adjustment->signal_value_changed().connect([adjustment, container, &provider] {
+    const double maxExtent = adjustment->get_upper() - adjustment->get_page_size();
+    if (adjustment->get_value() >= maxExtent - 200) container->notifier(provider).loadMore();
+  });
+  return ui::refreshable(scroller, [container, &provider](std::function<void()> done) {
+    container->notifier(provider).refresh(std::move(done));
+  });
+}
+
+}  // namespace veltaro
