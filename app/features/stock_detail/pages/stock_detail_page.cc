@@ -15,11 +15,14 @@
 #include "app/core/widgets/custom_tab_bar.h"
 #include "app/core/widgets/festive_decorations.h"
 #include "app/features/stock/notifiers/stock_detail_notifier.h"
+#include "app/features/stock_detail/broker/widgets/broker_activity_tab.h"
+#include "app/features/stock_detail/broker/widgets/compare_stocks_tab.h"
+#include "app/features/stock_detail/broker/widgets/floor_sheet_tab.h"
 #include "app/features/stock_detail/widgets/company_news_tab.h"
 #include "app/features/stock_detail/widgets/dividends_tab.h"
 #include "app/features/stock_detail/widgets/fundamentals_tab.h"
+#include "app/features/stock_detail/widgets/hosted_tabs.h"
 #include "app/features/stock_detail/widgets/market_depth_tab.h"
-#include "app/features/stock_detail/widgets/pending_tabs.h"
 #include "app/features/stock_detail/widgets/price_history_tab.h"
 #include "app/features/stock_detail/widgets/stock_information_tab.h"
 
@@ -159,6 +162,7 @@ Gtk::Widget* StockDetailPage::pager(ui::BuildContext& ctx, const std::optional<S
 Gtk::Widget* StockDetailPage::tabView(const ui::BuildContext& ctx, int index,
                                       const std::optional<StockModel>& stock) {
   Gtk::Widget* view = nullptr;
+  ui::BuildContext tab = ctx;
   switch (index) {
     case 0:
       view = stockInformationTabView(ctx, stock, information_);
@@ -174,10 +178,10 @@ Gtk::Widget* StockDetailPage::tabView(const ui::BuildContext& ctx, int index,
       view = marketDepthTabView(ctx, stock);
       break;
     case 3:
-      view = floorSheetTabView(ctx, symbol_);
+      view = floorSheetTabView(tab, symbol_);
       break;
     case 4:
-      view = brokerAnalysisTabView(ctx, symbol_);
+      view = brokerAnalysisTabView(tab, symbol_);
       break;
     case 5:
       view = priceHistoryTabView(ctx, symbol_);
@@ -186,7 +190,7 @@ Gtk::Widget* StockDetailPage::tabView(const ui::BuildContext& ctx, int index,
       view = fundamentalsTabView(ctx, symbol_, fundamentals_);
       break;
     case 7:
-      view = compareStocksTabView(ctx, stock);
+      view = compareStocksTabView(tab, stock, compareDetailFigures);
       break;
     case 8:
       view = dividendsTabView(ctx, symbol_);
