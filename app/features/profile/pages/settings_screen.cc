@@ -222,10 +222,11 @@ void SettingsScreen::openThemePicker(ProviderContainer& container) {
             list->pack_start(
                 *ui::tap(surface,
                          [c, sheet, weakFill, mode] {
-                           if (auto redraw = weakFill.lock()) {
-                             // Drawn again after this tap has returned.
-                             Glib::signal_idle().connect_once([redraw, mode] { (*redraw)(mode); });
-                           }
+                           // Drawn again after this tap has returned, unless the sheet
+                           // and its list are gone by then.
+                           Glib::signal_idle().connect_once([weakFill, mode] {
+                             if (auto redraw = weakFill.lock()) (*redraw)(mode);
+                           });
                            c->notifier(themeProvider).setThemeMode(mode, [sheet] {
                              if (sheet.isOpen()) sheet.close();
                            });
