@@ -1,10 +1,10 @@
 #include "tests/system/real_app.h"
 
+#include <fcntl.h>
+#include <poll.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <fcntl.h>
 #include <gdk-pixbuf/gdk-pixbuf.h>
-#include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -376,8 +376,9 @@ int RealApp::screenshot(const std::string& name) {
   if (width <= 0 || height <= 0) return 0;
   Display* display = XOpenDisplay(display_.c_str());
   if (display == nullptr) return 0;
-  XImage* image = XGetImage(display, DefaultRootWindow(display), x, y, static_cast<unsigned>(width),
-                            static_cast<unsigned>(height), AllPlanes, ZPixmap);
+  XImage* image = XGetImage(display, DefaultRootWindow(display), x, y,
+                            static_cast<unsigned>(width), static_cast<unsigned>(height), AllPlanes,
+                            ZPixmap);
   GdkPixbuf* pixels = nullptr;
   if (image != nullptr) {
     pixels = gdk_pixbuf_new(GDK_COLORSPACE_RGB, FALSE, 8, width, height);

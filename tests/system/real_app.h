@@ -1,7 +1,7 @@
 // The real program, started as a user starts it (launcher, engine and app module as built), on a
-// display of its own and in the test session's keyring, with its own data folder and a sample
-// backend. The test looks at it through its window (a screenshot) and the window's description the
-// program writes on request, and drives it with real input events (xdotool).
+// display of its own and in the test session's keyring, with its own data folder and a sample backend. The test
+// looks at it through its window (a screenshot) and the window's description the program writes
+// on request, and drives it with real input events (xdotool).
 #pragma once
 
 #include <sys/types.h>

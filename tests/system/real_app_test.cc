@@ -2,6 +2,7 @@
 // and driven with real key and pointer events.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <sstream>
 
 #include "tests/system/real_app.h"
@@ -48,6 +49,52 @@ TEST(RealProgram, OpensOnTheDrawnSignInPageAndASignUpReachesTheLiveHome) {
   ASSERT_TRUE(app.waitForPaint(v));
   EXPECT_GT(app.screenshot("live-home"), 40);
 }
+
+// Memory stays flat while the market pushes fast: after a warm-up, 2,000 pushes grow the resident
+// memory by less than 20 MB. Counted in pushes the program handled, not in time.
+struct SoakCase {
+  const char* name;
+  const char* railEntry;  // empty: the home
+  const char* pageTitle;  // what the page shows once it is open
+};
+
+class LiveSoak : public ::testing::TestWithParam<SoakCase> {};
+
+TEST_P(LiveSoak, TwoThousandPushesKeepMemoryFlat) {
+  // A small allocator quarantine, so the sanitizer's hold on freed memory does not read as growth.
+  RealApp app({.backendArgs = {"--market", "open", "--push-ms", "50"},
+               .asanOptions = "quarantine_size_mb=16:thread_local_quarantine_size_kb=256"});
+  WindowView v;
+  ASSERT_TRUE(signUpThroughTheWindow(app, v));
+  const std::string entry = GetParam().railEntry;
+  if (!entry.empty()) {
+    const std::string title = GetParam().pageTitle;
+    ASSERT_TRUE(app.clickUntil(
+        entry, [&](const WindowView& v) { return v.withText(title) != nullptr; }, kStepMs, &v))
+        << describe(v);
+  }
+  auto pushesReach = [&](long long n) {
+    return app.waitFor([n](const WindowView& v) { return v.count("market:market-summary") >= n; },
+                       900000, &v);
+  };
+  ASSERT_TRUE(pushesReach(v.count("market:market-summary") + 300)) << "warm-up";
+  const long long start = v.count("market:market-summary");
+  const long before = app.rssKiB();
+  ASSERT_TRUE(pushesReach(start + 2000));
+  const long after = app.rssKiB();
+  app.screenshot(std::string("soak-") + GetParam().name);
+  RecordProperty("rss_before_kib", std::to_string(before));
+  RecordProperty("rss_after_kib", std::to_string(after));
+  std::printf("soak %s: %lld pushes, RSS %ld -> %ld KiB\n", GetParam().name,
+              v.count("market:market-summary") - start, before, after);
+  EXPECT_LT(after - before, 20 * 1024) << GetParam().name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, LiveSoak,
+                         ::testing::Values(SoakCase{"home", "", ""},
+                                           SoakCase{"live", "Live Market", "Live Nepse"},
+                                           SoakCase{"heatmap", "Heatmap", "Market Heatmap"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace veltaro::test

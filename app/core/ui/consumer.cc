@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "app/core/services/app_logger.h"
+#include "app/core/ui/discard.h"
 #include "app/core/ui/page.h"
 #include "app/core/ui/page_host.h"
 
@@ -184,8 +185,9 @@ void Region::rebuild() {
   }
   building_ = false;
   ++builds_;
-  for (Gtk::Widget* old : get_children()) remove(*old);
-  if (child != nullptr) {
+  // What the build replaced is freed (a build may hand back the widget it already shows).
+  discardChildren(*this, child);
+  if (child != nullptr && child->get_parent() != this) {
     pack_start(*child, true, true);
     child->show();
   }

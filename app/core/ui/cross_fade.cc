@@ -1,4 +1,5 @@
 #include "app/core/ui/cross_fade.h"
+#include "app/core/ui/discard.h"
 
 #include <algorithm>
 #include <utility>
@@ -69,7 +70,7 @@ void CrossFade::on_remove(Gtk::Widget* child) {
 }
 
 void CrossFade::dropOutgoing() {
-  if (Gtk::Widget* old = std::exchange(outgoing_, nullptr)) remove(*old);
+  discard(std::exchange(outgoing_, nullptr));
 }
 
 Gtk::SizeRequestMode CrossFade::get_request_mode_vfunc() const {

@@ -14,6 +14,7 @@
 #include <cmath>
 
 #include "app/core/theme/app_colors.h"
+#include "app/core/ui/discard.h"
 #include "app/core/ui/style_registry.h"
 
 namespace veltaro::ui {
@@ -116,7 +117,7 @@ void OverlayEntry::remove() {
   if (!state_ || !state_->mounted) return;
   state_->mounted = false;
   if (state_->layerAlive.alive() && state_->widget != nullptr) {
-    state_->overlay->Gtk::Container::remove(*state_->widget);
+    discard(state_->widget);
   }
   state_->widget = nullptr;
 }
@@ -222,7 +223,7 @@ void OverlayLayer::close(const std::shared_ptr<ModalState>& modal, std::any resu
   if (!state->open) return;
   state->open = false;
   modals_.erase(std::remove(modals_.begin(), modals_.end(), state), modals_.end());
-  if (state->barrier != nullptr) overlay_.Gtk::Container::remove(*state->barrier);
+  discard(state->barrier);
   state->barrier = nullptr;
   state->surface = nullptr;
   if (state->previousFocus != nullptr && gtk_widget_get_mapped(state->previousFocus)) {

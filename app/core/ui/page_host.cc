@@ -17,6 +17,7 @@
 #include <utility>
 
 #include "app/core/layout/screen_layout.h"
+#include "app/core/ui/discard.h"
 #include "app/core/ui/refreshable.h"
 #include "app/core/ui/style_registry.h"
 
@@ -190,7 +191,7 @@ void PageHost::dropLeaving() {
   leavingTween_.stop();
   if (leaving_ == nullptr) return;
   Gtk::DrawingArea* ghost = std::exchange(leaving_, nullptr);
-  pageLayer_->Gtk::Container::remove(*ghost);
+  discard(ghost);
 }
 
 void PageHost::setPageTransition(std::optional<PageTransition> transition) {
@@ -219,7 +220,7 @@ void PageHost::disposeEntry(Entry& entry) {
   Page* p = entry.page.get();
   p->lifetime_.end();
   p->dispose();
-  if (entry.region != nullptr && !destroying_) stack_->remove(*entry.region);
+  if (entry.region != nullptr && !destroying_) discard(entry.region);
   p->region_ = nullptr;
   p->host_ = nullptr;
   entry.region = nullptr;

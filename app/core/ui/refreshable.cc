@@ -12,6 +12,7 @@
 
 #include "app/core/theme/app_colors.h"
 #include "app/core/ui/builders.h"
+#include "app/core/ui/discard.h"
 
 namespace veltaro::ui {
 
@@ -76,11 +77,20 @@ Refreshable::~Refreshable() {
   if (tick_ != 0 && indicator_ != nullptr) indicator_->remove_tick_callback(tick_);
 }
 
+void Refreshable::on_remove(Gtk::Widget* child) {
+  // The indicator goes first when the toolkit takes this widget apart; its tick goes with it.
+  if (child == indicator_) {
+    indicator_ = nullptr;
+    tick_ = 0;
+  }
+  Gtk::Overlay::on_remove(child);
+}
+
 void Refreshable::setIndicator(const IndicatorBuilder& build) {
   if (indicator_ != nullptr) {
     if (tick_ != 0) indicator_->remove_tick_callback(tick_);
     tick_ = 0;
-    Gtk::Container::remove(*indicator_);
+    discard(indicator_);
   }
   if (build) {
     indicator_ = build(gesture_);

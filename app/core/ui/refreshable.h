@@ -35,6 +35,9 @@ class Refreshable : public Gtk::Overlay {
   // Replaces the default indicator (the festive one, for example).
   void setIndicator(const IndicatorBuilder& build);
 
+ protected:
+  void on_remove(Gtk::Widget* child) override;
+
  private:
   void changed();
   bool onScroll(GdkEventScroll* event);

@@ -21,6 +21,7 @@
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
 #include "app/core/ui/builders.h"
+#include "app/core/ui/discard.h"
 #include "app/core/ui/overlay_layer.h"
 #include "app/core/ui/toolkit.h"
 #include "app/core/widgets/app_snack_bar.h"
@@ -451,11 +452,11 @@ Gtk::Widget* brandedShareButton(const std::string& label, bool compact) {
     // apart, adding a child would touch containers that are half gone.
     Gtk::Widget* top = holder->get_toplevel();
     if (top == nullptr || !top->get_is_toplevel()) return;
-    for (auto* c : holder->get_children()) holder->remove(*c);
+    ui::discardChildren(*holder);
     BrandedShareScope* scope = BrandedShareScope::maybeOf(holder);
     if (!scope) return;  // outside any scope: nothing, no space
     auto build = [holder, scope, label, compact] {
-      for (auto* c : holder->get_children()) holder->remove(*c);
+      ui::discardChildren(*holder);
       const bool busy = scope->busy().value();
       Gtk::Widget* content;
       if (busy) {

@@ -9,6 +9,7 @@
 
 #include "app/core/theme/app_colors.h"
 #include "app/core/ui/builders.h"
+#include "app/core/ui/discard.h"
 #include "app/core/widgets/festive_kite.h"
 #include "app/core/widgets/paint_helpers.h"
 #include "app/core/widgets/widget_frame_source.h"
@@ -173,8 +174,7 @@ void CustomLineChart::syncKite() {
   auto* overlay = static_cast<Gtk::Overlay*>(root_);
   if (!anchor) {
     if (kite_) {
-      static_cast<Gtk::Container*>(overlay)->remove(*kite_);
-      kite_ = nullptr;
+      ui::discard(std::exchange(kite_, nullptr));
     }
     return;
   }

@@ -7,6 +7,7 @@
 
 #include "app/core/theme/app_colors.h"
 #include "app/core/ui/builders.h"
+#include "app/core/ui/discard.h"
 #include "app/core/widgets/app_button.h"
 #include "app/core/widgets_logic/festive_geometry.h"
 
@@ -29,7 +30,7 @@ struct StripState {
   }
 
   void rebuild() {
-    for (auto* c : strip->get_children()) strip->remove(*c);
+    ui::discardChildren(*strip);
     tabs.clear();
     const int count = static_cast<int>(o.labels.size());
     for (int i = 0; i < count; ++i) {
@@ -153,7 +154,7 @@ Gtk::Widget* customTabBarWidget(CustomTabBarWidgetOptions o) {
   strip->show();
   const Color selectedColor = o.selectedColor.value_or(kBrandViolet.withOpacityFactor(0.6));
   auto rebuild = [strip, controller, o, selectedColor] {
-    for (auto* c : strip->get_children()) strip->remove(*c);
+    ui::discardChildren(*strip);
     for (std::size_t i = 0; i < o.titles.size(); ++i) {
       const bool selected = controller->index() == static_cast<int>(i);
       AppTextStyle style = AppTextStyle::text16SemiBold()

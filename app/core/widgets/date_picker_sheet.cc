@@ -10,6 +10,7 @@
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
 #include "app/core/ui/builders.h"
+#include "app/core/ui/discard.h"
 #include "app/core/ui/overlay_layer.h"
 #include "app/core/ui/toolkit.h"
 #include "app/core/widgets/overlay_access.h"
@@ -41,7 +42,7 @@ struct PickerSheet {
       : model(std::move(m)), title(std::move(t)), today(td) {}
 
   void rebuild() {
-    for (auto* c : body->get_children()) body->remove(*c);
+    ui::discardChildren(*body);
     body->pack_start(*content(), true, true);
   }
 

@@ -1,4 +1,5 @@
 #include "app/core/widgets/sheet_body.h"
+#include "app/core/ui/discard.h"
 
 #include "app/core/state/async.h"
 
@@ -14,8 +15,7 @@ Gtk::Widget* SheetBody::create(std::function<Gtk::Widget*()> build) {
 void SheetBody::rebuildNow() {
   pending_ = false;
   if (holder_ == nullptr || !build_) return;
-  // Managed children go with their removal.
-  for (Gtk::Widget* child : holder_->get_children()) holder_->remove(*child);
+  ui::discardChildren(*holder_);
   holder_->pack_start(*build_(), Gtk::PACK_EXPAND_WIDGET);
   holder_->show_all();
 }

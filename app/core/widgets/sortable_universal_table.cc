@@ -14,6 +14,7 @@
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
 #include "app/core/ui/builders.h"
+#include "app/core/ui/discard.h"
 #include "app/core/ui/toolkit.h"
 
 namespace veltaro {
@@ -199,7 +200,7 @@ void SortableUniversalTable::rebuild() {
   p.order = displayedRowOrder(o_.rows, o_.sortableColumns, state_);
   const Color headerBg = o_.headerColor.value_or(AppColors::card());
 
-  for (auto* c : p.hintSlot->get_children()) p.hintSlot->remove(*c);
+  ui::discardChildren(*p.hintSlot);
   if (!o_.sortableColumns.empty()) {
     ui::Children kids = {
         ui::expanded(ui::text("Tap column header to sort",
@@ -225,7 +226,7 @@ void SortableUniversalTable::rebuild() {
         false, false);
   }
 
-  for (auto* c : p.headerSlot->get_children()) p.headerSlot->remove(*c);
+  ui::discardChildren(*p.headerSlot);
   std::vector<Gtk::Widget*> heads;
   std::vector<int> flex;
   for (std::size_t c = 0; c < o_.headers.size(); ++c) {
@@ -264,12 +265,12 @@ void SortableUniversalTable::rebuild() {
   p.headerSlot->pack_start(*ui::box(header, BoxStyle{.color = headerBg}), false, false);
 
   if (o_.shrinkWrap) {
-    for (auto* c : p.rowsColumn->get_children()) p.rowsColumn->remove(*c);
+    ui::discardChildren(*p.rowsColumn);
     for (std::size_t i = 0; i < p.order.size(); ++i) {
       p.rowsColumn->pack_start(*buildRow(i), false, false);
     }
   } else {
-    for (auto& [pos, w] : p.builtRows) p.layout->remove(*w);
+    for (auto& [pos, w] : p.builtRows) ui::discard(w);
     p.builtRows.clear();
     p.layout->set_size(std::max(1, p.width),
                        static_cast<guint>(p.order.size() * static_cast<std::size_t>(o_.rowHeight)));
@@ -298,7 +299,7 @@ void SortableUniversalTable::rebuildVisible() {
   std::size_t last = std::min(p.order.size(), static_cast<std::size_t>((top + height) / rh + 3));
   for (auto it = p.builtRows.begin(); it != p.builtRows.end();) {
     if (it->first < first || it->first >= last) {
-      p.layout->remove(*it->second);
+      ui::discard(it->second);
       it = p.builtRows.erase(it);
     } else {
       ++it;

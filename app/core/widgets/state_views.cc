@@ -7,6 +7,7 @@
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
 #include "app/core/ui/builders.h"
+#include "app/core/ui/discard.h"
 #include "app/core/widgets/app_button.h"
 #include "app/core/widgets/custom_container.h"
 #include "app/core/widgets/paint_helpers.h"
@@ -211,12 +212,12 @@ void AnimatedScaffold::setBody(Gtk::Widget* body) {
       stack->property_transition_running().signal_changed().connect([stack, impl] {
         if (stack->get_transition_running()) return;
         for (auto* child : stack->get_children()) {
-          if (child != impl->current) stack->remove(*child);
+          if (child != impl->current) ui::discard(child);
         }
       });
     }
     if (!stack->get_transition_running()) {
-      stack->remove(*old);
+      ui::discard(old);
     }
   }
 }

@@ -1,5 +1,7 @@
 #include "app/desk_kit/widgets/desk_columns_box.h"
 
+#include "app/core/ui/discard.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -18,7 +20,7 @@ DeskColumnsBox::~DeskColumnsBox() = default;
 
 void DeskColumnsBox::setCell(std::size_t index, Gtk::Widget* cell) {
   if (index >= cells_.size()) return;
-  if (Gtk::Widget* old = cells_[index]) remove(*old);
+  if (Gtk::Widget* old = cells_[index]; old != nullptr && old != cell) ui::discard(old);
   if (cell == nullptr) return;
   cells_[index] = cell;
   cell->set_parent(*this);

@@ -14,6 +14,7 @@
 #include "app/core/theme/style_sheet.h"
 #include "app/core/ui/animation.h"
 #include "app/core/ui/builders.h"
+#include "app/core/ui/discard.h"
 #include "app/core/ui/style_registry.h"
 #include "app/desk_kit/kit/desk_kit_rules.h"
 #include "app/desk_kit/theme/desk_icons.h"
@@ -149,7 +150,7 @@ class ScaleToFit : public Gtk::Box {
   }
   void place(double s) {
     scale_ = s;
-    for (Gtk::Widget* w : get_children()) remove(*w);
+    ui::discardChildren(*this);
     pack_start(*build_(s), false, false);
   }
   Build build_;
@@ -292,7 +293,7 @@ Gtk::Widget* dropdown(const std::vector<DeskOptionView>& options,
                       "box-shadow: 0 4px 16px " + Color{0x000000, p.isDark ? 0.6 : 0.2}.css() +
                       "; margin: 0;");
     }
-    if (pop->get_child() != nullptr) pop->remove();
+    ui::discard(pop->get_child());
     ui::Children items;
     for (std::size_t i = 0; i < options.size(); ++i) {
       const DeskOptionView& o = options[i];

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/core/ui/discard.h"
 #include "app/core/ui/style_registry.h"
 #include "app/desk_kit/theme/desk_icons.h"
 #include "app/desk_kit/theme/desk_palette.h"
@@ -372,7 +373,7 @@ Gtk::Widget* DeskToolHeader::build() const {
             w->reference();
             if (Gtk::Container* parent = w->get_parent()) parent->remove(*w);
           }
-          for (Gtk::Widget* w : holder->get_children()) holder->remove(*w);
+          ui::discardChildren(*holder);
           holder->pack_start(*compact->buildCompact(), true, true);
           for (Gtk::Widget* w : kept) w->unreference();
         },

@@ -4,6 +4,7 @@
 #include <gdkmm/window.h>
 
 #include "app/core/theme/style_sheet.h"
+#include "app/core/ui/discard.h"
 #include "app/core/ui/style_registry.h"
 
 namespace veltaro {
@@ -60,7 +61,8 @@ DeskHover::DeskHover(Gtk::Widget* child, DeskHoverOptions options) {
 }
 
 void DeskHover::setChild(Gtk::Widget* child) {
-  if (get_child() != nullptr) remove();
+  if (get_child() == child) return;
+  ui::discard(get_child());
   if (child != nullptr) add(*child);
 }
 

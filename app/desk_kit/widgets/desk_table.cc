@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "app/core/ui/builders.h"
+#include "app/core/ui/discard.h"
 #include "app/core/ui/style_registry.h"
 #include "app/core/ui/virtual_list.h"
 #include "app/desk_kit/theme/desk_icons.h"
@@ -148,7 +149,7 @@ Gtk::Widget* DeskTableView::buildHeaderCell(int i) {
 }
 
 void DeskTableView::buildHeader() {
-  for (Gtk::Widget* w : headerSlot_->get_children()) headerSlot_->remove(*w);
+  ui::discardChildren(*headerSlot_);
   if (!o_.showHeader) return;
   auto* cells = Gtk::make_managed<DeskColumnsBox>(widthsOf(o_.columns));
   for (std::size_t i = 0; i < o_.columns.size(); ++i) {
@@ -196,7 +197,7 @@ void DeskTableView::refresh() {
   const bool empty = order_.empty();
   if (empty) {
     if (!showingEmpty_ || !built_) {
-      for (Gtk::Widget* w : body_->get_children()) body_->remove(*w);
+      ui::discardChildren(*body_);
       list_ = nullptr;
       Gtk::Widget* content = o_.empty ? o_.empty() : nullptr;
       if (content == nullptr) {
@@ -214,7 +215,7 @@ void DeskTableView::refresh() {
   }
 
   if (o_.shrinkWrap) {
-    for (Gtk::Widget* w : body_->get_children()) body_->remove(*w);
+    ui::discardChildren(*body_);
     for (std::size_t i = 0; i < order_.size(); ++i) {
       auto* row = Gtk::make_managed<Row>(o_);
       bindRow(*row, i);
@@ -222,7 +223,7 @@ void DeskTableView::refresh() {
     }
   } else {
     if (list_ == nullptr) {
-      for (Gtk::Widget* w : body_->get_children()) body_->remove(*w);
+      ui::discardChildren(*body_);
       const int h = static_cast<int>(std::lround(o_.rowHeight));
       list_ = ui::virtualList(
           h, [this] { return Gtk::make_managed<Row>(o_); },

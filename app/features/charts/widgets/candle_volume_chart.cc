@@ -21,6 +21,7 @@
 #include "app/core/ui/animation.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/consumer.h"
+#include "app/core/ui/discard.h"
 #include "app/core/ui/style_registry.h"
 #include "app/core/ui/toolkit.h"
 #include "app/core/widgets/paint_helpers.h"
@@ -287,7 +288,7 @@ void ChartCrossfade::setChild(Gtk::Widget* child, const std::string& key) {
   if (shown_ != nullptr && key == key_) {
     // The same chart with new data: swapped in place, mid-fade included.
     child->set_opacity(shown_->get_opacity());
-    overlay->Gtk::Container::remove(*shown_);
+    ui::discard(shown_);
     shown_ = child;
     overlay->add_overlay(*child);
     child->show();
@@ -297,7 +298,7 @@ void ChartCrossfade::setChild(Gtk::Widget* child, const std::string& key) {
   fade_.stop();
   // A child still fading out from an earlier change goes at once.
   for (Gtk::Widget* c : overlay->get_children()) {
-    if (c != shown_ && c != overlay->get_child()) overlay->Gtk::Container::remove(*c);
+    if (c != shown_ && c != overlay->get_child()) ui::discard(c);
   }
   leaving_ = shown_;
   shown_ = child;
@@ -313,8 +314,7 @@ void ChartCrossfade::setChild(Gtk::Widget* child, const std::string& key) {
       },
       [this, overlay] {
         shown_->set_opacity(1);
-        overlay->Gtk::Container::remove(*leaving_);
-        leaving_ = nullptr;
+        ui::discard(std::exchange(leaving_, nullptr));
       });
 }
 

@@ -14,6 +14,7 @@
 #include "app/core/ui/animation.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/cross_fade.h"
+#include "app/core/ui/discard.h"
 #include "app/core/widgets/paint_helpers.h"
 #include "app/features/profile/widgets/motion_bin.h"
 
@@ -469,7 +470,7 @@ class FeedbackFlowView : public Gtk::Box {
     const bool sending = controller_->sending();
     const int rating = controller_->rating();
     if (!starsBuilt_ || rating != shownRating_ || sending != starsSending_) {
-      for (Gtk::Widget* child : stars_->get_children()) stars_->remove(*child);
+      ui::discardChildren(*stars_);
       stars_->pack_start(*stars(), Gtk::PACK_SHRINK);
       starsBuilt_ = true;
       starsSending_ = sending;

@@ -9,6 +9,7 @@
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
 #include "app/core/ui/builders.h"
+#include "app/core/ui/discard.h"
 #include "app/core/ui/overlay_layer.h"
 #include "app/core/ui/page_host.h"
 #include "app/core/ui/style_registry.h"
@@ -131,7 +132,7 @@ Gtk::Widget* resultsView(ui::BuildContext& ctx, const ui::Observable<std::string
         },
         [results, onPick](Gtk::Widget& w, std::size_t i) {
           auto& slot = static_cast<Gtk::Box&>(w);
-          for (auto* child : slot.get_children()) slot.remove(*child);
+          ui::discardChildren(slot);
           if (i >= results->size()) return;
           const StockModel stock = (*results)[i];
           std::optional<std::string> subtitle;

@@ -8,6 +8,7 @@
 
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
+#include "app/core/ui/discard.h"
 #include "app/features/market/widgets/market_page_parts.h"
 
 namespace veltaro {
@@ -133,7 +134,7 @@ Gtk::Widget* sliderWidget(ui::Children children) {
   auto count = children.size();
   auto redraw = std::make_shared<std::function<void()>>();
   *redraw = [dots, stack, current, count, redraw] {
-    for (auto* c : dots->get_children()) dots->remove(*c);
+    ui::discardChildren(*dots);
     for (std::size_t i = 0; i < count; ++i) {
       const bool on = i == *current;
       Gtk::Widget* dot = ui::sized(

@@ -9,6 +9,7 @@
 #include "app/core/state/lifetime.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/ui/builders.h"
+#include "app/core/ui/discard.h"
 #include "app/core/widgets/app_button.h"
 #include "app/core/widgets/app_snack_bar.h"
 #include "app/features/portfolio/notifiers/portfolio_style_notifier.h"
@@ -135,7 +136,7 @@ Gtk::Widget* content(const std::shared_ptr<StyleSheet>& s) {
 
 void rebuild(const std::shared_ptr<StyleSheet>& s) {
   if (s->body == nullptr || !s->lifetime.alive()) return;
-  for (Gtk::Widget* child : s->body->get_children()) s->body->remove(*child);
+  ui::discardChildren(*s->body);
   auto* c = content(s);
   c->show_all();
   s->body->pack_start(*c, Gtk::PACK_SHRINK);

@@ -14,6 +14,7 @@
 #include "app/core/theme/app_colors.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/cross_fade.h"
+#include "app/core/ui/discard.h"
 #include "app/core/ui/overlay_layer.h"
 #include "app/core/ui/page_host.h"
 #include "app/core/widgets/app_snack_bar.h"
@@ -201,7 +202,7 @@ void SettingsScreen::openThemePicker(ProviderContainer& container) {
         auto fill = std::make_shared<std::function<void(ThemeMode)>>();
         std::weak_ptr<std::function<void(ThemeMode)>> weakFill = fill;
         *fill = [list, c, sheet, weakFill](ThemeMode choice) {
-          for (Gtk::Widget* child : list->get_children()) list->remove(*child);
+          ui::discardChildren(*list);
           for (const Option& o : options) {
             const bool selected = o.mode == choice;
             auto* row = ui::row(
@@ -221,10 +222,11 @@ void SettingsScreen::openThemePicker(ProviderContainer& container) {
             list->pack_start(
                 *ui::tap(surface,
                          [c, sheet, weakFill, mode] {
-                           if (auto redraw = weakFill.lock()) {
-                             // Drawn again after this tap has returned.
-                             Glib::signal_idle().connect_once([redraw, mode] { (*redraw)(mode); });
-                           }
+                           // Drawn again after this tap has returned, unless the sheet
+                           // and its list are gone by then.
+                           Glib::signal_idle().connect_once([weakFill, mode] {
+                             if (auto redraw = weakFill.lock()) (*redraw)(mode);
+                           });
                            c->notifier(themeProvider).setThemeMode(mode, [sheet] {
                              if (sheet.isOpen()) sheet.close();
                            });

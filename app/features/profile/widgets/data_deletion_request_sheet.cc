@@ -9,6 +9,7 @@
 #include "app/core/state/lifetime.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/ui/builders.h"
+#include "app/core/ui/discard.h"
 #include "app/core/widgets/app_button.h"
 #include "app/features/auth/repositories/auth_repository.h"
 #include "app/features/auth/utils/auth_exception.h"
@@ -159,7 +160,7 @@ Gtk::Widget* content(const std::shared_ptr<DeletionForm>& form) {
 
 void rebuild(const std::shared_ptr<DeletionForm>& form) {
   if (form->body == nullptr || !form->lifetime.alive()) return;
-  for (Gtk::Widget* child : form->body->get_children()) form->body->remove(*child);
+  ui::discardChildren(*form->body);
   auto* c = content(form);
   c->show_all();
   form->body->pack_start(*c, Gtk::PACK_SHRINK);

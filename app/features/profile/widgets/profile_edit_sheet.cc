@@ -16,6 +16,7 @@
 #include "app/core/theme/app_colors.h"
 #include "app/core/ui/animation.h"
 #include "app/core/ui/builders.h"
+#include "app/core/ui/discard.h"
 #include "app/core/ui/network_image.h"
 #include "app/core/ui/overlay_layer.h"
 #include "app/core/widgets/app_snack_bar.h"
@@ -418,7 +419,7 @@ void showProfileEditSheet(ui::OverlayLayer& overlay, ProviderContainer& containe
   s->rebuild = [weak] {
     auto st = weak.lock();
     if (!st || st->body == nullptr) return;
-    for (Gtk::Widget* child : st->body->get_children()) st->body->remove(*child);
+    ui::discardChildren(*st->body);
     st->body->pack_start(*content(st), Gtk::PACK_SHRINK);
   };
   ui::SheetOptions options;

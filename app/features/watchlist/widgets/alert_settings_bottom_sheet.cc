@@ -1,4 +1,5 @@
 #include "app/features/watchlist/widgets/alert_settings_bottom_sheet.h"
+#include "app/core/ui/discard.h"
 
 #include <gtkmm/box.h>
 
@@ -158,7 +159,7 @@ Gtk::Widget* content(const std::shared_ptr<SheetState>& state) {
 void rebuildNow(const std::shared_ptr<SheetState>& state) {
   state->rebuildPending = false;
   if (state->holder == nullptr) return;
-  for (Gtk::Widget* child : state->holder->get_children()) state->holder->remove(*child);
+  ui::discardChildren(*state->holder);
   state->holder->pack_start(*content(state), Gtk::PACK_EXPAND_WIDGET);
   state->holder->show_all();
 }

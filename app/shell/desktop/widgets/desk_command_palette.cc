@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "app/core/ui/builders.h"
+#include "app/core/ui/discard.h"
 #include "app/core/ui/style_registry.h"
 #include "app/desk_kit/theme/desk_format.h"
 #include "app/desk_kit/theme/desk_palette.h"
@@ -239,7 +240,7 @@ void DeskCommandPalette::rebuildRows() {
 
 void DeskCommandPalette::renderRows() {
   const DeskPalette& p = DeskPalette::of();
-  for (Gtk::Widget* w : list_->get_children()) list_->remove(*w);
+  ui::discardChildren(*list_);
   rowWidgets_.clear();
   if (rows_.empty()) {
     auto* none =

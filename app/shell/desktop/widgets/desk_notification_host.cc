@@ -9,6 +9,7 @@
 #include "app/core/state/timer_source.h"
 #include "app/core/ui/animation.h"
 #include "app/core/ui/builders.h"
+#include "app/core/ui/discard.h"
 #include "app/core/ui/style_registry.h"
 #include "app/core/utils/curves.h"
 #include "app/desk_kit/theme/desk_palette.h"
@@ -337,7 +338,7 @@ void DeskNotificationHost::dismiss(const std::shared_ptr<Banner>& banner) {
     Glib::signal_idle().connect_once([this, token, banner] {
       if (!token.alive()) return;
       banners_.erase(std::remove(banners_.begin(), banners_.end(), banner), banners_.end());
-      if (banner->motion != nullptr) column_->Gtk::Container::remove(*banner->motion);
+      ui::discard(banner->motion);
       banner->motion = nullptr;
     });
   });

@@ -11,6 +11,7 @@
 
 #include "app/core/services/app_logger.h"
 #include "app/core/ui/builders.h"
+#include "app/core/ui/discard.h"
 #include "app/core/ui/overlay_layer.h"
 #include "app/core/ui/style_registry.h"
 #include "app/core/utils/safe_launch_url.h"
@@ -87,7 +88,7 @@ class UpdateDialog {
     progressBar_ = nullptr;
     progressLabel_ = nullptr;
     pulse_.disconnect();
-    for (Gtk::Widget* w : root_->get_children()) root_->remove(*w);
+    ui::discardChildren(*root_);
     const Color accent = p.isDark ? DeskPalette::brandGreen : Color::hex(0x007A58);
     Gtk::Widget* tile =
         ui::box(ui::sized(ui::center(ui::icon("download", 21, accent)), 44, 44),

@@ -22,6 +22,7 @@
 #include "app/core/router/router.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/consumer.h"
+#include "app/core/ui/discard.h"
 #include "app/core/ui/page_host.h"
 #include "app/core/ui/style_registry.h"
 #include "app/desk_kit/desktop_layout/desktop_layout.h"
@@ -282,9 +283,9 @@ DesktopShellHost::~DesktopShellHost() {
   if (Gtk::Container* parent = pages_.get_parent()) parent->remove(pages_);
   // The frame's parts (and the regions in them that follow providers) go now, not whenever the
   // toolkit lets go of this widget.
-  if (frame_ != nullptr) Gtk::Container::remove(*frame_);
-  if (splash_ != nullptr) Gtk::Container::remove(*splash_);
-  if (palette_ != nullptr) Gtk::Container::remove(*palette_);
+  ui::discardNow(frame_);
+  ui::discardNow(splash_);
+  ui::discardNow(palette_);
 }
 
 std::vector<std::string> DesktopShellHost::stack() const {
@@ -393,8 +394,7 @@ void DesktopShellHost::fadeSplash() {
       [this] {
         splashHold_.finishFade();
         if (splash_ == nullptr) return;
-        Gtk::EventBox* splash = std::exchange(splash_, nullptr);
-        Gtk::Container::remove(*splash);
+        ui::discard(std::exchange(splash_, nullptr));
       });
 }
 
@@ -525,7 +525,7 @@ void DesktopShellHost::closePalette() {
   // Removed after the event that closed it is done with it.
   auto token = alive_.token();
   Glib::signal_idle().connect_once([this, token, old] {
-    if (token.alive()) Gtk::Container::remove(*old);
+    if (token.alive()) ui::discard(old);
   });
 }
 

@@ -1,4 +1,5 @@
 #include "app/features/notifications/permission_nudge/widgets/notification_permission_sheet.h"
+#include "app/core/ui/discard.h"
 
 #include <gtkmm/box.h>
 
@@ -134,7 +135,7 @@ Gtk::Widget* content(const std::shared_ptr<SheetState>& state) {
 
 void rebuildNow(const std::shared_ptr<SheetState>& state) {
   if (state->holder == nullptr) return;
-  for (Gtk::Widget* child : state->holder->get_children()) state->holder->remove(*child);
+  ui::discardChildren(*state->holder);
   state->holder->pack_start(*content(state), Gtk::PACK_EXPAND_WIDGET);
   state->holder->show_all();
 }
