@@ -34,7 +34,9 @@ Glib::RefPtr<Pango::Layout> layoutText(const Cairo::RefPtr<Cairo::Context>& cr,
   auto layout = Pango::Layout::create(cr);
   Pango::FontDescription font;
   font.set_family("Inter");
-  font.set_absolute_size(size * PANGO_SCALE);
+  // Sizes in quarter pixels: the tiles change size with every tick, and every distinct font size
+  // stays in the font caches for the rest of the run.
+  font.set_absolute_size(std::round(size * 4) / 4 * PANGO_SCALE);
   font.set_weight(static_cast<Pango::Weight>(weight));
   layout->set_font_description(font);
   layout->set_text(text);
