@@ -12,6 +12,7 @@
 #include "app/features/notifications/notifiers/desk_notification_focus.h"
 #include "app/features/notifications/notifiers/paginated_notifications.h"
 #include "app/features/portfolio/notifiers/portfolio_notifiers.h"
+#include "app/features/portfolio_v3/notifiers/portfolio_v3_price_providers.h"
 #include "app/features/portfolio_v3/notifiers/portfolio_v3_providers.h"
 #include "app/features/target_alerts/notifiers/target_alert_notifier.h"
 #include "app/features/watchlist/notifiers/watchlist_notifiers.h"
@@ -62,6 +63,8 @@ const std::vector<PerUserProvider>& perUserProviders() {
       {&selectedPortfolioIdProvider},
       {&portfolioListProvider},
       {&activeTransactionsProvider},
+      {&selectedPortfolioV3IdProvider},
+      {&portfolioClosesProvider},
       {&alertProvider},
       {&targetAlertProvider},
       {&paginatedNotificationsProvider},
