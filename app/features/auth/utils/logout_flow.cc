@@ -14,6 +14,7 @@
 #include "app/features/portfolio/notifiers/portfolio_notifiers.h"
 #include "app/features/portfolio_v3/notifiers/portfolio_v3_price_providers.h"
 #include "app/features/portfolio_v3/notifiers/portfolio_v3_providers.h"
+#include "app/features/portfolio_v3/notifiers/pv3_dividend_providers.h"
 #include "app/features/target_alerts/notifiers/target_alert_notifier.h"
 #include "app/features/watchlist/notifiers/watchlist_notifiers.h"
 
@@ -65,6 +66,7 @@ const std::vector<PerUserProvider>& perUserProviders() {
       {&activeTransactionsProvider},
       {&selectedPortfolioV3IdProvider},
       {&portfolioClosesProvider},
+      {&dividendRecordsProvider},
       {&alertProvider},
       {&targetAlertProvider},
       {&paginatedNotificationsProvider},

@@ -6,9 +6,13 @@
 #include "app/core/theme/app_colors.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/page_host.h"
+#include "app/core/widgets/app_snack_bar.h"
 #include "app/features/portfolio_v3/notifiers/portfolio_v3_price_providers.h"
 #include "app/features/portfolio_v3/notifiers/portfolio_v3_providers.h"
+#include "app/features/portfolio_v3/notifiers/pv3_dividend_providers.h"
+#include "app/features/portfolio_v3/repositories/portfolio_v3_repository.h"
 #include "app/features/portfolio_v3/utils/pv3_format.h"
+#include "app/features/portfolio_v3/widgets/pv3_dividend_card.h"
 #include "app/features/portfolio_v3/widgets/pv3_health_tab.h"
 #include "app/features/portfolio_v3/widgets/pv3_kit.h"
 #include "app/features/portfolio_v3/widgets/share/pv3_share_sheet.h"
@@ -184,6 +188,24 @@ void PortfolioV3Page::openAddTransaction(ui::BuildContext& ctx, const std::strin
   Pv3TransactionSheet::show(ctx, portfolioId, std::move(symbol));
 }
 
+void PortfolioV3Page::recordDividend(ui::BuildContext& ctx, const DividendEstimate& estimate,
+                                     const std::string& portfolioId) {
+  const StockTransaction record =
+      DividendMatcher::recordOf(estimate, portfolioId, DateTime::nowLocal());
+  const std::string symbol = estimate.symbol;
+  Gtk::Widget* anchor = host();
+  ctx.read(portfolioV3RepositoryProvider)
+      ->addTransaction(record, [anchor, symbol, alive = lifetime()](Outcome<void> result) {
+        if (!alive.alive()) return;
+        if (result.ok()) {
+          SnackBarExtension::showSuccessSnackBar(anchor,
+                                                 "Added " + symbol + " dividend to your portfolio");
+        } else {
+          SnackBarExtension::showErrorSnackBar(anchor, "Could not add it. Please try again.");
+        }
+      });
+}
+
 void PortfolioV3Page::openHolding(ui::BuildContext& ctx, const std::string& symbol) {
   const std::optional<Portfolio>& active = ctx.read(activePortfolioProvider);
   if (!active) return;
@@ -247,7 +269,8 @@ Gtk::Widget* PortfolioV3Page::emptyState(ui::BuildContext& ctx, const Portfolio&
 
 Gtk::Widget* PortfolioV3Page::portfolioTab(ui::BuildContext& ctx, const Portfolio& p) {
   const Color accent = colourOf(p);
-  return ui::consumer(ctx, [this, accent](ui::BuildContext& c) -> Gtk::Widget* {
+  const std::string portfolioId = p.id;
+  return ui::consumer(ctx, [this, accent, portfolioId](ui::BuildContext& c) -> Gtk::Widget* {
     const PortfolioTotals& totals = c.watch(portfolioTotalsProvider);
     const std::vector<Holding>& visible = c.watch(visibleHoldingsProvider);
     const HoldingFilter filter = c.watch(holdingFilterProvider);
@@ -264,7 +287,21 @@ Gtk::Widget* PortfolioV3Page::portfolioTab(ui::BuildContext& ctx, const Portfoli
       col.push_back(ui::gap(12));
     }
     col.push_back(ui::consumer(c, [accent](ui::BuildContext& cc) { return chart(cc, accent); }));
-    col.push_back(ui::gap(16));
+    col.push_back(ui::gap(12));
+    col.push_back(ui::consumer(c, [this, portfolioId](ui::BuildContext& cc) -> Gtk::Widget* {
+      const std::optional<DividendSummary>& summary = cc.watch(portfolioDividendsProvider);
+      Gtk::Widget* card =
+          summary ? pv3DividendCard(
+                        *summary, dividendsOpen_,
+                        [this] { setState([this] { dividendsOpen_ = !dividendsOpen_; }); },
+                        [this, cc, portfolioId](const DividendEstimate& e) mutable {
+                          recordDividend(cc, e, portfolioId);
+                        },
+                        DateTime::nowLocal().microsecondsSinceEpoch)
+                  : nullptr;
+      return card ? ui::padding(card, Insets::only(0, 0, 12, 0)) : ui::gap(0);
+    }));
+    col.push_back(ui::gap(4));
     const char* filterLabels[] = {"All", "All (Sold hidden)", "Holding", "Sold"};
     ui::Children filters;
     for (int i = 0; i < 4; ++i) {

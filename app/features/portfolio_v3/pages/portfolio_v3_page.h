@@ -5,6 +5,7 @@
 
 #include "app/core/ui/page.h"
 #include "app/features/portfolio/models/portfolio_models.h"
+#include "app/features/portfolio_v3/models/dividend_estimates.h"
 
 namespace veltaro {
 
@@ -24,9 +25,13 @@ class PortfolioV3Page : public ui::Page {
   void openAddTransaction(ui::BuildContext& ctx, const std::string& portfolioId,
                           std::optional<std::string> symbol = std::nullopt);
   void openHolding(ui::BuildContext& ctx, const std::string& symbol);
+  // Writes the estimate as a dividend transaction of the portfolio.
+  void recordDividend(ui::BuildContext& ctx, const DividendEstimate& estimate,
+                      const std::string& portfolioId);
 
   int tab_ = 0;
   bool heroOpen_ = false;
+  bool dividendsOpen_ = false;
   ProviderContainer* container_ = nullptr;
 };
 

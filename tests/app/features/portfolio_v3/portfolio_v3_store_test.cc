@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -8,6 +9,7 @@
 #include "app/core/network/veltaro_api_client.h"
 #include "app/features/portfolio_v3/notifiers/portfolio_v3_price_providers.h"
 #include "app/features/portfolio_v3/notifiers/portfolio_v3_providers.h"
+#include "app/features/portfolio_v3/notifiers/pv3_dividend_providers.h"
 #include "app/features/portfolio_v3/repositories/portfolio_v3_repository.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
 #include "tests/app/core/platform/cloud/cloud_test_env.h"
@@ -264,8 +266,24 @@ std::string closesBody(const std::vector<std::pair<std::string, double>>& rows) 
   return nlohmann::json{{"content", content}}.dump();
 }
 
+// Dividends of NABIL only; counts the requests per stock.
+class CountingDividends : public Pv3DividendSource {
+ public:
+  void recentDividends(const std::string& symbol, int limit, LifetimeToken owner,
+                       std::function<void(Outcome<std::vector<DividendRecord>>)> done) override {
+    ++asked[symbol];
+    EXPECT_EQ(limit, 3);
+    std::vector<DividendRecord> records;
+    if (symbol == "NABIL") records.push_back({"2024/25", "", 0, 10, std::nullopt});
+    postToMainLoop(
+        owner, [done, records] { done(Outcome<std::vector<DividendRecord>>::success(records)); });
+  }
+  std::map<std::string, int> asked;
+};
+
 TEST_F(PortfolioV3StoreTest, ProvidersFollowTheSelectionAndLoadClosesOncePerSymbolSet) {
   test::ScriptedServer server;
+  auto dividends = std::make_shared<CountingDividends>();
   server.set("GET /api/price-history/by-symbol/NABIL",
              {200, closesBody({{"2025-03-04T00:00:00", 500}, {"2025-03-05", 512}})});
   server.set("GET /api/price-history/by-symbol/NICA", {500, "{}"});
@@ -275,6 +293,7 @@ TEST_F(PortfolioV3StoreTest, ProvidersFollowTheSelectionAndLoadClosesOncePerSymb
       portfolioV3RepositoryProvider.overrideWithValue(repo),
       veltaroApiClientProvider.overrideWithValue(server.client()),
       stockProvider.overrideWith([] { return std::make_unique<ManualStocks>(); }),
+      pv3DividendSourceProvider.overrideWithValue(dividends),
   });
   Portfolio a = create("A");
   Portfolio b = create("B");
@@ -309,7 +328,13 @@ TEST_F(PortfolioV3StoreTest, ProvidersFollowTheSelectionAndLoadClosesOncePerSymb
   EXPECT_FALSE(container.read(holdingsProvider)[2].hasPrice);
   EXPECT_EQ(server.count("GET", "/api/price-history/by-symbol/NABIL"), 1u);
 
-  // Live prices move: holdings follow, the closes are not asked again.
+  auto dividendSub = container.listen(portfolioDividendsProvider, [](const auto&) {});
+  ASSERT_TRUE(
+      test::pumpUntil([&] { return container.read(portfolioDividendsProvider).has_value(); }));
+  ASSERT_EQ(container.read(portfolioDividendsProvider)->estimates.size(), 1u);
+  EXPECT_DOUBLE_EQ(container.read(portfolioDividendsProvider)->totalCash(), 10 * 100 * 0.1);
+
+  // Live prices move: holdings follow, the closes and dividends are not asked again.
   auto& stocks = static_cast<ManualStocks&>(container.notifier(stockProvider));
   for (double ltp : {900.0, 910.0, 905.0}) {
     stocks.push({stock("HDL", ltp, "Manufacturing"), stock("NICA", 0, "Banking"),
@@ -319,6 +344,7 @@ TEST_F(PortfolioV3StoreTest, ProvidersFollowTheSelectionAndLoadClosesOncePerSymb
   EXPECT_DOUBLE_EQ(container.read(holdingsProvider)[1].ltp, 905);
   EXPECT_EQ(server.count("GET", "/api/price-history/by-symbol/NABIL"), 1u);
   EXPECT_EQ(server.count("GET", "/api/price-history/by-symbol/HDL"), 1u);
+  EXPECT_EQ(dividends->asked, (std::map<std::string, int>{{"HDL", 1}, {"NABIL", 1}, {"NICA", 1}}));
   const std::vector<SectorSlice> slices = container.read(pv3SectorAllocationProvider);
   ASSERT_EQ(slices.size(), 2u);
   EXPECT_EQ(slices[0].sector, "Banking");

@@ -12,6 +12,7 @@
 #include "app/core/ui/page_host.h"
 #include "app/core/widgets/branded_share_scope.h"
 #include "app/features/portfolio_v3/notifiers/portfolio_v3_providers.h"
+#include "app/features/portfolio_v3/notifiers/pv3_dividend_providers.h"
 #include "app/features/portfolio_v3/notifiers/pv3_share_providers.h"
 #include "app/features/portfolio_v3/pages/portfolio_v3_page.h"
 #include "app/features/portfolio_v3/repositories/portfolio_v3_repository.h"
@@ -44,6 +45,21 @@ class ListedStocks : public StockNotifier {
     add("NICA", 880, "Commercial Banks");
     add("HDL", 1450, "Manufacturing");
     return AppState<StockListPtr>::success(list);
+  }
+};
+
+// NABIL declared a 10 % cash dividend whose book closed 200 days ago.
+class OneDividend : public Pv3DividendSource {
+ public:
+  void recentDividends(const std::string& symbol, int, LifetimeToken owner,
+                       std::function<void(Outcome<std::vector<DividendRecord>>)> done) override {
+    std::vector<DividendRecord> records;
+    if (symbol == "NABIL") {
+      const std::int64_t closed = DateTime::nowLocal().microsecondsSinceEpoch - 200 * kDay;
+      records.push_back({"2024/25", "2081/82", 0, 10, DateTime{closed}.toIso8601().substr(0, 10)});
+    }
+    postToMainLoop(
+        owner, [done, records] { done(Outcome<std::vector<DividendRecord>>::success(records)); });
   }
 };
 
@@ -89,7 +105,8 @@ TEST_F(PortfolioV3Journey, TwoPortfoliosTransactionsSwitchAndShareWithAmountsHid
   t.mountPage(std::make_unique<PortfolioV3Page>(),
               {cloudServicesProvider.overrideWithValue(cloud.services),
                veltaroApiClientProvider.overrideWithValue(server.client()),
-               stockProvider.overrideWith([] { return std::make_unique<ListedStocks>(); })});
+               stockProvider.overrideWith([] { return std::make_unique<ListedStocks>(); }),
+               pv3DividendSourceProvider.overrideWithValue(std::make_shared<OneDividend>())});
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Create your first portfolio"); }, 20000));
   EXPECT_EQ(t.find("add-transaction"), nullptr);
 
@@ -161,6 +178,17 @@ TEST_F(PortfolioV3Journey, TwoPortfoliosTransactionsSwitchAndShareWithAmountsHid
   ASSERT_TRUE(t.tap("portfolio-long term"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("holding-NABIL") != nullptr; }, 20000));
   EXPECT_TRUE(t.hasText("Long Term"));
+
+  // The dividend counts the 10 units held when the book closed; recorded once, it offers no
+  // second "Add".
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("pv3-dividends") != nullptr; }, 20000));
+  ASSERT_TRUE(t.tap("pv3-dividends"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("add-dividend-NABIL") != nullptr; }));
+  EXPECT_TRUE(t.hasText("10% cash on 10 units"));
+  EXPECT_TRUE(t.hasText("Rs 95"));
+  ASSERT_TRUE(t.tap("add-dividend-NABIL"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Added"); }, 20000));
+  EXPECT_EQ(t.find("add-dividend-NABIL"), nullptr);
   t.screenshot("pv3-page-dark");
   ASSERT_TRUE(t.tap("segment-Analysis"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("What could hurt you"); }, 20000));
