@@ -375,7 +375,7 @@ void Backend::marketSnapshot(const Request&, Response& res) const {
 
 Backend::Json Backend::priceHistoryPage(const Request& req, const Company* only) const {
   const int64_t page = intParam(req, "page", 1, 1, 1'000'000);
-  const int64_t size = intParam(req, "size", 30, 1, 200);
+  const int64_t size = intParam(req, "size", 30, 1, only != nullptr ? 2000 : 200);
   const MarketView view = viewNow();
   const MarketData& data = market_.data();
   // Completed sessions only, newest first; the market-wide list by symbol within a day.

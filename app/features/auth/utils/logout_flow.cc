@@ -12,7 +12,9 @@
 #include "app/features/notifications/notifiers/desk_notification_focus.h"
 #include "app/features/notifications/notifiers/paginated_notifications.h"
 #include "app/features/portfolio/notifiers/portfolio_notifiers.h"
+#include "app/features/portfolio_v3/notifiers/portfolio_v3_price_providers.h"
 #include "app/features/portfolio_v3/notifiers/portfolio_v3_providers.h"
+#include "app/features/portfolio_v3/notifiers/pv3_dividend_providers.h"
 #include "app/features/target_alerts/notifiers/target_alert_notifier.h"
 #include "app/features/watchlist/notifiers/watchlist_notifiers.h"
 
@@ -62,6 +64,9 @@ const std::vector<PerUserProvider>& perUserProviders() {
       {&selectedPortfolioIdProvider},
       {&portfolioListProvider},
       {&activeTransactionsProvider},
+      {&selectedPortfolioV3IdProvider},
+      {&portfolioClosesProvider},
+      {&dividendRecordsProvider},
       {&alertProvider},
       {&targetAlertProvider},
       {&paginatedNotificationsProvider},

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "app/core/network/timer_source.h"
+#include "app/core/state/timer_source.h"
 #include "app/core/router/app_routes.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/consumer.h"
@@ -91,7 +91,7 @@ class DeskScannerFrame {
   };
 
   explicit DeskScannerFrame(
-      std::shared_ptr<TimerSource> timers = TimerSource::mainLoop(),
+      std::shared_ptr<TimerSource> timers = TimerSource::app(),
       SteadyNow now = [] { return std::chrono::steady_clock::now(); })
       : timers_(std::move(timers)), now_(std::move(now)), alive_(std::make_shared<bool>(true)) {}
   ~DeskScannerFrame() { dispose(); }

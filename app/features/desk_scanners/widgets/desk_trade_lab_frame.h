@@ -17,7 +17,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/core/network/timer_source.h"
+#include "app/core/state/timer_source.h"
 #include "app/core/router/app_routes.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/consumer.h"
@@ -80,7 +80,7 @@ class DeskTradeLabFrame {
   };
 
   explicit DeskTradeLabFrame(
-      std::shared_ptr<TimerSource> timers = TimerSource::mainLoop(),
+      std::shared_ptr<TimerSource> timers = TimerSource::app(),
       SteadyNow now = [] { return std::chrono::steady_clock::now(); },
       std::function<void(const std::string&)> openStock = {})
       : timers_(std::move(timers)),

@@ -71,6 +71,14 @@ double Holding::unrealisedPnl(std::int64_t nowMicros) const {
   return currentValue() > 0 ? realisableValue(nowMicros) - investment : 0;
 }
 
+double Holding::unrealisedPnlPercent(std::int64_t nowMicros) const {
+  return investment > 0 ? unrealisedPnl(nowMicros) / investment * 100 : 0;
+}
+
+double Holding::totalPnl(std::int64_t nowMicros) const {
+  return realisedPnl() + unrealisedPnl(nowMicros) + dividends;
+}
+
 Holding Holding::withLivePrice(double price, double dayChange, double dayChangePct,
                                bool lastClose) const {
   Holding h = *this;
@@ -160,7 +168,7 @@ PortfolioTotals HoldingEngine::totalsFor(const std::vector<Holding>& holdings,
   if (holdings.empty()) return t;
   int missing = 0, priced = 0;
   for (const Holding& h : holdings) {
-    t.realisedPnl += h.proceeds - h.soldUnits * h.wacc - h.cgtPaid;
+    t.realisedPnl += h.realisedPnl();
     t.dividends += h.dividends;
     if (h.isClosed()) {
       ++t.closedCount;

@@ -56,6 +56,10 @@ struct Holding {
   double realisableValue(std::int64_t nowMicros) const;
   double exitCharges(std::int64_t nowMicros) const;
   double unrealisedPnl(std::int64_t nowMicros) const;
+  double unrealisedPnlPercent(std::int64_t nowMicros) const;
+  // Realised profit after tax, the unrealised profit and the dividends.
+  double totalPnl(std::int64_t nowMicros) const;
+  double realisedPnl() const { return proceeds - soldUnits * wacc - cgtPaid; }
 
   Holding withLivePrice(double ltp, double change, double changePct,
                         bool isLastClose = false) const;

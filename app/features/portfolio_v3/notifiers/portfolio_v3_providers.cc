@@ -5,8 +5,8 @@
 
 #include "app/core/platform/box_store.h"
 #include "app/core/services/box_cache_service.h"
+#include "app/features/portfolio_v3/notifiers/portfolio_v3_price_providers.h"
 #include "app/features/portfolio_v3/repositories/portfolio_v3_repository.h"
-#include "app/features/stock/notifiers/stock_notifier.h"
 
 namespace veltaro {
 
@@ -15,10 +15,31 @@ const NotifierProvider<ActiveTransactionsNotifier> activeTransactionsProvider(
     "activeTransactionsProvider");
 const NotifierProvider<CalculationSettingsNotifier> calculationSettingsProvider(
     "calculationSettingsProvider");
+const NotifierProvider<SelectedPortfolioV3Notifier> selectedPortfolioV3IdProvider(
+    "selectedPortfolioV3IdProvider");
+const NotifierProvider<HoldingSortNotifier> holdingSortProvider("holdingSortProvider");
+const NotifierProvider<HoldingFilterNotifier> holdingFilterProvider("holdingFilterProvider");
 
 const Provider<std::optional<Portfolio>> activePortfolioProvider(
-    "activePortfolioProvider",
-    [](Ref& ref) { return activePortfolioOf(ref.watch(portfolioListProvider).current); });
+    "activePortfolioProvider", [](Ref& ref) {
+      return activePortfolioOf(ref.watch(portfolioListProvider).current,
+                               ref.watch(selectedPortfolioV3IdProvider));
+    });
+
+const ProviderFamily<std::vector<StockTransaction>, std::string> symbolTransactionsProvider(
+    "symbolTransactionsProvider", [](Ref& ref, const std::string& symbol) {
+      std::vector<StockTransaction> out;
+      const LiveList<StockTransaction>& all = ref.watch(activeTransactionsProvider);
+      if (!all.current) return out;
+      for (const StockTransaction& t : *all.current) {
+        if (t.symbol == symbol) out.push_back(t);
+      }
+      // Newest first; equal dates keep the list's order.
+      std::stable_sort(out.begin(), out.end(), [](const auto& a, const auto& b) {
+        return a.date.microsecondsSinceEpoch > b.date.microsecondsSinceEpoch;
+      });
+      return out;
+    });
 
 const Provider<bool> isPortfolioEmptyProvider("isPortfolioEmptyProvider", [](Ref& ref) {
   const LiveList<StockTransaction>& transactions = ref.watch(activeTransactionsProvider);
@@ -29,11 +50,11 @@ const Provider<bool> isPortfolioEmptyProvider("isPortfolioEmptyProvider", [](Ref
 const Provider<std::vector<Holding>> holdingsProvider("holdingsProvider", [](Ref& ref) {
   const LiveList<StockTransaction>& transactions = ref.watch(activeTransactionsProvider);
   if (!transactions.current || transactions.current->empty()) return std::vector<Holding>{};
-  const AppState<StockListPtr>& stocks = ref.watch(stockProvider);
+  const LiveStocks& live = ref.watch(livePricesProvider);
+  const std::unordered_map<std::string, double>& lastCloses = ref.watch(lastClosesProvider);
   const CalculationSettings& settings = ref.watch(calculationSettingsProvider);
-  const StockListPtr* list = stocks.data();
-  return priceHoldings(HoldingEngine::deriveAll(*transactions.current),
-                       list != nullptr && *list ? list->get() : nullptr, settings);
+  return priceHoldings(HoldingEngine::deriveAll(*transactions.current), live.bySymbol, lastCloses,
+                       settings);
 });
 
 const Provider<std::vector<Holding>> openHoldingsProvider("openHoldingsProvider", [](Ref& ref) {
@@ -44,31 +65,45 @@ const Provider<std::vector<Holding>> openHoldingsProvider("openHoldingsProvider"
   return open;
 });
 
+const Provider<std::vector<Holding>> visibleHoldingsProvider(
+    "visibleHoldingsProvider", [](Ref& ref) {
+      return visibleHoldings(ref.watch(holdingsProvider), ref.watch(holdingFilterProvider),
+                             ref.watch(holdingSortProvider),
+                             DateTime::nowLocal().microsecondsSinceEpoch);
+    });
+
 const Provider<PortfolioTotals> portfolioTotalsProvider("portfolioTotalsProvider", [](Ref& ref) {
   return HoldingEngine::totalsFor(ref.watch(holdingsProvider),
                                   DateTime::nowLocal().microsecondsSinceEpoch);
 });
 
-std::optional<Portfolio> activePortfolioOf(const std::optional<std::vector<Portfolio>>& list) {
+std::optional<Portfolio> activePortfolioOf(const std::optional<std::vector<Portfolio>>& list,
+                                           const std::optional<std::string>& selectedId) {
   if (!list || list->empty()) return std::nullopt;
+  if (selectedId) {
+    for (const Portfolio& p : *list) {
+      if (p.id == *selectedId) return p;
+    }
+  }
   for (const Portfolio& p : *list) {
     if (p.isDefault) return p;
   }
   return list->front();
 }
 
-std::vector<Holding> priceHoldings(std::vector<Holding> holdings,
-                                   const std::vector<StockModel>* stocks,
+std::vector<Holding> priceHoldings(std::vector<Holding> holdings, const LiveStockMap& live,
+                                   const std::unordered_map<std::string, double>& lastCloses,
                                    const CalculationSettings& settings) {
-  std::unordered_map<std::string, const StockModel*> live;
-  if (stocks != nullptr) {
-    for (const StockModel& s : *stocks) live[s.symbol] = &s;
-  }
   for (Holding& h : holdings) {
-    h = h.withSettings(settings);
+    h.settings = settings;
     auto it = live.find(h.symbol);
     if (it != live.end() && it->second->ltp > 0) {
       h = h.withLivePrice(it->second->ltp, it->second->change, it->second->changePercent);
+      continue;
+    }
+    auto close = lastCloses.find(h.symbol);
+    if (close != lastCloses.end() && close->second > 0) {
+      h = h.withLivePrice(close->second, 0, 0, true);
     }
   }
   std::stable_sort(holdings.begin(), holdings.end(), [](const Holding& a, const Holding& b) {
@@ -76,6 +111,48 @@ std::vector<Holding> priceHoldings(std::vector<Holding> holdings,
     return a.currentValue() > b.currentValue();
   });
   return holdings;
+}
+
+std::vector<Holding> visibleHoldings(const std::vector<Holding>& holdings, HoldingFilter filter,
+                                     HoldingSort sort, std::int64_t nowMicros) {
+  std::vector<Holding> out;
+  for (const Holding& h : holdings) {
+    const bool keep =
+        filter == HoldingFilter::all || (filter == HoldingFilter::sold ? h.isClosed() : h.isOpen());
+    if (keep) out.push_back(h);
+  }
+  // Keys worked out once per holding; the realisable value asks the fee schedule.
+  std::vector<std::pair<double, std::size_t>> keys;
+  keys.reserve(out.size());
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    const Holding& h = out[i];
+    double key = 0;
+    switch (sort) {
+      case HoldingSort::value:
+        key = h.currentValue();
+        break;
+      case HoldingSort::pnl:
+        key = h.unrealisedPnl(nowMicros);
+        break;
+      case HoldingSort::todaysMove:
+        key = h.changePct;
+        break;
+      case HoldingSort::units:
+        key = h.units;
+        break;
+      case HoldingSort::name:
+        break;
+    }
+    keys.emplace_back(key, i);
+  }
+  std::stable_sort(keys.begin(), keys.end(), [&](const auto& a, const auto& b) {
+    if (sort == HoldingSort::name) return out[a.second].symbol < out[b.second].symbol;
+    return a.first > b.first;
+  });
+  std::vector<Holding> sorted;
+  sorted.reserve(out.size());
+  for (const auto& key : keys) sorted.push_back(std::move(out[key.second]));
+  return sorted;
 }
 
 CalculationSettings CalculationSettingsNotifier::build() {
@@ -88,6 +165,19 @@ CalculationSettings CalculationSettingsNotifier::build() {
   } catch (...) {
     return {};
   }
+}
+
+void CalculationSettingsNotifier::update(const CalculationSettings& settings,
+                                         std::function<void(Outcome<void>)> done) {
+  setState(settings);
+  std::shared_ptr<Box> box = BoxCacheService::metadataBox();
+  if (!box) {
+    if (done) postToMainLoop([done] { done(Outcome<void>::success()); });
+    return;
+  }
+  box->put(kKey, settings.toJson().dump(), [done](Outcome<void> written) {
+    if (done) done(std::move(written));
+  });
 }
 
 LiveList<Portfolio> PortfolioListNotifier::build() {
@@ -117,13 +207,12 @@ LiveList<Portfolio> PortfolioListNotifier::build() {
 
 LiveList<StockTransaction> ActiveTransactionsNotifier::build() {
   ref().onDispose([registration = registration_] { registration->remove(); });
-  ref().listen(portfolioListProvider, [this](const LiveList<Portfolio>& list) {
-    std::optional<Portfolio> active = activePortfolioOf(list.current);
+  ref().listen(activePortfolioProvider, [this](const std::optional<Portfolio>& active) {
     std::optional<std::string> id = active ? std::optional<std::string>(active->id) : std::nullopt;
     if (id == activeId_) return;
     setState(subscribe(id, state()));
   });
-  std::optional<Portfolio> active = activePortfolioOf(ref().read(portfolioListProvider).current);
+  const std::optional<Portfolio>& active = ref().read(activePortfolioProvider);
   return subscribe(active ? std::optional<std::string>(active->id) : std::nullopt, {});
 }
 
@@ -141,9 +230,10 @@ LiveList<StockTransaction> ActiveTransactionsNotifier::subscribe(
   auto alive = lifetime();
   *registration_ = repository->watchTransactions(
       *id,
-      [this, alive](std::vector<StockTransaction> list) {
+      [this, alive](TransactionSnapshot snapshot) {
         if (!alive.alive()) return;
-        setState({std::move(list), false, std::nullopt});
+        setState({std::move(snapshot.transactions), false, std::nullopt,
+                  std::move(snapshot.unreadableIds)});
       },
       [this, alive](const CloudError& error) {
         if (!alive.alive()) return;

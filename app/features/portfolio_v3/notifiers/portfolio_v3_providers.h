@@ -1,10 +1,13 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "app/core/platform/cloud/cloud_documents.h"
+#include "app/core/state/async.h"
 #include "app/core/state/provider.h"
 #include "app/features/portfolio/models/portfolio_models.h"
 #include "app/features/portfolio_v3/models/holding.h"
@@ -19,8 +22,32 @@ struct LiveList {
   std::optional<std::vector<T>> current;
   bool waiting = true;
   std::optional<std::string> error;
+  // Ids of stored records that could not be read and are left out of `current`.
+  std::vector<std::string> unreadableIds;
 
   bool operator==(const LiveList&) const = default;
+};
+
+enum class HoldingSort { value, pnl, todaysMove, name, units };
+enum class HoldingFilter { all, allSoldHidden, holding, sold };
+
+// The portfolio the user picked; only a wish, see `activePortfolioOf`.
+class SelectedPortfolioV3Notifier : public Notifier<std::optional<std::string>> {
+ public:
+  std::optional<std::string> build() override { return std::nullopt; }
+  void select(std::optional<std::string> id) { setState(std::move(id)); }
+};
+
+class HoldingSortNotifier : public Notifier<HoldingSort> {
+ public:
+  HoldingSort build() override { return HoldingSort::value; }
+  void set(HoldingSort sort) { setState(sort); }
+};
+
+class HoldingFilterNotifier : public Notifier<HoldingFilter> {
+ public:
+  HoldingFilter build() override { return HoldingFilter::holding; }
+  void set(HoldingFilter filter) { setState(filter); }
 };
 
 // The user's non-paper portfolios, default first, then newest first.
@@ -49,25 +76,42 @@ class CalculationSettingsNotifier : public Notifier<CalculationSettings> {
  public:
   static constexpr const char* kKey = "pv3_calculation_settings";
   CalculationSettings build() override;
+  // Takes the settings at once and stores them when the box is open; `done` gets the write's
+  // outcome (the settings stay for the run either way).
+  void update(const CalculationSettings& settings, std::function<void(Outcome<void>)> done = {});
 };
 
 extern const NotifierProvider<PortfolioListNotifier> portfolioListProvider;
-// The selected portfolio is not chosen on this build: the default one, else the first.
+extern const NotifierProvider<SelectedPortfolioV3Notifier> selectedPortfolioV3IdProvider;
+// The selected portfolio when the list has it, else the default one, else the first.
 extern const Provider<std::optional<Portfolio>> activePortfolioProvider;
 extern const NotifierProvider<ActiveTransactionsNotifier> activeTransactionsProvider;
 // False while the active transactions have not arrived; then whether there are none.
 extern const Provider<bool> isPortfolioEmptyProvider;
 extern const NotifierProvider<CalculationSettingsNotifier> calculationSettingsProvider;
-// The holdings priced from the live stock list, open ones first, each group by market value.
+// One symbol's transactions in the active portfolio, newest first.
+extern const ProviderFamily<std::vector<StockTransaction>, std::string> symbolTransactionsProvider;
+// The holdings priced from the live stock list, else the last close; open ones first, each
+// group by market value.
 extern const Provider<std::vector<Holding>> holdingsProvider;
 extern const Provider<std::vector<Holding>> openHoldingsProvider;
+extern const NotifierProvider<HoldingSortNotifier> holdingSortProvider;
+extern const NotifierProvider<HoldingFilterNotifier> holdingFilterProvider;
+extern const Provider<std::vector<Holding>> visibleHoldingsProvider;
 extern const Provider<PortfolioTotals> portfolioTotalsProvider;
 
-// The active portfolio of a list: the default one, else the first.
-std::optional<Portfolio> activePortfolioOf(const std::optional<std::vector<Portfolio>>& list);
-// Prices and orders derived holdings.
-std::vector<Holding> priceHoldings(std::vector<Holding> holdings,
-                                   const std::vector<StockModel>* stocks,
+// The active portfolio of a list: the selected one when the list has it, else the default one,
+// else the first.
+std::optional<Portfolio> activePortfolioOf(const std::optional<std::vector<Portfolio>>& list,
+                                           const std::optional<std::string>& selectedId = {});
+// Live prices by symbol (the stock list's last traded price and day change).
+using LiveStockMap = std::unordered_map<std::string, const StockModel*>;
+// Prices and orders derived holdings: the live price when above 0, else the last close above 0.
+std::vector<Holding> priceHoldings(std::vector<Holding> holdings, const LiveStockMap& live,
+                                   const std::unordered_map<std::string, double>& lastCloses,
                                    const CalculationSettings& settings);
+// The holdings list filtered and sorted as the user chose (stable: ties keep the list's order).
+std::vector<Holding> visibleHoldings(const std::vector<Holding>& holdings, HoldingFilter filter,
+                                     HoldingSort sort, std::int64_t nowMicros);
 
 }  // namespace veltaro

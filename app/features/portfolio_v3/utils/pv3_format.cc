@@ -7,6 +7,8 @@
 #include <limits>
 #include <sstream>
 
+#include "app/features/portfolio_v3/models/daily_closes.h"
+
 namespace veltaro {
 
 namespace {
@@ -79,6 +81,14 @@ std::string Pv3Format::titleCase(const std::string& text) {
     out += word;
   }
   return out;
+}
+
+std::string Pv3Format::date(const DateTime& value) {
+  static const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                  "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  const std::tm parts = calendarParts(value);
+  return std::to_string(parts.tm_mday) + " " + kMonths[parts.tm_mon] + " " +
+         std::to_string(parts.tm_year + 1900);
 }
 
 }  // namespace veltaro

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "app/core/utils/timestamp_converters.h"
+
 namespace veltaro {
 
 // The short number texts of the new-style portfolio: Indian digit grouping, "," and "." always.
@@ -18,6 +20,8 @@ class Pv3Format {
   static std::string percent(double value, int decimals = 2);
   // Whole numbers without decimals, anything else with two.
   static std::string units(double value);
+  // "5 Mar 2025": the day, the month's abbreviation and the year, in the value's own zone.
+  static std::string date(const DateTime& value);
   // Trimmed, words joined by single blanks, each word's first letter upper-cased (a word that
   // is already all upper case stays as it is).
   static std::string titleCase(const std::string& text);

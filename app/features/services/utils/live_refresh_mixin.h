@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "app/core/network/timer_source.h"
+#include "app/core/state/timer_source.h"
 #include "app/core/router/live_refresh_route_observer.h"
 #include "app/core/state/provider.h"
 
@@ -32,7 +32,7 @@ class LiveRefreshMixin {
   // Starts observing the app's lifecycle and the market summary of `container` (the first
   // evaluation runs here).
   LiveRefreshMixin(ProviderContainer& container, Host host,
-                   std::shared_ptr<TimerSource> timers = TimerSource::mainLoop());
+                   std::shared_ptr<TimerSource> timers = TimerSource::app());
   // Cancels both timers, closes the market subscription and leaves the route observer.
   ~LiveRefreshMixin();
   LiveRefreshMixin(const LiveRefreshMixin&) = delete;

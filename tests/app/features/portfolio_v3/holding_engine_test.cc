@@ -151,8 +151,8 @@ TEST(HoldingEngine, PricesValuesAndTotals) {
   a.ltp = 120;
   b.symbol = "NEW";
   b.ltp = 0;
-  std::vector<StockModel> stocks = {a, b};
-  std::vector<Holding> ordered = priceHoldings({closed, unpriced, h}, &stocks, {});
+  const LiveStockMap live = {{"NABIL", &a}, {"NEW", &b}};
+  std::vector<Holding> ordered = priceHoldings({closed, unpriced, h}, live, {}, {});
   ASSERT_EQ(ordered.size(), 3u);
   EXPECT_EQ(ordered[0].symbol, "NABIL");
   EXPECT_TRUE(ordered[0].hasPrice);

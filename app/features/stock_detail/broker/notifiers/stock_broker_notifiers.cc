@@ -154,7 +154,7 @@ const NotifierProviderFamily<StockBrokerFlowNotifier, StockFlowKey> stockBrokerF
     "stockBrokerFlowProvider", {.autoDispose = true});
 
 const Provider<std::shared_ptr<TimerSource>> stockBrokerFlowTimersProvider(
-    "stockBrokerFlowTimersProvider", [](Ref&) { return TimerSource::mainLoop(); });
+    "stockBrokerFlowTimersProvider", [](Ref&) { return TimerSource::app(); });
 
 // ---- Floor sheet ------------------------------------------------------------------------------
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "app/core/models/acc_dist_timeframe.h"
-#include "app/core/network/timer_source.h"
+#include "app/core/state/timer_source.h"
 #include "app/core/state/async_value.h"
 #include "app/core/state/provider.h"
 #include "app/core/state/request_generation.h"

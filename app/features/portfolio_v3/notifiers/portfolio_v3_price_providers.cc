@@ -1,0 +1,201 @@
+#include "app/features/portfolio_v3/notifiers/portfolio_v3_price_providers.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "app/core/network/veltaro_api_client.h"
+#include "app/core/router/location_codec.h"
+#include "app/features/stock/notifiers/stock_notifier.h"
+
+namespace veltaro {
+
+const Provider<LiveStocks> livePricesProvider("livePricesProvider", [](Ref& ref) {
+  LiveStocks out;
+  const StockListPtr* list = ref.watch(stockProvider).data();
+  if (list == nullptr || !*list) return out;
+  out.list = *list;
+  out.bySymbol.reserve(out.list->size());
+  for (const StockModel& s : *out.list) out.bySymbol[s.symbol] = &s;
+  return out;
+});
+
+const NotifierProvider<PortfolioClosesNotifier> portfolioClosesProvider("portfolioClosesProvider");
+
+const Provider<std::unordered_map<std::string, double>> lastClosesProvider(
+    "lastClosesProvider", [](Ref& ref) {
+      const PortfolioCloses& closes = ref.watch(portfolioClosesProvider);
+      return closes.closes ? lastClosesOf(*closes.closes)
+                           : std::unordered_map<std::string, double>{};
+    });
+
+const Provider<bool> portfolioHistoryLoadingProvider(
+    "portfolioHistoryLoadingProvider",
+    [](Ref& ref) { return ref.watch(portfolioClosesProvider).loading; });
+
+const Provider<bool> riskAnalysisLoadingProvider("riskAnalysisLoadingProvider", [](Ref& ref) {
+  return ref.watch(portfolioClosesProvider).loading;
+});
+
+namespace {
+
+std::string sectorOf(const LiveStockMap& live, const std::string& symbol) {
+  auto it = live.find(symbol);
+  return it == live.end() ? std::string() : it->second->sectorName;
+}
+
+}  // namespace
+
+const Provider<std::vector<std::pair<std::string, std::string>>> symbolSectorMapProvider(
+    "symbolSectorMapProvider", [](Ref& ref) {
+      std::vector<std::pair<std::string, std::string>> out;
+      const std::vector<Holding>& open = ref.watch(openHoldingsProvider);
+      if (open.empty()) return out;
+      const LiveStocks& live = ref.watch(livePricesProvider);
+      for (const Holding& h : open) out.emplace_back(h.symbol, sectorOf(live.bySymbol, h.symbol));
+      return out;
+    });
+
+const Provider<std::vector<SectorSlice>> pv3SectorAllocationProvider(
+    "pv3SectorAllocationProvider", [](Ref& ref) {
+      const std::vector<Holding>& open = ref.watch(openHoldingsProvider);
+      if (open.empty()) return std::vector<SectorSlice>{};
+      return pv3SectorAllocation(open, ref.watch(livePricesProvider).bySymbol);
+    });
+
+const NotifierProvider<HistoryRangeNotifier> historyRangeProvider("historyRangeProvider");
+
+const Provider<std::vector<PortfolioPoint>> portfolioHistoryProvider(
+    "portfolioHistoryProvider", [](Ref& ref) {
+      const LiveList<StockTransaction>& transactions = ref.watch(activeTransactionsProvider);
+      if (!transactions.current || transactions.current->empty()) {
+        return std::vector<PortfolioPoint>{};
+      }
+      const PortfolioCloses& closes = ref.watch(portfolioClosesProvider);
+      if (!closes.closes || closes.closes->empty()) return std::vector<PortfolioPoint>{};
+      std::unordered_map<std::string, double> live;
+      for (const auto& [symbol, stock] : ref.watch(livePricesProvider).bySymbol) {
+        live.emplace(symbol, stock->ltp);
+      }
+      return PortfolioHistoryBuilder::build(*closes.closes, live, ref.watch(historyRangeProvider),
+                                            *transactions.current,
+                                            DateTime::nowLocal().microsecondsSinceEpoch);
+    });
+
+const Provider<RiskAnalysis> riskAnalysisProvider("riskAnalysisProvider", [](Ref& ref) {
+  const PortfolioCloses& closes = ref.watch(portfolioClosesProvider);
+  if (!closes.closes || closes.closes->empty()) return RiskAnalysis{};
+  return RiskAnalyser::analyse(*closes.closes, ref.watch(holdingsProvider));
+});
+
+const Provider<PortfolioAnalysis> portfolioAnalysisProvider(
+    "portfolioAnalysisProvider", [](Ref& ref) {
+      const LiveStocks& live = ref.watch(livePricesProvider);
+      const LiveList<StockTransaction>& transactions = ref.watch(activeTransactionsProvider);
+      static const std::vector<StockTransaction> kNone;
+      return PortfolioAnalyser::analyse(
+          ref.watch(holdingsProvider),
+          [&live](const std::string& symbol) { return sectorOf(live.bySymbol, symbol); },
+          ref.watch(calculationSettingsProvider),
+          transactions.current ? *transactions.current : kNone,
+          DateTime::nowLocal().microsecondsSinceEpoch);
+    });
+
+std::vector<std::string> symbolsOf(const std::vector<StockTransaction>& transactions) {
+  std::vector<std::string> out;
+  std::unordered_set<std::string> seen;
+  for (const StockTransaction& t : transactions) {
+    if (seen.insert(t.symbol).second) out.push_back(t.symbol);
+  }
+  return out;
+}
+
+std::vector<SectorSlice> pv3SectorAllocation(const std::vector<Holding>& holdings,
+                                             const LiveStockMap& live) {
+  std::vector<SectorSlice> slices;
+  double total = 0;
+  for (const Holding& h : holdings) {
+    if (!h.isOpen()) continue;
+    const double value = h.currentValue();
+    if (value <= 0) continue;
+    std::string sector = sectorOf(live, h.symbol);
+    if (sector.empty()) sector = "Other";
+    auto it = std::find_if(slices.begin(), slices.end(),
+                           [&](const SectorSlice& s) { return s.sector == sector; });
+    if (it == slices.end()) it = slices.insert(slices.end(), SectorSlice{sector, 0, 0, 0});
+    it->value += value;
+    it->count += 1;
+    total += value;
+  }
+  if (total <= 0) return {};
+  for (SectorSlice& s : slices) s.percent = s.value / total * 100;
+  std::stable_sort(slices.begin(), slices.end(),
+                   [](const SectorSlice& a, const SectorSlice& b) { return a.value > b.value; });
+  return slices;
+}
+
+PortfolioCloses PortfolioClosesNotifier::build() {
+  auto follow = [this](const LiveList<StockTransaction>& transactions) {
+    std::vector<std::string> symbols =
+        transactions.current ? symbolsOf(*transactions.current) : std::vector<std::string>{};
+    if (symbols_ && *symbols_ == symbols) return;
+    load(std::move(symbols));
+  };
+  ref().listen(activeTransactionsProvider, follow);
+  ref().onDispose([generation = &generation_] { generation->cancelAll(); });
+  std::vector<std::string> symbols;
+  if (const auto& current = ref().read(activeTransactionsProvider).current) {
+    symbols = symbolsOf(*current);
+  }
+  symbols_ = symbols;
+  if (symbols.empty()) return {std::make_shared<const ClosesMap>(), false};
+  auto ticket = generation_.next();
+  postToMainLoop(lifetime(), [this, ticket, symbols = std::move(symbols)]() mutable {
+    if (!ticket.current()) return;
+    fetchNext(ticket, std::make_shared<std::vector<std::string>>(std::move(symbols)), 0,
+              std::make_shared<ClosesMap>());
+  });
+  return {nullptr, true};
+}
+
+void PortfolioClosesNotifier::load(std::vector<std::string> symbols) {
+  symbols_ = symbols;
+  auto ticket = generation_.next();
+  if (symbols.empty()) {
+    setState({std::make_shared<const ClosesMap>(), false});
+    return;
+  }
+  setState({state().closes, true});
+  fetchNext(ticket, std::make_shared<std::vector<std::string>>(std::move(symbols)), 0,
+            std::make_shared<ClosesMap>());
+}
+
+void PortfolioClosesNotifier::fetchNext(RequestGeneration::Ticket ticket,
+                                        std::shared_ptr<std::vector<std::string>> symbols,
+                                        std::size_t next, std::shared_ptr<ClosesMap> got) {
+  if (!ticket.current()) return;
+  if (next >= symbols->size()) {
+    setState({std::move(got), false});
+    return;
+  }
+  std::shared_ptr<VeltaroApiClient> client;
+  try {
+    client = ref().read(veltaroApiClientProvider);
+  } catch (const std::exception&) {
+    setState({std::move(got), false});
+    return;
+  }
+  const std::string& symbol = (*symbols)[next];
+  client->get("/api/price-history/by-symbol/" + encodeUriComponent(symbol), lifetime(),
+              [this, ticket, symbols, next, got](Outcome<HttpResponse> reply) {
+                if (!ticket.current()) return;
+                if (reply.ok() && reply.value().statusCode == 200) {
+                  if (auto closes = readDailyCloses(reply.value().data)) {
+                    (*got)[(*symbols)[next]] = std::move(*closes);
+                  }
+                }
+                fetchNext(ticket, symbols, next + 1, got);
+              },
+              {{"size", kHistorySize}});
+}
+
+}  // namespace veltaro

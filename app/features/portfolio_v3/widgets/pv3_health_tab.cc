@@ -1,0 +1,230 @@
+#include "app/features/portfolio_v3/widgets/pv3_health_tab.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/core/theme/app_colors.h"
+#include "app/core/ui/builders.h"
+#include "app/features/portfolio_v3/notifiers/portfolio_v3_price_providers.h"
+#include "app/features/portfolio_v3/utils/pv3_format.h"
+#include "app/features/portfolio_v3/widgets/pv3_kit.h"
+#include "app/features/portfolio_v3/widgets/share/pv3_share_sheet.h"
+
+namespace veltaro {
+
+namespace {
+
+std::string wholePct(double v) {
+  return std::to_string(std::lround(v)) + "%";
+}
+
+Gtk::Widget* bar(double pct, Color colour) {
+  return pv3Bar(pct / 100, colour, AppColors::surface(), 7);
+}
+
+Gtk::Widget* cardHeader(const std::string& icon, Color colour, const std::string& title,
+                        std::function<void()> onShare = {}) {
+  ui::Children row = {ui::icon(icon, 18, colour), ui::gap(8),
+                      ui::expanded(ui::text(title, pv3Text(15, 700).textPrimary()))};
+  if (onShare) {
+    row.push_back(pv3Pressable(ui::icon("share-2", 15, AppColors::textTertiary()), onShare,
+                               "share-" + title, BoxStyle{.padding = Insets::all(4)}));
+  }
+  return ui::padding(ui::row(std::move(row)), Insets::only(0, 0, 10, 0));
+}
+
+Gtk::Widget* worthDoing(const PortfolioAnalysis& a) {
+  if (a.actions.empty()) return nullptr;
+  ui::Children col = {
+      ui::row({ui::icon("lightbulb", 18, kPv3Amber), ui::gap(8),
+               ui::expanded(ui::text("Worth doing", pv3Text(15, 700).textPrimary())),
+               pv3Pill(std::to_string(a.actions.size()), kPv3Amber)}),
+      ui::gap(4),
+      ui::text("Based on your own positions and Nepali tax rules.", pv3Text(11).textTertiary()),
+      ui::gap(8)};
+  const std::size_t shown = std::min<std::size_t>(a.actions.size(), 3);
+  for (std::size_t i = 0; i < shown; ++i) {
+    const PortfolioAction& act = a.actions[i];
+    std::string detail = act.detail;
+    if (act.kind != ActionKind::missingCostBasis) detail += Pv3Format::rupees(act.amount, 0) + ".";
+    col.push_back(ui::gap(8));
+    col.push_back(ui::text(act.title, pv3Text(13, 600).textPrimary()));
+    col.push_back(ui::text(detail, pv3Text(11).textSecondary().height(1.4)));
+  }
+  return pv3Card(ui::column(std::move(col)));
+}
+
+Gtk::Widget* whatCouldHurt(ui::BuildContext& ctx, const PortfolioAnalysis& a,
+                           const std::function<void(const std::string&)>& onOpen) {
+  ui::Children col = {
+      cardHeader("shield", AppColors::textSecondary(), "What could hurt you",
+                 [ctx]() mutable { showPv3ShareSheet(ctx, ShareWidget::concentration); })};
+  if (auto top = a.topRisk()) {
+    const Color tint = top->percent >= 40 ? kPv3Amber : kPv3DividendBlue;
+    col.push_back(ui::box(
+        ui::column({ui::text(top->isSector ? "Most of your money is in one sector"
+                                           : "Most of your money is in one stock",
+                             pv3Text(13, 600).textPrimary()),
+                    ui::gap(4),
+                    ui::text("If " + top->label + " falls 10%, you lose about " +
+                                 Pv3Format::rupees(top->value * 0.1, 0) + ".",
+                             pv3Text(12).textSecondary())}),
+        BoxStyle{.color = tint.withOpacityFactor(0.1), .radius = 12, .padding = Insets::all(12)}));
+    const std::size_t shown = std::min<std::size_t>(a.concentrations.size(), 4);
+    for (std::size_t i = 0; i < shown; ++i) {
+      const ConcentrationRisk& c = a.concentrations[i];
+      const Color colour = c.percent >= 40 ? kPv3Amber : kPv3DividendBlue;
+      Gtk::Widget* line = ui::column(
+          {ui::row(
+               {ui::expanded(ui::text(c.label, pv3Text(12, 500).textPrimary(), {.maxLines = 1})),
+                ui::text(wholePct(c.percent), pv3Text(12, 600).color(colour))}),
+           ui::gap(4),
+           ui::row({ui::expanded(bar(c.percent, colour)), ui::gap(8),
+                    ui::text("\u2212" + Pv3Format::rupees(c.value * 0.1, 0),
+                             pv3Text(10).textTertiary())})});
+      col.push_back(ui::gap(10));
+      col.push_back(c.isSector
+                        ? line
+                        : pv3Pressable(
+                              line, [onOpen, s = c.label] { onOpen(s); }, "risk-" + c.label));
+    }
+  } else {
+    col.push_back(ui::box(ui::text("Your money is spread out. No single stock can move your "
+                                   "portfolio much on its own.",
+                                   pv3Text(12).textPrimary()),
+                          BoxStyle{.color = AppColors::gain().withOpacityFactor(0.1),
+                                   .radius = 12,
+                                   .padding = Insets::all(12)}));
+  }
+  col.push_back(ui::gap(12));
+  col.push_back(ui::row(
+      {ui::expanded(pv3Stat("Stocks", std::to_string(a.holdingCount), AppColors::textPrimary())),
+       pv3Stat("Sectors", a.sectorCount == 0 ? "\u2014" : std::to_string(a.sectorCount),
+               AppColors::textPrimary())}));
+  return pv3Card(ui::column(std::move(col)));
+}
+
+Gtk::Widget* sectors(const std::vector<SectorSlice>& slices) {
+  if (slices.empty()) return nullptr;
+  ui::Children col = {cardHeader("chart-pie", kBrandGreen, "Where your money sits")};
+  for (const SectorSlice& s : slices) {
+    col.push_back(ui::row({ui::expanded(ui::text(s.sector, pv3Text(12, 500).textPrimary())),
+                           ui::text(wholePct(s.percent), pv3Text(12, 600).textSecondary())}));
+    col.push_back(ui::gap(4));
+    col.push_back(bar(s.percent, kBrandGreen));
+    col.push_back(ui::gap(8));
+  }
+  return pv3Card(ui::column(std::move(col)));
+}
+
+Gtk::Widget* movement(ui::BuildContext& ctx, const RiskAnalysis& r, bool loading) {
+  ui::Children col = {
+      cardHeader("chart-line", kPv3DividendBlue, "What moves your portfolio",
+                 loading ? std::function<void()>() : std::function<void()>([ctx]() mutable {
+                   showPv3ShareSheet(ctx, ShareWidget::risk);
+                 }))};
+  if (loading) {
+    col.push_back(
+        ui::row({ui::spinner(14, kPv3DividendBlue), ui::gap(8),
+                 ui::text("Working out what drives your swings", pv3Text(12).textSecondary())}));
+    return pv3Card(ui::column(std::move(col)));
+  }
+  if (r.isEmpty()) return nullptr;
+  struct Band {
+    const char* label;
+    Color colour;
+    const char* sentence;
+  };
+  const Band bands[] = {
+      {"Calm", AppColors::gain(), "Your stocks move slowly. Big swings are unlikely."},
+      {"Moderate", kPv3DividendBlue, "Normal ups and downs for the Nepali market."},
+      {"Bumpy", kPv3Amber, "Your stocks swing more than most. Expect bigger moves both ways."},
+      {"Very bumpy", AppColors::loss(),
+       "Your stocks swing a lot. Be ready for sharp moves in both directions."},
+  };
+  const Band& band = bands[static_cast<int>(r.band())];
+  col.push_back(ui::box(
+      ui::column({ui::row({ui::expanded(ui::text("How bumpy your portfolio is",
+                                                 pv3Text(13, 600).textPrimary())),
+                           ui::text(band.label, pv3Text(13, 700).color(band.colour))}),
+                  ui::gap(4), ui::text(band.sentence, pv3Text(12).textSecondary())}),
+      BoxStyle{
+          .color = band.colour.withOpacityFactor(0.1), .radius = 12, .padding = Insets::all(12)}));
+  for (const HoldingRisk& h : r.holdings) {
+    const double riskPct = r.riskPercentFor(h);
+    const Color colour = riskPct > h.weightPct + 8 ? kPv3Amber : kPv3DividendBlue;
+    ui::Children first = {ui::text(h.symbol, pv3Text(12, 500).textPrimary())};
+    if (h.returnCount < RiskAnalyser::kReliableReturns) {
+      first.push_back(ui::gap(6));
+      first.push_back(pv3Pill("new", AppColors::textTertiary()));
+    }
+    first.push_back(ui::spacer());
+    first.push_back(ui::text(wholePct(riskPct), pv3Text(12, 600).color(colour)));
+    col.push_back(ui::gap(10));
+    col.push_back(ui::row(std::move(first)));
+    col.push_back(ui::gap(4));
+    col.push_back(
+        ui::row({ui::expanded(bar(riskPct, colour)), ui::gap(8),
+                 ui::text(wholePct(h.weightPct) + " of money", pv3Text(10).textTertiary())}));
+  }
+  if (r.isPartial()) {
+    std::string names;
+    for (const std::string& s : r.excludedSymbols) names += (names.empty() ? "" : ", ") + s;
+    col.push_back(ui::gap(10));
+    col.push_back(ui::text("Covers " + wholePct(r.coveragePct) + " of your money. " + names +
+                               (r.excludedSymbols.size() == 1 ? " is" : " are") +
+                               " too new to include.",
+                           pv3Text(11).textTertiary()));
+  }
+  return pv3Card(ui::column(std::move(col)));
+}
+
+Gtk::Widget* costs(const CostDrag& d) {
+  ui::Children col = {cardHeader("receipt", AppColors::textSecondary(), "What it costs you")};
+  if (d.charges + d.taxPaid > 0) {
+    col.push_back(
+        ui::row({ui::expanded(pv3Stat("Broker charges", Pv3Format::rupees(d.charges, 0),
+                                      AppColors::textPrimary())),
+                 pv3Stat("Tax paid", Pv3Format::rupees(d.taxPaid, 0), AppColors::textPrimary())}));
+    if (auto pct = d.percentOfProfit()) {
+      col.push_back(ui::gap(10));
+      col.push_back(ui::text(
+          "Charges and tax have taken " + wholePct(*pct) + " of what you made before costs.",
+          pv3Text(12).textSecondary()));
+    }
+  } else {
+    col.push_back(ui::text(
+        "You have not paid any broker charges or tax yet. They show up here once you sell.",
+        pv3Text(12).textSecondary()));
+  }
+  return pv3Card(ui::column(std::move(col)));
+}
+
+}  // namespace
+
+Gtk::Widget* pv3HealthTab(ui::BuildContext& ctx,
+                          std::function<void(const std::string&)> onOpenSymbol) {
+  return ui::consumer(ctx, [onOpenSymbol](ui::BuildContext& c) -> Gtk::Widget* {
+    const PortfolioAnalysis& analysis = c.watch(portfolioAnalysisProvider);
+    if (analysis.holdingCount == 0) {
+      return pv3Message({.icon = "lightbulb",
+                         .title = "Nothing to analyse yet",
+                         .body = "Add or import your stocks and we will show you where your "
+                                 "money sits, what drives your ups and downs, and what is "
+                                 "worth doing."});
+    }
+    const RiskAnalysis& risk = c.watch(riskAnalysisProvider);
+    const bool loading = c.watch(riskAnalysisLoadingProvider);
+    ui::Children col;
+    for (Gtk::Widget* card : {worthDoing(analysis), whatCouldHurt(c, analysis, onOpenSymbol),
+                              sectors(c.watch(pv3SectorAllocationProvider)),
+                              movement(c, risk, loading), costs(analysis.costDrag)}) {
+      if (card == nullptr) continue;
+      col.push_back(card);
+      col.push_back(ui::gap(12));
+    }
+    return ui::column(std::move(col));
+  });
+}
+
+}  // namespace veltaro

@@ -1,0 +1,154 @@
+#include "app/features/portfolio_v3/widgets/pv3_kit.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/core/theme/app_colors.h"
+#include "app/core/ui/builders.h"
+
+namespace veltaro {
+
+AppTextStyle pv3Text(double size, int weight) {
+  return AppTextStyle().size(size).weight(weight).poppins();
+}
+
+Color pv3ChangeColour(double value) {
+  if (value > 0) return AppColors::gain();
+  if (value < 0) return AppColors::loss();
+  return AppColors::textSecondary();
+}
+
+Gtk::Widget* pv3Card(Gtk::Widget* child, Insets padding, std::function<void()> onTap,
+                     const std::string& name) {
+  Gtk::Widget* card = ui::card(child, {.radius = 16,
+                                       .color = AppColors::card(),
+                                       .padding = padding,
+                                       .border = Border{1, AppColors::border()},
+                                       .onTap = std::move(onTap)});
+  return name.empty() ? card : ui::named(card, name);
+}
+
+Gtk::Widget* pv3Pressable(Gtk::Widget* child, std::function<void()> onTap, const std::string& name,
+                          BoxStyle look, bool enabled) {
+  return ui::tap(child, std::move(onTap),
+                 {.style = InteractiveStyle{.box = look}, .enabled = enabled, .name = name});
+}
+
+namespace {
+
+Gtk::Widget* button(const Pv3ButtonOptions& o, bool primary) {
+  const Color ink = primary ? Color::hex(0xFFFFFF) : AppColors::textPrimary();
+  ui::Children content;
+  if (o.loading) {
+    content.push_back(ui::spinner(16, ink));
+  } else {
+    if (!o.icon.empty()) {
+      content.push_back(ui::icon(o.icon, 16, ink));
+      content.push_back(ui::gap(8));
+    }
+    content.push_back(ui::text(o.label, pv3Text(14, 600).color(ink)));
+  }
+  const bool enabled = static_cast<bool>(o.onPressed) && !o.loading;
+  BoxStyle look{.color = primary ? o.color : AppColors::surface(),
+                .radius = 14,
+                .padding = Insets::symmetric(16, 13),
+                .border = primary ? std::optional<Border>() : Border{1, AppColors::border()},
+                .opacity = enabled || o.loading ? std::optional<double>() : 0.5};
+  Gtk::Widget* body = ui::row(std::move(content), {.main = ui::MainAxis::center});
+  Gtk::Widget* target = ui::tap(body, o.onPressed ? o.onPressed : std::function<void()>([] {}),
+                                {.style = InteractiveStyle{.box = look},
+                                 .enabled = enabled,
+                                 .name = o.name.empty() ? o.label : o.name});
+  return o.expand ? target : ui::align(target, ui::Alignment::center);
+}
+
+}  // namespace
+
+Gtk::Widget* pv3PrimaryButton(const Pv3ButtonOptions& options) {
+  return button(options, true);
+}
+Gtk::Widget* pv3SecondaryButton(const Pv3ButtonOptions& options) {
+  return button(options, false);
+}
+
+Gtk::Widget* pv3Message(const Pv3MessageOptions& o) {
+  ui::Children col = {
+      ui::center(ui::box(
+          ui::icon(o.icon, 26, o.color),
+          BoxStyle{
+              .color = o.color.withOpacityFactor(0.12), .radius = 28, .padding = Insets::all(14)})),
+      ui::gap(14),
+      ui::text(o.title, pv3Text(16, 700).textPrimary(), {.align = ui::TextAlign::center}),
+  };
+  if (!o.body.empty()) {
+    col.push_back(ui::gap(6));
+    col.push_back(ui::text(o.body, pv3Text(12).textSecondary().height(1.5),
+                           {.align = ui::TextAlign::center}));
+  }
+  if (!o.actionLabel.empty() && o.onAction) {
+    col.push_back(ui::gap(18));
+    col.push_back(
+        pv3PrimaryButton({.label = o.actionLabel, .onPressed = o.onAction, .expand = false}));
+  }
+  return ui::padding(ui::column(std::move(col)), Insets::symmetric(24, 32));
+}
+
+Gtk::Widget* pv3Pill(const std::string& label, Color color) {
+  return ui::pill(label, pv3Text(10, 600).color(color),
+                  {.color = color.withOpacityFactor(0.13),
+                   .padding = Insets::symmetric(8, 2),
+                   .border = Border{1, color.withOpacityFactor(0.3)}});
+}
+
+Gtk::Widget* pv3Segmented(const std::vector<std::string>& labels, int selected,
+                          std::function<void(int)> onSelect) {
+  ui::Children segments;
+  for (std::size_t i = 0; i < labels.size(); ++i) {
+    const bool on = static_cast<int>(i) == selected;
+    segments.push_back(ui::expanded(ui::tap(
+        ui::center(ui::text(
+            labels[i], pv3Text(13, on ? 600 : 500)
+                           .color(on ? AppColors::textPrimary() : AppColors::textSecondary()))),
+        [onSelect, i] { onSelect(static_cast<int>(i)); },
+        {.style = InteractiveStyle{.box = BoxStyle{.color = on ? AppColors::card()
+                                                               : Color::argb(0x00000000),
+                                                   .radius = 10,
+                                                   .padding = Insets::symmetric(12, 8)}},
+         .name = "segment-" + labels[i]})));
+  }
+  return ui::box(ui::row(std::move(segments), {.spacing = 4}),
+                 BoxStyle{.color = AppColors::surface(),
+                          .radius = 12,
+                          .padding = Insets::all(3),
+                          .border = Border{1, AppColors::border()}});
+}
+
+Gtk::Widget* pv3SectionHeader(const std::string& title, Gtk::Widget* trailing) {
+  return ui::row({ui::expanded(ui::text(title, pv3Text(15, 700).textPrimary())), trailing});
+}
+
+Gtk::Widget* pv3Bar(double fraction, Color fill, Color track, int height) {
+  const double part = std::clamp(fraction, 0.0, 1.0);
+  return ui::paint(
+      [part, fill, track](const Cairo::RefPtr<Cairo::Context>& cr, double w, double h) {
+        auto rounded = [&](double width, Color c) {
+          const double r = h / 2;
+          cr->set_source_rgba(c.red() / 255.0, c.green() / 255.0, c.blue() / 255.0, c.alpha);
+          cr->begin_new_sub_path();
+          cr->arc(width - r, r, r, -M_PI / 2, M_PI / 2);
+          cr->arc(r, r, r, M_PI / 2, 3 * M_PI / 2);
+          cr->close_path();
+          cr->fill();
+        };
+        rounded(w, track);
+        if (part > 0) rounded(std::max(w * part, h), fill);
+      },
+      {.height = height});
+}
+
+Gtk::Widget* pv3Stat(const std::string& label, const std::string& value, Color valueColour) {
+  return ui::column({ui::text(label, pv3Text(10).textTertiary()), ui::gap(2),
+                     ui::text(value, pv3Text(13, 600).color(valueColour), {.maxLines = 1})});
+}
+
+}  // namespace veltaro

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <gtkmm/widget.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/core/theme/app_text_style.h"
+#include "app/core/theme/box_style.h"
+
+namespace veltaro {
+
+inline constexpr Color kPv3Amber = Color::hex(0xC98F0A);
+inline constexpr Color kPv3DividendBlue = Color::hex(0x60A5FA);
+
+// The new-style portfolio's text: Poppins at a size and weight.
+AppTextStyle pv3Text(double size, int weight = 400);
+// The change colour of a figure that can rise or fall.
+Color pv3ChangeColour(double value);
+
+// A bordered card on the card colour; tappable when `onTap` is set.
+Gtk::Widget* pv3Card(Gtk::Widget* child, Insets padding = Insets::all(16),
+                     std::function<void()> onTap = {}, const std::string& name = {});
+// Anything tappable: a tap target drawn with `look` (none: transparent).
+Gtk::Widget* pv3Pressable(Gtk::Widget* child, std::function<void()> onTap,
+                          const std::string& name = {}, BoxStyle look = {}, bool enabled = true);
+
+struct Pv3ButtonOptions {
+  std::string label;
+  std::string icon;
+  std::function<void()> onPressed;  // none: disabled
+  Color color = Color::hex(0x009E72);
+  bool loading = false;
+  bool expand = true;
+  std::string name;
+};
+Gtk::Widget* pv3PrimaryButton(const Pv3ButtonOptions& options);
+Gtk::Widget* pv3SecondaryButton(const Pv3ButtonOptions& options);
+
+struct Pv3MessageOptions {
+  std::string icon = "inbox";
+  Color color = Color::hex(0x009E72);
+  std::string title;
+  std::string body;
+  std::string actionLabel;
+  std::function<void()> onAction;
+};
+Gtk::Widget* pv3Message(const Pv3MessageOptions& options);
+
+Gtk::Widget* pv3Pill(const std::string& label, Color color);
+// A two-or-more way switch; the selected segment is raised.
+Gtk::Widget* pv3Segmented(const std::vector<std::string>& labels, int selected,
+                          std::function<void(int)> onSelect);
+Gtk::Widget* pv3SectionHeader(const std::string& title, Gtk::Widget* trailing = nullptr);
+// A bar with round ends, `fraction` (held to 0..1) of it filled with `fill` over `track`.
+Gtk::Widget* pv3Bar(double fraction, Color fill, Color track, int height);
+// A label over a value, the value coloured.
+Gtk::Widget* pv3Stat(const std::string& label, const std::string& value, Color valueColour);
+
+}  // namespace veltaro

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <gtkmm/widget.h>
+
+#include <any>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/core/ui/consumer.h"
+#include "app/core/ui/overlay_layer.h"
+#include "app/core/widgets/sheet_body.h"
+
+namespace veltaro {
+
+// The frame of every sheet of the new-style portfolio: title (and subtitle), an optional header
+// action, the close button, the body and an optional footer that stays below it.
+struct Pv3SheetScaffold {
+  std::string title;
+  std::string subtitle;
+  Gtk::Widget* body = nullptr;
+  Gtk::Widget* trailing = nullptr;
+  Gtk::Widget* footer = nullptr;
+};
+
+// Builds the frame; the close button closes `modal` with no value.
+Gtk::Widget* pv3SheetFrame(const Pv3SheetScaffold& scaffold, ui::ModalRef modal);
+
+// Opens a sheet whose content `build` makes, again whenever `body->rebuild()` is asked for;
+// `onClosed` gets the value the sheet closed with (empty when dismissed).
+ui::ModalRef showPv3Sheet(ui::BuildContext& ctx,
+                          std::function<Gtk::Widget*(ui::ModalRef, SheetBody&)> build,
+                          std::function<void(std::any)> onClosed = {});
+
+}  // namespace veltaro

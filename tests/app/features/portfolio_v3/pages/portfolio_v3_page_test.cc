@@ -1,0 +1,243 @@
+// The new-style portfolio page over the embedded cloud: two portfolios, transactions through
+// the sheet (an oversell refused), switching, and sharing with the amounts hidden.
+#include <gtest/gtest.h>
+
+#include <gtkmm/container.h>
+#include <gtkmm/label.h>
+
+#include "app/core/network/veltaro_api_client.h"
+#include "app/core/platform/box_store.h"
+#include "app/core/platform/cloud/cloud_providers.h"
+#include "app/core/services/box_cache_service.h"
+#include "app/core/ui/page_host.h"
+#include "app/core/widgets/branded_share_scope.h"
+#include "app/features/portfolio_v3/notifiers/portfolio_v3_providers.h"
+#include "app/features/portfolio_v3/notifiers/pv3_dividend_providers.h"
+#include "app/features/portfolio_v3/notifiers/pv3_share_providers.h"
+#include "app/features/portfolio_v3/pages/portfolio_v3_page.h"
+#include "app/features/portfolio_v3/repositories/portfolio_v3_repository.h"
+#include "app/features/stock/notifiers/stock_notifier.h"
+#include "tests/app/core/platform/cloud/cloud_test_env.h"
+#include "tests/app/features/watchlist/scripted_server.h"
+#include "tests/support/test_paths.h"
+#include "tests/support/ui/ui_tester.h"
+
+namespace veltaro {
+namespace {
+
+constexpr std::int64_t kDay = 24LL * 3600 * 1000000;
+
+class ListedStocks : public StockNotifier {
+ public:
+  AppState<StockListPtr> build() override {
+    auto list = std::make_shared<std::vector<StockModel>>();
+    auto add = [&](const char* symbol, double ltp, const char* sector) {
+      StockModel s;
+      s.symbol = symbol;
+      s.companyName = symbol;
+      s.ltp = ltp;
+      s.change = 2;
+      s.changePercent = 0.4;
+      s.sectorName = sector;
+      list->push_back(s);
+    };
+    add("NABIL", 520, "Commercial Banks");
+    add("NICA", 880, "Commercial Banks");
+    add("HDL", 1450, "Manufacturing");
+    return AppState<StockListPtr>::success(list);
+  }
+};
+
+// NABIL declared a 10 % cash dividend whose book closed 200 days ago.
+class OneDividend : public Pv3DividendSource {
+ public:
+  void recentDividends(const std::string& symbol, int, LifetimeToken owner,
+                       std::function<void(Outcome<std::vector<DividendRecord>>)> done) override {
+    std::vector<DividendRecord> records;
+    if (symbol == "NABIL") {
+      const std::int64_t closed = DateTime::nowLocal().microsecondsSinceEpoch - 200 * kDay;
+      records.push_back({"2024/25", "2081/82", 0, 10, DateTime{closed}.toIso8601().substr(0, 10)});
+    }
+    postToMainLoop(
+        owner, [done, records] { done(Outcome<std::vector<DividendRecord>>::success(records)); });
+  }
+};
+
+// Every label's text under `root`.
+void labelsUnder(Gtk::Widget* root, std::vector<std::string>& out) {
+  if (auto* label = dynamic_cast<Gtk::Label*>(root)) out.push_back(label->get_text());
+  if (auto* container = dynamic_cast<Gtk::Container*>(root)) {
+    for (Gtk::Widget* child : container->get_children()) labelsUnder(child, out);
+  }
+}
+
+class PortfolioV3Journey : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    BoxCacheService::resetForTesting();
+    bool opened = false;
+    BoxCacheService::init([&] { opened = true; }, &boxes);
+    ASSERT_TRUE(test::pumpUntil([&] { return opened; }, 10000));
+    auto user = cloud.signUp("asha@example.com");
+    ASSERT_TRUE(user.ok());
+    nlohmann::json content = nlohmann::json::array();
+    for (int d = 400; d >= 1; --d) {
+      const std::int64_t when = DateTime::nowLocal().microsecondsSinceEpoch - d * kDay;
+      content.push_back({{"date", DateTime{when}.toIso8601()}, {"close", 480 + (d % 7) * 3}});
+    }
+    server.set("GET /api/price-history/by-symbol/NABIL",
+               {200, nlohmann::json{{"content", content}}.dump()});
+  }
+  void TearDown() override {
+    BrandedShareScope::setPresenterForTesting({});
+    BoxCacheService::resetForTesting();
+  }
+
+  test::TempDir dir;
+  BoxStore boxes{dir.path() + "/boxes"};
+  test::CloudEnv cloud{dir.path() + "/cloud"};
+  test::ScriptedServer server;
+};
+
+TEST_F(PortfolioV3Journey, TwoPortfoliosTransactionsSwitchAndShareWithAmountsHidden) {
+  test::AnimationsOff still;
+  test::UiTester t({.width = 1280, .height = 900, .dark = true});
+  t.mountPage(std::make_unique<PortfolioV3Page>(),
+              {cloudServicesProvider.overrideWithValue(cloud.services),
+               veltaroApiClientProvider.overrideWithValue(server.client()),
+               stockProvider.overrideWith([] { return std::make_unique<ListedStocks>(); }),
+               pv3DividendSourceProvider.overrideWithValue(std::make_shared<OneDividend>())});
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Create your first portfolio"); }, 20000));
+  EXPECT_EQ(t.find("add-transaction"), nullptr);
+
+  // The first portfolio, made in the switcher.
+  ASSERT_TRUE(t.tap("Create portfolio"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("new-portfolio") != nullptr; }));
+  ASSERT_TRUE(t.tap("new-portfolio"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("save-portfolio") != nullptr; }));
+  EXPECT_FALSE(t.tap("save-portfolio"));  // no name yet
+  ASSERT_TRUE(t.enter("e.g. Long term, Dad's account", "  long term "));
+  ASSERT_TRUE(t.tap("save-portfolio"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("portfolio-long term") != nullptr; }, 20000));
+  EXPECT_TRUE(t.hasText("1 of 10"));
+  EXPECT_TRUE(t.hasText("Default"));
+  t.key(GDK_KEY_Escape);
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Bring in your shares"); }, 20000));
+  EXPECT_TRUE(t.hasText("Long Term"));
+  ASSERT_NE(t.find("add-transaction"), nullptr);
+
+  // Two buys from the store; the page follows the live list.
+  const std::string longTerm = t.container().read(activePortfolioProvider)->id;
+  auto repository = t.container().read(portfolioV3RepositoryProvider);
+  std::vector<StockTransaction> buys(2);
+  const std::int64_t now = DateTime::nowLocal().microsecondsSinceEpoch;
+  buys[0].symbol = "NABIL";
+  buys[0].units = 10;
+  buys[0].price = 400;
+  buys[0].date = DateTime{now - 300 * kDay};
+  buys[1].symbol = "HDL";
+  buys[1].units = 4;
+  buys[1].price = 1300;
+  buys[1].date = DateTime{now - 100 * kDay};
+  for (StockTransaction& b : buys) b.portfolioId = longTerm;
+  std::optional<Outcome<int>> added;
+  repository->addTransactions(buys, [&](Outcome<int> r) { added.emplace(r); });
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("holding-NABIL") != nullptr; }, 20000));
+  ASSERT_TRUE(added && added->ok());
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("pv3-chart") != nullptr; }, 20000));
+
+  // A sale through the sheet: more than is held is refused, then 4 of the 10 are sold.
+  ASSERT_TRUE(t.tap("holding-NABIL"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("type-Sell") != nullptr; }));
+  ASSERT_TRUE(t.tap("type-Sell"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("save-transaction") != nullptr; }));
+  ASSERT_TRUE(t.enter("Units", "15"));
+  ASSERT_TRUE(t.enter("Price", "500"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("You hold only 10 units of NABIL."); }));
+  EXPECT_FALSE(t.tap("save-transaction"));
+  ASSERT_TRUE(t.enter("Units", "4"));
+  ASSERT_TRUE(t.pumpUntil([&] { return !t.hasText("You hold only 10 units of NABIL."); }));
+  t.screenshot("pv3-transaction-sheet-sell-dark");
+  ASSERT_TRUE(t.tap("save-transaction"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("6 units @ Rs 400.00"); }, 20000));
+
+  // A second portfolio becomes active at once; the first comes back through the switcher.
+  ASSERT_TRUE(t.tap("portfolio-selector"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("new-portfolio") != nullptr; }));
+  ASSERT_TRUE(t.tap("new-portfolio"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("save-portfolio") != nullptr; }));
+  ASSERT_TRUE(t.enter("e.g. Long term, Dad's account", "Trading"));
+  ASSERT_TRUE(t.tap("save-portfolio"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("2 of 10"); }, 20000));
+  t.key(GDK_KEY_Escape);
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Bring in your shares"); }, 20000));
+  EXPECT_TRUE(t.hasText("Trading"));
+  EXPECT_EQ(t.find("holding-NABIL"), nullptr);
+  ASSERT_TRUE(t.tap("portfolio-selector"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("portfolio-long term") != nullptr; }));
+  ASSERT_TRUE(t.tap("portfolio-long term"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("holding-NABIL") != nullptr; }, 20000));
+  EXPECT_TRUE(t.hasText("Long Term"));
+
+  // The dividend counts the 10 units held when the book closed; recorded once, it offers no
+  // second "Add".
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("pv3-dividends") != nullptr; }, 20000));
+  ASSERT_TRUE(t.tap("pv3-dividends"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("add-dividend-NABIL") != nullptr; }));
+  EXPECT_TRUE(t.hasText("10% cash on 10 units"));
+  EXPECT_TRUE(t.hasText("Rs 95"));
+  ASSERT_TRUE(t.tap("add-dividend-NABIL"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Added"); }, 20000));
+  EXPECT_EQ(t.find("add-dividend-NABIL"), nullptr);
+  t.screenshot("pv3-page-dark");
+  ASSERT_TRUE(t.tap("segment-Analysis"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("What could hurt you"); }, 20000));
+  t.setDark(false);
+  t.screenshot("pv3-analysis-light");
+  ASSERT_TRUE(t.tap("segment-Portfolio"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("holding-NABIL") != nullptr; }, 20000));
+  t.screenshot("pv3-page-light");
+
+  // Share with the stock names and amounts hidden: sectors only, no rupees.
+  ASSERT_TRUE(t.tap("share"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("pv3-share-card") != nullptr; }));
+  ASSERT_TRUE(t.tap("privacy-Hide stock names"));
+  auto cardTexts = [&] {
+    std::vector<std::string> texts;
+    if (Gtk::Widget* card = t.find("pv3-share-card")) labelsUnder(card, texts);
+    return texts;
+  };
+  ASSERT_TRUE(t.pumpUntil([&] {
+    auto texts = cardTexts();
+    return std::find(texts.begin(), texts.end(), "Commercial Banks") != texts.end();
+  }));
+  for (const std::string& text : cardTexts()) {
+    EXPECT_EQ(text.find("NABIL"), std::string::npos) << text;
+    EXPECT_EQ(text.find("HDL"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Rs "), std::string::npos) << text;
+  }
+  // Asking for amounts asks first; keeping them hidden returns to sectors.
+  ASSERT_TRUE(t.tap("privacy-Show amounts"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Show amounts?"); }));
+  ASSERT_TRUE(t.tap("Keep hidden"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Share portfolio"); }));
+  EXPECT_FALSE(SharePrivacyPrefs::hasAcknowledged());
+  t.screenshot("pv3-share-sectors-light");
+
+  int presented = 0;
+  std::string subject;
+  BrandedShareScope::setPresenterForTesting([&](Gtk::Widget*, const std::string&,
+                                                const std::string& s, const std::string&,
+                                                std::function<void()> finished) {
+    ++presented;
+    subject = s;
+    finished();
+  });
+  ASSERT_TRUE(t.tap("share-portfolio"));
+  ASSERT_TRUE(
+      t.pumpUntil([&] { return presented == 1 && t.find("pv3-share-card") == nullptr; }, 20000));
+  EXPECT_EQ(subject, "Veltaro \xE2\x80\x94 Veltaro");
+}
+
+}  // namespace
+}  // namespace veltaro
