@@ -3,12 +3,13 @@
 #include <algorithm>
 
 #include "app/features/portfolio_v3/notifiers/portfolio_v3_providers.h"
+#include "app/features/stock_detail/repositories/dividend_service.h"
 
 namespace veltaro {
 
 const Provider<std::shared_ptr<Pv3DividendSource>> pv3DividendSourceProvider(
-    "pv3DividendSourceProvider", [](Ref&) -> std::shared_ptr<Pv3DividendSource> {
-      return std::make_shared<NoDividendSource>();
+    "pv3DividendSourceProvider", [](Ref& ref) -> std::shared_ptr<Pv3DividendSource> {
+      return std::make_shared<ServiceDividendSource>(ref.watch(dividendServiceProvider));
     });
 
 const NotifierProvider<DividendRecordsNotifier> dividendRecordsProvider("dividendRecordsProvider");
@@ -25,10 +26,24 @@ const Provider<std::optional<DividendSummary>> portfolioDividendsProvider(
                                     transactions.current ? *transactions.current : kNone);
     });
 
-void NoDividendSource::recentDividends(
-    const std::string&, int, LifetimeToken owner,
+void ServiceDividendSource::recentDividends(
+    const std::string& symbol, int limit, LifetimeToken owner,
     std::function<void(Outcome<std::vector<DividendRecord>>)> done) {
-  postToMainLoop(owner, [done] { done(Outcome<std::vector<DividendRecord>>::success({})); });
+  service_->getRecentDividends(
+      symbol, limit, owner, [done](Outcome<std::vector<DividendEntry>> entries) {
+        if (!entries.ok())
+          return done(Outcome<std::vector<DividendRecord>>::failure(entries.error()));
+        std::vector<DividendRecord> records;
+        records.reserve(entries.value().size());
+        for (const DividendEntry& e : entries.value()) {
+          records.push_back({.fiscalYearAd = e.fiscalYearAd,
+                             .fiscalYearBs = e.fiscalYearBs,
+                             .bonusPct = e.bonusPct,
+                             .cashPct = e.cashPct,
+                             .bookClosureDateAd = e.bookClosureDateAd});
+        }
+        done(Outcome<std::vector<DividendRecord>>::success(std::move(records)));
+      });
 }
 
 namespace {

@@ -22,12 +22,18 @@ class Pv3DividendSource {
                                std::function<void(Outcome<std::vector<DividendRecord>>)> done) = 0;
 };
 
-// No stock has declared dividends: the source until the stock detail's dividend service is
-// given in its place.
-class NoDividendSource : public Pv3DividendSource {
+class DividendService;
+
+// The stock screen's dividend service: the dividends among a stock's latest corporate actions.
+class ServiceDividendSource : public Pv3DividendSource {
  public:
+  explicit ServiceDividendSource(std::shared_ptr<DividendService> service)
+      : service_(std::move(service)) {}
   void recentDividends(const std::string& symbol, int limit, LifetimeToken owner,
                        std::function<void(Outcome<std::vector<DividendRecord>>)> done) override;
+
+ private:
+  std::shared_ptr<DividendService> service_;
 };
 
 // The declared dividends of the open holdings' stocks, asked one stock at a time whenever the
