@@ -3,6 +3,7 @@
 #include <glibmm/main.h>
 #include <gtkmm/box.h>
 #include <gtkmm/scrolledwindow.h>
+#include <sigc++/adaptors/track_obj.h>
 
 #include <cmath>
 
@@ -248,9 +249,12 @@ Gtk::Widget* DeskStockQuickView::build(ui::BuildContext& ctx) const {
   scroller->signal_map().connect([scroller, sym, published] {
     if (*published) return;
     *published = true;
-    Glib::signal_idle().connect_once([scroller, sym] {
-      if (scroller->get_mapped()) DeskWorkspaceLink::publish(scroller, sym);
-    });
+    // Dropped if the inspector is gone by then.
+    Glib::signal_idle().connect_once(sigc::track_obj(
+        [scroller, sym] {
+          if (scroller->get_mapped()) DeskWorkspaceLink::publish(scroller, sym);
+        },
+        *scroller));
   });
   return scroller;
 }
