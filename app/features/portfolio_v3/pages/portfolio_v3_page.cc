@@ -6,17 +6,26 @@
 #include "app/core/theme/app_colors.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/page_host.h"
+#include "app/core/ui/toolkit.h"
+#include "app/core/widgets/app_dialogs.h"
 #include "app/core/widgets/app_snack_bar.h"
+#include "app/features/market/notifiers/market_summary_providers.h"
 #include "app/features/portfolio_v3/notifiers/portfolio_v3_price_providers.h"
 #include "app/features/portfolio_v3/notifiers/portfolio_v3_providers.h"
 #include "app/features/portfolio_v3/notifiers/pv3_dividend_providers.h"
 #include "app/features/portfolio_v3/repositories/portfolio_v3_repository.h"
+#include "app/features/portfolio_v3/utils/pv3_card_texts.h"
 #include "app/features/portfolio_v3/utils/pv3_format.h"
 #include "app/features/portfolio_v3/widgets/pv3_dividend_card.h"
 #include "app/features/portfolio_v3/widgets/pv3_health_tab.h"
+#include "app/features/portfolio_v3/widgets/pv3_hero_card.h"
+#include "app/features/portfolio_v3/widgets/pv3_holding_card.h"
 #include "app/features/portfolio_v3/widgets/pv3_kit.h"
 #include "app/features/portfolio_v3/widgets/share/pv3_share_sheet.h"
+#include "app/features/portfolio_v3/widgets/sheets/pv3_calculation_settings_sheet.h"
+#include "app/features/portfolio_v3/widgets/sheets/pv3_holding_sheets.h"
 #include "app/features/portfolio_v3/widgets/sheets/pv3_portfolio_switcher_sheet.h"
+#include "app/features/portfolio_v3/widgets/sheets/pv3_sheet.h"
 #include "app/features/portfolio_v3/widgets/sheets/pv3_transaction_sheet.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
 
@@ -30,50 +39,68 @@ Color colourOf(const Portfolio& p) {
 
 const char* kRangeLabels[] = {"1M", "3M", "6M", "1Y", "All"};
 
-Gtk::Widget* heroCard(const PortfolioTotals& t, Color accent, bool open,
-                      std::function<void()> toggle) {
-  const double pnlPct = t.invested > 0 ? t.unrealisedPnl / t.invested * 100 : 0;
-  const double base = t.marketValue - t.dayChange;
-  const double dayPct = base > 0 ? t.dayChange / base * 100 : 0;
-  ui::Children col = {
-      ui::text("Current value", pv3Text(12, 500).textSecondary()),
-      ui::gap(4),
-      ui::named(ui::text(Pv3Format::rupees(t.marketValue, 0), pv3Text(28, 700).textPrimary()),
-                "hero-value"),
-      ui::gap(6),
-      ui::row(
-          {ui::text("Today ", pv3Text(12).textTertiary()),
-           ui::text(Pv3Format::signedRupees(t.dayChange) + " (" + Pv3Format::percent(dayPct) + ")",
-                    pv3Text(12, 600).color(pv3ChangeColour(t.dayChange)))}),
-      ui::gap(12),
-      ui::row({ui::expanded(
-                   pv3Stat("Invested", Pv3Format::rupees(t.invested, 0), AppColors::textPrimary())),
-               ui::expanded(pv3Stat("Profit",
-                                    Pv3Format::signedRupees(t.unrealisedPnl) + " (" +
-                                        Pv3Format::percent(pnlPct) + ")",
-                                    pv3ChangeColour(t.unrealisedPnl)))}),
-  };
-  if (open) {
-    col.push_back(ui::gap(10));
-    col.push_back(
-        ui::row({ui::expanded(pv3Stat("If sold now", Pv3Format::rupees(t.realisableValue, 0),
-                                      AppColors::textPrimary())),
-                 ui::expanded(pv3Stat("Realised", Pv3Format::signedRupees(t.realisedPnl),
-                                      pv3ChangeColour(t.realisedPnl))),
-                 ui::expanded(pv3Stat("Dividends", Pv3Format::rupees(t.dividends, 0),
-                                      AppColors::textPrimary()))}));
-  }
-  if (t.anyMissingPrice) {
-    col.push_back(ui::gap(8));
-    col.push_back(ui::text("Some buys have no price; the profit is not complete.",
-                           pv3Text(11).color(kPv3Amber)));
-  }
-  col.push_back(ui::gap(8));
-  col.push_back(pv3Pressable(
-      ui::row({ui::text(open ? "Less" : "More details", pv3Text(11, 600).color(accent)),
-               ui::icon(open ? "chevron-up" : "chevron-down", 14, accent)}),
-      std::move(toggle), "hero-details"));
-  return pv3Card(ui::column(std::move(col)), Insets::all(18), {}, "pv3-hero");
+struct FilterText {
+  HoldingFilter value;
+  const char* label;
+  const char* line;
+};
+constexpr FilterText kFilters[] = {
+    {HoldingFilter::all, "All", "Everything you have ever owned"},
+    {HoldingFilter::allSoldHidden, "All (Sold hidden)", "Everything, with sold ones tucked away"},
+    {HoldingFilter::holding, "Holding", "Stocks you own right now"},
+    {HoldingFilter::sold, "Sold", "Stocks you have fully sold"}};
+
+struct SortText {
+  HoldingSort value;
+  const char* label;
+};
+constexpr SortText kSorts[] = {{HoldingSort::value, "Value"},
+                               {HoldingSort::pnl, "Profit"},
+                               {HoldingSort::todaysMove, "Today's move"},
+                               {HoldingSort::name, "Name"},
+                               {HoldingSort::units, "Units"}};
+
+const char* filterLabel(HoldingFilter f) {
+  for (const FilterText& t : kFilters)
+    if (t.value == f) return t.label;
+  return "All";
+}
+
+const char* sortLabel(HoldingSort s) {
+  for (const SortText& t : kSorts)
+    if (t.value == s) return t.label;
+  return "Value";
+}
+
+// One option of the sort or filter sheet; the current one is marked.
+Gtk::Widget* choice(const std::string& label, const char* line, bool current,
+                    std::function<void()> onTap) {
+  const Color brand = kBrandGreen;
+  ui::Children text = {ui::text(
+      label, pv3Text(13, line ? 600 : 500).color(current ? brand : AppColors::textPrimary()))};
+  if (line) text.push_back(ui::text(line, pv3Text(10).textTertiary()));
+  ui::Children row = {ui::expanded(ui::column(std::move(text)))};
+  if (current) row.push_back(ui::icon("check", 16, brand));
+  return pv3Pressable(
+      ui::row(std::move(row)), std::move(onTap), "choice-" + label,
+      BoxStyle{.color = current ? brand.withOpacityFactor(0.10) : AppColors::surface(),
+               .radius = 14,
+               .padding = Insets::symmetric(14, 12),
+               .border = Border{1, current ? brand : AppColors::border()}});
+}
+
+Gtk::Widget* menuEntry(const std::string& icon, const std::string& title,
+                       const std::string& subtitle, std::function<void()> onTap) {
+  return pv3Pressable(
+      ui::row({ui::icon(icon, 18, AppColors::textPrimary()), ui::gap(12),
+               ui::expanded(ui::column({ui::text(title, pv3Text(13, 600).textPrimary()),
+                                        ui::text(subtitle, pv3Text(10).textTertiary())})),
+               ui::icon("chevron-right", 16, AppColors::textTertiary())}),
+      std::move(onTap), "menu-" + title,
+      BoxStyle{.color = AppColors::surface(),
+               .radius = 14,
+               .padding = Insets::all(14),
+               .border = Border{1, AppColors::border()}});
 }
 
 Gtk::Widget* chart(ui::BuildContext& c, Color accent) {
@@ -143,36 +170,6 @@ Gtk::Widget* chart(ui::BuildContext& c, Color accent) {
                    "pv3-chart");
 }
 
-Gtk::Widget* holdingCard(const Holding& h, std::int64_t now, std::function<void()> onTap) {
-  const double pnl = h.unrealisedPnl(now);
-  ui::Children right;
-  if (h.isOpen()) {
-    right = {ui::text(h.hasPrice ? Pv3Format::rupees(h.currentValue(), 0) : "No price",
-                      pv3Text(13, 600).color(h.hasPrice ? AppColors::textPrimary() : kPv3Amber)),
-             ui::text(Pv3Format::signedRupees(pnl) + " (" +
-                          Pv3Format::percent(h.unrealisedPnlPercent(now)) + ")",
-                      pv3Text(11, 500).color(pv3ChangeColour(pnl)))};
-  } else {
-    const double realised = h.realisedPnl();
-    right = {ui::text("Sold", pv3Text(12, 600).textSecondary()),
-             ui::text(Pv3Format::signedRupees(realised),
-                      pv3Text(11, 500).color(pv3ChangeColour(realised)))};
-  }
-  const std::string units =
-      h.isOpen() ? Pv3Format::units(h.units) + " units @ " + Pv3Format::rupees(h.wacc)
-                 : Pv3Format::units(h.soldUnits) + " units sold";
-  return pv3Card(
-      ui::row({ui::box(ui::text(h.symbol.substr(0, 2), pv3Text(12, 700).color(kBrandGreen)),
-                       BoxStyle{.color = kBrandGreen.withOpacityFactor(0.12),
-                                .radius = 10,
-                                .padding = Insets::symmetric(9, 8)}),
-               ui::gap(10),
-               ui::expanded(ui::column({ui::text(h.symbol, pv3Text(14, 600).textPrimary()),
-                                        ui::text(units, pv3Text(11).textTertiary())})),
-               ui::column(std::move(right), {.cross = ui::CrossAxis::end})}),
-      Insets::all(14), std::move(onTap), "holding-" + h.symbol);
-}
-
 }  // namespace
 
 bool PortfolioV3Page::refresh() {
@@ -206,10 +203,138 @@ void PortfolioV3Page::recordDividend(ui::BuildContext& ctx, const DividendEstima
       });
 }
 
+void PortfolioV3Page::openEditTransaction(ui::BuildContext& ctx, const StockTransaction& t) {
+  Pv3TransactionSheet::show(ctx, t.portfolioId, t.symbol, t);
+}
+
+void PortfolioV3Page::openHoldingDetail(ui::BuildContext& ctx, const std::string& symbol,
+                                        const std::string& portfolioId) {
+  auto alive = lifetime();
+  Pv3HoldingDetailSheet::show(
+      ctx, symbol,
+      [this, ctx, portfolioId, alive](const std::string& s) mutable {
+        if (alive.alive()) openAddTransaction(ctx, portfolioId, s);
+      },
+      [this, ctx, alive](const StockTransaction& t) mutable {
+        if (alive.alive()) openEditTransaction(ctx, t);
+      });
+}
+
 void PortfolioV3Page::openHolding(ui::BuildContext& ctx, const std::string& symbol) {
   const std::optional<Portfolio>& active = ctx.read(activePortfolioProvider);
   if (!active) return;
-  openAddTransaction(ctx, active->id, symbol);
+  openHoldingDetail(ctx, symbol, active->id);
+}
+
+void PortfolioV3Page::openHoldingActions(ui::BuildContext& ctx, const Holding& holding,
+                                         const std::string& portfolioId) {
+  auto alive = lifetime();
+  const std::string symbol = holding.symbol;
+  auto guarded = [alive](std::function<void()> f) {
+    return [alive, f] {
+      if (alive.alive()) f();
+    };
+  };
+  Pv3HoldingActionsSheet::show(
+      ctx, symbol,
+      {.onViewDetails = guarded([this, ctx, symbol, portfolioId]() mutable {
+         openHoldingDetail(ctx, symbol, portfolioId);
+       }),
+       .onAddTransaction = guarded([this, ctx, symbol, portfolioId]() mutable {
+         openAddTransaction(ctx, portfolioId, symbol);
+       }),
+       .onRemove = guarded([this, ctx, symbol]() mutable { confirmRemoveHolding(ctx, symbol); })});
+}
+
+void PortfolioV3Page::confirmRemoveHolding(ui::BuildContext& ctx, const std::string& symbol) {
+  // The transactions as they are when the dialog opens are the ones removed.
+  const std::vector<StockTransaction> transactions = ctx.read(symbolTransactionsProvider(symbol));
+  std::vector<std::string> ids;
+  for (const StockTransaction& t : transactions) ids.push_back(t.id);
+  auto alive = lifetime();
+  Gtk::Widget* anchor = host();
+  AppDialogs::show(
+      anchor, pv3RemoveHoldingText(symbol, ids.size()),
+      [](ui::ModalRef dialog) { dialog.close(true); }, "Remove", "Remove " + symbol + "?",
+      DialogType::warning, "Cancel", [](ui::ModalRef dialog) { dialog.close(false); },
+      [ctx, ids, alive, anchor](std::any result) mutable {
+        const bool* confirmed = std::any_cast<bool>(&result);
+        if (!confirmed || !*confirmed || !alive.alive() || ids.empty()) return;
+        ctx.read(portfolioV3RepositoryProvider)
+            ->deleteTransactions(ids, [alive, anchor](Outcome<void> r) {
+              if (!alive.alive()) return;
+              if (r.ok()) {
+                ui::Haptics::mediumImpact();
+              } else {
+                SnackBarExtension::showErrorSnackBar(anchor,
+                                                     "Could not remove it. Please try again.");
+              }
+            });
+      });
+}
+
+void PortfolioV3Page::openTransactionLog(ui::BuildContext& ctx) {
+  auto alive = lifetime();
+  Pv3TransactionLogSheet::show(ctx, [this, ctx, alive](const StockTransaction& t) mutable {
+    if (alive.alive()) openEditTransaction(ctx, t);
+  });
+}
+
+void PortfolioV3Page::openOverflowMenu(ui::BuildContext& ctx, const Portfolio& p) {
+  auto alive = lifetime();
+  const std::string title = Pv3Format::titleCase(p.name);
+  showPv3Sheet(
+      ctx,
+      [this, ctx, alive, title](ui::ModalRef modal, SheetBody&) -> Gtk::Widget* {
+        auto then = [modal, alive](std::function<void()> f) {
+          return [modal, alive, f] {
+            modal.close(std::any(std::function<void()>([alive, f] {
+              if (alive.alive()) f();
+            })));
+          };
+        };
+        return pv3SheetFrame(
+            {.title = title,
+             .subtitle = "Manage this portfolio",
+             .body = ui::column(
+                 {menuEntry("receipt", "Transaction log", "Every buy, sell, bonus and dividend",
+                            then([this, ctx]() mutable { openTransactionLog(ctx); })),
+                  ui::gap(8),
+                  menuEntry("sliders-horizontal", "How we calculate", "Tax rate and selling costs",
+                            then([ctx]() mutable { Pv3CalculationSettingsSheet::show(ctx); }))})},
+            modal);
+      },
+      pv3RunClosingAction);
+}
+
+void PortfolioV3Page::openSortSheet(ui::BuildContext& ctx) {
+  const HoldingSort current = ctx.read(holdingSortProvider);
+  showPv3Sheet(ctx, [ctx, current](ui::ModalRef modal, SheetBody&) -> Gtk::Widget* {
+    ui::Children col;
+    for (const SortText& s : kSorts) {
+      col.push_back(choice(s.label, nullptr, s.value == current, [ctx, modal, s]() mutable {
+        ctx.notifier(holdingSortProvider).set(s.value);
+        modal.close();
+      }));
+      col.push_back(ui::gap(8));
+    }
+    return pv3SheetFrame({.title = "Sort holdings", .body = ui::column(std::move(col))}, modal);
+  });
+}
+
+void PortfolioV3Page::openFilterSheet(ui::BuildContext& ctx) {
+  const HoldingFilter current = ctx.read(holdingFilterProvider);
+  showPv3Sheet(ctx, [ctx, current](ui::ModalRef modal, SheetBody&) -> Gtk::Widget* {
+    ui::Children col;
+    for (const FilterText& f : kFilters) {
+      col.push_back(choice(f.label, f.line, f.value == current, [ctx, modal, f]() mutable {
+        ctx.notifier(holdingFilterProvider).set(f.value);
+        modal.close();
+      }));
+      col.push_back(ui::gap(8));
+    }
+    return pv3SheetFrame({.title = "Show", .body = ui::column(std::move(col))}, modal);
+  });
 }
 
 Gtk::Widget* PortfolioV3Page::header(ui::BuildContext& ctx, const Portfolio& p) {
@@ -225,22 +350,27 @@ Gtk::Widget* PortfolioV3Page::header(ui::BuildContext& ctx, const Portfolio& p) 
           "portfolio-name-title"))};
   if (p.isDefault) name.push_back(ui::icon("star", 14, colour));
   name.push_back(ui::icon("chevron-down", 16, AppColors::textSecondary()));
-  return ui::padding(ui::row({pv3Pressable(
-                                  ui::icon("arrow-left", 18, AppColors::textPrimary()),
-                                  [this] {
-                                    if (host() && host()->canPop()) host()->pop();
-                                  },
-                                  "back", round),
-                              ui::gap(10),
-                              ui::expanded(pv3Pressable(
-                                  ui::row(std::move(name)),
-                                  [ctx]() mutable { Pv3PortfolioSwitcherSheet::show(ctx); },
-                                  "portfolio-selector")),
-                              ui::gap(8),
-                              pv3Pressable(
-                                  ui::icon("share-2", 18, AppColors::textPrimary()),
-                                  [ctx]() mutable { showPv3ShareSheet(ctx); }, "share", round)}),
-                     Insets::symmetric(16, 10));
+  return ui::padding(
+      ui::row(
+          {pv3Pressable(
+               ui::icon("arrow-left", 18, AppColors::textPrimary()),
+               [this] {
+                 if (host() && host()->canPop()) host()->pop();
+               },
+               "back", round),
+           ui::gap(10),
+           ui::expanded(pv3Pressable(
+               ui::row(std::move(name)), [ctx]() mutable { Pv3PortfolioSwitcherSheet::show(ctx); },
+               "portfolio-selector")),
+           ui::gap(8),
+           pv3Pressable(
+               ui::icon("share-2", 18, AppColors::textPrimary()),
+               [ctx]() mutable { showPv3ShareSheet(ctx); }, "share", round),
+           ui::gap(6),
+           pv3Pressable(
+               ui::icon("more-vertical", 18, AppColors::textPrimary()),
+               [this, ctx, p]() mutable { openOverflowMenu(ctx, p); }, "more", round)}),
+      Insets::symmetric(16, 10));
 }
 
 Gtk::Widget* PortfolioV3Page::emptyState(ui::BuildContext& ctx, const Portfolio& p) {
@@ -271,13 +401,20 @@ Gtk::Widget* PortfolioV3Page::portfolioTab(ui::BuildContext& ctx, const Portfoli
   const Color accent = colourOf(p);
   const std::string portfolioId = p.id;
   return ui::consumer(ctx, [this, accent, portfolioId](ui::BuildContext& c) -> Gtk::Widget* {
-    const PortfolioTotals& totals = c.watch(portfolioTotalsProvider);
     const std::vector<Holding>& visible = c.watch(visibleHoldingsProvider);
     const HoldingFilter filter = c.watch(holdingFilterProvider);
+    const HoldingSort sort = c.watch(holdingSortProvider);
     const LiveList<StockTransaction>& transactions = c.watch(activeTransactionsProvider);
-    ui::Children col = {heroCard(totals, accent, heroOpen_,
-                                 [this] { setState([this] { heroOpen_ = !heroOpen_; }); }),
-                        ui::gap(12)};
+    Gtk::Widget* hero = ui::consumer(c, [this, accent](ui::BuildContext& cc) -> Gtk::Widget* {
+      return pv3HeroCard(
+          {.totals = cc.watch(portfolioTotalsProvider),
+           .accent = accent,
+           .showDetails = heroOpen_,
+           .onToggleDetails = [this] { setState([this] { heroOpen_ = !heroOpen_; }); },
+           .live = isMarketOpen(cc.watch(marketSummaryStreamProvider)),
+           .amounts = amounts_});
+    });
+    ui::Children col = {hero, ui::gap(12)};
     if (!transactions.unreadableIds.empty()) {
       const std::size_t n = transactions.unreadableIds.size();
       col.push_back(ui::text(std::to_string(n) + (n == 1 ? " transaction" : " transactions") +
@@ -302,30 +439,23 @@ Gtk::Widget* PortfolioV3Page::portfolioTab(ui::BuildContext& ctx, const Portfoli
       return card ? ui::padding(card, Insets::only(0, 0, 12, 0)) : ui::gap(0);
     }));
     col.push_back(ui::gap(4));
-    const char* filterLabels[] = {"All", "All (Sold hidden)", "Holding", "Sold"};
-    ui::Children filters;
-    for (int i = 0; i < 4; ++i) {
-      const bool on = static_cast<int>(filter) == i;
-      filters.push_back(pv3Pressable(
-          ui::text(filterLabels[i],
-                   pv3Text(11, 600).color(on ? accent : AppColors::textSecondary())),
-          [c, i]() mutable {
-            c.notifier(holdingFilterProvider).set(static_cast<HoldingFilter>(i));
-          },
-          std::string("filter-") + filterLabels[i],
-          BoxStyle{.color = on ? accent.withOpacityFactor(0.12) : AppColors::surface(),
-                   .radius = 12,
-                   .padding = Insets::symmetric(10, 5),
-                   .border = Border{1, on ? accent : AppColors::border()}}));
-    }
     col.push_back(ui::row(
-        {ui::text(filterLabels[static_cast<int>(filter)], pv3Text(16, 700).textPrimary()),
-         ui::gap(6),
-         ui::named(ui::text(std::to_string(visible.size()), pv3Text(12, 500).textTertiary()),
-                   "holdings-count")}));
-    col.push_back(ui::gap(8));
-    col.push_back(ui::scroll(ui::row(std::move(filters), {.spacing = 6}),
-                             {.vertical = false, .horizontal = true}));
+        {ui::expanded(pv3Pressable(
+             ui::row(
+                 {ui::text(filterLabel(filter), pv3Text(16, 700).textPrimary(), {.maxLines = 1}),
+                  ui::gap(4), ui::icon("chevron-down", 14, AppColors::textSecondary()), ui::gap(6),
+                  ui::named(
+                      ui::text(std::to_string(visible.size()), pv3Text(12, 500).textTertiary()),
+                      "holdings-count")}),
+             [this, c]() mutable { openFilterSheet(c); }, "holdings-filter")),
+         pv3Pressable(
+             ui::row({ui::icon("arrow-up-down", 13, AppColors::textSecondary()), ui::gap(5),
+                      ui::text(sortLabel(sort), pv3Text(11, 500).textSecondary())}),
+             [this, c]() mutable { openSortSheet(c); }, "holdings-sort",
+             BoxStyle{.color = AppColors::surface(),
+                      .radius = 14,
+                      .padding = Insets::symmetric(10, 5),
+                      .border = Border{1, AppColors::border()}})}));
     col.push_back(ui::gap(10));
     if (visible.empty()) {
       col.push_back(filter == HoldingFilter::sold
@@ -335,9 +465,23 @@ Gtk::Widget* PortfolioV3Page::portfolioTab(ui::BuildContext& ctx, const Portfoli
                                       .body = "Try a different option from the list above."}));
     }
     const std::int64_t now = DateTime::nowLocal().microsecondsSinceEpoch;
+    const bool showToday = sort == HoldingSort::todaysMove;
     for (const Holding& h : visible) {
-      col.push_back(
-          holdingCard(h, now, [this, c, symbol = h.symbol]() mutable { openHolding(c, symbol); }));
+      auto open = [this, c, symbol = h.symbol, portfolioId]() mutable {
+        openHoldingDetail(c, symbol, portfolioId);
+      };
+      if (h.isClosed()) {
+        col.push_back(pv3ClosedHoldingRow(h, open));
+      } else {
+        col.push_back(pv3HoldingCard(
+            {.holding = h,
+             .onTap = open,
+             .onMore = [this, c, h,
+                        portfolioId]() mutable { openHoldingActions(c, h, portfolioId); },
+             .showToday = showToday,
+             .nowMicros = now,
+             .amounts = amounts_}));
+      }
       col.push_back(ui::gap(8));
     }
     col.push_back(ui::gap(80));

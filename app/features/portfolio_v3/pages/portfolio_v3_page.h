@@ -1,11 +1,14 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "app/core/ui/page.h"
 #include "app/features/portfolio/models/portfolio_models.h"
 #include "app/features/portfolio_v3/models/dividend_estimates.h"
+#include "app/features/portfolio_v3/models/holding.h"
+#include "app/features/portfolio_v3/widgets/pv3_kit.h"
 
 namespace veltaro {
 
@@ -24,7 +27,19 @@ class PortfolioV3Page : public ui::Page {
   Gtk::Widget* portfolioTab(ui::BuildContext& ctx, const Portfolio& portfolio);
   void openAddTransaction(ui::BuildContext& ctx, const std::string& portfolioId,
                           std::optional<std::string> symbol = std::nullopt);
+  void openEditTransaction(ui::BuildContext& ctx, const StockTransaction& transaction);
+  void openHoldingDetail(ui::BuildContext& ctx, const std::string& symbol,
+                         const std::string& portfolioId);
+  // The detail of `symbol` in the active portfolio; nothing without one.
   void openHolding(ui::BuildContext& ctx, const std::string& symbol);
+  void openHoldingActions(ui::BuildContext& ctx, const Holding& holding,
+                          const std::string& portfolioId);
+  // Asks, then deletes every transaction of `symbol` in the active portfolio.
+  void confirmRemoveHolding(ui::BuildContext& ctx, const std::string& symbol);
+  void openTransactionLog(ui::BuildContext& ctx);
+  void openOverflowMenu(ui::BuildContext& ctx, const Portfolio& portfolio);
+  void openSortSheet(ui::BuildContext& ctx);
+  void openFilterSheet(ui::BuildContext& ctx);
   // Writes the estimate as a dividend transaction of the portfolio.
   void recordDividend(ui::BuildContext& ctx, const DividendEstimate& estimate,
                       const std::string& portfolioId);
@@ -33,6 +48,8 @@ class PortfolioV3Page : public ui::Page {
   bool heroOpen_ = false;
   bool dividendsOpen_ = false;
   ProviderContainer* container_ = nullptr;
+  // The amounts last on screen, so a rebuilt figure counts from them.
+  std::shared_ptr<Pv3AmountMemory> amounts_ = std::make_shared<Pv3AmountMemory>();
 };
 
 }  // namespace veltaro

@@ -91,4 +91,12 @@ std::string Pv3Format::date(const DateTime& value) {
          std::to_string(parts.tm_year + 1900);
 }
 
+std::string Pv3Format::relativeDays(long long days) {
+  if (days < 30) return std::to_string(days) + " days";
+  if (days < 365) return std::to_string(days / 30) + " months";
+  const double years = static_cast<double>(days) / 365.0;
+  if (years >= 2) return std::to_string(static_cast<long long>(years)) + " years";
+  return plainFixed(years, 1) + " years";
+}
+
 }  // namespace veltaro

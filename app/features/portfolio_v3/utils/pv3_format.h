@@ -22,6 +22,8 @@ class Pv3Format {
   static std::string units(double value);
   // "5 Mar 2025": the day, the month's abbreviation and the year, in the value's own zone.
   static std::string date(const DateTime& value);
+  // "29 days", "12 months", "1.4 years", "3 years": a holding period, no singular forms.
+  static std::string relativeDays(long long days);
   // Trimmed, words joined by single blanks, each word's first letter upper-cased (a word that
   // is already all upper case stays as it is).
   static std::string titleCase(const std::string& text);

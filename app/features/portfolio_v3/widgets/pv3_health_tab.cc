@@ -8,6 +8,7 @@
 #include "app/features/portfolio_v3/notifiers/portfolio_v3_price_providers.h"
 #include "app/features/portfolio_v3/utils/pv3_format.h"
 #include "app/features/portfolio_v3/widgets/pv3_kit.h"
+#include "app/features/portfolio_v3/widgets/pv3_sector_card.h"
 #include "app/features/portfolio_v3/widgets/share/pv3_share_sheet.h"
 
 namespace veltaro {
@@ -101,19 +102,6 @@ Gtk::Widget* whatCouldHurt(ui::BuildContext& ctx, const PortfolioAnalysis& a,
       {ui::expanded(pv3Stat("Stocks", std::to_string(a.holdingCount), AppColors::textPrimary())),
        pv3Stat("Sectors", a.sectorCount == 0 ? "\u2014" : std::to_string(a.sectorCount),
                AppColors::textPrimary())}));
-  return pv3Card(ui::column(std::move(col)));
-}
-
-Gtk::Widget* sectors(const std::vector<SectorSlice>& slices) {
-  if (slices.empty()) return nullptr;
-  ui::Children col = {cardHeader("chart-pie", kBrandGreen, "Where your money sits")};
-  for (const SectorSlice& s : slices) {
-    col.push_back(ui::row({ui::expanded(ui::text(s.sector, pv3Text(12, 500).textPrimary())),
-                           ui::text(wholePct(s.percent), pv3Text(12, 600).textSecondary())}));
-    col.push_back(ui::gap(4));
-    col.push_back(bar(s.percent, kBrandGreen));
-    col.push_back(ui::gap(8));
-  }
   return pv3Card(ui::column(std::move(col)));
 }
 
@@ -217,7 +205,7 @@ Gtk::Widget* pv3HealthTab(ui::BuildContext& ctx,
     const bool loading = c.watch(riskAnalysisLoadingProvider);
     ui::Children col;
     for (Gtk::Widget* card : {worthDoing(analysis), whatCouldHurt(c, analysis, onOpenSymbol),
-                              sectors(c.watch(pv3SectorAllocationProvider)),
+                              pv3SectorCard(c.watch(pv3SectorAllocationProvider)),
                               movement(c, risk, loading), costs(analysis.costDrag)}) {
       if (card == nullptr) continue;
       col.push_back(card);

@@ -4,7 +4,9 @@
 #include <cmath>
 
 #include "app/core/theme/app_colors.h"
+#include "app/core/ui/animation.h"
 #include "app/core/ui/builders.h"
+#include "app/core/widgets/widget_helpers.h"
 
 namespace veltaro {
 
@@ -149,6 +151,116 @@ Gtk::Widget* pv3Bar(double fraction, Color fill, Color track, int height) {
 Gtk::Widget* pv3Stat(const std::string& label, const std::string& value, Color valueColour) {
   return ui::column({ui::text(label, pv3Text(10).textTertiary()), ui::gap(2),
                      ui::text(value, pv3Text(13, 600).color(valueColour), {.maxLines = 1})});
+}
+
+Color pv3ToneColour(Pv3Tone tone) {
+  switch (tone) {
+    case Pv3Tone::primary:
+      return AppColors::textPrimary();
+    case Pv3Tone::secondary:
+      return AppColors::textSecondary();
+    case Pv3Tone::tertiary:
+      return AppColors::textTertiary();
+    case Pv3Tone::gain:
+      return AppColors::gain();
+    case Pv3Tone::loss:
+      return AppColors::loss();
+    case Pv3Tone::dividend:
+      return kPv3DividendBlue;
+    case Pv3Tone::brand:
+      return Color::hex(0x009E72);
+    case Pv3Tone::amber:
+      return kPv3Amber;
+  }
+  return AppColors::textPrimary();
+}
+
+Gtk::Widget* pv3ActionCard(Gtk::Widget* child, Insets padding, std::function<void()> onTap,
+                           std::function<void()> onLongPress, const std::string& name,
+                           std::optional<Color> accent) {
+  const Color fill = accent ? AppColors::card().mix(*accent, 0.06) : AppColors::card();
+  const Color edge = accent ? accent->withOpacityFactor(0.22) : AppColors::border();
+  Gtk::Widget* card = ui::card(child, {.radius = 16,
+                                       .color = fill,
+                                       .padding = padding,
+                                       .border = Border{1, edge},
+                                       .onTap = std::move(onTap)});
+  if (onLongPress) onSecondaryAction(card, std::move(onLongPress));
+  return name.empty() ? card : ui::named(card, name);
+}
+
+Gtk::Widget* pv3Chevron(bool expanded, Color colour, int size) {
+  return ui::icon(expanded ? "chevron-up" : "chevron-down", size, colour);
+}
+
+Gtk::Widget* pv3Switch(bool on, bool enabled) {
+  const Color brand = Color::hex(0x009E72);
+  const Color track = on ? brand.withOpacityFactor(0.45) : AppColors::border();
+  const Color thumb = on ? brand : AppColors::textTertiary();
+  Gtk::Widget* drawn = ui::paint(
+      [on, track, thumb](const Cairo::RefPtr<Cairo::Context>& cr, double w, double h) {
+        auto fill = [&](Color c) {
+          cr->set_source_rgba(c.red() / 255.0, c.green() / 255.0, c.blue() / 255.0, c.alpha);
+        };
+        const double r = h / 2;
+        fill(track);
+        cr->begin_new_sub_path();
+        cr->arc(w - r, r, r, -M_PI / 2, M_PI / 2);
+        cr->arc(r, r, r, M_PI / 2, 3 * M_PI / 2);
+        cr->close_path();
+        cr->fill();
+        fill(thumb);
+        cr->arc(on ? w - r : r, r, r - 3, 0, 2 * M_PI);
+        cr->fill();
+      },
+      {.width = 40, .height = 22});
+  return ui::box(drawn, BoxStyle{.opacity = enabled ? std::optional<double>() : 0.5});
+}
+
+namespace {
+
+class AnimatedAmount : public Gtk::Label {
+ public:
+  AnimatedAmount(double value, std::function<std::string(double)> format,
+                 std::shared_ptr<Pv3AmountMemory> memory, std::string key)
+      : value_(value),
+        format_(std::move(format)),
+        memory_(std::move(memory)),
+        key_(std::move(key)) {
+    auto last = memory_ ? memory_->shown.find(key_) : std::map<std::string, double>::iterator();
+    const bool counts = memory_ && last != memory_->shown.end() && last->second != value_;
+    from_ = counts ? last->second : value_;
+    set_text(format_(from_));
+    if (memory_) memory_->shown[key_] = value_;
+    if (counts) {
+      signal_map().connect([this] {
+        tween_.start(*this, 420, Curve::easeOutCubic,
+                     [this](double t) { set_text(format_(from_ + (value_ - from_) * t)); });
+      });
+    }
+  }
+
+ private:
+  double value_;
+  double from_;
+  std::function<std::string(double)> format_;
+  std::shared_ptr<Pv3AmountMemory> memory_;
+  std::string key_;
+  ui::Tween tween_;
+};
+
+}  // namespace
+
+Gtk::Widget* pv3AnimatedAmount(double value, std::function<std::string(double)> format,
+                               const AppTextStyle& style, std::shared_ptr<Pv3AmountMemory> memory,
+                               const std::string& key) {
+  auto* label = Gtk::make_managed<AnimatedAmount>(value, std::move(format), std::move(memory), key);
+  label->set_xalign(0);
+  label->set_single_line_mode(true);
+  label->set_ellipsize(Pango::ELLIPSIZE_END);
+  ui::setTextStyle(label, style);
+  label->show();
+  return ui::named(label, key);
 }
 
 }  // namespace veltaro

@@ -3,11 +3,15 @@
 #include <gtkmm/widget.h>
 
 #include <functional>
+#include <map>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/core/theme/app_text_style.h"
 #include "app/core/theme/box_style.h"
+#include "app/features/portfolio_v3/utils/pv3_tone.h"
 
 namespace veltaro {
 
@@ -18,6 +22,9 @@ inline constexpr Color kPv3DividendBlue = Color::hex(0x60A5FA);
 AppTextStyle pv3Text(double size, int weight = 400);
 // The change colour of a figure that can rise or fall.
 Color pv3ChangeColour(double value);
+
+// The theme's colour of a tone.
+Color pv3ToneColour(Pv3Tone tone);
 
 // A bordered card on the card colour; tappable when `onTap` is set.
 Gtk::Widget* pv3Card(Gtk::Widget* child, Insets padding = Insets::all(16),
@@ -57,5 +64,29 @@ Gtk::Widget* pv3SectionHeader(const std::string& title, Gtk::Widget* trailing = 
 Gtk::Widget* pv3Bar(double fraction, Color fill, Color track, int height);
 // A label over a value, the value coloured.
 Gtk::Widget* pv3Stat(const std::string& label, const std::string& value, Color valueColour);
+
+// A card that opens something on a tap and something else on a long press, a right click or
+// the menu key; `accent` tints it.
+Gtk::Widget* pv3ActionCard(Gtk::Widget* child, Insets padding, std::function<void()> onTap,
+                           std::function<void()> onLongPress, const std::string& name,
+                           std::optional<Color> accent = std::nullopt);
+
+// A chevron pointing down, or up when `expanded`.
+Gtk::Widget* pv3Chevron(bool expanded, Color colour, int size = 18);
+
+// An on/off switch with a brand-green thumb when on; inert and faded when not enabled.
+Gtk::Widget* pv3Switch(bool on, bool enabled);
+
+// Remembers the amounts last shown under a key, so a rebuilt amount counts from the figure that
+// was on screen rather than appearing at once.
+struct Pv3AmountMemory {
+  std::map<std::string, double> shown;
+};
+
+// A label showing `format(value)`. When `memory` last showed another value under `key`, the
+// shown value runs from that one to `value` over 420 ms.
+Gtk::Widget* pv3AnimatedAmount(double value, std::function<std::string(double)> format,
+                               const AppTextStyle& style, std::shared_ptr<Pv3AmountMemory> memory,
+                               const std::string& key);
 
 }  // namespace veltaro

@@ -88,6 +88,16 @@ class PortfolioV3Journey : public ::testing::Test {
     server.set("GET /api/price-history/by-symbol/NABIL",
                {200, nlohmann::json{{"content", content}}.dump()});
   }
+  // The page over the cloud, the scripted server, three listed stocks and one dividend; true
+  // once it asks for a first portfolio.
+  bool mount(test::UiTester& t) {
+    t.mountPage(std::make_unique<PortfolioV3Page>(),
+                {cloudServicesProvider.overrideWithValue(cloud.services),
+                 veltaroApiClientProvider.overrideWithValue(server.client()),
+                 stockProvider.overrideWith([] { return std::make_unique<ListedStocks>(); }),
+                 pv3DividendSourceProvider.overrideWithValue(std::make_shared<OneDividend>())});
+    return t.pumpUntil([&] { return t.hasText("Create your first portfolio"); }, 20000);
+  }
   void TearDown() override {
     BrandedShareScope::setPresenterForTesting({});
     BoxCacheService::resetForTesting();
@@ -102,12 +112,7 @@ class PortfolioV3Journey : public ::testing::Test {
 TEST_F(PortfolioV3Journey, TwoPortfoliosTransactionsSwitchAndShareWithAmountsHidden) {
   test::AnimationsOff still;
   test::UiTester t({.width = 1280, .height = 900, .dark = true});
-  t.mountPage(std::make_unique<PortfolioV3Page>(),
-              {cloudServicesProvider.overrideWithValue(cloud.services),
-               veltaroApiClientProvider.overrideWithValue(server.client()),
-               stockProvider.overrideWith([] { return std::make_unique<ListedStocks>(); }),
-               pv3DividendSourceProvider.overrideWithValue(std::make_shared<OneDividend>())});
-  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Create your first portfolio"); }, 20000));
+  ASSERT_TRUE(mount(t));
   EXPECT_EQ(t.find("add-transaction"), nullptr);
 
   // The first portfolio, made in the switcher.
@@ -146,8 +151,10 @@ TEST_F(PortfolioV3Journey, TwoPortfoliosTransactionsSwitchAndShareWithAmountsHid
   ASSERT_TRUE(added && added->ok());
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("pv3-chart") != nullptr; }, 20000));
 
-  // A sale through the sheet: more than is held is refused, then 4 of the 10 are sold.
+  // A sale through the holding's sheet: more than is held is refused, then 4 of the 10 are sold.
   ASSERT_TRUE(t.tap("holding-NABIL"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("holding-add-transaction") != nullptr; }));
+  ASSERT_TRUE(t.tap("holding-add-transaction"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("type-Sell") != nullptr; }));
   ASSERT_TRUE(t.tap("type-Sell"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("save-transaction") != nullptr; }));
@@ -159,7 +166,7 @@ TEST_F(PortfolioV3Journey, TwoPortfoliosTransactionsSwitchAndShareWithAmountsHid
   ASSERT_TRUE(t.pumpUntil([&] { return !t.hasText("You hold only 10 units of NABIL."); }));
   t.screenshot("pv3-transaction-sheet-sell-dark");
   ASSERT_TRUE(t.tap("save-transaction"));
-  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("6 units @ Rs 400.00"); }, 20000));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("6 units \u00B7 avg Rs 400"); }, 20000));
 
   // A second portfolio becomes active at once; the first comes back through the switcher.
   ASSERT_TRUE(t.tap("portfolio-selector"));
@@ -237,6 +244,119 @@ TEST_F(PortfolioV3Journey, TwoPortfoliosTransactionsSwitchAndShareWithAmountsHid
   ASSERT_TRUE(
       t.pumpUntil([&] { return presented == 1 && t.find("pv3-share-card") == nullptr; }, 20000));
   EXPECT_EQ(subject, "Veltaro \xE2\x80\x94 Veltaro");
+}
+
+// The holding's sheets, the transaction log, the calculation settings, sorting and removal.
+TEST_F(PortfolioV3Journey, HoldingSheetsLogSettingsSortAndRemoval) {
+  test::AnimationsOff still;
+  test::UiTester t({.width = 1280, .height = 900, .dark = false});
+  ASSERT_TRUE(mount(t));
+  auto repository = t.container().read(portfolioV3RepositoryProvider);
+  std::optional<Outcome<Portfolio>> created;
+  repository->createPortfolio(0xFF009E72, "Family",
+                              [&](Outcome<Portfolio> r) { created.emplace(r); });
+  ASSERT_TRUE(t.pumpUntil([&] { return created.has_value(); }, 20000));
+  ASSERT_TRUE(created->ok());
+  const std::int64_t now = DateTime::nowLocal().microsecondsSinceEpoch;
+  auto make = [&](const char* symbol, TransactionType type, double units, double price,
+                  int daysAgo) {
+    StockTransaction s;
+    s.symbol = symbol;
+    s.type = type;
+    s.units = units;
+    s.price = price;
+    s.date = DateTime{now - daysAgo * kDay};
+    s.portfolioId = created->value().id;
+    return s;
+  };
+  std::vector<StockTransaction> all = {make("NABIL", TransactionType::buy, 10, 400, 300),
+                                       make("NABIL", TransactionType::sell, 4, 500, 20),
+                                       make("HDL", TransactionType::buy, 4, 0, 100),
+                                       make("NICA", TransactionType::buy, 5, 800, 50),
+                                       make("NICA", TransactionType::sell, 5, 900, 10)};
+  std::optional<Outcome<int>> added;
+  repository->addTransactions(all, [&](Outcome<int> r) { added.emplace(r); });
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("holding-NABIL") != nullptr; }, 20000));
+  ASSERT_TRUE(added && added->ok());
+
+  // A holding without a buy price: the hero says how much is priced. Showing everything, sold
+  // NICA is a closed row.
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("hero-incomplete") != nullptr; }));
+  ASSERT_TRUE(t.tap("holdings-filter"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Everything you have ever owned"); }));
+  ASSERT_TRUE(t.tap("choice-All"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Sold 5 units"); }));
+  EXPECT_NE(t.find("missing-price"), nullptr);
+  ASSERT_TRUE(t.tap("hero-details"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Hide details"); }));
+  EXPECT_TRUE(t.hasText("2 open \u00B7 1 closed"));
+  t.screenshot("pv3-hero-details-light");
+
+  // The detail sheet: figures, history newest first; a row opens the transaction for editing.
+  ASSERT_TRUE(t.tap("holding-NABIL"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("holding-summary") != nullptr; }));
+  EXPECT_TRUE(t.hasText("2 transactions"));
+  EXPECT_TRUE(t.hasText("Booked profit"));
+  EXPECT_TRUE(t.hasText("6 units \u00B7 held 10 months"));
+  t.screenshot("pv3-holding-detail-light");
+  t.setDark(true);
+  t.screenshot("pv3-holding-detail-dark");
+  ASSERT_TRUE(t.tap("Rs 400.00"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Edit transaction"); }));
+  EXPECT_EQ(t.find("holding-summary"), nullptr);
+  t.key(GDK_KEY_Escape);
+  ASSERT_TRUE(t.pumpUntil([&] { return !t.hasText("Edit transaction"); }));
+
+  // The transaction log with its filter counts.
+  ASSERT_TRUE(t.tap("more"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Manage this portfolio"); }));
+  ASSERT_TRUE(t.tap("menu-Transaction log"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("5 in total, newest first"); }));
+  EXPECT_TRUE(t.hasText("Buys (3)"));
+  EXPECT_TRUE(t.hasText("Sells (2)"));
+  EXPECT_TRUE(t.hasText("No price"));
+  ASSERT_TRUE(t.tap("log-filter-Bonus & dividend"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("None of these yet"); }));
+  EXPECT_TRUE(t.hasText("5 in total, newest first"));
+  t.screenshot("pv3-transaction-log-dark");
+  t.key(GDK_KEY_Escape);
+  ASSERT_TRUE(t.pumpUntil([&] { return !t.hasText("Transaction log"); }));
+
+  // Settings: a working copy; "Done" until something differs, saving applies it.
+  ASSERT_TRUE(t.tap("more"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("menu-How we calculate") != nullptr; }));
+  ASSERT_TRUE(t.tap("menu-How we calculate"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("settings-done") != nullptr; }));
+  EXPECT_TRUE(t.hasText("You would get"));
+  ASSERT_TRUE(t.tap("taxpayer-Institution"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Not used: institutions pay a flat 10%."); }));
+  ASSERT_NE(t.find("save-settings"), nullptr);
+  ASSERT_TRUE(t.tap("taxpayer-Individual"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("settings-done") != nullptr; }));
+  ASSERT_TRUE(t.tap("toggle-selling-costs"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Market value"); }));
+  t.screenshot("pv3-calculation-settings-dark");
+  ASSERT_TRUE(t.tap("save-settings"));
+  ASSERT_TRUE(t.pumpUntil([&] { return !t.hasText("How we calculate"); }));
+  EXPECT_FALSE(t.container().read(calculationSettingsProvider).deductExitCharges);
+
+  // Sorting by today's move changes the pill.
+  ASSERT_TRUE(t.tap("holdings-sort"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Sort holdings"); }));
+  ASSERT_TRUE(t.tap("choice-Today's move"));
+  ASSERT_TRUE(
+      t.pumpUntil([&] { return !t.hasText("Sort holdings") && t.hasText("Today's move"); }));
+
+  // Removing NABIL asks first and deletes its two transactions only.
+  ASSERT_TRUE(t.tap("holding-more-NABIL"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("What would you like to do?"); }));
+  ASSERT_TRUE(t.tap("action-remove"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Remove NABIL?"); }));
+  EXPECT_TRUE(t.hasText("This deletes all 2 transactions for NABIL. This cannot be undone."));
+  ASSERT_TRUE(t.tap("Remove"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("holding-NABIL") == nullptr; }, 20000));
+  EXPECT_NE(t.find("holding-HDL"), nullptr);
+  EXPECT_EQ(t.container().read(activeTransactionsProvider).current->size(), 3u);
 }
 
 }  // namespace

@@ -1,0 +1,95 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/features/portfolio/models/portfolio_models.h"
+#include "app/features/portfolio_v3/models/holding.h"
+#include "app/features/portfolio_v3/notifiers/portfolio_v3_price_providers.h"
+#include "app/features/portfolio_v3/utils/pv3_tone.h"
+
+namespace veltaro {
+
+// ---- Hero card ----
+// Today's move against yesterday's value (market value less today's change), 0 when that is
+// not above zero.
+double pv3TodayPercent(const PortfolioTotals& totals);
+// Profit on the units held against the sum invested, 0 when nothing is invested.
+double pv3ProfitPercent(const PortfolioTotals& totals);
+// "Profit is close, not exact. 75% of your stocks have a buy price. Add the rest to see the
+// real number."
+std::string pv3IncompleteNotice(double pricedShare);
+// "3 open" or "3 open · 2 closed".
+std::string pv3PositionsText(int openCount, int closedCount);
+
+// ---- Holding card and closed row ----
+// The avatar's letters: the first two characters of the symbol, "?" for none.
+std::string pv3Initials(const std::string& symbol);
+// "150 units · avg Rs 1,234" or "150 units · add buy price".
+std::string pv3HoldingSubtitle(const Holding& holding);
+struct Pv3HoldingFigures {
+  std::string value;  // units × price, whole rupees
+  std::string chip;
+  Pv3Tone chipTone = Pv3Tone::secondary;
+  std::string side;
+};
+// The card's figures for a priced holding; `showToday` shows today's move unless the price is
+// the last close.
+Pv3HoldingFigures pv3HoldingFigures(const Holding& holding, bool showToday, std::int64_t nowMicros);
+
+// ---- Sector card ----
+// The bar's segment weights: one per shown slice, then the rest when slices are left out.
+std::vector<long long> pv3SectorBarWeights(const std::vector<SectorSlice>& all, std::size_t shown);
+// "45.5%": one decimal of the stored share.
+std::string pv3SectorShare(double percent);
+// "1 more sector." / "3 more sectors."
+std::string pv3MoreSectors(std::size_t n);
+// "46% of your money is in Hydro Power." when the first slice holds over 40 %.
+std::optional<std::string> pv3SectorNotice(const std::vector<SectorSlice>& slices);
+
+// ---- Transactions ----
+struct Pv3TransactionTag {
+  std::string tag;  // "IPO", "RIGHTS", "BUY", "SELL", "DIV", "BONUS"
+  Pv3Tone tone = Pv3Tone::gain;
+};
+Pv3TransactionTag pv3TransactionTag(const StockTransaction& transaction);
+
+enum class Pv3LogFilter { all, buy, sell, other };
+inline constexpr Pv3LogFilter kPv3LogFilters[] = {Pv3LogFilter::all, Pv3LogFilter::buy,
+                                                  Pv3LogFilter::sell, Pv3LogFilter::other};
+std::string pv3LogFilterLabel(Pv3LogFilter filter);
+bool pv3LogMatches(Pv3LogFilter filter, const StockTransaction& transaction);
+// Newest first; one date keeps the order it came in.
+std::vector<StockTransaction> pv3NewestFirst(std::vector<StockTransaction> transactions);
+// "1 transaction", "4 transactions".
+std::string pv3TransactionCount(std::size_t n);
+
+// ---- Holding detail ----
+// "Closed position · sold 10 units", "150 units · held 1.4 years" or "150 units".
+std::string pv3HoldingDetailSubtitle(const Holding& holding, std::int64_t nowMicros);
+struct Pv3DetailLine {
+  std::string label;
+  std::string value;
+  Pv3Tone tone = Pv3Tone::primary;
+  std::string hint;
+};
+// The summary card's lines after the value and profit figures, those whose condition holds.
+std::vector<Pv3DetailLine> pv3HoldingDetailLines(const Holding& holding, std::int64_t nowMicros);
+// Whether a history row asks for a price: no price and not a bonus.
+bool pv3NeedsPrice(const StockTransaction& transaction);
+// "This deletes all 4 transactions for NABIL. This cannot be undone."
+std::string pv3RemoveHoldingText(const std::string& symbol, std::size_t transactions);
+
+// ---- Calculation settings preview ----
+struct Pv3SettingsPreview {
+  int openCount = 0;
+  double total = 0;         // Σ realisable value
+  double invested = 0;      // Σ investment
+  double sellingCosts = 0;  // Σ exit charges of the holdings with a market value
+};
+Pv3SettingsPreview pv3SettingsPreview(const std::vector<Holding>& holdings,
+                                      const CalculationSettings& settings, std::int64_t nowMicros);
+
+}  // namespace veltaro

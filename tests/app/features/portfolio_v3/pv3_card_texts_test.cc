@@ -1,0 +1,199 @@
+// The texts and figures the portfolio's cards and sheets show, worked out without a display.
+#include <gtest/gtest.h>
+
+#include "app/features/portfolio_v3/utils/pv3_card_texts.h"
+#include "app/features/portfolio_v3/utils/pv3_format.h"
+
+namespace veltaro {
+namespace {
+
+constexpr std::int64_t kDay = 24LL * 3600 * 1000000;
+constexpr std::int64_t kNow = 1750000000LL * 1000000;
+
+Holding open(const std::string& symbol, double units, double wacc, double ltp) {
+  Holding h;
+  h.symbol = symbol;
+  h.units = units;
+  h.wacc = wacc;
+  h.investment = units * wacc;
+  h.firstDate = DateTime{kNow - 100 * kDay};
+  if (ltp > 0) h = h.withLivePrice(ltp, 0, 0);
+  return h;
+}
+
+StockTransaction tx(TransactionType type, std::optional<TransactionSource> source = {}) {
+  StockTransaction t;
+  t.type = type;
+  t.source = source;
+  return t;
+}
+
+TEST(Pv3CardTexts, RelativeDays) {
+  const std::pair<long long, const char*> cases[] = {
+      {1, "1 days"},      {29, "29 days"},    {-3, "-3 days"},    {30, "1 months"},
+      {59, "1 months"},   {364, "12 months"}, {365, "1.0 years"}, {500, "1.4 years"},
+      {729, "2.0 years"}, {730, "2 years"},   {1200, "3 years"}};
+  for (const auto& [days, text] : cases) EXPECT_EQ(Pv3Format::relativeDays(days), text) << days;
+}
+
+TEST(Pv3CardTexts, HeroFigures) {
+  PortfolioTotals t;
+  t.marketValue = 100;
+  t.dayChange = 100;  // yesterday's value is zero
+  EXPECT_EQ(pv3TodayPercent(t), 0);
+  t.marketValue = 1100;
+  EXPECT_DOUBLE_EQ(pv3TodayPercent(t), 10);
+  EXPECT_EQ(pv3ProfitPercent(t), 0);  // nothing invested
+  EXPECT_EQ(pv3IncompleteNotice(0.75),
+            "Profit is close, not exact. 75% of your stocks have a buy price. Add the rest to see "
+            "the real number.");
+  EXPECT_EQ(pv3IncompleteNotice(0.125),
+            "Profit is close, not exact. 13% of your stocks have a "
+            "buy price. Add the rest to see the real number.");
+  EXPECT_EQ(pv3PositionsText(0, 3), "0 open \u00B7 3 closed");
+  EXPECT_EQ(pv3PositionsText(4, 0), "4 open");
+}
+
+TEST(Pv3CardTexts, HoldingCard) {
+  EXPECT_EQ(pv3Initials("NABIL"), "NA");
+  EXPECT_EQ(pv3Initials("X"), "X");
+  EXPECT_EQ(pv3Initials(""), "?");
+
+  Holding h = open("NABIL", 150, 1234.4, 0);
+  EXPECT_EQ(pv3HoldingSubtitle(h), "150 units \u00B7 avg Rs 1,234");
+  h.hasMissingPrice = true;
+  EXPECT_EQ(pv3HoldingSubtitle(h), "150 units \u00B7 add buy price");
+  Holding bonusOnly = open("HDL", 10, 0, 0);
+  EXPECT_EQ(pv3HoldingSubtitle(bonusOnly), "10 units \u00B7 add buy price");
+
+  // Sorted by today's move: the day's change, coloured by the day, unless the price is the
+  // last close.
+  Holding live = open("NICA", 300, 500, 0).withLivePrice(401.25, 1.25, 1.25);
+  Pv3HoldingFigures today = pv3HoldingFigures(live, true, kNow);
+  EXPECT_EQ(today.chip, "+1.25%");
+  EXPECT_EQ(today.side, "+ Rs 375");
+  EXPECT_EQ(today.chipTone, Pv3Tone::gain);
+  Pv3HoldingFigures profit = pv3HoldingFigures(live, false, kNow);
+  EXPECT_EQ(profit.chipTone, Pv3Tone::loss);
+  EXPECT_EQ(profit.value, "Rs 1,20,375");
+  Holding closeOnly = live.withLivePrice(401.25, 0, 0, true);
+  EXPECT_EQ(pv3HoldingFigures(closeOnly, true, kNow).side, "last close");
+  EXPECT_EQ(pv3HoldingFigures(closeOnly, false, kNow).side, "last close");
+}
+
+TEST(Pv3CardTexts, SectorCard) {
+  auto slices = [](std::vector<double> percents) {
+    std::vector<SectorSlice> out;
+    for (double p : percents) out.push_back({"S" + std::to_string(out.size()), 0, p, 1});
+    return out;
+  };
+  EXPECT_EQ(pv3SectorBarWeights(slices({100}), 4), (std::vector<long long>{10000}));
+  EXPECT_EQ(pv3SectorBarWeights(slices({40, 30, 15, 10, 5}), 4),
+            (std::vector<long long>{4000, 3000, 1500, 1000, 500}));
+  EXPECT_EQ(pv3SectorBarWeights(slices({99.996, 0.004}), 2), (std::vector<long long>{10000, 1}));
+  EXPECT_EQ(pv3MoreSectors(1), "1 more sector.");
+  EXPECT_EQ(pv3MoreSectors(3), "3 more sectors.");
+  EXPECT_FALSE(pv3SectorNotice(slices({40.0, 60})));
+  EXPECT_EQ(*pv3SectorNotice(slices({40.1})), "40% of your money is in S0.");
+  // One stored share, two roundings: the legend keeps the double just below 45.55.
+  EXPECT_EQ(pv3SectorShare(45.55), "45.5%");
+  EXPECT_EQ(*pv3SectorNotice(slices({45.55})), "46% of your money is in S0.");
+  EXPECT_EQ(pv3SectorShare(100), "100.0%");
+}
+
+TEST(Pv3CardTexts, TransactionTagsAndLogFilters) {
+  const std::pair<StockTransaction, const char*> tags[] = {
+      {tx(TransactionType::buy, TransactionSource::ipo), "IPO"},
+      {tx(TransactionType::buy, TransactionSource::rights), "RIGHTS"},
+      {tx(TransactionType::buy, TransactionSource::fpo), "BUY"},
+      {tx(TransactionType::buy, TransactionSource::auction), "BUY"},
+      {tx(TransactionType::buy), "BUY"},
+      {tx(TransactionType::sell), "SELL"},
+      {tx(TransactionType::dividend), "DIV"},
+      {tx(TransactionType::bonus), "BONUS"}};
+  for (const auto& [t, tag] : tags) EXPECT_EQ(pv3TransactionTag(t).tag, tag);
+
+  std::vector<StockTransaction> all(8, tx(TransactionType::buy));
+  all.push_back(tx(TransactionType::sell));
+  all.push_back(tx(TransactionType::sell));
+  all.push_back(tx(TransactionType::bonus));
+  all.push_back(tx(TransactionType::dividend));
+  std::vector<std::size_t> counts;
+  for (Pv3LogFilter f : kPv3LogFilters) {
+    counts.push_back(std::count_if(all.begin(), all.end(),
+                                   [f](const StockTransaction& t) { return pv3LogMatches(f, t); }));
+  }
+  EXPECT_EQ(counts, (std::vector<std::size_t>{12, 8, 2, 2}));
+
+  std::vector<StockTransaction> dated(3, tx(TransactionType::buy));
+  dated[0].id = "old";
+  dated[0].date = DateTime{kNow - 5 * kDay};
+  dated[1].id = "new";
+  dated[1].date = DateTime{kNow};
+  dated[2].id = "mid";
+  dated[2].date = DateTime{kNow - 2 * kDay};
+  const auto sorted = pv3NewestFirst(dated);
+  EXPECT_EQ(sorted[0].id + sorted[1].id + sorted[2].id, "newmidold");
+
+  StockTransaction bonus = tx(TransactionType::bonus);
+  StockTransaction unpricedBuy = tx(TransactionType::buy);
+  EXPECT_FALSE(pv3NeedsPrice(bonus));
+  EXPECT_TRUE(pv3NeedsPrice(unpricedBuy));
+}
+
+TEST(Pv3CardTexts, HoldingDetail) {
+  auto labels = [](const std::vector<Pv3DetailLine>& lines) {
+    std::string out;
+    for (const Pv3DetailLine& l : lines) out += l.label + "|";
+    return out;
+  };
+  // All sold: no value, realisable or tax lines; the booked profit after tax.
+  Holding closed = open("NABIL", 0, 500, 0);
+  closed.soldUnits = 10;
+  closed.investment = 5000;
+  closed.proceeds = 4800;
+  closed.cgtPaid = 50;
+  EXPECT_EQ(pv3HoldingDetailSubtitle(closed, kNow), "Closed position \u00B7 sold 10 units");
+  const auto closedLines = pv3HoldingDetailLines(closed, kNow);
+  EXPECT_EQ(labels(closedLines), "Average cost|Invested|Booked profit|");
+  EXPECT_EQ(closedLines[2].value, "- Rs 250");
+  EXPECT_EQ(closedLines[2].tone, Pv3Tone::loss);
+
+  Holding held = open("NABIL", 150, 400, 520);
+  EXPECT_EQ(pv3HoldingDetailSubtitle(held, kNow), "150 units \u00B7 held 3 months");
+  held.firstDate.reset();
+  EXPECT_EQ(pv3HoldingDetailSubtitle(held, kNow), "150 units");
+  EXPECT_EQ(labels(pv3HoldingDetailLines(held, kNow)),
+            "Average cost|Market price|Invested|Realisable today|Tax on exit|");
+  EXPECT_EQ(pv3HoldingDetailLines(held, kNow).back().value, "7.5% (short term)");
+  held.firstDate = DateTime{kNow - 400 * kDay};
+  EXPECT_EQ(pv3HoldingDetailLines(held, kNow).back().hint, "held over a year");
+
+  Holding unpriced = open("HDL", 10, 0, 0);
+  const auto unpricedLines = pv3HoldingDetailLines(unpriced, kNow);
+  EXPECT_EQ(unpricedLines[0].value, "Not set");
+  EXPECT_EQ(labels(unpricedLines), "Average cost|Invested|Realisable today|Tax on exit|");
+
+  EXPECT_EQ(pv3RemoveHoldingText("NABIL", 1),
+            "This deletes all 1 transaction for NABIL. This cannot be undone.");
+  EXPECT_EQ(pv3RemoveHoldingText("NABIL", 4),
+            "This deletes all 4 transactions for NABIL. This cannot be undone.");
+}
+
+TEST(Pv3CardTexts, SettingsPreviewCountsAnUnpricedHoldingAtItsCost) {
+  CalculationSettings plain;
+  plain.deductExitCharges = false;
+  const std::vector<Holding> holdings = {open("NABIL", 10, 500, 600), open("HDL", 5, 1000, 0)};
+  Pv3SettingsPreview p = pv3SettingsPreview(holdings, plain, kNow);
+  EXPECT_EQ(p.openCount, 2);
+  EXPECT_DOUBLE_EQ(p.total, 6000);
+  EXPECT_DOUBLE_EQ(p.invested, 10000);
+  EXPECT_DOUBLE_EQ(p.sellingCosts, 0);
+  CalculationSettings deduct;
+  p = pv3SettingsPreview(holdings, deduct, kNow);
+  EXPECT_GT(p.sellingCosts, 0);
+  EXPECT_DOUBLE_EQ(p.total + p.sellingCosts, 6000);
+}
+
+}  // namespace
+}  // namespace veltaro
