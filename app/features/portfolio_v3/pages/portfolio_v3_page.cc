@@ -25,6 +25,7 @@
 #include "app/features/portfolio_v3/widgets/sheets/pv3_calculation_settings_sheet.h"
 #include "app/features/portfolio_v3/widgets/sheets/pv3_holding_sheets.h"
 #include "app/features/portfolio_v3/widgets/sheets/pv3_portfolio_switcher_sheet.h"
+#include "app/features/portfolio_v3/widgets/sheets/pv3_price_alert_sheet.h"
 #include "app/features/portfolio_v3/widgets/sheets/pv3_sheet.h"
 #include "app/features/portfolio_v3/widgets/sheets/pv3_transaction_sheet.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
@@ -243,7 +244,17 @@ void PortfolioV3Page::openHoldingActions(ui::BuildContext& ctx, const Holding& h
        .onAddTransaction = guarded([this, ctx, symbol, portfolioId]() mutable {
          openAddTransaction(ctx, portfolioId, symbol);
        }),
+       .onSetAlert = guarded([this, ctx, holding]() mutable { openPriceAlert(ctx, holding); }),
        .onRemove = guarded([this, ctx, symbol]() mutable { confirmRemoveHolding(ctx, symbol); })});
+}
+
+void PortfolioV3Page::openPriceAlert(ui::BuildContext& ctx, const Holding& holding) {
+  auto alive = lifetime();
+  Gtk::Widget* anchor = host();
+  const std::string symbol = holding.symbol;
+  Pv3PriceAlertSheet::show(ctx, holding, [alive, anchor, symbol] {
+    if (alive.alive()) SnackBarExtension::showSuccessSnackBar(anchor, "Alert set for " + symbol);
+  });
 }
 
 void PortfolioV3Page::confirmRemoveHolding(ui::BuildContext& ctx, const std::string& symbol) {

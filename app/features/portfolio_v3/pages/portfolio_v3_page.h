@@ -34,6 +34,7 @@ class PortfolioV3Page : public ui::Page {
   void openHolding(ui::BuildContext& ctx, const std::string& symbol);
   void openHoldingActions(ui::BuildContext& ctx, const Holding& holding,
                           const std::string& portfolioId);
+  void openPriceAlert(ui::BuildContext& ctx, const Holding& holding);
   // Asks, then deletes every transaction of `symbol` in the active portfolio.
   void confirmRemoveHolding(ui::BuildContext& ctx, const std::string& symbol);
   void openTransactionLog(ui::BuildContext& ctx);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "app/features/portfolio_v3/utils/pv3_format.h"
 
@@ -217,6 +218,53 @@ Pv3SettingsPreview pv3SettingsPreview(const std::vector<Holding>& holdings,
     if (h.currentValue() > 0) p.sellingCosts += h.currentValue() - h.realisableValue(now);
   }
   return p;
+}
+
+std::vector<Pv3AlertPreset> pv3AlertPresets(TargetAlertType type, double ltp, double wacc) {
+  std::vector<Pv3AlertPreset> presets;
+  if (!(ltp > 0)) return presets;
+  if (type == TargetAlertType::target) {
+    presets = {{"5% up", ltp * 1.05}, {"10% up", ltp * 1.1}};
+    if (ltp < wacc) presets.push_back({"Back to my cost", wacc});
+  } else {
+    presets = {{"5% down", ltp * 0.95}, {"10% down", ltp * 0.9}};
+    if (wacc > 0 && ltp > wacc) presets.push_back({"My cost", wacc});
+  }
+  return presets;
+}
+
+std::string pv3AlertPriceText(double price) {
+  return std::to_string(std::llround(price));
+}
+
+double pv3ReadPrice(const std::string& text) {
+  const std::size_t first = text.find_first_not_of(" \t\n");
+  if (first == std::string::npos) return 0;
+  const std::string t = text.substr(first, text.find_last_not_of(" \t\n") - first + 1);
+  bool digit = false, point = false;
+  for (char ch : t) {
+    if (ch >= '0' && ch <= '9') {
+      digit = true;
+    } else if (ch == '.' && !point) {
+      point = true;
+    } else {
+      return 0;
+    }
+  }
+  return digit ? std::strtod(t.c_str(), nullptr) : 0;
+}
+
+Pv3AlertImpact pv3AlertImpact(const Holding& h, double price) {
+  Pv3AlertImpact impact;
+  impact.move = Pv3Format::percent(h.ltp > 0 ? (price - h.ltp) / h.ltp * 100 : 0);
+  impact.worthLabel = "Your " + Pv3Format::units(h.units) + " units worth";
+  impact.worth = Pv3Format::rupees(h.units * price, 0);
+  if (h.investment > 0) {
+    const double profit = h.units * price - h.investment;
+    impact.profit = Pv3Format::signedRupees(profit);
+    impact.profitTone = pv3ChangeTone(profit);
+  }
+  return impact;
 }
 
 }  // namespace veltaro

@@ -9,6 +9,7 @@
 #include "app/features/portfolio_v3/models/holding.h"
 #include "app/features/portfolio_v3/notifiers/portfolio_v3_price_providers.h"
 #include "app/features/portfolio_v3/utils/pv3_tone.h"
+#include "app/features/target_alerts/models/target_alert.h"
 
 namespace veltaro {
 
@@ -91,5 +92,26 @@ struct Pv3SettingsPreview {
 };
 Pv3SettingsPreview pv3SettingsPreview(const std::vector<Holding>& holdings,
                                       const CalculationSettings& settings, std::int64_t nowMicros);
+
+// ---- Price alert ----
+struct Pv3AlertPreset {
+  std::string label;
+  double price = 0;
+};
+// The suggested levels for the alert type; none without a price.
+std::vector<Pv3AlertPreset> pv3AlertPresets(TargetAlertType type, double ltp, double wacc);
+// The level written into the price field: the nearest whole number, no grouping.
+std::string pv3AlertPriceText(double price);
+// The trimmed field read as a plain decimal number; anything else is 0.
+double pv3ReadPrice(const std::string& text);
+struct Pv3AlertImpact {
+  std::string move;        // "+10.00%"
+  std::string worthLabel;  // "Your 100 units worth"
+  std::string worth;
+  std::optional<std::string> profit;  // only with something invested
+  Pv3Tone profitTone = Pv3Tone::secondary;
+};
+// What the holding would be at `price`; no fees or taxes.
+Pv3AlertImpact pv3AlertImpact(const Holding& holding, double price);
 
 }  // namespace veltaro

@@ -195,5 +195,41 @@ TEST(Pv3CardTexts, SettingsPreviewCountsAnUnpricedHoldingAtItsCost) {
   EXPECT_DOUBLE_EQ(p.total + p.sellingCosts, 6000);
 }
 
+TEST(Pv3CardTexts, PriceAlertLevelsAndImpact) {
+  auto labels = [](const std::vector<Pv3AlertPreset>& presets) {
+    std::string out;
+    for (const Pv3AlertPreset& p : presets)
+      out += p.label + "=" + Pv3Format::rupees(p.price, 0) + "|";
+    return out;
+  };
+  // Below cost: "Back to my cost" going up, no "My cost" going down.
+  EXPECT_EQ(labels(pv3AlertPresets(TargetAlertType::target, 500, 600)),
+            "5% up=Rs 525|10% up=Rs 550|Back to my cost=Rs 600|");
+  EXPECT_EQ(labels(pv3AlertPresets(TargetAlertType::stoploss, 500, 600)),
+            "5% down=Rs 475|10% down=Rs 450|");
+  EXPECT_EQ(labels(pv3AlertPresets(TargetAlertType::stoploss, 700, 600)),
+            "5% down=Rs 665|10% down=Rs 630|My cost=Rs 600|");
+  EXPECT_TRUE(pv3AlertPresets(TargetAlertType::target, 0, 600).empty());
+  EXPECT_EQ(pv3AlertPriceText(500 * 1.1), "550");
+  EXPECT_EQ(pv3AlertPriceText(1234.5), "1235");
+
+  const std::pair<const char*, double> typed[] = {{"550", 550}, {" 12.5 ", 12.5}, {"", 0},
+                                                  {"abc", 0},   {"0", 0},         {"-5", 0},
+                                                  {"1.2.3", 0}, {".", 0}};
+  for (const auto& [text, value] : typed) EXPECT_EQ(pv3ReadPrice(text), value) << text;
+
+  Holding h = open("NABIL", 100, 600, 700);
+  Pv3AlertImpact at = pv3AlertImpact(h, 600);
+  EXPECT_EQ(at.move, "-14.29%");
+  EXPECT_EQ(at.worthLabel, "Your 100 units worth");
+  EXPECT_EQ(at.worth, "Rs 60,000");
+  EXPECT_EQ(*at.profit, "+ Rs 0");
+  EXPECT_EQ(at.profitTone, Pv3Tone::secondary);
+  Holding closed = open("NABIL", 0, 0, 700);
+  closed.investment = 0;
+  EXPECT_FALSE(pv3AlertImpact(closed, 600).profit);
+  EXPECT_EQ(pv3AlertImpact(closed, 600).worth, "Rs 0");
+}
+
 }  // namespace
 }  // namespace veltaro

@@ -347,6 +347,37 @@ TEST_F(PortfolioV3Journey, HoldingSheetsLogSettingsSortAndRemoval) {
   ASSERT_TRUE(
       t.pumpUntil([&] { return !t.hasText("Sort holdings") && t.hasText("Today's move"); }));
 
+  // A price alert: opens ten per cent up, falls switch to ten down; a refusal keeps the sheet.
+  server.set("POST /api/alerts/target", {500, R"({"message":"down"})"});
+  ASSERT_TRUE(t.tap("holding-more-NABIL"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("action-alert") != nullptr; }));
+  ASSERT_TRUE(t.tap("action-alert"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Alert me on NABIL"); }));
+  EXPECT_TRUE(t.hasText("Trading at Rs 520 right now"));
+  EXPECT_TRUE(t.hasText("+10.00%"));
+  ASSERT_TRUE(t.tap("alert-down"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Tell me when it falls below"); }));
+  EXPECT_TRUE(t.hasText("My cost "));
+  ASSERT_TRUE(t.tap("preset-My cost"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("-23.08%"); }));
+  t.screenshot("pv3-price-alert-dark");
+  ASSERT_TRUE(t.tap("set-alert"));
+  ASSERT_TRUE(
+      t.pumpUntil([&] { return t.hasText("Could not set the alert. Please try again."); }, 20000));
+  EXPECT_TRUE(t.hasText("Alert me on NABIL"));
+  server.set("POST /api/alerts/target", {201, R"({"item":{"id":"a1"}})"});
+  ASSERT_TRUE(t.tap("set-alert"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Alert set for NABIL"); }, 20000));
+  EXPECT_FALSE(t.hasText("Alert me on NABIL"));
+  const auto sent = server.seen();
+  const auto last = std::find_if(sent.rbegin(), sent.rend(), [](const auto& s) {
+    return s.method == "POST" && s.path == "/api/alerts/target";
+  });
+  ASSERT_NE(last, sent.rend());
+  const auto body = nlohmann::json::parse(last->body);
+  EXPECT_EQ(body["alertType"], "stoploss");
+  EXPECT_EQ(body["priceLevels"][0]["price"], 400);
+
   // Removing NABIL asks first and deletes its two transactions only.
   ASSERT_TRUE(t.tap("holding-more-NABIL"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("What would you like to do?"); }));
