@@ -445,7 +445,13 @@ Gtk::Widget* PortfolioV3Page::portfolioTab(ui::BuildContext& ctx, const Portfoli
                         [this, cc, portfolioId](const DividendEstimate& e) mutable {
                           recordDividend(cc, e, portfolioId);
                         },
-                        DateTime::nowLocal().microsecondsSinceEpoch)
+                        DateTime::nowLocal().microsecondsSinceEpoch,
+                        [this, cc, portfolioId, s = *summary]() mutable {
+                          Pv3AllDividendsSheet::show(
+                              cc, s, [this, cc, portfolioId](const DividendEstimate& e) mutable {
+                                recordDividend(cc, e, portfolioId);
+                              });
+                        })
                   : nullptr;
       return card ? ui::padding(card, Insets::only(0, 0, 12, 0)) : ui::gap(0);
     }));

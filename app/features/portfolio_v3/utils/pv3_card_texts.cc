@@ -267,4 +267,33 @@ Pv3AlertImpact pv3AlertImpact(const Holding& h, double price) {
   return impact;
 }
 
+std::vector<Pv3DividendGroup> pv3DividendGroups(const DividendSummary& summary) {
+  std::vector<Pv3DividendGroup> groups;
+  for (const DividendEstimate& e : summary.estimates) {
+    auto it = std::find_if(groups.begin(), groups.end(),
+                           [&](const Pv3DividendGroup& g) { return g.symbol == e.symbol; });
+    if (it == groups.end()) {
+      groups.push_back({e.symbol, {}, 0, 0});
+      it = groups.end() - 1;
+    }
+    it->estimates.push_back(e);
+    it->netCash += e.netCash();
+    it->bonusUnits += e.bonusUnits();
+  }
+  std::stable_sort(
+      groups.begin(), groups.end(),
+      [](const Pv3DividendGroup& a, const Pv3DividendGroup& b) { return a.netCash > b.netCash; });
+  return groups;
+}
+
+std::string pv3AllDividendsSubtitle(const DividendSummary& summary) {
+  const std::size_t stocks = pv3DividendGroups(summary).size();
+  return std::to_string(summary.estimates.size()) + " from " + std::to_string(stocks) +
+         (stocks == 1 ? " stock" : " stocks");
+}
+
+std::string pv3Payouts(std::size_t n) {
+  return std::to_string(n) + (n == 1 ? " payout" : " payouts");
+}
+
 }  // namespace veltaro

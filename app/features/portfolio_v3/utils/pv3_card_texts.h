@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/features/portfolio/models/portfolio_models.h"
+#include "app/features/portfolio_v3/models/dividend_estimates.h"
 #include "app/features/portfolio_v3/models/holding.h"
 #include "app/features/portfolio_v3/notifiers/portfolio_v3_price_providers.h"
 #include "app/features/portfolio_v3/utils/pv3_tone.h"
@@ -92,6 +93,20 @@ struct Pv3SettingsPreview {
 };
 Pv3SettingsPreview pv3SettingsPreview(const std::vector<Holding>& holdings,
                                       const CalculationSettings& settings, std::int64_t nowMicros);
+
+// ---- All dividends ----
+struct Pv3DividendGroup {
+  std::string symbol;
+  std::vector<DividendEstimate> estimates;  // in the summary's order
+  double netCash = 0;
+  double bonusUnits = 0;
+};
+// The estimates by stock, the stock with the most cash after tax first.
+std::vector<Pv3DividendGroup> pv3DividendGroups(const DividendSummary& summary);
+// "5 from 2 stocks", "1 from 1 stock".
+std::string pv3AllDividendsSubtitle(const DividendSummary& summary);
+// "1 payout", "2 payouts".
+std::string pv3Payouts(std::size_t n);
 
 // ---- Price alert ----
 struct Pv3AlertPreset {

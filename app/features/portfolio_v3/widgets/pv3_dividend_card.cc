@@ -5,8 +5,10 @@
 
 #include "app/core/theme/app_colors.h"
 #include "app/core/ui/builders.h"
+#include "app/features/portfolio_v3/utils/pv3_card_texts.h"
 #include "app/features/portfolio_v3/utils/pv3_format.h"
 #include "app/features/portfolio_v3/widgets/pv3_kit.h"
+#include "app/features/portfolio_v3/widgets/sheets/pv3_sheet.h"
 
 namespace veltaro {
 
@@ -31,10 +33,15 @@ std::string describe(const DividendEstimate& e) {
 }
 
 Gtk::Widget* estimateRow(const DividendEstimate& e, std::int64_t now,
-                         const std::function<void(const DividendEstimate&)>& onRecord) {
+                         const std::function<void(const DividendEstimate&)>& onRecord,
+                         bool showSymbol = true) {
   const bool past = e.isPast(now);
-  ui::Children title = {ui::text(e.symbol, pv3Text(13, 600).textPrimary()), ui::gap(6),
-                        pv3Pill(e.fiscalYear(), AppColors::textTertiary())};
+  ui::Children title;
+  if (showSymbol) {
+    title.push_back(ui::text(e.symbol, pv3Text(13, 600).textPrimary()));
+    title.push_back(ui::gap(6));
+  }
+  title.push_back(pv3Pill(e.fiscalYear(), AppColors::textTertiary()));
   if (!past) {
     title.push_back(ui::gap(4));
     title.push_back(pv3Pill("Upcoming", kUpcoming));
@@ -70,12 +77,33 @@ Gtk::Widget* estimateRow(const DividendEstimate& e, std::int64_t now,
       BoxStyle{.radius = 12, .padding = Insets::all(10), .border = Border{1, AppColors::border()}});
 }
 
+Gtk::Widget* totals(const DividendSummary& summary) {
+  const Color gain = AppColors::gain();
+  ui::Children row = {ui::expanded(ui::column(
+      {pv3Stat("Cash after tax", Pv3Format::rupees(summary.totalNetCash(), 0), gain),
+       ui::text(Pv3Format::rupees(summary.totalTax(), 0) + " tax", pv3Text(10).textTertiary())}))};
+  if (summary.totalBonusUnits() > 0) {
+    row.push_back(ui::column(
+        {pv3Stat("Bonus shares", Pv3Format::units(summary.totalBonusUnits()), kBrandGreen),
+         ui::text("extra units", pv3Text(10).textTertiary())}));
+  }
+  return ui::row(std::move(row));
+}
+
+Gtk::Widget* note() {
+  return ui::row({ui::icon("info", 14, AppColors::textTertiary()), ui::gap(6),
+                  ui::expanded(ui::text("Worked out from the declared rate on Rs 100 par "
+                                        "value, after 5% tax. Check your bank for the "
+                                        "exact amount.",
+                                        pv3Text(10).textTertiary()))});
+}
+
 }  // namespace
 
 Gtk::Widget* pv3DividendCard(const DividendSummary& summary, bool expanded,
                              std::function<void()> onToggle,
                              std::function<void(const DividendEstimate&)> onRecord,
-                             std::int64_t now) {
+                             std::int64_t now, std::function<void()> onShowAll) {
   if (!summary.hasEarnings()) return nullptr;
   const Color gain = AppColors::gain();
   Gtk::Widget* icon = ui::box(
@@ -103,28 +131,66 @@ Gtk::Widget* pv3DividendCard(const DividendSummary& summary, bool expanded,
                ui::expanded(ui::text("Dividends earned", pv3Text(14, 600).textPrimary())),
                ui::icon("chevron-up", 16, AppColors::textTertiary())}),
       ui::gap(12)};
-  ui::Children totals = {ui::expanded(ui::column(
-      {pv3Stat("Cash after tax", Pv3Format::rupees(summary.totalNetCash(), 0), gain),
-       ui::text(Pv3Format::rupees(summary.totalTax(), 0) + " tax", pv3Text(10).textTertiary())}))};
-  if (summary.totalBonusUnits() > 0) {
-    totals.push_back(ui::column(
-        {pv3Stat("Bonus shares", Pv3Format::units(summary.totalBonusUnits()), kBrandGreen),
-         ui::text("extra units", pv3Text(10).textTertiary())}));
-  }
-  col.push_back(ui::row(std::move(totals)));
+  col.push_back(totals(summary));
   col.push_back(ui::gap(10));
   col.push_back(ui::divider());
   for (std::size_t i = 0; i < summary.estimates.size() && i < 3; ++i) {
     col.push_back(ui::gap(8));
     col.push_back(estimateRow(summary.estimates[i], now, onRecord));
   }
+  if (summary.estimates.size() > 3 && onShowAll) {
+    col.push_back(ui::gap(10));
+    col.push_back(
+        pv3Pressable(ui::row({ui::text("View all " + std::to_string(summary.estimates.size()),
+                                       pv3Text(12, 600).color(kBrandGreen)),
+                              ui::gap(4), ui::icon("chevron-right", 14, kBrandGreen)},
+                             {.main = ui::MainAxis::center}),
+                     std::move(onShowAll), "dividends-view-all",
+                     BoxStyle{.radius = 12,
+                              .padding = Insets::symmetric(12, 9),
+                              .border = Border{1, AppColors::border()}}));
+  }
   col.push_back(ui::gap(10));
-  col.push_back(ui::row({ui::icon("info", 14, AppColors::textTertiary()), ui::gap(6),
-                         ui::expanded(ui::text("Worked out from the declared rate on Rs 100 par "
-                                               "value, after 5% tax. Check your bank for the "
-                                               "exact amount.",
-                                               pv3Text(10).textTertiary()))}));
+  col.push_back(note());
   return pv3Card(ui::column(std::move(col)), Insets::all(14), std::move(onToggle), "pv3-dividends");
+}
+
+void Pv3AllDividendsSheet::show(ui::BuildContext& ctx, const DividendSummary& summary,
+                                std::function<void(const DividendEstimate&)> onRecord) {
+  showPv3Sheet(ctx, [summary, onRecord](ui::ModalRef modal, SheetBody&) -> Gtk::Widget* {
+    const Color gain = AppColors::gain();
+    const std::int64_t now = DateTime::nowLocal().microsecondsSinceEpoch;
+    ui::Children col = {
+        ui::box(totals(summary), BoxStyle{.color = gain.withOpacityFactor(0.08),
+                                          .radius = 14,
+                                          .padding = Insets::all(14),
+                                          .border = Border{1, gain.withOpacityFactor(0.20)}})};
+    for (const Pv3DividendGroup& g : pv3DividendGroups(summary)) {
+      ui::Children amount = {
+          ui::text(Pv3Format::rupees(g.netCash, 0), pv3Text(13, 600).color(gain))};
+      if (g.bonusUnits > 0) {
+        amount.push_back(ui::text("+" + Pv3Format::units(g.bonusUnits) + " units",
+                                  pv3Text(11, 600).color(kBrandGreen)));
+      }
+      col.push_back(ui::gap(16));
+      col.push_back(ui::named(
+          ui::row(
+              {ui::text(g.symbol, pv3Text(14, 700).textPrimary()), ui::gap(8),
+               ui::expanded(ui::text(pv3Payouts(g.estimates.size()), pv3Text(11).textTertiary())),
+               ui::column(std::move(amount), {.cross = ui::CrossAxis::end})}),
+          "dividend-group-" + g.symbol));
+      for (const DividendEstimate& e : g.estimates) {
+        col.push_back(ui::gap(6));
+        col.push_back(estimateRow(e, now, onRecord, false));
+      }
+    }
+    col.push_back(ui::gap(14));
+    col.push_back(note());
+    return pv3SheetFrame({.title = "All dividends",
+                          .subtitle = pv3AllDividendsSubtitle(summary),
+                          .body = ui::column(std::move(col))},
+                         modal);
+  });
 }
 
 }  // namespace veltaro

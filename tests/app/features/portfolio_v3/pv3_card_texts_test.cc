@@ -231,5 +231,35 @@ TEST(Pv3CardTexts, PriceAlertLevelsAndImpact) {
   EXPECT_EQ(pv3AlertImpact(closed, 600).worth, "Rs 0");
 }
 
+TEST(Pv3CardTexts, AllDividendsGroupByStockMostCashFirst) {
+  auto estimate = [](const char* symbol, double units, double cash, double bonus) {
+    DividendEstimate e;
+    e.symbol = symbol;
+    e.units = units;
+    e.entry.cashPct = cash;
+    e.entry.bonusPct = bonus;
+    return e;
+  };
+  DividendSummary summary;
+  summary.estimates = {estimate("NABIL", 10, 10, 0), estimate("HDL", 100, 20, 15),
+                       estimate("NABIL", 10, 5, 0), estimate("HDL", 100, 0, 10),
+                       estimate("NICA", 15, 0, 10)};
+  const auto groups = pv3DividendGroups(summary);
+  ASSERT_EQ(groups.size(), 3u);
+  EXPECT_EQ(groups[0].symbol, "HDL");  // Rs 1,900 after tax
+  EXPECT_DOUBLE_EQ(groups[0].netCash, 1900);
+  EXPECT_DOUBLE_EQ(groups[0].bonusUnits, 25);
+  EXPECT_EQ(groups[1].symbol, "NABIL");
+  EXPECT_EQ(groups[1].estimates.size(), 2u);
+  EXPECT_EQ(groups[1].estimates[0].entry.cashPct, 10);  // the summary's order kept
+  EXPECT_EQ(groups[2].symbol, "NICA");
+  EXPECT_DOUBLE_EQ(groups[2].bonusUnits, 1);  // 1.5 units round down
+  EXPECT_EQ(pv3AllDividendsSubtitle(summary), "5 from 3 stocks");
+  summary.estimates.resize(1);
+  EXPECT_EQ(pv3AllDividendsSubtitle(summary), "1 from 1 stock");
+  EXPECT_EQ(pv3Payouts(1), "1 payout");
+  EXPECT_EQ(pv3Payouts(2), "2 payouts");
+}
+
 }  // namespace
 }  // namespace veltaro
