@@ -21,6 +21,7 @@
 #include "app/features/portfolio_v3/widgets/pv3_hero_card.h"
 #include "app/features/portfolio_v3/widgets/pv3_holding_card.h"
 #include "app/features/portfolio_v3/widgets/pv3_kit.h"
+#include "app/features/portfolio_v3/widgets/pv3_performance_chart.h"
 #include "app/features/portfolio_v3/widgets/share/pv3_share_sheet.h"
 #include "app/features/portfolio_v3/widgets/sheets/pv3_calculation_settings_sheet.h"
 #include "app/features/portfolio_v3/widgets/sheets/pv3_holding_sheets.h"
@@ -37,8 +38,6 @@ namespace {
 Color colourOf(const Portfolio& p) {
   return Color::argb(static_cast<std::uint32_t>(p.colorValue));
 }
-
-const char* kRangeLabels[] = {"1M", "3M", "6M", "1Y", "All"};
 
 struct FilterText {
   HoldingFilter value;
@@ -102,73 +101,6 @@ Gtk::Widget* menuEntry(const std::string& icon, const std::string& title,
                .radius = 14,
                .padding = Insets::all(14),
                .border = Border{1, AppColors::border()}});
-}
-
-Gtk::Widget* chart(ui::BuildContext& c, Color accent) {
-  const std::vector<PortfolioPoint>& points = c.watch(portfolioHistoryProvider);
-  const bool loading = c.watch(portfolioHistoryLoadingProvider);
-  const HistoryRange range = c.watch(historyRangeProvider);
-  if (loading && points.empty()) {
-    return pv3Card(ui::center(ui::spinner(18, accent)), Insets::all(24));
-  }
-  ui::Children ranges;
-  for (int i = 0; i < 5; ++i) {
-    const bool on = static_cast<int>(range) == i;
-    ranges.push_back(pv3Pressable(
-        ui::text(kRangeLabels[i],
-                 pv3Text(11, 600).color(on ? Color::hex(0xFFFFFF) : AppColors::textSecondary())),
-        [c, i]() mutable { c.notifier(historyRangeProvider).set(static_cast<HistoryRange>(i)); },
-        std::string("range-") + kRangeLabels[i],
-        BoxStyle{.color = on ? accent : Color::transparent(),
-                 .radius = 8,
-                 .padding = Insets::symmetric(10, 4)}));
-  }
-  Gtk::Widget* plot;
-  if (points.size() < 2) {
-    plot = ui::sized(ui::center(ui::text("Not enough history yet", pv3Text(12).textTertiary())), -1,
-                     120);
-  } else {
-    auto shared = std::make_shared<std::vector<PortfolioPoint>>(points);
-    plot = ui::paint(
-        [shared, accent](const Cairo::RefPtr<Cairo::Context>& cr, double w, double h) {
-          double lo = shared->front().value, hi = lo;
-          for (const PortfolioPoint& p : *shared) {
-            lo = std::min({lo, p.value, p.invested});
-            hi = std::max({hi, p.value, p.invested});
-          }
-          if (hi <= lo) hi = lo + 1;
-          const std::size_t n = shared->size();
-          auto x = [&](std::size_t i) { return w * static_cast<double>(i) / (n - 1); };
-          auto y = [&](double v) { return 6 + (h - 12) * (1 - (v - lo) / (hi - lo)); };
-          const Color muted = AppColors::textTertiary();
-          cr->set_source_rgba(muted.red() / 255.0, muted.green() / 255.0, muted.blue() / 255.0,
-                              0.7);
-          cr->set_line_width(1);
-          cr->set_dash(std::vector<double>{4, 4}, 0);
-          for (std::size_t i = 0; i < n; ++i) {
-            if (i == 0)
-              cr->move_to(x(i), y((*shared)[i].invested));
-            else
-              cr->line_to(x(i), y((*shared)[i].invested));
-          }
-          cr->stroke();
-          cr->unset_dash();
-          cr->set_source_rgb(accent.red() / 255.0, accent.green() / 255.0, accent.blue() / 255.0);
-          cr->set_line_width(2);
-          for (std::size_t i = 0; i < n; ++i) {
-            if (i == 0)
-              cr->move_to(x(i), y((*shared)[i].value));
-            else
-              cr->line_to(x(i), y((*shared)[i].value));
-          }
-          cr->stroke();
-        },
-        {.height = 140});
-  }
-  return ui::named(pv3Card(ui::column({pv3SectionHeader("Value over time"), ui::gap(10), plot,
-                                       ui::gap(10), ui::row(std::move(ranges), {.spacing = 4})}),
-                           Insets::all(16)),
-                   "pv3-chart");
 }
 
 }  // namespace
@@ -434,7 +366,22 @@ Gtk::Widget* PortfolioV3Page::portfolioTab(ui::BuildContext& ctx, const Portfoli
                              pv3Text(11).color(kPv3Amber)));
       col.push_back(ui::gap(12));
     }
-    col.push_back(ui::consumer(c, [accent](ui::BuildContext& cc) { return chart(cc, accent); }));
+    col.push_back(ui::consumer(c, [this, accent](ui::BuildContext& cc) -> Gtk::Widget* {
+      const std::vector<PortfolioPoint>& points = cc.watch(portfolioHistoryProvider);
+      if (cc.watch(portfolioHistoryLoadingProvider) && points.empty()) {
+        return ui::named(pv3Card(ui::center(ui::spinner(18, accent)), Insets::all(24)),
+                         "pv3-chart-loading");
+      }
+      return pv3PerformanceChart(
+          cc, {.points = points,
+               .range = cc.watch(historyRangeProvider),
+               .onRangeChanged =
+                   [cc](HistoryRange r) mutable { cc.notifier(historyRangeProvider).set(r); },
+               .accent = accent,
+               .expanded = chartOpen_,
+               .onToggle = [this] { setState([this] { chartOpen_ = !chartOpen_; }); },
+               .touch = chartTouch_});
+    }));
     col.push_back(ui::gap(12));
     col.push_back(ui::consumer(c, [this, portfolioId](ui::BuildContext& cc) -> Gtk::Widget* {
       const std::optional<DividendSummary>& summary = cc.watch(portfolioDividendsProvider);

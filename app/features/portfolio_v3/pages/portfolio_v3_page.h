@@ -9,6 +9,7 @@
 #include "app/features/portfolio_v3/models/dividend_estimates.h"
 #include "app/features/portfolio_v3/models/holding.h"
 #include "app/features/portfolio_v3/widgets/pv3_kit.h"
+#include "app/features/portfolio_v3/widgets/pv3_performance_chart.h"
 
 namespace veltaro {
 
@@ -48,6 +49,8 @@ class PortfolioV3Page : public ui::Page {
   int tab_ = 0;
   bool heroOpen_ = false;
   bool dividendsOpen_ = false;
+  bool chartOpen_ = false;
+  std::shared_ptr<Pv3ChartTouch> chartTouch_ = std::make_shared<Pv3ChartTouch>();
   ProviderContainer* container_ = nullptr;
   // The amounts last on screen, so a rebuilt figure counts from them.
   std::shared_ptr<Pv3AmountMemory> amounts_ = std::make_shared<Pv3AmountMemory>();

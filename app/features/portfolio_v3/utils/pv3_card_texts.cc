@@ -296,4 +296,47 @@ std::string pv3Payouts(std::size_t n) {
   return std::to_string(n) + (n == 1 ? " payout" : " payouts");
 }
 
+Pv3ChartFigures pv3ChartFigures(const std::vector<PortfolioPoint>& points,
+                                std::optional<int> touched) {
+  Pv3ChartFigures f;
+  if (touched && *touched >= 0 && static_cast<std::size_t>(*touched) < points.size()) {
+    f.focus = points[static_cast<std::size_t>(*touched)];
+  } else if (!points.empty()) {
+    f.focus = points.back();
+  }
+  const auto baseline = std::find_if(points.begin(), points.end(),
+                                     [](const PortfolioPoint& p) { return p.value > 0; });
+  f.measuresProfit = f.focus && f.focus->invested > 0;
+  if (baseline == points.end() || !f.focus) return f;
+  if (points.size() >= 2) {
+    f.change =
+        f.measuresProfit ? f.focus->value - f.focus->invested : f.focus->value - baseline->value;
+  }
+  const double base = f.measuresProfit ? f.focus->invested : baseline->value;
+  if (base > 0) f.changePercent = (f.focus->value - base) / base * 100;
+  return f;
+}
+
+std::optional<int> pv3TouchedIndex(double x, double width, std::size_t count) {
+  if (count == 0) return std::nullopt;
+  const double fraction = width > 0 ? std::clamp(x / width, 0.0, 1.0) : 0.0;
+  return static_cast<int>(std::lround(fraction * static_cast<double>(count - 1)));
+}
+
+std::string pv3RangeWord(HistoryRange range) {
+  switch (range) {
+    case HistoryRange::oneMonth:
+      return "month";
+    case HistoryRange::threeMonths:
+      return "3 months";
+    case HistoryRange::sixMonths:
+      return "6 months";
+    case HistoryRange::oneYear:
+      return "year";
+    case HistoryRange::all:
+      return "all time";
+  }
+  return "all time";
+}
+
 }  // namespace veltaro

@@ -8,6 +8,7 @@
 #include "app/features/portfolio/models/portfolio_models.h"
 #include "app/features/portfolio_v3/models/dividend_estimates.h"
 #include "app/features/portfolio_v3/models/holding.h"
+#include "app/features/portfolio_v3/models/portfolio_history.h"
 #include "app/features/portfolio_v3/notifiers/portfolio_v3_price_providers.h"
 #include "app/features/portfolio_v3/utils/pv3_tone.h"
 #include "app/features/target_alerts/models/target_alert.h"
@@ -93,6 +94,20 @@ struct Pv3SettingsPreview {
 };
 Pv3SettingsPreview pv3SettingsPreview(const std::vector<Holding>& holdings,
                                       const CalculationSettings& settings, std::int64_t nowMicros);
+
+// ---- Performance chart ----
+struct Pv3ChartFigures {
+  std::optional<PortfolioPoint> focus;  // the touched point, else the latest
+  bool measuresProfit = false;          // gain on what is held, else change over the window
+  double change = 0;
+  double changePercent = 0;
+};
+Pv3ChartFigures pv3ChartFigures(const std::vector<PortfolioPoint>& points,
+                                std::optional<int> touched);
+// The point under a touch at `x` of a chart `width` wide; none without points.
+std::optional<int> pv3TouchedIndex(double x, double width, std::size_t count);
+// "month", "3 months", "6 months", "year", "all time".
+std::string pv3RangeWord(HistoryRange range);
 
 // ---- All dividends ----
 struct Pv3DividendGroup {

@@ -261,5 +261,40 @@ TEST(Pv3CardTexts, AllDividendsGroupByStockMostCashFirst) {
   EXPECT_EQ(pv3Payouts(2), "2 payouts");
 }
 
+TEST(Pv3CardTexts, ChartFiguresAndTouch) {
+  auto pts = [](std::vector<std::pair<double, double>> values) {
+    std::vector<PortfolioPoint> out;
+    for (auto [v, inv] : values) out.push_back({DateTime{kNow}, v, inv});
+    return out;
+  };
+  // Cost still invested: the gain on it, whatever the window.
+  auto f = pv3ChartFigures(pts({{900, 1000}, {1100, 1000}, {1200, 1000}}), std::nullopt);
+  EXPECT_TRUE(f.measuresProfit);
+  EXPECT_EQ(f.change, 200);
+  EXPECT_DOUBLE_EQ(f.changePercent, 20);
+  // A touched point is the focus.
+  f = pv3ChartFigures(pts({{900, 1000}, {1100, 1000}, {1200, 1000}}), 0);
+  EXPECT_EQ(f.change, -100);
+  // Sold out: the latest value against the first positive one.
+  f = pv3ChartFigures(pts({{0, 0}, {500, 0}, {600, 0}}), std::nullopt);
+  EXPECT_FALSE(f.measuresProfit);
+  EXPECT_EQ(f.change, 100);
+  EXPECT_DOUBLE_EQ(f.changePercent, 20);
+  // No positive value: no baseline, nothing to show.
+  f = pv3ChartFigures(pts({{0, 0}, {0, 0}}), std::nullopt);
+  EXPECT_EQ(f.change, 0);
+  EXPECT_EQ(f.changePercent, 0);
+  // A touch outside the list falls back to the latest point.
+  EXPECT_EQ(pv3ChartFigures(pts({{1, 0}, {2, 0}}), 7).focus->value, 2);
+
+  EXPECT_FALSE(pv3TouchedIndex(10, 100, 0));
+  EXPECT_EQ(*pv3TouchedIndex(-5, 100, 11), 0);
+  EXPECT_EQ(*pv3TouchedIndex(500, 100, 11), 10);
+  EXPECT_EQ(*pv3TouchedIndex(45, 100, 11), 5);  // 4.5 rounds away from zero
+  EXPECT_EQ(*pv3TouchedIndex(44, 100, 11), 4);
+  EXPECT_EQ(pv3RangeWord(HistoryRange::all), "all time");
+  EXPECT_EQ(pv3RangeWord(HistoryRange::oneYear), "year");
+}
+
 }  // namespace
 }  // namespace veltaro

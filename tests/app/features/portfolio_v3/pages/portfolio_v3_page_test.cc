@@ -11,6 +11,7 @@
 #include "app/core/services/box_cache_service.h"
 #include "app/core/ui/page_host.h"
 #include "app/core/widgets/branded_share_scope.h"
+#include "app/features/portfolio_v3/notifiers/portfolio_v3_price_providers.h"
 #include "app/features/portfolio_v3/notifiers/portfolio_v3_providers.h"
 #include "app/features/portfolio_v3/notifiers/pv3_dividend_providers.h"
 #include "app/features/portfolio_v3/notifiers/pv3_share_providers.h"
@@ -291,6 +292,30 @@ TEST_F(PortfolioV3Journey, HoldingSheetsLogSettingsSortAndRemoval) {
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Hide details"); }));
   EXPECT_TRUE(t.hasText("2 open \u00B7 1 closed"));
   t.screenshot("pv3-hero-details-light");
+
+  // The chart opens on a tap; holding the pointer on it reads out that day, letting go ends it.
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Market gain so far"); }, 20000));
+  ASSERT_TRUE(t.tap("pv3-chart"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("chart-area") != nullptr; }));
+  EXPECT_TRUE(t.hasText("Market gain"));
+  Gtk::Widget* area = t.find("chart-area");
+  auto send = [&](GdkEventType type) {
+    GdkEvent* e = gdk_event_new(type);
+    e->button.window = GDK_WINDOW(g_object_ref(area->get_window()->gobj()));
+    e->button.x = 0;
+    e->button.y = 10;
+    e->button.button = 1;
+    gtk_widget_event(area->gobj(), e);
+    gdk_event_free(e);
+  };
+  send(GDK_BUTTON_PRESS);
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Gain then"); }));
+  t.screenshot("pv3-chart-scrub-light");
+  send(GDK_BUTTON_RELEASE);
+  ASSERT_TRUE(t.pumpUntil([&] { return !t.hasText("Gain then"); }));
+  ASSERT_TRUE(t.tap("range-1Y"));
+  ASSERT_TRUE(t.pumpUntil(
+      [&] { return t.container().read(historyRangeProvider) == HistoryRange::oneYear; }));
 
   // The detail sheet: figures, history newest first; a row opens the transaction for editing.
   ASSERT_TRUE(t.tap("holding-NABIL"));
