@@ -183,21 +183,28 @@ DashboardScreen::~DashboardScreen() = default;
 void DashboardScreen::start(ui::BuildContext& ctx) {
   deskHomeMounted().set(true);  // the desktop frame shows its chrome over the home
   feedbackHooks_.attach(*this, ctx.container());
-  // The lists are due for a reload only while they are shown (the market is open) and not
-  // loading already.
+  // The lists are due for a reload only while they are shown (the market is open), not loading
+  // already and at least 45 seconds old.
   ProviderContainer* container = &ctx.container();
+  auto timers = TimerSource::app();
+  auto loadedAt = std::make_shared<std::optional<TimerSource::TimePoint>>();
   supplyDemandLive_ = std::make_unique<LiveRefreshMixin>(
       *container,
       LiveRefreshMixin::Host{
           .enabled = [] { return true; },
           .refresh =
-              [container](std::function<void()> done) {
+              [container, timers, loadedAt](std::function<void()> done) {
                 if (!container->exists(supplyDemandProvider) ||
-                    container->read(supplyDemandProvider).isLoading()) {
+                    container->read(supplyDemandProvider).isLoading() ||
+                    (*loadedAt && timers->now() - **loadedAt < std::chrono::seconds(45))) {
                   done();
                   return;
                 }
-                container->notifier(supplyDemandProvider).refreshQuietly(std::move(done));
+                container->notifier(supplyDemandProvider)
+                    .refreshQuietly([timers, loadedAt, done = std::move(done)] {
+                      *loadedAt = timers->now();
+                      done();
+                    });
               }});
   attachLiveRefreshRoute(*supplyDemandLive_, *this);
   auto token = lifetime();
