@@ -27,6 +27,7 @@
 #include "app/core/widgets/app_snack_bar.h"
 #include "app/core/widgets/festive_decorations.h"
 #include "app/core/widgets/festive_kite.h"
+#include "app/features/desk_market/pages/desktop_home_page.h"
 #include "app/features/market/notifiers/app_update_provider.h"
 #include "app/features/market/notifiers/chart_data_notifier.h"
 #include "app/features/market/repositories/supply_demand_service.h"
@@ -96,7 +97,7 @@ Gtk::Widget* DashboardScreen::appBar(ui::BuildContext& ctx) {
       BoxStyle{.color = AppColors::card(), .padding = Insets::symmetric(16, 0)});
 }
 
-Gtk::Widget* DashboardScreen::homePage(ui::BuildContext& ctx, bool desktop) {
+Gtk::Widget* DashboardScreen::homePage(ui::BuildContext& ctx) {
   Gtk::Widget* sections = ui::padding(ui::column({
                                           appUpdateBanner(ctx),
                                           homeMarketChartShareable(ctx),
@@ -116,18 +117,11 @@ Gtk::Widget* DashboardScreen::homePage(ui::BuildContext& ctx, bool desktop) {
                                           ui::gap(24),
                                       }),
                                       Insets::symmetric(12, 10));
-  if (desktop) {
-    // A readable column in the middle of a wide window.
-    sections = ui::sized(sections, 880, -1);
-    sections->set_halign(Gtk::ALIGN_CENTER);
-  }
   auto* scroller = ui::scroll(sections);
   scroller_.reset(scroller);
   auto* refresh =
       ui::refreshable(scroller, [this](std::function<void()> done) { onRefresh(std::move(done)); });
   refresh->set_vexpand(true);
-  // The desktop frame's top bar carries search and notifications, and its rail the news.
-  if (desktop) return ui::box(refresh, BoxStyle{.color = AppColors::background()});
   return ui::box(ui::column({appBar(ctx), ui::expanded(refresh)}),
                  BoxStyle{.color = AppColors::background()});
 }
@@ -172,14 +166,15 @@ Gtk::Widget* DashboardScreen::buildPhone(ui::BuildContext& ctx) {
   });
   Gtk::Widget* docked =
       ui::align(ui::padding(button, Insets::only(0, 0, 34, 0)), ui::Alignment::bottomCenter);
-  return ui::box(ui::stack({ui::column({ui::expanded(homePage(ctx, false)), bottomBar()}), docked}),
+  return ui::box(ui::stack({ui::column({ui::expanded(homePage(ctx)), bottomBar()}), docked}),
                  BoxStyle{.color = AppColors::appBarBackground()});
 }
 
 Gtk::Widget* DashboardScreen::buildDesktop(ui::BuildContext& ctx) {
-  // The desktop frame brings its own navigation: the home without the bottom bar and button.
+  // The desktop layout's home is the dashboard of panels.
   container_ = &ctx.container();
-  return ui::box(homePage(ctx, true), BoxStyle{.color = AppColors::appBarBackground()});
+  if (!deskHome_) deskHome_ = std::make_unique<DesktopHomePage>();
+  return deskHome_->build(ctx);
 }
 
 DashboardScreen::DashboardScreen() = default;
@@ -188,21 +183,28 @@ DashboardScreen::~DashboardScreen() = default;
 void DashboardScreen::start(ui::BuildContext& ctx) {
   deskHomeMounted().set(true);  // the desktop frame shows its chrome over the home
   feedbackHooks_.attach(*this, ctx.container());
-  // The lists are due for a reload only while they are shown (the market is open) and not
-  // loading already.
+  // The lists are due for a reload only while they are shown (the market is open), not loading
+  // already and at least 45 seconds old.
   ProviderContainer* container = &ctx.container();
+  auto timers = TimerSource::app();
+  auto loadedAt = std::make_shared<std::optional<TimerSource::TimePoint>>();
   supplyDemandLive_ = std::make_unique<LiveRefreshMixin>(
       *container,
       LiveRefreshMixin::Host{
           .enabled = [] { return true; },
           .refresh =
-              [container](std::function<void()> done) {
+              [container, timers, loadedAt](std::function<void()> done) {
                 if (!container->exists(supplyDemandProvider) ||
-                    container->read(supplyDemandProvider).isLoading()) {
+                    container->read(supplyDemandProvider).isLoading() ||
+                    (*loadedAt && timers->now() - **loadedAt < std::chrono::seconds(45))) {
                   done();
                   return;
                 }
-                container->notifier(supplyDemandProvider).refreshQuietly(std::move(done));
+                container->notifier(supplyDemandProvider)
+                    .refreshQuietly([timers, loadedAt, done = std::move(done)] {
+                      *loadedAt = timers->now();
+                      done();
+                    });
               }});
   attachLiveRefreshRoute(*supplyDemandLive_, *this);
   auto token = lifetime();
@@ -329,6 +331,10 @@ void DashboardScreen::refreshLiveDataOnResume() {
 }
 
 bool DashboardScreen::refresh() {
+  if (deskHome_ && host() != nullptr && host()->isDesktop()) {
+    deskHome_->refresh();
+    return true;
+  }
   onRefresh({});
   return true;
 }

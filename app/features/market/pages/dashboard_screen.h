@@ -11,6 +11,7 @@
 namespace veltaro {
 
 struct DesktopUpdateInfo;
+class DesktopHomePage;
 class LiveRefreshMixin;
 
 // The signed-in home: the scrolling market home (index header and chart, movers, leaders,
@@ -28,7 +29,7 @@ class DashboardScreen : public ui::Page {
   bool refresh() override;
 
  private:
-  Gtk::Widget* homePage(ui::BuildContext& ctx, bool desktop);
+  Gtk::Widget* homePage(ui::BuildContext& ctx);
   Gtk::Widget* appBar(ui::BuildContext& ctx);
   Gtk::Widget* bottomBar();
   void checkForUpdate();
@@ -46,6 +47,8 @@ class DashboardScreen : public ui::Page {
   bool userRequested_ = false;
   // Reloads the supply and demand lists every minute while they are shown and the home is on top.
   std::unique_ptr<LiveRefreshMixin> supplyDemandLive_;
+  // The desktop layout's dashboard, made on its first build.
+  std::unique_ptr<DesktopHomePage> deskHome_;
 };
 
 }  // namespace veltaro

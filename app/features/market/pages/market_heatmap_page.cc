@@ -15,6 +15,7 @@
 #include "app/features/market/models/market_summary.h"
 #include "app/features/market/notifiers/market_summary_providers.h"
 #include "app/features/market/utils/market_heatmap.h"
+#include "app/features/market/widgets/heatmap_paint.h"
 #include "app/features/market/widgets/market_page_parts.h"
 #include "app/features/stock/notifiers/market_index_providers.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
@@ -29,39 +30,14 @@ void setColour(const Cairo::RefPtr<Cairo::Context>& cr, Color c) {
   paint::setColor(cr, c);
 }
 
-Glib::RefPtr<Pango::Layout> layoutText(const Cairo::RefPtr<Cairo::Context>& cr,
-                                       const std::string& text, double size, int weight) {
-  auto layout = Pango::Layout::create(cr);
-  Pango::FontDescription font;
-  font.set_family("Inter");
-  // Sizes in quarter pixels: the tiles change size with every tick, and every distinct font size
-  // stays in the font caches for the rest of the run.
-  font.set_absolute_size(std::round(size * 4) / 4 * PANGO_SCALE);
-  font.set_weight(static_cast<Pango::Weight>(weight));
-  layout->set_font_description(font);
-  layout->set_text(text);
-  return layout;
-}
-
-void roundedRect(const Cairo::RefPtr<Cairo::Context>& cr, const HeatRect& r, double radius) {
-  const double x = r.left, y = r.top, w = r.width(), h = r.height();
-  radius = std::min({radius, w / 2, h / 2});
-  cr->begin_new_sub_path();
-  cr->arc(x + w - radius, y + radius, radius, -M_PI / 2, 0);
-  cr->arc(x + w - radius, y + h - radius, radius, 0, M_PI / 2);
-  cr->arc(x + radius, y + h - radius, radius, M_PI / 2, M_PI);
-  cr->arc(x + radius, y + radius, radius, M_PI, 3 * M_PI / 2);
-  cr->close_path();
-}
-
 void paintHeatmap(const Cairo::RefPtr<Cairo::Context>& cr, const HeatmapLayout& layout) {
   const Color tertiary = AppColors::textTertiary();
   // Captions first.
   for (const auto& g : layout.groups) {
     if (g.label.isEmpty()) continue;
     const double p = roundPercent2(g.percent);
-    auto pct = layoutText(cr, heatmapPercentText(g.percent), 9, 700);
-    auto name = layoutText(cr, Glib::ustring(g.name).uppercase(), 9, 700);
+    auto pct = heatmapText(cr, heatmapPercentText(g.percent), 9, 700);
+    auto name = heatmapText(cr, Glib::ustring(g.name).uppercase(), 9, 700);
     int pw = 0, ph = 0, nw = 0, nh = 0;
     pct->get_pixel_size(pw, ph);
     const double left = g.label.left + 4;
@@ -83,25 +59,25 @@ void paintHeatmap(const Cairo::RefPtr<Cairo::Context>& cr, const HeatmapLayout& 
   // Then the tiles.
   const HeatmapTextMeasure measure = [&cr](const std::string& text, double size, bool bold) {
     int w = 0, h = 0;
-    layoutText(cr, text, size, bold ? 700 : 500)->get_pixel_size(w, h);
+    heatmapText(cr, text, size, bold ? 700 : 500)->get_pixel_size(w, h);
     return HeatmapTextSize{static_cast<double>(w), static_cast<double>(h)};
   };
   for (const auto& t : layout.tiles) {
     const double w = t.rect.width(), h = t.rect.height();
     if (w < 1 || h < 1) continue;
-    roundedRect(cr, t.rect, 3);
+    heatmapRoundedRect(cr, t.rect, 3);
     setColour(cr, Color::argb(HeatmapColors::forPercent(t.tile.percent)));
     cr->fill();
     const HeatmapTileText fit = heatmapTileText(t.tile, w, h, measure);
     if (!fit.showSymbol) continue;
-    auto symbol = layoutText(cr, t.tile.symbol, fit.symbolSize, 700);
+    auto symbol = heatmapText(cr, t.tile.symbol, fit.symbolSize, 700);
     int sw = 0, sh = 0;
     symbol->get_pixel_size(sw, sh);
     cr->set_source_rgb(1, 1, 1);
     const double cx = (t.rect.left + t.rect.right) / 2;
     const double cy = (t.rect.top + t.rect.bottom) / 2;
     if (fit.showChange) {
-      auto change = layoutText(cr, heatmapPercentText(t.tile.percent), fit.changeSize, 500);
+      auto change = heatmapText(cr, heatmapPercentText(t.tile.percent), fit.changeSize, 500);
       int cw = 0, ch = 0;
       change->get_pixel_size(cw, ch);
       const double top = cy - (sh + ch) / 2.0;
@@ -126,7 +102,7 @@ Gtk::Widget* breadthCard(const HeatmapBreadth& b) {
   auto* bar = ui::paint(
       [b, total](const Cairo::RefPtr<Cairo::Context>& cr, double w, double h) {
         if (total <= 0) return;
-        roundedRect(cr, {0, 0, w, h}, h / 2);
+        heatmapRoundedRect(cr, {0, 0, w, h}, h / 2);
         cr->clip();
         double x = 0;
         const std::pair<int, Color> parts[] = {
@@ -166,7 +142,7 @@ Gtk::Widget* legend() {
           gradient->add_color_stop_rgba(i / 2.0, c.red() / 255.0, c.green() / 255.0,
                                         c.blue() / 255.0, c.alpha);
         }
-        roundedRect(cr, {0, 0, w, h}, h / 2);
+        heatmapRoundedRect(cr, {0, 0, w, h}, h / 2);
         cr->set_source(gradient);
         cr->fill();
       },

@@ -205,12 +205,10 @@ Gtk::Widget* homeMarketHeader(const ui::BuildContext& ctx) {
   });
 }
 
-namespace {
-
 // The candle chart of the selected index, following the chosen timeframe.
 Gtk::Widget* candleContent(ui::BuildContext& c, const std::string& indexKey,
                            ChartTimeframe selected,
-                           const std::shared_ptr<CandleChartMemory>& memory) {
+                           const std::shared_ptr<CandleChartMemory>& memory, int height) {
   const CandleChartState& candles = c.watch(candleChartProvider(indexKey));
   const CandleTimeframe wanted = kCandleTimeframes[static_cast<std::size_t>(selected)];
   if (candles.timeframe != wanted && !candles.isLoading) {
@@ -233,7 +231,7 @@ Gtk::Widget* candleContent(ui::BuildContext& c, const std::string& indexKey,
   const std::string key = "candle_" + indexKey + "_" + label(candles.timeframe);
   return ui::named(CandleVolumeChart::create({.series = candles.series,
                                               .intraday = isIntraday(candles.timeframe),
-                                              .height = 226,
+                                              .height = height,
                                               .initialBars = 90,
                                               .key = key,
                                               .memory = memory})
@@ -263,8 +261,6 @@ Gtk::Widget* liveCandleFeeder(const ui::BuildContext& ctx) {
     return ui::gap(0);
   });
 }
-
-}  // namespace
 
 Color directionColour(ChangeDirection direction) {
   switch (direction) {
@@ -312,7 +308,7 @@ Gtk::Widget* homeChartSection(const ui::BuildContext& ctx) {
         auto* container = &c.container();
         Gtk::Widget* body;
         if (style == ChartStyle::candle) {
-          body = candleContent(c, chart.selectedIndexKey, chart.selectedTimeframe, memory);
+          body = candleContent(c, chart.selectedIndexKey, chart.selectedTimeframe, memory, 226);
         } else if (chart.isLoading && chart.points.empty()) {
           body = ui::named(spinner(220), "loading");
         } else if (chart.error && chart.points.empty()) {

@@ -4,8 +4,11 @@
 
 #include <gtkmm/widget.h>
 
+#include <memory>
+
 #include "app/core/ui/consumer.h"
 #include "app/core/widgets/custom_line_chart.h"
+#include "app/features/market/models/chart_data.h"
 #include "app/features/market/notifiers/selected_market_index.h"
 
 namespace veltaro {
@@ -31,6 +34,16 @@ struct ChartDataState;
 // over a fill of that colour at `fillOpacity`, with time labels under it.
 LineChartOptions indexLineChartOptions(const ChartDataState& chart, int height, Color colour,
                                        double fillOpacity);
+
+struct CandleChartMemory;
+// The candle chart of an index (`height` pixels with its volume band), asking its series for the
+// chosen timeframe; loading and failure in its place.
+Gtk::Widget* candleContent(ui::BuildContext& c, const std::string& indexKey,
+                           ChartTimeframe selected,
+                           const std::shared_ptr<CandleChartMemory>& memory, int height);
+// Feeds the selected index's live value into its candles while the market is open and the
+// candle style is shown; a region of no size.
+Gtk::Widget* liveCandleFeeder(const ui::BuildContext& ctx);
 
 struct SupplyDemandItem;
 Gtk::Widget* supplyDemandList(const std::vector<SupplyDemandItem>& items, bool isSupply);

@@ -1,0 +1,424 @@
+// The home grid's index chart and heatmap panels.
+
+#include <gtkmm/eventbox.h>
+#include <pangomm/layout.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/core/router/app_routes.h"
+#include "app/core/ui/builders.h"
+#include "app/core/widgets/custom_line_chart.h"
+#include "app/core/widgets/paint_helpers.h"
+#include "app/desk_kit/theme/desk_format.h"
+#include "app/desk_kit/theme/desk_palette.h"
+#include "app/desk_kit/theme/desk_text.h"
+#include "app/desk_kit/widgets/desk_controls.h"
+#include "app/desk_kit/widgets/desk_frames.h"
+#include "app/desk_kit/widgets/desk_hover.h"
+#include "app/desk_kit/widgets/desk_states.h"
+#include "app/features/charts/notifiers/candle_chart_notifier.h"
+#include "app/features/charts/widgets/candle_volume_chart.h"
+#include "app/features/desk_market/kit/home_rules.h"
+#include "app/features/desk_market/widgets/home_grid.h"
+#include "app/features/desk_market/widgets/home_panels.h"
+#include "app/features/market/notifiers/chart_data_notifier.h"
+#include "app/features/market/notifiers/market_summary_providers.h"
+#include "app/features/market/notifiers/selected_market_index.h"
+#include "app/features/market/widgets/desk_stock_quick_view.h"
+#include "app/features/market/widgets/heatmap_paint.h"
+#include "app/features/market/widgets/home_sections.h"
+#include "app/features/stock/notifiers/market_index_providers.h"
+#include "app/features/stock/notifiers/stock_notifier.h"
+
+namespace veltaro {
+
+namespace {
+
+std::vector<MarketIndexModel> listOf(const AppState<IndexListPtr>& state) {
+  const IndexListPtr* list = state.data();
+  return list != nullptr && *list ? **list : std::vector<MarketIndexModel>{};
+}
+
+Color lineColour(const DeskPalette& p, const std::optional<MarketIndexModel>& index,
+                 const ChartDataState& state) {
+  if (index) {
+    if (index->change > 0) return p.gain;
+    if (index->change < 0) return p.loss;
+    return p.info;
+  }
+  if (state.points.size() < 2) return p.info;
+  const double move = state.points.back().y - state.points.front().y;
+  return move > 0 ? p.gain : (move < 0 ? p.loss : p.info);
+}
+
+Gtk::Widget* vline(const DeskPalette& p) {
+  return ui::padding(ui::sized(ui::box(ui::gap(0), BoxStyle{.color = p.border}), 1, 28),
+                     Insets::symmetric(14, 0));
+}
+
+Gtk::Widget* statsStrip(ui::BuildContext& c, const std::optional<MarketIndexModel>& index,
+                        const std::vector<MarketIndexModel>& indices) {
+  const DeskPalette& p = DeskPalette::of();
+  auto price = [](double v) { return v > 0 ? DeskFormat::price(v) : std::string("-"); };
+  ui::Children cells;
+  auto add = [&](const std::string& label, const std::string& value) {
+    cells.push_back(DeskStat{.label = label, .value = value}.build());
+    cells.push_back(vline(p));
+  };
+  if (!index || index->open > 0) add("Open", index ? price(index->open) : "-");
+  add("High", index ? price(index->high) : "-");
+  add("Low", index ? price(index->low) : "-");
+  add("Prev close", index ? price(index->previousClose) : "-");
+  std::optional<double> turnover;
+  if (index) {
+    if (index->turnover > 0) {
+      turnover = index->turnover;
+    } else if (auto nepse = nepseIndexIn(indices); nepse && *nepse == *index) {
+      const std::optional<MarketSummary>& summary = c.watch(marketSummaryStreamProvider);
+      if (summary && summary->totalTurnover > 0) turnover = summary->totalTurnover;
+    }
+  }
+  if (!index || turnover) add("Turnover", turnover ? DeskFormat::rupees(*turnover) : "-");
+  Gtk::Widget* range;
+  if (index && index->fiftyTwoWeekLow > 0 && index->fiftyTwoWeekHigh > 0 &&
+      index->fiftyTwoWeekHigh > index->fiftyTwoWeekLow) {
+    range = DeskRangeBar{.label = "52W range",
+                         .low = index->fiftyTwoWeekLow,
+                         .high = index->fiftyTwoWeekHigh,
+                         .value = index->currentValue}
+                .build();
+  } else {
+    range = DeskStat{.label = "52W range", .value = "-"}.build();
+  }
+  auto* rangeBox = ui::sized(range, 220, -1);
+  cells.push_back(rangeBox);
+  return ui::column({ui::divider({.thickness = 1, .color = p.border}),
+                     ui::padding(ui::row(cells), Insets::only(16, 12, 16, 14))});
+}
+
+Gtk::Widget* lineArea(ui::BuildContext& c, const ChartDataState& state, Color colour,
+                      HomeBodySize size) {
+  auto* container = &c.container();
+  if (state.points.empty()) {
+    if (state.isLoading) {
+      return ui::padding(
+          DeskSkeleton{.height = std::max(0.0, size.height - 20), .radius = 8}.build(),
+          Insets::only(0, 0, 8, 20));
+    }
+    if (state.error) {
+      return DeskError{
+          .onRetry = [container] { container->notifier(chartDataNotifierProvider).refreshData(); },
+          .compact = true}
+          .build();
+    }
+    return DeskEmpty{.icon = "chart-line", .title = "No chart data", .compact = true}.build();
+  }
+  const int height = static_cast<int>(std::max(80.0, size.height));
+  LineChartOptions o = indexLineChartOptions(state, height, colour, 0.25);
+  const auto times = state.times;
+  const std::string code = ::veltaro::code(state.selectedTimeframe);
+  o.tooltipText = [times, code](std::size_t i, double y) {
+    const std::string value = DeskFormat::price(y);
+    if (i < times.size()) return ChartUtils::formatTimestamp(times[i], code) + "\n" + value;
+    return value;
+  };
+  Gtk::Widget* chart = ui::named(CustomLineChart::create(std::move(o))->widget(),
+                                 state.selectedIndexKey + "_" + code);
+  chart->set_opacity(state.isLoading ? 0.35 : 1.0);
+  return chart;
+}
+
+}  // namespace
+
+Gtk::Widget* homeIndexChartPanel(const ui::BuildContext& ctx) {
+  auto memory = std::make_shared<CandleChartMemory>();
+  Gtk::Widget* controls = ui::consumer(ctx, [](ui::BuildContext& c) -> Gtk::Widget* {
+    const ChartDataState& state = c.watch(chartDataNotifierProvider);
+    const ChartStyle style = c.watch(chartStyleProvider);
+    const std::optional<MarketIndexModel>& selected = c.watch(selectedMarketIndexProvider);
+    std::vector<MarketIndexModel> merged = listOf(c.watch(marketIndicesProvider));
+    const std::vector<MarketIndexModel> sectors = listOf(c.watch(sectorsProvider));
+    merged.insert(merged.end(), sectors.begin(), sectors.end());
+    merged = HomeIndexChartPanel::sortedIndices(std::move(merged));
+    auto* container = &c.container();
+    Gtk::Widget* picker;
+    if (!merged.empty() && selected) {
+      std::vector<DeskOption<std::string>> options;
+      for (const auto& i : merged) {
+        std::string type = i.type;
+        std::transform(type.begin(), type.end(), type.begin(), ::tolower);
+        options.push_back({.value = HomeIndexChartPanel::keyFor(i),
+                           .label = type == "sector" ? deskSectorName(i.index) : i.index});
+      }
+      picker = DeskDropdown<std::string>{
+          .options = options,
+          .selected = HomeIndexChartPanel::keyFor(*selected),
+          .onChanged = [container](const std::string& key) {
+            container->notifier(chartDataNotifierProvider).selectIndex(key);
+          }}.build();
+      picker->set_halign(Gtk::ALIGN_START);
+    } else {
+      picker = DeskSkeleton{.width = 150, .height = 30, .radius = 8}.build();
+      picker->set_halign(Gtk::ALIGN_START);
+    }
+    std::vector<ChartTimeframe> frames(kChartTimeframes.begin(), kChartTimeframes.end());
+    auto* timeframes = DeskSegmented<ChartTimeframe>{
+        .values = frames,
+        .selected = state.selectedTimeframe,
+        .labelOf = [](const ChartTimeframe& t) { return std::string(label(t)); },
+        .onChanged =
+            [container](const ChartTimeframe& t) {
+              container->notifier(chartDataNotifierProvider).selectTimeframe(t);
+            }}.build();
+    auto* styles = DeskSegmented<ChartStyle>{
+        .values = {ChartStyle::line, ChartStyle::candle},
+        .selected = style,
+        .labelOf =
+            [](const ChartStyle& s) {
+              return std::string(s == ChartStyle::line ? "Line" : "Candles");
+            },
+        .onChanged =
+            [container](const ChartStyle& s) {
+              container->notifier(chartStyleProvider).set(s);
+            }}.build();
+    return ui::padding(ui::row({ui::expanded(picker), ui::gap(12), timeframes, ui::gap(8), styles}),
+                       Insets::only(16, 14, 14, 0));
+  });
+  Gtk::Widget* value = ui::consumer(ctx, [](ui::BuildContext& c) -> Gtk::Widget* {
+    const DeskPalette& p = DeskPalette::of();
+    const std::optional<MarketIndexModel>& index = c.watch(selectedMarketIndexProvider);
+    if (!index) {
+      auto* bar = DeskSkeleton{.width = 180, .height = 32}.build();
+      bar->set_halign(Gtk::ALIGN_START);
+      return ui::padding(bar, Insets::only(16, 14, 16, 0));
+    }
+    auto* hero = deskHover(
+        ui::named(ui::text(DeskFormat::price(index->currentValue), DeskText::numberHero(p)),
+                  "Index value"),
+        {.onTap = [] { MarketIndicesRoute{}.push(); },
+         .borderRadius = 6,
+         .tooltip = "All indices"});
+    auto* change = ui::row(
+        {ui::text(DeskFormat::signedValue(index->change),
+                  DeskText::number(p, p.change(index->change)).size(15)),
+         ui::gap(8),
+         DeskChangePill{.value = index->perChange, .showArrow = true, .compact = false}.build()});
+    change->set_valign(Gtk::ALIGN_END);
+    change->set_margin_bottom(4);
+    return ui::padding(ui::row({hero, ui::gap(14), change}, {.cross = ui::CrossAxis::end}),
+                       Insets::only(16, 14, 16, 0));
+  });
+  Gtk::Widget* chart =
+      homeFitted(ctx, [memory](ui::BuildContext& c, HomeBodySize size) -> Gtk::Widget* {
+        const DeskPalette& p = DeskPalette::of();
+        const ChartDataState& state = c.watch(chartDataNotifierProvider);
+        const ChartStyle style = c.watch(chartStyleProvider);
+        const std::optional<MarketIndexModel>& index = c.watch(selectedMarketIndexProvider);
+        if (size.height <= 0) return ui::gap(0);
+        if (style == ChartStyle::candle) {
+          const int h = static_cast<int>(std::clamp(size.height - 38, 80.0, 2000.0));
+          return ui::padding(
+              candleContent(c, state.selectedIndexKey, state.selectedTimeframe, memory, h),
+              Insets::only(16, 10, 16, 6));
+        }
+        HomeBodySize inner{size.width - 24, size.height - 14};
+        return ui::padding(lineArea(c, state, lineColour(p, index, state), inner),
+                           Insets::only(16, 10, 8, 4));
+      });
+  Gtk::Widget* strip = ui::consumer(ctx, [](ui::BuildContext& c) {
+    const std::optional<MarketIndexModel>& index = c.watch(selectedMarketIndexProvider);
+    return statsStrip(c, index, listOf(c.watch(marketIndicesProvider)));
+  });
+  return DeskPanel{
+      .child = ui::column({controls, value, ui::expanded(chart), strip, liveCandleFeeder(ctx)}),
+      .padding = Insets::all(0),
+      .expand = true}
+      .build();
+}
+
+// ----- Heatmap -----
+
+namespace {
+
+void paintHomeHeatmap(const Cairo::RefPtr<Cairo::Context>& cr, const HeatmapLayout& layout,
+                      std::optional<std::size_t> hovered) {
+  const DeskPalette& p = DeskPalette::of();
+  for (const auto& g : layout.groups) {
+    if (g.label.isEmpty()) continue;
+    const HeatRect strip = g.label.deflate(2);
+    const double pct = roundPercent2(g.percent);
+    auto percent = heatmapText(cr, DeskFormat::percent(pct), 10, 600);
+    auto name = heatmapText(cr, g.name, 10.5, 600);
+    int pw = 0, ph = 0, nw = 0, nh = 0;
+    percent->get_pixel_size(pw, ph);
+    name->get_pixel_size(nw, nh);
+    const double middle = (strip.top + strip.bottom) / 2;
+    double nameWidth = strip.width();
+    if (nw + 8 + pw <= strip.width()) {
+      paint::setColor(cr, pct > 0 ? p.gain : (pct < 0 ? p.loss : p.textMuted));
+      cr->move_to(strip.right - pw, middle - ph / 2.0);
+      percent->show_in_cairo_context(cr);
+      nameWidth = strip.width() - pw - 8;
+    }
+    name->set_width(static_cast<int>(std::max(0.0, nameWidth) * PANGO_SCALE));
+    name->set_ellipsize(Pango::ELLIPSIZE_END);
+    name->get_pixel_size(nw, nh);
+    paint::setColor(cr, p.textMuted);
+    cr->move_to(strip.left, middle - nh / 2.0);
+    name->show_in_cairo_context(cr);
+  }
+  const HeatmapTextMeasure measure = [&cr](const std::string& text, double size, bool bold) {
+    int w = 0, h = 0;
+    heatmapText(cr, text, size, bold ? 700 : 500)->get_pixel_size(w, h);
+    return HeatmapTextSize{static_cast<double>(w), static_cast<double>(h)};
+  };
+  for (const auto& t : layout.tiles) {
+    const double w = t.rect.width(), h = t.rect.height();
+    if (w < 1 || h < 1) continue;
+    heatmapRoundedRect(cr, t.rect, 3);
+    paint::setColor(cr, Color::argb(HeatmapColors::forPercent(t.tile.percent)));
+    cr->fill();
+    const HeatmapTileText fit = heatmapTileText(t.tile, w, h, measure);
+    if (!fit.showSymbol) continue;
+    auto symbol = heatmapText(cr, t.tile.symbol, fit.symbolSize, 700);
+    int sw = 0, sh = 0;
+    symbol->get_pixel_size(sw, sh);
+    const double cx = (t.rect.left + t.rect.right) / 2;
+    const double cy = (t.rect.top + t.rect.bottom) / 2;
+    cr->set_source_rgb(1, 1, 1);
+    if (!fit.showChange) {
+      cr->move_to(cx - sw / 2.0, cy - sh / 2.0);
+      symbol->show_in_cairo_context(cr);
+      continue;
+    }
+    auto change = heatmapText(cr, DeskFormat::percent(t.tile.percent), fit.changeSize, 500);
+    int cw = 0, ch = 0;
+    change->get_pixel_size(cw, ch);
+    const double top = cy - (sh + ch) / 2.0;
+    cr->move_to(cx - sw / 2.0, top);
+    symbol->show_in_cairo_context(cr);
+    cr->set_source_rgba(1, 1, 1, 0.9);
+    cr->move_to(cx - cw / 2.0, top + sh);
+    change->show_in_cairo_context(cr);
+  }
+  if (hovered && *hovered < layout.tiles.size()) {
+    const HeatRect r = layout.tiles[*hovered].rect.deflate(-1);
+    heatmapRoundedRect(cr, r, 4);
+    paint::setColor(cr, p.isDark ? Color::hex(0xFFFFFF) : Color::argb(0xFF0F172A));
+    cr->set_line_width(2);
+    cr->stroke();
+  }
+}
+
+// The treemap: laid out for its size at every draw; hover outlines a tile and names it in the
+// tooltip; a click opens the stock.
+Gtk::Widget* treemap(std::vector<HeatmapGroup> groups) {
+  struct State {
+    std::vector<HeatmapGroup> groups;
+    HeatmapLayout layout;
+    std::optional<std::size_t> hovered;
+  };
+  auto state = std::make_shared<State>();
+  state->groups = std::move(groups);
+  auto* area = ui::paint([state](const Cairo::RefPtr<Cairo::Context>& cr, double w, double h) {
+    state->layout = homeHeatmapLayout(state->groups, {0, 0, w, h});
+    if (state->hovered && *state->hovered >= state->layout.tiles.size()) state->hovered.reset();
+    paintHomeHeatmap(cr, state->layout, state->hovered);
+  });
+  auto* events = Gtk::make_managed<Gtk::EventBox>();
+  events->set_visible_window(false);
+  events->add_events(Gdk::POINTER_MOTION_MASK | Gdk::LEAVE_NOTIFY_MASK | Gdk::BUTTON_RELEASE_MASK);
+  events->add(*area);
+  events->set_has_tooltip(true);
+  events->signal_motion_notify_event().connect([state, area, events](GdkEventMotion* e) {
+    const auto hit = homeHeatmapTileAt(state->layout, e->x, e->y);
+    if (hit != state->hovered) {
+      state->hovered = hit;
+      area->queue_draw();
+      if (hit) {
+        const HeatmapTile& t = state->layout.tiles[*hit].tile;
+        events->set_tooltip_text(t.symbol + "  " + DeskFormat::percent(t.percent) + "\n" +
+                                 homeHeatmapSectorName(t.sector) + "  \xC2\xB7  " +
+                                 DeskFormat::rupees(t.turnover));
+      } else {
+        events->set_tooltip_text("");
+      }
+      if (auto window = events->get_window()) {
+        window->set_cursor(hit ? Gdk::Cursor::create(events->get_display(), "pointer")
+                               : Glib::RefPtr<Gdk::Cursor>());
+      }
+    }
+    return false;
+  });
+  events->signal_leave_notify_event().connect([state, area](GdkEventCrossing*) {
+    state->hovered.reset();
+    area->queue_draw();
+    return false;
+  });
+  events->signal_button_release_event().connect([state](GdkEventButton* e) {
+    if (e->button != 1) return false;
+    if (auto hit = homeHeatmapTileAt(state->layout, e->x, e->y)) {
+      StockDetailRoute{.symbol = state->layout.tiles[*hit].tile.symbol}.push();
+      return true;
+    }
+    return false;
+  });
+  events->show_all();
+  return ui::named(events, "home-heatmap");
+}
+
+Gtk::Widget* legend() {
+  const DeskPalette& p = DeskPalette::of();
+  auto* bar = ui::paint(
+      [](const Cairo::RefPtr<Cairo::Context>& cr, double w, double h) {
+        auto gradient = Cairo::LinearGradient::create(0, 0, w, 0);
+        const double stops[] = {-3, -1, 0, 1, 3};
+        for (int i = 0; i < 5; ++i) {
+          const Color c = Color::argb(HeatmapColors::forPercent(stops[i]));
+          gradient->add_color_stop_rgba(i / 4.0, c.red() / 255.0, c.green() / 255.0,
+                                        c.blue() / 255.0, c.alpha);
+        }
+        heatmapRoundedRect(cr, {0, 0, w, h}, 3);
+        cr->set_source(gradient);
+        cr->fill();
+      },
+      {.width = 72, .height = 6});
+  const AppTextStyle style = DeskText::caption(p).size(10.5);
+  return ui::row(
+      {ui::text("-3%", style), ui::gap(6), bar, ui::gap(6), ui::text("+3%", style), ui::gap(6)});
+}
+
+}  // namespace
+
+Gtk::Widget* homeHeatmapPanel(const ui::BuildContext& ctx, int limit) {
+  Gtk::Widget* body = ui::consumer(ctx, [limit](ui::BuildContext& c) -> Gtk::Widget* {
+    const AppState<StockListPtr>& state = c.watch(stockProvider);
+    auto* container = &c.container();
+    const StockListPtr* list = state.data();
+    if (list == nullptr || !*list) {
+      if (state.isError()) {
+        return DeskError{.onRetry = [container] { container->notifier(stockProvider).refresh(); },
+                         .compact = true}
+            .build();
+      }
+      return ui::padding(DeskSkeleton{.radius = 8}.build(), Insets::only(12, 0, 12, 12));
+    }
+    std::vector<HeatmapGroup> groups = MarketHeatmap::build(**list, limit);
+    if (groups.empty()) {
+      return DeskEmpty{.icon = "grid-2x2", .title = "No trades yet", .compact = true}.build();
+    }
+    auto* map = treemap(std::move(groups));
+    map->set_vexpand(true);
+    return ui::padding(map, Insets::only(12, 0, 12, 12));
+  });
+  return DeskPanel{.title = "Market heatmap",
+                   .actions = {legend()},
+                   .onViewAll = [] { MarketHeatmapRoute{}.push(); },
+                   .child = body,
+                   .padding = Insets::all(0),
+                   .expand = true}
+      .build();
+}
+
+}  // namespace veltaro

@@ -1,0 +1,1133 @@
+#include "app/features/desk_market/widgets/home_panels.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "app/core/router/app_routes.h"
+#include "app/core/ui/builders.h"
+#include "app/core/widgets/paint_helpers.h"
+#include "app/desk_kit/theme/desk_format.h"
+#include "app/desk_kit/theme/desk_palette.h"
+#include "app/desk_kit/theme/desk_text.h"
+#include "app/desk_kit/widgets/desk_controls.h"
+#include "app/desk_kit/widgets/desk_fit_text.h"
+#include "app/desk_kit/widgets/desk_frames.h"
+#include "app/desk_kit/widgets/desk_hover.h"
+#include "app/desk_kit/widgets/desk_states.h"
+#include "app/desk_kit/widgets/desk_table.h"
+#include "app/features/desk_market/kit/home_rules.h"
+#include "app/features/desk_market/widgets/home_grid.h"
+#include "app/features/market/notifiers/market_summary_providers.h"
+#include "app/features/market/repositories/supply_demand_service.h"
+#include "app/features/portfolio/notifiers/portfolio_notifiers.h"
+#include "app/features/portfolio/notifiers/portfolio_style_notifier.h"
+#include "app/features/portfolio_v3/notifiers/portfolio_v3_providers.h"
+#include "app/features/stock/notifiers/market_index_providers.h"
+#include "app/features/stock/notifiers/stock_list_providers.h"
+#include "app/features/stock/notifiers/stock_notifier.h"
+#include "app/features/stock/notifiers/top_turnover_volume_notifier.h"
+#include "app/features/watchlist/notifiers/watchlist_notifiers.h"
+
+namespace veltaro {
+
+namespace {
+
+Color hairline(const DeskPalette& p) {
+  return p.isDark ? Color::argb(0x14FFFFFF) : Color::argb(0x140F172A);
+}
+
+Gtk::Widget* line(const DeskPalette& p) {
+  return ui::divider({.thickness = 1, .color = hairline(p)});
+}
+
+void openStock(const std::string& symbol) {
+  if (!symbol.empty()) StockDetailRoute{.symbol = symbol}.push();
+}
+
+Gtk::Widget* changePill(std::optional<double> value) {
+  return DeskChangePill{.value = value, .showArrow = false, .compact = true}.build();
+}
+
+Gtk::Widget* right(Gtk::Widget* child) {
+  return ui::align(child, ui::Alignment::centerRight);
+}
+
+const std::vector<StockModel>* stocksOf(const AppState<StockListPtr>& state) {
+  const StockListPtr* list = state.data();
+  return list != nullptr && *list ? list->get() : nullptr;
+}
+
+std::vector<MarketIndexModel> indicesOf(const AppState<IndexListPtr>& state) {
+  const IndexListPtr* list = state.data();
+  return list != nullptr && *list ? **list : std::vector<MarketIndexModel>{};
+}
+
+void refreshStocks(ProviderContainer* container) {
+  container->notifier(stockProvider).refresh();
+}
+
+// A compact home table: rows that fit, never scrolling, a click opens the stock.
+template <typename T>
+Gtk::Widget* homeTable(std::vector<DeskColumn<T>> columns, std::vector<T> rows, int maxRows,
+                       std::function<Gtk::Widget*()> empty,
+                       std::function<std::string(const T&)> symbolOf) {
+  return DeskTable<T>{.columns = std::move(columns),
+                      .rows = std::move(rows),
+                      .onTap = [symbolOf](const T& row) { openStock(symbolOf(row)); },
+                      .rowHeight = 38,
+                      .shrinkWrap = true,
+                      .maxRows = maxRows,
+                      .empty = std::move(empty),
+                      .hPadding = 16}
+      .build();
+}
+
+}  // namespace
+
+// ----- Cells -----
+
+Gtk::Widget* HomeSymbolCell::build() const {
+  const DeskPalette& p = DeskPalette::of();
+  ui::Children lines{ui::text(symbol, DeskText::title(p).size(13), {.maxLines = 1})};
+  if (name) {
+    const std::string trimmed = [&] {
+      const auto a = name->find_first_not_of(" \t\n");
+      if (a == std::string::npos) return std::string();
+      return name->substr(a, name->find_last_not_of(" \t\n") - a + 1);
+    }();
+    if (!trimmed.empty()) {
+      lines.push_back(ui::text(trimmed, DeskText::caption(p), {.maxLines = 1}));
+    }
+  }
+  auto* texts = ui::column(lines);
+  texts->set_valign(Gtk::ALIGN_CENTER);
+  return ui::row(
+      {DeskSymbolBadge{.symbol = symbol, .size = 26}.build(), ui::gap(10), ui::expanded(texts)});
+}
+
+Gtk::Widget* HomeNum::build() const {
+  const DeskPalette& p = DeskPalette::of();
+  const AppTextStyle style = small ? DeskText::numberSmall(p, color) : DeskText::number(p, color);
+  return ui::text(text, style, {.maxLines = 1, .ellipsis = false, .wrap = false});
+}
+
+Gtk::Widget* HomeSectionLabel::build() const {
+  const DeskPalette& p = DeskPalette::of();
+  ui::Children parts{ui::expanded(ui::text(label, DeskText::overline(p), {.maxLines = 1}))};
+  if (trailing) parts.push_back(ui::text(*trailing, DeskText::numberSmall(p, p.textMuted)));
+  return ui::row(parts);
+}
+
+Gtk::Widget* HomeTableSkeleton::build() const {
+  Gtk::Widget* list = DeskSkeleton::rows(rows, rowHeight);
+  list->set_valign(Gtk::ALIGN_START);
+  return ui::padding(list, Insets::symmetric(16, 6));
+}
+
+// ----- Market pulse -----
+
+namespace {
+
+Gtk::Widget* breadthBar(const HomeBreadth& b) {
+  const DeskPalette& p = DeskPalette::of();
+  const int total = b.total();
+  if (total == 0) {
+    return ui::box(ui::sized(ui::gap(0), -1, 8),
+                   BoxStyle{.color = p.textMuted.withOpacityFactor(0.15), .radius = 4});
+  }
+  auto seg = [&](int count, const char* word, Color colour, int tab) -> Gtk::Widget* {
+    const int share = static_cast<int>(std::lround(count * 100.0 / total));
+    auto* fill = ui::box(ui::sized(ui::gap(0), -1, 8), BoxStyle{.color = colour});
+    auto* surface = deskHover(
+        fill,
+        {.onTap = [tab] { ChangeSummaryRoute{.initialIndex = tab}.push(); },
+         .tooltip = std::to_string(count) + " " + word + " (" + std::to_string(share) + "%)"});
+    surface->set_hexpand(true);
+    return surface;
+  };
+  // The segments share the width by their counts, 2 px apart where two meet.
+  std::vector<Gtk::Widget*> cells;
+  std::vector<double> weights;
+  std::vector<double> gaps;
+  if (b.advanced > 0) {
+    cells.push_back(seg(b.advanced, "advanced", p.gain, 0));
+    weights.push_back(b.advanced);
+    gaps.push_back(b.declined + b.unchanged > 0 ? 2 : 0);
+  }
+  if (b.unchanged > 0) {
+    cells.push_back(seg(b.unchanged, "unchanged", p.neutral.withOpacityFactor(0.55), 2));
+    weights.push_back(b.unchanged);
+    gaps.push_back(b.declined > 0 ? 2 : 0);
+  }
+  if (b.declined > 0) {
+    cells.push_back(seg(b.declined, "declined", p.loss, 1));
+    weights.push_back(b.declined);
+    gaps.push_back(0);
+  }
+  return Gtk::make_managed<DeskRoundedClip>(HomeGridRow::weighted(8, cells, weights, gaps), 4);
+}
+
+Gtk::Widget* countBlock(std::optional<int> value, const std::string& label, Color colour, int tab) {
+  const DeskPalette& p = DeskPalette::of();
+  Gtk::Widget* number = value ? ui::text(std::to_string(*value), DeskText::numberLarge(p, colour))
+                              : DeskSkeleton{.width = 40, .height = 22}.build();
+  number->set_halign(Gtk::ALIGN_START);
+  return deskHover(ui::column({number, ui::gap(2), ui::text(label, DeskText::overline(p))}),
+                   {.onTap = [tab] { ChangeSummaryRoute{.initialIndex = tab}.push(); },
+                    .borderRadius = 8,
+                    .padding = Insets::only(0, 6, 6, 6),
+                    .name = label});
+}
+
+Gtk::Widget* circuitLine(const std::string& label, std::optional<int> count, Color colour,
+                         int tab) {
+  const DeskPalette& p = DeskPalette::of();
+  const bool lit = count && *count > 0;
+  auto* dot =
+      ui::box(ui::sized(ui::gap(0), 6, 6),
+              BoxStyle{.color = lit ? colour : p.textMuted.withOpacityFactor(0.45), .radius = 3});
+  dot->set_valign(Gtk::ALIGN_CENTER);
+  return deskHover(
+      ui::row({dot, ui::gap(8), ui::expanded(ui::text(label, DeskText::label(p), {.maxLines = 1})),
+               ui::text(count ? std::to_string(*count) : "-",
+                        DeskText::number(p, lit ? colour : p.textMuted))}),
+      {.onTap = [tab] { ChangeSummaryRoute{.initialIndex = tab}.push(); },
+       .borderRadius = 6,
+       .padding = Insets::symmetric(0, 5),
+       .name = label});
+}
+
+Gtk::Widget* totalTile(const std::string& label, const std::optional<MarketSummary>& summary,
+                       const std::function<std::string(const MarketSummary&)>& value,
+                       std::optional<double> change) {
+  const DeskPalette& p = DeskPalette::of();
+  if (!summary) {
+    auto* bar = DeskSkeleton{.width = 90, .height = 16}.build();
+    bar->set_halign(Gtk::ALIGN_START);
+    return ui::column({ui::text(label, DeskText::overline(p)), ui::gap(7), bar});
+  }
+  const bool shown = change && *change != 0 && !std::isnan(*change);
+  DeskStat stat{.label = label, .value = value(*summary)};
+  if (shown) {
+    stat.sub = DeskFormat::percent(*change);
+    stat.subColor = *change > 0 ? p.gain : p.loss;
+    stat.tooltip = "Change vs last session";
+  }
+  return stat.build();
+}
+
+Gtk::Widget* indexLine(const MarketIndexModel& index) {
+  const DeskPalette& p = DeskPalette::of();
+  auto* pct = ui::text(DeskFormat::percent(index.perChange),
+                       DeskText::numberSmall(p, p.change(index.perChange)).weight(600));
+  return ui::sized(
+      deskHover(ui::row({ui::expanded(ui::text(deskSectorName(index.index), DeskText::label(p),
+                                               {.maxLines = 1})),
+                         ui::text(DeskFormat::price(index.currentValue), DeskText::number(p)),
+                         ui::sized(right(pct), 72, -1)}),
+                {.onTap = [] { MarketIndicesRoute{}.push(); },
+                 .borderRadius = 6,
+                 .padding = Insets::symmetric(4, 0)}),
+      -1, 28);
+}
+
+}  // namespace
+
+Gtk::Widget* homeMarketPulsePanel(const ui::BuildContext& ctx) {
+  Gtk::Widget* body = ui::consumer(ctx, [](ui::BuildContext& c) -> Gtk::Widget* {
+    const DeskPalette& p = DeskPalette::of();
+    const std::optional<MarketSummary>& summary = c.watch(marketSummaryStreamProvider);
+    const AppState<StockListPtr>& stocks = c.watch(stockProvider);
+    const std::vector<MarketIndexModel> indices = indicesOf(c.watch(marketIndicesProvider));
+    const std::optional<MarketIndexModel> nepse = nepseIndexIn(indices);
+    const std::optional<HomeBreadth> b = homeBreadth(stocksOf(stocks), summary);
+    auto known = [&](int v) -> std::optional<int> {
+      if (!b || v < 0) return std::nullopt;
+      return v;
+    };
+    ui::Children col;
+    col.push_back(HomeSectionLabel{
+        .label = "Breadth",
+        .trailing =
+            b ? std::optional<std::string>(std::to_string(b->total()) + " stocks") : std::nullopt}
+                      .build());
+    col.push_back(ui::gap(10));
+    col.push_back(b ? breadthBar(*b) : DeskSkeleton{.height = 8, .radius = 4}.build());
+    col.push_back(ui::gap(8));
+    auto third = [](Gtk::Widget* w) {
+      w->set_hexpand(true);
+      return w;
+    };
+    col.push_back(ui::row({third(countBlock(b ? std::optional<int>(b->advanced) : std::nullopt,
+                                            "Advanced", p.gain, 0)),
+                           third(countBlock(b ? std::optional<int>(b->unchanged) : std::nullopt,
+                                            "Unchanged", p.textSecondary, 2)),
+                           third(countBlock(b ? std::optional<int>(b->declined) : std::nullopt,
+                                            "Declined", p.loss, 1))},
+                          {}));
+    col.push_back(ui::gap(4));
+    col.push_back(
+        ui::row({ui::expanded(circuitLine("Upper circuit",
+                                          b ? known(b->upperCircuit) : std::nullopt, p.gain, 3)),
+                 ui::gap(16),
+                 ui::expanded(circuitLine("Lower circuit",
+                                          b ? known(b->lowerCircuit) : std::nullopt, p.loss, 4))}));
+    col.push_back(ui::gap(12));
+    col.push_back(ui::divider({.thickness = 1, .color = p.text.withOpacityFactor(0.08)}));
+    col.push_back(ui::gap(12));
+    std::optional<double> turnoverCh, volumeCh, tradesCh;
+    if (nepse) {
+      turnoverCh = nepse->turnoverChangePercent;
+      volumeCh = nepse->volumeChangePercent;
+      tradesCh = nepse->transactionsChangePercent;
+    }
+    auto tiles = [&](Gtk::Widget* a, Gtk::Widget* z) {
+      return ui::row({ui::expanded(a), ui::gap(12), ui::expanded(z)},
+                     {.cross = ui::CrossAxis::start});
+    };
+    col.push_back(tiles(
+        totalTile(
+            "Turnover", summary,
+            [](const MarketSummary& s) { return DeskFormat::rupees(s.totalTurnover); }, turnoverCh),
+        totalTile(
+            "Shares traded", summary,
+            [](const MarketSummary& s) {
+              return DeskFormat::compact(static_cast<double>(s.totalTradedShares));
+            },
+            volumeCh)));
+    col.push_back(ui::gap(14));
+    col.push_back(tiles(totalTile(
+                            "Transactions", summary,
+                            [](const MarketSummary& s) {
+                              return DeskFormat::whole(static_cast<double>(s.totalTransactions));
+                            },
+                            tradesCh),
+                        totalTile(
+                            "Stocks traded", summary,
+                            [](const MarketSummary& s) {
+                              return DeskFormat::whole(static_cast<double>(s.totalScriptsTraded));
+                            },
+                            std::nullopt)));
+    // The sub-indices in the height left at the bottom.
+    std::vector<MarketIndexModel> candidates;
+    for (const auto& i : indices) {
+      if (nepse && i == *nepse) continue;
+      std::string type = i.type;
+      std::transform(type.begin(), type.end(), type.begin(), ::tolower);
+      if (type == "sector") continue;
+      candidates.push_back(i);
+    }
+    col.push_back(ui::expanded(homeFitted(c, [candidates](ui::BuildContext&, HomeBodySize size) {
+      const DeskPalette& p = DeskPalette::of();
+      const int n = std::min<int>(homeIndexLineCount(size.height), candidates.size());
+      if (n <= 0) return ui::gap(0);
+      ui::Children lines{ui::divider({.thickness = 1, .color = p.text.withOpacityFactor(0.08)}),
+                         ui::gap(6)};
+      for (int i = 0; i < n; ++i) lines.push_back(indexLine(candidates[i]));
+      lines.insert(lines.begin(), ui::spacer());
+      return ui::column(lines);
+    })));
+    return ui::column(col);
+  });
+  return DeskPanel{.title = "Market pulse",
+                   .onViewAll = [] { LiveNepseRoute{}.push(); },
+                   .child = body,
+                   .padding = Insets::only(16, 4, 16, 14),
+                   .expand = true}
+      .build();
+}
+
+// ----- Movers and most active -----
+
+Gtk::Widget* homeMoversPanel(const ui::BuildContext& ctx, bool gainers, int limit) {
+  Gtk::Widget* body = homeFitted(ctx, [gainers, limit](ui::BuildContext& c, HomeBodySize size) {
+    const DeskPalette& p = DeskPalette::of();
+    const AppState<StockListPtr>& state = c.watch(stockProvider);
+    auto* container = &c.container();
+    if (state.isError()) {
+      return DeskError{.onRetry = [container] { refreshStocks(container); }, .compact = true}
+          .build();
+    }
+    if (stocksOf(state) == nullptr) return HomeTableSkeleton{10, 38}.build();
+    const std::vector<StockModel>& rows = c.watch(gainers ? topGainersProvider : topLosersProvider);
+    std::vector<DeskColumn<StockModel>> cols{
+        {.label = "Stock",
+         .cell =
+             [](const StockModel& s) {
+               return HomeSymbolCell{.symbol = s.symbol, .name = s.companyName}.build();
+             }},
+        {.label = "LTP", .width = 80, .numeric = true, .cell = [](const StockModel& s) {
+           return right(HomeNum{DeskFormat::price(s.ltp)}.build());
+         }}};
+    if (size.width >= 360) {
+      cols.push_back(
+          {.label = "Ch", .width = 64, .numeric = true, .cell = [&p](const StockModel& s) {
+             return right(
+                 HomeNum{DeskFormat::signedValue(s.change), p.change(s.change), true}.build());
+           }});
+    }
+    cols.push_back({.label = "Ch %", .width = 78, .numeric = true, .cell = [](const StockModel& s) {
+                      return right(changePill(s.changePercent));
+                    }});
+    const bool g = gainers;
+    return homeTable<StockModel>(
+        std::move(cols), std::vector<StockModel>(rows.begin(), rows.end()),
+        homeFitRows(limit, size.height),
+        [g] {
+          return DeskEmpty{.icon = g ? "trending-up" : "trending-down",
+                           .title = g ? "No gainers" : "No losers",
+                           .compact = true}
+              .build();
+        },
+        [](const StockModel& s) { return s.symbol; });
+  });
+  return DeskPanel{
+      .title = gainers ? "Top gainers" : "Top losers",
+      .onViewAll = [gainers] { TopTradersRoute{.initialIndex = gainers ? 0 : 1}.push(); },
+      .child = body,
+      .padding = Insets::all(0),
+      .expand = true}
+      .build();
+}
+
+namespace {
+
+double activeMetric(const StockModel& s, HomeActiveBy by) {
+  switch (by) {
+    case HomeActiveBy::turnover:
+      return s.totalTradeValue;
+    case HomeActiveBy::volume:
+      return static_cast<double>(s.totalTradeQuantity);
+    case HomeActiveBy::trades:
+      return static_cast<double>(s.totalTrades.value_or(0));
+  }
+  return 0;
+}
+
+std::string activeLabel(HomeActiveBy by) {
+  switch (by) {
+    case HomeActiveBy::turnover:
+      return "Turnover";
+    case HomeActiveBy::volume:
+      return "Volume";
+    case HomeActiveBy::trades:
+      return "Trades";
+  }
+  return "";
+}
+
+Gtk::Widget* metricCell(const std::string& text, double share) {
+  const DeskPalette& p = DeskPalette::of();
+  const Color track = p.isDark ? Color::argb(0x14FFFFFF) : Color::argb(0x0D0F172A);
+  const Color fill = Color::argb(0xFF009E72).withOpacityFactor(0.8);
+  auto* bar = ui::paint(
+      [track, fill, share](const Cairo::RefPtr<Cairo::Context>& cr, double w, double h) {
+        auto rounded = [&](double x, double width) {
+          const double r = std::min(2.0, width / 2);
+          cr->begin_new_sub_path();
+          cr->arc(x + width - r, r, r, -M_PI / 2, M_PI / 2);
+          cr->arc(x + r, h - r, r, M_PI / 2, 3 * M_PI / 2);
+          cr->close_path();
+        };
+        rounded(0, w);
+        paint::setColor(cr, track);
+        cr->fill();
+        const double fw = w * std::clamp(share, 0.0, 1.0);
+        if (fw <= 0) return;
+        rounded(w - fw, fw);
+        paint::setColor(cr, fill);
+        cr->fill();
+      },
+      {.width = 56, .height = 3});
+  bar->set_halign(Gtk::ALIGN_END);
+  auto* col = ui::column({right(ui::text(text, DeskText::number(p))), ui::gap(4), bar});
+  col->set_valign(Gtk::ALIGN_CENTER);
+  return col;
+}
+
+}  // namespace
+
+Gtk::Widget* homeMostActivePanel(const ui::BuildContext& ctx, int limit,
+                                 std::shared_ptr<ui::Observable<HomeActiveBy>> selected) {
+  auto width = std::make_shared<ui::Observable<double>>(0.0);
+  Gtk::Widget* selector = ui::consumer(ctx, [selected, width](ui::BuildContext& c) {
+    const HomeActiveBy by = c.watch(*selected);
+    const std::vector<HomeActiveBy> values{HomeActiveBy::turnover, HomeActiveBy::volume,
+                                           HomeActiveBy::trades};
+    auto set = [selected](const HomeActiveBy& v) { selected->set(v); };
+    if (c.watch(*width) >= 440 || c.watch(*width) == 0) {
+      return DeskSegmented<HomeActiveBy>{
+          .values = values, .selected = by, .labelOf = activeLabel, .onChanged = set}
+          .build();
+    }
+    std::vector<DeskOption<HomeActiveBy>> options;
+    for (auto v : values) options.push_back({.value = v, .label = activeLabel(v)});
+    return DeskDropdown<HomeActiveBy>{.options = options, .selected = by, .onChanged = set}.build();
+  });
+  Gtk::Widget* body = homeFitted(
+      ctx, [limit, selected, width](ui::BuildContext& c, HomeBodySize size) -> Gtk::Widget* {
+        width->set(size.width);
+        const HomeActiveBy by = c.watch(*selected);
+        const TopTurnoverVolumeState& state = c.watch(topTurnoverVolumeProvider);
+        const std::vector<StockModel>& list = by == HomeActiveBy::turnover ? state.topTurnover
+                                              : by == HomeActiveBy::volume ? state.topVolume
+                                                                           : state.topTraded;
+        auto* container = &c.container();
+        if (state.error && list.empty()) {
+          return DeskError{.onRetry = [container] { refreshStocks(container); }, .compact = true}
+              .build();
+        }
+        if (state.isLoading) return HomeTableSkeleton{10, 38}.build();
+        const double leader = list.empty() ? 0 : activeMetric(list.front(), by);
+        const bool wide = size.width >= 380;
+        std::vector<DeskColumn<StockModel>> cols{
+            {.label = "Stock",
+             .cell =
+                 [wide](const StockModel& s) {
+                   return HomeSymbolCell{
+                       .symbol = s.symbol,
+                       .name = wide ? std::optional<std::string>(s.companyName) : std::nullopt}
+                       .build();
+                 }},
+            {.label = "LTP",
+             .width = 76,
+             .numeric = true,
+             .cell =
+                 [](const StockModel& s) {
+                   return right(HomeNum{DeskFormat::price(s.ltp)}.build());
+                 }},
+            {.label = "Ch %",
+             .width = 74,
+             .numeric = true,
+             .cell = [](const StockModel& s) { return right(changePill(s.changePercent)); }},
+            {.label = by == HomeActiveBy::turnover ? "Turnover"
+                      : by == HomeActiveBy::volume ? "Vol"
+                                                   : "Trades",
+             .width = 84,
+             .numeric = true,
+             .cell = [by, leader](const StockModel& s) {
+               const double v = activeMetric(s, by);
+               const double share = leader > 0 ? std::clamp(v / leader, 0.0, 1.0) : 0.0;
+               return metricCell(
+                   by == HomeActiveBy::trades ? DeskFormat::whole(v) : DeskFormat::compact(v),
+                   share);
+             }}};
+        return homeTable<StockModel>(
+            std::move(cols), std::vector<StockModel>(list.begin(), list.end()),
+            homeFitRows(limit, size.height),
+            [] {
+              return DeskEmpty{.icon = "activity", .title = "No trades yet", .compact = true}
+                  .build();
+            },
+            [](const StockModel& s) { return s.symbol; });
+      });
+  return DeskPanel{.title = "Most active",
+                   .actions = {selector},
+                   .onViewAll =
+                       [selected] {
+                         const HomeActiveBy by = selected->value();
+                         TopTradersRoute{.initialIndex = by == HomeActiveBy::turnover ? 2
+                                                         : by == HomeActiveBy::volume ? 3
+                                                                                      : 4}
+                             .push();
+                       },
+                   .child = body,
+                   .padding = Insets::all(0),
+                   .expand = true}
+      .build();
+}
+
+// ----- Sectors -----
+
+namespace {
+
+Gtk::Widget* sectorBar(double perChange, double share, Color colour) {
+  const DeskPalette& p = DeskPalette::of();
+  const Color centre = hairline(p);
+  auto* bar = ui::paint(
+      [perChange, share, colour, centre](const Cairo::RefPtr<Cairo::Context>& cr, double w,
+                                         double h) {
+        const double half = (w - 1) / 2;
+        paint::setColor(cr, centre);
+        cr->rectangle(half, 0, 1, h);
+        cr->fill();
+        if (perChange == 0) return;
+        const double len = half * std::max(share, 0.04);
+        const double top = (h - 6) / 2;
+        const double r = std::min(3.0, len / 2);
+        const Color fill = colour.withOpacityFactor(0.85);
+        paint::setColor(cr, fill);
+        cr->begin_new_sub_path();
+        if (perChange > 0) {
+          const double x0 = half + 1;
+          cr->move_to(x0, top);
+          cr->arc(x0 + len - r, top + r, r, -M_PI / 2, 0);
+          cr->arc(x0 + len - r, top + 6 - r, r, 0, M_PI / 2);
+          cr->line_to(x0, top + 6);
+        } else {
+          const double x1 = half;
+          cr->move_to(x1, top);
+          cr->line_to(x1, top + 6);
+          cr->arc(x1 - len + r, top + 6 - r, r, M_PI / 2, M_PI);
+          cr->arc(x1 - len + r, top + r, r, M_PI, 3 * M_PI / 2);
+        }
+        cr->close_path();
+        cr->fill();
+      },
+      {.width = 64, .height = 14});
+  return bar;
+}
+
+Gtk::Widget* sectorRow(const MarketIndexModel& sector, double maxMove) {
+  const DeskPalette& p = DeskPalette::of();
+  const Color colour = p.change(sector.perChange);
+  const double share = homeSectorShare(sector.perChange, maxMove);
+  auto* pct =
+      ui::text(DeskFormat::percent(sector.perChange), DeskText::numberSmall(p, colour).weight(600));
+  Gtk::Widget* row =
+      ui::row({ui::expanded(ui::text(deskSectorName(sector.index, true),
+                                     DeskText::label(p).color(p.text), {.maxLines = 1})),
+               ui::gap(8), sectorBar(sector.perChange, share, colour), ui::gap(10),
+               ui::sized(right(pct), 54, -1)});
+  DeskHoverOptions o{
+      .padding = Insets::symmetric(16, 0),
+      .tooltip = deskSectorName(sector.index) + "  " + DeskFormat::price(sector.currentValue)};
+  if (sector.id >= 1) {
+    o.onTap = [name = sector.index, id = sector.id] {
+      SectorStocksRoute{.indexName = name, .subIndexId = static_cast<int>(id)}.push();
+    };
+  }
+  return ui::sized(deskHover(row, o), -1, 26);
+}
+
+Gtk::Widget* sectorsSkeleton() {
+  ui::Children rows;
+  for (int i = 0; i < 9; ++i) {
+    auto* a = DeskSkeleton{.width = 70.0 + (17 * i) % 40, .height = 10}.build();
+    auto* b = DeskSkeleton{.width = 44, .height = 10}.build();
+    rows.push_back(ui::padding(ui::row({a, ui::spacer(), b}), Insets::symmetric(0, 7)));
+  }
+  return ui::padding(ui::column(rows), Insets::symmetric(16, 8));
+}
+
+}  // namespace
+
+Gtk::Widget* homeSectorsPanel(const ui::BuildContext& ctx) {
+  Gtk::Widget* body = ui::consumer(ctx, [](ui::BuildContext& c) -> Gtk::Widget* {
+    const AppState<IndexListPtr>& state = c.watch(sectorsProvider);
+    auto* container = &c.container();
+    if (state.isError() && state.data() == nullptr) {
+      return DeskError{.onRetry = [container] { container->invalidate(sectorsProvider); },
+                       .compact = true}
+          .build();
+    }
+    if (state.data() == nullptr) return sectorsSkeleton();
+    std::vector<MarketIndexModel> list = indicesOf(state);
+    if (list.empty())
+      return DeskEmpty{.icon = "layers", .title = "No sector data", .compact = true}.build();
+    std::stable_sort(list.begin(), list.end(),
+                     [](const auto& a, const auto& b) { return a.perChange > b.perChange; });
+    double maxMove = 0;
+    for (const auto& s : list) maxMove = std::max(maxMove, std::abs(s.perChange));
+    ui::Children rows;
+    for (const auto& s : list) rows.push_back(sectorRow(s, maxMove));
+    rows.push_back(ui::gap(6));
+    auto* scroller = ui::scroll(ui::column(rows));
+    scroller->set_vexpand(true);
+    return scroller;
+  });
+  return DeskPanel{.title = "Sectors",
+                   .onViewAll = [] { MarketIndicesRoute{}.push(); },
+                   .child = body,
+                   .padding = Insets::all(0),
+                   .expand = true}
+      .build();
+}
+
+// ----- Supply and demand -----
+
+namespace {
+
+Gtk::Widget* orderRow(const SupplyDemandItem& item, double share, Color colour) {
+  const DeskPalette& p = DeskPalette::of();
+  const Color tint = colour.withOpacityFactor(p.isDark ? 0.12 : 0.09);
+  const double fraction = std::clamp(share, 0.02, 1.0);
+  auto* back =
+      ui::paint([tint, fraction](const Cairo::RefPtr<Cairo::Context>& cr, double w, double h) {
+        const double bw = w * fraction;
+        const double top = (h - 24) / 2;
+        const double r = std::min(4.0, bw / 2);
+        cr->begin_new_sub_path();
+        cr->arc(bw - r, top + r, r, -M_PI / 2, 0);
+        cr->arc(bw - r, top + 24 - r, r, 0, M_PI / 2);
+        cr->arc(r, top + 24 - r, r, M_PI / 2, M_PI);
+        cr->arc(r, top + r, r, M_PI, 3 * M_PI / 2);
+        cr->close_path();
+        paint::setColor(cr, tint);
+        cr->fill();
+      });
+  Gtk::Widget* content = ui::padding(
+      ui::row({ui::expanded(ui::text(item.symbol, DeskText::title(p).size(13), {.maxLines = 1})),
+               ui::text(DeskFormat::compact(static_cast<double>(item.totalQuantity)),
+                        DeskText::number(p)),
+               ui::gap(10),
+               ui::sized(right(ui::text(DeskFormat::whole(static_cast<double>(item.totalOrder)),
+                                        DeskText::numberSmall(p, p.textMuted))),
+                         54, -1)}),
+      Insets::symmetric(6, 0));
+  DeskHoverOptions o{.borderRadius = 6, .padding = Insets::symmetric(4, 0)};
+  if (!item.securityName.empty()) {
+    o.tooltip = item.securityName + "\n" +
+                DeskFormat::whole(static_cast<double>(item.totalQuantity)) + " shares in " +
+                DeskFormat::whole(static_cast<double>(item.totalOrder)) + " orders";
+  }
+  if (!item.symbol.empty()) o.onTap = [symbol = item.symbol] { openStock(symbol); };
+  return ui::sized(deskHover(ui::stack({back, content}), o), -1, 32);
+}
+
+Gtk::Widget* orderSide(const ui::BuildContext& ctx, const std::string& title,
+                       std::vector<SupplyDemandItem> orders, bool demand) {
+  const DeskPalette& p = DeskPalette::of();
+  const Color colour = demand ? p.gain : p.loss;
+  double largest = 0;
+  for (const auto& o : orders) largest = std::max(largest, static_cast<double>(o.totalQuantity));
+  auto* dot = ui::box(ui::sized(ui::gap(0), 8, 8), BoxStyle{.color = colour, .radius = 4});
+  dot->set_valign(Gtk::ALIGN_CENTER);
+  auto* header = ui::column(
+      {ui::padding(
+           ui::sized(ui::row({ui::expanded(ui::text("Stock", DeskText::overline(p))),
+                              ui::text("Qty", DeskText::overline(p)), ui::gap(10),
+                              ui::sized(right(ui::text("Orders", DeskText::overline(p))), 54, -1)}),
+                     -1, 25),
+           Insets::symmetric(10, 0)),
+       line(p)});
+  Gtk::Widget* rows;
+  if (orders.empty()) {
+    rows = ui::center(ui::text("No orders", DeskText::bodyMuted(p)));
+  } else {
+    rows = homeFitted(ctx, [orders, largest, colour](ui::BuildContext&, HomeBodySize size) {
+      const int n = std::min<int>(homeOrderRows(size.height), orders.size());
+      ui::Children list;
+      for (int i = 0; i < n; ++i) {
+        const double share =
+            largest > 0 ? static_cast<double>(orders[i].totalQuantity) / largest : 0.0;
+        list.push_back(orderRow(orders[i], share, colour));
+      }
+      return ui::column(list);
+    });
+  }
+  return ui::column({ui::row({dot, ui::gap(7), ui::text(title, DeskText::title(p).size(13))}),
+                     ui::gap(8), header, ui::gap(4), ui::expanded(rows)});
+}
+
+Gtk::Widget* supplyLoading() {
+  auto side = [] {
+    ui::Children bars{DeskSkeleton{.width = 120, .height = 12}.build(), ui::gap(14)};
+    for (double w : {160, 144, 128, 112, 96, 80}) {
+      bars.push_back(ui::padding(
+          ui::align(DeskSkeleton{.width = w, .height = 14}.build(), ui::Alignment::centerLeft),
+          Insets::symmetric(0, 8)));
+    }
+    auto* col = ui::column(bars);
+    col->set_valign(Gtk::ALIGN_START);
+    return col;
+  };
+  return ui::row({ui::expanded(side()), ui::gap(20), ui::expanded(side())},
+                 {.cross = ui::CrossAxis::start});
+}
+
+}  // namespace
+
+Gtk::Widget* homeSupplyDemandPanel(const ui::BuildContext& ctx, int limit) {
+  Gtk::Widget* body = ui::consumer(ctx, [limit](ui::BuildContext& c) -> Gtk::Widget* {
+    const std::optional<MarketSummary>& summary = c.watch(marketSummaryStreamProvider);
+    if (!summary) return supplyLoading();
+    if (!isMarketOpen(summary)) {
+      return DeskEmpty{.icon = "moon", .title = "Market closed", .compact = true}.build();
+    }
+    const AppState<SupplyDemandResponse>& state = c.watch(supplyDemandProvider);
+    auto* container = &c.container();
+    const SupplyDemandResponse* data = state.data();
+    if (data == nullptr && state.isError()) {
+      return DeskError{.onRetry = [container] { container->invalidate(supplyDemandProvider); },
+                       .compact = true}
+          .build();
+    }
+    if (data == nullptr) return supplyLoading();
+    if (data->demandList.empty() && data->supplyList.empty()) {
+      return DeskEmpty{.icon = "inbox", .title = "No orders", .compact = true}.build();
+    }
+    auto first = [limit](const std::vector<SupplyDemandItem>& list) {
+      return std::vector<SupplyDemandItem>(
+          list.begin(), list.begin() + std::min<std::size_t>(list.size(), std::max(limit, 0)));
+    };
+    return ui::row(
+        {ui::expanded(orderSide(c, "Demand", first(data->demandList), true)), ui::gap(20),
+         ui::expanded(orderSide(c, "Supply", first(data->supplyList), false))},
+        {.cross = ui::CrossAxis::stretch});
+  });
+  return DeskPanel{.title = "Supply and demand",
+                   .child = body,
+                   .padding = Insets::only(16, 4, 16, 12),
+                   .expand = true}
+      .build();
+}
+
+// ----- Watchlist -----
+
+namespace {
+
+std::string priceOrDash(std::optional<double> v) {
+  return v && *v > 0 ? DeskFormat::price(*v) : "-";
+}
+
+std::optional<DeskSortKey> numberKey(std::optional<double> v) {
+  if (!v) return std::nullopt;
+  return DeskSortKey{*v};
+}
+
+}  // namespace
+
+Gtk::Widget* homeWatchlistPanel(const ui::BuildContext& ctx) {
+  Gtk::Widget* actions = ui::consumer(ctx, [](ui::BuildContext& c) -> Gtk::Widget* {
+    const WatchlistsState& lists = c.watch(watchlistsProvider);
+    const std::optional<std::string>& id = c.watch(selectedWatchlistIdProvider);
+    const std::vector<Watchlist>* all = lists.value();
+    if (all == nullptr || all->size() < 2) return ui::gap(0);
+    const std::string current = id ? *id : all->front().id;
+    std::vector<DeskOption<std::string>> options;
+    for (const auto& w : *all) options.push_back({.value = w.id, .label = w.name});
+    auto* container = &c.container();
+    auto* dd = DeskDropdown<std::string>{
+        .options = options, .selected = current, .onChanged = [container](const std::string& v) {
+          container->notifier(selectedWatchlistIdProvider).set(v);
+        }}.build();
+    dd->set_size_request(-1, -1);
+    return ui::sized(dd, 160, -1);
+  });
+  Gtk::Widget* body = homeFitted(ctx, [](ui::BuildContext& c, HomeBodySize size) -> Gtk::Widget* {
+    const DeskPalette& p = DeskPalette::of();
+    const WatchlistsState& lists = c.watch(watchlistsProvider);
+    const std::optional<std::string>& id = c.watch(selectedWatchlistIdProvider);
+    c.watch(selectedWatchlistProvider);
+    const WatchlistItemsState& items = c.watch(watchlistProvider);
+    auto* container = &c.container();
+    if (items.hasError() && items.value() == nullptr) {
+      return DeskError{.onRetry = [container] { container->notifier(watchlistProvider).refresh(); },
+                       .compact = true}
+          .build();
+    }
+    const bool listsPending =
+        lists.isLoading() || (lists.value() != nullptr && !lists.value()->empty());
+    if (items.value() == nullptr || (!id && listsPending)) return HomeTableSkeleton{7, 38}.build();
+    std::vector<WatchlistItem> sorted = *items.value();
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const auto& a, const auto& b) { return a.position < b.position; });
+    std::map<std::string, const StockModel*> bySymbol;
+    const std::vector<StockModel>* stocks = stocksOf(c.watch(stockProvider));
+    if (stocks != nullptr) {
+      for (const auto& s : *stocks) bySymbol.emplace(s.symbol, &s);
+    }
+    std::vector<HomeWatchRow> rows;
+    for (const auto& item : sorted) {
+      auto it = bySymbol.find(item.symbol);
+      rows.push_back(homeWatchRow(item, it == bySymbol.end() ? nullptr : it->second));
+    }
+    if (rows.empty()) {
+      return DeskEmpty{.icon = "bookmark",
+                       .title = "No stocks",
+                       .actionLabel = std::string("Add stocks"),
+                       .onAction = [] { WatchlistRoute{}.push(); },
+                       .compact = true}
+          .build();
+    }
+    const bool wide = size.width >= 430;
+    std::vector<DeskColumn<HomeWatchRow>> cols{
+        {.label = "Stock",
+         .sortKey = [](const HomeWatchRow& r) { return DeskSortKey{r.symbol}; },
+         .cell =
+             [wide](const HomeWatchRow& r) {
+               return HomeSymbolCell{
+                   .symbol = r.symbol,
+                   .name = wide ? std::optional<std::string>(r.name) : std::nullopt}
+                   .build();
+             }},
+        {.label = "LTP",
+         .width = wide ? 76.0 : 70.0,
+         .numeric = true,
+         .sortKey = [](const HomeWatchRow& r) { return numberKey(r.ltp); },
+         .cell = [](const HomeWatchRow& r) { return right(HomeNum{priceOrDash(r.ltp)}.build()); }},
+        {.label = "Ch %",
+         .width = 74,
+         .numeric = true,
+         .sortKey = [](const HomeWatchRow& r) { return numberKey(r.changePercent); },
+         .cell =
+             [&p](const HomeWatchRow& r) {
+               if (!r.changePercent) return right(HomeNum{"-", p.textMuted}.build());
+               return right(changePill(r.changePercent));
+             }},
+        {.label = "High",
+         .width = wide ? 72.0 : 64.0,
+         .numeric = true,
+         .sortKey = [](const HomeWatchRow& r) { return numberKey(r.high); },
+         .cell =
+             [](const HomeWatchRow& r) {
+               return right(HomeNum{priceOrDash(r.high), std::nullopt, true}.build());
+             }},
+        {.label = "Low",
+         .width = wide ? 72.0 : 64.0,
+         .numeric = true,
+         .sortKey = [](const HomeWatchRow& r) { return numberKey(r.low); },
+         .cell =
+             [](const HomeWatchRow& r) {
+               return right(HomeNum{priceOrDash(r.low), std::nullopt, true}.build());
+             }}};
+    const int n = static_cast<int>(rows.size());
+    return homeTable<HomeWatchRow>(std::move(cols), std::move(rows), homeFitRows(n, size.height),
+                                   {}, [](const HomeWatchRow& r) { return r.symbol; });
+  });
+  return DeskPanel{.title = "Watchlist",
+                   .actions = {actions},
+                   .onViewAll = [] { WatchlistRoute{}.push(); },
+                   .child = body,
+                   .padding = Insets::all(0),
+                   .expand = true}
+      .build();
+}
+
+// ----- Portfolio -----
+
+namespace {
+
+struct HomeHoldingLine {
+  std::string symbol;
+  double units = 0;
+  double value = 0;
+  double changePercent = 0;
+  bool lastClose = false;
+};
+
+struct HomePortfolioSummary {
+  double value = 0;
+  double dayChange = 0;
+  double dayPercent = 0;
+  double profit = 0;
+  double profitPercent = 0;
+  double invested = 0;
+  int count = 0;
+  std::vector<HomeHoldingLine> lines;
+  bool missingBuyPrice = false;
+  bool pricesLoading = false;
+};
+
+Gtk::Widget* portfolioFrame(const std::optional<std::string>& title, Gtk::Widget* child,
+                            ProviderContainer* container) {
+  std::optional<std::string> eyebrow;
+  if (title) eyebrow = homePortfolioEyebrow(*title);
+  return DeskPanel{.title = "Portfolio",
+                   .eyebrow = eyebrow,
+                   .onViewAll = [container] { openPortfolio(*container); },
+                   .child = child,
+                   .padding = Insets::only(16, 4, 16, 12),
+                   .expand = true}
+      .build();
+}
+
+Gtk::Widget* portfolioLoading() {
+  auto bar = [](double w, double h) {
+    auto* b = DeskSkeleton{.width = w, .height = h}.build();
+    b->set_halign(Gtk::ALIGN_START);
+    return b;
+  };
+  return ui::column({bar(70, 9), ui::gap(10), bar(180, 24), ui::gap(18),
+                     ui::row({ui::expanded(DeskSkeleton{.height = 30}.build()), ui::gap(16),
+                              ui::expanded(DeskSkeleton{.height = 30}.build()), ui::gap(16),
+                              ui::expanded(DeskSkeleton{.height = 30}.build())}),
+                     ui::gap(18), DeskSkeleton::rows(4, 36)});
+}
+
+Gtk::Widget* portfolioFirstRun(ProviderContainer* container) {
+  return DeskEmpty{.icon = "briefcase",
+                   .title = "No holdings",
+                   .actionLabel = std::string("Set up portfolio"),
+                   .onAction = [container] { openPortfolio(*container); }}
+      .build();
+}
+
+Gtk::Widget* holdingRow(const HomeHoldingLine& line) {
+  const DeskPalette& p = DeskPalette::of();
+  Gtk::Widget* slot =
+      line.lastClose ? ui::text("Last close", DeskText::caption(p))
+                     : ui::text(DeskFormat::percent(line.changePercent),
+                                DeskText::numberSmall(p, p.change(line.changePercent)).weight(600));
+  auto* texts = ui::column({ui::text(line.symbol, DeskText::title(p).size(13), {.maxLines = 1}),
+                            ui::text(homeUnitsText(line.units), DeskText::caption(p))});
+  texts->set_valign(Gtk::ALIGN_CENTER);
+  return ui::sized(
+      deskHover(ui::row({DeskSymbolBadge{.symbol = line.symbol, .size = 24}.build(), ui::gap(10),
+                         ui::expanded(texts), ui::text(homeRupees(line.value), DeskText::number(p)),
+                         ui::sized(right(slot), 58, -1)}),
+                {.onTap = [symbol = line.symbol] { openStock(symbol); },
+                 .borderRadius = 6,
+                 .padding = Insets::symmetric(4, 0)}),
+      -1, 36);
+}
+
+Gtk::Widget* portfolioBody(const ui::BuildContext& ctx, const HomePortfolioSummary& s) {
+  const DeskPalette& p = DeskPalette::of();
+  ui::Children valueRow{ui::text(s.pricesLoading ? "Prices loading" : homeRupees(s.value),
+                                 DeskText::numberLarge(p).size(24), {.maxLines = 1})};
+  if (!s.pricesLoading) {
+    valueRow.push_back(ui::gap(10));
+    valueRow.push_back(
+        DeskChangePill{.value = s.dayPercent, .showArrow = true, .compact = false}.build());
+  }
+  auto stat = [](DeskStat st) {
+    auto* w = st.build();
+    w->set_hexpand(true);
+    return w;
+  };
+  ui::Children col{
+      ui::text("Current value", DeskText::overline(p)),
+      ui::row(valueRow),
+      ui::gap(12),
+      ui::row({stat({.label = "Today",
+                     .value = homeSignedRupees(s.dayChange),
+                     .color = p.change(s.dayChange)}),
+               stat({.label = "Profit",
+                     .value = homeSignedRupees(s.profit),
+                     .sub = DeskFormat::percent(s.profitPercent),
+                     .subColor = p.change(s.profit),
+                     .color = p.change(s.profit)}),
+               stat({.label = "You paid", .value = homeRupees(s.invested)})},
+              {.cross = ui::CrossAxis::start}),
+  };
+  if (s.missingBuyPrice) {
+    col.push_back(ui::gap(8));
+    col.push_back(
+        ui::row({ui::icon("triangle-alert", 12, p.warning), ui::gap(6),
+                 ui::expanded(ui::text("Some buy prices missing",
+                                       DeskText::caption(p).color(p.warning), {.maxLines = 1}))}));
+  }
+  col.push_back(ui::gap(12));
+  col.push_back(line(p));
+  col.push_back(ui::gap(12));
+  col.push_back(
+      HomeSectionLabel{.label = "Top holdings",
+                       .trailing = std::to_string(s.count) + (s.count == 1 ? " stock" : " stocks")}
+          .build());
+  col.push_back(ui::gap(4));
+  col.push_back(ui::expanded(homeFitted(ctx, [held = s.lines](ui::BuildContext&, HomeBodySize) {
+    ui::Children list;
+    for (const auto& l : held) list.push_back(holdingRow(l));
+    return ui::column(list);
+  })));
+  return ui::column(col);
+}
+
+Gtk::Widget* classicBody(ui::BuildContext& c, int limit) {
+  auto* container = &c.container();
+  const AppState<PortfolioItems>& items = c.watch(portfolioProvider);
+  const AppState<PortfolioSummary>& totals = c.watch(portfolioSummaryProvider);
+  const std::optional<Portfolio>& selected = c.watch(selectedPortfolioProvider);
+  std::optional<std::string> title;
+  if (selected) title = selected->name;
+  if (items.isError() || totals.isError()) {
+    return portfolioFrame(
+        title,
+        DeskError{.onRetry = [container] { container->notifier(portfolioProvider).refresh(); },
+                  .compact = true}
+            .build(),
+        container);
+  }
+  if (items.data() == nullptr || totals.data() == nullptr) {
+    return portfolioFrame(std::nullopt, portfolioLoading(), container);
+  }
+  std::vector<PortfolioItem> held;
+  for (const auto& i : *items.data()) {
+    if (i.currentUnits > 0) held.push_back(i);
+  }
+  std::stable_sort(held.begin(), held.end(),
+                   [](const auto& a, const auto& b) { return a.currentValue > b.currentValue; });
+  if (held.empty()) return portfolioFrame(title, portfolioFirstRun(container), container);
+  const PortfolioSummary& t = *totals.data();
+  HomePortfolioSummary s{.value = t.currentValue,
+                         .dayChange = t.todaysGain,
+                         .dayPercent = homeDayPercent(t.currentValue, t.todaysGain),
+                         .profit = t.estimatedGainLoss,
+                         .profitPercent = t.gainLossPercentage,
+                         .invested = t.investment,
+                         .count = static_cast<int>(held.size())};
+  for (std::size_t i = 0; i < held.size() && static_cast<int>(i) < limit; ++i) {
+    s.lines.push_back({held[i].symbol, held[i].currentUnits, held[i].currentValue,
+                       held[i].changePercentage, false});
+  }
+  return portfolioFrame(title, portfolioBody(c, s), container);
+}
+
+Gtk::Widget* freshBody(ui::BuildContext& c, int limit) {
+  auto* container = &c.container();
+  const LiveList<Portfolio>& portfolios = c.watch(portfolioListProvider);
+  if (!portfolios.current && portfolios.waiting && !portfolios.error) {
+    return portfolioFrame(std::nullopt, portfolioLoading(), container);
+  }
+  if (portfolios.error && !portfolios.current) {
+    // A list that could not be read is not an empty one.
+    return portfolioFrame(
+        std::nullopt,
+        DeskError{.onRetry = [container] { container->invalidate(portfolioListProvider); },
+                  .compact = true}
+            .build(),
+        container);
+  }
+  if (!portfolios.current || portfolios.current->empty()) {
+    return portfolioFrame(std::nullopt, portfolioFirstRun(container), container);
+  }
+  const LiveList<StockTransaction>& tx = c.watch(activeTransactionsProvider);
+  if (!tx.current && tx.waiting) return portfolioFrame(std::nullopt, portfolioLoading(), container);
+  if (c.watch(isPortfolioEmptyProvider)) {
+    return portfolioFrame(std::nullopt, portfolioFirstRun(container), container);
+  }
+  const std::optional<Portfolio>& active = c.watch(activePortfolioProvider);
+  const PortfolioTotals& t = c.watch(portfolioTotalsProvider);
+  const std::vector<Holding>& open = c.watch(openHoldingsProvider);
+  HomePortfolioSummary s{.value = t.marketValue,
+                         .dayChange = t.dayChange,
+                         .dayPercent = homeDayPercent(t.marketValue, t.dayChange),
+                         .profit = t.unrealisedPnl,
+                         .profitPercent = t.invested > 0 ? t.unrealisedPnl / t.invested * 100 : 0,
+                         .invested = t.invested,
+                         .count = static_cast<int>(open.size()),
+                         .missingBuyPrice = t.anyMissingPrice,
+                         .pricesLoading = t.allUnpriced && !open.empty()};
+  for (std::size_t i = 0; i < open.size() && static_cast<int>(i) < limit; ++i) {
+    s.lines.push_back({open[i].symbol, open[i].units, open[i].currentValue(), open[i].changePct,
+                       open[i].isLastClose});
+  }
+  std::optional<std::string> title;
+  if (active) title = active->name;
+  return portfolioFrame(title, portfolioBody(c, s), container);
+}
+
+}  // namespace
+
+Gtk::Widget* homePortfolioPanel(const ui::BuildContext& ctx, int limit) {
+  return ui::consumer(ctx, [limit](ui::BuildContext& c) -> Gtk::Widget* {
+    return c.watch(portfolioStyleProvider) == PortfolioStyle::classic ? classicBody(c, limit)
+                                                                      : freshBody(c, limit);
+  });
+}
+
+// ----- News -----
+
+Gtk::Widget* homeNewsPanel(const ui::BuildContext&, int, int) {
+  return DeskPanel{
+      .title = "Latest news",
+      .child = DeskEmpty{.icon = "newspaper", .title = "No news", .compact = true}.build(),
+      .padding = Insets::only(8, 0, 8, 8),
+      .expand = true}
+      .build();
+}
+
+}  // namespace veltaro

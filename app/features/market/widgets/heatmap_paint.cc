@@ -1,0 +1,31 @@
+#include "app/features/market/widgets/heatmap_paint.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace veltaro {
+
+Glib::RefPtr<Pango::Layout> heatmapText(const Cairo::RefPtr<Cairo::Context>& cr,
+                                        const std::string& text, double size, int weight) {
+  auto layout = Pango::Layout::create(cr);
+  Pango::FontDescription font;
+  font.set_family("Inter");
+  font.set_absolute_size(std::round(size * 4) / 4 * PANGO_SCALE);
+  font.set_weight(static_cast<Pango::Weight>(weight));
+  layout->set_font_description(font);
+  layout->set_text(text);
+  return layout;
+}
+
+void heatmapRoundedRect(const Cairo::RefPtr<Cairo::Context>& cr, const HeatRect& r, double radius) {
+  const double x = r.left, y = r.top, w = r.width(), h = r.height();
+  radius = std::min({radius, w / 2, h / 2});
+  cr->begin_new_sub_path();
+  cr->arc(x + w - radius, y + radius, radius, -M_PI / 2, 0);
+  cr->arc(x + w - radius, y + h - radius, radius, 0, M_PI / 2);
+  cr->arc(x + radius, y + h - radius, radius, M_PI / 2, M_PI);
+  cr->arc(x + radius, y + radius, radius, M_PI, 3 * M_PI / 2);
+  cr->close_path();
+}
+
+}  // namespace veltaro
