@@ -226,7 +226,7 @@ void findSwingBreaks(Study& s) {
       if ((m.bullish && wasUp) || (!m.bullish && wasDown))
         m.event = "BOS";
       else if (wasUp || wasDown)
-        m.event = m.displacementAtr >= 1.2 ? "MSS" : "CHOCH";
+        m.event = m.displacementAtr >= 1.0 ? "MSS" : "CHOCH";
     }
     s.moves.push_back(std::move(m));
   }
@@ -550,7 +550,17 @@ json swingScanJson(const std::vector<SwingStock>& stocks, const SwingParams& par
       signals.push_back(lj);
     }
     row["signals"] = signals;
-    for (const std::string& setup : setups) lists[setup].push_back(row);
+    // Break and structure signals go only with the setups that are about a move.
+    json quiet = row;
+    quiet["signals"] = json::array();
+    for (const json& sig : signals) {
+      if (sig["type"] != "breakout" && sig["type"] != "smc") quiet["signals"].push_back(sig);
+    }
+    static const std::set<std::string> kMoveSetups = {
+        "breakoutBullish", "breakoutBearish", "falseBreakout", "bos", "choch", "mss"};
+    for (const std::string& setup : setups) {
+      lists[setup].push_back(kMoveSetups.count(setup) ? row : quiet);
+    }
   }
   static const char* kSetups[] = {"breakoutBullish", "breakoutBearish",
                                   "falseBreakout",   "atDemand",
