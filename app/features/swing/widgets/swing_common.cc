@@ -177,6 +177,29 @@ Gtk::Widget* swingNoteCard(const std::string& text, const std::string& icon,
                           .border = Border{1, kBrandGreen.withOpacityFactor(0.22)}});
 }
 
+void swingPlaceLabels(std::vector<SwingColumnLabel>& labels, double boxHeight) {
+  std::sort(labels.begin(), labels.end(), [](const SwingColumnLabel& a, const SwingColumnLabel& b) {
+    return a.wanted < b.wanted;
+  });
+  for (std::size_t i = 0; i < labels.size(); ++i) {
+    labels[i].placed = labels[i].wanted;
+    if (i > 0) {
+      const auto& p = labels[i - 1];
+      labels[i].placed =
+          std::max(labels[i].wanted, p.placed + p.height / 2 + 3 + labels[i].height / 2);
+    }
+  }
+  for (int i = static_cast<int>(labels.size()) - 1; i >= 0; --i) {
+    auto& l = labels[i];
+    l.placed = std::min(l.placed, boxHeight - l.height / 2);
+    if (i + 1 < static_cast<int>(labels.size())) {
+      const auto& n = labels[i + 1];
+      l.placed = std::min(l.placed, n.placed - n.height / 2 - 3 - l.height / 2);
+    }
+    l.placed = std::max(l.placed, l.height / 2);
+  }
+}
+
 double swingMeterSegmentFill(double fraction, int i) {
   return std::clamp(std::clamp(fraction, 0.0, 1.0) * 5 - i, 0.0, 1.0);
 }

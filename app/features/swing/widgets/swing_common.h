@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/core/theme/box_style.h"
 #include "app/core/theme/color.h"
@@ -55,6 +56,20 @@ std::pair<double, double> swingDrawText(const Cairo::RefPtr<Cairo::Context>& cr,
                                         const std::string& text, double size, int weight,
                                         Color color, double opacity, double x, double y,
                                         bool measureOnly = false);
+
+// One price label of a painter's price column: where it wants to sit and where it is placed.
+struct SwingColumnLabel {
+  double wanted = 0;
+  double height = 0;
+  std::string text;
+  Color color;
+  int weight = 600;
+  bool isPrice = false;
+  double placed = 0;
+};
+// Sorts the labels top first and pushes them apart (3 between neighbours' edges), keeping each
+// inside a box `boxHeight` high.
+void swingPlaceLabels(std::vector<SwingColumnLabel>& labels, double boxHeight);
 
 // The segment fill of the strength meter for segment i of five (0..1).
 double swingMeterSegmentFill(double fraction, int i);

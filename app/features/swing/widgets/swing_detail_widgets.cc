@@ -27,7 +27,6 @@ void disc(const Cr& cr, double x, double y, double r, Color c, double opacity = 
   cr->fill();
 }
 
-
 }  // namespace
 
 std::string swingVerdictWords(SwingTrend trend, std::int64_t confirmations) {
@@ -287,36 +286,12 @@ Gtk::Widget* swingPriceLadder(double price, std::vector<LadderLevel> levels,
         cr->arc(w, py, 5, 0, 2 * M_PI);
         cr->stroke();
         // Price column.
-        struct Label {
-          double wanted, height;
-          std::string text;
-          Color color;
-          bool isPrice;
-          double placed = 0;
-        };
-        std::vector<Label> labels;
-        for (const auto& l : kept)
-          labels.push_back({y(l.price), 15, swingPrice(l.price), l.color, false});
-        labels.push_back({py, 22, swingPrice(price), text, true});
-        std::sort(labels.begin(), labels.end(),
-                  [](const Label& a, const Label& b) { return a.wanted < b.wanted; });
-        for (std::size_t i = 0; i < labels.size(); ++i) {
-          labels[i].placed = labels[i].wanted;
-          if (i > 0) {
-            labels[i].placed =
-                std::max(labels[i].wanted, labels[i - 1].placed + labels[i - 1].height / 2 + 3 +
-                                               labels[i].height / 2);
-          }
+        std::vector<SwingColumnLabel> labels;
+        for (const auto& l : kept) {
+          labels.push_back({y(l.price), 15, swingPrice(l.price), l.color, 700, false});
         }
-        for (int i = static_cast<int>(labels.size()) - 1; i >= 0; --i) {
-          auto& l = labels[i];
-          l.placed = std::min(l.placed, H - l.height / 2);
-          if (i + 1 < static_cast<int>(labels.size())) {
-            l.placed = std::min(l.placed,
-                                labels[i + 1].placed - labels[i + 1].height / 2 - 3 - l.height / 2);
-          }
-          l.placed = std::max(l.placed, l.height / 2);
-        }
+        labels.push_back({py, 22, swingPrice(price), text, 800, true});
+        swingPlaceLabels(labels, H);
         for (const auto& l : labels) {
           if (std::fabs(l.placed - l.wanted) > 2) {
             swingSetColor(cr, l.isPrice ? kBrandGreen : l.color, 0.45);
@@ -326,7 +301,7 @@ Gtk::Widget* swingPriceLadder(double price, std::vector<LadderLevel> levels,
             cr->stroke();
           }
           const double size = l.isPrice ? 11.5 : 11;
-          const int weight = l.isPrice ? 800 : 700;
+          const int weight = l.weight;
           const auto [tw, th] = swingDrawText(cr, l.text, size, weight, l.color, 1, 0, 0, true);
           if (l.isPrice) {
             swingRoundedRect(cr, w + 9, l.placed - l.height / 2, tw + 12, l.height, l.height / 2);

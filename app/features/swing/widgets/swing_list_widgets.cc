@@ -78,43 +78,6 @@ Gtk::Widget* swingFilterBar(const std::vector<SwingFilterOption>& options, int s
       BoxStyle{.color = AppColors::surface(), .radius = Corners(10), .padding = Insets::all(2)});
 }
 
-namespace {
-
-struct GutterLabel {
-  double wanted = 0;
-  double height = 0;
-  std::string text;
-  Color color;
-  int weight = 600;
-  bool isPrice = false;
-  double placed = 0;
-};
-
-// Pushes labels apart (3 between neighbours' edges) and keeps them inside the box.
-void placeLabels(std::vector<GutterLabel>& labels, double boxHeight) {
-  std::sort(labels.begin(), labels.end(),
-            [](const GutterLabel& a, const GutterLabel& b) { return a.wanted < b.wanted; });
-  for (std::size_t i = 0; i < labels.size(); ++i) {
-    labels[i].placed = labels[i].wanted;
-    if (i > 0) {
-      const auto& p = labels[i - 1];
-      labels[i].placed =
-          std::max(labels[i].wanted, p.placed + p.height / 2 + 3 + labels[i].height / 2);
-    }
-  }
-  for (int i = static_cast<int>(labels.size()) - 1; i >= 0; --i) {
-    auto& l = labels[i];
-    l.placed = std::min(l.placed, boxHeight - l.height / 2);
-    if (i + 1 < static_cast<int>(labels.size())) {
-      const auto& n = labels[i + 1];
-      l.placed = std::min(l.placed, n.placed - n.height / 2 - 3 - l.height / 2);
-    }
-    l.placed = std::max(l.placed, l.height / 2);
-  }
-}
-
-}  // namespace
-
 Gtk::Widget* swingPriceMap(double price, std::vector<SwingMapLevel> levels,
                            std::vector<SwingMapBand> bands, int height) {
   const Color text = AppColors::textPrimary();
@@ -217,13 +180,13 @@ Gtk::Widget* swingPriceMap(double price, std::vector<SwingMapLevel> levels,
         cr->arc(w / 2, py, 5.5, 0, 2 * M_PI);
         cr->stroke();
         // Gutter.
-        std::vector<GutterLabel> labels;
+        std::vector<SwingColumnLabel> labels;
         for (const auto& l : levels) {
           labels.push_back({y(l.price), 14, swingPrice(l.price), swingColor(l.tone),
                             l.emphasised ? 700 : 600, false});
         }
         labels.push_back({py, 20, swingPrice(price), text, 700, true});
-        placeLabels(labels, H);
+        swingPlaceLabels(labels, H);
         for (const auto& l : labels) {
           const Color c = l.isPrice ? kBrandGreen : l.color;
           if (std::fabs(l.placed - l.wanted) > 2) {
