@@ -49,6 +49,7 @@ const Route kRoutes[] = {
     {"GET", "/api/dividends/leaderboard", &Backend::dividendLeaderboard},
     {"GET", R"(/chart/([^/]+))", &Backend::chartPage},
     {"GET", R"(/api/signals/([^/]+))", &Backend::stockSignals},
+    {"GET", R"(/api/swing/(scan|list|symbol/([^/]+)))", &Backend::swing},
     {"GET", R"(/api/rsi/symbol/([^/]+)/series)", &Backend::rsiSeries},
     {"GET", R"(/api/ema/symbol/([^/]+)/series)", &Backend::emaSeries},
     {"GET", R"(/api/macd/symbol/([^/]+)/series)", &Backend::macdSeries},

@@ -60,6 +60,7 @@ class Backend {
   void udfHistory(const Request&, Response&) const;
   void stockChart(const Request&, Response&) const;
   void stockSignals(const Request&, Response&) const;
+  void swing(const Request&, Response&) const;  // swing_routes.cc
   void stockDetail(const Request&, Response&) const;
   void stockFinancials(const Request&, Response&) const;
   void stockCorporateActions(const Request&, Response&) const;

@@ -1,0 +1,262 @@
+#include "app/features/swing/pages/swing_detail_page.h"
+
+#include <cctype>
+
+#include "app/core/router/app_routes.h"
+#include "app/core/theme/app_colors.h"
+#include "app/core/theme/app_text_style.h"
+#include "app/core/ui/builders.h"
+#include "app/core/ui/page_host.h"
+#include "app/core/widgets/custom_container.h"
+#include "app/desk_kit/theme/desk_format.h"
+#include "app/desk_kit/theme/desk_palette.h"
+#include "app/desk_kit/theme/desk_text.h"
+#include "app/desk_kit/widgets/desk_button.h"
+#include "app/desk_kit/widgets/desk_controls.h"
+#include "app/desk_kit/widgets/desk_frames.h"
+#include "app/desk_kit/widgets/desk_states.h"
+#include "app/features/swing/models/swing_card_spec.h"
+#include "app/features/swing/models/swing_language.h"
+#include "app/features/swing/notifiers/swing_notifier.h"
+#include "app/features/swing/repositories/swing_repository.h"
+#include "app/features/swing/widgets/swing_common.h"
+#include "app/features/swing/widgets/swing_sheets.h"
+
+namespace veltaro {
+
+namespace {
+
+const char* kTabs[] = {"Room", "Pattern", "Moves"};
+
+SwingBreakType effectiveType(const SwingQuery& q) {
+  return q.section == SwingSection::breakouts ? q.breakType : SwingBreakType::all;
+}
+
+SwingSide effectiveSide(const SwingQuery& q) {
+  return q.section == SwingSection::shifts ? q.side : SwingSide::both;
+}
+
+void openStock(const std::string& symbol) {
+  StockDetailRoute route;
+  route.symbol = symbol;
+  route.push();
+}
+
+}  // namespace
+
+SwingDetailPage::SwingDetailPage(std::string symbol, std::optional<std::string> companyName,
+                                 std::optional<std::string> from)
+    : companyName_(std::move(companyName)) {
+  for (char& c : symbol) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  symbol_ = std::move(symbol);
+  if (from) setup_ = swingSetupFromKey(*from);
+}
+
+std::optional<double> SwingDetailPage::dayChange(const CandleSeries* series, const SwingRow* row) {
+  if (series != nullptr && series->candles.size() >= 2) {
+    const double prev = series->candles[series->candles.size() - 2].close;
+    if (prev > 0) return (series->candles.back().close - prev) / prev * 100;
+  }
+  if (row != nullptr) return row->changePct;
+  return std::nullopt;
+}
+
+int SwingDetailPage::sideWidth(double w) {
+  if (w >= 1400) return 420;
+  if (w >= 1100) return 380;
+  return 340;
+}
+
+void SwingDetailPage::retryAnalysis(ui::BuildContext& ctx) {
+  const SwingQuery& q = ctx.read(swingProvider).query;
+  ctx.container().invalidate(swingAnalysisProvider(swingSymbolKey(symbol_, q)));
+}
+
+Gtk::Widget* SwingDetailPage::tabs(ui::BuildContext& ctx, const SwingAnalysis& a) {
+  ui::Children pills;
+  for (int i = 0; i < 3; ++i) {
+    const bool on = i == tab_;
+    pills.push_back(ui::expanded(ui::tap(
+        ui::box(ui::center(ui::text(kTabs[i], on ? AppTextStyle::text13SemiBold().textPrimary()
+                                                 : AppTextStyle::text13Medium().textSecondary())),
+                BoxStyle{.color = on ? AppColors::surface() : Color::transparent(),
+                         .radius = Corners(10),
+                         .minHeight = 34}),
+        [this, i] {
+          if (tab_ != i) setState([this, i] { tab_ = i; });
+        },
+        {.name = std::string("swing-tab-") + kTabs[i]})));
+  }
+  Gtk::Widget* bar =
+      ui::box(ui::row(pills, {.spacing = 4}), BoxStyle{.color = AppColors::card(),
+                                                       .radius = Corners(12),
+                                                       .padding = Insets::all(3),
+                                                       .border = Border{1, AppColors::border()}});
+  (void)ctx;
+  Gtk::Widget* content = tab_ == 0   ? swingRoomSection(a)
+                         : tab_ == 1 ? swingTurnsSection(a)
+                                     : swingMovesSection(a);
+  return ui::column({bar, ui::gap(12), content});
+}
+
+Gtk::Widget* SwingDetailPage::buildPhone(ui::BuildContext& ctx) {
+  ui::BuildContext c = ctx;
+  Gtk::Widget* bar = customAppBar(
+      {.title = symbol_,
+       .subtitle = companyName_.value_or(""),
+       .actions = {ui::tap(
+           ui::padding(ui::icon("circle-help", 20, AppColors::textPrimary()), Insets::all(8)),
+           [c]() mutable { showSwingLearnSheet(c, std::nullopt); },
+           {.tooltip = "How to read this", .name = "How to read this"})}});
+  Gtk::Widget* body = ui::consumer(ctx, [this](ui::BuildContext& b) -> Gtk::Widget* {
+    const SwingState& s = b.watch(swingProvider);
+    const auto& analysis = b.watch(swingAnalysisProvider(swingSymbolKey(symbol_, s.query)));
+    const auto& candles = b.watch(swingCandlesProvider(symbol_));
+    const SwingRow* row = setup_ && s.result ? swingRowFor(*s.result, *setup_, symbol_) : nullptr;
+    const SwingBreakType type = effectiveType(s.query);
+    const SwingSide side = effectiveSide(s.query);
+    if (analysis.hasError() && !analysis.value()) {
+      ui::BuildContext rc = b;
+      return ui::padding(swingErrorCard(
+                             "Could not open this stock", swingErrorMessage(analysis.error()),
+                             [this, rc]() mutable { retryAnalysis(rc); }, std::nullopt, nullptr),
+                         Insets::all(16));
+    }
+    const SwingAnalysis* a = analysis.value();
+    if (a == nullptr) return ui::padding(swingLoadingCard("Reading the turns..."), Insets::all(16));
+    if (!phoneChart_.layers)
+      phoneChart_.layers =
+          SwingChartLayers::initialFor(row ? std::optional(row->setup) : std::nullopt);
+    ui::Children header;
+    if (row != nullptr) {
+      header.push_back(swingWhyCard(*row, side, type));
+      header.push_back(ui::gap(10));
+    }
+    header.push_back(swingVerdictCard(*a, dayChange(candles.value(), row)));
+    header.push_back(ui::gap(10));
+    const std::string sym = symbol_;
+    ProviderContainer* container = &b.container();
+    header.push_back(swingChartCard(
+        *a, candles, row ? swingKeyLevel(*row, side, type) : std::nullopt, phoneChart_,
+        [container, sym] { container->invalidate(swingCandlesProvider(sym)); },
+        [this] { setState(); }));
+    header.push_back(ui::gap(12));
+    header.push_back(tabs(b, *a));
+    Gtk::Widget* scroller = ui::scroll(ui::padding(ui::column(header), Insets::all(16)));
+    Gtk::Widget* openBar = ui::padding(
+        ui::tap(ui::box(ui::center(ui::row(
+                            {ui::icon("chart-candlestick", 16, Color::hex(0xFFFFFF)), ui::gap(8),
+                             ui::text("Open stock page", AppTextStyle::text14SemiBold().white())})),
+                        BoxStyle{.color = kBrandGreen, .radius = Corners(12), .minHeight = 46}),
+                [sym] { openStock(sym); }, {.name = "Open stock page"}),
+        Insets::symmetric(16, 10));
+    return ui::column({ui::expanded(scroller), openBar});
+  });
+  return ui::column({bar, ui::expanded(body)});
+}
+
+Gtk::Widget* SwingDetailPage::buildDesktop(ui::BuildContext& ctx) {
+  return ui::consumer(ctx, [this](ui::BuildContext& b) -> Gtk::Widget* {
+    const DeskPalette& p = DeskPalette::of();
+    const SwingState& s = b.watch(swingProvider);
+    const auto& analysis = b.watch(swingAnalysisProvider(swingSymbolKey(symbol_, s.query)));
+    const auto& candles = b.watch(swingCandlesProvider(symbol_));
+    const SwingRow* row = setup_ && s.result ? swingRowFor(*s.result, *setup_, symbol_) : nullptr;
+    const SwingBreakType type = effectiveType(s.query);
+    const SwingSide side = effectiveSide(s.query);
+    const std::string sym = symbol_;
+    Gtk::Widget* trailing = nullptr;
+    if (const SwingAnalysis* a = analysis.value()) {
+      const auto change = dayChange(candles.value(), row);
+      trailing = ui::row({ui::text(DeskFormat::price(a->ltp), DeskText::numberLarge(p)), ui::gap(8),
+                          change ? DeskChangePill{.value = change}.build() : nullptr});
+    }
+    Gtk::Widget* header =
+        DeskToolHeader{
+            .title = symbol_,
+            .subtitle = companyName_ && !companyName_->empty() ? companyName_ : std::nullopt,
+            .icon = DeskSymbolBadge{.symbol = symbol_, .size = 32}.build(),
+            .actions = {DeskButton{.label = "Stock page",
+                                   .onPressed = [sym] { openStock(sym); },
+                                   .icon = "arrow-up-right"}
+                            .build()},
+            .trailing = trailing}
+            .build();
+    Gtk::Widget* body = nullptr;
+    const SwingAnalysis* a = analysis.value();
+    if (analysis.hasError() && a == nullptr) {
+      ui::BuildContext rc = b;
+      body = ui::center(DeskError{.onRetry = [this, rc]() mutable { retryAnalysis(rc); }}.build());
+    } else if (a == nullptr) {
+      body = ui::row(
+          {ui::expanded(
+               ui::padding(ui::box(ui::column({DeskSkeleton{.width = 180, .height = 14}.build(),
+                                               ui::expanded(DeskSkeleton{.height = 300}.build())},
+                                              {.spacing = 12}),
+                                   BoxStyle{.color = p.surface,
+                                            .radius = Corners(12),
+                                            .padding = Insets::all(16),
+                                            .border = Border{1, p.border}}),
+                           Insets::only(16, 20, 20, 20))),
+           ui::sized(
+               ui::column({DeskSkeleton{.height = 70}.build(), DeskSkeleton{.height = 104}.build(),
+                           DeskSkeleton{.height = 34}.build(), DeskSkeleton::rows(5)},
+                          {.spacing = 10}),
+               380, -1)},
+          {.cross = ui::CrossAxis::stretch});
+    } else {
+      if (!deskChart_.layers) {
+        deskChart_.layers =
+            SwingChartLayers::initialFor(row ? std::optional(row->setup) : std::nullopt);
+      }
+      ProviderContainer* container = &b.container();
+      std::vector<SwingChartPeriod> periods = {
+          SwingChartPeriod::threeMonths, SwingChartPeriod::sixMonths, SwingChartPeriod::oneYear};
+      Gtk::Widget* chartPanel = ui::box(
+          ui::column(
+              {ui::row({ui::text("Daily", DeskText::title(p)), ui::spacer(),
+                        DeskSegmented<SwingChartPeriod>{.values = periods,
+                                                        .selected = deskChart_.period,
+                                                        .labelOf =
+                                                            [](const SwingChartPeriod& v) {
+                                                              return std::string(
+                                                                  swingChartPeriodLabel(v));
+                                                            },
+                                                        .onChanged =
+                                                            [this](const SwingChartPeriod& v) {
+                                                              setState([this, v] {
+                                                                deskChart_.period = v;
+                                                              });
+                                                            }}
+                            .build()}),
+               ui::expanded(swingChartArea(
+                   *a, candles, row ? swingKeyLevel(*row, side, type) : std::nullopt, deskChart_,
+                   [container, sym] { container->invalidate(swingCandlesProvider(sym)); }, 460)),
+               swingLayerChips(*a, deskChart_, [this] { setState(); })},
+              {.spacing = 12}),
+          BoxStyle{.color = p.surface,
+                   .radius = Corners(12),
+                   .padding = Insets::all(16),
+                   .border = Border{1, p.border}});
+      ui::Children side_;
+      if (row != nullptr) {
+        side_.push_back(
+            ui::tooltip(swingWhyCard(*row, side, type), SwingLanguage::whyLine(*row, side, type)));
+        side_.push_back(ui::gap(10));
+      }
+      side_.push_back(swingVerdictCard(*a, dayChange(candles.value(), row)));
+      side_.push_back(ui::gap(12));
+      side_.push_back(tabs(b, *a));
+      const int width = sideWidth(b.host() != nullptr ? b.host()->get_allocated_width() : 1280);
+      body = ui::row({ui::expanded(ui::padding(chartPanel, Insets::only(16, 20, 20, 20))),
+                      ui::sized(ui::divider({.color = p.border, .vertical = true}), 1, -1),
+                      ui::sized(ui::box(ui::scroll(ui::padding(ui::column(side_), Insets::all(16))),
+                                        BoxStyle{.color = p.surface}),
+                                width, -1)},
+                     {.cross = ui::CrossAxis::stretch});
+    }
+    return ui::box(ui::column({header, ui::expanded(body)}), BoxStyle{.color = p.canvas});
+  });
+}
+
+}  // namespace veltaro

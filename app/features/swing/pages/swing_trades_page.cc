@@ -1,0 +1,828 @@
+#include "app/features/swing/pages/swing_trades_page.h"
+
+#include <cmath>
+
+#include "app/core/router/app_routes.h"
+#include "app/core/theme/app_colors.h"
+#include "app/core/theme/app_text_style.h"
+#include "app/core/ui/builders.h"
+#include "app/core/ui/refreshable.h"
+#include "app/core/widgets/custom_container.h"
+#include "app/desk_kit/theme/desk_format.h"
+#include "app/desk_kit/theme/desk_palette.h"
+#include "app/desk_kit/theme/desk_text.h"
+#include "app/desk_kit/widgets/desk_controls.h"
+#include "app/features/broker_intelligence/widgets/bi_animated_pill_row.h"
+#include "app/features/market/pages/search_screen.h"
+#include "app/features/swing/models/swing_card_spec.h"
+#include "app/features/swing/models/swing_chart_model.h"
+#include "app/features/swing/models/swing_desk_rules.h"
+#include "app/features/swing/models/swing_language.h"
+#include "app/features/swing/notifiers/swing_notifier.h"
+#include "app/features/swing/widgets/desk_stock_picker.h"
+#include "app/features/swing/widgets/swing_common.h"
+#include "app/features/swing/widgets/swing_detail_widgets.h"
+#include "app/features/swing/widgets/swing_list_widgets.h"
+#include "app/features/swing/widgets/swing_sheets.h"
+
+namespace veltaro {
+
+namespace {
+
+double strongDeparture(const SwingState& s) {
+  if (s.discovery && s.discovery->minDeparturePct) return 2 * *s.discovery->minDeparturePct;
+  return 10;
+}
+
+SwingBreakType effectiveType(const SwingQuery& q) {
+  return q.section == SwingSection::breakouts ? q.breakType : SwingBreakType::all;
+}
+
+SwingSide effectiveSide(const SwingQuery& q) {
+  return q.section == SwingSection::shifts ? q.side : SwingSide::both;
+}
+
+Color deskTone(const DeskPalette& p, SwingTone tone) {
+  switch (tone) {
+    case SwingTone::gain:
+      return p.gain;
+    case SwingTone::loss:
+      return p.loss;
+    case SwingTone::secondary:
+      return p.textSecondary;
+    case SwingTone::brand:
+      break;
+  }
+  return p.fromApp(kBrandGreen);
+}
+
+// "5 Mar" becomes "Mar 5" inside a text.
+std::string monthFirst(const std::string& text) {
+  static const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                  "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  std::string out = text;
+  for (const char* m : kMonths) {
+    const std::string month = std::string(" ") + m;
+    for (std::size_t at = out.find(month); at != std::string::npos; at = out.find(month, at + 1)) {
+      std::size_t start = at;
+      while (start > 0 && std::isdigit(static_cast<unsigned char>(out[start - 1]))) --start;
+      if (start == at) continue;
+      const std::string day = out.substr(start, at - start);
+      out.replace(start, at - start + month.size(), std::string(m) + " " + day);
+      at = start + 1;
+    }
+  }
+  return out;
+}
+
+std::string pct1(std::optional<double> x) {
+  if (!x) return "--";
+  return swingSignedPct(*x);
+}
+
+void pushDetail(const std::string& symbol, const std::string& company,
+                std::optional<std::string> from) {
+  SwingDetailRoute route;
+  route.symbol = symbol;
+  if (!company.empty()) route.companyName = company;
+  route.from = std::move(from);
+  route.push();
+}
+
+}  // namespace
+
+void SwingTradesPage::openDetail(const SwingRow& row) {
+  pushDetail(row.symbol, row.companyName, std::string(swingSetupKey(row.setup)));
+}
+
+std::pair<std::string, std::string> SwingTradesPage::emptyCopy(const SwingState& s) {
+  const SwingQuery& q = s.query;
+  if (q.sector && !q.sector->empty()) return {"Try All sectors.", "Nothing in this sector"};
+  const std::int64_t n = s.result ? swingCountFor(*s.result, q.setup()) : 0;
+  if (n <= 0) {
+    switch (q.setup()) {
+      case SwingSetup::uptrend:
+        return {"No stock has built a rising pattern yet.", "None right now"};
+      case SwingSetup::ascendingLine:
+        return {"Rare while most stocks are falling. These show up when the market turns up.",
+                "None right now"};
+      case SwingSetup::descendingLine:
+        return {"No stock is near a falling ceiling line today.", "None right now"};
+      default:
+        return {"Try another list, or check back after the next session.", "Nothing here today"};
+    }
+  }
+  return {"Choose " + std::string(q.section == SwingSection::shifts ? "Both ways" : "Any") +
+              " to see all " + std::to_string(n) + ".",
+          "Nothing with this filter"};
+}
+
+void SwingTradesPage::dispose() {
+  frame_.dispose();
+}
+
+bool SwingTradesPage::refresh() {
+  if (container_ == nullptr) return false;
+  container_->notifier(swingProvider).refresh();
+  return true;
+}
+
+void SwingTradesPage::checkStock(ui::BuildContext& ctx) {
+  auto done = [alive = lifetime()](std::optional<StockModel> stock) {
+    if (!stock || !alive.alive()) return;
+    const std::string name = !stock->companyName.empty() ? stock->companyName : stock->securityName;
+    pushDetail(stock->symbol, name, std::nullopt);
+  };
+  if (ctx.isDesktop()) {
+    showDeskStockPicker(ctx, "Check a stock", done);
+  } else {
+    SearchScreen::show(ctx, done);
+  }
+}
+
+// ----- Phone ------------------------------------------------------------------------------------
+
+Gtk::Widget* SwingTradesPage::buildPhone(ui::BuildContext& ctx) {
+  container_ = &ctx.container();
+  if (!sectorPills_) sectorPills_ = std::make_shared<BIPillRowMemory>();
+  Gtk::Widget* settingsIcon = ui::consumer(ctx, [](ui::BuildContext& c) -> Gtk::Widget* {
+    const bool changed = c.watch(swingProvider).query.settingsChanged();
+    Gtk::Widget* icon = ui::icon("sliders-horizontal", 20, AppColors::textPrimary());
+    if (!changed) return icon;
+    return ui::stack({icon, ui::align(ui::box(nullptr, BoxStyle{.color = kBrandGreen,
+                                                                .radius = Corners(4),
+                                                                .minWidth = 7,
+                                                                .minHeight = 7}),
+                                      ui::Alignment::topRight)});
+  });
+  ui::BuildContext c = ctx;
+  auto action = [](Gtk::Widget* icon, std::function<void()> fn, const std::string& tip) {
+    return ui::tap(ui::padding(icon, Insets::all(8)), std::move(fn), {.tooltip = tip, .name = tip});
+  };
+  Gtk::Widget* bar = customAppBar(
+      {.title = "Swing Trades",
+       .actions = {
+           action(
+               ui::icon("search", 20, AppColors::textPrimary()),
+               [this, c]() mutable { checkStock(c); }, "Check a stock"),
+           action(
+               settingsIcon, [c]() mutable { showSwingSettingsSheet(c); }, "What to look for"),
+           action(
+               ui::icon("circle-help", 20, AppColors::textPrimary()),
+               [c]() mutable { showSwingLearnSheet(c, c.read(swingProvider).query.section); },
+               "How to read this")}});
+  Gtk::Widget* scroller = ui::scroll(ui::padding(phoneBody(ctx), Insets::symmetric(16, 8)));
+  auto* list = ui::refreshable(scroller, [this](std::function<void()> done) {
+    if (container_ != nullptr) container_->notifier(swingProvider).refresh();
+    done();
+  });
+  return ui::column({bar, ui::expanded(list)});
+}
+
+Gtk::Widget* SwingTradesPage::phoneBody(ui::BuildContext& ctx) {
+  return ui::consumer(ctx, [this](ui::BuildContext& c) -> Gtk::Widget* {
+    const SwingState& s = c.watch(swingProvider);
+    SwingNotifier& n = c.notifier(swingProvider);
+    const SwingQuery& q = s.query;
+    ui::Children parts{ui::gap(4)};
+    if (s.result) {
+      parts.push_back(swingMarketPulse(*s.result, [&n](SwingSetup setup) { n.setChip(setup); }));
+      parts.push_back(ui::gap(12));
+    }
+    parts.push_back(swingSectionBar(q.section, [&n](SwingSection sec) { n.setSection(sec); }));
+    parts.push_back(ui::gap(10));
+    if (s.discovery && !s.discovery->sectors.empty()) {
+      std::vector<std::string> options{""};
+      for (const auto& sec : s.discovery->sectors) options.push_back(sec.slug);
+      const SwingDiscovery discovery = *s.discovery;
+      parts.push_back(BIAnimatedPillRow<std::string>{
+          .options = options,
+          .selected = q.sector.value_or(""),
+          .label =
+              [discovery](const std::string& slug) {
+                if (slug.empty()) return std::string("All sectors");
+                for (const auto& sec : discovery.sectors) {
+                  if (sec.slug == slug) return sec.displayName;
+                }
+                return slug;
+              },
+          .onSelected =
+              [&n](const std::string& slug) {
+                n.setSector(slug.empty() ? std::nullopt : std::optional<std::string>(slug));
+              },
+          .memory = sectorPills_}
+                          .build());
+      parts.push_back(ui::gap(10));
+    }
+    if (s.result) {
+      ui::Children chips;
+      for (SwingSetup setup : swingSectionSetups(q.section)) {
+        const bool on = setup == q.setup();
+        chips.push_back(swingCountChip(
+            swingSetupLabel(setup), swingCountFor(*s.result, setup),
+            swingColor(swingSetupTone(setup)), on,
+            [&n, setup, on] {
+              if (!on) n.setChip(setup);
+            },
+            swingSetupIcon(setup)));
+      }
+      parts.push_back(
+          ui::scroll(ui::row(chips, {.spacing = 8}), {.vertical = false, .horizontal = true}));
+      parts.push_back(ui::gap(10));
+      if (q.section == SwingSection::breakouts) {
+        const auto counts = swingBreakTypeCounts(*s.result, q.setup());
+        std::vector<SwingFilterOption> opts;
+        const std::vector<SwingBreakType> types = {SwingBreakType::all, SwingBreakType::level,
+                                                   SwingBreakType::range, SwingBreakType::line};
+        int sel = 0;
+        for (int i = 0; i < 4; ++i) {
+          opts.push_back({swingBreakTypeLabel(types[i]),
+                          i == 0 ? std::nullopt : std::optional<int>(counts.at(types[i]))});
+          if (types[i] == q.breakType) sel = i;
+        }
+        parts.push_back(
+            swingFilterBar(opts, sel, [&n, types](int i) { n.setBreakType(types[i]); }));
+        parts.push_back(ui::gap(10));
+      }
+      if (q.section == SwingSection::shifts) {
+        const auto counts = swingSideCounts(*s.result, q.setup());
+        const std::vector<SwingSide> sides = {SwingSide::both, SwingSide::up, SwingSide::down};
+        std::vector<SwingFilterOption> opts;
+        int sel = 0;
+        for (int i = 0; i < 3; ++i) {
+          opts.push_back({swingSideLabel(sides[i]),
+                          i == 0 ? std::nullopt : std::optional<int>(counts.at(sides[i]))});
+          if (sides[i] == q.side) sel = i;
+        }
+        parts.push_back(swingFilterBar(opts, sel, [&n, sides](int i) { n.setSide(sides[i]); }));
+        parts.push_back(ui::gap(10));
+      }
+    }
+    parts.push_back(ui::gap(4));
+    parts.push_back(results(c, s));
+    parts.push_back(ui::gap(24));
+    return ui::column(parts);
+  });
+}
+
+Gtk::Widget* SwingTradesPage::results(ui::BuildContext& ctx, const SwingState& s) {
+  SwingNotifier& n = ctx.notifier(swingProvider);
+  if (s.isLoadingDiscovery && !s.result) return swingLoadingCard("Getting things ready...");
+  if (s.discoveryError) {
+    return swingErrorCard(
+        "Swing Trades could not start", *s.discoveryError, [&n] { n.loadDiscovery(); },
+        std::nullopt, nullptr);
+  }
+  if (s.isScanning && !s.result) return swingLoadingCard("Scanning the market...");
+  if (s.scanError) {
+    const bool sector = s.query.sector.has_value();
+    return swingErrorCard(
+        "Could not load", *s.scanError, [&n] { n.refresh(); },
+        sector ? std::optional<std::string>("All sectors") : std::nullopt,
+        sector ? std::function<void()>([&n] { n.setSector(std::nullopt); }) : nullptr);
+  }
+  const SwingQuery& q = s.query;
+  ui::BuildContext c = ctx;
+  Gtk::Widget* sortPill = ui::tap(
+      ui::pill(ui::row({ui::icon("arrow-up-down", 13, AppColors::textSecondary()), ui::gap(5),
+                        ui::text(swingSortShort(q.sort()),
+                                 AppTextStyle::text12Medium().semiBold().textPrimary())}),
+               {.color = AppColors::card(), .border = Border{1, AppColors::border()}}),
+      [c]() mutable { showSwingSortSheet(c); }, {.name = "swing-sort"});
+  Gtk::Widget* trailing =
+      s.isScanning
+          ? ui::spinner(14, kBrandGreen)
+          : (s.result && s.result->asOf ? ui::text(swingShortDate(s.result->asOf),
+                                                   AppTextStyle::text11Medium().textTertiary())
+                                        : nullptr);
+  ui::Children parts{ui::row({sortPill, ui::spacer(), trailing}), ui::gap(10)};
+  const auto& rows = s.visibleRows();
+  if (rows.empty()) {
+    const auto [message, title] = emptyCopy(s);
+    parts.push_back(swingEmptyCard(title, message, "search-x"));
+    return ui::column(parts);
+  }
+  const SwingBreakType type = effectiveType(q);
+  const SwingSide side = effectiveSide(q);
+  const double strong = strongDeparture(s);
+  for (const SwingRow& row : rows) {
+    parts.push_back(swingResultTile(
+        row, [row] { SwingTradesPage::openDetail(row); }, type, side, strong));
+    parts.push_back(ui::gap(10));
+  }
+  return ui::column(parts);
+}
+
+// ----- Desktop ----------------------------------------------------------------------------------
+
+ui::Children SwingTradesPage::deskFilters(ui::BuildContext& ctx, const SwingState& s) {
+  const DeskPalette& p = DeskPalette::of();
+  SwingNotifier* n = &ctx.notifier(swingProvider);
+  const SwingQuery& q = s.query;
+  ui::Children blocks;
+  std::vector<DeskOption<SwingSection>> sections;
+  for (SwingSection sec : kSwingSections) {
+    sections.push_back(
+        {.value = sec, .label = swingSectionLabel(sec), .icon = swingSectionIcon(sec)});
+  }
+  blocks.push_back(
+      DeskPaneSection{.title = "Look for",
+                      .child =
+                          DeskOptionList<SwingSection>{
+                              .options = sections,
+                              .selected = q.section,
+                              .onSelect = [n](const SwingSection& sec) { n->setSection(sec); }}
+                              .build()}
+          .build());
+  if (s.result) {
+    std::vector<DeskOption<SwingSetup>> setups;
+    for (SwingSetup setup : swingSectionSetups(q.section)) {
+      setups.push_back(
+          {.value = setup,
+           .label = swingSetupLabel(setup),
+           .count = DeskOptionCount(static_cast<long long>(swingCountFor(*s.result, setup))),
+           .icon = swingSetupIcon(setup),
+           .color = deskTone(p, swingSetupTone(setup))});
+    }
+    blocks.push_back(DeskPaneSection{
+        .title = swingSectionLabel(q.section),
+        .child = DeskOptionList<SwingSetup>{.options = setups,
+                                            .selected = q.setup(),
+                                            .onSelect = [n](const SwingSetup& v) { n->setChip(v); }}
+                     .build()}
+                         .build());
+    if (q.section == SwingSection::breakouts) {
+      const auto counts = swingBreakTypeCounts(*s.result, q.setup());
+      std::vector<DeskOption<SwingBreakType>> opts;
+      for (SwingBreakType t : {SwingBreakType::all, SwingBreakType::level, SwingBreakType::range,
+                               SwingBreakType::line}) {
+        DeskOption<SwingBreakType> o{.value = t, .label = swingBreakTypeLabel(t)};
+        if (t != SwingBreakType::all)
+          o.count = DeskOptionCount(static_cast<long long>(counts.at(t)));
+        opts.push_back(o);
+      }
+      blocks.push_back(
+          DeskPaneSection{.title = "Level",
+                          .child =
+                              DeskOptionList<SwingBreakType>{
+                                  .options = opts,
+                                  .selected = q.breakType,
+                                  .onSelect = [n](const SwingBreakType& t) { n->setBreakType(t); },
+                                  .dense = true}
+                                  .build()}
+              .build());
+    }
+    if (q.section == SwingSection::shifts) {
+      const auto counts = swingSideCounts(*s.result, q.setup());
+      std::vector<DeskOption<SwingSide>> opts{{.value = SwingSide::both, .label = "Both ways"}};
+      opts.push_back({.value = SwingSide::up,
+                      .label = "Up",
+                      .count = DeskOptionCount(static_cast<long long>(counts.at(SwingSide::up))),
+                      .color = p.gain});
+      opts.push_back({.value = SwingSide::down,
+                      .label = "Down",
+                      .count = DeskOptionCount(static_cast<long long>(counts.at(SwingSide::down))),
+                      .color = p.loss});
+      blocks.push_back(DeskPaneSection{
+          .title = "Direction",
+          .child = DeskOptionList<SwingSide>{.options = opts,
+                                             .selected = q.side,
+                                             .onSelect = [n](const SwingSide& v) { n->setSide(v); },
+                                             .dense = true}
+                       .build()}
+                           .build());
+    }
+  }
+  if (s.discovery && !s.discovery->sectors.empty()) {
+    std::vector<DeskOption<std::string>> chips{{.value = "", .label = "All"}};
+    for (const auto& sec : s.discovery->sectors) {
+      chips.push_back({.value = sec.slug, .label = deskSectorName(sec.displayName, true)});
+    }
+    blocks.push_back(DeskPaneSection{
+        .title = "Sector",
+        .child =
+            DeskChipWrap<std::string>{
+                .options = chips,
+                .selected = {q.sector.value_or("")},
+                .onToggle =
+                    [n](const std::string& slug) {
+                      n->setSector(slug.empty() ? std::nullopt : std::optional<std::string>(slug));
+                    }}
+                .build()}
+                         .build());
+  }
+  if (!zoneField_) zoneField_ = std::make_shared<DeskNumberFieldState>();
+  if (!lineField_) lineField_ = std::make_shared<DeskNumberFieldState>();
+  const double turn = swingNearestChoice({5, 8, 12}, q.thresholdPct);
+  const double within = swingNearestChoice({5, 10, 20}, static_cast<double>(q.maxBarsSince));
+  auto numberField = [](const std::string& label, double value,
+                        std::shared_ptr<DeskNumberFieldState> state,
+                        std::function<void(double)> set) {
+    return DeskNumberField{.label = label,
+                           .value = value,
+                           .onChanged =
+                               [set](std::optional<double> v) {
+                                 if (v && *v > 0) set(*v);
+                               },
+                           .decimal = true,
+                           .suffix = "%",
+                           .state = std::move(state),
+                           .name = "swing-" + label}
+        .build();
+  };
+  Gtk::Widget* fineTune = ui::column(
+      {ui::text("Turn size", DeskText::caption(p)),
+       DeskSegmented<double>{
+           .values = {5, 8, 12},
+           .selected = turn,
+           .labelOf = [](const double& v) { return std::to_string(static_cast<int>(v)) + "%"; },
+           .onChanged = [n](const double& v) { n->setThresholdPct(v); }}
+           .build(),
+       ui::gap(4), ui::text("Within", DeskText::caption(p)),
+       DeskSegmented<double>{
+           .values = {5, 10, 20},
+           .selected = within,
+           .labelOf =
+               [](const double& v) { return swingDeskRecencyWord(static_cast<std::int64_t>(v)); },
+           .onChanged = [n](const double& v) { n->setMaxBarsSince(v); }}
+           .build(),
+       ui::gap(4),
+       ui::row({ui::expanded(numberField("Near a zone", q.nearZonePct, zoneField_,
+                                         [n](double v) { n->setNearZonePct(v); })),
+                ui::gap(8),
+                ui::expanded(numberField("Near a line", q.nearLinePct, lineField_,
+                                         [n](double v) { n->setNearLinePct(v); }))})},
+      {.spacing = 6});
+  blocks.push_back(DeskPaneSection{.title = "Fine-tune", .child = fineTune}.build());
+  return blocks;
+}
+
+Gtk::Widget* SwingTradesPage::buildDesktop(ui::BuildContext& ctx) {
+  container_ = &ctx.container();
+  return ui::consumer(ctx, [this](ui::BuildContext& c) -> Gtk::Widget* {
+    const SwingState& s = c.watch(swingProvider);
+    SwingNotifier* n = &c.notifier(swingProvider);
+    const DeskPalette& p = DeskPalette::of();
+    const SwingQuery& q = s.query;
+    const SwingSetup setup = q.setup();
+    const SwingBreakType type = effectiveType(q);
+    const SwingSide side = effectiveSide(q);
+    const double strong = strongDeparture(s);
+    ui::BuildContext bc = c;
+
+    DeskScanResults<SwingRow> r;
+    if (!s.discoveryError && !s.scanError && s.result) r.rows = s.visibleRows();
+    r.loading = !s.result && (s.isLoadingDiscovery || s.isScanning);
+    r.refreshing = s.isScanning && s.result;
+    if (s.discoveryError) {
+      r.error = *s.discoveryError;
+      r.onRetry = [n] { n->loadDiscovery(); };
+    } else if (s.scanError) {
+      r.error = *s.scanError;
+      r.onRetry = [n] { n->refresh(); };
+    }
+    const auto [message, title] = emptyCopy(s);
+    (void)message;
+    DeskEmpty empty{.icon = swingSetupIcon(setup), .title = title};
+    if (q.sector) {
+      empty.actionLabel = "All sectors";
+      empty.onAction = [n] { n->setSector(std::nullopt); };
+    }
+    r.emptyAfter = empty;
+    r.countLabel = [setup](std::size_t count) { return swingDeskTitle(setup, count); };
+    std::vector<DeskOption<SwingSort>> sorts;
+    for (SwingSort sort : swingSectionSorts(q.section)) {
+      sorts.push_back({.value = sort, .label = swingSortTitle(sort)});
+    }
+    r.actions = {DeskDropdown<SwingSort>{.options = sorts,
+                                         .selected = q.sort(),
+                                         .onChanged = [n](const SwingSort& v) { n->setSort(v); },
+                                         .icon = "arrow-up-down"}
+                     .build()};
+    if (s.result) {
+      // The share of the market's trends over the table.
+      const auto setups = swingPulseSetups();
+      const std::vector<Color> colors = {p.gain, p.fromApp(kBrandGreen), p.textMuted, p.loss};
+      ui::Children parts;
+      for (std::size_t i = 0; i < setups.size(); ++i) {
+        const SwingSetup st = setups[i];
+        parts.push_back(ui::tap(
+            ui::row(
+                {ui::align(ui::box(nullptr, BoxStyle{.color = colors[i],
+                                                     .radius = Corners(4),
+                                                     .minWidth = 8,
+                                                     .minHeight = 8}),
+                           ui::Alignment::center),
+                 ui::gap(6),
+                 ui::text(swingSetupLabel(st) + " " + std::to_string(swingCountFor(*s.result, st)),
+                          DeskText::label(p))}),
+            [n, st] { n->setChip(st); }, {.name = "swing-lean-" + swingSetupLabel(st)}));
+      }
+      std::vector<std::int64_t> counts;
+      for (SwingSetup st : setups) counts.push_back(swingCountFor(*s.result, st));
+      const Color track = p.surfaceAlt;
+      auto* bar = ui::paint(
+          [counts, colors, track](const Cairo::RefPtr<Cairo::Context>& cr, double W, double H) {
+            swingRoundedRect(cr, 0, 0, W, H, H / 2);
+            swingSetColor(cr, track);
+            cr->fill_preserve();
+            cr->clip();
+            const auto widths = swingPulseWidths(counts, W);
+            double x = 0;
+            for (std::size_t i = 0; i < widths.size(); ++i) {
+              if (widths[i] > 0) {
+                swingSetColor(cr, colors[i], 0.88);
+                cr->rectangle(x, 0, std::max(0.0, widths[i] - (i + 1 < widths.size() ? 2 : 0)), H);
+                cr->fill();
+              }
+              x += widths[i];
+            }
+          },
+          {.height = 10});
+      r.banner = ui::box(ui::column({ui::text(swingPulseVerdict(*s.result), DeskText::title(p)),
+                                     bar, ui::wrap(parts, {.spacing = 16, .runSpacing = 4})},
+                                    {.spacing = 8}),
+                         BoxStyle{.color = p.surface,
+                                  .radius = Corners(12),
+                                  .padding = Insets::all(14),
+                                  .border = Border{1, p.border}});
+    }
+    r.columnsFor = [setup, type, side, strong, p](double width) {
+      auto cache = std::make_shared<std::map<std::string, SwingCardSpec>>();
+      auto spec = [cache, type, side, strong](const SwingRow& row) -> const SwingCardSpec& {
+        auto it = cache->find(row.symbol);
+        if (it == cache->end())
+          it = cache->emplace(row.symbol, SwingCardSpec::of(row, side, type, strong)).first;
+        return it->second;
+      };
+      const SwingFactColumn fact = swingFactColumn(setup);
+      std::vector<DeskColumn<SwingRow>> out;
+      for (SwingDeskColumn col : swingDeskColumnsFor(width)) {
+        switch (col) {
+          case SwingDeskColumn::stock:
+            out.push_back(
+                {.label = "Stock",
+                 .sortKey = [](const SwingRow& r) -> std::optional<DeskSortKey> {
+                   return r.symbol;
+                 },
+                 .cell = [p](const SwingRow& r) -> Gtk::Widget* {
+                   return ui::row(
+                       {DeskSymbolBadge{.symbol = r.symbol, .size = 26}.build(), ui::gap(8),
+                        ui::column({ui::text(r.symbol, DeskText::title(p), {.maxLines = 1}),
+                                    ui::text(r.companyName.empty() ? r.sector : r.companyName,
+                                             DeskText::caption(p), {.maxLines = 1})})});
+                 }});
+            break;
+          case SwingDeskColumn::signal:
+            out.push_back({.label = "Signal",
+                           .width = 128,
+                           .sortKey = [spec](const SwingRow& r) -> std::optional<DeskSortKey> {
+                             return spec(r).title;
+                           },
+                           .cell = [spec, p](const SwingRow& r) -> Gtk::Widget* {
+                             const auto& sp = spec(r);
+                             const Color c = deskTone(p, sp.tone);
+                             return ui::align(
+                                 ui::box(ui::row({ui::icon(sp.icon, 12, c), ui::gap(4),
+                                                  ui::text(sp.title, DeskText::label(p).color(c),
+                                                           {.maxLines = 1})}),
+                                         BoxStyle{.color = c.withOpacityFactor(0.12),
+                                                  .radius = Corners(6),
+                                                  .padding = Insets::symmetric(6, 3)}),
+                                 ui::Alignment::centerLeft);
+                           }});
+            break;
+          case SwingDeskColumn::ltp:
+            out.push_back(
+                {.label = "LTP",
+                 .width = 84,
+                 .numeric = true,
+                 .sortKey = [](const SwingRow& r) -> std::optional<DeskSortKey> { return r.ltp; },
+                 .cell = [p](const SwingRow& r) -> Gtk::Widget* {
+                   return ui::text(DeskFormat::price(r.ltp), DeskText::number(p),
+                                   {.align = ui::TextAlign::end});
+                 }});
+            break;
+          case SwingDeskColumn::change:
+            out.push_back({.label = "Change",
+                           .width = 80,
+                           .numeric = true,
+                           .sortKey = [](const SwingRow& r) -> std::optional<DeskSortKey> {
+                             return r.changePct;
+                           },
+                           .cell = [](const SwingRow& r) -> Gtk::Widget* {
+                             return ui::align(DeskChangePill{.value = r.changePct}.build(),
+                                              ui::Alignment::centerRight);
+                           }});
+            break;
+          case SwingDeskColumn::level:
+            out.push_back(
+                {.label = swingLevelLabel(setup),
+                 .width = 96,
+                 .numeric = true,
+                 .sortKey = [type, side](const SwingRow& r) -> std::optional<DeskSortKey> {
+                   if (auto k = swingKeyLevel(r, side, type)) return *k;
+                   return std::nullopt;
+                 },
+                 .cell = [type, side, p](const SwingRow& r) -> Gtk::Widget* {
+                   return ui::text(DeskFormat::price(swingKeyLevel(r, side, type)),
+                                   DeskText::number(p), {.align = ui::TextAlign::end});
+                 }});
+            break;
+          case SwingDeskColumn::away:
+            out.push_back(
+                {.label = "Away",
+                 .width = 76,
+                 .numeric = true,
+                 .sortKey = [type, side](const SwingRow& r) -> std::optional<DeskSortKey> {
+                   if (auto d = swingDistanceFromLevelPct(r, side, type)) return *d;
+                   return std::nullopt;
+                 },
+                 .cell = [type, side, p](const SwingRow& r) -> Gtk::Widget* {
+                   return ui::text(pct1(swingDistanceFromLevelPct(r, side, type)),
+                                   DeskText::numberSmall(p), {.align = ui::TextAlign::end});
+                 },
+                 .tooltip = "How far price is from that level"});
+            break;
+          case SwingDeskColumn::fact:
+            out.push_back(
+                {.label = fact.title,
+                 .width = 128,
+                 .numeric = true,
+                 .sortKey = [spec, fact](const SwingRow& r) -> std::optional<DeskSortKey> {
+                   const auto& sp = spec(r);
+                   if (fact.fact >= sp.facts.size()) return std::string("-");
+                   return monthFirst(sp.facts[fact.fact].text);
+                 },
+                 .cell = [spec, fact, p](const SwingRow& r) -> Gtk::Widget* {
+                   const auto& sp = spec(r);
+                   if (fact.fact >= sp.facts.size()) {
+                     return ui::text("-", DeskText::label(p), {.align = ui::TextAlign::end});
+                   }
+                   const auto& f = sp.facts[fact.fact];
+                   const Color c =
+                       f.tone == SwingTone::secondary ? p.textSecondary : deskTone(p, f.tone);
+                   return ui::align(
+                       ui::row({ui::icon(f.icon, 12, c), ui::gap(4),
+                                ui::text(monthFirst(f.text),
+                                         DeskText::label(p).color(
+                                             f.tone == SwingTone::secondary ? p.text : c),
+                                         {.maxLines = 1})}),
+                       ui::Alignment::centerRight);
+                 }});
+            break;
+          case SwingDeskColumn::when:
+            out.push_back(
+                {.label = "When",
+                 .width = 124,
+                 .numeric = true,
+                 .sortKey = [type, side](const SwingRow& r) -> std::optional<DeskSortKey> {
+                   auto d = swingRecencyDate(r, side, type);
+                   if (!d) return std::nullopt;
+                   return std::chrono::system_clock::time_point(std::chrono::sys_days(*d));
+                 },
+                 .cell = [spec, p](const SwingRow& r) -> Gtk::Widget* {
+                   return ui::text(monthFirst(spec(r).subtitle), DeskText::label(p),
+                                   {.maxLines = 1, .align = ui::TextAlign::end});
+                 }});
+            break;
+          case SwingDeskColumn::trend:
+            out.push_back({.label = "Trend",
+                           .width = 104,
+                           .numeric = true,
+                           .sortKey = [](const SwingRow& r) -> std::optional<DeskSortKey> {
+                             return swingTrendFact(r.trend).text;
+                           },
+                           .cell = [p](const SwingRow& r) -> Gtk::Widget* {
+                             const auto f = swingTrendFact(r.trend);
+                             const Color c = deskTone(p, swingTrendTone(r.trend));
+                             return ui::align(
+                                 ui::row({ui::icon(f.icon, 12, c), ui::gap(4),
+                                          ui::text(f.text, DeskText::label(p).color(c))}),
+                                 ui::Alignment::centerRight);
+                           }});
+            break;
+        }
+      }
+      return out;
+    };
+    r.symbolOf = [](const SwingRow& row) { return row.symbol; };
+    r.tableKey =
+        "swing-" + std::string(swingSetupKey(setup)) + "-" + std::string(swingSortName(q.sort())) +
+        "-" + std::to_string(static_cast<int>(type)) + "-" + std::to_string(static_cast<int>(side));
+    r.detailTitle = "Signal";
+    r.detail = [type, side, strong, p](ui::BuildContext& dc, const SwingRow& row) -> Gtk::Widget* {
+      const SwingCardSpec sp = SwingCardSpec::of(row, side, type, strong);
+      const Color color = deskTone(p, swingRowTone(row, side, type));
+      Gtk::Widget* callout = ui::tooltip(
+          ui::box(
+              ui::row({ui::icon(swingSetupIcon(row.setup), 18, color), ui::gap(8),
+                       ui::expanded(ui::column(
+                           {ui::text(swingSetupTitle(row.setup), DeskText::title(p).color(color)),
+                            sp.subtitle.empty()
+                                ? nullptr
+                                : ui::text(monthFirst(sp.subtitle), DeskText::caption(p))}))}),
+              BoxStyle{.color = color.withOpacityFactor(0.1),
+                       .radius = Corners(10),
+                       .padding = Insets::all(12),
+                       .border = Border{1, color.withOpacityFactor(0.3)}}),
+          SwingLanguage::whyLine(row, side, type));
+      std::vector<std::pair<std::string, std::string>> facts;
+      if (auto k = swingKeyLevel(row, side, type))
+        facts.push_back({swingLevelLabel(row.setup), DeskFormat::price(*k)});
+      if (auto d = swingDistanceFromLevelPct(row, side, type)) {
+        facts.push_back({"Away", std::fabs(*d) < 0.05 ? "On it" : swingSignedPct(*d)});
+      }
+      if (swingSetupSection(row.setup) == SwingSection::zones) {
+        if (const SwingZone* z = swingRowZone(row)) {
+          facts.push_back({z->isDemand ? "Buying zone" : "Selling zone",
+                           DeskFormat::price(z->bottom) + " to " + DeskFormat::price(z->top)});
+        }
+      }
+      if (swingSetupSection(row.setup) == SwingSection::lines) {
+        if (const SwingTrendline* l = swingRowLine(row); l && l->projected) {
+          facts.push_back({"Line today", DeskFormat::price(*l->projected)});
+        }
+      }
+      if (row.range) {
+        facts.push_back({"Range", DeskFormat::price(row.range->bottom) + " to " +
+                                      DeskFormat::price(row.range->top)});
+      }
+      const SwingState& st = dc.read(swingProvider);
+      Gtk::Widget* analysisFacts =
+          ui::consumer(dc, [row, st, p](ui::BuildContext& ac) -> Gtk::Widget* {
+            const auto& a = ac.watch(swingAnalysisProvider(swingSymbolKey(row.symbol, st.query)));
+            ui::Children lines;
+            if (const SwingAnalysis* an = a.value()) {
+              lines.push_back(ui::row(
+                  {ui::text(swingVerdictWords(an->trend, an->confirmations),
+                            DeskText::title(p).color(deskTone(p, swingTrendTone(an->trend))))}));
+              if (auto c = swingCeiling(*an)) {
+                std::string v = DeskFormat::price(*c);
+                if (auto room = swingRoomAbovePct(*an)) v += "  +" + swingPct(room);
+                lines.push_back(ui::row({ui::text("Next ceiling", DeskText::caption(p)),
+                                         ui::spacer(), ui::text(v, DeskText::number(p, p.loss))}));
+              }
+              if (auto f = swingFloor(*an)) {
+                std::string v = DeskFormat::price(*f);
+                if (auto room = swingRoomBelowPct(*an)) v += "  -" + swingPct(room);
+                lines.push_back(ui::row({ui::text("Next floor", DeskText::caption(p)), ui::spacer(),
+                                         ui::text(v, DeskText::number(p, p.gain))}));
+              }
+            } else if (a.hasError()) {
+              lines.push_back(ui::text("Could not read this stock's turns.", DeskText::caption(p)));
+            } else {
+              lines.push_back(ui::spinner(14, kBrandGreen));
+            }
+            return ui::column(lines, {.spacing = 6});
+          });
+      ui::Children factRows;
+      for (const auto& [label, value] : facts) {
+        factRows.push_back(ui::row({ui::text(label, DeskText::caption(p)), ui::spacer(),
+                                    ui::text(value, DeskText::number(p))}));
+      }
+      if (row.atrPct) {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%.1f%%", *row.atrPct);
+        factRows.push_back(ui::row({ui::text("ATR", DeskText::caption(p)), ui::spacer(),
+                                    ui::text(buf, DeskText::number(p))}));
+      }
+      return ui::column({callout, analysisFacts, ui::column(factRows, {.spacing = 6}),
+                         DeskButton{.label = "Full analysis",
+                                    .onPressed = [row] { SwingTradesPage::openDetail(row); },
+                                    .icon = "arrow-up-right",
+                                    .primary = true}
+                             .build()},
+                        {.spacing = 12});
+    };
+    r.onOpen = [](const SwingRow& row) { SwingTradesPage::openDetail(row); };
+    r.rowHeight = 44;
+
+    DeskScannerFrame<SwingRow>::Fields f;
+    f.title = "Swing Trades";
+    f.icon = "activity";
+    if (s.result)
+      f.freshness = DeskScanFreshness{
+          .live = false,
+          .asOf = s.result->asOf ? std::optional<std::chrono::system_clock::time_point>(
+                                       std::chrono::sys_days(*s.result->asOf))
+                                 : std::nullopt};
+    f.onRefresh = s.discovery ? std::function<void()>([n] { n->refresh(); })
+                              : std::function<void()>([n] { n->loadDiscovery(); });
+    f.actions = {DeskButton{.label = "Check a stock",
+                            .onPressed = [this, bc]() mutable { checkStock(bc); },
+                            .icon = "search",
+                            .compact = true}
+                     .build()};
+    if (!s.discovery && s.isLoadingDiscovery) {
+      f.filters = {DeskSkeleton::rows(6, 32)};
+    } else {
+      f.filters = deskFilters(c, s);
+    }
+    if (q.settingsChanged()) f.onReset = [n] { n->resetSettings(); };
+    f.results = std::move(r);
+    return frame_.build(c, std::move(f));
+  });
+}
+
+}  // namespace veltaro

@@ -1,0 +1,46 @@
+#pragma once
+
+// The swing list at /swing-trades: the market pulse, the five sections, each section's setups as
+// chips with counts, the break-type or direction filter, the sector and the order, and one tile
+// (phone) or table row (desktop) per stock. Both layouts read swingProvider.
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/core/ui/page.h"
+#include "app/features/desk_scanners/widgets/desk_scanner_frame.h"
+#include "app/features/swing/models/swing_models.h"
+
+namespace veltaro {
+
+struct BIPillRowMemory;
+struct DeskNumberFieldState;
+struct SwingState;
+
+class SwingTradesPage : public ui::Page {
+ public:
+  Gtk::Widget* buildPhone(ui::BuildContext& ctx) override;
+  Gtk::Widget* buildDesktop(ui::BuildContext& ctx) override;
+  void dispose() override;
+  bool refresh() override;
+
+  // (message, title) of the empty list.
+  static std::pair<std::string, std::string> emptyCopy(const SwingState& state);
+  // Opens the detail of a row.
+  static void openDetail(const SwingRow& row);
+
+ private:
+  Gtk::Widget* phoneBody(ui::BuildContext& ctx);
+  Gtk::Widget* results(ui::BuildContext& ctx, const SwingState& state);
+  ui::Children deskFilters(ui::BuildContext& ctx, const SwingState& state);
+  void checkStock(ui::BuildContext& ctx);
+
+  ProviderContainer* container_ = nullptr;
+  std::shared_ptr<BIPillRowMemory> sectorPills_;
+  DeskScannerFrame<SwingRow> frame_;
+  std::shared_ptr<DeskNumberFieldState> zoneField_;
+  std::shared_ptr<DeskNumberFieldState> lineField_;
+};
+
+}  // namespace veltaro

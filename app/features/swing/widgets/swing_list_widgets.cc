@@ -1,0 +1,317 @@
+#include "app/features/swing/widgets/swing_list_widgets.h"
+
+#include <gtkmm/gesturemultipress.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "app/core/theme/app_colors.h"
+#include "app/core/theme/app_text_style.h"
+#include "app/core/ui/builders.h"
+#include "app/features/swing/models/swing_chart_model.h"
+#include "app/features/swing/widgets/swing_common.h"
+
+namespace veltaro {
+
+Gtk::Widget* swingSectionBar(SwingSection section, std::function<void(SwingSection)> onSelected) {
+  ui::Children segments;
+  for (SwingSection s : kSwingSections) {
+    const bool on = s == section;
+    const Color color = on ? kBrandGreen : AppColors::textSecondary();
+    Gtk::Widget* content = ui::column(
+        {ui::align(ui::icon(swingSectionIcon(s), on ? 19 : 17, color), ui::Alignment::center),
+         ui::text(swingSectionLabel(s),
+                  (on ? AppTextStyle::text11SemiBold() : AppTextStyle::text11Medium()).color(color),
+                  {.maxLines = 1, .align = ui::TextAlign::center})},
+        {.spacing = 3, .cross = ui::CrossAxis::center});
+    Gtk::Widget* cell =
+        ui::box(ui::center(content),
+                BoxStyle{.color = on ? kBrandGreen.withOpacityFactor(0.12) : Color::transparent(),
+                         .radius = Corners(10),
+                         .minHeight = 50});
+    segments.push_back(ui::expanded(ui::tap(cell,
+                                            [on, s, onSelected] {
+                                              if (!on) onSelected(s);
+                                            },
+                                            {.name = "swing-section-" + swingSectionLabel(s)})));
+  }
+  return ui::box(ui::row(segments, {.spacing = 2}),
+                 BoxStyle{.color = AppColors::card(),
+                          .radius = Corners(12),
+                          .padding = Insets::all(3),
+                          .border = Border{1, AppColors::border()}});
+}
+
+Gtk::Widget* swingFilterBar(const std::vector<SwingFilterOption>& options, int selected,
+                            std::function<void(int)> onSelected) {
+  if (options.empty()) return nullptr;
+  const int sel = std::clamp(selected, 0, static_cast<int>(options.size()) - 1);
+  ui::Children segments;
+  for (int i = 0; i < static_cast<int>(options.size()); ++i) {
+    const bool on = i == sel;
+    ui::Children parts{ui::text(options[i].label,
+                                on ? AppTextStyle::text12Medium().semiBold().textPrimary()
+                                   : AppTextStyle::text12Medium().textSecondary(),
+                                {.maxLines = 1})};
+    if (options[i].count) {
+      parts.push_back(ui::gap(4));
+      parts.push_back(ui::text(
+          std::to_string(*options[i].count),
+          AppTextStyle::text11SemiBold().color(on ? kBrandGreen : AppColors::textTertiary())));
+    }
+    Gtk::Widget* cell =
+        ui::box(ui::center(ui::row(parts)),
+                BoxStyle{.color = on ? AppColors::card() : Color::transparent(),
+                         .radius = Corners(8),
+                         .border = on ? std::optional<Border>(Border{1, AppColors::border()})
+                                      : std::nullopt,
+                         .minHeight = 30});
+    segments.push_back(ui::expanded(ui::tap(cell,
+                                            [on, i, onSelected] {
+                                              if (!on) onSelected(i);
+                                            },
+                                            {.name = "swing-filter-" + options[i].label})));
+  }
+  return ui::box(
+      ui::row(segments, {.spacing = 2}),
+      BoxStyle{.color = AppColors::surface(), .radius = Corners(10), .padding = Insets::all(2)});
+}
+
+Gtk::Widget* swingPriceMap(double price, std::vector<SwingMapLevel> levels,
+                           std::vector<SwingMapBand> bands, int height) {
+  const Color text = AppColors::textPrimary();
+  const Color border = AppColors::border();
+  const Color card = AppColors::card();
+  auto* area = ui::paint(
+      [=](const Cairo::RefPtr<Cairo::Context>& cr, double W, double H) {
+        std::vector<double> prices{price};
+        for (const auto& l : levels) prices.push_back(l.price);
+        for (const auto& b : bands) {
+          prices.push_back(b.low);
+          prices.push_back(b.high);
+        }
+        std::vector<double> positive;
+        for (double p : prices) {
+          if (p > 0) positive.push_back(p);
+        }
+        if (positive.empty()) return;
+        const double lo = *std::min_element(positive.begin(), positive.end());
+        const double hi = *std::max_element(positive.begin(), positive.end());
+        const double pad = hi > lo ? 0.18 * (hi - lo) : std::max(0.02 * price, 1.0);
+        const double sLo = lo - pad, sHi = hi + pad;
+        const double w = std::max(W - 78, 40.0);
+        const double top = 10, bottom = H - 10;
+        auto y = [&](double p) {
+          const double c = std::clamp((p - sLo) / (sHi - sLo), 0.0, 1.0);
+          return bottom - c * (bottom - top);
+        };
+        // Track.
+        auto grad = Cairo::LinearGradient::create(0, top, 0, bottom);
+        grad->add_color_stop_rgba(0, border.red() / 255.0, border.green() / 255.0,
+                                  border.blue() / 255.0, 0.15);
+        grad->add_color_stop_rgba(0.5, border.red() / 255.0, border.green() / 255.0,
+                                  border.blue() / 255.0, 0.55);
+        grad->add_color_stop_rgba(1, border.red() / 255.0, border.green() / 255.0,
+                                  border.blue() / 255.0, 0.15);
+        cr->set_source(grad);
+        cr->set_line_width(1.2);
+        cr->move_to(w / 2, top);
+        cr->line_to(w / 2, bottom);
+        cr->stroke();
+        // Bands.
+        for (const auto& b : bands) {
+          const double bt = y(std::max(b.low, b.high));
+          const double bh = y(std::min(b.low, b.high)) - bt;
+          if (bh <= 0) continue;
+          const Color c = swingColor(b.tone);
+          auto fill = Cairo::LinearGradient::create(0, 0, w, 0);
+          fill->add_color_stop_rgba(0, c.red() / 255.0, c.green() / 255.0, c.blue() / 255.0,
+                                    b.strength * 0.3);
+          fill->add_color_stop_rgba(1, c.red() / 255.0, c.green() / 255.0, c.blue() / 255.0,
+                                    b.strength * 0.08);
+          swingRoundedRect(cr, 0, bt, w, bh, 7);
+          cr->set_source(fill);
+          cr->fill();
+          swingSetColor(cr, c, b.strength * 0.85);
+          swingRoundedRect(cr, 0, bt, 3, bh, 2);
+          cr->fill();
+          bool clash = false;
+          for (const auto& l : levels)
+            clash = clash || std::fabs((bt + bh / 2 - 6) - (y(l.price) - 15)) < 13;
+          if (bh > 20 && !clash)
+            swingDrawText(cr, b.label, 9.5, 600, c, b.strength, 9, bt + bh / 2 - 6);
+        }
+        // Levels.
+        std::vector<double> labelled;
+        for (const auto& l : levels) {
+          const Color c = swingColor(l.tone);
+          const double ly = y(l.price);
+          swingSetColor(cr, c, l.emphasised ? 0.95 : 0.5);
+          cr->set_line_width(l.emphasised ? 2 : 1.2);
+          cr->set_line_cap(Cairo::LINE_CAP_ROUND);
+          if (l.dashed) {
+            swingDashedLine(cr, 0, ly, w, ly);
+          } else {
+            cr->move_to(0, ly);
+            cr->line_to(w, ly);
+            cr->stroke();
+          }
+          bool clash = false;
+          for (double o : labelled) clash = clash || std::fabs(o - ly) < 13;
+          if (!clash) {
+            swingDrawText(cr, l.label, 9, 600, c, 0.85, 2, ly - 15);
+            labelled.push_back(ly);
+          }
+        }
+        // Price marker.
+        const double py = y(price);
+        swingSetColor(cr, kBrandGreen, 0.45);
+        cr->set_line_width(1);
+        swingDashedLine(cr, w / 2 + 7, py, w + 2, py);
+        swingSetColor(cr, kBrandGreen, 0.16);
+        cr->arc(w / 2, py, 11, 0, 2 * M_PI);
+        cr->fill();
+        swingSetColor(cr, kBrandGreen);
+        cr->arc(w / 2, py, 5.5, 0, 2 * M_PI);
+        cr->fill();
+        swingSetColor(cr, card);
+        cr->set_line_width(2);
+        cr->arc(w / 2, py, 5.5, 0, 2 * M_PI);
+        cr->stroke();
+        // Gutter.
+        std::vector<SwingColumnLabel> labels;
+        for (const auto& l : levels) {
+          labels.push_back({y(l.price), 14, swingPrice(l.price), swingColor(l.tone),
+                            l.emphasised ? 700 : 600, false});
+        }
+        labels.push_back({py, 20, swingPrice(price), text, 700, true});
+        swingPlaceLabels(labels, H);
+        for (const auto& l : labels) {
+          const Color c = l.isPrice ? kBrandGreen : l.color;
+          if (std::fabs(l.placed - l.wanted) > 2) {
+            swingSetColor(cr, c, 0.45);
+            cr->set_line_width(1);
+            cr->move_to(w + 1, l.wanted);
+            cr->line_to(w + 6, l.placed);
+            cr->stroke();
+          }
+          const auto [tw, th] = swingDrawText(cr, l.text, 10.5, l.weight, l.color, 1, 0, 0, true);
+          if (l.isPrice) {
+            swingRoundedRect(cr, w + 4, l.placed - l.height / 2, tw + 10, l.height, l.height / 2);
+            swingSetColor(cr, card);
+            cr->fill_preserve();
+            swingSetColor(cr, kBrandGreen, 0.2);
+            cr->fill_preserve();
+            swingSetColor(cr, kBrandGreen, 0.6);
+            cr->set_line_width(1);
+            cr->stroke();
+            swingDrawText(cr, l.text, 10.5, l.weight, l.color, 1, w + 9, l.placed - th / 2);
+          } else {
+            swingDrawText(cr, l.text, 10.5, l.weight, l.color, 1, w + 8, l.placed - th / 2);
+          }
+        }
+      },
+      {.height = height});
+  area->set_tooltip_text("Price map showing where " + swingPrice(price) +
+                         " sits against the levels that matter");
+  return area;
+}
+
+Gtk::Widget* swingResultTile(const SwingRow& row, std::function<void()> onTap, SwingBreakType type,
+                             SwingSide side, double strongZoneDeparturePct) {
+  const SwingCardSpec spec = SwingCardSpec::of(row, side, type, strongZoneDeparturePct);
+  const Color color = swingColor(spec.tone);
+  ui::Children titleLine{
+      ui::text(row.symbol, AppTextStyle().text15().bold().textPrimary(), {.maxLines = 1}),
+      ui::gap(8), swingTag(spec.title, color)};
+  ui::Children titleBlock{ui::row(titleLine)};
+  if (!spec.subtitle.empty()) {
+    titleBlock.push_back(ui::row(
+        {ui::icon("clock", 11, AppColors::textTertiary()), ui::gap(4),
+         ui::text(spec.subtitle, AppTextStyle::text11Medium().textTertiary(), {.maxLines = 1})}));
+  }
+  Gtk::Widget* header = ui::row({swingIconTile(spec.icon, color, 34), ui::gap(10),
+                                 ui::expanded(ui::column(titleBlock, {.spacing = 3})),
+                                 swingPriceBlock(row.ltp, row.changePct)});
+  ui::Children facts;
+  for (std::size_t i = 0; i < spec.facts.size() && i < 3; ++i) {
+    const SwingCardFact& f = spec.facts[i];
+    const Color fc = swingColor(f.tone);
+    const Color textColor = f.tone == SwingTone::secondary ? AppColors::textPrimary() : fc;
+    facts.push_back(ui::row(
+        {swingIconTile(f.icon, fc, 22), ui::gap(8),
+         ui::expanded(ui::text(f.text, AppTextStyle::text12Medium().semiBold().color(textColor),
+                               {.maxLines = 1}))}));
+  }
+  Gtk::Widget* body =
+      ui::row({ui::expanded(swingPriceMap(row.ltp, spec.levels, spec.bands)), ui::gap(10),
+               ui::sized(ui::column(facts, {.spacing = 8, .main = ui::MainAxis::center}), 150, -1)},
+              {.cross = ui::CrossAxis::center});
+  Gtk::Widget* card =
+      swingPanel(ui::column({header, ui::gap(10), body}), color.withOpacityFactor(0.25));
+  return ui::tap(
+      card, std::move(onTap),
+      {.name = "swing-tile-" + row.symbol + "-" + std::string(swingSetupKey(row.setup))});
+}
+
+Gtk::Widget* swingMarketPulse(const SwingScanResult& result,
+                              std::function<void(SwingSetup)> onOpen) {
+  const auto setups = swingPulseSetups();
+  std::vector<std::int64_t> counts;
+  for (SwingSetup s : setups) counts.push_back(swingCountFor(result, s));
+  const std::vector<Color> colors = {AppColors::gain(), kBrandGreen, AppColors::textTertiary(),
+                                     AppColors::loss()};
+  const Color track = AppColors::surface();
+  auto* bar = ui::paint(
+      [counts, colors, track](const Cairo::RefPtr<Cairo::Context>& cr, double W, double H) {
+        swingRoundedRect(cr, 0, 0, W, H, H / 2);
+        swingSetColor(cr, track);
+        cr->fill_preserve();
+        cr->clip();
+        const auto widths = swingPulseWidths(counts, W);
+        double s = 0;
+        for (std::size_t i = 0; i < widths.size(); ++i) {
+          if (widths[i] > 0) {
+            const double drawn = std::max(0.0, widths[i] - (i + 1 < widths.size() ? 2 : 0));
+            swingSetColor(cr, colors[i], 0.88);
+            cr->rectangle(s, 0, drawn, H);
+            cr->fill();
+          }
+          s += widths[i];
+        }
+      },
+      {.height = 14});
+  std::string a11y;
+  for (std::size_t i = 0; i < setups.size(); ++i) {
+    std::string label = swingSetupLabel(setups[i]);
+    for (char& c : label) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    a11y += (i ? ", " : "") + std::to_string(counts[i]) + " " + label;
+  }
+  bar->set_tooltip_text(a11y);
+  auto press = Gtk::GestureMultiPress::create(*bar);
+  press->signal_released().connect([bar, counts, setups, onOpen, press](int, double x, double) {
+    const auto hit = swingPulseSegmentAt(counts, bar->get_allocated_width(), x);
+    if (hit) onOpen(setups[*hit]);
+  });
+  bar->add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK);
+  // The gesture lives as long as the bar.
+  bar->set_data("swing-pulse-press", new Glib::RefPtr<Gtk::GestureMultiPress>(press),
+                [](void* p) { delete static_cast<Glib::RefPtr<Gtk::GestureMultiPress>*>(p); });
+  ui::Children key;
+  for (std::size_t i = 0; i < setups.size(); ++i) {
+    const SwingSetup s = setups[i];
+    auto* dot = ui::box(
+        nullptr, BoxStyle{.color = colors[i], .radius = Corners(4), .minWidth = 8, .minHeight = 8});
+    key.push_back(ui::tap(ui::row({ui::align(dot, ui::Alignment::center), ui::gap(5),
+                                   ui::text(std::to_string(counts[i]) + " " + swingSetupLabel(s),
+                                            AppTextStyle::text11Medium().textSecondary())}),
+                          [onOpen, s] { onOpen(s); },
+                          {.name = "swing-pulse-" + swingSetupLabel(s)}));
+  }
+  return swingPanel(ui::column(
+      {ui::text(swingPulseVerdict(result), AppTextStyle().text15().semiBold().textPrimary()),
+       ui::gap(10), bar, ui::gap(10), ui::wrap(key, {.spacing = 14, .runSpacing = 6})}));
+}
+
+}  // namespace veltaro

@@ -1,0 +1,37 @@
+#pragma once
+
+// The pieces of the phone swing list: the section bar, the filter bar, the result tile with its
+// price map, and the market pulse card.
+
+#include <gtkmm/widget.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/features/swing/models/swing_card_spec.h"
+
+namespace veltaro {
+
+Gtk::Widget* swingSectionBar(SwingSection section, std::function<void(SwingSection)> onSelected);
+
+struct SwingFilterOption {
+  std::string label;
+  std::optional<int> count;
+};
+// One row of equal segments; `selected` out of range shows the first one selected.
+Gtk::Widget* swingFilterBar(const std::vector<SwingFilterOption>& options, int selected,
+                            std::function<void(int)> onSelected);
+
+// The small vertical price map of a tile.
+Gtk::Widget* swingPriceMap(double price, std::vector<SwingMapLevel> levels,
+                           std::vector<SwingMapBand> bands, int height = 92);
+
+Gtk::Widget* swingResultTile(const SwingRow& row, std::function<void()> onTap, SwingBreakType type,
+                             SwingSide side, double strongZoneDeparturePct);
+
+Gtk::Widget* swingMarketPulse(const SwingScanResult& result,
+                              std::function<void(SwingSetup)> onOpen);
+
+}  // namespace veltaro

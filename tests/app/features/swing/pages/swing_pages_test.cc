@@ -1,0 +1,118 @@
+// The swing list and detail pages against the sample backend, in both layouts and themes.
+#include <gtest/gtest.h>
+
+#include "app/core/network/id_token_source.h"
+#include "app/core/network/veltaro_api_client.h"
+#include "app/core/ui/page_host.h"
+#include "app/features/swing/models/swing_scan.h"
+#include "app/features/swing/notifiers/swing_notifier.h"
+#include "app/features/swing/pages/swing_detail_page.h"
+#include "app/features/swing/pages/swing_trades_page.h"
+#include "tests/support/sample_backend.h"
+#include "tests/support/test_paths.h"
+#include "tests/support/ui/ui_tester.h"
+
+namespace veltaro {
+namespace {
+
+class SwingPagesTest : public ::testing::Test {
+ protected:
+  void mount(test::UiTester& t) {
+    ApiClientSettings settings;
+    settings.baseUrl = backend_.baseUrl();
+    auto client = std::make_shared<VeltaroApiClient>(settings, signedOutTokenSource());
+    t.mountPage(std::make_unique<SwingTradesPage>(),
+                {veltaroApiClientProvider.overrideWithValue(client)});
+  }
+  const SwingState& state(test::UiTester& t) { return t.container().read(swingProvider); }
+  bool scanned(test::UiTester& t) {
+    return t.pumpUntil([&] { return state(t).result.has_value(); }, 30000);
+  }
+
+  test::SampleBackend backend_{{"--market", "closed"}};
+};
+
+TEST_F(SwingPagesTest, PhoneListFiltersSortsAndOpensTheDetail) {
+  test::UiTester t({.width = 900, .height = 1000, .dark = false});
+  mount(t);
+  ASSERT_TRUE(scanned(t));
+  const SwingScanResult& result = *state(t).result;
+  ASSERT_GT(swingTrendTotal(result), 0);
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Breakouts") && t.hasText("Trend"); }));
+  t.screenshot("swing-list-900-light");
+
+  // A section and a chip are client-side choices: the rows follow at once.
+  ASSERT_TRUE(t.tap("swing-section-Trend"));
+  ASSERT_TRUE(t.pumpUntil([&] { return state(t).query.section == SwingSection::trend; }));
+  ASSERT_TRUE(t.tap("swing-chip-Sideways"));
+  ASSERT_TRUE(t.pumpUntil([&] { return state(t).query.setup() == SwingSetup::sideways; }));
+  EXPECT_EQ(static_cast<std::int64_t>(state(t).visibleRows().size()),
+            swingCountFor(*state(t).result, SwingSetup::sideways));
+  ASSERT_TRUE(t.tap("swing-sort"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Order the list"); }));
+  EXPECT_FALSE(t.hasText("Strongest first"));  // not offered for the trend section
+  ASSERT_TRUE(t.tap("swing-sort-A to Z"));
+  ASSERT_TRUE(t.pumpUntil([&] { return state(t).query.sort() == SwingSort::name; }));
+  const auto& rows = state(t).visibleRows();
+  for (std::size_t i = 1; i < rows.size(); ++i) EXPECT_LE(rows[i - 1].symbol, rows[i].symbol);
+  t.setDark(true);
+  t.pump();
+  t.screenshot("swing-list-900-dark");
+
+  // The detail of the first row, opened with its setup.
+  ASSERT_FALSE(rows.empty());
+  const SwingRow row = rows.front();
+  t.host()->push(std::make_unique<SwingDetailPage>(row.symbol, row.companyName,
+                                                   std::string(swingSetupKey(row.setup))));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Moving sideways"); }, 30000));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Room up"); }, 30000));
+  t.settle();
+  t.screenshot("swing-detail-900-dark");
+  ASSERT_TRUE(t.tap("swing-tab-Moves"));
+  ASSERT_TRUE(t.pumpUntil([&] {
+    for (const char* title : {"Nothing has moved lately", "Broke up", "Broke down", "Failed move",
+                              "Trend continuing", "Trend slowing", "Trend turning"}) {
+      if (t.hasText(title)) return true;
+    }
+    return false;
+  }));
+  t.setDark(false);
+  t.pump();
+  t.screenshot("swing-detail-900-light");
+}
+
+TEST_F(SwingPagesTest, DesktopListAndDetail) {
+  test::UiTester t({.width = 1280, .height = 860, .dark = false});
+  mount(t);
+  ASSERT_TRUE(scanned(t));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Look for") && t.hasText("Fine-tune"); }));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("scan-results") != nullptr; }));
+  t.screenshot("swing-list-1280-light");
+
+  // "12%" is a server-side choice: one scan after the pause, and a Reset to go back.
+  const double before = state(t).query.thresholdPct;
+  ASSERT_EQ(before, 8.0);
+  ASSERT_TRUE(t.tap("12%"));
+  ASSERT_TRUE(t.pumpUntil([&] { return state(t).query.thresholdPct == 12.0; }));
+  t.advance(std::chrono::milliseconds(280));
+  ASSERT_TRUE(t.pumpUntil([&] { return !state(t).isScanning && state(t).result; }, 30000));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Reset"); }));
+  t.setDark(true);
+  t.pump();
+  t.screenshot("swing-list-1280-dark");
+
+  const auto& rows = state(t).visibleRows();
+  std::string symbol = rows.empty() ? "NABIL" : rows.front().symbol;
+  std::optional<std::string> from;
+  if (!rows.empty()) from = std::string(swingSetupKey(rows.front().setup));
+  t.host()->push(std::make_unique<SwingDetailPage>(symbol, std::nullopt, from));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Daily") && t.hasText("Room up"); }, 30000));
+  t.settle();
+  t.screenshot("swing-detail-1280-dark");
+  t.setDark(false);
+  t.pump();
+  t.screenshot("swing-detail-1280-light");
+}
+
+}  // namespace
+}  // namespace veltaro
