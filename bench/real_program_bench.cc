@@ -85,8 +85,9 @@ void run(const char* pushMs, int seconds, const char* label) {
 
 int main(int argc, char** argv) {
   const int seconds = argc > 1 ? std::atoi(argv[1]) : 60;
-  // The floor: the same pages with the stream silent (a push a day).
-  run("86400000", seconds, "no pushes (floor)");
+  // The floor: the same pages with the stream silent (a push every ten minutes, the longest the
+  // backend takes).
+  run("600000", seconds, "no pushes (floor)");
   run("2000", seconds, "a push every 2 s");
   return 0;
 }

@@ -1,16 +1,21 @@
-// A live update of a 300-stock list: from the "live-stocks" event's bytes to the new list
-// published to a listener on the UI thread. Reports the wall time per update and, separately,
-// the UI thread's own CPU time per update (`ui_cpu_us`), which must stay under 1 ms.
+// A live update of a 300-stock list (and of 1,000 and 3,000, to show how it grows): from the
+// "live-stocks" event's bytes to the new list published to a listener on the UI thread, with the
+// snapshot kept in a real box store as in the app. Reports the wall time per update and,
+// separately, the UI thread's own CPU time per update (`ui_cpu_us`), which must stay under 1 ms
+// for 300 stocks.
 #include <benchmark/benchmark.h>
 #include <glib.h>
+#include <unistd.h>
 
 #include <ctime>
+#include <filesystem>
 #include <memory>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
 #include "app/core/network/veltaro_api_client.h"
+#include "app/core/platform/box_store.h"
 #include "app/core/services/app_logger.h"
 #include "app/core/state/main_loop.h"
 #include "app/features/stock/repositories/stock_repository.h"
@@ -30,19 +35,6 @@ class BenchEvents : public LiveEventSource {
   void ensureStarted() override {}
   Stream<SseEvent> eventsOf(const std::string&) const override { return events.stream(); }
   BroadcastStream<SseEvent> events;
-};
-
-// Keeps nothing: the snapshot encode still runs on its worker, as in the app.
-class DiscardStore : public StockSnapshotStore {
- public:
-  void get(const std::string&,
-           std::function<void(Outcome<std::optional<nlohmann::json>>)> done) override {
-    done(Outcome<std::optional<nlohmann::json>>::success(std::nullopt));
-  }
-  void put(const std::string&, nlohmann::json,
-           std::function<void(std::exception_ptr)> done) override {
-    done(nullptr);
-  }
 };
 
 class QuietSink : public LogSink {
@@ -88,18 +80,23 @@ double threadCpuMicros() {
   return ts.tv_sec * 1e6 + ts.tv_nsec / 1e3;
 }
 
-void BM_LiveUpdate300Stocks(benchmark::State& state) {
+void BM_LiveUpdate(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
   AppLogger::setSinkForTesting(std::make_shared<QuietSink>());
+  const std::string folder =
+      std::filesystem::temp_directory_path() / ("veltaro-live-bench-" + std::to_string(::getpid()));
+  auto boxes = std::make_unique<BoxStore>(folder);
   ApiClientSettings settings;
   settings.baseUrl = "http://127.0.0.1:9";  // nothing listens: the REST read fails at once
   auto client = std::make_shared<VeltaroApiClient>(settings, std::make_shared<NoTokens>());
   auto events = std::make_shared<BenchEvents>();
   auto repo = std::make_shared<StockRepositoryV2>(
-      StockRepositoryDeps{client, events, std::make_shared<DiscardStore>()});
+      StockRepositoryDeps{client, events, makeBoxStockSnapshotStore(boxes.get())});
   int received = 0;
-  auto sub = repo->getAllStocksStream().listen(
-      [&](const StockListPtr& list) { received += list->size() == 300 ? 1 : 0; });
-  const std::string payloads[2] = {livePayload(300, 1), livePayload(300, 2)};
+  auto sub = repo->getAllStocksStream().listen([&](const StockListPtr& list) {
+    received += list->size() == static_cast<std::size_t>(count) ? 1 : 0;
+  });
+  const std::string payloads[2] = {livePayload(count, 1), livePayload(count, 2)};
   // Let the failed REST read settle before measuring.
   for (int i = 0; i < 50; ++i) g_main_context_iteration(nullptr, FALSE);
 
@@ -116,9 +113,17 @@ void BM_LiveUpdate300Stocks(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
                           static_cast<std::int64_t>(payloads[0].size()));
   repo->dispose();
+  boxes->flush();
+  boxes.reset();
+  std::filesystem::remove_all(folder);
   AppLogger::setSinkForTesting(nullptr);
 }
-BENCHMARK(BM_LiveUpdate300Stocks)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_LiveUpdate)
+    ->Arg(300)
+    ->Arg(1000)
+    ->Arg(3000)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
 
 }  // namespace
 }  // namespace veltaro

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <stdexcept>
+#include <utility>
 
 #include "app/core/platform/app_paths.h"
 #include "app/core/platform/box_file.h"
@@ -47,10 +48,18 @@ bool isValidBoxName(const std::string& name) {
 
 // --- Box --------------------------------------------------------------------------------------
 
+Box::Box(std::string name, std::shared_ptr<BoxFile> file, BoxStore* store,
+         std::map<std::string, nlohmann::json> entries)
+    : name_(std::move(name)), file_(std::move(file)), store_(store) {
+  for (auto& [key, value] : entries) {
+    entries_.emplace(key, std::make_shared<const nlohmann::json>(std::move(value)));
+  }
+}
+
 std::optional<nlohmann::json> Box::get(const std::string& key) const {
   auto it = entries_.find(key);
   if (it == entries_.end()) return std::nullopt;
-  return it->second;
+  return *it->second;
 }
 
 std::vector<std::string> Box::keys() const {
@@ -81,18 +90,32 @@ void Box::write(std::function<void(BoxFile&)> op, BoxWriteDone done) {
 }
 
 void Box::put(const std::string& key, nlohmann::json value, BoxWriteDone done) {
-  entries_[key] = value;
-  write([key, value = std::move(value)](BoxFile& f) { f.put(key, value.dump()); }, std::move(done));
+  putShared(key, std::make_shared<const nlohmann::json>(std::move(value)), std::move(done));
+}
+
+// The replaced values ride along with the write, whose captures die on the worker.
+void Box::putShared(const std::string& key, std::shared_ptr<const nlohmann::json> value,
+                    BoxWriteDone done) {
+  if (!value) value = std::make_shared<const nlohmann::json>();
+  std::shared_ptr<const nlohmann::json> replaced = std::exchange(entries_[key], value);
+  write([key, value = std::move(value),
+         replaced = std::move(replaced)](BoxFile& f) { f.put(key, value->dump()); },
+        std::move(done));
 }
 
 void Box::remove(const std::string& key, BoxWriteDone done) {
-  entries_.erase(key);
-  write([key](BoxFile& f) { f.remove(key); }, std::move(done));
+  std::shared_ptr<const nlohmann::json> replaced;
+  if (auto it = entries_.find(key); it != entries_.end()) {
+    replaced = std::move(it->second);
+    entries_.erase(it);
+  }
+  write([key, replaced = std::move(replaced)](BoxFile& f) { f.remove(key); }, std::move(done));
 }
 
 void Box::clear(BoxWriteDone done) {
+  auto replaced = std::make_shared<decltype(entries_)>(std::move(entries_));
   entries_.clear();
-  write([](BoxFile& f) { f.clear(); }, std::move(done));
+  write([replaced](BoxFile& f) { f.clear(); }, std::move(done));
 }
 
 // --- BoxStore ---------------------------------------------------------------------------------

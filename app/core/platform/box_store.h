@@ -37,23 +37,25 @@ class Box {
   std::size_t size() const { return entries_.size(); }
 
   void put(const std::string& key, nlohmann::json value, BoxWriteDone done = {});
+  // Like `put`, for a value built elsewhere (a worker): the box keeps this very value, and the
+  // value it replaces is freed on the store's worker, so a large entry costs the main loop
+  // nothing to store or replace.
+  void putShared(const std::string& key, std::shared_ptr<const nlohmann::json> value,
+                 BoxWriteDone done = {});
   void remove(const std::string& key, BoxWriteDone done = {});
   void clear(BoxWriteDone done = {});
 
  private:
   friend class BoxStore;
   Box(std::string name, std::shared_ptr<BoxFile> file, BoxStore* store,
-      std::map<std::string, nlohmann::json> entries)
-      : name_(std::move(name)),
-        file_(std::move(file)),
-        store_(store),
-        entries_(std::move(entries)) {}
+      std::map<std::string, nlohmann::json> entries);
   void write(std::function<void(BoxFile&)> op, BoxWriteDone done);
 
   std::string name_;
   std::shared_ptr<BoxFile> file_;
   BoxStore* store_;
-  std::map<std::string, nlohmann::json> entries_;
+  // Values are shared with the writes in flight, so storing one never copies it.
+  std::map<std::string, std::shared_ptr<const nlohmann::json>> entries_;
 };
 
 class BoxStore {

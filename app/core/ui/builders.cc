@@ -1,5 +1,7 @@
 #include "app/core/ui/builders.h"
 
+#include "app/core/ui/view_region.h"
+
 #include <gdkmm/cursor.h>
 #include <gdkmm/display.h>
 #include <gdkmm/monitor.h>
@@ -30,6 +32,7 @@ namespace {
 const char* const kExpandedKey = "vx-expanded";
 const char* const kGapKey = "vx-gap";
 const char* const kTextClassKey = "vx-text-class";
+const char* const kTextStyleKey = "vx-text-style";
 
 bool isExpanded(Gtk::Widget* w) {
   return g_object_get_data(G_OBJECT(w->gobj()), kExpandedKey) != nullptr;
@@ -251,19 +254,31 @@ Gtk::Widget* wrap(Children children, WrapOptions o) {
 
 void setTextStyle(Gtk::Label* label, const AppTextStyle& style) {
   auto ctx = label->get_style_context();
-  if (auto* old =
-          static_cast<const char*>(g_object_get_data(G_OBJECT(label->gobj()), kTextClassKey))) {
+  const std::string cls = StyleRegistry::instance().classFor(style.style());
+  // The class and the line height (which is no CSS) stand for the whole style.
+  const std::string key =
+      cls + "|" + (style.style().height ? std::to_string(*style.style().height) : std::string());
+  auto* object = G_OBJECT(label->gobj());
+  if (auto* old = static_cast<const char*>(g_object_get_data(object, kTextClassKey))) {
+    if (auto* oldKey = static_cast<const char*>(g_object_get_data(object, kTextStyleKey));
+        oldKey != nullptr && key == oldKey) {
+      return;
+    }
     ctx->remove_class(old);
   }
-  const std::string cls = StyleRegistry::instance().classFor(style.style());
   ctx->add_class(cls);
-  g_object_set_data_full(G_OBJECT(label->gobj()), kTextClassKey, g_strdup(cls.c_str()), g_free);
+  g_object_set_data_full(object, kTextClassKey, g_strdup(cls.c_str()), g_free);
+  g_object_set_data_full(object, kTextStyleKey, g_strdup(key.c_str()), g_free);
   PangoAttrList* attrs = pango_attr_list_new();
   if (style.style().height) {
     pango_attr_list_insert(attrs, pango_attr_line_height_new(*style.style().height));
   }
   gtk_label_set_attributes(label->gobj(), attrs);
   pango_attr_list_unref(attrs);
+}
+
+void setText(Gtk::Label* label, const std::string& value) {
+  if (label->get_text().raw() != value) label->set_text(value);
 }
 
 Gtk::Label* text(const std::string& value, const AppTextStyle& style, TextOptions o) {

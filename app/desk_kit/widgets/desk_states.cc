@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "app/core/ui/builders.h"
+#include "app/core/ui/pulse_ticker.h"
 #include "app/desk_kit/kit/desk_kit_rules.h"
 #include "app/desk_kit/theme/desk_format.h"
 #include "app/desk_kit/theme/desk_icons.h"
@@ -34,26 +35,22 @@ void roundedRect(const Cairo::RefPtr<Cairo::Context>& cr, double x, double y, do
   cr->close_path();
 }
 
-// A drawing that repaints every frame while it is shown; `t` runs over
-// `periodMs` from the first frame, forward and (when `reverse`) back.
+// A drawing that repaints on the pulse timer while it is shown; `t` runs over `periodMs` from the
+// first tick, forward and (when `reverse`) back.
 class Animated : public Gtk::DrawingArea {
  public:
   using Draw =
       std::function<void(const Cairo::RefPtr<Cairo::Context>&, double w, double h, double t)>;
   Animated(double periodMs, bool reverse, Draw draw)
-      : periodUs_(periodMs * 1000), reverse_(reverse), draw_(std::move(draw)) {
-    add_tick_callback([this](const Glib::RefPtr<Gdk::FrameClock>& clock) {
-      const gint64 now = clock->get_frame_time();
-      if (start_ < 0) start_ = now;
-      const double cycles = (now - start_) / periodUs_;
+      : periodMs_(periodMs), reverse_(reverse), draw_(std::move(draw)) {
+    ui::attachPulse(*this, [this](double ms) {
+      const double cycles = ms / periodMs_;
       if (reverse_) {
         const double phase = std::fmod(cycles, 2.0);
         t_ = phase <= 1 ? phase : 2 - phase;
       } else {
         t_ = cycles - std::floor(cycles);
       }
-      queue_draw();
-      return true;
     });
     show();
   }
@@ -65,10 +62,9 @@ class Animated : public Gtk::DrawingArea {
   }
 
  private:
-  double periodUs_;
+  double periodMs_;
   bool reverse_;
   Draw draw_;
-  gint64 start_ = -1;
   double t_ = 0;
 };
 

@@ -7,6 +7,7 @@
 #include "app/core/ui/refreshable.h"
 #include "app/core/ui/style_registry.h"
 #include "app/core/ui/toolkit.h"
+#include "app/core/ui/view_region.h"
 #include "app/core/ui/virtual_list.h"
 #include "app/core/widgets/custom_container.h"
 #include "app/core/widgets/paint_helpers.h"
@@ -102,21 +103,32 @@ Gtk::Widget* LiveNepsePage::buildPhone(ui::BuildContext& ctx) {
 }
 
 Gtk::Widget* LiveNepsePage::appBar(ui::BuildContext& ctx) {
-  return ui::consumer(ctx, [this](ui::BuildContext& c) {
-    const Body body = c.watch(body_);
-    const MarketStatusView status = watchMarketStatus(c);
-    const std::string subtitle =
-        liveMarketSubtitle(body == Body::loading, status.open, status.asOf);
-    std::vector<Gtk::Widget*> actions;
-    if (status.open) {
-      auto* dot = livePulseDot(6);
-      actions.push_back(ui::padding(
-          ui::row({dot, ui::gap(6), ui::text("LIVE", AppTextStyle::text12Bold().gain())}),
-          Insets::only(0, 12, 0, 0)));
-    }
-    return customAppBar(
-        {.title = "Live Nepse", .subtitle = subtitle, .actions = actions, .toolbarHeight = 60});
-  });
+  struct BarView {
+    std::string subtitle;
+    bool open = false;
+    bool operator==(const BarView&) const = default;
+  };
+  // A push changes neither while the market stays open: the bar is built once per state.
+  return ui::viewRegion(
+      ctx,
+      [this](ui::BuildContext& c) {
+        const Body body = c.watch(body_);
+        const MarketStatusView status = watchMarketStatus(c);
+        return BarView{liveMarketSubtitle(body == Body::loading, status.open, status.asOf),
+                       status.open};
+      },
+      [](const BarView& bar) {
+        const std::string& subtitle = bar.subtitle;
+        std::vector<Gtk::Widget*> actions;
+        if (bar.open) {
+          auto* dot = livePulseDot(6);
+          actions.push_back(ui::padding(
+              ui::row({dot, ui::gap(6), ui::text("LIVE", AppTextStyle::text12Bold().gain())}),
+              Insets::only(0, 12, 0, 0)));
+        }
+        return customAppBar(
+            {.title = "Live Nepse", .subtitle = subtitle, .actions = actions, .toolbarHeight = 60});
+      });
 }
 
 Gtk::Widget* LiveNepsePage::body(ui::BuildContext& ctx) {
@@ -270,10 +282,12 @@ Gtk::Widget* LiveNepsePage::rows(ui::BuildContext& ctx) {
         // Odd positions the container colour, even the surface colour.
         const std::string cls = ui::StyleRegistry::instance().classFor(
             BoxStyle{.color = i % 2 == 1 ? AppColors::container() : AppColors::surface()});
-        auto style = parts->surface->get_style_context();
-        if (!parts->lastClass.empty()) style->remove_class(parts->lastClass);
-        style->add_class(cls);
-        parts->lastClass = cls;
+        if (cls != parts->lastClass) {
+          auto style = parts->surface->get_style_context();
+          if (!parts->lastClass.empty()) style->remove_class(parts->lastClass);
+          style->add_class(cls);
+          parts->lastClass = cls;
+        }
         // A change that is not a number counts as a fall.
         const Color changeColor = s.change >= 0 ? AppColors::gain() : AppColors::loss();
         const std::string texts[] = {s.symbol,
@@ -291,7 +305,7 @@ Gtk::Widget* LiveNepsePage::rows(ui::BuildContext& ctx) {
                                 changeColor,
                                 AppColors::textPrimary()};
         for (std::size_t k = 0; k < parts->cells.size(); ++k) {
-          parts->cells[k]->set_text(texts[k]);
+          ui::setText(parts->cells[k], texts[k]);
           ui::setTextStyle(parts->cells[k],
                            (k == 0 ? AppTextStyle::text12SemiBold() : AppTextStyle::text12Medium())
                                .color(colors[k]));

@@ -10,6 +10,7 @@
 #include "app/core/theme/app_text_style.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/toolkit.h"
+#include "app/core/ui/view_region.h"
 #include "app/core/widgets/custom_container.h"
 #include "app/core/widgets/paint_helpers.h"
 #include "app/features/market/models/market_summary.h"
@@ -152,76 +153,161 @@ Gtk::Widget* legend() {
                   ui::gap(4), ui::text("+3%", AppTextStyle::text10Medium().textTertiary())});
 }
 
+// The map: keeps its sectors and their layout for its size, so a live tick that changes the
+// figures only lays out and paints again, and a click reads the layout it shows.
+class HeatmapArea : public Gtk::DrawingArea {
+ public:
+  explicit HeatmapArea(HeatmapGroups groups) {
+    add_events(Gdk::BUTTON_RELEASE_MASK | Gdk::BUTTON_PRESS_MASK);
+    set_vexpand(true);
+    setGroups(std::move(groups));
+    show();
+  }
+
+  void setGroups(HeatmapGroups groups) {
+    groups_ = std::move(groups);
+    layout_.reset();
+    std::size_t tiles = 0;
+    for (const auto& g : *groups_) tiles += g.tiles.size();
+    set_tooltip_text("Market heatmap of " + std::to_string(tiles) + " stocks");
+    queue_draw();
+  }
+
+ protected:
+  bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override {
+    paintHeatmap(cr, layout());
+    return true;
+  }
+  bool on_button_release_event(GdkEventButton* e) override {
+    if (auto symbol = layout().symbolAt(e->x, e->y)) openStockDetail(*symbol);
+    return true;
+  }
+
+ private:
+  const HeatmapLayout& layout() {
+    const double w = get_allocated_width(), h = get_allocated_height();
+    if (!layout_ || layoutWidth_ != w || layoutHeight_ != h) {
+      layout_ = HeatmapLayout::of(*groups_, {0, 0, w, h});
+      layoutWidth_ = w;
+      layoutHeight_ = h;
+    }
+    return *layout_;
+  }
+
+  HeatmapGroups groups_;
+  std::optional<HeatmapLayout> layout_;
+  double layoutWidth_ = 0, layoutHeight_ = 0;
+};
+
+// What the map part of the page shows, compared by value on every tick.
+struct MapView {
+  enum class Kind { map, loading, empty } kind = Kind::empty;
+  HeatmapGroups groups;
+  bool operator==(const MapView& o) const {
+    return kind == o.kind && (groups == o.groups || (groups && o.groups && *groups == *o.groups));
+  }
+};
+
 }  // namespace
 
-Gtk::Widget* MarketHeatmapPage::buildPhone(ui::BuildContext& ctx) {
-  Gtk::Widget* bar = ui::consumer(ctx, [](ui::BuildContext& c) {
-    const auto& state = c.watch(stockProvider);
-    const StockListPtr* data = state.data();
-    const bool noStocks = !(data && *data && !(*data)->empty());
-    const auto& summary = c.watch(marketSummaryStreamProvider);
-    const auto& indices = c.watch(marketIndicesProvider);
-    const IndexListPtr* list = indices.data();
-    const auto nepse = list && *list ? nepseIndexIn(**list) : std::nullopt;
-    return customAppBar(
-        {.title = "Market Heatmap",
-         .subtitle = liveMarketSubtitle(state.isLoading() && noStocks, isMarketOpen(summary),
-                                        marketAsOf(nepse, summary)),
-         .toolbarHeight = 60});
-  });
-  Gtk::Widget* body = ui::consumer(ctx, [this](ui::BuildContext& c) -> Gtk::Widget* {
-    const HeatmapScope scope = c.watch(scope_);
-    const auto& state = c.watch(stockProvider);
+HeatmapGroups MarketHeatmapPage::groups(ui::BuildContext& c) {
+  const HeatmapScope scope = c.watch(scope_);
+  const auto& state = c.watch(stockProvider);
+  const StockListPtr* data = state.data();
+  const StockListPtr stocks = data ? *data : nullptr;
+  // Worked out once per list and scope, however many parts of the page read it.
+  if (!groups_ || stocks != groupsOf_ || scope != groupsScope_) {
     static const std::vector<StockModel> kEmpty;
-    const StockListPtr* data = state.data();
-    const auto& stocks = data && *data ? **data : kEmpty;
-    auto groups =
-        std::make_shared<std::vector<HeatmapGroup>>(MarketHeatmap::build(stocks, limit(scope)));
-    Gtk::Widget* pills = BIAnimatedPillRow<HeatmapScope>{
-        .options = {kHeatmapScopes.begin(), kHeatmapScopes.end()},
-        .selected = scope,
-        .label = [](const HeatmapScope& s) { return label(s); },
-        .onSelected = [this](const HeatmapScope& s) { scope_.set(s); },
-        .memory = pillMemory_}
-                             .build();
-    Gtk::Widget* map;
-    if (!groups->empty()) {
-      auto* area = ui::paint([groups](const Cairo::RefPtr<Cairo::Context>& cr, double w, double h) {
-        paintHeatmap(cr, HeatmapLayout::of(*groups, {0, 0, w, h}));
+    groups_ = std::make_shared<const std::vector<HeatmapGroup>>(
+        MarketHeatmap::build(stocks ? *stocks : kEmpty, limit(scope)));
+    groupsOf_ = stocks;
+    groupsScope_ = scope;
+  }
+  return groups_;
+}
+
+Gtk::Widget* MarketHeatmapPage::buildPhone(ui::BuildContext& ctx) {
+  // The bar is built again only when its subtitle changes, never per tick.
+  Gtk::Widget* bar = ui::viewRegion(
+      ctx,
+      [](ui::BuildContext& c) {
+        const auto& state = c.watch(stockProvider);
+        const StockListPtr* data = state.data();
+        const bool noStocks = !(data && *data && !(*data)->empty());
+        const auto& summary = c.watch(marketSummaryStreamProvider);
+        const auto& indices = c.watch(marketIndicesProvider);
+        const IndexListPtr* list = indices.data();
+        const auto nepse = list && *list ? nepseIndexIn(**list) : std::nullopt;
+        return liveMarketSubtitle(state.isLoading() && noStocks, isMarketOpen(summary),
+                                  marketAsOf(nepse, summary));
+      },
+      [](const std::string& subtitle) {
+        return customAppBar({.title = "Market Heatmap", .subtitle = subtitle, .toolbarHeight = 60});
       });
-      area->add_events(Gdk::BUTTON_RELEASE_MASK | Gdk::BUTTON_PRESS_MASK);
-      area->signal_button_release_event().connect([area, groups](GdkEventButton* e) {
-        const auto layout =
-            HeatmapLayout::of(*groups, {0, 0, static_cast<double>(area->get_allocated_width()),
-                                        static_cast<double>(area->get_allocated_height())});
-        if (auto symbol = layout.symbolAt(e->x, e->y)) openStockDetail(*symbol);
+  // The breadth card changes only when its counts or the turnover do.
+  Gtk::Widget* breadth = ui::viewRegion(
+      ctx,
+      [this](ui::BuildContext& c) -> std::optional<HeatmapBreadth> {
+        const HeatmapGroups g = groups(c);
+        if (g->empty()) return std::nullopt;
+        return HeatmapBreadth::of(*g);
+      },
+      [](const std::optional<HeatmapBreadth>& b) -> Gtk::Widget* {
+        return b ? ui::padding(breadthCard(*b), Insets::only(10, 16, 8, 16)) : nullptr;
+      });
+  Gtk::Widget* pills = ui::consumer(ctx, [this](ui::BuildContext& c) {
+    const HeatmapScope scope = c.watch(scope_);
+    return ui::padding(BIAnimatedPillRow<HeatmapScope>{
+                           .options = {kHeatmapScopes.begin(), kHeatmapScopes.end()},
+                           .selected = scope,
+                           .label = [](const HeatmapScope& s) { return label(s); },
+                           .onSelected = [this](const HeatmapScope& s) { scope_.set(s); },
+                           .memory = pillMemory_}
+                           .build(),
+                       Insets::symmetric(16, 6));
+  });
+  // The map is built once per kind; a tick hands the same map its new sectors.
+  Gtk::Widget* map = ui::viewRegion(
+      ctx,
+      [this](ui::BuildContext& c) {
+        MapView view;
+        view.groups = groups(c);
+        view.kind = !view.groups->empty()                ? MapView::Kind::map
+                    : c.watch(stockProvider).isLoading() ? MapView::Kind::loading
+                                                         : MapView::Kind::empty;
+        if (view.kind != MapView::Kind::map) view.groups = nullptr;
+        return view;
+      },
+      [](const MapView& view) -> Gtk::Widget* {
+        switch (view.kind) {
+          case MapView::Kind::map:
+            return Gtk::make_managed<HeatmapArea>(view.groups);
+          case MapView::Kind::loading:
+            return ui::center(ui::spinner());
+          case MapView::Kind::empty:
+            break;
+        }
+        return ui::center(
+            ui::text("No trades yet today", AppTextStyle::text14Regular().textTertiary()));
+      },
+      [](Gtk::Widget& shown, const MapView& view) {
+        // Same kind: only the map's sectors can differ; another kind is built anew.
+        auto* area = dynamic_cast<HeatmapArea*>(&shown);
+        if (area == nullptr || !view.groups) return false;
+        area->setGroups(view.groups);
         return true;
       });
-      std::size_t tiles = 0;
-      for (const auto& g : *groups) tiles += g.tiles.size();
-      area->set_tooltip_text("Market heatmap of " + std::to_string(tiles) + " stocks");
-      area->set_vexpand(true);
-      map = area;
-    } else if (state.isLoading()) {
-      auto* s = ui::spinner();
-      map = ui::center(s);
-    } else {
-      map =
-          ui::center(ui::text("No trades yet today", AppTextStyle::text14Regular().textTertiary()));
-    }
-    auto* hint = ui::text("Size = turnover · Tap a box to open it",
-                          AppTextStyle::text10Regular().textTertiary(),
-                          {.maxLines = 1, .ellipsis = true, .align = ui::TextAlign::end});
-    hint->set_width_chars(1);
-    return ui::column({
-        groups->empty()
-            ? nullptr
-            : ui::padding(breadthCard(HeatmapBreadth::of(*groups)), Insets::only(10, 16, 8, 16)),
-        ui::padding(pills, Insets::symmetric(16, 6)),
-        ui::expanded(ui::padding(map, Insets::symmetric(16, 4))),
-        ui::padding(ui::row({legend(), ui::gap(12), ui::expanded(hint)}),
-                    Insets::only(6, 16, 12, 16)),
-    });
+  map->set_vexpand(true);
+  auto* hint = ui::text("Size = turnover · Tap a box to open it",
+                        AppTextStyle::text10Regular().textTertiary(),
+                        {.maxLines = 1, .ellipsis = true, .align = ui::TextAlign::end});
+  hint->set_width_chars(1);
+  Gtk::Widget* body = ui::column({
+      breadth,
+      pills,
+      ui::expanded(ui::padding(map, Insets::symmetric(16, 4))),
+      ui::padding(ui::row({legend(), ui::gap(12), ui::expanded(hint)}),
+                  Insets::only(6, 16, 12, 16)),
   });
   return ui::box(ui::column({bar, ui::expanded(body)}), BoxStyle{.color = AppColors::background()});
 }

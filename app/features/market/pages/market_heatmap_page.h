@@ -4,18 +4,28 @@
 #include "app/core/ui/page.h"
 #include "app/features/broker_intelligence/widgets/bi_animated_pill_row.h"
 #include "app/features/market/utils/home_share.h"
+#include "app/features/market/utils/market_heatmap.h"
+#include "app/features/stock/repositories/stock_repository.h"
 
 namespace veltaro {
 
 // The whole market as a treemap: a block per sector, a box per stock sized by its turnover and
 // coloured by its change, above it the breadth and a row of scope pills. A tap opens the stock.
+using HeatmapGroups = std::shared_ptr<const std::vector<HeatmapGroup>>;
+
 class MarketHeatmapPage : public ui::Page {
  public:
   Gtk::Widget* buildPhone(ui::BuildContext& ctx) override;
 
  private:
+  // The sectors of the scope chosen, worked out once per stock list (and watched by `c`).
+  HeatmapGroups groups(ui::BuildContext& c);
+
   ui::Observable<HeatmapScope> scope_{HeatmapScope::top50};
   std::shared_ptr<BIPillRowMemory> pillMemory_ = std::make_shared<BIPillRowMemory>();
+  HeatmapGroups groups_;
+  StockListPtr groupsOf_;
+  HeatmapScope groupsScope_ = HeatmapScope::top50;
 };
 
 }  // namespace veltaro

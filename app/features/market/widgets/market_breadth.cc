@@ -7,6 +7,7 @@
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
 #include "app/core/ui/builders.h"
+#include "app/core/ui/view_region.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
 
 namespace veltaro {
@@ -76,33 +77,63 @@ Gtk::Widget* marketIndicatorsWidget(const BreadthCounts& counts) {
       BoxStyle{.color = AppColors::container(), .radius = 4, .padding = Insets::symmetric(4, 6)});
 }
 
+namespace {
+
+// What the breadth widgets show of the stock list, compared by value on every push.
+struct BreadthView {
+  enum class Kind { initial, loading, error, counts } kind = Kind::initial;
+  std::string error;
+  BreadthCounts counts;
+  bool operator==(const BreadthView&) const = default;
+};
+
+BreadthView breadthView(ui::BuildContext& c) {
+  const auto& state = c.watch(stockProvider);
+  BreadthView view;
+  if (state.isInitial()) return view;
+  if (state.isLoading()) {
+    view.kind = BreadthView::Kind::loading;
+  } else if (const ApiError* e = state.errorValue()) {
+    view.kind = BreadthView::Kind::error;
+    view.error = e->toString();
+  } else {
+    view.kind = BreadthView::Kind::counts;
+  }
+  if (const StockListPtr* data = state.data(); data && *data)
+    view.counts = BreadthCounts::of(**data);
+  return view;
+}
+
+}  // namespace
+
 Gtk::Widget* marketIndicatorsFromStockWidget(const ui::BuildContext& ctx) {
-  return ui::consumer(ctx, [](ui::BuildContext& c) -> Gtk::Widget* {
-    const auto& state = c.watch(stockProvider);
-    if (state.isInitial()) return nullptr;
-    if (state.isLoading()) {
-      auto* s = ui::spinner();
-      return ui::center(s);
+  return ui::viewRegion(ctx, breadthView, [](const BreadthView& view) -> Gtk::Widget* {
+    switch (view.kind) {
+      case BreadthView::Kind::initial:
+        return nullptr;
+      case BreadthView::Kind::loading: {
+        auto* s = ui::spinner();
+        return ui::center(s);
+      }
+      case BreadthView::Kind::error:
+        return ui::text("Error: " + view.error, AppTextStyle::text12Regular().textSecondary());
+      case BreadthView::Kind::counts:
+        break;
     }
-    if (const ApiError* e = state.errorValue()) {
-      return ui::text("Error: " + e->toString(), AppTextStyle::text12Regular().textSecondary());
-    }
-    const StockListPtr* data = state.data();
-    return marketIndicatorsWidget(data && *data ? BreadthCounts::of(**data) : BreadthCounts{});
+    return marketIndicatorsWidget(view.counts);
   });
 }
 
 Gtk::Widget* circularProgressIndicators(const ui::BuildContext& ctx) {
-  return ui::consumer(ctx, [](ui::BuildContext& c) -> Gtk::Widget* {
-    const auto& state = c.watch(stockProvider);
-    if (state.isError()) {
+  return ui::viewRegion(ctx, breadthView, [](const BreadthView& view) -> Gtk::Widget* {
+    if (view.kind == BreadthView::Kind::error) {
       return ui::box(
           ui::center(ui::text("Error loading data", AppTextStyle::text13Regular().textSecondary())),
           BoxStyle{.color = AppColors::container(), .radius = 4, .padding = Insets::all(16)});
     }
-    const bool dimmed = state.isInitial() || state.isLoading();
-    const StockListPtr* data = state.data();
-    const BreadthCounts counts = data && *data ? BreadthCounts::of(**data) : BreadthCounts{};
+    const bool dimmed =
+        view.kind == BreadthView::Kind::initial || view.kind == BreadthView::Kind::loading;
+    const BreadthCounts& counts = view.counts;
     ui::Children cards;
     for (ChangeClass cc : kChangeClasses) {
       const Color colour = classColour(cc);

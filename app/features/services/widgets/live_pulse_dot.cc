@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "app/core/theme/app_colors.h"
+#include "app/core/ui/pulse_ticker.h"
 
 namespace veltaro {
 
@@ -21,13 +22,7 @@ class PulseDot : public Gtk::DrawingArea {
     set_size_request(box, box);
     set_halign(Gtk::ALIGN_CENTER);
     set_valign(Gtk::ALIGN_CENTER);
-    add_tick_callback([this](const Glib::RefPtr<Gdk::FrameClock>& clock) {
-      const gint64 now = clock->get_frame_time();
-      if (start_ < 0) start_ = now;
-      opacity_ = livePulseOpacity(static_cast<double>(now - start_) / 1000.0);
-      queue_draw();
-      return true;
-    });
+    ui::attachPulse(*this, [this](double ms) { opacity_ = livePulseOpacity(ms); });
     show();
   }
 
@@ -43,7 +38,6 @@ class PulseDot : public Gtk::DrawingArea {
  private:
   double size_;
   Color color_;
-  gint64 start_ = -1;
   double opacity_ = 1;
 };
 

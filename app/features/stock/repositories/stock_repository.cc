@@ -617,14 +617,16 @@ class BoxStockSnapshotStore final : public StockSnapshotStore {
 
   void put(const std::string& key, nlohmann::json value,
            std::function<void(std::exception_ptr)> done) override {
-    auto shared = std::make_shared<nlohmann::json>(std::move(value));
-    withBox([key, shared, done = std::move(done)](Outcome<std::shared_ptr<Box>> box) {
+    // The box keeps this value as it is: storing the snapshot neither copies nor frees a list on
+    // the main loop (the one it replaces is freed on the box's worker).
+    auto shared = std::make_shared<const nlohmann::json>(std::move(value));
+    withBox([key, shared, done = std::move(done)](Outcome<std::shared_ptr<Box>> box) mutable {
       if (!box.ok()) {
         done(box.error());
         return;
       }
-      box.value()->put(key, std::move(*shared),
-                       [done](Outcome<void> written) { done(written.error()); });
+      box.value()->putShared(key, std::move(shared),
+                             [done](Outcome<void> written) { done(written.error()); });
     });
   }
 

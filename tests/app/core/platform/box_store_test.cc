@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "app/core/services/app_logger.h"
 #include "app/core/services/box_cache_service.h"
@@ -279,6 +280,35 @@ TEST_F(BoxCacheTest, AListThatDoesNotDecodeIsDroppedAtTheFirstRead) {
   EXPECT_FALSE(*read);
   EXPECT_TRUE(listCache->hasNoCache());
   EXPECT_FALSE(listCache->isCacheFreshFor("t"));
+}
+
+// A live list's snapshot is stored as handed over, and the one it replaces is freed on the store's
+// worker: keeping the newest snapshot costs the main loop neither a copy nor a free of a list.
+TEST(BoxStore, ASharedValueIsKeptAsGivenAndTheReplacedOneFreedOnTheWorker) {
+  test::TempDir dir;
+  BoxStore store(dir.path() + "/boxes");
+  auto box = openBox(store, "cache_v2_stocks");
+  ASSERT_TRUE(box);
+  const std::thread::id mainThread = std::this_thread::get_id();
+  std::optional<std::thread::id> freedOn;
+  auto first = std::shared_ptr<const nlohmann::json>(new nlohmann::json{{"data", {1, 2, 3}}},
+                                                     [&freedOn](const nlohmann::json* value) {
+                                                       freedOn = std::this_thread::get_id();
+                                                       delete value;
+                                                     });
+  std::weak_ptr<const nlohmann::json> firstAlive = first;
+  box->putShared("live_stocks", std::move(first));
+  EXPECT_EQ((*box->get("live_stocks"))["data"][2], 3);
+
+  bool written = false;
+  box->putShared("live_stocks",
+                 std::make_shared<const nlohmann::json>(nlohmann::json{{"data", {4}}}),
+                 [&](Outcome<void> r) { written = r.ok(); });
+  EXPECT_EQ((*box->get("live_stocks"))["data"][0], 4);  // in memory at once
+  ASSERT_TRUE(test::pumpUntil([&] { return written; }));
+  ASSERT_TRUE(firstAlive.expired());
+  ASSERT_TRUE(freedOn.has_value());
+  EXPECT_NE(*freedOn, mainThread);
 }
 
 }  // namespace

@@ -380,6 +380,54 @@ TEST_F(MarketPagesTest, HeatmapShowsBreadthAndScopes) {
   EXPECT_FALSE(t.hasText("Up"));
 }
 
+// A live tick costs what it changes: the heatmap keeps its map and bar and only repaints, Live
+// NEPSE keeps its row widgets and rebinds them.
+TEST_F(MarketPagesTest, ALiveTickKeepsTheWidgetsAndShowsTheNewFigures) {
+  auto setStocks = [](double nabilLtp, double nabilPercent) {
+    auto stocks = fixtureStocks();
+    stocks[0].ltp = nabilLtp;
+    stocks[0].changePercent = nabilPercent;
+    FakeStocks::next = AppState<StockListPtr>::success(
+        std::make_shared<const std::vector<StockModel>>(std::move(stocks)));
+  };
+  auto tick = [&](test::UiTester& t, double nabilLtp, double nabilPercent = 2.48) {
+    setStocks(nabilLtp, nabilPercent);
+    t.container().invalidate(stockProvider);
+    t.pump();
+  };
+  auto widgetWithTooltip = [](test::UiTester& t, const std::string& tip) -> Gtk::Widget* {
+    auto all = t.findAll([&](Gtk::Widget* w) { return w->get_tooltip_text() == tip; });
+    return all.empty() ? nullptr : all.front();
+  };
+  {
+    test::UiTester t({.width = 400, .height = 820, .dark = false});
+    t.mountPage(std::make_unique<MarketHeatmapPage>(), fakeMarket());
+    ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Market Heatmap"); }));
+    Gtk::Widget* map = widgetWithTooltip(t, "Market heatmap of 6 stocks");
+    Gtk::Label* title = t.findText("Market Heatmap");
+    Gtk::Label* up = t.findText("Up");
+    ASSERT_NE(map, nullptr);
+    tick(t, 512.4);       // the same figures in a new list
+    tick(t, 530.0, 2.9);  // a new price and change, same breadth
+    EXPECT_EQ(widgetWithTooltip(t, "Market heatmap of 6 stocks"), map);
+    EXPECT_EQ(t.findText("Market Heatmap"), title);
+    EXPECT_EQ(t.findText("Up"), up);
+  }
+  {
+    setStocks(512.4, 2.48);
+    test::UiTester t({.width = 400, .height = 820, .dark = false});
+    t.mountPage(std::make_unique<LiveNepsePage>(), fakeMarket());
+    ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("NABIL"); }));
+    Gtk::Label* price = t.findText("512.40");
+    Gtk::Label* title = t.findText("Live Nepse");
+    ASSERT_NE(price, nullptr);
+    tick(t, 514.0);
+    EXPECT_EQ(t.findText("514.00"), price);
+    EXPECT_FALSE(t.hasText("512.40"));
+    EXPECT_EQ(t.findText("Live Nepse"), title);
+  }
+}
+
 TEST_F(MarketPagesTest, SearchFiltersBySymbolOrNameAndThePickerCounts) {
   auto stocks = fixtureStocks();
   stocks[1].companyName = "Nic Asia Bank Limited";

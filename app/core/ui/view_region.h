@@ -1,0 +1,114 @@
+#pragma once
+
+// View regions: a region that works out small view data from what it watches and changes its
+// widgets only when that data changed by value.
+//
+//   ui::viewRegion(ctx,
+//       [](ui::BuildContext& c) { return QuoteView::of(c.watch(quoteProvider)); },  // each change
+//       [](const QuoteView& v) { return new QuoteCard(v); },                         // first build
+//       [](QuoteCard& card, const QuoteView& v) { card.show(v); });                  // in place
+//
+// `select` runs on every change of what it watches (coalesced to one run a frame, like any
+// region) and must be cheap: it builds the records the region shows, nothing more. Data equal to
+// what is shown leaves the widgets alone; changed data goes to `update`, which changes the same
+// widgets (labels, colours, a list's `rebind()`); without `update`, or when `update` returns
+// false (the new data needs other widgets), the widgets are built again.
+// A live push that changes nothing this region shows therefore costs it one comparison.
+
+#include <glib-object.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <type_traits>
+#include <utility>
+
+#include "app/core/ui/consumer.h"
+
+namespace Gtk {
+class Label;
+}
+
+namespace veltaro::ui {
+
+// Sets a label's text when it differs from the one shown (setting even the same text lays the
+// label out again). `setTextStyle` likewise changes nothing when given the style shown.
+void setText(Gtk::Label* label, const std::string& value);
+
+namespace detail {
+
+// The widget a view region shows, held weakly: a failed build's error view may replace it.
+template <typename W>
+class ShownWidget {
+ public:
+  ShownWidget() = default;
+  ShownWidget(const ShownWidget&) = delete;
+  ShownWidget& operator=(const ShownWidget&) = delete;
+  ~ShownWidget() { reset(); }
+
+  W* get() const { return object_ != nullptr ? widget_ : nullptr; }
+  void set(W* widget) {
+    reset();
+    if (widget == nullptr) return;
+    widget_ = widget;
+    object_ = G_OBJECT(static_cast<Gtk::Widget*>(widget)->gobj());
+    g_object_add_weak_pointer(object_, reinterpret_cast<gpointer*>(&object_));
+  }
+
+ private:
+  void reset() {
+    if (object_ != nullptr)
+      g_object_remove_weak_pointer(object_, reinterpret_cast<gpointer*>(&object_));
+    object_ = nullptr;
+    widget_ = nullptr;
+  }
+
+  W* widget_ = nullptr;
+  GObject* object_ = nullptr;
+};
+
+}  // namespace detail
+
+template <typename Select, typename Build, typename Update = std::nullptr_t>
+Region* viewRegion(const BuildContext& parent, Select select, Build build,
+                   Update update = nullptr) {
+  using View = std::decay_t<std::invoke_result_t<Select&, BuildContext&>>;
+  using W = std::remove_pointer_t<std::invoke_result_t<Build&, const View&>>;
+  struct State {
+    std::optional<View> shown;
+    detail::ShownWidget<W> widget;
+  };
+  auto state = std::make_shared<State>();
+  return consumer(
+      parent,
+      [state, select = std::move(select), build = std::move(build),
+       update = std::move(update)](BuildContext& c) mutable -> Gtk::Widget* {
+        View view = select(c);
+        W* current = state->widget.get();
+        // The widget may have left the region (a failed build's error view took its place).
+        if (current != nullptr && static_cast<Gtk::Widget*>(current)->get_parent() != c.region()) {
+          current = nullptr;
+        }
+        if (current != nullptr && state->shown && *state->shown == view) return current;
+        if constexpr (!std::is_same_v<Update, std::nullptr_t>) {
+          if (current != nullptr) {
+            bool updated = true;
+            if constexpr (std::is_same_v<std::invoke_result_t<Update&, W&, const View&>, bool>) {
+              updated = update(*current, static_cast<const View&>(view));
+            } else {
+              update(*current, static_cast<const View&>(view));
+            }
+            if (updated) {
+              state->shown = std::move(view);
+              return current;
+            }
+          }
+        }
+        W* built = build(static_cast<const View&>(view));
+        state->widget.set(built);
+        state->shown = std::move(view);
+        return built;
+      });
+}
+
+}  // namespace veltaro::ui

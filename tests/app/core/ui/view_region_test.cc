@@ -1,0 +1,205 @@
+#include "app/core/ui/view_region.h"
+
+#include <gtest/gtest.h>
+#include <gtkmm/label.h>
+
+#include <string>
+#include <vector>
+
+#include "app/core/ui/builders.h"
+#include "app/core/ui/page_host.h"
+#include "app/core/ui/virtual_list.h"
+#include "tests/support/ui/ui_tester.h"
+
+namespace veltaro {
+namespace {
+
+struct Quote {
+  std::string symbol;
+  double price = 0;
+  long volume = 0;  // not shown by the regions below
+};
+
+struct Market {
+  std::vector<Quote> quotes;
+  int pushes = 0;
+};
+
+class MarketNotifier : public Notifier<Market> {
+ public:
+  Market build() override {
+    return {{{"NABIL", 500, 10}, {"HDL", 1200, 20}, {"UPPER", 210, 30}}, 0};
+  }
+  void push(Market m) { setState(std::move(m)); }
+};
+const NotifierProvider<MarketNotifier> marketProvider("marketProvider");
+
+// What the rows show: one record per stock, compared by value.
+struct RowView {
+  std::string symbol;
+  std::string price;
+  bool operator==(const RowView&) const = default;
+};
+std::vector<RowView> rowsOf(const Market& m) {
+  std::vector<RowView> rows;
+  for (const Quote& q : m.quotes) rows.push_back({q.symbol, std::to_string(int(q.price))});
+  return rows;
+}
+
+struct Counts {
+  int builds = 0;
+  int updates = 0;
+};
+
+// A table whose rows are built once and rebound in place.
+class BoardPage : public ui::Page {
+ public:
+  explicit BoardPage(Counts& counts, bool inPlace = true) : counts_(counts), inPlace_(inPlace) {}
+  ui::VirtualList* list = nullptr;
+
+  Gtk::Widget* buildPhone(ui::BuildContext& ctx) override {
+    auto select = [](ui::BuildContext& c) { return rowsOf(c.watch(marketProvider)); };
+    auto build = [this](const std::vector<RowView>& rows) {
+      ++counts_.builds;
+      rows_ = rows;
+      list = ui::virtualList(
+          30, [] { return ui::text(""); },
+          [this](Gtk::Widget& row, std::size_t i) {
+            static_cast<Gtk::Label&>(row).set_text(rows_[i].symbol + " " + rows_[i].price);
+          });
+      list->setCount(rows.size());
+      list->set_size_request(300, 200);
+      return list;
+    };
+    if (!inPlace_) return ui::viewRegion(ctx, select, build);
+    return ui::viewRegion(ctx, select, build,
+                          [this](ui::VirtualList& shown, const std::vector<RowView>& rows) {
+                            ++counts_.updates;
+                            rows_ = rows;
+                            shown.setCount(rows.size());
+                            shown.rebind();
+                          });
+  }
+
+ private:
+  Counts& counts_;
+  bool inPlace_;
+  std::vector<RowView> rows_;
+};
+
+Market withPrice(Market m, std::size_t index, double price) {
+  m.quotes[index].price = price;
+  ++m.pushes;
+  return m;
+}
+
+TEST(ViewRegion, UnchangedViewDataLeavesTheWidgetsAlone) {
+  for (bool inPlace : {true, false}) {
+    SCOPED_TRACE(inPlace ? "in place" : "rebuild");
+    test::UiTester t({.width = 400, .height = 300});
+    Counts counts;
+    auto page = std::make_unique<BoardPage>(counts, inPlace);
+    BoardPage* p = page.get();
+    t.mountPage(std::move(page));
+    ASSERT_EQ(counts.builds, 1);
+    Gtk::Widget* list = p->list;
+
+    // A push that changes only what the rows do not show (volume, the push count).
+    auto& market = t.container().notifier(marketProvider);
+    Market m = market.state();
+    for (Quote& q : m.quotes) q.volume += 5;
+    ++m.pushes;
+    market.push(m);
+    t.pump();
+    EXPECT_EQ(counts.builds, 1);
+    EXPECT_EQ(counts.updates, 0);
+    EXPECT_EQ(p->list, list);
+    EXPECT_TRUE(t.hasText("HDL 1200"));
+
+    // A changed price: in place it reaches the same list, else the list is built again.
+    market.push(withPrice(market.state(), 1, 1250));
+    t.pump();
+    EXPECT_TRUE(t.hasText("HDL 1250"));
+    EXPECT_EQ(counts.builds, inPlace ? 1 : 2);
+    EXPECT_EQ(counts.updates, inPlace ? 1 : 0);
+  }
+}
+
+TEST(ViewRegion, AChangedPriceRebindsTheSameRowWidget) {
+  test::UiTester t({.width = 400, .height = 300});
+  Counts counts;
+  auto page = std::make_unique<BoardPage>(counts);
+  BoardPage* p = page.get();
+  t.mountPage(std::move(page));
+  ui::VirtualList* list = p->list;
+  Gtk::Widget* hdlRow = list->rowWidget(1);
+  ASSERT_NE(hdlRow, nullptr);
+  const std::size_t built = list->builtRows();
+
+  auto& market = t.container().notifier(marketProvider);
+  market.push(withPrice(market.state(), 1, 1190.4));
+  t.pump();
+  EXPECT_EQ(p->list, list);
+  EXPECT_EQ(list->rowWidget(1), hdlRow);
+  EXPECT_EQ(list->builtRows(), built);
+  EXPECT_EQ(static_cast<Gtk::Label*>(hdlRow)->get_text(), "HDL 1190");
+  EXPECT_EQ(counts.builds, 1);
+}
+
+TEST(ViewRegion, PushesWithinOneFrameApplyOnce) {
+  test::UiTester t({.width = 400, .height = 300});
+  Counts counts;
+  t.mountPage(std::make_unique<BoardPage>(counts));
+  auto& market = t.container().notifier(marketProvider);
+  for (int i = 1; i <= 40; ++i) market.push(withPrice(market.state(), 0, 500 + i));
+  t.pump();
+  EXPECT_EQ(counts.updates, 1);
+  EXPECT_EQ(counts.builds, 1);
+  EXPECT_TRUE(t.hasText("NABIL 540"));
+}
+
+// After a failed build's error view took the region, the next change builds the widgets again
+// rather than updating ones that are gone.
+TEST(ViewRegion, AfterAFailedSelectTheWidgetsAreBuiltAgain) {
+  ui::setErrorViewBuilder([](std::exception_ptr) { return ui::text("Something went wrong"); });
+  test::UiTester t({.width = 400, .height = 300});
+  int builds = 0, updates = 0;
+  class Failing : public ui::Page {
+   public:
+    Failing(int& builds, int& updates) : builds_(builds), updates_(updates) {}
+    Gtk::Widget* buildPhone(ui::BuildContext& ctx) override {
+      return ui::viewRegion(
+          ctx,
+          [](ui::BuildContext& c) {
+            const Market& m = c.watch(marketProvider);
+            if (m.quotes.empty()) throw std::runtime_error("no quotes");
+            return m.quotes[0].price;
+          },
+          [this](double price) {
+            ++builds_;
+            return ui::text("First " + std::to_string(int(price)));
+          },
+          [this](Gtk::Label& label, double price) {
+            ++updates_;
+            label.set_text("First " + std::to_string(int(price)));
+          });
+    }
+    int& builds_;
+    int& updates_;
+  };
+  t.mountPage(std::make_unique<Failing>(builds, updates));
+  auto& market = t.container().notifier(marketProvider);
+  market.push(Market{});
+  t.pump();
+  EXPECT_TRUE(t.hasText("Something went wrong"));
+  market.push(Market{{{"NABIL", 505, 1}}, 1});
+  t.pump();
+  t.pump();
+  EXPECT_TRUE(t.hasText("First 505"));
+  EXPECT_EQ(builds, 2);
+  EXPECT_EQ(updates, 0);
+  ui::setErrorViewBuilder(nullptr);
+}
+
+}  // namespace
+}  // namespace veltaro
