@@ -152,6 +152,11 @@ extern const Provider<AsyncValue<PaperTradingSummary>> paperTradingSummaryProvid
 extern const NotifierProviderFamily<SellableUnitsNotifier, std::string> sellableUnitsProvider;
 extern const NotifierProvider<CurrentUserRankNotifier> currentUserRankProvider;
 
+// Calls `done` with the paper portfolio's state once it is not loading (at once when it is
+// not), unless `owner` has died by then.
+void awaitPaperPortfolio(ProviderContainer& container, LifetimeToken owner,
+                         std::function<void(const PaperPortfolioState&)> done);
+
 // The pure parts of the derived values.
 std::vector<PortfolioItem> holdingsWithPrices(const std::vector<PortfolioItem>& holdings,
                                               const std::vector<StockModel>& stocks);

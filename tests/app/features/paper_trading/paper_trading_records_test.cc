@@ -6,6 +6,8 @@
 #include "app/features/paper_trading/models/paper_trading_models.h"
 #include "app/features/paper_trading/notifiers/paper_trading_providers.h"
 #include "app/features/paper_trading/repository/paper_trading_repository.h"
+#include "app/features/paper_trading/utils/order_checks.h"
+#include "app/features/paper_trading/utils/paper_trading_format.h"
 #include "app/features/paper_trading/utils/working_day_utils.h"
 
 namespace veltaro {
@@ -208,6 +210,70 @@ TEST(PaperDerivedValues, PricesAndSummary) {
   EXPECT_DOUBLE_EQ(s.availableCollateral, 84956.25);
   EXPECT_DOUBLE_EQ(paperTradingSummary(p, {}, {}).pnLPercentage, 0);
   EXPECT_EQ(paperTradingSummary(std::nullopt, priced, {buy}), PaperTradingSummary{});
+}
+
+TEST(PaperScreens, OrderChecksInTheirOrder) {
+  StockModel nabil;
+  nabil.symbol = "NABIL";
+  nabil.ltp = 500;
+  nabil.lowPrice = 480;
+  nabil.highPrice = 520;
+  StockModel untraded = nabil;
+  untraded.lowPrice = 0;
+  struct Case {
+    std::optional<StockModel> stock;
+    bool limit, open;
+    const char *quantity, *price;
+    const char* refusal;  // none: accepted
+    double placedPrice;
+  };
+  const Case cases[] = {
+      {std::nullopt, true, true, "10", "500", "Please select a stock first", 0},
+      {nabil, true, false, "10", "500", kMarketClosedMessage, 0},
+      {nabil, true, true, ".", "abc", "Please enter a valid quantity", 0},
+      {nabil, true, true, "0", "500", "Please enter a valid quantity", 0},
+      {nabil, true, true, "10", "", "Please enter a valid price", 0},
+      {nabil, true, true, "10", "479.9", "Price must be between Rs. 480.0 - Rs. 520.0", 0},
+      {nabil, true, true, "10", "480", nullptr, 480},
+      {nabil, true, true, "10", "520", nullptr, 520},
+      {untraded, true, true, "10", "900", nullptr, 900},
+      {nabil, false, true, "2.5", "", nullptr, 500},
+  };
+  for (const Case& c : cases) {
+    PaperOrderForm form{c.stock, true, c.limit, c.quantity, c.price};
+    auto checked = checkPaperOrder(form, c.open);
+    if (c.refusal != nullptr) {
+      ASSERT_TRUE(std::holds_alternative<std::string>(checked)) << c.refusal;
+      EXPECT_EQ(std::get<std::string>(checked), c.refusal);
+    } else {
+      ASSERT_TRUE(std::holds_alternative<CheckedOrder>(checked)) << c.price;
+      EXPECT_DOUBLE_EQ(std::get<CheckedOrder>(checked).price, c.placedPrice);
+    }
+  }
+  EXPECT_DOUBLE_EQ(estimatedOrderValue({nabil, true, false, "3", "1"}), 1500);
+  EXPECT_EQ(orderPlacedMessage(false, 10, "NABIL"),
+            "Sell order placed for 10 units of NABIL. Settlement in T+2.");
+}
+
+TEST(PaperScreens, NumberTexts) {
+  EXPECT_EQ(indianMoney(1234567.5), "12,34,567.50");
+  EXPECT_EQ(indianWhole(-1234567.5), "-12,34,568");
+  EXPECT_EQ(westernMoney(1234567.5), "1,234,567.50");
+  EXPECT_EQ(fixedDecimals(512.4, 2), "512.40");
+  EXPECT_EQ(formatLakhs(100000), "1L");
+  EXPECT_EQ(formatLakhs(150000), "1.5L");
+  EXPECT_EQ(formatLakhs(99999), "99,999");
+  const std::pair<const char*, std::optional<std::string>> amounts[] = {
+      {"", "Enter a valid amount"},
+      {"9999", "Minimum capital is Rs. 10,000"},
+      {"10000", std::nullopt},
+      {"1000000", std::nullopt},
+      {"1000001", "Maximum capital is Rs. 10,00,000"},
+  };
+  for (const auto& [text, error] : amounts) EXPECT_EQ(capitalAmountError(text), error) << text;
+  EXPECT_EQ(settlementCountText(1), "1 settlement");
+  EXPECT_EQ(ordersAwaitingText(0), "0 orders awaiting settlement");
+  EXPECT_EQ(ordersAwaitingText(1), "1 order awaiting settlement");
 }
 
 }  // namespace
