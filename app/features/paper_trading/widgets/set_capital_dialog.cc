@@ -202,7 +202,7 @@ void SetCapitalDialog::show(ui::BuildContext& ctx, std::optional<double> current
         form->chips->show();
         form->tail->show();
         rebuildLive(form);
-        return ui::padding(
+        Gtk::Widget* root = ui::padding(
             ui::column(
                 {header, ui::gap(16), notice, ui::gap(16),
                  ui::text("Quick Select", AppTextStyle::text13SemiBold().textPrimary()), ui::gap(8),
@@ -210,6 +210,10 @@ void SetCapitalDialog::show(ui::BuildContext& ctx, std::optional<double> current
                  ui::text("Or enter custom amount", AppTextStyle::text13SemiBold().textPrimary()),
                  ui::gap(8), field, form->tail}),
             Insets::all(20));
+        // The form lives as long as the dialog's widgets.
+        root->set_data("veltaro-capital-form", new std::shared_ptr<CapitalForm>(form),
+                       [](void* p) { delete static_cast<std::shared_ptr<CapitalForm>*>(p); });
+        return root;
       },
       options);
 }
