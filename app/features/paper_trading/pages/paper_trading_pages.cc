@@ -2,7 +2,6 @@
 
 #include <map>
 
-#include "app/core/platform/cloud/cloud_providers.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
 #include "app/core/ui/builders.h"
@@ -112,9 +111,7 @@ bool PaperLeaderboardPage::refresh() {
 
 Gtk::Widget* PaperLeaderboardPage::buildPhone(ui::BuildContext& ctx) {
   container_ = &ctx.container();
-  auto auth = ctx.container().read(cloudServicesProvider).auth;
-  const auto user = auth ? auth->currentUser() : std::nullopt;
-  const std::string me = user ? user->uid : "";
+  const std::string me = ctx.container().read(paperTradingRepositoryProvider)->currentUid();
   Gtk::Widget* body = ui::consumer(ctx, [this, me](ui::BuildContext& c) -> Gtk::Widget* {
     const auto& state = c.watch(paperLeaderboardProvider);
     const PaperLeaderboardState* board = state.value();

@@ -13,7 +13,14 @@ namespace veltaro {
 
 const Provider<std::shared_ptr<PaperTradingRepository>> paperTradingRepositoryProvider(
     "paperTradingRepositoryProvider", [](Ref& ref) {
-      return std::make_shared<PaperTradingRepository>(ref.read(cloudServicesProvider));
+      // Before start-up has opened the cloud (screens built without it) the store answers as
+      // for nobody signed in.
+      CloudServices services;
+      try {
+        services = ref.read(cloudServicesProvider);
+      } catch (const std::logic_error&) {
+      }
+      return std::make_shared<PaperTradingRepository>(services);
     });
 
 std::string paperErrorText(const std::exception_ptr& error) {
@@ -843,6 +850,7 @@ void PaperTradingRepository::getLeaderboard(std::optional<DocumentSnapshot> star
                 .orderBy("totalProfit", true)
                 .limit(kLeaderboardPageSize);
   if (startAfter) q = q.startAfter(*startAfter);
+  if (!services_.documents) return done(LeaderboardPage{});
   readPage<LeaderboardEntry>(
       services_.documents, q, "userId", kLeaderboardPageSize, "Error fetching leaderboard",
       [done](Outcome<Page<LeaderboardEntry>> page) {
