@@ -11,6 +11,7 @@
 #include "app/features/depository/notifiers/credentials_notifier.h"
 #include "app/features/notifications/notifiers/desk_notification_focus.h"
 #include "app/features/notifications/notifiers/paginated_notifications.h"
+#include "app/features/paper_trading/notifiers/paper_trading_providers.h"
 #include "app/features/portfolio/notifiers/portfolio_notifiers.h"
 #include "app/features/portfolio_v3/notifiers/portfolio_v3_price_providers.h"
 #include "app/features/portfolio_v3/notifiers/portfolio_v3_providers.h"
@@ -67,6 +68,11 @@ const std::vector<PerUserProvider>& perUserProviders() {
       {&selectedPortfolioV3IdProvider},
       {&portfolioClosesProvider},
       {&dividendRecordsProvider},
+      {&paperPortfolioProvider},
+      {&paperHoldingsProvider},
+      {&paperTransactionsProvider},
+      {&paperWatchlistProvider},
+      {&pendingSettlementsProvider},
       {&alertProvider},
       {&targetAlertProvider},
       {&paginatedNotificationsProvider},

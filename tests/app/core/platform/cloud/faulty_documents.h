@@ -19,18 +19,28 @@ class FaultyDocuments : public CloudDocuments {
   bool failQueries = false;
   bool failTransactions = false;
   int commits = 0;
+  // The write with this number (counted from 1) fails; every set, update, remove, add, commit
+  // and transaction counts as one write. 0: none does.
+  int failWrite = 0;
+  int writes = 0;
   std::vector<std::size_t> batchSizes;
 
   std::string newDocumentId() const override { return inner_->newDocumentId(); }
   void get(const std::string& p, CloudCallback<DocumentSnapshot> d) override { inner_->get(p, d); }
   void set(const std::string& p, CloudJson data, bool merge, CloudStatusCallback d) override {
+    if (writeFails()) return lost(d);
     inner_->set(p, data, merge, d);
   }
   void update(const std::string& p, CloudJson f, CloudStatusCallback d) override {
+    if (writeFails()) return lost(d);
     inner_->update(p, f, d);
   }
-  void remove(const std::string& p, CloudStatusCallback d) override { inner_->remove(p, d); }
+  void remove(const std::string& p, CloudStatusCallback d) override {
+    if (writeFails()) return lost(d);
+    inner_->remove(p, d);
+  }
   void add(const std::string& c, CloudJson data, CloudCallback<std::string> d) override {
+    if (writeFails()) return lost(d);
     inner_->add(c, data, d);
   }
   void query(const Query& q, CloudCallback<QuerySnapshot> d) override {
@@ -41,6 +51,7 @@ class FaultyDocuments : public CloudDocuments {
   void commit(const WriteBatch& b, CloudStatusCallback d) override {
     ++commits;
     batchSizes.push_back(b.writes().size());
+    if (writeFails()) return lost(d);
     if (commits == failCommit) {
       return postToMainLoop([d] { d(CloudError{"unavailable", "connection lost"}); });
     }
@@ -48,6 +59,7 @@ class FaultyDocuments : public CloudDocuments {
   }
   void runTransaction(TransactionBody b, CloudCallback<CloudJson> d) override {
     if (failTransactions) return postToMainLoop([d] { d(CloudError{"aborted", "contention"}); });
+    if (writeFails()) return lost(d);
     inner_->runTransaction(b, d);
   }
   ListenerRegistration listen(const Query& q,
@@ -56,6 +68,11 @@ class FaultyDocuments : public CloudDocuments {
   }
 
  private:
+  bool writeFails() { return ++writes == failWrite; }
+  template <typename Callback>
+  static void lost(Callback d) {
+    postToMainLoop([d] { d(CloudError{"unavailable", "connection lost"}); });
+  }
   std::shared_ptr<CloudDocuments> inner_;
 };
 

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include "app/core/state/provider.h"
+#include "app/core/ui/page.h"
+#include "app/core/widgets_logic/text_controller.h"
+#include "app/features/paper_trading/utils/order_checks.h"
+
+namespace veltaro {
+
+// The paper-trading terminal: the order form (TRADE), the orders (ORDER BOOK) and the paper
+// portfolio (PORTFOLIO). Without a paper portfolio it offers to set the virtual capital first.
+class KivoPaperTradingPage : public ui::Page {
+ public:
+  Gtk::Widget* buildPhone(ui::BuildContext& ctx) override;
+  void start(ui::BuildContext& ctx) override;
+  bool refresh() override;
+
+  // The order flow of the TRADE tab's button; every outcome is a snack bar.
+  void executeTrade(ui::BuildContext& ctx);
+  // The capital dialog: creates the portfolio when there is none, resets it with `isReset`;
+  // cancelling the first-use prompt (`isInitial`) closes the page.
+  void showSetCapitalDialog(ui::BuildContext& ctx, bool isInitial, bool isReset);
+  bool isMarketOpen(ProviderContainer& container) const;
+
+ private:
+  Gtk::Widget* buildSetupState(ui::BuildContext& ctx);
+  Gtk::Widget* buildTradeTab(ui::BuildContext& ctx);
+  Gtk::Widget* buildOrderBookTab(ui::BuildContext& ctx);
+  Gtk::Widget* buildPortfolioTab(ui::BuildContext& ctx);
+  void onStockSelected(const StockModel& stock);
+  PaperOrderForm form() const;
+
+  int tab_ = 0;
+  std::optional<StockModel> selectedStock_;
+  bool isBuy_ = true;
+  bool isLimitOrder_ = true;
+  bool isPlacingOrder_ = false;
+  std::shared_ptr<TextController> quantity_ = std::make_shared<TextController>();
+  std::shared_ptr<TextController> price_ = std::make_shared<TextController>();
+  ProviderContainer* container_ = nullptr;
+};
+
+}  // namespace veltaro

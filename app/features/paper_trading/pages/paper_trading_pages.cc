@@ -1,0 +1,207 @@
+#include "app/features/paper_trading/pages/paper_trading_pages.h"
+
+#include <map>
+
+#include "app/core/theme/app_colors.h"
+#include "app/core/theme/app_text_style.h"
+#include "app/core/ui/builders.h"
+#include "app/core/ui/consumer.h"
+#include "app/core/ui/refreshable.h"
+#include "app/core/widgets/custom_container.h"
+#include "app/features/paper_trading/notifiers/paper_trading_providers.h"
+#include "app/features/paper_trading/utils/paper_trading_format.h"
+#include "app/features/paper_trading/utils/working_day_utils.h"
+#include "app/features/paper_trading/widgets/paper_trading_widgets.h"
+
+namespace veltaro {
+
+namespace {
+
+constexpr Color kGreen = Color::hex(0x009E72);
+constexpr Color kViolet = Color::hex(0x7C3AED);
+
+Gtk::Widget* centred(const char* icon, Color iconColor, const std::string& title,
+                     const std::string& message) {
+  return ui::center(
+      ui::padding(ui::column({ui::center(ui::box(ui::icon(icon, 40, iconColor),
+                                                 BoxStyle{.color = iconColor.withOpacityFactor(0.1),
+                                                          .radius = 50,
+                                                          .padding = Insets::all(20)})),
+                              ui::gap(16),
+                              ui::text(title, AppTextStyle::text18SemiBold().textPrimary(),
+                                       {.align = ui::TextAlign::center}),
+                              ui::gap(8),
+                              ui::text(message, AppTextStyle::text13Regular().textSecondary(),
+                                       {.align = ui::TextAlign::center, .wrap = true})}),
+                  Insets::all(32)));
+}
+
+Gtk::Widget* loading() {
+  return ui::center(ui::spinner(28, kGreen));
+}
+
+}  // namespace
+
+// ----- pending settlements -----
+
+bool PendingSettlementsPage::refresh() {
+  if (container_ == nullptr) return false;
+  container_->invalidate(pendingSettlementsProvider);
+  return true;
+}
+
+Gtk::Widget* PendingSettlementsPage::buildPhone(ui::BuildContext& ctx) {
+  container_ = &ctx.container();
+  Gtk::Widget* body = ui::consumer(ctx, [this](ui::BuildContext& c) -> Gtk::Widget* {
+    const auto& state = c.watch(pendingSettlementsProvider);
+    const auto* list = state.value();
+    if (state.hasError()) {
+      return centred("circle-alert", AppColors::loss(), "Something went wrong",
+                     paperErrorText(state.error()));
+    }
+    if (list == nullptr) return loading();
+    if (list->empty()) {
+      return centred("circle-check", kGreen, "No Pending Settlements",
+                     "All your trades have been settled.\nNew trades will appear here with T+2 "
+                     "status.");
+    }
+    // Grouped by the local day of settlement, earliest first; list order within a day.
+    std::map<std::int64_t, std::vector<PendingSettlement>> days;
+    for (const PendingSettlement& s : *list) {
+      days[WorkingDayUtils::startOfDay(s.settlementDate).microsecondsSinceEpoch].push_back(s);
+    }
+    ui::Children groups;
+    for (const auto& [day, items] : days) {
+      const DateTime date{day, false};
+      const std::string countdown = WorkingDayUtils::getSettlementCountdownText(date);
+      const Color tone = countdown == "Today" ? AppColors::gain() : AppColors::info();
+      groups.push_back(ui::row(
+          {ui::expanded(ui::column({ui::text(formatLocalDate(date, "%A, %b %d, %Y"),
+                                             AppTextStyle::text14Bold().textPrimary()),
+                                    ui::text(settlementCountText(items.size()),
+                                             AppTextStyle::text11Regular().textSecondary())})),
+           ui::box(ui::row({ui::icon(countdown == "Today" ? "circle-check" : "hourglass", 12, tone),
+                            ui::gap(4),
+                            ui::text(countdown, AppTextStyle::text12SemiBold().color(tone))}),
+                   BoxStyle{.color = tone.withOpacityFactor(0.12),
+                            .radius = 8,
+                            .padding = Insets::symmetric(10, 4)})}));
+      for (const PendingSettlement& s : items) groups.push_back(settlementDetailItem(s));
+      groups.push_back(ui::gap(8));
+    }
+    Gtk::Widget* scroller =
+        ui::scroll(ui::padding(ui::column(std::move(groups), {.spacing = 10}), Insets::all(16)));
+    return ui::refreshable(scroller, [this](std::function<void()> done) {
+      refresh();
+      done();
+    });
+  });
+  return ui::column(
+      {customAppBar({.title = "Pending Settlements", .subtitle = "T+2 settlement tracking"}),
+       ui::expanded(body)});
+}
+
+// ----- leaderboard -----
+
+bool PaperLeaderboardPage::refresh() {
+  if (container_ == nullptr) return false;
+  container_->notifier(paperLeaderboardProvider).refresh();
+  return true;
+}
+
+Gtk::Widget* PaperLeaderboardPage::buildPhone(ui::BuildContext& ctx) {
+  container_ = &ctx.container();
+  const std::string me = ctx.container().read(paperTradingRepositoryProvider)->currentUid();
+  Gtk::Widget* body = ui::consumer(ctx, [this, me](ui::BuildContext& c) -> Gtk::Widget* {
+    const auto& state = c.watch(paperLeaderboardProvider);
+    const PaperLeaderboardState* board = state.value();
+    if (state.hasError() && board == nullptr) {
+      return ui::center(ui::column(
+          {ui::icon("circle-alert", 40, AppColors::loss()), ui::gap(12),
+           ui::text("Failed to load leaderboard", AppTextStyle::text14Medium().textPrimary()),
+           ui::tap(ui::text("Retry", AppTextStyle::text13SemiBold().color(kViolet)),
+                   [this] { refresh(); }, {.name = "leaderboard-retry"})},
+          {.cross = ui::CrossAxis::center}));
+    }
+    if (board == nullptr) return loading();
+    if (board->entries.empty()) {
+      return centred("trophy", AppColors::textTertiary(), "No rankings yet",
+                     "Be the first to make a trade and appear on the leaderboard!");
+    }
+    ui::Children rows;
+    int rank = 0;
+    for (const LeaderboardEntry& e : board->entries) {
+      ++rank;
+      const bool mine = e.userId == me;
+      const Color tone = e.totalProfit >= 0 ? AppColors::gain() : AppColors::loss();
+      rows.push_back(ui::card(
+          ui::row(
+              {ui::sized(ui::text("#" + std::to_string(rank),
+                                  AppTextStyle::text14Bold().color(
+                                      rank <= 3 ? kViolet : AppColors::textSecondary())),
+                         44, -1),
+               ui::expanded(ui::column({ui::text(e.displayName + (mine ? " (You)" : ""),
+                                                 AppTextStyle::text14SemiBold().textPrimary(),
+                                                 {.maxLines = 1, .ellipsis = true}),
+                                        ui::text(std::to_string(e.totalTrades) + " trades",
+                                                 AppTextStyle::text11Regular().textSecondary())})),
+               ui::column({ui::text("Rs. " + indianWhole(e.totalProfit),
+                                    AppTextStyle::text14Bold().color(tone)),
+                           ui::text(fixedDecimals(e.profitPercentage, 2) + "%",
+                                    AppTextStyle::text11Medium().color(tone))},
+                          {.cross = ui::CrossAxis::end})}),
+          {.radius = 12,
+           .color = mine ? kViolet.withOpacityFactor(0.1) : AppColors::card(),
+           .padding = Insets::all(12),
+           .border = Border{1, mine ? kViolet : AppColors::border()}}));
+    }
+    if (board->isLoadingMore) rows.push_back(ui::center(ui::spinner(20, kViolet)));
+    if (board->hasMore && !board->isLoadingMore) {
+      rows.push_back(
+          ui::tap(ui::center(ui::text("Load more", AppTextStyle::text13SemiBold().color(kViolet))),
+                  [this] { container_->notifier(paperLeaderboardProvider).loadMore(); },
+                  {.name = "leaderboard-more"}));
+    }
+    Gtk::Widget* scroller =
+        ui::scroll(ui::padding(ui::column(std::move(rows), {.spacing = 8}), Insets::all(16)));
+    return ui::refreshable(scroller, [this](std::function<void()> done) {
+      container_->notifier(paperLeaderboardProvider).refresh(done);
+    });
+  });
+  return ui::column({customAppBar({.title = "Leaderboard", .subtitle = "Top paper traders"}),
+                     ui::expanded(body)});
+}
+
+// ----- history -----
+
+bool PaperHistoryPage::refresh() {
+  if (container_ == nullptr) return false;
+  container_->invalidate(paperTransactionsProvider);
+  return true;
+}
+
+Gtk::Widget* PaperHistoryPage::buildPhone(ui::BuildContext& ctx) {
+  container_ = &ctx.container();
+  Gtk::Widget* body = ui::consumer(ctx, [this](ui::BuildContext& c) -> Gtk::Widget* {
+    const auto& state = c.watch(paperTransactionsProvider);
+    if (state.hasError()) {
+      return centred("circle-alert", AppColors::loss(), "Something went wrong",
+                     paperErrorText(state.error()));
+    }
+    const auto* list = state.value();
+    if (list == nullptr) return loading();
+    if (list->empty()) {
+      return centred("receipt", AppColors::textTertiary(), "No trades yet",
+                     "Your paper trades will appear here.");
+    }
+    Gtk::Widget* scroller = ui::scroll(ui::padding(executedOrdersSection(*list), Insets::all(16)));
+    return ui::refreshable(scroller, [this](std::function<void()> done) {
+      refresh();
+      done();
+    });
+  });
+  return ui::column({customAppBar({.title = "Trade History", .subtitle = "Your paper trades"}),
+                     ui::expanded(body)});
+}
+
+}  // namespace veltaro

@@ -1,0 +1,49 @@
+#include "app/features/paper_trading/utils/order_checks.h"
+
+#include "app/features/paper_trading/utils/paper_trading_format.h"
+#include "app/features/paper_trading/utils/working_day_utils.h"
+
+namespace veltaro {
+
+namespace {
+
+double readNumber(const std::string& text) {
+  return parseAmount(text).value_or(0);
+}
+
+double orderPrice(const PaperOrderForm& form) {
+  if (form.isLimitOrder) return readNumber(form.priceText);
+  return form.stock ? form.stock->ltp : 0;
+}
+
+}  // namespace
+
+std::variant<std::string, CheckedOrder> checkPaperOrder(const PaperOrderForm& form,
+                                                        bool marketOpen) {
+  if (!form.stock) return std::string("Please select a stock first");
+  if (!marketOpen) return std::string(kMarketClosedMessage);
+  const double quantity = readNumber(form.quantityText);
+  const double price = orderPrice(form);
+  if (quantity <= 0) return std::string("Please enter a valid quantity");
+  if (form.isLimitOrder) {
+    if (price <= 0) return std::string("Please enter a valid price");
+    const double low = form.stock->lowPrice;
+    const double high = form.stock->highPrice;
+    if (low > 0 && high > 0 && (price < low || price > high)) {
+      return "Price must be between Rs. " + fixedDecimals(low, 1) + " - Rs. " +
+             fixedDecimals(high, 1);
+    }
+  }
+  return CheckedOrder{quantity, price};
+}
+
+double estimatedOrderValue(const PaperOrderForm& form) {
+  return readNumber(form.quantityText) * orderPrice(form);
+}
+
+std::string orderPlacedMessage(bool isBuy, double units, const std::string& symbol) {
+  return std::string(isBuy ? "Buy" : "Sell") + " order placed for " + fixedDecimals(units, 0) +
+         " units of " + symbol + ". Settlement in T+2.";
+}
+
+}  // namespace veltaro

@@ -1,0 +1,122 @@
+#include "app/features/paper_trading/utils/paper_trading_format.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+#include "app/core/utils/format_npr.h"
+
+namespace veltaro {
+
+namespace {
+
+// The digits of |value| rounded to `decimals`, split at the point; the sign apart.
+struct Split {
+  bool negative = false;
+  std::string whole;
+  std::string fraction;
+};
+
+Split split(double value, int decimals) {
+  const double scale = std::pow(10.0, decimals);
+  const double rounded = std::round(std::fabs(value) * scale) / scale;
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.*f", decimals, rounded);
+  std::string text = buf;
+  Split s;
+  s.negative = value < 0 && rounded != 0;
+  const auto dot = text.find('.');
+  s.whole = text.substr(0, dot);
+  if (dot != std::string::npos) s.fraction = text.substr(dot + 1);
+  return s;
+}
+
+std::string groupWestern(const std::string& digits) {
+  std::string out;
+  const int n = static_cast<int>(digits.size());
+  for (int i = 0; i < n; ++i) {
+    if (i > 0 && (n - i) % 3 == 0) out += ',';
+    out += digits[static_cast<std::size_t>(i)];
+  }
+  return out;
+}
+
+std::string join(const Split& s, const std::string& grouped) {
+  return (s.negative ? "-" : "") + grouped + (s.fraction.empty() ? "" : "." + s.fraction);
+}
+
+}  // namespace
+
+std::string fixedDecimals(double value, int decimals) {
+  const Split s = split(value, decimals);
+  return join(s, s.whole);
+}
+
+std::string indianMoney(double value) {
+  const Split s = split(value, 2);
+  return join(s, groupIndian(s.whole));
+}
+
+std::string indianWhole(double value) {
+  const Split s = split(value, 0);
+  return join(s, groupIndian(s.whole));
+}
+
+std::string westernMoney(double value) {
+  const Split s = split(value, 2);
+  return join(s, groupWestern(s.whole));
+}
+
+std::optional<double> parseAmount(const std::string& text) {
+  std::string plain;
+  for (char c : text) {
+    if (c != ',') plain += c;
+  }
+  if (plain.empty()) return std::nullopt;
+  char* end = nullptr;
+  const double value = std::strtod(plain.c_str(), &end);
+  if (end == plain.c_str() || *end != '\0' || !std::isfinite(value)) return std::nullopt;
+  return value;
+}
+
+std::optional<std::string> capitalAmountError(const std::string& text) {
+  const auto amount = parseAmount(text);
+  if (!amount) return "Enter a valid amount";
+  if (*amount < 10000) return "Minimum capital is Rs. 10,000";
+  if (*amount > 1000000) return "Maximum capital is Rs. 10,00,000";
+  return std::nullopt;
+}
+
+std::string formatLakhs(double amount) {
+  if (amount >= 100000) {
+    const double lakhs = amount / 100000;
+    return (lakhs == std::floor(lakhs) ? fixedDecimals(lakhs, 0) : fixedDecimals(lakhs, 1)) + "L";
+  }
+  return indianWhole(amount);
+}
+
+std::string settlementCountText(std::size_t count) {
+  return std::to_string(count) + (count == 1 ? " settlement" : " settlements");
+}
+
+std::string ordersAwaitingText(std::size_t count) {
+  return std::to_string(count) + (count == 1 ? " order" : " orders") + " awaiting settlement";
+}
+
+std::string formatLocalDate(const DateTime& date, const char* pattern) {
+  std::int64_t seconds = date.microsecondsSinceEpoch / 1000000;
+  if (date.microsecondsSinceEpoch % 1000000 < 0) --seconds;
+  const std::time_t t = static_cast<std::time_t>(seconds);
+  std::tm parts{};
+  if (date.isUtc) {
+    gmtime_r(&t, &parts);
+  } else {
+    localtime_r(&t, &parts);
+  }
+  char buf[128];
+  const std::size_t n = std::strftime(buf, sizeof buf, pattern, &parts);
+  return std::string(buf, n);
+}
+
+}  // namespace veltaro

@@ -1,0 +1,290 @@
+#include "app/features/paper_trading/widgets/paper_trading_widgets.h"
+
+#include <algorithm>
+
+#include "app/core/theme/app_colors.h"
+#include "app/core/theme/app_text_style.h"
+#include "app/core/ui/builders.h"
+#include "app/core/ui/consumer.h"
+#include "app/features/paper_trading/repository/paper_trading_repository.h"
+#include "app/features/paper_trading/utils/paper_trading_format.h"
+#include "app/features/paper_trading/utils/working_day_utils.h"
+#include "app/features/stock_detail/repositories/market_data_services.h"
+
+namespace veltaro {
+
+namespace {
+
+constexpr Color kGreen = Color::hex(0x009E72);
+constexpr Color kAmber = Color::hex(0xC98F0A);
+
+std::string rsIndian(double v) {
+  return "Rs. " + indianMoney(v);
+}
+std::string rsWestern(double v) {
+  return "Rs. " + westernMoney(v);
+}
+
+Color sideColour(TransactionType type) {
+  return type == TransactionType::buy ? kGreen : AppColors::loss();
+}
+
+Gtk::Widget* sideTile(TransactionType type) {
+  const Color c = sideColour(type);
+  return ui::box(
+      ui::icon(type == TransactionType::buy ? "arrow-down-left" : "arrow-up-right", 18, c),
+      BoxStyle{.color = c.withOpacityFactor(0.12), .radius = 10, .padding = Insets::all(8)});
+}
+
+Gtk::Widget* sideChip(TransactionType type) {
+  const Color c = sideColour(type);
+  return ui::box(
+      ui::text(type == TransactionType::buy ? "BUY" : "SELL", AppTextStyle::text10Bold().color(c)),
+      BoxStyle{
+          .color = c.withOpacityFactor(0.12), .radius = 4, .padding = Insets::symmetric(6, 2)});
+}
+
+Gtk::Widget* countdownBadge(const DateTime& settlementDate) {
+  const std::string text = WorkingDayUtils::getSettlementCountdownText(settlementDate);
+  const bool today = text == "Today";
+  const Color c = today ? AppColors::gain() : AppColors::info();
+  return ui::box(
+      ui::row({ui::icon(today ? "circle-check" : "hourglass", 12, c), ui::gap(4),
+               ui::text(text, AppTextStyle::text11SemiBold().color(c))}),
+      BoxStyle{
+          .color = c.withOpacityFactor(0.12), .radius = 6, .padding = Insets::symmetric(8, 3)});
+}
+
+Gtk::Widget* spread(const std::string& label, Gtk::Widget* value) {
+  return ui::row(
+      {ui::expanded(ui::text(label, AppTextStyle::text12Regular().textSecondary())), value});
+}
+
+Gtk::Widget* section(const std::string& title, ui::Children rows) {
+  ui::Children all = {ui::text(title, AppTextStyle::text14Bold().textPrimary()), ui::gap(8)};
+  for (Gtk::Widget* r : rows) all.push_back(r);
+  return ui::column(std::move(all), {.spacing = 8});
+}
+
+Gtk::Widget* framed(Gtk::Widget* child) {
+  return ui::card(child, {.radius = 12,
+                          .color = AppColors::card(),
+                          .padding = Insets::all(12),
+                          .border = Border{1, AppColors::border()}});
+}
+
+Gtk::Widget* depthSide(const char* title, std::span<const DepthOrder> levels, Color color) {
+  ui::Children rows = {ui::text(title, AppTextStyle::text12Bold().color(color))};
+  const std::size_t shown = std::min<std::size_t>(levels.size(), 5);
+  for (std::size_t i = 0; i < shown; ++i) {
+    const DepthOrder& d = levels[i];
+    rows.push_back(
+        ui::row({ui::expanded(ui::text(fixedDecimals(d.orderBookOrderPrice, 1),
+                                       AppTextStyle::text12Medium().textPrimary())),
+                 ui::text(std::to_string(d.quantity) + " (" + std::to_string(d.orderCount) + ")",
+                          AppTextStyle::text11Regular().textSecondary())}));
+  }
+  if (shown == 0) rows.push_back(ui::text("-", AppTextStyle::text12Regular().textTertiary()));
+  return ui::column(std::move(rows), {.spacing = 4});
+}
+
+}  // namespace
+
+Gtk::Widget* marketDepthCard(ui::BuildContext& ctx, const std::string& symbol) {
+  return ui::consumer(ctx, [symbol](ui::BuildContext& c) -> Gtk::Widget* {
+    const auto& state = c.watch(marketDepthProvider(symbol));
+    Gtk::Widget* body = nullptr;
+    if (const MarketDepthState* depth = state.value()) {
+      body = ui::row({ui::expanded(depthSide("Buy", depth->marketDepth.buyMarketDepthList(),
+                                             AppColors::gain())),
+                      ui::gap(16),
+                      ui::expanded(depthSide("Sell", depth->marketDepth.sellMarketDepthList(),
+                                             AppColors::loss()))},
+                     {.cross = ui::CrossAxis::start});
+    } else if (state.hasError()) {
+      body =
+          ui::text("Market depth is not available", AppTextStyle::text12Regular().textTertiary());
+    } else {
+      body = ui::center(ui::spinner(20, kGreen));
+    }
+    return framed(ui::column(
+        {ui::text("Market Depth", AppTextStyle::text14Bold().textPrimary()), ui::gap(10), body}));
+  });
+}
+
+Gtk::Widget* pendingOrdersSection(const std::vector<PendingSettlement>& pending) {
+  ui::Children rows;
+  for (const PendingSettlement& s : pending) {
+    rows.push_back(framed(ui::row(
+        {sideTile(s.type), ui::gap(10),
+         ui::expanded(ui::column(
+             {ui::row({ui::text(s.symbol, AppTextStyle::text14Bold().textPrimary()), ui::gap(6),
+                       sideChip(s.type)}),
+              ui::text(fixedDecimals(s.units, 0) + " units @ Rs. " + fixedDecimals(s.price, 2),
+                       AppTextStyle::text11Regular().textSecondary())})),
+         ui::column(
+             {countdownBadge(s.settlementDate),
+              ui::text(rsWestern(s.netAmount), AppTextStyle::text12SemiBold().textPrimary())},
+             {.spacing = 4, .cross = ui::CrossAxis::end})})));
+  }
+  if (rows.empty()) {
+    rows.push_back(
+        ui::text("No orders awaiting settlement", AppTextStyle::text12Regular().textTertiary()));
+  }
+  return section("Pending Settlement (" + std::to_string(pending.size()) + ")", std::move(rows));
+}
+
+Gtk::Widget* executedOrdersSection(const std::vector<StockTransaction>& orders) {
+  ui::Children rows;
+  for (const StockTransaction& t : orders) {
+    rows.push_back(framed(ui::row(
+        {sideTile(t.type), ui::gap(10),
+         ui::expanded(
+             ui::column({ui::row({ui::text(t.symbol, AppTextStyle::text14Bold().textPrimary()),
+                                  ui::gap(6), sideChip(t.type)}),
+                         ui::text(formatLocalDate(t.date, "%b %d, %Y %H:%M"),
+                                  AppTextStyle::text11Regular().textTertiary())})),
+         ui::column({ui::text(fixedDecimals(t.units, 0) + " @ Rs. " + fixedDecimals(t.price, 2),
+                              AppTextStyle::text12SemiBold().textPrimary()),
+                     ui::text("Fees " + rsWestern(t.commission),
+                              AppTextStyle::text11Regular().textSecondary())},
+                    {.spacing = 2, .cross = ui::CrossAxis::end})})));
+  }
+  if (rows.empty()) {
+    rows.push_back(ui::text("No orders yet", AppTextStyle::text12Regular().textTertiary()));
+  }
+  return section("Executed Orders", std::move(rows));
+}
+
+Gtk::Widget* portfolioValueCard(const PaperTradingSummary* s) {
+  auto figure = [](const std::string& label, const std::string& value) {
+    return ui::expanded(ui::column({ui::text(label, AppTextStyle::text10Regular().textSecondary()),
+                                    ui::text(value, AppTextStyle::text11SemiBold().textPrimary(),
+                                             {.maxLines = 1, .ellipsis = true})},
+                                   {.spacing = 2}));
+  };
+  const double pnl = s ? s->totalPnL : 0;
+  const Color tone = pnl >= 0 ? AppColors::gain() : AppColors::loss();
+  const double pct = s && s->totalInvested > 0 ? pnl / s->totalInvested * 100 : 0;
+  return framed(ui::column(
+      {ui::text("Current Value", AppTextStyle::text12Regular().textSecondary()),
+       ui::text(s ? rsWestern(s->currentWorth) : "--", AppTextStyle::text24Bold().textPrimary()),
+       ui::text(
+           s ? (pnl >= 0 ? "+" : "") + rsWestern(pnl) + " (" + fixedDecimals(pct, 2) + "%)" : "--",
+           AppTextStyle::text13SemiBold().color(tone)),
+       ui::gap(10),
+       ui::row({figure("Invested", s ? rsWestern(s->totalInvested) : "--"),
+                figure("Balance", s ? rsWestern(s->walletBalance) : "--"),
+                figure("Holdings", s ? std::to_string(s->holdingsCount) : "--")},
+               {.spacing = 8})},
+      {.spacing = 4}));
+}
+
+Gtk::Widget* holdingCard(const PortfolioItem& h) {
+  const double pct = h.investment > 0 ? h.estimatedGainLoss / h.investment * 100 : 0;
+  const Color tone = h.estimatedGainLoss >= 0 ? AppColors::gain() : AppColors::loss();
+  return framed(ui::column(
+      {ui::row({ui::expanded(ui::text(h.symbol, AppTextStyle::text15Bold().textPrimary())),
+                ui::text(rsWestern(h.currentValue), AppTextStyle::text14Bold().textPrimary())}),
+       ui::row({ui::expanded(ui::text(
+                    fixedDecimals(h.currentUnits, 0) + " units @ Rs. " + fixedDecimals(h.wacc, 2),
+                    AppTextStyle::text11Regular().textSecondary())),
+                ui::text((h.estimatedGainLoss >= 0 ? "+" : "") + rsWestern(h.estimatedGainLoss) +
+                             " (" + fixedDecimals(pct, 2) + "%)",
+                         AppTextStyle::text11SemiBold().color(tone))}),
+       spread("LTP",
+              ui::text(rsWestern(h.lastTradedPrice), AppTextStyle::text11Medium().textPrimary())),
+       spread("Invested",
+              ui::text(rsWestern(h.investment), AppTextStyle::text11Medium().textPrimary()))},
+      {.spacing = 4}));
+}
+
+Gtk::Widget* settlementDetailItem(const PendingSettlement& s) {
+  const bool buy = s.type == TransactionType::buy;
+  const AppTextStyle value = AppTextStyle::text12SemiBold().textPrimary();
+  ui::Children fees = {ui::text("Fee Breakdown", AppTextStyle::text12Bold().color(kAmber)),
+                       spread("Brokerage", ui::text(rsIndian(s.brokerage), value)),
+                       spread("SEBON Fee", ui::text(rsIndian(s.sebonFee), value)),
+                       spread("DP Charge", ui::text(rsIndian(s.dpCharge), value))};
+  if (s.capitalGainsTax > 0) {
+    fees.push_back(spread("CGT (7.5%)", ui::text(rsIndian(s.capitalGainsTax),
+                                                 AppTextStyle::text12SemiBold().color(kAmber))));
+  }
+  fees.push_back(ui::divider());
+  fees.push_back(
+      spread("Total Fees",
+             ui::text(rsIndian(s.totalFees), AppTextStyle::text12Bold().color(AppColors::loss()))));
+  return framed(ui::column(
+      {ui::row(
+           {sideTile(s.type), ui::gap(10),
+            ui::expanded(
+                ui::column({ui::row({ui::text(s.symbol, AppTextStyle::text15Bold().textPrimary()),
+                                     ui::gap(6), sideChip(s.type)}),
+                            ui::text(s.stockName, AppTextStyle::text11Regular().textSecondary(),
+                                     {.maxLines = 1, .ellipsis = true})})),
+            ui::column({ui::text(rsIndian(s.netAmount), AppTextStyle::text14Bold().textPrimary()),
+                        ui::text(buy ? "To Pay" : "To Receive",
+                                 AppTextStyle::text11Regular().textSecondary())},
+                       {.cross = ui::CrossAxis::end})}),
+       ui::box(
+           ui::column({spread("Quantity", ui::text(fixedDecimals(s.units, 0) + " units", value)),
+                       spread("Price", ui::text("Rs. " + fixedDecimals(s.price, 2), value)),
+                       spread("Transaction Amount", ui::text(rsIndian(s.units * s.price), value))},
+                      {.spacing = 4}),
+           BoxStyle{.color = AppColors::container(), .radius = 8, .padding = Insets::all(10)}),
+       ui::box(
+           ui::column(std::move(fees), {.spacing = 4}),
+           BoxStyle{
+               .color = kAmber.withOpacityFactor(0.08), .radius = 8, .padding = Insets::all(10)}),
+       ui::row({ui::icon("calendar", 12, AppColors::textTertiary()), ui::gap(6),
+                ui::text("Traded on " + formatLocalDate(s.tradeDate, "%b %d, %Y"),
+                         AppTextStyle::text11Regular().textTertiary())})},
+      {.spacing = 10}));
+}
+
+Gtk::Widget* pendingSettlementsCard(const std::vector<PendingSettlement>& settlements,
+                                    std::function<void()> onSeeAll, bool isLoading) {
+  if (settlements.empty() && !isLoading) return nullptr;
+  ui::Children header = {
+      ui::box(ui::icon("hourglass", 18, kAmber), BoxStyle{.color = kAmber.withOpacityFactor(0.12),
+                                                          .radius = 10,
+                                                          .padding = Insets::all(8)}),
+      ui::gap(10),
+      ui::expanded(
+          ui::column({ui::text("Pending Settlements", AppTextStyle::text14Bold().textPrimary()),
+                      ui::text(ordersAwaitingText(isLoading ? 0 : settlements.size()),
+                               AppTextStyle::text11Regular().textSecondary())}))};
+  if (onSeeAll) {
+    header.push_back(ui::tap(ui::text("See All", AppTextStyle::text12SemiBold().color(kGreen)),
+                             onSeeAll, {.name = "pending-see-all"}));
+  }
+  ui::Children parts = {ui::row(std::move(header))};
+  if (isLoading) {
+    parts.push_back(ui::center(ui::spinner(18, kGreen)));
+  } else {
+    parts.push_back(ui::divider());
+    const std::size_t shown = std::min<std::size_t>(settlements.size(), 3);
+    for (std::size_t i = 0; i < shown; ++i) {
+      const PendingSettlement& s = settlements[i];
+      parts.push_back(ui::row(
+          {sideTile(s.type), ui::gap(10),
+           ui::expanded(ui::column(
+               {ui::row({ui::text(s.symbol, AppTextStyle::text13Bold().textPrimary()), ui::gap(6),
+                         sideChip(s.type)}),
+                ui::text(fixedDecimals(s.units, 0) + " units @ Rs. " + fixedDecimals(s.price, 2),
+                         AppTextStyle::text11Regular().textSecondary())})),
+           ui::column(
+               {countdownBadge(s.settlementDate),
+                ui::text(rsIndian(s.netAmount), AppTextStyle::text11SemiBold().textPrimary())},
+               {.spacing = 2, .cross = ui::CrossAxis::end})}));
+    }
+    if (settlements.size() > 3) {
+      parts.push_back(ui::text("+" + std::to_string(settlements.size() - 3) + " more",
+                               AppTextStyle::text11Medium().textSecondary(),
+                               {.align = ui::TextAlign::center}));
+    }
+  }
+  return framed(ui::column(std::move(parts), {.spacing = 8}));
+}
+
+}  // namespace veltaro

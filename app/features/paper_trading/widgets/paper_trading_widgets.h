@@ -1,0 +1,32 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/core/ui/page.h"
+#include "app/features/paper_trading/models/paper_trading_models.h"
+
+namespace veltaro {
+
+// The pieces the paper-trading screens share.
+
+// The order book of `symbol` (its buy and sell levels), loaded when first shown.
+Gtk::Widget* marketDepthCard(ui::BuildContext& ctx, const std::string& symbol);
+// The orders still waiting for settlement, with their countdowns.
+Gtk::Widget* pendingOrdersSection(const std::vector<PendingSettlement>& pending);
+// Every order placed, newest first.
+Gtk::Widget* executedOrdersSection(const std::vector<StockTransaction>& orders);
+// Current worth, profit or loss, invested, balance and the number of holdings (dashes while the
+// summary is missing).
+Gtk::Widget* portfolioValueCard(const PaperTradingSummary* summary);
+// One settled holding with its live figures.
+Gtk::Widget* holdingCard(const PortfolioItem& holding);
+// One settlement in full: amounts, fee breakdown and trade date.
+Gtk::Widget* settlementDetailItem(const PendingSettlement& settlement);
+// The compact card of the first three pending settlements; nothing when there are none and
+// nothing is loading.
+Gtk::Widget* pendingSettlementsCard(const std::vector<PendingSettlement>& settlements,
+                                    std::function<void()> onSeeAll, bool isLoading);
+
+}  // namespace veltaro

@@ -1,0 +1,397 @@
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/features/paper_trading/notifiers/paper_trading_providers.h"
+#include "app/features/paper_trading/repository/paper_trading_repository.h"
+#include "app/features/paper_trading/utils/working_day_utils.h"
+#include "tests/app/core/platform/cloud/cloud_test_env.h"
+#include "tests/app/core/platform/cloud/faulty_documents.h"
+#include "tests/support/test_paths.h"
+
+namespace veltaro {
+namespace {
+
+DateTime local(int year, int month, int day, int hour = 10) {
+  std::tm parts{};
+  parts.tm_year = year - 1900;
+  parts.tm_mon = month - 1;
+  parts.tm_mday = day;
+  parts.tm_hour = hour;
+  parts.tm_isdst = -1;
+  return DateTime{static_cast<std::int64_t>(std::mktime(&parts)) * 1000000, false};
+}
+
+// Thursday 2026-12-17 and the days after it.
+const DateTime kThursday = local(2026, 12, 17);
+const DateTime kSaturday = local(2026, 12, 19);
+const DateTime kSunday = local(2026, 12, 20);
+const DateTime kTuesday = local(2026, 12, 22);
+
+class PaperStoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setNow(kThursday);
+    env.emplace(dir.path());
+    auto user = env->signUp("sita@example.com");
+    ASSERT_TRUE(user.ok());
+    uid = user.value().uid;
+    docs = std::make_shared<test::FaultyDocuments>(env->services.documents);
+    repo = repoOn(docs);
+  }
+  void TearDown() override { PaperClock::setForTesting(nullptr); }
+
+  void setNow(DateTime now) {
+    PaperClock::setForTesting([now] { return now; });
+  }
+  std::shared_ptr<PaperTradingRepository> repoOn(std::shared_ptr<CloudDocuments> documents) {
+    CloudServices services = env->services;
+    services.documents = std::move(documents);
+    return std::make_shared<PaperTradingRepository>(services);
+  }
+
+  template <typename T, typename Start>
+  T wait(Start start) {
+    std::optional<T> out;
+    start([&](T r) { out.emplace(std::move(r)); });
+    EXPECT_TRUE(test::pumpUntil([&] { return out.has_value(); }, 30000));
+    return std::move(*out);
+  }
+  Portfolio create(double capital) {
+    auto made =
+        wait<Outcome<Portfolio>>([&](auto done) { repo->createPaperPortfolio(capital, done); });
+    EXPECT_TRUE(made.ok()) << describeError(made.error());
+    return made.ok() ? made.value() : Portfolio{};
+  }
+  Outcome<PendingSettlement> buy(const Portfolio& p, double units, double price,
+                                 const std::string& symbol = "NABIL") {
+    return wait<Outcome<PendingSettlement>>([&](auto done) {
+      repo->createBuySettlement({p.id, symbol, "Nabil Bank", units, price, p.virtualBalance}, done);
+    });
+  }
+  double sellable(const Portfolio& p, const std::string& symbol = "NABIL") {
+    return wait<double>([&](auto done) { repo->getSellableUnits(p.id, symbol, done); });
+  }
+  Outcome<PendingSettlement> sell(const Portfolio& p, double units, double price, double wacc) {
+    const double available = sellable(p);
+    return wait<Outcome<PendingSettlement>>([&](auto done) {
+      repo->createSellSettlement({p.id, "NABIL", "Nabil Bank", units, price, available, wacc},
+                                 done);
+    });
+  }
+  int settle(const Portfolio& p, const std::shared_ptr<PaperTradingRepository>& on = nullptr) {
+    return wait<int>([&](auto done) { (on ? on : repo)->processMaturedSettlements(p.id, done); });
+  }
+  CloudJson doc(const std::string& path) {
+    auto got = env->get(path);
+    return got.ok() && got.value().exists ? got.value().data : CloudJson();
+  }
+  double balance(const Portfolio& p) {
+    return doc("users/" + uid + "/portfolios/" + p.id).value("virtualBalance", -1.0);
+  }
+  CloudJson holding(const Portfolio& p) {
+    return doc("users/" + uid + "/holdings/" + p.id + "_NABIL");
+  }
+  std::size_t count(const char* collection) {
+    auto q = env->query(Query::collection("users/" + uid + "/" + collection));
+    return q.ok() ? q.value().size() : 9999;
+  }
+  std::vector<PendingSettlement> pending(const Portfolio& p) {
+    auto list = wait<Outcome<std::vector<PendingSettlement>>>(
+        [&](auto done) { repo->getPendingSettlements(p.id, done); });
+    return list.ok() ? list.value() : std::vector<PendingSettlement>{};
+  }
+
+  test::TempDir dir;
+  std::optional<test::CloudEnv> env;
+  std::string uid;
+  std::shared_ptr<test::FaultyDocuments> docs;
+  std::shared_ptr<PaperTradingRepository> repo;
+};
+
+TEST_F(PaperStoreTest, BuySettlesTwoWorkingDaysLaterAndSellCreditsTheBalance) {
+  Portfolio p = create(5043.75);
+  auto bought = buy(p, 10, 500);
+  ASSERT_TRUE(bought.ok()) << describeError(bought.error());
+  EXPECT_NEAR(bought.value().netAmount, 5043.75, 1e-9);
+  EXPECT_EQ(bought.value().settlementDate, local(2026, 12, 20, 0));
+  EXPECT_DOUBLE_EQ(balance(p), 0);  // an exact balance is enough, and left at 0
+  const CloudJson tx =
+      env->query(Query::collection("users/" + uid + "/transactions")).value().docs.at(0).data;
+  EXPECT_EQ(tx["reason"], "T+2 Settlement pending");
+  EXPECT_EQ(tx["settlementId"], bought.value().id);
+  EXPECT_NEAR(tx["commission"].get<double>(), 43.75, 1e-9);
+  EXPECT_EQ(sellable(p), 0);  // bought units are not sellable before settlement
+
+  // Not before the settlement day; on it, once.
+  setNow(kSaturday);
+  EXPECT_EQ(settle(p), 0);
+  EXPECT_EQ(pending(p).size(), 1u);
+  setNow(local(2026, 12, 20, 0));
+  EXPECT_EQ(settle(p), 1);
+  EXPECT_EQ(settle(p), 0);
+  EXPECT_TRUE(pending(p).empty());
+  EXPECT_DOUBLE_EQ(holding(p)["currentUnits"].get<double>(), 10);
+  EXPECT_DOUBLE_EQ(holding(p)["wacc"].get<double>(), 500);
+  EXPECT_DOUBLE_EQ(holding(p)["investment"].get<double>(), 5000);
+  CloudJson entry = doc("paper_leaderboard/" + uid);
+  EXPECT_EQ(entry["totalTrades"], 1);
+  EXPECT_NEAR(entry["totalProfit"].get<double>(), -43.75, 1e-9);
+
+  // Sells reserve their units until they settle.
+  EXPECT_EQ(sellable(p), 10);
+  ASSERT_TRUE(sell(p, 4, 600, 500).ok());
+  auto tooMany = sell(p, 10, 600, 500);
+  ASSERT_FALSE(tooMany.ok());
+  EXPECT_EQ(paperErrorText(tooMany.error()),
+            "Exception: Insufficient sellable units. Available: 6 units");
+  auto rest = sell(p, 6, 600, 500);
+  ASSERT_TRUE(rest.ok());
+  EXPECT_NEAR(rest.value().capitalGainsTax, 45, 1e-9);
+  EXPECT_DOUBLE_EQ(balance(p), 0);  // credited only at settlement
+
+  setNow(kTuesday);
+  EXPECT_EQ(settle(p), 2);
+  EXPECT_TRUE(holding(p).is_null());  // every unit sold
+  const double credited =
+      PaperTradingRepository::pricedOrder(TransactionType::sell, 4, 600, 500).netAmount +
+      rest.value().netAmount;
+  EXPECT_NEAR(balance(p), credited, 1e-9);
+}
+
+TEST_F(PaperStoreTest, RefusalsWriteNothing) {
+  Portfolio p = create(5043.74);
+  auto poor = buy(p, 10, 500);
+  ASSERT_FALSE(poor.ok());
+  EXPECT_EQ(paperErrorText(poor.error()),
+            "Exception: Insufficient balance. Required: Rs. 5043.75 (including fees)");
+  EXPECT_EQ(count("paper_settlements"), 0u);
+  EXPECT_EQ(count("transactions"), 0u);
+  EXPECT_DOUBLE_EQ(balance(p), 5043.74);
+
+  auto twice = wait<Outcome<Portfolio>>([&](auto done) { repo->createPaperPortfolio(100, done); });
+  EXPECT_EQ(paperErrorText(twice.error()), "Exception: Paper trading portfolio already exists");
+  auto over =
+      wait<Outcome<void>>([&](auto done) { repo->updateVirtualCapital(p.id, 1000000.01, done); });
+  EXPECT_EQ(paperErrorText(over.error()), "Exception: Maximum virtual capital is Rs. 1000000");
+  EXPECT_EQ(count("portfolios"), 1u);
+
+  ASSERT_TRUE(test::awaitStatus([&](CloudStatusCallback cb) { env->auth().signOut(cb); }).ok());
+  auto out = buy(p, 1, 1);
+  EXPECT_EQ(paperErrorText(out.error()), "Exception: User not logged in");
+  // Signed out, the sample stands in; it is never the signed-in user's.
+  auto sample =
+      wait<Outcome<std::optional<Portfolio>>>([&](auto done) { repo->getPaperPortfolio(done); });
+  EXPECT_EQ(sample.value()->id, "mock_paper_portfolio");
+}
+
+TEST_F(PaperStoreTest, AFailedReadIsAnErrorNotTheSample) {
+  Portfolio p = create(100000);
+  docs->failQueries = true;
+  auto portfolio =
+      wait<Outcome<std::optional<Portfolio>>>([&](auto done) { repo->getPaperPortfolio(done); });
+  EXPECT_FALSE(portfolio.ok());
+  auto holdings = wait<Outcome<std::vector<PortfolioItem>>>(
+      [&](auto done) { repo->getPaperHoldings(p.id, done); });
+  EXPECT_FALSE(holdings.ok());
+  // A second portfolio is refused too, but by the failure, not by a made-up one.
+  auto again = wait<Outcome<Portfolio>>([&](auto done) { repo->createPaperPortfolio(100, done); });
+  EXPECT_NE(paperErrorText(again.error()), "Exception: Paper trading portfolio already exists");
+}
+
+// Each write of an order, and of its settlement, fails in turn: the store holds either the
+// whole change or none of it.
+TEST_F(PaperStoreTest, AFailureAtAnyStepLeavesNothingHalfWritten) {
+  Portfolio p = create(100000);
+  for (int step = 1; step <= 4; ++step) {
+    SCOPED_TRACE(step);
+    const std::size_t settlements = count("paper_settlements");
+    const std::size_t transactions = count("transactions");
+    const double before = balance(p);
+    docs->failWrite = docs->writes + step;
+    auto order = buy(p, 10, 500);
+    docs->failWrite = 0;
+    const std::size_t added = order.ok() ? 1 : 0;
+    EXPECT_EQ(count("paper_settlements"), settlements + added);
+    EXPECT_EQ(count("transactions"), transactions + added);
+    EXPECT_NEAR(balance(p), before - (order.ok() ? 5043.75 : 0), 1e-6);
+  }
+  const std::size_t orders = count("paper_settlements");
+  ASSERT_GE(orders, 1u);
+
+  setNow(kTuesday);
+  for (int step = 1; step <= 3; ++step) {
+    docs->failWrite = docs->writes + step;
+    settle(p);
+    docs->failWrite = 0;
+    const std::size_t left = pending(p).size();
+    const CloudJson h = holding(p);
+    const double held = h.is_null() ? 0 : h["currentUnits"].get<double>();
+    EXPECT_DOUBLE_EQ(held, 10.0 * static_cast<double>(orders - left)) << step;
+  }
+  settle(p);
+  EXPECT_TRUE(pending(p).empty());
+  EXPECT_DOUBLE_EQ(holding(p)["currentUnits"].get<double>(), 10.0 * static_cast<double>(orders));
+}
+
+TEST_F(PaperStoreTest, OverlappingSettlementRunsSettleOnce) {
+  Portfolio p = create(100000);
+  ASSERT_TRUE(buy(p, 10, 500).ok());
+  setNow(kSunday);
+  ASSERT_EQ(settle(p), 1);
+  ASSERT_TRUE(sell(p, 10, 600, 500).ok());
+  ASSERT_TRUE(buy(p, 5, 400, "NICA").ok());
+  const double before = balance(p);
+
+  // Two runs of this store and one of another copy of the app, all at once.
+  setNow(kTuesday);
+  auto other = repoOn(env->services.documents);
+  std::vector<int> counts;
+  repo->processMaturedSettlements(p.id, [&](int n) { counts.push_back(n); });
+  repo->processMaturedSettlements(p.id, [&](int n) { counts.push_back(n); });
+  other->processMaturedSettlements(p.id, [&](int n) { counts.push_back(n); });
+  ASSERT_TRUE(test::pumpUntil([&] { return counts.size() == 3; }, 30000));
+  EXPECT_EQ(counts[0] + counts[1] + counts[2], 2);
+  EXPECT_TRUE(holding(p).is_null());
+  EXPECT_DOUBLE_EQ(
+      doc("users/" + uid + "/holdings/" + p.id + "_NICA")["currentUnits"].get<double>(), 5);
+  EXPECT_NEAR(balance(p), before + 5877.5, 1e-9);
+}
+
+TEST_F(PaperStoreTest, ResetClearsOnlyThatPortfolio) {
+  Portfolio p = create(100000);
+  ASSERT_TRUE(buy(p, 10, 500).ok());
+  ASSERT_TRUE(env->set("users/" + uid + "/transactions/real1",
+                       CloudJson{{"portfolioId", "real"}, {"symbol", "NICA"}})
+                  .ok());
+  ASSERT_TRUE(env->set("users/" + uid + "/paper_watchlist/w1", CloudJson{{"symbol", "NICA"}}).ok());
+  auto reset =
+      wait<Outcome<void>>([&](auto done) { repo->updateVirtualCapital(p.id, 200000, done); });
+  ASSERT_TRUE(reset.ok()) << describeError(reset.error());
+  EXPECT_DOUBLE_EQ(balance(p), 200000);
+  EXPECT_EQ(count("paper_settlements"), 0u);
+  EXPECT_EQ(count("transactions"), 1u);
+  EXPECT_EQ(count("paper_watchlist"), 1u);
+  EXPECT_EQ(doc("paper_leaderboard/" + uid)["initialCapital"], 200000.0);
+}
+
+TEST_F(PaperStoreTest, LeaderboardNamesAndRanks) {
+  Portfolio p = create(100000);
+  // No display name: a neutral label, never the e-mail address.
+  CloudJson entry = doc("paper_leaderboard/" + uid);
+  const std::string name = entry["displayName"];
+  EXPECT_EQ(name, "Trader " + uid.substr(0, 6));
+  EXPECT_EQ(name.find("sita"), std::string::npos);
+  EXPECT_EQ(entry["showName"], true);
+
+  ASSERT_TRUE(
+      wait<Outcome<void>>([&](auto d) { repo->updateLeaderboardVisibility(false, d); }).ok());
+  EXPECT_EQ(doc("paper_leaderboard/" + uid)["displayName"], "Anonymous Trader");
+  // A later rewrite keeps the choice.
+  ASSERT_TRUE(
+      wait<Outcome<void>>([&](auto d) { repo->updateVirtualCapital(p.id, 50000, d); }).ok());
+  EXPECT_EQ(doc("paper_leaderboard/" + uid)["showName"], false);
+  EXPECT_FALSE(wait<Outcome<bool>>([&](auto d) { repo->getLeaderboardVisibility(d); }).value());
+
+  // Profits 900, 500, 500 and 100 rank 1, 2, 2 and 4.
+  const double profits[] = {900, 500, 500, 100};
+  std::vector<std::string> users;
+  for (int i = 0; i < 4; ++i) {
+    auto u = env->signUp("trader" + std::to_string(i) + "@example.com");
+    ASSERT_TRUE(u.ok());
+    users.push_back(u.value().uid);
+    ASSERT_TRUE(
+        env->set("paper_leaderboard/" + users.back(),
+                 CloudJson{{"displayName", "T"}, {"totalProfit", profits[i]}, {"totalTrades", 1}})
+            .ok());
+  }
+  const int expected[] = {1, 2, 2, 4};
+  for (int i = 0; i < 4; ++i) {
+    ASSERT_TRUE(env->signIn("trader" + std::to_string(i) + "@example.com").ok());
+    EXPECT_EQ(wait<std::optional<int>>([&](auto d) { repo->getCurrentUserRank(d); }), expected[i]);
+  }
+  // The list shows only traders with trades, highest profit first.
+  LeaderboardPage page =
+      wait<LeaderboardPage>([&](auto d) { repo->getLeaderboard(std::nullopt, d); });
+  ASSERT_EQ(page.entries.size(), 4u);
+  EXPECT_EQ(page.entries[0].userId, users[0]);
+  EXPECT_FALSE(page.hasMore);
+}
+
+// ----- the order actions -----
+
+class PaperActionsTest : public PaperStoreTest {
+ protected:
+  void SetUp() override {
+    PaperStoreTest::SetUp();
+    container.emplace(
+        std::vector<Override>{paperTradingRepositoryProvider.overrideWithValue(repo)});
+  }
+  void TearDown() override {
+    container.reset();
+    PaperStoreTest::TearDown();
+  }
+  Outcome<PendingSettlement> placed(std::optional<Outcome<PendingSettlement>>& slot) {
+    EXPECT_TRUE(test::pumpUntil([&] { return slot.has_value(); }, 30000));
+    return slot ? *slot : Outcome<PendingSettlement>::failure(nullptr);
+  }
+  std::optional<ProviderContainer> container;
+};
+
+TEST_F(PaperActionsTest, OneOrderAtATimeAndRefusalsClearTheFlag) {
+  auto& actions = container->notifier(paperTradingActionsProvider);
+  std::optional<Outcome<PendingSettlement>> none;
+  actions.executeBuy("Nabil Bank", "NABIL", 500, 10, [&](auto r) { none.emplace(r); });
+  EXPECT_EQ(paperErrorText(placed(none).error()),
+            "Exception: Paper trading not initialized. Please set your capital first.");
+  EXPECT_FALSE(actions.isExecuting());
+
+  std::optional<Outcome<Portfolio>> made;
+  container->notifier(paperPortfolioProvider).createPortfolio(100000, [&](auto r) {
+    made.emplace(r);
+  });
+  ASSERT_TRUE(test::pumpUntil([&] { return made.has_value(); }, 30000));
+  ASSERT_TRUE(made->ok());
+  EXPECT_EQ(*container->read(paperPortfolioProvider).value(), made->value());
+
+  std::optional<Outcome<PendingSettlement>> first, second, third;
+  actions.executeBuy("Nabil Bank", "NABIL", 500, 10, [&](auto r) { first.emplace(r); });
+  actions.executeBuy("Nabil Bank", "NABIL", 500, 10, [&](auto r) { second.emplace(r); });
+  EXPECT_EQ(paperErrorText(placed(second).error()),
+            "Bad state: An order is already being placed. Please wait.");
+  ASSERT_TRUE(placed(first).ok());
+  actions.executeSell("Nabil Bank", "NABIL", 500, 1, 500, [&](auto r) { third.emplace(r); });
+  EXPECT_EQ(paperErrorText(placed(third).error()),
+            "Exception: Insufficient sellable units. Available: 0 units");
+  EXPECT_FALSE(actions.isExecuting());
+  EXPECT_EQ(count("paper_settlements"), 1u);
+}
+
+TEST_F(PaperActionsTest, PendingSettlementsSettleWhenRead) {
+  Portfolio p = create(100000);
+  ASSERT_TRUE(buy(p, 10, 500).ok());
+  auto sub = container->listen(pendingSettlementsProvider, [](const auto&) {});
+  ASSERT_TRUE(
+      test::pumpUntil([&] { return container->read(pendingSettlementsProvider).hasData(); }));
+  EXPECT_EQ(container->read(pendingSettlementsProvider).value()->size(), 1u);
+
+  setNow(kSunday);
+  container->invalidate(pendingSettlementsProvider);
+  ASSERT_TRUE(
+      test::pumpUntil([&] { return container->read(pendingSettlementsProvider).hasData(); }));
+  EXPECT_TRUE(container->read(pendingSettlementsProvider).value()->empty());
+  EXPECT_DOUBLE_EQ(holding(p)["currentUnits"].get<double>(), 10);
+
+  // A failed read of the portfolio is an error downstream, not the sample.
+  docs->failQueries = true;
+  container->notifier(paperPortfolioProvider).refresh();
+  ASSERT_TRUE(
+      test::pumpUntil([&] { return container->read(pendingSettlementsProvider).hasError(); }));
+}
+
+}  // namespace
+}  // namespace veltaro
