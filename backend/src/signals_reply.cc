@@ -148,9 +148,9 @@ json fullSignalsJson(const Company& company, const std::vector<DayBar>& daily, b
                      {"middle", last40(middle)},
                      {"lower", last40(lower)}}}};
 
-  // Volume against its 20-session average, for the latest session that has traded (a session
-  // that has just opened has none yet).
-  size_t traded = n - 1;
+  // Volume against its 20-session average, for the latest complete session that traded (the
+  // session under way is only part of a day; the live section carries its pace).
+  size_t traded = open ? n - 2 : n - 1;
   while (traded > 21 && daily[traded].volume == 0) --traded;
   double avg = 0;
   for (size_t i = traded - 20; i < traded; ++i) avg += static_cast<double>(daily[i].volume);

@@ -11,6 +11,7 @@
 #include "app/core/ui/toolkit.h"
 #include "app/core/utils/plain_number.h"
 #include "app/core/utils/text.h"
+#include "app/core/widgets/branded_share_scope.h"
 #include "app/features/charts/repositories/price_chart_repository.h"
 #include "app/features/market_scanners/utils/json_values.h"
 #include "app/features/signals/utils/technical_reads.h"
@@ -328,6 +329,9 @@ Gtk::Widget* summaryHeader(const StockSignals& s) {
       ui::icon("activity", 16, kBrandGreen), ui::gap(8),
       ui::expanded(oneLine("Technical read", AppTextStyle::text14SemiBold().textPrimary()))};
   if (!s.asOfDate.empty()) title.push_back(oneLine("as of " + dateLabel(s.asOfDate), tertiary10()));
+  // The desktop has no system share gesture: the scope's share action sits here.
+  title.push_back(ui::gap(8));
+  title.push_back(brandedShareButton("Share", true));
   return ui::named(
       ui::card(
           ui::column(

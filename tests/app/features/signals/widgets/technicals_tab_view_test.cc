@@ -112,9 +112,8 @@ TEST_F(TechnicalsTabViewTest, ShowsEveryCardOfAStockAndSharesIt) {
     sharedText = text;
     finished();
   });
-  auto* scope = BrandedShareScope::maybeOf(t.find("summary-header"));
-  ASSERT_NE(scope, nullptr);
-  scope->share();
+  ASSERT_NE(BrandedShareScope::maybeOf(t.find("summary-header")), nullptr);
+  ASSERT_TRUE(t.tap("Share"));
   ASSERT_TRUE(t.pumpUntil([&] { return !sharedText.empty(); }, 30000));
   BrandedShareScope::setPresenterForTesting({});
   EXPECT_EQ(sharedText.rfind("PAMC", 0), 0u);
