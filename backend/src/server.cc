@@ -14,6 +14,7 @@
 #include "broker_data.h"
 #include "indicators.h"
 #include "request_parsing.h"
+#include "signals_reply.h"
 #include "stock_facts.h"
 
 namespace veltaro::backend {
@@ -555,8 +556,9 @@ void Backend::chartPage(const Request& req, Response& res) const {
 
 void Backend::stockSignals(const Request& req, Response& res) const {
   const size_t company = companyOf(market_.data(), req.matches[1]);
-  sendJson(res,
-           signalsJson(market_.data().companies[company].symbol, dailyBarsOf(viewNow(), company)));
+  const MarketView view = viewNow();
+  sendJson(res, fullSignalsJson(market_.data().companies[company], dailyBarsOf(view, company),
+                                view.session().open, view.asOfStamp()));
 }
 
 void Backend::rsiSeries(const Request& req, Response& res) const {

@@ -2,8 +2,11 @@
 
 // The Dow signal rows of the breakout signals: levels, swings, trendlines and ranges.
 
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -18,16 +21,50 @@ struct DowAnchor {
   static DowAnchor fromJson(const nlohmann::json& object);
 };
 
-// One Dow signal over its JSON object.
+// The sideways box of a range signal.
+struct DowZone {
+  nlohmann::json raw = nlohmann::json::object();
+  std::int64_t window() const;
+  double low() const;
+  double high() const;
+  double widthPct() const;
+  std::int64_t indecisionBars() const;
+  std::string fromDate() const;
+  std::string toDate() const;
+};
+
+// One projected target of a swing signal.
+struct DowTarget {
+  nlohmann::json raw = nlohmann::json::object();
+  std::string label() const;
+  double price() const;
+  double upsidePct() const;
+};
+
+// One Dow signal over its JSON object. Numbers and whole numbers are 0, texts "" when missing.
 struct DowRow {
   nlohmann::json json = nlohmann::json::object();
 
-  double level() const;         // 0 when missing
-  std::string kind() const;     // "" when missing
-  std::string brokeOn() const;  // "" when missing
+  double level() const;
+  std::string kind() const;  // the signal type word
+  std::string brokeOn() const;
   std::optional<DowAnchor> anchorA() const;
   std::optional<DowAnchor> anchorB() const;
-  double slopePerBar() const;  // 0 when missing
+  double slopePerBar() const;
+  double changePct() const;
+  double projected() const;
+  std::int64_t touches() const;
+  std::int64_t swingAgeDays() const;
+  std::int64_t trendlineAgeDays() const;
+  double breakoutMovePct() const;
+  double brokenEdge() const;
+  std::optional<DowZone> zone() const;
+  std::vector<DowTarget> targets() const;
 };
+
+// Signal types that point up ("breakout", "nearSupport", ...).
+bool dowIsBullish(std::string_view type);
+// Signal types of a completed break, up or down.
+bool dowIsBreakEvent(std::string_view type);
 
 }  // namespace veltaro

@@ -114,7 +114,16 @@ FeatureChartOverlay trendlineOverlay(const StockSignals& s, const OhlcSeries& se
   return o;
 }
 
-FeatureChartOverlay pivotOverlay(const PivotLevels& p) {
+FeatureChartOverlay pivotOverlay(const PivotLevels& pivot) {
+  // Only levels sent as numbers are drawn.
+  struct {
+    nlohmann::json levels;
+    std::optional<double> level(const char* name) const {
+      const auto* v = member(levels, name);
+      if (!v || !v->is_number()) return std::nullopt;
+      return v->get<double>();
+    }
+  } p{pivot.levels()};
   FeatureChartOverlay o;
   if (auto pp = p.level("pp"))
     o.lines.push_back({*pp, kGreen, "PP " + featurePrice(*pp), false, true});
@@ -133,19 +142,20 @@ FeatureChartOverlay pivotOverlay(const PivotLevels& p) {
 
 FeatureChartOverlay fibonacciOverlay(const FibLadder& f) {
   FeatureChartOverlay o;
-  for (const auto& level : f.levels) {
-    const double price = num(level, "price");
-    const std::string label = asString(member(level, "label"));
-    const bool nearest = label == f.nearestLevelLabel;
+  const std::string nearestLabel = f.nearestLevelLabel();
+  for (const FibLevel& level : f.levels()) {
+    const double price = level.price();
+    const std::string label = level.label();
+    const bool nearest = label == nearestLabel;
     o.lines.push_back({price, kGreen, label + "  " + featurePrice(price), !nearest, nearest});
   }
   cap(o.lines, 7);
-  const auto high = asDouble(member(f.json, "swingHigh"));
-  const auto low = asDouble(member(f.json, "swingLow"));
-  const auto highDay = day(asString(member(f.json, "swingHighDate")));
-  const auto lowDay = day(asString(member(f.json, "swingLowDate")));
+  const auto high = f.swingHigh();
+  const auto low = f.swingLow();
+  const auto highDay = day(f.swingHighDate());
+  const auto lowDay = day(f.swingLowDate());
   if (high && low && highDay && lowDay) {
-    if (f.trend == "up") {
+    if (f.trend() == "up") {
       o.segments.push_back({{*lowDay, *low}, {*highDay, *high}, gain(), std::nullopt, true});
     } else {
       o.segments.push_back({{*highDay, *high}, {*lowDay, *low}, loss(), std::nullopt, true});
@@ -156,10 +166,10 @@ FeatureChartOverlay fibonacciOverlay(const FibLadder& f) {
 
 FeatureChartOverlay srOverlay(const SrLadder& sr) {
   FeatureChartOverlay o;
-  for (const SrLevel& level : sr.levels) {
-    const double price = num(level.json, "price");
+  for (const SrLevel& level : sr.levels()) {
+    const double price = level.price();
     const bool support = level.kind() == "support";
-    const auto touches = asInt(member(level.json, "touches")).value_or(0);
+    const auto touches = level.touches();
     o.lines.push_back({price, support ? gain() : loss(),
                        std::string(support ? "S " : "R ") + featurePrice(price) + " · " +
                            std::to_string(touches) + "x",
@@ -170,14 +180,14 @@ FeatureChartOverlay srOverlay(const SrLadder& sr) {
 }
 
 FeatureChartOverlay channelOverlay(const ChannelFit& c, const OhlcSeries& series) {
-  const auto first = day(c.fromDate) ? day(c.fromDate) : firstDate(series);
-  const auto last = day(c.toDate) ? day(c.toDate) : lastDate(series);
+  const auto first = day(c.fromDate()) ? day(c.fromDate()) : firstDate(series);
+  const auto last = day(c.toDate()) ? day(c.toDate()) : lastDate(series);
   if (!first || !last) return {};
   const double days = static_cast<double>((*last - *first).count());
   const Color rail = c.isRising() ? gain() : loss();
   auto segment = [&](double value, Color color, std::optional<std::string> label, bool dashed,
                      bool bold, bool extend) {
-    return FeatureChartSegment{{*first, value - c.slopePerBar * days},
+    return FeatureChartSegment{{*first, value - c.slopePerBar() * days},
                                {*last, value},
                                color,
                                std::move(label),
@@ -186,61 +196,60 @@ FeatureChartOverlay channelOverlay(const ChannelFit& c, const OhlcSeries& series
                                extend};
   };
   FeatureChartOverlay o;
-  o.segments.push_back(segment(c.upper, rail, "Upper", false, true, true));
-  o.segments.push_back(segment(c.middle, kGreen, std::nullopt, true, false, false));
-  o.segments.push_back(segment(c.lower, rail, "Lower", false, true, true));
+  o.segments.push_back(segment(c.upper(), rail, "Upper", false, true, true));
+  o.segments.push_back(segment(c.middle(), kGreen, std::nullopt, true, false, false));
+  o.segments.push_back(segment(c.lower(), rail, "Lower", false, true, true));
   return o;
 }
 
 FeatureChartOverlay trendOverlay(const TrendRead& t) {
   FeatureChartOverlay o;
-  if (t.highNew > 0) {
-    o.lines.push_back({t.highNew, loss(), t.highSeq + "  " + featurePrice(t.highNew), false, true});
-    if (auto d = day(t.highDate)) o.markers.push_back({*d, t.highNew, loss(), true});
+  if (t.highNew() > 0) {
+    o.lines.push_back(
+        {t.highNew(), loss(), t.highSeq() + "  " + featurePrice(t.highNew()), false, true});
+    if (auto d = day(t.highDate())) o.markers.push_back({*d, t.highNew(), loss(), true});
   }
-  if (t.lowNew > 0) {
-    o.lines.push_back({t.lowNew, gain(), t.lowSeq + "  " + featurePrice(t.lowNew), false, true});
-    if (auto d = day(t.lowDate)) o.markers.push_back({*d, t.lowNew, gain(), false});
+  if (t.lowNew() > 0) {
+    o.lines.push_back(
+        {t.lowNew(), gain(), t.lowSeq() + "  " + featurePrice(t.lowNew()), false, true});
+    if (auto d = day(t.lowDate())) o.markers.push_back({*d, t.lowNew(), gain(), false});
   }
-  if (t.highOld > 0) o.lines.push_back({t.highOld, loss(), std::nullopt, true});
-  if (t.lowOld > 0) o.lines.push_back({t.lowOld, gain(), std::nullopt, true});
+  if (t.highOld() > 0) o.lines.push_back({t.highOld(), loss(), std::nullopt, true});
+  if (t.lowOld() > 0) o.lines.push_back({t.lowOld(), gain(), std::nullopt, true});
   return o;
 }
 
 FeatureChartOverlay strongTrendOverlay(const StrongTrendRead& t) {
   FeatureChartOverlay o;
+  const auto highRun = t.highRun(), lowRun = t.lowRun();
   std::vector<DatedPrice> points;
-  for (const auto* run : {&t.highRun, &t.lowRun}) {
+  for (const auto* run : {&highRun, &lowRun}) {
     for (const auto& p : *run) {
-      const auto d = day(asString(member(p, "date")));
-      const double price = num(p, "price");
+      const auto d = day(p.date());
+      const double price = p.price();
       if (d && price > 0) points.push_back({*d, price});
     }
   }
   std::stable_sort(points.begin(), points.end(),
                    [](const DatedPrice& a, const DatedPrice& b) { return a.day < b.day; });
-  if (points.size() >= 2) o.zigZag = FeatureChartZigZag{points, t.isUp ? gain() : loss()};
-  for (const auto& p : t.highRun) {
-    if (auto d = day(asString(member(p, "date")))) {
-      o.markers.push_back({*d, num(p, "price"), loss(), true});
-    }
+  if (points.size() >= 2) o.zigZag = FeatureChartZigZag{points, t.isUp() ? gain() : loss()};
+  for (const auto& p : highRun) {
+    if (auto d = day(p.date())) o.markers.push_back({*d, p.price(), loss(), true});
   }
-  for (const auto& p : t.lowRun) {
-    if (auto d = day(asString(member(p, "date")))) {
-      o.markers.push_back({*d, num(p, "price"), gain(), false});
-    }
+  for (const auto& p : lowRun) {
+    if (auto d = day(p.date())) o.markers.push_back({*d, p.price(), gain(), false});
   }
   cap(o.markers, 8);
   return o;
 }
 
 FeatureChartOverlay consolidationOverlay(const ConsolidationRead& c) {
-  if (c.upperRange <= 0 || c.lowerRange <= 0) return {};
+  if (c.upperRange() <= 0 || c.lowerRange() <= 0) return {};
   FeatureChartOverlay o;
   char pct[32];
-  std::snprintf(pct, sizeof pct, "%.1f", c.widthPct);
-  o.zones.push_back({c.lowerRange, c.upperRange, kGreen, std::string("Range ") + pct + "%"});
-  if (c.midRange > 0) o.lines.push_back({c.midRange, kGreen, std::nullopt, true});
+  std::snprintf(pct, sizeof pct, "%.1f", c.widthPct());
+  o.zones.push_back({c.lowerRange(), c.upperRange(), kGreen, std::string("Range ") + pct + "%"});
+  if (c.midRange() > 0) o.lines.push_back({c.midRange(), kGreen, std::nullopt, true});
   return o;
 }
 
@@ -321,15 +330,15 @@ std::shared_ptr<const FeatureChartOverlay> buildFeatureOverlay(FeatureChartKind 
     case FeatureChartKind::trendline:
       return made(trendlineOverlay(s, series));
     case FeatureChartKind::bollinger: {
-      const auto* b = objectAt(s.json, "bollinger");
+      const auto* b = objectAt(s.raw, "bollinger");
       if (!b) return FeatureChartOverlay::empty();
       return made(bollingerBandOverlay(asDouble(member(*b, "basis")), asDouble(member(*b, "lower")),
                                        asDouble(member(*b, "upper"))));
     }
     case FeatureChartKind::emaSma: {
-      const auto* raw = member(s.json, "emaSma");
+      const auto* raw = member(s.raw, "emaSma");
       const auto* e =
-          raw && !raw->is_null() ? (raw->is_object() ? raw : nullptr) : objectAt(s.json, "ema");
+          raw && !raw->is_null() ? (raw->is_object() ? raw : nullptr) : objectAt(s.raw, "ema");
       if (!e) return FeatureChartOverlay::empty();
       FeatureChartOverlay o;
       if (auto f = asDouble(member(*e, "fast"))) {
@@ -357,7 +366,7 @@ std::shared_ptr<const FeatureChartOverlay> buildFeatureOverlay(FeatureChartKind 
       return s.consolidation ? made(consolidationOverlay(*s.consolidation))
                              : FeatureChartOverlay::empty();
     case FeatureChartKind::priceVolume:
-      return s.pva ? made(priceVolumeOverlay(*s.pva)) : FeatureChartOverlay::empty();
+      return s.pva ? made(priceVolumeOverlay(s.pva->raw)) : FeatureChartOverlay::empty();
   }
   return FeatureChartOverlay::empty();
 }

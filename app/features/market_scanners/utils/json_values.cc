@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <charconv>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -40,8 +41,12 @@ std::optional<double> asDouble(const nlohmann::json* value) {
   if (value->is_number()) return value->get<double>();
   const std::string text = asString(value);
   if (text.empty()) return std::nullopt;
+  // An optional leading sign; from_chars itself takes only "-".
+  const bool plus = text.front() == '+';
+  const char* begin = text.data() + (plus ? 1 : 0);
+  if (plus && (begin == text.data() + text.size() || *begin == '-')) return std::nullopt;
   double out = 0;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  auto [end, ec] = std::from_chars(begin, text.data() + text.size(), out);
   if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
   return out;
 }
@@ -54,12 +59,36 @@ std::optional<std::int64_t> asInt(const nlohmann::json* value) {
     if (!std::isfinite(d) || std::fabs(d) > 9.0e18) return std::nullopt;
     return static_cast<std::int64_t>(std::trunc(d));
   }
+  if (!value->is_string()) return std::nullopt;
   std::string text = asString(value);
-  if (!text.empty() && text.front() == '+') text.erase(0, 1);
-  if (text.empty()) return std::nullopt;
-  std::int64_t out = 0;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  bool negative = false;
+  if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+    negative = text.front() == '-';
+    text.erase(0, 1);
+  }
+  int base = 10;
+  if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+    base = 16;
+    text.erase(0, 2);
+  }
+  if (text.empty() || text.front() == '+' || text.front() == '-') return std::nullopt;
+  std::uint64_t magnitude = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), magnitude, base);
   if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  constexpr auto kMax = static_cast<std::uint64_t>(INT64_MAX);
+  if (magnitude > kMax + (negative ? 1 : 0)) return std::nullopt;
+  if (negative) return magnitude == kMax + 1 ? INT64_MIN : -static_cast<std::int64_t>(magnitude);
+  return static_cast<std::int64_t>(magnitude);
+}
+
+nlohmann::json asMap(const nlohmann::json* value) {
+  if (value && value->is_object()) return *value;
+  return nlohmann::json::object();
+}
+
+std::string capitalizeFirst(std::string_view text) {
+  std::string out(text);
+  if (!out.empty()) out[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(out[0])));
   return out;
 }
 
@@ -69,7 +98,15 @@ const nlohmann::json* member(const nlohmann::json& object, std::string_view key)
   return it == object.end() ? nullptr : &*it;
 }
 
-std::optional<Day> parseIsoDay(std::string_view raw) {
+namespace {
+
+struct IsoStamp {
+  Day date;
+  std::chrono::seconds timeOfDay{0};
+  std::optional<long> offset;  // seconds east of UTC, when the text names a zone
+};
+
+std::optional<IsoStamp> parseIso(std::string_view raw) {
   using namespace std::chrono;
   const std::string s = trimmed(raw);
   auto y = digits(s, 0, 4), m = digits(s, 5, 2), d = digits(s, 8, 2);
@@ -77,7 +114,7 @@ std::optional<Day> parseIsoDay(std::string_view raw) {
   const year_month_day date{year{*y}, month{static_cast<unsigned>(*m)},
                             std::chrono::day{static_cast<unsigned>(*d)}};
   if (!date.ok()) return std::nullopt;
-  if (s.size() == 10) return sys_days(date);
+  if (s.size() == 10) return IsoStamp{sys_days(date)};
   if (s[10] != 'T' && s[10] != 't' && s[10] != ' ') return std::nullopt;
   // Time: HH:mm[:ss[.fraction]]
   auto hh = digits(s, 11, 2), mm = digits(s, 14, 2);
@@ -96,11 +133,11 @@ std::optional<Day> parseIsoDay(std::string_view raw) {
       if (pos == start) return std::nullopt;
     }
   }
-  if (pos == s.size()) return sys_days(date);
+  IsoStamp out{sys_days(date), hours(*hh) + minutes(*mm) + seconds(ss)};
+  if (pos == s.size()) return out;
   // Zone suffix: Z or ±HH[:]mm (or ±HH).
-  long offset = 0;
   if ((s[pos] == 'Z' || s[pos] == 'z') && pos + 1 == s.size()) {
-    offset = 0;
+    out.offset = 0;
   } else if (s[pos] == '+' || s[pos] == '-') {
     const int sign = s[pos] == '-' ? -1 : 1;
     auto oh = digits(s, pos + 1, 2);
@@ -113,12 +150,30 @@ std::optional<Day> parseIsoDay(std::string_view raw) {
       if (!mins || at + 2 != s.size()) return std::nullopt;
       om = *mins;
     }
-    offset = sign * (*oh * 3600L + om * 60L);
+    out.offset = sign * (*oh * 3600L + om * 60L);
   } else {
     return std::nullopt;
   }
-  const auto moment = sys_days(date) + hours(*hh) + minutes(*mm) + seconds(ss) - seconds(offset);
-  return floor<days>(moment);
+  return out;
+}
+
+}  // namespace
+
+std::optional<Day> parseIsoDay(std::string_view raw) {
+  const auto stamp = parseIso(raw);
+  if (!stamp) return std::nullopt;
+  if (!stamp->offset) return stamp->date;
+  return std::chrono::floor<std::chrono::days>(stamp->date + stamp->timeOfDay -
+                                               std::chrono::seconds(*stamp->offset));
+}
+
+std::optional<std::chrono::system_clock::time_point> parseIsoMoment(std::string_view raw) {
+  const auto stamp = parseIso(raw);
+  if (!stamp) return std::nullopt;
+  // A stamp without a zone is Nepal time (UTC + 5:45).
+  const long offset = stamp->offset.value_or(5 * 3600L + 45 * 60L);
+  return std::chrono::system_clock::time_point(stamp->date + stamp->timeOfDay -
+                                               std::chrono::seconds(offset));
 }
 
 std::optional<Day> asDay(const nlohmann::json* value) {

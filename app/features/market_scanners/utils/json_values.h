@@ -19,9 +19,14 @@ std::string asString(const nlohmann::json* value);
 // A number as floating point, else the text form parsed as a decimal number; none when it does
 // not parse.
 std::optional<double> asDouble(const nlohmann::json* value);
-// An integer unchanged, another number truncated toward zero, else the text form parsed as a
-// base-10 integer ("12.5" gives none).
+// An integer unchanged, another number truncated toward zero, else a text parsed as an integer
+// with an optional sign, in base 10 or, with a "0x" prefix, base 16 ("12.5" gives none). Flags,
+// arrays and objects give none.
 std::optional<std::int64_t> asInt(const nlohmann::json* value);
+// A copy of an object; an empty object for anything else.
+nlohmann::json asMap(const nlohmann::json* value);
+// `text` with its first character in upper case (ASCII), the rest unchanged.
+std::string capitalizeFirst(std::string_view text);
 
 // The member `key` of an object, or null when the value is not an object or lacks it.
 const nlohmann::json* member(const nlohmann::json& object, std::string_view key);
@@ -34,6 +39,9 @@ using Day = std::chrono::sys_days;
 // with a zone suffix gives its UTC calendar day; one without keeps its written date. Blank or
 // unreadable text gives none.
 std::optional<Day> parseIsoDay(std::string_view text);
+// The moment an ISO-8601 date or date-time text names; a text without a zone suffix is Nepal
+// time (UTC + 5:45). Blank or unreadable text gives none.
+std::optional<std::chrono::system_clock::time_point> parseIsoMoment(std::string_view text);
 // The same for a JSON value (its text form).
 std::optional<Day> asDay(const nlohmann::json* value);
 // "yyyy-MM-dd".

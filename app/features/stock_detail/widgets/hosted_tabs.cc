@@ -1,13 +1,14 @@
 #include "app/features/stock_detail/widgets/hosted_tabs.h"
 
 #include "app/core/widgets/state_views.h"
+#include "app/features/signals/widgets/technicals_tab_view.h"
 #include "app/features/stock_detail/repositories/stock_detail_service.h"
 
 namespace veltaro {
 
-Gtk::Widget* technicalEdgeTabView(const ui::BuildContext&, const std::string&,
-                                  std::function<void()>) {
-  return emptyStateWidget("Technical Edge", "This view is coming soon.", "activity");
+Gtk::Widget* technicalEdgeTabView(const ui::BuildContext& ctx, const std::string& symbol,
+                                  std::function<void()> openSeasonality) {
+  return technicalsTabView(ctx, symbol, std::move(openSeasonality));
 }
 
 std::optional<CompareDetailFigures> compareDetailFigures(ui::BuildContext& ctx,

@@ -89,7 +89,7 @@ TEST_F(StockDetailPageTest, OpensAStockAndShowsEveryTab) {
          return t.hasText("Today's data") && t.hasText("Company Info") &&
                 t.hasText("Promoter Shares") && t.find("line_PAMC_1D") != nullptr;
        }},
-      {"Technical Edge", [&] { return t.hasText("This view is coming soon."); }},
+      {"Technical Edge", [&] { return t.hasText("Technical read"); }},
       {"Market Depth", [&] { return hasTextStarting(t, "Total Buy Quantity : "); }},
       {"Floor Sheet", [&] { return hasTextStarting(t, "Page 1 of "); }},
       {"Broker Activity", [&] { return t.hasText("TOP BUYERS"); }},

@@ -1,0 +1,99 @@
+#include "app/features/signals/models/season_month.h"
+
+#include "app/core/utils/plain_number.h"
+#include "app/core/utils/text.h"
+#include "app/features/market_scanners/utils/json_values.h"
+
+namespace veltaro {
+
+namespace {
+
+void replaceAll(std::string& s, std::string_view from, std::string_view to) {
+  for (size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size())) {
+    s.replace(at, from.size(), to);
+  }
+}
+
+bool isSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
+
+}  // namespace
+
+SeasonalReliability parseSeasonalReliability(std::string_view word) {
+  const std::string w = asciiLower(word);
+  if (w == "strong") return SeasonalReliability::strong;
+  if (w == "moderate") return SeasonalReliability::moderate;
+  if (w == "weak") return SeasonalReliability::weak;
+  return SeasonalReliability::insufficient;
+}
+
+std::int64_t SeasonalMonth::bsMonth() const {
+  return asInt(member(raw, "bsMonth")).value_or(0);
+}
+std::string SeasonalMonth::monthName() const {
+  return asString(member(raw, "monthName"));
+}
+std::int64_t SeasonalMonth::years() const {
+  return asInt(member(raw, "years")).value_or(0);
+}
+std::optional<double> SeasonalMonth::hitRatePct() const {
+  return asDouble(member(raw, "hitRatePct"));
+}
+bool SeasonalMonth::medianDivergence() const {
+  const auto* v = member(raw, "medianDivergence");
+  return v && v->is_boolean() && v->get<bool>();
+}
+std::optional<double> SeasonalMonth::headlinePct() const {
+  return asDouble(member(raw, medianDivergence() ? "medianPct" : "avgPct"));
+}
+bool SeasonalMonth::headlineIsMedian() const {
+  return medianDivergence() && asDouble(member(raw, "medianPct")).has_value();
+}
+SeasonalReliability SeasonalMonth::reliability() const {
+  return parseSeasonalReliability(asString(member(raw, "reliability")));
+}
+
+std::optional<std::int64_t> BsToday::bsYear() const {
+  return asInt(member(raw, "bsYear"));
+}
+std::int64_t BsToday::bsMonth() const {
+  return asInt(member(raw, "bsMonth")).value_or(0);
+}
+std::string BsToday::monthName() const {
+  return asString(member(raw, "monthName"));
+}
+
+std::string plainSeasonText(std::string_view text) {
+  if (text.empty()) return {};
+  std::string s(text);
+  replaceAll(s, " \u2014 ", ", ");
+  replaceAll(s, "\u2014", ", ");
+  replaceAll(s, " \u2013 ", ", ");
+  replaceAll(s, "\u2013", "-");
+  // A comma, optional blanks and another comma become one comma.
+  std::string folded;
+  for (size_t i = 0; i < s.size(); ++i) {
+    folded.push_back(s[i]);
+    if (s[i] != ',') continue;
+    size_t j = i + 1;
+    while (true) {
+      size_t k = j;
+      while (k < s.size() && isSpace(s[k])) ++k;
+      if (k < s.size() && s[k] == ',') {
+        j = k + 1;
+      } else {
+        break;
+      }
+    }
+    i = j - 1;
+  }
+  return collapsedSpaces(folded);
+}
+
+std::string pctSigned(std::optional<double> value) {
+  if (!value) return "--";
+  return (*value > 0 ? "+" : "") + plainFixed(*value, 1) + "%";
+}
+
+}  // namespace veltaro

@@ -1,0 +1,42 @@
+#pragma once
+
+// The cards of the Technical Edge tab, each built from one read of the signals record. A card
+// whose read has nothing to show returns null (builders skip a null child).
+
+#include <gtkmm/widget.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/core/ui/consumer.h"
+#include "app/features/signals/models/stock_signals.h"
+
+namespace veltaro::technicals {
+
+// A titled card: a brand-green icon badge, the title and the body.
+Gtk::Widget* edgeSection(const std::string& icon, const std::string& title, Gtk::Widget* child);
+
+Gtk::Widget* summaryHeader(const StockSignals& s);
+Gtk::Widget* verdictCard(const TechnicalSummary& t);
+Gtk::Widget* capitalizationStrip(const Capitalization& c);
+Gtk::Widget* liveCard(const LiveRead& live);
+// The three-month price line with the proof levels; watches the price series.
+Gtk::Widget* proofChartCard(const ui::BuildContext& ctx, const StockSignals& s);
+Gtk::Widget* indicatorGrid(const std::optional<RsiRead>& rsi, const std::optional<MacdRead>& macd,
+                           const std::optional<BollingerRead>& bollinger,
+                           const std::optional<EmaRead>& ema, const std::optional<LiveRead>& live,
+                           const std::optional<IndicatorSeries>& series);
+Gtk::Widget* lastCandleDiagram(const LastCandle& c);
+Gtk::Widget* candlestickList(const std::vector<CandlestickHit>& hits);
+Gtk::Widget* levelsCard(const StockSignals& s);
+Gtk::Widget* volumeCard(const std::optional<PvaRow>& pva, const std::optional<VolumeEval>& volume);
+Gtk::Widget* dowSection(DowKind kind, const std::vector<DowRow>& rows);
+Gtk::Widget* seasonalityCard(const SeasonalityBrief& brief, const std::string& symbol,
+                             std::function<void()> openSeasonality);
+Gtk::Widget* predictCard(const CandlePredict& p);
+// The card rendered into the shared image; reads the price series the tab already holds.
+Gtk::Widget* shareCard(ProviderContainer& container, const StockSignals& s);
+
+}  // namespace veltaro::technicals

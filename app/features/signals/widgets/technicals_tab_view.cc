@@ -1,0 +1,174 @@
+#include "app/features/signals/widgets/technicals_tab_view.h"
+
+#include "app/core/theme/app_colors.h"
+#include "app/core/theme/app_text_style.h"
+#include "app/core/ui/builders.h"
+#include "app/core/ui/toolkit.h"
+#include "app/core/utils/plain_number.h"
+#include "app/core/widgets/branded_share_scope.h"
+#include "app/core/widgets/state_views.h"
+#include "app/features/signals/repositories/stock_signals_repository.h"
+#include "app/features/signals/utils/technical_reads.h"
+#include "app/features/signals/widgets/edge_cards.h"
+#include "app/features/stock_detail/widgets/detail_tab_views.h"
+
+namespace veltaro {
+
+namespace {
+
+using namespace technicals;
+
+Gtk::Widget* skeleton() {
+  const Color card = AppColors::card();
+  const Color highlight = AppColors::surface() == AppColors::card()
+                              ? AppColors::border()
+                              : card.mix(AppColors::textTertiary(), 0.18);
+  ui::Children blocks;
+  for (int h : {86, 120, 110, 140}) {
+    if (!blocks.empty()) blocks.push_back(ui::gap(14));
+    blocks.push_back(appShimmer(-1, h, {.base = card, .highlight = highlight, .radius = 16}));
+  }
+  return ui::named(ui::padding(ui::column(std::move(blocks)), Insets::only(14, 16, 24, 16)),
+                   "technicals-skeleton");
+}
+
+Gtk::Widget* errorState(const std::string& message, std::function<void()> retry) {
+  return ui::named(
+      ui::padding(
+          ui::column({ui::icon("circle-alert", 30, AppColors::textTertiary()), ui::gap(14),
+                      ui::text(message, AppTextStyle::text14Medium().textSecondary(),
+                               {.align = ui::TextAlign::center}),
+                      ui::gap(14),
+                      ui::tap(ui::row({ui::icon("refresh-cw", 14, kBrandGreen), ui::gap(6),
+                                       ui::text("Try again", AppTextStyle::text13SemiBold().color(
+                                                                 kBrandGreen))}),
+                              [retry = std::move(retry)] {
+                                ui::Haptics::selectionClick();
+                                retry();
+                              },
+                              {.name = "Try again"})},
+                     {.cross = ui::CrossAxis::center}),
+          Insets::symmetric(24, 60)),
+      "technicals-error");
+}
+
+Gtk::Widget* emptyState() {
+  return ui::named(
+      ui::padding(
+          ui::column(
+              {ui::box(ui::center(ui::icon("activity", 26, kBrandGreen)),
+                       {.color = kBrandGreen.withOpacityFactor(0.1),
+                        .radius = 28,
+                        .minWidth = 56,
+                        .minHeight = 56}),
+               ui::gap(16),
+               ui::text("No clear technical signals right now",
+                        AppTextStyle::text15SemiBold().textPrimary(),
+                        {.align = ui::TextAlign::center}),
+               ui::gap(6),
+               ui::text("This stock isn\u2019t triggering any breakout, level or volume signal "
+                        "today.",
+                        AppTextStyle::text12Regular().textSecondary(),
+                        {.align = ui::TextAlign::center})},
+              {.cross = ui::CrossAxis::center}),
+          Insets::symmetric(24, 60)),
+      "technicals-empty");
+}
+
+bool hasLevels(const StockSignals& s) {
+  if (!(s.ltp > 0)) return false;
+  return (s.sr && !s.sr->levels().empty()) || (s.fibonacci && !s.fibonacci->levels().empty()) ||
+         (s.pivot && !s.pivot->levels().empty());
+}
+
+Gtk::Widget* content(const ui::BuildContext& ctx, const StockSignals& s,
+                     const std::function<void()>& openSeasonality) {
+  if (!s.hasAnything()) return emptyState();
+  ui::Children col{summaryHeader(s)};
+  auto add = [&](Gtk::Widget* w, int gapBefore = 14) {
+    if (!w) return;
+    col.push_back(ui::gap(gapBefore));
+    col.push_back(w);
+  };
+  if (s.technicalSummary) add(verdictCard(*s.technicalSummary));
+  if (s.capitalization) add(capitalizationStrip(*s.capitalization), 10);
+  if (s.isLiveNow()) add(liveCard(*s.live));
+  add(proofChartCard(ctx, s));
+  if (s.rsi || s.macd || s.bollinger || s.ema) {
+    add(edgeSection("gauge", "Indicators",
+                    indicatorGrid(s.rsi, s.macd, s.bollinger, s.ema, s.live, s.series)));
+  }
+  if (s.lastCandle || !s.candlestick.empty()) {
+    ui::Children candles;
+    Gtk::Widget* diagram = s.lastCandle ? lastCandleDiagram(*s.lastCandle) : nullptr;
+    Gtk::Widget* list = candlestickList(s.candlestick);
+    if (diagram) candles.push_back(diagram);
+    if (diagram && list) {
+      candles.push_back(ui::gap(12));
+      candles.push_back(ui::divider({.color = AppColors::border()}));
+      candles.push_back(ui::gap(8));
+    }
+    if (list) candles.push_back(list);
+    add(edgeSection("chart-candlestick", "Candles", ui::column(std::move(candles))));
+  }
+  if (hasLevels(s)) add(levelsCard(s));
+  add(volumeCard(s.pva, s.volume));
+  for (DowKind kind : {DowKind::level, DowKind::swing, DowKind::trendline, DowKind::range}) {
+    add(dowSection(kind, s.dowRows(kind)));
+  }
+  if (s.seasonality) add(seasonalityCard(*s.seasonality, s.symbol, openSeasonality));
+  if (s.candlePredict) add(predictCard(*s.candlePredict));
+
+  Gtk::Widget* column = ui::padding(ui::column(std::move(col)), Insets::only(14, 16, 24, 16));
+  const std::string site = productSiteUrl();
+  const StockSignals record = s;
+  ProviderContainer* container = &ctx.container();
+  return BrandedShareScope::create(
+             {.withFrame = true,
+              .cacheKey = s.symbol + "|" + s.asOfDate + "|" + plainGeneral(s.ltp, 15),
+              .child = column,
+              .prewarmEnabled = true,
+              .shareChild = [container, record] { return shareCard(*container, record); },
+              .brandName = "Veltaro",
+              .title = "Technical Edge",
+              .subtitle = s.symbol,
+              .siteUrl = site,
+              .shareText = buildShareSummary(s, site)})
+      ->widget();
+}
+
+}  // namespace
+
+Gtk::Widget* technicalsTabView(const ui::BuildContext& ctx, const std::string& symbol,
+                               std::function<void()> openSeasonality) {
+  auto* container = &ctx.container();
+  auto refresh = [container, symbol](std::function<void()> done) {
+    ui::Haptics::mediumImpact();
+    container->notifier(stockSignalsProvider(symbol)).refresh([container, symbol, done] {
+      if (!container->read(stockSignalsProvider(symbol)).hasError()) ui::Haptics::lightImpact();
+      if (done) done();
+    });
+  };
+  auto* body = ui::consumer(ctx, [symbol, openSeasonality](ui::BuildContext& c) -> Gtk::Widget* {
+    const auto& value = c.watch(stockSignalsProvider(symbol));
+    auto* container = &c.container();
+    if (value.hasError()) {
+      std::string message;
+      try {
+        std::rethrow_exception(value.error());
+      } catch (const StockSignalsException& e) {
+        message = e.what();
+      } catch (...) {
+      }
+      if (message.empty()) message = "Technicals could not load right now.";
+      return errorState(message, [container, symbol] {
+        container->notifier(stockSignalsProvider(symbol)).refresh();
+      });
+    }
+    if (!value.value()) return skeleton();
+    return content(c, *value.value(), openSeasonality);
+  });
+  return ui::named(detailRefreshFrame(body, refresh), "technical-edge-tab");
+}
+
+}  // namespace veltaro

@@ -1,0 +1,134 @@
+// The Technical Edge tab against the sample backend: every card of a known stock at 900 px in
+// both themes, the verdict's votes, the share image and text, and an unknown stock's sentence.
+#include <gtest/gtest.h>
+
+#include "app/core/network/id_token_source.h"
+#include "app/core/network/veltaro_api_client.h"
+#include "app/core/platform/cloud/cloud_providers.h"
+#include "app/core/platform/cloud/https_cloud_functions.h"
+#include "app/core/router/app_router.h"
+#include "app/core/router/app_routes.h"
+#include "app/core/router/ui/route_page_table.h"
+#include "app/core/router/ui/router_page_sync.h"
+#include "app/core/ui/page_host.h"
+#include "app/core/widgets/branded_share_scope.h"
+#include "tests/support/sample_backend.h"
+#include "tests/support/ui/ui_tester.h"
+
+namespace veltaro {
+namespace {
+
+class TechnicalsTabViewTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    backend = new test::SampleBackend({"--market", "open", "--replay-speed", "60"});
+  }
+  static void TearDownTestSuite() {
+    delete backend;
+    backend = nullptr;
+  }
+
+  void open(test::UiTester& t, const std::string& symbol) {
+    ApiClientSettings settings;
+    settings.baseUrl = backend->baseUrl();
+    auto client = std::make_shared<VeltaroApiClient>(settings, signedOutTokenSource());
+    FunctionsSettings functions;
+    functions.projectId = kCloudProjectId;
+    functions.origin = backend->baseUrl() + "/" + kCloudProjectId + "/" + kCloudFunctionsRegion;
+    CloudServices cloud;
+    cloud.functions = std::make_shared<HttpsCloudFunctions>(functions, signedOutTokenSource());
+    container = std::make_unique<ProviderContainer>(
+        std::vector<Override>{veltaroApiClientProvider.overrideWithValue(client),
+                              cloudServicesProvider.overrideWithValue(cloud)});
+    host = Gtk::make_managed<ui::PageHost>(container.get());
+    t.mount(host);
+    router = std::make_unique<Router>(appRouterConfig([] { return true; }));
+    router->start();
+    sync = std::make_unique<RouterPageSync>(*router, *host, routePageTable());
+    router->push(StockDetailRoute{.symbol = symbol}.location());
+    t.pump();
+    ASSERT_TRUE(t.pumpUntil([&] { return t.find("Technical Edge") != nullptr; }, 20000));
+    ASSERT_TRUE(t.tap("Technical Edge"));
+  }
+
+  static test::SampleBackend* backend;
+  std::unique_ptr<ProviderContainer> container;
+  ui::PageHost* host = nullptr;
+  std::unique_ptr<Router> router;
+  std::unique_ptr<RouterPageSync> sync;
+};
+test::SampleBackend* TechnicalsTabViewTest::backend = nullptr;
+
+TEST_F(TechnicalsTabViewTest, ShowsEveryCardOfAStockAndSharesIt) {
+  test::UiTester t({.width = 900, .height = 1000, .dark = true});
+  open(t, "PAMC");
+  // The sample backend sends every section; the market is open, so the live card shows too.
+  const std::vector<std::string> cards = {
+      "summary-header", "verdict-card",       "capitalization-strip", "live-card",
+      "proof-chart",    "section-Indicators", "section-Candles",      "last-candle",
+      "levels-card",    "levels-ladder",      "volume-card",          "seasonality-card",
+      "predict-card",   "rsi-series",         "macd-series",          "bollinger-series",
+      "dow-row"};
+  ASSERT_TRUE(t.pumpUntil(
+      [&] {
+        for (const auto& name : cards) {
+          if (!t.find(name)) return false;
+        }
+        return true;
+      },
+      30000))
+      << [&] {
+           std::string missing;
+           for (const auto& name : cards) {
+             if (!t.find(name)) missing += name + " ";
+           }
+           return missing;
+         }();
+  EXPECT_TRUE(t.hasText("Technical read"));
+  EXPECT_TRUE(t.hasText("PRICE \u2014 3 MONTHS"));
+  EXPECT_TRUE(t.hasText("Key levels"));
+  EXPECT_TRUE(t.hasText("This month in history"));
+  EXPECT_TRUE(t.hasText("Next day odds"));
+  EXPECT_EQ(t.find("technicals-error"), nullptr);
+
+  // The votes unfold and fold again.
+  ASSERT_TRUE(t.tap("verdict-toggle"));
+  t.pump();
+  EXPECT_TRUE(t.hasText("Hide the votes"));
+  EXPECT_TRUE(t.find("verdict-votes")->get_visible());
+  EXPECT_TRUE(t.hasText("MACD histogram"));
+
+  t.screenshot("technical-edge-900-dark");
+  t.setDark(false);
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("proof-chart") != nullptr; }, 20000));
+  t.screenshot("technical-edge-900-light");
+
+  // Sharing renders the share card and offers it with the summary text.
+  std::string sharedText, sharedFile;
+  BrandedShareScope::setPresenterForTesting([&](Gtk::Widget*, const std::string& file,
+                                                const std::string&, const std::string& text,
+                                                std::function<void()> finished) {
+    sharedFile = file;
+    sharedText = text;
+    finished();
+  });
+  ASSERT_NE(BrandedShareScope::maybeOf(t.find("summary-header")), nullptr);
+  ASSERT_TRUE(t.tap("Share"));
+  ASSERT_TRUE(t.pumpUntil([&] { return !sharedText.empty(); }, 30000));
+  BrandedShareScope::setPresenterForTesting({});
+  EXPECT_EQ(sharedText.rfind("PAMC", 0), 0u);
+  EXPECT_NE(sharedText.find("Full technicals on Veltaro"), std::string::npos);
+  EXPECT_FALSE(sharedFile.empty());
+}
+
+TEST_F(TechnicalsTabViewTest, AnUnknownStockSaysSoWithARetry) {
+  test::UiTester t({.width = 900, .height = 800, .dark = false});
+  open(t, "nosuch");
+  ASSERT_TRUE(
+      t.pumpUntil([&] { return t.hasText("No technical data for this stock yet."); }, 20000));
+  EXPECT_NE(t.find("Try again"), nullptr);
+  t.screenshot("technical-edge-unknown-900-light");
+}
+
+}  // namespace
+}  // namespace veltaro
