@@ -31,6 +31,12 @@ std::optional<std::string> RecordReader::optionalText(const char* key) const {
   return v->get<std::string>();
 }
 
+double RecordReader::real(const char* key) const {
+  const nlohmann::json* v = find(key);
+  if (v == nullptr || !v->is_number()) fail(key, "a number");
+  return v->get<double>();
+}
+
 void RecordReader::fail(const char* key, const char* expected) const {
   throw std::invalid_argument(std::string(record_) + ": \"" + key + "\" must be " + expected);
 }

@@ -15,22 +15,6 @@ namespace {
 constexpr std::array<const char*, 3> kStatusWords = {"pending", "settled", "cancelled"};
 constexpr std::array<const char*, 4> kTypeWords = {"buy", "sell", "dividend", "bonus"};
 
-template <std::size_t N>
-std::size_t wordIndex(const std::array<const char*, N>& words, const std::string& word,
-                      const char* record, const char* key) {
-  for (std::size_t i = 0; i < N; ++i) {
-    if (word == words[i]) return i;
-  }
-  throw std::invalid_argument(std::string(record) + ": \"" + key + "\" has an unknown value");
-}
-
-double requiredReal(const RecordReader& reader, const CloudJson& json, const char* record,
-                    const char* key) {
-  const CloudJson* value = reader.find(key);
-  if (value == nullptr || !value->is_number()) reader.fail(key, "a number");
-  return jsonfield::readReal(json, record, key);
-}
-
 DateTime readDate(const CloudJson& json, const char* key) {
   const CloudJson* value = jsonfield::find(json, key);
   return PaperTradingTimestampConverter().fromJson(value != nullptr ? *value : CloudJson());
@@ -138,14 +122,13 @@ PendingSettlement PendingSettlement::fromJson(const CloudJson& json) {
   PendingSettlement s;
   reader.texts({{"id", &s.id}, {"portfolioId", &s.portfolioId}, {"symbol", &s.symbol}});
   s.stockName = reader.optionalText("stockName").value_or("");
-  s.type =
-      static_cast<TransactionType>(wordIndex(kTypeWords, reader.text("type"), kRecord, "type"));
-  s.units = requiredReal(reader, json, kRecord, "units");
-  s.price = requiredReal(reader, json, kRecord, "price");
+  s.type = static_cast<TransactionType>(reader.word("type", reader.text("type"), kTypeWords));
+  s.units = reader.real("units");
+  s.price = reader.real("price");
   s.tradeDate = readDate(json, "tradeDate");
   s.settlementDate = readDate(json, "settlementDate");
   if (auto status = reader.optionalText("status")) {
-    s.status = static_cast<SettlementStatus>(wordIndex(kStatusWords, *status, kRecord, "status"));
+    s.status = static_cast<SettlementStatus>(reader.word("status", *status, kStatusWords));
   }
   s.brokerage = jsonfield::readReal(json, kRecord, "brokerage");
   s.sebonFee = jsonfield::readReal(json, kRecord, "sebonFee");

@@ -212,6 +212,16 @@ CloudJson transactionDocument(const PendingSettlement& s, const std::string& set
                    {"status", "pending"}};
 }
 
+// Why a capital of `capital` cannot be set before anything is written, or null.
+std::exception_ptr capitalRefusal(bool signedIn, double capital) {
+  if (!signedIn) return refusal(kNotLoggedIn);
+  if (capital > PaperTradingRepository::kMaxVirtualCapital) {
+    return refusal("Maximum virtual capital is Rs. " +
+                   wholeNumber(PaperTradingRepository::kMaxVirtualCapital));
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 PaperTradingRepository::PaperTradingRepository(CloudServices services)
@@ -315,10 +325,7 @@ void PaperTradingRepository::createPaperPortfolio(double capital,
     done(Outcome<Portfolio>::failure(error));
   };
   auto paths = pathsOf(currentUid());
-  if (!paths) return fail(refusal(kNotLoggedIn));
-  if (capital > kMaxVirtualCapital) {
-    return fail(refusal("Maximum virtual capital is Rs. " + wholeNumber(kMaxVirtualCapital)));
-  }
+  if (auto refused = capitalRefusal(paths.has_value(), capital)) return fail(refused);
   auto self = shared_from_this();
   getPaperPortfolio(
       [self, paths = *paths, capital, fail, done](Outcome<std::optional<Portfolio>> existing) {
@@ -358,10 +365,7 @@ void PaperTradingRepository::updateVirtualCapital(const std::string& portfolioId
     done(Outcome<void>::failure(error));
   };
   auto paths = pathsOf(currentUid());
-  if (!paths) return fail(refusal(kNotLoggedIn));
-  if (capital > kMaxVirtualCapital) {
-    return fail(refusal("Maximum virtual capital is Rs. " + wholeNumber(kMaxVirtualCapital)));
-  }
+  if (auto refused = capitalRefusal(paths.has_value(), capital)) return fail(refused);
   auto portfolioPath = docPath(paths->portfolios, portfolioId);
   if (!portfolioPath) return fail(refusal("Invalid portfolio id"));
   auto docs = services_.documents;

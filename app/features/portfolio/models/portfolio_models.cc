@@ -15,23 +15,6 @@ constexpr std::array<const char*, 6> kSourceWords = {"secondaryBuy", "ipo",   "f
                                                      "rights",       "bonus", "auction"};
 constexpr std::array<const char*, 2> kPortfolioTypeWords = {"real", "paper"};
 
-template <typename E, std::size_t N>
-E wordToEnum(const std::array<const char*, N>& words, const std::string& word, const char* record,
-             const char* key) {
-  for (std::size_t i = 0; i < N; ++i) {
-    if (word == words[i]) return static_cast<E>(i);
-  }
-  throw std::invalid_argument(std::string(record) + ": \"" + key + "\" has an unknown value");
-}
-
-// A required number (whole or real).
-double requiredReal(const RecordReader& reader, const CloudJson& json, const char* record,
-                    const char* key) {
-  const CloudJson* value = reader.find(key);
-  if (value == nullptr || !value->is_number()) reader.fail(key, "a number");
-  return jsonfield::readReal(json, record, key);
-}
-
 DateTime readDate(const CloudJson& json, const char* key) {
   const CloudJson* value = jsonfield::find(json, key);
   return PortfolioTimestampConverter().fromJson(value != nullptr ? *value : CloudJson());
@@ -60,14 +43,14 @@ StockTransaction StockTransaction::fromJson(const CloudJson& json) {
   RecordReader reader(json, kRecord);
   StockTransaction t;
   reader.texts({{"id", &t.id}, {"symbol", &t.symbol}, {"portfolioId", &t.portfolioId}});
-  t.type = wordToEnum<TransactionType>(kTypeWords, reader.text("type"), kRecord, "type");
-  t.units = requiredReal(reader, json, kRecord, "units");
-  t.price = requiredReal(reader, json, kRecord, "price");
+  t.type = static_cast<TransactionType>(reader.word("type", reader.text("type"), kTypeWords));
+  t.units = reader.real("units");
+  t.price = reader.real("price");
   t.date = readDate(json, "date");
   t.commission = jsonfield::readReal(json, kRecord, "commission");
   t.reason = jsonfield::readText(json, kRecord, "reason");
   if (auto source = reader.optionalText("source")) {
-    t.source = wordToEnum<TransactionSource>(kSourceWords, *source, kRecord, "source");
+    t.source = static_cast<TransactionSource>(reader.word("source", *source, kSourceWords));
   }
   t.cgtRate = jsonfield::readOptReal(json, kRecord, "cgtRate").value_or(0.075);
   t.customWacc = jsonfield::readOptReal(json, kRecord, "customWacc");
@@ -99,7 +82,7 @@ Portfolio Portfolio::fromJson(const CloudJson& json) {
   p.createdAt = readDate(json, "createdAt");
   p.isDefault = jsonfield::readFlag(json, kRecord, "isDefault");
   if (auto type = reader.optionalText("type")) {
-    p.type = wordToEnum<PortfolioType>(kPortfolioTypeWords, *type, kRecord, "type");
+    p.type = static_cast<PortfolioType>(reader.word("type", *type, kPortfolioTypeWords));
   }
   p.virtualCapital = jsonfield::readReal(json, kRecord, "virtualCapital");
   p.virtualBalance = jsonfield::readReal(json, kRecord, "virtualBalance");

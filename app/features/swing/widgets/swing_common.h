@@ -7,9 +7,11 @@
 #include <cairomm/context.h>
 #include <gtkmm/widget.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/core/theme/box_style.h"
@@ -43,6 +45,32 @@ Gtk::Widget* swingStrengthMeter(const std::string& label, const std::string& val
                                 Color color);
 // A small square tinted with `color` holding `icon` in it.
 Gtk::Widget* swingIconTile(const std::string& icon, Color color, int size = 30);
+
+// The price span a level painter shows: the lowest and highest positive price among the
+// current price, the levels' prices and the bands' edges, widened on each side by `padShare` of
+// the span (or, for a single price, by `flatShare` of the current price, at least 1 rupee).
+// None when no price is positive.
+template <typename Level, typename Band>
+std::optional<std::pair<double, double>> swingPriceSpan(double price,
+                                                        const std::vector<Level>& levels,
+                                                        const std::vector<Band>& bands,
+                                                        double padShare, double flatShare) {
+  std::optional<double> lo, hi;
+  auto take = [&](double p) {
+    if (p <= 0) return;
+    lo = lo ? std::min(*lo, p) : p;
+    hi = hi ? std::max(*hi, p) : p;
+  };
+  take(price);
+  for (const auto& l : levels) take(l.price);
+  for (const auto& b : bands) {
+    take(b.low);
+    take(b.high);
+  }
+  if (!lo) return std::nullopt;
+  const double pad = *hi > *lo ? padShare * (*hi - *lo) : std::max(flatShare * price, 1.0);
+  return std::pair{*lo - pad, *hi + pad};
+}
 
 // Painting helpers.
 void swingSetColor(const Cairo::RefPtr<Cairo::Context>& cr, Color c, double opacity = 1);

@@ -191,21 +191,9 @@ Gtk::Widget* swingPriceLadder(double price, std::vector<LadderLevel> levels,
   const Color gain = AppColors::gain(), loss = AppColors::loss();
   return ui::paint(
       [=](const Cr& cr, double W, double H) {
-        std::vector<double> prices{price};
-        for (const auto& l : levels) prices.push_back(l.price);
-        for (const auto& b : bands) {
-          prices.push_back(b.low);
-          prices.push_back(b.high);
-        }
-        std::vector<double> pos;
-        for (double p : prices) {
-          if (p > 0) pos.push_back(p);
-        }
-        if (pos.empty()) return;
-        const double lo = *std::min_element(pos.begin(), pos.end());
-        const double hi = *std::max_element(pos.begin(), pos.end());
-        const double pad = hi > lo ? 0.14 * (hi - lo) : std::max(0.03 * price, 1.0);
-        const double sLo = lo - pad, sHi = hi + pad;
+        const auto span = swingPriceSpan(price, levels, bands, 0.14, 0.03);
+        if (!span) return;
+        const double sLo = span->first, sHi = span->second;
         const double w = std::max(W - 84, 60.0);
         const double top = 16, bottom = H - 16;
         auto y = [&](double p) {

@@ -85,21 +85,9 @@ Gtk::Widget* swingPriceMap(double price, std::vector<SwingMapLevel> levels,
   const Color card = AppColors::card();
   auto* area = ui::paint(
       [=](const Cairo::RefPtr<Cairo::Context>& cr, double W, double H) {
-        std::vector<double> prices{price};
-        for (const auto& l : levels) prices.push_back(l.price);
-        for (const auto& b : bands) {
-          prices.push_back(b.low);
-          prices.push_back(b.high);
-        }
-        std::vector<double> positive;
-        for (double p : prices) {
-          if (p > 0) positive.push_back(p);
-        }
-        if (positive.empty()) return;
-        const double lo = *std::min_element(positive.begin(), positive.end());
-        const double hi = *std::max_element(positive.begin(), positive.end());
-        const double pad = hi > lo ? 0.18 * (hi - lo) : std::max(0.02 * price, 1.0);
-        const double sLo = lo - pad, sHi = hi + pad;
+        const auto span = swingPriceSpan(price, levels, bands, 0.18, 0.02);
+        if (!span) return;
+        const double sLo = span->first, sHi = span->second;
         const double w = std::max(W - 78, 40.0);
         const double top = 10, bottom = H - 10;
         auto y = [&](double p) {
