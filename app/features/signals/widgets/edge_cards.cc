@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
@@ -351,7 +352,8 @@ Gtk::Widget* summaryHeader(const StockSignals& s) {
       "summary-header");
 }
 
-Gtk::Widget* verdictCard(const TechnicalSummary& t) {
+Gtk::Widget* verdictCard(const TechnicalSummary& t, std::shared_ptr<bool> unfolded) {
+  if (!unfolded) unfolded = std::make_shared<bool>(false);
   const Color bias = biasColor(t.bias());
   const std::int64_t score = t.score();
   const std::string label = t.biasLabel().empty() ? "Balanced" : t.biasLabel();
@@ -390,16 +392,22 @@ Gtk::Widget* verdictCard(const TechnicalSummary& t) {
     votes.push_back(componentChips(t.components()));
     Gtk::Widget* votesBox = ui::named(ui::column(std::move(votes)), "verdict-votes");
     votesBox->set_no_show_all(true);
-    votesBox->hide();
-    auto* toggleLabel =
-        ui::text("See every signal", styled(AppTextStyle::text11SemiBold(), kBrandGreen),
-                 {.maxLines = 1, .wrap = false});
-    auto* chevron = ui::icon("chevron-down", 13, kBrandGreen);
+    const bool open = *unfolded;
+    if (open) {
+      votesBox->show_all();
+    } else {
+      votesBox->hide();
+    }
+    auto* toggleLabel = ui::text(open ? "Hide the votes" : "See every signal",
+                                 styled(AppTextStyle::text11SemiBold(), kBrandGreen),
+                                 {.maxLines = 1, .wrap = false});
+    auto* chevron = ui::icon(open ? "chevron-up" : "chevron-down", 13, kBrandGreen);
     Gtk::Widget* toggle =
         ui::tap(ui::padding(ui::row({toggleLabel, ui::gap(4), chevron}), Insets::symmetric(0, 6)),
-                [votesBox, toggleLabel, chevron] {
+                [votesBox, toggleLabel, chevron, unfolded] {
                   ui::Haptics::selectionClick();
                   const bool open = !votesBox->get_visible();
+                  *unfolded = open;
                   votesBox->set_visible(open);
                   if (open) votesBox->show_all();
                   toggleLabel->set_text(open ? "Hide the votes" : "See every signal");

@@ -6,6 +6,7 @@
 #include <gtkmm/widget.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,7 +20,9 @@ namespace veltaro::technicals {
 Gtk::Widget* edgeSection(const std::string& icon, const std::string& title, Gtk::Widget* child);
 
 Gtk::Widget* summaryHeader(const StockSignals& s);
-Gtk::Widget* verdictCard(const TechnicalSummary& t);
+// `unfolded` holds whether the votes are shown; the tab keeps it across rebuilds of the card
+// with new figures (none starts folded and is forgotten with the card).
+Gtk::Widget* verdictCard(const TechnicalSummary& t, std::shared_ptr<bool> unfolded = nullptr);
 Gtk::Widget* capitalizationStrip(const Capitalization& c);
 Gtk::Widget* liveCard(const LiveRead& live);
 // The three-month price line with the proof levels; watches the price series.

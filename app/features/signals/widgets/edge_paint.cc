@@ -6,9 +6,12 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <memory>
 
 #include "app/core/theme/app_colors.h"
+#include "app/core/ui/animation.h"
 #include "app/core/ui/builders.h"
+#include "app/core/ui/pulse_ticker.h"
 #include "app/core/utils/plain_number.h"
 #include "app/core/widgets/state_views.h"
 
@@ -274,14 +277,27 @@ Gtk::Widget* rangeStrip(double percent) {
                      [f](double w) { return std::max(0.0, f * w - 5); });
 }
 
+double liveDotOpacity(double ms) {
+  constexpr double kPassMs = 1100;  // each forward or backward pass
+  const double phase = std::fmod(std::max(ms, 0.0) / kPassMs, 2.0);
+  const double t = phase <= 1 ? phase : 2 - phase;  // 0 -> 1 -> 0
+  return 0.35 + 0.65 * t;
+}
+
 Gtk::Widget* liveDot(Color color) {
-  return ui::paint(
-      [color](const Cr& cr, double w, double h) {
-        setColor(cr, color);
+  // Solid when the desktop turns animations off; otherwise it breathes on the shared pulse timer.
+  auto opacity = std::make_shared<double>(1.0);
+  auto* dot = ui::paint(
+      [color, opacity](const Cr& cr, double w, double h) {
+        setColor(cr, color, *opacity);
         cr->arc(w / 2, h / 2, 4, 0, 2 * M_PI);
         cr->fill();
       },
       {.width = 8, .height = 8});
+  if (ui::animationsEnabled()) {
+    ui::attachPulse(*dot, [opacity](double ms) { *opacity = liveDotOpacity(ms); });
+  }
+  return ui::named(dot, "edge-live-dot");
 }
 
 Gtk::Widget* liveRsiGauge(double rsi) {

@@ -29,6 +29,8 @@ Gtk::Widget* appShimmerBlock(int height);
 Gtk::Widget* scoreDial(double score, Color bias);
 Gtk::Widget* tugOfWar(double bullWeight, double bearWeight);
 Gtk::Widget* rangeStrip(double percent);
+// The live dot's opacity `ms` into its pulse: 0.35 to 1 and back, 1100 ms each way.
+double liveDotOpacity(double ms);
 Gtk::Widget* liveDot(Color color);
 Gtk::Widget* liveRsiGauge(double rsi);
 Gtk::Widget* liveBandStrip(double percentB);

@@ -1,5 +1,7 @@
 #include "app/features/signals/widgets/technicals_tab_view.h"
 
+#include <memory>
+
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
 #include "app/core/ui/builders.h"
@@ -82,7 +84,10 @@ bool hasLevels(const StockSignals& s) {
 }
 
 Gtk::Widget* content(const ui::BuildContext& ctx, const StockSignals& s,
-                     const std::function<void()>& openSeasonality) {
+                     const std::function<void()>& openSeasonality,
+                     const std::shared_ptr<bool>& votesOpen) {
+  // The verdict's folded or unfolded votes last while the card stays on screen.
+  if (!s.hasAnything() || !s.technicalSummary) *votesOpen = false;
   if (!s.hasAnything()) return emptyState();
   ui::Children col{summaryHeader(s)};
   auto add = [&](Gtk::Widget* w, int gapBefore = 14) {
@@ -90,7 +95,7 @@ Gtk::Widget* content(const ui::BuildContext& ctx, const StockSignals& s,
     col.push_back(ui::gap(gapBefore));
     col.push_back(w);
   };
-  if (s.technicalSummary) add(verdictCard(*s.technicalSummary));
+  if (s.technicalSummary) add(verdictCard(*s.technicalSummary, votesOpen));
   if (s.capitalization) add(capitalizationStrip(*s.capitalization), 10);
   if (s.isLiveNow()) add(liveCard(*s.live));
   add(proofChartCard(ctx, s));
@@ -149,25 +154,31 @@ Gtk::Widget* technicalsTabView(const ui::BuildContext& ctx, const std::string& s
       if (done) done();
     });
   };
-  auto* body = ui::consumer(ctx, [symbol, openSeasonality](ui::BuildContext& c) -> Gtk::Widget* {
-    const auto& value = c.watch(stockSignalsProvider(symbol));
-    auto* container = &c.container();
-    if (value.hasError()) {
-      std::string message;
-      try {
-        std::rethrow_exception(value.error());
-      } catch (const StockSignalsException& e) {
-        message = e.what();
-      } catch (...) {
-      }
-      if (message.empty()) message = "Technicals could not load right now.";
-      return errorState(message, [container, symbol] {
-        container->notifier(stockSignalsProvider(symbol)).refresh();
+  auto votesOpen = std::make_shared<bool>(false);
+  auto* body =
+      ui::consumer(ctx, [symbol, openSeasonality, votesOpen](ui::BuildContext& c) -> Gtk::Widget* {
+        const auto& value = c.watch(stockSignalsProvider(symbol));
+        auto* container = &c.container();
+        if (value.hasError()) {
+          *votesOpen = false;
+          std::string message;
+          try {
+            std::rethrow_exception(value.error());
+          } catch (const StockSignalsException& e) {
+            message = e.what();
+          } catch (...) {
+          }
+          if (message.empty()) message = "Technicals could not load right now.";
+          return errorState(message, [container, symbol] {
+            container->notifier(stockSignalsProvider(symbol)).refresh();
+          });
+        }
+        if (!value.value()) {
+          *votesOpen = false;
+          return skeleton();
+        }
+        return content(c, *value.value(), openSeasonality, votesOpen);
       });
-    }
-    if (!value.value()) return skeleton();
-    return content(c, *value.value(), openSeasonality);
-  });
   return ui::named(detailRefreshFrame(body, refresh), "technical-edge-tab");
 }
 

@@ -11,7 +11,10 @@
 #include "app/core/router/ui/route_page_table.h"
 #include "app/core/router/ui/router_page_sync.h"
 #include "app/core/ui/page_host.h"
+#include "app/core/ui/pulse_ticker.h"
 #include "app/core/widgets/branded_share_scope.h"
+#include "app/features/signals/repositories/stock_signals_repository.h"
+#include "app/features/signals/widgets/edge_paint.h"
 #include "tests/support/sample_backend.h"
 #include "tests/support/ui/ui_tester.h"
 
@@ -97,6 +100,19 @@ TEST_F(TechnicalsTabViewTest, ShowsEveryCardOfAStockAndSharesIt) {
   EXPECT_TRUE(t.hasText("Hide the votes"));
   EXPECT_TRUE(t.find("verdict-votes")->get_visible());
   EXPECT_TRUE(t.hasText("MACD histogram"));
+  // New figures rebuild the card; the votes stay unfolded.
+  auto* oldCard = t.find("verdict-card");
+  bool refreshed = false;
+  container->notifier(stockSignalsProvider("PAMC")).refresh([&] { refreshed = true; });
+  ASSERT_TRUE(t.pumpUntil(
+      [&] { return refreshed && t.find("verdict-card") && t.find("verdict-card") != oldCard; },
+      20000));
+  EXPECT_TRUE(t.hasText("Hide the votes"));
+  ASSERT_NE(t.find("verdict-votes"), nullptr);
+  EXPECT_TRUE(t.find("verdict-votes")->get_visible());
+  // The live dot breathes on the shared pulse timer.
+  ASSERT_NE(t.find("edge-live-dot"), nullptr);
+  EXPECT_GT(ui::pulsingWidgets(), 0);
 
   t.screenshot("technical-edge-900-dark");
   t.setDark(false);
@@ -119,6 +135,13 @@ TEST_F(TechnicalsTabViewTest, ShowsEveryCardOfAStockAndSharesIt) {
   EXPECT_EQ(sharedText.rfind("PAMC", 0), 0u);
   EXPECT_NE(sharedText.find("Full technicals on Veltaro"), std::string::npos);
   EXPECT_FALSE(sharedFile.empty());
+}
+
+TEST(EdgeLiveDot, BreathesFromFaintToFullAndBackEvery1100Ms) {
+  const std::vector<std::pair<double, double>> cases = {{0, 0.35},     {550, 0.675}, {1100, 1.0},
+                                                        {1650, 0.675}, {2200, 0.35}, {-50, 0.35}};
+  for (const auto& [ms, opacity] : cases)
+    EXPECT_NEAR(technicals::liveDotOpacity(ms), opacity, 1e-9) << ms;
 }
 
 TEST_F(TechnicalsTabViewTest, AnUnknownStockSaysSoWithARetry) {
