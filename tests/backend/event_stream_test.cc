@@ -211,7 +211,13 @@ TEST(SampleBackendEvents, OpenStreamsLeaveTheOtherRoutesAnsweringAndAreCapped) {
   std::vector<std::unique_ptr<test::RawConnection>> more;
   more.push_back(open("127.0.0.1"));
   more.push_back(open("127.0.0.2"));
-  auto answered = [](const std::string& r) { return r.find("\r\n\r\n") != std::string::npos; };
+  // A stream is answered with its head; a refusal once its body is in too (the head and the
+  // body may come in separate reads).
+  auto answered = [](const std::string& r) {
+    if (r.find("\r\n\r\n") == std::string::npos) return false;
+    return r.rfind("HTTP/1.1 200 ", 0) == 0 ||
+           r.find("Too many open event streams") != std::string::npos;
+  };
   ASSERT_TRUE(readAll(more, answered));
   EXPECT_EQ(more[0]->received().rfind("HTTP/1.1 429 ", 0), 0u) << more[0]->received();
   EXPECT_NE(more[0]->received().find("Too many open event streams"), std::string::npos);

@@ -17,6 +17,7 @@
 #include "app/core/ui/animation.h"
 #include "app/core/ui/style_registry.h"
 #include "app/core/ui/toolkit.h"
+#include "tests/support/test_display.h"
 #include "tests/support/test_paths.h"
 
 namespace veltaro::test {
@@ -27,6 +28,7 @@ void ensureGtk() {
   static bool done = false;
   if (done) return;
   done = true;
+  useAllocatedDisplay();
   int argc = 0;
   char** argv = nullptr;
   gtk_init(&argc, &argv);

@@ -99,15 +99,17 @@ TEST(DeskAccountWindowTest, TheSystemTileShowsHalfOfEachWholeMiniature) {
 }
 
 TEST(DeskAccountWindowTest, AnotherSectionFadesInOverTheLastOne) {
-  test::SlowAnimations slow;
   test::AuthTestEnv env;
   test::UiTester t({.width = 1280, .height = 800, .dark = true});
+  test::ManualAnimations time(t);
   t.mountPage(std::make_unique<SettingsScreen>(), env.overrides());
   auto fade = [&] { return dynamic_cast<ui::AnimatedSwitch*>(t.find("account-section-fade")); };
   ASSERT_NE(fade(), nullptr);
   EXPECT_FALSE(fade()->animating());
   ASSERT_TRUE(t.tap("Support"));
-  EXPECT_TRUE(t.pumpUntil([&] { return fade() != nullptr && fade()->animating(); }));
+  time.advance(0);
+  EXPECT_TRUE(fade() != nullptr && fade()->animating());
+  time.advance(2000);
   EXPECT_TRUE(t.pumpUntil([&] { return fade() != nullptr && !fade()->animating(); }));
   EXPECT_TRUE(t.find("section:Support") != nullptr);
 }
