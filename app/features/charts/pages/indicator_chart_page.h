@@ -35,6 +35,8 @@ class IndicatorChartPage : public ui::Page {
   bool loadingIndicator() const { return loadingIndicator_; }
   const std::optional<std::string>& indicatorError() const { return indicatorError_; }
   const std::string& lastRequestKey() const { return lastRequestKey_; }
+  // The chart's viewport and crosshair, kept across rebuilds.
+  const CandleChartViewMemory& chartMemory() const { return *chartMemory_; }
   const std::optional<rsi_filter::RsiSeriesResponse>& rsiSeries() const { return rsiSeries_; }
   const std::optional<ma_scanners::EmaSeriesResponse>& emaSeries() const { return emaSeries_; }
   const std::optional<ma_scanners::MacdSeriesResponse>& macdSeries() const { return macdSeries_; }

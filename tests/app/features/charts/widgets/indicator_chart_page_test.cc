@@ -131,6 +131,70 @@ TEST_F(IndicatorChartPageTest, MacdPageShowsItsPanelAndReading) {
   screenshots(t, "indicator-chart-macd");
 }
 
+// A synthetic pointer event of `type` at (x, y) in `widget`, from the display's pointer.
+void pointer(Gtk::Widget* widget, GdkEventType type, double x, double y) {
+  GdkWindow* win = widget->get_window()->gobj();
+  GdkEvent* e = gdk_event_new(type);
+  e->any.window = GDK_WINDOW(g_object_ref(win));
+  e->any.send_event = TRUE;
+  gdk_event_set_device(
+      e, gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_window_get_display(win))));
+  const Gtk::Allocation a = widget->get_allocation();
+  const double wx = widget->get_has_window() ? x : a.get_x() + x;
+  const double wy = widget->get_has_window() ? y : a.get_y() + y;
+  if (type == GDK_MOTION_NOTIFY) {
+    e->motion.time = GDK_CURRENT_TIME;
+    e->motion.x = wx;
+    e->motion.y = wy;
+    e->motion.state = GDK_BUTTON1_MASK;
+  } else {
+    e->button.time = GDK_CURRENT_TIME;
+    e->button.button = 1;
+    e->button.x = wx;
+    e->button.y = wy;
+    if (type == GDK_BUTTON_RELEASE) e->button.state = GDK_BUTTON1_MASK;
+  }
+  gtk_widget_event(widget->gobj(), e);
+  gdk_event_free(e);
+}
+
+TEST_F(IndicatorChartPageTest, DraggingPansAndHoldingShowsTheCrosshairUntilLetGo) {
+  test::UiTester t({.width = 1280, .height = 1000, .dark = true});
+  IndicatorChartPage* page = open(t, {IndicatorChartConfigRsi{14, "oversold"}});
+  ASSERT_NE(page, nullptr);
+  Gtk::Widget* area = nullptr;
+  ASSERT_TRUE(t.pumpUntil([&] { return (area = t.find("indicator-chart")) != nullptr; }));
+  ASSERT_TRUE(t.pumpUntil([&] { return area->get_allocated_width() > 400; }));
+  const auto& memory = page->chartMemory();
+  ASSERT_TRUE(memory.controller);
+  ASSERT_EQ(memory.crosshairIndex, -1);
+  const double w = area->get_allocated_width(), h = area->get_allocated_height();
+
+  // Zoomed in, a drag to the left brings later days in; to the right, earlier ones.
+  const_cast<ChartViewportController&>(*memory.controller).zoomBy(3);
+  const double before = memory.controller->centerIndex();
+  pointer(area, GDK_BUTTON_PRESS, w / 2, h / 3);
+  for (int dx = 20; dx <= 200; dx += 20) pointer(area, GDK_MOTION_NOTIFY, w / 2 - dx, h / 3);
+  pointer(area, GDK_BUTTON_RELEASE, w / 2 - 200, h / 3);
+  t.pump();
+  const double afterLeft = memory.controller->centerIndex();
+  EXPECT_GT(afterLeft, before);
+  EXPECT_EQ(memory.crosshairIndex, -1);  // a drag is not a hold
+  pointer(area, GDK_BUTTON_PRESS, w / 2, h / 3);
+  for (int dx = 20; dx <= 100; dx += 20) pointer(area, GDK_MOTION_NOTIFY, w / 2 + dx, h / 3);
+  pointer(area, GDK_BUTTON_RELEASE, w / 2 + 100, h / 3);
+  t.pump();
+  EXPECT_LT(memory.controller->centerIndex(), afterLeft);
+
+  // Holding still shows the crosshair on a day; letting go hides it.
+  pointer(area, GDK_BUTTON_PRESS, w / 2, h / 3);
+  ASSERT_TRUE(t.pumpUntil([&] { return memory.crosshairIndex >= 0; }));
+  t.screenshot("indicator-chart-crosshair-1280-dark");
+  pointer(area, GDK_BUTTON_RELEASE, w / 2, h / 3);
+  t.pump();
+  EXPECT_EQ(memory.crosshairIndex, -1);
+}
+
 TEST_F(IndicatorChartPageTest, AnUnknownStockShowsTheFailureWithTryAgain) {
   test::UiTester t({.width = 900, .height = 800, .dark = true});
   auto page = std::make_unique<IndicatorChartPage>(
