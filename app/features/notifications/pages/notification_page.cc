@@ -2,7 +2,10 @@
 
 #include <glibmm/main.h>
 #include <gtkmm/adjustment.h>
+#include <gtkmm/bin.h>
 #include <gtkmm/eventbox.h>
+#include <gtkmm/label.h>
+#include <gtkmm/overlay.h>
 #include <gtkmm/scrolledwindow.h>
 
 #include <algorithm>
@@ -26,6 +29,7 @@
 #include "app/desk_kit/widgets/desk_frames.h"
 #include "app/desk_kit/widgets/desk_hover.h"
 #include "app/desk_kit/widgets/desk_states.h"
+#include "app/features/market/widgets/desk_stock_quick_view.h"
 #include "app/features/notifications/notifiers/desk_notification_focus.h"
 #include "app/features/notifications/notifiers/paginated_notifications.h"
 #include "app/features/notifications/utils/notification_days.h"
@@ -39,6 +43,71 @@ namespace veltaro {
 namespace {
 
 constexpr Color kBrand = Color::hex(0x009E72);
+
+// A day heading of the desktop list, 34 px high on the pane's surface.
+Gtk::Widget* dayHeadingBox(const std::string& text) {
+  const DeskPalette& p = DeskPalette::of();
+  auto* box = ui::box(
+      ui::padding(ui::text(text, DeskText::overline(p).weight(600)), Insets::symmetric(14, 9)),
+      BoxStyle{.color = p.surface});
+  box->set_size_request(-1, 34);
+  return box;
+}
+
+Gtk::Label* findLabel(Gtk::Widget* w) {
+  if (auto* label = dynamic_cast<Gtk::Label*>(w)) return label;
+  if (auto* c = dynamic_cast<Gtk::Container*>(w)) {
+    for (Gtk::Widget* child : c->get_children()) {
+      if (Gtk::Label* hit = findLabel(child)) return hit;
+    }
+  }
+  return nullptr;
+}
+
+// Holds one child at most `cap` pixels wide, centred in the width it is given.
+class CappedWidth : public Gtk::Bin {
+ public:
+  CappedWidth(Gtk::Widget* child, int cap) : cap_(cap) {
+    add(*child);
+    show();
+  }
+
+ protected:
+  Gtk::SizeRequestMode get_request_mode_vfunc() const override {
+    return Gtk::SIZE_REQUEST_HEIGHT_FOR_WIDTH;
+  }
+  void get_preferred_width_vfunc(int& minimum, int& natural) const override {
+    minimum = natural = 0;
+    if (const Gtk::Widget* child = get_child()) child->get_preferred_width(minimum, natural);
+    natural = std::max(minimum, std::min(natural, cap_));
+  }
+  void get_preferred_height_vfunc(int& minimum, int& natural) const override {
+    get_preferred_height_for_width_vfunc(cap_, minimum, natural);
+  }
+  void get_preferred_height_for_width_vfunc(int width, int& minimum, int& natural) const override {
+    minimum = natural = 0;
+    if (const Gtk::Widget* child = get_child()) {
+      child->get_preferred_height_for_width(std::min(width, cap_), minimum, natural);
+    }
+  }
+  void get_preferred_width_for_height_vfunc(int, int& minimum, int& natural) const override {
+    get_preferred_width_vfunc(minimum, natural);
+  }
+  void on_size_allocate(Gtk::Allocation& allocation) override {
+    set_allocation(allocation);
+    Gtk::Widget* child = get_child();
+    if (child == nullptr || !child->get_visible()) return;
+    int minimum = 0, natural = 0;
+    child->get_preferred_width(minimum, natural);
+    const int width = std::max(minimum, std::min(allocation.get_width(), cap_));
+    Gtk::Allocation inner(allocation.get_x() + std::max(0, (allocation.get_width() - width) / 2),
+                          allocation.get_y(), width, allocation.get_height());
+    child->size_allocate(inner);
+  }
+
+ private:
+  int cap_;
+};
 
 std::int64_t nowMicros() {
   return DateTime::nowLocal().microsecondsSinceEpoch;
@@ -151,9 +220,69 @@ void NotificationInboxPage::onRefresh(std::function<void()> done) {
 void NotificationInboxPage::onScroll() {
   auto* scroller = scroller_.as<Gtk::ScrolledWindow>();
   if (scroller == nullptr || !mounted()) return;
+  updatePinnedDay();
   auto adj = scroller->get_vadjustment();
   if (adj->get_value() >= adj->get_upper() - adj->get_page_size() - 200) {
     host()->container()->notifier(paginatedNotificationsProvider).loadMore();
+  }
+}
+
+void NotificationInboxPage::updatePinnedDay() {
+  auto* scroller = scroller_.as<Gtk::ScrolledWindow>();
+  Gtk::Widget* pinned = pinnedDay_.get();
+  auto* label = pinnedDayLabel_.as<Gtk::Label>();
+  if (scroller == nullptr || pinned == nullptr || label == nullptr) return;
+  // The last heading that has scrolled above the top edge names the day shown there.
+  const std::string* day = nullptr;
+  for (const DayHeading& heading : deskHeadings_) {
+    Gtk::Widget* w = heading.widget->get();
+    int x = 0, y = 0;
+    if (w == nullptr || !w->get_realized() || !w->translate_coordinates(*scroller, 0, 0, x, y)) {
+      continue;
+    }
+    if (y >= 0) break;
+    day = &heading.text;
+  }
+  if (day == nullptr) {
+    pinned->hide();
+    return;
+  }
+  if (label->get_text() != *day) label->set_text(*day);
+  pinned->show();
+}
+
+void NotificationInboxPage::revealRow(const std::string& id, bool down, int tries) {
+  auto* scroller = scroller_.as<Gtk::ScrolledWindow>();
+  if (scroller == nullptr || !mounted()) return;
+  std::function<Gtk::Widget*(Gtk::Widget*)> find = [&](Gtk::Widget* w) -> Gtk::Widget* {
+    if (w->get_name() == "desk-notification:" + id) return w;
+    if (auto* c = dynamic_cast<Gtk::Container*>(w)) {
+      for (Gtk::Widget* child : c->get_children()) {
+        if (Gtk::Widget* hit = find(child)) return hit;
+      }
+    }
+    return nullptr;
+  };
+  Gtk::Widget* row = find(scroller);
+  int x = 0, y = 0;
+  if (row == nullptr || !row->get_realized() || row->get_allocated_height() <= 1 ||
+      !row->translate_coordinates(*scroller, 0, 0, x, y)) {
+    // The list is being rebuilt for the new selection: look again once it is placed.
+    if (tries > 1) {
+      postToMainLoop(lifetime(), [this, id, down, tries] { revealRow(id, down, tries - 1); });
+    }
+    return;
+  }
+  auto adj = scroller->get_vadjustment();
+  const int top = pinnedDay_.get() != nullptr && pinnedDay_.get()->get_visible()
+                      ? pinnedDay_.get()->get_allocated_height()
+                      : 0;
+  const double bottom = y + row->get_allocated_height();
+  const double view = adj->get_page_size();
+  if (down && bottom > view) {
+    adj->set_value(std::min(adj->get_value() + bottom - view, adj->get_upper() - view));
+  } else if (!down && y < top) {
+    adj->set_value(std::max(0.0, adj->get_value() + y - top));
   }
 }
 
@@ -206,6 +335,7 @@ bool NotificationInboxPage::onKey(GdkEventKey* event) {
       if (down && index + 1 < list.size()) ++index;
       if (!down && index > 0) --index;
       selectedId_.set(list[index].id);
+      postToMainLoop(lifetime(), [this, id = list[index].id, down] { revealRow(id, down); });
       if (index + 3 >= list.size()) {
         host()->container()->notifier(paginatedNotificationsProvider).loadMore();
       }
@@ -482,13 +612,15 @@ Gtk::Widget* NotificationInboxPage::deskList(ui::BuildContext& ctx) {
       for (const auto& n : group) found = found || (selected && n.id == *selected);
     }
     if (found) current = *selected;
+    deskHeadings_.clear();
     for (auto& [heading, group] : groupNotificationsByDay(filtered, nowMicros())) {
       const std::string shown = heading == "Today" || heading == "Yesterday"
                                     ? heading
                                     : DeskFormat::day(deskTimeOf(group.front().createdAt));
-      col.push_back(ui::box(
-          ui::padding(ui::text(shown, DeskText::overline(p).weight(600)), Insets::symmetric(14, 9)),
-          BoxStyle{.color = p.surface}));
+      auto* dayHeading = dayHeadingBox(shown);
+      deskHeadings_.push_back({std::make_unique<WeakWidgetRef>(), shown});
+      deskHeadings_.back().widget->reset(dayHeading);
+      col.push_back(dayHeading);
       for (const AppNotification& n : group) {
         const Color color = notificationDeskColor(n.type, p.isDark);
         auto* title =
@@ -533,11 +665,29 @@ Gtk::Widget* NotificationInboxPage::deskList(ui::BuildContext& ctx) {
   scroller_.reset(scroller);
   if (auto* s = dynamic_cast<Gtk::ScrolledWindow*>(scroller)) {
     s->get_vadjustment()->signal_value_changed().connect([this] { onScroll(); });
+    // A rebuild moves the headings: pin again once they are placed.
+    s->get_vadjustment()->signal_changed().connect([this] { updatePinnedDay(); });
   }
+  // The pinned heading lies over the list's top edge, where the list's own headings pass.
+  auto* pinned = dayHeadingBox("");
+  pinned->set_name("desk-pinned-day");
+  pinnedDayLabel_.reset(findLabel(pinned));
+  pinnedDay_.reset(pinned);
+  pinned->set_valign(Gtk::ALIGN_START);
+  pinned->set_margin_start(6);
+  pinned->set_margin_end(6);
+  pinned->show_all();
+  pinned->set_no_show_all(true);
+  pinned->hide();
+  auto* overlay = Gtk::make_managed<Gtk::Overlay>();
+  overlay->show();
+  overlay->add(*scroller);
+  overlay->add_overlay(*pinned);
+  overlay->set_overlay_pass_through(*pinned, true);
   // 0.42 of the width, within 320..440.
   const int available = host() ? host()->get_allocated_width() - (wide_ ? 236 : 0) : 800;
-  scroller->set_size_request(std::clamp(static_cast<int>(available * 0.42), 320, 440), -1);
-  return scroller;
+  overlay->set_size_request(std::clamp(static_cast<int>(available * 0.42), 320, 440), -1);
+  return overlay;
 }
 
 Gtk::Widget* NotificationInboxPage::deskDetail(ui::BuildContext& ctx) {
@@ -582,19 +732,27 @@ Gtk::Widget* NotificationInboxPage::deskDetail(ui::BuildContext& ctx) {
          ui::text(notificationDeskLabel(n->type), DeskText::label(p).weight(600)), ui::spacer(),
          ui::text(DeskFormat::dateTime(deskTimeOf(n->createdAt)), DeskText::caption(p))});
     ui::Children col{
-        head, ui::gap(18),
         linkedNotificationText(c, n->title, AppTextStyle().size(22).weight(600).color(p.text),
                                n->data, {.name = "desk-detail-title"}),
         ui::gap(12),
         linkedNotificationText(c, n->body,
                                AppTextStyle().size(15.5).height(1.6).color(p.textSecondary),
                                n->data, {.name = "desk-detail-body"})};
+    if (auto symbol = NotificationLinkParser::quoteSymbol(n->data, link)) {
+      col.push_back(ui::gap(20));
+      Gtk::Widget* quote = DeskStockQuoteStrip{.symbol = *symbol}.build(c);
+      quote->set_name("desk-detail-quote");
+      col.push_back(quote);
+    }
     if (action) {
       col.push_back(ui::gap(20));
       auto* a = ui::align(action, ui::Alignment::centerLeft);
       col.push_back(a);
     }
-    return ui::scroll(ui::padding(ui::column(col), Insets::symmetric(28, 24)));
+    // The header spans the pane; the reading column is at most 680 px, centred.
+    auto* content = Gtk::make_managed<CappedWidth>(ui::column(col), 680);
+    return ui::scroll(
+        ui::padding(ui::column({head, ui::gap(18), content}), Insets::symmetric(28, 24)));
   });
 }
 
