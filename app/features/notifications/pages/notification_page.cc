@@ -44,13 +44,15 @@ namespace {
 
 constexpr Color kBrand = Color::hex(0x009E72);
 
+constexpr int kDayHeadingHeight = 34;
+
 // A day heading of the desktop list, 34 px high on the pane's surface.
 Gtk::Widget* dayHeadingBox(const std::string& text) {
   const DeskPalette& p = DeskPalette::of();
   auto* box = ui::box(
       ui::padding(ui::text(text, DeskText::overline(p).weight(600)), Insets::symmetric(14, 9)),
       BoxStyle{.color = p.surface});
-  box->set_size_request(-1, 34);
+  box->set_size_request(-1, kDayHeadingHeight);
   return box;
 }
 
@@ -233,14 +235,19 @@ void NotificationInboxPage::updatePinnedDay() {
   auto* label = pinnedDayLabel_.as<Gtk::Label>();
   if (scroller == nullptr || pinned == nullptr || label == nullptr) return;
   // The last heading that has scrolled above the top edge names the day shown there.
+  // The next heading pushes it up as it arrives.
   const std::string* day = nullptr;
+  int shift = 0;
   for (const DayHeading& heading : deskHeadings_) {
     Gtk::Widget* w = heading.widget->get();
     int x = 0, y = 0;
     if (w == nullptr || !w->get_realized() || !w->translate_coordinates(*scroller, 0, 0, x, y)) {
       continue;
     }
-    if (y >= 0) break;
+    if (y >= 0) {
+      shift = std::min(0, y - kDayHeadingHeight);
+      break;
+    }
     day = &heading.text;
   }
   if (day == nullptr) {
@@ -248,6 +255,10 @@ void NotificationInboxPage::updatePinnedDay() {
     return;
   }
   if (label->get_text() != *day) label->set_text(*day);
+  if (shift != pinnedShift_) {
+    pinnedShift_ = shift;
+    pinned->queue_resize();
+  }
   pinned->show();
 }
 
@@ -564,6 +575,21 @@ Gtk::Widget* NotificationInboxPage::deskSide(ui::BuildContext& ctx) {
 }
 
 Gtk::Widget* NotificationInboxPage::deskList(ui::BuildContext& ctx) {
+  // The header line stays above the scrolling list.
+  auto* header = ui::consumer(ctx, [this](ui::BuildContext& c) -> Gtk::Widget* {
+    const DeskPalette& p = DeskPalette::of();
+    const auto& state = c.watch(paginatedNotificationsProvider);
+    const NotificationFilter filter = c.watch(filter_);
+    const std::size_t shown = applyNotificationFilter(filter, state.notifications).size();
+    const std::string title =
+        filter == NotificationFilter::all ? "All notifications" : notificationFilterLabel(filter);
+    ui::Children head{ui::text(title, DeskText::label(p))};
+    if (!state.isLoading && shown > 0) {
+      head.push_back(ui::gap(8));
+      head.push_back(DeskCount{.count = static_cast<long long>(shown)}.build());
+    }
+    return ui::padding(ui::row(head), Insets::symmetric(14, 10));
+  });
   auto* content = ui::consumer(ctx, [this](ui::BuildContext& c) -> Gtk::Widget* {
     const DeskPalette& p = DeskPalette::of();
     const auto& state = c.watch(paginatedNotificationsProvider);
@@ -571,14 +597,7 @@ Gtk::Widget* NotificationInboxPage::deskList(ui::BuildContext& ctx) {
     const std::optional<std::string> selected = c.watch(selectedId_);
     ProviderContainer* container = &c.container();
     const auto filtered = applyNotificationFilter(filter, state.notifications);
-    const std::string title =
-        filter == NotificationFilter::all ? "All notifications" : notificationFilterLabel(filter);
-    ui::Children head{ui::text(title, DeskText::label(p))};
-    if (!state.isLoading && !filtered.empty()) {
-      head.push_back(ui::gap(8));
-      head.push_back(DeskCount{.count = static_cast<long long>(filtered.size())}.build());
-    }
-    ui::Children col{ui::padding(ui::row(head), Insets::symmetric(14, 10)), ui::divider()};
+    ui::Children col;
     if (state.isLoading) {
       col.push_back(DeskSkeleton::rows(10, 56));
       return ui::column(col);
@@ -673,9 +692,6 @@ Gtk::Widget* NotificationInboxPage::deskList(ui::BuildContext& ctx) {
   pinned->set_name("desk-pinned-day");
   pinnedDayLabel_.reset(findLabel(pinned));
   pinnedDay_.reset(pinned);
-  pinned->set_valign(Gtk::ALIGN_START);
-  pinned->set_margin_start(6);
-  pinned->set_margin_end(6);
   pinned->show_all();
   pinned->set_no_show_all(true);
   pinned->hide();
@@ -684,10 +700,19 @@ Gtk::Widget* NotificationInboxPage::deskList(ui::BuildContext& ctx) {
   overlay->add(*scroller);
   overlay->add_overlay(*pinned);
   overlay->set_overlay_pass_through(*pinned, true);
+  overlay->signal_get_child_position().connect(
+      [this, overlay](Gtk::Widget*, Gdk::Rectangle& allocation) {
+        const int width = overlay->get_allocated_width();
+        // Within the list's side margins, moved up while the next heading pushes it.
+        allocation = Gdk::Rectangle(6, pinnedShift_, std::max(0, width - 12), kDayHeadingHeight);
+        return true;
+      },
+      false);
+  auto* pane = ui::column({header, ui::divider(), ui::expanded(overlay)});
   // 0.42 of the width, within 320..440.
   const int available = host() ? host()->get_allocated_width() - (wide_ ? 236 : 0) : 800;
-  overlay->set_size_request(std::clamp(static_cast<int>(available * 0.42), 320, 440), -1);
-  return overlay;
+  pane->set_size_request(std::clamp(static_cast<int>(available * 0.42), 320, 440), -1);
+  return pane;
 }
 
 Gtk::Widget* NotificationInboxPage::deskDetail(ui::BuildContext& ctx) {

@@ -57,6 +57,7 @@ class NotificationInboxPage : public ui::Page {
   std::vector<DayHeading> deskHeadings_;
   WeakWidgetRef pinnedDay_;
   WeakWidgetRef pinnedDayLabel_;
+  int pinnedShift_ = 0;
   ProviderSubscription inboxSub_;
   ProviderSubscription focusSub_;
 };
