@@ -4,6 +4,7 @@
 #include <gtkmm/label.h>
 
 #include "app/core/network/veltaro_api_client.h"
+#include "app/core/ui/animation.h"
 #include "app/features/notifications/permission_nudge/notification_nudge.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
 #include "app/features/watchlist/notifiers/watchlist_notifiers.h"
@@ -192,7 +193,30 @@ TEST_F(WatchlistPagesTest, SwitcherCreatesRenamesAndDeletesLists) {
     return s && s->name == "Swing";
   }));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Your watchlist is empty"); }));
+  ASSERT_TRUE(t.pumpUntil([&] { return ui::animationsInFlight() == 0; }));
   t.screenshot("watchlist-switcher-420-dark");
+
+  // A tap on a chip moves the selected look over 200 ms; the chips are not built again.
+  {
+    auto selectedLook = [&](const std::string& name) {
+      return t.find("watchlist-chip-selected:" + name)->get_opacity();
+    };
+    Gtk::Widget* before = t.find("watchlist-chip:My Watchlist");
+    EXPECT_EQ(selectedLook("Swing"), 1.0);
+    EXPECT_EQ(selectedLook("My Watchlist"), 0.0);
+    test::ManualAnimations frames(t);
+    ASSERT_TRUE(t.tap("watchlist-chip:My Watchlist"));
+    frames.advance(100);
+    EXPECT_GT(selectedLook("My Watchlist"), 0.0);
+    EXPECT_LT(selectedLook("My Watchlist"), 1.0);
+    frames.advance(150);
+    EXPECT_EQ(selectedLook("My Watchlist"), 1.0);
+    EXPECT_EQ(selectedLook("Swing"), 0.0);
+    EXPECT_EQ(t.find("watchlist-chip:My Watchlist"), before);
+    ASSERT_TRUE(t.tap("watchlist-chip:Swing"));
+    frames.advance(250);
+    EXPECT_EQ(selectedLook("Swing"), 1.0);
+  }
 
   // Delete the shown list: the first list left is shown.
   auto* chip = t.find("watchlist-chip:Swing");
