@@ -10,11 +10,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 
 #include "app/core/router/app_routes.h"
 #include "app/core/state/async.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
+#include "app/core/ui/animation.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/page_host.h"
 #include "app/core/ui/refreshable.h"
@@ -45,6 +47,107 @@ namespace {
 constexpr Color kBrand = Color::hex(0x009E72);
 
 constexpr int kDayHeadingHeight = 34;
+
+struct FilterChip {
+  NotificationFilter filter;
+  Gtk::Widget* chip;
+  Gtk::Widget* whiteLabel;
+};
+
+// The phone inbox's filter chips in a row, with the brand pill drawn behind the selected one;
+// a new selection slides the pill there and fades the labels' colours over 280 ms.
+class PillTrack : public Gtk::Box {
+ public:
+  PillTrack() : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 2) { show(); }
+
+  void setChips(std::vector<FilterChip> chips, NotificationFilter selected) {
+    chips_ = std::move(chips);
+    selected_ = selected;
+  }
+
+  void select(NotificationFilter filter) {
+    if (filter == selected_) return;
+    const auto from = shownRect();
+    selected_ = filter;
+    from_ = from;
+    progress_ = 0;
+    std::vector<std::pair<Gtk::Widget*, double>> fades;
+    for (const FilterChip& c : chips_) {
+      fades.emplace_back(c.whiteLabel, c.whiteLabel->get_opacity());
+    }
+    tween_.start(
+        *this, 280, Curve::easeOutCubic,
+        [this, fades](double v) {
+          progress_ = v;
+          for (std::size_t i = 0; i < fades.size(); ++i) {
+            const double to = chips_[i].filter == selected_ ? 1.0 : 0.0;
+            fades[i].first->set_opacity(fades[i].second + (to - fades[i].second) * v);
+          }
+          queue_draw();
+        },
+        [this] { from_.reset(); });
+  }
+
+  // Scrolls the strip so that the selected chip shows with 12 px to spare.
+  void reveal(Gtk::ScrolledWindow& scroller) {
+    Gtk::Widget* chip = selectedChip();
+    int left = 0, top = 0;
+    if (chip == nullptr || !chip->translate_coordinates(scroller, 0, 0, left, top)) return;
+    auto adj = scroller.get_hadjustment();
+    const double offset = adj->get_value();
+    const double l = offset + left, w = chip->get_allocated_width(), v = adj->get_page_size();
+    double target = offset;
+    if (offset > l - 12) {
+      target = l - 12;
+    } else if (l + w + 12 > offset + v) {
+      target = l + w + 12 - v;
+    }
+    adj->set_value(std::clamp(target, adj->get_lower(), adj->get_upper() - v));
+  }
+
+ protected:
+  bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override {
+    if (auto rect = shownRect()) {
+      const double x = rect->first, w = rect->second, h = get_allocated_height();
+      const double r = std::min(16.0, h / 2);
+      cr->begin_new_sub_path();
+      cr->arc(x + w - r, r, r, -M_PI / 2, 0);
+      cr->arc(x + w - r, h - r, r, 0, M_PI / 2);
+      cr->arc(x + r, h - r, r, M_PI / 2, M_PI);
+      cr->arc(x + r, r, r, M_PI, 3 * M_PI / 2);
+      cr->close_path();
+      cr->set_source_rgba(kBrand.red() / 255.0, kBrand.green() / 255.0, kBrand.blue() / 255.0, 1.0);
+      cr->fill();
+    }
+    return Gtk::Box::on_draw(cr);
+  }
+
+ private:
+  Gtk::Widget* selectedChip() const {
+    for (const FilterChip& c : chips_) {
+      if (c.filter == selected_) return c.chip;
+    }
+    return nullptr;
+  }
+  // The pill's left edge and width in the track: between the old and the new chip while it
+  // slides; none until the chips are laid out.
+  std::optional<std::pair<double, double>> shownRect() const {
+    const Gtk::Widget* chip = selectedChip();
+    if (chip == nullptr || chip->get_allocated_width() <= 1) return std::nullopt;
+    const Gtk::Allocation own = get_allocation();
+    const Gtk::Allocation a = chip->get_allocation();
+    const std::pair<double, double> to{a.get_x() - own.get_x(), a.get_width()};
+    if (!from_) return to;
+    return std::pair<double, double>{from_->first + (to.first - from_->first) * progress_,
+                                     from_->second + (to.second - from_->second) * progress_};
+  }
+
+  std::vector<FilterChip> chips_;
+  NotificationFilter selected_ = NotificationFilter::all;
+  std::optional<std::pair<double, double>> from_;
+  double progress_ = 1;
+  ui::Tween tween_;
+};
 
 // A day heading of the desktop list, 34 px high on the pane's surface.
 Gtk::Widget* dayHeadingBox(const std::string& text) {
@@ -369,32 +472,55 @@ Gtk::Widget* NotificationInboxPage::buildPhone(ui::BuildContext& ctx) {
                  BoxStyle{.color = AppColors::background()});
 }
 
-Gtk::Widget* NotificationInboxPage::filterStrip(ui::BuildContext& ctx) {
-  auto* chips = ui::consumer(ctx, [this](ui::BuildContext& c) {
-    const NotificationFilter selected = c.watch(filter_);
-    ui::Children row;
-    for (NotificationFilter f : kNotificationFilters) {
-      const bool on = f == selected;
-      row.push_back(
-          ui::tap(ui::box(ui::text(notificationFilterLabel(f),
-                                   on ? AppTextStyle::text12SemiBold().white()
-                                      : AppTextStyle::text12Medium().textSecondary()),
-                          BoxStyle{.color = on ? std::optional<Color>(kBrand) : std::nullopt,
-                                   .radius = Corners(16),
-                                   .padding = Insets::symmetric(14, 7)}),
-                  [this, f] {
-                    ui::Haptics::selectionClick();
-                    filter_.set(f);
-                  },
-                  {.name = std::string("filter:") + notificationFilterLabel(f)}));
-    }
-    return ui::box(
-        ui::row(row, {.spacing = 2}),
-        BoxStyle{.color = AppColors::card(), .radius = Corners(20), .padding = Insets::all(3)});
-  });
-  auto* strip = ui::scroll(ui::padding(chips, Insets::symmetric(12, 8)),
+Gtk::Widget* NotificationInboxPage::filterStrip(ui::BuildContext&) {
+  const NotificationFilter selected = filter_.value();
+  auto* track = Gtk::make_managed<PillTrack>();
+  std::vector<FilterChip> chips;
+  for (NotificationFilter f : kNotificationFilters) {
+    const bool on = f == selected;
+    const std::string label = notificationFilterLabel(f);
+    // The white label lies over the grey one and fades with the selection.
+    auto* looks = Gtk::make_managed<Gtk::Overlay>();
+    Gtk::Label* grey = ui::text(label, AppTextStyle::text12SemiBold().textSecondary());
+    Gtk::Label* white = ui::text(label, AppTextStyle::text12SemiBold().white());
+    for (Gtk::Label* l : {grey, white}) l->set_line_wrap(false);
+    looks->add(*grey);
+    white->set_opacity(on ? 1.0 : 0.0);
+    white->set_name("filter-selected:" + label);
+    looks->add_overlay(*white);
+    looks->show_all();
+    Gtk::Button* chip = ui::tap(ui::padding(looks, Insets::symmetric(14, 7)),
+                                [this, f] {
+                                  ui::Haptics::selectionClick();
+                                  filter_.set(f);
+                                },
+                                {.name = "filter:" + label});
+    track->pack_start(*chip, Gtk::PACK_SHRINK);
+    chips.push_back({f, chip, white});
+  }
+  track->setChips(chips, selected);
+  auto* strip = ui::scroll(ui::padding(ui::box(track, BoxStyle{.color = AppColors::card(),
+                                                               .radius = Corners(20),
+                                                               .padding = Insets::all(3)}),
+                                       Insets::symmetric(12, 8)),
                            {.vertical = false, .horizontal = true});
   strip->set_size_request(-1, 54);
+  // The pill slides to a newly chosen filter, which is brought into view.
+  auto* scroller = dynamic_cast<Gtk::ScrolledWindow*>(strip);
+  const std::uint64_t listener = filter_.addListener([this, track, scroller] {
+    track->select(filter_.value());
+    // The chips keep their places, so the strip can scroll at once.
+    if (scroller != nullptr) track->reveal(*scroller);
+  });
+  track->set_data("vx-filter-listener",
+                  new std::function<void()>([this, listener, alive = filter_.token()] {
+                    if (alive.alive()) filter_.removeListener(listener);
+                  }),
+                  [](void* p) {
+                    auto* remove = static_cast<std::function<void()>*>(p);
+                    (*remove)();
+                    delete remove;
+                  });
   return strip;
 }
 

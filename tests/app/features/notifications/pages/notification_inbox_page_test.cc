@@ -77,10 +77,27 @@ TEST(NotificationInboxPage, AFiredAlertArrivesInBothLayouts) {
   EXPECT_TRUE(t.hasText("Today"));
   t.screenshot("inbox-420-light");
 
-  // A filter keeps only its types.
-  ASSERT_TRUE(t.tap("filter:Level Alert"));
+  // A filter keeps only its types; the chips stay, their colours cross-fading as the pill
+  // slides over 280 ms.
+  auto whiteness = [&](const std::string& label) {
+    return t.find("filter-selected:" + label)->get_opacity();
+  };
+  {
+    Gtk::Widget* chip = t.find("filter:Level Alert");
+    test::ManualAnimations frames(t);
+    ASSERT_TRUE(t.tap("filter:Level Alert"));
+    frames.advance(60);
+    EXPECT_GT(whiteness("Level Alert"), 0.0);
+    EXPECT_LT(whiteness("Level Alert"), 1.0);
+    EXPECT_GT(whiteness("All"), 0.0);
+    frames.advance(300);
+    EXPECT_EQ(whiteness("Level Alert"), 1.0);
+    EXPECT_EQ(whiteness("All"), 0.0);
+    EXPECT_EQ(t.find("filter:Level Alert"), chip);
+  }
   ASSERT_TRUE(t.pumpUntil([&] { return !t.hasText(symbol + " alert"); }));
   EXPECT_TRUE(t.hasText("Target reached"));
+  t.screenshot("inbox-level-alert-420-light");
   ASSERT_TRUE(t.tap("filter:All"));
   // The detail sheet: the text in full and one action for the tool the data names.
   ui::BuildContext ctx(&t.container(), t.host(), t.host()->top(), nullptr);
