@@ -1,6 +1,8 @@
 // Per live update of a 300-stock list: the watchlist page's table rows (the 100 stocks on the
 // list, sorted by each column in turn) beside the time of copying the list, the floor any
 // rebuild pays. Target: under 1 ms.
+// Taken on 18 Dec 2026 (bench preset, 8-core machine at a load of about 25): rows 13-16 us per
+// sort column and 9 us unsorted, beside 16 us for the copy.
 #include <benchmark/benchmark.h>
 
 #include <string>

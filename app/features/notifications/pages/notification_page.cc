@@ -2,16 +2,21 @@
 
 #include <glibmm/main.h>
 #include <gtkmm/adjustment.h>
+#include <gtkmm/bin.h>
 #include <gtkmm/eventbox.h>
+#include <gtkmm/label.h>
+#include <gtkmm/overlay.h>
 #include <gtkmm/scrolledwindow.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 
 #include "app/core/router/app_routes.h"
 #include "app/core/state/async.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
+#include "app/core/ui/animation.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/page_host.h"
 #include "app/core/ui/refreshable.h"
@@ -26,6 +31,7 @@
 #include "app/desk_kit/widgets/desk_frames.h"
 #include "app/desk_kit/widgets/desk_hover.h"
 #include "app/desk_kit/widgets/desk_states.h"
+#include "app/features/market/widgets/desk_stock_quick_view.h"
 #include "app/features/notifications/notifiers/desk_notification_focus.h"
 #include "app/features/notifications/notifiers/paginated_notifications.h"
 #include "app/features/notifications/utils/notification_days.h"
@@ -39,6 +45,174 @@ namespace veltaro {
 namespace {
 
 constexpr Color kBrand = Color::hex(0x009E72);
+
+constexpr int kDayHeadingHeight = 34;
+
+struct FilterChip {
+  NotificationFilter filter;
+  Gtk::Widget* chip;
+  Gtk::Widget* whiteLabel;
+};
+
+// The phone inbox's filter chips in a row, with the brand pill drawn behind the selected one;
+// a new selection slides the pill there and fades the labels' colours over 280 ms.
+class PillTrack : public Gtk::Box {
+ public:
+  PillTrack() : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 2) { show(); }
+
+  void setChips(std::vector<FilterChip> chips, NotificationFilter selected) {
+    chips_ = std::move(chips);
+    selected_ = selected;
+  }
+
+  void select(NotificationFilter filter) {
+    if (filter == selected_) return;
+    const auto from = shownRect();
+    selected_ = filter;
+    from_ = from;
+    progress_ = 0;
+    std::vector<std::pair<Gtk::Widget*, double>> fades;
+    for (const FilterChip& c : chips_) {
+      fades.emplace_back(c.whiteLabel, c.whiteLabel->get_opacity());
+    }
+    tween_.start(
+        *this, 280, Curve::easeOutCubic,
+        [this, fades](double v) {
+          progress_ = v;
+          for (std::size_t i = 0; i < fades.size(); ++i) {
+            const double to = chips_[i].filter == selected_ ? 1.0 : 0.0;
+            fades[i].first->set_opacity(fades[i].second + (to - fades[i].second) * v);
+          }
+          queue_draw();
+        },
+        [this] { from_.reset(); });
+  }
+
+  // Scrolls the strip so that the selected chip shows with 12 px to spare.
+  void reveal(Gtk::ScrolledWindow& scroller) {
+    Gtk::Widget* chip = selectedChip();
+    int left = 0, top = 0;
+    if (chip == nullptr || !chip->translate_coordinates(scroller, 0, 0, left, top)) return;
+    auto adj = scroller.get_hadjustment();
+    const double offset = adj->get_value();
+    const double l = offset + left, w = chip->get_allocated_width(), v = adj->get_page_size();
+    double target = offset;
+    if (offset > l - 12) {
+      target = l - 12;
+    } else if (l + w + 12 > offset + v) {
+      target = l + w + 12 - v;
+    }
+    adj->set_value(std::clamp(target, adj->get_lower(), adj->get_upper() - v));
+  }
+
+ protected:
+  bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override {
+    if (auto rect = shownRect()) {
+      const double x = rect->first, w = rect->second, h = get_allocated_height();
+      const double r = std::min(16.0, h / 2);
+      cr->begin_new_sub_path();
+      cr->arc(x + w - r, r, r, -M_PI / 2, 0);
+      cr->arc(x + w - r, h - r, r, 0, M_PI / 2);
+      cr->arc(x + r, h - r, r, M_PI / 2, M_PI);
+      cr->arc(x + r, r, r, M_PI, 3 * M_PI / 2);
+      cr->close_path();
+      cr->set_source_rgba(kBrand.red() / 255.0, kBrand.green() / 255.0, kBrand.blue() / 255.0, 1.0);
+      cr->fill();
+    }
+    return Gtk::Box::on_draw(cr);
+  }
+
+ private:
+  Gtk::Widget* selectedChip() const {
+    for (const FilterChip& c : chips_) {
+      if (c.filter == selected_) return c.chip;
+    }
+    return nullptr;
+  }
+  // The pill's left edge and width in the track: between the old and the new chip while it
+  // slides; none until the chips are laid out.
+  std::optional<std::pair<double, double>> shownRect() const {
+    const Gtk::Widget* chip = selectedChip();
+    if (chip == nullptr || chip->get_allocated_width() <= 1) return std::nullopt;
+    const Gtk::Allocation own = get_allocation();
+    const Gtk::Allocation a = chip->get_allocation();
+    const std::pair<double, double> to{a.get_x() - own.get_x(), a.get_width()};
+    if (!from_) return to;
+    return std::pair<double, double>{from_->first + (to.first - from_->first) * progress_,
+                                     from_->second + (to.second - from_->second) * progress_};
+  }
+
+  std::vector<FilterChip> chips_;
+  NotificationFilter selected_ = NotificationFilter::all;
+  std::optional<std::pair<double, double>> from_;
+  double progress_ = 1;
+  ui::Tween tween_;
+};
+
+// A day heading of the desktop list, 34 px high on the pane's surface.
+Gtk::Widget* dayHeadingBox(const std::string& text) {
+  const DeskPalette& p = DeskPalette::of();
+  auto* box = ui::box(
+      ui::padding(ui::text(text, DeskText::overline(p).weight(600)), Insets::symmetric(14, 9)),
+      BoxStyle{.color = p.surface});
+  box->set_size_request(-1, kDayHeadingHeight);
+  return box;
+}
+
+Gtk::Label* findLabel(Gtk::Widget* w) {
+  if (auto* label = dynamic_cast<Gtk::Label*>(w)) return label;
+  if (auto* c = dynamic_cast<Gtk::Container*>(w)) {
+    for (Gtk::Widget* child : c->get_children()) {
+      if (Gtk::Label* hit = findLabel(child)) return hit;
+    }
+  }
+  return nullptr;
+}
+
+// Holds one child at most `cap` pixels wide, centred in the width it is given.
+class CappedWidth : public Gtk::Bin {
+ public:
+  CappedWidth(Gtk::Widget* child, int cap) : cap_(cap) {
+    add(*child);
+    show();
+  }
+
+ protected:
+  Gtk::SizeRequestMode get_request_mode_vfunc() const override {
+    return Gtk::SIZE_REQUEST_HEIGHT_FOR_WIDTH;
+  }
+  void get_preferred_width_vfunc(int& minimum, int& natural) const override {
+    minimum = natural = 0;
+    if (const Gtk::Widget* child = get_child()) child->get_preferred_width(minimum, natural);
+    natural = std::max(minimum, std::min(natural, cap_));
+  }
+  void get_preferred_height_vfunc(int& minimum, int& natural) const override {
+    get_preferred_height_for_width_vfunc(cap_, minimum, natural);
+  }
+  void get_preferred_height_for_width_vfunc(int width, int& minimum, int& natural) const override {
+    minimum = natural = 0;
+    if (const Gtk::Widget* child = get_child()) {
+      child->get_preferred_height_for_width(std::min(width, cap_), minimum, natural);
+    }
+  }
+  void get_preferred_width_for_height_vfunc(int, int& minimum, int& natural) const override {
+    get_preferred_width_vfunc(minimum, natural);
+  }
+  void on_size_allocate(Gtk::Allocation& allocation) override {
+    set_allocation(allocation);
+    Gtk::Widget* child = get_child();
+    if (child == nullptr || !child->get_visible()) return;
+    int minimum = 0, natural = 0;
+    child->get_preferred_width(minimum, natural);
+    const int width = std::max(minimum, std::min(allocation.get_width(), cap_));
+    Gtk::Allocation inner(allocation.get_x() + std::max(0, (allocation.get_width() - width) / 2),
+                          allocation.get_y(), width, allocation.get_height());
+    child->size_allocate(inner);
+  }
+
+ private:
+  int cap_;
+};
 
 std::int64_t nowMicros() {
   return DateTime::nowLocal().microsecondsSinceEpoch;
@@ -151,9 +325,78 @@ void NotificationInboxPage::onRefresh(std::function<void()> done) {
 void NotificationInboxPage::onScroll() {
   auto* scroller = scroller_.as<Gtk::ScrolledWindow>();
   if (scroller == nullptr || !mounted()) return;
+  updatePinnedDay();
   auto adj = scroller->get_vadjustment();
   if (adj->get_value() >= adj->get_upper() - adj->get_page_size() - 200) {
     host()->container()->notifier(paginatedNotificationsProvider).loadMore();
+  }
+}
+
+void NotificationInboxPage::updatePinnedDay() {
+  auto* scroller = scroller_.as<Gtk::ScrolledWindow>();
+  Gtk::Widget* pinned = pinnedDay_.get();
+  auto* label = pinnedDayLabel_.as<Gtk::Label>();
+  if (scroller == nullptr || pinned == nullptr || label == nullptr) return;
+  // The last heading that has scrolled above the top edge names the day shown there.
+  // The next heading pushes it up as it arrives.
+  const std::string* day = nullptr;
+  int shift = 0;
+  for (const DayHeading& heading : deskHeadings_) {
+    Gtk::Widget* w = heading.widget->get();
+    int x = 0, y = 0;
+    if (w == nullptr || !w->get_realized() || !w->translate_coordinates(*scroller, 0, 0, x, y)) {
+      continue;
+    }
+    if (y >= 0) {
+      shift = std::min(0, y - kDayHeadingHeight);
+      break;
+    }
+    day = &heading.text;
+  }
+  if (day == nullptr) {
+    pinned->hide();
+    return;
+  }
+  if (label->get_text() != *day) label->set_text(*day);
+  if (shift != pinnedShift_) {
+    pinnedShift_ = shift;
+    pinned->queue_resize();
+  }
+  pinned->show();
+}
+
+void NotificationInboxPage::revealRow(const std::string& id, bool down, int tries) {
+  auto* scroller = scroller_.as<Gtk::ScrolledWindow>();
+  if (scroller == nullptr || !mounted()) return;
+  std::function<Gtk::Widget*(Gtk::Widget*)> find = [&](Gtk::Widget* w) -> Gtk::Widget* {
+    if (w->get_name() == "desk-notification:" + id) return w;
+    if (auto* c = dynamic_cast<Gtk::Container*>(w)) {
+      for (Gtk::Widget* child : c->get_children()) {
+        if (Gtk::Widget* hit = find(child)) return hit;
+      }
+    }
+    return nullptr;
+  };
+  Gtk::Widget* row = find(scroller);
+  int x = 0, y = 0;
+  if (row == nullptr || !row->get_realized() || row->get_allocated_height() <= 1 ||
+      !row->translate_coordinates(*scroller, 0, 0, x, y)) {
+    // The list is being rebuilt for the new selection: look again once it is placed.
+    if (tries > 1) {
+      postToMainLoop(lifetime(), [this, id, down, tries] { revealRow(id, down, tries - 1); });
+    }
+    return;
+  }
+  auto adj = scroller->get_vadjustment();
+  const int top = pinnedDay_.get() != nullptr && pinnedDay_.get()->get_visible()
+                      ? pinnedDay_.get()->get_allocated_height()
+                      : 0;
+  const double bottom = y + row->get_allocated_height();
+  const double view = adj->get_page_size();
+  if (down && bottom > view) {
+    adj->set_value(std::min(adj->get_value() + bottom - view, adj->get_upper() - view));
+  } else if (!down && y < top) {
+    adj->set_value(std::max(0.0, adj->get_value() + y - top));
   }
 }
 
@@ -206,6 +449,7 @@ bool NotificationInboxPage::onKey(GdkEventKey* event) {
       if (down && index + 1 < list.size()) ++index;
       if (!down && index > 0) --index;
       selectedId_.set(list[index].id);
+      postToMainLoop(lifetime(), [this, id = list[index].id, down] { revealRow(id, down); });
       if (index + 3 >= list.size()) {
         host()->container()->notifier(paginatedNotificationsProvider).loadMore();
       }
@@ -228,32 +472,55 @@ Gtk::Widget* NotificationInboxPage::buildPhone(ui::BuildContext& ctx) {
                  BoxStyle{.color = AppColors::background()});
 }
 
-Gtk::Widget* NotificationInboxPage::filterStrip(ui::BuildContext& ctx) {
-  auto* chips = ui::consumer(ctx, [this](ui::BuildContext& c) {
-    const NotificationFilter selected = c.watch(filter_);
-    ui::Children row;
-    for (NotificationFilter f : kNotificationFilters) {
-      const bool on = f == selected;
-      row.push_back(
-          ui::tap(ui::box(ui::text(notificationFilterLabel(f),
-                                   on ? AppTextStyle::text12SemiBold().white()
-                                      : AppTextStyle::text12Medium().textSecondary()),
-                          BoxStyle{.color = on ? std::optional<Color>(kBrand) : std::nullopt,
-                                   .radius = Corners(16),
-                                   .padding = Insets::symmetric(14, 7)}),
-                  [this, f] {
-                    ui::Haptics::selectionClick();
-                    filter_.set(f);
-                  },
-                  {.name = std::string("filter:") + notificationFilterLabel(f)}));
-    }
-    return ui::box(
-        ui::row(row, {.spacing = 2}),
-        BoxStyle{.color = AppColors::card(), .radius = Corners(20), .padding = Insets::all(3)});
-  });
-  auto* strip = ui::scroll(ui::padding(chips, Insets::symmetric(12, 8)),
+Gtk::Widget* NotificationInboxPage::filterStrip(ui::BuildContext&) {
+  const NotificationFilter selected = filter_.value();
+  auto* track = Gtk::make_managed<PillTrack>();
+  std::vector<FilterChip> chips;
+  for (NotificationFilter f : kNotificationFilters) {
+    const bool on = f == selected;
+    const std::string label = notificationFilterLabel(f);
+    // The white label lies over the grey one and fades with the selection.
+    auto* looks = Gtk::make_managed<Gtk::Overlay>();
+    Gtk::Label* grey = ui::text(label, AppTextStyle::text12SemiBold().textSecondary());
+    Gtk::Label* white = ui::text(label, AppTextStyle::text12SemiBold().white());
+    for (Gtk::Label* l : {grey, white}) l->set_line_wrap(false);
+    looks->add(*grey);
+    white->set_opacity(on ? 1.0 : 0.0);
+    white->set_name("filter-selected:" + label);
+    looks->add_overlay(*white);
+    looks->show_all();
+    Gtk::Button* chip = ui::tap(ui::padding(looks, Insets::symmetric(14, 7)),
+                                [this, f] {
+                                  ui::Haptics::selectionClick();
+                                  filter_.set(f);
+                                },
+                                {.name = "filter:" + label});
+    track->pack_start(*chip, Gtk::PACK_SHRINK);
+    chips.push_back({f, chip, white});
+  }
+  track->setChips(chips, selected);
+  auto* strip = ui::scroll(ui::padding(ui::box(track, BoxStyle{.color = AppColors::card(),
+                                                               .radius = Corners(20),
+                                                               .padding = Insets::all(3)}),
+                                       Insets::symmetric(12, 8)),
                            {.vertical = false, .horizontal = true});
   strip->set_size_request(-1, 54);
+  // The pill slides to a newly chosen filter, which is brought into view.
+  auto* scroller = dynamic_cast<Gtk::ScrolledWindow*>(strip);
+  const std::uint64_t listener = filter_.addListener([this, track, scroller] {
+    track->select(filter_.value());
+    // The chips keep their places, so the strip can scroll at once.
+    if (scroller != nullptr) track->reveal(*scroller);
+  });
+  track->set_data("vx-filter-listener",
+                  new std::function<void()>([this, listener, alive = filter_.token()] {
+                    if (alive.alive()) filter_.removeListener(listener);
+                  }),
+                  [](void* p) {
+                    auto* remove = static_cast<std::function<void()>*>(p);
+                    (*remove)();
+                    delete remove;
+                  });
   return strip;
 }
 
@@ -434,6 +701,21 @@ Gtk::Widget* NotificationInboxPage::deskSide(ui::BuildContext& ctx) {
 }
 
 Gtk::Widget* NotificationInboxPage::deskList(ui::BuildContext& ctx) {
+  // The header line stays above the scrolling list.
+  auto* header = ui::consumer(ctx, [this](ui::BuildContext& c) -> Gtk::Widget* {
+    const DeskPalette& p = DeskPalette::of();
+    const auto& state = c.watch(paginatedNotificationsProvider);
+    const NotificationFilter filter = c.watch(filter_);
+    const std::size_t shown = applyNotificationFilter(filter, state.notifications).size();
+    const std::string title =
+        filter == NotificationFilter::all ? "All notifications" : notificationFilterLabel(filter);
+    ui::Children head{ui::text(title, DeskText::label(p))};
+    if (!state.isLoading && shown > 0) {
+      head.push_back(ui::gap(8));
+      head.push_back(DeskCount{.count = static_cast<long long>(shown)}.build());
+    }
+    return ui::padding(ui::row(head), Insets::symmetric(14, 10));
+  });
   auto* content = ui::consumer(ctx, [this](ui::BuildContext& c) -> Gtk::Widget* {
     const DeskPalette& p = DeskPalette::of();
     const auto& state = c.watch(paginatedNotificationsProvider);
@@ -441,14 +723,7 @@ Gtk::Widget* NotificationInboxPage::deskList(ui::BuildContext& ctx) {
     const std::optional<std::string> selected = c.watch(selectedId_);
     ProviderContainer* container = &c.container();
     const auto filtered = applyNotificationFilter(filter, state.notifications);
-    const std::string title =
-        filter == NotificationFilter::all ? "All notifications" : notificationFilterLabel(filter);
-    ui::Children head{ui::text(title, DeskText::label(p))};
-    if (!state.isLoading && !filtered.empty()) {
-      head.push_back(ui::gap(8));
-      head.push_back(DeskCount{.count = static_cast<long long>(filtered.size())}.build());
-    }
-    ui::Children col{ui::padding(ui::row(head), Insets::symmetric(14, 10)), ui::divider()};
+    ui::Children col;
     if (state.isLoading) {
       col.push_back(DeskSkeleton::rows(10, 56));
       return ui::column(col);
@@ -482,13 +757,15 @@ Gtk::Widget* NotificationInboxPage::deskList(ui::BuildContext& ctx) {
       for (const auto& n : group) found = found || (selected && n.id == *selected);
     }
     if (found) current = *selected;
+    deskHeadings_.clear();
     for (auto& [heading, group] : groupNotificationsByDay(filtered, nowMicros())) {
       const std::string shown = heading == "Today" || heading == "Yesterday"
                                     ? heading
                                     : DeskFormat::day(deskTimeOf(group.front().createdAt));
-      col.push_back(ui::box(
-          ui::padding(ui::text(shown, DeskText::overline(p).weight(600)), Insets::symmetric(14, 9)),
-          BoxStyle{.color = p.surface}));
+      auto* dayHeading = dayHeadingBox(shown);
+      deskHeadings_.push_back({std::make_unique<WeakWidgetRef>(), shown});
+      deskHeadings_.back().widget->reset(dayHeading);
+      col.push_back(dayHeading);
       for (const AppNotification& n : group) {
         const Color color = notificationDeskColor(n.type, p.isDark);
         auto* title =
@@ -533,11 +810,35 @@ Gtk::Widget* NotificationInboxPage::deskList(ui::BuildContext& ctx) {
   scroller_.reset(scroller);
   if (auto* s = dynamic_cast<Gtk::ScrolledWindow*>(scroller)) {
     s->get_vadjustment()->signal_value_changed().connect([this] { onScroll(); });
+    // A rebuild moves the headings: pin again once they are placed.
+    s->get_vadjustment()->signal_changed().connect([this] { updatePinnedDay(); });
   }
+  // The pinned heading lies over the list's top edge, where the list's own headings pass.
+  auto* pinned = dayHeadingBox("");
+  pinned->set_name("desk-pinned-day");
+  pinnedDayLabel_.reset(findLabel(pinned));
+  pinnedDay_.reset(pinned);
+  pinned->show_all();
+  pinned->set_no_show_all(true);
+  pinned->hide();
+  auto* overlay = Gtk::make_managed<Gtk::Overlay>();
+  overlay->show();
+  overlay->add(*scroller);
+  overlay->add_overlay(*pinned);
+  overlay->set_overlay_pass_through(*pinned, true);
+  overlay->signal_get_child_position().connect(
+      [this, overlay](Gtk::Widget*, Gdk::Rectangle& allocation) {
+        const int width = overlay->get_allocated_width();
+        // Within the list's side margins, moved up while the next heading pushes it.
+        allocation = Gdk::Rectangle(6, pinnedShift_, std::max(0, width - 12), kDayHeadingHeight);
+        return true;
+      },
+      false);
+  auto* pane = ui::column({header, ui::divider(), ui::expanded(overlay)});
   // 0.42 of the width, within 320..440.
   const int available = host() ? host()->get_allocated_width() - (wide_ ? 236 : 0) : 800;
-  scroller->set_size_request(std::clamp(static_cast<int>(available * 0.42), 320, 440), -1);
-  return scroller;
+  pane->set_size_request(std::clamp(static_cast<int>(available * 0.42), 320, 440), -1);
+  return pane;
 }
 
 Gtk::Widget* NotificationInboxPage::deskDetail(ui::BuildContext& ctx) {
@@ -582,19 +883,27 @@ Gtk::Widget* NotificationInboxPage::deskDetail(ui::BuildContext& ctx) {
          ui::text(notificationDeskLabel(n->type), DeskText::label(p).weight(600)), ui::spacer(),
          ui::text(DeskFormat::dateTime(deskTimeOf(n->createdAt)), DeskText::caption(p))});
     ui::Children col{
-        head, ui::gap(18),
         linkedNotificationText(c, n->title, AppTextStyle().size(22).weight(600).color(p.text),
                                n->data, {.name = "desk-detail-title"}),
         ui::gap(12),
         linkedNotificationText(c, n->body,
                                AppTextStyle().size(15.5).height(1.6).color(p.textSecondary),
                                n->data, {.name = "desk-detail-body"})};
+    if (auto symbol = NotificationLinkParser::quoteSymbol(n->data, link)) {
+      col.push_back(ui::gap(20));
+      Gtk::Widget* quote = DeskStockQuoteStrip{.symbol = *symbol}.build(c);
+      quote->set_name("desk-detail-quote");
+      col.push_back(quote);
+    }
     if (action) {
       col.push_back(ui::gap(20));
       auto* a = ui::align(action, ui::Alignment::centerLeft);
       col.push_back(a);
     }
-    return ui::scroll(ui::padding(ui::column(col), Insets::symmetric(28, 24)));
+    // The header spans the pane; the reading column is at most 680 px, centred.
+    auto* content = Gtk::make_managed<CappedWidth>(ui::column(col), 680);
+    return ui::scroll(
+        ui::padding(ui::column({head, ui::gap(18), content}), Insets::symmetric(28, 24)));
   });
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,6 +34,10 @@ class NotificationInboxPage : public ui::Page {
   Gtk::Widget* deskDetail(ui::BuildContext& ctx);
   void onRefresh(std::function<void()> done);
   void onScroll();
+  // Keeps the heading of the day at the top of the desktop list pinned there.
+  void updatePinnedDay();
+  // Scrolls the desktop row of `id` into view, at the end when moving down, else at the start.
+  void revealRow(const std::string& id, bool down, int tries = 5);
   void selectFilter(NotificationFilter filter);
   void focusOn(const std::string& id);
   void openOnDesk(const AppNotification& n);
@@ -45,6 +50,14 @@ class NotificationInboxPage : public ui::Page {
   ui::Observable<std::optional<std::string>> selectedId_;
   bool wide_ = true;
   WeakWidgetRef scroller_;
+  struct DayHeading {
+    std::unique_ptr<WeakWidgetRef> widget;
+    std::string text;
+  };
+  std::vector<DayHeading> deskHeadings_;
+  WeakWidgetRef pinnedDay_;
+  WeakWidgetRef pinnedDayLabel_;
+  int pinnedShift_ = 0;
   ProviderSubscription inboxSub_;
   ProviderSubscription focusSub_;
 };

@@ -144,4 +144,11 @@ std::optional<NotificationLink> NotificationLinkParser::primaryLink(
   return first;
 }
 
+std::optional<std::string> NotificationLinkParser::quoteSymbol(
+    const nlohmann::json& data, const std::optional<NotificationLink>& primary) {
+  if (auto symbol = dataText(data, "symbol")) return upper(*symbol);
+  if (primary && !primary->isFeature() && !primary->symbol.empty()) return primary->symbol;
+  return std::nullopt;
+}
+
 }  // namespace veltaro

@@ -39,6 +39,10 @@ struct NotificationLinkParser {
                                                      const std::string& body,
                                                      const nlohmann::json& data,
                                                      const std::set<std::string>& listedSymbols);
+  // The stock whose quote goes with a notification: the data's "symbol" trimmed and upper-cased
+  // when it is text that is not blank, else the stock of a stock link chosen as `primary`.
+  static std::optional<std::string> quoteSymbol(const nlohmann::json& data,
+                                                const std::optional<NotificationLink>& primary);
 };
 
 }  // namespace veltaro

@@ -1,9 +1,5 @@
 #include "app/features/watchlist/pages/stock_alerts_page.h"
 
-#include <gtkmm/gesturedrag.h>
-
-#include <cmath>
-
 #include "app/core/errors/message_exception.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
@@ -17,6 +13,7 @@
 #include "app/features/watchlist/utils/watchlist_view.h"
 #include "app/features/watchlist/widgets/alert_actions.h"
 #include "app/features/watchlist/widgets/alert_settings_bottom_sheet.h"
+#include "app/features/watchlist/widgets/swipe_row.h"
 #include "app/features/watchlist/widgets/watchlist_parts.h"
 
 namespace veltaro {
@@ -39,21 +36,6 @@ Gtk::Widget* fab(const std::string& label, std::function<void()> onTap) {
       ui::Alignment::bottomRight);
 }
 
-// A swipe from the start edge towards the end (a drag of at least 80 px) runs `onSwipe`; the
-// other direction does nothing.
-void onSwipeToEnd(Gtk::Widget* widget, std::function<void()> onSwipe) {
-  auto drag = Gtk::GestureDrag::create(*widget);
-  drag->signal_drag_end().connect([onSwipe, g = drag.operator->()](double dx, double dy) {
-    if (dx >= 80 && std::abs(dy) < dx / 2) {
-      g->set_state(Gtk::EVENT_SEQUENCE_CLAIMED);
-      onSwipe();
-    }
-  });
-  auto* keep = new Glib::RefPtr<Gtk::GestureDrag>(drag);
-  widget->set_data("vx-swipe", keep,
-                   [](void* p) { delete static_cast<Glib::RefPtr<Gtk::GestureDrag>*>(p); });
-}
-
 // A row of an alert list: a tap edits the alert; a swipe towards the end, a right click or the
 // menu key asks to remove it; a divider follows.
 void addAlertRow(ui::Children& rows, Gtk::Widget* line, const AlertActionScope& scope,
@@ -63,8 +45,7 @@ void addAlertRow(ui::Children& rows, Gtk::Widget* line, const AlertActionScope& 
       {.style = InteractiveStyle{.hoverOverlay = AppColors::textPrimary().withOpacityFactor(0.04)},
        .name = "alert-row:" + item.key()});
   onSecondaryAction(row, [scope, item] { confirmRemoveAlert(scope, item); });
-  onSwipeToEnd(row, [scope, item] { confirmRemoveAlert(scope, item); });
-  rows.push_back(row);
+  rows.push_back(swipeToEndRow(row, [scope, item] { confirmRemoveAlert(scope, item); }));
   rows.push_back(ui::divider({.color = divider}));
 }
 

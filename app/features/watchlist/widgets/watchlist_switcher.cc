@@ -1,8 +1,15 @@
 #include "app/features/watchlist/widgets/watchlist_switcher.h"
 
+#include <gtkmm/overlay.h>
+
+#include <algorithm>
 #include "app/core/errors/message_exception.h"
+
+#include <memory>
+
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
+#include "app/core/ui/animation.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/overlay_layer.h"
 #include "app/core/ui/toolkit.h"
@@ -90,8 +97,8 @@ void deleteList(ProviderContainer* container, Gtk::Widget* anchor, const Watchli
       }});
 }
 
-Gtk::Widget* chip(ProviderContainer* container, const Watchlist& list, bool selected,
-                  std::size_t count) {
+// One look of a chip: filled with the brand green when selected, else the container colour.
+Gtk::Widget* chipLook(const Watchlist& list, bool selected) {
   ui::Children content;
   if (list.isDefault) {
     content.push_back(ui::icon("star", 12, selected ? Color::hex(0xFFFFFF) : kViolet));
@@ -102,22 +109,63 @@ Gtk::Widget* chip(ProviderContainer* container, const Watchlist& list, bool sele
                                  ? AppTextStyle::text12SemiBold().white()
                                  : AppTextStyle::text12Medium().color(AppColors::textPrimary()),
                              {.maxLines = 1}));
+  return ui::box(
+      ui::center(ui::row(content)),
+      BoxStyle{
+          .color = selected ? kBrand : AppColors::container(),
+          .radius = Corners(18),
+          .padding = Insets::symmetric(14, 0),
+          .border = Border{.width = 1,
+                           .color = selected ? kBrand : AppColors::border().withOpacityFactor(0.6)},
+          .minHeight = 34});
+}
+
+// The selected look of each chip lies over its plain look; a change of selection fades it in
+// or out over 200 ms.
+struct ChipSelection {
+  struct Chip {
+    std::string id;
+    Gtk::Widget* selectedLook = nullptr;
+    std::unique_ptr<ui::Tween> tween = std::make_unique<ui::Tween>();
+  };
+  std::vector<Chip> chips;
+  ProviderSubscription subscription;
+
+  void follow(const std::optional<std::string>& selected) {
+    for (Chip& chip : chips) {
+      Gtk::Widget* look = chip.selectedLook;
+      const double from = look->get_opacity();
+      const double to = selected && *selected == chip.id ? 1.0 : 0.0;
+      if (from == to) continue;
+      chip.tween->start(*look, 200, Curve::easeInOut,
+                        [look, from, to](double v) { look->set_opacity(from + (to - from) * v); });
+    }
+  }
+};
+
+Gtk::Widget* chip(ProviderContainer* container, const Watchlist& list, bool selected,
+                  std::size_t count, ChipSelection& selection) {
+  auto* looks = Gtk::make_managed<Gtk::Overlay>();
+  Gtk::Widget* plainLook = chipLook(list, false);
+  Gtk::Widget* selectedLook = chipLook(list, true);
+  // The plain look takes the width of the wider of the two (the selected name is bolder).
+  int minimum = 0, plainWidth = 0, selectedWidth = 0;
+  plainLook->get_preferred_width(minimum, plainWidth);
+  selectedLook->get_preferred_width(minimum, selectedWidth);
+  plainLook->set_size_request(std::max(plainWidth, selectedWidth), -1);
+  looks->add(*plainLook);
+  looks->add_overlay(*selectedLook);
+  selectedLook->set_opacity(selected ? 1.0 : 0.0);
+  selectedLook->set_name("watchlist-chip-selected:" + list.name);
+  looks->show_all();
+  selection.chips.push_back({.id = list.id, .selectedLook = selectedLook});
   const std::string id = list.id;
-  auto* button = ui::tap(
-      ui::box(
-          ui::row(content),
-          BoxStyle{.color = selected ? kBrand : AppColors::container(),
-                   .radius = Corners(18),
-                   .padding = Insets::symmetric(14, 0),
-                   .border = Border{.width = 1,
-                                    .color = selected ? kBrand
-                                                      : AppColors::border().withOpacityFactor(0.6)},
-                   .minHeight = 34}),
-      [container, id] {
-        ui::Haptics::selectionClick();
-        container->notifier(selectedWatchlistIdProvider).set(id);
-      },
-      {.name = "watchlist-chip:" + list.name});
+  auto* button = ui::tap(looks,
+                         [container, id] {
+                           ui::Haptics::selectionClick();
+                           container->notifier(selectedWatchlistIdProvider).set(id);
+                         },
+                         {.name = "watchlist-chip:" + list.name});
   Watchlist copy = list;
   onSecondaryAction(button, [container, button, copy, count] {
     ui::Haptics::mediumImpact();
@@ -138,8 +186,9 @@ Gtk::Widget* chip(ProviderContainer* container, const Watchlist& list, bool sele
 Gtk::Widget* watchlistSwitcher(ui::BuildContext& ctx) {
   auto* strip = ui::consumer(ctx, [](ui::BuildContext& c) -> Gtk::Widget* {
     const WatchlistsState& lists = c.watch(watchlistsProvider);
-    const std::optional<std::string>& selected = c.watch(selectedWatchlistIdProvider);
     ProviderContainer* container = &c.container();
+    // The chips follow the selection without being built again.
+    const std::optional<std::string> selected = container->read(selectedWatchlistIdProvider);
     if (lists.hasError()) {
       return ui::center(
           ui::text("Error loading watchlists", AppTextStyle::text12Regular().textSecondary()));
@@ -148,10 +197,11 @@ Gtk::Widget* watchlistSwitcher(ui::BuildContext& ctx) {
       return ui::sized(ui::center(ui::spinner(18, kBrand)), -1, 40);
     }
     const std::vector<Watchlist>& all = *lists.value();
+    auto* selection = new ChipSelection();
     ui::Children chips;
     for (const Watchlist& w : all) {
       if (!chips.empty()) chips.push_back(ui::gap(8));
-      chips.push_back(chip(container, w, selected && *selected == w.id, all.size()));
+      chips.push_back(chip(container, w, selected && *selected == w.id, all.size(), *selection));
     }
     ui::Children row{ui::expanded(
         ui::sized(ui::scroll(ui::row(chips), {.vertical = false, .horizontal = true}), -1, 40))};
@@ -172,7 +222,13 @@ Gtk::Widget* watchlistSwitcher(ui::BuildContext& ctx) {
       *anchor = add;
       row.push_back(add);
     }
-    return ui::row(row);
+    auto* strip = ui::row(row);
+    selection->subscription = container->listen(
+        selectedWatchlistIdProvider,
+        [selection](const std::optional<std::string>& id) { selection->follow(id); });
+    strip->set_data("vx-chip-selection", selection,
+                    [](void* p) { delete static_cast<ChipSelection*>(p); });
+    return strip;
   });
   return ui::box(ui::column({ui::divider(), ui::padding(strip, Insets::symmetric(12, 8))}),
                  BoxStyle{.color = AppColors::surface()});

@@ -157,5 +157,18 @@ TEST(NotificationLinksTest, PrimaryLinkRule) {
   EXPECT_EQ(primary("Plain", "text", none), "none");
 }
 
+TEST(NotificationLinksTest, QuoteSymbolPrefersTheDataThenAStockLink) {
+  const std::set<std::string> listed = {"NABIL", "NICA"};
+  auto quote = [&](const char* body, nlohmann::json data) {
+    auto link = NotificationLinkParser::primaryLink("", body, data, listed);
+    return NotificationLinkParser::quoteSymbol(data, link).value_or("none");
+  };
+  EXPECT_EQ(quote("NICA up", {{"symbol", " nabil "}}), "NABIL");
+  EXPECT_EQ(quote("NICA up", {{"symbol", "   "}}), "NICA");
+  EXPECT_EQ(quote("NICA up", {{"symbol", 5}}), "NICA");
+  EXPECT_EQ(quote("NICA, see rsi_filter", nlohmann::json::object()), "none");
+  EXPECT_EQ(quote("NABIL and NICA", nlohmann::json::object()), "none");
+}
+
 }  // namespace
 }  // namespace veltaro

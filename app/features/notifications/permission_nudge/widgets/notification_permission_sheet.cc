@@ -1,12 +1,14 @@
 #include "app/features/notifications/permission_nudge/widgets/notification_permission_sheet.h"
 #include "app/core/ui/discard.h"
 
+#include <gtk/gtk.h>
 #include <gtkmm/box.h>
 
 #include <chrono>
 #include <memory>
 #include <optional>
 
+#include "app/core/root/app_lifecycle_hooks.h"
 #include "app/core/state/provider.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
@@ -159,6 +161,18 @@ std::int64_t nowMs() {
       .count();
 }
 
+constexpr const char* kResumeHook = "notification_permission_sheet";
+
+// Whether the event being handled is a tap of a pointer's main buttons (left, middle, right).
+bool pointerTapNow() {
+  GdkEvent* event = gtk_get_current_event();
+  if (event == nullptr) return false;
+  const bool tap = (event->type == GDK_BUTTON_PRESS || event->type == GDK_BUTTON_RELEASE) &&
+                   event->button.button >= 1 && event->button.button <= 3;
+  gdk_event_free(event);
+  return tap;
+}
+
 bool& sheetOpen() {
   static bool open = false;
   return open;
@@ -185,12 +199,19 @@ void NotificationPermissionSheet::show(ProviderContainer& container, Gtk::Widget
   options.color = AppColors::card();
   options.radius = Corners::top(24);
   options.barrierColor = Color::argb(0x99000000);
-  // Escape closes it only once the content shows; a tap outside never does.
+  // Escape (or the back button) closes it only once the content shows; a tap outside never
+  // does.
   options.onDismissRequest = [weak] {
     auto s = weak.lock();
-    return s && s->permission.has_value() && !s->busy;
+    return s && s->permission.has_value() && !s->busy && !pointerTapNow();
   };
+  // Back from the system settings with permission given: the sheet closes by itself.
+  AppLifecycleHooks::instance().onResume(kResumeHook, [weak](ProviderContainer&) {
+    auto s = weak.lock();
+    if (s && s->permission && !s->busy) resolveState(s);
+  });
   options.onClosed = [state, done](std::any result) {
+    AppLifecycleHooks::instance().remove(AppLifecyclePhase::resumed, kResumeHook);
     state->alive.end();
     state->holder = nullptr;
     state->market.close();

@@ -3,11 +3,15 @@
 #include "app/features/notifications/pages/notification_page.h"
 
 #include <gtest/gtest.h>
+#include <gtkmm/adjustment.h>
+#include <gtkmm/label.h>
+#include <gtkmm/scrolledwindow.h>
 
 #include "app/core/network/veltaro_api_client.h"
 #include "app/core/ui/page_host.h"
 #include "app/features/notifications/notifiers/desk_notification_focus.h"
 #include "app/features/notifications/notifiers/paginated_notifications.h"
+#include "app/features/notifications/utils/notification_days.h"
 #include "app/features/notifications/widgets/notification_widgets.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
 #include "app/features/watchlist/repositories/watchlist_repository.h"
@@ -73,10 +77,27 @@ TEST(NotificationInboxPage, AFiredAlertArrivesInBothLayouts) {
   EXPECT_TRUE(t.hasText("Today"));
   t.screenshot("inbox-420-light");
 
-  // A filter keeps only its types.
-  ASSERT_TRUE(t.tap("filter:Level Alert"));
+  // A filter keeps only its types; the chips stay, their colours cross-fading as the pill
+  // slides over 280 ms.
+  auto whiteness = [&](const std::string& label) {
+    return t.find("filter-selected:" + label)->get_opacity();
+  };
+  {
+    Gtk::Widget* chip = t.find("filter:Level Alert");
+    test::ManualAnimations frames(t);
+    ASSERT_TRUE(t.tap("filter:Level Alert"));
+    frames.advance(60);
+    EXPECT_GT(whiteness("Level Alert"), 0.0);
+    EXPECT_LT(whiteness("Level Alert"), 1.0);
+    EXPECT_GT(whiteness("All"), 0.0);
+    frames.advance(300);
+    EXPECT_EQ(whiteness("Level Alert"), 1.0);
+    EXPECT_EQ(whiteness("All"), 0.0);
+    EXPECT_EQ(t.find("filter:Level Alert"), chip);
+  }
   ASSERT_TRUE(t.pumpUntil([&] { return !t.hasText(symbol + " alert"); }));
   EXPECT_TRUE(t.hasText("Target reached"));
+  t.screenshot("inbox-level-alert-420-light");
   ASSERT_TRUE(t.tap("filter:All"));
   // The detail sheet: the text in full and one action for the tool the data names.
   ui::BuildContext ctx(&t.container(), t.host(), t.host()->top(), nullptr);
@@ -104,6 +125,8 @@ TEST(NotificationInboxPage, AFiredAlertArrivesInBothLayouts) {
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("View " + symbol); }));
   EXPECT_TRUE(t.hasText("Watchlist alert"));
   EXPECT_TRUE(t.hasText("All notifications"));
+  // The alert names its stock: the detail pane carries the stock's live quote.
+  EXPECT_NE(t.find("desk-detail-quote"), nullptr);
 
   // Arrow Down selects the next entry; the shell's focus request selects one and is cleared.
   const std::string second = inbox.notifications.at(1).id;
@@ -114,6 +137,40 @@ TEST(NotificationInboxPage, AFiredAlertArrivesInBothLayouts) {
     return t.hasText("View " + symbol) && !t.container().read(deskNotificationFocusProvider);
   }));
   (void)second;
+
+  // Walking down the list keeps the selected row in view, and the day of the rows at the top
+  // stays pinned over the list once its own heading has scrolled away.
+  EXPECT_EQ(t.find("desk-pinned-day"), nullptr);
+  std::vector<std::string> order;
+  for (const auto& [day, group] :
+       groupNotificationsByDay(inbox.notifications, DateTime::nowLocal().microsecondsSinceEpoch)) {
+    for (const auto& n : group) order.push_back(n.id);
+  }
+  const std::size_t steps = std::min<std::size_t>(order.size() - 1, 20);
+  for (std::size_t i = 0; i < steps; ++i) {
+    t.key(GDK_KEY_Down);
+    t.pump();
+  }
+  t.settle();
+  Gtk::Widget* selectedRow = t.find("desk-notification:" + order[steps]);
+  ASSERT_NE(selectedRow, nullptr);
+  auto* scroller = dynamic_cast<Gtk::ScrolledWindow*>(
+      selectedRow->get_ancestor(Gtk::ScrolledWindow::get_type()));
+  ASSERT_NE(scroller, nullptr);
+  ASSERT_GT(scroller->get_vadjustment()->get_value(), 0);
+  int x = 0, y = 0;
+  ASSERT_TRUE(selectedRow->translate_coordinates(*scroller, 0, 0, x, y));
+  EXPECT_GE(y, 0);
+  EXPECT_LE(y + selectedRow->get_allocated_height(),
+            scroller->get_vadjustment()->get_page_size() + 1);
+  Gtk::Widget* pinned = t.find("desk-pinned-day");
+  ASSERT_NE(pinned, nullptr);
+  auto labels = t.findAll([&](Gtk::Widget* w) {
+    return dynamic_cast<Gtk::Label*>(w) != nullptr && w->is_ancestor(*pinned);
+  });
+  ASSERT_EQ(labels.size(), 1u);
+  EXPECT_FALSE(static_cast<Gtk::Label*>(labels[0])->get_text().empty());
+  t.screenshot("inbox-desk-scrolled-1280-light");
 }
 
 }  // namespace

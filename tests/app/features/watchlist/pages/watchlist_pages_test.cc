@@ -1,8 +1,10 @@
 // The watchlist and alert pages against the sample backend, as a signed-in user.
 #include <gtest/gtest.h>
+#include <gtkmm/gesturedrag.h>
 #include <gtkmm/label.h>
 
 #include "app/core/network/veltaro_api_client.h"
+#include "app/core/ui/animation.h"
 #include "app/features/notifications/permission_nudge/notification_nudge.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
 #include "app/features/watchlist/notifiers/watchlist_notifiers.h"
@@ -191,7 +193,30 @@ TEST_F(WatchlistPagesTest, SwitcherCreatesRenamesAndDeletesLists) {
     return s && s->name == "Swing";
   }));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Your watchlist is empty"); }));
+  ASSERT_TRUE(t.pumpUntil([&] { return ui::animationsInFlight() == 0; }));
   t.screenshot("watchlist-switcher-420-dark");
+
+  // A tap on a chip moves the selected look over 200 ms; the chips are not built again.
+  {
+    auto selectedLook = [&](const std::string& name) {
+      return t.find("watchlist-chip-selected:" + name)->get_opacity();
+    };
+    Gtk::Widget* before = t.find("watchlist-chip:My Watchlist");
+    EXPECT_EQ(selectedLook("Swing"), 1.0);
+    EXPECT_EQ(selectedLook("My Watchlist"), 0.0);
+    test::ManualAnimations frames(t);
+    ASSERT_TRUE(t.tap("watchlist-chip:My Watchlist"));
+    frames.advance(100);
+    EXPECT_GT(selectedLook("My Watchlist"), 0.0);
+    EXPECT_LT(selectedLook("My Watchlist"), 1.0);
+    frames.advance(150);
+    EXPECT_EQ(selectedLook("My Watchlist"), 1.0);
+    EXPECT_EQ(selectedLook("Swing"), 0.0);
+    EXPECT_EQ(t.find("watchlist-chip:My Watchlist"), before);
+    ASSERT_TRUE(t.tap("watchlist-chip:Swing"));
+    frames.advance(250);
+    EXPECT_EQ(selectedLook("Swing"), 1.0);
+  }
 
   // Delete the shown list: the first list left is shown.
   auto* chip = t.find("watchlist-chip:Swing");
@@ -254,6 +279,36 @@ TEST_F(WatchlistPagesTest, StockAlertsListEditAndRemove) {
   ASSERT_TRUE(t.tap("alert-bell:" + list + "_" + syms[1]));
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("alert-row:" + list + "_" + syms[1]) == nullptr; }));
   EXPECT_EQ(itemsOf(list).size(), 2u);
+
+  // A drag towards the end slides the row over the delete background; a completed swipe asks,
+  // the row slides back, and "Cancel" keeps it. A drag towards the start moves nothing.
+  const std::string key = list + "_" + syms[0];
+  auto drag = [&](const char* phase, double dx) {
+    Gtk::Widget* swipeRow = t.find("alert-row:" + key)->get_parent();
+    auto* gesture = static_cast<Glib::RefPtr<Gtk::GestureDrag>*>(swipeRow->get_data("vx-swipe"));
+    ASSERT_NE(gesture, nullptr);
+    g_signal_emit_by_name((*gesture)->gobj(), phase, dx, 4.0);
+    t.pump();
+  };
+  auto slid = [&] {
+    Gtk::Widget* row = t.find("alert-row:" + key);
+    return row->get_allocation().get_x() - row->get_parent()->get_allocation().get_x();
+  };
+  t.setDark(false);
+  t.resize(420, 820);
+  drag("drag-update", -120);
+  EXPECT_EQ(slid(), 0);
+  drag("drag-end", -120);
+  EXPECT_FALSE(t.hasText("Remove Alert"));
+  drag("drag-update", 120);
+  EXPECT_EQ(slid(), 120);
+  t.screenshot("stock-alerts-swipe-420-light");
+  drag("drag-end", 120);
+  EXPECT_EQ(slid(), 0);
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Remove Alert"); }));
+  ASSERT_TRUE(t.tap("Cancel"));
+  ASSERT_TRUE(t.pumpUntil([&] { return !t.hasText("Remove Alert"); }));
+  EXPECT_NE(t.find("alert-row:" + key), nullptr);
 
   // A right click asks; "Remove" switches the alert off and the stock stays on its list.
   auto* row = t.find("alert-row:" + list + "_" + syms[0]);
