@@ -307,6 +307,8 @@ struct Swing {
   double high = 0, low = 0;
   bool up = true;  // the low came first
   double sizePct = 0;
+  int64_t highDay = 0, lowDay = 0;
+  int64_t bars = 0;  // sessions from the swing's start to its end
 };
 
 std::optional<Swing> swingOf(const LevelStock& s, int lookback) {
@@ -317,7 +319,13 @@ std::optional<Swing> swingOf(const LevelStock& s, int lookback) {
     if (s.bars[i].high > s.bars[hi].high) hi = i;
     if (s.bars[i].low < s.bars[lo].low) lo = i;
   }
-  Swing w{s.bars[hi].high, s.bars[lo].low, lo <= hi, 0};
+  Swing w{s.bars[hi].high,
+          s.bars[lo].low,
+          lo <= hi,
+          0,
+          s.bars[hi].day,
+          s.bars[lo].day,
+          static_cast<int64_t>(hi > lo ? hi - lo : lo - hi)};
   if (w.low <= 0 || w.high <= w.low) return std::nullopt;
   w.sizePct = (w.high - w.low) / w.low * 100;
   return w;
@@ -335,6 +343,9 @@ json fibHead(const LevelStock& s, const Swing& w) {
   row["swingHigh"] = r2(w.high);
   row["swingLow"] = r2(w.low);
   row["swingSizePct"] = r2(w.sizePct);
+  row["swingHighDate"] = dateText(w.highDay);
+  row["swingLowDate"] = dateText(w.lowDay);
+  row["swingBars"] = w.bars;
   return row;
 }
 
@@ -556,7 +567,7 @@ void Backend::levels(const Request& req, Response& res) const {
     if (what == "list") {
       body = {{"modes", {"retracement", "extension"}},
               {"levels", {{"retracement", kRetracements}, {"extension", kExtensions}}},
-              {"tolerances", {0.0025, 0.005, 0.01, 0.02}},
+              {"tolerances", {0.005, 0.01, 0.02}},
               {"swingSizes",
                {{{"key", "all"}, {"label", "Any size"}},
                 {{"key", "min10"}, {"label", "10% or more"}},
