@@ -51,6 +51,7 @@ const Route kRoutes[] = {
     {"GET", R"(/chart/([^/]+))", &Backend::chartPage},
     {"GET", R"(/api/signals/([^/]+))", &Backend::stockSignals},
     {"GET", R"(/api/swing/(scan|list|symbol/([^/]+)))", &Backend::swing},
+    {"GET", R"(/api/(pivot/live|pivot|capitalization|fibonacci|sr)/(scan|list|symbol/([^/]+)))", &Backend::levels},
     {"GET", R"(/api/rsi/symbol/([^/]+)/series)", &Backend::rsiSeries},
     {"GET", R"(/api/ema/symbol/([^/]+)/series)", &Backend::emaSeries},
     {"GET", R"(/api/macd/symbol/([^/]+)/series)", &Backend::macdSeries},

@@ -61,6 +61,7 @@ class Backend {
   void stockChart(const Request&, Response&) const;
   void stockSignals(const Request&, Response&) const;
   void swing(const Request&, Response&) const;  // swing_routes.cc
+  void levels(const Request&, Response&) const;  // level_routes.cc
   void stockDetail(const Request&, Response&) const;
   void stockFinancials(const Request&, Response&) const;
   void stockCorporateActions(const Request&, Response&) const;

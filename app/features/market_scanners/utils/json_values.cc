@@ -86,6 +86,49 @@ nlohmann::json asMap(const nlohmann::json* value) {
   return nlohmann::json::object();
 }
 
+std::vector<std::string> asStringList(const nlohmann::json* value) {
+  std::vector<std::string> out;
+  if (!value || !value->is_array()) return out;
+  for (const auto& entry : *value) {
+    std::string text = asString(&entry);
+    if (!text.empty()) out.push_back(std::move(text));
+  }
+  return out;
+}
+
+std::vector<double> asDoubleList(const nlohmann::json* value) {
+  std::vector<double> out;
+  if (!value || !value->is_array()) return out;
+  for (const auto& entry : *value) {
+    if (auto d = asDouble(&entry)) out.push_back(*d);
+  }
+  return out;
+}
+
+namespace {
+
+std::string shortest(double value) {
+  char buf[64];
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
+  if (ec != std::errc()) return std::to_string(value);
+  return std::string(buf, end);
+}
+
+}  // namespace
+
+std::string formatNumber(double value) {
+  if (std::isfinite(value) && value == std::trunc(value) && std::fabs(value) < 1e15) {
+    return std::to_string(static_cast<std::int64_t>(value));
+  }
+  return shortest(value);
+}
+
+std::string queryNumber(double value) {
+  std::string text = shortest(value);
+  if (std::isfinite(value) && text.find_first_of(".e") == std::string::npos) text += ".0";
+  return text;
+}
+
 std::string capitalizeFirst(std::string_view text) {
   std::string out(text);
   if (!out.empty()) out[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(out[0])));
@@ -179,6 +222,28 @@ std::optional<std::chrono::system_clock::time_point> parseIsoMoment(std::string_
 std::optional<Day> asDay(const nlohmann::json* value) {
   if (missing(value)) return std::nullopt;
   return parseIsoDay(asString(value));
+}
+
+std::optional<std::chrono::system_clock::time_point> asDate(const nlohmann::json* value) {
+  if (missing(value)) return std::nullopt;
+  const auto stamp = parseIso(asString(value));
+  if (!stamp) return std::nullopt;
+  if (stamp->offset) {
+    return std::chrono::system_clock::time_point(stamp->date + stamp->timeOfDay -
+                                                 std::chrono::seconds(*stamp->offset));
+  }
+  // No zone: the wall-clock time in the machine's zone.
+  const std::chrono::year_month_day ymd{stamp->date};
+  const long secs = static_cast<long>(stamp->timeOfDay.count());
+  std::tm tm{};
+  tm.tm_year = static_cast<int>(ymd.year()) - 1900;
+  tm.tm_mon = static_cast<int>(static_cast<unsigned>(ymd.month())) - 1;
+  tm.tm_mday = static_cast<int>(static_cast<unsigned>(ymd.day()));
+  tm.tm_hour = static_cast<int>(secs / 3600);
+  tm.tm_min = static_cast<int>(secs / 60 % 60);
+  tm.tm_sec = static_cast<int>(secs % 60);
+  tm.tm_isdst = -1;
+  return std::chrono::system_clock::from_time_t(std::mktime(&tm));
 }
 
 std::string dayKey(Day day) {

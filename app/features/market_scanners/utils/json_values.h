@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -25,6 +26,16 @@ std::optional<double> asDouble(const nlohmann::json* value);
 std::optional<std::int64_t> asInt(const nlohmann::json* value);
 // A copy of an object; an empty object for anything else.
 nlohmann::json asMap(const nlohmann::json* value);
+// Each entry of a list through asString, empty texts dropped; empty for anything else.
+std::vector<std::string> asStringList(const nlohmann::json* value);
+// Each entry of a list through asDouble, entries that give none dropped; empty for anything else.
+std::vector<double> asDoubleList(const nlohmann::json* value);
+// A whole number without a decimal point ("2", "100"), any other value in its shortest decimal
+// form ("0.618").
+std::string formatNumber(double value);
+// A number as a request carries it: the shortest decimal form, whole values with ".0" ("0.01",
+// "2.5", "1.0").
+std::string queryNumber(double value);
 // `text` with its first character in upper case (ASCII), the rest unchanged.
 std::string capitalizeFirst(std::string_view text);
 
@@ -44,8 +55,15 @@ std::optional<Day> parseIsoDay(std::string_view text);
 std::optional<std::chrono::system_clock::time_point> parseIsoMoment(std::string_view text);
 // The same for a JSON value (its text form).
 std::optional<Day> asDay(const nlohmann::json* value);
+// The moment an ISO-8601 date or date-time names; a text with a zone suffix is read in that
+// zone, one without in the machine's local time zone. Blank or unreadable text gives none.
+std::optional<std::chrono::system_clock::time_point> asDate(const nlohmann::json* value);
 // "yyyy-MM-dd".
 std::string dayKey(Day day);
+// The backend's date form of query parameters: "yyyy-MM-dd".
+inline std::string asApiDate(Day day) {
+  return dayKey(day);
+}
 // The local calendar day of a moment.
 Day localDay(std::chrono::system_clock::time_point moment);
 

@@ -14,10 +14,12 @@ namespace veltaro {
 
 namespace {
 
-std::string friendlyOf(const std::string& text, const std::map<std::string, std::string>& table,
-                       bool trim) {
+std::optional<std::string> friendlyOf(const std::string& text,
+                                      const std::map<std::string, std::string>& table, bool trim,
+                                      bool knownOnly) {
   auto it = table.find(trimmed(text));
   if (it != table.end()) return it->second;
+  if (knownOnly) return std::nullopt;
   return trim ? trimmed(text) : text;
 }
 
@@ -25,19 +27,20 @@ std::string friendlyOf(const std::string& text, const std::map<std::string, std:
 
 std::optional<std::string> scannerBodyMessage(const nlohmann::json& body,
                                               const std::map<std::string, std::string>& friendly,
-                                              bool objectBodiesOnly, bool trimMessages) {
+                                              bool objectBodiesOnly, bool trimMessages,
+                                              bool knownCodesOnly) {
   if (body.is_object()) {
     auto pick = body.find("message");
     if (pick == body.end() || pick->is_null()) pick = body.find("error");
     if (pick != body.end() && pick->is_string() &&
         !trimmed(pick->get_ref<const std::string&>()).empty()) {
-      return friendlyOf(pick->get<std::string>(), friendly, trimMessages);
+      return friendlyOf(pick->get<std::string>(), friendly, trimMessages, knownCodesOnly);
     }
     return std::nullopt;
   }
   if (!objectBodiesOnly && body.is_string() &&
       !trimmed(body.get_ref<const std::string&>()).empty()) {
-    return friendlyOf(body.get<std::string>(), friendly, trimMessages);
+    return friendlyOf(body.get<std::string>(), friendly, trimMessages, knownCodesOnly);
   }
   return std::nullopt;
 }
@@ -60,7 +63,8 @@ void scannerGet(VeltaroApiClient& client, const std::string& path,
               message = failure.response()->statusCode == 404 && wording.notFound
                             ? wording.notFound
                             : scannerBodyMessage(failure.response()->data, wording.friendly,
-                                                 wording.objectBodiesOnly, wording.trimMessages);
+                                                 wording.objectBodiesOnly, wording.trimMessages,
+                                                 wording.knownCodesOnly);
             }
           } catch (...) {
           }
@@ -75,7 +79,7 @@ void scannerGet(VeltaroApiClient& client, const std::string& path,
         if (response.statusCode != 200) {
           done(Result::failure(wording.fail(
               scannerBodyMessage(response.data, wording.friendly, wording.objectBodiesOnly,
-                                 wording.trimMessages)
+                                 wording.trimMessages, wording.knownCodesOnly)
                   .value_or(wording.couldNotLoad + std::to_string(response.statusCode) + ")."))));
           return;
         }

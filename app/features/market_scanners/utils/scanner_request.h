@@ -38,6 +38,9 @@ struct ScannerWording {
   // the message is shown trimmed.
   bool objectBodiesOnly = false;
   bool trimMessages = false;
+  // Whether only a known code counts as a message: any other server text is left unshown and
+  // the fixed sentence of the failure is used instead.
+  bool knownCodesOnly = false;
 };
 
 // The message a failure body carries: an object's "message" (or, when that is absent or null,
@@ -46,7 +49,8 @@ struct ScannerWording {
 std::optional<std::string> scannerBodyMessage(const nlohmann::json& body,
                                               const std::map<std::string, std::string>& friendly,
                                               bool objectBodiesOnly = false,
-                                              bool trimMessages = false);
+                                              bool trimMessages = false,
+                                              bool knownCodesOnly = false);
 
 // GET `path`; `done` gets the 200 reply's JSON object, or the failure as wording.fail(sentence).
 void scannerGet(VeltaroApiClient& client, const std::string& path,

@@ -1,0 +1,152 @@
+#pragma once
+
+// What the level scanner views show, worked out without a display: a result card's metrics,
+// badge and accent, the stock sheet's pivot and support/resistance ladders, the desktop count
+// sentence, query summary, empty-card action and table columns, and the pivot and zone reads of
+// a row. Colours are named by tone; the views map tones to the theme.
+
+#include <cstddef>
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/features/market_scanners/models/market_scanner_models.h"
+
+namespace veltaro {
+
+enum class LevelTone { gain, loss, brand, info, amber, secondary };
+
+// "high" brand green, "mid" info, anything else amber.
+LevelTone tierTone(const std::string& tier);
+
+struct LevelMetric {
+  std::string label;
+  std::string value;
+};
+// The metrics of a result card, in order.
+std::vector<LevelMetric> levelMetricsFor(MarketScannerKind kind, const MarketScannerRow& row);
+
+struct LevelBadge {
+  std::string label;
+  LevelTone tone;
+};
+std::optional<LevelBadge> levelPrimaryBadge(MarketScannerKind kind, const MarketScannerRow& row);
+LevelTone levelRowAccent(MarketScannerKind kind, const MarketScannerRow& row);
+
+// One level of a ladder.
+struct LevelEntry {
+  std::string name;
+  double value = 0;
+  LevelTone tone = LevelTone::secondary;
+  std::string note;
+};
+
+// The sheet's pivot ladder: the keys r5..r1, pp, s1..s5 of the detail's "levels" that read as
+// numbers, in that order.
+std::vector<LevelEntry> pivotLadderLevels(const nlohmann::json& detail);
+// The level closest to the price (the earlier on a tie); none when the price is not above 0.
+std::optional<std::size_t> pivotNearestIndex(const std::vector<LevelEntry>& levels, double price);
+// The last level strictly above the price and the first strictly below it, in list order.
+std::optional<std::size_t> pivotNextResistance(const std::vector<LevelEntry>& levels, double price);
+std::optional<std::size_t> pivotNextSupport(const std::vector<LevelEntry>& levels, double price);
+// "+5.00%", "-15.0%"; "—" when the price is not above 0.
+std::string pctAway(double price, double level);
+
+// One row of the sheet's support/resistance ladder.
+struct SrLadderRow {
+  std::string kind;
+  double price = 0;
+  int touches = 0;
+  std::string origin;
+  std::string anchorType;
+  double distancePct = 0;  // in percent
+  bool support() const { return kind == "support"; }
+  // "52-wk high", ... for an anchored level, else "3 touches" / "1 touch".
+  std::string caption() const;
+};
+// The detail's "ladder" in the backend's order (its entries carry fractions), else one row from
+// the detail itself (a row's fields, in percent).
+std::vector<SrLadderRow> srLadderRows(const nlohmann::json& detail);
+
+// The desktop inspector's nearest levels: the ladder sorted by distance, supports named S1, S2,
+// ... and the others R1, R2, ... by their own counts.
+std::vector<LevelEntry> srInspectorLevels(const nlohmann::json& detail);
+
+// "52W high", "52W low", "Recent high", "Recent low", else "Key level".
+std::string deskAnchorLabel(const std::string& type);
+
+// A pivot row's "levels" as lower-case keys and prices above 0, in the order received.
+std::vector<std::pair<std::string, double>> pivotLevelMap(const nlohmann::json* value);
+// How far the price is from the nearest level, in percent of the price.
+std::optional<double> pivotAway(const MarketScannerRow& row);
+struct PivotSignal {
+  std::string kind;  // "breakout", "breakdown", "near"
+  std::optional<std::string> level;
+};
+std::optional<PivotSignal> pivotSignal(const MarketScannerRow& row);
+// "Above R1", "Below S2", "Between S1 and PP"; none when it cannot be told.
+std::optional<std::string> pivotZone(const MarketScannerRow& row);
+
+// The zone a support/resistance row sits near: (support side, zone).
+std::pair<bool, std::optional<SrZone>> srNear(const MarketScannerRow& row);
+
+// "12 stocks near support", "4 large and medium companies", ...
+std::string levelCountTitle(MarketScannerKind kind, const MarketScannerQuery& query,
+                            std::int64_t count);
+// "Standard · ±2%", ...; none for capitalization.
+std::optional<std::string> levelQueryDetail(MarketScannerKind kind,
+                                            const MarketScannerQuery& query);
+
+// The relaxing action of the desktop empty card.
+enum class LevelEmptyAction {
+  nearBandWide,
+  anyLevel,
+  anyMove,
+  allLevels,
+  allStocks,
+  allSectors,
+  reset
+};
+LevelEmptyAction levelEmptyAction(MarketScannerKind kind, const MarketScannerQuery& query);
+std::string levelEmptyActionLabel(LevelEmptyAction action);
+
+// The desktop table's columns of a kind that fit a width, in display order.
+enum class LevelColumn {
+  stock,
+  sector,
+  priceSits,
+  ltp,
+  change,
+  signal,
+  nearest,
+  levelPrice,
+  size,
+  marketCap,
+  floatCap,
+  floatPct,
+  shares,
+  floatShares,
+  trend,
+  fibLevel,
+  fibLevelPrice,
+  moveSize,
+  swing,
+  zone,
+  away,
+  touches,
+  lastTouch,
+  near
+};
+std::vector<LevelColumn> levelColumnsFor(MarketScannerKind kind,
+                                         const std::optional<MarketScannerResponse>& response,
+                                         double width);
+// The fixed width of a column; none for the flexible stock column.
+std::optional<double> levelColumnWidth(LevelColumn column);
+
+// How many of the fine-tune values differ from the discovery's defaults.
+int levelFineTuneChanges(MarketScannerKind kind, const MarketScannerQuery& query,
+                         const MarketScannerDiscovery& discovery);
+
+}  // namespace veltaro

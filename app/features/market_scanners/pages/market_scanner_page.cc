@@ -1,0 +1,344 @@
+#include "app/features/market_scanners/pages/market_scanner_page.h"
+
+#include "app/core/theme/app_colors.h"
+#include "app/core/theme/app_text_style.h"
+#include "app/core/ui/builders.h"
+#include "app/core/ui/overlay_layer.h"
+#include "app/core/ui/page_host.h"
+#include "app/core/ui/refreshable.h"
+#include "app/core/widgets/app_snack_bar.h"
+#include "app/core/widgets/custom_container.h"
+#include "app/desk_kit/theme/desk_format.h"
+#include "app/desk_kit/theme/desk_palette.h"
+#include "app/desk_kit/theme/desk_text.h"
+#include "app/desk_kit/widgets/desk_controls.h"
+#include "app/desk_kit/widgets/desk_states.h"
+#include "app/features/desk_scanners/widgets/desk_scan_kit.h"
+#include "app/features/market/notifiers/market_summary_providers.h"
+#include "app/features/market_scanners/models/level_views.h"
+#include "app/features/market_scanners/notifiers/market_scanner_notifier.h"
+#include "app/features/market_scanners/utils/level_labels.h"
+#include "app/features/market_scanners/widgets/level_scanner_widgets.h"
+#include "app/features/services/utils/live_refresh_mixin.h"
+#include "app/features/services/utils/services_layout.h"
+#include "app/features/services/widgets/live_refresh_route.h"
+#include "app/features/services/widgets/scanner_kit.h"
+
+namespace veltaro {
+
+namespace {
+
+struct KindCopy {
+  const char* subtitle;
+  const char* icon;
+  const char* about1;
+  const char* about2;
+};
+
+KindCopy copyOf(MarketScannerKind kind) {
+  switch (kind) {
+    case MarketScannerKind::pivot:
+      return {"Key price levels", "crosshair",
+              "Pivot Points mark the support and resistance prices for the week or month, worked "
+              "out from the last period's high, low and close.",
+              "Use it to spot stocks resting on a level, or breaking past one. A breakout pushes "
+              "above resistance (R1); a breakdown slips below support (S1). Tap any stock to see "
+              "its full ladder of levels."};
+    case MarketScannerKind::capitalization:
+      return {"Stocks by company size", "building-2", "This groups the market by company size.",
+              "Large is worth 25 Arba or more, Medium is 5\u201325 Arba, and Small is under 5 "
+              "Arba (1 Arba = Rs 1 billion). Pick the sizes you want and sort by total value, "
+              "free float or share count. Only ordinary shares are counted."};
+    case MarketScannerKind::fibonacci:
+      return {"Stocks near key levels", "ruler",
+              "These are the price levels where a move often pauses or turns around, measured "
+              "across a recent up or down move.",
+              "It finds stocks resting right on one of those levels. Pullback looks for prices "
+              "easing back inside the move; Breakout looks beyond it. A closer setting means the "
+              "price has to sit nearer the level."};
+    case MarketScannerKind::supportResistance:
+      break;
+  }
+  return {"Price floors & ceilings", "layers",
+          "Support & Resistance are the price levels a stock has bounced off before \u2014 the "
+          "more times it touched, the stronger the level.",
+          "Support sits below the current price, resistance above. Some levels come from the "
+          "52-week high/low or a recent swing instead of repeat touches. Tap a stock to see its "
+          "nearest supports and resistances."};
+}
+
+void showAboutSheet(ui::BuildContext& ctx, MarketScannerKind kind) {
+  const KindCopy copy = copyOf(kind);
+  const std::string title = marketScannerKindTitle(kind);
+  ctx.overlay().showSheet(
+      [copy, title](ui::ModalRef modal) -> Gtk::Widget* {
+        return ui::padding(
+            ui::column(
+                {ui::row({ui::expanded(ui::text(title, AppTextStyle::text18Bold().textPrimary())),
+                          ui::tap(ui::icon("x", 20, AppColors::textPrimary()),
+                                  [modal] { modal.close(); },
+                                  {.tooltip = "Close", .name = "level-about-close"})}),
+                 ui::gap(12), ui::text(copy.about1, AppTextStyle::text14Regular().textSecondary()),
+                 ui::gap(10),
+                 ui::text(copy.about2, AppTextStyle::text14Regular().textSecondary())}),
+            Insets::all(20));
+      },
+      {.scrollControlled = true, .maxHeightFactor = 0.6});
+}
+
+bool hasChart(MarketScannerKind kind) {
+  return kind != MarketScannerKind::capitalization;
+}
+
+}  // namespace
+
+MarketScannerPage::MarketScannerPage(MarketScannerKind kind) : kind_(kind) {}
+
+MarketScannerPage::~MarketScannerPage() = default;
+
+std::string MarketScannerPage::screenName() const {
+  return "MarketScannerPage." + std::string(marketScannerKindName(kind_));
+}
+
+bool MarketScannerPage::liveRefreshEnabled() const {
+  return kind_ == MarketScannerKind::pivot && container_ != nullptr &&
+         container_->read(marketScannerProvider(kind_)).query.isLive;
+}
+
+void MarketScannerPage::start(ui::BuildContext& ctx) {
+  container_ = &ctx.container();
+  ProviderContainer* c = container_;
+  const MarketScannerKind kind = kind_;
+  live_ = std::make_unique<LiveRefreshMixin>(
+      *c, LiveRefreshMixin::Host{.enabled = [this] { return liveRefreshEnabled(); },
+                                 .refresh =
+                                     [c, kind](std::function<void()> done) {
+                                       // Turning live mode on has just scanned: the first refresh
+                                       // does not start a second scan beside it.
+                                       if (!c->read(marketScannerProvider(kind)).isScanning) {
+                                         c->notifier(marketScannerProvider(kind)).scan();
+                                       }
+                                       done();
+                                     }});
+  attachLiveRefreshRoute(*live_, *this);
+  if (kind_ == MarketScannerKind::pivot) {
+    auto last = std::make_shared<bool>(c->read(marketScannerProvider(kind_)).query.isLive);
+    liveFlag_ = c->listen(marketScannerProvider(kind_), [this, last](const MarketScannerState& s) {
+      if (s.query.isLive == *last) return;
+      *last = s.query.isLive;
+      if (live_) live_->syncLiveRefresh();
+    });
+  }
+}
+
+void MarketScannerPage::dispose() {
+  liveFlag_.close();
+  live_.reset();
+  frame_.dispose();
+}
+
+bool MarketScannerPage::refresh() {
+  if (container_ == nullptr) return false;
+  auto& n = container_->notifier(marketScannerProvider(kind_));
+  if (container_->read(marketScannerProvider(kind_)).discovery)
+    n.scan();
+  else
+    n.loadDiscovery();
+  return true;
+}
+
+void MarketScannerPage::runScan(ui::BuildContext& ctx) {
+  ProviderContainer* c = &ctx.container();
+  const MarketScannerKind kind = kind_;
+  c->notifier(marketScannerProvider(kind)).scan();
+  // A failed run also says why in a snack bar once it ends.
+  auto sub = std::make_shared<ProviderSubscription>();
+  Gtk::Widget* anchor = host();
+  *sub = c->listen(marketScannerProvider(kind),
+                   [sub, anchor, alive = lifetime()](const MarketScannerState& s) {
+                     if (s.isScanning) return;
+                     if (alive.alive() && s.scanError && anchor != nullptr) {
+                       SnackBarExtension::showErrorSnackBar(anchor, *s.scanError);
+                     }
+                     postToMainLoop(LifetimeToken::always(), [sub] { sub->close(); });
+                   });
+}
+
+Gtk::Widget* MarketScannerPage::buildPhone(ui::BuildContext& ctx) {
+  container_ = &ctx.container();
+  const KindCopy copy = copyOf(kind_);
+  ui::BuildContext c = ctx;
+  const MarketScannerKind kind = kind_;
+  Gtk::Widget* bar =
+      customAppBar({.title = marketScannerKindTitle(kind_),
+                    .subtitle = copy.subtitle,
+                    .actions = {ui::tap(
+                        ui::padding(ui::icon("info", 20, AppColors::textPrimary()), Insets::all(8)),
+                        [c, kind]() mutable { showAboutSheet(c, kind); },
+                        {.tooltip = "About this scanner", .name = "About this scanner"})}});
+  Gtk::Widget* scroller = ui::scroll(ui::padding(phoneBody(ctx), Insets::symmetric(16, 12)));
+  ProviderContainer* pc = container_;
+  auto* list = ui::refreshable(scroller, [pc, kind](std::function<void()> done) {
+    // The options again (filters back to their defaults), then one scan.
+    pc->notifier(marketScannerProvider(kind)).refresh();
+    done();
+  });
+  return ui::column({bar, ui::expanded(list)});
+}
+
+Gtk::Widget* MarketScannerPage::phoneBody(ui::BuildContext& ctx) {
+  const MarketScannerKind kind = kind_;
+  return ui::consumer(ctx, [this, kind](ui::BuildContext& c) -> Gtk::Widget* {
+    const MarketScannerState& s = c.watch(marketScannerProvider(kind));
+    MarketScannerNotifier& n = c.notifier(marketScannerProvider(kind));
+    MarketScannerNotifier* np = &n;
+    if (!s.discovery) {
+      if (s.isLoadingDiscovery) return ScannerLoadingCard{.message = "Loading scanner..."}.build();
+      if (s.discoveryError) {
+        return ScannerErrorCard{.title = "Scanner could not load",
+                                .message = *s.discoveryError,
+                                .onRetry = [np] { np->loadDiscovery(); }}
+            .build();
+      }
+      return ui::gap(0);
+    }
+    ui::BuildContext bc = c;
+    return ui::column({levelPhoneFilters(s, n), ui::gap(16),
+                       levelResultsSection(
+                           s, n,
+                           [bc, kind](const MarketScannerRow& row) mutable {
+                             showLevelStockSheet(bc, kind, row);
+                           },
+                           [this, bc]() mutable { runScan(bc); })});
+  });
+}
+
+Gtk::Widget* MarketScannerPage::buildDesktop(ui::BuildContext& ctx) {
+  container_ = &ctx.container();
+  const MarketScannerKind kind = kind_;
+  return ui::consumer(ctx, [this, kind](ui::BuildContext& c) -> Gtk::Widget* {
+    const MarketScannerState& s = c.watch(marketScannerProvider(kind));
+    MarketScannerNotifier* n = &c.notifier(marketScannerProvider(kind));
+    const auto& summary = c.watch(marketSummaryStreamProvider);
+    const bool marketOpen = summary && marketStatusReadsOpen(summary->marketStatus);
+    const MarketScannerQuery& q = s.query;
+    const KindCopy copy = copyOf(kind);
+    ui::BuildContext bc = c;
+
+    DeskScanResults<MarketScannerRow> r;
+    if (s.discovery && s.response) r.rows = s.response->results;
+    r.loading =
+        (s.isLoadingDiscovery && !s.discovery) || (s.discovery && !s.response && !s.scanError);
+    r.refreshing = s.isScanning && s.response;
+    if (s.discoveryError && !s.discovery) {
+      r.error = *s.discoveryError;
+      r.onRetry = [n] { n->loadDiscovery(); };
+    } else if (s.scanError) {
+      r.error = *s.scanError;
+      r.onRetry = [this, bc]() mutable { runScan(bc); };
+    }
+    const LevelEmptyAction action = levelEmptyAction(kind, q);
+    DeskEmpty empty{.icon = "search-x",
+                    .title = levelCountTitle(kind, q, 0),
+                    .actionLabel = levelEmptyActionLabel(action)};
+    empty.onAction = [n, action, mode = q.mode] {
+      switch (action) {
+        case LevelEmptyAction::nearBandWide:
+          n->setNearBand(0, 8);
+          break;
+        case LevelEmptyAction::anyLevel:
+          n->setMode(mode);
+          break;
+        case LevelEmptyAction::anyMove:
+          n->setSwingSize("all");
+          break;
+        case LevelEmptyAction::allLevels:
+          n->setPivotLevel(std::nullopt);
+          break;
+        case LevelEmptyAction::allStocks:
+          n->setSignal(std::nullopt);
+          break;
+        case LevelEmptyAction::allSectors:
+          n->setSector(std::nullopt);
+          break;
+        case LevelEmptyAction::reset:
+          n->resetFilters();
+          n->scan();
+          break;
+      }
+    };
+    r.emptyAfter = empty;
+    const std::optional<std::int64_t> total =
+        s.response ? std::optional<std::int64_t>(s.response->total()) : std::nullopt;
+    r.countLabel = [kind, q, total](std::size_t count) {
+      return levelCountTitle(kind, q, total.value_or(static_cast<std::int64_t>(count)));
+    };
+    if (s.discovery) r.subtitle = levelQueryDetail(kind, q);
+    if (kind == MarketScannerKind::capitalization && s.discovery) {
+      r.actions = {
+          DeskDropdown<std::string>{.options = {{.value = "desc", .label = "Biggest first"},
+                                                {.value = "asc", .label = "Smallest first"}},
+                                    .selected = q.direction == "asc" ? "asc" : "desc",
+                                    .onChanged =
+                                        [n](const std::string& v) {
+                                          n->setSort("marketCap");
+                                          n->setDirection(v);
+                                        },
+                                    .icon = "arrow-up-down"}
+              .build()};
+    }
+    if (s.response && static_cast<std::int64_t>(s.response->results.size()) < s.response->total()) {
+      r.footnote = "First " + std::to_string(s.response->results.size()) + " of " +
+                   std::to_string(s.response->total());
+    }
+    const std::optional<MarketScannerResponse> response = s.response;
+    const DeskPalette& p = DeskPalette::of();
+    r.columnsFor = [kind, response, p](double width) {
+      return levelDeskColumns(kind, response, width, p);
+    };
+    r.symbolOf = [](const MarketScannerRow& row) { return row.symbol(); };
+    r.tableKey = std::string(marketScannerKindName(kind)) + "-" + q.sort + "-" + q.direction;
+    r.detailTitle = kind == MarketScannerKind::capitalization ? "Company" : "Signal";
+    r.detail = [kind](ui::BuildContext& dc, const MarketScannerRow& row) {
+      return levelDeskWhy(dc, kind, row);
+    };
+    if (hasChart(kind)) {
+      r.chartLabel = "Levels on chart";
+      r.onChart = [this, bc, kind](const MarketScannerRow& row) mutable {
+        showLevelsChartDialog(host(), bc, kind, row);
+      };
+    }
+    r.onSelected = [n](const MarketScannerRow& row) { n->loadDetail(row.symbol()); };
+    r.rowHeight = 44;
+
+    DeskScannerFrame<MarketScannerRow>::Fields f;
+    f.title = marketScannerKindTitle(kind);
+    f.icon = copy.icon;
+    f.accent = Color::hex(0x009E72);
+    if (s.response) {
+      if (kind == MarketScannerKind::pivot && s.response->live) {
+        f.freshness = DeskScanFreshness{
+            .live = true, .marketOpen = marketOpen, .asOf = s.response->fetchedAt};
+      } else {
+        f.freshness = DeskScanFreshness{.live = false, .asOf = s.response->date};
+      }
+    }
+    f.onRefresh = s.discovery ? std::function<void()>([n] { n->scan(); })
+                              : std::function<void()>([n] { n->loadDiscovery(); });
+    if (s.isLoadingDiscovery && !s.discovery) {
+      f.filters = {DeskSkeleton::rows(6, 32)};
+    } else if (s.discovery) {
+      f.filters = levelDeskFilters(s, *n, marketOpen);
+    }
+    if (s.discovery) {
+      f.onReset = [n] {
+        n->resetFilters();
+        n->scan();
+      };
+    }
+    f.results = std::move(r);
+    return frame_.build(c, std::move(f));
+  });
+}
+
+}  // namespace veltaro

@@ -1,0 +1,48 @@
+#pragma once
+
+// The page of the four level scanners (pivot points, capitalization, Fibonacci levels, support
+// and resistance). The phone layout shows the filters, the result cards and a stock sheet; the
+// desktop layout lays the same notifier's state out on the scanner frame with an inspector.
+// Live pivot levels refresh every minute while the market is open.
+
+#include <memory>
+
+#include "app/core/state/provider.h"
+#include "app/core/ui/page.h"
+#include "app/features/desk_scanners/widgets/desk_scanner_frame.h"
+#include "app/features/market_scanners/models/market_scanner_models.h"
+
+namespace veltaro {
+
+class LiveRefreshMixin;
+
+class MarketScannerPage : public ui::Page {
+ public:
+  explicit MarketScannerPage(MarketScannerKind kind);
+  ~MarketScannerPage() override;
+
+  Gtk::Widget* buildPhone(ui::BuildContext& ctx) override;
+  Gtk::Widget* buildDesktop(ui::BuildContext& ctx) override;
+  void start(ui::BuildContext& ctx) override;
+  void dispose() override;
+  bool refresh() override;
+
+  MarketScannerKind kind() const { return kind_; }
+  // "MarketScannerPage.pivot", ...
+  std::string screenName() const;
+  // Whether the page refreshes by itself: live pivot levels only.
+  bool liveRefreshEnabled() const;
+  const LiveRefreshMixin* liveRefresh() const { return live_.get(); }
+
+ private:
+  Gtk::Widget* phoneBody(ui::BuildContext& ctx);
+  void runScan(ui::BuildContext& ctx);
+
+  MarketScannerKind kind_;
+  ProviderContainer* container_ = nullptr;
+  DeskScannerFrame<MarketScannerRow> frame_;
+  std::unique_ptr<LiveRefreshMixin> live_;
+  ProviderSubscription liveFlag_;
+};
+
+}  // namespace veltaro

@@ -1,0 +1,1714 @@
+#include "app/features/market_scanners/widgets/level_scanner_widgets.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/core/theme/app_colors.h"
+#include "app/core/theme/app_text_style.h"
+#include "app/core/ui/overlay_layer.h"
+#include "app/core/utils/plain_number.h"
+#include "app/desk_kit/theme/desk_format.h"
+#include "app/desk_kit/theme/desk_palette.h"
+#include "app/desk_kit/theme/desk_text.h"
+#include "app/desk_kit/widgets/desk_button.h"
+#include "app/desk_kit/widgets/desk_controls.h"
+#include "app/desk_kit/widgets/desk_dialogs.h"
+#include "app/desk_kit/widgets/desk_frames.h"
+#include "app/desk_kit/widgets/desk_states.h"
+#include "app/features/charts/widgets/feature_chart_card.h"
+#include "app/features/desk_scanners/widgets/desk_scan_kit.h"
+#include "app/features/market_scanners/utils/level_labels.h"
+#include "app/features/services/widgets/scanner_kit.h"
+
+namespace veltaro {
+
+namespace {
+
+constexpr Color kAmber = Color::hex(0xC98F0A);
+
+Color deskBrand(const DeskPalette& p) {
+  return p.isDark ? Color::hex(0x009E72) : Color::hex(0x007A58);
+}
+
+std::string upper(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+std::optional<CalendarDay> calendarDayOf(std::optional<Day> day) {
+  if (!day) return std::nullopt;
+  return CalendarDay::fromSerial(day->time_since_epoch().count());
+}
+
+Day dayOf(const CalendarDay& day) {
+  return Day(std::chrono::days(day.serial()));
+}
+
+std::optional<Day> responseDay(const MarketScannerState& s) {
+  if (s.response && s.response->date) return localDay(*s.response->date);
+  return s.query.date;
+}
+
+void setColor(const Cairo::RefPtr<Cairo::Context>& cr, Color c, double factor) {
+  cr->set_source_rgba(c.red() / 255.0, c.green() / 255.0, c.blue() / 255.0, c.alpha * factor);
+}
+
+Gtk::Widget* panel(Gtk::Widget* child, Insets insets = Insets::all(12)) {
+  return ScannerPanel{.child = child, .insets = insets}.build();
+}
+
+Gtk::Widget* tintBadge(const std::string& label, Color color) {
+  return ui::box(ui::text(label, AppTextStyle::text11Bold().color(color), {.maxLines = 1}),
+                 BoxStyle{.color = color.withOpacityFactor(0.14),
+                          .radius = Corners(10),
+                          .padding = Insets::symmetric(8, 3),
+                          .border = Border{1, color.withOpacityFactor(0.4)}});
+}
+
+Gtk::Widget* sectionLabel(const std::string& text) {
+  return ScannerBlockLabel{.text = text}.build();
+}
+
+// A row of chips that wraps.
+template <typename T>
+Gtk::Widget* chipRow(const std::vector<std::pair<T, std::string>>& options,
+                     const std::function<bool(const T&)>& selected,
+                     const std::function<void(const T&)>& onTap, const std::string& prefix) {
+  ui::Children chips;
+  for (const auto& [value, label] : options) {
+    chips.push_back(ui::named(
+        ScannerQuickChip{
+            .label = label, .selected = selected(value), .onTap = [onTap, value] { onTap(value); }}
+            .build(),
+        prefix + label));
+  }
+  return ui::wrap(chips, {.spacing = 8, .runSpacing = 8});
+}
+
+// The empty text stands for "all": none.
+std::optional<std::string> orNone(const std::string& v) {
+  return v.empty() ? std::nullopt : std::optional<std::string>(v);
+}
+
+// A single-choice list whose empty value means none.
+Gtk::Widget* optionalChoice(std::vector<DeskOption<std::string>> options,
+                            const std::optional<std::string>& selected,
+                            std::function<void(std::optional<std::string>)> set) {
+  return DeskOptionList<std::string>{
+      .options = std::move(options),
+      .selected = selected.value_or(""),
+      .onSelect = [set = std::move(set)](const std::string& v) { set(orNone(v)); }}
+      .build();
+}
+
+std::string timeframeWord(const std::string& key) {
+  if (key == "1D") return "Daily";
+  if (key == "1W") return "Weekly";
+  if (key == "1M") return "Monthly";
+  return capitalizeFirst(periodLabel(key));
+}
+
+std::string ratioText(double r) {
+  return formatNumber(r);
+}
+
+}  // namespace
+
+Color levelPhoneColor(LevelTone tone) {
+  switch (tone) {
+    case LevelTone::gain:
+      return AppColors::gain();
+    case LevelTone::loss:
+      return AppColors::loss();
+    case LevelTone::brand:
+      return kBrandGreen;
+    case LevelTone::info:
+      return AppColors::info();
+    case LevelTone::amber:
+      return kAmber;
+    case LevelTone::secondary:
+      return AppColors::textSecondary();
+  }
+  return kBrandGreen;
+}
+
+Color levelDeskColor(const DeskPalette& p, LevelTone tone) {
+  switch (tone) {
+    case LevelTone::gain:
+      return p.gain;
+    case LevelTone::loss:
+      return p.loss;
+    case LevelTone::brand:
+      return deskBrand(p);
+    case LevelTone::info:
+      return p.info;
+    case LevelTone::amber:
+      return p.warning;
+    case LevelTone::secondary:
+      return p.textSecondary;
+  }
+  return deskBrand(p);
+}
+
+// ----- Phone filters
+// ------------------------------------------------------------------------------
+
+Gtk::Widget* levelPhoneFilters(const MarketScannerState& s, MarketScannerNotifier& notifier) {
+  MarketScannerNotifier* n = &notifier;
+  const MarketScannerQuery& q = s.query;
+  const MarketScannerDiscovery& d = *s.discovery;
+  ui::Children blocks;
+  using Opt = std::vector<std::pair<std::string, std::string>>;
+  auto add = [&](const std::string& title, Gtk::Widget* body) {
+    blocks.push_back(ui::column({sectionLabel(title), ui::gap(8), body}));
+  };
+  switch (s.kind) {
+    case MarketScannerKind::pivot: {
+      Opt periods{{"__live__", "Live"}};
+      for (const auto& key : d.stringList("timeframes"))
+        periods.push_back({key, timeframeWord(key)});
+      const std::string chosen = q.isLive ? "__live__" : q.timeframe;
+      const bool wasLive = q.isLive;
+      add("Levels from", chipRow<std::string>(
+                             periods, [chosen](const std::string& v) { return v == chosen; },
+                             [n, wasLive](const std::string& v) {
+                               if (v == "__live__") {
+                                 n->setLive(true);
+                                 return;
+                               }
+                               n->setTimeframe(v);
+                               if (wasLive)
+                                 n->setLive(false);
+                               else
+                                 n->scan();
+                             },
+                             "level-period-"));
+      const Opt signals{{"", "All"},
+                        {"near", "Near a level"},
+                        {"breakout", "Breakout"},
+                        {"breakdown", "Breakdown"}};
+      const std::string signal = q.signal.value_or("");
+      add("Signal", chipRow<std::string>(
+                        signals, [signal](const std::string& v) { return v == signal; },
+                        [n](const std::string& v) { n->setSignal(orNone(v)); }, "level-signal-"));
+      const auto keys = d.stringList("levelKeys");
+      if (!keys.empty()) {
+        Opt levels{{"", "All"}};
+        for (const auto& k : keys) levels.push_back({k, pivotLevelLabel(k)});
+        const std::string level = q.pivotLevel.value_or("");
+        add("At level", chipRow<std::string>(
+                            levels, [level](const std::string& v) { return v == level; },
+                            [n, level](const std::string& v) {
+                              n->setPivotLevel(v.empty() || v == level
+                                                   ? std::nullopt
+                                                   : std::optional<std::string>(v));
+                            },
+                            "level-key-"));
+      }
+      break;
+    }
+    case MarketScannerKind::supportResistance: {
+      const Opt types{{"", "Both"}, {"support", "Support"}, {"resistance", "Resistance"}};
+      const std::string type = q.type.value_or("");
+      add("Near", chipRow<std::string>(
+                      types, [type](const std::string& v) { return v == type; },
+                      [n](const std::string& v) { n->setType(orNone(v)); }, "level-type-"));
+      const std::vector<std::pair<std::pair<double, double>, std::string>> bands{
+          {{1, 2}, "1 to 2%"}, {{0, 4}, "Up to 4%"}, {{0, 8}, "Up to 8%"}};
+      const std::pair<double, double> band{q.nearMinPct, q.nearMaxPct};
+      add("Distance",
+          chipRow<std::pair<double, double>>(
+              bands, [band](const std::pair<double, double>& v) { return v == band; },
+              [n](const std::pair<double, double>& v) { n->setNearBand(v.first, v.second); },
+              "level-band-"));
+      break;
+    }
+    case MarketScannerKind::capitalization: {
+      Opt tiers;
+      for (const auto& t : d.stringList("tiers")) tiers.push_back({t, tierLabel(t)});
+      const auto chosen = q.tiers;
+      add("Company size", chipRow<std::string>(
+                              tiers,
+                              [chosen](const std::string& v) {
+                                return std::find(chosen.begin(), chosen.end(), v) != chosen.end();
+                              },
+                              [n](const std::string& v) { n->toggleTier(v); }, "level-tier-"));
+      const Opt orders{{"desc", "Biggest first"}, {"asc", "Smallest first"}};
+      const std::string dir = q.direction == "asc" ? "asc" : "desc";
+      add("Order", chipRow<std::string>(
+                       orders, [dir](const std::string& v) { return v == dir; },
+                       [n](const std::string& v) {
+                         n->setSort("marketCap");
+                         n->setDirection(v);
+                       },
+                       "level-order-"));
+      break;
+    }
+    case MarketScannerKind::fibonacci: {
+      Opt modes;
+      for (const auto& m : d.stringList("modes")) modes.push_back({m, fibModeLabel(m)});
+      const std::string mode = q.mode;
+      add("Mode", chipRow<std::string>(
+                      modes, [mode](const std::string& v) { return v == mode; },
+                      [n](const std::string& v) { n->setMode(v); }, "level-mode-"));
+      const auto offered = d.fibonacciLevels(q.mode);
+      if (!offered.empty()) {
+        std::vector<std::pair<double, std::string>> levels{{-1, "Any"}};
+        for (double r : offered) levels.push_back({r, ratioText(r)});
+        const auto chosen = q.levels;
+        add("Level", chipRow<double>(
+                         levels,
+                         [chosen](const double& v) {
+                           if (v < 0) return chosen.empty();
+                           return std::find(chosen.begin(), chosen.end(), v) != chosen.end();
+                         },
+                         [n, chosen, mode](const double& v) {
+                           if (v >= 0)
+                             n->toggleLevel(v);
+                           else if (!chosen.empty())
+                             n->setMode(mode);
+                         },
+                         "level-ratio-"));
+      }
+      Opt lookbacks;
+      for (const auto& k : d.optionKeys("lookbacks")) lookbacks.push_back({k, periodLabel(k)});
+      if (!lookbacks.empty()) {
+        const std::string lb = q.lookback;
+        add("Lookback", chipRow<std::string>(
+                            lookbacks, [lb](const std::string& v) { return v == lb; },
+                            [n](const std::string& v) { n->setLookback(v); }, "level-lookback-"));
+      }
+      break;
+    }
+  }
+  if (!d.sectors().empty()) {
+    Opt sectors{{"", "All sectors"}};
+    for (const auto& sec : d.sectors()) sectors.push_back({sec.slug, sec.displayName});
+    const std::string sector = q.sector.value_or("");
+    add("Sector", chipRow<std::string>(
+                      sectors, [sector](const std::string& v) { return v == sector; },
+                      [n](const std::string& v) { n->setSector(orNone(v)); }, "level-sector-"));
+  }
+  return panel(ui::column(blocks, {.spacing = 16}), Insets::all(14));
+}
+
+// ----- Phone results
+// ------------------------------------------------------------------------------
+
+namespace {
+
+Gtk::Widget* metricGrid(const std::vector<LevelMetric>& metrics) {
+  ui::Children rows;
+  for (std::size_t at = 0; at < metrics.size(); at += 3) {
+    const std::size_t end = std::min(metrics.size(), at + 3);
+    ui::Children cells;
+    for (std::size_t i = at; i < end; ++i) {
+      cells.push_back(ui::expanded(
+          ui::column({ui::text(upper(metrics[i].label),
+                               AppTextStyle::text10Medium().color(AppColors::textTertiary())),
+                      ui::gap(3),
+                      ui::text(metrics[i].value, AppTextStyle::text13SemiBold().textPrimary(),
+                               {.maxLines = 1})})));
+    }
+    // A row of two keeps the third slot, so its cells line up with the row above.
+    if (end - at == 2) cells.push_back(ui::expanded(ui::gap(1)));
+    rows.push_back(ui::row(cells, {.spacing = 10}));
+  }
+  return ui::column(rows, {.spacing = 12});
+}
+
+Gtk::Widget* resultCard(MarketScannerKind kind, const MarketScannerRow& row,
+                        const std::function<void(const MarketScannerRow&)>& onOpen) {
+  const Color accent = levelPhoneColor(levelRowAccent(kind, row));
+  const auto badge = levelPrimaryBadge(kind, row);
+  const std::string sub = row.companyName().empty() ? row.sector() : row.companyName();
+  Gtk::Widget* head = ui::row(
+      {ui::align(
+           ui::box(nullptr,
+                   BoxStyle{.color = accent, .radius = Corners(4), .minWidth = 8, .minHeight = 8}),
+           ui::Alignment::center),
+       ui::gap(10),
+       ui::expanded(ui::column(
+           {ui::text(row.symbol(), AppTextStyle::text15Bold().textPrimary(), {.maxLines = 1}),
+            ui::text(sub, AppTextStyle::text12Regular().textSecondary(), {.maxLines = 1})})),
+       badge ? tintBadge(badge->label, levelPhoneColor(badge->tone)) : nullptr});
+  Gtk::Widget* body = panel(ui::column({head, ui::gap(12), metricGrid(levelMetricsFor(kind, row))}),
+                            Insets::all(14));
+  return ui::tap(body, [onOpen, row] { onOpen(row); }, {.name = "level-row-" + row.symbol()});
+}
+
+}  // namespace
+
+Gtk::Widget* levelResultsSection(const MarketScannerState& s, MarketScannerNotifier& notifier,
+                                 std::function<void(const MarketScannerRow&)> onOpen,
+                                 std::function<void()> onRetry) {
+  MarketScannerNotifier* n = &notifier;
+  const MarketScannerKind kind = s.kind;
+  if (!s.hasApplied && !s.response) {
+    const char* label = kind == MarketScannerKind::pivot            ? "Loading pivots..."
+                        : kind == MarketScannerKind::capitalization ? "Loading companies..."
+                                                                    : "Loading levels...";
+    return ScannerLoadingCard{.message = label}.build();
+  }
+  if (s.isScanning && !s.response) {
+    return ScannerLoadingCard{.message = "Scanning the market..."}.build();
+  }
+  if (s.scanError && !s.response) {
+    return ScannerErrorCard{
+        .title = "Scan did not finish", .message = *s.scanError, .onRetry = std::move(onRetry)}
+        .build();
+  }
+  if (!s.response) return ui::gap(0);
+  const MarketScannerResponse& r = *s.response;
+  const bool levelChosen = kind == MarketScannerKind::pivot && s.query.pivotLevel;
+  if (r.results.empty()) {
+    if (levelChosen) {
+      return ScannerEmptyCard{
+          .title = "No stocks around " + pivotLevelLabel(*s.query.pivotLevel) + " right now",
+          .message = "No stock is trading near its " + *s.query.pivotLevel +
+                     " level. Try another level, a wider band, or \u201cAll\u201d.",
+          .icon = "search-x"}
+          .build();
+    }
+    return ScannerEmptyCard{.title = "No stocks match these filters",
+                            .message =
+                                "Try widening the band, a different sector, or fewer "
+                                "levels.",
+                            .icon = "search-x"}
+        .build();
+  }
+  ui::Children parts;
+  if (kind == MarketScannerKind::fibonacci && !r.levelCounts.empty()) {
+    ui::Children chips;
+    for (const auto& c : r.levelCounts) {
+      chips.push_back(ui::box(
+          ui::row({ui::text(c.label, AppTextStyle::text12Medium().textPrimary()), ui::gap(6),
+                   ui::box(ui::text(std::to_string(c.count),
+                                    AppTextStyle::text11Bold().color(kBrandGreen)),
+                           BoxStyle{.color = kBrandGreen.withOpacityFactor(0.15),
+                                    .radius = Corners(8),
+                                    .padding = Insets::symmetric(6, 1)})}),
+          BoxStyle{.color = AppColors::surface(),
+                   .radius = Corners(15),
+                   .padding = Insets::symmetric(10, 5),
+                   .border = Border{1, AppColors::border()}}));
+    }
+    parts.push_back(
+        ui::scroll(ui::row(chips, {.spacing = 8}), {.vertical = false, .horizontal = true}));
+    parts.push_back(ui::gap(12));
+  }
+  const std::string count =
+      std::to_string(r.results.size()) + " of " + std::to_string(r.total()) +
+      (levelChosen ? " around " + pivotLevelLabel(*s.query.pivotLevel) : " matches");
+  ui::Children line{ui::text(count, AppTextStyle::text13SemiBold().textPrimary())};
+  if (s.isScanning) {
+    line.push_back(ui::gap(8));
+    line.push_back(ui::spinner(12, kBrandGreen));
+    line.push_back(ui::gap(4));
+    line.push_back(ui::text("Updating\u2026", AppTextStyle::text12Medium().color(kBrandGreen)));
+  }
+  line.push_back(ui::spacer());
+  if (kind == MarketScannerKind::fibonacci || kind == MarketScannerKind::supportResistance) {
+    const auto shown = responseDay(s);
+    line.push_back(ScannerDateSelector{.date = calendarDayOf(shown),
+                                       .isLatest = !s.query.date,
+                                       .onPick =
+                                           [n] {
+                                             // The picker opens over the app window at the chosen
+                                             // day, else the data's.
+                                             ScannerDateSelector::pickDate(
+                                                 nullptr, calendarDayOf(n->state().query.date),
+                                                 [n](std::optional<CalendarDay> day) {
+                                                   if (day) n->setDate(dayOf(*day));
+                                                 });
+                                           },
+                                       .onClear = [n] { n->setDate(std::nullopt); },
+                                       .enabled = !s.isScanning}
+                       .build());
+  }
+  parts.push_back(ui::row(line));
+  parts.push_back(ui::gap(10));
+  ui::Children cards;
+  for (const auto& row : r.results) cards.push_back(resultCard(kind, row, onOpen));
+  Gtk::Widget* list = ui::column(cards, {.spacing = 10});
+  list->set_opacity(s.isScanning ? 0.45 : 1.0);
+  parts.push_back(list);
+  return ui::column(parts);
+}
+
+// ----- Detail blocks
+// --------------------------------------------------------------------------------
+
+namespace {
+
+Gtk::Widget* infoNote(const std::string& text) {
+  return panel(
+      ui::row({ui::icon("info", 16, AppColors::textTertiary()), ui::gap(8),
+               ui::expanded(ui::text(text, AppTextStyle::text13Regular().textSecondary()))}),
+      Insets::all(14));
+}
+
+Gtk::Widget* pivotLadder(const nlohmann::json& detail, double price) {
+  const auto levels = pivotLadderLevels(detail);
+  if (levels.empty()) return infoNote("No pivot levels available for this stock yet.");
+  const auto nearest = pivotNearestIndex(levels, price);
+  ui::Children parts;
+  if (price > 0) {
+    const auto up = pivotNextResistance(levels, price);
+    const auto down = pivotNextSupport(levels, price);
+    auto tile = [&](const std::string& title, const LevelEntry& l, Color c) {
+      return ui::expanded(ui::box(
+          ui::column(
+              {ui::row({ui::icon(title == "Next resistance" ? "arrow-up" : "arrow-down", 12, c),
+                        ui::gap(4),
+                        ui::text(title,
+                                 AppTextStyle::text11Medium().color(AppColors::textTertiary()))}),
+               ui::gap(4),
+               ui::row({ui::text(l.name, AppTextStyle::text15Bold().color(c)), ui::gap(6),
+                        ui::text(pctAway(price, l.value) + " away",
+                                 AppTextStyle::text12Medium().textSecondary(), {.maxLines = 1})})}),
+          BoxStyle{.color = c.withOpacityFactor(0.08),
+                   .radius = Corners(12),
+                   .padding = Insets::all(10),
+                   .border = Border{1, c.withOpacityFactor(0.22)}}));
+    };
+    ui::Children tiles;
+    if (up) tiles.push_back(tile("Next resistance", levels[*up], AppColors::loss()));
+    if (down) tiles.push_back(tile("Next support", levels[*down], AppColors::gain()));
+    if (!tiles.empty()) {
+      parts.push_back(ui::row(tiles, {.spacing = 8}));
+      parts.push_back(ui::gap(10));
+    }
+  }
+  // The rail: a dot per level and the price placed by value between the first and last.
+  std::vector<std::pair<double, Color>> dots;
+  for (const auto& l : levels) dots.push_back({l.value, levelPhoneColor(l.tone)});
+  const Color rail = AppColors::border();
+  const Color marker = AppColors::textPrimary();
+  const int height = static_cast<int>(30 * levels.size());
+  auto* railArea = ui::paint(
+      [dots, price, rail, marker](const Cairo::RefPtr<Cairo::Context>& cr, double W, double H) {
+        const std::size_t n = dots.size();
+        if (n == 0) return;
+        const double step = H / static_cast<double>(n), x = W / 2;
+        auto y = [&](std::size_t i) { return static_cast<double>(i) * step + step / 2; };
+        cr->set_line_width(2);
+        setColor(cr, rail, 1);
+        cr->move_to(x, y(0));
+        cr->line_to(x, y(n - 1));
+        cr->stroke();
+        for (std::size_t i = 0; i < n; ++i) {
+          const Color c = dots[i].second;
+          setColor(cr, c, 1 * 0.9);
+          cr->arc(x, y(i), 3.2, 0, 2 * M_PI);
+          cr->fill();
+        }
+        const double first = dots.front().first, last = dots.back().first;
+        if (price > 0 && first != last) {
+          const double clamped = std::clamp(price, std::min(first, last), std::max(first, last));
+          const double py = y(0) + (y(n - 1) - y(0)) * (first - clamped) / (first - last);
+          setColor(cr, marker, 1);
+          cr->arc(x, py, 4.5, 0, 2 * M_PI);
+          cr->fill();
+          setColor(cr, marker, 1 * 0.18);
+          cr->arc(x, py, 7, 0, 2 * M_PI);
+          cr->fill();
+        }
+      },
+      {.width = 26, .height = height});
+  ui::Children rows;
+  for (std::size_t i = 0; i < levels.size(); ++i) {
+    const auto& l = levels[i];
+    const Color c = levelPhoneColor(l.tone);
+    ui::Children cells{
+        ui::box(ui::center(ui::text(l.name, AppTextStyle::text11Bold().color(c))),
+                BoxStyle{.color = c.withOpacityFactor(0.14), .radius = Corners(7), .minWidth = 34}),
+        ui::gap(10), ui::text(rupeeText(l.value), AppTextStyle::text14SemiBold().textPrimary()),
+        ui::spacer()};
+    if (nearest == i) {
+      cells.push_back(ui::box(ui::text("NEAREST", AppTextStyle::text10Bold().color(kBrandGreen)),
+                              BoxStyle{.color = kBrandGreen.withOpacityFactor(0.14),
+                                       .radius = Corners(8),
+                                       .padding = Insets::symmetric(6, 2)}));
+      cells.push_back(ui::gap(6));
+    }
+    if (price > 0) {
+      cells.push_back(
+          ui::sized(ui::text(pctAway(price, l.value),
+                             AppTextStyle::text11Medium().color(AppColors::textTertiary()),
+                             {.align = ui::TextAlign::end}),
+                    52, -1));
+    }
+    rows.push_back(ui::sized(ui::row(cells), -1, 30));
+  }
+  parts.push_back(panel(ui::row({railArea, ui::gap(12), ui::expanded(ui::column(rows))}),
+                        Insets::only(12, 12, 14, 12)));
+  return ui::column(parts);
+}
+
+Gtk::Widget* statCell(const std::string& label, const std::string& value,
+                      std::optional<Color> color = std::nullopt) {
+  return ui::expanded(panel(
+      ui::column(
+          {ui::text(upper(label), AppTextStyle::text10Medium().color(AppColors::textTertiary())),
+           ui::gap(4),
+           ui::text(value,
+                    AppTextStyle::text14SemiBold().color(color.value_or(AppColors::textPrimary())),
+                    {.maxLines = 1})}),
+      Insets::all(12)));
+}
+
+Gtk::Widget* capDetail(const nlohmann::json& d) {
+  auto num = [&](const char* k) { return asDouble(member(d, k)).value_or(0); };
+  const double listed = num("listedShares"), floated = num("floatedShares");
+  const double ratio = listed > 0 ? std::clamp(floated / listed, 0.0, 1.0) : 0;
+  const double held = listed > 0 ? std::clamp(listed - floated, 0.0, listed) : 0;
+  const std::string tier = asString(member(d, "tier"));
+  const std::string ratioTextValue = plainFixed(ratio * 100, ratio < 0.1 ? 1 : 0) + "%";
+  auto* bar = ui::paint(
+      [ratio](const Cairo::RefPtr<Cairo::Context>& cr, double W, double H) {
+        const Color green = kBrandGreen;
+        const Color grey = AppColors::border();
+        setColor(cr, grey, 1);
+        cr->rectangle(0, 0, W, H);
+        cr->fill();
+        setColor(cr, green, 1);
+        cr->rectangle(0, 0, std::max(2.0, W * ratio), H);
+        cr->fill();
+      },
+      {.height = 8});
+  return ui::column(
+      {ui::row({statCell("Size", tierLabel(tier), levelPhoneColor(tierTone(tier))),
+                statCell("Market cap", compactMoney(num("marketCap")))},
+               {.spacing = 8}),
+       ui::row({statCell("Free float", compactMoney(num("floatMarketCap"))),
+                statCell("Listed shares", compactQty(listed))},
+               {.spacing = 8}),
+       panel(ui::column(
+           {ui::row({ui::text("Tradable shares", AppTextStyle::text12Medium().textSecondary()),
+                     ui::spacer(),
+                     ui::text(ratioTextValue, AppTextStyle::text13SemiBold().textPrimary())}),
+            ui::gap(8), bar, ui::gap(8),
+            ui::row({ui::text("Floated " + compactQty(floated),
+                              AppTextStyle::text11Medium().color(kBrandGreen)),
+                     ui::spacer(),
+                     ui::text("Held " + compactQty(held),
+                              AppTextStyle::text11Medium().textSecondary())})}))},
+      {.spacing = 8});
+}
+
+Gtk::Widget* fibDetail(const nlohmann::json& d) {
+  const std::string trend = asString(member(d, "trend"));
+  const std::string nearest = asString(member(d, "nearestLevelLabel"));
+  ui::Children parts{ui::row(
+      {statCell("Trend", trend.empty() ? "\u2014" : levelTitle(trend),
+                trend == "up"     ? std::optional<Color>(AppColors::gain())
+                : trend == "down" ? std::optional<Color>(AppColors::loss())
+                                  : std::nullopt),
+       statCell("Move size", plainFixed(asDouble(member(d, "swingSizePct")).value_or(0), 1) + "%"),
+       statCell("Away", percentText(asDouble(member(d, "distancePct")).value_or(0)))},
+      {.spacing = 8})};
+  const nlohmann::json* levels = member(d, "levels");
+  ui::Children lines;
+  if (levels && levels->is_array()) {
+    for (const auto& e : *levels) {
+      if (!e.is_object()) continue;
+      const std::string label = asString(member(e, "label"));
+      const bool hit = label == nearest;
+      if (!lines.empty()) lines.push_back(ui::divider());
+      lines.push_back(ui::padding(
+          ui::row({ui::text(label, (hit ? AppTextStyle::text13Bold().color(kBrandGreen)
+                                        : AppTextStyle::text13Medium().textSecondary())),
+                   ui::spacer(),
+                   hit ? ui::box(ui::text("NEAREST", AppTextStyle::text10Bold().color(kBrandGreen)),
+                                 BoxStyle{.color = kBrandGreen.withOpacityFactor(0.14),
+                                          .radius = Corners(8),
+                                          .padding = Insets::symmetric(6, 2)})
+                       : nullptr,
+                   ui::gap(8),
+                   ui::text(rupeeText(asDouble(member(e, "price")).value_or(0)),
+                            AppTextStyle::text14SemiBold().textPrimary())}),
+          Insets::symmetric(0, 6)));
+    }
+  }
+  if (!lines.empty()) {
+    parts.push_back(ui::gap(12));
+    parts.push_back(panel(ui::column(lines), Insets::symmetric(12, 8)));
+  }
+  return ui::column(parts);
+}
+
+Gtk::Widget* srDetail(const nlohmann::json& d) {
+  ui::Children rows;
+  for (const SrLadderRow& r : srLadderRows(d)) {
+    const Color c = r.support() ? AppColors::gain() : AppColors::loss();
+    if (!rows.empty()) rows.push_back(ui::divider());
+    rows.push_back(ui::padding(
+        ui::row(
+            {tintBadge(r.support() ? "S" : "R", c), ui::gap(12),
+             ui::column({ui::text(rupeeText(r.price), AppTextStyle::text14SemiBold().textPrimary()),
+                         ui::gap(2),
+                         ui::row({ui::icon(r.origin == "anchor" ? "anchor" : "hand", 11,
+                                           AppColors::textTertiary()),
+                                  ui::gap(4),
+                                  ui::text(r.caption(), AppTextStyle::text10Regular().color(
+                                                            AppColors::textTertiary()))})}),
+             ui::spacer(),
+             ui::text(r.distancePct == 0 ? "0.00%" : percentText(r.distancePct),
+                      AppTextStyle::text12SemiBold().color(c))}),
+        Insets::symmetric(4, 8)));
+  }
+  return panel(ui::column(rows), Insets::symmetric(12, 8));
+}
+
+}  // namespace
+
+Gtk::Widget* levelDetailBlock(MarketScannerKind kind, const nlohmann::json& detail, double price) {
+  switch (kind) {
+    case MarketScannerKind::pivot:
+      return pivotLadder(detail, price);
+    case MarketScannerKind::capitalization:
+      return capDetail(detail);
+    case MarketScannerKind::fibonacci:
+      return fibDetail(detail);
+    case MarketScannerKind::supportResistance:
+      return srDetail(detail);
+  }
+  return nullptr;
+}
+
+namespace {
+
+std::optional<FeatureChartKind> chartKindOf(MarketScannerKind kind) {
+  switch (kind) {
+    case MarketScannerKind::pivot:
+      return FeatureChartKind::pivot;
+    case MarketScannerKind::fibonacci:
+      return FeatureChartKind::fibonacci;
+    case MarketScannerKind::supportResistance:
+      return FeatureChartKind::supportResistance;
+    case MarketScannerKind::capitalization:
+      break;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+void showLevelStockSheet(ui::BuildContext& ctx, MarketScannerKind kind,
+                         const MarketScannerRow& row) {
+  ProviderContainer* c = &ctx.container();
+  c->notifier(marketScannerProvider(kind)).loadDetail(row.symbol());
+  ctx.overlay().showSheet(
+      [c, kind, row](ui::ModalRef modal) -> Gtk::Widget* {
+        ui::BuildContext root(c, nullptr, nullptr, nullptr);
+        const auto badge = levelPrimaryBadge(kind, row);
+        Gtk::Widget* header = ui::row(
+            {ui::expanded(ui::column(
+                 {ui::text(row.symbol(), AppTextStyle::text18Bold().textPrimary()),
+                  ui::text(row.companyName().empty() ? row.sector() : row.companyName(),
+                           AppTextStyle::text12Regular().textSecondary(), {.maxLines = 1})})),
+             ui::column({ui::text(rupeeText(row.ltp()), AppTextStyle::text16Bold().textPrimary(),
+                                  {.align = ui::TextAlign::end}),
+                         badge ? ui::align(tintBadge(badge->label, levelPhoneColor(badge->tone)),
+                                           ui::Alignment::centerRight)
+                               : nullptr}),
+             ui::gap(8),
+             ui::tap(ui::icon("x", 20, AppColors::textPrimary()), [modal] { modal.close(); },
+                     {.tooltip = "Close", .name = "level-sheet-close"})});
+        ui::Children parts{header, ui::gap(14)};
+        if (auto chart = chartKindOf(kind)) {
+          parts.push_back(FeatureChartCard{.kind = *chart, .symbol = row.symbol()}.build(root));
+          parts.push_back(ui::gap(14));
+        }
+        parts.push_back(ui::consumer(root, [kind, row](ui::BuildContext& b) -> Gtk::Widget* {
+          const MarketScannerState& s = b.watch(marketScannerProvider(kind));
+          const MarketSymbolDetail* d = s.detailFor(row.symbol());
+          // The row's own fields stand in until the detail arrives, and when it fails.
+          Gtk::Widget* block = levelDetailBlock(kind, d ? d->json() : row.json(), row.ltp());
+          if (!d && s.loadingDetailSymbol) {
+            return ui::column({ui::row({ui::spinner(12, kBrandGreen), ui::gap(6),
+                                        ui::text("Loading levels...",
+                                                 AppTextStyle::text12Medium().textSecondary())}),
+                               ui::gap(8), block});
+          }
+          return block;
+        }));
+        return ui::scroll(ui::padding(ui::column(parts), Insets::all(18)), {.maxHeight = 860});
+      },
+      {.scrollControlled = true, .maxHeightFactor = 0.9});
+}
+
+// ----- Desktop inspector
+// ---------------------------------------------------------------------------
+
+namespace {
+
+struct DeskLevel {
+  std::string name;
+  double value = 0;
+  Color color;
+  std::string note;
+};
+
+Gtk::Widget* deskBox(const DeskPalette& p, const std::string& title, const std::string& subtitle,
+                     Gtk::Widget* child) {
+  return ui::box(ui::column({ui::row({ui::text(title, DeskText::label(p)), ui::spacer(),
+                                      ui::text(subtitle, DeskText::caption(p))}),
+                             ui::gap(8), child}),
+                 BoxStyle{.color = p.surfaceAlt,
+                          .radius = Corners(10),
+                          .padding = Insets::all(12),
+                          .border = Border{1, p.border}});
+}
+
+Gtk::Widget* deskLadder(const DeskPalette& p, const std::string& title, const std::string& subtitle,
+                        std::vector<DeskLevel> levels, double price, const std::string& nearest) {
+  std::stable_sort(levels.begin(), levels.end(),
+                   [](const DeskLevel& a, const DeskLevel& b) { return a.value > b.value; });
+  ui::Children rows;
+  bool pricePlaced = !(price > 0);
+  auto priceRow = [&] {
+    return ui::row({ui::icon("chevron-right", 12, p.text), ui::gap(4),
+                    ui::text("Price " + DeskFormat::price(price), DeskText::label(p)),
+                    ui::spacer()});
+  };
+  for (const auto& l : levels) {
+    if (!pricePlaced && l.value < price) {
+      rows.push_back(priceRow());
+      pricePlaced = true;
+    }
+    const bool hit = !nearest.empty() && l.name == nearest;
+    rows.push_back(
+        ui::row({DeskScanTag{.text = l.name, .color = l.color}.build(), ui::gap(8),
+                 ui::text(DeskFormat::price(l.value), DeskText::label(p)), ui::spacer(),
+                 hit ? DeskScanTag{.text = "Nearest", .color = deskBrand(p)}.build() : nullptr,
+                 l.note.empty() ? nullptr : ui::text(l.note, DeskText::caption(p))},
+                {.spacing = 4}));
+  }
+  if (!pricePlaced) rows.push_back(priceRow());
+  return deskBox(p, title, subtitle, ui::column(rows, {.spacing = 6}));
+}
+
+std::string pct2(double v) {
+  return plainFixed(v, 2) + "%";
+}
+
+std::string shortDate(std::optional<ScanMoment> t) {
+  return DeskFormat::date(t);
+}
+
+}  // namespace
+
+Gtk::Widget* levelDeskWhy(ui::BuildContext& ctx, MarketScannerKind kind,
+                          const MarketScannerRow& row) {
+  return ui::consumer(ctx, [kind, row](ui::BuildContext& c) -> Gtk::Widget* {
+    const DeskPalette& p = DeskPalette::of();
+    const MarketScannerState& s = c.watch(marketScannerProvider(kind));
+    const MarketSymbolDetail* detail = s.detailFor(row.symbol());
+    const bool loading =
+        !detail && s.loadingDetailSymbol && *s.loadingDetailSymbol == upper(row.symbol());
+    ui::Children parts;
+    std::vector<DeskScanFact> facts;
+    switch (kind) {
+      case MarketScannerKind::pivot: {
+        auto map = pivotLevelMap(row.field("levels"));
+        if (map.empty() && detail) map = pivotLevelMap(member(detail->json(), "levels"));
+        std::vector<DeskLevel> levels;
+        for (const auto& [k, v] : map) {
+          const Color col = k[0] == 'r' ? p.loss : k[0] == 's' ? p.gain : p.textSecondary;
+          levels.push_back({pivotLevelLabel(k), v, col, {}});
+        }
+        const std::string nearestKey = asString(row.field("nearestLevel"));
+        const std::string nearest = nearestKey.empty() ? "" : pivotLevelLabel(nearestKey);
+        const bool live = s.response ? s.response->live || s.query.isLive : s.query.isLive;
+        const auto sig = pivotSignal(row);
+        std::string title;
+        Color color = p.textSecondary;
+        if (sig && sig->kind == "breakout") {
+          title = sig->level ? "Broke above " + pivotLevelLabel(*sig->level) : "Breakout";
+          color = p.gain;
+        } else if (sig && sig->kind == "breakdown") {
+          title = sig->level ? "Slipped below " + pivotLevelLabel(*sig->level) : "Breakdown";
+          color = p.loss;
+        } else if (sig) {
+          title = nearest.empty() ? "Near a level" : "Near " + nearest;
+          color = deskBrand(p);
+        } else {
+          title = nearest.empty() ? "No level close by" : "Nearest " + nearest;
+        }
+        parts.push_back(DeskScanCallout{.title = title, .icon = "target", .color = color}.build());
+        if (!levels.empty()) {
+          parts.push_back(deskLadder(p, "Pivot levels",
+                                     live ? "" : capitalizeFirst(deskPeriodWord(s.query.timeframe)),
+                                     levels, row.ltp(), nearest));
+        }
+        if (auto zone = pivotZone(row)) facts.push_back({"Price sits", *zone, std::nullopt});
+        facts.push_back({"Method", pivotMethodLabel(s.query.method), std::nullopt});
+        if (live && s.response && s.response->basedOn) {
+          facts.push_back({"Levels from", shortDate(s.response->basedOn), std::nullopt});
+        } else if (auto from = asDate(row.field("sourceFrom"))) {
+          if (auto to = asDate(row.field("sourceTo"))) {
+            facts.push_back({"Levels from",
+                             DeskFormat::date(*from) + " to " + DeskFormat::date(*to),
+                             std::nullopt});
+          }
+        }
+        break;
+      }
+      case MarketScannerKind::fibonacci: {
+        const std::string trend = asString(row.field("trend"));
+        const std::string nearest = asString(row.field("nearestLevelLabel"));
+        std::vector<DeskLevel> levels;
+        const nlohmann::json* list = row.field("levels");
+        if (!list && detail) list = member(detail->json(), "levels");
+        if (list && list->is_array()) {
+          for (const auto& e : *list) {
+            const auto price = e.is_object() ? asDouble(member(e, "price")) : std::nullopt;
+            if (!price || *price <= 0) continue;
+            const std::string label = asString(member(e, "label"));
+            levels.push_back(
+                {label, *price, label == nearest ? deskBrand(p) : p.textSecondary, {}});
+          }
+        }
+        // A trend other than up or down is not known: no direction is claimed for it.
+        const Color color = trend == "up" ? p.gain : trend == "down" ? p.loss : p.textSecondary;
+        const std::string word = trend == "up" ? "uptrend" : trend == "down" ? "downtrend" : "";
+        std::string title = nearest.empty() ? capitalizeFirst(word) : "At " + nearest;
+        if (!nearest.empty() && !word.empty()) title += ", " + word;
+        if (title.empty()) title = "Trend not known";
+        parts.push_back(
+            DeskScanCallout{.title = title, .icon = "trending-up", .color = color}.build());
+        if (!levels.empty()) {
+          parts.push_back(deskLadder(p, "Fibonacci levels", deskFibModeLabel(s.query.mode), levels,
+                                     row.ltp(), nearest));
+        }
+        if (auto price = asDouble(row.field("nearestLevelPrice"))) {
+          facts.push_back(
+              {nearest.empty() ? "Level" : "Level " + nearest, DeskFormat::price(*price), {}});
+        }
+        facts.push_back({"Away", pct2(row.distancePct()), {}});
+        if (auto size = asDouble(row.field("swingSizePct")))
+          facts.push_back({"Move size", plainFixed(*size, 1) + "%", {}});
+        if (auto low = asDouble(row.field("swingLow")))
+          facts.push_back(
+              {"Swing low",
+               DeskFormat::price(*low) + ", " + shortDate(asDate(row.field("swingLowDate"))),
+               {}});
+        if (auto high = asDouble(row.field("swingHigh")))
+          facts.push_back(
+              {"Swing high",
+               DeskFormat::price(*high) + ", " + shortDate(asDate(row.field("swingHighDate"))),
+               {}});
+        if (auto bars = asInt(row.field("swingBars")))
+          facts.push_back({"Bars in move", std::to_string(*bars), {}});
+        break;
+      }
+      case MarketScannerKind::capitalization: {
+        const nlohmann::json& src =
+            detail && detail->json().contains("marketCap") ? detail->json() : row.json();
+        std::string tier = asString(member(src, "tier"));
+        if (tier.empty()) tier = asString(row.field("tier"));
+        auto num = [&](const char* k) { return asDouble(member(src, k)).value_or(0); };
+        const double cap = num("marketCap"), listed = num("listedShares"),
+                     floated = num("floatedShares");
+        const double ratio = listed > 0 ? std::clamp(floated / listed, 0.0, 1.0) : 0;
+        const Color tc = levelDeskColor(p, tierTone(tier));
+        parts.push_back(DeskScanCallout{
+            .title = tierLabel(tier) + " company", .icon = "building-2", .color = tc}
+                            .build());
+        auto* bar = ui::paint(
+            [ratio, p](const Cairo::RefPtr<Cairo::Context>& cr, double W, double H) {
+              const Color track = p.isDark ? Color::hex(0xFFFFFF) : Color::hex(0x0F172A);
+              setColor(cr, track, p.isDark ? 0.12 : 0.09);
+              cr->rectangle(0, 0, W, H);
+              cr->fill();
+              const Color g = kBrandGreen;
+              setColor(cr, g, 1);
+              cr->rectangle(0, 0, std::max(1.0, W * ratio), H);
+              cr->fill();
+            },
+            {.height = 8});
+        parts.push_back(
+            deskBox(p, "Size", deskRupees(cap),
+                    ui::text("Large from 25 Arba, medium from 5 Arba", DeskText::caption(p))));
+        parts.push_back(deskBox(
+            p, "Free float", plainFixed(ratio * 100, ratio < 0.1 ? 1 : 0) + "%",
+            ui::column(
+                {bar, ui::gap(8),
+                 ui::row({ui::text("Float " + DeskFormat::compact(floated), DeskText::caption(p)),
+                          ui::spacer(),
+                          ui::text("Held " + DeskFormat::compact(std::clamp(listed - floated, 0.0,
+                                                                            std::max(listed, 0.0))),
+                                   DeskText::caption(p))})})));
+        facts.push_back({"Market cap", deskRupees(cap), tc});
+        facts.push_back({"Float cap", deskRupees(num("floatMarketCap")), {}});
+        facts.push_back({"Shares", DeskFormat::compact(listed), {}});
+        facts.push_back({"Float shares", DeskFormat::compact(floated), {}});
+        break;
+      }
+      case MarketScannerKind::supportResistance: {
+        const auto support = row.supportZone();
+        const auto resistance = row.resistanceZone();
+        const auto [supportSide, zone] = srNear(row);
+        const std::string kindText = asString(row.field("kind"));
+        std::string title;
+        std::optional<std::string> body;
+        Color color;
+        if (kindText == "both" && support && resistance) {
+          title = "Between support and resistance";
+          color = p.info;
+        } else if (!zone) {
+          const bool res = kindText == "resistance";
+          color = res ? p.loss : p.gain;
+          if (asString(row.field("origin")) == "anchor") {
+            std::string a = deskAnchorLabel(asString(row.field("anchorType")));
+            if (!a.empty() && !std::isdigit(static_cast<unsigned char>(a[0]))) {
+              for (char& ch : a)
+                ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+            }
+            title = "Near " + a;
+          } else {
+            title = res ? "Near resistance" : "Near support";
+          }
+          body = DeskFormat::price(asDouble(row.field("level"))) + ", " + pct2(row.distancePct()) +
+                 " away";
+        } else {
+          title =
+              std::string(supportSide ? "Near support " : "Near resistance ") + zoneRange(*zone);
+          color = supportSide ? p.gain : p.loss;
+        }
+        parts.push_back(
+            DeskScanCallout{.title = title, .body = body, .icon = "layers", .color = color}
+                .build());
+        if (support) {
+          facts.push_back({"Support", zoneRange(*support), p.gain});
+          facts.push_back({"Price above it", pct2(support->distancePct), {}});
+          facts.push_back({"Touches", std::to_string(support->touches), {}});
+        }
+        if (resistance) {
+          facts.push_back({"Resistance", zoneRange(*resistance), p.loss});
+          facts.push_back({"Price below it", pct2(resistance->distancePct), {}});
+          facts.push_back({"Touches", std::to_string(resistance->touches), {}});
+        }
+        if (zone && zone->lastTouch)
+          facts.push_back({"Last touch", shortDate(zone->lastTouch), {}});
+        break;
+      }
+    }
+    parts.push_back(DeskScanFacts{.facts = facts}.build());
+    if (kind == MarketScannerKind::supportResistance) {
+      std::vector<DeskLevel> levels;
+      if (detail) {
+        for (const auto& l : srInspectorLevels(detail->json())) {
+          levels.push_back({l.name, l.value, levelDeskColor(p, l.tone), l.note});
+        }
+      }
+      if (!levels.empty()) {
+        parts.push_back(deskLadder(p, "Nearest levels", "", levels, row.ltp(), ""));
+      } else if (loading) {
+        parts.push_back(deskBox(p, "Nearest levels", "Loading", DeskSkeleton::rows(4, 14)));
+      } else if (!detail && s.detailError) {
+        parts.push_back(ui::text("Couldn't load levels", DeskText::caption(p)));
+      }
+    }
+    return ui::column(parts, {.spacing = 12});
+  });
+}
+
+// ----- Desktop columns
+// ----------------------------------------------------------------------------
+
+std::vector<DeskColumn<MarketScannerRow>> levelDeskColumns(
+    MarketScannerKind kind, const std::optional<MarketScannerResponse>& response, double width,
+    const DeskPalette& palette) {
+  using Row = MarketScannerRow;
+  using Key = std::optional<DeskSortKey>;
+  const DeskPalette p = palette;
+  auto num = [](const Row& r, const char* k) { return asDouble(r.field(k)); };
+  auto numberCell = [p](std::string text, bool small = false) -> Gtk::Widget* {
+    return ui::text(text, small ? DeskText::numberSmall(p) : DeskText::number(p),
+                    {.maxLines = 1, .align = ui::TextAlign::end});
+  };
+  auto priceOr = [](std::optional<double> v) {
+    return v && *v > 0 ? DeskFormat::price(*v) : std::string("-");
+  };
+  auto keyOf = [](std::optional<double> v) -> Key {
+    if (!v) return std::nullopt;
+    return *v;
+  };
+  auto tag = [](const std::string& text, Color color, const std::string& icon = "") {
+    return ui::align(DeskScanTag{.text = text, .color = color, .icon = icon}.build(),
+                     ui::Alignment::centerLeft);
+  };
+  auto build = [&](LevelColumn c) -> DeskColumn<Row> {
+    DeskColumn<Row> col;
+    col.width = levelColumnWidth(c);
+    col.numeric =
+        c != LevelColumn::stock && c != LevelColumn::sector && c != LevelColumn::priceSits;
+    switch (c) {
+      case LevelColumn::stock:
+        col.label = "Stock";
+        col.sortKey = [](const Row& r) -> Key { return r.symbol(); };
+        col.cell = [p](const Row& r) -> Gtk::Widget* {
+          return ui::row(
+              {DeskSymbolBadge{.symbol = r.symbol(), .size = 26}.build(), ui::gap(8),
+               ui::column({ui::text(r.symbol(), DeskText::title(p), {.maxLines = 1}),
+                           ui::text(r.companyName(), DeskText::caption(p), {.maxLines = 1})})});
+        };
+        break;
+      case LevelColumn::sector:
+        col.label = "Sector";
+        col.sortKey = [](const Row& r) -> Key {
+          return r.sector().empty() ? "-" : deskSectorName(r.sector());
+        };
+        col.cell = [p](const Row& r) -> Gtk::Widget* {
+          return ui::text(r.sector().empty() ? "-" : deskSectorName(r.sector()), DeskText::label(p),
+                          {.maxLines = 1});
+        };
+        break;
+      case LevelColumn::priceSits:
+        col.label = "Price sits";
+        col.sortKey = [](const Row& r) -> Key { return pivotZone(r).value_or("-"); };
+        col.cell = [p](const Row& r) -> Gtk::Widget* {
+          return ui::text(pivotZone(r).value_or("-"), DeskText::label(p), {.maxLines = 1});
+        };
+        break;
+      case LevelColumn::ltp:
+        col.label = "LTP";
+        col.sortKey = [](const Row& r) -> Key {
+          if (!(r.ltp() > 0)) return std::nullopt;
+          return r.ltp();
+        };
+        col.cell = [numberCell, priceOr](const Row& r) -> Gtk::Widget* {
+          return numberCell(priceOr(r.ltp()));
+        };
+        break;
+      case LevelColumn::change:
+        col.label = "Change";
+        col.sortKey = [num, keyOf](const Row& r) -> Key { return keyOf(num(r, "changePct")); };
+        col.cell = [num](const Row& r) -> Gtk::Widget* {
+          return ui::align(DeskChangePill{.value = num(r, "changePct")}.build(),
+                           ui::Alignment::centerRight);
+        };
+        break;
+      case LevelColumn::signal:
+        col.label = "Signal";
+        col.sortKey = [](const Row& r) -> Key {
+          const auto sig = pivotSignal(r);
+          return sig ? sig->kind : std::string("~");
+        };
+        col.cell = [p, tag](const Row& r) -> Gtk::Widget* {
+          const auto sig = pivotSignal(r);
+          if (!sig) return ui::text("-", DeskText::label(p));
+          const std::string level = sig->level ? pivotLevelLabel(*sig->level) : "";
+          if (sig->kind == "breakout")
+            return tag(level.empty() ? "Breakout" : "Above " + level, p.gain, "trending-up");
+          if (sig->kind == "breakdown")
+            return tag(level.empty() ? "Breakdown" : "Below " + level, p.loss, "trending-down");
+          return tag(level.empty() ? "Near" : "Near " + level, deskBrand(p), "target");
+        };
+        break;
+      case LevelColumn::nearest:
+        col.label = "Nearest";
+        col.sortKey = [keyOf](const Row& r) -> Key { return keyOf(pivotAway(r)); };
+        col.cell = [p](const Row& r) -> Gtk::Widget* {
+          const std::string key = asString(r.field("nearestLevel"));
+          if (key.empty()) return ui::text("-", DeskText::label(p));
+          const char first = static_cast<char>(std::tolower(static_cast<unsigned char>(key[0])));
+          const Color c = first == 'r' ? p.loss : first == 's' ? p.gain : p.textSecondary;
+          const auto away = pivotAway(r);
+          return ui::row({DeskScanTag{.text = pivotLevelLabel(key), .color = c}.build(),
+                          ui::spacer(),
+                          ui::sized(ui::text(away ? pct2(*away) : "-", DeskText::numberSmall(p),
+                                             {.align = ui::TextAlign::end}),
+                                    50, -1)});
+        };
+        break;
+      case LevelColumn::levelPrice:
+        col.label = "Level price";
+        col.sortKey = [keyOf](const Row& r) -> Key {
+          for (const auto& [k, v] : pivotLevelMap(r.field("levels"))) {
+            std::string key = asString(r.field("nearestLevel"));
+            for (char& ch : key)
+              ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+            if (k == key) return keyOf(v);
+          }
+          return std::nullopt;
+        };
+        col.cell = [numberCell, p](const Row& r) -> Gtk::Widget* {
+          std::string key = asString(r.field("nearestLevel"));
+          for (char& ch : key) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+          for (const auto& [k, v] : pivotLevelMap(r.field("levels"))) {
+            if (k == key) return numberCell(DeskFormat::price(v));
+          }
+          return ui::text("-", DeskText::label(p), {.align = ui::TextAlign::end});
+        };
+        break;
+      case LevelColumn::size:
+        col.label = "Size";
+        col.sortKey = [num, keyOf](const Row& r) -> Key { return keyOf(num(r, "marketCap")); };
+        col.cell = [p, tag](const Row& r) -> Gtk::Widget* {
+          const std::string tier = asString(r.field("tier"));
+          if (tier.empty()) return ui::text("-", DeskText::label(p));
+          return tag(tierLabel(tier), levelDeskColor(p, tierTone(tier)));
+        };
+        break;
+      case LevelColumn::marketCap:
+      case LevelColumn::floatCap: {
+        const char* key = c == LevelColumn::marketCap ? "marketCap" : "floatMarketCap";
+        col.label = c == LevelColumn::marketCap ? "Market cap" : "Float cap";
+        if (c == LevelColumn::floatCap) col.tooltip = "Free float market cap";
+        col.sortKey = [num, keyOf, key](const Row& r) -> Key { return keyOf(num(r, key)); };
+        col.cell = [num, numberCell, key, c](const Row& r) -> Gtk::Widget* {
+          const auto v = num(r, key);
+          return numberCell(v ? deskRupees(*v) : "-", c == LevelColumn::floatCap);
+        };
+        break;
+      }
+      case LevelColumn::floatPct:
+        col.label = "Float %";
+        col.sortKey = [num, keyOf](const Row& r) -> Key {
+          const double listed = num(r, "listedShares").value_or(0);
+          if (!(listed > 0)) return std::nullopt;
+          return keyOf(num(r, "floatedShares").value_or(0) / listed * 100);
+        };
+        col.cell = [num, numberCell](const Row& r) -> Gtk::Widget* {
+          const double listed = num(r, "listedShares").value_or(0);
+          if (!(listed > 0)) return numberCell("-", true);
+          return numberCell(plainFixed(num(r, "floatedShares").value_or(0) / listed * 100, 0) + "%",
+                            true);
+        };
+        break;
+      case LevelColumn::shares:
+      case LevelColumn::floatShares: {
+        const char* key = c == LevelColumn::shares ? "listedShares" : "floatedShares";
+        col.label = c == LevelColumn::shares ? "Shares" : "Float shares";
+        col.sortKey = [num, keyOf, key](const Row& r) -> Key { return keyOf(num(r, key)); };
+        col.cell = [num, numberCell, key](const Row& r) -> Gtk::Widget* {
+          return numberCell(DeskFormat::compact(num(r, key)), true);
+        };
+        break;
+      }
+      case LevelColumn::trend:
+        col.label = "Trend";
+        col.sortKey = [](const Row& r) -> Key {
+          const std::string t = asString(r.field("trend"));
+          return t == "up" ? "Uptrend" : t == "down" ? "Downtrend" : "-";
+        };
+        col.cell = [p, tag](const Row& r) -> Gtk::Widget* {
+          const std::string t = asString(r.field("trend"));
+          if (t == "up") return tag("Uptrend", AppColors::gain(), "trending-up");
+          if (t == "down") return tag("Downtrend", AppColors::loss(), "trending-down");
+          return ui::text("-", DeskText::label(p));
+        };
+        break;
+      case LevelColumn::fibLevel:
+        col.label = "Level";
+        col.sortKey = [](const Row& r) -> Key { return r.distancePct(); };
+        col.cell = [p](const Row& r) -> Gtk::Widget* {
+          const std::string label = asString(r.field("nearestLevelLabel"));
+          return ui::row(
+              {label.empty() ? nullptr : DeskScanTag{.text = label, .color = deskBrand(p)}.build(),
+               ui::spacer(),
+               ui::sized(ui::text(pct2(r.distancePct()), DeskText::numberSmall(p),
+                                  {.align = ui::TextAlign::end}),
+                         46, -1)});
+        };
+        break;
+      case LevelColumn::fibLevelPrice:
+        col.label = "Level price";
+        col.sortKey = [num, keyOf](const Row& r) -> Key {
+          return keyOf(num(r, "nearestLevelPrice"));
+        };
+        col.cell = [num, numberCell, priceOr](const Row& r) -> Gtk::Widget* {
+          return numberCell(priceOr(num(r, "nearestLevelPrice")));
+        };
+        break;
+      case LevelColumn::moveSize:
+        col.label = "Move size";
+        col.sortKey = [num, keyOf](const Row& r) -> Key { return keyOf(num(r, "swingSizePct")); };
+        col.cell = [num, numberCell](const Row& r) -> Gtk::Widget* {
+          const auto v = num(r, "swingSizePct");
+          return numberCell(v ? plainFixed(*v, 1) + "%" : "-");
+        };
+        break;
+      case LevelColumn::swing:
+        col.label = "Swing";
+        col.tooltip = "Swing low to high";
+        col.cell = [num, p](const Row& r) -> Gtk::Widget* {
+          const auto low = num(r, "swingLow");
+          const auto high = num(r, "swingHigh");
+          return ui::text(
+              low && high ? DeskFormat::price(*low) + " to " + DeskFormat::price(*high) : "-",
+              DeskText::label(p), {.maxLines = 1, .align = ui::TextAlign::end});
+        };
+        break;
+      case LevelColumn::zone:
+        col.label = "Zone";
+        col.sortKey = [](const Row& r) -> Key {
+          const auto zone = srNear(r).second;
+          if (!zone) return std::nullopt;
+          return zone->low;
+        };
+        col.cell = [p, tag, num](const Row& r) -> Gtk::Widget* {
+          const auto [support, zone] = srNear(r);
+          if (zone) {
+            return tag(zoneRange(*zone), support ? p.gain : p.loss,
+                       support ? "arrow-down-to-line" : "arrow-up-to-line");
+          }
+          const bool res = asString(r.field("kind")) == "resistance";
+          return tag(DeskFormat::price(num(r, "level")), res ? p.loss : p.gain,
+                     res ? "arrow-up-to-line" : "arrow-down-to-line");
+        };
+        break;
+      case LevelColumn::away:
+        col.label = "Away";
+        col.sortKey = [](const Row& r) -> Key {
+          const auto zone = srNear(r).second;
+          return zone ? zone->distancePct : r.distancePct();
+        };
+        col.cell = [numberCell](const Row& r) -> Gtk::Widget* {
+          const auto zone = srNear(r).second;
+          return numberCell(pct2(zone ? zone->distancePct : r.distancePct()));
+        };
+        break;
+      case LevelColumn::touches:
+        col.label = "Touches";
+        col.sortKey = [](const Row& r) -> Key {
+          const auto zone = srNear(r).second;
+          if (zone) return static_cast<double>(zone->touches);
+          const auto t = asInt(r.field("touches"));
+          if (!t) return std::nullopt;
+          return static_cast<double>(*t);
+        };
+        col.cell = [numberCell](const Row& r) -> Gtk::Widget* {
+          const auto zone = srNear(r).second;
+          const auto t =
+              zone ? std::optional<std::int64_t>(zone->touches) : asInt(r.field("touches"));
+          return numberCell(t ? std::to_string(*t) : "-");
+        };
+        break;
+      case LevelColumn::lastTouch:
+        col.label = "Last touch";
+        col.sortKey = [](const Row& r) -> Key {
+          const auto zone = srNear(r).second;
+          if (!zone || !zone->lastTouch) return std::nullopt;
+          return *zone->lastTouch;
+        };
+        col.cell = [numberCell](const Row& r) -> Gtk::Widget* {
+          const auto zone = srNear(r).second;
+          return numberCell(shortDate(zone ? zone->lastTouch : std::nullopt));
+        };
+        break;
+      case LevelColumn::near:
+        col.label = "Near";
+        col.sortKey = [](const Row& r) -> Key {
+          const std::string k = asString(r.field("kind"));
+          return k == "support"      ? "Support"
+                 : k == "resistance" ? "Resistance"
+                 : k == "both"       ? "Both"
+                                     : "-";
+        };
+        col.cell = [p, tag](const Row& r) -> Gtk::Widget* {
+          const std::string k = asString(r.field("kind"));
+          if (k == "support") return tag("Support", AppColors::gain());
+          if (k == "resistance") return tag("Resistance", AppColors::loss());
+          if (k == "both") return tag("Both", AppColors::info());
+          return ui::text("-", DeskText::label(p));
+        };
+        break;
+    }
+    return col;
+  };
+  std::vector<DeskColumn<Row>> out;
+  for (LevelColumn c : levelColumnsFor(kind, response, width)) out.push_back(build(c));
+  return out;
+}
+
+// ----- Desktop filters
+// -----------------------------------------------------------------------------
+
+namespace {
+
+Gtk::Widget* percentChips(const std::vector<double>& values, double value,
+                          std::function<void(double)> onChanged) {
+  std::vector<DeskOption<double>> opts;
+  std::set<double> selected;
+  for (double v : values) {
+    opts.push_back({.value = v, .label = fractionPct(v)});
+    if (selected.empty() && std::fabs(v - value) <= 0.0001) selected.insert(v);
+  }
+  return DeskChipWrap<double>{.options = opts, .selected = selected, .onToggle = onChanged}.build();
+}
+
+Gtk::Widget* stepper(const DeskPalette& p, const std::string& label, int value, int min, int max,
+                     std::function<void(int)> onChanged) {
+  return ui::column(
+      {ui::text(label, DeskText::caption(p)), ui::gap(4),
+       ui::box(
+           ui::row(
+               {DeskIconButton{.icon = "minus",
+                               .onPressed = value > min ? std::function<void()>([onChanged, value] {
+                                 onChanged(value - 1);
+                               })
+                                                        : std::function<void()>(),
+                               .tooltip = "Less",
+                               .size = 28,
+                               .iconSize = 14}
+                    .build(),
+                ui::expanded(ui::text(std::to_string(value), DeskText::label(p),
+                                      {.align = ui::TextAlign::center})),
+                DeskIconButton{.icon = "plus",
+                               .onPressed = value < max ? std::function<void()>([onChanged, value] {
+                                 onChanged(value + 1);
+                               })
+                                                        : std::function<void()>(),
+                               .tooltip = "More",
+                               .size = 28,
+                               .iconSize = 14}
+                    .build()}),
+           BoxStyle{.color = p.neutralFill(), .radius = Corners(8), .minHeight = 32})});
+}
+
+Gtk::Widget* fineTuneBadge(int count) {
+  if (count == 0) return nullptr;
+  return DeskCount{.count = count, .emphasized = true}.build();
+}
+
+Gtk::Widget* tradingDay(const MarketScannerState& s, MarketScannerNotifier* n) {
+  return DeskScanTradingDay{.date = calendarDayOf(responseDay(s)),
+                            .latest = !s.query.date,
+                            .onPick = [n](CalendarDay day) { n->setDate(dayOf(day)); },
+                            .onClear = [n] { n->setDate(std::nullopt); },
+                            .enabled = !s.isScanning}
+      .build();
+}
+
+}  // namespace
+
+ui::Children levelDeskFilters(const MarketScannerState& s, MarketScannerNotifier& notifier,
+                              bool marketOpen) {
+  const DeskPalette& p = DeskPalette::of();
+  MarketScannerNotifier* n = &notifier;
+  const MarketScannerQuery& q = s.query;
+  const MarketScannerDiscovery& d = *s.discovery;
+  ui::Children out;
+  auto section = [&](const std::string& title, Gtk::Widget* child,
+                     Gtk::Widget* trailing = nullptr) {
+    out.push_back(DeskPaneSection{.title = title, .child = child, .trailing = trailing}.build());
+  };
+  auto sectorSection = [&] {
+    if (d.sectors().empty()) return;
+    std::vector<DeskOption<std::string>> chips{{.value = "", .label = "All"}};
+    for (const auto& sec : d.sectors()) {
+      chips.push_back({.value = sec.slug, .label = deskSectorName(sec.displayName, true)});
+    }
+    section("Sector",
+            DeskChipWrap<std::string>{
+                .options = chips,
+                .selected = {q.sector.value_or("")},
+                .onToggle =
+                    [n](const std::string& slug) {
+                      n->setSector(slug.empty() ? std::nullopt : std::optional<std::string>(slug));
+                    }}
+                .build());
+  };
+  const int changes = levelFineTuneChanges(s.kind, q, d);
+  switch (s.kind) {
+    case MarketScannerKind::pivot: {
+      std::vector<DeskOption<std::string>> periods{
+          {.value = "__live__",
+           .label = "Live",
+           .icon = "radio",
+           .color = marketOpen ? std::optional<Color>(p.gain) : std::nullopt}};
+      for (const auto& key : d.stringList("timeframes")) {
+        periods.push_back({.value = key, .label = timeframeWord(key)});
+      }
+      const bool wasLive = q.isLive;
+      section("Timeframe",
+              DeskOptionList<std::string>{.options = periods,
+                                          .selected = q.isLive ? "__live__" : q.timeframe,
+                                          .onSelect =
+                                              [n, wasLive](const std::string& v) {
+                                                if (v == "__live__") {
+                                                  n->setLive(true);
+                                                  return;
+                                                }
+                                                n->setTimeframe(v);
+                                                if (wasLive)
+                                                  n->setLive(false);
+                                                else
+                                                  n->scan();
+                                              }}
+                  .build());
+      section(
+          "Signal",
+          optionalChoice(
+              {{.value = "", .label = "All"},
+               {.value = "near", .label = "Near a level"},
+               {.value = "breakout", .label = "Breakout", .icon = "trending-up", .color = p.gain},
+               {.value = "breakdown",
+                .label = "Breakdown",
+                .icon = "trending-down",
+                .color = p.loss}},
+              q.signal, [n](std::optional<std::string> v) { n->setSignal(std::move(v)); }));
+      const auto keys = d.stringList("levelKeys");
+      if (!keys.empty()) {
+        const std::string chosen = q.pivotLevel.value_or("");
+        auto group = [&](const std::string& title, const std::vector<std::string>& ks) {
+          std::vector<DeskOption<std::string>> chips;
+          for (const auto& k : ks) {
+            const char first = static_cast<char>(std::tolower(static_cast<unsigned char>(k[0])));
+            chips.push_back({.value = k,
+                             .label = pivotLevelLabel(k),
+                             .color = first == 'r'   ? p.loss
+                                      : first == 's' ? p.gain
+                                                     : p.textSecondary});
+          }
+          return ui::column({ui::text(title, DeskText::caption(p)), ui::gap(4),
+                             DeskChipWrap<std::string>{
+                                 .options = chips,
+                                 .selected = {chosen},
+                                 .onToggle =
+                                     [n, chosen](const std::string& k) {
+                                       n->setPivotLevel(k == chosen
+                                                            ? std::nullopt
+                                                            : std::optional<std::string>(k));
+                                     }}
+                                 .build()});
+        };
+        std::vector<std::string> rs, ss;
+        bool pp = false;
+        for (const auto& k : keys) {
+          if (k[0] == 'r') rs.push_back(k);
+          if (k[0] == 's') ss.push_back(k);
+          pp |= k == "pp";
+        }
+        ui::Children groups;
+        if (!rs.empty()) groups.push_back(group("Resistance", rs));
+        if (pp) groups.push_back(group("Pivot", {"pp"}));
+        if (!ss.empty()) groups.push_back(group("Support", ss));
+        section("At level", ui::column(groups, {.spacing = 8}),
+                q.pivotLevel ? DeskLinkButton{.label = "Clear",
+                                              .onPressed = [n] { n->setPivotLevel(std::nullopt); }}
+                                   .build()
+                             : nullptr);
+      }
+      sectorSection();
+      std::vector<DeskOption<std::string>> methods;
+      for (const auto& m : d.stringList("methods")) {
+        methods.push_back({.value = m, .label = pivotMethodLabel(m)});
+      }
+      section("Fine-tune",
+              ui::column({DeskScanSubLabel{.text = "Method"}.build(),
+                          DeskChipWrap<std::string>{.options = methods,
+                                                    .selected = {q.method},
+                                                    .onToggle =
+                                                        [n](const std::string& m) {
+                                                          n->setMethod(m);
+                                                          n->scan();
+                                                        }}
+                              .build(),
+                          DeskScanSubLabel{.text = "Near within"}.build(),
+                          percentChips({0.005, 0.01, 0.02}, q.proximity,
+                                       [n](double v) {
+                                         n->setProximity(v);
+                                         n->scan();
+                                       })},
+                         {.spacing = 6}),
+              fineTuneBadge(changes));
+      break;
+    }
+    case MarketScannerKind::supportResistance: {
+      section("Near", optionalChoice(
+                          {{.value = "", .label = "Both"},
+                           {.value = "support",
+                            .label = "Support",
+                            .icon = "arrow-down-to-line",
+                            .color = p.gain},
+                           {.value = "resistance",
+                            .label = "Resistance",
+                            .icon = "arrow-up-to-line",
+                            .color = p.loss}},
+                          q.type, [n](std::optional<std::string> v) { n->setType(std::move(v)); }));
+      const std::string band = q.nearMinPct == 1 && q.nearMaxPct == 2   ? "tight"
+                               : q.nearMinPct == 0 && q.nearMaxPct == 4 ? "normal"
+                               : q.nearMinPct == 0 && q.nearMaxPct == 8 ? "wide"
+                                                                        : "";
+      section("Distance",
+              DeskOptionList<std::string>{.options = {{.value = "tight", .label = "1 to 2%"},
+                                                      {.value = "normal", .label = "Up to 4%"},
+                                                      {.value = "wide", .label = "Up to 8%"}},
+                                          .selected = band,
+                                          .onSelect =
+                                              [n](const std::string& v) {
+                                                if (v == "tight") n->setNearBand(1, 2);
+                                                if (v == "normal") n->setNearBand(0, 4);
+                                                if (v == "wide") n->setNearBand(0, 8);
+                                              }}
+                  .build());
+      section("Trading day", tradingDay(s, n));
+      sectorSection();
+      section("Fine-tune",
+              ui::column({ui::row({ui::expanded(stepper(p, "Min touches", q.minTouches, 2, 8,
+                                                        [n](int v) {
+                                                          n->setMinTouches(v);
+                                                          n->liveScan();
+                                                        })),
+                                   ui::gap(8),
+                                   ui::expanded(stepper(p, "Min strength", q.strength, 1, 10,
+                                                        [n](int v) {
+                                                          n->setStrength(v);
+                                                          n->liveScan();
+                                                        }))}),
+                          DeskScanSubLabel{.text = "Near band"}.build(),
+                          percentChips({0.005, 0.01, 0.02}, q.proximity,
+                                       [n](double v) {
+                                         n->setProximity(v);
+                                         n->scan();
+                                       })},
+                         {.spacing = 6}),
+              fineTuneBadge(changes));
+      break;
+    }
+    case MarketScannerKind::fibonacci: {
+      std::vector<DeskOption<std::string>> modes;
+      for (const auto& m : d.stringList("modes")) {
+        modes.push_back({.value = m,
+                         .label = deskFibModeLabel(m),
+                         .icon = m == "retracement" ? "undo-2" : "move-up-right"});
+      }
+      section("Mode",
+              DeskOptionList<std::string>{.options = modes,
+                                          .selected = q.mode,
+                                          .onSelect = [n](const std::string& m) { n->setMode(m); }}
+                  .build());
+      const auto offered = d.fibonacciLevels(q.mode);
+      if (!offered.empty()) {
+        std::vector<DeskOption<double>> chips{{.value = -1, .label = "Any"}};
+        for (double r : offered) {
+          DeskOption<double> o{.value = r, .label = ratioText(r)};
+          if (s.response) {
+            for (const auto& c : s.response->levelCounts) {
+              if (std::fabs(c.ratio - r) < 1e-9) o.count = DeskOptionCount(c.count);
+            }
+          }
+          chips.push_back(o);
+        }
+        std::set<double> selected(q.levels.begin(), q.levels.end());
+        if (selected.empty()) selected.insert(-1);
+        const bool any = !q.levels.empty();
+        const std::string mode = q.mode;
+        section("Level", DeskChipWrap<double>{.options = chips,
+                                              .selected = selected,
+                                              .onToggle =
+                                                  [n, any, mode](const double& r) {
+                                                    if (r >= 0)
+                                                      n->toggleLevel(r);
+                                                    else if (any)
+                                                      n->setMode(mode);
+                                                  }}
+                             .build());
+      }
+      section("Trading day", tradingDay(s, n));
+      sectorSection();
+      ui::Children tune;
+      const auto tolerances = d.doubleList();
+      if (!tolerances.empty()) {
+        tune.push_back(DeskScanSubLabel{.text = "Within"}.build());
+        tune.push_back(
+            percentChips(tolerances, q.tolerance, [n](double v) { n->setTolerance(v); }));
+      }
+      auto keyChips = [&](const std::string& label, const std::vector<std::string>& keys,
+                          const std::string& chosen, std::function<std::string(std::string)> name,
+                          std::function<void(const std::string&)> set) {
+        if (keys.empty()) return;
+        std::vector<DeskOption<std::string>> chips;
+        for (const auto& k : keys) chips.push_back({.value = k, .label = name(k)});
+        tune.push_back(DeskScanSubLabel{.text = label}.build());
+        tune.push_back(
+            DeskChipWrap<std::string>{.options = chips, .selected = {chosen}, .onToggle = set}
+                .build());
+      };
+      keyChips(
+          "Lookback", d.optionKeys("lookbacks"), q.lookback,
+          [](std::string k) { return periodLabel(k); },
+          [n](const std::string& k) { n->setLookback(k); });
+      keyChips(
+          "Min move", d.optionKeys("swingSizes"), q.swingSize,
+          [](std::string k) {
+            if (k == "all") return std::string("Any");
+            for (auto at = k.find("min"); at != std::string::npos; at = k.find("min")) {
+              k.erase(at, 3);
+            }
+            return k + "%+";
+          },
+          [n](const std::string& k) { n->setSwingSize(k); });
+      section("Fine-tune", ui::column(tune, {.spacing = 6}), fineTuneBadge(changes));
+      break;
+    }
+    case MarketScannerKind::capitalization: {
+      std::map<std::string, long long> counts;
+      const nlohmann::json* summary = member(d.json(), "tierSummary");
+      if (summary && summary->is_array()) {
+        for (const auto& e : *summary) {
+          if (!e.is_object()) continue;
+          counts[asString(member(e, "tier"))] = asInt(member(e, "count")).value_or(0);
+        }
+      }
+      std::vector<DeskOption<std::string>> tiers;
+      for (const auto& t : d.stringList("tiers")) {
+        DeskOption<std::string> o{
+            .value = t, .label = tierLabel(t), .color = levelDeskColor(p, tierTone(t))};
+        if (counts.count(t)) o.count = DeskOptionCount(counts[t]);
+        tiers.push_back(o);
+      }
+      section("Company size",
+              DeskChipWrap<std::string>{
+                  .options = tiers,
+                  .selected = std::set<std::string>(q.tiers.begin(), q.tiers.end()),
+                  .onToggle = [n](const std::string& t) { n->toggleTier(t); }}
+                  .build());
+      sectorSection();
+      break;
+    }
+  }
+  return out;
+}
+
+void showLevelsChartDialog(Gtk::Widget* context, ui::BuildContext& ctx, MarketScannerKind kind,
+                           const MarketScannerRow& row) {
+  const auto chart = chartKindOf(kind);
+  if (!chart) return;
+  ProviderContainer* c = &ctx.container();
+  showDeskSheetDialog(
+      context,
+      [c, chart, kind, row](ui::ModalRef modal) -> Gtk::Widget* {
+        const DeskPalette& p = DeskPalette::of();
+        ui::BuildContext root(c, nullptr, nullptr, nullptr);
+        Gtk::Widget* header = ui::padding(
+            ui::row({DeskSymbolBadge{.symbol = row.symbol(), .size = 32}.build(), ui::gap(12),
+                     ui::expanded(ui::text(row.symbol() + ", " + marketScannerKindTitle(kind),
+                                           DeskText::title(p).size(15), {.maxLines = 1})),
+                     DeskIconButton{.icon = "x",
+                                    .onPressed = [modal] { modal.close(); },
+                                    .tooltip = "Close",
+                                    .size = 32,
+                                    .iconSize = 17}
+                         .build()}),
+            Insets::only(20, 16, 12, 12));
+        return ui::column(
+            {header,
+             ui::box(nullptr,
+                     BoxStyle{.color = p.isDark ? Color{0xFFFFFF, 0.08} : Color{0x0F172A, 0.08},
+                              .minHeight = 1}),
+             ui::padding(
+                 FeatureChartCard{.kind = *chart, .symbol = row.symbol(), .height = 380}.build(
+                     root),
+                 Insets::all(16))});
+      },
+      {.maxWidth = 760});
+}
+
+}  // namespace veltaro

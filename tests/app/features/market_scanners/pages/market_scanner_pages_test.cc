@@ -1,0 +1,165 @@
+// The four level scanners against the sample backend: the phone page (900 px) with its cards and
+// stock sheet, the desktop page (1280 px) with its table and inspector, in both themes; and the
+// pivot scanner's live mode with its minute refresh.
+#include <gtest/gtest.h>
+
+#include "app/core/network/id_token_source.h"
+#include "app/core/network/veltaro_api_client.h"
+#include "app/core/ui/page_host.h"
+#include "app/features/market/notifiers/market_summary_providers.h"
+#include "app/features/market_scanners/notifiers/market_scanner_notifier.h"
+#include "app/features/market_scanners/pages/market_scanner_page.h"
+#include "app/features/services/utils/live_refresh_mixin.h"
+#include "tests/support/sample_backend.h"
+#include "tests/support/test_paths.h"
+#include "tests/support/ui/ui_tester.h"
+
+namespace veltaro {
+namespace {
+
+class MarketScannerPagesTest : public ::testing::TestWithParam<MarketScannerKind> {
+ protected:
+  MarketScannerPage* mount(test::UiTester& t, MarketScannerKind kind) {
+    ApiClientSettings settings;
+    settings.baseUrl = backend_.baseUrl();
+    auto client = std::make_shared<VeltaroApiClient>(settings, signedOutTokenSource());
+    auto page = std::make_unique<MarketScannerPage>(kind);
+    MarketScannerPage* raw = page.get();
+    t.mountPage(std::move(page), {veltaroApiClientProvider.overrideWithValue(client)});
+    return raw;
+  }
+  const MarketScannerState& state(test::UiTester& t, MarketScannerKind kind) {
+    return t.container().read(marketScannerProvider(kind));
+  }
+  bool scanned(test::UiTester& t, MarketScannerKind kind) {
+    return t.pumpUntil(
+        [&] { return state(t, kind).response.has_value() && !state(t, kind).isScanning; }, 30000);
+  }
+  // A query that finds rows on the sample market.
+  void widen(test::UiTester& t, MarketScannerKind kind) {
+    auto& n = t.container().notifier(marketScannerProvider(kind));
+    if (kind == MarketScannerKind::capitalization) {
+      n.toggleTier("mid");
+      n.toggleTier("low");
+      n.scan();
+    } else if (kind == MarketScannerKind::fibonacci) {
+      n.setTolerance(0.02);
+      n.scan();
+    } else if (kind == MarketScannerKind::supportResistance) {
+      n.setProximity(0.05);
+      n.scan();
+    }
+    ASSERT_TRUE(scanned(t, kind));
+    ASSERT_FALSE(state(t, kind).response->results.empty());
+  }
+  std::string shot(MarketScannerKind kind, const char* what) {
+    return "levels-" + std::string(marketScannerKindName(kind)) + "-" + what;
+  }
+
+  test::SampleBackend backend_{{"--market", "closed"}};
+};
+
+TEST_P(MarketScannerPagesTest, PhoneCardsAndStockSheet) {
+  const MarketScannerKind kind = GetParam();
+  test::UiTester t({.width = 900, .height = 1000, .dark = false});
+  mount(t, kind);
+  ASSERT_TRUE(scanned(t, kind));
+  widen(t, kind);
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText(marketScannerKindTitle(kind)); }));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("All sectors"); }));
+  const MarketScannerRow row = state(t, kind).response->results.front();
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("level-row-" + row.symbol()) != nullptr; }));
+  t.settle();
+  t.screenshot(shot(kind, "900-light"));
+
+  ASSERT_TRUE(t.tap("level-row-" + row.symbol()));
+  ASSERT_TRUE(
+      t.pumpUntil([&] { return state(t, kind).detailFor(row.symbol()) != nullptr; }, 30000));
+  const char* blockText = kind == MarketScannerKind::pivot            ? "NEAREST"
+                          : kind == MarketScannerKind::capitalization ? "Tradable shares"
+                          : kind == MarketScannerKind::fibonacci      ? "MOVE SIZE"
+                                                                      : "52-wk high";
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText(blockText); }, 30000));
+  t.setDark(true);
+  t.advance(std::chrono::milliseconds(600));
+  t.settle();
+  t.screenshot(shot(kind, "900-dark-sheet"));
+}
+
+TEST_P(MarketScannerPagesTest, DesktopTableAndInspector) {
+  const MarketScannerKind kind = GetParam();
+  test::UiTester t({.width = 1280, .height = 860, .dark = true});
+  mount(t, kind);
+  ASSERT_TRUE(scanned(t, kind));
+  widen(t, kind);
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("scan-results") != nullptr; }));
+  const MarketScannerRow row = state(t, kind).response->results.front();
+  // The frame selects the first row and the page asks for its levels.
+  ASSERT_TRUE(
+      t.pumpUntil([&] { return state(t, kind).detailFor(row.symbol()) != nullptr; }, 30000));
+  ASSERT_TRUE(t.pumpUntil([&] {
+    return t.hasText(kind == MarketScannerKind::capitalization ? "Free float" : "Levels on chart");
+  }));
+  t.settle();
+  t.screenshot(shot(kind, "1280-dark"));
+  t.setDark(false);
+  t.settle();
+  t.screenshot(shot(kind, "1280-light"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, MarketScannerPagesTest,
+    ::testing::Values(MarketScannerKind::pivot, MarketScannerKind::capitalization,
+                      MarketScannerKind::fibonacci, MarketScannerKind::supportResistance),
+    [](const auto& info) { return std::string(marketScannerKindName(info.param)); });
+
+class OpenMarket : public MarketSummaryStreamNotifier {
+ public:
+  std::optional<MarketSummary> build() override {
+    MarketSummary s;
+    s.marketStatus = "OPEN";
+    return s;
+  }
+};
+
+// Live pivot levels refresh every minute while the market is open, and turning live mode on
+// starts one scan, not two.
+TEST(MarketScannerLiveTest, LivePivotRefreshesWhileTheMarketIsOpen) {
+  test::SampleBackend backend({"--market", "open"});
+  test::UiTester t({.width = 1280, .height = 860, .dark = false});
+  ApiClientSettings settings;
+  settings.baseUrl = backend.baseUrl();
+  auto client = std::make_shared<VeltaroApiClient>(settings, signedOutTokenSource());
+  auto page = std::make_unique<MarketScannerPage>(MarketScannerKind::pivot);
+  MarketScannerPage* p = page.get();
+  t.mountPage(
+      std::move(page),
+      {veltaroApiClientProvider.overrideWithValue(client),
+       marketSummaryStreamProvider.overrideWith([] { return std::make_unique<OpenMarket>(); })});
+  auto& n = t.container().notifier(marketScannerProvider(MarketScannerKind::pivot));
+  const auto& s = [&]() -> const MarketScannerState& {
+    return t.container().read(marketScannerProvider(MarketScannerKind::pivot));
+  };
+  ASSERT_TRUE(t.pumpUntil([&] { return s().response && !s().isScanning; }, 30000));
+  int scans = 0;
+  auto sub = t.container().listen(marketScannerProvider(MarketScannerKind::pivot),
+                                  [&, was = false](const MarketScannerState& st) mutable {
+                                    if (st.isScanning && !was) ++scans;
+                                    was = st.isScanning;
+                                  });
+  n.setLive(true);
+  ASSERT_TRUE(
+      t.pumpUntil([&] { return s().response && s().response->live && !s().isScanning; }, 30000));
+  ASSERT_NE(p->liveRefresh(), nullptr);
+  ASSERT_TRUE(t.pumpUntil([&] { return p->liveRefresh()->liveTimerRunning(); }));
+  EXPECT_EQ(scans, 1);
+  t.advance(std::chrono::seconds(60));
+  ASSERT_TRUE(t.pumpUntil([&] { return scans == 2 && !s().isScanning; }, 30000));
+  // Back to the last session: the refresh stops.
+  n.setTimeframe("1W");
+  n.setLive(false);
+  ASSERT_TRUE(t.pumpUntil([&] { return !p->liveRefresh()->liveTimerRunning(); }));
+}
+
+}  // namespace
+}  // namespace veltaro
