@@ -275,6 +275,11 @@ std::string deskIsoDate(const std::optional<std::string>& text) {
   return time ? DeskFormat::date(time) : trimmed;
 }
 
+int deskBuyBalance(double bought, double sold) {
+  if (bought + sold < 1) return 50;
+  return static_cast<int>(std::lround(bought / (bought + sold) * 100));
+}
+
 DeskOverviewLayout deskOverviewLayout(double width) {
   if (width >= 940) {
     const double side = std::clamp(0.3 * width, 330.0, 460.0);

@@ -137,6 +137,10 @@ std::optional<double> deskReportChange(std::optional<double> value, std::optiona
 // or blank; text that is no date comes back trimmed.
 std::string deskIsoDate(const std::optional<std::string>& text);
 
+// The top buyers' share of what the top buyers bought and the top sellers sold, in whole per
+// cent (50 when neither traded).
+int deskBuyBalance(double bought, double sold);
+
 // The overview's arrangement for the width inside its padding.
 struct DeskOverviewLayout {
   bool twoColumns = false;

@@ -17,6 +17,7 @@
 #include "app/desk_kit/widgets/desk_frames.h"
 #include "app/desk_kit/widgets/desk_hover.h"
 #include "app/desk_kit/widgets/desk_states.h"
+#include "app/features/desk_stock/widgets/desk_stock_brokers.h"
 #include "app/features/desk_stock/widgets/desk_stock_depth.h"
 #include "app/features/desk_stock/widgets/desk_stock_floor_sheet.h"
 #include "app/features/desk_stock/widgets/desk_stock_header.h"
@@ -28,7 +29,6 @@
 #include "app/features/market/notifiers/desk_live_stock.h"
 #include "app/features/stock/notifiers/stock_detail_notifier.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
-#include "app/features/stock_detail/broker/widgets/broker_activity_tab.h"
 #include "app/features/stock_detail/broker/widgets/compare_stocks_tab.h"
 #include "app/features/stock_detail/widgets/hosted_tabs.h"
 
@@ -223,7 +223,10 @@ Gtk::Widget* DesktopStockDetailPage::tabBody(ui::BuildContext& ctx) {
         body = deskStockFloorSheetTab(c, symbol, buyer_, seller_);
         break;
       case DeskStockTab::brokers:
-        body = framedPhoneView(brokerAnalysisTabView(c, symbol));
+        body = deskStockBrokersTab(
+            c, symbol, [this](std::optional<std::string> buyer, std::optional<std::string> seller) {
+              showBrokerTrades(std::move(buyer), std::move(seller));
+            });
         break;
       case DeskStockTab::history:
         body = deskStockHistoryTab(c, symbol);

@@ -203,6 +203,12 @@ TEST(DeskFundamentals, CellsAndChangeLine) {
   EXPECT_FALSE(deskReportChange(10, std::nullopt));
 }
 
+TEST(DeskBrokers, BuyBalance) {
+  EXPECT_EQ(deskBuyBalance(30000, 10000), 75);
+  EXPECT_EQ(deskBuyBalance(0, 0), 50);
+  EXPECT_EQ(deskBuyBalance(1, 7), 13);  // 12.5 rounds away from zero
+}
+
 TEST(DeskIsoDate, DatesBlanksAndOtherText) {
   EXPECT_EQ(deskIsoDate(std::nullopt), "-");
   EXPECT_EQ(deskIsoDate(""), "-");

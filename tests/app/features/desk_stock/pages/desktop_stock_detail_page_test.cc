@@ -27,13 +27,12 @@ namespace {
 
 class DesktopStockDetailPageTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    backend = new test::SampleBackend({"--market", "open", "--replay-speed", "60"});
-    installStockInspectorActions();
-  }
-  static void TearDownTestSuite() {
-    delete backend;
-    backend = nullptr;
+  static void SetUpTestSuite() { installStockInspectorActions(); }
+  // A backend of its own for every test: live streams a finished test leaves open cannot hold
+  // up the next one.
+  void SetUp() override {
+    backend = std::make_unique<test::SampleBackend>(
+        std::vector<std::string>{"--market", "open", "--replay-speed", "60"});
   }
 
   void open(test::UiTester& t, const std::string& symbol) {
@@ -70,13 +69,12 @@ class DesktopStockDetailPageTest : public ::testing::Test {
     router.reset();
   }
 
-  static test::SampleBackend* backend;
+  std::unique_ptr<test::SampleBackend> backend;
   std::unique_ptr<ProviderContainer> container;
   ui::PageHost* host = nullptr;
   std::unique_ptr<Router> router;
   std::unique_ptr<RouterPageSync> sync;
 };
-test::SampleBackend* DesktopStockDetailPageTest::backend = nullptr;
 
 TEST_F(DesktopStockDetailPageTest, EveryTabByMouseAndKeys) {
   test::UiTester t({.width = 1280, .height = 900, .dark = true});
@@ -206,6 +204,50 @@ TEST_F(DesktopStockDetailPageTest, FloorSheetFiltersAfterAPauseAndSortsOnTheBack
   ASSERT_TRUE(t.pumpUntil([&] { return !state().isLoading; }, 20000));
   t.settle();
   t.screenshot("desk-stock-floor-sheet-1280-light");
+}
+
+TEST_F(DesktopStockDetailPageTest, ABrokersTradesOpenTheFloorSheetFiltered) {
+  test::UiTester t({.width = 1280, .height = 900, .dark = true});
+  open(t, "PAMC");
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("desk-stock-header") != nullptr; }, 20000));
+  ASSERT_TRUE(t.tap("desk-stock-tab-Brokers"));
+  auto analysis = [&]() -> const BrokerAnalysisState& {
+    return container->read(stockBrokerAnalysisProvider("PAMC"));
+  };
+  ASSERT_TRUE(t.pumpUntil([&] { return !analysis().isLoading && !analysis().topBuyStocks.empty(); },
+                          20000));
+  t.settle();
+  t.screenshot("desk-stock-brokers-1280-dark");
+  const std::string broker = analysis().topBuyStocks.front().sector;
+  // The top buyer's row, in the buyers' list.
+  auto rows = t.findAll([&](Gtk::Widget* w) {
+    auto* label = dynamic_cast<Gtk::Label*>(w);
+    if (label == nullptr || label->get_text() != broker) return false;
+    for (Gtk::Widget* up = w; up != nullptr; up = up->get_parent()) {
+      if (up->get_name() == "desk-brokers-buyer") return true;
+    }
+    return false;
+  });
+  ASSERT_FALSE(rows.empty());
+  Gtk::Widget* row = rows.front();
+  while (row != nullptr && dynamic_cast<Gtk::Button*>(row) == nullptr) row = row->get_parent();
+  ASSERT_NE(row, nullptr);
+  dynamic_cast<Gtk::Button*>(row)->clicked();
+  t.pump();
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("broker-floor-sheet") != nullptr; }));
+  ASSERT_TRUE(t.tap("broker-floor-sheet"));
+  EXPECT_EQ(desk()->tab(), DeskStockTab::floorSheet);
+  EXPECT_EQ(desk()->buyer(), broker);
+  // The first page loads unfiltered, then the buyer's filter goes out.
+  EXPECT_TRUE(t.pumpUntil(
+      [&] {
+        const auto& sheet = container->read(symbolFloorSheetProvider("PAMC"));
+        return sheet.filters.buyerBroker == broker && !sheet.isLoading;
+      },
+      20000));
+  // Another tab drops the hand-over.
+  ASSERT_TRUE(t.tap("desk-stock-tab-News"));
+  EXPECT_FALSE(desk()->buyer());
 }
 
 TEST_F(DesktopStockDetailPageTest, UnknownSymbolIsNotFound) {
