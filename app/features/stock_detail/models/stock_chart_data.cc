@@ -260,4 +260,20 @@ std::string formatChartDateLabel(const std::string& label, StockChartTimeframe t
   }
 }
 
+CandleTimeframe candleTimeframeOf(StockChartTimeframe timeframe) {
+  switch (timeframe) {
+    case StockChartTimeframe::d1:
+      return CandleTimeframe::oneDay;
+    case StockChartTimeframe::w1:
+      return CandleTimeframe::oneWeek;
+    case StockChartTimeframe::m1:
+      return CandleTimeframe::oneMonth;
+    case StockChartTimeframe::m6:
+      return CandleTimeframe::sixMonths;
+    case StockChartTimeframe::y1:
+      return CandleTimeframe::oneYear;
+  }
+  return CandleTimeframe::oneDay;
+}
+
 }  // namespace veltaro

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/core/widgets_logic/line_chart_geometry.h"
+#include "app/features/charts/models/candle.h"
 
 namespace veltaro {
 
@@ -20,6 +21,9 @@ enum class StockChartTimeframe { d1, w1, m1, m6, y1 };
 inline constexpr StockChartTimeframe kStockChartTimeframes[] = {
     StockChartTimeframe::d1, StockChartTimeframe::w1, StockChartTimeframe::m1,
     StockChartTimeframe::m6, StockChartTimeframe::y1};
+
+// The candle timeframe that shows the same range.
+CandleTimeframe candleTimeframeOf(StockChartTimeframe timeframe);
 
 // "1D", "1W", "1M", "6M", "1Y": the label shown and the `range` sent.
 std::string rangeCode(StockChartTimeframe timeframe);

@@ -14,6 +14,7 @@
 #include "app/core/widgets/custom_container.h"
 #include "app/core/widgets/custom_tab_bar.h"
 #include "app/core/widgets/festive_decorations.h"
+#include "app/features/desk_stock/pages/desktop_stock_detail_page.h"
 #include "app/features/stock/notifiers/stock_detail_notifier.h"
 #include "app/features/stock_detail/broker/widgets/broker_activity_tab.h"
 #include "app/features/stock_detail/broker/widgets/compare_stocks_tab.h"
@@ -93,6 +94,11 @@ Gtk::Widget* StockDetailPage::buildPhone(ui::BuildContext& ctx) {
       BoxStyle{.color = AppColors::appBarBackground()});
   return ui::box(ui::column({top, ui::expanded(body(ctx))}),
                  BoxStyle{.color = AppColors::background()});
+}
+
+Gtk::Widget* StockDetailPage::buildDesktop(ui::BuildContext& ctx) {
+  if (!desktop_) desktop_ = std::make_unique<DesktopStockDetailPage>(symbol_);
+  return desktop_->build(ctx);
 }
 
 Gtk::Widget* StockDetailPage::body(ui::BuildContext& ctx) {

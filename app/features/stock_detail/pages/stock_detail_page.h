@@ -17,6 +17,7 @@ namespace veltaro {
 
 struct InformationTabMemory;
 struct FundamentalsTabMemory;
+class DesktopStockDetailPage;
 
 class StockDetailPage : public ui::Page {
  public:
@@ -29,6 +30,9 @@ class StockDetailPage : public ui::Page {
   ~StockDetailPage() override;
 
   Gtk::Widget* buildPhone(ui::BuildContext& ctx) override;
+  // The desktop layout hands over to the desktop stock page, first on its overview.
+  Gtk::Widget* buildDesktop(ui::BuildContext& ctx) override;
+  DesktopStockDetailPage* desktop() const { return desktop_.get(); }
   void start(ui::BuildContext& ctx) override;
 
   const std::string& symbol() const { return symbol_; }
@@ -46,6 +50,7 @@ class StockDetailPage : public ui::Page {
   std::shared_ptr<TabController> tabs_;
   std::shared_ptr<InformationTabMemory> information_;
   std::shared_ptr<FundamentalsTabMemory> fundamentals_;
+  std::unique_ptr<DesktopStockDetailPage> desktop_;
 };
 
 }  // namespace veltaro

@@ -30,22 +30,6 @@ constexpr int kChartHeight = 232;
 const char* const kDash = "\xE2\x80\x94";
 constexpr Color kPromoterAmber = Color::hex(0xC98F0A);
 
-CandleTimeframe candleTimeframeOf(StockChartTimeframe t) {
-  switch (t) {
-    case StockChartTimeframe::d1:
-      return CandleTimeframe::oneDay;
-    case StockChartTimeframe::w1:
-      return CandleTimeframe::oneWeek;
-    case StockChartTimeframe::m1:
-      return CandleTimeframe::oneMonth;
-    case StockChartTimeframe::m6:
-      return CandleTimeframe::sixMonths;
-    case StockChartTimeframe::y1:
-      return CandleTimeframe::oneYear;
-  }
-  return CandleTimeframe::oneDay;
-}
-
 Color changeColour(double v) {
   return v > 0 ? AppColors::gain() : v < 0 ? AppColors::loss() : AppColors::textSecondary();
 }

@@ -1,0 +1,51 @@
+#pragma once
+
+// What the floor-sheet tab of the desktop stock page decides without a display: when a trade
+// happened and how its time reads, the results title, what a tap on a column header does to the
+// backend's sort, and the day's top buyer and seller from the rows of a one-page sheet.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/core/utils/market_time.h"
+#include "app/features/stock_detail/broker/models/floor_sheet.h"
+
+namespace veltaro {
+
+// The moment of a trade: a full stamp (more than 18 characters) as the backend's stamps are read;
+// a short "HH:mm:ss" on the trade's business date, in Nepal time like every time the exchange
+// writes; none when neither reads.
+std::optional<Moment> deskTradeInstant(const FloorSheetItem& item);
+// "4:47:33 PM" in Nepal time; none without a moment.
+std::optional<std::string> deskTradeTime(const FloorSheetItem& item);
+// The Nepal day of the first trade with a moment, else the first readable business date
+// (yyyy-MM-dd); none when no row tells.
+std::optional<std::string> deskFloorSheetDay(const std::vector<FloorSheetItem>& items);
+
+// "1 trade", "1,250 trades".
+std::string deskTradeCount(long long count);
+
+// What a tap on a column header does: the new sort (none clears it), or nothing to do.
+struct DeskSortTap {
+  bool change = false;
+  std::optional<FloorSheetSort> sort;
+  bool operator==(const DeskSortTap&) const = default;
+};
+DeskSortTap deskFloorSortTap(const std::string& label, const std::optional<FloorSheetSort>& stored);
+// The header label of a sort field ("Shares" for the quantity); "" for a field no column shows.
+std::string deskFloorSortLabel(FloorSheetSortField field);
+
+// The broker with the largest traded quantity on one side of the rows; ties go to the broker
+// seen first.
+struct DeskLeader {
+  std::string id;
+  std::string name;  // empty when no name was seen
+  double percent = 0;
+  bool operator==(const DeskLeader&) const = default;
+};
+std::optional<DeskLeader> deskLeaderFromTrades(const std::vector<FloorSheetItem>& items, bool buyer,
+                                               double totalQuantity);
+
+}  // namespace veltaro

@@ -1,0 +1,321 @@
+#include "app/features/desk_stock/widgets/desk_stock_brokers.h"
+
+#include <memory>
+
+#include "app/core/models/acc_dist_timeframe.h"
+#include "app/core/ui/builders.h"
+#include "app/core/ui/observable.h"
+#include "app/desk_kit/theme/desk_format.h"
+#include "app/desk_kit/theme/desk_palette.h"
+#include "app/desk_kit/theme/desk_text.h"
+#include "app/desk_kit/widgets/desk_button.h"
+#include "app/desk_kit/widgets/desk_controls.h"
+#include "app/desk_kit/widgets/desk_dialogs.h"
+#include "app/desk_kit/widgets/desk_frames.h"
+#include "app/desk_kit/widgets/desk_states.h"
+#include "app/desk_kit/widgets/desk_table.h"
+#include "app/features/desk_stock/kit/desk_stock_rules.h"
+#include "app/features/desk_stock/widgets/desk_stock_parts.h"
+#include "app/features/stock_detail/broker/models/broker_formats.h"
+#include "app/features/stock_detail/broker/notifiers/stock_broker_notifiers.h"
+#include "app/features/stock_detail/broker/widgets/acc_dict_view.h"
+#include "app/features/stock_detail/broker/widgets/dominance_view.h"
+
+namespace veltaro {
+
+namespace {
+
+enum class Flow { buy, holding, sell };
+using ShowTrades = std::function<void(std::optional<std::string>, std::optional<std::string>)>;
+
+struct BrokersState {
+  ui::Observable<int> view{0};  // top brokers, accumulation, dominance
+  ui::Observable<bool> netOnly{false};
+};
+
+Color flowColor(const DeskPalette& p, Flow f) {
+  return f == Flow::buy ? p.gain : f == Flow::sell ? p.loss : p.info;
+}
+const char* flowNoun(Flow f) {
+  return f == Flow::buy ? "buyer" : f == Flow::sell ? "seller" : "holder";
+}
+const char* flowTitle(Flow f) {
+  return f == Flow::buy ? "Top buyers" : f == Flow::sell ? "Top sellers" : "Top holders";
+}
+
+// The broker's name, without the placeholder the backend gives a number it cannot name.
+std::string brokerName(const BrokerStockEntry& e) {
+  return e.symbol == "Broker " + e.sector ? std::string() : e.symbol;
+}
+std::string brokerTitle(const BrokerStockEntry& e) {
+  const std::string name = brokerName(e);
+  return name.empty() ? "Broker " + e.sector : shortBrokerName(name);
+}
+
+void showTrades(const ShowTrades& fn, Flow flow, const BrokerStockEntry& e) {
+  if (flow == Flow::sell) {
+    fn(std::nullopt, e.sector);
+  } else {
+    fn(e.sector, std::nullopt);
+  }
+}
+
+void openBreakdown(Gtk::Widget* context, Flow flow, const BrokerStockEntry& entry, int rank,
+                   AccDistTimeframe timeframe, ShowTrades onShowTrades) {
+  std::string period(accDistTimeframeLabel(timeframe));
+  for (char& c : period) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const std::string detail = "No. " + entry.sector + "  ·  Top " + flowNoun(flow) + " #" +
+                             std::to_string(rank) + "  ·  " + period;
+  showDeskDialog(
+      context,
+      [flow, entry, onShowTrades](ui::ModalRef modal) -> Gtk::Widget* {
+        const DeskPalette& p = DeskPalette::of();
+        const double left = static_cast<double>(entry.buyQty - entry.sellQty);
+        std::vector<DeskKv> rows{
+            {.label = "Bought",
+             .value = DeskFormat::whole(static_cast<double>(entry.buyQty)),
+             .valueColor = p.gain},
+            {.label = "Bought amount", .value = DeskFormat::rupees(entry.buyAmt)},
+            {.label = "Sold",
+             .value = DeskFormat::whole(static_cast<double>(entry.sellQty)),
+             .valueColor = p.loss},
+            {.label = "Sold amount", .value = DeskFormat::rupees(entry.sellAmt)},
+            {.label = "Left", .value = DeskFormat::whole(left), .valueColor = p.change(left)},
+        };
+        Gtk::Widget* button = DeskButton{.label = "Floor sheet",
+                                         .onPressed =
+                                             [modal, flow, entry, onShowTrades]() mutable {
+                                               modal.close();
+                                               showTrades(onShowTrades, flow, entry);
+                                             },
+                                         .icon = "receipt-text"}
+                                  .build();
+        return ui::column({DeskKeyValueGrid{.items = rows, .columns = 1}.build(), ui::gap(18),
+                           ui::named(button, "broker-floor-sheet")});
+      },
+      brokerTitle(entry), DeskDialogOptions{.maxWidth = 460, .subtitle = detail});
+}
+
+Gtk::Widget* brokerList(Flow flow, const BrokerAnalysisState& state,
+                        const ShowTrades& onShowTrades) {
+  const DeskPalette& p = DeskPalette::of();
+  const auto& entries = flow == Flow::buy    ? state.topBuyStocks
+                        : flow == Flow::sell ? state.topSellStocks
+                                             : state.topHoldingStocks;
+  const bool skeleton = state.isLoading && entries.empty();
+  const Color color = flowColor(p, flow);
+  auto rank = std::make_shared<std::map<std::string, int>>();
+  for (std::size_t i = 0; i < entries.size(); ++i)
+    (*rank)[entries[i].sector] = static_cast<int>(i + 1);
+  double total = 0;
+  for (const auto& e : entries) total += static_cast<double>(e.qty);
+  using Row = BrokerStockEntry;
+  const bool holders = flow == Flow::holding;
+  std::vector<DeskColumn<Row>> columns{
+      {.label = "#",
+       .width = 34,
+       .sortKey =
+           [rank](const Row& e) { return DeskSortKey{static_cast<double>((*rank)[e.sector])}; },
+       .cell = [rank, &p](const Row& e) -> Gtk::Widget* {
+         return ui::text(std::to_string((*rank)[e.sector]),
+                         DeskText::numberSmall(p, p.textSecondary));
+       }},
+      {.label = "Broker",
+       .flex = 1,
+       .sortKey = [](const Row& e) { return DeskSortKey{std::atof(e.sector.c_str())}; },
+       .cell = [&p](const Row& e) -> Gtk::Widget* {
+         return ui::row({ui::text(e.sector, DeskText::numberSmall(p).weight(600)), ui::gap(8),
+                         ui::expanded(ui::text(shortBrokerName(brokerName(e)),
+                                               DeskText::label(p).size(12.5), {.maxLines = 1}))});
+       }},
+      {.label = holders ? "Net shares" : "Shares",
+       .width = 84,
+       .numeric = true,
+       .sortKey = [](const Row& e) { return DeskSortKey{static_cast<double>(e.qty)}; },
+       .cell = [&p, color](const Row& e) -> Gtk::Widget* {
+         return ui::text(DeskFormat::whole(static_cast<double>(e.qty)), DeskText::number(p, color));
+       }},
+      {.label = holders ? "Net amount" : "Amount",
+       .width = 88,
+       .numeric = true,
+       .sortKey = [](const Row& e) { return DeskSortKey{e.amount}; },
+       .cell = [&p](const Row& e) -> Gtk::Widget* {
+         return ui::text(DeskFormat::compact(e.amount), DeskText::numberSmall(p).size(12.5));
+       }},
+      {.label = "Avg rate",
+       .width = 80,
+       .numeric = true,
+       .sortKey = [](const Row& e) { return DeskSortKey{e.avgRate}; },
+       .cell = [&p](const Row& e) -> Gtk::Widget* {
+         return ui::text(DeskFormat::price(e.avgRate), DeskText::numberSmall(p).size(12.5));
+       }},
+  };
+  const AccDistTimeframe timeframe = state.timeframe;
+  auto holder = std::make_shared<Gtk::Widget*>(nullptr);
+  Gtk::Widget* body =
+      skeleton
+          ? DeskSkeleton::rows(12, 40)
+          : DeskTable<Row>{.columns = columns,
+                           .rows = entries,
+                           .onTap =
+                               [holder, rank, flow, timeframe, onShowTrades](const Row& e) {
+                                 openBreakdown(*holder, flow, e, (*rank)[e.sector], timeframe,
+                                               onShowTrades);
+                               },
+                           .rowHeight = 40,
+                           .empty =
+                               [flow] {
+                                 return DeskEmpty{.icon = "users",
+                                                  .title = std::string("0 ") + flowNoun(flow) + "s",
+                                                  .compact = true}
+                                     .build();
+                               },
+                           .hPadding = 14}
+                .build();
+  body->set_vexpand(true);
+  if (state.isLoading && !skeleton) body->set_opacity(0.55);
+  Gtk::Widget* dot = ui::box(ui::sized(ui::gap(0), 8, 8), BoxStyle{.color = color, .radius = 4});
+  Gtk::Widget* head = ui::sized(
+      ui::padding(
+          ui::row({dot, ui::gap(8), ui::text(flowTitle(flow), DeskText::title(p).size(14)),
+                   ui::gap(8),
+                   skeleton ? nullptr
+                            : DeskCount{.count = static_cast<long long>(entries.size())}.build()}),
+          Insets::symmetric(14, 0)),
+      -1, 46);
+  Gtk::Widget* frame =
+      ui::box(ui::column({head, ui::divider({.color = p.hairline()}), ui::expanded(body)}),
+              Desk::surface(p.surface, Desk::shape(12, Border{1, p.border})));
+  *holder = frame;
+  frame->set_vexpand(true);
+  return ui::named(frame, std::string("desk-brokers-") + flowNoun(flow));
+}
+
+Gtk::Widget* balance(const BrokerAnalysisState& state) {
+  const DeskPalette& p = DeskPalette::of();
+  if (state.isLoading && state.topBuyStocks.empty() && state.topSellStocks.empty()) {
+    return DeskPanelSkeleton{.rows = 4}.build();
+  }
+  double a = 0, b = 0;
+  for (const auto& e : state.topBuyStocks) a += static_cast<double>(e.buyQty);
+  for (const auto& e : state.topSellStocks) b += static_cast<double>(e.sellQty);
+  const int c = deskBuyBalance(a, b);
+  const double net = a - b;
+  Gtk::Widget* out = ui::column(
+      {DeskSplitBar{.left = a,
+                    .right = b,
+                    .leftColor = p.gain,
+                    .rightColor = p.loss,
+                    .leftLabel = "Buy " + std::to_string(c) + "%",
+                    .rightLabel = "Sell " + std::to_string(100 - c) + "%"}
+           .build(),
+       ui::gap(12),
+       DeskKeyValueGrid{
+           .items =
+               {{.label = "Top buyers bought", .value = DeskFormat::whole(a), .valueColor = p.gain},
+                {.label = "Top sellers sold", .value = DeskFormat::whole(b), .valueColor = p.loss},
+                {.label = "Net",
+                 .value = (net >= 1 ? "+" : "") + DeskFormat::whole(net),
+                 .valueColor = a == b  ? p.neutral
+                               : a < b ? p.loss
+                                       : p.gain}},
+           .columns = 1,
+           .minColumnWidth = 0}
+           .build()});
+  out->set_opacity(state.isLoading ? 0.55 : 1);
+  return out;
+}
+
+}  // namespace
+
+Gtk::Widget* deskStockBrokersTab(ui::BuildContext& ctx, const std::string& symbol,
+                                 ShowTrades onShowTrades) {
+  auto s = std::make_shared<BrokersState>();
+  Gtk::Widget* side = ui::consumer(ctx, [s, symbol](ui::BuildContext& c) -> Gtk::Widget* {
+    const int view = c.watch(s->view);
+    const BrokerAnalysisState& state = c.watch(stockBrokerAnalysisProvider(symbol));
+    auto* container = &c.container();
+    ui::Children sections{DeskPaneSection{
+        .title = "View",
+        .child = DeskOptionList<int>{.options = {{.value = 0, .label = "Top brokers"},
+                                                 {.value = 1, .label = "Accumulation"},
+                                                 {.value = 2, .label = "Dominance"}},
+                                     .selected = view,
+                                     .onSelect = [s](const int& v) { s->view.set(v); },
+                                     .dense = true}
+                     .build()}
+                              .build()};
+    if (view == 0) {
+      std::vector<DeskOption<AccDistTimeframe>> periods;
+      for (AccDistTimeframe t : kAccDistTimeframeApiSupported) {
+        periods.push_back({.value = t, .label = std::string(accDistTimeframeDuration(t))});
+      }
+      sections.push_back(DeskPaneSection{
+          .title = "Period",
+          .child =
+              DeskChipWrap<AccDistTimeframe>{
+                  .options = periods,
+                  .selected = {state.timeframe},
+                  .onToggle =
+                      [container, symbol](const AccDistTimeframe& t) {
+                        container->notifier(stockBrokerAnalysisProvider(symbol)).setTimeframe(t);
+                      }}
+                  .build()}
+                             .build());
+      const bool hasData = !state.topBuyStocks.empty() || !state.topHoldingStocks.empty() ||
+                           !state.topSellStocks.empty();
+      if (hasData || state.isLoading) {
+        sections.push_back(DeskPaneSection{.title = "Balance", .child = balance(state)}.build());
+      }
+    }
+    return ui::scroll(ui::column(sections));
+  });
+  Gtk::Widget* body =
+      ui::consumer(ctx, [s, symbol, onShowTrades](ui::BuildContext& c) -> Gtk::Widget* {
+        const int view = c.watch(s->view);
+        const BrokerAnalysisState& state = c.watch(stockBrokerAnalysisProvider(symbol));
+        if (view == 1) return DeskPhonePanel{.child = accDictTabView(c, symbol)}.build();
+        if (view == 2) return DeskPhonePanel{.child = brokerDominanceTabView(c, symbol)}.build();
+        const bool netOnly = c.watch(s->netOnly);
+        auto* container = &c.container();
+        ui::Children actions;
+        if (state.isLoading && !state.topBuyStocks.empty()) actions.push_back(ui::spinner(14));
+        actions.push_back(
+            DeskSegmented<bool>{.values = {false, true},
+                                .selected = netOnly,
+                                .labelOf = [](const bool& n) { return n ? "Net" : "Buy and sell"; },
+                                .onChanged = [s](const bool& n) { s->netOnly.set(n); },
+                                .dense = true}
+                .build());
+        Gtk::Widget* lists = nullptr;
+        if (state.error && !state.isLoading) {
+          lists = DeskError{.onRetry = [container, symbol] {
+                    container->notifier(stockBrokerAnalysisProvider(symbol)).refresh();
+                  }}.build();
+        } else if (netOnly) {
+          lists = brokerList(Flow::holding, state, onShowTrades);
+        } else {
+          lists = ui::row({ui::expanded(brokerList(Flow::buy, state, onShowTrades)), ui::gap(16),
+                           ui::expanded(brokerList(Flow::sell, state, onShowTrades))},
+                          {.cross = ui::CrossAxis::stretch});
+        }
+        lists->set_vexpand(true);
+        return ui::column({DeskResultsHeader{.title = "Top brokers", .actions = actions}.build(),
+                           ui::expanded(lists)});
+      });
+  auto* split = Gtk::make_managed<DeskSplitView>(
+      DeskSplitView::Options{.side = side,
+                             .body = ui::padding(body, Insets::all(20)),
+                             .sideWidth = 264,
+                             .minSide = 220,
+                             .maxSide = 420,
+                             .sideMinWidth = 720});
+  split->show();
+  split->set_vexpand(true);
+  g_object_set_data_full(G_OBJECT(split->gobj()), "vx-desk-brokers",
+                         new std::shared_ptr<BrokersState>(s),
+                         [](gpointer d) { delete static_cast<std::shared_ptr<BrokersState>*>(d); });
+  return ui::named(split, "desk-brokers-tab");
+}
+
+}  // namespace veltaro

@@ -1,0 +1,435 @@
+#include "app/features/desk_stock/widgets/desk_stock_floor_sheet.h"
+
+#include <gtkmm/entry.h>
+
+#include <chrono>
+#include <memory>
+
+#include "app/core/state/main_loop.h"
+#include "app/core/state/timer_source.h"
+#include "app/core/ui/builders.h"
+#include "app/core/ui/observable.h"
+#include "app/desk_kit/theme/desk_format.h"
+#include "app/desk_kit/theme/desk_icons.h"
+#include "app/desk_kit/theme/desk_palette.h"
+#include "app/desk_kit/theme/desk_text.h"
+#include "app/desk_kit/widgets/desk_button.h"
+#include "app/desk_kit/widgets/desk_controls.h"
+#include "app/desk_kit/widgets/desk_frames.h"
+#include "app/desk_kit/widgets/desk_hover.h"
+#include "app/desk_kit/widgets/desk_states.h"
+#include "app/features/desk_stock/kit/desk_floor_sheet_rules.h"
+#include "app/features/desk_stock/widgets/desk_stock_parts.h"
+#include "app/features/stock_detail/broker/notifiers/stock_broker_notifiers.h"
+#include "app/features/stock_detail/broker/widgets/symbol_bulk_deals_view.h"
+
+namespace veltaro {
+
+namespace {
+
+constexpr auto kFilterDelay = std::chrono::milliseconds(600);
+
+std::optional<std::string> clean(const Gtk::Entry* field) {
+  std::string text = field->get_text();
+  const auto first = text.find_first_not_of(" \t");
+  if (first == std::string::npos) return std::nullopt;
+  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+// The sheet's own state: the two broker fields, the filter timer, the highlighted trade.
+struct FloorSheetView {
+  std::string symbol;
+  ProviderContainer* container = nullptr;
+  Gtk::Entry* buyer = nullptr;
+  Gtk::Entry* seller = nullptr;
+  Timer debounce{TimerSource::app()};
+  ui::Observable<int> edits{0};
+  ui::Observable<std::optional<std::int64_t>> selected;
+  std::optional<ProviderSubscription> firstLoad;
+
+  SymbolFloorSheetNotifier& notifier() {
+    return container->notifier(symbolFloorSheetProvider(symbol));
+  }
+
+  void apply() {
+    debounce.cancel();
+    const FloorSheetState& state = container->read(symbolFloorSheetProvider(symbol));
+    const auto b = clean(buyer);
+    const auto s = clean(seller);
+    if (b == state.filters.buyerBroker && s == state.filters.sellerBroker && !state.filters.date) {
+      return;
+    }
+    notifier().applyFilters(b, std::nullopt, s);
+  }
+  void applySoon(const std::shared_ptr<FloorSheetView>& self) {
+    std::weak_ptr<FloorSheetView> weak = self;
+    debounce.start(kFilterDelay, [weak] {
+      if (auto v = weak.lock()) v->apply();
+    });
+  }
+  void filterBy(std::optional<std::string> b, std::optional<std::string> s) {
+    if (b) buyer->set_text(*b);
+    if (s) seller->set_text(*s);
+    apply();
+  }
+  void reset() {
+    debounce.cancel();
+    buyer->set_text("");
+    seller->set_text("");
+    debounce.cancel();  // clearing the fields started it
+    notifier().refresh();
+  }
+};
+
+Gtk::Entry* brokerEntry(const std::string& name) {
+  auto* entry = Gtk::make_managed<Gtk::Entry>();
+  entry->set_max_length(3);
+  entry->set_width_chars(4);
+  entry->set_has_frame(false);
+  entry->set_placeholder_text("Any");
+  entry->set_name(name);
+  // Digits only.
+  entry->signal_insert_text().connect(
+      [entry](const Glib::ustring& text, int*) {
+        for (gunichar c : text) {
+          if (!g_unichar_isdigit(c)) {
+            entry->signal_insert_text().emission_stop();
+            return;
+          }
+        }
+      },
+      false);
+  entry->show();
+  return entry;
+}
+
+Gtk::Widget* brokerField(const std::shared_ptr<FloorSheetView>& view, bool isBuyer,
+                         ui::BuildContext& ctx) {
+  Gtk::Entry* entry = isBuyer ? view->buyer : view->seller;
+  const std::string label = isBuyer ? "Buyer" : "Seller";
+  Gtk::Widget* clear = ui::consumer(ctx, [view, entry](ui::BuildContext& c) -> Gtk::Widget* {
+    c.watch(view->edits);
+    if (!clean(entry)) return ui::gap(0);
+    return DeskIconButton{.icon = desk_icons::kClose,
+                          .onPressed =
+                              [view, entry] {
+                                entry->set_text("");
+                                view->apply();
+                              },
+                          .tooltip = "Clear",
+                          .size = 22,
+                          .iconSize = 12}
+        .build();
+  });
+  const DeskPalette& p = DeskPalette::of();
+  Gtk::Widget* body = ui::row(
+      {ui::text(label, DeskText::caption(p).size(12)), ui::gap(8), ui::expanded(entry), clear});
+  Gtk::Widget* box = ui::box(ui::padding(body, Insets::symmetric(10, 0)),
+                             Desk::surface(p.neutralFill(), Desk::shape(7)));
+  return ui::sized(box, 108, 30);
+}
+
+Gtk::Widget* summaryStrip(const FloorSheetState& state) {
+  const DeskPalette& p = DeskPalette::of();
+  const bool first = state.isLoading && state.items.empty();
+  ui::Children cells;
+  auto cell = [&](const std::string& label, const std::string& value, int flex,
+                  std::optional<std::string> sub = std::nullopt, std::string tooltip = {}) {
+    Gtk::Widget* stat =
+        first ? DeskSkeleton{.width = 70, .height = 14}.build()
+              : DeskStat{.label = label, .value = value, .sub = sub, .tooltip = tooltip}.build();
+    // A leader's cell is twice as wide as a figure's.
+    cells.push_back(
+        ui::expanded(flex > 1 ? ui::row({ui::expanded(stat), ui::expanded(ui::gap(0))}) : stat));
+    cells.push_back(ui::gap(12));
+  };
+  const auto& s = state.summary;
+  cell("Trades", s ? DeskFormat::whole(static_cast<double>(s->totalTrades)) : "-", 1);
+  cell("Shares", s ? DeskFormat::whole(static_cast<double>(s->totalQuantity)) : "-", 1);
+  cell("Amount", s ? DeskFormat::rupees(s->totalAmount) : "-", 1);
+  cell("Avg rate",
+       s && s->totalQuantity >= 1
+           ? DeskFormat::price(s->totalAmount / static_cast<double>(s->totalQuantity))
+           : "-",
+       1);
+  // The day's leaders, from the rows when the day fits one page.
+  const bool onePage = !state.pagination || state.pagination->totalPages <= 1;
+  if (!first && s && s->totalQuantity >= 1 && onePage && !state.items.empty()) {
+    const double total = static_cast<double>(s->totalQuantity);
+    for (bool buyer : {true, false}) {
+      if (auto leader = deskLeaderFromTrades(state.items, buyer, total)) {
+        std::string sub = DeskFormat::percent(leader->percent, 1, false);
+        if (!leader->name.empty()) sub += " · " + leader->name;
+        cell(buyer ? "Top buyer" : "Top seller", leader->id, 2, sub, leader->name);
+      }
+    }
+  }
+  return ui::named(ui::box(ui::padding(ui::row(cells), Insets::symmetric(16, 12)),
+                           Desk::surface(p.surface, Desk::shape(12, Border{1, p.border}))),
+                   "desk-floor-summary");
+}
+
+Gtk::Widget* brokerTag(const std::optional<BrokerInfo>& broker, bool active,
+                       std::function<void()> onTap) {
+  const DeskPalette& p = DeskPalette::of();
+  const std::string id = broker ? broker->id : "";
+  Gtk::Widget* label =
+      ui::text(id.empty() ? "-" : id,
+               DeskText::numberSmall(p, active ? DeskPalette::brandGreen : p.text).weight(600));
+  auto* hover = Gtk::make_managed<DeskHover>(
+      label, DeskHoverOptions{.onTap = id.empty() ? std::function<void()>() : std::move(onTap),
+                              .borderRadius = 6,
+                              .padding = Insets::symmetric(8, 3),
+                              .selected = active,
+                              .tooltip = broker ? broker->name : ""});
+  hover->show();
+  hover->set_halign(Gtk::ALIGN_END);
+  return hover;
+}
+
+Gtk::Widget* table(const std::shared_ptr<FloorSheetView>& view, ui::BuildContext& c,
+                   const FloorSheetState& state) {
+  const DeskPalette& p = DeskPalette::of();
+  bool anyTime = state.items.empty();
+  for (const auto& item : state.items) anyTime = anyTime || deskTradeTime(item).has_value();
+  std::vector<std::string> labels;
+  if (anyTime) labels.push_back("Time");
+  for (const char* l : {"Buyer", "Seller", "Shares", "Rate", "Amount"}) labels.push_back(l);
+  const std::string sortedLabel =
+      state.sort ? deskFloorSortLabel(state.sort->field) : (anyTime ? "Time" : "");
+  const bool descending = state.sort ? state.sort->descending : true;
+  ui::Children head;
+  for (const std::string& label : labels) {
+    const bool numeric = label != "Time";
+    ui::Children parts;
+    if (numeric) parts.push_back(ui::spacer());
+    parts.push_back(ui::text(label, DeskText::overline(p)));
+    if (label == sortedLabel) {
+      parts.push_back(ui::gap(4));
+      parts.push_back(
+          ui::icon(descending ? desk_icons::kSortDescending : desk_icons::kSortAscending, 12,
+                   p.textSecondary));
+    }
+    auto* cell = Gtk::make_managed<DeskHover>(
+        ui::row(parts),
+        DeskHoverOptions{.onTap =
+                             [view, label] {
+                               const FloorSheetState& now =
+                                   view->container->read(symbolFloorSheetProvider(view->symbol));
+                               const DeskSortTap tap = deskFloorSortTap(label, now.sort);
+                               if (tap.change) view->notifier().setSort(tap.sort);
+                             },
+                         .borderRadius = 4,
+                         .padding = Insets::symmetric(4, 0),
+                         .name = "floor-sort-" + label});
+    cell->show();
+    head.push_back(ui::expanded(cell));
+  }
+  auto homogeneous = [](ui::Children cells) {
+    auto* row = ui::row(cells);
+    if (auto* box = dynamic_cast<Gtk::Box*>(row)) box->set_homogeneous(true);
+    return row;
+  };
+  ui::Children rows{ui::sized(ui::padding(homogeneous(head), Insets::symmetric(14, 0)), -1, 36),
+                    ui::divider({.color = p.hairline()})};
+  if (state.items.empty()) {
+    rows.push_back(DeskEmpty{.icon = "receipt-text", .title = "0 trades"}.build());
+  }
+  const auto& filters = state.filters;
+  const std::optional<std::int64_t> selected = c.watch(view->selected);
+  for (const FloorSheetItem& item : state.items) {
+    ui::Children cells;
+    if (anyTime) {
+      cells.push_back(
+          ui::text(deskTradeTime(item).value_or("-"), DeskText::numberSmall(p).size(12.5)));
+    }
+    const std::string b = item.buyerBroker ? item.buyerBroker->id : "";
+    const std::string s = item.sellerBroker ? item.sellerBroker->id : "";
+    cells.push_back(brokerTag(item.buyerBroker, !b.empty() && filters.buyerBroker == b,
+                              [view, b] { view->filterBy(b, std::nullopt); }));
+    cells.push_back(brokerTag(item.sellerBroker, !s.empty() && filters.sellerBroker == s,
+                              [view, s] { view->filterBy(std::nullopt, s); }));
+    auto number = [&](const std::string& text, const AppTextStyle& style) {
+      auto* l = ui::text(text, style);
+      l->set_xalign(1.0f);
+      return l;
+    };
+    cells.push_back(
+        number(DeskFormat::whole(static_cast<double>(item.quantity)), DeskText::number(p)));
+    cells.push_back(number(DeskFormat::price(item.rate), DeskText::numberSmall(p).size(12.5)));
+    cells.push_back(number(DeskFormat::price(item.amount), DeskText::numberSmall(p).size(12.5)));
+    const std::int64_t id = item.contractId;
+    auto* row = Gtk::make_managed<DeskHover>(
+        ui::sized(homogeneous(cells), -1, 39),
+        DeskHoverOptions{.onTap = [view, id] { view->selected.set(id); },
+                         .padding = Insets::symmetric(14, 0),
+                         .selected = selected == id});
+    row->show();
+    rows.push_back(row);
+    rows.push_back(ui::divider({.color = p.hairline()}));
+  }
+  Gtk::Widget* body = ui::column(rows);
+  body->set_opacity(state.isLoading ? 0.55 : 1);
+  return ui::named(body, "desk-floor-table");
+}
+
+Gtk::Widget* floorSheet(ui::BuildContext& ctx, const std::string& symbol, Gtk::Widget* leading,
+                        std::optional<std::string> buyer, std::optional<std::string> seller) {
+  auto view = std::make_shared<FloorSheetView>();
+  view->symbol = symbol;
+  view->container = &ctx.container();
+  view->buyer = brokerEntry("floor-buyer");
+  view->seller = brokerEntry("floor-seller");
+  for (Gtk::Entry* entry : {view->buyer, view->seller}) {
+    std::weak_ptr<FloorSheetView> weak = view;
+    entry->signal_changed().connect([weak] {
+      if (auto v = weak.lock()) {
+        v->edits.set(v->edits.value() + 1);
+        v->applySoon(v);
+      }
+    });
+    entry->signal_activate().connect([weak] {
+      if (auto v = weak.lock()) v->apply();
+    });
+  }
+  // Filters handed over by the brokers tab go out once the first, unfiltered page is in.
+  auto trim = [](const std::optional<std::string>& t) { return t ? *t : std::string(); };
+  if (!trim(buyer).empty() || !trim(seller).empty()) {
+    view->buyer->set_text(trim(buyer));
+    view->seller->set_text(trim(seller));
+    view->debounce.cancel();
+    std::weak_ptr<FloorSheetView> weak = view;
+    view->firstLoad = view->container->listen(
+        symbolFloorSheetProvider(symbol),
+        [weak](const FloorSheetState& state) {
+          auto v = weak.lock();
+          if (!v || state.isLoading || !v->firstLoad) return;
+          postToMainLoop([weak] {
+            if (auto again = weak.lock(); again && again->firstLoad) {
+              again->firstLoad.reset();
+              again->apply();
+            }
+          });
+        },
+        true);
+  }
+  Gtk::Widget* reset = ui::consumer(ctx, [view](ui::BuildContext& c) {
+    c.watch(view->edits);
+    const FloorSheetState& state = c.watch(symbolFloorSheetProvider(view->symbol));
+    const bool any = state.filters.buyerBroker || state.filters.sellerBroker ||
+                     state.filters.date || state.sort || clean(view->buyer) || clean(view->seller);
+    return DeskButton{.label = "Reset",
+                      .onPressed = any ? std::function<void()>([view] { view->reset(); }) : nullptr,
+                      .icon = desk_icons::kReset}
+        .build();
+  });
+  Gtk::Widget* refresh = ui::consumer(ctx,
+                                      [view](ui::BuildContext& c) {
+                                        const FloorSheetState& state =
+                                            c.watch(symbolFloorSheetProvider(view->symbol));
+                                        return DeskIconButton{.icon = desk_icons::kRefresh,
+                          .onPressed = state.isLoading
+                                           ? std::function<void()>()
+                                           : [view, page = state.currentPage] {
+                                               view->notifier().goToPage(page);
+                                             },
+                          .tooltip = "Refresh",
+                          .size = 30,
+                          .iconSize = 15}
+        .build();
+                                      });
+  Gtk::Widget* dayButton = ui::consumer(ctx, [view](ui::BuildContext& c) {
+    const DeskPalette& p = DeskPalette::of();
+    const FloorSheetState& state = c.watch(symbolFloorSheetProvider(view->symbol));
+    const auto day = deskFloorSheetDay(state.items);
+    const std::string label = day ? DeskFormat::dataDate(day) : "Latest";
+    return ui::box(
+        ui::padding(ui::row({ui::icon(desk_icons::kAsOf, 14, p.textMuted), ui::gap(7),
+                             ui::text(label, DeskText::label(p).weight(600).color(p.text))}),
+                    Insets::symmetric(10, 6)),
+        Desk::surface(p.neutralFill(), Desk::shape(7)));
+  });
+  Gtk::Widget* toolbar = ui::sized(
+      ui::row({leading, ui::spacer(), dayButton, ui::gap(8), brokerField(view, true, ctx),
+               ui::gap(8), brokerField(view, false, ctx), ui::gap(8), reset, ui::gap(8), refresh}),
+      -1, 32);
+  Gtk::Widget* results = ui::consumer(ctx, [view](ui::BuildContext& c) -> Gtk::Widget* {
+    const FloorSheetState& state = c.watch(symbolFloorSheetProvider(view->symbol));
+    const bool first = state.isLoading && state.items.empty();
+    std::string title = "Trades";
+    if (!first && state.pagination) title = deskTradeCount(state.pagination->totalItems);
+    ui::Children actions;
+    if (state.isLoading && !state.items.empty()) actions.push_back(ui::spinner(14));
+    if (state.pagination && state.pagination->totalPages > 1) {
+      const auto page = state.currentPage;
+      const auto pages = state.pagination->totalPages;
+      const DeskPalette& p = DeskPalette::of();
+      actions.push_back(DeskIconButton{
+          .icon = "chevron-left",
+          .onPressed = page > 1 && !state.isLoading
+                           ? std::function<void()>([view] { view->notifier().previousPage(); })
+                           : nullptr,
+          .tooltip = "Previous page",
+          .size = 28,
+          .iconSize = 14}
+                            .build());
+      actions.push_back(
+          ui::text(std::to_string(page) + " / " + std::to_string(pages), DeskText::numberSmall(p)));
+      actions.push_back(DeskIconButton{
+          .icon = "chevron-right",
+          .onPressed = page < pages && !state.isLoading
+                           ? std::function<void()>([view] { view->notifier().nextPage(); })
+                           : nullptr,
+          .tooltip = "Next page",
+          .size = 28,
+          .iconSize = 14}
+                            .build());
+    }
+    Gtk::Widget* body = nullptr;
+    if (first) {
+      body = ui::padding(DeskSkeleton::rows(12, 40), Insets::all(12));
+    } else if (state.error && state.items.empty()) {
+      body = DeskError{.onRetry = [view] { view->reset(); }}.build();
+    } else {
+      body = table(view, c, state);
+    }
+    return ui::column({summaryStrip(state), ui::gap(14),
+                       DeskResultsHeader{.title = title, .actions = actions}.build(),
+                       DeskPanel{.child = body, .padding = {}}.build()});
+  });
+  Gtk::Widget* content = ui::column({toolbar, ui::gap(14), results});
+  g_object_set_data_full(
+      G_OBJECT(content->gobj()), "vx-desk-floor-sheet", new std::shared_ptr<FloorSheetView>(view),
+      [](gpointer d) { delete static_cast<std::shared_ptr<FloorSheetView>*>(d); });
+  return ui::named(content, "desk-floor-sheet");
+}
+
+}  // namespace
+
+Gtk::Widget* deskStockFloorSheetTab(ui::BuildContext& ctx, const std::string& symbol,
+                                    std::optional<std::string> buyer,
+                                    std::optional<std::string> seller) {
+  auto bulk = std::make_shared<ui::Observable<bool>>(false);
+  Gtk::Widget* body = ui::consumer(ctx, [=](ui::BuildContext& c) -> Gtk::Widget* {
+    const bool showBulk = c.watch(*bulk);
+    Gtk::Widget* toggle = DeskSegmented<bool>{
+        .values = {false, true},
+        .selected = showBulk,
+        .labelOf = [](const bool& b) { return b ? "Bulk deals" : "Floor sheet"; },
+        .onChanged = [bulk](const bool& b) { bulk->set(b); },
+        .dense = true}
+                              .build();
+    if (!showBulk) return floorSheet(c, symbol, toggle, buyer, seller);
+    return ui::column(
+        {ui::row({toggle, ui::spacer()}), ui::gap(14),
+         ui::expanded(DeskPhonePanel{.child = symbolBulkDealsView(c, symbol)}.build())});
+  });
+  g_object_set_data_full(
+      G_OBJECT(body->gobj()), "vx-desk-floor-view", new std::shared_ptr<ui::Observable<bool>>(bulk),
+      [](gpointer d) { delete static_cast<std::shared_ptr<ui::Observable<bool>>*>(d); });
+  auto* scroller = ui::scroll(ui::padding(body, Insets::all(24)));
+  scroller->set_vexpand(true);
+  return ui::named(scroller, "desk-floor-sheet-tab");
+}
+
+}  // namespace veltaro

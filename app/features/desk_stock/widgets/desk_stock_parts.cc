@@ -1,0 +1,178 @@
+#include "app/features/desk_stock/widgets/desk_stock_parts.h"
+
+#include <glibmm/main.h>
+#include <gtkmm/box.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "app/core/theme/app_colors.h"
+#include "app/core/ui/discard.h"
+#include "app/desk_kit/theme/desk_palette.h"
+#include "app/desk_kit/theme/desk_text.h"
+#include "app/desk_kit/widgets/desk_frames.h"
+#include "app/desk_kit/widgets/desk_states.h"
+#include "app/features/desk_stock/kit/desk_stock_rules.h"
+#include "app/features/market/notifiers/desk_live_stock.h"
+#include "app/features/stock/notifiers/stock_detail_notifier.h"
+
+namespace veltaro {
+
+std::optional<StockModel> watchDeskStock(ui::BuildContext& ctx, const std::string& symbol) {
+  const auto& detail = ctx.watch(stockDetailProvider(symbol));
+  const std::optional<StockModel>& live = ctx.watch(deskLiveStockProvider(symbol));
+  const std::optional<StockModel>* loaded = detail.data();
+  return mergeLiveStock(loaded != nullptr ? *loaded : std::nullopt, live);
+}
+
+Gtk::Widget* DeskPhonePanel::build() const {
+  const DeskPalette& p = DeskPalette::of();
+  ui::Children parts;
+  if (title) {
+    parts.push_back(DeskPanelHeader{.title = title, .actions = actions}.build());
+    parts.push_back(ui::divider({.color = p.hairline()}));
+  }
+  Gtk::Widget* body =
+      ui::box(child != nullptr ? child : ui::gap(0), BoxStyle{.color = AppColors::background()});
+  body->set_vexpand(true);
+  parts.push_back(ui::expanded(body));
+  return ui::box(ui::column(parts),
+                 Desk::surface(p.surface, Desk::shape(12, Border{1, p.border}), {},
+                               p.isDark ? std::vector<Shadow>{} : Desk::shadow(p, 0.6)));
+}
+
+Gtk::Widget* deskPhoneTabFrame(Gtk::Widget* child, int maxWidth) {
+  auto* frame = ui::sized(DeskPhonePanel{.child = child}.build(), maxWidth, -1);
+  frame->set_halign(Gtk::ALIGN_CENTER);
+  frame->set_vexpand(true);
+  auto* padded = ui::padding(frame, Insets::all(24));
+  padded->set_vexpand(true);
+  return padded;
+}
+
+Gtk::Widget* DeskSplitBar::build() const {
+  const DeskPalette& p = DeskPalette::of();
+  const int share = deskSplitShare(left, right);
+  const Color lc = leftColor;
+  const Color rc = rightColor;
+  const double h = height;
+  auto* bar = ui::paint(
+      [share, lc, rc, h](const Cairo::RefPtr<Cairo::Context>& cr, double w, double) {
+        const double usable = std::max(w - 2, 0.0);
+        const double lw = usable * share / 1000.0;
+        auto rounded = [&](double x, double width, Color c) {
+          if (width <= 0) return;
+          const double r = std::min({3.0, width / 2, h / 2});
+          cr->begin_new_sub_path();
+          cr->arc(x + width - r, r, r, -M_PI / 2, 0);
+          cr->arc(x + width - r, h - r, r, 0, M_PI / 2);
+          cr->arc(x + r, h - r, r, M_PI / 2, M_PI);
+          cr->arc(x + r, r, r, M_PI, 3 * M_PI / 2);
+          cr->close_path();
+          cr->set_source_rgba(c.red() / 255.0, c.green() / 255.0, c.blue() / 255.0, c.alpha);
+          cr->fill();
+        };
+        rounded(0, lw, lc);
+        rounded(lw + 2, usable - lw, rc);
+      },
+      {.height = static_cast<int>(height)});
+  auto legend = [&p](Color c, const std::string& label) {
+    auto* dot = ui::box(ui::sized(ui::gap(0), 7, 7), BoxStyle{.color = c, .radius = 3.5});
+    return ui::row({dot, ui::gap(6), ui::text(label, DeskText::numberSmall(p))});
+  };
+  return ui::named(ui::column({bar, ui::gap(7),
+                               ui::row({legend(leftColor, leftLabel), ui::spacer(),
+                                        legend(rightColor, rightLabel)})}),
+                   "desk-split-bar");
+}
+
+Gtk::Widget* DeskPanelSkeleton::build() const {
+  ui::Children lines;
+  for (int i = 0; i < rows; ++i) {
+    lines.push_back(ui::padding(
+        ui::row({DeskSkeleton{.width = 80.0 + (23 * i) % 50, .height = 10}.build(), ui::spacer(),
+                 DeskSkeleton{.width = 50.0 + (17 * i) % 30, .height = 10}.build()}),
+        Insets::symmetric(0, 9)));
+  }
+  return ui::named(ui::column(lines), "desk-panel-skeleton");
+}
+
+namespace {
+
+Gtk::Widget* kvCell(const DeskKv& kv, double rowHeight, bool line) {
+  const DeskPalette& p = DeskPalette::of();
+  ui::Children parts{ui::expanded(ui::text(kv.label, DeskText::label(p), {.maxLines = 1})),
+                     ui::gap(8)};
+  if (!kv.icon.empty()) {
+    parts.push_back(ui::icon(kv.icon, 12, kv.iconColor.value_or(p.textMuted)));
+    parts.push_back(ui::gap(4));
+  }
+  auto* value = ui::text(kv.value, DeskText::number(p, kv.valueColor), {.maxLines = 1});
+  value->set_name(kv.label);
+  parts.push_back(value);
+  Gtk::Widget* cell = ui::sized(ui::row(parts), -1, static_cast<int>(rowHeight) - (line ? 1 : 0));
+  if (line) cell = ui::column({cell, ui::divider({.color = p.hairline()})});
+  if (!kv.tooltip.empty()) cell = ui::tooltip(cell, kv.tooltip);
+  return cell;
+}
+
+void fillGrid(Gtk::Box* grid, const std::vector<DeskKv>& items, int columns, double rowHeight) {
+  ui::discardChildren(*grid);
+  const int count = static_cast<int>(items.size());
+  const int rows = (count + columns - 1) / columns;
+  ui::Children cols;
+  for (int c = 0; c < columns; ++c) {
+    ui::Children cells;
+    for (int r = 0; r < rows; ++r) {
+      const int k = r * columns + c;
+      if (k >= count) break;
+      cells.push_back(kvCell(items[static_cast<std::size_t>(k)], rowHeight, r < rows - 1));
+    }
+    if (c > 0) cols.push_back(ui::gap(24));
+    Gtk::Widget* column = ui::column(cells, {.cross = ui::CrossAxis::stretch});
+    column->set_valign(Gtk::ALIGN_START);
+    cols.push_back(ui::expanded(column));
+  }
+  auto* row = ui::row(cols, {.cross = ui::CrossAxis::start});
+  if (auto* box = dynamic_cast<Gtk::Box*>(row)) box->set_homogeneous(false);
+  grid->pack_start(*row, true, true);
+}
+
+}  // namespace
+
+Gtk::Widget* DeskKeyValueGrid::build() const {
+  auto* grid = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
+  grid->show();
+  if (items.empty()) return grid;
+  auto shown = std::make_shared<int>(std::max(columns, 1));
+  fillGrid(grid, items, *shown, rowHeight);
+  const auto items_ = items;
+  const int max = columns;
+  const double minWidth = minColumnWidth;
+  const double height = rowHeight;
+  grid->signal_size_allocate().connect(
+      [grid, shown, items_, max, minWidth, height](Gtk::Allocation& a) {
+        if (a.get_width() <= 1) return;
+        const int want =
+            deskKeyValueGridShape(static_cast<int>(items_.size()), max, a.get_width(), minWidth)
+                .columns;
+        if (want == *shown) return;
+        *shown = want;
+        Glib::signal_idle().connect_once(sigc::track_obj(
+            [grid, shown, items_, height] { fillGrid(grid, items_, *shown, height); }, *grid));
+      });
+  return grid;
+}
+
+Gtk::Widget* DeskMetaChip::build() const {
+  const DeskPalette& p = DeskPalette::of();
+  const Color text = color.value_or(p.textSecondary);
+  const Color fill = color ? color->withOpacityFactor(p.isDark ? 0.14 : 0.09) : p.neutralFill();
+  AppTextStyle style = DeskText::caption(p);
+  style = style.weight(600).color(text);
+  auto* chip = ui::text(label, style, {.maxLines = 1});
+  chip->set_max_width_chars(36);
+  return ui::box(chip, Desk::surface(fill, Desk::shape(6), Insets::symmetric(8, 3)));
+}
+
+}  // namespace veltaro

@@ -1,0 +1,79 @@
+#pragma once
+
+// The small pieces the desktop stock page's tabs share: the frame of a phone view inside a tab,
+// the two-sided share bar, a panel's loading rows, the label/value grid of the overview panels,
+// the meta chip of the header and news rows, and the page's stock record as a panel sees it.
+
+#include <gtkmm/widget.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/core/theme/color.h"
+#include "app/core/ui/builders.h"
+#include "app/core/ui/consumer.h"
+#include "app/features/stock/models/stock_model.h"
+
+namespace veltaro {
+
+// The stock the page shows: the loaded record with the live row laid over it (watched).
+std::optional<StockModel> watchDeskStock(ui::BuildContext& ctx, const std::string& symbol);
+
+// A phone view framed as a desktop panel, with an optional header.
+struct DeskPhonePanel {
+  std::optional<std::string> title;
+  ui::Children actions;
+  Gtk::Widget* child = nullptr;
+  Gtk::Widget* build() const;
+};
+
+// A phone view centred at most `maxWidth` wide inside a tab.
+Gtk::Widget* deskPhoneTabFrame(Gtk::Widget* child, int maxWidth);
+
+// Two values compared on one bar, with a legend under each end.
+struct DeskSplitBar {
+  double left = 0;
+  double right = 0;
+  Color leftColor;
+  Color rightColor;
+  std::string leftLabel;
+  std::string rightLabel;
+  double height = 6;
+  Gtk::Widget* build() const;
+};
+
+// A panel's loading placeholder: `rows` pairs of bars.
+struct DeskPanelSkeleton {
+  int rows = 5;
+  Gtk::Widget* build() const;
+};
+
+// One label and value of a key-value grid.
+struct DeskKv {
+  std::string label;
+  std::string value;
+  std::optional<Color> valueColor;
+  std::string icon;  // Lucide name; empty: none
+  std::optional<Color> iconColor;
+  std::string tooltip;
+};
+
+// Pairs in up to `columns` columns filled row by row; fewer columns when a column would be
+// narrower than `minColumnWidth`.
+struct DeskKeyValueGrid {
+  std::vector<DeskKv> items;
+  int columns = 2;
+  double rowHeight = 34;
+  double minColumnWidth = 150;
+  Gtk::Widget* build() const;
+};
+
+// A one-line chip: neutral without `color`, else tinted with it.
+struct DeskMetaChip {
+  std::string label;
+  std::optional<Color> color;
+  Gtk::Widget* build() const;
+};
+
+}  // namespace veltaro

@@ -1,0 +1,72 @@
+// The floor-sheet tab's decisions: trade times in Nepal time, the results title, header taps on
+// the backend's sort and the day's leaders from one page of trades.
+#include "app/features/desk_stock/kit/desk_floor_sheet_rules.h"
+
+#include <gtest/gtest.h>
+
+namespace veltaro {
+namespace {
+
+FloorSheetItem trade(std::optional<std::string> time, std::optional<std::string> day,
+                     std::string buyer = "", std::int64_t qty = 0, std::string seller = "") {
+  FloorSheetItem item;
+  item.tradeTime = std::move(time);
+  item.businessDate = std::move(day);
+  item.quantity = qty;
+  if (!buyer.empty()) item.buyerBroker = BrokerInfo{buyer, "Broker house " + buyer};
+  if (!seller.empty()) item.sellerBroker = BrokerInfo{seller, ""};
+  return item;
+}
+
+TEST(DeskFloorSheet, TradeTimesReadAsNepalTime) {
+  // The exchange's short time is Nepal wall time: shown as written, not shifted by 5:45.
+  EXPECT_EQ(deskTradeTime(trade("11:02:33", "2024-05-12")), "11:02:33 AM");
+  EXPECT_EQ(deskTradeTime(trade(" 14:59:01 ", "2024-05-12")), "2:59:01 PM");
+  EXPECT_EQ(deskTradeTime(trade("00:05:00", "2024-05-12")), "12:05:00 AM");
+  // A full stamp keeps its zone.
+  EXPECT_EQ(deskTradeTime(trade("2024-05-12T05:17:33Z", std::nullopt)), "11:02:33 AM");
+  // Nothing to read.
+  EXPECT_FALSE(deskTradeTime(trade("11:02:33", std::nullopt)));
+  EXPECT_FALSE(deskTradeTime(trade("", "2024-05-12")));
+  EXPECT_FALSE(deskTradeTime(trade("noonish", "2024-05-12")));
+
+  EXPECT_EQ(deskFloorSheetDay({trade(std::nullopt, "bad"), trade("11:00:00", "2024-05-12")}),
+            "2024-05-12");
+  EXPECT_EQ(deskFloorSheetDay({trade(std::nullopt, "2024-05-09")}), "2024-05-09");
+  EXPECT_FALSE(deskFloorSheetDay({}));
+}
+
+TEST(DeskFloorSheet, CountAndSortTaps) {
+  EXPECT_EQ(deskTradeCount(1), "1 trade");
+  EXPECT_EQ(deskTradeCount(1250), "1,250 trades");
+  EXPECT_EQ(deskTradeCount(0), "0 trades");
+
+  using F = FloorSheetSortField;
+  EXPECT_EQ(deskFloorSortTap("Time", std::nullopt), DeskSortTap{});
+  EXPECT_EQ(deskFloorSortTap("Time", FloorSheetSort{F::rate, true}),
+            (DeskSortTap{.change = true, .sort = std::nullopt}));
+  const DeskSortTap shares = deskFloorSortTap("Shares", std::nullopt);
+  EXPECT_EQ(shares, (DeskSortTap{.change = true, .sort = FloorSheetSort{F::quantity, true}}));
+  EXPECT_EQ(deskFloorSortTap("Shares", shares.sort),
+            (DeskSortTap{.change = true, .sort = FloorSheetSort{F::quantity, false}}));
+  EXPECT_EQ(deskFloorSortTap("Rate", FloorSheetSort{F::quantity, false}),
+            (DeskSortTap{.change = true, .sort = FloorSheetSort{F::rate, true}}));
+  EXPECT_EQ(deskFloorSortTap("Symbol", std::nullopt), DeskSortTap{});
+}
+
+TEST(DeskFloorSheet, LeadersFromOnePage) {
+  const std::vector<FloorSheetItem> items = {
+      trade("11:00:00", "2024-05-12", "58", 100, "21"),
+      trade("11:00:01", "2024-05-12", "42", 300, "21"),
+      trade("11:00:02", "2024-05-12", "58", 200, ""),
+  };
+  // 58 and 42 both bought 300: the one seen first leads.
+  EXPECT_EQ(deskLeaderFromTrades(items, true, 800),
+            (DeskLeader{.id = "58", .name = "Broker house 58", .percent = 37.5}));
+  EXPECT_EQ(deskLeaderFromTrades(items, false, 800),
+            (DeskLeader{.id = "21", .name = "", .percent = 50}));
+  EXPECT_FALSE(deskLeaderFromTrades({trade("11:00:00", "2024-05-12")}, true, 10));
+}
+
+}  // namespace
+}  // namespace veltaro

@@ -1,0 +1,261 @@
+// The desktop stock page against the sample backend: the stock screen hands over to it at
+// desktop width; its header, chart and overview panels; every tab by mouse and by Ctrl+arrows
+// with screenshots in both themes; the header's narrower arrangement; an unknown symbol.
+#include "app/features/desk_stock/pages/desktop_stock_detail_page.h"
+
+#include <gdk/gdkkeysyms.h>
+#include <gtest/gtest.h>
+#include <gtkmm/entry.h>
+
+#include "app/core/network/id_token_source.h"
+#include "app/core/network/veltaro_api_client.h"
+#include "app/core/platform/cloud/cloud_providers.h"
+#include "app/core/platform/cloud/https_cloud_functions.h"
+#include "app/core/router/app_router.h"
+#include "app/core/router/app_routes.h"
+#include "app/core/router/ui/route_page_table.h"
+#include "app/core/router/ui/router_page_sync.h"
+#include "app/core/ui/page_host.h"
+#include "app/features/ai_watchlist/widgets/stock_inspector_actions.h"
+#include "app/features/stock_detail/broker/notifiers/stock_broker_notifiers.h"
+#include "app/features/stock_detail/pages/stock_detail_page.h"
+#include "tests/support/sample_backend.h"
+#include "tests/support/ui/ui_tester.h"
+
+namespace veltaro {
+namespace {
+
+class DesktopStockDetailPageTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { installStockInspectorActions(); }
+  // A backend of its own for every test: live streams a finished test leaves open cannot hold
+  // up the next one.
+  void SetUp() override {
+    backend = std::make_unique<test::SampleBackend>(
+        std::vector<std::string>{"--market", "open", "--replay-speed", "60"});
+  }
+
+  void open(test::UiTester& t, const std::string& symbol) {
+    ApiClientSettings settings;
+    settings.baseUrl = backend->baseUrl();
+    auto client = std::make_shared<VeltaroApiClient>(settings, signedOutTokenSource());
+    FunctionsSettings functions;
+    functions.projectId = kCloudProjectId;
+    functions.origin = backend->baseUrl() + "/" + kCloudProjectId + "/" + kCloudFunctionsRegion;
+    CloudServices cloud;
+    cloud.functions = std::make_shared<HttpsCloudFunctions>(functions, signedOutTokenSource());
+    container = std::make_unique<ProviderContainer>(
+        std::vector<Override>{veltaroApiClientProvider.overrideWithValue(client),
+                              cloudServicesProvider.overrideWithValue(cloud)});
+    host = Gtk::make_managed<ui::PageHost>(container.get());
+    t.mount(host);
+    router = std::make_unique<Router>(appRouterConfig([] { return true; }));
+    router->start();
+    sync = std::make_unique<RouterPageSync>(*router, *host, routePageTable());
+    router->push(StockDetailRoute{.symbol = symbol}.location());
+    t.pump();
+  }
+
+  DesktopStockDetailPage* desk() {
+    auto* page = dynamic_cast<StockDetailPage*>(host->top());
+    return page != nullptr ? page->desktop() : nullptr;
+  }
+
+  // The host outlives the tester's window (it was mounted, not made by it): its pages go before
+  // the providers they read.
+  void TearDown() override {
+    if (host != nullptr) host->shutdown();
+    sync.reset();
+    router.reset();
+  }
+
+  std::unique_ptr<test::SampleBackend> backend;
+  std::unique_ptr<ProviderContainer> container;
+  ui::PageHost* host = nullptr;
+  std::unique_ptr<Router> router;
+  std::unique_ptr<RouterPageSync> sync;
+};
+
+TEST_F(DesktopStockDetailPageTest, EveryTabByMouseAndKeys) {
+  test::UiTester t({.width = 1280, .height = 900, .dark = true});
+  open(t, "PAMC");
+  ASSERT_NE(desk(), nullptr);
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("desk-stock-header") != nullptr; }, 20000));
+  // The overview: the header's figures, the line chart and the panels with the record's data.
+  EXPECT_TRUE(t.pumpUntil([&] { return t.find("desk-chart-l_d1") != nullptr; }, 20000));
+  EXPECT_TRUE(t.pumpUntil([&] { return t.find("desk-stock-freshness") != nullptr; }, 20000));
+  EXPECT_TRUE(t.pumpUntil([&] { return t.hasText("Promoter shares"); }, 20000));
+  EXPECT_TRUE(t.hasText("Today's trading"));
+  EXPECT_TRUE(t.find("desk-order-book") != nullptr);
+  EXPECT_TRUE(t.pumpUntil([&] { return t.find("desk-dividends-panel") != nullptr; }, 20000));
+  EXPECT_TRUE(t.hasText("Advanced chart"));
+  EXPECT_TRUE(t.hasText("Add to portfolio"));
+
+  for (int i = 0; i < kDeskStockTabCount; ++i) {
+    const DeskStockTab tab = deskStockTabAt(i);
+    const std::string label = deskStockTabLabel(tab);
+    if (i > 0) {
+      ASSERT_TRUE(t.tap("desk-stock-tab-" + label)) << label;
+    }
+    EXPECT_EQ(desk()->tab(), tab);
+    ASSERT_TRUE(t.pumpUntil([&] { return t.find("desk-stock-body-" + label) != nullptr; }))
+        << label;
+    t.settle();
+    const std::string file = "desk-stock-" + std::to_string(i);
+    t.screenshot(file + "-1280-dark");
+    t.setDark(false);
+    t.settle();
+    t.screenshot(file + "-1280-light");
+    t.setDark(true);
+    t.pump();
+  }
+  // The selected tab ignores its own click.
+  t.tap("desk-stock-tab-News");
+  EXPECT_EQ(desk()->tab(), DeskStockTab::news);
+
+  // Ctrl+Right on the last tab stays there; Ctrl+Left walks back to the first and stops.
+  t.key(GDK_KEY_Right, GDK_CONTROL_MASK);
+  EXPECT_EQ(desk()->tab(), DeskStockTab::news);
+  for (int i = kDeskStockTabCount - 1; i > 0; --i) {
+    t.key(GDK_KEY_Left, GDK_CONTROL_MASK);
+    EXPECT_EQ(desk()->tab(), deskStockTabAt(i - 1));
+    ASSERT_TRUE(t.pumpUntil([&] {
+      return t.find("desk-stock-body-" + deskStockTabLabel(deskStockTabAt(i - 1))) != nullptr;
+    }));
+  }
+  t.key(GDK_KEY_Left, GDK_CONTROL_MASK);
+  EXPECT_EQ(desk()->tab(), DeskStockTab::overview);
+  // Shift, Alt or no Control leave the tab alone.
+  t.key(GDK_KEY_Right, static_cast<GdkModifierType>(GDK_CONTROL_MASK | GDK_SHIFT_MASK));
+  t.key(GDK_KEY_Right, static_cast<GdkModifierType>(GDK_CONTROL_MASK | GDK_MOD1_MASK));
+  t.key(GDK_KEY_Right);
+  EXPECT_EQ(desk()->tab(), DeskStockTab::overview);
+  t.key(GDK_KEY_Right, GDK_CONTROL_MASK);
+  EXPECT_EQ(desk()->tab(), DeskStockTab::technicals);
+
+  // A range chosen on the overview is still chosen after a visit to another tab.
+  ASSERT_TRUE(t.tap("desk-stock-tab-Overview"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("desk-chart-l_d1") != nullptr; }, 20000));
+  ASSERT_TRUE(t.tap("1W"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("desk-chart-l_w1") != nullptr; }, 20000));
+  ASSERT_TRUE(t.tap("desk-stock-tab-News"));
+  ASSERT_TRUE(t.tap("desk-stock-tab-Overview"));
+  EXPECT_EQ(desk()->timeframe(), StockChartTimeframe::w1);
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("desk-chart-l_w1") != nullptr; }, 20000));
+}
+
+TEST_F(DesktopStockDetailPageTest, HeaderNarrowsWithTheWindow) {
+  test::UiTester t({.width = 1000, .height = 900, .dark = false});
+  open(t, "PAMC");
+  ASSERT_TRUE(t.pumpUntil(
+      [&] { return t.find("desk-stock-header") != nullptr && t.hasText("Advanced chart"); },
+      20000));
+  // Under 1100 px inside its padding the alert and portfolio actions are icons.
+  EXPECT_FALSE(t.hasText("Add to portfolio"));
+  EXPECT_FALSE(t.hasText("Set alert"));
+  t.settle();
+  t.screenshot("desk-stock-header-1000-light");
+  t.setDark(true);
+  t.settle();
+  t.screenshot("desk-stock-header-1000-dark");
+}
+
+TEST_F(DesktopStockDetailPageTest, FloorSheetFiltersAfterAPauseAndSortsOnTheBackend) {
+  test::UiTester t({.width = 1280, .height = 900, .dark = false});
+  open(t, "PAMC");
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("desk-stock-header") != nullptr; }, 20000));
+  ASSERT_TRUE(t.tap("desk-stock-tab-Floor sheet"));
+  auto state = [&]() -> const FloorSheetState& {
+    return container->read(symbolFloorSheetProvider("PAMC"));
+  };
+  ASSERT_TRUE(t.pumpUntil(
+      [&] { return !state().isLoading && t.find("desk-floor-table") != nullptr; }, 20000));
+  EXPECT_TRUE(t.hasText("Top buyer") || state().pagination->totalPages > 1);
+
+  // Two digits typed within 600 ms send one filter, 600 ms after the last.
+  auto* buyer = dynamic_cast<Gtk::Entry*>(t.find("floor-buyer"));
+  ASSERT_NE(buyer, nullptr);
+  buyer->set_text("5");
+  t.advance(std::chrono::milliseconds(300));
+  buyer->set_text("58");
+  t.advance(std::chrono::milliseconds(599));
+  EXPECT_FALSE(state().filters.buyerBroker);
+  t.advance(std::chrono::milliseconds(1));
+  EXPECT_EQ(state().filters.buyerBroker, "58");
+  ASSERT_TRUE(t.pumpUntil([&] { return !state().isLoading; }, 20000));
+  // Letters are refused.
+  buyer->set_text("");
+  int at = 0;
+  buyer->insert_text("4x", 2, at);
+  EXPECT_EQ(buyer->get_text(), "");
+  t.advance(std::chrono::milliseconds(600));
+  ASSERT_TRUE(t.pumpUntil([&] { return !state().isLoading; }, 20000));
+  EXPECT_FALSE(state().filters.buyerBroker);
+
+  // Header taps sort on the backend: Shares descending, then ascending; Time clears it.
+  ASSERT_TRUE(t.tap("floor-sort-Shares"));
+  EXPECT_EQ(state().sort, (FloorSheetSort{FloorSheetSortField::quantity, true}));
+  ASSERT_TRUE(t.pumpUntil([&] { return !state().isLoading; }, 20000));
+  ASSERT_TRUE(t.tap("floor-sort-Shares"));
+  EXPECT_EQ(state().sort, (FloorSheetSort{FloorSheetSortField::quantity, false}));
+  ASSERT_TRUE(t.pumpUntil([&] { return !state().isLoading; }, 20000));
+  ASSERT_TRUE(t.tap("floor-sort-Time"));
+  EXPECT_FALSE(state().sort);
+  ASSERT_TRUE(t.pumpUntil([&] { return !state().isLoading; }, 20000));
+  t.settle();
+  t.screenshot("desk-stock-floor-sheet-1280-light");
+}
+
+TEST_F(DesktopStockDetailPageTest, ABrokersTradesOpenTheFloorSheetFiltered) {
+  test::UiTester t({.width = 1280, .height = 900, .dark = true});
+  open(t, "PAMC");
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("desk-stock-header") != nullptr; }, 20000));
+  ASSERT_TRUE(t.tap("desk-stock-tab-Brokers"));
+  auto analysis = [&]() -> const BrokerAnalysisState& {
+    return container->read(stockBrokerAnalysisProvider("PAMC"));
+  };
+  ASSERT_TRUE(t.pumpUntil([&] { return !analysis().isLoading && !analysis().topBuyStocks.empty(); },
+                          20000));
+  t.settle();
+  t.screenshot("desk-stock-brokers-1280-dark");
+  const std::string broker = analysis().topBuyStocks.front().sector;
+  // The top buyer's row, in the buyers' list.
+  auto rows = t.findAll([&](Gtk::Widget* w) {
+    auto* label = dynamic_cast<Gtk::Label*>(w);
+    if (label == nullptr || label->get_text() != broker) return false;
+    for (Gtk::Widget* up = w; up != nullptr; up = up->get_parent()) {
+      if (up->get_name() == "desk-brokers-buyer") return true;
+    }
+    return false;
+  });
+  ASSERT_FALSE(rows.empty());
+  Gtk::Widget* row = rows.front();
+  while (row != nullptr && dynamic_cast<Gtk::Button*>(row) == nullptr) row = row->get_parent();
+  ASSERT_NE(row, nullptr);
+  dynamic_cast<Gtk::Button*>(row)->clicked();
+  t.pump();
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("broker-floor-sheet") != nullptr; }));
+  ASSERT_TRUE(t.tap("broker-floor-sheet"));
+  EXPECT_EQ(desk()->tab(), DeskStockTab::floorSheet);
+  EXPECT_EQ(desk()->buyer(), broker);
+  // The first page loads unfiltered, then the buyer's filter goes out.
+  EXPECT_TRUE(t.pumpUntil(
+      [&] {
+        const auto& sheet = container->read(symbolFloorSheetProvider("PAMC"));
+        return sheet.filters.buyerBroker == broker && !sheet.isLoading;
+      },
+      20000));
+  // Another tab drops the hand-over.
+  ASSERT_TRUE(t.tap("desk-stock-tab-News"));
+  EXPECT_FALSE(desk()->buyer());
+}
+
+TEST_F(DesktopStockDetailPageTest, UnknownSymbolIsNotFound) {
+  test::UiTester t({.width = 1280, .height = 900, .dark = false});
+  open(t, "nosuch");
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("NOSUCH not found"); }, 20000));
+  EXPECT_TRUE(t.hasText("Go back"));
+}
+
+}  // namespace
+}  // namespace veltaro
