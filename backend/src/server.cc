@@ -79,6 +79,9 @@ const Route kRoutes[] = {
     {"DELETE", R"(/api/watchlists/([^/]+)/items/([^/]+))", &Backend::deleteWatchlistItem},
     {"GET", "/api/alerts/target", &Backend::targetAlerts},
     {"POST", "/api/alerts/target", &Backend::addTargetAlert},
+    {"DELETE", R"(/api/alerts/target/([^/]+))", &Backend::deleteTargetAlert},
+    {"GET", "/api/news", &Backend::news},
+    {"GET", R"(/news/images/([0-3])\.svg)", &Backend::newsImage},
     {"POST", R"(/([A-Za-z0-9_-]+)/([A-Za-z0-9_-]+)/([A-Za-z0-9_]+))", &Backend::callFunction},
 };
 
@@ -767,15 +770,19 @@ void Backend::notifications(const Request& req, Response& res) const {
       rows.push_back({{"id", a.id},
                       {"title", a.title},
                       {"body", a.body},
-                      {"type", "watchlist_alert"},
-                      {"data", {{"symbol", a.symbol}}},
+                      {"type", a.type},
+                      {"data", a.alertId.empty() ? json{{"symbol", a.symbol}}
+                                                 : json{{"symbol", a.symbol}, {"alertId", a.alertId}}},
                       {"topic", nullptr},
                       {"userId", account},
                       {"readAt", nullptr},
                       {"createdAt", utcTimestamp(a.createdAt)}});
     }
   }
-  for (const NotificationRow& n : market_.data().notifications) {
+  std::vector<NotificationRow> shared = newsNotifications(viewNow());
+  shared.insert(shared.end(), market_.data().notifications.begin(),
+                market_.data().notifications.end());
+  for (const NotificationRow& n : shared) {
     const int64_t created = now - int64_t{n.ageMinutes} * 60;
     json data = json::object();
     for (const auto& [key, value] : n.data) data[key] = value;
@@ -955,7 +962,9 @@ void Backend::deleteWatchlistItem(const Request& req, Response& res) const {
 }
 
 void Backend::targetAlerts(const Request& req, Response& res) const {
-  sendJson(res, {{"items", userLists_.targetAlerts(accountOf(req))}});
+  const std::string account = accountOf(req);
+  fireAlerts(account);  // levels the market has reached show as triggered
+  sendJson(res, {{"items", userLists_.targetAlerts(account)}});
 }
 
 void Backend::addTargetAlert(const Request& req, Response& res) const {

@@ -82,6 +82,9 @@ class Backend {
   void deleteWatchlistItem(const Request&, Response&) const;
   void targetAlerts(const Request&, Response&) const;
   void addTargetAlert(const Request&, Response&) const;
+  void deleteTargetAlert(const Request&, Response&) const;  // target_alert_routes.cc
+  void news(const Request&, Response&) const;               // news_routes.cc
+  void newsImage(const Request&, Response&) const;          // news_routes.cc
   void brokerHouses(const Request&, Response&) const;
   void brokerAccumulation(const Request&, Response&) const;
   void brokerDistribution(const Request&, Response&) const;
@@ -103,6 +106,8 @@ class Backend {
   Json watchlistItemJson(const std::string& listId, const UserLists::Item& item) const;
   // Fires the user's alerts whose condition the market now meets.
   void fireAlerts(const std::string& account) const;
+  // The inbox's news entries: a digest of the top stories and one story (news_routes.cc).
+  std::vector<NotificationRow> newsNotifications(const MarketView& view) const;
 
   ServerOptions options_;
   Market market_;

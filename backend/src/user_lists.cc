@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "market.h"
+
 namespace veltaro::backend {
 
 UserLists::Account& UserLists::accountFor(const std::string& account, int64_t now) {
@@ -194,6 +196,31 @@ void UserLists::fireAlerts(const std::string& account, const PriceOf& priceOf, i
       if (inbox.size() > kMaxNotifications) inbox.pop_back();
     }
   }
+  for (nlohmann::json& alert : user->second.targetAlerts) {
+    if (!alert.value("enabled", true) || !alert.contains("priceLevels")) continue;
+    const std::string symbol = alert.value("symbol", "");
+    auto price = priceOf(symbol);
+    if (!price) continue;
+    const bool target = alert.value("alertType", "target") == "target";
+    for (nlohmann::json& level : alert["priceLevels"]) {
+      if (level.value("triggered", false) || !level.contains("price")) continue;
+      const double at = level["price"].get<double>();
+      if (target ? price->ltp < at : price->ltp > at) continue;
+      level["triggered"] = true;
+      level["triggeredAt"] = utcTimestamp(now);
+      char body[160];
+      std::snprintf(body, sizeof body, "%s is at Rs %.2f, %s your %s level of Rs %.2f.",
+                    symbol.c_str(), price->ltp, target ? "above" : "below",
+                    target ? "target" : "stop-loss", at);
+      auto& inbox = user->second.notifications;
+      FiredAlert fired{"tf" + std::to_string(nextId_++), symbol,
+                       symbol + (target ? " target hit" : " stop loss hit"), body, now};
+      fired.type = "target_alert";
+      fired.alertId = alert.value("id", "");
+      inbox.insert(inbox.begin(), std::move(fired));
+      if (inbox.size() > kMaxNotifications) inbox.pop_back();
+    }
+  }
 }
 
 std::vector<UserLists::FiredAlert> UserLists::notifications(const std::string& account) {
@@ -227,6 +254,18 @@ nlohmann::json UserLists::saveTargetAlert(const std::string& account, nlohmann::
   alert["id"] = "ta" + std::to_string(nextId_++);
   user.targetAlerts.push_back(alert);
   return alert;
+}
+
+bool UserLists::deleteTargetAlert(const std::string& account, const std::string& id) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  auto it = accounts_.find(account);
+  if (it == accounts_.end()) return false;
+  auto& alerts = it->second.targetAlerts;
+  const auto before = alerts.size();
+  alerts.erase(std::remove_if(alerts.begin(), alerts.end(),
+                              [&](const nlohmann::json& a) { return a.value("id", "") == id; }),
+               alerts.end());
+  return alerts.size() != before;
 }
 
 }  // namespace veltaro::backend

@@ -90,7 +90,9 @@ class UserLists {
   };
   using PriceOf = std::function<std::optional<Price>(const std::string& symbol)>;
   // Checks the user's alerts that have not fired against the prices: each one whose condition
-  // holds is marked fired at `now` and adds a "watchlist_alert" to the user's notifications.
+  // holds is marked fired at `now` and adds a "watchlist_alert" to the user's notifications;
+  // each level of an enabled target alert that the price has reached (at or above a target, at
+  // or below a stop loss) is marked triggered and adds a "target_alert".
   void fireAlerts(const std::string& account, const PriceOf& priceOf, int64_t now);
   struct FiredAlert {
     std::string id;
@@ -98,6 +100,8 @@ class UserLists {
     std::string title;
     std::string body;
     int64_t createdAt = 0;  // UTC seconds
+    std::string type = "watchlist_alert";
+    std::string alertId;  // the target alert that fired, for a "target_alert"
   };
   // The user's fired-alert notifications, newest first (at most 100 are kept).
   std::vector<FiredAlert> notifications(const std::string& account);
@@ -107,6 +111,8 @@ class UserLists {
   // Stores a new alert (given an id) or replaces the one with the alert's id; the stored alert.
   // Throws LimitReached when a new alert would pass the user's limit.
   nlohmann::json saveTargetAlert(const std::string& account, nlohmann::json alert, int64_t now);
+  // Removes the account's alert with that id; false when there is none.
+  bool deleteTargetAlert(const std::string& account, const std::string& id);
 
  private:
   struct Account {

@@ -839,3 +839,112 @@ TEST_F(SampleBackendRest, ServesTheStockScreensDocuments) {
 
 }  // namespace
 }  // namespace veltaro
+
+namespace veltaro {
+namespace {
+
+TEST_F(SampleBackendRest, PagesTheNewsAndFiltersItByOutletAndSymbol) {
+  std::set<std::string> ids;
+  std::set<std::string> sources;
+  std::string cursor;
+  std::string picture;
+  int pages = 0;
+  do {
+    const Reply r = get("/api/news?limit=7" + (cursor.empty() ? "" : "&cursor=" + cursor));
+    ASSERT_EQ(r.status, 200);
+    for (const json& n : r.body["items"]) {
+      EXPECT_TRUE(n["title"].is_string());
+      EXPECT_TRUE(n["publishedAt"].is_string());
+      EXPECT_TRUE(ids.insert(n["id"].get<std::string>()).second);
+      sources.insert(n["source"].get<std::string>());
+      if (n["imageUrl"].is_string() && picture.empty()) picture = n["imageUrl"];
+    }
+    cursor = r.body["nextCursor"].is_string() ? r.body["nextCursor"].get<std::string>() : "";
+    ASSERT_LT(++pages, 40);
+  } while (!cursor.empty());
+  EXPECT_GE(ids.size(), 30u);
+  for (const char* outlet : {"nepse", "nepalipaisa", "merolagani", "sharesansar", "arthasansar",
+                             "kchakhabar", "bajarkochirfar", "bizpati"}) {
+    EXPECT_EQ(sources.count(outlet), 1u) << outlet;
+  }
+  const Reply one = get("/api/news?limit=100&source=ShareSansar");
+  ASSERT_FALSE(one.body["items"].empty());
+  std::string symbol;
+  for (const json& n : one.body["items"]) {
+    EXPECT_EQ(n["source"], "sharesansar");
+    if (symbol.empty() && n["symbol"].is_string()) symbol = n["symbol"];
+  }
+  ASSERT_FALSE(symbol.empty());
+  const Reply bySymbol = get("/api/news?limit=100&symbol=" + symbol);
+  for (const json& n : bySymbol.body["items"]) {
+    EXPECT_EQ(n["symbol"], symbol);
+  }
+  EXPECT_EQ(get("/api/news?cursor=bogus").status, 400);
+  EXPECT_EQ(get("/api/news?limit=0").status, 400);
+
+  // Pictures come from the backend itself.
+  ASSERT_EQ(picture.rfind("http://", 0), 0u);
+  httplib::Client client(backend->host(), backend->port());
+  auto image = client.Get(picture.substr(picture.find("/news/images/")).c_str());
+  ASSERT_TRUE(image);
+  EXPECT_EQ(image->status, 200);
+  EXPECT_EQ(image->get_header_value("Content-Type"), "image/svg+xml");
+}
+
+TEST_F(SampleBackendRest, TheInboxCarriesADigestOfTheNewsAndOneStory) {
+  const Reply r = get("/api/notifications?limit=10");
+  const json* digest = nullptr;
+  const json* story = nullptr;
+  for (const json& n : r.body["items"]) {
+    if (n["type"] == "news_digest" && !digest) digest = &n;
+    if (n["type"] == "news" && n["data"].contains("news_id") && !story) story = &n;
+  }
+  ASSERT_NE(digest, nullptr);
+  ASSERT_NE(story, nullptr);
+  const std::string body = (*digest)["body"];
+  EXPECT_EQ(body.rfind("1. ", 0), 0u);
+  EXPECT_NE(body.find("\u2026"), std::string::npos);
+  for (const char* key : {"published_at", "route", "source", "url", "symbol"}) {
+    EXPECT_TRUE((*story)["data"][key].is_string()) << key;
+  }
+  EXPECT_EQ((*story)["data"]["route"], "webview");
+}
+
+}  // namespace
+}  // namespace veltaro
+
+namespace veltaro {
+namespace {
+
+TEST_F(SampleBackendRest, FiresReachedTargetLevelsAndDeletesAlerts) {
+  const std::string token = bearer(backend->idTokenKey(), "levels-user");
+  const std::string symbol = get("/api/stocks").body["stocks"][0]["symbol"];
+  const Reply saved = send(*backend, "POST", "/api/alerts/target", token,
+                           R"({"symbol":")" + symbol +
+                               R"(","alertType":"target","priceLevels":)"
+                               R"([{"price":1},{"price":99999999}]})");
+  ASSERT_EQ(saved.status, 201);
+  const std::string id = saved.body["item"]["id"];
+  const json alerts = send(*backend, "GET", "/api/alerts/target", token).body["items"];
+  ASSERT_EQ(alerts.size(), 1u);
+  EXPECT_EQ(alerts[0]["priceLevels"][0]["triggered"], true);
+  EXPECT_TRUE(alerts[0]["priceLevels"][0]["triggeredAt"].is_string());
+  EXPECT_FALSE(alerts[0]["priceLevels"][1].value("triggered", false));
+  int fired = 0;
+  const Reply inbox = send(*backend, "GET", "/api/notifications?limit=50", token);
+  for (const json& n : inbox.body["items"]) {
+    if (n["type"] == "target_alert" && n["userId"].is_string()) {
+      ++fired;
+      EXPECT_EQ(n["data"]["alertId"], id);
+    }
+  }
+  EXPECT_EQ(fired, 1);  // once per level
+
+  EXPECT_EQ(send(*backend, "DELETE", "/api/alerts/target/" + id, token).status, 204);
+  EXPECT_TRUE(send(*backend, "GET", "/api/alerts/target", token).body["items"].empty());
+  EXPECT_EQ(send(*backend, "DELETE", "/api/alerts/target/" + id, token).status, 404);
+  EXPECT_EQ(send(*backend, "DELETE", "/api/alerts/target/" + id, "").status, 401);
+}
+
+}  // namespace
+}  // namespace veltaro

@@ -9,6 +9,7 @@
 #include "app/core/state/timer_source.h"
 #include "app/features/auth/repositories/auth_repository.h"
 #include "app/features/depository/notifiers/credentials_notifier.h"
+#include "app/features/news/recap/news_recap_data.h"
 #include "app/features/notifications/notifiers/desk_notification_focus.h"
 #include "app/features/notifications/notifiers/paginated_notifications.h"
 #include "app/features/paper_trading/notifiers/paper_trading_providers.h"
@@ -77,6 +78,7 @@ const std::vector<PerUserProvider>& perUserProviders() {
       {&targetAlertProvider},
       {&paginatedNotificationsProvider},
       {&deskNotificationFocusProvider},
+      {nullptr, &newsRecapProvider},
       {&credentialsProvider, nullptr},
   };
   return list;

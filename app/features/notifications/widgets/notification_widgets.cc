@@ -12,6 +12,8 @@
 #include "app/core/ui/overlay_layer.h"
 #include "app/core/ui/toolkit.h"
 #include "app/core/widgets/app_button.h"
+#include "app/features/news/pages/news_recap_page.h"
+#include "app/features/news/widgets/news_widgets.h"
 #include "app/features/notifications/utils/notification_routing.h"
 #include "app/features/stock/notifiers/stock_list_providers.h"
 
@@ -129,7 +131,11 @@ void openNotification(ui::BuildContext& ctx, const AppNotification& n) {
       router().push(currentPortfolioPath());
       return;
     case NotificationTapAction::Kind::news:
+      openNewsFromPushData(n.data, n.body, n.title);
+      return;
     case NotificationTapAction::Kind::newsRecap:
+      NewsRecapPage::open("notification", NewsRecapRequest{n.body, n.createdAt});
+      return;
     case NotificationTapAction::Kind::detailSheet:
       NotificationDetailSheet::show(ctx, n.title, n.body, n.data);
       return;

@@ -41,7 +41,7 @@ struct NotificationDetailSheet {
 };
 
 // A tap on a notification: opens what its type names (Part of the type table), or its detail
-// sheet. News items show their detail sheet in this build.
+// sheet. A news item opens over the news list; a digest plays in the top-news recap.
 void openNotification(ui::BuildContext& ctx, const AppNotification& notification);
 
 // The slot for a mute control in the bulk pages' bars: it shows nothing and takes no space,

@@ -1,6 +1,8 @@
 #include "app/features/target_alerts/models/target_alert.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 
 namespace veltaro {
 
@@ -94,6 +96,42 @@ nlohmann::json TargetAlert::toJson() const {
           {"enabled", enabled},
           {"createdAt", dateJson(createdAt)},
           {"updatedAt", dateJson(updatedAt)}};
+}
+
+TargetAlert withPriceLevels(const TargetAlert& alert, const std::vector<double>& prices) {
+  TargetAlert next = alert;
+  next.priceLevels.clear();
+  for (double price : prices) {
+    auto kept = std::find_if(alert.priceLevels.begin(), alert.priceLevels.end(),
+                             [price](const PriceLevel& l) { return l.price == price; });
+    next.priceLevels.push_back(kept != alert.priceLevels.end() ? *kept
+                                                               : PriceLevel{price, false, {}});
+  }
+  return next;
+}
+
+std::string levelOrdinal(int n) {
+  if (n >= 11 && n <= 13) return std::to_string(n) + "th";
+  switch (n % 10) {
+    case 1:
+      return std::to_string(n) + "st";
+    case 2:
+      return std::to_string(n) + "nd";
+    case 3:
+      return std::to_string(n) + "rd";
+    default:
+      return std::to_string(n) + "th";
+  }
+}
+
+std::string targetLevelPriceText(double price) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.2f", std::fabs(price));
+  std::string digits(buf);
+  const std::size_t dot = digits.find('.');
+  std::string whole = digits.substr(0, dot);
+  for (int i = static_cast<int>(whole.size()) - 3; i > 0; i -= 3) whole.insert(i, ",");
+  return std::string("Rs ") + (price < 0 ? "-" : "") + whole + digits.substr(dot);
 }
 
 }  // namespace veltaro

@@ -51,4 +51,14 @@ struct TargetAlert {
   nlohmann::json toJson() const;
 };
 
+// The alert with its levels replaced by `prices`, in their order: a level whose price equals a
+// new one is kept as it is (with its triggered state), the others come new and untriggered.
+TargetAlert withPriceLevels(const TargetAlert& alert, const std::vector<double>& prices);
+
+// "Rs " and the price with two decimals and groups of three digits: "Rs 1,234.50".
+std::string targetLevelPriceText(double price);
+
+// "1st", "2nd", "3rd", "4th", "11th", "21st", ...
+std::string levelOrdinal(int n);
+
 }  // namespace veltaro

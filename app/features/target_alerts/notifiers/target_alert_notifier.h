@@ -25,6 +25,17 @@ class TargetAlertNotifier : public ReloadingNotifier<std::vector<TargetAlert>> {
   void addAlert(TargetAlertType alertType, const std::vector<double>& prices,
                 const std::string& stockName, const std::string& symbol,
                 std::function<void(Outcome<void>)> done);
+  // Re-sends the alert with its levels replaced by `prices` (see withPriceLevels), then reloads.
+  void updatePriceLevels(const TargetAlert& alert, const std::vector<double>& prices,
+                         std::function<void(Outcome<void>)> done);
+  // Re-sends the alert switched on or off, then reloads.
+  void toggleAlert(const TargetAlert& alert, bool enabled, std::function<void(Outcome<void>)> done);
+  // Deletes the alert (one already gone counts as deleted), then reloads.
+  void deleteAlert(const std::string& id, std::function<void(Outcome<void>)> done);
+
+ private:
+  // Sends the alert; once stored, reloads the list and then reports.
+  void resend(const TargetAlert& alert, std::function<void(Outcome<void>)> done);
 
  protected:
   void fetch(LifetimeToken owner,

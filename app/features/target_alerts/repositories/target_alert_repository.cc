@@ -3,6 +3,7 @@
 #include "app/core/errors/app_exception.h"
 #include "app/core/errors/message_exception.h"
 #include "app/core/network/veltaro_api_client.h"
+#include "app/core/router/location_codec.h"
 #include "app/core/services/app_logger.h"
 
 namespace veltaro {
@@ -80,6 +81,25 @@ void TargetAlertRepository::addTargetAlert(const TargetAlert& alert, LifetimeTok
           return data["item"]["id"].get<std::string>();
         });
   });
+}
+
+void TargetAlertRepository::deleteTargetAlert(const std::string& id, LifetimeToken owner,
+                                              std::function<void(Outcome<void>)> done) const {
+  client_->del(std::string(kPath) + "/" + encodeUriComponent(id), owner,
+               [done](Outcome<HttpResponse> reply) {
+                 answer<bool>(
+                     std::move(reply), "Error deleting target alert",
+                     [done](Outcome<bool> r) {
+                       done(r.ok() ? Outcome<void>::success() : Outcome<void>::failure(r.error()));
+                     },
+                     [](const HttpResponse& response) {
+                       const int status = response.statusCode;
+                       if (status != 200 && status != 204 && status != 404) {
+                         throw MessageException("Failed to delete target alert: " + response.text);
+                       }
+                       return true;
+                     });
+               });
 }
 
 const Provider<std::shared_ptr<TargetAlertRepository>> targetAlertRepositoryProvider(

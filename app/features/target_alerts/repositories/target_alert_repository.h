@@ -26,6 +26,9 @@ class TargetAlertRepository {
   // the stored alert's id at "item"."id" succeeds. Gives the id.
   void addTargetAlert(const TargetAlert& alert, LifetimeToken owner,
                       std::function<void(Outcome<std::string>)> done) const;
+  // DELETE /api/alerts/target/{id}; an alert the backend no longer has counts as deleted.
+  void deleteTargetAlert(const std::string& id, LifetimeToken owner,
+                         std::function<void(Outcome<void>)> done) const;
 
  private:
   std::shared_ptr<VeltaroApiClient> client_;

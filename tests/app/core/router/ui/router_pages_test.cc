@@ -105,9 +105,9 @@ TEST_F(RouterPagesTest, PushPopAndReplaceKeepTheHostInStep) {
   router.push("/news");
   tester.pump();
   EXPECT_EQ(host->depth(), 3u);
-  router.pushReplacement("/target-alerts");
+  router.pushReplacement("/notes");
   tester.pump();
-  EXPECT_EQ(dynamic_cast<HoldingPage*>(host->top())->title(), "Target alerts");
+  EXPECT_EQ(dynamic_cast<HoldingPage*>(host->top())->title(), "Notes");
   router.pop();
   router.pop(std::string("chosen"));
   tester.pump();

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/core/state/provider.h"
+#include "app/core/ui/observable.h"
+#include "app/core/ui/page.h"
+#include "app/features/news/notifiers/news_notifier.h"
+
+namespace Gtk {
+class Box;
+class ScrolledWindow;
+}  // namespace Gtk
+
+namespace veltaro {
+
+struct BIPillRowMemory;
+
+// The market news: one endless list for all outlets or one, further pages as the end nears,
+// pull (or F5) to refresh.
+class NewsListPage : public ui::Page {
+ public:
+  NewsListPage();
+  ~NewsListPage() override;
+  Gtk::Widget* buildPhone(ui::BuildContext& ctx) override;
+  void dispose() override;
+
+ private:
+  enum class Kind { loading, error, data };
+
+  void listenTo(ProviderContainer& container);
+  void onState(const NewsListState& state);
+  void selectSource(std::optional<NewsSource> source);
+  Gtk::Widget* buildContent(ui::BuildContext& ctx);
+  Gtk::Widget* topStoriesButton(ui::BuildContext& ctx);
+  void syncCards(const std::vector<NewsModel>& items);
+  void syncFooter();
+  void nearEnd();
+  void refreshList(std::function<void()> done);
+
+  std::optional<NewsSource> selected_;
+  NewsQuery query_;
+  ProviderContainer* container_ = nullptr;
+  ProviderSubscription sub_;
+  bool listening_ = false;
+  ui::Observable<Kind> kind_{Kind::loading};
+  std::shared_ptr<BIPillRowMemory> pills_;
+  // The list shown while the data view is on screen (null otherwise).
+  Gtk::Box* cards_ = nullptr;
+  Gtk::Box* footer_ = nullptr;
+  Gtk::ScrolledWindow* scroller_ = nullptr;
+  std::vector<std::string> shownIds_;
+  bool firstFeatured_ = false;
+};
+
+}  // namespace veltaro

@@ -1,0 +1,688 @@
+#include "app/features/news/pages/news_recap_page.h"
+
+#include <gdk/gdkkeysyms.h>
+#include <gtkmm/clipboard.h>
+#include <gtkmm/drawingarea.h>
+#include <gtkmm/eventbox.h>
+#include <gtkmm/window.h>
+
+#include <algorithm>
+
+#include "app/core/router/app_routes.h"
+#include "app/core/router/navigator_state.h"
+#include "app/core/services/analytics_service.h"
+#include "app/core/services/app_logger.h"
+#include "app/core/theme/app_colors.h"
+#include "app/core/theme/app_text_style.h"
+#include "app/core/ui/builders.h"
+#include "app/core/ui/consumer.h"
+#include "app/core/ui/network_image.h"
+#include "app/core/ui/page_host.h"
+#include "app/core/ui/toolkit.h"
+#include "app/core/utils/safe_launch_url.h"
+#include "app/core/utils/text.h"
+#include "app/core/widgets/app_button.h"
+#include "app/core/widgets/app_snack_bar.h"
+#include "app/features/news/repository/news_repository.h"
+#include "app/features/news/widgets/news_widgets.h"
+
+namespace veltaro {
+
+namespace {
+
+constexpr Color kPage = Color::hex(0x05080F);
+constexpr Color kRail = Color::hex(0x0B1019);
+constexpr Color kAmber = Color::hex(0xFFD166);
+constexpr Color kWhite = Color::hex(0xFFFFFF);
+constexpr int kRailWidth = 340;
+// How far a drag across a story goes before it reads (right) or skips (left) the story.
+constexpr double kReadDrag = 96;
+
+Color white(double opacity) {
+  return kWhite.withOpacityFactor(opacity);
+}
+
+// The backdrop of a story without a picture: one of four gradients by the title's length.
+Gradient textBackdrop(const std::string& title) {
+  static const std::pair<std::uint32_t, std::uint32_t> kPairs[] = {
+      {0x00573F, 0x0B1F33}, {0x1E3A8A, 0x0B1220}, {0x4C1D95, 0x0B1020}, {0x7C2D12, 0x120A08}};
+  const auto& [from, to] = kPairs[title.size() % 4];
+  return Gradient{{Color::hex(from), Color::hex(to)}, 135};
+}
+
+Gtk::Widget* message(const char* icon, const std::string& title,
+                     const std::optional<std::string>& subtitle, const std::string& action,
+                     std::function<void()> onAction) {
+  std::vector<Gtk::Widget*> parts = {ui::center(ui::icon(icon, 40, white(0.6))), ui::gap(14),
+                                     ui::text(title, AppTextStyle::text16SemiBold().color(kWhite),
+                                              {.align = ui::TextAlign::center})};
+  if (subtitle) {
+    parts.push_back(ui::gap(6));
+    parts.push_back(ui::text(*subtitle, AppTextStyle::text13Regular().color(white(0.65)),
+                             {.align = ui::TextAlign::center}));
+  }
+  parts.push_back(ui::gap(18));
+  parts.push_back(ui::center(
+      appCtaButton({.label = action, .onPressed = std::move(onAction), .compact = true})));
+  return ui::center(ui::padding(ui::column(parts), Insets::symmetric(40, 0)));
+}
+
+Gtk::Widget* loadingCard() {
+  auto bar = [](int width, int height) {
+    return ui::sized(ui::box(ui::gap(0), BoxStyle{.color = white(0.09), .radius = 6}), width,
+                     height);
+  };
+  return ui::box(ui::align(ui::padding(ui::column({bar(70, 18), ui::gap(14), bar(280, 20),
+                                                   ui::gap(8), bar(280, 20), ui::gap(8),
+                                                   bar(180, 20), ui::gap(14), bar(120, 12)},
+                                                  {.cross = ui::CrossAxis::start}),
+                                       Insets::all(22)),
+                           ui::Alignment::bottomLeft),
+                 BoxStyle{.color = kPage});
+}
+
+Gtk::Widget* roundButton(const char* icon, const std::string& label, std::function<void()> onTap,
+                         int size, bool primary) {
+  Gtk::Widget* circle = ui::sized(
+      ui::box(ui::center(ui::icon(icon, size / 2, primary ? kPage : kWhite)),
+              BoxStyle{.color = primary ? white(0.88) : white(0.12), .radius = size / 2.0}),
+      size, size);
+  if (!onTap) {
+    circle->set_opacity(0);
+    return circle;
+  }
+  return ui::tap(circle, std::move(onTap), {.tooltip = label, .name = label});
+}
+
+std::string storyCount(std::size_t n) {
+  return std::to_string(n);
+}
+
+}  // namespace
+
+NewsRecapPage::NewsRecapPage(NewsRecapRequest request, std::string entry)
+    : request_(std::move(request)),
+      entry_(std::move(entry)),
+      player_(std::make_unique<RecapPlayer>()) {
+  player_->onChange = [this] {
+    version_.set(*version_ + 1);
+    tick();
+  };
+}
+
+NewsRecapPage::~NewsRecapPage() = default;
+
+void NewsRecapPage::open(const std::string& entry, NewsRecapRequest request) {
+  ui::PageHost* host = rootNavigatorKey().currentState();
+  if (host == nullptr) return;
+  host->push(std::make_unique<NewsRecapPage>(std::move(request), entry));
+}
+
+void NewsRecapPage::start(ui::BuildContext& ctx) {
+  container_ = &ctx.container();
+  ProviderContainer* container = container_;
+  player_->fetch = [this, container](const std::string& cursor, auto done) {
+    container->read(newsRepositoryProvider)
+        ->getNews(50, cursor, std::nullopt, std::nullopt, lifetime(), std::move(done));
+  };
+  player_->log = [container](const std::string& event, const nlohmann::json& parameters) {
+    try {
+      container->read(analyticsServiceProvider)->logCustomEvent(event, parameters);
+    } catch (...) {
+      AppLogger::w("NewsRecap analytics failed: ", std::current_exception());
+    }
+  };
+  auto onRecap = [this](const NewsRecapState& state) {
+    if (state.value() && !player_->started()) {
+      // The guide is for the phone player; the desktop never shows it nor marks it seen.
+      const bool guide = !(host() && host()->isDesktop()) && !NewsRecapGuideStore::seen();
+      player_->start(*state.value(), entry_, guide);
+    }
+    version_.set(*version_ + 1);
+  };
+  sub_ = container_->listen(newsRecapProvider(request_), onRecap);
+  onRecap(container_->read(newsRecapProvider(request_)));
+  // The story stops while the window is not the active one.
+  if (auto* window = dynamic_cast<Gtk::Window*>(host() ? host()->get_toplevel() : nullptr)) {
+    activeChanged_ = window->property_is_active().signal_changed().connect(
+        [this, window] { player_->setAppPaused(!window->property_is_active().get_value()); });
+  }
+}
+
+void NewsRecapPage::dispose() {
+  activeChanged_.disconnect();
+  sub_.close();
+  repaint_.cancel();
+  player_->onChange = nullptr;
+}
+
+void NewsRecapPage::tick() {
+  if (bars_ != nullptr) bars_->queue_draw();
+  if (player_->running()) {
+    repaint_.start(std::chrono::milliseconds(100), [this] { tick(); });
+  }
+}
+
+void NewsRecapPage::retry() {
+  if (container_ != nullptr) container_->invalidate(newsRecapProvider(request_));
+}
+
+void NewsRecapPage::openStory() {
+  if (!player_->openStory()) return;
+  ui::Haptics::lightImpact();
+  const std::string url = trimmed(*player_->story()->news.url);
+  safeLaunchUrl(url, {}, [](const std::string& text) {
+    if (ui::PageHost* host = rootNavigatorKey().currentState()) {
+      SnackBarExtension::showErrorSnackBar(host, text);
+    }
+  });
+}
+
+void NewsRecapPage::share() {
+  const RecapStory* story = player_->story();
+  if (story == nullptr) return;
+  ui::Haptics::selectionClick();
+  const NewsModel& n = story->news;
+  Gtk::Clipboard::get()->set_text(n.hasLink() ? n.title + "\n\n" + trimmed(*n.url) : n.title);
+  if (host() != nullptr) SnackBarExtension::showSnackBar(host(), "Copied to the clipboard");
+}
+
+void NewsRecapPage::close() {
+  ui::Haptics::selectionClick();
+  if (host() != nullptr && host()->canPop()) host()->pop();
+}
+
+void NewsRecapPage::browseAll() {
+  const bool fromNews = entry_ == "news_page";
+  if (host() != nullptr && host()->canPop()) host()->pop();
+  if (!fromNews && rootNavigatorMounted()) NewsRoute{}.push();
+}
+
+Gtk::Widget* NewsRecapPage::storyCard(const RecapStory& story, bool hint) {
+  const NewsModel& n = story.news;
+  Gtk::Widget* backdrop = ui::box(ui::gap(0), BoxStyle{.gradient = textBackdrop(n.title)});
+  if (n.hasImage()) {
+    const std::string key = RecapBatches::keyOf(n);
+    backdrop = ui::networkImage(*n.imageUrl, backdrop,
+                                {.onSettled = [this, key, alive = lifetime()](bool) {
+                                  if (alive.alive()) player_->begin(key);
+                                }});
+  }
+  Gtk::Widget* scrim = ui::box(
+      ui::gap(0), BoxStyle{.gradient = Gradient{{Color::argb(0x8C000000), Color::argb(0x00000000),
+                                                 Color::argb(0x0D000000), Color::argb(0xE0000000)},
+                                                180}});
+  std::vector<Gtk::Widget*> text;
+  if (story.rank > 0) {
+    text.push_back(ui::align(
+        ui::box(ui::text("#" + std::to_string(story.rank),
+                         AppTextStyle::text12Bold().color(Color::hex(0x1A1300))),
+                BoxStyle{.color = kAmber, .radius = 6, .padding = Insets::symmetric(8, 3)}),
+        ui::Alignment::centerLeft));
+    text.push_back(ui::gap(10));
+  }
+  text.push_back(
+      ui::text(n.title, AppTextStyle::text22Bold().color(kWhite).height(1.35), {.maxLines = 6}));
+  text.push_back(ui::gap(10));
+  std::vector<Gtk::Widget*> meta;
+  if (n.source && !trimmed(*n.source).empty()) {
+    meta.push_back(ui::sized(
+        ui::box(ui::gap(0), BoxStyle{.color = newsSourceInfo(n.sourceKind()).colour, .radius = 3}),
+        6, 6));
+    meta.push_back(
+        ui::text(n.sourceLabel() + "  \u00B7  ", AppTextStyle::text12Medium().color(white(0.75))));
+  }
+  meta.push_back(ui::text(n.relativeTime(), AppTextStyle::text12Medium().color(white(0.75))));
+  text.push_back(ui::row(meta, {.spacing = 6}));
+  if (hint && n.hasLink()) {
+    text.push_back(ui::gap(12));
+    text.push_back(ui::align(
+        ui::box(ui::row({ui::text("Swipe right to read",
+                                  AppTextStyle::text12Medium().color(kWhite)),
+                         ui::icon("chevron-right", 14, kWhite)},
+                        {.spacing = 4}),
+                BoxStyle{.color = white(0.14), .radius = 20, .padding = Insets::symmetric(12, 6)}),
+        ui::Alignment::centerLeft));
+  }
+  std::vector<Gtk::Widget*> rail;
+  auto railButton = [](const char* icon, const std::string& label, std::function<void()> fn) {
+    return ui::tap(
+        ui::column({ui::center(ui::sized(ui::box(ui::center(ui::icon(icon, 22, kWhite)),
+                                                 BoxStyle{.color = Color::argb(0x59000000),
+                                                          .radius = 24,
+                                                          .border = Border{1, white(0.18)}}),
+                                         48, 48)),
+                    ui::gap(4),
+                    ui::text(label, AppTextStyle::text11Medium().color(kWhite),
+                             {.align = ui::TextAlign::center})}),
+        std::move(fn), {.tooltip = label, .name = "recap-" + asciiLower(label)});
+  };
+  if (n.hasLink()) {
+    rail.push_back(railButton("book-open", "Read", [this] { openStory(); }));
+    rail.push_back(ui::gap(14));
+  }
+  rail.push_back(railButton("share-2", "Share", [this] { share(); }));
+  Gtk::Widget* bottom = ui::padding(
+      ui::row({ui::expanded(ui::column(text, {.cross = ui::CrossAxis::start})), ui::column(rail)},
+              {.spacing = 16, .cross = ui::CrossAxis::end}),
+      Insets::only(0, 18, 26, 20));
+  return ui::stack({backdrop, scrim, ui::align(bottom, ui::Alignment::bottomCenter)});
+}
+
+Gtk::Widget* NewsRecapPage::topBar(bool withClose) {
+  const auto& sessions = player_->sessions();
+  const RecapSession* session = sessions.empty() ? nullptr : &sessions[player_->session()];
+  const std::size_t count = session ? session->stories.size() : 0;
+  std::vector<Gtk::Widget*> parts;
+  if (count > 0) {
+    RecapPlayer* player = player_.get();
+    bars_ = ui::paint(
+        [player, count](const Cairo::RefPtr<Cairo::Context>& cr, double w, double h) {
+          const std::size_t position = player->done() ? count : player->index();
+          const double progress = player->progress();
+          auto bar = [&](double x, double width, double value) {
+            const double r = h / 2;
+            auto rounded = [&](double bw) {
+              cr->begin_new_sub_path();
+              cr->arc(x + bw - r, r, r, -M_PI / 2, M_PI / 2);
+              cr->arc(x + r, r, r, M_PI / 2, 3 * M_PI / 2);
+              cr->close_path();
+            };
+            cr->set_source_rgba(1, 1, 1, 0.28);
+            rounded(width);
+            cr->fill();
+            value = std::clamp(value, 0.0, 1.0);
+            if (value * width >= h) {
+              cr->set_source_rgba(1, 1, 1, 1);
+              rounded(value * width);
+              cr->fill();
+            }
+          };
+          if (count <= 12) {
+            const double gap = 4;
+            const double width =
+                (w - gap * static_cast<double>(count - 1)) / static_cast<double>(count);
+            for (std::size_t i = 0; i < count; ++i) {
+              const double value = i < position ? 1 : i > position ? 0 : progress;
+              bar(static_cast<double>(i) * (width + gap), width, value);
+            }
+          } else {
+            const double value = position >= count ? 1
+                                                   : (static_cast<double>(position) + progress) /
+                                                         static_cast<double>(count);
+            bar(0, w, value);
+          }
+        },
+        {.height = 3});
+    parts.push_back(bars_);
+    parts.push_back(ui::gap(10));
+  } else {
+    bars_ = nullptr;
+  }
+  std::vector<Gtk::Widget*> titles = {ui::text(session ? session->title : "Top market news",
+                                               AppTextStyle::text14SemiBold().color(kWhite))};
+  if (session && session->subtitle) {
+    titles.push_back(
+        ui::text(*session->subtitle, AppTextStyle::text11Regular().color(white(0.65))));
+  }
+  std::vector<Gtk::Widget*> header = {ui::icon("sparkles", 16, kAmber),
+                                      ui::expanded(ui::column(titles))};
+  if (withClose) {
+    header.push_back(ui::tap(ui::icon("x", 22, kWhite), [this] { close(); },
+                             {.tooltip = "Close", .name = "Close"}));
+  }
+  parts.push_back(ui::row(header, {.spacing = 8}));
+  return ui::padding(ui::column(parts), Insets::only(12, 14, 0, 14));
+}
+
+Gtk::Widget* NewsRecapPage::endCard() {
+  const RecapSession& session = player_->sessions()[player_->session()];
+  const std::size_t count = session.stories.size();
+  std::vector<Gtk::Widget*> parts = {
+      ui::center(
+          ui::sized(ui::box(ui::center(ui::icon("check", 30, kBrandGreen)),
+                            BoxStyle{.color = kBrandGreen.withOpacityFactor(0.16), .radius = 32}),
+                    64, 64)),
+      ui::gap(16),
+      ui::text("You're all caught up", AppTextStyle::text20SemiBold().color(kWhite),
+               {.align = ui::TextAlign::center}),
+      ui::gap(6),
+      ui::text(session.isTop ? "You've seen the top " + storyCount(count) + " stories."
+                             : "You've watched " + storyCount(count) + " more stories.",
+               AppTextStyle::text13Regular().color(white(0.7)), {.align = ui::TextAlign::center}),
+      ui::gap(22),
+  };
+  if (player_->hasMore()) {
+    const bool loading = player_->loadingMore();
+    const std::vector<NewsModel> upNext = player_->upNext();
+    const int today = player_->remainingToday();
+    std::vector<Gtk::Widget*> thumbs;
+    for (std::size_t i = 0; i < upNext.size() && i < 3; ++i) {
+      thumbs.push_back(ui::box(newsThumbnail(upNext[i], 42, 42, 10),
+                               BoxStyle{.radius = 12, .border = Border{2, kPage}}));
+    }
+    const std::string line = today < 1 ? "Earlier news"
+                                       : std::to_string(today) + " more " +
+                                             (today == 1 ? "story" : "stories") + " today";
+    Gtk::Widget* tile = ui::box(
+        ui::row({ui::row(thumbs, {.spacing = 4}),
+                 ui::expanded(
+                     ui::column({ui::text("UP NEXT", AppTextStyle::text10Bold().color(white(0.5))),
+                                 ui::text(line, AppTextStyle::text14SemiBold().color(kWhite))})),
+                 ui::icon("chevron-right", 18, white(0.7))},
+                {.spacing = 12}),
+        BoxStyle{.color = white(0.07), .radius = 14, .padding = Insets::all(12)});
+    parts.push_back(loading ? tile
+                            : ui::tap(tile, [this] { player_->continueWatching(); },
+                                      {.name = "recap-up-next"}));
+    parts.push_back(ui::gap(12));
+    parts.push_back(appCtaButton(
+        {.label = loading ? "Loading more news\u2026" : "Continue watching other news",
+         .onPressed = loading ? std::function<void()>() : [this] { player_->continueWatching(); },
+         .leadingIcon = loading ? "" : "play"}));
+  } else {
+    parts.push_back(ui::text("That's all the news for now.",
+                             AppTextStyle::text13Medium().color(white(0.7)),
+                             {.align = ui::TextAlign::center}));
+  }
+  parts.push_back(ui::gap(10));
+  parts.push_back(
+      ui::center(ui::tap(ui::text("Browse all news", AppTextStyle::text14SemiBold().color(kWhite)),
+                         [this] { browseAll(); }, {.name = "recap-browse"})));
+  return ui::box(ui::center(ui::padding(ui::column(parts), Insets::symmetric(28, 0))),
+                 BoxStyle{.color = kPage});
+}
+
+Gtk::Widget* NewsRecapPage::guide() {
+  static const char* kTitles[] = {"Tap to skip", "Swipe right"};
+  static const char* kTexts[] = {"Stories play on their own.\nTap left to go back, hold to pause.",
+                                 "to read the full story"};
+  auto next = [this] {
+    ui::Haptics::selectionClick();
+    if (guideStep_ == 1) {
+      NewsRecapGuideStore::markSeen();
+      player_->setGuide(false);
+      return;
+    }
+    guideStep_ = 1;
+    version_.set(*version_ + 1);
+  };
+  Gtk::Widget* dots = ui::row(
+      {ui::sized(ui::box(ui::gap(0),
+                         BoxStyle{.color = guideStep_ == 0 ? kWhite : white(0.35), .radius = 3}),
+                 guideStep_ == 0 ? 18 : 6, 6),
+       ui::sized(ui::box(ui::gap(0),
+                         BoxStyle{.color = guideStep_ == 1 ? kWhite : white(0.35), .radius = 3}),
+                 guideStep_ == 1 ? 18 : 6, 6)},
+      {.spacing = 6, .main = ui::MainAxis::center});
+  Gtk::Widget* body = ui::padding(
+      ui::column(
+          {ui::expanded(ui::center(ui::column(
+               {ui::center(ui::icon(guideStep_ == 0 ? "pointer" : "move-right", 56, kWhite)),
+                ui::gap(22),
+                ui::text(kTitles[guideStep_], AppTextStyle::text24Bold().color(kWhite),
+                         {.align = ui::TextAlign::center}),
+                ui::gap(8),
+                ui::text(kTexts[guideStep_], AppTextStyle::text14Regular().color(white(0.75)),
+                         {.align = ui::TextAlign::center})}))),
+           dots, ui::gap(20),
+           appCtaButton({.label = guideStep_ == 0 ? "Next" : "Start reading", .onPressed = next})}),
+      Insets::only(20, 24, 28, 24));
+  return ui::tap(ui::box(body, BoxStyle{.color = Color::argb(0xC7000000)}), next,
+                 {.style = InteractiveStyle{}, .name = "recap-guide", .focusable = false});
+}
+
+Gtk::Widget* NewsRecapPage::frame(Gtk::Widget* inner, bool desktop) {
+  // Taps: the left 30 % goes back, the rest goes on; a press held for a moment pauses.
+  auto* events = Gtk::make_managed<Gtk::EventBox>();
+  events->set_name("recap-frame");
+  events->add(*inner);
+  auto holdTimer = std::make_shared<Timer>();
+  auto held = std::make_shared<bool>(false);
+  auto pressX = std::make_shared<double>(0);
+  events->signal_button_press_event().connect(
+      [this, holdTimer, held, pressX](GdkEventButton* e) {
+        *pressX = e->x;
+        if (e->button != 1 || player_->sessions().empty() || player_->done()) return false;
+        *held = false;
+        holdTimer->start(std::chrono::milliseconds(350), [this, held, alive = lifetime()] {
+          if (!alive.alive()) return;
+          *held = true;
+          player_->setHolding(true);
+        });
+        return false;
+      },
+      false);
+  events->signal_button_release_event().connect(
+      [this, events, holdTimer, held, pressX](GdkEventButton* e) {
+        if (e->button != 1 || player_->sessions().empty()) return false;
+        holdTimer->cancel();
+        if (*held) {
+          *held = false;
+          player_->setHolding(false);
+          return true;
+        }
+        // A drag to the right reads the story; one to the left skips it.
+        const double dx = e->x - *pressX;
+        if (dx >= kReadDrag && !player_->done()) {
+          openStory();
+          return true;
+        }
+        if (dx <= -kReadDrag) {
+          if (!player_->done()) player_->next();
+          return true;
+        }
+        const double width = events->get_allocated_width();
+        if (width > 0 && e->x < width * 0.3) {
+          player_->prev();
+        } else if (!player_->done()) {
+          player_->next();
+        }
+        return true;
+      },
+      false);
+  events->show();
+  std::vector<Gtk::Widget*> layers = {events,
+                                      ui::align(topBar(!desktop), ui::Alignment::topCenter)};
+  if (desktop && !player_->sessions().empty() && !player_->done()) {
+    const bool holding = player_->holding();
+    layers.push_back(
+        ui::align(ui::padding(roundButton(
+                                  holding ? "play" : "pause", holding ? "Play" : "Pause",
+                                  [this] { player_->setHolding(!player_->holding()); }, 34, false),
+                              Insets::only(36, 12, 0, 0)),
+                  ui::Alignment::topRight));
+  }
+  return ui::stack(layers);
+}
+
+Gtk::Widget* NewsRecapPage::content(ui::BuildContext& ctx, bool desktop) {
+  (void)ctx;
+  const NewsRecapState& state =
+      container_ ? container_->read(newsRecapProvider(request_)) : NewsRecapState::loading();
+  if (!state.value()) {
+    if (state.hasError()) {
+      return message("circle-alert", "Couldn't load top news", std::nullopt, "Try again",
+                     [this] { retry(); });
+    }
+    return loadingCard();
+  }
+  if (player_->sessions().empty()) {
+    return message(
+        "newspaper", "No top news yet today",
+        desktop ? std::nullopt : std::optional<std::string>("Check back after the next update."),
+        "Browse all news", [this] { browseAll(); });
+  }
+  if (player_->done()) return endCard();
+  const bool hint =
+      !desktop && player_->session() == 0 && player_->index() == 0 && !player_->hasRead();
+  return storyCard(*player_->story(), hint);
+}
+
+Gtk::Widget* NewsRecapPage::keyRegion(Gtk::Widget* child) {
+  auto* events = Gtk::make_managed<Gtk::EventBox>();
+  events->set_can_focus(true);
+  events->set_name("news recap");
+  events->add(*child);
+  events->signal_key_press_event().connect(
+      [this](GdkEventKey* e) {
+        const bool repeat = e->keyval == GDK_KEY_space ? spaceDown_ : false;
+        if (e->keyval == GDK_KEY_space) spaceDown_ = true;
+        return onKey(e->keyval, repeat);
+      },
+      false);
+  events->signal_key_release_event().connect(
+      [this](GdkEventKey* e) {
+        if (e->keyval == GDK_KEY_space) spaceDown_ = false;
+        return false;
+      },
+      false);
+  events->signal_map().connect([events] { events->grab_focus(); });
+  events->show();
+  return events;
+}
+
+bool NewsRecapPage::onKey(unsigned keyval, bool repeat) {
+  const bool active = !player_->sessions().empty() && !player_->done();
+  switch (keyval) {
+    case GDK_KEY_Right:
+      if (!player_->done()) player_->next();
+      return true;
+    case GDK_KEY_Left:
+      player_->prev();
+      return true;
+    case GDK_KEY_space:
+      if (!repeat && active) player_->setHolding(!player_->holding());
+      return true;
+    case GDK_KEY_Return:
+    case GDK_KEY_KP_Enter:
+      if (active) openStory();
+      return true;
+    case GDK_KEY_Escape:
+      close();
+      return true;
+    default:
+      return false;
+  }
+}
+
+Gtk::Widget* NewsRecapPage::buildPhone(ui::BuildContext& ctx) {
+  Gtk::Widget* body = ui::consumer(ctx, [this](ui::BuildContext& c) -> Gtk::Widget* {
+    c.watch(version_);
+    std::vector<Gtk::Widget*> layers = {frame(content(c, false), false)};
+    if (player_->showGuide() && !player_->sessions().empty()) layers.push_back(guide());
+    return ui::stack(layers);
+  });
+  return keyRegion(ui::box(body, BoxStyle{.color = kPage}));
+}
+
+Gtk::Widget* NewsRecapPage::rail() {
+  const auto& sessions = player_->sessions();
+  std::vector<Gtk::Widget*> rows;
+  for (std::size_t s = 0; s < sessions.size(); ++s) {
+    const RecapSession& session = sessions[s];
+    std::vector<Gtk::Widget*> heading = {
+        ui::expanded(ui::text(session.isTop ? "Top stories" : session.title,
+                              AppTextStyle::text12SemiBold().color(white(0.7))))};
+    if (session.subtitle) {
+      heading.push_back(
+          ui::text(*session.subtitle, AppTextStyle::text11Regular().color(white(0.5))));
+    }
+    rows.push_back(ui::padding(ui::row(heading), Insets::only(s == 0 ? 4 : 16, 6, 6, 6)));
+    for (std::size_t i = 0; i < session.stories.size(); ++i) {
+      const NewsModel& n = session.stories[i].news;
+      const bool active = !player_->done() && s == player_->session() && i == player_->index();
+      const bool seen = s < player_->session() ||
+                        (s == player_->session() && (i < player_->index() || player_->done()));
+      Gtk::Widget* thumb =
+          ui::box(newsThumbnail(n, 46, 46, 23),
+                  BoxStyle{.radius = 26,
+                           .padding = Insets::all(3),
+                           .border = Border{2.5, seen ? white(0.22) : kBrandGreen}});
+      Gtk::Widget* row = ui::row(
+          {thumb,
+           ui::expanded(ui::column(
+               {ui::text(n.title,
+                         (active ? AppTextStyle::text13SemiBold() : AppTextStyle::text13Medium())
+                             .color(seen && !active ? white(0.62) : kWhite),
+                         {.maxLines = 2}),
+                ui::gap(2),
+                ui::text(n.sourceLabel() + " \u00B7 " + n.relativeTime(),
+                         AppTextStyle::text11Regular().color(white(0.5)), {.maxLines = 1})}))},
+          {.spacing = 10});
+      rows.push_back(
+          ui::tap(ui::box(row, BoxStyle{.color = active ? white(0.10) : Color::transparent(),
+                                        .radius = 10,
+                                        .padding = Insets::all(8)}),
+                  [this, s, i] { player_->goTo(s, i); },
+                  {.style = InteractiveStyle{.hoverOverlay = white(0.05)}}));
+    }
+  }
+  std::vector<Gtk::Widget*> column = {
+      ui::padding(ui::row({ui::icon("sparkles", 18, kAmber),
+                           ui::text("Top market news", AppTextStyle::text20Bold().color(kWhite))},
+                          {.spacing = 8}),
+                  Insets::all(18)),
+      ui::expanded(ui::scroll(ui::padding(ui::column(rows), Insets::symmetric(10, 0))))};
+  if (!sessions.empty()) {
+    auto pill = [](const char* icon, const std::string& label, std::function<void()> fn,
+                   bool primary) {
+      Gtk::Widget* face = ui::sized(
+          ui::box(ui::center(ui::row({ui::icon(icon, 15, primary ? kWhite : white(0.9)),
+                                      ui::text(label, AppTextStyle::text13SemiBold().color(
+                                                          primary ? kWhite : white(0.9)))},
+                                     {.spacing = 7})),
+                  BoxStyle{.color = primary ? kBrandGreen : white(0.08), .radius = 10}),
+          -1, 38);
+      return ui::tap(face, fn ? fn : [] {}, {.enabled = static_cast<bool>(fn), .name = label});
+    };
+    std::vector<Gtk::Widget*> footer;
+    if (player_->hasMore()) {
+      footer.push_back(ui::expanded(
+          player_->loadingMore()
+              ? pill("play", "Loading\u2026", nullptr, true)
+              : pill(
+                    "play", "More news", [this] { player_->continueWatching(); }, true)));
+    }
+    footer.push_back(ui::expanded(pill(
+        "newspaper", "All news", [this] { browseAll(); }, false)));
+    column.push_back(ui::divider({.color = white(0.08)}));
+    column.push_back(ui::padding(ui::row(footer, {.spacing = 10}), Insets::all(14)));
+  }
+  return ui::sized(ui::box(ui::column(column), BoxStyle{.color = kRail}), kRailWidth, -1);
+}
+
+Gtk::Widget* NewsRecapPage::buildDesktop(ui::BuildContext& ctx) {
+  // The guide never shows on the desktop, and is not marked as seen there either.
+  player_->setGuide(false);
+  Gtk::Widget* body = ui::consumer(ctx, [this](ui::BuildContext& c) -> Gtk::Widget* {
+    c.watch(version_);
+    c.watch(stageHeight_);
+    const int available = *stageHeight_ > 1 ? *stageHeight_ : 800;
+    const int height = std::min(std::max(available, 200) - 48, 860);
+    const int width = static_cast<int>(height * 9.0 / 16.0);
+    const bool has = !player_->sessions().empty();
+    const bool canBack =
+        has && (player_->done() || player_->index() >= 1 || player_->session() >= 1);
+    const bool canOn = has && !player_->done();
+    Gtk::Widget* story =
+        ui::sized(ui::box(frame(content(c, true), true), BoxStyle{.color = kPage, .radius = 14}),
+                  width, height);
+    Gtk::Widget* stage = ui::center(ui::row(
+        {roundButton("chevron-left", "Previous",
+                     canBack ? [this] { player_->prev(); } : std::function<void()>(), 48, true),
+         story,
+         roundButton("chevron-right", "Next",
+                     canOn ? [this] { player_->next(); } : std::function<void()>(), 48, true)},
+        {.spacing = 28}));
+    return ui::row({rail(), ui::expanded(stage)}, {.cross = ui::CrossAxis::stretch});
+  });
+  Gtk::Widget* region = keyRegion(ui::box(body, BoxStyle{.color = kPage}));
+  // The frame follows the height the page is given.
+  region->signal_size_allocate().connect([this](Gtk::Allocation& a) {
+    if (a.get_height() > 1) stageHeight_.set(a.get_height());
+  });
+  return region;
+}
+
+}  // namespace veltaro

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <sigc++/connection.h>
+
+#include <memory>
+#include <string>
+
+#include "app/core/state/provider.h"
+#include "app/core/state/timer_source.h"
+#include "app/core/ui/observable.h"
+#include "app/core/ui/page.h"
+#include "app/features/news/recap/news_recap_data.h"
+#include "app/features/news/recap/recap_player.h"
+
+namespace Gtk {
+class DrawingArea;
+}
+
+namespace veltaro {
+
+// The top-news recap: the day's headline stories one at a time on a timer, then further news
+// batch by batch. Phone: a full-screen player with a first-use guide; desktop: a rail of every
+// session beside the story frame, driven by mouse and keys.
+class NewsRecapPage : public ui::Page {
+ public:
+  // `entry` says where it was opened from: "news_page" or "notification".
+  NewsRecapPage(NewsRecapRequest request, std::string entry);
+  ~NewsRecapPage() override;
+
+  // Pushes the recap on the window's pages.
+  static void open(const std::string& entry, NewsRecapRequest request = {});
+
+  Gtk::Widget* buildPhone(ui::BuildContext& ctx) override;
+  Gtk::Widget* buildDesktop(ui::BuildContext& ctx) override;
+  void start(ui::BuildContext& ctx) override;
+  void dispose() override;
+
+  RecapPlayer& player() { return *player_; }
+
+ private:
+  Gtk::Widget* content(ui::BuildContext& ctx, bool desktop);
+  Gtk::Widget* storyCard(const RecapStory& story, bool hint);
+  Gtk::Widget* topBar(bool withClose);
+  Gtk::Widget* endCard();
+  Gtk::Widget* guide();
+  Gtk::Widget* rail();
+  Gtk::Widget* frame(Gtk::Widget* inner, bool desktop);
+  Gtk::Widget* keyRegion(Gtk::Widget* child);
+  bool onKey(unsigned keyval, bool repeat);
+  void openStory();
+  void share();
+  void close();
+  void browseAll();
+  void retry();
+  void tick();
+
+  NewsRecapRequest request_;
+  std::string entry_;
+  std::unique_ptr<RecapPlayer> player_;
+  ProviderContainer* container_ = nullptr;
+  ProviderSubscription sub_;
+  sigc::connection activeChanged_;
+  ui::Observable<int> version_{0};
+  ui::Observable<int> stageHeight_{0};
+  Gtk::DrawingArea* bars_ = nullptr;
+  Timer repaint_;
+  bool guideChecked_ = false;
+  int guideStep_ = 0;
+  bool spaceDown_ = false;
+};
+
+}  // namespace veltaro

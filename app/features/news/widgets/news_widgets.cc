@@ -1,0 +1,227 @@
+#include "app/features/news/widgets/news_widgets.h"
+
+#include <gtkmm/clipboard.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "app/core/gen/assets.h"
+#include "app/core/router/app_routes.h"
+#include "app/core/router/navigator_state.h"
+#include "app/core/state/async.h"
+#include "app/core/theme/app_colors.h"
+#include "app/core/theme/app_text_style.h"
+#include "app/core/ui/builders.h"
+#include "app/core/ui/network_image.h"
+#include "app/core/ui/overlay_layer.h"
+#include "app/core/ui/page_host.h"
+#include "app/core/ui/toolkit.h"
+#include "app/core/utils/safe_launch_url.h"
+#include "app/core/utils/text.h"
+#include "app/core/widgets/app_snack_bar.h"
+#include "app/core/widgets/state_views.h"
+#include "app/features/news/news_deep_link.h"
+
+namespace veltaro {
+
+namespace {
+
+const SvgGenImage kPlaceholderPicture{"assets/svg/news_placeholder.svg"};
+
+Gtk::Widget* placeholder(int width, int height, double radius) {
+  const double side = std::min(width, height) * 0.42;
+  return ui::sized(
+      ui::box(ui::center(kPlaceholderPicture.svg({.width = side, .height = side})),
+              BoxStyle{.color = kBrandGreen.withOpacityFactor(0.08), .radius = radius}),
+      width, height);
+}
+
+Gtk::Widget* dot() {
+  return ui::sized(ui::box(ui::gap(0), BoxStyle{.color = AppColors::textTertiary(), .radius = 2}),
+                   3, 3);
+}
+
+}  // namespace
+
+Gtk::Widget* newsSourceBadge(const NewsModel& news, bool compact) {
+  const Color colour = newsSourceInfo(news.sourceKind()).colour;
+  const int dotSize = compact ? 5 : 6;
+  return ui::box(
+      ui::row({ui::sized(ui::box(ui::gap(0), BoxStyle{.color = colour, .radius = dotSize / 2.0}),
+                         dotSize, dotSize),
+               ui::text(news.sourceLabel(),
+                        (compact ? AppTextStyle::text11SemiBold() : AppTextStyle::text12SemiBold())
+                            .color(colour),
+                        {.maxLines = 1})},
+              {.spacing = compact ? 4 : 6}),
+      BoxStyle{.color = colour.withOpacityFactor(0.14),
+               .radius = 6,
+               .padding = compact ? Insets::symmetric(6, 2) : Insets::symmetric(8, 4)});
+}
+
+Gtk::Widget* newsSymbolChip(const std::string& symbol) {
+  return ui::box(ui::text(symbol, AppTextStyle::text11Bold().color(kBrandGreen)),
+                 BoxStyle{.color = kBrandGreen.withOpacityFactor(0.14),
+                          .radius = 6,
+                          .padding = Insets::symmetric(6, 2)});
+}
+
+Gtk::Widget* newsThumbnail(const NewsModel& news, int width, int height, double radius) {
+  if (!news.hasImage()) return placeholder(width, height, radius);
+  return ui::networkImage(*news.imageUrl, placeholder(width, height, radius),
+                          {.width = width, .height = height, .radius = radius});
+}
+
+Gtk::Widget* newsMetaRow(const NewsModel& news) {
+  std::vector<Gtk::Widget*> parts = {newsSourceBadge(news, true)};
+  if (news.symbol) parts.push_back(newsSymbolChip(*news.symbol));
+  parts.push_back(dot());
+  parts.push_back(
+      ui::text(news.relativeTime(), AppTextStyle::text11Medium().color(AppColors::textTertiary())));
+  return ui::row(parts, {.spacing = 6});
+}
+
+Gtk::Widget* newsCard(const NewsModel& news, bool featured, std::function<void()> onOpen) {
+  auto title = [&](const AppTextStyle& style) {
+    return ui::text(news.title, style.textPrimary(), {.maxLines = 3});
+  };
+  Gtk::Widget* summary =
+      news.hasBody() ? ui::text(news.description, AppTextStyle::text12Regular().textSecondary(),
+                                {.maxLines = 2})
+                     : nullptr;
+  Gtk::Widget* content = nullptr;
+  if (featured) {
+    content = ui::column({
+        newsThumbnail(news, 640, 360, 0),
+        ui::padding(
+            ui::column({newsMetaRow(news), ui::gap(8), title(AppTextStyle::text16SemiBold()),
+                        summary ? ui::gap(6) : nullptr, summary}),
+            Insets::all(14)),
+    });
+  } else {
+    content =
+        ui::padding(ui::row({ui::expanded(ui::column({newsMetaRow(news), ui::gap(6),
+                                                      title(AppTextStyle::text14SemiBold()),
+                                                      summary ? ui::gap(4) : nullptr, summary})),
+                             newsThumbnail(news, 84, 84)},
+                            {.spacing = 12, .cross = ui::CrossAxis::start}),
+                    Insets::all(12));
+  }
+  return ui::card(content, {.radius = 14,
+                            .color = AppColors::card(),
+                            .padding = Insets::all(0),
+                            .border = Border{1, AppColors::border()},
+                            .onTap = std::move(onOpen)});
+}
+
+Gtk::Widget* newsShimmer(bool featured) {
+  Gtk::Widget* content = nullptr;
+  if (featured) {
+    content =
+        ui::column({appShimmer(640, 200, {.radius = 0}),
+                    ui::padding(ui::column({shimmerText(12, 90), ui::gap(10), shimmerText(16, 300),
+                                            ui::gap(8), shimmerText(16, 220)}),
+                                Insets::all(14))});
+  } else {
+    content = ui::padding(
+        ui::row({ui::expanded(ui::column({shimmerText(12, 90), ui::gap(10), shimmerText(14, 260),
+                                          ui::gap(8), shimmerText(14, 170)})),
+                 appShimmer(84, 84, {.radius = 12})},
+                {.spacing = 12}),
+        Insets::all(12));
+  }
+  return ui::card(content, {.radius = 14,
+                            .color = AppColors::card(),
+                            .padding = Insets::all(0),
+                            .border = Border{1, AppColors::border()}});
+}
+
+std::string newsShareText(const NewsModel& news) {
+  return news.hasBody() ? news.title + "\n\n" + news.description : news.title;
+}
+
+void showNewsDetailSheet(ui::OverlayLayer& overlay, const NewsModel& news) {
+  overlay.showSheet(
+      [news](ui::ModalRef) -> Gtk::Widget* {
+        std::vector<Gtk::Widget*> top = {newsSourceBadge(news, false), ui::spacer()};
+        if (news.symbol) top.push_back(newsSymbolChip(*news.symbol));
+        std::vector<Gtk::Widget*> body = {
+            ui::row(top),
+            ui::gap(14),
+            ui::text(news.title, AppTextStyle::text20SemiBold().textPrimary()),
+            ui::gap(10),
+            ui::row({ui::icon("clock", 14, AppColors::textTertiary()),
+                     ui::text(news.detailTimeLabel(DateTime::nowLocal().microsecondsSinceEpoch),
+                              AppTextStyle::text12Medium().color(AppColors::textTertiary()))},
+                    {.spacing = 6}),
+        };
+        if (news.author && !news.author->empty()) {
+          body.push_back(ui::gap(6));
+          body.push_back(
+              ui::text("By " + *news.author, AppTextStyle::text12Medium().textSecondary()));
+        }
+        body.push_back(ui::gap(14));
+        body.push_back(ui::divider());
+        body.push_back(ui::gap(14));
+        body.push_back(news.hasBody()
+                           ? ui::text(news.description,
+                                      AppTextStyle::text14Regular().textPrimary().height(1.5),
+                                      {.selectable = true})
+                           : ui::text("No further details available for this notice.",
+                                      AppTextStyle::text13Regular().textSecondary(),
+                                      {.align = ui::TextAlign::center}));
+        auto shareButton = std::make_shared<Gtk::Widget*>(nullptr);
+        Gtk::Widget* share = ui::tap(
+            ui::box(ui::row({ui::icon("share-2", 18, kBrandGreen),
+                             ui::text("Share", AppTextStyle::text14SemiBold().color(kBrandGreen))},
+                            {.spacing = 8, .main = ui::MainAxis::center}),
+                    BoxStyle{.radius = 12,
+                             .padding = Insets::symmetric(16, 12),
+                             .border = Border{1.5, kBrandGreen}}),
+            [news, shareButton] {
+              ui::Haptics::selectionClick();
+              Gtk::Clipboard::get()->set_text(newsShareText(news));
+              SnackBarExtension::showSnackBar(*shareButton, "Copied to the clipboard");
+            },
+            {.name = "news-share"});
+        *shareButton = share;
+        return ui::padding(
+            ui::column({ui::expanded(ui::scroll(ui::column(body))), ui::gap(12), share}),
+            Insets::only(4, 20, 20, 20));
+      },
+      {.scrollControlled = true, .maxHeightFactor = 0.9});
+}
+
+void openNewsReader(Gtk::Widget* context, const NewsModel& news) {
+  if (!news.url || !isWebLink(*news.url)) {
+    SnackBarExtension::showErrorSnackBar(context, "This story has no web address to open.");
+    return;
+  }
+  // The answer comes later: the bar goes to the window's pages, not to a widget that may be gone.
+  safeLaunchUrl(trimmed(*news.url), {}, [](const std::string& message) {
+    if (ui::PageHost* host = rootNavigatorKey().currentState()) {
+      SnackBarExtension::showErrorSnackBar(host, message);
+    }
+  });
+}
+
+void openNewsItem(ui::OverlayLayer& overlay, Gtk::Widget* context, const NewsModel& news) {
+  ui::Haptics::selectionClick();
+  if (news.hasLink() && isWebLink(*news.url)) return openNewsReader(context, news);
+  showNewsDetailSheet(overlay, news);
+}
+
+void openNewsFromPushData(const nlohmann::json& data, const std::string& body,
+                          const std::string& title) {
+  const NewsDeepLinkTarget target = NewsDeepLinkTarget::fromPushData(data, body, title);
+  NewsRoute{}.push();
+  // Once the news list is on screen, the item opens over it.
+  postToMainLoop(LifetimeToken::always(), [target] {
+    ui::PageHost* host = rootNavigatorKey().currentState();
+    if (host == nullptr) return;
+    if (target.openInReader) return openNewsReader(host, target.news);
+    showNewsDetailSheet(host->overlay(), target.news);
+  });
+}
+
+}  // namespace veltaro

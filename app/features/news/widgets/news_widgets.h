@@ -1,0 +1,48 @@
+// The pieces of a news card (outlet badge, symbol chip, picture), the card itself, its loading
+// shimmer, the detail sheet, and opening an item: in the browser when it has a web address,
+// else in the sheet.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "app/features/news/models/news_model.h"
+
+namespace Gtk {
+class Widget;
+}
+
+namespace veltaro {
+
+namespace ui {
+class OverlayLayer;
+}
+
+Gtk::Widget* newsSourceBadge(const NewsModel& news, bool compact);
+Gtk::Widget* newsSymbolChip(const std::string& symbol);
+// The picture covering width x height, the placeholder while it loads or when it cannot.
+Gtk::Widget* newsThumbnail(const NewsModel& news, int width, int height, double radius = 12);
+// Badge, symbol, dot and relative time on one line.
+Gtk::Widget* newsMetaRow(const NewsModel& news);
+
+// A compact row, or the featured card with a 16:9 picture over the text. `onOpen` runs on a tap.
+Gtk::Widget* newsCard(const NewsModel& news, bool featured, std::function<void()> onOpen);
+Gtk::Widget* newsShimmer(bool featured);
+
+// The sheet with everything the item carries and a "Share" button (which copies the text).
+void showNewsDetailSheet(ui::OverlayLayer& overlay, const NewsModel& news);
+// Opens the article in the browser (web addresses only) and says so when that fails.
+void openNewsReader(Gtk::Widget* context, const NewsModel& news);
+// The card's tap: the browser for an item with a web address, else the sheet.
+void openNewsItem(ui::OverlayLayer& overlay, Gtk::Widget* context, const NewsModel& news);
+
+// A "news" notification: the news list, with its item opened over it.
+void openNewsFromPushData(const nlohmann::json& data, const std::string& body,
+                          const std::string& title);
+
+// The text "Share" hands on: the title, and the summary after a blank line when there is one.
+std::string newsShareText(const NewsModel& news);
+
+}  // namespace veltaro

@@ -1,0 +1,110 @@
+// The top-news recap on a fake clock against the sample backend, in both layouts.
+#include "app/features/news/pages/news_recap_page.h"
+
+#include <gtest/gtest.h>
+
+#include "app/core/network/veltaro_api_client.h"
+#include "app/core/ui/page_host.h"
+#include "app/features/news/notifiers/news_notifier.h"
+#include "tests/app/features/watchlist/scripted_server.h"
+#include "tests/support/sample_backend.h"
+#include "tests/support/test_paths.h"
+#include "tests/support/ui/ui_tester.h"
+
+namespace veltaro {
+namespace {
+
+using namespace std::chrono_literals;
+
+// A digest of the backend's first three headlines, the second cut short, and one it never ran.
+std::string digestOf(const std::vector<NewsModel>& news) {
+  return "1. " + news[0].title + "\n2) " + news[1].title.substr(0, 12) + "...\n3. " +
+         news[2].title + "\n4. Regulator reviews margin lending\nOpen the app for more.";
+}
+
+TEST(NewsRecapPageTest, PlaysADigestOnAFakeClockInBothLayouts) {
+  test::SampleBackend backend({"--market", "closed"});
+  auto client = std::make_shared<VeltaroApiClient>(
+      ApiClientSettings{.baseUrl = backend.baseUrl()},
+      std::make_shared<test::FakeUserTokens>("recap-user", backend.idTokenKey()));
+  std::vector<NewsModel> news;
+  {
+    ProviderContainer probe({veltaroApiClientProvider.overrideWithValue(client)});
+    auto sub = probe.listen(newsProvider(NewsQuery{}), [](const NewsListState&) {});
+    ASSERT_TRUE(
+        test::pumpUntil([&] { return probe.read(newsProvider(NewsQuery{})).hasData(); }, 20000));
+    news = *probe.read(newsProvider(NewsQuery{})).value();
+  }
+  const NewsRecapRequest request{digestOf(news), DateTime::nowLocal()};
+
+  for (bool dark : {true, false}) {
+    test::UiTester t({.width = 420, .height = 820, .dark = dark});
+    auto page = std::make_unique<NewsRecapPage>(request, "notification");
+    NewsRecapPage* recap = page.get();
+    t.mountPage(std::move(page), {veltaroApiClientProvider.overrideWithValue(client)});
+    ASSERT_TRUE(t.pumpUntil([&] { return recap->player().started(); }, 20000));
+    const auto& top = recap->player().sessions()[0].stories;
+    ASSERT_EQ(top.size(), 4u);
+    EXPECT_EQ(top[1].news.id, news[1].id);  // the cut headline found its story
+    EXPECT_EQ(top[3].news.id, "digest#3");
+    EXPECT_TRUE(t.hasText("#1"));
+
+    // The phone player first teaches its gestures; nothing runs meanwhile.
+    if (recap->player().showGuide()) {
+      ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Tap to skip"); }));
+      if (dark) t.screenshot("news-recap-guide-phone-dark");
+      EXPECT_FALSE(recap->player().running());
+      ASSERT_TRUE(t.tap("Next"));
+      ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Start reading"); }));
+      ASSERT_TRUE(t.tap("Start reading"));
+      ASSERT_TRUE(t.pumpUntil([&] { return !recap->player().showGuide(); }));
+    }
+    // The first story (a picture at most 1.5 s away) runs, then hands over to the next.
+    t.advance(1500ms);
+    ASSERT_TRUE(recap->player().running());
+    t.advance(recap->player().duration());
+    EXPECT_EQ(recap->player().index(), 1u);
+    t.settle();
+    t.screenshot(std::string("news-recap-phone-") + (dark ? "dark" : "light"));
+
+    // The desktop: rail and frame; keys go back and forth, space pauses.
+    for (int width : {1280, 900}) {
+      t.resize(width, 800);
+      t.settle();
+      t.screenshot("news-recap-" + std::to_string(width) + (dark ? "-dark" : "-light"));
+    }
+    t.resize(1280, 800);
+    ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Top stories"); }));
+    t.key(GDK_KEY_Left);
+    EXPECT_EQ(recap->player().index(), 0u);
+    t.key(GDK_KEY_space);
+    EXPECT_TRUE(recap->player().holding());
+    t.key(GDK_KEY_space);
+    EXPECT_FALSE(recap->player().holding());
+    for (int i = 0; i < 4; ++i) t.key(GDK_KEY_Right);
+    ASSERT_TRUE(recap->player().done());
+    ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("You've seen the top 4 stories."); }));
+    t.settle();
+    t.screenshot(std::string("news-recap-end-1280-") + (dark ? "dark" : "light"));
+    // More news continues with stories the digest did not name.
+    ASSERT_TRUE(t.tap("More news"));
+    ASSERT_TRUE(t.pumpUntil([&] { return recap->player().sessions().size() == 2; }, 20000));
+    EXPECT_EQ(recap->player().session(), 1u);
+  }
+}
+
+TEST(NewsRecapPageTest, AFailedLoadOffersToTryAgain) {
+  test::ScriptedServer server;
+  server.set("GET /api/news", {503, "{}"});
+  test::UiTester t({.width = 1280, .height = 800, .dark = true});
+  t.mountPage(std::make_unique<NewsRecapPage>(NewsRecapRequest{"1. A", std::nullopt}, "news_page"),
+              {veltaroApiClientProvider.overrideWithValue(server.client())});
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Couldn't load top news"); }, 20000));
+  server.set("GET /api/news", {200, R"({"items": []})"});
+  ASSERT_TRUE(t.tap("Try again"));
+  // The lone headline matches nothing: it plays as a story of its own.
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("#1"); }, 20000));
+}
+
+}  // namespace
+}  // namespace veltaro
