@@ -81,21 +81,31 @@ void BrokerHoldingsNotifier::fetchHoldings(std::optional<std::string> sector,
   next.selectedSector = sector;
   setState(std::move(next));
   auto ticket = generation_.next();
-  ref()
-      .read(brokerHoldingRepositoryProvider)
-      ->fetchBrokerHoldings(sector, lifetime(),
-                            [this, ticket, done](Outcome<BrokerHoldingsResult> result) {
-                              if (!ticket.current()) return;
-                              BrokerHoldingsState next = state();
-                              next.isLoading = false;
-                              if (result.ok()) {
-                                next.holdings = std::move(result).value().holdings;
-                              } else {
-                                next.error = textOf(result.error());
-                              }
-                              setState(std::move(next));
-                              if (done) done();
-                            });
+  std::shared_ptr<BrokerHoldingRepository> repository;
+  try {
+    repository = ref().read(brokerHoldingRepositoryProvider);
+  } catch (const std::exception& e) {
+    // No cloud functions (start-up has not opened them): a failed load, not a crash.
+    BrokerHoldingsState failed = state();
+    failed.isLoading = false;
+    failed.error = e.what();
+    setState(std::move(failed));
+    if (done) done();
+    return;
+  }
+  repository->fetchBrokerHoldings(sector, lifetime(),
+                                  [this, ticket, done](Outcome<BrokerHoldingsResult> result) {
+                                    if (!ticket.current()) return;
+                                    BrokerHoldingsState next = state();
+                                    next.isLoading = false;
+                                    if (result.ok()) {
+                                      next.holdings = std::move(result).value().holdings;
+                                    } else {
+                                      next.error = textOf(result.error());
+                                    }
+                                    setState(std::move(next));
+                                    if (done) done();
+                                  });
 }
 
 void BrokerHoldingsNotifier::refresh(std::function<void()> done) {
