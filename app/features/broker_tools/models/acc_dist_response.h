@@ -85,6 +85,7 @@ struct TopBrokersResponse {
   std::vector<TopBrokerEntry> topSellers;
   std::optional<std::string> error;
   std::optional<std::string> dateRange;
+  bool operator==(const TopBrokersResponse&) const = default;
 };
 
 // One side's 200 reply: rows without a broker number are dropped.

@@ -174,6 +174,18 @@ void BrokerSectorsNotifier::fetch(LifetimeToken owner,
 const NotifierProvider<BrokerHousesNotifier> brokerHousesProvider("brokerHousesProvider");
 const NotifierProvider<BrokerSectorsNotifier> brokerSectorsProvider("brokerSectorsProvider");
 
+void TopBrokersNotifier::fetch(LifetimeToken owner,
+                               std::function<void(Outcome<TopBrokersResponse>)> done) {
+  ref()
+      .read(accumulationDistributionRepositoryProvider)
+      ->fetchTopBrokers(key_.limit, key_.timeframe, std::move(owner), [done](TopBrokersResponse r) {
+        done(Outcome<TopBrokersResponse>::success(std::move(r)));
+      });
+}
+
+const NotifierProviderFamily<TopBrokersNotifier, TopBrokersKey> topBrokersProvider(
+    "topBrokersProvider");
+
 BrokerHousesById brokerHousesByIdOf(const AsyncValue<std::vector<BrokerHouse>>& houses) {
   return houses.value() ? brokerHousesById(*houses.value()) : BrokerHousesById{};
 }

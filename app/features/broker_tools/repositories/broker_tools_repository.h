@@ -97,6 +97,25 @@ class BrokerSectorsNotifier : public ReloadingNotifier<std::vector<BrokerSector>
 };
 extern const NotifierProvider<BrokerSectorsNotifier> brokerSectorsProvider;
 
+// One page size of both top-broker sides for one period; each member is fetched once and kept
+// for the run (a refresh invalidates it).
+struct TopBrokersKey {
+  std::int64_t limit = 20;
+  AccDistTimeframe timeframe = AccDistTimeframe::oneDay;
+  auto operator<=>(const TopBrokersKey&) const = default;
+};
+class TopBrokersNotifier : public ReloadingNotifier<TopBrokersResponse> {
+ public:
+  explicit TopBrokersNotifier(TopBrokersKey key) : key_(key) {}
+
+ protected:
+  void fetch(LifetimeToken owner, std::function<void(Outcome<TopBrokersResponse>)> done) override;
+
+ private:
+  TopBrokersKey key_;
+};
+extern const NotifierProviderFamily<TopBrokersNotifier, TopBrokersKey> topBrokersProvider;
+
 // The houses by broker number; empty until they are loaded (or when they failed).
 BrokerHousesById brokerHousesByIdOf(const AsyncValue<std::vector<BrokerHouse>>& houses);
 

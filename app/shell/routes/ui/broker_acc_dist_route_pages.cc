@@ -6,6 +6,7 @@
 #include "app/core/router/ui/route_page_table.h"
 #include "app/features/broker_tools/pages/broker_holdings_page.h"
 #include "app/features/broker_tools/pages/my_brokers_page.h"
+#include "app/features/broker_tools/pages/top_brokers_page.h"
 #include "app/shell/routes/ui/route_page_groups.h"
 
 namespace veltaro {
@@ -13,6 +14,9 @@ namespace veltaro {
 void addBrokerAccDistRoutePages(RoutePageTable& table) {
   table.add<MyBrokersRoute>(
       [](const MyBrokersRoute&, const RouterState&) { return std::make_unique<MyBrokersPage>(); });
+  table.add<TopBrokersRoute>([](const TopBrokersRoute&, const RouterState&) {
+    return std::make_unique<TopBrokersPage>();
+  });
   table.add<BrokerHoldingsRoute>([](const BrokerHoldingsRoute&, const RouterState&) {
     return std::make_unique<BrokerHoldingsPage>();
   });

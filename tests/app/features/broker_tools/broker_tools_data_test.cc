@@ -12,6 +12,7 @@
 #include "app/features/broker_tools/models/broker_holding.h"
 #include "app/features/broker_tools/models/broker_house.h"
 #include "app/features/broker_tools/models/broker_links.h"
+#include "app/features/broker_tools/models/top_brokers_view.h"
 #include "app/features/broker_tools/repositories/broker_holding_repository.h"
 #include "app/features/broker_tools/repositories/broker_tools_repository.h"
 #include "tests/app/features/watchlist/scripted_server.h"
@@ -173,6 +174,25 @@ TEST(BrokerHousesTest, DialNumbersAndLinks) {
   EXPECT_EQ(brokerWebUrl("tms58.example.np"), "https://tms58.example.np");
   EXPECT_EQ(brokerWebUrl("http://tms58.example.np"), "http://tms58.example.np");
   EXPECT_EQ(brokerWebUrl("https://tms58.example.np/login"), "https://tms58.example.np/login");
+}
+
+TEST(TopBrokersViewTest, PagingAndAmounts) {
+  struct Case {
+    std::int64_t loaded, limit, visible;
+    TopBrokersPaginationDecision next;
+  };
+  for (const Case& c : std::vector<Case>{{20, 20, 5, {10, 20}},
+                                         {20, 20, 15, {20, 20}},
+                                         {20, 20, 20, {25, 40}},  // every row shown: ask more
+                                         {12, 20, 10, {12, 20}},
+                                         {40, 40, 25, {30, 40}}}) {
+    EXPECT_EQ(nextTopBrokersPagination(c.loaded, c.limit, c.visible), c.next)
+        << c.loaded << " " << c.limit << " " << c.visible;
+  }
+  EXPECT_EQ(topBrokersAmountText(12'345'678), "1.23 Cr");
+  EXPECT_EQ(topBrokersAmountText(250'000), "2.50 L");
+  EXPECT_EQ(topBrokersAmountText(12'345), "12.3K");
+  EXPECT_EQ(topBrokersAmountText(999), "999");
 }
 
 // ---- Over HTTP ---------------------------------------------------------------------------------
