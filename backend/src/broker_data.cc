@@ -1,7 +1,9 @@
 #include "broker_data.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <tuple>
 #include <vector>
@@ -78,65 +80,228 @@ std::optional<int> sessionsOfDuration(const std::string& duration) {
   return it->second;
 }
 
-json brokerAnalysisJson(const MarketView& view, const BrokerAnalysisQuery& query) {
-  const MarketData& data = view.data();
-  const int sessions = std::min(sessionsOfDuration(query.duration).value_or(1), data.sessions);
-  struct Totals {
-    int64_t buyQty = 0, sellQty = 0;
-    double buyAmt = 0, sellAmt = 0;
-  };
-  std::map<std::pair<int, size_t>, Totals> byBroker;
-  for (const Trade* t : tradesSoFar(view, query.company)) {
+std::map<BrokerStockKey, BrokerStockTotals> brokerStockTotals(const MarketView& view,
+                                                              std::optional<size_t> company,
+                                                              int sessions) {
+  std::map<BrokerStockKey, BrokerStockTotals> day;
+  for (const Trade* t : tradesSoFar(view, company)) {
     const double amount = static_cast<double>(t->quantity) * t->rate;
-    Totals& buyer = byBroker[{t->buyer, t->company}];
+    BrokerStockTotals& buyer = day[{t->buyer, t->company}];
     buyer.buyQty += t->quantity;
     buyer.buyAmt += amount;
-    Totals& seller = byBroker[{t->seller, t->company}];
+    BrokerStockTotals& seller = day[{t->seller, t->company}];
     seller.sellQty += t->quantity;
     seller.sellAmt += amount;
   }
-  struct Row {
-    int broker;
-    size_t company;
-    Totals totals;
-    int64_t net;
-  };
-  std::vector<Row> rows;
-  for (const auto& [key, day] : byBroker) {
+  if (sessions <= 1) {
+    for (auto& [key, t] : day) {
+      t.buyAmt = round2(t.buyAmt);
+      t.sellAmt = round2(t.sellAmt);
+    }
+    return day;
+  }
+  std::map<BrokerStockKey, BrokerStockTotals> out;
+  for (const auto& [key, d] : day) {
     // Earlier sessions repeat the day's trading at a weight of their own per side.
     double buyScale = 1, sellScale = 1;
     for (int s = 1; s < sessions; ++s) {
       buyScale += sessionWeight(key.first, key.second, s, 0);
       sellScale += sessionWeight(key.first, key.second, s, 1);
     }
-    Totals t;
-    t.buyQty = static_cast<int64_t>(std::llround(static_cast<double>(day.buyQty) * buyScale));
-    t.sellQty = static_cast<int64_t>(std::llround(static_cast<double>(day.sellQty) * sellScale));
-    t.buyAmt = round2(day.buyAmt * buyScale);
-    t.sellAmt = round2(day.sellAmt * sellScale);
+    BrokerStockTotals& t = out[key];
+    t.buyQty = static_cast<int64_t>(std::llround(static_cast<double>(d.buyQty) * buyScale));
+    t.sellQty = static_cast<int64_t>(std::llround(static_cast<double>(d.sellQty) * sellScale));
+    t.buyAmt = round2(d.buyAmt * buyScale);
+    t.sellAmt = round2(d.sellAmt * sellScale);
+  }
+  return out;
+}
+
+std::string sessionsDateRange(const MarketView& view, int sessions) {
+  const int last = view.data().sessions - 1;
+  return dateText(view.dayOf(std::max(0, last - sessions + 1))) + " to " +
+         dateText(view.dayOf(last));
+}
+
+namespace {
+
+struct SectorDef {
+  const char* sectorName;  // as the company list names it
+  const char* slug;
+  const char* displayName;
+};
+const SectorDef kSectors[] = {
+    {"Commercial Banks", "commercial_bank", "Commercial Bank"},
+    {"Finance", "finance", "Finance"},
+    {"Tradings", "trading", "Trading"},
+    {"Investment", "investment", "Investment"},
+    {"Hotels And Tourism", "hotel_tourism", "Hotel and Tourism"},
+    {"Others", "others", "Others"},
+    {"Hydro Power", "hydro_power", "Hydro Power"},
+    {"Microfinance", "microfinance", "Microfinance"},
+    {"Mutual Fund", "mutual_fund", "Mutual Fund"},
+    {"Life Insurance", "life_insurance", "Life Insurance"},
+    {"Non Life Insurance", "non_life_insurance", "Non Life Insurance"},
+    {"Development Banks", "development_bank", "Development Bank"},
+    {"Manufacturing And Processing", "manufacturing", "Manufacturing And Processing"},
+};
+
+bool inSector(const MarketData& data, size_t company, const std::optional<std::string>& sector) {
+  return !sector || brokerSectorSlug(data.companies[company]) == *sector;
+}
+
+// A broker's rows of one side, largest net first; `net` is bought minus sold for accumulation.
+struct Row {
+  int broker;
+  size_t company;
+  BrokerStockTotals totals;
+  int64_t net;
+};
+void sortByNet(std::vector<Row>& rows) {
+  std::stable_sort(rows.begin(), rows.end(),
+                   [](const Row& a, const Row& b) { return a.net > b.net; });
+}
+
+json rowJson(const MarketData& data, const Row& r) {
+  return {{"brokerId", r.broker},           {"symbol", data.companies[r.company].symbol},
+          {"buyQuantity", r.totals.buyQty}, {"sellQuantity", r.totals.sellQty},
+          {"buyAmount", r.totals.buyAmt},   {"sellAmount", r.totals.sellAmt}};
+}
+
+json rowsPage(const MarketData& data, const std::vector<Row>& rows, int64_t page, int64_t size,
+              const std::string& dateRange) {
+  json content = json::array();
+  for (const Row& r : pageOf(rows, page, size)) content.push_back(rowJson(data, r));
+  return {{"content", content},
+          {"pagination", pagination(page, size, rows.size())},
+          {"summary", {{"totalRows", static_cast<int64_t>(rows.size())}}},
+          {"dateRange", dateRange}};
+}
+
+int sessionsOf(const MarketView& view, const std::string& duration) {
+  return std::min(sessionsOfDuration(duration).value_or(1), view.data().sessions);
+}
+
+}  // namespace
+
+std::string brokerSectorSlug(const Company& company) {
+  for (const SectorDef& s : kSectors) {
+    if (company.sectorName == s.sectorName) return s.slug;
+  }
+  return "";
+}
+
+bool isBrokerSector(const std::string& slug) {
+  return std::any_of(std::begin(kSectors), std::end(kSectors),
+                     [&](const SectorDef& s) { return slug == s.slug; });
+}
+
+json brokerSectorsJson() {
+  json content = json::array();
+  for (const SectorDef& s : kSectors) {
+    content.push_back({{"slug", s.slug}, {"displayName", s.displayName}, {"name", s.sectorName}});
+  }
+  return {{"content", content}};
+}
+
+json brokerAnalysisJson(const MarketView& view, const BrokerAnalysisQuery& query) {
+  const MarketData& data = view.data();
+  const int sessions = sessionsOf(view, query.duration);
+  std::vector<Row> rows;
+  for (const auto& [key, t] : brokerStockTotals(view, query.company, sessions)) {
+    if (!inSector(data, key.second, query.sector)) continue;
     const int64_t net = query.accumulation ? t.buyQty - t.sellQty : t.sellQty - t.buyQty;
     // One stock's accumulation lists every broker that traded it, both sides in one list.
     if (net > 0 || (query.accumulation && query.company)) {
       rows.push_back({key.first, key.second, t, net});
     }
   }
-  std::stable_sort(rows.begin(), rows.end(),
-                   [](const Row& a, const Row& b) { return a.net > b.net; });
-  json content = json::array();
-  for (const Row& r : pageOf(rows, query.page, query.size)) {
-    content.push_back({{"brokerId", r.broker},
-                       {"symbol", data.companies[r.company].symbol},
-                       {"buyQuantity", r.totals.buyQty},
-                       {"sellQuantity", r.totals.sellQty},
-                       {"buyAmount", r.totals.buyAmt},
-                       {"sellAmount", r.totals.sellAmt}});
+  sortByNet(rows);
+  return rowsPage(data, rows, query.page, query.size, sessionsDateRange(view, sessions));
+}
+
+json topBrokersJson(const MarketView& view, const std::string& duration, bool buySide,
+                    int64_t limit) {
+  const MarketData& data = view.data();
+  const int sessions = sessionsOf(view, duration);
+  std::map<int, double> amounts;
+  for (const auto& [key, t] : brokerStockTotals(view, std::nullopt, sessions)) {
+    amounts[key.first] += buySide ? t.buyAmt : t.sellAmt;
   }
-  const int last = data.sessions - 1;
-  return {{"content", content},
-          {"pagination", pagination(query.page, query.size, rows.size())},
-          {"summary", {{"totalRows", static_cast<int64_t>(rows.size())}}},
-          {"dateRange",
-           dateText(view.dayOf(last - sessions + 1)) + " to " + dateText(view.dayOf(last))}};
+  std::vector<std::pair<int, double>> ranked(amounts.begin(), amounts.end());
+  std::stable_sort(ranked.begin(), ranked.end(),
+                   [](const auto& a, const auto& b) { return a.second > b.second; });
+  if (static_cast<int64_t>(ranked.size()) > limit) ranked.resize(static_cast<size_t>(limit));
+  json content = json::array();
+  for (const auto& [broker, amount] : ranked) {
+    content.push_back({{"brokerId", broker},
+                       {"brokerName", brokerName(data, broker)},
+                       {"amount", round2(amount)}});
+  }
+  return {{"content", content}, {"dateRange", sessionsDateRange(view, sessions)}};
+}
+
+std::optional<json> brokerHoldingsJson(const MarketView& view, const BrokerHoldingsQuery& query) {
+  const MarketData& data = view.data();
+  if (std::none_of(data.brokers.begin(), data.brokers.end(),
+                   [&](const Broker& b) { return b.number == query.broker; })) {
+    return std::nullopt;
+  }
+  const int sessions = sessionsOf(view, query.duration);
+  std::vector<Row> rows;
+  for (const auto& [key, t] : brokerStockTotals(view, std::nullopt, sessions)) {
+    if (key.first != query.broker) continue;
+    const int64_t net = query.accumulation ? t.buyQty - t.sellQty : t.sellQty - t.buyQty;
+    if (query.accumulation ? t.buyQty > 0 : t.sellQty > 0) {
+      rows.push_back({key.first, key.second, t, net});
+    }
+  }
+  sortByNet(rows);
+  return rowsPage(data, rows, query.page, query.size, sessionsDateRange(view, sessions));
+}
+
+json brokerHoldingsFunctionJson(const MarketView& view, const std::optional<std::string>& sector) {
+  if (sector && !isBrokerSector(*sector)) {
+    return {{"success", false}, {"message", "Unknown sector: " + *sector}};
+  }
+  const MarketData& data = view.data();
+  struct Period {
+    const char* rising;
+    const char* falling;
+    int sessions;
+  };
+  const Period kPeriods[] = {{"one_day", "one_day_asc", 1},
+                             {"one_week", "one_week_asc", 5},
+                             {"one_month", "one_month_asc", 22},
+                             {"six_month", "six_month_asc", 130}};
+  constexpr size_t kPerList = 5;
+  json out = json::object();
+  for (const Period& p : kPeriods) {
+    // Net shares per stock and broker over the period.
+    std::map<size_t, std::vector<std::pair<int, int64_t>>> nets;
+    for (const auto& [key, t] :
+         brokerStockTotals(view, std::nullopt, std::min(p.sessions, data.sessions))) {
+      if (!inSector(data, key.second, sector)) continue;
+      nets[key.second].push_back({key.first, t.buyQty - t.sellQty});
+    }
+    for (auto& [company, brokers] : nets) {
+      std::stable_sort(brokers.begin(), brokers.end(),
+                       [](const auto& a, const auto& b) { return a.second > b.second; });
+      json rising = json::array(), falling = json::array();
+      for (const auto& [broker, net] : brokers) {
+        if (net <= 0 || rising.size() == kPerList) break;
+        rising.push_back({{"broker", std::to_string(broker)}, {"value", net}});
+      }
+      for (auto it = brokers.rbegin(); it != brokers.rend(); ++it) {
+        if (it->second >= 0 || falling.size() == kPerList) break;
+        falling.push_back({{"broker", std::to_string(it->first)}, {"value", it->second}});
+      }
+      json& stock = out[data.companies[company].symbol];
+      stock[p.rising] = std::move(rising);
+      stock[p.falling] = std::move(falling);
+    }
+  }
+  return {{"success", true}, {"data", out}};
 }
 
 json floorSheetJson(const MarketView& view, const FloorSheetQuery& query) {
@@ -260,9 +425,30 @@ json bulkTransactionsJson(const MarketView& view, const BulkQuery& query) {
 }
 
 json brokerHousesJson(const MarketData& data) {
+  static const char* const kFirst[] = {"Sita", "Ram", "Anita", "Bikash", "Pooja", "Suman", "Nabin"};
+  static const char* const kLast[] = {"Shrestha", "Karki", "Adhikari", "Thapa", "Maharjan"};
   json brokers = json::array();
   for (const Broker& b : data.brokers) {
-    brokers.push_back({{"id", b.number}, {"name", b.name}, {"isActive", true}});
+    char number[8];
+    std::snprintf(number, sizeof number, "%02d", b.number);
+    std::string shortName;
+    for (size_t i = 0; i < b.name.size(); ++i) {
+      if ((i == 0 || b.name[i - 1] == ' ') && std::isupper(static_cast<unsigned char>(b.name[i])))
+        shortName += b.name[i];
+    }
+    // Every seventeenth house has closed; the rest trade online.
+    const bool active = b.number % 17 != 0;
+    json house = {{"id", b.number},
+                  {"name", b.name},
+                  {"shortName", shortName},
+                  {"phone", "01-4" + std::to_string(100000 + b.number * 7919 % 900000)},
+                  {"contactPerson", std::string(kFirst[b.number % 7]) + " " + kLast[b.number % 5]},
+                  {"isActive", active}};
+    if (active) {
+      house["tmsUrl"] = std::string("https://tms") + number + ".broker-sample.np";
+      house["websiteUrl"] = std::string("https://www.broker") + number + ".com.np";
+    }
+    brokers.push_back(std::move(house));
   }
   return {{"brokers", brokers}};
 }

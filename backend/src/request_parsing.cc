@@ -1,5 +1,7 @@
 #include "request_parsing.h"
 
+#include <httplib.h>
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -175,6 +177,20 @@ json parseTargetAlert(const json& body) {
     alert["id"] = *id;
   }
   return alert;
+}
+
+// An integer query parameter within [min, max]; `fallback` when absent.
+int64_t intParam(const httplib::Request& req, const char* name, int64_t fallback, int64_t min,
+                 int64_t max) {
+  if (!req.has_param(name)) return fallback;
+  const std::string text = req.get_param_value(name);
+  int64_t value = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size() || value < min || value > max) {
+    throw HttpError{400, std::string("Invalid ") + name + ": expected a whole number from " +
+                             std::to_string(min) + " to " + std::to_string(max)};
+  }
+  return value;
 }
 
 }  // namespace veltaro::backend

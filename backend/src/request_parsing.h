@@ -8,6 +8,10 @@
 
 #include "user_lists.h"
 
+namespace httplib {
+struct Request;
+}
+
 namespace veltaro::backend {
 
 // A refused request: the status and the sentence of the error body.
@@ -59,5 +63,9 @@ UserLists::Alert parseItemAlert(const nlohmann::json& body);
 // alertType, priceLevels (each with price, triggered and triggeredAt), enabled, and id when the
 // body names the alert it replaces. Throws HttpError 400.
 nlohmann::json parseTargetAlert(const nlohmann::json& body);
+
+// An integer query parameter within [min, max]; `fallback` when absent. Throws HttpError 400.
+int64_t intParam(const httplib::Request& req, const char* name, int64_t fallback, int64_t min,
+                 int64_t max);
 
 }  // namespace veltaro::backend

@@ -65,6 +65,9 @@ const Route kRoutes[] = {
     {"GET", "/api/broker-houses", &Backend::brokerHouses},
     {"GET", "/api/broker-analysis/accumulation", &Backend::brokerAccumulation},
     {"GET", "/api/broker-analysis/distribution", &Backend::brokerDistribution},
+    {"GET", "/api/broker-analysis/top-brokers", &Backend::topBrokers},
+    {"GET", "/api/broker-analysis/sectors", &Backend::brokerSectors},
+    {"GET", R"(/api/broker-analysis/brokers/([^/]+)/holdings)", &Backend::brokerHoldings},
     {"GET", "/api/floor-sheet", &Backend::floorSheet},
     {"GET", "/api/bulk-transactions", &Backend::bulkTransactions},
     {"GET", "/api/notifications", &Backend::notifications},
@@ -92,6 +95,7 @@ const std::map<std::string, FunctionHandler> kFunctions = {
     {"get_market_depth", &Backend::getMarketDepth},
     {"get_supply_demand", &Backend::getSupplyDemand},
     {"get_company_news", &Backend::getCompanyNews},
+    {"get_broker_holdings", &Backend::getBrokerHoldings},
 };
 
 const char* reasonOf(int status) {
@@ -140,20 +144,6 @@ size_t companyOf(const MarketData& data, const std::string& rawSymbol) {
   auto it = data.bySymbol.find(symbol);
   if (it == data.bySymbol.end()) throw HttpError{404, "No stock with symbol " + symbol};
   return it->second;
-}
-
-// An integer query parameter within [min, max]; `fallback` when absent.
-int64_t intParam(const httplib::Request& req, const char* name, int64_t fallback, int64_t min,
-                 int64_t max) {
-  if (!req.has_param(name)) return fallback;
-  const std::string text = req.get_param_value(name);
-  int64_t value = 0;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || end != text.data() + text.size() || value < min || value > max) {
-    throw HttpError{400, std::string("Invalid ") + name + ": expected a whole number from " +
-                             std::to_string(min) + " to " + std::to_string(max)};
-  }
-  return value;
 }
 
 json priceHistoryRow(const Company& c, const DatedBar& b) {
@@ -1059,6 +1049,10 @@ void Backend::brokerAnalysis(const Request& req, Response& res, bool accumulatio
     throw HttpError{400, "Unknown duration: " + query.duration};
   }
   query.company = symbolParam(market_.data(), req);
+  query.sector = textParam(req, "sector");
+  if (query.sector && !isBrokerSector(*query.sector)) {
+    throw HttpError{400, "Unknown sector: " + *query.sector};
+  }
   query.page = intParam(req, "page", 1, 1, 100000);
   query.size = intParam(req, "size", 100, 1, 500);
   sendJson(res, brokerAnalysisJson(viewNow(), query));

@@ -90,6 +90,9 @@ class Backend {
   void brokerDistribution(const Request&, Response&) const;
   void floorSheet(const Request&, Response&) const;
   void bulkTransactions(const Request&, Response&) const;
+  void topBrokers(const Request&, Response&) const;      // broker_tools_routes.cc
+  void brokerSectors(const Request&, Response&) const;   // broker_tools_routes.cc
+  void brokerHoldings(const Request&, Response&) const;  // broker_tools_routes.cc
   void callFunction(const Request&, Response&) const;
   void marketEvents(const Request&, Response&);
 
@@ -97,6 +100,7 @@ class Backend {
   Json getMarketDepth(const Json& data) const;
   Json getSupplyDemand(const Json& data) const;
   Json getCompanyNews(const Json& data) const;
+  Json getBrokerHoldings(const Json& data) const;  // broker_tools_routes.cc
 
  private:
   MarketView viewNow() const { return market_.view(clock_.now()); }

@@ -4,6 +4,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
 #include "tests/support/sample_backend.h"
 
 namespace veltaro {
@@ -102,6 +107,164 @@ TEST(SampleBackendBrokerRoutes, BulkDealsAreAStocksLargestTrades) {
   const Reply live = get(open, "/api/bulk-transactions?page=1&size=200");
   ASSERT_EQ(live.status, 200);
   for (const json& deal : live.body["content"]) EXPECT_FALSE(deal.contains("buyerMemberId"));
+}
+
+Reply post(const test::SampleBackend& backend, const std::string& path, const json& data) {
+  httplib::Client client(backend.host(), backend.port());
+  auto res = client.Post(path.c_str(), json{{"data", data}}.dump(), "application/json");
+  if (!res) return {};
+  return {res->status, json::parse(res->body, nullptr, false)};
+}
+
+struct Sums {
+  int64_t buyQty = 0, sellQty = 0;
+  double buyAmt = 0, sellAmt = 0;
+};
+
+// A stock's floor sheet of the day, summed per broker.
+std::map<std::string, Sums> floorSheetSums(const test::SampleBackend& backend,
+                                           const std::string& symbol) {
+  std::map<std::string, Sums> sums;
+  for (int page = 1;; ++page) {
+    const Reply r = get(
+        backend, "/api/floor-sheet?symbol=" + symbol + "&size=500&page=" + std::to_string(page));
+    for (const json& t : r.body["content"]) {
+      const double amount = t["quantity"].get<double>() * t["rate"].get<double>();
+      Sums& buyer = sums[t["buyerBroker"]["id"].get<std::string>()];
+      buyer.buyQty += t["quantity"].get<int64_t>();
+      buyer.buyAmt += amount;
+      Sums& seller = sums[t["sellerBroker"]["id"].get<std::string>()];
+      seller.sellQty += t["quantity"].get<int64_t>();
+      seller.sellAmt += amount;
+    }
+    if (page >= r.body["pagination"]["totalPages"].get<int>()) break;
+  }
+  return sums;
+}
+
+TEST(SampleBackendBrokerRoutes, DayRowsAreTheSumsOfTheFloorSheet) {
+  test::SampleBackend backend({"--market", "closed"});
+  const std::map<std::string, Sums> sums = floorSheetSums(backend, "LABB");
+  ASSERT_GT(sums.size(), 2u);
+  // With a symbol the accumulation side lists every broker that traded.
+  const Reply acc = get(backend, "/api/broker-analysis/accumulation?duration=1D&symbol=LABB");
+  ASSERT_EQ(acc.body["content"].size(), sums.size());
+  for (const json& row : acc.body["content"]) {
+    const Sums& s = sums.at(std::to_string(row["brokerId"].get<int>()));
+    EXPECT_EQ(row["buyQuantity"], s.buyQty);
+    EXPECT_EQ(row["sellQuantity"], s.sellQty);
+    EXPECT_NEAR(row["buyAmount"].get<double>(), s.buyAmt, 0.01);
+    EXPECT_NEAR(row["sellAmount"].get<double>(), s.sellAmt, 0.01);
+  }
+  // One broker's holdings of the stock carry the same figures.
+  const json& top = acc.body["content"][0];
+  const Reply mine =
+      get(backend, "/api/broker-analysis/brokers/" + std::to_string(top["brokerId"].get<int>()) +
+                       "/holdings?duration=1D&sort=acc&size=500");
+  ASSERT_EQ(mine.status, 200);
+  bool found = false;
+  for (const json& row : mine.body["content"]) {
+    EXPECT_GT(row["buyQuantity"].get<int64_t>(), 0);
+    if (row["symbol"] == "LABB") {
+      found = true;
+      EXPECT_EQ(row, top);
+    }
+  }
+  EXPECT_TRUE(found);
+}
+
+TEST(SampleBackendBrokerRoutes, TopBrokersAddUpEveryStock) {
+  test::SampleBackend backend({"--market", "closed"});
+  const Reply buyers =
+      get(backend, "/api/broker-analysis/top-brokers?duration=1W&side=buy&limit=5");
+  ASSERT_EQ(buyers.status, 200);
+  const json& rows = buyers.body["content"];
+  ASSERT_EQ(rows.size(), 5u);
+  for (size_t i = 1; i < rows.size(); ++i) {
+    EXPECT_GE(rows[i - 1]["amount"].get<double>(), rows[i]["amount"].get<double>());
+  }
+  EXPECT_FALSE(rows[0]["brokerName"].get<std::string>().empty());
+  EXPECT_NE(buyers.body["dateRange"].get<std::string>().find(" to "), std::string::npos);
+  // The leader's amount is what it bought across its stocks.
+  const Reply stocks = get(backend, "/api/broker-analysis/brokers/" +
+                                        std::to_string(rows[0]["brokerId"].get<int>()) +
+                                        "/holdings?duration=1W&sort=acc&size=500");
+  double bought = 0;
+  for (const json& r : stocks.body["content"]) bought += r["buyAmount"].get<double>();
+  EXPECT_NEAR(rows[0]["amount"].get<double>(), bought, 1.0);
+
+  struct Refused {
+    std::string path;
+    int status;
+  };
+  for (const Refused& c : std::vector<Refused>{
+           {"/api/broker-analysis/top-brokers?side=hold", 400},
+           {"/api/broker-analysis/top-brokers?side=buy&duration=2W", 400},
+           {"/api/broker-analysis/brokers/abc/holdings", 400},
+           {"/api/broker-analysis/brokers/999/holdings", 404},
+           {"/api/broker-analysis/brokers/1/holdings?sort=up", 400},
+           {"/api/broker-analysis/accumulation?sector=banks", 400},
+       }) {
+    EXPECT_EQ(get(backend, c.path).status, c.status) << c.path;
+  }
+}
+
+TEST(SampleBackendBrokerRoutes, SectorsNarrowTheRows) {
+  test::SampleBackend backend({"--market", "closed"});
+  const Reply sectors = get(backend, "/api/broker-analysis/sectors");
+  ASSERT_EQ(sectors.status, 200);
+  std::set<std::string> slugs;
+  for (const json& s : sectors.body["content"]) slugs.insert(s["slug"].get<std::string>());
+  for (const char* slug : {"hydro_power", "commercial_bank", "manufacturing", "trading"}) {
+    EXPECT_TRUE(slugs.count(slug)) << slug;
+  }
+  const Reply stocks = get(backend, "/api/stocks");
+  std::set<std::string> hydro;
+  for (const json& s : stocks.body["stocks"]) {
+    if (s.value("sectorName", "") == "Hydro Power") hydro.insert(s["symbol"].get<std::string>());
+  }
+  ASSERT_FALSE(hydro.empty());
+  const Reply rows =
+      get(backend, "/api/broker-analysis/distribution?duration=1M&sector=hydro_power&size=500");
+  ASSERT_EQ(rows.status, 200);
+  ASSERT_FALSE(rows.body["content"].empty());
+  for (const json& r : rows.body["content"]) EXPECT_TRUE(hydro.count(r["symbol"])) << r["symbol"];
+}
+
+TEST(SampleBackendBrokerRoutes, HousesAndTheHoldingsFunction) {
+  test::SampleBackend backend({"--market", "closed"});
+  const Reply houses = get(backend, "/api/broker-houses");
+  int inactive = 0;
+  for (const json& h : houses.body["brokers"]) {
+    if (!h["isActive"].get<bool>()) {
+      ++inactive;
+      EXPECT_FALSE(h.contains("tmsUrl"));
+    } else {
+      EXPECT_EQ(h["tmsUrl"].get<std::string>().rfind("https://", 0), 0u);
+    }
+    EXPECT_FALSE(h["phone"].get<std::string>().empty());
+  }
+  EXPECT_GT(inactive, 0);
+
+  const std::string fn = "/demo-veltaro/us-central1/get_broker_holdings";
+  const Reply all = post(backend, fn, nullptr);
+  ASSERT_EQ(all.status, 200);
+  const json& result = all.body["result"];
+  ASSERT_TRUE(result["success"].get<bool>());
+  const json& labb = result["data"]["LABB"];
+  for (const char* key : {"one_day", "one_week", "one_month", "six_month"}) {
+    const json& rising = labb[key];
+    const json& falling = labb[std::string(key) + "_asc"];
+    ASSERT_FALSE(rising.empty()) << key;
+    for (const json& e : rising) EXPECT_GT(e["value"].get<int64_t>(), 0);
+    for (const json& e : falling) EXPECT_LT(e["value"].get<int64_t>(), 0);
+  }
+  const Reply hydro = post(backend, fn, {{"sector", "hydro_power"}});
+  EXPECT_LT(hydro.body["result"]["data"].size(), result["data"].size());
+  EXPECT_FALSE(hydro.body["result"]["data"].contains("LABB"));
+  const Reply bad = post(backend, fn, {{"sector", "gold"}});
+  EXPECT_FALSE(bad.body["result"]["success"].get<bool>());
+  EXPECT_EQ(bad.body["result"]["message"], "Unknown sector: gold");
 }
 
 }  // namespace

@@ -2,11 +2,24 @@
 // SlowAccumulationRoute, TopBrokersRoute, BrokerHeatmapRoute, SectorwiseBrokerDataRoute,
 // MyBrokersRoute, BrokerHoldingsRoute, BrokerAnalysisRoute, BrokerFavouriteStocksRoute (broker:
 // favouriteStocksBroker(state)).
+#include "app/core/router/app_routes.h"
 #include "app/core/router/ui/route_page_table.h"
+#include "app/features/broker_tools/pages/broker_holdings_page.h"
+#include "app/features/broker_tools/pages/my_brokers_page.h"
+#include "app/features/broker_tools/pages/top_brokers_page.h"
 #include "app/shell/routes/ui/route_page_groups.h"
 
 namespace veltaro {
 
-void addBrokerAccDistRoutePages(RoutePageTable& /*table*/) {}
+void addBrokerAccDistRoutePages(RoutePageTable& table) {
+  table.add<MyBrokersRoute>(
+      [](const MyBrokersRoute&, const RouterState&) { return std::make_unique<MyBrokersPage>(); });
+  table.add<TopBrokersRoute>([](const TopBrokersRoute&, const RouterState&) {
+    return std::make_unique<TopBrokersPage>();
+  });
+  table.add<BrokerHoldingsRoute>([](const BrokerHoldingsRoute&, const RouterState&) {
+    return std::make_unique<BrokerHoldingsPage>();
+  });
+}
 
 }  // namespace veltaro

@@ -12,10 +12,11 @@
 #include <vector>
 
 #include "app/core/models/acc_dist_timeframe.h"
-#include "app/core/state/timer_source.h"
 #include "app/core/state/async_value.h"
 #include "app/core/state/provider.h"
 #include "app/core/state/request_generation.h"
+#include "app/core/state/timer_source.h"
+#include "app/features/broker_tools/models/acc_dist_response.h"
 #include "app/features/stock_detail/broker/models/broker_records.h"
 #include "app/features/stock_detail/broker/models/bulk_deals.h"
 #include "app/features/stock_detail/broker/models/floor_sheet.h"
@@ -64,17 +65,43 @@ struct AccDistState {
   bool isLoading = false;
   std::optional<std::string> error;
   std::optional<AccDistPage> data;  // of the last completed load
+  // The broker tools' last completed query with its paging (none after the stock page's symbol
+  // read and at the start of every query), the side it asked for and a running load-more.
+  std::optional<AccDistResponse> lastResponse;
+  AccDistFilterType filterType = AccDistFilterType::all;
+  bool isLoadingMore = false;
   bool operator==(const AccDistState&) const = default;
 };
 
-// The one shared accumulation/distribution list; the stock screen asks it for one symbol's rows.
+// The one shared accumulation/distribution list. The stock screen asks it for one symbol's rows;
+// the broker tools run their queries through it and page on with loadMore. Only the newest
+// query's answer lands; broker names are filled in from the broker houses.
 class AccDistNotifier : public Notifier<AccDistState> {
  public:
   AccDistState build() override { return {}; }
   void fetchBySymbol(const std::string& symbol, AccDistTimeframe timeframe);
+  void fetchAccumulators(AccDistTimeframe timeframe, std::optional<std::string> sector = {},
+                         std::optional<AccQtyBand> band = {});
+  void fetchDistributors(AccDistTimeframe timeframe, std::optional<std::string> sector = {});
+  // One trading date ("yyyy-MM-dd"), both sides in one list, paged.
+  void fetchByDate(std::string date, AccDistTimeframe timeframe,
+                   std::optional<std::string> symbol = {}, std::optional<std::string> sector = {});
+  // The next page with the filters of the last query, appended; nothing while one runs or when
+  // the last result has no more.
+  void loadMore();
 
  private:
+  struct Filters {
+    AccDistTimeframe timeframe = AccDistTimeframe::oneDay;
+    std::optional<AccQtyBand> band;
+    std::optional<std::string> sector;
+    std::optional<std::string> symbol;
+    std::optional<std::string> date;
+    AccDistFilterType type = AccDistFilterType::all;
+  };
+  void query(Filters filters, bool more);
   RequestGeneration generation_;
+  Filters filters_;
 };
 
 extern const NotifierProvider<AccDistNotifier> accDistProvider;

@@ -1,0 +1,149 @@
+#include "app/features/broker_tools/pages/top_brokers_page.h"
+
+#include <algorithm>
+
+#include "app/core/theme/app_colors.h"
+#include "app/core/ui/builders.h"
+#include "app/core/ui/consumer.h"
+#include "app/core/ui/refreshable.h"
+#include "app/core/widgets/custom_container.h"
+#include "app/core/widgets/date_picker_sheet.h"
+#include "app/features/broker_tools/models/top_brokers_view.h"
+#include "app/features/broker_tools/repositories/broker_tools_repository.h"
+
+namespace veltaro {
+
+namespace {
+
+const Color kBrand = Color::hex(0x009E72);
+
+Gtk::Widget* sideTable(const std::vector<TopBrokerEntry>& rows, std::int64_t visible,
+                       const std::string& amountTitle, const std::string& name) {
+  ui::Children lines;
+  lines.push_back(ui::box(
+      ui::padding(
+          ui::row({ui::expanded(ui::text("Broker no.",
+                                         AppTextStyle::text12SemiBold().color(Color::hex(0xFFFFFF)),
+                                         {.align = ui::TextAlign::center})),
+                   ui::expanded(ui::text(amountTitle,
+                                         AppTextStyle::text12SemiBold().color(Color::hex(0xFFFFFF)),
+                                         {.align = ui::TextAlign::end}))}),
+          Insets::symmetric(12, 10)),
+      BoxStyle{.gradient = Gradient{{kBrand, kBrand.withOpacityFactor(0.75)}, 90}}));
+  const std::size_t shown = std::min<std::size_t>(rows.size(), static_cast<std::size_t>(visible));
+  for (std::size_t i = 0; i < shown; ++i) {
+    lines.push_back(ui::box(
+        ui::padding(ui::row({ui::expanded(ui::text(rows[i].brokerId,
+                                                   AppTextStyle().text13().bold().textPrimary(),
+                                                   {.align = ui::TextAlign::center})),
+                             ui::expanded(ui::text(topBrokersAmountText(rows[i].amount),
+                                                   AppTextStyle::text13Medium().textPrimary(),
+                                                   {.align = ui::TextAlign::end}))}),
+                    Insets::symmetric(12, 9)),
+        BoxStyle{.color = i % 2 == 1 ? AppColors::container() : AppColors::surface()}));
+  }
+  if (rows.empty()) {
+    lines.push_back(ui::padding(ui::center(ui::text("No data", AppTextStyle::text12Regular().color(
+                                                                   AppColors::textTertiary()))),
+                                Insets::all(16)));
+  }
+  return ui::named(
+      ui::card(ui::column(std::move(lines)), {.radius = 10,
+                                              .color = AppColors::surface(),
+                                              .padding = Insets(),
+                                              .border = Border{1, AppColors::divider()}}),
+      name);
+}
+
+}  // namespace
+
+bool TopBrokersPage::refresh() {
+  if (container_ == nullptr) return false;
+  container_->invalidate(topBrokersProvider({view_->limit, view_->timeframe}));
+  return true;
+}
+
+Gtk::Widget* TopBrokersPage::buildPhone(ui::BuildContext& ctx) {
+  container_ = &ctx.container();
+  return ui::consumer(ctx, [this](ui::BuildContext& c) -> Gtk::Widget* {
+    const View view = c.watch(view_);
+    const auto& state = c.watch(topBrokersProvider({view.limit, view.timeframe}));
+    const TopBrokersResponse* value = state.value();
+    std::string subtitle;
+    if (value && value->dateRange) subtitle = "(data as per " + *value->dateRange + ")";
+
+    auto anchor = std::make_shared<Gtk::Widget*>(nullptr);
+    Gtk::Widget* chip = ui::tap(
+        ui::card(ui::row({ui::icon("clock", 14, AppColors::textSecondary()), ui::gap(6),
+                          ui::text(std::string(accDistTimeframeLabel(view.timeframe)),
+                                   AppTextStyle::text13Medium().textPrimary()),
+                          ui::gap(4), ui::icon("chevron-down", 14, AppColors::textSecondary())}),
+                 {.radius = 8,
+                  .color = AppColors::surface(),
+                  .padding = Insets::symmetric(12, 8),
+                  .border = Border{1, AppColors::divider()}}),
+        [this, anchor, alive = c.region()->lifetime()] {
+          TimespanSelectionSheet::show(*anchor, view_->timeframe,
+                                       [this, alive](std::optional<AccDistTimeframe> picked) {
+                                         if (!alive.alive() || !picked) return;
+                                         view_.set(View{*picked, 5, 20});
+                                       });
+        },
+        {.name = "top-brokers-timespan"});
+    *anchor = chip;
+
+    Gtk::Widget* results = nullptr;
+    if (state.isLoading() && !state.hasData()) {
+      results = ui::sized(ui::center(ui::spinner(28, kBrand)), -1, 300);
+    } else if (state.hasError() || value == nullptr) {
+      results =
+          ui::column({ui::icon("circle-alert", 36, AppColors::loss()),
+                      ui::text("Failed to load data", AppTextStyle::text14Medium().textPrimary())},
+                     {.spacing = 8, .cross = ui::CrossAxis::center});
+    } else if (!value->success) {
+      results = ui::center(ui::text(value->error.value_or("No data available"),
+                                    AppTextStyle::text13Medium().textSecondary(),
+                                    {.align = ui::TextAlign::center}));
+    } else {
+      const std::int64_t loaded =
+          static_cast<std::int64_t>(std::max(value->topBuyers.size(), value->topSellers.size()));
+      ui::Children parts = {ui::row(
+          {ui::expanded(sideTable(value->topBuyers, view.visibleCount, "Buy Amt.", "top-buyers")),
+           ui::gap(8),
+           ui::expanded(
+               sideTable(value->topSellers, view.visibleCount, "Sell Amt.", "top-sellers"))},
+          {.cross = ui::CrossAxis::start})};
+      if (loaded > view.visibleCount || loaded >= view.limit) {
+        parts.push_back(ui::gap(12));
+        parts.push_back(
+            ui::named(
+                ui::card(
+                    ui::center(ui::text("View More",
+                                        AppTextStyle::text13SemiBold().color(AppColors::loss()))),
+                    {.radius = 8,
+                     .color = AppColors::surface(),
+                     .padding = Insets::symmetric(12, 10),
+                     .border = Border{1, AppColors::divider()},
+                     .onTap =
+                         [this, loaded, view] {
+                           const auto next =
+                               nextTopBrokersPagination(loaded, view.limit, view.visibleCount);
+                           view_.set(View{view.timeframe, next.visibleCount, next.limit});
+                         }}),
+                "top-brokers-more"));
+      }
+      results = ui::column(std::move(parts));
+    }
+    Gtk::Widget* scroller = ui::scroll(
+        ui::padding(ui::column({ui::align(chip, ui::Alignment::centerLeft), ui::gap(16), results}),
+                    Insets::all(12)));
+    Gtk::Widget* body = ui::refreshable(scroller, [this](std::function<void()> done) {
+      refresh();
+      done();
+    });
+    return ui::column(
+        {customAppBar({.title = "Top Brokers", .subtitle = subtitle}), ui::expanded(body)});
+  });
+}
+
+}  // namespace veltaro

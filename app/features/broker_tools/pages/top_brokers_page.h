@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+
+#include "app/core/models/acc_dist_timeframe.h"
+#include "app/core/state/provider.h"
+#include "app/core/ui/observable.h"
+#include "app/core/ui/page.h"
+
+namespace veltaro {
+
+// The brokers that bought and sold the most over a period, side by side, five rows at first and
+// more on "View More".
+class TopBrokersPage : public ui::Page {
+ public:
+  Gtk::Widget* buildPhone(ui::BuildContext& ctx) override;
+  bool refresh() override;
+
+  struct View {
+    AccDistTimeframe timeframe = AccDistTimeframe::oneDay;
+    std::int64_t visibleCount = 5;
+    std::int64_t limit = 20;
+    bool operator==(const View&) const = default;
+  };
+
+ private:
+  ProviderContainer* container_ = nullptr;
+  ui::Observable<View> view_{View{}};
+};
+
+}  // namespace veltaro

@@ -1,0 +1,186 @@
+// The shared accumulation/distribution list of the broker tools: which query each operation
+// sends, paging with the kept filters, and only the newest answer landing.
+#include <gtest/gtest.h>
+
+#include <deque>
+
+#include "app/features/broker_tools/repositories/broker_tools_repository.h"
+#include "app/features/stock_detail/broker/notifiers/stock_broker_notifiers.h"
+#include "app/features/stock_detail/broker/repositories/stock_broker_repository.h"
+#include "tests/support/test_paths.h"
+
+namespace veltaro {
+namespace {
+
+class HeldRows : public AccumulationDistributionRepository {
+ public:
+  HeldRows() : AccumulationDistributionRepository(nullptr) {}
+  struct Call {
+    bool distribution;
+    AccDistQuery query;
+    std::vector<AccDistEntry> existing;
+    std::function<void(AccDistResponse)> done;
+  };
+  void fetchRows(bool distribution, const AccDistQuery& query, std::vector<AccDistEntry> existing,
+                 LifetimeToken, std::function<void(AccDistResponse)> done) override {
+    calls.push_back({distribution, query, std::move(existing), std::move(done)});
+  }
+  std::deque<Call> calls;
+};
+
+class Names : public StockBrokerRepository {
+ public:
+  Names() : StockBrokerRepository(nullptr) {}
+  void brokerNames(LifetimeToken, std::function<void(const BrokerNames&)> done) override {
+    done({{58, "Fifty Eight"}});
+  }
+};
+
+// One page of `rows` rows of broker `id`, page `page` of `pages`.
+AccDistResponse page(std::string id, std::int64_t page, std::int64_t pages,
+                     std::vector<AccDistEntry> existing = {}) {
+  AccDistResponse r;
+  r.timeframe = "1_day";
+  r.entries = std::move(existing);
+  AccDistEntry e;
+  e.brokerId = std::move(id);
+  e.buyQty = 10;
+  r.entries.push_back(e);
+  r.currentPage = page;
+  r.hasMore = page < pages;
+  if (r.hasMore) r.lastDocId = std::to_string(page + 1);
+  return r;
+}
+
+class AccDistNotifierTest : public ::testing::Test {
+ protected:
+  std::shared_ptr<HeldRows> rows = std::make_shared<HeldRows>();
+  ProviderContainer container{
+      {accumulationDistributionRepositoryProvider.overrideWithValue(
+           std::shared_ptr<AccumulationDistributionRepository>(rows)),
+       stockBrokerRepositoryProvider.overrideWithValue(
+           std::shared_ptr<StockBrokerRepository>(std::make_shared<Names>()))}};
+  ProviderSubscription sub = container.listen(accDistProvider, [](const auto&) {});
+  AccDistNotifier& notifier = container.notifier(accDistProvider);
+  const AccDistState& state() { return container.read(accDistProvider); }
+};
+
+TEST_F(AccDistNotifierTest, EachQueryAsksItsOwnSideAndFilters) {
+  struct Case {
+    std::function<void(AccDistNotifier&)> run;
+    bool distribution;
+    std::map<std::string, std::string> query;
+    AccDistFilterType type;
+  };
+  const std::vector<Case> cases = {
+      {[](auto& n) {
+         n.fetchAccumulators(AccDistTimeframe::oneWeek, "hydro_power", standardAccQtyBands()[0]);
+       },
+       false,
+       {{"page", "1"},
+        {"size", "100"},
+        {"duration", "1W"},
+        {"sector", "hydro_power"},
+        {"minAccQty", "5000"},
+        {"maxAccQty", "11000"}},
+       AccDistFilterType::accumulators},
+      {[](auto& n) { n.fetchDistributors(AccDistTimeframe::oneYear, ""); },
+       true,
+       {{"page", "1"}, {"size", "100"}, {"duration", "1Y"}},
+       AccDistFilterType::distributors},
+      {[](auto& n) { n.fetchByDate("2024-03-05", AccDistTimeframe::oneDay, "NABIL"); },
+       false,
+       {{"page", "1"},
+        {"size", "100"},
+        {"start", "2024-03-05"},
+        {"end", "2024-03-05"},
+        {"symbol", "NABIL"}},
+       AccDistFilterType::all},
+  };
+  for (const Case& c : cases) {
+    c.run(notifier);
+    ASSERT_EQ(rows->calls.size(), 1u);
+    EXPECT_TRUE(state().isLoading);
+    EXPECT_FALSE(state().lastResponse.has_value());
+    EXPECT_EQ(rows->calls[0].distribution, c.distribution);
+    EXPECT_EQ(accDistQueryParameters(rows->calls[0].query), c.query);
+    rows->calls[0].done(page("58", 1, 1));
+    rows->calls.clear();
+    ASSERT_TRUE(test::pumpUntil([&] { return !state().isLoading; }));
+    EXPECT_EQ(state().filterType, c.type);
+    ASSERT_TRUE(state().data.has_value());
+    EXPECT_EQ(state().data->entries.at(0).brokerName, "Fifty Eight");
+  }
+  rows->calls.clear();
+  notifier.loadMore();  // the last result has no more pages
+  EXPECT_TRUE(rows->calls.empty());
+}
+
+TEST_F(AccDistNotifierTest, LoadMorePagesWithTheKeptFiltersAndKeepsRowsOnFailure) {
+  notifier.loadMore();  // nothing loaded yet
+  EXPECT_TRUE(rows->calls.empty());
+  notifier.fetchAccumulators(AccDistTimeframe::oneMonth, "finance", standardAccQtyBands()[2]);
+  rows->calls[0].done(page("1", 1, 3));
+  ASSERT_TRUE(test::pumpUntil([&] { return !state().isLoading; }));
+  rows->calls.clear();
+
+  notifier.loadMore();
+  notifier.loadMore();  // one at a time
+  ASSERT_EQ(rows->calls.size(), 1u);
+  EXPECT_TRUE(state().isLoadingMore);
+  EXPECT_FALSE(state().isLoading);  // the list stays on show
+  const auto asked = accDistQueryParameters(rows->calls[0].query);
+  EXPECT_EQ(asked.at("page"), "2");
+  EXPECT_EQ(asked.at("sector"), "finance");
+  EXPECT_EQ(asked.at("minAccQty"), "40000");
+  EXPECT_EQ(rows->calls[0].existing.size(), 1u);
+  rows->calls[0].done(AccDistResponse::failure("1_month", "Network error: offline"));
+  ASSERT_TRUE(test::pumpUntil([&] { return !state().isLoadingMore; }));
+  EXPECT_EQ(state().error, "Network error: offline");
+  EXPECT_EQ(state().data->entries.size(), 1u);
+  rows->calls.clear();
+
+  notifier.loadMore();  // the same page again
+  ASSERT_EQ(rows->calls.size(), 1u);
+  EXPECT_EQ(accDistQueryParameters(rows->calls[0].query).at("page"), "2");
+  rows->calls[0].done(page("2", 2, 3, rows->calls[0].existing));
+  ASSERT_TRUE(test::pumpUntil([&] { return !state().isLoadingMore; }));
+  EXPECT_EQ(state().data->entries.size(), 2u);
+  EXPECT_FALSE(state().error.has_value());
+  rows->calls.clear();
+
+  // A distributors query drops the band; its own load-more sends none.
+  notifier.fetchDistributors(AccDistTimeframe::oneMonth);
+  rows->calls[0].done(page("3", 1, 2));
+  ASSERT_TRUE(test::pumpUntil([&] { return !state().isLoading; }));
+  rows->calls.clear();
+  notifier.loadMore();
+  ASSERT_EQ(rows->calls.size(), 1u);
+  EXPECT_TRUE(rows->calls[0].distribution);
+  EXPECT_FALSE(rows->calls[0].query.band.has_value());
+}
+
+TEST_F(AccDistNotifierTest, OnlyTheNewestQueryLands) {
+  notifier.fetchAccumulators(AccDistTimeframe::oneDay);
+  notifier.fetchDistributors(AccDistTimeframe::oneWeek);
+  ASSERT_EQ(rows->calls.size(), 2u);
+  rows->calls[1].done(page("58", 1, 2));
+  rows->calls[0].done(page("1", 1, 1));  // overtaken
+  ASSERT_TRUE(test::pumpUntil([&] { return !state().isLoading; }));
+  EXPECT_EQ(state().filterType, AccDistFilterType::distributors);
+  EXPECT_EQ(state().data->entries.at(0).brokerId, "58");
+
+  // A query started during a load-more overtakes it.
+  rows->calls.clear();
+  notifier.loadMore();
+  notifier.fetchAccumulators(AccDistTimeframe::oneDay);
+  EXPECT_FALSE(state().isLoadingMore);
+  rows->calls[0].done(page("2", 2, 2));
+  rows->calls[1].done(AccDistResponse::failure("1_day", kBrokerAnalysisPreparing));
+  ASSERT_TRUE(test::pumpUntil([&] { return !state().isLoading; }));
+  EXPECT_EQ(state().error, kBrokerAnalysisPreparing);
+  EXPECT_FALSE(state().data.has_value());
+}
+
+}  // namespace
+}  // namespace veltaro

@@ -1,0 +1,86 @@
+// The top brokers page: "View More" shows five more rows until every loaded row shows, then asks
+// the backend for twenty more; a period resets the paging; a side that is not ready says so.
+#include "app/features/broker_tools/pages/top_brokers_page.h"
+
+#include <gtest/gtest.h>
+
+#include "app/features/broker_tools/repositories/broker_tools_repository.h"
+#include "tests/support/ui/ui_tester.h"
+
+namespace veltaro {
+namespace {
+
+class FakeTop : public AccumulationDistributionRepository {
+ public:
+  FakeTop() : AccumulationDistributionRepository(nullptr) {}
+  void fetchTopBrokers(std::int64_t limit, AccDistTimeframe timeframe, LifetimeToken,
+                       std::function<void(TopBrokersResponse)> done) override {
+    asked.push_back({limit, timeframe});
+    TopBrokersResponse r;
+    if (notReady) {
+      r.error = kBrokerAnalysisPreparing;
+      done(r);
+      return;
+    }
+    r.success = true;
+    r.dateRange = "2026-12-01 to 2026-12-17";
+    for (std::int64_t i = 1; i <= limit; ++i) {
+      r.topBuyers.push_back({std::to_string(i), "", 30'000'000.0 / static_cast<double>(i)});
+      r.topSellers.push_back({std::to_string(100 + i), "", 250'000});
+    }
+    done(r);
+  }
+  std::vector<TopBrokersKey> asked;
+  bool notReady = false;
+};
+
+TEST(TopBrokersPage, ViewMorePagesAndPeriodsReset) {
+  for (bool dark : {false, true}) {
+    SCOPED_TRACE(dark ? "dark" : "light");
+    test::UiTester t({.width = 1280, .height = 900, .dark = dark});
+    auto repo = std::make_shared<FakeTop>();
+    t.mountPage(std::make_unique<TopBrokersPage>(),
+                {accumulationDistributionRepositoryProvider.overrideWithValue(
+                    std::shared_ptr<AccumulationDistributionRepository>(repo))});
+    ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("3.00 Cr"); }));
+    EXPECT_TRUE(t.hasText("(data as per 2026-12-01 to 2026-12-17)"));
+    EXPECT_TRUE(t.hasText("2.50 L"));
+    EXPECT_TRUE(t.hasText("5"));
+    EXPECT_FALSE(t.hasText("6"));
+    t.screenshot(std::string("top-brokers-1280-") + (dark ? "dark" : "light"));
+    for (const char* last : {"10", "15", "20"}) {
+      ASSERT_TRUE(t.tap("top-brokers-more"));
+      ASSERT_TRUE(t.pumpUntil([&] { return t.hasText(last); })) << last;
+    }
+    EXPECT_EQ(repo->asked.size(), 1u);
+    ASSERT_TRUE(t.tap("top-brokers-more"));  // every row shows: twenty more from the backend
+    ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("25"); }));
+    EXPECT_FALSE(t.hasText("26"));
+    ASSERT_EQ(repo->asked.size(), 2u);
+    EXPECT_EQ(repo->asked[1], (TopBrokersKey{40, AccDistTimeframe::oneDay}));
+
+    // A period, even the same one, starts again at five rows of twenty.
+    ASSERT_TRUE(t.tap("top-brokers-timespan"));
+    ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("1 Week"); }));
+    ASSERT_TRUE(t.tap("1 Week"));
+    ASSERT_TRUE(t.pumpUntil([&] { return !t.hasText("6") && t.hasText("5"); }));
+    EXPECT_EQ(repo->asked.back(), (TopBrokersKey{20, AccDistTimeframe::oneWeek}));
+    t.settle();
+    t.resize(900, 800);
+    t.screenshot(std::string("top-brokers-900-") + (dark ? "dark" : "light"));
+  }
+}
+
+TEST(TopBrokersPage, ASideNotReadySaysSo) {
+  test::UiTester t({.width = 900, .height = 700});
+  auto repo = std::make_shared<FakeTop>();
+  repo->notReady = true;
+  t.mountPage(std::make_unique<TopBrokersPage>(),
+              {accumulationDistributionRepositoryProvider.overrideWithValue(
+                  std::shared_ptr<AccumulationDistributionRepository>(repo))});
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText(kBrokerAnalysisPreparing); }));
+  EXPECT_EQ(t.find("top-brokers-more"), nullptr);
+}
+
+}  // namespace
+}  // namespace veltaro
