@@ -121,7 +121,7 @@ TEST_F(RouterPagesTest, APageClosesItselfFromUnderThePagesAboveIt) {
   std::string picked = "unset";
   router.push("/live-nepse", {}, [&](std::any v) { picked = std::any_cast<std::string>(v); });
   router.push("/news");
-  router.push("/target-alerts");
+  router.push("/notes");
   tester.pump();
   ASSERT_EQ(host->depth(), 4u);
   ui::Page* home = host->pageAt(0);
@@ -133,13 +133,13 @@ TEST_F(RouterPagesTest, APageClosesItselfFromUnderThePagesAboveIt) {
   EXPECT_TRUE(closeOwnRoute(pickerContext, std::string("NABIL")));
   tester.pump();
   EXPECT_EQ(picked, "NABIL");
-  EXPECT_EQ(router.location(), "/target-alerts");
+  EXPECT_EQ(router.location(), "/notes");
   // The pages above are the same objects, still shown; the closed one is gone.
   ASSERT_EQ(host->depth(), 3u);
   EXPECT_EQ(host->pageAt(0), home);
   EXPECT_EQ(host->pageAt(1), news);
   EXPECT_EQ(host->top(), watchlist);
-  EXPECT_TRUE(tester.hasText("Target alerts"));
+  EXPECT_TRUE(tester.hasText("Notes"));
 
   // The bottom page, then the top one; the only page left stays.
   EXPECT_TRUE(closeOwnRoute(ui::BuildContext(&container, host, home, nullptr)));
