@@ -9,14 +9,12 @@
 #include <string>
 
 #include "app/core/theme/app_text_style.h"
-#include "app/core/ui/patch.h"
 
 namespace veltaro {
 
-class DeskFitText : public Gtk::DrawingArea, public ui::Patchable {
+class DeskFitText : public Gtk::DrawingArea {
  public:
   DeskFitText(std::string text, AppTextStyle style, bool alignEnd);
-  void takeFrom(Gtk::Widget& fresh) override;
 
   const std::string& text() const { return text_; }
   // The scale applied at the last drawing (1 when the text fits).
@@ -43,10 +41,9 @@ namespace veltaro {
 // Shows its child at its natural size, or scaled down uniformly (anchored at the start,
 // centred vertically) when it is given less width than that. Meant for small read-only pieces:
 // the child's input areas are not scaled.
-class DeskScaleDown : public Gtk::Bin, public ui::Patchable {
+class DeskScaleDown : public Gtk::Bin {
  public:
   explicit DeskScaleDown(Gtk::Widget* child);
-  void takeFrom(Gtk::Widget&) override {}
 
   // The scale of the last allocation (1 when the child fits).
   double scale() const { return scale_; }
