@@ -516,7 +516,7 @@ Gtk::Widget* buildTicket(ui::BuildContext& ctx, const std::shared_ptr<Ticket>& t
         {.enabled = enabled, .name = "ticket-submit"});
   });
   return ui::padding(
-      ui::column({header, ui::gap(16), ui::expanded(ui::scroll(body)), ui::gap(12), footer}),
+      ui::column({header, ui::gap(16), ui::scroll(body, {.maxHeight = 540}), ui::gap(12), footer}),
       Insets::only(20, 4, 20, 20));
 }
 

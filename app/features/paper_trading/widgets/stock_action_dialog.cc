@@ -87,10 +87,12 @@ void StockActionDialog::show(ui::BuildContext& ctx, const PortfolioItem& holding
                                choose(StockAction::sell), "action-sell")
                 : actionButton(AppColors::gain(), "shopping-cart", "Buy", choose(StockAction::buy),
                                "action-buy");
+        // Two tiles of equal width across the dialog's 340 px content.
         Gtk::Widget* actions =
-            ui::row({ui::expanded(actionButton(AppColors::info(), "chart-line", "View Detail",
-                                               choose(StockAction::viewDetail), "action-detail")),
-                     ui::gap(12), ui::expanded(trade)});
+            ui::row({ui::sized(actionButton(AppColors::info(), "chart-line", "View Detail",
+                                            choose(StockAction::viewDetail), "action-detail"),
+                               164, -1),
+                     ui::gap(12), ui::sized(trade, 164, -1)});
         Gtk::Widget* cancel = ui::tap(
             ui::padding(ui::center(ui::text("Cancel", AppTextStyle::text14Medium().textSecondary())),
                         Insets::symmetric(0, 10)),

@@ -100,6 +100,19 @@ TEST(PaperTradingHub, FirstUseBuyThroughTheTicketSettleAndSellFromTheStrip) {
     ASSERT_TRUE(t.tap("ticket-submit"));
     ASSERT_TRUE(t.pumpUntil(
         [&] { return t.hasText("Sell order placed for 10 units of NABIL. Settlement in T+2."); }));
+
+    // The leaderboard name setting: turned off, the user appears anonymous.
+    ASSERT_TRUE(t.tap("hub-settings"));
+    ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Leaderboard Settings"); }));
+    EXPECT_TRUE(t.hasText("Your name is visible on the leaderboard"));
+    ASSERT_TRUE(t.tap("Show my name"));
+    ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("You now appear as \"Anonymous Trader\""); }));
+    std::optional<bool> shown;
+    t.container().read(paperTradingRepositoryProvider)->getLeaderboardVisibility([&](Outcome<bool> r) {
+      if (r.ok()) shown = r.value();
+    });
+    ASSERT_TRUE(t.pumpUntil([&] { return shown.has_value(); }));
+    EXPECT_FALSE(*shown);
   }
 }
 
