@@ -170,32 +170,10 @@ void KivoPaperTradingPage::executeTrade(ui::BuildContext& ctx) {
 
 Gtk::Widget* KivoPaperTradingPage::buildSetupState(ui::BuildContext& ctx) {
   ui::BuildContext context = ctx;
-  return ui::center(ui::padding(
-      ui::column(
-          {ui::center(ui::box(ui::icon("chart-candlestick", 48, kGreen),
-                              BoxStyle{.color = kGreen.withOpacityFactor(0.1),
-                                       .radius = 60,
-                                       .padding = Insets::all(24)})),
-           ui::gap(24),
-           ui::text("Start Paper Trading", AppTextStyle::text22Bold().textPrimary(),
-                    {.align = ui::TextAlign::center}),
-           ui::gap(10),
-           ui::text("Experience real trading with virtual money.\nAll NEPSE rules, fees & T+2 "
-                    "settlement.",
-                    AppTextStyle::text14Regular().textSecondary(),
-                    {.align = ui::TextAlign::center, .wrap = true}),
-           ui::gap(28),
-           ui::tap(
-               ui::box(
-                   ui::center(ui::text("Set Virtual Capital",
-                                       AppTextStyle::text16SemiBold().color(kWhite))),
-                   BoxStyle{.color = kGreen, .radius = 12, .padding = Insets::symmetric(16, 14)}),
-               [this, context]() mutable { showSetCapitalDialog(context, true, false); },
-               {.name = "set-virtual-capital"}),
-           ui::gap(12),
-           ui::text("You can set up to Rs. 10,00,000", AppTextStyle::text12Regular().textTertiary(),
-                    {.align = ui::TextAlign::center})}),
-      Insets::all(32)));
+  return paperSetupState("chart-candlestick", kGreen,
+                         "Experience real trading with virtual money.\nAll NEPSE rules, fees & T+2 "
+                         "settlement.",
+                         [this, context]() mutable { showSetCapitalDialog(context, true, false); });
 }
 
 Gtk::Widget* KivoPaperTradingPage::buildTradeTab(ui::BuildContext& ctx) {

@@ -228,18 +228,15 @@ Gtk::Widget* holdingsPageCard(const PortfolioItem& h, std::function<void()> onTa
 
 }  // namespace
 
-bool PaperPortfolioPage::refresh() {
-  if (container_ == nullptr) return false;
+void PaperPortfolioPage::reload(ProviderContainer& container) {
   ui::Haptics::mediumImpact();
-  container_->invalidate(paperHoldingsProvider);
-  container_->invalidate(paperPortfolioProvider);
-  container_->invalidate(pendingSettlementsProvider);
+  container.invalidate(paperHoldingsProvider);
+  container.invalidate(paperPortfolioProvider);
+  container.invalidate(pendingSettlementsProvider);
   ui::Haptics::lightImpact();
-  return true;
 }
 
-Gtk::Widget* PaperPortfolioPage::buildPhone(ui::BuildContext& ctx) {
-  container_ = &ctx.container();
+Gtk::Widget* PaperPortfolioPage::build(ui::BuildContext& ctx) {
   Gtk::Widget* appBar = ui::consumer(ctx, [](ui::BuildContext& c) -> Gtk::Widget* {
     const auto& summary = c.watch(marketSummaryStreamProvider);
     const std::string subtitle =
@@ -286,14 +283,11 @@ Gtk::Widget* PaperPortfolioPage::buildPhone(ui::BuildContext& ctx) {
   return ui::column({appBar, ui::expanded(body)});
 }
 
-bool PaperHoldingsPage::refresh() {
-  if (container_ == nullptr) return false;
-  container_->invalidate(paperHoldingsProvider);
-  return true;
+void PaperHoldingsPage::reload(ProviderContainer& container) {
+  container.invalidate(paperHoldingsProvider);
 }
 
-Gtk::Widget* PaperHoldingsPage::buildPhone(ui::BuildContext& ctx) {
-  container_ = &ctx.container();
+Gtk::Widget* PaperHoldingsPage::build(ui::BuildContext& ctx) {
   Gtk::Widget* body = ui::consumer(ctx, [this](ui::BuildContext& c) -> Gtk::Widget* {
     const auto& state = c.watch(paperHoldingsWithPricesProvider);
     const auto& portfolio = c.watch(paperPortfolioProvider);

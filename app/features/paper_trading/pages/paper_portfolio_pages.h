@@ -1,29 +1,22 @@
 #pragma once
 
-#include "app/core/state/provider.h"
-#include "app/core/ui/page.h"
+#include "app/features/paper_trading/pages/paper_trading_pages.h"
 
 namespace veltaro {
 
 // The paper portfolio's settled holdings in full: a summary card, then a detailed card per
 // holding, from which the user opens the stock page or sells.
-class PaperPortfolioPage : public ui::Page {
- public:
-  Gtk::Widget* buildPhone(ui::BuildContext& ctx) override;
-  bool refresh() override;
-
- private:
-  ProviderContainer* container_ = nullptr;
+class PaperPortfolioPage : public PaperScreen {
+ protected:
+  Gtk::Widget* build(ui::BuildContext& ctx) override;
+  void reload(ProviderContainer& container) override;
 };
 
 // The settled holdings with their totals, a card per holding.
-class PaperHoldingsPage : public ui::Page {
- public:
-  Gtk::Widget* buildPhone(ui::BuildContext& ctx) override;
-  bool refresh() override;
-
- private:
-  ProviderContainer* container_ = nullptr;
+class PaperHoldingsPage : public PaperScreen {
+ protected:
+  Gtk::Widget* build(ui::BuildContext& ctx) override;
+  void reload(ProviderContainer& container) override;
 };
 
 }  // namespace veltaro

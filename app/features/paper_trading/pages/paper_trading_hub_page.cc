@@ -86,31 +86,11 @@ bool PaperTradingPage::refresh() {
 
 Gtk::Widget* PaperTradingPage::buildSetupState(ui::BuildContext& ctx) {
   ui::BuildContext context = ctx;
-  return ui::center(ui::padding(
-      ui::column(
-          {ui::center(ui::box(ui::icon("graduation-cap", 48, kViolet),
-                              BoxStyle{.color = kViolet.withOpacityFactor(0.12),
-                                       .radius = 60,
-                                       .padding = Insets::all(24)})),
-           ui::gap(24),
-           ui::text("Start Paper Trading", AppTextStyle::text22Bold().textPrimary(),
-                    {.align = ui::TextAlign::center}),
-           ui::gap(10),
-           ui::text("Practice trading with virtual money.\nLearn without risking real capital.",
-                    AppTextStyle::text14Regular().textSecondary(),
-                    {.align = ui::TextAlign::center, .wrap = true}),
-           ui::gap(28),
-           ui::tap(ui::box(ui::center(ui::text("Set Virtual Capital",
-                                               AppTextStyle::text16SemiBold().color(kWhite))),
-                           BoxStyle{.color = kViolet, .radius = 12, .padding = Insets::symmetric(16, 14)}),
-                   [this, context]() mutable {
-                     showPaperCapitalDialog(*this, context, true, false, kActivated);
-                   },
-                   {.name = "set-virtual-capital"}),
-           ui::gap(12),
-           ui::text("You can set up to Rs. 10,00,000", AppTextStyle::text12Regular().textTertiary(),
-                    {.align = ui::TextAlign::center})}),
-      Insets::all(32)));
+  return paperSetupState("graduation-cap", kViolet,
+                         "Practice trading with virtual money.\nLearn without risking real capital.",
+                         [this, context]() mutable {
+                           showPaperCapitalDialog(*this, context, true, false, kActivated);
+                         });
 }
 
 Gtk::Widget* PaperTradingPage::buildErrorState(const std::exception_ptr& error) {
