@@ -536,15 +536,18 @@ void PaperTradeBottomSheet::show(ui::BuildContext& ctx, Options options,
   sheet.maxHeightFactor = 0.85;
   sheet.onClosed = [ticket, done](std::any result) {
     ticket->lifetime.end();
+    ticket->ref = {};  // the modal holds this callback: let go of it
     if (const PaperTicketOrder* order = std::any_cast<PaperTicketOrder>(&result)) return done(*order);
     done(std::nullopt);
   };
   ui::BuildContext context = ctx;
+  std::weak_ptr<Ticket> weak = ticket;
   ctx.overlay().showSheet(
-      [ticket, context](ui::ModalRef ref) mutable -> Gtk::Widget* {
+      [weak, context](ui::ModalRef ref) mutable -> Gtk::Widget* {
+        auto ticket = weak.lock();
+        if (!ticket) return nullptr;
         ticket->ref = ref;
-        Gtk::Widget* root = buildTicket(context, ticket);
-        return root;
+        return buildTicket(context, ticket);
       },
       sheet);
   if (ticket->holding) ticket->loadSellable();
