@@ -208,6 +208,22 @@ class FixedHoldings : public PaperHoldingsNotifier {
   }
 };
 
+// One listed level and totals of 0 on both sides.
+class LevelWithoutTotals : public MarketDepthNotifier {
+ public:
+  using MarketDepthNotifier::MarketDepthNotifier;
+
+ protected:
+  void fetch(LifetimeToken, std::function<void(Outcome<MarketDepthState>)> done) override {
+    DepthOrder level;
+    level.buy = true;
+    level.orderBookOrderPrice = 437;
+    level.quantity = 0;
+    done(Outcome<MarketDepthState>::success(
+        MarketDepthState{MarketDepth({level}, {}), 0, 0, symbol()}));
+  }
+};
+
 TEST(PaperTradingListPages, PortfolioAndHoldingsPagesShowTheTotalsAndOfferTheSale) {
   for (bool dark : {true, false}) {
     SCOPED_TRACE(dark ? "dark" : "light");
@@ -218,6 +234,8 @@ TEST(PaperTradingListPages, PortfolioAndHoldingsPagesShowTheTotalsAndOfferTheSal
     auto overrides = [&] {
       auto o = test::paperOverrides(cloud, repo);
       o.push_back(paperHoldingsProvider.overrideWith([] { return std::make_unique<FixedHoldings>(); }));
+      o.push_back(marketDepthProvider.overrideWith(
+          [](const std::string& s) { return std::make_unique<LevelWithoutTotals>(s); }));
       return o;
     };
     {
@@ -239,6 +257,14 @@ TEST(PaperTradingListPages, PortfolioAndHoldingsPagesShowTheTotalsAndOfferTheSal
       EXPECT_TRUE(t.hasText("-0.50%"));
       ASSERT_TRUE(t.tap("action-sell"));
       ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Sell Stock") && t.hasText("20 units @ Rs. 500.00"); }));
+      // The depth strip: a book without totals is drawn half and half.
+      ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Buy 0 (50.0%)"); }));
+      EXPECT_TRUE(t.hasText("(50.0%) Sell 0"));
+      // The store holds none of this fixture's units: the read sellable units decide, with the
+      // pending-settlement warning, and Sell All fills 0.
+      ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Sellable: 0 units"); }));
+      ASSERT_TRUE(t.tap("ticket-sell-all"));
+      ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Enter a valid quantity"); }));
       ASSERT_TRUE(t.tap("ticket-close"));
       ASSERT_TRUE(t.pumpUntil([&] { return !t.hasText("Select holding to sell"); }));
     }
