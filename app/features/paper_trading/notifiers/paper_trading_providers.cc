@@ -279,18 +279,7 @@ void PaperTradingActions::executeSell(const std::string& stockName, const std::s
 
 void awaitPaperPortfolio(ProviderContainer& container, LifetimeToken owner,
                          std::function<void(const PaperPortfolioState&)> done) {
-  const PaperPortfolioState& now = container.read(paperPortfolioProvider);
-  if (!now.isLoading()) return done(now);
-  auto fired = std::make_shared<bool>(false);
-  auto subscription = std::make_shared<ProviderSubscription>();
-  *subscription = container.listen(
-      paperPortfolioProvider, [subscription, fired, owner, done](const PaperPortfolioState& s) {
-        if (*fired || (owner.alive() && s.isLoading())) return;
-        *fired = true;
-        // Closed after this call: a subscription must not end inside its own listener.
-        postToMainLoop([subscription] { subscription->close(); });
-        if (owner.alive()) done(s);
-      });
+  awaitLoaded(container, paperPortfolioProvider, owner, std::move(done));
 }
 
 // ----- derived values -----

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -152,8 +153,26 @@ extern const Provider<AsyncValue<PaperTradingSummary>> paperTradingSummaryProvid
 extern const NotifierProviderFamily<SellableUnitsNotifier, std::string> sellableUnitsProvider;
 extern const NotifierProvider<CurrentUserRankNotifier> currentUserRankProvider;
 
-// Calls `done` with the paper portfolio's state once it is not loading (at once when it is
-// not), unless `owner` has died by then.
+// Calls `done` with `provider`'s value once it is not loading (at once when it is not), unless
+// `owner` has died by then.
+template <typename P>
+void awaitLoaded(ProviderContainer& container, const P& provider, LifetimeToken owner,
+                 std::function<void(const typename P::Value&)> done) {
+  using Value = typename P::Value;
+  const Value& now = container.read(provider);
+  if (!now.isLoading()) return done(now);
+  auto fired = std::make_shared<bool>(false);
+  auto subscription = std::make_shared<ProviderSubscription>();
+  *subscription = container.listen(provider, [subscription, fired, owner, done](const Value& s) {
+    if (*fired || (owner.alive() && s.isLoading())) return;
+    *fired = true;
+    // Closed after this call: a subscription must not end inside its own listener.
+    postToMainLoop([subscription] { subscription->close(); });
+    if (owner.alive()) done(s);
+  });
+}
+
+// The paper portfolio's state once it is not loading.
 void awaitPaperPortfolio(ProviderContainer& container, LifetimeToken owner,
                          std::function<void(const PaperPortfolioState&)> done);
 

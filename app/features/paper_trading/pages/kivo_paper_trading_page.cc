@@ -1,11 +1,9 @@
 #include "app/features/paper_trading/pages/kivo_paper_trading_page.h"
 
-#include <chrono>
 #include <memory>
 #include <string>
 
 #include "app/core/router/app_routes.h"
-#include "app/core/state/timer_source.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
 #include "app/core/ui/builders.h"
@@ -21,10 +19,10 @@
 #include "app/features/market/notifiers/market_summary_providers.h"
 #include "app/features/market/pages/search_screen.h"
 #include "app/features/paper_trading/notifiers/paper_trading_providers.h"
+#include "app/features/paper_trading/pages/paper_order_flows.h"
 #include "app/features/paper_trading/utils/paper_trading_format.h"
 #include "app/features/paper_trading/utils/working_day_utils.h"
 #include "app/features/paper_trading/widgets/paper_trading_widgets.h"
-#include "app/features/paper_trading/widgets/set_capital_dialog.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
 #include "app/features/stock_detail/repositories/market_data_services.h"
 
@@ -33,6 +31,7 @@ namespace veltaro {
 namespace {
 
 constexpr Color kGreen = Color::hex(0x009E72);
+constexpr const char* kActivated = "Paper Trading activated with Rs. ";
 const Color kWhite = Color::hex(0xFFFFFF);
 
 std::string usd(double v) {
@@ -78,17 +77,7 @@ PaperOrderForm KivoPaperTradingPage::form() const {
 }
 
 void KivoPaperTradingPage::start(ui::BuildContext& ctx) {
-  ui::BuildContext context = ctx;
-  auto alive = lifetime();
-  // The first-use prompt, once the page is up.
-  TimerSource::app()->startTimer(std::chrono::milliseconds(500), [this, alive, context]() mutable {
-    if (!alive.alive()) return;
-    awaitPaperPortfolio(context.container(), alive,
-                        [this, alive, context](const PaperPortfolioState& state) mutable {
-                          if (!alive.alive() || !state.hasData() || *state.value()) return;
-                          showSetCapitalDialog(context, true, false);
-                        });
-  });
+  promptCapitalAtFirstUse(*this, ctx, kActivated);
 }
 
 bool KivoPaperTradingPage::refresh() {
@@ -99,53 +88,7 @@ bool KivoPaperTradingPage::refresh() {
 
 void KivoPaperTradingPage::showSetCapitalDialog(ui::BuildContext& ctx, bool isInitial,
                                                 bool isReset) {
-  ui::BuildContext context = ctx;
-  auto alive = lifetime();
-  awaitPaperPortfolio(
-      ctx.container(), alive,
-      [this, alive, context, isInitial, isReset](const PaperPortfolioState& state) mutable {
-        if (!alive.alive()) return;
-        std::optional<Portfolio> portfolio = state.hasData() ? *state.value() : std::nullopt;
-        std::optional<double> current;
-        if (portfolio) current = portfolio->virtualCapital;
-        SetCapitalDialog::show(
-            context, current, isReset && portfolio.has_value(),
-            [this, alive, context, portfolio, isInitial,
-             isReset](std::optional<double> amount) mutable {
-              if (!alive.alive()) return;
-              if (!amount) {
-                if (isInitial && host() != nullptr) host()->pop();
-                return;
-              }
-              ProviderContainer& c = context.container();
-              const double chosen = *amount;
-              if (!portfolio) {
-                c.notifier(paperPortfolioProvider)
-                    .createPortfolio(chosen, [this, alive, chosen](Outcome<Portfolio> r) {
-                      if (!alive.alive()) return;
-                      if (r.ok()) {
-                        SnackBarExtension::showSuccessSnackBar(
-                            host(), "Paper Trading activated with Rs. " + fixedDecimals(chosen, 0));
-                      } else {
-                        SnackBarExtension::showErrorSnackBar(host(),
-                                                             "Error: " + paperErrorText(r.error()));
-                      }
-                    });
-              } else if (isReset) {
-                c.notifier(paperPortfolioProvider)
-                    .resetCapital(portfolio->id, chosen, [this, alive, chosen](Outcome<void> r) {
-                      if (!alive.alive()) return;
-                      if (r.ok()) {
-                        SnackBarExtension::showWarningSnackBar(
-                            host(), "Portfolio reset with Rs. " + fixedDecimals(chosen, 0));
-                      } else {
-                        SnackBarExtension::showErrorSnackBar(host(),
-                                                             "Error: " + paperErrorText(r.error()));
-                      }
-                    });
-              }
-            });
-      });
+  showPaperCapitalDialog(*this, ctx, isInitial, isReset, kActivated);
 }
 
 void KivoPaperTradingPage::onStockSelected(const StockModel& stock) {
@@ -227,32 +170,10 @@ void KivoPaperTradingPage::executeTrade(ui::BuildContext& ctx) {
 
 Gtk::Widget* KivoPaperTradingPage::buildSetupState(ui::BuildContext& ctx) {
   ui::BuildContext context = ctx;
-  return ui::center(ui::padding(
-      ui::column(
-          {ui::center(ui::box(ui::icon("chart-candlestick", 48, kGreen),
-                              BoxStyle{.color = kGreen.withOpacityFactor(0.1),
-                                       .radius = 60,
-                                       .padding = Insets::all(24)})),
-           ui::gap(24),
-           ui::text("Start Paper Trading", AppTextStyle::text22Bold().textPrimary(),
-                    {.align = ui::TextAlign::center}),
-           ui::gap(10),
-           ui::text("Experience real trading with virtual money.\nAll NEPSE rules, fees & T+2 "
-                    "settlement.",
-                    AppTextStyle::text14Regular().textSecondary(),
-                    {.align = ui::TextAlign::center, .wrap = true}),
-           ui::gap(28),
-           ui::tap(
-               ui::box(
-                   ui::center(ui::text("Set Virtual Capital",
-                                       AppTextStyle::text16SemiBold().color(kWhite))),
-                   BoxStyle{.color = kGreen, .radius = 12, .padding = Insets::symmetric(16, 14)}),
-               [this, context]() mutable { showSetCapitalDialog(context, true, false); },
-               {.name = "set-virtual-capital"}),
-           ui::gap(12),
-           ui::text("You can set up to Rs. 10,00,000", AppTextStyle::text12Regular().textTertiary(),
-                    {.align = ui::TextAlign::center})}),
-      Insets::all(32)));
+  return paperSetupState("chart-candlestick", kGreen,
+                         "Experience real trading with virtual money.\nAll NEPSE rules, fees & T+2 "
+                         "settlement.",
+                         [this, context]() mutable { showSetCapitalDialog(context, true, false); });
 }
 
 Gtk::Widget* KivoPaperTradingPage::buildTradeTab(ui::BuildContext& ctx) {

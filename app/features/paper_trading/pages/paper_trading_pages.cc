@@ -42,16 +42,24 @@ Gtk::Widget* loading() {
 
 }  // namespace
 
-// ----- pending settlements -----
+Gtk::Widget* PaperScreen::buildPhone(ui::BuildContext& ctx) {
+  container_ = &ctx.container();
+  return build(ctx);
+}
 
-bool PendingSettlementsPage::refresh() {
+bool PaperScreen::refresh() {
   if (container_ == nullptr) return false;
-  container_->invalidate(pendingSettlementsProvider);
+  reload(*container_);
   return true;
 }
 
-Gtk::Widget* PendingSettlementsPage::buildPhone(ui::BuildContext& ctx) {
-  container_ = &ctx.container();
+// ----- pending settlements -----
+
+void PendingSettlementsPage::reload(ProviderContainer& container) {
+  container.invalidate(pendingSettlementsProvider);
+}
+
+Gtk::Widget* PendingSettlementsPage::build(ui::BuildContext& ctx) {
   Gtk::Widget* body = ui::consumer(ctx, [this](ui::BuildContext& c) -> Gtk::Widget* {
     const auto& state = c.watch(pendingSettlementsProvider);
     const auto* list = state.value();
@@ -103,14 +111,11 @@ Gtk::Widget* PendingSettlementsPage::buildPhone(ui::BuildContext& ctx) {
 
 // ----- leaderboard -----
 
-bool PaperLeaderboardPage::refresh() {
-  if (container_ == nullptr) return false;
-  container_->notifier(paperLeaderboardProvider).refresh();
-  return true;
+void PaperLeaderboardPage::reload(ProviderContainer& container) {
+  container.notifier(paperLeaderboardProvider).refresh();
 }
 
-Gtk::Widget* PaperLeaderboardPage::buildPhone(ui::BuildContext& ctx) {
-  container_ = &ctx.container();
+Gtk::Widget* PaperLeaderboardPage::build(ui::BuildContext& ctx) {
   const std::string me = ctx.container().read(paperTradingRepositoryProvider)->currentUid();
   Gtk::Widget* body = ui::consumer(ctx, [this, me](ui::BuildContext& c) -> Gtk::Widget* {
     const auto& state = c.watch(paperLeaderboardProvider);
@@ -174,14 +179,11 @@ Gtk::Widget* PaperLeaderboardPage::buildPhone(ui::BuildContext& ctx) {
 
 // ----- history -----
 
-bool PaperHistoryPage::refresh() {
-  if (container_ == nullptr) return false;
-  container_->invalidate(paperTransactionsProvider);
-  return true;
+void PaperHistoryPage::reload(ProviderContainer& container) {
+  container.invalidate(paperTransactionsProvider);
 }
 
-Gtk::Widget* PaperHistoryPage::buildPhone(ui::BuildContext& ctx) {
-  container_ = &ctx.container();
+Gtk::Widget* PaperHistoryPage::build(ui::BuildContext& ctx) {
   Gtk::Widget* body = ui::consumer(ctx, [this](ui::BuildContext& c) -> Gtk::Widget* {
     const auto& state = c.watch(paperTransactionsProvider);
     if (state.hasError()) {

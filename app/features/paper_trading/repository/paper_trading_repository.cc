@@ -295,6 +295,34 @@ PendingSettlement PaperTradingRepository::pricedOrder(TransactionType type, doub
   return s;
 }
 
+namespace {
+
+// Logs a failure of `what` and hands it to `done`.
+template <typename T>
+std::function<void(std::exception_ptr)> loggedFailure(const char* what,
+                                                      std::function<void(Outcome<T>)> done) {
+  return [what, done = std::move(done)](std::exception_ptr error) {
+    AppLogger::e(what, error);
+    done(Outcome<T>::failure(error));
+  };
+}
+
+// A new order priced now, traded now and due on its settlement day, with a fresh id.
+template <typename Order>
+PendingSettlement newOrder(TransactionType type, const Order& order, double wacc,
+                           CloudDocuments& docs) {
+  PendingSettlement s = PaperTradingRepository::pricedOrder(type, order.units, order.price, wacc);
+  s.portfolioId = order.portfolioId;
+  s.symbol = order.symbol;
+  s.stockName = order.stockName;
+  s.tradeDate = PaperClock::now();
+  s.settlementDate = WorkingDayUtils::calculateSettlementDate(s.tradeDate);
+  s.id = docs.newDocumentId();
+  return s;
+}
+
+}  // namespace
+
 // ----- portfolio -----
 
 void PaperTradingRepository::getPaperPortfolio(
@@ -320,10 +348,7 @@ void PaperTradingRepository::getPaperPortfolio(
 
 void PaperTradingRepository::createPaperPortfolio(double capital,
                                                   std::function<void(Outcome<Portfolio>)> done) {
-  auto fail = [done](std::exception_ptr error) {
-    AppLogger::e("Error creating paper portfolio", error);
-    done(Outcome<Portfolio>::failure(error));
-  };
+  auto fail = loggedFailure("Error creating paper portfolio", done);
   auto paths = pathsOf(currentUid());
   if (auto refused = capitalRefusal(paths.has_value(), capital)) return fail(refused);
   auto self = shared_from_this();
@@ -360,10 +385,7 @@ void PaperTradingRepository::createPaperPortfolio(double capital,
 
 void PaperTradingRepository::updateVirtualCapital(const std::string& portfolioId, double capital,
                                                   std::function<void(Outcome<void>)> done) {
-  auto fail = [done](std::exception_ptr error) {
-    AppLogger::e("Error updating virtual capital", error);
-    done(Outcome<void>::failure(error));
-  };
+  auto fail = loggedFailure("Error updating virtual capital", done);
   auto paths = pathsOf(currentUid());
   if (auto refused = capitalRefusal(paths.has_value(), capital)) return fail(refused);
   auto portfolioPath = docPath(paths->portfolios, portfolioId);
@@ -477,25 +499,16 @@ void PaperTradingRepository::getPaperWatchlist(
 
 void PaperTradingRepository::createBuySettlement(
     const BuyOrder& order, std::function<void(Outcome<PendingSettlement>)> done) {
-  auto fail = [done](std::exception_ptr error) {
-    AppLogger::e("Error creating buy settlement", error);
-    done(Outcome<PendingSettlement>::failure(error));
-  };
+  auto fail = loggedFailure("Error creating buy settlement", done);
   auto paths = pathsOf(currentUid());
   if (!paths) return fail(refusal(kNotLoggedIn));
   auto portfolioPath = docPath(paths->portfolios, order.portfolioId);
   if (!portfolioPath) return fail(refusal("Invalid portfolio id"));
 
-  PendingSettlement s = pricedOrder(TransactionType::buy, order.units, order.price, 0);
-  s.portfolioId = order.portfolioId;
-  s.symbol = order.symbol;
-  s.stockName = order.stockName;
-  s.tradeDate = PaperClock::now();
-  s.settlementDate = WorkingDayUtils::calculateSettlementDate(s.tradeDate);
+  auto docs = services_.documents;
+  const PendingSettlement s = newOrder(TransactionType::buy, order, 0, *docs);
   // The balance is checked and debited as stored, inside the transaction: the caller's copy
   // may be older than a sale credited since.
-  auto docs = services_.documents;
-  s.id = docs->newDocumentId();
   const std::string settlementPath = paths->settlements + "/" + s.id;
   const std::string transactionPath = paths->transactions + "/" + docs->newDocumentId();
   const CloudJson settlement = settlementDocument(s);
@@ -531,10 +544,7 @@ void PaperTradingRepository::createBuySettlement(
 
 void PaperTradingRepository::createSellSettlement(
     const SellOrder& order, std::function<void(Outcome<PendingSettlement>)> done) {
-  auto fail = [done](std::exception_ptr error) {
-    AppLogger::e("Error creating sell settlement", error);
-    done(Outcome<PendingSettlement>::failure(error));
-  };
+  auto fail = loggedFailure("Error creating sell settlement", done);
   auto paths = pathsOf(currentUid());
   if (!paths) return fail(refusal(kNotLoggedIn));
   if (order.units > order.sellableUnits) {
@@ -542,14 +552,8 @@ void PaperTradingRepository::createSellSettlement(
         "Insufficient sellable units. Available: " + wholeNumber(order.sellableUnits) + " units"));
   }
   if (!cloud_path::isValidSegment(order.portfolioId)) return fail(refusal("Invalid portfolio id"));
-  PendingSettlement s = pricedOrder(TransactionType::sell, order.units, order.price, order.wacc);
-  s.portfolioId = order.portfolioId;
-  s.symbol = order.symbol;
-  s.stockName = order.stockName;
-  s.tradeDate = PaperClock::now();
-  s.settlementDate = WorkingDayUtils::calculateSettlementDate(s.tradeDate);
   auto docs = services_.documents;
-  s.id = docs->newDocumentId();
+  const PendingSettlement s = newOrder(TransactionType::sell, order, order.wacc, *docs);
   WriteBatch batch;
   batch.set(paths->settlements + "/" + s.id, settlementDocument(s));
   batch.set(paths->transactions + "/" + docs->newDocumentId(), transactionDocument(s, s.id));

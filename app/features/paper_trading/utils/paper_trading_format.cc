@@ -68,6 +68,11 @@ std::string westernMoney(double value) {
   return join(s, groupWestern(s.whole));
 }
 
+std::string westernWhole(double value) {
+  const Split s = split(value, 0);
+  return join(s, groupWestern(s.whole));
+}
+
 std::optional<double> parseAmount(const std::string& text) {
   std::string plain;
   for (char c : text) {

@@ -17,6 +17,8 @@ std::string indianMoney(double value);
 std::string indianWhole(double value);
 // Western grouping with two decimals ("#,##0.00"): 1234567.5 -> "1,234,567.50".
 std::string westernMoney(double value);
+// Western grouping, whole numbers ("#,##0"): 1234567.5 -> "1,234,568".
+std::string westernWhole(double value);
 
 // The capital dialog's check of the amount typed: none when valid, else the message.
 std::optional<std::string> capitalAmountError(const std::string& text);

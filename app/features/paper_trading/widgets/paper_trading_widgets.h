@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/core/theme/color.h"
 #include "app/core/ui/page.h"
 #include "app/features/paper_trading/models/paper_trading_models.h"
 
@@ -28,5 +29,10 @@ Gtk::Widget* settlementDetailItem(const PendingSettlement& settlement);
 // nothing is loading.
 Gtk::Widget* pendingSettlementsCard(const std::vector<PendingSettlement>& settlements,
                                     std::function<void()> onSeeAll, bool isLoading);
+
+// The first-use view: "Start Paper Trading", `line`, the "Set Virtual Capital" button and the
+// capital limit, in `accent`.
+Gtk::Widget* paperSetupState(const char* icon, Color accent, const std::string& line,
+                             std::function<void()> onSetCapital);
 
 }  // namespace veltaro

@@ -3,6 +3,8 @@
 #include "app/core/router/app_routes.h"
 #include "app/core/router/ui/route_page_table.h"
 #include "app/features/paper_trading/pages/kivo_paper_trading_page.h"
+#include "app/features/paper_trading/pages/paper_portfolio_pages.h"
+#include "app/features/paper_trading/pages/paper_trading_hub_page.h"
 #include "app/features/paper_trading/pages/paper_trading_pages.h"
 #include "app/shell/routes/ui/route_page_groups.h"
 
@@ -17,6 +19,15 @@ void addPaperTradingRoutePages(RoutePageTable& table) {
   });
   table.add<PaperLeaderboardRoute>([](const PaperLeaderboardRoute&, const RouterState&) {
     return std::make_unique<PaperLeaderboardPage>();
+  });
+  table.add<PaperTradingRoute>([](const PaperTradingRoute&, const RouterState&) {
+    return std::make_unique<PaperTradingPage>();
+  });
+  table.add<PaperPortfolioRoute>([](const PaperPortfolioRoute&, const RouterState&) {
+    return std::make_unique<PaperPortfolioPage>();
+  });
+  table.add<PaperHoldingsRoute>([](const PaperHoldingsRoute&, const RouterState&) {
+    return std::make_unique<PaperHoldingsPage>();
   });
   table.add<PaperHistoryRoute>([](const PaperHistoryRoute&, const RouterState&) {
     return std::make_unique<PaperHistoryPage>();
