@@ -9,6 +9,7 @@
 #include "app/core/router/ui/not_found_page.h"
 #include "app/core/router/ui/route_page_table.h"
 #include "app/core/router/ui/router_page_sync.h"
+#include "app/core/ui/discard.h"
 #include "app/core/ui/page_host.h"
 #include "app/core/utils/ui/close_own_route.h"
 #include "app/features/auth/pages/splash_page.h"
@@ -26,7 +27,14 @@ class RouterPagesTest : public ::testing::Test {
     sync = std::make_unique<RouterPageSync>(router, *host, routePageTable());
     tester.pump();
   }
-  void TearDown() override { sync.reset(); }
+  // The host goes while the providers it reads are still there: left in the tester's window it
+  // would outlive the container and rebuild against it when the next test changes the theme.
+  void TearDown() override {
+    sync.reset();
+    host->shutdown();
+    ui::discardNow(host);
+    host = nullptr;
+  }
 
   test::UiTester tester;
   ProviderContainer container;
