@@ -203,7 +203,18 @@ Gtk::Widget* MarketScannerPage::phoneBody(ui::BuildContext& ctx) {
       return ui::gap(0);
     }
     ui::BuildContext bc = c;
-    return ui::column({levelPhoneFilters(s, n), ui::gap(16),
+    const auto& summary = c.watch(marketSummaryStreamProvider);
+    const bool marketOpen = summary && marketStatusReadsOpen(summary->marketStatus);
+    // No scan applied, none running and nothing shown (after a reset of the filters): one scan
+    // after this frame, unless one has started by then.
+    if (!s.hasApplied && !s.isScanning && !s.response) {
+      Glib::signal_idle().connect_once([pc = container_, kind] {
+        auto& notifier = pc->notifier(marketScannerProvider(kind));
+        const MarketScannerState& now = notifier.state();
+        if (!now.hasApplied && !now.isScanning && !now.response) notifier.scan();
+      });
+    }
+    return ui::column({levelPhoneFilters(bc, s, n, marketOpen), ui::gap(16),
                        levelResultsSection(
                            s, n,
                            [bc, kind](const MarketScannerRow& row) mutable {
