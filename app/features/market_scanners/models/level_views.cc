@@ -746,4 +746,28 @@ LevelPreviewReadout levelPreviewReadout(MarketScannerKind kind, const MarketScan
   return {"", "", "", LevelTone::brand, ""};
 }
 
+double capScalePosition(double amount) {
+  const double v = std::clamp(amount, 1e8, 1e11);
+  return std::clamp((std::log(v) - std::log(1e8)) / (std::log(1e11) - std::log(1e8)), 0.0, 1.0);
+}
+
+CapFloat capFloat(double listed, double floated) {
+  if (listed <= 0) return {};
+  return {std::clamp(floated / listed, 0.0, 1.0), std::clamp(listed - floated, 0.0, listed)};
+}
+
+std::string capFloatPercent(double ratio) {
+  const double pct = ratio * 100;
+  char buf[32];
+  std::snprintf(buf, sizeof buf, pct < 10 ? "%.1f%%" : "%.0f%%", pct);
+  return buf;
+}
+
+std::pair<int, int> capFloatWeights(double ratio) {
+  const auto weight = [](double x) {
+    return std::clamp(static_cast<int>(std::lround(x * 1000)), 1, 1000);
+  };
+  return {weight(ratio), weight(1 - ratio)};
+}
+
 }  // namespace veltaro

@@ -210,4 +210,24 @@ struct LevelPreviewReadout {
 LevelPreviewReadout levelPreviewReadout(MarketScannerKind kind, const MarketScannerQuery& query,
                                         const MarketScannerRow& row);
 
+// ----- Capitalization size scale and float
+
+// The tier bounds of the size scale: Rs 500 crore and Rs 2,500 crore.
+inline constexpr double kCapSmallBound = 5e9;
+inline constexpr double kCapLargeBound = 2.5e10;
+// Where an amount sits on the scale, from 0 (Rs 10 crore and below) to 1 (Rs 10,000 crore and
+// above), on a logarithmic axis.
+double capScalePosition(double amount);
+// The freely tradable share of the listed shares, 0 to 1 (0 without listed shares), and the held
+// shares.
+struct CapFloat {
+  double ratio = 0;
+  double held = 0;
+};
+CapFloat capFloat(double listed, double floated);
+// "7.5%" below 10 %, "42%" from 10 % on.
+std::string capFloatPercent(double ratio);
+// The two parts of the float bar, each kept between 1 and 1000 so a sliver always shows.
+std::pair<int, int> capFloatWeights(double ratio);
+
 }  // namespace veltaro

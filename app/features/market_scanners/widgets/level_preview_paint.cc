@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "app/core/theme/app_colors.h"
+#include "app/features/market_scanners/models/level_views.h"
 #include "app/features/market_scanners/utils/json_values.h"
 
 namespace veltaro {
@@ -165,6 +166,35 @@ void paintSrPreview(const Cr& cr, double w, double h, const std::string& zoneKin
   dashed(cr, 12, w - 12, middle);
   source(cr, kBrandGreen, p);
   dot(cr, 12 + (w - 24) / 2, middle, 4.5 * p);
+}
+
+void paintSizeScale(const Cr& cr, double w, double h, double marketCap, const SizeScaleColors& c) {
+  const double top = h / 2 - 4, centre = h / 2;
+  auto x = [w](double v) { return w * capScalePosition(v); };
+  auto zone = [&](double from, double to, Color colour) {
+    const double x0 = x(from), x1 = x(to), r = std::min(4.0, (x1 - x0) / 2);
+    if (x1 <= x0) return;
+    cr->begin_new_sub_path();
+    cr->arc(x1 - r, top + r, r, -M_PI / 2, 0);
+    cr->arc(x1 - r, top + 8 - r, r, 0, M_PI / 2);
+    cr->arc(x0 + r, top + 8 - r, r, M_PI / 2, M_PI);
+    cr->arc(x0 + r, top + r, r, M_PI, 3 * M_PI / 2);
+    cr->close_path();
+    source(cr, colour, 0.5);
+    cr->fill();
+  };
+  zone(1e8, kCapSmallBound, c.small);
+  zone(kCapSmallBound, kCapLargeBound, c.medium);
+  zone(kCapLargeBound, 1e11, c.large);
+  source(cr, c.tick, c.tick.alpha);
+  for (double bound : {kCapSmallBound, kCapLargeBound})
+    line(cr, x(bound), top - 3, x(bound), top + 8 + 3, 1.4, Cairo::LINE_CAP_BUTT);
+  if (marketCap > 0) {
+    source(cr, c.marker, 0.18);
+    dot(cr, x(marketCap), centre, 8);
+    source(cr, c.marker, 1.0);
+    dot(cr, x(marketCap), centre, 5);
+  }
 }
 
 }  // namespace veltaro

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "app/core/theme/color.h"
+
 namespace veltaro {
 
 void paintPivotPreview(const Cairo::RefPtr<Cairo::Context>& cr, double w, double h,
@@ -21,5 +23,13 @@ void paintFibPreview(const Cairo::RefPtr<Cairo::Context>& cr, double w, double h
                      double progress);
 void paintSrPreview(const Cairo::RefPtr<Cairo::Context>& cr, double w, double h,
                     const std::string& zoneKind, double proximity, double progress);
+
+// The capitalization size scale: small, medium and large zones on a logarithmic bar from Rs 10
+// crore to Rs 10,000 crore, ticks at the two tier bounds and the company's marker (none for 0).
+struct SizeScaleColors {
+  Color small, medium, large, marker, tick;
+};
+void paintSizeScale(const Cairo::RefPtr<Cairo::Context>& cr, double w, double h, double marketCap,
+                    const SizeScaleColors& colors);
 
 }  // namespace veltaro

@@ -423,43 +423,89 @@ Gtk::Widget* statCell(const std::string& label, const std::string& value,
       Insets::all(12)));
 }
 
-Gtk::Widget* capDetail(const nlohmann::json& d) {
-  auto num = [&](const char* k) { return asDouble(member(d, k)).value_or(0); };
-  const double listed = num("listedShares"), floated = num("floatedShares");
-  const double ratio = listed > 0 ? std::clamp(floated / listed, 0.0, 1.0) : 0;
-  const double held = listed > 0 ? std::clamp(listed - floated, 0.0, listed) : 0;
-  const std::string tier = asString(member(d, "tier"));
-  const std::string ratioTextValue = plainFixed(ratio * 100, ratio < 0.1 ? 1 : 0) + "%";
-  auto* bar = ui::paint(
-      [ratio](const Cairo::RefPtr<Cairo::Context>& cr, double W, double H) {
-        const Color green = kBrandGreen;
-        const Color grey = AppColors::border();
-        setColor(cr, grey, 1);
-        cr->rectangle(0, 0, W, H);
+Gtk::Widget* legendDot(Color color, const std::string& text) {
+  return ui::row({ui::box(nullptr, BoxStyle{.color = color,
+                                            .radius = Corners(3.5),
+                                            .minWidth = 7,
+                                            .minHeight = 7}),
+                  ui::gap(6),
+                  ui::text(text, AppTextStyle::text11Medium().textSecondary(), {.maxLines = 1})});
+}
+
+// The float bar: tradable and held parts side by side, each at least a sliver.
+Gtk::Widget* floatBar(double ratio, Color tradable, Color held, double height) {
+  const auto [a, b] = capFloatWeights(ratio);
+  return ui::paint(
+      [a, b, tradable, held, height](const Cairo::RefPtr<Cairo::Context>& cr, double W, double) {
+        const double split = W * a / (a + b), r = height / 2;
+        cr->begin_new_sub_path();
+        cr->arc(W - r, r, r, -M_PI / 2, M_PI / 2);
+        cr->arc(r, r, r, M_PI / 2, 3 * M_PI / 2);
+        cr->close_path();
+        cr->clip();
+        setColor(cr, tradable, 1);
+        cr->rectangle(0, 0, split, height);
         cr->fill();
-        setColor(cr, green, 1);
-        cr->rectangle(0, 0, std::max(2.0, W * ratio), H);
+        setColor(cr, held, 1);
+        cr->rectangle(split, 0, W - split, height);
         cr->fill();
       },
-      {.height = 8});
-  return ui::column(
-      {ui::row({statCell("Size", tierLabel(tier), levelPhoneColor(tierTone(tier))),
-                statCell("Market cap", compactMoney(num("marketCap")))},
-               {.spacing = 8}),
-       ui::row({statCell("Free float", compactMoney(num("floatMarketCap"))),
-                statCell("Listed shares", compactQty(listed))},
-               {.spacing = 8}),
-       panel(ui::column(
-           {ui::row({ui::text("Tradable shares", AppTextStyle::text12Medium().textSecondary()),
-                     ui::spacer(),
-                     ui::text(ratioTextValue, AppTextStyle::text13SemiBold().textPrimary())}),
-            ui::gap(8), bar, ui::gap(8),
-            ui::row({ui::text("Floated " + compactQty(floated),
-                              AppTextStyle::text11Medium().color(kBrandGreen)),
-                     ui::spacer(),
-                     ui::text("Held " + compactQty(held),
-                              AppTextStyle::text11Medium().textSecondary())})}))},
-      {.spacing = 8});
+      {.height = static_cast<int>(height)});
+}
+
+Gtk::Widget* sizeScale(double cap, const SizeScaleColors& colors, int height) {
+  return ui::paint(
+      [cap, colors](const Cairo::RefPtr<Cairo::Context>& cr, double W, double H) {
+        paintSizeScale(cr, W, H, cap, colors);
+      },
+      {.height = height});
+}
+
+Gtk::Widget* detailCaption(const std::string& icon, const std::string& caption) {
+  return ui::row({ui::icon(icon, 13, AppColors::textSecondary()), ui::gap(6),
+                  ui::text(caption,
+                           AppTextStyle::text11SemiBold().color(AppColors::textTertiary()).letterSpacing(1.1),
+                           {.maxLines = 1, .ellipsis = false, .wrap = false})});
+}
+
+Gtk::Widget* capDetail(const nlohmann::json& d) {
+  auto num = [&](const char* k) { return asDouble(member(d, k)).value_or(0); };
+  const double cap = num("marketCap"), listed = num("listedShares"),
+               floated = num("floatedShares");
+  const CapFloat f = capFloat(listed, floated);
+  Gtk::Widget* scale = panel(
+      ui::column({ui::row({detailCaption("ruler", "SIZE SCALE"), ui::spacer(),
+                           ui::text(compactMoney(cap), AppTextStyle::text12Bold().textPrimary())}),
+                  ui::gap(14),
+                  sizeScale(cap,
+                            {kAmber, AppColors::info(), kBrandGreen, AppColors::textPrimary(),
+                             AppColors::border()},
+                            34),
+                  ui::gap(8),
+                  ui::row({legendDot(kAmber, "Small"), ui::spacer(),
+                           legendDot(AppColors::info(), "Medium"), ui::spacer(),
+                           legendDot(kBrandGreen, "Large")})}),
+      Insets{14, 12, 14, 14});
+  Gtk::Widget* tradable = panel(
+      ui::column(
+          {ui::row({detailCaption("pie-chart", "FREELY TRADABLE"), ui::spacer(),
+                    ui::text(capFloatPercent(f.ratio),
+                             AppTextStyle::text13Bold().color(kBrandGreen))}),
+           ui::gap(12),
+           floatBar(f.ratio, kBrandGreen, AppColors::textTertiary().withOpacityFactor(0.35), 12),
+           ui::gap(10),
+           ui::row({legendDot(kBrandGreen, "Tradable " + compactQty(floated)), ui::spacer(),
+                    legendDot(AppColors::textTertiary().withOpacityFactor(0.6),
+                              "Held " + compactQty(f.held))})}),
+      Insets{14, 12, 14, 14});
+  return ui::column({scale, ui::gap(14), tradable, ui::gap(14),
+                     ui::row({statCell("Market cap", compactMoney(cap)),
+                              statCell("Free float", compactMoney(num("floatMarketCap")))},
+                             {.spacing = 8}),
+                     ui::gap(8),
+                     ui::row({statCell("Total shares", compactQty(listed)),
+                              statCell("Tradable shares", compactQty(floated))},
+                             {.spacing = 8})});
 }
 
 Gtk::Widget* fibDetail(const nlohmann::json& d) {
@@ -954,21 +1000,16 @@ Gtk::Widget* levelDeskWhy(ui::BuildContext& ctx, MarketScannerKind kind,
         parts.push_back(DeskScanCallout{
             .title = tierLabel(tier) + " company", .icon = "building-2", .color = tc}
                             .build());
-        auto* bar = ui::paint(
-            [ratio, p](const Cairo::RefPtr<Cairo::Context>& cr, double W, double H) {
-              const Color track = p.isDark ? Color::hex(0xFFFFFF) : Color::hex(0x0F172A);
-              setColor(cr, track, p.isDark ? 0.12 : 0.09);
-              cr->rectangle(0, 0, W, H);
-              cr->fill();
-              const Color g = kBrandGreen;
-              setColor(cr, g, 1);
-              cr->rectangle(0, 0, std::max(1.0, W * ratio), H);
-              cr->fill();
-            },
-            {.height = 8});
-        parts.push_back(
-            deskBox(p, "Size", deskRupees(cap),
-                    ui::text("Large from 25 Arba, medium from 5 Arba", DeskText::caption(p))));
+        const Color track = p.isDark ? Color::hex(0xFFFFFF).withOpacityFactor(0.12)
+                                     : Color::argb(0x170F172A);
+        parts.push_back(deskBox(
+            p, "Size", deskRupees(cap),
+            ui::column({sizeScale(cap, {p.warning, p.info, deskBrand(p), p.text, track}, 30),
+                        ui::gap(6),
+                        ui::row({legendDot(p.warning, "Small"), ui::spacer(),
+                                 legendDot(p.info, "Medium"), ui::spacer(),
+                                 legendDot(deskBrand(p), "Large")})})));
+        Gtk::Widget* bar = floatBar(ratio, kBrandGreen, track, 8);
         parts.push_back(deskBox(
             p, "Free float", plainFixed(ratio * 100, ratio < 0.1 ? 1 : 0) + "%",
             ui::column(

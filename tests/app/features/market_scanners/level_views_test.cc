@@ -295,5 +295,27 @@ TEST(LevelViewsTest, StockSheetFiguresAndPreview) {
   EXPECT_EQ(unknown.tone, LevelTone::brand);
 }
 
+TEST(LevelViewsTest, CapitalizationScaleAndFloat) {
+  EXPECT_DOUBLE_EQ(capScalePosition(0), 0.0);
+  EXPECT_DOUBLE_EQ(capScalePosition(5e7), 0.0);
+  EXPECT_DOUBLE_EQ(capScalePosition(1e8), 0.0);
+  EXPECT_NEAR(capScalePosition(1e9), 1.0 / 3, 1e-12);
+  EXPECT_NEAR(capScalePosition(1e10), 2.0 / 3, 1e-12);
+  EXPECT_DOUBLE_EQ(capScalePosition(5e11), 1.0);
+  // No listed shares: nothing tradable, nothing held; more floated than listed: all of it.
+  EXPECT_EQ(capFloat(0, 50).ratio, 0.0);
+  EXPECT_EQ(capFloat(100, 150).ratio, 1.0);
+  EXPECT_EQ(capFloat(100, 150).held, 0.0);
+  EXPECT_EQ(capFloat(200, 50).held, 150.0);
+  EXPECT_EQ(capFloatPercent(0.075), "7.5%");
+  EXPECT_EQ(capFloatPercent(0.1), "10%");
+  EXPECT_EQ(capFloatPercent(0.0999), "10.0%");
+  EXPECT_EQ(capFloatPercent(0.42), "42%");
+  EXPECT_EQ(capFloatPercent(0), "0.0%");
+  EXPECT_EQ(capFloatWeights(0), (std::pair<int, int>{1, 1000}));
+  EXPECT_EQ(capFloatWeights(1), (std::pair<int, int>{1000, 1}));
+  EXPECT_EQ(capFloatWeights(0.4256), (std::pair<int, int>{426, 574}));
+}
+
 }  // namespace
 }  // namespace veltaro

@@ -86,7 +86,7 @@ TEST_P(MarketScannerPagesTest, PhoneCardsAndStockSheet) {
   ASSERT_TRUE(
       t.pumpUntil([&] { return state(t, kind).detailFor(row.symbol()) != nullptr; }, 30000));
   const char* blockText = kind == MarketScannerKind::pivot            ? "NEAREST"
-                          : kind == MarketScannerKind::capitalization ? "Tradable shares"
+                          : kind == MarketScannerKind::capitalization ? "SIZE SCALE"
                           : kind == MarketScannerKind::fibonacci      ? "MOVE SIZE"
                                                                       : "52-wk high";
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText(blockText); }, 30000));
