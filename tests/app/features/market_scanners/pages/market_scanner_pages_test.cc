@@ -174,6 +174,10 @@ TEST_F(MarketScannerPagesTest, PhoneSupportResistancePillsAndSteppers) {
   EXPECT_FALSE(state(t, sr).query.type);
   EXPECT_EQ(state(t, sr).query.nearMaxPct, 2.0);
   ASSERT_TRUE(scanned(t, sr));
+  // A reset from elsewhere leaves nothing applied: the page starts the next scan itself.
+  t.container().notifier(marketScannerProvider(sr)).resetFilters();
+  EXPECT_FALSE(state(t, sr).response);
+  ASSERT_TRUE(scanned(t, sr));
 }
 
 INSTANTIATE_TEST_SUITE_P(
