@@ -86,13 +86,15 @@ Gtk::Widget* chipWrap(ui::Children chips) {
 
 // Fractions shown as percents; the chip within 0.0001 of the current value is chosen.
 Gtk::Widget* percentChips(const std::vector<double>& values, double current,
-                          const std::function<void(double)>& onChange, const std::string& prefix) {
+                          const std::function<void(double)>& onChange, const std::string& prefix,
+                          bool wraps = true) {
   ui::Children chips;
   for (double v : values) {
     chips.push_back(chip(fractionPct(v), percentChipSelected(v, current),
                          [onChange, v] { onChange(v); }, prefix + fractionPct(v)));
   }
-  return chipWrap(std::move(chips));
+  // A sheet sizes itself to its content: a single row keeps its height to one line of chips.
+  return wraps ? chipWrap(std::move(chips)) : ui::row(chips, {.spacing = 8});
 }
 
 // A segmented control over text options; the current option, else the first, is selected.
@@ -244,7 +246,7 @@ Gtk::Widget* sheetFrame(const std::string& line, Gtk::Widget* body, MarketScanne
                         n->scan();
                         modal.close();
                       })}),
-      Insets{20, 8, 20, 20});
+      Insets::only(8, 20, 20, 20));
 }
 
 void showAdvancedSheet(ui::BuildContext& ctx, MarketScannerKind kind) {
@@ -267,13 +269,14 @@ void showAdvancedSheet(ui::BuildContext& ctx, MarketScannerKind kind) {
                 s.discovery->stringList("timeframes"), q.timeframe, periodLabel,
                 [n](const std::string& v) { n->setTimeframe(v); }, "level-period-");
             Gtk::Widget* body = ui::column(
-                {sectionHeader("METHOD"), ui::gap(8), chipWrap(methods), ui::gap(14),
+                {sectionHeader("METHOD"), ui::gap(8), ui::row(methods, {.spacing = 8}), ui::gap(14),
                  ui::row({ui::expanded(miniBlock("Period", period ? period : ui::gap(0))),
                           ui::expanded(miniBlock(
                               "How close",
                               percentChips(
                                   kPercentChoices, q.proximity,
-                                  [n](double v) { n->setProximity(v); }, "level-proximity-")))},
+                                  [n](double v) { n->setProximity(v); }, "level-proximity-",
+                                  false)))},
                          {.spacing = 10})});
             return sheetFrame("Fine-tune how pivot levels are calculated. These apply on Apply.",
                               body, n, modal);
@@ -290,12 +293,12 @@ void showAdvancedSheet(ui::BuildContext& ctx, MarketScannerKind kind) {
                miniBlock("Near band",
                          percentChips(
                              kPercentChoices, q.proximity, [n](double v) { n->setProximity(v); },
-                             "level-proximity-"))});
+                             "level-proximity-", false))});
           return sheetFrame("Tune how strict the level detection is. These apply on Apply.", body,
                             n, modal);
         });
       },
-      {.scrollControlled = true, .color = AppColors::card(), .radius = Corners::top(22)});
+      {.color = AppColors::card(), .radius = Corners::top(22)});
 }
 
 // A fixed choice of a SHOW ME row; the empty value stands for none.

@@ -485,7 +485,7 @@ Gtk::Widget* capDetail(const nlohmann::json& d) {
                   ui::row({legendDot(kAmber, "Small"), ui::spacer(),
                            legendDot(AppColors::info(), "Medium"), ui::spacer(),
                            legendDot(kBrandGreen, "Large")})}),
-      Insets{14, 12, 14, 14});
+      Insets::only(12, 14, 14, 14));
   Gtk::Widget* tradable = panel(
       ui::column(
           {ui::row({detailCaption("pie-chart", "FREELY TRADABLE"), ui::spacer(),
@@ -497,7 +497,7 @@ Gtk::Widget* capDetail(const nlohmann::json& d) {
            ui::row({legendDot(kBrandGreen, "Tradable " + compactQty(floated)), ui::spacer(),
                     legendDot(AppColors::textTertiary().withOpacityFactor(0.6),
                               "Held " + compactQty(f.held))})}),
-      Insets{14, 12, 14, 14});
+      Insets::only(12, 14, 14, 14));
   return ui::column({scale, ui::gap(14), tradable, ui::gap(14),
                      ui::row({statCell("Market cap", compactMoney(cap)),
                               statCell("Free float", compactMoney(num("floatMarketCap")))},
@@ -807,8 +807,8 @@ void showLevelStockSheet(ui::BuildContext& ctx, MarketScannerKind kind,
         parts.push_back(ui::gap(16));
         parts.push_back(lower);
         return ui::column(
-            {ui::padding(header, Insets{18, 4, 18, 12}), ui::divider({.color = AppColors::border()}),
-             ui::padding(ui::column(parts), Insets{18, 14, 18, 24})});
+            {ui::padding(header, Insets::only(4, 18, 12, 18)), ui::divider({.color = AppColors::border()}),
+             ui::padding(ui::column(parts), Insets::only(14, 18, 24, 18))});
       },
       {.scrollControlled = true,
        .maxHeightFactor = 0.88,
