@@ -5,6 +5,8 @@
 
 #include "app/core/network/id_token_source.h"
 #include "app/core/network/veltaro_api_client.h"
+#include "app/core/router/app_routes.h"
+#include "app/core/router/router.h"
 #include "app/core/ui/page_host.h"
 #include "app/features/market/notifiers/market_summary_providers.h"
 #include "app/features/market_scanners/notifiers/market_scanner_notifier.h"
@@ -94,6 +96,10 @@ TEST_P(MarketScannerPagesTest, PhoneCardsAndStockSheet) {
   t.advance(std::chrono::milliseconds(600));
   t.settle();
   t.screenshot(shot(kind, "900-dark-sheet"));
+  // The button closes the sheet and then opens the stock's page.
+  ASSERT_TRUE(t.tap("level-sheet-open"));
+  EXPECT_TRUE(t.pumpUntil(
+      [&] { return router().location() == StockDetailRoute{.symbol = row.symbol()}.location(); }));
 }
 
 TEST_P(MarketScannerPagesTest, DesktopTableAndInspector) {
