@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <set>
 
 #include "app/core/utils/plain_number.h"
@@ -575,6 +576,198 @@ int levelFineTuneChanges(MarketScannerKind kind, const MarketScannerQuery& q,
       break;
   }
   return 0;
+}
+
+}  // namespace veltaro
+
+namespace veltaro {
+
+PivotLevelGroups pivotLevelGroups(const std::vector<std::string>& keys) {
+  PivotLevelGroups g;
+  for (const auto& k : keys) {
+    if (k.empty()) continue;
+    if (k[0] == 'r') {
+      g.resistance.push_back(k);
+    } else if (k[0] == 's') {
+      g.support.push_back(k);
+    }
+  }
+  if (std::find(keys.begin(), keys.end(), "pp") != keys.end()) g.pivot.push_back("pp");
+  return g;
+}
+
+LevelTone pivotLevelTone(const std::string& key) {
+  const std::string k = lower(key);
+  if (!k.empty() && k[0] == 'r') return LevelTone::loss;
+  if (!k.empty() && k[0] == 's') return LevelTone::gain;
+  return LevelTone::secondary;
+}
+
+std::string pivotAdvancedSummary(const MarketScannerQuery& q) {
+  return pivotMethodLabel(q.method) + " \u00b7 " + periodLabel(q.timeframe) + " \u00b7 within " +
+         fractionPct(q.proximity);
+}
+
+std::string srAdvancedSummary(const MarketScannerQuery& q) {
+  return std::to_string(q.minTouches) + "+ tests \u00b7 strength " + std::to_string(q.strength) +
+         " \u00b7 within " + fractionPct(q.proximity);
+}
+
+const std::vector<SrBandPill>& srBandPills() {
+  static const std::vector<SrBandPill> pills{
+      {"Tight", 1.0, 2.0}, {"Normal", 0.0, 4.0}, {"Wide", 0.0, 8.0}};
+  return pills;
+}
+
+bool percentChipSelected(double chip, double current) {
+  return std::abs(chip - current) < 0.0001;
+}
+
+std::map<std::string, std::int64_t> capTierCounts(const MarketScannerDiscovery& discovery) {
+  std::map<std::string, std::int64_t> counts;
+  const nlohmann::json* summary = member(discovery.json(), "tierSummary");
+  if (summary == nullptr || !summary->is_array()) return counts;
+  for (const auto& entry : *summary) {
+    if (!entry.is_object()) continue;
+    counts[asString(member(entry, "tier"))] = asInt(member(entry, "count")).value_or(0);
+  }
+  return counts;
+}
+
+std::string fibSwingSizeLabel(const std::string& key) {
+  if (key == "all") return "Any";
+  std::string rest = key;
+  for (auto at = rest.find("min"); at != std::string::npos; at = rest.find("min"))
+    rest.erase(at, 3);
+  return "\u2265" + rest + "%";
+}
+
+LevelStat levelHeaderThirdStat(MarketScannerKind kind, const MarketScannerRow& row) {
+  switch (kind) {
+    case MarketScannerKind::pivot: {
+      std::string v = text(row, "nearestLevel");
+      for (char& c : v) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      return {"NEAREST", v, LevelTone::brand};
+    }
+    case MarketScannerKind::capitalization: {
+      const std::string tier = text(row, "tier");
+      return {"SIZE", tierLabel(tier), tierTone(tier)};
+    }
+    case MarketScannerKind::fibonacci:
+      return {"LEVEL", text(row, "nearestLevelLabel"), LevelTone::brand};
+    case MarketScannerKind::supportResistance: {
+      const bool support = text(row, "kind") == "support";
+      return {support ? "SUPPORT" : "RESIST",
+              std::to_string(asInt(row.field("touches")).value_or(0)) + "T",
+              support ? LevelTone::gain : LevelTone::loss};
+    }
+  }
+  return {"", "", LevelTone::brand};
+}
+
+std::optional<double> levelChangePct(const nlohmann::json& map) {
+  const nlohmann::json* ltp = member(map, "ltp");
+  if (ltp == nullptr || ltp->is_null()) ltp = member(map, "price");
+  const auto price = asDouble(ltp);
+  const auto prev = asDouble(member(map, "prevClose"));
+  if (!price || !prev || *prev == 0) return std::nullopt;
+  return (*price - *prev) / *prev * 100;
+}
+
+std::optional<std::string> levelRowSignal(const MarketScannerRow& row) {
+  auto flag = [&](std::string_view key) {
+    const nlohmann::json* v = row.field(key);
+    return v != nullptr && v->is_boolean() && v->get<bool>();
+  };
+  if (flag("breakout")) return "breakout";
+  if (flag("breakdown")) return "breakdown";
+  if (flag("near")) return "near";
+  return std::nullopt;
+}
+
+LevelPreviewReadout levelPreviewReadout(MarketScannerKind kind, const MarketScannerQuery& query,
+                                        const MarketScannerRow& row) {
+  switch (kind) {
+    case MarketScannerKind::pivot: {
+      std::string nearest = text(row, "nearestLevel");
+      for (char& c : nearest) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      const std::string context = "nearest " + nearest;
+      const auto signal = levelRowSignal(row);
+      if (signal == "breakout")
+        return {context, "Breaking above resistance", "price > R1", LevelTone::gain,
+                "pivot-breakout"};
+      if (signal == "breakdown")
+        return {context, "Breaking below support", "price < S1", LevelTone::loss,
+                "pivot-breakdown"};
+      if (signal == "near")
+        return {context, "Resting on a pivot level", "within " + fractionPct(query.proximity),
+                LevelTone::brand, "pivot-near"};
+      return {context, "All pivot levels", "R4\u2013S4 around price", LevelTone::brand,
+              "pivot-all"};
+    }
+    case MarketScannerKind::supportResistance: {
+      const std::string context =
+          text(row, "origin") == "anchor"
+              ? phoneAnchorLabel(text(row, "anchorType"))
+              : std::to_string(asInt(row.field("touches")).value_or(0)) + " touches";
+      const std::string zone = text(row, "kind");
+      if (zone == "support")
+        return {context, "Holding above support", "floor that held", LevelTone::gain,
+                "sr-support"};
+      if (zone == "resistance")
+        return {context, "Capped under resistance", "ceiling that held", LevelTone::loss,
+                "sr-resistance"};
+      return {context, "Support & resistance band", "levels around price", LevelTone::brand,
+              "sr-both"};
+    }
+    case MarketScannerKind::fibonacci: {
+      const std::string trend = text(row, "trend");
+      LevelPreviewReadout r{"near " + text(row, "nearestLevelLabel"), "", "", LevelTone::brand,
+                            "fib-row-" + trend};
+      char buf[48];
+      std::snprintf(buf, sizeof buf, "%.2f%% away", row.distancePct());
+      r.caption = buf;
+      // A trend the row does not name is not read as either direction.
+      if (trend == "up") {
+        r.headline = "Bouncing in an uptrend";
+        r.tone = LevelTone::gain;
+      } else if (trend == "down") {
+        r.headline = "Pulling back in a downtrend";
+        r.tone = LevelTone::loss;
+      } else {
+        r.headline = "Near a Fibonacci level";
+        r.tone = LevelTone::brand;
+      }
+      return r;
+    }
+    case MarketScannerKind::capitalization:
+      break;
+  }
+  return {"", "", "", LevelTone::brand, ""};
+}
+
+double capScalePosition(double amount) {
+  const double v = std::clamp(amount, 1e8, 1e11);
+  return std::clamp((std::log(v) - std::log(1e8)) / (std::log(1e11) - std::log(1e8)), 0.0, 1.0);
+}
+
+CapFloat capFloat(double listed, double floated) {
+  if (listed <= 0) return {};
+  return {std::clamp(floated / listed, 0.0, 1.0), std::clamp(listed - floated, 0.0, listed)};
+}
+
+std::string capFloatPercent(double ratio) {
+  const double pct = ratio * 100;
+  char buf[32];
+  std::snprintf(buf, sizeof buf, pct < 10 ? "%.1f%%" : "%.0f%%", pct);
+  return buf;
+}
+
+std::pair<int, int> capFloatWeights(double ratio) {
+  const auto weight = [](double x) {
+    return std::clamp(static_cast<int>(std::lround(x * 1000)), 1, 1000);
+  };
+  return {weight(ratio), weight(1 - ratio)};
 }
 
 }  // namespace veltaro

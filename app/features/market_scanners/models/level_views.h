@@ -6,6 +6,7 @@
 // a row. Colours are named by tone; the views map tones to the theme.
 
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -148,5 +149,85 @@ std::optional<double> levelColumnWidth(LevelColumn column);
 // How many of the fine-tune values differ from the discovery's defaults.
 int levelFineTuneChanges(MarketScannerKind kind, const MarketScannerQuery& query,
                          const MarketScannerDiscovery& discovery);
+
+// ----- Phone filters and stock sheet
+
+// The pivot level keys in the AT LEVEL rows: keys starting with "r", the single "pp", keys
+// starting with "s", each in the discovery's order. Any other key is not offered.
+struct PivotLevelGroups {
+  std::vector<std::string> resistance;
+  std::vector<std::string> pivot;
+  std::vector<std::string> support;
+};
+PivotLevelGroups pivotLevelGroups(const std::vector<std::string>& keys);
+// loss for "r…", gain for "s…", secondary otherwise (the PP row).
+LevelTone pivotLevelTone(const std::string& key);
+
+// "Standard · 1 week · within 1%".
+std::string pivotAdvancedSummary(const MarketScannerQuery& query);
+// "2+ tests · strength 3 · within 1%".
+std::string srAdvancedSummary(const MarketScannerQuery& query);
+
+// The support/resistance HOW CLOSE pills: "Tight" 1–2, "Normal" 0–4, "Wide" 0–8 percent.
+struct SrBandPill {
+  std::string label;
+  double minPct;
+  double maxPct;
+};
+const std::vector<SrBandPill>& srBandPills();
+
+// A percent chip is chosen when the value lies within 0.0001 of it.
+bool percentChipSelected(double chip, double current);
+
+// The stock count of each tier from the discovery's "tierSummary"; a tier without an entry
+// counts 0.
+std::map<std::string, std::int64_t> capTierCounts(const MarketScannerDiscovery& discovery);
+
+// "Any" for "all", else "≥" and the key without "min" and "%" (min20 reads ≥20%).
+std::string fibSwingSizeLabel(const std::string& key);
+
+// The stock sheet's third figure, from the scan row.
+struct LevelStat {
+  std::string label;
+  std::string value;
+  LevelTone tone;
+};
+LevelStat levelHeaderThirdStat(MarketScannerKind kind, const MarketScannerRow& row);
+// The day's change in percent from "ltp" (else "price") and "prevClose"; none without a previous
+// close other than 0.
+std::optional<double> levelChangePct(const nlohmann::json& map);
+// "breakout", "breakdown" or "near" from the row's flags, in that order; none without one.
+std::optional<std::string> levelRowSignal(const MarketScannerRow& row);
+
+// What the sheet's preview card says about a row (pivot, Fibonacci, support/resistance).
+struct LevelPreviewReadout {
+  std::string context;
+  std::string headline;
+  std::string caption;
+  LevelTone tone;
+  std::string key;  // names the situation; the drawing restarts when it changes
+};
+LevelPreviewReadout levelPreviewReadout(MarketScannerKind kind, const MarketScannerQuery& query,
+                                        const MarketScannerRow& row);
+
+// ----- Capitalization size scale and float
+
+// The tier bounds of the size scale: Rs 500 crore and Rs 2,500 crore.
+inline constexpr double kCapSmallBound = 5e9;
+inline constexpr double kCapLargeBound = 2.5e10;
+// Where an amount sits on the scale, from 0 (Rs 10 crore and below) to 1 (Rs 10,000 crore and
+// above), on a logarithmic axis.
+double capScalePosition(double amount);
+// The freely tradable share of the listed shares, 0 to 1 (0 without listed shares), and the held
+// shares.
+struct CapFloat {
+  double ratio = 0;
+  double held = 0;
+};
+CapFloat capFloat(double listed, double floated);
+// "7.5%" below 10 %, "42%" from 10 % on.
+std::string capFloatPercent(double ratio);
+// The two parts of the float bar, each kept between 1 and 1000 so a sliver always shows.
+std::pair<int, int> capFloatWeights(double ratio);
 
 }  // namespace veltaro

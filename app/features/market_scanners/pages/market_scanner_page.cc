@@ -186,6 +186,18 @@ Gtk::Widget* MarketScannerPage::buildPhone(ui::BuildContext& ctx) {
   return ui::column({bar, ui::expanded(list)});
 }
 
+// No scan applied, none running and nothing shown (after a reset of the filters): one scan after
+// this frame, unless the page is gone or one has started by then.
+void MarketScannerPage::scanAfterFrameIfIdle(const MarketScannerState& s) {
+  if (!s.discovery || s.hasApplied || s.isScanning || s.response) return;
+  Glib::signal_idle().connect_once([pc = container_, kind = kind_, alive = lifetime()] {
+    if (!alive.alive() || pc == nullptr) return;
+    auto& notifier = pc->notifier(marketScannerProvider(kind));
+    const MarketScannerState& now = notifier.state();
+    if (!now.hasApplied && !now.isScanning && !now.response) notifier.scan();
+  });
+}
+
 Gtk::Widget* MarketScannerPage::phoneBody(ui::BuildContext& ctx) {
   const MarketScannerKind kind = kind_;
   return ui::consumer(ctx, [this, kind](ui::BuildContext& c) -> Gtk::Widget* {
@@ -203,7 +215,10 @@ Gtk::Widget* MarketScannerPage::phoneBody(ui::BuildContext& ctx) {
       return ui::gap(0);
     }
     ui::BuildContext bc = c;
-    return ui::column({levelPhoneFilters(s, n), ui::gap(16),
+    const auto& summary = c.watch(marketSummaryStreamProvider);
+    const bool marketOpen = summary && marketStatusReadsOpen(summary->marketStatus);
+    scanAfterFrameIfIdle(s);
+    return ui::column({levelPhoneFilters(bc, s, n, marketOpen), ui::gap(16),
                        levelResultsSection(
                            s, n,
                            [bc, kind](const MarketScannerRow& row) mutable {
@@ -224,6 +239,7 @@ Gtk::Widget* MarketScannerPage::buildDesktop(ui::BuildContext& ctx) {
     const MarketScannerQuery& q = s.query;
     const KindCopy copy = copyOf(kind);
     ui::BuildContext bc = c;
+    scanAfterFrameIfIdle(s);
 
     DeskScanResults<MarketScannerRow> r;
     if (s.discovery && s.response) r.rows = s.response->results;

@@ -11,6 +11,7 @@
 #include "app/core/ui/page.h"
 #include "app/features/desk_scanners/widgets/desk_scanner_frame.h"
 #include "app/features/market_scanners/models/market_scanner_models.h"
+#include "app/features/market_scanners/notifiers/market_scanner_notifier.h"
 
 namespace veltaro {
 
@@ -37,6 +38,7 @@ class MarketScannerPage : public ui::Page {
  private:
   Gtk::Widget* phoneBody(ui::BuildContext& ctx);
   void runScan(ui::BuildContext& ctx);
+  void scanAfterFrameIfIdle(const MarketScannerState& state);
 
   MarketScannerKind kind_;
   ProviderContainer* container_ = nullptr;

@@ -1,11 +1,18 @@
 #include "app/features/market_scanners/widgets/level_scanner_widgets.h"
 
 #include <algorithm>
+#include <any>
 #include <cmath>
+#include <cstdio>
+#include <memory>
+#include <set>
 
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
+#include "app/core/ui/animation.h"
 #include "app/core/ui/overlay_layer.h"
+#include "app/core/ui/toolkit.h"
+#include "app/core/router/app_routes.h"
 #include "app/core/utils/plain_number.h"
 #include "app/desk_kit/theme/desk_format.h"
 #include "app/desk_kit/theme/desk_palette.h"
@@ -18,6 +25,7 @@
 #include "app/features/charts/widgets/feature_chart_card.h"
 #include "app/features/desk_scanners/widgets/desk_scan_kit.h"
 #include "app/features/market_scanners/utils/level_labels.h"
+#include "app/features/market_scanners/widgets/level_preview_paint.h"
 #include "app/features/services/widgets/scanner_kit.h"
 
 namespace veltaro {
@@ -63,10 +71,6 @@ Gtk::Widget* tintBadge(const std::string& label, Color color) {
                           .radius = Corners(10),
                           .padding = Insets::symmetric(8, 3),
                           .border = Border{1, color.withOpacityFactor(0.4)}});
-}
-
-Gtk::Widget* sectionLabel(const std::string& text) {
-  return ScannerBlockLabel{.text = text}.build();
 }
 
 // A row of chips that wraps.
@@ -152,145 +156,6 @@ Color levelDeskColor(const DeskPalette& p, LevelTone tone) {
 
 // ----- Phone filters
 // ------------------------------------------------------------------------------
-
-Gtk::Widget* levelPhoneFilters(const MarketScannerState& s, MarketScannerNotifier& notifier) {
-  MarketScannerNotifier* n = &notifier;
-  const MarketScannerQuery& q = s.query;
-  const MarketScannerDiscovery& d = *s.discovery;
-  ui::Children blocks;
-  using Opt = std::vector<std::pair<std::string, std::string>>;
-  auto add = [&](const std::string& title, Gtk::Widget* body) {
-    blocks.push_back(ui::column({sectionLabel(title), ui::gap(8), body}));
-  };
-  switch (s.kind) {
-    case MarketScannerKind::pivot: {
-      Opt periods{{"__live__", "Live"}};
-      for (const auto& key : d.stringList("timeframes"))
-        periods.push_back({key, timeframeWord(key)});
-      const std::string chosen = q.isLive ? "__live__" : q.timeframe;
-      const bool wasLive = q.isLive;
-      add("Levels from", chipRow<std::string>(
-                             periods, [chosen](const std::string& v) { return v == chosen; },
-                             [n, wasLive](const std::string& v) {
-                               if (v == "__live__") {
-                                 n->setLive(true);
-                                 return;
-                               }
-                               n->setTimeframe(v);
-                               if (wasLive)
-                                 n->setLive(false);
-                               else
-                                 n->scan();
-                             },
-                             "level-period-"));
-      const Opt signals{{"", "All"},
-                        {"near", "Near a level"},
-                        {"breakout", "Breakout"},
-                        {"breakdown", "Breakdown"}};
-      const std::string signal = q.signal.value_or("");
-      add("Signal", chipRow<std::string>(
-                        signals, [signal](const std::string& v) { return v == signal; },
-                        [n](const std::string& v) { n->setSignal(orNone(v)); }, "level-signal-"));
-      const auto keys = d.stringList("levelKeys");
-      if (!keys.empty()) {
-        Opt levels{{"", "All"}};
-        for (const auto& k : keys) levels.push_back({k, pivotLevelLabel(k)});
-        const std::string level = q.pivotLevel.value_or("");
-        add("At level", chipRow<std::string>(
-                            levels, [level](const std::string& v) { return v == level; },
-                            [n, level](const std::string& v) {
-                              n->setPivotLevel(v.empty() || v == level
-                                                   ? std::nullopt
-                                                   : std::optional<std::string>(v));
-                            },
-                            "level-key-"));
-      }
-      break;
-    }
-    case MarketScannerKind::supportResistance: {
-      const Opt types{{"", "Both"}, {"support", "Support"}, {"resistance", "Resistance"}};
-      const std::string type = q.type.value_or("");
-      add("Near", chipRow<std::string>(
-                      types, [type](const std::string& v) { return v == type; },
-                      [n](const std::string& v) { n->setType(orNone(v)); }, "level-type-"));
-      const std::vector<std::pair<std::pair<double, double>, std::string>> bands{
-          {{1, 2}, "1 to 2%"}, {{0, 4}, "Up to 4%"}, {{0, 8}, "Up to 8%"}};
-      const std::pair<double, double> band{q.nearMinPct, q.nearMaxPct};
-      add("Distance",
-          chipRow<std::pair<double, double>>(
-              bands, [band](const std::pair<double, double>& v) { return v == band; },
-              [n](const std::pair<double, double>& v) { n->setNearBand(v.first, v.second); },
-              "level-band-"));
-      break;
-    }
-    case MarketScannerKind::capitalization: {
-      Opt tiers;
-      for (const auto& t : d.stringList("tiers")) tiers.push_back({t, tierLabel(t)});
-      const auto chosen = q.tiers;
-      add("Company size", chipRow<std::string>(
-                              tiers,
-                              [chosen](const std::string& v) {
-                                return std::find(chosen.begin(), chosen.end(), v) != chosen.end();
-                              },
-                              [n](const std::string& v) { n->toggleTier(v); }, "level-tier-"));
-      const Opt orders{{"desc", "Biggest first"}, {"asc", "Smallest first"}};
-      const std::string dir = q.direction == "asc" ? "asc" : "desc";
-      add("Order", chipRow<std::string>(
-                       orders, [dir](const std::string& v) { return v == dir; },
-                       [n](const std::string& v) {
-                         n->setSort("marketCap");
-                         n->setDirection(v);
-                       },
-                       "level-order-"));
-      break;
-    }
-    case MarketScannerKind::fibonacci: {
-      Opt modes;
-      for (const auto& m : d.stringList("modes")) modes.push_back({m, fibModeLabel(m)});
-      const std::string mode = q.mode;
-      add("Mode", chipRow<std::string>(
-                      modes, [mode](const std::string& v) { return v == mode; },
-                      [n](const std::string& v) { n->setMode(v); }, "level-mode-"));
-      const auto offered = d.fibonacciLevels(q.mode);
-      if (!offered.empty()) {
-        std::vector<std::pair<double, std::string>> levels{{-1, "Any"}};
-        for (double r : offered) levels.push_back({r, ratioText(r)});
-        const auto chosen = q.levels;
-        add("Level", chipRow<double>(
-                         levels,
-                         [chosen](const double& v) {
-                           if (v < 0) return chosen.empty();
-                           return std::find(chosen.begin(), chosen.end(), v) != chosen.end();
-                         },
-                         [n, chosen, mode](const double& v) {
-                           if (v >= 0)
-                             n->toggleLevel(v);
-                           else if (!chosen.empty())
-                             n->setMode(mode);
-                         },
-                         "level-ratio-"));
-      }
-      Opt lookbacks;
-      for (const auto& k : d.optionKeys("lookbacks")) lookbacks.push_back({k, periodLabel(k)});
-      if (!lookbacks.empty()) {
-        const std::string lb = q.lookback;
-        add("Lookback", chipRow<std::string>(
-                            lookbacks, [lb](const std::string& v) { return v == lb; },
-                            [n](const std::string& v) { n->setLookback(v); }, "level-lookback-"));
-      }
-      break;
-    }
-  }
-  if (!d.sectors().empty()) {
-    Opt sectors{{"", "All sectors"}};
-    for (const auto& sec : d.sectors()) sectors.push_back({sec.slug, sec.displayName});
-    const std::string sector = q.sector.value_or("");
-    add("Sector", chipRow<std::string>(
-                      sectors, [sector](const std::string& v) { return v == sector; },
-                      [n](const std::string& v) { n->setSector(orNone(v)); }, "level-sector-"));
-  }
-  return panel(ui::column(blocks, {.spacing = 16}), Insets::all(14));
-}
 
 // ----- Phone results
 // ------------------------------------------------------------------------------
@@ -558,53 +423,96 @@ Gtk::Widget* statCell(const std::string& label, const std::string& value,
       Insets::all(12)));
 }
 
-Gtk::Widget* capDetail(const nlohmann::json& d) {
-  auto num = [&](const char* k) { return asDouble(member(d, k)).value_or(0); };
-  const double listed = num("listedShares"), floated = num("floatedShares");
-  const double ratio = listed > 0 ? std::clamp(floated / listed, 0.0, 1.0) : 0;
-  const double held = listed > 0 ? std::clamp(listed - floated, 0.0, listed) : 0;
-  const std::string tier = asString(member(d, "tier"));
-  const std::string ratioTextValue = plainFixed(ratio * 100, ratio < 0.1 ? 1 : 0) + "%";
-  auto* bar = ui::paint(
-      [ratio](const Cairo::RefPtr<Cairo::Context>& cr, double W, double H) {
-        const Color green = kBrandGreen;
-        const Color grey = AppColors::border();
-        setColor(cr, grey, 1);
-        cr->rectangle(0, 0, W, H);
+Gtk::Widget* legendDot(Color color, const std::string& text) {
+  return ui::row({ui::box(nullptr, BoxStyle{.color = color,
+                                            .radius = Corners(3.5),
+                                            .minWidth = 7,
+                                            .minHeight = 7}),
+                  ui::gap(6),
+                  ui::text(text, AppTextStyle::text11Medium().textSecondary(), {.maxLines = 1})});
+}
+
+// The float bar: tradable and held parts side by side, each at least a sliver.
+Gtk::Widget* floatBar(double ratio, Color tradable, Color held, double height) {
+  const auto [a, b] = capFloatWeights(ratio);
+  return ui::paint(
+      [a, b, tradable, held, height](const Cairo::RefPtr<Cairo::Context>& cr, double W, double) {
+        const double split = W * a / (a + b), r = height / 2;
+        cr->begin_new_sub_path();
+        cr->arc(W - r, r, r, -M_PI / 2, M_PI / 2);
+        cr->arc(r, r, r, M_PI / 2, 3 * M_PI / 2);
+        cr->close_path();
+        cr->clip();
+        setColor(cr, tradable, 1);
+        cr->rectangle(0, 0, split, height);
         cr->fill();
-        setColor(cr, green, 1);
-        cr->rectangle(0, 0, std::max(2.0, W * ratio), H);
+        setColor(cr, held, 1);
+        cr->rectangle(split, 0, W - split, height);
         cr->fill();
       },
-      {.height = 8});
-  return ui::column(
-      {ui::row({statCell("Size", tierLabel(tier), levelPhoneColor(tierTone(tier))),
-                statCell("Market cap", compactMoney(num("marketCap")))},
-               {.spacing = 8}),
-       ui::row({statCell("Free float", compactMoney(num("floatMarketCap"))),
-                statCell("Listed shares", compactQty(listed))},
-               {.spacing = 8}),
-       panel(ui::column(
-           {ui::row({ui::text("Tradable shares", AppTextStyle::text12Medium().textSecondary()),
-                     ui::spacer(),
-                     ui::text(ratioTextValue, AppTextStyle::text13SemiBold().textPrimary())}),
-            ui::gap(8), bar, ui::gap(8),
-            ui::row({ui::text("Floated " + compactQty(floated),
-                              AppTextStyle::text11Medium().color(kBrandGreen)),
-                     ui::spacer(),
-                     ui::text("Held " + compactQty(held),
-                              AppTextStyle::text11Medium().textSecondary())})}))},
-      {.spacing = 8});
+      {.height = static_cast<int>(height)});
+}
+
+Gtk::Widget* sizeScale(double cap, const SizeScaleColors& colors, int height) {
+  return ui::paint(
+      [cap, colors](const Cairo::RefPtr<Cairo::Context>& cr, double W, double H) {
+        paintSizeScale(cr, W, H, cap, colors);
+      },
+      {.height = height});
+}
+
+Gtk::Widget* detailCaption(const std::string& icon, const std::string& caption) {
+  return ui::row({ui::icon(icon, 13, AppColors::textSecondary()), ui::gap(6),
+                  ui::text(caption,
+                           AppTextStyle::text11SemiBold().color(AppColors::textTertiary()).letterSpacing(1.1),
+                           {.maxLines = 1, .ellipsis = false, .wrap = false})});
+}
+
+Gtk::Widget* capDetail(const nlohmann::json& d) {
+  auto num = [&](const char* k) { return asDouble(member(d, k)).value_or(0); };
+  const double cap = num("marketCap"), listed = num("listedShares"),
+               floated = num("floatedShares");
+  const CapFloat f = capFloat(listed, floated);
+  Gtk::Widget* scale = panel(
+      ui::column({ui::row({detailCaption("ruler", "SIZE SCALE"), ui::spacer(),
+                           ui::text(compactMoney(cap), AppTextStyle::text12Bold().textPrimary())}),
+                  ui::gap(14),
+                  sizeScale(cap,
+                            {kAmber, AppColors::info(), kBrandGreen, AppColors::textPrimary(),
+                             AppColors::border()},
+                            34),
+                  ui::gap(8),
+                  ui::row({legendDot(kAmber, "Small"), ui::spacer(),
+                           legendDot(AppColors::info(), "Medium"), ui::spacer(),
+                           legendDot(kBrandGreen, "Large")})}),
+      Insets::only(12, 14, 14, 14));
+  Gtk::Widget* tradable = panel(
+      ui::column(
+          {ui::row({detailCaption("pie-chart", "FREELY TRADABLE"), ui::spacer(),
+                    ui::text(capFloatPercent(f.ratio),
+                             AppTextStyle::text13Bold().color(kBrandGreen))}),
+           ui::gap(12),
+           floatBar(f.ratio, kBrandGreen, AppColors::textTertiary().withOpacityFactor(0.35), 12),
+           ui::gap(10),
+           ui::row({legendDot(kBrandGreen, "Tradable " + compactQty(floated)), ui::spacer(),
+                    legendDot(AppColors::textTertiary().withOpacityFactor(0.6),
+                              "Held " + compactQty(f.held))})}),
+      Insets::only(12, 14, 14, 14));
+  return ui::column({scale, ui::gap(14), tradable, ui::gap(14),
+                     ui::row({statCell("Market cap", compactMoney(cap)),
+                              statCell("Free float", compactMoney(num("floatMarketCap")))},
+                             {.spacing = 8}),
+                     ui::gap(8),
+                     ui::row({statCell("Total shares", compactQty(listed)),
+                              statCell("Tradable shares", compactQty(floated))},
+                             {.spacing = 8})});
 }
 
 Gtk::Widget* fibDetail(const nlohmann::json& d) {
   const std::string trend = asString(member(d, "trend"));
   const std::string nearest = asString(member(d, "nearestLevelLabel"));
   ui::Children parts{ui::row(
-      {statCell("Trend", trend.empty() ? "\u2014" : levelTitle(trend),
-                trend == "up"     ? std::optional<Color>(AppColors::gain())
-                : trend == "down" ? std::optional<Color>(AppColors::loss())
-                                  : std::nullopt),
+      {statCell("Trend", trend.empty() ? "\u2014" : levelTitle(trend)),
        statCell("Move size", plainFixed(asDouble(member(d, "swingSizePct")).value_or(0), 1) + "%"),
        statCell("Away", percentText(asDouble(member(d, "distancePct")).value_or(0)))},
       {.spacing = 8})};
@@ -615,20 +523,27 @@ Gtk::Widget* fibDetail(const nlohmann::json& d) {
       if (!e.is_object()) continue;
       const std::string label = asString(member(e, "label"));
       const bool hit = label == nearest;
-      if (!lines.empty()) lines.push_back(ui::divider());
-      lines.push_back(ui::padding(
-          ui::row({ui::text(label, (hit ? AppTextStyle::text13Bold().color(kBrandGreen)
-                                        : AppTextStyle::text13Medium().textSecondary())),
-                   ui::spacer(),
-                   hit ? ui::box(ui::text("NEAREST", AppTextStyle::text10Bold().color(kBrandGreen)),
-                                 BoxStyle{.color = kBrandGreen.withOpacityFactor(0.14),
-                                          .radius = Corners(8),
-                                          .padding = Insets::symmetric(6, 2)})
-                       : nullptr,
-                   ui::gap(8),
+      const Color tone = hit ? kBrandGreen : AppColors::textSecondary();
+      if (!lines.empty()) {
+        lines.push_back(ui::padding(
+            ui::divider({.color = AppColors::border().withOpacityFactor(0.5)}),
+            Insets::symmetric(0, 6)));
+      }
+      Gtk::Widget* chip = ui::box(
+          ui::center(ui::text(label, AppTextStyle::text11Bold().color(tone), {.maxLines = 1})),
+          BoxStyle{.color = tone.withOpacityFactor(0.13),
+                   .radius = Corners(7),
+                   .padding = Insets::symmetric(4, 3)});
+      chip->set_size_request(46, -1);
+      lines.push_back(ui::box(
+          ui::row({chip, ui::gap(12),
                    ui::text(rupeeText(asDouble(member(e, "price")).value_or(0)),
-                            AppTextStyle::text14SemiBold().textPrimary())}),
-          Insets::symmetric(0, 6)));
+                            AppTextStyle::text14SemiBold().textPrimary()),
+                   ui::spacer(), hit ? ui::icon("target", 15, kBrandGreen) : nullptr}),
+          BoxStyle{.color = hit ? std::optional<Color>(kBrandGreen.withOpacityFactor(0.08))
+                                : std::nullopt,
+                   .radius = Corners(10),
+                   .padding = Insets::symmetric(10, 9)}));
     }
   }
   if (!lines.empty()) {
@@ -695,12 +610,147 @@ std::optional<FeatureChartKind> chartKindOf(MarketScannerKind kind) {
 
 }  // namespace
 
+namespace {
+
+Gtk::Widget* bigStat(const std::string& label, const std::string& value, Color color) {
+  return ui::column(
+      {ui::text(label, AppTextStyle::text10Medium().color(AppColors::textTertiary()).letterSpacing(1.0),
+                {.maxLines = 1, .align = ui::TextAlign::center}),
+       ui::gap(4),
+       ui::text(value, AppTextStyle::text15Bold().color(color),
+                {.maxLines = 1, .align = ui::TextAlign::center})});
+}
+
+// The detail's price when it has one above 0, else the row's.
+double sheetPrice(const MarketSymbolDetail* d, const MarketScannerRow& row) {
+  const double detail = d ? MarketScannerRow(d->json()).ltp() : 0;
+  return detail > 0 ? detail : row.ltp();
+}
+
+// The sheet's figures: the price and change (from the detail once it is there) and the scan's
+// own key figure.
+Gtk::Widget* sheetFigures(MarketScannerKind kind, const MarketScannerRow& row,
+                          const nlohmann::json& source, double price) {
+  const auto change = levelChangePct(source);
+  std::string changeText = "\u2014";
+  Color changeColor = AppColors::textTertiary();
+  if (change) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%s%.2f%%", *change >= 0 ? "+" : "", *change);
+    changeText = buf;
+    changeColor = *change >= 0 ? AppColors::gain() : AppColors::loss();
+  }
+  const LevelStat third = levelHeaderThirdStat(kind, row);
+  auto rule = [] { return ui::divider({.color = AppColors::border(), .vertical = true}); };
+  return panel(
+      ui::row({ui::expanded(bigStat("PRICE", price == 0 ? "\u2014" : rupeeText(price),
+                                    AppColors::textPrimary())),
+               rule(), ui::expanded(bigStat("CHANGE", changeText, changeColor)), rule(),
+               ui::expanded(bigStat(third.label, third.value, levelPhoneColor(third.tone)))},
+              {.spacing = 8}),
+      Insets::symmetric(10, 12));
+}
+
+// The preview card's drawing grows in over 560 ms when first shown and again when the readout's
+// situation changes; a rebuild with the same situation keeps it drawn.
+struct PreviewMemory {
+  std::string key;
+  double progress = 0;
+  ui::Tween tween;
+};
+
+Gtk::Widget* previewCard(MarketScannerKind kind, const MarketScannerState& s,
+                         const MarketScannerRow& row, const std::shared_ptr<PreviewMemory>& memory) {
+  const LevelPreviewReadout r = levelPreviewReadout(kind, s.query, row);
+  const Color tone = levelPhoneColor(r.tone);
+  const bool restart = memory->key != r.key;
+  memory->key = r.key;
+  if (restart) memory->progress = 0;
+
+  std::function<void(const Cairo::RefPtr<Cairo::Context>&, double, double, double)> draw;
+  switch (kind) {
+    case MarketScannerKind::pivot: {
+      const auto signal = levelRowSignal(row);
+      draw = [signal](const auto& cr, double w, double h, double p) {
+        paintPivotPreview(cr, w, h, signal, p);
+      };
+      break;
+    }
+    case MarketScannerKind::fibonacci: {
+      std::set<double> highlighted{asDouble(row.field("nearestLevel")).value_or(-1)};
+      std::vector<double> levels;
+      if (s.discovery) levels = s.discovery->fibonacciLevels(s.query.mode);
+      draw = [highlighted, levels](const auto& cr, double w, double h, double p) {
+        paintFibPreview(cr, w, h, highlighted, levels, p);
+      };
+      break;
+    }
+    case MarketScannerKind::supportResistance: {
+      const std::string zone = asString(row.field("kind"));
+      const double proximity = s.query.proximity;
+      draw = [zone, proximity](const auto& cr, double w, double h, double p) {
+        paintSrPreview(cr, w, h, zone, proximity, p);
+      };
+      break;
+    }
+    case MarketScannerKind::capitalization:
+      return nullptr;
+  }
+  std::weak_ptr<PreviewMemory> weak = memory;
+  Gtk::DrawingArea* drawing = ui::paint(
+      [weak, draw](const Cairo::RefPtr<Cairo::Context>& cr, double w, double h) {
+        if (auto m = weak.lock()) draw(cr, w, h, m->progress);
+      },
+      {.height = 96});
+  if (restart || memory->progress < 1) {
+    drawing->signal_map().connect([memory, drawing] {
+      memory->tween.start(*drawing, 560, Curve::easeOutCubic, [memory, drawing](double t) {
+        memory->progress = t;
+        drawing->queue_draw();
+      });
+    });
+  }
+  Gtk::Widget* top = ui::row(
+      {ui::icon("scan-line", 14, kBrandGreen), ui::gap(6),
+       ui::text("PREVIEW", AppTextStyle::text11Bold().color(kBrandGreen).letterSpacing(1.2),
+                {.maxLines = 1, .ellipsis = false, .wrap = false}),
+       ui::spacer(),
+       ui::text(r.context,
+                AppTextStyle::text11Regular().color(AppColors::textTertiary()).letterSpacing(0.4),
+                {.maxLines = 1})});
+  const char* icon = r.key == "pivot-breakout" || r.key == "fib-row-up"       ? "trending-up"
+                     : r.key == "pivot-breakdown" || r.key == "fib-row-down" ? "trending-down"
+                     : kind == MarketScannerKind::supportResistance            ? "layers"
+                                                                               : "crosshair";
+  Gtk::Widget* readout = ui::row(
+      {ui::icon(icon, 16, tone), ui::gap(8),
+       ui::expanded(ui::text(r.headline, AppTextStyle::text13SemiBold().color(tone),
+                             {.maxLines = 1})),
+       ui::text(r.caption, AppTextStyle::text12Regular().color(AppColors::textTertiary()),
+                {.maxLines = 1})});
+  return ui::box(ui::column({top, ui::gap(10), drawing, ui::gap(10), readout}),
+                 BoxStyle{.color = AppColors::card(),
+                          .gradient = Gradient{.colors = {kBrandGreen.withOpacityFactor(0.08),
+                                                           Color::transparent()},
+                                               .angle = 135},
+                          .radius = Corners(16),
+                          .padding = Insets::all(14),
+                          .border = Border{1, kBrandGreen.withOpacityFactor(0.22)}});
+}
+
+}  // namespace
+
 void showLevelStockSheet(ui::BuildContext& ctx, MarketScannerKind kind,
                          const MarketScannerRow& row) {
+  ui::Haptics::selectionClick();
   ProviderContainer* c = &ctx.container();
   c->notifier(marketScannerProvider(kind)).loadDetail(row.symbol());
+  const std::string symbol = row.symbol();
+  std::string key = symbol;
+  for (char& ch : key) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+  auto memory = std::make_shared<PreviewMemory>();
   ctx.overlay().showSheet(
-      [c, kind, row](ui::ModalRef modal) -> Gtk::Widget* {
+      [c, kind, row, key, memory](ui::ModalRef modal) -> Gtk::Widget* {
         ui::BuildContext root(c, nullptr, nullptr, nullptr);
         const auto badge = levelPrimaryBadge(kind, row);
         Gtk::Widget* header = ui::row(
@@ -708,35 +758,68 @@ void showLevelStockSheet(ui::BuildContext& ctx, MarketScannerKind kind,
                  {ui::text(row.symbol(), AppTextStyle::text18Bold().textPrimary()),
                   ui::text(row.companyName().empty() ? row.sector() : row.companyName(),
                            AppTextStyle::text12Regular().textSecondary(), {.maxLines = 1})})),
-             ui::column({ui::text(rupeeText(row.ltp()), AppTextStyle::text16Bold().textPrimary(),
-                                  {.align = ui::TextAlign::end}),
-                         badge ? ui::align(tintBadge(badge->label, levelPhoneColor(badge->tone)),
-                                           ui::Alignment::centerRight)
-                               : nullptr}),
-             ui::gap(8),
-             ui::tap(ui::icon("x", 20, AppColors::textPrimary()), [modal] { modal.close(); },
-                     {.tooltip = "Close", .name = "level-sheet-close"})});
-        ui::Children parts{header, ui::gap(14)};
-        if (auto chart = chartKindOf(kind)) {
-          parts.push_back(FeatureChartCard{.kind = *chart, .symbol = row.symbol()}.build(root));
-          parts.push_back(ui::gap(14));
-        }
-        parts.push_back(ui::consumer(root, [kind, row](ui::BuildContext& b) -> Gtk::Widget* {
+             tintBadge(badge ? badge->label : marketScannerKindTitle(kind),
+                       levelPhoneColor(levelRowAccent(kind, row)))});
+        // Figures, preview and detail follow the notifier (the detail arriving); the chart is
+        // made once.
+        Gtk::Widget* upper = ui::consumer(root, [kind, row, key, memory](ui::BuildContext& b) {
           const MarketScannerState& s = b.watch(marketScannerProvider(kind));
-          const MarketSymbolDetail* d = s.detailFor(row.symbol());
-          // The row's own fields stand in until the detail arrives, and when it fails.
-          Gtk::Widget* block = levelDetailBlock(kind, d ? d->json() : row.json(), row.ltp());
-          if (!d && s.loadingDetailSymbol) {
-            return ui::column({ui::row({ui::spinner(12, kBrandGreen), ui::gap(6),
-                                        ui::text("Loading levels...",
-                                                 AppTextStyle::text12Medium().textSecondary())}),
-                               ui::gap(8), block});
+          const MarketSymbolDetail* d = s.detailFor(key);
+          const double price = sheetPrice(d, row);
+          ui::Children parts{sheetFigures(kind, row, d ? d->json() : row.json(), price)};
+          if (Gtk::Widget* preview = previewCard(kind, s, row, memory)) {
+            parts.push_back(ui::gap(14));
+            parts.push_back(preview);
           }
-          return block;
-        }));
-        return ui::scroll(ui::padding(ui::column(parts), Insets::all(18)), {.maxHeight = 860});
+          return ui::column(parts);
+        });
+        Gtk::Widget* lower = ui::consumer(root, [kind, row, key, modal](ui::BuildContext& b) {
+          const MarketScannerState& s = b.watch(marketScannerProvider(kind));
+          const MarketSymbolDetail* d = s.detailFor(key);
+          const double price = sheetPrice(d, row);
+          Gtk::Widget* block =
+              !d && s.loadingDetailSymbol == key
+                  ? ScannerLoadingCard{.message = "Loading levels..."}.build()
+                  // The row's own fields stand in when the detail failed.
+                  : levelDetailBlock(kind, d ? d->json() : row.json(), price);
+          Gtk::Widget* open = ui::tap(
+              ui::box(ui::center(ui::row(
+                          {ui::text("Open " + row.symbol() + " details",
+                                    AppTextStyle::text14SemiBold().color(kBrandGreen)),
+                           ui::gap(6), ui::icon("arrow-right", 16, kBrandGreen)})),
+                      BoxStyle{.color = kBrandGreen.withOpacityFactor(0.14),
+                               .radius = Corners(14),
+                               .padding = Insets::symmetric(12, 13),
+                               .border = Border{1, kBrandGreen.withOpacityFactor(0.3)}}),
+              [modal] {
+                ui::Haptics::lightImpact();
+                modal.close(std::string("open"));
+              },
+              {.name = "level-sheet-open"});
+          return ui::column({block, ui::gap(16), open});
+        });
+        ui::Children parts{upper};
+        if (auto chart = chartKindOf(kind)) {
+          parts.push_back(ui::gap(16));
+          parts.push_back(
+              FeatureChartCard{.kind = *chart, .symbol = row.symbol(), .height = 232}.build(root));
+        }
+        parts.push_back(ui::gap(16));
+        parts.push_back(lower);
+        return ui::column(
+            {ui::padding(header, Insets::only(4, 18, 12, 18)), ui::divider({.color = AppColors::border()}),
+             ui::padding(ui::column(parts), Insets::only(14, 18, 24, 18))});
       },
-      {.scrollControlled = true, .maxHeightFactor = 0.9});
+      {.scrollControlled = true,
+       .maxHeightFactor = 0.88,
+       .color = AppColors::background(),
+       .radius = Corners::top(22),
+       .onClosed =
+           [symbol](std::any result) {
+             const auto* r = std::any_cast<std::string>(&result);
+             if (r != nullptr && *r == "open") StockDetailRoute{.symbol = symbol}.push();
+           },
+       .barrierColor = Color::hex(0x000000).withOpacityFactor(0.55)});
 }
 
 // ----- Desktop inspector
@@ -917,21 +1000,16 @@ Gtk::Widget* levelDeskWhy(ui::BuildContext& ctx, MarketScannerKind kind,
         parts.push_back(DeskScanCallout{
             .title = tierLabel(tier) + " company", .icon = "building-2", .color = tc}
                             .build());
-        auto* bar = ui::paint(
-            [ratio, p](const Cairo::RefPtr<Cairo::Context>& cr, double W, double H) {
-              const Color track = p.isDark ? Color::hex(0xFFFFFF) : Color::hex(0x0F172A);
-              setColor(cr, track, p.isDark ? 0.12 : 0.09);
-              cr->rectangle(0, 0, W, H);
-              cr->fill();
-              const Color g = kBrandGreen;
-              setColor(cr, g, 1);
-              cr->rectangle(0, 0, std::max(1.0, W * ratio), H);
-              cr->fill();
-            },
-            {.height = 8});
-        parts.push_back(
-            deskBox(p, "Size", deskRupees(cap),
-                    ui::text("Large from 25 Arba, medium from 5 Arba", DeskText::caption(p))));
+        const Color track = p.isDark ? Color::hex(0xFFFFFF).withOpacityFactor(0.12)
+                                     : Color::argb(0x170F172A);
+        parts.push_back(deskBox(
+            p, "Size", deskRupees(cap),
+            ui::column({sizeScale(cap, {p.warning, p.info, deskBrand(p), p.text, track}, 30),
+                        ui::gap(6),
+                        ui::row({legendDot(p.warning, "Small"), ui::spacer(),
+                                 legendDot(p.info, "Medium"), ui::spacer(),
+                                 legendDot(deskBrand(p), "Large")})})));
+        Gtk::Widget* bar = floatBar(ratio, kBrandGreen, track, 8);
         parts.push_back(deskBox(
             p, "Free float", plainFixed(ratio * 100, ratio < 0.1 ? 1 : 0) + "%",
             ui::column(

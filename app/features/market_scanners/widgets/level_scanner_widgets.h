@@ -22,8 +22,10 @@ Color levelPhoneColor(LevelTone tone);
 // A tone in the desktop palette's colours.
 Color levelDeskColor(const DeskPalette& palette, LevelTone tone);
 
-// The phone filters of a kind over the notifier.
-Gtk::Widget* levelPhoneFilters(const MarketScannerState& state, MarketScannerNotifier& notifier);
+// The phone filters of a kind over the notifier, top to bottom: the live-mode rail (pivot), the
+// sector pills, the kind's panel and, for pivot and support/resistance, the advanced trigger.
+Gtk::Widget* levelPhoneFilters(ui::BuildContext& ctx, const MarketScannerState& state,
+                               MarketScannerNotifier& notifier, bool marketOpen);
 
 // The phone results: the stage of the scan, the count line and one card per row.
 Gtk::Widget* levelResultsSection(const MarketScannerState& state, MarketScannerNotifier& notifier,

@@ -215,5 +215,107 @@ TEST(LevelViewsTest, NarrowTablesDropColumnsInPriorityOrder) {
   EXPECT_EQ(cap, (std::vector<C>{C::stock, C::size, C::marketCap}));
 }
 
+TEST(LevelViewsTest, PhoneFilterRules) {
+  // r2, r1 and s1 without "pp": a resistance and a support row and no pivot row; keys that fit
+  // no group are left out.
+  const auto g = pivotLevelGroups({"r2", "r1", "s1", "x1", "PP"});
+  EXPECT_EQ(g.resistance, (std::vector<std::string>{"r2", "r1"}));
+  EXPECT_TRUE(g.pivot.empty());
+  EXPECT_EQ(g.support, (std::vector<std::string>{"s1"}));
+  EXPECT_EQ(pivotLevelGroups({"s1", "pp", "r1"}).pivot, (std::vector<std::string>{"pp"}));
+  EXPECT_EQ(pivotLevelTone("R1"), LevelTone::loss);
+  EXPECT_EQ(pivotLevelTone("s2"), LevelTone::gain);
+  EXPECT_EQ(pivotLevelTone("pp"), LevelTone::secondary);
+
+  MarketScannerQuery q;
+  EXPECT_EQ(pivotAdvancedSummary(q), "Standard \u00b7 1 week \u00b7 within 1%");
+  q.proximity = 0.005;
+  q.method = "CAM";
+  EXPECT_EQ(pivotAdvancedSummary(q), "Camarilla \u00b7 1 week \u00b7 within 0.5%");
+  q.proximity = 0.01;
+  EXPECT_EQ(srAdvancedSummary(q), "2+ tests \u00b7 strength 3 \u00b7 within 1%");
+
+  EXPECT_TRUE(percentChipSelected(0.01, 0.01009));
+  EXPECT_FALSE(percentChipSelected(0.01, 0.0102));
+  EXPECT_EQ(srBandPills()[0].label, "Tight");
+  EXPECT_EQ(srBandPills()[2].maxPct, 8.0);
+
+  // Counts: 12.9 reads 12, the text 7 reads 7, the text 7.5 reads 0; a later entry wins; a tier
+  // without an entry is missing (0).
+  const MarketScannerDiscovery d = MarketScannerDiscovery::fromJson(json::parse(
+      R"({"tierSummary": [{"tier": "high", "count": 12.9}, {"tier": " mid ", "count": "7"},
+                          {"tier": "low", "count": "7.5"}, "x", {"tier": "high", "count": 13}]})"));
+  const auto counts = capTierCounts(d);
+  EXPECT_EQ(counts.at("high"), 13);
+  EXPECT_EQ(counts.at("mid"), 7);
+  EXPECT_EQ(counts.at("low"), 0);
+  EXPECT_EQ(counts.count("mega"), 0u);
+
+  EXPECT_EQ(fibSwingSizeLabel("all"), "Any");
+  EXPECT_EQ(fibSwingSizeLabel("min20"), "\u226520%");
+}
+
+TEST(LevelViewsTest, StockSheetFiguresAndPreview) {
+  using K = MarketScannerKind;
+  const auto stat = levelHeaderThirdStat(K::supportResistance, row(R"({"kind": "support",
+                                                                       "touches": 3})"));
+  EXPECT_EQ(stat.label + "=" + stat.value, "SUPPORT=3T");
+  EXPECT_EQ(stat.tone, LevelTone::gain);
+  EXPECT_EQ(levelHeaderThirdStat(K::supportResistance, row("{}")).label, "RESIST");
+  EXPECT_EQ(levelHeaderThirdStat(K::pivot, row(R"({"nearestLevel": "r1"})")).value, "R1");
+  EXPECT_EQ(levelHeaderThirdStat(K::capitalization, row(R"({"tier": "mid"})")).value, "Medium");
+
+  EXPECT_FALSE(levelChangePct(json::parse(R"({"ltp": 110, "prevClose": 0})")));
+  EXPECT_FALSE(levelChangePct(json::parse(R"({"ltp": 110})")));
+  EXPECT_DOUBLE_EQ(*levelChangePct(json::parse(R"({"price": 110, "prevClose": 100})")), 10.0);
+  EXPECT_DOUBLE_EQ(*levelChangePct(json::parse(R"({"ltp": 100, "prevClose": "100"})")), 0.0);
+
+  MarketScannerQuery q;
+  auto readout = [&](K kind, const char* r) { return levelPreviewReadout(kind, q, row(r)); };
+  EXPECT_EQ(readout(K::pivot, "{}").headline, "All pivot levels");
+  EXPECT_EQ(readout(K::pivot, R"({"breakout": true, "breakdown": true})").key, "pivot-breakout");
+  const auto near = readout(K::pivot, R"({"near": true, "nearestLevel": "s1"})");
+  EXPECT_EQ(near.context, "nearest S1");
+  EXPECT_EQ(near.caption, "within 1%");
+  EXPECT_EQ(readout(K::supportResistance, R"({"origin": "anchor", "anchorType": "week52Low",
+                                              "kind": "support"})")
+                .context,
+            "52-wk low");
+  EXPECT_EQ(readout(K::supportResistance, R"({"touches": 4})").headline,
+            "Support & resistance band");
+  const auto up = readout(K::fibonacci, R"({"trend": "up", "nearestLevelLabel": "61.8%",
+                                            "distancePct": 0.456})");
+  EXPECT_EQ(up.headline, "Bouncing in an uptrend");
+  EXPECT_EQ(up.caption, "0.46% away");
+  EXPECT_EQ(up.context, "near 61.8%");
+  EXPECT_EQ(readout(K::fibonacci, R"({"trend": "down"})").tone, LevelTone::loss);
+  // A missing trend claims neither direction.
+  const auto unknown = readout(K::fibonacci, "{}");
+  EXPECT_EQ(unknown.headline, "Near a Fibonacci level");
+  EXPECT_EQ(unknown.tone, LevelTone::brand);
+}
+
+TEST(LevelViewsTest, CapitalizationScaleAndFloat) {
+  EXPECT_DOUBLE_EQ(capScalePosition(0), 0.0);
+  EXPECT_DOUBLE_EQ(capScalePosition(5e7), 0.0);
+  EXPECT_DOUBLE_EQ(capScalePosition(1e8), 0.0);
+  EXPECT_NEAR(capScalePosition(1e9), 1.0 / 3, 1e-12);
+  EXPECT_NEAR(capScalePosition(1e10), 2.0 / 3, 1e-12);
+  EXPECT_DOUBLE_EQ(capScalePosition(5e11), 1.0);
+  // No listed shares: nothing tradable, nothing held; more floated than listed: all of it.
+  EXPECT_EQ(capFloat(0, 50).ratio, 0.0);
+  EXPECT_EQ(capFloat(100, 150).ratio, 1.0);
+  EXPECT_EQ(capFloat(100, 150).held, 0.0);
+  EXPECT_EQ(capFloat(200, 50).held, 150.0);
+  EXPECT_EQ(capFloatPercent(0.075), "7.5%");
+  EXPECT_EQ(capFloatPercent(0.1), "10%");
+  EXPECT_EQ(capFloatPercent(0.0999), "10.0%");
+  EXPECT_EQ(capFloatPercent(0.42), "42%");
+  EXPECT_EQ(capFloatPercent(0), "0.0%");
+  EXPECT_EQ(capFloatWeights(0), (std::pair<int, int>{1, 1000}));
+  EXPECT_EQ(capFloatWeights(1), (std::pair<int, int>{1000, 1}));
+  EXPECT_EQ(capFloatWeights(0.4256), (std::pair<int, int>{426, 574}));
+}
+
 }  // namespace
 }  // namespace veltaro

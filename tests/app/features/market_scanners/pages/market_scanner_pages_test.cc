@@ -5,6 +5,8 @@
 
 #include "app/core/network/id_token_source.h"
 #include "app/core/network/veltaro_api_client.h"
+#include "app/core/router/app_routes.h"
+#include "app/core/router/router.h"
 #include "app/core/ui/page_host.h"
 #include "app/features/market/notifiers/market_summary_providers.h"
 #include "app/features/market_scanners/notifiers/market_scanner_notifier.h"
@@ -72,11 +74,21 @@ TEST_P(MarketScannerPagesTest, PhoneCardsAndStockSheet) {
   t.settle();
   t.screenshot(shot(kind, "900-light"));
 
+  // The kind's own filters.
+  const char* filterText = kind == MarketScannerKind::pivot            ? "AT LEVEL"
+                           : kind == MarketScannerKind::capitalization ? "COMPANY SIZE"
+                           : kind == MarketScannerKind::fibonacci      ? "MOVE SIZE"
+                                                                       : "HOW CLOSE";
+  EXPECT_TRUE(t.hasText(filterText));
+
   ASSERT_TRUE(t.tap("level-row-" + row.symbol()));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Open " + row.symbol() + " details"); }));
+  EXPECT_TRUE(t.hasText("PRICE"));
+  EXPECT_EQ(t.hasText("PREVIEW"), kind != MarketScannerKind::capitalization);
   ASSERT_TRUE(
       t.pumpUntil([&] { return state(t, kind).detailFor(row.symbol()) != nullptr; }, 30000));
   const char* blockText = kind == MarketScannerKind::pivot            ? "NEAREST"
-                          : kind == MarketScannerKind::capitalization ? "Tradable shares"
+                          : kind == MarketScannerKind::capitalization ? "SIZE SCALE"
                           : kind == MarketScannerKind::fibonacci      ? "MOVE SIZE"
                                                                       : "52-wk high";
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText(blockText); }, 30000));
@@ -84,6 +96,10 @@ TEST_P(MarketScannerPagesTest, PhoneCardsAndStockSheet) {
   t.advance(std::chrono::milliseconds(600));
   t.settle();
   t.screenshot(shot(kind, "900-dark-sheet"));
+  // The button closes the sheet and then opens the stock's page.
+  ASSERT_TRUE(t.tap("level-sheet-open"));
+  EXPECT_TRUE(t.pumpUntil(
+      [&] { return router().location() == StockDetailRoute{.symbol = row.symbol()}.location(); }));
 }
 
 TEST_P(MarketScannerPagesTest, DesktopTableAndInspector) {
@@ -105,6 +121,69 @@ TEST_P(MarketScannerPagesTest, DesktopTableAndInspector) {
   t.setDark(false);
   t.settle();
   t.screenshot(shot(kind, "1280-light"));
+}
+
+// The pivot advanced sheet holds its picks until "Apply"; the support/resistance pills and the
+// sheet's steppers write the query; "Reset" puts the discovery's defaults back and scans.
+TEST_F(MarketScannerPagesTest, PhoneAdvancedSheetsApplyAndReset) {
+  test::UiTester t({.width = 900, .height = 1000, .dark = false});
+  mount(t, MarketScannerKind::pivot);
+  const auto pivot = MarketScannerKind::pivot;
+  ASSERT_TRUE(scanned(t, pivot));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("level-advanced") != nullptr; }));
+  EXPECT_TRUE(t.hasText("Standard \u00b7 1 month \u00b7 within 1%"));
+  ASSERT_TRUE(t.tap("level-advanced"));
+  ASSERT_TRUE(t.pumpUntil([&] {
+    return t.hasText("Fine-tune how pivot levels are calculated. These apply on Apply.");
+  }));
+  int scans = 0;
+  auto sub = t.container().listen(marketScannerProvider(pivot),
+                                  [&, was = false](const MarketScannerState& st) mutable {
+                                    if (st.isScanning && !was) ++scans;
+                                    was = st.isScanning;
+                                  });
+  ASSERT_TRUE(t.tap("level-method-CAM"));
+  ASSERT_TRUE(t.tap("level-proximity-2%"));
+  t.advance(std::chrono::milliseconds(400));
+  t.settle();
+  EXPECT_EQ(state(t, pivot).query.method, "CAM");
+  EXPECT_DOUBLE_EQ(state(t, pivot).query.proximity, 0.02);
+  EXPECT_EQ(scans, 0);
+  t.screenshot("levels-pivot-900-light-advanced");
+  ASSERT_TRUE(t.tap("level-advanced-apply"));
+  ASSERT_TRUE(t.pumpUntil([&] { return scans == 1 && !state(t, pivot).isScanning; }, 30000));
+  EXPECT_FALSE(t.hasText("Fine-tune how pivot levels are calculated. These apply on Apply."));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Camarilla \u00b7 1 month \u00b7 within 2%"); }));
+}
+
+TEST_F(MarketScannerPagesTest, PhoneSupportResistancePillsAndSteppers) {
+  test::UiTester t({.width = 900, .height = 1000, .dark = true});
+  const auto sr = MarketScannerKind::supportResistance;
+  mount(t, sr);
+  ASSERT_TRUE(scanned(t, sr));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("level-band-Wide") != nullptr; }));
+  ASSERT_TRUE(t.tap("level-band-Wide"));
+  ASSERT_TRUE(t.tap("level-type-Support"));
+  EXPECT_EQ(state(t, sr).query.nearMaxPct, 8.0);
+  EXPECT_EQ(state(t, sr).query.type, "support");
+  t.advance(std::chrono::milliseconds(400));
+  ASSERT_TRUE(scanned(t, sr));
+  ASSERT_TRUE(t.tap("level-advanced"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("level-touches-plus") != nullptr; }));
+  // "Times tested" starts at its minimum: minus is inert.
+  ASSERT_TRUE(t.tap("level-touches-plus"));
+  EXPECT_EQ(state(t, sr).query.minTouches, 3);
+  t.settle();
+  t.screenshot("levels-supportResistance-900-dark-advanced");
+  ASSERT_TRUE(t.tap("level-advanced-reset"));
+  EXPECT_EQ(state(t, sr).query.minTouches, 2);
+  EXPECT_FALSE(state(t, sr).query.type);
+  EXPECT_EQ(state(t, sr).query.nearMaxPct, 2.0);
+  ASSERT_TRUE(scanned(t, sr));
+  // A reset from elsewhere leaves nothing applied: the page starts the next scan itself.
+  t.container().notifier(marketScannerProvider(sr)).resetFilters();
+  EXPECT_FALSE(state(t, sr).response);
+  ASSERT_TRUE(scanned(t, sr));
 }
 
 INSTANTIATE_TEST_SUITE_P(
