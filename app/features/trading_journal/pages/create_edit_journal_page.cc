@@ -297,6 +297,8 @@ void CreateEditJournalPage::save(bool asDraft) {
   auto done = [this, alive = lifetime(), plan = request.plan](Outcome<bool> result) {
     if (!alive.alive()) return;
     saving_ = false;
+    // Let go of the notifier once its own call has returned.
+    postToMainLoop(alive, [this] { saveWatch_.reset(); });
     if (!result.ok()) {
       if (host()) {
         SnackBarExtension::showErrorSnackBar(host(),
@@ -309,6 +311,7 @@ void CreateEditJournalPage::save(bool asDraft) {
     if (host()) SnackBarExtension::showSuccessSnackBar(host(), journalSavedMessage(plan, result.value()));
     router().pop();
   };
+  saveWatch_.emplace(container_->listen(tradingJournalProvider, [](const auto&) {}));
   auto& notifier = container_->notifier(tradingJournalProvider);
   if (request.isNew) {
     notifier.addJournal(request.plan, done);
@@ -318,6 +321,7 @@ void CreateEditJournalPage::save(bool asDraft) {
 }
 
 void CreateEditJournalPage::dispose() {
+  saveWatch_.reset();
   structure_.closed();
   summary_.closed();
   risk_.closed();

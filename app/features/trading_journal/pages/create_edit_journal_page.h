@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/core/state/provider.h"
 #include "app/core/ui/page.h"
 #include "app/core/widgets/sheet_body.h"
 #include "app/core/widgets_logic/text_controller.h"
@@ -96,6 +97,8 @@ class CreateEditJournalPage : public ui::Page {
   SheetBody summary_;    // the running figures, rebuilt on every number edit
   SheetBody risk_;       // the risk card's alert toggles
   ProviderContainer* container_ = nullptr;
+  // Keeps the plans' notifier alive while a save waits for it.
+  std::optional<ProviderSubscription> saveWatch_;
 };
 
 }  // namespace veltaro
