@@ -819,8 +819,26 @@ Gtk::Widget* CreateEditJournalPage::desktopContent() {
 Gtk::Widget* CreateEditJournalPage::buildDesktop(ui::BuildContext& ctx) {
   initFromJournal(ctx);
   desktop_ = true;
-  return ui::box(structure_.create([this] { return desktop_ ? desktopContent() : phoneContent(); }),
-                 BoxStyle{.color = AppColors::background()});
+  Gtk::Widget* root =
+      ui::box(structure_.create([this] { return desktop_ ? desktopContent() : phoneContent(); }),
+              BoxStyle{.color = AppColors::background()});
+  // Ctrl+S saves a draft, Ctrl+Enter activates (or saves) the plan.
+  root->add_events(Gdk::KEY_PRESS_MASK);
+  root->signal_key_press_event().connect(
+      [this](GdkEventKey* e) {
+        if ((e->state & GDK_CONTROL_MASK) == 0) return false;
+        if (e->keyval == GDK_KEY_s || e->keyval == GDK_KEY_S) {
+          save(true);
+          return true;
+        }
+        if (e->keyval == GDK_KEY_Return || e->keyval == GDK_KEY_KP_Enter) {
+          save(false);
+          return true;
+        }
+        return false;
+      },
+      false);
+  return root;
 }
 
 }  // namespace veltaro
