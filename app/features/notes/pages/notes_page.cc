@@ -16,23 +16,12 @@
 #include "app/features/notes/notifiers/notes_notifier.h"
 #include "app/features/notes/widgets/note_detail_sheet.h"
 #include "app/features/trading_journal/models/journal_format.h"
+#include "app/features/trading_journal/widgets/journal_notice.h"
 
 namespace veltaro {
 
 namespace {
 
-Gtk::Widget* notice(const std::string& iconName, Color iconColour, const std::string& heading,
-                    const std::string& line, Gtk::Widget* action) {
-  return ui::center(ui::padding(
-      ui::column({ui::center(ui::icon(iconName, 48, iconColour)), ui::gap(14),
-                  ui::text(heading, AppTextStyle::text16SemiBold().textPrimary(),
-                           {.align = ui::TextAlign::center}),
-                  ui::gap(6),
-                  ui::text(line, AppTextStyle::text13Regular().textSecondary(),
-                           {.align = ui::TextAlign::center}),
-                  action ? ui::gap(16) : nullptr, action ? ui::center(action) : nullptr}),
-      Insets::all(32)));
-}
 
 Gtk::Widget* completionChip(bool completed) {
   const Color c = completed ? AppColors::gain() : AppColors::textTertiary();
@@ -154,16 +143,16 @@ Gtk::Widget* NotesPage::buildPhone(ui::BuildContext& ctx) {
     if (notes == nullptr && state.hasError()) {
       const std::string text = errorTextForm(state.error());
       if (text.find("User not authenticated") != std::string::npos) {
-        return notice("lock", AppColors::danger(), "Authentication Required",
+        return journalNotice("lock", AppColors::danger(), "Authentication Required",
                       "Please log in to access your notes.",
                       appButton("Log In", [] { router().go(LoginRoute{}.location()); }));
       }
-      return notice("circle-alert", AppColors::danger(), "Error loading notes", text,
+      return journalNotice("circle-alert", AppColors::danger(), "Error loading notes", text,
                     appButton("Try Again", [this] { refresh(); }));
     }
     if (notes == nullptr) return ui::center(ui::spinner(28, kBrandGreen));
     if (notes->empty()) {
-      return notice("notebook-pen", AppColors::textTertiary(), "No Trade Notes Yet",
+      return journalNotice("notebook-pen", AppColors::textTertiary(), "No Trade Notes Yet",
                     "Tap the + button to create your first trade note",
                     appButton("Create Trade Note", [] { openNoteEditor(nullptr); }));
     }

@@ -195,6 +195,7 @@ void CreateEditJournalPage::initFromJournal(ui::BuildContext& ctx) {
       substitute.symbol = j.stockSymbol;
       substitute.ltp = j.buyingEntries.empty() ? j.buyingPlanPrice : j.buyingEntries.front().price;
       selectedStock_ = substitute;
+      substitute_ = true;
     }
     stockName_ = j.stockName;
     stopLossAlertOn_ = j.stopLossAlert;
@@ -226,6 +227,7 @@ JournalDraft CreateEditJournalPage::draft() const {
 
 void CreateEditJournalPage::chooseStock(const StockModel& stock) {
   selectedStock_ = stock;
+  substitute_ = false;
   stockName_ = !stock.securityName.empty()  ? stock.securityName
                : !stock.companyName.empty() ? stock.companyName
                                             : stock.symbol;
@@ -506,7 +508,7 @@ Gtk::Widget* CreateEditJournalPage::summaryCard() {
   std::vector<TargetRowValues> targets;
   for (const auto& r : entryRows_) entries.push_back(r->values());
   for (const auto& r : targetRows_) targets.push_back(r->values());
-  const JournalSummary s = journalSummary(entries, targets, stopLoss_->text(), lastPrice());
+  const JournalSummary s = journalSummary(entries, targets, stopLoss_->text(), marketPrice());
   auto tile = [](const std::string& caption, const std::string& value,
                  std::optional<Color> colour = {}) {
     return ui::expanded(ui::box(
@@ -708,7 +710,7 @@ Gtk::Widget* CreateEditJournalPage::figuresColumn() {
     std::vector<TargetRowValues> targets;
     for (const auto& r : entryRows_) entries.push_back(r->values());
     for (const auto& r : targetRows_) targets.push_back(r->values());
-    const JournalSummary s = journalSummary(entries, targets, stopLoss_->text(), lastPrice());
+    const JournalSummary s = journalSummary(entries, targets, stopLoss_->text(), marketPrice());
     const bool show = s.hasLastPrice && s.totalQuantity > 0 && s.wacc > 0;
     auto line = [](const std::string& caption, const std::string& value,
                    std::optional<Color> colour = {}) {

@@ -57,6 +57,7 @@ class CreateEditJournalPage : public ui::Page {
   void save(bool asDraft);
   JournalDraft draft() const;
   const std::optional<StockModel>& selectedStock() const { return selectedStock_; }
+  bool editsAgainstStandIn() const { return substitute_; }
   void chooseStock(const StockModel& stock);
 
  private:
@@ -68,6 +69,9 @@ class CreateEditJournalPage : public ui::Page {
   void numbersChanged(EntryRowController* row);
   void selectStock();
   double lastPrice() const { return selectedStock_ ? selectedStock_->ltp : 0; }
+  // The market's price for the profit figures: none while the plan is edited against a
+  // stand-in stock, whose price is only the plan's own.
+  double marketPrice() const { return substitute_ ? 0 : lastPrice(); }
 
   Gtk::Widget* phoneContent();
   Gtk::Widget* desktopContent();
@@ -84,6 +88,7 @@ class CreateEditJournalPage : public ui::Page {
   std::shared_ptr<TextController> stopLoss_ = std::make_shared<TextController>();
   std::shared_ptr<TextController> trailing_ = std::make_shared<TextController>();
   std::optional<StockModel> selectedStock_;
+  bool substitute_ = false;
   std::string stockName_;
   bool entryTab_ = true;
   std::vector<std::unique_ptr<EntryRowController>> entryRows_;

@@ -18,6 +18,7 @@
 #include "app/features/trading_journal/models/journal_format.h"
 #include "app/features/trading_journal/notifiers/trading_journal_notifier.h"
 #include "app/features/trading_journal/widgets/journal_detail_sheet.h"
+#include "app/features/trading_journal/widgets/journal_notice.h"
 
 namespace veltaro {
 
@@ -45,18 +46,6 @@ Gtk::Widget* statusBadge(JournalStatus status) {
                           .padding = Insets::symmetric(7, 2)});
 }
 
-Gtk::Widget* notice(const std::string& iconName, Color iconColour, const std::string& heading,
-                    const std::string& line, Gtk::Widget* action) {
-  return ui::center(ui::padding(
-      ui::column({ui::center(ui::icon(iconName, 48, iconColour)), ui::gap(14),
-                  ui::text(heading, AppTextStyle::text16SemiBold().textPrimary(),
-                           {.align = ui::TextAlign::center}),
-                  ui::gap(6),
-                  ui::text(line, AppTextStyle::text13Regular().textSecondary(),
-                           {.align = ui::TextAlign::center}),
-                  action ? ui::gap(16) : nullptr, action ? ui::center(action) : nullptr}),
-      Insets::all(32)));
-}
 
 }  // namespace
 
@@ -179,15 +168,15 @@ Gtk::Widget* TradingJournalPage::buildPhone(ui::BuildContext& ctx) {
     if (journals == nullptr && state.hasError()) {
       const std::string text = errorTextForm(state.error());
       if (text.find("User not authenticated") != std::string::npos) {
-        return notice("lock", AppColors::danger(), "Authentication Required",
+        return journalNotice("lock", AppColors::danger(), "Authentication Required",
                       "Please log in to access your trading journal.", nullptr);
       }
-      return notice("circle-alert", AppColors::danger(), "Error loading journals", text,
+      return journalNotice("circle-alert", AppColors::danger(), "Error loading journals", text,
                     appButton("Try Again", [this] { refresh(); }));
     }
     if (journals == nullptr) return ui::center(ui::spinner(28, kBrandGreen));
     if (journals->empty()) {
-      return notice("book-open", AppColors::textTertiary(), "No Journals Yet",
+      return journalNotice("book-open", AppColors::textTertiary(), "No Journals Yet",
                     "Start tracking your trades by creating your first journal entry",
                     appButton("Create Journal", [] { openEditor(nullptr); }));
     }

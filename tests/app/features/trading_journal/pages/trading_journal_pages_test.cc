@@ -137,5 +137,48 @@ TEST(TradingJournalPagesTest, APlanIsActivatedListedAndDeleted) {
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("No Journals Yet"); }, 20000));
 }
 
+
+// A plan whose stock the list does not hold is edited against a stand-in priced at its first
+// entry: no profit is shown, and saving it unchanged keeps each level's key and direction.
+TEST(TradingJournalPagesTest, AStandInStockShowsNoProfitAndAnUnchangedSaveKeepsTheLevels) {
+  test::ScriptedServer server;
+  server.set("PUT /api/alerts/journal/p1", {200, R"({"levels": []})"});
+  test::TempDir dir;
+  test::CloudEnv env(dir.path());
+  auto user = env.signUp("standin@example.com");
+  ASSERT_TRUE(user.ok());
+  auto plan = std::make_shared<TradingJournalModel>();
+  plan->id = "p1";
+  plan->stockSymbol = "zzlisted";
+  plan->stockName = "Gone Ltd";
+  plan->status = JournalStatus::active;
+  plan->buyingEntries = {{10, 480, 4800, 35.15, "first buy", true, "k1", "above"}};
+  AppSnackBar::clearQueue();
+  test::UiTester t({.width = 420, .height = 860, .dark = true});
+  auto page = std::make_unique<CreateEditJournalPage>(plan);
+  CreateEditJournalPage* editor = page.get();
+  t.mountPage(std::move(page), {cloudServicesProvider.overrideWithValue(env.services),
+                                veltaroApiClientProvider.overrideWithValue(server.client())});
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("LTP: Rs 480.00"); }));
+  EXPECT_TRUE(editor->editsAgainstStandIn());
+  EXPECT_TRUE(t.hasText("Edit Journal"));
+  EXPECT_NE(t.find("entry-note-1-text"), nullptr);  // a note opens the entry's note field
+  auto* profit = dynamic_cast<Gtk::Label*>(t.find("summary-profit"));
+  ASSERT_NE(profit, nullptr);
+  EXPECT_EQ(profit->get_text(), "Rs 0.00");
+  t.screenshot("journal-editor-stand-in-dark");
+
+  ASSERT_TRUE(t.tap("activate-journal"));
+  ASSERT_TRUE(t.pumpUntil(
+      [] { return AppSnackBar::currentMessage() == "Journal activated with price alerts"; }, 20000));
+  auto doc = test::await<DocumentSnapshot>([&](CloudCallback<DocumentSnapshot> cb) {
+    env.docs().get("users/" + user.value().uid + "/trading_journals/p1", cb);
+  });
+  ASSERT_TRUE(doc.ok() && doc.value().exists);
+  EXPECT_EQ(doc.value().data["buyingEntries"][0]["alertKey"], "k1");
+  EXPECT_EQ(doc.value().data["buyingEntries"][0]["alertDirection"], "above");
+  EXPECT_EQ(doc.value().data["stockSymbol"], "zzlisted");
+}
+
 }  // namespace
 }  // namespace veltaro
