@@ -1,6 +1,7 @@
 #include "app/features/trading_journal/pages/create_edit_journal_page.h"
 
 #include <gtkmm/box.h>
+#include <gtkmm/window.h>
 
 #include <algorithm>
 #include <cmath>
@@ -323,6 +324,7 @@ void CreateEditJournalPage::save(bool asDraft) {
 }
 
 void CreateEditJournalPage::dispose() {
+  key_.disconnect();
   saveWatch_.reset();
   structure_.closed();
   summary_.closed();
@@ -824,22 +826,33 @@ Gtk::Widget* CreateEditJournalPage::buildDesktop(ui::BuildContext& ctx) {
   Gtk::Widget* root =
       ui::box(structure_.create([this] { return desktop_ ? desktopContent() : phoneContent(); }),
               BoxStyle{.color = AppColors::background()});
-  // Ctrl+S saves a draft, Ctrl+Enter activates (or saves) the plan.
-  root->add_events(Gdk::KEY_PRESS_MASK);
-  root->signal_key_press_event().connect(
-      [this](GdkEventKey* e) {
-        if ((e->state & GDK_CONTROL_MASK) == 0) return false;
-        if (e->keyval == GDK_KEY_s || e->keyval == GDK_KEY_S) {
-          save(true);
-          return true;
-        }
-        if (e->keyval == GDK_KEY_Return || e->keyval == GDK_KEY_KP_Enter) {
-          save(false);
-          return true;
-        }
-        return false;
+  // Ctrl+S saves a draft, Ctrl+Enter activates (or saves) the plan, on the window while this
+  // form is shown and the page is on top.
+  root->signal_map().connect(sigc::track_obj(
+      [this, root] {
+        key_.disconnect();
+        auto* window = dynamic_cast<Gtk::Window*>(root->get_toplevel());
+        if (window == nullptr) return;
+        key_ = window->signal_key_press_event().connect(
+            [this](GdkEventKey* e) {
+              if ((e->state & GDK_CONTROL_MASK) == 0 || !desktop_ || host() == nullptr ||
+                  host()->top() != this) {
+                return false;
+              }
+              if (e->keyval == GDK_KEY_s || e->keyval == GDK_KEY_S) {
+                save(true);
+                return true;
+              }
+              if (e->keyval == GDK_KEY_Return || e->keyval == GDK_KEY_KP_Enter) {
+                save(false);
+                return true;
+              }
+              return false;
+            },
+            false);
       },
-      false);
+      *root));
+  root->signal_unmap().connect(sigc::track_obj([this] { key_.disconnect(); }, *root));
   return root;
 }
 

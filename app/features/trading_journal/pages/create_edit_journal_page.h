@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sigc++/connection.h>
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -104,6 +106,7 @@ class CreateEditJournalPage : public ui::Page {
   ProviderContainer* container_ = nullptr;
   // Keeps the plans' notifier alive while a save waits for it.
   std::optional<ProviderSubscription> saveWatch_;
+  sigc::connection key_;  // the desktop form's shortcuts on the window
 };
 
 }  // namespace veltaro

@@ -178,6 +178,19 @@ TEST(TradingJournalPagesTest, AStandInStockShowsNoProfitAndAnUnchangedSaveKeepsT
   EXPECT_EQ(doc.value().data["buyingEntries"][0]["alertKey"], "k1");
   EXPECT_EQ(doc.value().data["buyingEntries"][0]["alertDirection"], "above");
   EXPECT_EQ(doc.value().data["stockSymbol"], "zzlisted");
+
+  // On the desktop form Ctrl+S saves it as a draft, which keeps no levels on the backend.
+  server.set("DELETE /api/alerts/journal/p1", {204, ""});
+  t.resize(1280, 860);
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Edit Trade Plan"); }));
+  t.key(GDK_KEY_s, GDK_CONTROL_MASK);
+  ASSERT_TRUE(t.pumpUntil(
+      [] {
+        return AppSnackBar::currentMessage() == "Draft saved. Alerts start when you activate it";
+      },
+      20000))
+      << AppSnackBar::currentMessage().value_or("(no message)");
+  ASSERT_TRUE(t.pumpUntil([&] { return server.count("DELETE", "/api/alerts/journal/p1") == 1u; }));
 }
 
 }  // namespace
