@@ -329,6 +329,7 @@ void CreateEditJournalPage::dispose() {
   structure_.closed();
   summary_.closed();
   risk_.closed();
+  trailingToggle_.closed();
   for (auto& r : entryRows_) r->derived.closed();
   for (auto& r : targetRows_) r->derived.closed();
 }
@@ -797,7 +798,41 @@ Gtk::Widget* CreateEditJournalPage::desktopContent() {
     targets.push_back(appButton("+ Add Exit Target", [this] { addTarget(); }));
   }
   form.push_back(section("Targets", ui::column(targets, {.spacing = 8})));
-  form.push_back(section("Stop loss", riskCard()));
+  auto changed = [this] {
+    risk_.rebuild();
+    trailingToggle_.rebuild();
+    summary_.rebuild();
+  };
+  Gtk::Widget* stopToggle = risk_.create([this]() -> Gtk::Widget* {
+    return levelAlertToggle(host(), stopLossAlertOn_, journalNumber(stopLoss_->text()) > 0,
+                            [this](bool v) {
+                              stopLossAlertOn_ = v;
+                              risk_.rebuild();
+                            },
+                            "Enter a price first to set an alert", "stoploss-alert");
+  });
+  Gtk::Widget* trailToggle = trailingToggle_.create([this]() -> Gtk::Widget* {
+    return levelAlertToggle(host(), trailingAlertOn_, journalNumber(trailing_->text()) > 0,
+                            [this](bool v) {
+                              trailingAlertOn_ = v;
+                              trailingToggle_.rebuild();
+                            },
+                            "Enter a trailing gap first", "trailing-alert");
+  });
+  form.push_back(section(
+      "Stop loss",
+      ui::row({ui::expanded(numberField("Stop Loss (Rs)", stopLoss_, "e.g. 1250", changed, "stop-loss")),
+               stopToggle},
+              {.spacing = 10})));
+  form.push_back(section(
+      "Trailing SL",
+      ui::column({ui::row({ui::expanded(numberField("Trailing SL (Rs)", trailing_, "e.g. 40", changed,
+                                                    "trailing-stop")),
+                           trailToggle},
+                          {.spacing = 10}),
+                  ui::gap(4),
+                  ui::text("The gap (Rs) kept below the peak price.",
+                           AppTextStyle::text11Regular().color(AppColors::textTertiary()))})));
   Gtk::Widget* formColumn = ui::column(form, {.spacing = 18});
   // The figures stand beside the form from 1160 px, under it below that.
   auto* split = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 16);
