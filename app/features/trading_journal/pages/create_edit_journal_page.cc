@@ -803,22 +803,22 @@ Gtk::Widget* CreateEditJournalPage::desktopContent() {
     trailingToggle_.rebuild();
     summary_.rebuild();
   };
-  Gtk::Widget* stopToggle = risk_.create([this]() -> Gtk::Widget* {
-    return levelAlertToggle(host(), stopLossAlertOn_, journalNumber(stopLoss_->text()) > 0,
-                            [this](bool v) {
-                              stopLossAlertOn_ = v;
-                              risk_.rebuild();
-                            },
-                            "Enter a price first to set an alert", "stoploss-alert");
-  });
-  Gtk::Widget* trailToggle = trailingToggle_.create([this]() -> Gtk::Widget* {
-    return levelAlertToggle(host(), trailingAlertOn_, journalNumber(trailing_->text()) > 0,
-                            [this](bool v) {
-                              trailingAlertOn_ = v;
-                              trailingToggle_.rebuild();
-                            },
-                            "Enter a trailing gap first", "trailing-alert");
-  });
+  // A level's alert toggle, shown on only while the level has a value.
+  auto toggleFor = [this](SheetBody& body, bool& flag, std::shared_ptr<TextController> level,
+                          const char* hint, const char* name) {
+    return body.create([this, &body, &flag, level, hint, name]() -> Gtk::Widget* {
+      return levelAlertToggle(host(), flag, journalNumber(level->text()) > 0,
+                              [&body, &flag](bool v) {
+                                flag = v;
+                                body.rebuild();
+                              },
+                              hint, name);
+    });
+  };
+  Gtk::Widget* stopToggle = toggleFor(risk_, stopLossAlertOn_, stopLoss_,
+                                      "Enter a price first to set an alert", "stoploss-alert");
+  Gtk::Widget* trailToggle = toggleFor(trailingToggle_, trailingAlertOn_, trailing_,
+                                       "Enter a trailing gap first", "trailing-alert");
   form.push_back(section(
       "Stop loss",
       ui::row({ui::expanded(numberField("Stop Loss (Rs)", stopLoss_, "e.g. 1250", changed, "stop-loss")),
