@@ -83,6 +83,8 @@ const Route kRoutes[] = {
     {"GET", "/api/alerts/target", &Backend::targetAlerts},
     {"POST", "/api/alerts/target", &Backend::addTargetAlert},
     {"DELETE", R"(/api/alerts/target/([^/]+))", &Backend::deleteTargetAlert},
+    {"PUT", R"(/api/alerts/journal/([^/]+))", &Backend::putJournalAlerts},
+    {"DELETE", R"(/api/alerts/journal/([^/]+))", &Backend::deleteJournalAlerts},
     {"GET", "/api/news", &Backend::news},
     {"GET", R"(/news/images/([0-3])\.svg)", &Backend::newsImage},
     {"POST", R"(/([A-Za-z0-9_-]+)/([A-Za-z0-9_-]+)/([A-Za-z0-9_]+))", &Backend::callFunction},

@@ -83,6 +83,8 @@ class Backend {
   void targetAlerts(const Request&, Response&) const;
   void addTargetAlert(const Request&, Response&) const;
   void deleteTargetAlert(const Request&, Response&) const;  // target_alert_routes.cc
+  void putJournalAlerts(const Request&, Response&) const;     // target_alert_routes.cc
+  void deleteJournalAlerts(const Request&, Response&) const;  // target_alert_routes.cc
   void news(const Request&, Response&) const;               // news_routes.cc
   void newsImage(const Request&, Response&) const;          // news_routes.cc
   void brokerHouses(const Request&, Response&) const;

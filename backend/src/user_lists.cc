@@ -221,6 +221,75 @@ void UserLists::fireAlerts(const std::string& account, const PriceOf& priceOf, i
       if (inbox.size() > kMaxNotifications) inbox.pop_back();
     }
   }
+  for (auto& [journalId, plan] : user->second.journalLevels) {
+    auto price = priceOf(plan.symbol);
+    if (!price) continue;
+    for (JournalLevel& level : plan.levels) {
+      if (level.triggered) continue;
+      double at = level.price;
+      bool reached = false;
+      if (level.kind == "trailingStopLoss") {
+        level.peak = std::max(level.peak, price->ltp);
+        at = level.peak - level.price;
+        reached = at > 0 && price->ltp <= at;
+      } else {
+        reached = level.direction == "above" ? price->ltp >= at : price->ltp <= at;
+      }
+      if (!reached) continue;
+      level.triggered = true;
+      const char* what = level.kind == "entry"    ? "entry"
+                         : level.kind == "target" ? "target"
+                         : level.kind == "stopLoss" ? "stop-loss"
+                                                    : "trailing stop-loss";
+      char body[200];
+      std::snprintf(body, sizeof body, "%s is at Rs %.2f, %s your %s level of Rs %.2f.",
+                    plan.symbol.c_str(), price->ltp,
+                    level.direction == "above" ? "at or above" : "at or below", what, at);
+      FiredAlert fired{"jl" + std::to_string(nextId_++), plan.symbol,
+                       plan.symbol + " trade plan: " + what + " level reached", body, now};
+      fired.type = "journal_alert";
+      fired.alertId = journalId;
+      auto& inbox = user->second.notifications;
+      inbox.insert(inbox.begin(), std::move(fired));
+      if (inbox.size() > kMaxNotifications) inbox.pop_back();
+    }
+  }
+}
+
+std::vector<UserLists::JournalLevel> UserLists::putJournalLevels(
+    const std::string& account, const std::string& journalId, const std::string& symbol,
+    const std::string& title, std::vector<JournalLevel> levels, double ltp, int64_t now) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  Account& user = accountFor(account, now);
+  auto& stored = user.journalLevels[journalId];
+  for (JournalLevel& level : levels) {
+    if (level.direction != "above" && level.direction != "below") {
+      if (level.kind == "entry") {
+        level.direction = level.price > ltp ? "above" : "below";
+      } else {
+        level.direction = level.kind == "target" ? "above" : "below";
+      }
+    }
+    if (level.kind == "trailingStopLoss") level.peak = ltp;
+    for (const JournalLevel& old : stored.levels) {
+      if (old.alertKey == level.alertKey && old.price == level.price &&
+          old.direction == level.direction && old.kind == level.kind) {
+        level.triggered = old.triggered;
+        level.peak = std::max(level.peak, old.peak);
+      }
+    }
+  }
+  stored.symbol = symbol;
+  stored.title = title;
+  stored.levels = std::move(levels);
+  return stored.levels;
+}
+
+bool UserLists::deleteJournalLevels(const std::string& account, const std::string& journalId) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  auto it = accounts_.find(account);
+  if (it == accounts_.end()) return false;
+  return it->second.journalLevels.erase(journalId) > 0;
 }
 
 std::vector<UserLists::FiredAlert> UserLists::notifications(const std::string& account) {

@@ -92,7 +92,8 @@ class UserLists {
   // Checks the user's alerts that have not fired against the prices: each one whose condition
   // holds is marked fired at `now` and adds a "watchlist_alert" to the user's notifications;
   // each level of an enabled target alert that the price has reached (at or above a target, at
-  // or below a stop loss) is marked triggered and adds a "target_alert".
+  // or below a stop loss) is marked triggered and adds a "target_alert"; each trade-plan level
+  // the price has crossed in its direction adds a "journal_alert".
   void fireAlerts(const std::string& account, const PriceOf& priceOf, int64_t now);
   struct FiredAlert {
     std::string id;
@@ -101,7 +102,7 @@ class UserLists {
     std::string body;
     int64_t createdAt = 0;  // UTC seconds
     std::string type = "watchlist_alert";
-    std::string alertId;  // the target alert that fired, for a "target_alert"
+    std::string alertId;  // the target alert (or trade plan) that fired
   };
   // The user's fired-alert notifications, newest first (at most 100 are kept).
   std::vector<FiredAlert> notifications(const std::string& account);
@@ -114,11 +115,39 @@ class UserLists {
   // Removes the account's alert with that id; false when there is none.
   bool deleteTargetAlert(const std::string& account, const std::string& id);
 
+  // One price level of a trade plan: an entry or target price, a stop loss, or a trailing gap
+  // below the highest price seen since the level was set.
+  struct JournalLevel {
+    std::string alertKey;
+    std::string kind;       // entry, target, stopLoss or trailingStopLoss
+    double price = 0;       // the level, or the trailing gap
+    std::string direction;  // above or below
+    bool triggered = false;
+    double peak = 0;        // trailing levels: the highest price seen
+  };
+  // Replaces the plan's levels. A level without a valid direction gets one from the price now
+  // (`ltp`): an entry above it waits for a rise, one at or below for a fall; targets rise, stop
+  // losses and trailing gaps fall. A level kept with the same key, price and direction keeps
+  // its triggered state. Answers the stored levels.
+  std::vector<JournalLevel> putJournalLevels(const std::string& account,
+                                             const std::string& journalId,
+                                             const std::string& symbol, const std::string& title,
+                                             std::vector<JournalLevel> levels, double ltp,
+                                             int64_t now);
+  // False when the plan has no levels here.
+  bool deleteJournalLevels(const std::string& account, const std::string& journalId);
+
  private:
   struct Account {
     std::vector<List> lists;
     std::vector<nlohmann::json> targetAlerts;
     std::vector<FiredAlert> notifications;  // newest first
+    struct JournalLevels {
+      std::string symbol;
+      std::string title;
+      std::vector<JournalLevel> levels;
+    };
+    std::map<std::string, JournalLevels> journalLevels;  // by journal id
   };
   Account& accountFor(const std::string& account, int64_t now);
 

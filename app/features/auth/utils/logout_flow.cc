@@ -10,6 +10,7 @@
 #include "app/features/auth/repositories/auth_repository.h"
 #include "app/features/depository/notifiers/credentials_notifier.h"
 #include "app/features/news/recap/news_recap_data.h"
+#include "app/features/notes/notifiers/notes_notifier.h"
 #include "app/features/notifications/notifiers/desk_notification_focus.h"
 #include "app/features/notifications/notifiers/paginated_notifications.h"
 #include "app/features/paper_trading/notifiers/paper_trading_providers.h"
@@ -18,6 +19,7 @@
 #include "app/features/portfolio_v3/notifiers/portfolio_v3_providers.h"
 #include "app/features/portfolio_v3/notifiers/pv3_dividend_providers.h"
 #include "app/features/target_alerts/notifiers/target_alert_notifier.h"
+#include "app/features/trading_journal/notifiers/trading_journal_notifier.h"
 #include "app/features/watchlist/notifiers/watchlist_notifiers.h"
 
 namespace veltaro {
@@ -53,8 +55,8 @@ void deletePushTokenBounded(ProviderContainer& container, const LogoutSteps& ste
 
 const std::vector<PerUserProvider>& perUserProviders() {
   // In sign-out order: watchlists, portfolios, mutual funds, paper trading, alerts, target
-  // alerts, volume-spike alerts, the notification inbox, saved logins. Each feature adds its
-  // providers here as it is built.
+  // alerts, trading journal, notes, volume-spike alerts, the notification inbox, saved logins.
+  // Each feature adds its providers here as it is built.
   static const std::vector<PerUserProvider> list = {
       {&watchlistsProvider},
       {&watchlistProvider},
@@ -76,6 +78,8 @@ const std::vector<PerUserProvider>& perUserProviders() {
       {&pendingSettlementsProvider},
       {&alertProvider},
       {&targetAlertProvider},
+      {&tradingJournalProvider},
+      {&notesProvider},
       {&paginatedNotificationsProvider},
       {&deskNotificationFocusProvider},
       {nullptr, &newsRecapProvider},

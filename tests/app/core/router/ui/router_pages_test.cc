@@ -113,9 +113,9 @@ TEST_F(RouterPagesTest, PushPopAndReplaceKeepTheHostInStep) {
   router.push("/news");
   tester.pump();
   EXPECT_EQ(host->depth(), 3u);
-  router.pushReplacement("/notes");
+  router.pushReplacement("/market-indices");
   tester.pump();
-  EXPECT_EQ(dynamic_cast<HoldingPage*>(host->top())->title(), "Notes");
+  EXPECT_EQ(dynamic_cast<HoldingPage*>(host->top())->title(), "Market indices");
   router.pop();
   router.pop(std::string("chosen"));
   tester.pump();
@@ -147,7 +147,7 @@ TEST_F(RouterPagesTest, APageClosesItselfFromUnderThePagesAboveIt) {
   EXPECT_EQ(host->pageAt(0), home);
   EXPECT_EQ(host->pageAt(1), news);
   EXPECT_EQ(host->top(), watchlist);
-  EXPECT_TRUE(tester.hasText("Notes"));
+  EXPECT_TRUE(tester.hasText("Trade Notes"));
 
   // The bottom page, then the top one; the only page left stays.
   EXPECT_TRUE(closeOwnRoute(ui::BuildContext(&container, host, home, nullptr)));

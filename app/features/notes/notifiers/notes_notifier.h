@@ -1,0 +1,36 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/core/models/note_model.h"
+#include "app/core/state/async.h"
+#include "app/core/state/provider.h"
+#include "app/core/state/reloading_notifier.h"
+
+namespace veltaro {
+
+// The user's trade notes, most recently updated first. Each change is followed by a reload; a
+// failed change reloads nothing and reaches `done` as the failure.
+class NotesNotifier : public ReloadingNotifier<std::vector<NoteModel>> {
+ public:
+  void addNote(NoteModel note, std::function<void(Outcome<void>)> done = {});
+  // Writes the changed note, updated now.
+  void updateNote(NoteModel note, std::function<void(Outcome<void>)> done = {});
+  void deleteNote(const std::string& id, std::function<void(Outcome<void>)> done = {});
+  void toggleNoteCompletion(const std::string& id, std::function<void(Outcome<void>)> done = {});
+
+ protected:
+  void fetch(LifetimeToken owner,
+             std::function<void(Outcome<std::vector<NoteModel>>)> done) override;
+
+ private:
+  // Reloads after a successful change, then reports; `done` runs even when the notifier is gone.
+  std::function<void(Outcome<void>)> thenReload(const char* logText,
+                                                std::function<void(Outcome<void>)> done);
+};
+
+extern const NotifierProvider<NotesNotifier> notesProvider;
+
+}  // namespace veltaro

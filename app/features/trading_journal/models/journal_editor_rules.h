@@ -1,0 +1,112 @@
+#pragma once
+
+// The journal editor's rules, apart from its widgets: how typed numbers read, the running
+// position summary, the risk/reward bar, and what a save stores and says.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "app/features/trading_journal/models/trading_journal_model.h"
+
+namespace veltaro {
+
+// The trimmed text as a decimal number; 0 when it is empty or not a whole number text.
+double journalNumber(std::string_view text);
+
+// One entry row of the editor, as typed.
+struct EntryRowValues {
+  std::string amountText;
+  std::string priceText;
+  std::string quantityText;
+  std::string noteText;
+  bool showNote = false;
+  bool alert = false;
+  std::string alertKey;
+  std::string alertDirection;
+  double savedPrice = 0;  // the entry's price when the row was loaded (0 for a new row)
+
+  double amount() const { return journalNumber(amountText); }
+  double price() const { return journalNumber(priceText); }
+  double units() const { return journalNumber(quantityText); }
+  // A row filled from a stored entry.
+  static EntryRowValues fromModel(const BuyingEntry& entry);
+};
+
+struct TargetRowValues {
+  std::string priceText;
+  std::string unitsText;
+  std::string noteText;
+  bool showNote = false;
+  bool alert = false;
+  std::string alertKey;
+
+  double price() const { return journalNumber(priceText); }
+  double units() const { return journalNumber(unitsText); }
+  static TargetRowValues fromModel(const SellingTarget& target);
+};
+
+// Exactly 2 decimals when above 0, else "".
+std::string journalPriceText(double value);
+// 0 decimals when above 0, else "".
+std::string journalWholeText(double value);
+
+// The figures of the position summary.
+struct JournalSummary {
+  double totalQuantity = 0;
+  double totalCapital = 0;
+  double wacc = 0;
+  double feesPaid = 0;
+  double profit = 0;
+  double profitPercent = 0;
+  bool hasLastPrice = false;
+  std::optional<double> risk;
+  std::optional<double> reward;
+  std::optional<double> rewardToRisk;
+};
+
+JournalSummary journalSummary(const std::vector<EntryRowValues>& entries,
+                              const std::vector<TargetRowValues>& targets,
+                              std::string_view stopLossText, double lastPrice);
+
+// The risk/reward bar: the risk part's share of 100, and whether both parts are faded.
+struct RiskRewardSplit {
+  int riskShare = 50;
+  bool faded = true;
+};
+RiskRewardSplit riskRewardSplit(std::optional<double> risk, std::optional<double> reward);
+
+// What the editor holds when the user saves.
+struct JournalDraft {
+  std::string stockSymbol;  // "" when no stock is chosen
+  std::string stockName;
+  std::string title;
+  std::vector<EntryRowValues> entries;
+  std::vector<TargetRowValues> targets;
+  std::string stopLossText;
+  std::string trailingText;
+  bool stopLossAlertOn = false;
+  bool trailingAlertOn = false;
+};
+
+// The entries a save stores: rows with quantity and price above 0. A row keeps its stored
+// direction only while its price still equals the price it was loaded with.
+std::vector<BuyingEntry> collectEntries(const std::vector<EntryRowValues>& rows);
+std::vector<SellingTarget> collectTargets(const std::vector<TargetRowValues>& rows);
+
+// The plan to store, or the message that stops the save. `existing` is the plan being edited.
+struct JournalSavePlan {
+  TradingJournalModel plan;
+  bool isNew = true;
+};
+std::variant<JournalSavePlan, std::string> planForSave(const JournalDraft& draft, bool asDraft,
+                                                       const TradingJournalModel* existing,
+                                                       DateTime now);
+
+// The message after a successful save of `plan`; `synced` says whether its alerts reached the
+// backend.
+std::string journalSavedMessage(const TradingJournalModel& plan, bool synced);
+
+}  // namespace veltaro

@@ -1,0 +1,73 @@
+#include "app/features/trading_journal/models/journal_format.h"
+
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+
+#include "app/core/utils/plain_number.h"
+
+namespace veltaro {
+
+std::string journalGrouped(double value, int decimals) {
+  std::string text = plainFixed(std::fabs(value), decimals);
+  const bool negative = value < 0 && text.find_first_not_of("0.") != std::string::npos;
+  const std::size_t point = text.find('.');
+  std::string whole = point == std::string::npos ? text : text.substr(0, point);
+  const std::string fraction = point == std::string::npos ? "" : text.substr(point);
+  std::string grouped;
+  for (std::size_t i = 0; i < whole.size(); ++i) {
+    if (i > 0 && (whole.size() - i) % 3 == 0) grouped += ',';
+    grouped += whole[i];
+  }
+  return (negative ? "-" : "") + grouped + fraction;
+}
+
+std::string journalStatusLabel(JournalStatus status) {
+  switch (status) {
+    case JournalStatus::draft: return "Draft";
+    case JournalStatus::active: return "Active";
+    case JournalStatus::completed: return "Completed";
+    case JournalStatus::stoppedOut: return "Stopped Out";
+  }
+  return "Draft";
+}
+
+std::string journalInitials(const std::string& symbol, std::size_t count) {
+  return symbol.size() <= count ? symbol : symbol.substr(0, count);
+}
+
+std::string journalDate(const DateTime& when, JournalDatePattern pattern) {
+  static const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                  "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  const std::time_t seconds =
+      static_cast<std::time_t>(std::floor(when.microsecondsSinceEpoch / 1e6));
+  std::tm tm{};
+  if (when.isUtc) {
+    gmtime_r(&seconds, &tm);
+  } else {
+    localtime_r(&seconds, &tm);
+  }
+  char out[64];
+  const char* month = kMonths[tm.tm_mon % 12];
+  switch (pattern) {
+    case JournalDatePattern::dayMonthYear:
+      std::snprintf(out, sizeof out, "%s %02d, %04d", month, tm.tm_mday, tm.tm_year + 1900);
+      break;
+    case JournalDatePattern::dayMonthYearTime24:
+      std::snprintf(out, sizeof out, "%s %02d, %04d \u00b7 %02d:%02d", month, tm.tm_mday,
+                    tm.tm_year + 1900, tm.tm_hour, tm.tm_min);
+      break;
+    case JournalDatePattern::dayMonth:
+      std::snprintf(out, sizeof out, "%s %02d", month, tm.tm_mday);
+      break;
+    case JournalDatePattern::dayMonthYearTime12: {
+      const int hour = tm.tm_hour % 12 == 0 ? 12 : tm.tm_hour % 12;
+      std::snprintf(out, sizeof out, "%s %02d, %04d \u2022 %02d:%02d %s", month, tm.tm_mday,
+                    tm.tm_year + 1900, hour, tm.tm_min, tm.tm_hour < 12 ? "AM" : "PM");
+      break;
+    }
+  }
+  return out;
+}
+
+}  // namespace veltaro

@@ -1,0 +1,894 @@
+#include "app/features/trading_journal/pages/create_edit_journal_page.h"
+
+#include <gtkmm/box.h>
+#include <gtkmm/window.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/core/errors/message_exception.h"
+#include "app/core/router/app_routes.h"
+#include "app/core/router/router.h"
+#include "app/core/theme/app_colors.h"
+#include "app/core/theme/app_text_style.h"
+#include "app/core/ui/builders.h"
+#include "app/core/ui/consumer.h"
+#include "app/core/ui/page_host.h"
+#include "app/core/ui/toolkit.h"
+#include "app/core/utils/plain_number.h"
+#include "app/core/widgets/app_button.h"
+#include "app/core/widgets/app_snack_bar.h"
+#include "app/core/widgets/custom_container.h"
+#include "app/core/widgets/custom_form_field.h"
+#include "app/features/market/pages/search_screen.h"
+#include "app/features/market/widgets/market_page_parts.h"
+#include "app/features/stock/notifiers/stock_notifier.h"
+#include "app/features/trading_journal/models/journal_format.h"
+#include "app/features/trading_journal/notifiers/trading_journal_notifier.h"
+#include "app/features/trading_journal/widgets/journal_detail_sheet.h"
+
+namespace veltaro {
+
+namespace {
+
+constexpr Color kAmber = Color::hex(0xC98F0A);
+constexpr std::size_t kMaxRows = 5;
+
+std::string fmt0(double v) { return journalGrouped(v, 0); }
+std::string fmt2(double v) { return journalGrouped(v, 2); }
+
+Gtk::Widget* label(const std::string& text) {
+  return ui::text(text, AppTextStyle::text11SemiBold().color(AppColors::textTertiary()));
+}
+
+Gtk::Widget* readOnlyField(const std::string& caption, const std::string& value,
+                           const std::string& hint, std::optional<Color> colour = {}) {
+  return ui::column(
+      {label(caption), ui::gap(4),
+       ui::box(ui::text(value.empty() ? hint : value,
+                        value.empty() ? AppTextStyle::text13Regular().color(AppColors::textTertiary())
+                                      : AppTextStyle::text13SemiBold().color(
+                                            colour.value_or(AppColors::textPrimary())),
+                        {.maxLines = 1}),
+               BoxStyle{.color = AppColors::container(),
+                        .radius = 8,
+                        .padding = Insets::symmetric(10, 12),
+                        .border = Border{1, AppColors::border()},
+                        .minHeight = 44})});
+}
+
+Gtk::Widget* numberField(const std::string& caption, std::shared_ptr<TextController> controller,
+                         const std::string& hint, std::function<void()> onChanged,
+                         const std::string& name) {
+  return ui::column({label(caption), ui::gap(4),
+                     appTextField({.hint = hint,
+                                   .controller = std::move(controller),
+                                   .numeric = true,
+                                   .onChanged = [onChanged](const std::string&) {
+                                     if (onChanged) onChanged();
+                                   },
+                                   .name = name})});
+}
+
+// "Alert on" / "Alert"; a tap while disabled explains why.
+Gtk::Widget* levelAlertToggle(Gtk::Widget* context, bool value, bool enabled,
+                              std::function<void(bool)> onChanged, const std::string& hint,
+                              const std::string& name) {
+  const bool on = value && enabled;
+  Gtk::Widget* pill = ui::box(
+      ui::row({ui::icon(on ? "bell-ring" : "bell", 13, on ? kBrandGreen : AppColors::textTertiary()),
+               ui::text(on ? "Alert on" : "Alert",
+                        AppTextStyle::text11SemiBold().color(on ? kBrandGreen
+                                                                : AppColors::textTertiary()))},
+              {.spacing = 4}),
+      BoxStyle{.color = on ? kBrandGreen.withOpacityFactor(0.14) : AppColors::container(),
+               .radius = 14,
+               .padding = Insets::symmetric(8, 4),
+               .border = Border{1, on ? kBrandGreen.withOpacityFactor(0.6) : AppColors::border()},
+               .opacity = enabled ? 1.0 : 0.5});
+  return ui::tap(pill,
+                 [context, on, enabled, onChanged, hint] {
+                   if (!enabled) {
+                     ui::Haptics::lightImpact();
+                     SnackBarExtension::showSnackBar(context, hint);
+                     return;
+                   }
+                   ui::Haptics::selectionClick();
+                   onChanged(!on);
+                 },
+                 {.tooltip = "Price alert", .name = name});
+}
+
+Gtk::Widget* cardBox(Gtk::Widget* child) {
+  return ui::box(child, BoxStyle{.color = AppColors::surface(),
+                                 .radius = 12,
+                                 .padding = Insets::all(14),
+                                 .border = Border{1, AppColors::border()}});
+}
+
+Gtk::Widget* noteField(bool expanded, std::shared_ptr<TextController> controller,
+                       const std::string& collapsed, const std::string& hint, Color accent,
+                       std::function<void()> toggle, const std::string& name) {
+  if (!expanded) {
+    return ui::align(
+        ui::tap(ui::pill(ui::row({ui::text("+", AppTextStyle::text13Bold().color(accent)),
+                                  ui::text(collapsed, AppTextStyle::text12Medium().textSecondary())},
+                                 {.spacing = 6}),
+                         {.color = accent.withOpacityFactor(0.14)}),
+                std::move(toggle), {.name = name}),
+        ui::Alignment::centerLeft);
+  }
+  return ui::column(
+      {ui::row({ui::text("Note", AppTextStyle::text12SemiBold().textSecondary()), ui::spacer(),
+                ui::tap(ui::icon("x", 14, AppColors::textSecondary()), std::move(toggle),
+                        {.tooltip = "Hide note", .name = name})}),
+       ui::gap(4), appTextField({.hint = hint, .controller = std::move(controller), .name = name + "-text"})});
+}
+
+}  // namespace
+
+// --- rows ---
+
+std::unique_ptr<EntryRowController> EntryRowController::fromModel(const BuyingEntry& entry) {
+  const EntryRowValues v = EntryRowValues::fromModel(entry);
+  auto row = std::make_unique<EntryRowController>();
+  row->amount->setText(v.amountText);
+  row->price->setText(v.priceText);
+  row->quantity->setText(v.quantityText);
+  row->note->setText(v.noteText);
+  row->showNote = v.showNote;
+  row->alert = v.alert;
+  row->alertKey = v.alertKey;
+  row->alertDirection = v.alertDirection;
+  row->savedPrice = v.savedPrice;
+  return row;
+}
+
+EntryRowValues EntryRowController::values() const {
+  return {amount->text(), price->text(), quantity->text(), note->text(), showNote,
+          alert,          alertKey,      alertDirection,   savedPrice};
+}
+
+std::unique_ptr<TargetRowController> TargetRowController::fromModel(const TargetRowValues& v) {
+  auto row = std::make_unique<TargetRowController>();
+  row->price->setText(v.priceText);
+  row->units->setText(v.unitsText);
+  row->note->setText(v.noteText);
+  row->showNote = v.showNote;
+  row->alert = v.alert;
+  row->alertKey = v.alertKey;
+  return row;
+}
+
+TargetRowValues TargetRowController::values() const {
+  return {price->text(), units->text(), note->text(), showNote, alert, alertKey};
+}
+
+// --- state ---
+
+CreateEditJournalPage::CreateEditJournalPage(std::shared_ptr<const TradingJournalModel> journal)
+    : journal_(std::move(journal)) {}
+
+void CreateEditJournalPage::initFromJournal(ui::BuildContext& ctx) {
+  if (initialised_) return;
+  initialised_ = true;
+  container_ = &ctx.container();
+  if (journal_) {
+    const TradingJournalModel& j = *journal_;
+    title_->setText(j.title);
+    // The live stock of that symbol (case ignored), read once; else a stand-in priced at the
+    // plan's own first price.
+    const auto& stocks = ctx.read(stockProvider);
+    std::string wanted = j.stockSymbol;
+    std::transform(wanted.begin(), wanted.end(), wanted.begin(), ::toupper);
+    if (const auto* list = stocks.data(); list && *list) {
+      for (const StockModel& s : **list) {
+        std::string sym = s.symbol;
+        std::transform(sym.begin(), sym.end(), sym.begin(), ::toupper);
+        if (sym == wanted) {
+          selectedStock_ = s;
+          break;
+        }
+      }
+    }
+    if (!selectedStock_) {
+      StockModel substitute;
+      substitute.symbol = j.stockSymbol;
+      substitute.ltp = j.buyingEntries.empty() ? j.buyingPlanPrice : j.buyingEntries.front().price;
+      selectedStock_ = substitute;
+      substitute_ = true;
+    }
+    stockName_ = j.stockName;
+    stopLossAlertOn_ = j.stopLossAlert;
+    trailingAlertOn_ = j.trailingStopLossAlert;
+    stopLoss_->setText(journalPriceText(j.stopLoss));
+    trailing_->setText(journalPriceText(j.trailingStopLoss));
+    for (const BuyingEntry& e : j.buyingEntries) entryRows_.push_back(EntryRowController::fromModel(e));
+    for (const SellingTarget& t : j.sellingTargets) {
+      targetRows_.push_back(TargetRowController::fromModel(TargetRowValues::fromModel(t)));
+    }
+  }
+  if (entryRows_.empty()) entryRows_.push_back(std::make_unique<EntryRowController>());
+  if (targetRows_.empty()) targetRows_.push_back(std::make_unique<TargetRowController>());
+}
+
+JournalDraft CreateEditJournalPage::draft() const {
+  JournalDraft d;
+  if (selectedStock_) d.stockSymbol = selectedStock_->symbol;
+  d.stockName = stockName_;
+  d.title = title_->text();
+  for (const auto& r : entryRows_) d.entries.push_back(r->values());
+  for (const auto& r : targetRows_) d.targets.push_back(r->values());
+  d.stopLossText = stopLoss_->text();
+  d.trailingText = trailing_->text();
+  d.stopLossAlertOn = stopLossAlertOn_;
+  d.trailingAlertOn = trailingAlertOn_;
+  return d;
+}
+
+void CreateEditJournalPage::chooseStock(const StockModel& stock) {
+  selectedStock_ = stock;
+  substitute_ = false;
+  stockName_ = !stock.securityName.empty()  ? stock.securityName
+               : !stock.companyName.empty() ? stock.companyName
+                                            : stock.symbol;
+  if (stock.ltp > 0) {
+    for (auto& row : entryRows_) {
+      if (row->price->text().empty()) row->price->setText(plainFixed(stock.ltp, 2));
+    }
+  }
+  structure_.rebuild();
+}
+
+void CreateEditJournalPage::selectStock() {
+  if (!mounted()) return;
+  ui::BuildContext ctx(host()->container(), host(), this, nullptr);
+  SearchScreen::show(ctx, [this, alive = lifetime()](std::optional<StockModel> stock) {
+    if (stock && alive.alive()) chooseStock(*stock);
+  });
+}
+
+void CreateEditJournalPage::addEntry() {
+  if (entryRows_.size() >= kMaxRows) return;
+  auto row = std::make_unique<EntryRowController>();
+  if (lastPrice() > 0) row->price->setText(plainFixed(lastPrice(), 2));
+  entryRows_.push_back(std::move(row));
+  ui::Haptics::selectionClick();
+  structure_.rebuild();
+}
+
+void CreateEditJournalPage::addTarget() {
+  if (targetRows_.size() >= kMaxRows) return;
+  targetRows_.push_back(std::make_unique<TargetRowController>());
+  ui::Haptics::selectionClick();
+  structure_.rebuild();
+}
+
+void CreateEditJournalPage::removeEntry(EntryRowController* row) {
+  if (entryRows_.size() < 2) return;
+  entryRows_.erase(std::remove_if(entryRows_.begin(), entryRows_.end(),
+                                  [row](const auto& r) { return r.get() == row; }),
+                   entryRows_.end());
+  ui::Haptics::selectionClick();
+  structure_.rebuild();
+}
+
+void CreateEditJournalPage::removeTarget(TargetRowController* row) {
+  if (targetRows_.size() < 2) return;
+  targetRows_.erase(std::remove_if(targetRows_.begin(), targetRows_.end(),
+                                   [row](const auto& r) { return r.get() == row; }),
+                    targetRows_.end());
+  ui::Haptics::selectionClick();
+  structure_.rebuild();
+}
+
+void CreateEditJournalPage::numbersChanged(EntryRowController* row) {
+  if (row) row->derived.rebuild();
+  summary_.rebuild();
+}
+
+void CreateEditJournalPage::save(bool asDraft) {
+  if (saving_ || host() == nullptr || container_ == nullptr) return;
+  auto planned = planForSave(draft(), asDraft, journal_.get(), DateTime::nowLocal());
+  if (auto* message = std::get_if<std::string>(&planned)) {
+    SnackBarExtension::showErrorSnackBar(host(), *message);
+    return;
+  }
+  JournalSavePlan request = std::get<JournalSavePlan>(std::move(planned));
+  saving_ = true;
+  structure_.rebuild();
+  auto done = [this, alive = lifetime(), plan = request.plan](Outcome<bool> result) {
+    if (!alive.alive()) return;
+    saving_ = false;
+    // Let go of the notifier once its own call has returned.
+    postToMainLoop(alive, [this] { saveWatch_.reset(); });
+    if (!result.ok()) {
+      if (host()) {
+        SnackBarExtension::showErrorSnackBar(host(),
+                                             "Could not save: " + errorTextForm(result.error()));
+      }
+      structure_.rebuild();
+      return;
+    }
+    ui::Haptics::mediumImpact();
+    if (host()) SnackBarExtension::showSuccessSnackBar(host(), journalSavedMessage(plan, result.value()));
+    router().pop();
+  };
+  saveWatch_.emplace(container_->listen(tradingJournalProvider, [](const auto&) {}));
+  auto& notifier = container_->notifier(tradingJournalProvider);
+  if (request.isNew) {
+    notifier.addJournal(request.plan, done);
+  } else {
+    notifier.updateJournal(request.plan, done);
+  }
+}
+
+void CreateEditJournalPage::dispose() {
+  key_.disconnect();
+  saveWatch_.reset();
+  structure_.closed();
+  summary_.closed();
+  risk_.closed();
+  trailingToggle_.closed();
+  for (auto& r : entryRows_) r->derived.closed();
+  for (auto& r : targetRows_) r->derived.closed();
+}
+
+// --- cards ---
+
+Gtk::Widget* CreateEditJournalPage::entryDerived(EntryRowController* row) {
+  const EntryRowValues v = row->values();
+  const double basis = v.price() > 0 ? v.price() : lastPrice();
+  const double suggested = JournalCalculations::suggestedQuantity(v.amount(), basis);
+  const double subtotal = v.units() * v.price();
+  const double fee = JournalCalculations::buyFee(v.units(), v.price());
+  Gtk::Widget* use = ui::tap(
+      ui::box(ui::row({ui::text("Use", AppTextStyle::text12SemiBold().color(Color::hex(0xFFFFFF))),
+                       ui::icon("arrow-up-right", 12, Color::hex(0xFFFFFF))},
+                      {.spacing = 3}),
+              BoxStyle{.color = suggested > 0 ? kBrandGreen : kBrandGreen.withOpacityFactor(0.3),
+                       .radius = 8,
+                       .padding = Insets::symmetric(10, 5)}),
+      [this, row, suggested] {
+        if (!(suggested > 0)) return;
+        row->quantity->setText(plainFixed(suggested, 0));
+        ui::Haptics::selectionClick();
+        structure_.rebuild();
+      },
+      {.enabled = suggested > 0, .name = "use-suggested"});
+  return ui::column(
+      {ui::box(ui::row({ui::icon("lightbulb", 14, kBrandGreen),
+                        ui::text("Suggested qty at price", AppTextStyle::text12Medium().textSecondary()),
+                        ui::spacer(),
+                        ui::text(suggested > 0 ? fmt0(suggested) : "\u2014",
+                                 AppTextStyle::text13Bold().textPrimary()),
+                        use},
+                       {.spacing = 8}),
+               BoxStyle{.color = kBrandGreen.withOpacityFactor(0.08),
+                        .radius = 8,
+                        .padding = Insets::symmetric(10, 6)}),
+       ui::gap(10),
+       ui::row({ui::expanded(readOnlyField("Subtotal (Rs)", subtotal > 0 ? fmt2(subtotal) : "", "auto")),
+                ui::expanded(readOnlyField("Buy Fee (Rs)", fee > 0 ? fmt2(fee) : "", "auto",
+                                           AppColors::loss()))},
+               {.spacing = 10})});
+}
+
+Gtk::Widget* CreateEditJournalPage::entryCard(std::size_t index, EntryRowController* row) {
+  const bool mayRemove = entryRows_.size() >= 2;
+  // The alert toggle and the derived figures follow the typed numbers.
+  SheetBody* derived = &row->derived;
+  Gtk::Widget* header = ui::row(
+      {ui::box(ui::gap(0), BoxStyle{.color = AppColors::gain(), .radius = 5, .minWidth = 9,
+                                    .minHeight = 9}),
+       ui::text("Entry " + std::to_string(index + 1), AppTextStyle::text14Bold().textPrimary()),
+       ui::spacer(),
+       mayRemove ? ui::tap(ui::box(ui::icon("x", 12, AppColors::loss()),
+                                   BoxStyle{.color = AppColors::loss().withOpacityFactor(0.12),
+                                            .radius = 10,
+                                            .padding = Insets::all(4)}),
+                           [this, row] { removeEntry(row); },
+                           {.tooltip = "Remove entry", .name = "remove-entry-" + std::to_string(index + 1)})
+                 : nullptr},
+      {.spacing = 8});
+  const std::string n = std::to_string(index + 1);
+  Gtk::Widget* body = derived->create([this, row, n]() -> Gtk::Widget* {
+    const bool priced = row->values().price() > 0;
+    return ui::column(
+        {ui::align(levelAlertToggle(host(), row->alert, priced,
+                                    [this, row](bool v) {
+                                      row->alert = v;
+                                      row->derived.rebuild();
+                                    },
+                                    "Enter a price first to set an alert", "entry-alert-" + n),
+                   ui::Alignment::centerRight),
+         ui::gap(8), entryDerived(row)});
+  });
+  return cardBox(ui::column(
+      {header, ui::gap(10),
+       ui::row({ui::expanded(numberField("Amount to Invest (Rs)", row->amount, "e.g. 50000",
+                                         [this, row] { numbersChanged(row); }, "entry-amount-" + n)),
+                ui::expanded(numberField("Price per Share (Rs)", row->price,
+                                         lastPrice() > 0 ? fmt0(lastPrice()) : "Price",
+                                         [this, row] { numbersChanged(row); }, "entry-price-" + n))},
+               {.spacing = 10}),
+       ui::gap(10),
+       numberField("Quantity", row->quantity, "units", [this, row] { numbersChanged(row); },
+                   "entry-qty-" + n),
+       ui::gap(10), body, ui::gap(10),
+       noteField(row->showNote, row->note, "Add trade note (optional)",
+                 "Why this entry? (e.g. bounce off 20-DMA)", AppColors::gain(),
+                 [this, row] {
+                   row->showNote = !row->showNote;
+                   structure_.rebuild();
+                 },
+                 "entry-note-" + n)}));
+}
+
+Gtk::Widget* CreateEditJournalPage::targetCard(std::size_t index, TargetRowController* row) {
+  const bool mayRemove = targetRows_.size() >= 2;
+  const std::string n = std::to_string(index + 1);
+  Gtk::Widget* toggle = row->derived.create([this, row, n]() -> Gtk::Widget* {
+    return levelAlertToggle(host(), row->alert, row->values().price() > 0,
+                            [row](bool v) {
+                              row->alert = v;
+                              row->derived.rebuild();
+                            },
+                            "Enter a price first to set an alert", "target-alert-" + n);
+  });
+  auto changed = [this, row] {
+    row->derived.rebuild();
+    summary_.rebuild();
+  };
+  return cardBox(ui::column(
+      {ui::row({ui::box(ui::gap(0), BoxStyle{.color = AppColors::loss(), .radius = 5,
+                                             .minWidth = 9, .minHeight = 9}),
+                ui::text("Target " + n, AppTextStyle::text14Bold().textPrimary()), ui::spacer(),
+                toggle,
+                mayRemove ? ui::tap(ui::box(ui::icon("x", 12, AppColors::loss()),
+                                            BoxStyle{.color = AppColors::loss().withOpacityFactor(0.12),
+                                                     .radius = 10,
+                                                     .padding = Insets::all(4)}),
+                                    [this, row] { removeTarget(row); },
+                                    {.tooltip = "Remove target", .name = "remove-target-" + n})
+                          : nullptr},
+               {.spacing = 8}),
+       ui::gap(10),
+       ui::row({ui::expanded(numberField("Target Price (Rs)", row->price, "e.g. 1450", changed,
+                                         "target-price-" + n)),
+                ui::expanded(numberField("Qty to Sell", row->units, "units", changed,
+                                         "target-qty-" + n))},
+               {.spacing = 10}),
+       ui::gap(10),
+       noteField(row->showNote, row->note, "Add exit note (optional)",
+                 "Why exit here? (e.g. prior resistance)", AppColors::loss(),
+                 [this, row] {
+                   row->showNote = !row->showNote;
+                   structure_.rebuild();
+                 },
+                 "target-note-" + n)}));
+}
+
+Gtk::Widget* CreateEditJournalPage::riskCard() {
+  auto changed = [this] {
+    risk_.rebuild();
+    summary_.rebuild();
+  };
+  Gtk::Widget* toggles = risk_.create([this]() -> Gtk::Widget* {
+    return ui::row(
+        {levelAlertToggle(host(), stopLossAlertOn_, journalNumber(stopLoss_->text()) > 0,
+                          [this](bool v) {
+                            stopLossAlertOn_ = v;
+                            risk_.rebuild();
+                          },
+                          "Enter a price first to set an alert", "stoploss-alert"),
+         ui::spacer(),
+         levelAlertToggle(host(), trailingAlertOn_, journalNumber(trailing_->text()) > 0,
+                          [this](bool v) {
+                            trailingAlertOn_ = v;
+                            risk_.rebuild();
+                          },
+                          "Enter a trailing gap first", "trailing-alert")});
+  });
+  return cardBox(ui::column(
+      {ui::row({ui::icon("shield", 16, kAmber),
+                ui::text("Risk Management", AppTextStyle::text14Bold().textPrimary()),
+                ui::text("optional", AppTextStyle::text11Regular().color(AppColors::textTertiary()))},
+               {.spacing = 6}),
+       ui::gap(10),
+       ui::row({ui::expanded(numberField("Stop Loss (Rs)", stopLoss_, "e.g. 1250", changed, "stop-loss")),
+                ui::expanded(numberField("Trailing SL (Rs)", trailing_, "e.g. 40", changed,
+                                         "trailing-stop"))},
+               {.spacing = 10}),
+       ui::gap(10), toggles, ui::gap(8),
+       ui::text("Stop Loss is an absolute price. Trailing SL is the gap (Rs) kept below the peak.",
+                AppTextStyle::text11Regular().color(AppColors::textTertiary()))}));
+}
+
+Gtk::Widget* CreateEditJournalPage::summaryCard() {
+  ui::Children rows;
+  std::vector<EntryRowValues> entries;
+  std::vector<TargetRowValues> targets;
+  for (const auto& r : entryRows_) entries.push_back(r->values());
+  for (const auto& r : targetRows_) targets.push_back(r->values());
+  const JournalSummary s = journalSummary(entries, targets, stopLoss_->text(), marketPrice());
+  auto tile = [](const std::string& caption, const std::string& value,
+                 std::optional<Color> colour = {}) {
+    return ui::expanded(ui::box(
+        ui::column({ui::text(caption, AppTextStyle::text11Regular().color(AppColors::textTertiary())),
+                    ui::gap(2),
+                    ui::text(value, AppTextStyle::text14Bold().color(
+                                        colour.value_or(AppColors::textPrimary())))}),
+        BoxStyle{.color = AppColors::container(), .radius = 8, .padding = Insets::all(10)}));
+  };
+  const bool show = s.hasLastPrice && s.totalQuantity > 0 && s.wacc > 0;
+  const Color pnl = s.profit >= 0 ? AppColors::gain() : AppColors::loss();
+  const Color shown = show ? pnl : AppColors::textSecondary();
+  const std::string profitText =
+      show ? std::string(s.profit >= 0 ? "+" : "-") + "Rs " + fmt2(std::fabs(s.profit)) : "Rs 0.00";
+  const std::string percentText =
+      show ? std::string(s.profitPercent >= 0 ? "+" : "") + plainFixed(s.profitPercent, 2) + "%"
+           : "0.00%";
+  const RiskRewardSplit split = riskRewardSplit(s.risk, s.reward);
+  const double fade = split.faded ? 0.35 : 1.0;
+  Gtk::Widget* bar = ui::row(
+      {ui::sized(ui::box(ui::gap(0), BoxStyle{.color = AppColors::loss().withOpacityFactor(fade),
+                                              .radius = 4}),
+                 split.riskShare * 3, 7),
+       ui::sized(ui::box(ui::gap(0), BoxStyle{.color = AppColors::gain().withOpacityFactor(fade),
+                                              .radius = 4}),
+                 (100 - split.riskShare) * 3, 7)});
+  rows.push_back(ui::row({ui::icon("wallet", 16, kBrandGreen),
+                          ui::text("POSITION SUMMARY", AppTextStyle::text11Bold().textSecondary())},
+                         {.spacing = 6}));
+  rows.push_back(ui::row({tile("Total Qty", fmt0(s.totalQuantity) + " units"),
+                          tile("Total Capital", "Rs " + fmt0(s.totalCapital), kBrandGreen)},
+                         {.spacing = 8}));
+  rows.push_back(ui::row({tile("WACC (incl. fees)", "Rs " + fmt2(s.wacc)),
+                          tile("Fees Paid", "Rs " + fmt2(s.feesPaid), AppColors::loss())},
+                         {.spacing = 8}));
+  rows.push_back(ui::row(
+      {ui::column({ui::text("Unrealized P&L (vs LTP)", AppTextStyle::text11Regular().textSecondary()),
+                   ui::named(ui::text(profitText, AppTextStyle::text16Bold().color(shown)),
+                             "summary-profit")}),
+       ui::spacer(),
+       ui::column({ui::text("P&L %", AppTextStyle::text11Regular().textSecondary()),
+                   ui::named(ui::text(percentText, AppTextStyle::text16Bold().color(shown)),
+                             "summary-percent")})}));
+  rows.push_back(ui::center(bar));
+  rows.push_back(ui::row(
+      {ui::text("Risk: " + (s.risk ? "Rs " + fmt2(*s.risk) : std::string("\u2014")),
+                AppTextStyle::text12SemiBold().color(AppColors::loss())),
+       ui::spacer(),
+       s.rewardToRisk
+           ? ui::pill("1 : " + plainFixed(*s.rewardToRisk, 1) + " R/R",
+                      AppTextStyle::text11Bold().color(kBrandGreen),
+                      {.color = kBrandGreen.withOpacityFactor(0.12)})
+           : nullptr,
+       ui::spacer(),
+       ui::text("Reward: " + (s.reward ? "Rs " + fmt2(*s.reward) : std::string("\u2014")),
+                AppTextStyle::text12SemiBold().color(AppColors::gain()))}));
+  return ui::box(ui::column(rows, {.spacing = 10}),
+                 BoxStyle{.color = AppColors::surface(),
+                          .radius = 14,
+                          .padding = Insets::all(14),
+                          .border = Border{1, AppColors::border()}});
+}
+
+// --- phone layout ---
+
+Gtk::Widget* CreateEditJournalPage::phoneContent() {
+  ui::Children col;
+  col.push_back(label("JOURNAL TITLE"));
+  col.push_back(ui::gap(6));
+  col.push_back(appTextField({.hint = "e.g. NABIL breakout above 1300 resistance",
+                              .controller = title_,
+                              .name = "journal-title"}));
+  col.push_back(ui::gap(16));
+  col.push_back(label("SELECT STOCK"));
+  col.push_back(ui::gap(6));
+  if (!selectedStock_ || selectedStock_->symbol.empty()) {
+    col.push_back(ui::tap(cardBox(ui::row({ui::icon("search", 18, AppColors::textSecondary()),
+                                           ui::text("Tap to select a stock",
+                                                    AppTextStyle::text14Medium().textSecondary()),
+                                           ui::spacer(),
+                                           ui::icon("chevron-right", 18, AppColors::textTertiary())},
+                                          {.spacing = 10})),
+                          [this] { selectStock(); }, {.name = "select-stock"}));
+  } else {
+    const StockModel& s = *selectedStock_;
+    const bool up = s.changePercent >= 0;
+    const Color c = up ? AppColors::gain() : AppColors::loss();
+    Gtk::Widget* line =
+        s.ltp > 0
+            ? ui::row({ui::text("LTP: Rs " + fmt2(s.ltp), AppTextStyle::text12Medium().color(c)),
+                       ui::icon(up ? "arrow-up" : "arrow-down", 12, c),
+                       ui::text(plainFixed(std::fabs(s.changePercent), 2) + "%",
+                                AppTextStyle::text12Medium().color(c))},
+                      {.spacing = 4})
+            : static_cast<Gtk::Widget*>(
+                  ui::text(stockName_, AppTextStyle::text12Regular().textSecondary()));
+    col.push_back(ui::row(
+        {ui::expanded(cardBox(ui::row(
+             {ui::box(ui::center(ui::text(journalInitials(s.symbol, 4),
+                                          AppTextStyle::text10Bold().color(Color::hex(0xFFFFFF)))),
+                      BoxStyle{.color = kBrandGreen, .radius = 10, .minWidth = 42, .minHeight = 42}),
+              ui::expanded(ui::column(
+                  {ui::named(ui::text(s.symbol, AppTextStyle::text15Bold().textPrimary(),
+                                      {.maxLines = 1}),
+                             "selected-symbol"),
+                   line}))},
+             {.spacing = 10}))),
+         appButton("Change", [this] { selectStock(); })},
+        {.spacing = 8}));
+  }
+  col.push_back(ui::gap(16));
+  auto tab = [this](const std::string& text, const std::string& iconName, bool selected, Color c,
+                    bool entry) {
+    return ui::expanded(ui::tap(
+        ui::box(ui::center(ui::row(
+                    {ui::icon(iconName, 16, selected ? c : AppColors::textSecondary()),
+                     ui::text(text, AppTextStyle::text13SemiBold().color(
+                                        selected ? c : AppColors::textSecondary()))},
+                    {.spacing = 6})),
+                BoxStyle{.color = selected ? c.withOpacityFactor(0.12) : AppColors::container(),
+                         .radius = 10,
+                         .padding = Insets::symmetric(10, 10),
+                         .border = selected ? Border{1.2, c.withOpacityFactor(0.55)}
+                                            : Border{1, AppColors::border()}}),
+        [this, entry] {
+          entryTab_ = entry;
+          structure_.rebuild();
+        },
+        {.name = text}));
+  };
+  col.push_back(ui::row({tab("Entry Plan", "trending-up", entryTab_, AppColors::gain(), true),
+                         tab("Exit Strategy", "trending-down", !entryTab_, AppColors::loss(), false)},
+                        {.spacing = 8}));
+  col.push_back(ui::gap(14));
+  auto addButton = [](const std::string& text, bool enabled, std::function<void()> fn) {
+    return ui::tap(ui::box(ui::center(ui::text(text, AppTextStyle::text14SemiBold().color(
+                                                         enabled ? AppColors::textPrimary()
+                                                                 : AppColors::textTertiary()))),
+                           BoxStyle{.color = AppColors::surface(),
+                                    .radius = 12,
+                                    .border = Border{1, AppColors::border().withOpacityFactor(
+                                                            enabled ? 1.0 : 0.4)},
+                                    .minHeight = 50}),
+                   std::move(fn), {.enabled = enabled, .name = text});
+  };
+  if (entryTab_) {
+    for (std::size_t i = 0; i < entryRows_.size(); ++i) {
+      col.push_back(entryCard(i, entryRows_[i].get()));
+      col.push_back(ui::gap(10));
+    }
+    col.push_back(addButton("+ Add Entry", entryRows_.size() < kMaxRows, [this] { addEntry(); }));
+  } else {
+    for (std::size_t i = 0; i < targetRows_.size(); ++i) {
+      col.push_back(targetCard(i, targetRows_[i].get()));
+      col.push_back(ui::gap(10));
+    }
+    col.push_back(
+        addButton("+ Add Exit Target", targetRows_.size() < kMaxRows, [this] { addTarget(); }));
+    col.push_back(ui::gap(10));
+    col.push_back(riskCard());
+  }
+  col.push_back(ui::gap(16));
+  col.push_back(summary_.create([this] { return summaryCard(); }));
+  col.push_back(ui::gap(24));
+  Gtk::Widget* bar = ui::box(
+      ui::row({ui::expanded(customButton({.label = "Save Draft",
+                                          .onPressed = saving_ ? std::function<void()>()
+                                                               : [this] { save(true); },
+                                          .height = 48,
+                                          .color = AppColors::muted(),
+                                          .name = "save-draft"})),
+               ui::expanded(customButton({.label = "Activate Journal",
+                                          .onPressed = saving_ ? std::function<void()>()
+                                                               : [this] { save(false); },
+                                          .height = 48,
+                                          .color = kBrandGreen,
+                                          .loading = saving_,
+                                          .name = "activate-journal"}))},
+              {.spacing = 10}),
+      BoxStyle{.color = AppColors::card(), .padding = Insets::all(12)});
+  return ui::column({ui::expanded(ui::scroll(ui::padding(ui::column(col), Insets::all(16)))), bar});
+}
+
+Gtk::Widget* CreateEditJournalPage::buildPhone(ui::BuildContext& ctx) {
+  initFromJournal(ctx);
+  desktop_ = false;
+  return ui::box(ui::column({customAppBar({.title = journal_ ? "Edit Journal" : "Smart Trade Journal"}),
+                             ui::expanded(structure_.create([this] {
+                               return desktop_ ? desktopContent() : phoneContent();
+                             }))}),
+                 BoxStyle{.color = AppColors::background()});
+}
+
+// --- desktop layout ---
+
+Gtk::Widget* CreateEditJournalPage::figuresColumn() {
+  return summary_.create([this]() -> Gtk::Widget* {
+    std::vector<EntryRowValues> entries;
+    std::vector<TargetRowValues> targets;
+    for (const auto& r : entryRows_) entries.push_back(r->values());
+    for (const auto& r : targetRows_) targets.push_back(r->values());
+    const JournalSummary s = journalSummary(entries, targets, stopLoss_->text(), marketPrice());
+    const bool show = s.hasLastPrice && s.totalQuantity > 0 && s.wacc > 0;
+    auto line = [](const std::string& caption, const std::string& value,
+                   std::optional<Color> colour = {}) {
+      return ui::row({ui::text(caption, AppTextStyle::text13Regular().textSecondary()), ui::spacer(),
+                      ui::text(value, AppTextStyle::text13SemiBold().color(
+                                          colour.value_or(AppColors::textPrimary())))});
+    };
+    const Color pnl = s.profit >= 0 ? AppColors::gain() : AppColors::loss();
+    return ui::box(
+        ui::column(
+            {ui::text("Figures", AppTextStyle::text14Bold().textPrimary()),
+             line("Shares", fmt0(s.totalQuantity)), line("Capital", "Rs " + fmt0(s.totalCapital)),
+             line("WACC", "Rs " + fmt2(s.wacc)), line("Fees", "Rs " + fmt2(s.feesPaid), AppColors::loss()),
+             line("Profit",
+                  show ? std::string(s.profit >= 0 ? "+" : "-") + "Rs " + fmt2(std::fabs(s.profit))
+                       : "\u2014",
+                  show ? std::optional<Color>(pnl) : std::nullopt),
+             line("Profit %",
+                  show ? std::string(s.profitPercent >= 0 ? "+" : "") +
+                             plainFixed(s.profitPercent, 2) + "%"
+                       : "\u2014"),
+             line("Risk", s.risk ? "Rs " + fmt2(*s.risk) : "\u2014", AppColors::loss()),
+             line("Reward", s.reward ? "Rs " + fmt2(*s.reward) : "\u2014", AppColors::gain()),
+             line("R:R", s.rewardToRisk ? "1 : " + plainFixed(*s.rewardToRisk, 1) : "\u2014")},
+            {.spacing = 8}),
+        BoxStyle{.color = AppColors::surface(),
+                 .radius = 12,
+                 .padding = Insets::all(16),
+                 .border = Border{1, AppColors::border()},
+                 .minWidth = 280});
+  });
+}
+
+Gtk::Widget* CreateEditJournalPage::desktopContent() {
+  const bool editing = journal_ != nullptr;
+  const bool activates = !editing || journal_->status == JournalStatus::draft;
+  ui::Children head = {ui::text(editing ? "Edit Trade Plan" : "New Trade Plan",
+                                AppTextStyle::text18Bold().textPrimary())};
+  if (editing) {
+    const Color c = journalStatusColor(journal_->status);
+    head.push_back(ui::pill(journalStatusLabel(journal_->status),
+                            AppTextStyle::text11Bold().color(c), {.color = c.withOpacityFactor(0.15)}));
+    head.push_back(ui::text("Saved " + journalDate(journal_->updatedAt,
+                                                   JournalDatePattern::dayMonthYearTime24),
+                            AppTextStyle::text12Regular().color(AppColors::textTertiary())));
+  }
+  head.push_back(ui::spacer());
+  head.push_back(customButton({.label = "Save draft",
+                               .onPressed = saving_ ? std::function<void()>() : [this] { save(true); },
+                               .height = 36,
+                               .color = AppColors::muted(),
+                               .name = "save-draft"}));
+  head.push_back(customButton({.label = saving_ ? "Saving" : (activates ? "Activate" : "Save"),
+                               .onPressed = saving_ ? std::function<void()>() : [this] { save(false); },
+                               .height = 36,
+                               .color = kBrandGreen,
+                               .name = "activate-journal"}));
+  auto section = [](const std::string& title, Gtk::Widget* body) {
+    return ui::column({ui::text(title, AppTextStyle::text13Bold().textSecondary()), ui::gap(6), body});
+  };
+  ui::Children form;
+  form.push_back(section(
+      "Stock",
+      ui::row({ui::named(ui::text(selectedStock_ ? selectedStock_->symbol : "No stock chosen",
+                                  AppTextStyle::text14Bold().textPrimary()),
+                         "selected-symbol"),
+               ui::text(stockName_, AppTextStyle::text12Regular().textSecondary()), ui::spacer(),
+               appButton(selectedStock_ ? "Change" : "Choose stock", [this] { selectStock(); })},
+              {.spacing = 10})));
+  form.push_back(section("Title", appTextField({.hint = "e.g. NABIL breakout above 1300 resistance",
+                                                .controller = title_,
+                                                .name = "journal-title"})));
+  ui::Children entries;
+  for (std::size_t i = 0; i < entryRows_.size(); ++i) entries.push_back(entryCard(i, entryRows_[i].get()));
+  if (entryRows_.size() < kMaxRows) entries.push_back(appButton("+ Add Entry", [this] { addEntry(); }));
+  form.push_back(section("Entries", ui::column(entries, {.spacing = 8})));
+  ui::Children targets;
+  for (std::size_t i = 0; i < targetRows_.size(); ++i) {
+    targets.push_back(targetCard(i, targetRows_[i].get()));
+  }
+  if (targetRows_.size() < kMaxRows) {
+    targets.push_back(appButton("+ Add Exit Target", [this] { addTarget(); }));
+  }
+  form.push_back(section("Targets", ui::column(targets, {.spacing = 8})));
+  auto changed = [this] {
+    risk_.rebuild();
+    trailingToggle_.rebuild();
+    summary_.rebuild();
+  };
+  // A level's alert toggle, shown on only while the level has a value.
+  auto toggleFor = [this](SheetBody& body, bool& flag, std::shared_ptr<TextController> level,
+                          const char* hint, const char* name) {
+    return body.create([this, &body, &flag, level, hint, name]() -> Gtk::Widget* {
+      return levelAlertToggle(host(), flag, journalNumber(level->text()) > 0,
+                              [&body, &flag](bool v) {
+                                flag = v;
+                                body.rebuild();
+                              },
+                              hint, name);
+    });
+  };
+  Gtk::Widget* stopToggle = toggleFor(risk_, stopLossAlertOn_, stopLoss_,
+                                      "Enter a price first to set an alert", "stoploss-alert");
+  Gtk::Widget* trailToggle = toggleFor(trailingToggle_, trailingAlertOn_, trailing_,
+                                       "Enter a trailing gap first", "trailing-alert");
+  form.push_back(section(
+      "Stop loss",
+      ui::row({ui::expanded(numberField("Stop Loss (Rs)", stopLoss_, "e.g. 1250", changed, "stop-loss")),
+               stopToggle},
+              {.spacing = 10})));
+  form.push_back(section(
+      "Trailing SL",
+      ui::column({ui::row({ui::expanded(numberField("Trailing SL (Rs)", trailing_, "e.g. 40", changed,
+                                                    "trailing-stop")),
+                           trailToggle},
+                          {.spacing = 10}),
+                  ui::gap(4),
+                  ui::text("The gap (Rs) kept below the peak price.",
+                           AppTextStyle::text11Regular().color(AppColors::textTertiary()))})));
+  Gtk::Widget* formColumn = ui::column(form, {.spacing = 18});
+  // The figures stand beside the form from 1160 px, under it below that.
+  auto* split = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 16);
+  split->pack_start(*formColumn, Gtk::PACK_EXPAND_WIDGET);
+  Gtk::Widget* figures = figuresColumn();
+  split->pack_start(*figures, Gtk::PACK_SHRINK);
+  auto weakSplit = std::make_shared<WeakWidgetRef>();
+  weakSplit->reset(split);
+  split->signal_size_allocate().connect([split, weakSplit](Gtk::Allocation& a) {
+    const auto wanted = a.get_width() >= 1160 - 48 ? Gtk::ORIENTATION_HORIZONTAL
+                                                   : Gtk::ORIENTATION_VERTICAL;
+    if (split->get_orientation() != wanted) {
+      postToMainLoop([weakSplit, wanted] {
+        if (auto* box = weakSplit->as<Gtk::Box>()) box->set_orientation(wanted);
+      });
+    }
+  });
+  split->show_all();
+  return ui::scroll(ui::padding(
+      ui::column({ui::row(head, {.spacing = 10}), ui::gap(16), split}), Insets::all(24)));
+}
+
+Gtk::Widget* CreateEditJournalPage::buildDesktop(ui::BuildContext& ctx) {
+  initFromJournal(ctx);
+  desktop_ = true;
+  Gtk::Widget* root =
+      ui::box(structure_.create([this] { return desktop_ ? desktopContent() : phoneContent(); }),
+              BoxStyle{.color = AppColors::background()});
+  // Ctrl+S saves a draft, Ctrl+Enter activates (or saves) the plan, on the window while this
+  // form is shown and the page is on top.
+  root->signal_map().connect(sigc::track_obj(
+      [this, root] {
+        key_.disconnect();
+        auto* window = dynamic_cast<Gtk::Window*>(root->get_toplevel());
+        if (window == nullptr) return;
+        key_ = window->signal_key_press_event().connect(
+            [this](GdkEventKey* e) {
+              if ((e->state & GDK_CONTROL_MASK) == 0 || !desktop_ || host() == nullptr ||
+                  host()->top() != this) {
+                return false;
+              }
+              if (e->keyval == GDK_KEY_s || e->keyval == GDK_KEY_S) {
+                save(true);
+                return true;
+              }
+              if (e->keyval == GDK_KEY_Return || e->keyval == GDK_KEY_KP_Enter) {
+                save(false);
+                return true;
+              }
+              return false;
+            },
+            false);
+      },
+      *root));
+  root->signal_unmap().connect(sigc::track_obj([this] { key_.disconnect(); }, *root));
+  return root;
+}
+
+}  // namespace veltaro

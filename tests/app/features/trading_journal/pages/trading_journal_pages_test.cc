@@ -1,0 +1,197 @@
+// The journal against the embedded cloud and the sample backend: a plan is made in the editor,
+// activated with a price alert, listed, and deleted after the warning.
+#include <gtest/gtest.h>
+
+#include "app/core/network/veltaro_api_client.h"
+#include "app/core/platform/cloud/cloud_providers.h"
+#include "app/core/widgets/app_snack_bar.h"
+#include "app/features/trading_journal/notifiers/trading_journal_notifier.h"
+#include "app/features/trading_journal/pages/create_edit_journal_page.h"
+#include "app/features/trading_journal/pages/trading_journal_page.h"
+#include "tests/app/core/platform/cloud/cloud_test_env.h"
+#include "tests/app/features/watchlist/scripted_server.h"
+#include "tests/support/sample_backend.h"
+#include "tests/support/test_paths.h"
+#include "tests/support/ui/ui_tester.h"
+
+namespace veltaro {
+namespace {
+
+TEST(TradingJournalPagesTest, APlanIsActivatedListedAndDeleted) {
+  test::SampleBackend backend({"--market", "closed"});
+  test::TempDir dir;
+  test::CloudEnv env(dir.path());
+  auto user = env.signUp("plan@example.com");
+  ASSERT_TRUE(user.ok());
+  auto client = std::make_shared<VeltaroApiClient>(
+      ApiClientSettings{.baseUrl = backend.baseUrl()},
+      std::make_shared<test::FakeUserTokens>(user.value().uid, backend.idTokenKey()));
+  std::vector<Override> overrides = {cloudServicesProvider.overrideWithValue(env.services),
+                                     veltaroApiClientProvider.overrideWithValue(client)};
+  AppSnackBar::clearQueue();
+
+  TradingJournalModel plan;
+  {
+  test::UiTester t({.width = 420, .height = 860, .dark = false});
+  auto editorPage = std::make_unique<CreateEditJournalPage>(nullptr);
+  CreateEditJournalPage* editor = editorPage.get();
+  t.mountPage(std::move(editorPage), overrides);
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Tap to select a stock"); }));
+
+  // Saving without a stock, then activating without an entry, are refused.
+  ASSERT_TRUE(t.tap("activate-journal"));
+  ASSERT_TRUE(t.pumpUntil([] { return AppSnackBar::currentMessage() == "Please select a stock first"; }));
+  StockModel nabil;
+  nabil.symbol = "NABIL";
+  nabil.securityName = "Nabil Bank Limited";
+  nabil.ltp = 500;
+  nabil.changePercent = -1.234;
+  editor->chooseStock(nabil);
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("LTP: Rs 500.00"); }));
+  EXPECT_TRUE(t.hasText("1.23%"));
+  ASSERT_TRUE(t.tap("activate-journal"));
+  ASSERT_TRUE(t.pumpUntil(
+      [] { return AppSnackBar::currentMessage() == "Add at least one entry to activate"; }));
+
+  // One entry of 100 at the chosen price (filled in for it), an alert on it, a target and a
+  // stop loss.
+  ASSERT_TRUE(t.enter("journal-title", "NABIL breakout"));
+  ASSERT_TRUE(t.enter("entry-qty-1", "100"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("212.50"); }));  // the buy fee
+  ASSERT_TRUE(t.tap("entry-alert-1"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Alert on"); }));
+  ASSERT_TRUE(t.tap("Exit Strategy"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("target-price-1") != nullptr; }));
+  ASSERT_TRUE(t.enter("target-price-1", "600"));
+  ASSERT_TRUE(t.enter("target-qty-1", "100"));
+  ASSERT_TRUE(t.enter("stop-loss", "450"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("1 : 1.9 R/R"); }));
+  EXPECT_TRUE(t.hasText("-Rs 212.50"));  // bought at 500 with fees, priced at 500
+  for (bool dark : {false, true}) {
+    t.setDark(dark);
+    for (int width : {1280, 900}) {
+      t.resize(width, 860);
+      t.settle();
+      t.screenshot("journal-editor-" + std::to_string(width) + (dark ? "-dark" : "-light"));
+    }
+  }
+  t.resize(1280, 860);
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("New Trade Plan"); }));
+  EXPECT_TRUE(t.hasText("Shares"));
+  t.resize(420, 860);
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("activate-journal") != nullptr && !t.hasText("New Trade Plan"); }));
+
+  ASSERT_TRUE(t.tap("activate-journal"));
+  ASSERT_TRUE(t.pumpUntil(
+      [] { return AppSnackBar::currentMessage() == "Journal activated with price alerts"; }, 20000))
+      << AppSnackBar::currentMessage().value_or("(no message)");
+  auto watch = t.container().listen(tradingJournalProvider, [](const auto&) {});
+  ASSERT_TRUE(t.pumpUntil([&] { return t.container().read(tradingJournalProvider).hasData(); }));
+  const auto* plans = t.container().read(tradingJournalProvider).value();
+  ASSERT_TRUE(plans && plans->size() == 1);
+  plan = plans->front();
+  EXPECT_EQ(plan.status, JournalStatus::active);
+  EXPECT_EQ(plan.title, "NABIL breakout");
+  ASSERT_EQ(plan.buyingEntries.size(), 1u);
+  EXPECT_TRUE(plan.buyingEntries[0].alert);
+  EXPECT_FALSE(plan.buyingEntries[0].alertDirection.empty());  // answered by the backend
+  EXPECT_TRUE(plan.stopLossAlert == false);  // its switch stayed off
+  EXPECT_FALSE(plan.alertsPending);
+
+  }
+
+  // The list shows it and deletes it after the warning.
+  test::UiTester t({.width = 420, .height = 860, .dark = false});
+  t.mountPage(std::make_unique<TradingJournalPage>(), overrides);
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("NABIL breakout"); }, 20000));
+  EXPECT_TRUE(t.hasText("Active"));
+  EXPECT_TRUE(t.hasText("100 units"));
+  EXPECT_TRUE(t.hasText("Rs 600.00"));
+  EXPECT_TRUE(t.hasText("Rs 450.00"));
+  for (bool dark : {false, true}) {
+    t.setDark(dark);
+    for (int width : {1280, 900}) {
+      t.resize(width, 860);
+      t.settle();
+      t.screenshot("journal-list-" + std::to_string(width) + (dark ? "-dark" : "-light"));
+    }
+  }
+  ASSERT_TRUE(t.tap("journal-" + plan.id));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Entry Plan"); }));
+  EXPECT_TRUE(t.hasText("Exit Strategy"));
+  EXPECT_TRUE(t.hasText("Rs 50,212.50"));  // the entry's total cost
+  t.screenshot("journal-detail-" + std::string("dark"));
+  ASSERT_TRUE(t.tap("stage-completed"));
+  ASSERT_TRUE(t.pumpUntil(
+      [&] {
+        const auto* now = t.container().read(tradingJournalProvider).value();
+        return now && now->size() == 1 && now->front().status == JournalStatus::completed;
+      },
+      20000));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Completed"); }));
+
+  ASSERT_TRUE(t.tap("delete-" + plan.id));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Delete Journal"); }));
+  ASSERT_TRUE(t.tap("Delete"));
+  ASSERT_TRUE(t.pumpUntil([] { return AppSnackBar::currentMessage() == "Journal deleted"; }, 20000));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("No Journals Yet"); }, 20000));
+}
+
+
+// A plan whose stock the list does not hold is edited against a stand-in priced at its first
+// entry: no profit is shown, and saving it unchanged keeps each level's key and direction.
+TEST(TradingJournalPagesTest, AStandInStockShowsNoProfitAndAnUnchangedSaveKeepsTheLevels) {
+  test::ScriptedServer server;
+  server.set("PUT /api/alerts/journal/p1", {200, R"({"levels": []})"});
+  test::TempDir dir;
+  test::CloudEnv env(dir.path());
+  auto user = env.signUp("standin@example.com");
+  ASSERT_TRUE(user.ok());
+  auto plan = std::make_shared<TradingJournalModel>();
+  plan->id = "p1";
+  plan->stockSymbol = "zzlisted";
+  plan->stockName = "Gone Ltd";
+  plan->status = JournalStatus::active;
+  plan->buyingEntries = {{10, 480, 4800, 35.15, "first buy", true, "k1", "above"}};
+  AppSnackBar::clearQueue();
+  test::UiTester t({.width = 420, .height = 860, .dark = true});
+  auto page = std::make_unique<CreateEditJournalPage>(plan);
+  CreateEditJournalPage* editor = page.get();
+  t.mountPage(std::move(page), {cloudServicesProvider.overrideWithValue(env.services),
+                                veltaroApiClientProvider.overrideWithValue(server.client())});
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("LTP: Rs 480.00"); }));
+  EXPECT_TRUE(editor->editsAgainstStandIn());
+  EXPECT_TRUE(t.hasText("Edit Journal"));
+  EXPECT_NE(t.find("entry-note-1-text"), nullptr);  // a note opens the entry's note field
+  auto* profit = dynamic_cast<Gtk::Label*>(t.find("summary-profit"));
+  ASSERT_NE(profit, nullptr);
+  EXPECT_EQ(profit->get_text(), "Rs 0.00");
+  t.screenshot("journal-editor-stand-in-dark");
+
+  ASSERT_TRUE(t.tap("activate-journal"));
+  ASSERT_TRUE(t.pumpUntil(
+      [] { return AppSnackBar::currentMessage() == "Journal activated with price alerts"; }, 20000));
+  auto doc = test::await<DocumentSnapshot>([&](CloudCallback<DocumentSnapshot> cb) {
+    env.docs().get("users/" + user.value().uid + "/trading_journals/p1", cb);
+  });
+  ASSERT_TRUE(doc.ok() && doc.value().exists);
+  EXPECT_EQ(doc.value().data["buyingEntries"][0]["alertKey"], "k1");
+  EXPECT_EQ(doc.value().data["buyingEntries"][0]["alertDirection"], "above");
+  EXPECT_EQ(doc.value().data["stockSymbol"], "zzlisted");
+
+  // On the desktop form Ctrl+S saves it as a draft, which keeps no levels on the backend.
+  server.set("DELETE /api/alerts/journal/p1", {204, ""});
+  t.resize(1280, 860);
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Edit Trade Plan"); }));
+  t.key(GDK_KEY_s, GDK_CONTROL_MASK);
+  ASSERT_TRUE(t.pumpUntil(
+      [] {
+        return AppSnackBar::currentMessage() == "Draft saved. Alerts start when you activate it";
+      },
+      20000))
+      << AppSnackBar::currentMessage().value_or("(no message)");
+  ASSERT_TRUE(t.pumpUntil([&] { return server.count("DELETE", "/api/alerts/journal/p1") == 1u; }));
+}
+
+}  // namespace
+}  // namespace veltaro
