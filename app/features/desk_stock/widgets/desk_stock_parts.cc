@@ -25,6 +25,22 @@ std::optional<StockModel> watchDeskStock(ui::BuildContext& ctx, const std::strin
   return mergeLiveStock(loaded != nullptr ? *loaded : std::nullopt, live);
 }
 
+Color deskToneColor(const DeskPalette& p, DeskTone tone) {
+  switch (tone) {
+    case DeskTone::up:
+      return p.gain;
+    case DeskTone::down:
+      return p.loss;
+    case DeskTone::caution:
+      return p.warning;
+    case DeskTone::info:
+      return p.info;
+    case DeskTone::neutral:
+      break;
+  }
+  return p.textSecondary;
+}
+
 Gtk::Widget* DeskPhonePanel::build() const {
   const DeskPalette& p = DeskPalette::of();
   ui::Children parts;

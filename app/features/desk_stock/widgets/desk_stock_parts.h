@@ -13,12 +13,18 @@
 #include "app/core/theme/color.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/consumer.h"
+#include "app/desk_kit/theme/desk_palette.h"
+#include "app/features/desk_stock/kit/desk_stock_rules.h"
 #include "app/features/stock/models/stock_model.h"
 
 namespace veltaro {
 
 // The stock the page shows: the loaded record with the live row laid over it (watched).
 std::optional<StockModel> watchDeskStock(ui::BuildContext& ctx, const std::string& symbol);
+
+// The palette colour of a tone: up gain, down loss, neutral secondary text, caution warning,
+// info info.
+Color deskToneColor(const DeskPalette& p, DeskTone tone);
 
 // A phone view framed as a desktop panel, with an optional header.
 struct DeskPhonePanel {

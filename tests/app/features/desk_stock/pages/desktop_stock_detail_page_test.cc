@@ -144,6 +144,45 @@ TEST_F(DesktopStockDetailPageTest, EveryTabByMouseAndKeys) {
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("desk-chart-l_w1") != nullptr; }, 20000));
 }
 
+TEST_F(DesktopStockDetailPageTest, TechnicalsDashboardFromTheSampleSignals) {
+  test::UiTester t({.width = 1280, .height = 1400, .dark = false});
+  open(t, "PAMC");
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("desk-stock-header") != nullptr; }, 20000));
+  ASSERT_TRUE(t.tap("desk-stock-tab-Technicals"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("desk-tech-dashboard") != nullptr; }, 20000));
+  // The verdict, the chart with its candles and every panel the sample record feeds.
+  EXPECT_TRUE(t.find("desk-tech-verdict") != nullptr);
+  EXPECT_TRUE(t.pumpUntil([&] { return t.find("desk-tech-chart") != nullptr; }, 20000));
+  for (const char* panel : {"desk-tech-levels", "desk-tech-trend", "desk-tech-momentum",
+                            "desk-tech-volume", "desk-tech-signals", "desk-tech-votes",
+                            "desk-tech-candle", "desk-tech-odds", "desk-tech-season"}) {
+    EXPECT_TRUE(t.find(panel) != nullptr) << panel;
+  }
+  EXPECT_TRUE(t.hasText("Score breakdown"));
+  EXPECT_TRUE(t.hasText("Room up"));
+  EXPECT_TRUE(t.hasText("Vs LTP"));
+  t.settle();
+  t.screenshot("desk-stock-technicals-1280-light");
+  t.setDark(true);
+  t.settle();
+  t.screenshot("desk-stock-technicals-1280-dark");
+  // The seasonality panel carries its link to the seasonality tool.
+  EXPECT_TRUE(t.hasText("Open"));
+  // Narrower: two columns, the chart across both and the key levels beside the trend.
+  t.resize(1000, 1700);
+  ASSERT_TRUE(t.pumpUntil([&] {
+    Gtk::Widget* chart = t.find("desk-tech-chart");
+    Gtk::Widget* levels = t.find("desk-tech-levels");
+    return chart != nullptr && levels != nullptr &&
+           levels->get_allocation().get_y() > chart->get_allocation().get_y() + 300;
+  }, 20000));
+  t.settle();
+  t.screenshot("desk-stock-technicals-1000-dark");
+  t.setDark(false);
+  t.settle();
+  t.screenshot("desk-stock-technicals-1000-light");
+}
+
 TEST_F(DesktopStockDetailPageTest, HeaderNarrowsWithTheWindow) {
   test::UiTester t({.width = 1000, .height = 900, .dark = false});
   open(t, "PAMC");
