@@ -387,7 +387,7 @@ Gtk::Widget* floorSheet(ui::BuildContext& ctx, const std::string& symbol, Gtk::W
     }
     Gtk::Widget* body = nullptr;
     if (first) {
-      body = ui::padding(DeskSkeleton::rows(12, 40), Insets::all(12));
+      body = DeskTableSkeleton{.columns = 6, .rows = 12}.build();
     } else if (state.error && state.items.empty()) {
       body = DeskError{.onRetry = [view] { view->reset(); }}.build();
     } else {

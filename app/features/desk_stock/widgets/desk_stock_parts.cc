@@ -13,6 +13,7 @@
 #include "app/desk_kit/widgets/desk_frames.h"
 #include "app/desk_kit/widgets/desk_states.h"
 #include "app/features/desk_stock/kit/desk_stock_rules.h"
+#include "app/features/desk_stock/kit/desk_tech_reads.h"
 #include "app/features/market/notifiers/desk_live_stock.h"
 #include "app/features/stock/notifiers/stock_detail_notifier.h"
 
@@ -39,6 +40,27 @@ Color deskToneColor(const DeskPalette& p, DeskTone tone) {
       break;
   }
   return p.textSecondary;
+}
+
+Gtk::Widget* DeskTableSkeleton::build() const {
+  const DeskPalette& p = DeskPalette::of();
+  const Color line = p.isDark ? Color{0xFFFFFF, 0x14 / 255.0} : Color{0x0F172A, 0x14 / 255.0};
+  ui::Children col{ui::sized(ui::gap(0), -1, 32), ui::divider({.color = line})};
+  for (int r = 0; r < rows; ++r) {
+    ui::Children cells;
+    for (int c = 0; c < columns; ++c) {
+      Gtk::Widget* bar =
+          DeskSkeleton{.width = deskTableSkeletonWidth(r, c), .height = 10, .radius = 6}.build();
+      bar->set_halign(c == 0 ? Gtk::ALIGN_START : Gtk::ALIGN_END);
+      bar->set_valign(Gtk::ALIGN_CENTER);
+      cells.push_back(ui::expanded(bar));
+    }
+    col.push_back(ui::sized(ui::padding(ui::row(cells), Insets::symmetric(0, 14)), -1, 40));
+    col.push_back(ui::divider({.color = line}));
+  }
+  Gtk::Widget* out = ui::column(col);
+  out->set_valign(Gtk::ALIGN_START);
+  return ui::named(out, "desk-table-skeleton");
 }
 
 Gtk::Widget* DeskPhonePanel::build() const {

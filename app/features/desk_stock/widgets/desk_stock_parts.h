@@ -55,6 +55,13 @@ struct DeskPanelSkeleton {
   Gtk::Widget* build() const;
 };
 
+// The loading placeholder of a table: an empty header strip and `rows` rows of `columns` bars.
+struct DeskTableSkeleton {
+  int columns = 5;
+  int rows = 12;
+  Gtk::Widget* build() const;
+};
+
 // One label and value of a key-value grid.
 struct DeskKv {
   std::string label;
