@@ -19,9 +19,9 @@
 #include "app/desk_kit/widgets/desk_hover.h"
 #include "app/desk_kit/widgets/desk_states.h"
 #include "app/features/desk_stock/kit/desk_floor_sheet_rules.h"
+#include "app/features/desk_stock/widgets/desk_stock_bulk_deals.h"
 #include "app/features/desk_stock/widgets/desk_stock_parts.h"
 #include "app/features/stock_detail/broker/notifiers/stock_broker_notifiers.h"
-#include "app/features/stock_detail/broker/widgets/symbol_bulk_deals_view.h"
 
 namespace veltaro {
 
@@ -420,9 +420,7 @@ Gtk::Widget* deskStockFloorSheetTab(ui::BuildContext& ctx, const std::string& sy
         .dense = true}
                               .build();
     if (!showBulk) return floorSheet(c, symbol, toggle, buyer, seller);
-    return ui::column(
-        {ui::row({toggle, ui::spacer()}), ui::gap(14),
-         ui::expanded(DeskPhonePanel{.child = symbolBulkDealsView(c, symbol)}.build())});
+    return deskStockBulkDeals(c, symbol, toggle);
   });
   g_object_set_data_full(
       G_OBJECT(body->gobj()), "vx-desk-floor-view", new std::shared_ptr<ui::Observable<bool>>(bulk),

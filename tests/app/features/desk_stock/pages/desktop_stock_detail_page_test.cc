@@ -183,6 +183,30 @@ TEST_F(DesktopStockDetailPageTest, TechnicalsDashboardFromTheSampleSignals) {
   t.screenshot("desk-stock-technicals-1000-light");
 }
 
+TEST_F(DesktopStockDetailPageTest, BulkDealsTableUnderItsSums) {
+  test::UiTester t({.width = 1280, .height = 1000, .dark = true});
+  open(t, "PAMC");
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("desk-stock-header") != nullptr; }, 20000));
+  ASSERT_TRUE(t.tap("desk-stock-tab-Floor sheet"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Bulk deals"); }, 20000));
+  ASSERT_TRUE(t.tap("Bulk deals"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("desk-bulk-deals") != nullptr; }, 20000));
+  // The title counts the deals once the first page is in (the sample session may have none
+  // yet); the strip sums what is loaded.
+  ASSERT_TRUE(t.pumpUntil(
+      [&] {
+        for (const std::string& text : t.texts()) {
+          if (text.ends_with(" bulk deals") || text.ends_with(" bulk deal")) return true;
+        }
+        return false;
+      },
+      20000));
+  EXPECT_TRUE(t.hasText("Biggest deal"));
+  EXPECT_TRUE(t.hasText("Vs LTP"));
+  t.settle();
+  t.screenshot("desk-stock-bulk-deals-1280-dark");
+}
+
 TEST_F(DesktopStockDetailPageTest, HeaderNarrowsWithTheWindow) {
   test::UiTester t({.width = 1000, .height = 900, .dark = false});
   open(t, "PAMC");
