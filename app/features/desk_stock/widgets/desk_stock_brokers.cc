@@ -1,5 +1,6 @@
 #include "app/features/desk_stock/widgets/desk_stock_brokers.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "app/core/models/acc_dist_timeframe.h"
@@ -37,6 +38,9 @@ struct BrokersState {
   ui::Observable<bool> netOnly{false};
   ui::Observable<Flow> flow{Flow::buy};  // the one list shown below 1280 px
   ui::Observable<bool> wide{true};       // the tab is at least 1280 px wide
+  ui::Observable<bool> roomy{false};     // at least 1600 px: the inspector pane beside the lists
+  // The picked broker: its list and number.
+  ui::Observable<std::optional<std::pair<BrokerFlow, std::string>>> selected;
 };
 
 // Opens a broker's own page (its favourite stocks) on that broker.
@@ -114,51 +118,77 @@ void showTrades(const ShowTrades& fn, Flow flow, const BrokerStockEntry& e) {
   }
 }
 
+std::string detailLine(Flow flow, const BrokerStockEntry& entry, int rank, AccDistTimeframe timeframe) {
+  std::string period(accDistTimeframeLabel(timeframe));
+  for (char& c : period) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return "No. " + entry.sector + "  ·  Top " + flowNoun(flow) + " #" + std::to_string(rank) + "  ·  " +
+         period;
+}
+
+// A broker's trades, its share of the list and the ways on to its trades and its own page.
+Gtk::Widget* breakdown(Flow flow, const BrokerStockEntry& entry, const std::vector<BrokerStockEntry>& entries,
+                       std::function<void()> onFloorSheet, std::function<void()> onBrokerPage) {
+  ui::Children col{tradeSummary(DeskTradeSummary::of(entry))};
+  if (const auto share = deskShareOfList(entry, flow, entries)) {
+    const std::string what = flow == Flow::buy       ? "Share of the buying"
+                             : flow == Flow::holding ? "Share of the holding"
+                                                     : "Share of the selling";
+    col.push_back(ui::gap(14));
+    col.push_back(DeskKeyValueGrid{.items = {{.label = what, .value = std::to_string(*share) + "%"}},
+                                   .columns = 1,
+                                   .minColumnWidth = 0}
+                      .build());
+  }
+  Gtk::Widget* floorSheet =
+      DeskButton{.label = "Floor sheet", .onPressed = std::move(onFloorSheet), .icon = "receipt-text"}.build();
+  Gtk::Widget* brokerPage =
+      DeskButton{.label = "Broker page", .onPressed = std::move(onBrokerPage), .icon = "landmark"}.build();
+  col.push_back(ui::gap(18));
+  col.push_back(ui::row({ui::expanded(ui::named(floorSheet, "broker-floor-sheet")), ui::gap(8),
+                         ui::expanded(ui::named(brokerPage, "broker-page"))}));
+  return ui::column(col);
+}
+
 void openBreakdown(Gtk::Widget* context, Flow flow, const BrokerStockEntry& entry, int rank,
                    const std::vector<BrokerStockEntry>& entries, AccDistTimeframe timeframe,
                    ShowTrades onShowTrades) {
-  std::string period(accDistTimeframeLabel(timeframe));
-  for (char& c : period) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  const std::string detail = "No. " + entry.sector + "  ·  Top " + flowNoun(flow) + " #" +
-                             std::to_string(rank) + "  ·  " + period;
   showDeskDialog(
       context,
       [flow, entry, entries, onShowTrades](ui::ModalRef modal) -> Gtk::Widget* {
-        const DeskPalette& p = DeskPalette::of();
-        ui::Children col{tradeSummary(DeskTradeSummary::of(entry))};
-        if (const auto share = deskShareOfList(entry, flow, entries)) {
-          const std::string what = flow == Flow::buy       ? "Share of the buying"
-                                   : flow == Flow::holding ? "Share of the holding"
-                                                           : "Share of the selling";
-          col.push_back(ui::gap(14));
-          col.push_back(DeskKeyValueGrid{.items = {{.label = what, .value = std::to_string(*share) + "%"}},
-                                         .columns = 1,
-                                         .minColumnWidth = 0}
-                            .build());
-        }
-        Gtk::Widget* floorSheet = DeskButton{.label = "Floor sheet",
-                                             .onPressed =
-                                                 [modal, flow, entry, onShowTrades]() mutable {
-                                                   modal.close();
-                                                   showTrades(onShowTrades, flow, entry);
-                                                 },
-                                             .icon = "receipt-text"}
-                                      .build();
-        Gtk::Widget* brokerPage = DeskButton{.label = "Broker page",
-                                             .onPressed =
-                                                 [modal, entry]() mutable {
-                                                   modal.close();
-                                                   deskOpenBrokerFocus(entry.sector);
-                                                 },
-                                             .icon = "landmark"}
-                                      .build();
-        (void)p;
-        col.push_back(ui::gap(18));
-        col.push_back(ui::row({ui::expanded(ui::named(floorSheet, "broker-floor-sheet")), ui::gap(8),
-                               ui::expanded(ui::named(brokerPage, "broker-page"))}));
-        return ui::column(col);
+        return breakdown(
+            flow, entry, entries,
+            [modal, flow, entry, onShowTrades]() mutable {
+              modal.close();
+              showTrades(onShowTrades, flow, entry);
+            },
+            [modal, entry]() mutable {
+              modal.close();
+              deskOpenBrokerFocus(entry.sector);
+            });
       },
-      brokerTitle(entry), DeskDialogOptions{.maxWidth = 460, .subtitle = detail});
+      brokerTitle(entry), DeskDialogOptions{.maxWidth = 460, .subtitle = detailLine(flow, entry, rank, timeframe)});
+}
+
+// The inspector pane: the picked broker's heading and breakdown.
+Gtk::Widget* inspector(Flow flow, const BrokerStockEntry& entry, int rank,
+                       const std::vector<BrokerStockEntry>& entries, AccDistTimeframe timeframe,
+                       const ShowTrades& onShowTrades) {
+  const DeskPalette& p = DeskPalette::of();
+  Gtk::Widget* heading = ui::row(
+      {rankDot(rank, flowColor(p, flow)), ui::gap(10),
+       ui::expanded(ui::column({ui::text(brokerTitle(entry), DeskText::h2(p), {.maxLines = 2}),
+                                ui::text(detailLine(flow, entry, rank, timeframe), DeskText::caption(p),
+                                         {.maxLines = 1})},
+                               {.cross = ui::CrossAxis::start}))},
+      {.cross = ui::CrossAxis::start});
+  return ui::named(
+      ui::scroll(ui::padding(
+          ui::column({heading, ui::gap(18),
+                      breakdown(
+                          flow, entry, entries, [onShowTrades, flow, entry] { showTrades(onShowTrades, flow, entry); },
+                          [entry] { deskOpenBrokerFocus(entry.sector); })}),
+          Insets::all(20))),
+      "desk-brokers-inspector");
 }
 
 // "Share": the list as a branded image (none to share for an empty list).
@@ -176,7 +206,8 @@ Gtk::Widget* shareButton(std::shared_ptr<Gtk::Widget*> holder, bool empty) {
 }
 
 Gtk::Widget* brokerList(const std::string& symbol, Flow flow, const BrokerAnalysisState& state,
-                        const ShowTrades& onShowTrades) {
+                        const ShowTrades& onShowTrades, const std::shared_ptr<BrokersState>& s,
+                        std::optional<std::string> selectedId) {
   const DeskPalette& p = DeskPalette::of();
   const auto& entries = flow == Flow::buy    ? state.topBuyStocks
                         : flow == Flow::sell ? state.topSellStocks
@@ -250,11 +281,15 @@ Gtk::Widget* brokerList(const std::string& symbol, Flow flow, const BrokerAnalys
           : DeskTable<Row>{.columns = columns,
                            .rows = entries,
                            .onTap =
-                               [holder, rank, list, flow, timeframe, onShowTrades](const Row& e) {
-                                 openBreakdown(*holder, flow, e, (*rank)[e.sector], *list,
-                                               timeframe, onShowTrades);
+                               [holder, rank, list, flow, timeframe, onShowTrades, s](const Row& e) {
+                                 s->selected.set(std::pair{flow, e.sector});
+                                 if (!s->roomy.value()) {
+                                   openBreakdown(*holder, flow, e, (*rank)[e.sector], *list,
+                                                 timeframe, onShowTrades);
+                                 }
                                },
                            .rowHeight = 40,
+                           .isSelected = [selectedId](const Row& e) { return selectedId && e.sector == *selectedId; },
                            .empty =
                                [flow] {
                                  return DeskEmpty{.icon = "users",
@@ -322,6 +357,41 @@ Gtk::Widget* balance(const BrokerAnalysisState& state) {
   return out;
 }
 
+const std::vector<BrokerStockEntry>& flowList(const BrokerAnalysisState& state, Flow flow) {
+  return flow == Flow::buy ? state.topBuyStocks : flow == Flow::sell ? state.topSellStocks : state.topHoldingStocks;
+}
+
+std::vector<Flow> visibleFlows(bool wide, bool netOnly, Flow flow) {
+  if (!wide) return {flow};
+  if (netOnly) return {Flow::holding};
+  return {Flow::buy, Flow::sell};
+}
+
+struct Picked {
+  Flow flow;
+  BrokerStockEntry entry;
+  int rank;
+};
+
+// The picked broker when its list is shown, else (with the inspector) the first broker shown.
+std::optional<Picked> resolveSelected(const std::optional<std::pair<Flow, std::string>>& selected,
+                                      const BrokerAnalysisState& state, const std::vector<Flow>& flows,
+                                      bool withInspector) {
+  if (selected && std::find(flows.begin(), flows.end(), selected->first) != flows.end()) {
+    const auto& list = flowList(state, selected->first);
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      if (list[i].sector == selected->second) return Picked{selected->first, list[i], static_cast<int>(i + 1)};
+    }
+  }
+  if (withInspector) {
+    for (Flow f : flows) {
+      const auto& list = flowList(state, f);
+      if (!list.empty()) return Picked{f, list.front(), 1};
+    }
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 Gtk::Widget* deskStockBrokersTab(ui::BuildContext& ctx, const std::string& symbol,
@@ -353,7 +423,9 @@ Gtk::Widget* deskStockBrokersTab(ui::BuildContext& ctx, const std::string& symbo
                   .options = periods,
                   .selected = {state.timeframe},
                   .onToggle =
-                      [container, symbol](const AccDistTimeframe& t) {
+                      [container, symbol, s](const AccDistTimeframe& t) {
+                        if (t == container->read(stockBrokerAnalysisProvider(symbol)).timeframe) return;
+                        s->selected.set(std::nullopt);
                         container->notifier(stockBrokerAnalysisProvider(symbol)).setTimeframe(t);
                       }}
                   .build()}
@@ -375,6 +447,12 @@ Gtk::Widget* deskStockBrokersTab(ui::BuildContext& ctx, const std::string& symbo
         const bool netOnly = c.watch(s->netOnly);
         const bool wide = c.watch(s->wide);
         const Flow flow = c.watch(s->flow);
+        const bool roomy = c.watch(s->roomy);
+        const auto picked = resolveSelected(c.watch(s->selected), state, visibleFlows(wide, netOnly, flow), roomy);
+        auto idFor = [&picked](Flow f) -> std::optional<std::string> {
+          if (picked && picked->flow == f) return picked->entry.sector;
+          return std::nullopt;
+        };
         auto* container = &c.container();
         ui::Children actions;
         if (state.isLoading && !state.topBuyStocks.empty()) actions.push_back(ui::spinner(14));
@@ -408,29 +486,44 @@ Gtk::Widget* deskStockBrokersTab(ui::BuildContext& ctx, const std::string& symbo
                     container->notifier(stockBrokerAnalysisProvider(symbol)).refresh();
                   }}.build();
         } else if (!wide) {
-          lists = brokerList(symbol, flow, state, onShowTrades);
+          lists = brokerList(symbol, flow, state, onShowTrades, s, idFor(flow));
         } else if (netOnly) {
-          lists = brokerList(symbol, Flow::holding, state, onShowTrades);
+          lists = brokerList(symbol, Flow::holding, state, onShowTrades, s, idFor(Flow::holding));
         } else {
-          lists = ui::row({ui::expanded(brokerList(symbol, Flow::buy, state, onShowTrades)), ui::gap(16),
-                           ui::expanded(brokerList(symbol, Flow::sell, state, onShowTrades))},
+          lists = ui::row({ui::expanded(brokerList(symbol, Flow::buy, state, onShowTrades, s, idFor(Flow::buy))), ui::gap(16),
+                           ui::expanded(brokerList(symbol, Flow::sell, state, onShowTrades, s, idFor(Flow::sell)))},
                           {.cross = ui::CrossAxis::stretch});
         }
         lists->set_vexpand(true);
         return ui::column({DeskResultsHeader{.title = "Top brokers", .actions = actions}.build(),
                            ui::expanded(lists)});
       });
+  Gtk::Widget* detail = ui::consumer(ctx, [s, symbol, onShowTrades](ui::BuildContext& c) -> Gtk::Widget* {
+    const bool roomy = c.watch(s->roomy);
+    if (c.watch(s->view) != 0 || !roomy) return ui::gap(0);
+    const BrokerAnalysisState& state = c.watch(stockBrokerAnalysisProvider(symbol));
+    const auto flows = visibleFlows(c.watch(s->wide), c.watch(s->netOnly), c.watch(s->flow));
+    const auto picked = resolveSelected(c.watch(s->selected), state, flows, true);
+    if (!picked) return ui::gap(0);
+    return inspector(picked->flow, picked->entry, picked->rank, flowList(state, picked->flow), state.timeframe,
+                     onShowTrades);
+  });
   auto* split = Gtk::make_managed<DeskSplitView>(
       DeskSplitView::Options{.side = side,
                              .body = ui::padding(body, Insets::all(20)),
                              .sideWidth = 264,
                              .minSide = 220,
                              .maxSide = 420,
-                             .sideMinWidth = 720});
+                             .sideMinWidth = 720,
+                             .detail = detail,
+                             .detailWidth = 360,
+                             .detailMinWidth = 1600});
   split->show();
   split->set_vexpand(true);
   split->signal_size_allocate().connect([s](Gtk::Allocation& a) {
-    if (a.get_width() > 1) s->wide.set(a.get_width() >= 1280);
+    if (a.get_width() <= 1) return;
+    s->wide.set(a.get_width() >= 1280);
+    s->roomy.set(a.get_width() >= 1600);
   });
   g_object_set_data_full(G_OBJECT(split->gobj()), "vx-desk-brokers",
                          new std::shared_ptr<BrokersState>(s),

@@ -313,6 +313,30 @@ TEST_F(DesktopStockDetailPageTest, ABrokersTradesOpenTheFloorSheetFiltered) {
   EXPECT_FALSE(desk()->buyer());
 }
 
+TEST_F(DesktopStockDetailPageTest, BrokersInspectorBesideTheListsWhenRoomy) {
+  test::UiTester t({.width = 1700, .height = 900, .dark = false});
+  open(t, "PAMC");
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("desk-stock-header") != nullptr; }, 20000));
+  ASSERT_TRUE(t.tap("desk-stock-tab-Brokers"));
+  auto analysis = [&]() -> const BrokerAnalysisState& {
+    return container->read(stockBrokerAnalysisProvider("PAMC"));
+  };
+  ASSERT_TRUE(t.pumpUntil([&] { return !analysis().isLoading && !analysis().topBuyStocks.empty(); },
+                          20000));
+  // Without a pick the inspector shows the first buyer, with its trades and its way on.
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("desk-brokers-inspector") != nullptr; }));
+  EXPECT_TRUE(t.find("desk-trade-summary") != nullptr);
+  EXPECT_TRUE(t.hasText("What is left"));
+  EXPECT_TRUE(t.find("broker-page") != nullptr);
+  t.settle();
+  t.screenshot("desk-stock-brokers-1700-light");
+  // The inspector's floor-sheet button hands the first buyer over.
+  const std::string broker = analysis().topBuyStocks.front().sector;
+  ASSERT_TRUE(t.tap("broker-floor-sheet"));
+  EXPECT_EQ(desk()->tab(), DeskStockTab::floorSheet);
+  EXPECT_EQ(desk()->buyer(), broker);
+}
+
 TEST_F(DesktopStockDetailPageTest, UnknownSymbolIsNotFound) {
   test::UiTester t({.width = 1280, .height = 900, .dark = false});
   open(t, "nosuch");
