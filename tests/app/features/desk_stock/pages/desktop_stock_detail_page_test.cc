@@ -56,6 +56,19 @@ class DesktopStockDetailPageTest : public ::testing::Test {
     t.pump();
   }
 
+  // PAMC's brokers tab with its first analysis in.
+  void openBrokers(test::UiTester& t) {
+    open(t, "PAMC");
+    ASSERT_TRUE(t.pumpUntil([&] { return t.find("desk-stock-header") != nullptr; }, 20000));
+    ASSERT_TRUE(t.tap("desk-stock-tab-Brokers"));
+    ASSERT_TRUE(t.pumpUntil(
+        [&] {
+          const auto& a = container->read(stockBrokerAnalysisProvider("PAMC"));
+          return !a.isLoading && !a.topBuyStocks.empty();
+        },
+        20000));
+  }
+
   DesktopStockDetailPage* desk() {
     auto* page = dynamic_cast<StockDetailPage*>(host->top());
     return page != nullptr ? page->desktop() : nullptr;
@@ -271,14 +284,10 @@ TEST_F(DesktopStockDetailPageTest, FloorSheetFiltersAfterAPauseAndSortsOnTheBack
 
 TEST_F(DesktopStockDetailPageTest, ABrokersTradesOpenTheFloorSheetFiltered) {
   test::UiTester t({.width = 1280, .height = 900, .dark = true});
-  open(t, "PAMC");
-  ASSERT_TRUE(t.pumpUntil([&] { return t.find("desk-stock-header") != nullptr; }, 20000));
-  ASSERT_TRUE(t.tap("desk-stock-tab-Brokers"));
+  ASSERT_NO_FATAL_FAILURE(openBrokers(t));
   auto analysis = [&]() -> const BrokerAnalysisState& {
     return container->read(stockBrokerAnalysisProvider("PAMC"));
   };
-  ASSERT_TRUE(t.pumpUntil([&] { return !analysis().isLoading && !analysis().topBuyStocks.empty(); },
-                          20000));
   t.settle();
   t.screenshot("desk-stock-brokers-1280-dark");
   const std::string broker = analysis().topBuyStocks.front().sector;
@@ -315,14 +324,10 @@ TEST_F(DesktopStockDetailPageTest, ABrokersTradesOpenTheFloorSheetFiltered) {
 
 TEST_F(DesktopStockDetailPageTest, BrokersInspectorBesideTheListsWhenRoomy) {
   test::UiTester t({.width = 1700, .height = 900, .dark = false});
-  open(t, "PAMC");
-  ASSERT_TRUE(t.pumpUntil([&] { return t.find("desk-stock-header") != nullptr; }, 20000));
-  ASSERT_TRUE(t.tap("desk-stock-tab-Brokers"));
+  ASSERT_NO_FATAL_FAILURE(openBrokers(t));
   auto analysis = [&]() -> const BrokerAnalysisState& {
     return container->read(stockBrokerAnalysisProvider("PAMC"));
   };
-  ASSERT_TRUE(t.pumpUntil([&] { return !analysis().isLoading && !analysis().topBuyStocks.empty(); },
-                          20000));
   // Without a pick the inspector shows the first buyer, with its trades and its way on.
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("desk-brokers-inspector") != nullptr; }));
   EXPECT_TRUE(t.find("desk-trade-summary") != nullptr);
