@@ -39,6 +39,10 @@ struct BrokersState {
   ui::Observable<Flow> flow{Flow::buy};  // the one list shown below 1280 px
   ui::Observable<bool> wide{true};       // the tab is at least 1280 px wide
   ui::Observable<bool> roomy{false};     // at least 1600 px: the inspector pane beside the lists
+  // Whether one list, or each of two side by side, is wide enough for "Avg rate".
+  ui::Observable<bool> avgRateOne{true};
+  ui::Observable<bool> avgRateTwo{true};
+  ui::Observable<bool> avgRate{true};  // for the lists being built
   // The picked broker: its list and number.
   ui::Observable<std::optional<std::pair<BrokerFlow, std::string>>> selected;
 };
@@ -273,6 +277,12 @@ Gtk::Widget* brokerList(const std::string& symbol, Flow flow, const BrokerAnalys
                   : flow == Flow::holding ? "Share of the holding on this list"
                                           : "Share of the selling on this list"},
   };
+  // "Avg rate" only where the table has room for it.
+  if (!s->avgRate.value()) {
+    columns.erase(std::remove_if(columns.begin(), columns.end(),
+                                 [](const DeskColumn<Row>& c) { return c.label == "Avg rate"; }),
+                  columns.end());
+  }
   const AccDistTimeframe timeframe = state.timeframe;
   auto holder = std::make_shared<Gtk::Widget*>(nullptr);
   Gtk::Widget* body =
@@ -448,6 +458,8 @@ Gtk::Widget* deskStockBrokersTab(ui::BuildContext& ctx, const std::string& symbo
         const bool wide = c.watch(s->wide);
         const Flow flow = c.watch(s->flow);
         const bool roomy = c.watch(s->roomy);
+        const bool twoLists = wide && !netOnly;
+        s->avgRate.set(twoLists ? c.watch(s->avgRateTwo) : c.watch(s->avgRateOne));
         const auto picked = resolveSelected(c.watch(s->selected), state, visibleFlows(wide, netOnly, flow), roomy);
         auto idFor = [&picked](Flow f) -> std::optional<std::string> {
           if (picked && picked->flow == f) return picked->entry.sector;
@@ -522,8 +534,13 @@ Gtk::Widget* deskStockBrokersTab(ui::BuildContext& ctx, const std::string& symbo
   split->set_vexpand(true);
   split->signal_size_allocate().connect([s](Gtk::Allocation& a) {
     if (a.get_width() <= 1) return;
-    s->wide.set(a.get_width() >= 1280);
-    s->roomy.set(a.get_width() >= 1600);
+    const double w = a.get_width();
+    s->wide.set(w >= 1280);
+    s->roomy.set(w >= 1600);
+    // The body's width: less the side pane, the inspector and the 20 px insets.
+    const double body = w - (w >= 720 ? 264 + 1 : 0) - (w >= 1600 ? 360 + 1 : 0) - 40;
+    s->avgRateOne.set(body - 28 >= 540);
+    s->avgRateTwo.set((body - 16) / 2 - 28 >= 540);
   });
   g_object_set_data_full(G_OBJECT(split->gobj()), "vx-desk-brokers",
                          new std::shared_ptr<BrokersState>(s),
