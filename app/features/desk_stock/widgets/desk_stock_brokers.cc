@@ -236,7 +236,9 @@ Gtk::Widget* brokerList(const std::string& symbol, Flow flow, const BrokerAnalys
        .flex = 1,
        .sortKey = [](const Row& e) { return DeskSortKey{std::atof(e.sector.c_str())}; },
        .cell = [&p](const Row& e) -> Gtk::Widget* {
-         return ui::row({ui::text(e.sector, DeskText::numberSmall(p).weight(600)), ui::gap(8),
+         Gtk::Widget* tag = DeskBrokerTag{.id = e.sector, .name = brokerName(e)}.build();
+         tag->set_halign(Gtk::ALIGN_START);
+         return ui::row({tag, ui::gap(8),
                          ui::expanded(ui::text(shortBrokerName(brokerName(e)),
                                                DeskText::label(p).size(12.5), {.maxLines = 1}))});
        }},

@@ -44,14 +44,6 @@ Gtk::Widget* vsLtp(std::optional<double> percent) {
   return ui::text(DeskFormat::percent(percent), DeskText::number(p, *percent > 0 ? p.gain : p.loss));
 }
 
-Gtk::Widget* brokerTag(const std::string& id, const std::string& name) {
-  const DeskPalette& p = DeskPalette::of();
-  Gtk::Widget* tag = ui::box(ui::text(id.empty() ? "-" : id, DeskText::numberSmall(p).weight(600)),
-                             BoxStyle{.color = p.neutralFill(), .radius = 6, .padding = Insets::symmetric(3, 8)});
-  tag->set_halign(Gtk::ALIGN_END);
-  return name.empty() ? tag : ui::tooltip(tag, name);
-}
-
 Gtk::Widget* summary(const SymbolBulkTransactionsState& state) {
   const auto& deals = state.transactions;
   double shares = 0, amount = 0;
@@ -139,7 +131,7 @@ Gtk::Widget* deskStockBulkDeals(ui::BuildContext& ctx, const std::string& symbol
                  if (d.buyerBrokerId.empty() || *end != '\0') return std::nullopt;
                  return DeskSortKey{static_cast<double>(v)};
                },
-               .cell = [](const Deal& d) { return brokerTag(d.buyerBrokerId, d.buyerBrokerName); }},
+               .cell = [](const Deal& d) { return DeskBrokerTag{.id = d.buyerBrokerId, .name = d.buyerBrokerName}.build(); }},
               {.label = "Seller",
                .numeric = true,
                .sortKey = [](const Deal& d) -> std::optional<DeskSortKey> {
@@ -148,7 +140,7 @@ Gtk::Widget* deskStockBulkDeals(ui::BuildContext& ctx, const std::string& symbol
                  if (d.sellerBrokerId.empty() || *end != '\0') return std::nullopt;
                  return DeskSortKey{static_cast<double>(v)};
                },
-               .cell = [](const Deal& d) { return brokerTag(d.sellerBrokerId, d.sellerBrokerName); }},
+               .cell = [](const Deal& d) { return DeskBrokerTag{.id = d.sellerBrokerId, .name = d.sellerBrokerName}.build(); }},
               {.label = "Shares",
                .numeric = true,
                .sortKey = [](const Deal& d) { return DeskSortKey{static_cast<double>(d.quantity)}; },

@@ -171,20 +171,11 @@ Gtk::Widget* summaryStrip(const FloorSheetState& state) {
 
 Gtk::Widget* brokerTag(const std::optional<BrokerInfo>& broker, bool active,
                        std::function<void()> onTap) {
-  const DeskPalette& p = DeskPalette::of();
-  const std::string id = broker ? broker->id : "";
-  Gtk::Widget* label =
-      ui::text(id.empty() ? "-" : id,
-               DeskText::numberSmall(p, active ? DeskPalette::brandGreen : p.text).weight(600));
-  auto* hover = Gtk::make_managed<DeskHover>(
-      label, DeskHoverOptions{.onTap = id.empty() ? std::function<void()>() : std::move(onTap),
-                              .borderRadius = 6,
-                              .padding = Insets::symmetric(8, 3),
-                              .selected = active,
-                              .tooltip = broker ? broker->name : ""});
-  hover->show();
-  hover->set_halign(Gtk::ALIGN_END);
-  return hover;
+  return DeskBrokerTag{.id = broker ? broker->id : "",
+                       .name = broker ? std::optional(broker->name) : std::nullopt,
+                       .onTap = std::move(onTap),
+                       .active = active}
+      .build();
 }
 
 Gtk::Widget* table(const std::shared_ptr<FloorSheetView>& view, ui::BuildContext& c,

@@ -11,6 +11,7 @@
 #include "app/desk_kit/theme/desk_palette.h"
 #include "app/desk_kit/theme/desk_text.h"
 #include "app/desk_kit/widgets/desk_frames.h"
+#include "app/desk_kit/widgets/desk_hover.h"
 #include "app/desk_kit/widgets/desk_states.h"
 #include "app/features/desk_stock/kit/desk_stock_rules.h"
 #include "app/features/desk_stock/kit/desk_tech_reads.h"
@@ -61,6 +62,40 @@ Gtk::Widget* DeskTableSkeleton::build() const {
   Gtk::Widget* out = ui::column(col);
   out->set_valign(Gtk::ALIGN_START);
   return ui::named(out, "desk-table-skeleton");
+}
+
+Gtk::Widget* DeskBrokerTag::build() const {
+  const DeskPalette& p = DeskPalette::of();
+  if (id.empty()) return ui::text("-", DeskText::numberSmall(p, p.textMuted));
+  const Color green = p.isDark ? Color::hex(0x009E72) : Color::hex(0x007A58);
+  Gtk::Widget* label = ui::box(
+      ui::center(ui::text(id, DeskText::numberSmall(p, active ? green : p.text).size(12).weight(600),
+                          {.maxLines = 1, .wrap = false})),
+      BoxStyle{.minWidth = 18});
+  std::string tip = name.value_or("");
+  const auto first = tip.find_first_not_of(" \t");
+  tip = first == std::string::npos ? "" : tip.substr(first, tip.find_last_not_of(" \t") - first + 1);
+  if (!onTap) {
+    // Not clickable: a plain chip, so a click reaches the row under it.
+    Gtk::Widget* chip = ui::box(label, BoxStyle{.color = active ? p.selected() : p.neutralFill(),
+                                                .radius = 5,
+                                                .padding = Insets::symmetric(2, 7)});
+    if (!tip.empty()) chip = ui::tooltip(chip, tip);
+    chip->set_halign(Gtk::ALIGN_END);
+    chip->set_valign(Gtk::ALIGN_CENTER);
+    return chip;
+  }
+  auto* hover = Gtk::make_managed<DeskHover>(
+      label, DeskHoverOptions{.onTap = onTap,
+                              .borderRadius = 5,
+                              .padding = Insets::symmetric(2, 7),
+                              .selected = active,
+                              .color = p.neutralFill(),
+                              .tooltip = tip});
+  hover->show();
+  hover->set_halign(Gtk::ALIGN_END);
+  hover->set_valign(Gtk::ALIGN_CENTER);
+  return hover;
 }
 
 Gtk::Widget* DeskPhonePanel::build() const {

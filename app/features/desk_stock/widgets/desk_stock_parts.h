@@ -6,6 +6,7 @@
 
 #include <gtkmm/widget.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -59,6 +60,15 @@ struct DeskPanelSkeleton {
 struct DeskTableSkeleton {
   int columns = 5;
   int rows = 12;
+  Gtk::Widget* build() const;
+};
+
+// A broker's number on a small chip, its name as the tooltip; "-" for no number.
+struct DeskBrokerTag {
+  std::string id;
+  std::optional<std::string> name;
+  std::function<void()> onTap;  // none: not clickable
+  bool active = false;
   Gtk::Widget* build() const;
 };
 
