@@ -354,7 +354,7 @@ json floorSheetJson(const MarketView& view, const FloorSheetQuery& query) {
          {"buyerBroker", {{"id", std::to_string(t->buyer)}, {"name", brokerName(data, t->buyer)}}},
          {"sellerBroker",
           {{"id", std::to_string(t->seller)}, {"name", brokerName(data, t->seller)}}},
-         {"timestamp", nepalTimestamp(view.session().startUtc() + t->second)}});
+         {"timestamp", nepalWallTimestamp(view.session().startUtc() + t->second)}});
   }
   return {{"content", content},
           {"summary",

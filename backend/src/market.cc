@@ -82,6 +82,10 @@ std::string dateText(int64_t day) {
   return buffer;
 }
 
+std::string nepalWallTimestamp(int64_t utcSeconds) {
+  return clockText(utcSeconds + kNepalOffsetSeconds);
+}
+
 std::string nepalTimestamp(int64_t utcSeconds) {
   return clockText(utcSeconds + kNepalOffsetSeconds) + "+05:45";
 }

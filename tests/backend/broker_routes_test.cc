@@ -75,7 +75,10 @@ TEST(SampleBackendBrokerRoutes, FloorSheetPagesFiltersAndSorts) {
   EXPECT_EQ(all.body["content"].size(), 100u);
   const json& first = all.body["content"][0];
   EXPECT_FALSE(first["buyerBroker"]["name"].get<std::string>().empty());
-  EXPECT_NE(first["timestamp"].get<std::string>().find("+05:45"), std::string::npos);
+  // The exchange writes its trade times in Nepal time without a zone: "2026-12-17T13:45:10".
+  const std::string stamp = first["timestamp"].get<std::string>();
+  EXPECT_EQ(stamp.size(), 19u);
+  EXPECT_EQ(stamp.find_first_of("Z+"), std::string::npos);
 
   const std::string buyer = first["buyerBroker"]["id"];
   const Reply mine = get(backend, "/api/floor-sheet?symbol=LABB&buyerMemberId=" + buyer +

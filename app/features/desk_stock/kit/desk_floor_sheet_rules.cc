@@ -1,6 +1,6 @@
 #include "app/features/desk_stock/kit/desk_floor_sheet_rules.h"
 
-#include <cstdio>
+#include <chrono>
 #include <map>
 
 #include "app/desk_kit/theme/desk_format.h"
@@ -114,6 +114,37 @@ std::optional<DeskLeader> deskLeaderFromTrades(const std::vector<FloorSheetItem>
   return DeskLeader{.id = best,
                     .name = names.count(best) != 0 ? names[best] : "",
                     .percent = totalQuantity > 0 ? sums[best] / totalQuantity * 100 : 0};
+}
+
+// ---- Bulk deals ----
+
+std::optional<double> deskDealVsLtp(double rate, double ltp) {
+  if (!(rate > 0) || !(ltp > 0)) return std::nullopt;
+  return (rate - ltp) / ltp * 100;
+}
+
+std::string deskBulkDealsTitle(long long count) {
+  return DeskFormat::whole(static_cast<double>(count)) + (count == 1 ? " bulk deal" : " bulk deals");
+}
+
+long long deskBulkDealsTotal(long long totalItems, std::size_t loaded) {
+  return totalItems >= 1 ? totalItems : static_cast<long long>(loaded);
+}
+
+std::optional<std::string> deskBulkPartialNote(std::size_t loaded, long long total, bool hasMore) {
+  if (!hasMore || static_cast<long long>(loaded) >= total) return std::nullopt;
+  return "First " + DeskFormat::whole(static_cast<double>(loaded)) + " of " +
+         DeskFormat::whole(static_cast<double>(total)) + " deals";
+}
+
+std::string deskDealWhen(const BulkTransactionModel& deal) {
+  if (!deal.tradedTime) return "-";
+  // The Nepal wall-clock reading, shown as it stands.
+  const NepalWallTime& t = deal.tradedTime.value();
+  const auto day = DeskFormat::localDate(t.year, t.month, t.day);
+  if (!day) return "-";
+  const DeskTime at = *day + std::chrono::hours(t.hour) + std::chrono::minutes(t.minute);
+  return DeskFormat::date(at) + ", " + DeskFormat::time(at);
 }
 
 }  // namespace veltaro

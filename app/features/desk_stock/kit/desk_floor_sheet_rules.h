@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/core/utils/market_time.h"
+#include "app/features/stock_detail/broker/models/bulk_deals.h"
 #include "app/features/stock_detail/broker/models/floor_sheet.h"
 
 namespace veltaro {
@@ -47,5 +48,18 @@ struct DeskLeader {
 };
 std::optional<DeskLeader> deskLeaderFromTrades(const std::vector<FloorSheetItem>& items, bool buyer,
                                                double totalQuantity);
+
+// ---- Bulk deals ----
+
+// A deal's rate against the last traded price in per cent; none unless both are above 0.
+std::optional<double> deskDealVsLtp(double rate, double ltp);
+// "1 bulk deal", "25 bulk deals".
+std::string deskBulkDealsTitle(long long count);
+// The deals' total: the reported total when at least 1, else the loaded ones.
+long long deskBulkDealsTotal(long long totalItems, std::size_t loaded);
+// "First 20 of 25 deals" while more pages are left; none once all are in.
+std::optional<std::string> deskBulkPartialNote(std::size_t loaded, long long total, bool hasMore);
+// The deal's day and time: "Dec 15, 1:05 PM" (Nepal wall clock), "-" without one.
+std::string deskDealWhen(const BulkTransactionModel& deal);
 
 }  // namespace veltaro

@@ -26,6 +26,7 @@
 #include "app/features/desk_stock/widgets/desk_stock_overview.h"
 #include "app/features/desk_stock/widgets/desk_stock_parts.h"
 #include "app/features/desk_stock/widgets/desk_stock_reports.h"
+#include "app/features/desk_stock/widgets/desk_stock_technicals.h"
 #include "app/features/market/notifiers/desk_live_stock.h"
 #include "app/features/stock/notifiers/stock_detail_notifier.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
@@ -211,9 +212,9 @@ Gtk::Widget* DesktopStockDetailPage::tabBody(ui::BuildContext& ctx) {
             [this](DeskStockTab t) { select(t); });
         break;
       case DeskStockTab::technicals:
-        body = framedPhoneView(technicalEdgeTabView(c, symbol, [symbol] {
+        body = deskTechnicalsTab(c, symbol, [symbol] {
           router().push("/seasonality?symbol=" + encodeUriComponent(symbol));
-        }));
+        });
         break;
       case DeskStockTab::depth:
         body = deskStockDepthTab(c, symbol);

@@ -1,5 +1,6 @@
 #include "app/features/desk_stock/widgets/desk_stock_brokers.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "app/core/models/acc_dist_timeframe.h"
@@ -14,6 +15,10 @@
 #include "app/desk_kit/widgets/desk_frames.h"
 #include "app/desk_kit/widgets/desk_states.h"
 #include "app/desk_kit/widgets/desk_table.h"
+#include "app/core/router/app_routes.h"
+#include "app/core/widgets/branded_share_scope.h"
+#include "app/features/desk_stock/kit/desk_broker_rules.h"
+#include "app/features/stock_detail/broker/widgets/broker_share_scope.h"
 #include "app/features/desk_stock/kit/desk_stock_rules.h"
 #include "app/features/desk_stock/widgets/desk_stock_parts.h"
 #include "app/features/stock_detail/broker/models/broker_formats.h"
@@ -25,13 +30,70 @@ namespace veltaro {
 
 namespace {
 
-enum class Flow { buy, holding, sell };
+using Flow = BrokerFlow;
 using ShowTrades = std::function<void(std::optional<std::string>, std::optional<std::string>)>;
 
 struct BrokersState {
   ui::Observable<int> view{0};  // top brokers, accumulation, dominance
   ui::Observable<bool> netOnly{false};
+  ui::Observable<Flow> flow{Flow::buy};  // the one list shown below 1280 px
+  ui::Observable<bool> wide{true};       // the tab is at least 1280 px wide
+  ui::Observable<bool> roomy{false};     // at least 1600 px: the inspector pane beside the lists
+  // Whether one list, or each of two side by side, is wide enough for "Avg rate".
+  ui::Observable<bool> avgRateOne{true};
+  ui::Observable<bool> avgRateTwo{true};
+  ui::Observable<bool> avgRate{true};  // for the lists being built
+  // The picked broker: its list and number.
+  ui::Observable<std::optional<std::pair<BrokerFlow, std::string>>> selected;
 };
+
+// Opens a broker's own page (its favourite stocks) on that broker.
+void deskOpenBrokerFocus(const std::string& brokerNumber) {
+  router().push(BrokerFavouriteStocksRoute{}.location(), std::any(brokerNumber));
+}
+
+// A 22 px circle with the rank; the top three tinted with the flow's colour.
+Gtk::Widget* rankDot(int rank, Color color) {
+  const DeskPalette& p = DeskPalette::of();
+  const bool top = rank >= 1 && rank < 4;
+  return ui::box(ui::center(ui::text(std::to_string(rank),
+                                     DeskText::numberSmall(p, top ? color : p.textSecondary)
+                                         .size(11)
+                                         .weight(700))),
+                 BoxStyle{.color = top ? color.withOpacityFactor(0.16) : p.neutralFill(),
+                          .radius = 11,
+                          .minWidth = 22,
+                          .minHeight = 22});
+}
+
+// The bought, sold and left blocks of a broker's trades.
+Gtk::Widget* tradeSummary(const DeskTradeSummary& summary) {
+  const DeskPalette& p = DeskPalette::of();
+  auto tiles = [&p](const std::vector<DeskSummaryFigure>& figures) {
+    ui::Children row;
+    for (std::size_t i = 0; i < figures.size(); ++i) {
+      const auto& f = figures[i];
+      const Color c = f.tone == DeskSummaryFigure::Tone::gain    ? p.gain
+                      : f.tone == DeskSummaryFigure::Tone::loss  ? p.loss
+                      : f.tone == DeskSummaryFigure::Tone::muted ? p.textMuted
+                                                                 : p.text;
+      if (i > 0) row.push_back(ui::gap(8));
+      row.push_back(ui::expanded(ui::box(
+          ui::column({ui::text(f.label, DeskText::caption(p), {.maxLines = 1}),
+                      ui::text(f.value, DeskText::number(p, c).size(14), {.maxLines = 1})},
+                     {.cross = ui::CrossAxis::start}),
+          BoxStyle{.color = p.neutralFill(), .radius = 10, .padding = Insets::symmetric(8, 10)})));
+    }
+    return ui::row(row);
+  };
+  auto block = [&](const std::string& label, Gtk::Widget* body) {
+    return ui::column({ui::text(label, DeskText::overline(p)), ui::gap(6), body});
+  };
+  return ui::named(ui::column({block("Bought", tiles(summary.bought())), ui::gap(12),
+                               block("Sold", tiles(summary.sold())), ui::gap(12),
+                               block("What is left", tiles(summary.left()))}),
+                   "desk-trade-summary");
+}
 
 Color flowColor(const DeskPalette& p, Flow f) {
   return f == Flow::buy ? p.gain : f == Flow::sell ? p.loss : p.info;
@@ -60,44 +122,96 @@ void showTrades(const ShowTrades& fn, Flow flow, const BrokerStockEntry& e) {
   }
 }
 
-void openBreakdown(Gtk::Widget* context, Flow flow, const BrokerStockEntry& entry, int rank,
-                   AccDistTimeframe timeframe, ShowTrades onShowTrades) {
+std::string detailLine(Flow flow, const BrokerStockEntry& entry, int rank, AccDistTimeframe timeframe) {
   std::string period(accDistTimeframeLabel(timeframe));
   for (char& c : period) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  const std::string detail = "No. " + entry.sector + "  ·  Top " + flowNoun(flow) + " #" +
-                             std::to_string(rank) + "  ·  " + period;
-  showDeskDialog(
-      context,
-      [flow, entry, onShowTrades](ui::ModalRef modal) -> Gtk::Widget* {
-        const DeskPalette& p = DeskPalette::of();
-        const double left = static_cast<double>(entry.buyQty - entry.sellQty);
-        std::vector<DeskKv> rows{
-            {.label = "Bought",
-             .value = DeskFormat::whole(static_cast<double>(entry.buyQty)),
-             .valueColor = p.gain},
-            {.label = "Bought amount", .value = DeskFormat::rupees(entry.buyAmt)},
-            {.label = "Sold",
-             .value = DeskFormat::whole(static_cast<double>(entry.sellQty)),
-             .valueColor = p.loss},
-            {.label = "Sold amount", .value = DeskFormat::rupees(entry.sellAmt)},
-            {.label = "Left", .value = DeskFormat::whole(left), .valueColor = p.change(left)},
-        };
-        Gtk::Widget* button = DeskButton{.label = "Floor sheet",
-                                         .onPressed =
-                                             [modal, flow, entry, onShowTrades]() mutable {
-                                               modal.close();
-                                               showTrades(onShowTrades, flow, entry);
-                                             },
-                                         .icon = "receipt-text"}
-                                  .build();
-        return ui::column({DeskKeyValueGrid{.items = rows, .columns = 1}.build(), ui::gap(18),
-                           ui::named(button, "broker-floor-sheet")});
-      },
-      brokerTitle(entry), DeskDialogOptions{.maxWidth = 460, .subtitle = detail});
+  return "No. " + entry.sector + "  ·  Top " + flowNoun(flow) + " #" + std::to_string(rank) + "  ·  " +
+         period;
 }
 
-Gtk::Widget* brokerList(Flow flow, const BrokerAnalysisState& state,
-                        const ShowTrades& onShowTrades) {
+// A broker's trades, its share of the list and the ways on to its trades and its own page.
+Gtk::Widget* breakdown(Flow flow, const BrokerStockEntry& entry, const std::vector<BrokerStockEntry>& entries,
+                       std::function<void()> onFloorSheet, std::function<void()> onBrokerPage) {
+  ui::Children col{tradeSummary(DeskTradeSummary::of(entry))};
+  if (const auto share = deskShareOfList(entry, flow, entries)) {
+    const std::string what = flow == Flow::buy       ? "Share of the buying"
+                             : flow == Flow::holding ? "Share of the holding"
+                                                     : "Share of the selling";
+    col.push_back(ui::gap(14));
+    col.push_back(DeskKeyValueGrid{.items = {{.label = what, .value = std::to_string(*share) + "%"}},
+                                   .columns = 1,
+                                   .minColumnWidth = 0}
+                      .build());
+  }
+  Gtk::Widget* floorSheet =
+      DeskButton{.label = "Floor sheet", .onPressed = std::move(onFloorSheet), .icon = "receipt-text"}.build();
+  Gtk::Widget* brokerPage =
+      DeskButton{.label = "Broker page", .onPressed = std::move(onBrokerPage), .icon = "landmark"}.build();
+  col.push_back(ui::gap(18));
+  col.push_back(ui::row({ui::expanded(ui::named(floorSheet, "broker-floor-sheet")), ui::gap(8),
+                         ui::expanded(ui::named(brokerPage, "broker-page"))}));
+  return ui::column(col);
+}
+
+void openBreakdown(Gtk::Widget* context, Flow flow, const BrokerStockEntry& entry, int rank,
+                   const std::vector<BrokerStockEntry>& entries, AccDistTimeframe timeframe,
+                   ShowTrades onShowTrades) {
+  showDeskDialog(
+      context,
+      [flow, entry, entries, onShowTrades](ui::ModalRef modal) -> Gtk::Widget* {
+        return breakdown(
+            flow, entry, entries,
+            [modal, flow, entry, onShowTrades]() mutable {
+              modal.close();
+              showTrades(onShowTrades, flow, entry);
+            },
+            [modal, entry]() mutable {
+              modal.close();
+              deskOpenBrokerFocus(entry.sector);
+            });
+      },
+      brokerTitle(entry), DeskDialogOptions{.maxWidth = 460, .subtitle = detailLine(flow, entry, rank, timeframe)});
+}
+
+// The inspector pane: the picked broker's heading and breakdown.
+Gtk::Widget* inspector(Flow flow, const BrokerStockEntry& entry, int rank,
+                       const std::vector<BrokerStockEntry>& entries, AccDistTimeframe timeframe,
+                       const ShowTrades& onShowTrades) {
+  const DeskPalette& p = DeskPalette::of();
+  Gtk::Widget* heading = ui::row(
+      {rankDot(rank, flowColor(p, flow)), ui::gap(10),
+       ui::expanded(ui::column({ui::text(brokerTitle(entry), DeskText::h2(p), {.maxLines = 2}),
+                                ui::text(detailLine(flow, entry, rank, timeframe), DeskText::caption(p),
+                                         {.maxLines = 1})},
+                               {.cross = ui::CrossAxis::start}))},
+      {.cross = ui::CrossAxis::start});
+  return ui::named(
+      ui::scroll(ui::padding(
+          ui::column({heading, ui::gap(18),
+                      breakdown(
+                          flow, entry, entries, [onShowTrades, flow, entry] { showTrades(onShowTrades, flow, entry); },
+                          [entry] { deskOpenBrokerFocus(entry.sector); })}),
+          Insets::all(20))),
+      "desk-brokers-inspector");
+}
+
+// "Share": the list as a branded image (none to share for an empty list).
+Gtk::Widget* shareButton(std::shared_ptr<Gtk::Widget*> holder, bool empty) {
+  return ui::named(DeskButton{.label = "Share",
+                              .onPressed = empty ? std::function<void()>()
+                                                 : [holder] {
+                                                     if (auto* scope = BrandedShareScope::maybeOf(*holder)) {
+                                                       scope->share();
+                                                     }
+                                                   },
+                              .icon = "share-2"}
+                       .build(),
+                   "desk-brokers-share");
+}
+
+Gtk::Widget* brokerList(const std::string& symbol, Flow flow, const BrokerAnalysisState& state,
+                        const ShowTrades& onShowTrades, const std::shared_ptr<BrokersState>& s,
+                        std::optional<std::string> selectedId) {
   const DeskPalette& p = DeskPalette::of();
   const auto& entries = flow == Flow::buy    ? state.topBuyStocks
                         : flow == Flow::sell ? state.topSellStocks
@@ -107,8 +221,7 @@ Gtk::Widget* brokerList(Flow flow, const BrokerAnalysisState& state,
   auto rank = std::make_shared<std::map<std::string, int>>();
   for (std::size_t i = 0; i < entries.size(); ++i)
     (*rank)[entries[i].sector] = static_cast<int>(i + 1);
-  double total = 0;
-  for (const auto& e : entries) total += static_cast<double>(e.qty);
+  auto list = std::make_shared<const std::vector<BrokerStockEntry>>(entries);
   using Row = BrokerStockEntry;
   const bool holders = flow == Flow::holding;
   std::vector<DeskColumn<Row>> columns{
@@ -116,15 +229,16 @@ Gtk::Widget* brokerList(Flow flow, const BrokerAnalysisState& state,
        .width = 34,
        .sortKey =
            [rank](const Row& e) { return DeskSortKey{static_cast<double>((*rank)[e.sector])}; },
-       .cell = [rank, &p](const Row& e) -> Gtk::Widget* {
-         return ui::text(std::to_string((*rank)[e.sector]),
-                         DeskText::numberSmall(p, p.textSecondary));
+       .cell = [rank, color](const Row& e) -> Gtk::Widget* {
+         return rankDot((*rank)[e.sector], color);
        }},
       {.label = "Broker",
        .flex = 1,
        .sortKey = [](const Row& e) { return DeskSortKey{std::atof(e.sector.c_str())}; },
        .cell = [&p](const Row& e) -> Gtk::Widget* {
-         return ui::row({ui::text(e.sector, DeskText::numberSmall(p).weight(600)), ui::gap(8),
+         Gtk::Widget* tag = DeskBrokerTag{.id = e.sector, .name = brokerName(e)}.build();
+         tag->set_halign(Gtk::ALIGN_START);
+         return ui::row({tag, ui::gap(8),
                          ui::expanded(ui::text(shortBrokerName(brokerName(e)),
                                                DeskText::label(p).size(12.5), {.maxLines = 1}))});
        }},
@@ -149,20 +263,45 @@ Gtk::Widget* brokerList(Flow flow, const BrokerAnalysisState& state,
        .cell = [&p](const Row& e) -> Gtk::Widget* {
          return ui::text(DeskFormat::price(e.avgRate), DeskText::numberSmall(p).size(12.5));
        }},
+      {.label = "Share",
+       .width = 58,
+       .numeric = true,
+       .sortKey =
+           [flow, list](const Row& e) {
+             return DeskSortKey{static_cast<double>(deskShareOfList(e, flow, *list).value_or(-1))};
+           },
+       .cell = [&p, flow, list](const Row& e) -> Gtk::Widget* {
+         const auto share = deskShareOfList(e, flow, *list);
+         return ui::text(share ? std::to_string(*share) + "%" : "-",
+                         DeskText::numberSmall(p, share ? p.textSecondary : p.textMuted).size(12.5));
+       },
+       .tooltip = flow == Flow::buy       ? "Share of the buying on this list"
+                  : flow == Flow::holding ? "Share of the holding on this list"
+                                          : "Share of the selling on this list"},
   };
+  // "Avg rate" only where the table has room for it.
+  if (!s->avgRate.value()) {
+    columns.erase(std::remove_if(columns.begin(), columns.end(),
+                                 [](const DeskColumn<Row>& c) { return c.label == "Avg rate"; }),
+                  columns.end());
+  }
   const AccDistTimeframe timeframe = state.timeframe;
   auto holder = std::make_shared<Gtk::Widget*>(nullptr);
   Gtk::Widget* body =
       skeleton
-          ? DeskSkeleton::rows(12, 40)
+          ? DeskTableSkeleton{.columns = 5, .rows = 12}.build()
           : DeskTable<Row>{.columns = columns,
                            .rows = entries,
                            .onTap =
-                               [holder, rank, flow, timeframe, onShowTrades](const Row& e) {
-                                 openBreakdown(*holder, flow, e, (*rank)[e.sector], timeframe,
-                                               onShowTrades);
+                               [holder, rank, list, flow, timeframe, onShowTrades, s](const Row& e) {
+                                 s->selected.set(std::pair{flow, e.sector});
+                                 if (!s->roomy.value()) {
+                                   openBreakdown(*holder, flow, e, (*rank)[e.sector], *list,
+                                                 timeframe, onShowTrades);
+                                 }
                                },
                            .rowHeight = 40,
+                           .isSelected = [selectedId](const Row& e) { return selectedId && e.sector == *selectedId; },
                            .empty =
                                [flow] {
                                  return DeskEmpty{.icon = "users",
@@ -180,13 +319,17 @@ Gtk::Widget* brokerList(Flow flow, const BrokerAnalysisState& state,
           ui::row({dot, ui::gap(8), ui::text(flowTitle(flow), DeskText::title(p).size(14)),
                    ui::gap(8),
                    skeleton ? nullptr
-                            : DeskCount{.count = static_cast<long long>(entries.size())}.build()}),
+                            : DeskCount{.count = static_cast<long long>(entries.size())}.build(),
+                   ui::spacer(), shareButton(holder, entries.empty())}),
           Insets::symmetric(14, 0)),
       -1, 46);
   Gtk::Widget* frame =
       ui::box(ui::column({head, ui::divider({.color = p.hairline()}), ui::expanded(body)}),
               Desk::surface(p.surface, Desk::shape(12, Border{1, p.border})));
   *holder = frame;
+  // The list as a branded image for the share button.
+  frame = brokerShareScope(frame, {flow, BrokerRowSubject::broker, symbol, entries, state.lastUpdated,
+                                   std::string(accDistTimeframeLabel(timeframe))});
   frame->set_vexpand(true);
   return ui::named(frame, std::string("desk-brokers-") + flowNoun(flow));
 }
@@ -226,6 +369,41 @@ Gtk::Widget* balance(const BrokerAnalysisState& state) {
   return out;
 }
 
+const std::vector<BrokerStockEntry>& flowList(const BrokerAnalysisState& state, Flow flow) {
+  return flow == Flow::buy ? state.topBuyStocks : flow == Flow::sell ? state.topSellStocks : state.topHoldingStocks;
+}
+
+std::vector<Flow> visibleFlows(bool wide, bool netOnly, Flow flow) {
+  if (!wide) return {flow};
+  if (netOnly) return {Flow::holding};
+  return {Flow::buy, Flow::sell};
+}
+
+struct Picked {
+  Flow flow;
+  BrokerStockEntry entry;
+  int rank;
+};
+
+// The picked broker when its list is shown, else (with the inspector) the first broker shown.
+std::optional<Picked> resolveSelected(const std::optional<std::pair<Flow, std::string>>& selected,
+                                      const BrokerAnalysisState& state, const std::vector<Flow>& flows,
+                                      bool withInspector) {
+  if (selected && std::find(flows.begin(), flows.end(), selected->first) != flows.end()) {
+    const auto& list = flowList(state, selected->first);
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      if (list[i].sector == selected->second) return Picked{selected->first, list[i], static_cast<int>(i + 1)};
+    }
+  }
+  if (withInspector) {
+    for (Flow f : flows) {
+      const auto& list = flowList(state, f);
+      if (!list.empty()) return Picked{f, list.front(), 1};
+    }
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 Gtk::Widget* deskStockBrokersTab(ui::BuildContext& ctx, const std::string& symbol,
@@ -257,7 +435,9 @@ Gtk::Widget* deskStockBrokersTab(ui::BuildContext& ctx, const std::string& symbo
                   .options = periods,
                   .selected = {state.timeframe},
                   .onToggle =
-                      [container, symbol](const AccDistTimeframe& t) {
+                      [container, symbol, s](const AccDistTimeframe& t) {
+                        if (t == container->read(stockBrokerAnalysisProvider(symbol)).timeframe) return;
+                        s->selected.set(std::nullopt);
                         container->notifier(stockBrokerAnalysisProvider(symbol)).setTimeframe(t);
                       }}
                   .build()}
@@ -277,41 +457,93 @@ Gtk::Widget* deskStockBrokersTab(ui::BuildContext& ctx, const std::string& symbo
         if (view == 1) return DeskPhonePanel{.child = accDictTabView(c, symbol)}.build();
         if (view == 2) return DeskPhonePanel{.child = brokerDominanceTabView(c, symbol)}.build();
         const bool netOnly = c.watch(s->netOnly);
+        const bool wide = c.watch(s->wide);
+        const Flow flow = c.watch(s->flow);
+        const bool roomy = c.watch(s->roomy);
+        const bool twoLists = wide && !netOnly;
+        s->avgRate.set(twoLists ? c.watch(s->avgRateTwo) : c.watch(s->avgRateOne));
+        const auto picked = resolveSelected(c.watch(s->selected), state, visibleFlows(wide, netOnly, flow), roomy);
+        auto idFor = [&picked](Flow f) -> std::optional<std::string> {
+          if (picked && picked->flow == f) return picked->entry.sector;
+          return std::nullopt;
+        };
         auto* container = &c.container();
         ui::Children actions;
         if (state.isLoading && !state.topBuyStocks.empty()) actions.push_back(ui::spinner(14));
-        actions.push_back(
-            DeskSegmented<bool>{.values = {false, true},
-                                .selected = netOnly,
-                                .labelOf = [](const bool& n) { return n ? "Net" : "Buy and sell"; },
-                                .onChanged = [s](const bool& n) { s->netOnly.set(n); },
-                                .dense = true}
-                .build());
+        if (state.lastUpdated) {
+          const auto at = std::chrono::system_clock::time_point(
+              std::chrono::microseconds(state.lastUpdated->microsecondsSinceEpoch));
+          actions.push_back(DeskFreshness{.label = DeskFormat::day(at)}.build());
+        }
+        if (wide) {
+          actions.push_back(
+              DeskSegmented<bool>{.values = {false, true},
+                                  .selected = netOnly,
+                                  .labelOf = [](const bool& n) { return n ? "Net" : "Buy and sell"; },
+                                  .onChanged = [s](const bool& n) { s->netOnly.set(n); },
+                                  .dense = true}
+                  .build());
+        } else {
+          actions.push_back(DeskSegmented<Flow>{
+              .values = {Flow::buy, Flow::sell, Flow::holding},
+              .selected = flow,
+              .labelOf = [](const Flow& f) {
+                return f == Flow::buy ? "Buy" : f == Flow::sell ? "Sell" : "Net";
+              },
+              .onChanged = [s](const Flow& f) { s->flow.set(f); },
+              .dense = true}
+                                .build());
+        }
         Gtk::Widget* lists = nullptr;
         if (state.error && !state.isLoading) {
           lists = DeskError{.onRetry = [container, symbol] {
                     container->notifier(stockBrokerAnalysisProvider(symbol)).refresh();
                   }}.build();
+        } else if (!wide) {
+          lists = brokerList(symbol, flow, state, onShowTrades, s, idFor(flow));
         } else if (netOnly) {
-          lists = brokerList(Flow::holding, state, onShowTrades);
+          lists = brokerList(symbol, Flow::holding, state, onShowTrades, s, idFor(Flow::holding));
         } else {
-          lists = ui::row({ui::expanded(brokerList(Flow::buy, state, onShowTrades)), ui::gap(16),
-                           ui::expanded(brokerList(Flow::sell, state, onShowTrades))},
+          lists = ui::row({ui::expanded(brokerList(symbol, Flow::buy, state, onShowTrades, s, idFor(Flow::buy))), ui::gap(16),
+                           ui::expanded(brokerList(symbol, Flow::sell, state, onShowTrades, s, idFor(Flow::sell)))},
                           {.cross = ui::CrossAxis::stretch});
         }
         lists->set_vexpand(true);
         return ui::column({DeskResultsHeader{.title = "Top brokers", .actions = actions}.build(),
                            ui::expanded(lists)});
       });
+  Gtk::Widget* detail = ui::consumer(ctx, [s, symbol, onShowTrades](ui::BuildContext& c) -> Gtk::Widget* {
+    const bool roomy = c.watch(s->roomy);
+    if (c.watch(s->view) != 0 || !roomy) return ui::gap(0);
+    const BrokerAnalysisState& state = c.watch(stockBrokerAnalysisProvider(symbol));
+    const auto flows = visibleFlows(c.watch(s->wide), c.watch(s->netOnly), c.watch(s->flow));
+    const auto picked = resolveSelected(c.watch(s->selected), state, flows, true);
+    if (!picked) return ui::gap(0);
+    return inspector(picked->flow, picked->entry, picked->rank, flowList(state, picked->flow), state.timeframe,
+                     onShowTrades);
+  });
   auto* split = Gtk::make_managed<DeskSplitView>(
       DeskSplitView::Options{.side = side,
                              .body = ui::padding(body, Insets::all(20)),
                              .sideWidth = 264,
                              .minSide = 220,
                              .maxSide = 420,
-                             .sideMinWidth = 720});
+                             .sideMinWidth = 720,
+                             .detail = detail,
+                             .detailWidth = 360,
+                             .detailMinWidth = 1600});
   split->show();
   split->set_vexpand(true);
+  split->signal_size_allocate().connect([s](Gtk::Allocation& a) {
+    if (a.get_width() <= 1) return;
+    const double w = a.get_width();
+    s->wide.set(w >= 1280);
+    s->roomy.set(w >= 1600);
+    // The body's width: less the side pane, the inspector and the 20 px insets.
+    const double body = w - (w >= 720 ? 264 + 1 : 0) - (w >= 1600 ? 360 + 1 : 0) - 40;
+    s->avgRateOne.set(body - 28 >= 540);
+    s->avgRateTwo.set((body - 16) / 2 - 28 >= 540);
+  });
   g_object_set_data_full(G_OBJECT(split->gobj()), "vx-desk-brokers",
                          new std::shared_ptr<BrokersState>(s),
                          [](gpointer d) { delete static_cast<std::shared_ptr<BrokersState>*>(d); });

@@ -47,22 +47,6 @@ const char* rangeName(StockChartTimeframe t) {
   return "d1";
 }
 
-Color toneColor(const DeskPalette& p, DeskTone tone) {
-  switch (tone) {
-    case DeskTone::up:
-      return p.gain;
-    case DeskTone::down:
-      return p.loss;
-    case DeskTone::caution:
-      return p.warning;
-    case DeskTone::neutral:
-      return p.textSecondary;
-    case DeskTone::info:
-      return p.info;
-  }
-  return p.info;
-}
-
 struct Text {
   Glib::RefPtr<Pango::Layout> layout;
   int width = 0;
@@ -409,7 +393,7 @@ Gtk::Widget* DeskStockChartPanel::build(ui::BuildContext& ctx) const {
         const double first = state->points.front().y;
         const double last = state->points.back().y;
         change = deskChartRangeChange(range, shown, first, last);
-        const Color color = toneColor(p, deskChartLineTone(range, shown, first, last));
+        const Color color = deskToneColor(p, deskChartLineTone(range, shown, first, last));
         body = ui::padding(
             deskStockLineChart(
                 state->points, state->labels, range, color,

@@ -19,9 +19,9 @@
 #include "app/desk_kit/widgets/desk_hover.h"
 #include "app/desk_kit/widgets/desk_states.h"
 #include "app/features/desk_stock/kit/desk_floor_sheet_rules.h"
+#include "app/features/desk_stock/widgets/desk_stock_bulk_deals.h"
 #include "app/features/desk_stock/widgets/desk_stock_parts.h"
 #include "app/features/stock_detail/broker/notifiers/stock_broker_notifiers.h"
-#include "app/features/stock_detail/broker/widgets/symbol_bulk_deals_view.h"
 
 namespace veltaro {
 
@@ -171,20 +171,11 @@ Gtk::Widget* summaryStrip(const FloorSheetState& state) {
 
 Gtk::Widget* brokerTag(const std::optional<BrokerInfo>& broker, bool active,
                        std::function<void()> onTap) {
-  const DeskPalette& p = DeskPalette::of();
-  const std::string id = broker ? broker->id : "";
-  Gtk::Widget* label =
-      ui::text(id.empty() ? "-" : id,
-               DeskText::numberSmall(p, active ? DeskPalette::brandGreen : p.text).weight(600));
-  auto* hover = Gtk::make_managed<DeskHover>(
-      label, DeskHoverOptions{.onTap = id.empty() ? std::function<void()>() : std::move(onTap),
-                              .borderRadius = 6,
-                              .padding = Insets::symmetric(8, 3),
-                              .selected = active,
-                              .tooltip = broker ? broker->name : ""});
-  hover->show();
-  hover->set_halign(Gtk::ALIGN_END);
-  return hover;
+  return DeskBrokerTag{.id = broker ? broker->id : "",
+                       .name = broker ? std::optional(broker->name) : std::nullopt,
+                       .onTap = std::move(onTap),
+                       .active = active}
+      .build();
 }
 
 Gtk::Widget* table(const std::shared_ptr<FloorSheetView>& view, ui::BuildContext& c,
@@ -387,7 +378,7 @@ Gtk::Widget* floorSheet(ui::BuildContext& ctx, const std::string& symbol, Gtk::W
     }
     Gtk::Widget* body = nullptr;
     if (first) {
-      body = ui::padding(DeskSkeleton::rows(12, 40), Insets::all(12));
+      body = DeskTableSkeleton{.columns = 6, .rows = 12}.build();
     } else if (state.error && state.items.empty()) {
       body = DeskError{.onRetry = [view] { view->reset(); }}.build();
     } else {
@@ -420,9 +411,7 @@ Gtk::Widget* deskStockFloorSheetTab(ui::BuildContext& ctx, const std::string& sy
         .dense = true}
                               .build();
     if (!showBulk) return floorSheet(c, symbol, toggle, buyer, seller);
-    return ui::column(
-        {ui::row({toggle, ui::spacer()}), ui::gap(14),
-         ui::expanded(DeskPhonePanel{.child = symbolBulkDealsView(c, symbol)}.build())});
+    return deskStockBulkDeals(c, symbol, toggle);
   });
   g_object_set_data_full(
       G_OBJECT(body->gobj()), "vx-desk-floor-view", new std::shared_ptr<ui::Observable<bool>>(bulk),

@@ -11,8 +11,10 @@
 #include "app/desk_kit/theme/desk_palette.h"
 #include "app/desk_kit/theme/desk_text.h"
 #include "app/desk_kit/widgets/desk_frames.h"
+#include "app/desk_kit/widgets/desk_hover.h"
 #include "app/desk_kit/widgets/desk_states.h"
 #include "app/features/desk_stock/kit/desk_stock_rules.h"
+#include "app/features/desk_stock/kit/desk_tech_reads.h"
 #include "app/features/market/notifiers/desk_live_stock.h"
 #include "app/features/stock/notifiers/stock_detail_notifier.h"
 
@@ -23,6 +25,77 @@ std::optional<StockModel> watchDeskStock(ui::BuildContext& ctx, const std::strin
   const std::optional<StockModel>& live = ctx.watch(deskLiveStockProvider(symbol));
   const std::optional<StockModel>* loaded = detail.data();
   return mergeLiveStock(loaded != nullptr ? *loaded : std::nullopt, live);
+}
+
+Color deskToneColor(const DeskPalette& p, DeskTone tone) {
+  switch (tone) {
+    case DeskTone::up:
+      return p.gain;
+    case DeskTone::down:
+      return p.loss;
+    case DeskTone::caution:
+      return p.warning;
+    case DeskTone::info:
+      return p.info;
+    case DeskTone::neutral:
+      break;
+  }
+  return p.textSecondary;
+}
+
+Gtk::Widget* DeskTableSkeleton::build() const {
+  const DeskPalette& p = DeskPalette::of();
+  const Color line = p.isDark ? Color{0xFFFFFF, 0x14 / 255.0} : Color{0x0F172A, 0x14 / 255.0};
+  ui::Children col{ui::sized(ui::gap(0), -1, 32), ui::divider({.color = line})};
+  for (int r = 0; r < rows; ++r) {
+    ui::Children cells;
+    for (int c = 0; c < columns; ++c) {
+      Gtk::Widget* bar =
+          DeskSkeleton{.width = deskTableSkeletonWidth(r, c), .height = 10, .radius = 6}.build();
+      bar->set_halign(c == 0 ? Gtk::ALIGN_START : Gtk::ALIGN_END);
+      bar->set_valign(Gtk::ALIGN_CENTER);
+      cells.push_back(ui::expanded(bar));
+    }
+    col.push_back(ui::sized(ui::padding(ui::row(cells), Insets::symmetric(0, 14)), -1, 40));
+    col.push_back(ui::divider({.color = line}));
+  }
+  Gtk::Widget* out = ui::column(col);
+  out->set_valign(Gtk::ALIGN_START);
+  return ui::named(out, "desk-table-skeleton");
+}
+
+Gtk::Widget* DeskBrokerTag::build() const {
+  const DeskPalette& p = DeskPalette::of();
+  if (id.empty()) return ui::text("-", DeskText::numberSmall(p, p.textMuted));
+  const Color green = p.isDark ? Color::hex(0x009E72) : Color::hex(0x007A58);
+  Gtk::Widget* label = ui::box(
+      ui::center(ui::text(id, DeskText::numberSmall(p, active ? green : p.text).size(12).weight(600),
+                          {.maxLines = 1, .wrap = false})),
+      BoxStyle{.minWidth = 18});
+  std::string tip = name.value_or("");
+  const auto first = tip.find_first_not_of(" \t");
+  tip = first == std::string::npos ? "" : tip.substr(first, tip.find_last_not_of(" \t") - first + 1);
+  if (!onTap) {
+    // Not clickable: a plain chip, so a click reaches the row under it.
+    Gtk::Widget* chip = ui::box(label, BoxStyle{.color = active ? p.selected() : p.neutralFill(),
+                                                .radius = 5,
+                                                .padding = Insets::symmetric(2, 7)});
+    if (!tip.empty()) chip = ui::tooltip(chip, tip);
+    chip->set_halign(Gtk::ALIGN_END);
+    chip->set_valign(Gtk::ALIGN_CENTER);
+    return chip;
+  }
+  auto* hover = Gtk::make_managed<DeskHover>(
+      label, DeskHoverOptions{.onTap = onTap,
+                              .borderRadius = 5,
+                              .padding = Insets::symmetric(2, 7),
+                              .selected = active,
+                              .color = p.neutralFill(),
+                              .tooltip = tip});
+  hover->show();
+  hover->set_halign(Gtk::ALIGN_END);
+  hover->set_valign(Gtk::ALIGN_CENTER);
+  return hover;
 }
 
 Gtk::Widget* DeskPhonePanel::build() const {

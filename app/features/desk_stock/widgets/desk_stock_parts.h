@@ -6,6 +6,7 @@
 
 #include <gtkmm/widget.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,12 +14,18 @@
 #include "app/core/theme/color.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/consumer.h"
+#include "app/desk_kit/theme/desk_palette.h"
+#include "app/features/desk_stock/kit/desk_stock_rules.h"
 #include "app/features/stock/models/stock_model.h"
 
 namespace veltaro {
 
 // The stock the page shows: the loaded record with the live row laid over it (watched).
 std::optional<StockModel> watchDeskStock(ui::BuildContext& ctx, const std::string& symbol);
+
+// The palette colour of a tone: up gain, down loss, neutral secondary text, caution warning,
+// info info.
+Color deskToneColor(const DeskPalette& p, DeskTone tone);
 
 // A phone view framed as a desktop panel, with an optional header.
 struct DeskPhonePanel {
@@ -46,6 +53,22 @@ struct DeskSplitBar {
 // A panel's loading placeholder: `rows` pairs of bars.
 struct DeskPanelSkeleton {
   int rows = 5;
+  Gtk::Widget* build() const;
+};
+
+// The loading placeholder of a table: an empty header strip and `rows` rows of `columns` bars.
+struct DeskTableSkeleton {
+  int columns = 5;
+  int rows = 12;
+  Gtk::Widget* build() const;
+};
+
+// A broker's number on a small chip, its name as the tooltip; "-" for no number.
+struct DeskBrokerTag {
+  std::string id;
+  std::optional<std::string> name;
+  std::function<void()> onTap;  // none: not clickable
+  bool active = false;
   Gtk::Widget* build() const;
 };
 

@@ -70,3 +70,27 @@ TEST(DeskFloorSheet, LeadersFromOnePage) {
 
 }  // namespace
 }  // namespace veltaro
+
+namespace veltaro {
+namespace {
+
+TEST(DeskBulkDealRules, VsLtpTitleTotalAndPartialNote) {
+  EXPECT_EQ(deskDealVsLtp(110, 100), 10);
+  EXPECT_EQ(deskDealVsLtp(110, 0), std::nullopt);
+  EXPECT_EQ(deskDealVsLtp(0, 100), std::nullopt);
+  EXPECT_EQ(deskBulkDealsTitle(1), "1 bulk deal");
+  EXPECT_EQ(deskBulkDealsTitle(25), "25 bulk deals");
+  EXPECT_EQ(deskBulkDealsTitle(0), "0 bulk deals");
+  EXPECT_EQ(deskBulkDealsTotal(25, 20), 25);
+  EXPECT_EQ(deskBulkDealsTotal(0, 20), 20);
+  EXPECT_EQ(deskBulkPartialNote(20, 25, true), "First 20 of 25 deals");
+  EXPECT_EQ(deskBulkPartialNote(25, 25, false), std::nullopt);
+  EXPECT_EQ(deskBulkPartialNote(20, 20, true), std::nullopt);
+  BulkTransactionModel deal;
+  EXPECT_EQ(deskDealWhen(deal), "-");
+  deal.tradedTime = NepalWallTime{2023, 3, 15, 13, 5, 0};
+  EXPECT_EQ(deskDealWhen(deal), "Mar 15, 2023, 1:05 PM");
+}
+
+}  // namespace
+}  // namespace veltaro

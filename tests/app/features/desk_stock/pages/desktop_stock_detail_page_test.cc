@@ -56,6 +56,19 @@ class DesktopStockDetailPageTest : public ::testing::Test {
     t.pump();
   }
 
+  // PAMC's brokers tab with its first analysis in.
+  void openBrokers(test::UiTester& t) {
+    open(t, "PAMC");
+    ASSERT_TRUE(t.pumpUntil([&] { return t.find("desk-stock-header") != nullptr; }, 20000));
+    ASSERT_TRUE(t.tap("desk-stock-tab-Brokers"));
+    ASSERT_TRUE(t.pumpUntil(
+        [&] {
+          const auto& a = container->read(stockBrokerAnalysisProvider("PAMC"));
+          return !a.isLoading && !a.topBuyStocks.empty();
+        },
+        20000));
+  }
+
   DesktopStockDetailPage* desk() {
     auto* page = dynamic_cast<StockDetailPage*>(host->top());
     return page != nullptr ? page->desktop() : nullptr;
@@ -144,6 +157,69 @@ TEST_F(DesktopStockDetailPageTest, EveryTabByMouseAndKeys) {
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("desk-chart-l_w1") != nullptr; }, 20000));
 }
 
+TEST_F(DesktopStockDetailPageTest, TechnicalsDashboardFromTheSampleSignals) {
+  test::UiTester t({.width = 1280, .height = 1400, .dark = false});
+  open(t, "PAMC");
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("desk-stock-header") != nullptr; }, 20000));
+  ASSERT_TRUE(t.tap("desk-stock-tab-Technicals"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("desk-tech-dashboard") != nullptr; }, 20000));
+  // The verdict, the chart with its candles and every panel the sample record feeds.
+  EXPECT_TRUE(t.find("desk-tech-verdict") != nullptr);
+  EXPECT_TRUE(t.pumpUntil([&] { return t.find("desk-tech-chart") != nullptr; }, 20000));
+  for (const char* panel : {"desk-tech-levels", "desk-tech-trend", "desk-tech-momentum",
+                            "desk-tech-volume", "desk-tech-signals", "desk-tech-votes",
+                            "desk-tech-candle", "desk-tech-odds", "desk-tech-season"}) {
+    EXPECT_TRUE(t.find(panel) != nullptr) << panel;
+  }
+  EXPECT_TRUE(t.hasText("Score breakdown"));
+  EXPECT_TRUE(t.hasText("Room up"));
+  EXPECT_TRUE(t.hasText("Vs LTP"));
+  t.settle();
+  t.screenshot("desk-stock-technicals-1280-light");
+  t.setDark(true);
+  t.settle();
+  t.screenshot("desk-stock-technicals-1280-dark");
+  // The seasonality panel carries its link to the seasonality tool.
+  EXPECT_TRUE(t.hasText("Open"));
+  // Narrower: two columns, the chart across both and the key levels beside the trend.
+  t.resize(1000, 1700);
+  ASSERT_TRUE(t.pumpUntil([&] {
+    Gtk::Widget* chart = t.find("desk-tech-chart");
+    Gtk::Widget* levels = t.find("desk-tech-levels");
+    return chart != nullptr && levels != nullptr &&
+           levels->get_allocation().get_y() > chart->get_allocation().get_y() + 300;
+  }, 20000));
+  t.settle();
+  t.screenshot("desk-stock-technicals-1000-dark");
+  t.setDark(false);
+  t.settle();
+  t.screenshot("desk-stock-technicals-1000-light");
+}
+
+TEST_F(DesktopStockDetailPageTest, BulkDealsTableUnderItsSums) {
+  test::UiTester t({.width = 1280, .height = 1000, .dark = true});
+  open(t, "PAMC");
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("desk-stock-header") != nullptr; }, 20000));
+  ASSERT_TRUE(t.tap("desk-stock-tab-Floor sheet"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Bulk deals"); }, 20000));
+  ASSERT_TRUE(t.tap("Bulk deals"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("desk-bulk-deals") != nullptr; }, 20000));
+  // The title counts the deals once the first page is in (the sample session may have none
+  // yet); the strip sums what is loaded.
+  ASSERT_TRUE(t.pumpUntil(
+      [&] {
+        for (const std::string& text : t.texts()) {
+          if (text.ends_with(" bulk deals") || text.ends_with(" bulk deal")) return true;
+        }
+        return false;
+      },
+      20000));
+  EXPECT_TRUE(t.hasText("Biggest deal"));
+  EXPECT_TRUE(t.hasText("Vs LTP"));
+  t.settle();
+  t.screenshot("desk-stock-bulk-deals-1280-dark");
+}
+
 TEST_F(DesktopStockDetailPageTest, HeaderNarrowsWithTheWindow) {
   test::UiTester t({.width = 1000, .height = 900, .dark = false});
   open(t, "PAMC");
@@ -208,14 +284,10 @@ TEST_F(DesktopStockDetailPageTest, FloorSheetFiltersAfterAPauseAndSortsOnTheBack
 
 TEST_F(DesktopStockDetailPageTest, ABrokersTradesOpenTheFloorSheetFiltered) {
   test::UiTester t({.width = 1280, .height = 900, .dark = true});
-  open(t, "PAMC");
-  ASSERT_TRUE(t.pumpUntil([&] { return t.find("desk-stock-header") != nullptr; }, 20000));
-  ASSERT_TRUE(t.tap("desk-stock-tab-Brokers"));
+  ASSERT_NO_FATAL_FAILURE(openBrokers(t));
   auto analysis = [&]() -> const BrokerAnalysisState& {
     return container->read(stockBrokerAnalysisProvider("PAMC"));
   };
-  ASSERT_TRUE(t.pumpUntil([&] { return !analysis().isLoading && !analysis().topBuyStocks.empty(); },
-                          20000));
   t.settle();
   t.screenshot("desk-stock-brokers-1280-dark");
   const std::string broker = analysis().topBuyStocks.front().sector;
@@ -248,6 +320,26 @@ TEST_F(DesktopStockDetailPageTest, ABrokersTradesOpenTheFloorSheetFiltered) {
   // Another tab drops the hand-over.
   ASSERT_TRUE(t.tap("desk-stock-tab-News"));
   EXPECT_FALSE(desk()->buyer());
+}
+
+TEST_F(DesktopStockDetailPageTest, BrokersInspectorBesideTheListsWhenRoomy) {
+  test::UiTester t({.width = 1700, .height = 900, .dark = false});
+  ASSERT_NO_FATAL_FAILURE(openBrokers(t));
+  auto analysis = [&]() -> const BrokerAnalysisState& {
+    return container->read(stockBrokerAnalysisProvider("PAMC"));
+  };
+  // Without a pick the inspector shows the first buyer, with its trades and its way on.
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("desk-brokers-inspector") != nullptr; }));
+  EXPECT_TRUE(t.find("desk-trade-summary") != nullptr);
+  EXPECT_TRUE(t.hasText("What is left"));
+  EXPECT_TRUE(t.find("broker-page") != nullptr);
+  t.settle();
+  t.screenshot("desk-stock-brokers-1700-light");
+  // The inspector's floor-sheet button hands the first buyer over.
+  const std::string broker = analysis().topBuyStocks.front().sector;
+  ASSERT_TRUE(t.tap("broker-floor-sheet"));
+  EXPECT_EQ(desk()->tab(), DeskStockTab::floorSheet);
+  EXPECT_EQ(desk()->buyer(), broker);
 }
 
 TEST_F(DesktopStockDetailPageTest, UnknownSymbolIsNotFound) {
