@@ -139,4 +139,10 @@ void StyleRegistry::applyThemeMode(bool isDark) {
   themeChanged_.emit();
 }
 
+bool StyleRegistry::ensureThemeMode(bool isDark) {
+  if (isDark_ == isDark && AppColors::isDark() == isDark && !baseCss_.empty()) return false;
+  applyThemeMode(isDark);
+  return true;
+}
+
 }  // namespace veltaro::ui

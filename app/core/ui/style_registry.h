@@ -33,6 +33,10 @@ class StyleRegistry {
 
   // Switches the palette and the base sheet to dark or light and tells the listeners.
   void applyThemeMode(bool isDark);
+  // Switches (as above) unless both the base sheet and the palette are already in that mode;
+  // the palette can change on its own (the theme notifier sets it when it starts). Returns
+  // whether it switched.
+  bool ensureThemeMode(bool isDark);
   bool isDark() const { return isDark_; }
   // Emitted after a theme switch, once the new sheet is loaded.
   sigc::signal<void()>& signalThemeChanged() { return themeChanged_; }

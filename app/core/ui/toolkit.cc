@@ -8,11 +8,7 @@ namespace veltaro::ui {
 void initialize(bool isDark) {
   registerAppFonts();
   StyleRegistry& styles = StyleRegistry::instance();
-  if (styles.isDark() != isDark || styles.baseCssText().empty()) {
-    styles.applyThemeMode(isDark);
-  } else {
-    styles.flush();
-  }
+  if (!styles.ensureThemeMode(isDark)) styles.flush();
 }
 
 }  // namespace veltaro::ui

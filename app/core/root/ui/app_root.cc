@@ -95,8 +95,7 @@ Gtk::Widget& AppRoot::widget() {
 
 void AppRoot::applyStyleSheet() {
   const bool dark = ThemeNotifier::isEffectivelyDark(container_.read(themeProvider));
-  auto& styles = ui::StyleRegistry::instance();
-  if (styles.isDark() != dark || styles.baseCssText().empty()) styles.applyThemeMode(dark);
+  ui::StyleRegistry::instance().ensureThemeMode(dark);
 }
 
 void AppRoot::onPlatformSettingsChanged() {

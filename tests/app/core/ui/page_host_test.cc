@@ -286,5 +286,18 @@ TEST(PageHost, ThemeSwitchRegeneratesTheSheetAndRebuildsPages) {
   t.setDark(true);
 }
 
+// The theme notifier sets the palette by itself when it starts (here: light while the sheet is
+// dark); a screen opened in the dark theme afterwards still gets the dark palette with the sheet.
+TEST(PageHost, DarkThemeScreenAfterThePaletteWasSetLightOnItsOwnIsDarkThroughout) {
+  { test::UiTester warm({.width = 420, .height = 300, .dark = true}); }
+  AppColors::updateForTheme(false);
+  test::UiTester t({.width = 420, .height = 300, .dark = true});
+  t.mountPage(std::make_unique<PalettePage>());
+  EXPECT_TRUE(AppColors::isDark());
+  EXPECT_EQ(AppColors::card(), Palette::dark().card);
+  EXPECT_TRUE(t.hasText("Background #030712"));
+  EXPECT_TRUE(ui::StyleRegistry::instance().isDark());
+}
+
 }  // namespace
 }  // namespace veltaro

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <string>
 
+#include "app/core/theme/app_colors.h"
 #include "app/features/paper_trading/pages/paper_portfolio_pages.h"
 #include "app/features/paper_trading/pages/paper_trading_hub_page.h"
 #include "app/features/paper_trading/pages/paper_trading_pages.h"
@@ -72,6 +73,9 @@ TEST(PaperTradingHub, FirstUseBuyThroughTheTicketSettleAndSellFromTheStrip) {
     ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Pending Settlements"); }));
     ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Rs. 2,94,956"); }));
     t.screenshot(themed("paper-hub-1280", dark));
+    // The cards take the palette of the theme the screen runs in.
+    EXPECT_EQ(AppColors::isDark(), dark);
+    EXPECT_EQ(AppColors::card(), dark ? Palette::dark().card : Palette::light().card);
     t.resize(900, 900);
     t.settle();
     t.screenshot(themed("paper-hub-900", dark));
