@@ -114,6 +114,11 @@ void AccDistNotifier::fetchBySymbol(const std::string& symbol, AccDistTimeframe 
                              });
 }
 
+void AccDistNotifier::fetchBySymbol(std::string symbol, AccDistTimeframe timeframe,
+                                    std::optional<std::string> sector) {
+  query({timeframe, {}, std::move(sector), std::move(symbol), {}, AccDistFilterType::all}, false);
+}
+
 void AccDistNotifier::fetchAccumulators(AccDistTimeframe timeframe,
                                         std::optional<std::string> sector,
                                         std::optional<AccQtyBand> band) {

@@ -80,6 +80,10 @@ class AccDistNotifier : public Notifier<AccDistState> {
  public:
   AccDistState build() override { return {}; }
   void fetchBySymbol(const std::string& symbol, AccDistTimeframe timeframe);
+  // The broker tools' symbol query: every broker that traded the stock, narrowed to a sector,
+  // paged like the other queries (a load-more asks the next page).
+  void fetchBySymbol(std::string symbol, AccDistTimeframe timeframe,
+                     std::optional<std::string> sector);
   void fetchAccumulators(AccDistTimeframe timeframe, std::optional<std::string> sector = {},
                          std::optional<AccQtyBand> band = {});
   void fetchDistributors(AccDistTimeframe timeframe, std::optional<std::string> sector = {});
