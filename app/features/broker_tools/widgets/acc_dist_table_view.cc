@@ -4,12 +4,14 @@
 #include <gtkmm/grid.h>
 #include <gtkmm/scrolledwindow.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "app/core/router/app_routes.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
 #include "app/core/ui/builders.h"
+#include "app/core/ui/refreshable.h"
 #include "app/core/ui/toolkit.h"
 
 namespace veltaro {
@@ -55,8 +57,10 @@ Gtk::Widget* cell(const std::string& text, int width, ui::TextAlign align,
                   const AppTextStyle& style) {
   auto* label = ui::text(text, style, {.maxLines = 1, .align = align, .wrap = false});
   label->set_xalign(xalignOf(align));
-  label->set_hexpand(true);
-  return ui::sized(ui::padding(label, Insets::symmetric(6, 0)), width, -1);
+  label->set_size_request(width - 12, -1);
+  label->set_ellipsize(Pango::ELLIPSIZE_END);
+  label->set_max_width_chars(1);  // the column's width, never the text's
+  return ui::padding(label, Insets::symmetric(6, 0));
 }
 
 Gtk::Widget* headerCell(const AccDistTableSpec& spec, AccDistColumn column) {
@@ -65,7 +69,6 @@ Gtk::Widget* headerCell(const AccDistTableSpec& spec, AccDistColumn column) {
   const std::string label = accDistHeader(spec.side, column);
   const ui::TextAlign align = alignOf(column, slow);
   ui::Children parts;
-  if (align != ui::TextAlign::start) parts.push_back(ui::expanded(ui::gap(0)));
   parts.push_back(ui::text(label,
                            AppTextStyle::text11SemiBold().color(sorted ? kAccent
                                                                        : AppColors::textSecondary()),
@@ -74,9 +77,12 @@ Gtk::Widget* headerCell(const AccDistTableSpec& spec, AccDistColumn column) {
     parts.push_back(ui::icon(
         spec.sort->second == AccDistSortOrder::ascending ? "arrow-up" : "arrow-down", 12, kAccent));
   }
-  if (align != ui::TextAlign::end) parts.push_back(ui::expanded(ui::gap(0)));
-  Gtk::Widget* content = ui::padding(ui::row(parts, {.spacing = 2, .cross = ui::CrossAxis::center}),
-                                     Insets::symmetric(6, 0));
+  Gtk::Widget* line = ui::row(parts, {.spacing = 2, .cross = ui::CrossAxis::center});
+  line->set_halign(align == ui::TextAlign::start    ? Gtk::ALIGN_START
+                   : align == ui::TextAlign::center ? Gtk::ALIGN_CENTER
+                                                    : Gtk::ALIGN_END);
+  line->set_hexpand(false);
+  Gtk::Widget* content = ui::padding(line, Insets::symmetric(4, 0));
   content = ui::box(content, BoxStyle{.color = sorted ? kAccent.withOpacityFactor(0.1)
                                                       : Color::transparent(),
                                       .radius = 4});
@@ -125,6 +131,8 @@ Gtk::ScrolledWindow* scroller(Gtk::Widget* child, Gtk::PolicyType h, Gtk::Policy
   s->set_policy(h, v);
   s->set_overlay_scrolling(true);
   s->add(*child);
+  if (Gtk::Widget* viewport = s->get_child()) viewport->show();
+  s->show();
   return s;
 }
 
@@ -193,6 +201,9 @@ Gtk::Widget* accDistTableView(AccDistTableSpec spec) {
 
   auto* grid = Gtk::make_managed<Gtk::Grid>();
   grid->set_name(spec.name);
+  grid->set_hexpand(true);
+  grid->set_vexpand(true);
+  grid->show();
   Gtk::Widget* symbolHeader = headerCell(spec, AccDistColumn::symbol);
   auto* header = scroller(ui::row(headerCells), Gtk::POLICY_EXTERNAL, Gtk::POLICY_NEVER);
   auto* symbolColumn = scroller(ui::column(symbols), Gtk::POLICY_NEVER, Gtk::POLICY_EXTERNAL);
@@ -207,20 +218,41 @@ Gtk::Widget* accDistTableView(AccDistTableSpec spec) {
 
   grid->attach(*ui::box(symbolHeader, BoxStyle{.color = AppColors::appBarBackground()}), 0, 0);
   grid->attach(*ui::box(header, BoxStyle{.color = AppColors::appBarBackground()}), 1, 0);
-  grid->attach(*ui::row({ui::expanded(symbolColumn), ui::divider({.vertical = true})},
+  symbolColumn->set_size_request(70, -1);
+  grid->attach(*ui::row({symbolColumn, ui::divider({.vertical = true})},
                        {.cross = ui::CrossAxis::stretch}),
                0, 1);
-  grid->attach(*data, 1, 1);
+  if (spec.onRefresh) {
+    Gtk::Widget* pull = ui::refreshable(data, spec.onRefresh);
+    pull->set_hexpand(true);
+    pull->set_vexpand(true);
+    grid->attach(*pull, 1, 1);
+  } else {
+    grid->attach(*data, 1, 1);
+  }
 
   auto vadj = data->get_vadjustment();
-  auto onNearEnd = spec.onNearEnd;
-  if (onNearEnd) {
-    Gtk::Adjustment* raw = vadj.get();
-    vadj->signal_value_changed().connect([raw, onNearEnd] {
-      const double room = raw->get_upper() - raw->get_page_size() - raw->get_value();
-      if (raw->get_upper() > raw->get_page_size() && room <= kNearEnd) onNearEnd();
+  auto hadj = data->get_hadjustment();
+  Gtk::Adjustment* rawV = vadj.get();
+  Gtk::Adjustment* rawH = hadj.get();
+  auto memory = spec.memory;
+  if (memory) {
+    // Back to the kept place once the rows have their size.
+    auto restored = std::make_shared<bool>(false);
+    vadj->signal_changed().connect([rawV, rawH, memory, restored] {
+      if (*restored || rawV->get_upper() <= rawV->get_page_size()) return;
+      *restored = true;
+      rawV->set_value(std::min(memory->top, rawV->get_upper() - rawV->get_page_size()));
+      rawH->set_value(std::min(memory->left, rawH->get_upper() - rawH->get_page_size()));
     });
+    hadj->signal_value_changed().connect([rawH, memory] { memory->left = rawH->get_value(); });
   }
+  auto onNearEnd = spec.onNearEnd;
+  vadj->signal_value_changed().connect([rawV, onNearEnd, memory] {
+    if (memory) memory->top = rawV->get_value();
+    const double room = rawV->get_upper() - rawV->get_page_size() - rawV->get_value();
+    if (onNearEnd && rawV->get_upper() > rawV->get_page_size() && room <= kNearEnd) onNearEnd();
+  });
   return grid;
 }
 

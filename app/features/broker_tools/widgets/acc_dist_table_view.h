@@ -5,6 +5,7 @@
 // sortable headers, striped rows and a trailing row while more pages are pending.
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -24,6 +25,13 @@ using AccDistSortChoice = std::optional<std::pair<AccDistColumn, AccDistSortOrde
 AccDistSortChoice nextAccDistSort(const AccDistSortChoice& now, AccDistColumn column,
                                   AccDistSortOrder first);
 
+// Where the rows were scrolled to, kept across the table's rebuilds (a new page of rows keeps
+// the place).
+struct AccDistTableMemory {
+  double top = 0;
+  double left = 0;
+};
+
 struct AccDistTableSpec {
   AccDistSide side = AccDistSide::accumulation;
   bool slowAccumulation = false;  // broker label column, no "BROKER NAME"
@@ -37,6 +45,9 @@ struct AccDistTableSpec {
   // Runs when the rows are scrolled to within 200 pixels of their end.
   std::function<void()> onNearEnd;
   std::string name;  // of the whole table, for tests
+  std::shared_ptr<AccDistTableMemory> memory;
+  // Pull-to-refresh on the rows; `done` ends the indicator.
+  std::function<void(std::function<void()> done)> onRefresh;
 };
 
 Gtk::Widget* accDistTableView(AccDistTableSpec spec);

@@ -4,14 +4,23 @@
 // favouriteStocksBroker(state)).
 #include "app/core/router/app_routes.h"
 #include "app/core/router/ui/route_page_table.h"
+#include "app/features/broker_tools/pages/acc_dist_screen.h"
 #include "app/features/broker_tools/pages/broker_holdings_page.h"
 #include "app/features/broker_tools/pages/my_brokers_page.h"
+#include "app/features/broker_tools/pages/slow_accumulation_page.h"
 #include "app/features/broker_tools/pages/top_brokers_page.h"
 #include "app/shell/routes/ui/route_page_groups.h"
 
 namespace veltaro {
 
 void addBrokerAccDistRoutePages(RoutePageTable& table) {
+  table.add<AccumulationDistributionRoute>(
+      [](const AccumulationDistributionRoute&, const RouterState&) {
+        return std::make_unique<AccumulationDistributionScreen>();
+      });
+  table.add<SlowAccumulationRoute>([](const SlowAccumulationRoute&, const RouterState&) {
+    return std::make_unique<SlowAccumulationPage>();
+  });
   table.add<MyBrokersRoute>(
       [](const MyBrokersRoute&, const RouterState&) { return std::make_unique<MyBrokersPage>(); });
   table.add<TopBrokersRoute>([](const TopBrokersRoute&, const RouterState&) {
