@@ -5,6 +5,7 @@
 #include "app/core/router/app_routes.h"
 #include "app/core/router/ui/route_page_table.h"
 #include "app/features/broker_tools/pages/acc_dist_screen.h"
+#include "app/features/broker_tools/pages/broker_heatmap_page.h"
 #include "app/features/broker_tools/pages/broker_holdings_page.h"
 #include "app/features/broker_tools/pages/my_brokers_page.h"
 #include "app/features/broker_tools/pages/slow_accumulation_page.h"
@@ -20,6 +21,9 @@ void addBrokerAccDistRoutePages(RoutePageTable& table) {
       });
   table.add<SlowAccumulationRoute>([](const SlowAccumulationRoute&, const RouterState&) {
     return std::make_unique<SlowAccumulationPage>();
+  });
+  table.add<BrokerHeatmapRoute>([](const BrokerHeatmapRoute&, const RouterState&) {
+    return std::make_unique<BrokerHeatmapPage>();
   });
   table.add<MyBrokersRoute>(
       [](const MyBrokersRoute&, const RouterState&) { return std::make_unique<MyBrokersPage>(); });
