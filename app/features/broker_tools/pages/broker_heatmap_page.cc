@@ -15,12 +15,11 @@
 #include "app/core/widgets/date_picker_sheet.h"
 #include "app/features/broker_tools/models/broker_heatmap.h"
 #include "app/features/broker_tools/notifiers/acc_dist_filters.h"
-#include "app/features/broker_tools/repositories/broker_tools_repository.h"
+#include "app/features/broker_tools/repositories/both_sides_loader.h"
 #include "app/features/broker_tools/widgets/broker_tool_kit.h"
 #include "app/features/stock/notifiers/market_index_providers.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
 #include "app/features/stock/utils/number_text.h"
-#include "app/features/stock_detail/broker/repositories/stock_broker_repository.h"
 
 namespace veltaro {
 
@@ -156,58 +155,23 @@ void BrokerHeatmapPage::fetchData(bool forceRefresh) {
   v.error.reset();
   view_.set(v);
   const int ticket = ++requests_;
-  auto repo = container_->read(accumulationDistributionRepositoryProvider);
-  auto names = container_->read(stockBrokerRepositoryProvider);
-  auto sides = std::make_shared<std::pair<std::optional<AccDistResponse>, std::optional<AccDistResponse>>>();
-  LifetimeToken alive = lifetime();
-  auto finish = [this, sides, names, alive, period, ticket] {
-    if (!sides->first || !sides->second || !alive.alive() || ticket != requests_) return;
-    const AccDistResponse& acc = *sides->first;
-    const AccDistResponse& dist = *sides->second;
-    if (!acc.success || !dist.success) {
+  AccDistQuery q;
+  q.timeframe = period;
+  loadBothSides(*container_, q, lifetime(), [this, period, ticket](BothSides sides) {
+    if (ticket != requests_) return;
+    View done = view_.value();
+    if (sides.error) {
       // A failure is no empty period: it is shown with a retry and nothing is cached.
-      View failed = view_.value();
-      failed.isLoading = false;
-      failed.error = (!acc.success ? acc.error : dist.error).value_or("Failed to load data");
-      view_.set(failed);
-      return;
-    }
-    names->brokerNames(alive, [this, sides, period, ticket](const BrokerNames& houses) {
-      if (ticket != requests_) return;
-      Loaded loaded;
-      loaded.dateRange = sides->first->dateRange;
-      for (const AccDistResponse* r : {&*sides->first, &*sides->second}) {
-        for (AccDistEntry e : r->entries) {
-          if (e.brokerName.empty()) {
-            try {
-              std::size_t used = 0;
-              const long long n = std::stoll(e.brokerId, &used);
-              auto it = houses.find(n);
-              if (used == e.brokerId.size() && it != houses.end()) e.brokerName = it->second;
-            } catch (const std::exception&) {
-            }
-          }
-          loaded.entries.push_back(std::move(e));
-        }
-      }
-      View done = view_.value();
-      done.cache[period] = std::move(loaded);
+      done.isLoading = false;
+      done.error = sides.error;
+    } else {
+      done.cache[period] = Loaded{std::move(sides.entries), std::move(sides.dateRange)};
       if (done.timeframe == period) {
         done.isLoading = false;
         done.error.reset();
       }
-      view_.set(done);
-    });
-  };
-  AccDistQuery q;
-  q.timeframe = period;
-  repo->fetchRows(false, q, {}, alive, [sides, finish](AccDistResponse r) {
-    sides->first = std::move(r);
-    finish();
-  });
-  repo->fetchRows(true, q, {}, alive, [sides, finish](AccDistResponse r) {
-    sides->second = std::move(r);
-    finish();
+    }
+    view_.set(done);
   });
 }
 

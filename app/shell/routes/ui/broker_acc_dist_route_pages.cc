@@ -8,6 +8,7 @@
 #include "app/features/broker_tools/pages/broker_heatmap_page.h"
 #include "app/features/broker_tools/pages/broker_holdings_page.h"
 #include "app/features/broker_tools/pages/my_brokers_page.h"
+#include "app/features/broker_tools/pages/sectorwise_broker_data_page.h"
 #include "app/features/broker_tools/pages/slow_accumulation_page.h"
 #include "app/features/broker_tools/pages/top_brokers_page.h"
 #include "app/shell/routes/ui/route_page_groups.h"
@@ -24,6 +25,9 @@ void addBrokerAccDistRoutePages(RoutePageTable& table) {
   });
   table.add<BrokerHeatmapRoute>([](const BrokerHeatmapRoute&, const RouterState&) {
     return std::make_unique<BrokerHeatmapPage>();
+  });
+  table.add<SectorwiseBrokerDataRoute>([](const SectorwiseBrokerDataRoute&, const RouterState&) {
+    return std::make_unique<SectorwiseBrokerDataPage>();
   });
   table.add<MyBrokersRoute>(
       [](const MyBrokersRoute&, const RouterState&) { return std::make_unique<MyBrokersPage>(); });
