@@ -34,17 +34,19 @@ constexpr std::array<std::array<int, 12>, 21> kMonths = {{
 
 constexpr CalendarDay kFirstDay{2013, 4, 14};  // BS 2070-01-01
 
-const char* const kMonthNames[] = {"Baishakh", "Jestha",  "Ashadh", "Shrawan",
-                                   "Bhadra",   "Ashwin",  "Kartik", "Mangsir",
-                                   "Poush",    "Magh",    "Falgun", "Chaitra"};
+const char* const kMonthNames[] = {"Baishakh", "Jestha",  "Ashadh", "Shrawan", "Bhadra", "Ashwin",
+                                   "Kartik",   "Mangsir", "Poush",  "Magh",    "Falgun", "Chaitra"};
 
 }  // namespace
 
-int bsLastYear() { return kBsFirstYear + static_cast<int>(kMonths.size()) - 1; }
+int bsLastYear() {
+  return kBsFirstYear + static_cast<int>(kMonths.size()) - 1;
+}
 
 int bsDaysInMonth(int year, int month) {
   if (year < kBsFirstYear || year > bsLastYear() || month < 1 || month > 12) return 0;
-  return kMonths[static_cast<std::size_t>(year - kBsFirstYear)][static_cast<std::size_t>(month - 1)];
+  return kMonths[static_cast<std::size_t>(year - kBsFirstYear)]
+                [static_cast<std::size_t>(month - 1)];
 }
 
 std::string bsMonthName(int month) {

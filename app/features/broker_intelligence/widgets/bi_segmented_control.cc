@@ -23,14 +23,14 @@ Gtk::Widget* biSegmentedControl(const std::vector<std::string>& labels, int sele
                  .radius = 7,
                  .padding = Insets::symmetric(dense ? 8 : 12, dense ? 5 : 7)});
     const int index = static_cast<int>(i);
-    segments.push_back(ui::expanded(ui::tap(
-        content,
-        [onChanged, index, on] {
-          if (on) return;
-          ui::Haptics::selectionClick();
-          if (onChanged) onChanged(index);
-        },
-        {.name = name.empty() ? labels[i] : name + "-" + labels[i]})));
+    segments.push_back(
+        ui::expanded(ui::tap(content,
+                             [onChanged, index, on] {
+                               if (on) return;
+                               ui::Haptics::selectionClick();
+                               if (onChanged) onChanged(index);
+                             },
+                             {.name = name.empty() ? labels[i] : name + "-" + labels[i]})));
   }
   return ui::box(ui::row(segments, {.spacing = 2}),
                  BoxStyle{.color = AppColors::surface(),

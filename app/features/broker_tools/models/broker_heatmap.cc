@@ -41,7 +41,8 @@ std::vector<HeatmapTopBroker> topBrokers(const std::vector<AccDistEntry>& entrie
 }
 
 void replaceAll(std::string& s, const std::string& what) {
-  for (std::size_t at = s.find(what); at != std::string::npos; at = s.find(what)) s.erase(at, what.size());
+  for (std::size_t at = s.find(what); at != std::string::npos; at = s.find(what))
+    s.erase(at, what.size());
 }
 
 }  // namespace
@@ -62,13 +63,13 @@ HeatmapTopBroker HeatmapTopBroker::merge(const AccDistEntry& e) const {
 }
 
 int SectorBrokerAggregation::accumulatorCount() const {
-  return static_cast<int>(std::count_if(entries.begin(), entries.end(),
-                                        [](const AccDistEntry& e) { return e.buyQty > e.sellQty; }));
+  return static_cast<int>(std::count_if(
+      entries.begin(), entries.end(), [](const AccDistEntry& e) { return e.buyQty > e.sellQty; }));
 }
 
 int SectorBrokerAggregation::distributorCount() const {
-  return static_cast<int>(std::count_if(entries.begin(), entries.end(),
-                                        [](const AccDistEntry& e) { return e.buyQty < e.sellQty; }));
+  return static_cast<int>(std::count_if(
+      entries.begin(), entries.end(), [](const AccDistEntry& e) { return e.buyQty < e.sellQty; }));
 }
 
 std::vector<HeatmapTopBroker> SectorBrokerAggregation::topAccumulators() const {
@@ -123,9 +124,8 @@ std::vector<SectorBrokerAggregation> aggregateBrokerEntries(
     a.entries = std::move(groups[id]);
     out.push_back(std::move(a));
   }
-  std::stable_sort(out.begin(), out.end(), [](const auto& a, const auto& b) {
-    return a.turnover() > b.turnover();
-  });
+  std::stable_sort(out.begin(), out.end(),
+                   [](const auto& a, const auto& b) { return a.turnover() > b.turnover(); });
   return out;
 }
 

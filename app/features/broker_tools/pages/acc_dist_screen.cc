@@ -1,4 +1,5 @@
 #include "app/features/broker_tools/pages/acc_dist_screen.h"
+#include "app/features/stock_detail/broker/widgets/broker_tab_kit.h"
 
 #include "app/core/state/async.h"
 #include "app/core/theme/app_colors.h"
@@ -28,8 +29,8 @@ std::string isoDay(const CalendarDay& d) {
 }
 
 Gtk::Widget* centred(ui::Children parts) {
-  return ui::center(ui::padding(ui::column(std::move(parts), {.cross = ui::CrossAxis::center}),
-                                Insets::all(24)));
+  return ui::center(
+      ui::padding(ui::column(std::move(parts), {.cross = ui::CrossAxis::center}), Insets::all(24)));
 }
 
 }  // namespace
@@ -89,14 +90,9 @@ Gtk::Widget* AccumulationDistributionScreen::tabView(ui::BuildContext& ctx, int 
     const AccDistSortChoice& sort = c.watch(tabs_[tab].sort);
     if (s.isLoading || (!s.data && !s.error)) return ui::center(ui::spinner(28, kAccent));
     if (s.error && !s.data) {
-      return centred({ui::icon("circle-alert", 40, AppColors::loss()), ui::gap(10),
-                      ui::text("Failed to load data", AppTextStyle::text14SemiBold().textPrimary()),
-                      ui::gap(4),
-                      ui::text(*s.error, AppTextStyle::text12Regular().textSecondary(),
-                               {.align = ui::TextAlign::center}),
-                      ui::gap(8),
-                      ui::tap(ui::text("Retry", AppTextStyle::text14SemiBold().color(kAccent)),
-                              [this, tab] { fetchForCurrentContext(tab); }, {.name = "Retry"})});
+      return brokerMessage(
+          "circle-alert", "Failed to load data", *s.error,
+          [this, tab] { fetchForCurrentContext(tab); }, AppColors::loss());
     }
     if (rows.empty()) {
       ui::Children parts = {ui::icon("inbox", 40, AppColors::textSecondary()), ui::gap(10)};
@@ -109,9 +105,9 @@ Gtk::Widget* AccumulationDistributionScreen::tabView(ui::BuildContext& ctx, int 
                      AppTextStyle::text12Regular().color(AppColors::textTertiary()),
                      {.align = ui::TextAlign::center}));
       } else {
-        parts.push_back(ui::text(
-            acc ? "No accumulation data available" : "No distribution data available",
-            AppTextStyle::text14Medium().textSecondary()));
+        parts.push_back(
+            ui::text(acc ? "No accumulation data available" : "No distribution data available",
+                     AppTextStyle::text14Medium().textSecondary()));
       }
       return centred(std::move(parts));
     }
@@ -191,8 +187,9 @@ Gtk::Widget* AccumulationDistributionScreen::buildPhone(ui::BuildContext& ctx) {
         "calendar", q.date ? formatBsDate(*q.date) : "Select Date",
         [this, here, alive] {
           const BsDate first{kBsFirstYear, 1, 1};
-          const BsDate today = bsTodayInNepal(static_cast<long long>(now()))
-                                   .value_or(BsDate{bsLastYear(), 12, bsDaysInMonth(bsLastYear(), 12)});
+          const BsDate today =
+              bsTodayInNepal(static_cast<long long>(now()))
+                  .value_or(BsDate{bsLastYear(), 12, bsDaysInMonth(bsLastYear(), 12)});
           showBsDatePicker(*here, query_.value().date.value_or(today), first, today,
                            [this, alive](std::optional<BsDate> picked) {
                              if (!alive.alive() || !picked) return;

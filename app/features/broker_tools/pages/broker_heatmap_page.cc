@@ -1,4 +1,5 @@
 #include "app/features/broker_tools/pages/broker_heatmap_page.h"
+#include "app/features/stock_detail/broker/widgets/broker_tab_kit.h"
 
 #include <algorithm>
 #include <cmath>
@@ -48,7 +49,9 @@ void setSource(const Cairo::RefPtr<Cairo::Context>& cr, Color c) {
                       (c.rgb & 0xFF) / 255.0, c.alpha);
 }
 
-std::string signedGrouped(std::int64_t n) { return (n > 0 ? "+" : "") + groupIndian(n); }
+std::string signedGrouped(std::int64_t n) {
+  return (n > 0 ? "+" : "") + groupIndian(n);
+}
 
 // A thin bar split into the bought and sold shares, with both percentages above it.
 Gtk::Widget* pressureBar(double buyShare) {
@@ -68,18 +71,17 @@ Gtk::Widget* pressureBar(double buyShare) {
         cr->fill();
       },
       {.height = 6});
-  return ui::column(
-      {ui::row({ui::expanded(ui::text("Buy " + toFixed(buyShare, 1) + "%",
-                                      AppTextStyle::text12SemiBold().color(kGreen))),
-                ui::text("Sell " + toFixed(100 - buyShare, 1) + "%",
-                         AppTextStyle::text12SemiBold().color(AppColors::loss()))}),
-       bar},
-      {.spacing = 4});
+  return ui::column({ui::row({ui::expanded(ui::text("Buy " + toFixed(buyShare, 1) + "%",
+                                                    AppTextStyle::text12SemiBold().color(kGreen))),
+                              ui::text("Sell " + toFixed(100 - buyShare, 1) + "%",
+                                       AppTextStyle::text12SemiBold().color(AppColors::loss()))}),
+                     bar},
+                    {.spacing = 4});
 }
 
 // A ring of slices (value, colour, title) 2π around.
-Gtk::Widget* ring(std::vector<std::tuple<double, Color, std::string>> slices, int size,
-                  double hole, double gap) {
+Gtk::Widget* ring(std::vector<std::tuple<double, Color, std::string>> slices, int size, double hole,
+                  double gap) {
   return ui::paint(
       [slices, hole, gap](const Cairo::RefPtr<Cairo::Context>& cr, double w, double h) {
         double total = 0;
@@ -106,7 +108,8 @@ Gtk::Widget* ring(std::vector<std::tuple<double, Color, std::string>> slices, in
             cr->set_font_size(11);
             Cairo::TextExtents ext;
             cr->get_text_extents(title, ext);
-            cr->move_to(cx + r * std::cos(mid) - ext.width / 2, cy + r * std::sin(mid) + ext.height / 2);
+            cr->move_to(cx + r * std::cos(mid) - ext.width / 2,
+                        cy + r * std::sin(mid) + ext.height / 2);
             cr->show_text(title);
           }
           at += sweep;
@@ -115,14 +118,14 @@ Gtk::Widget* ring(std::vector<std::tuple<double, Color, std::string>> slices, in
       {.width = size, .height = size});
 }
 
-Gtk::Widget* summaryCard(const std::string& icon, const std::string& label, const std::string& value,
-                         Color color) {
-  return ui::expanded(panel(ui::column(
-      {ui::row({ui::icon(icon, 14, color),
-                ui::text(label, AppTextStyle::text12Medium().textSecondary())},
-               {.spacing = 6}),
-       ui::text(value, AppTextStyle::text14SemiBold().color(color), {.maxLines = 1})},
-      {.spacing = 6})));
+Gtk::Widget* summaryCard(const std::string& icon, const std::string& label,
+                         const std::string& value, Color color) {
+  return ui::expanded(panel(
+      ui::column({ui::row({ui::icon(icon, 14, color),
+                           ui::text(label, AppTextStyle::text12Medium().textSecondary())},
+                          {.spacing = 6}),
+                  ui::text(value, AppTextStyle::text14SemiBold().color(color), {.maxLines = 1})},
+                 {.spacing = 6})));
 }
 
 }  // namespace
@@ -208,17 +211,16 @@ Gtk::Widget* BrokerHeatmapPage::buildPhone(ui::BuildContext& ctx) {
     Gtk::Widget* period = pickerTile(
         "calendar-range", std::string(accDistTimeframeLabel(v.timeframe)),
         [this, anchor, alive] {
-          TimespanSelectionSheet::show(*anchor, view_->timeframe,
-                                       [this, alive](std::optional<AccDistTimeframe> picked) {
-                                         if (!alive.alive() || !picked ||
-                                             *picked == view_->timeframe) {
-                                           return;
-                                         }
-                                         View next = view_.value();
-                                         next.timeframe = *picked;
-                                         view_.set(next);
-                                         fetchData();
-                                       });
+          TimespanSelectionSheet::show(
+              *anchor, view_->timeframe, [this, alive](std::optional<AccDistTimeframe> picked) {
+                if (!alive.alive() || !picked || *picked == view_->timeframe) {
+                  return;
+                }
+                View next = view_.value();
+                next.timeframe = *picked;
+                view_.set(next);
+                fetchData();
+              });
         },
         {}, "heatmap-timespan");
     *anchor = period;
@@ -226,14 +228,13 @@ Gtk::Widget* BrokerHeatmapPage::buildPhone(ui::BuildContext& ctx) {
     ui::Children chips;
     auto chip = [&](std::int64_t id, const std::string& label) {
       const bool on = id == v.selectedSubIndexId;
-      chips.push_back(ui::tap(
-          ui::pill(label,
-                   AppTextStyle::text12Medium().color(on ? Color::hex(0xFFFFFF)
-                                                         : AppColors::textSecondary()),
-                   {.color = on ? kGreen : AppColors::surface(),
-                    .padding = Insets::symmetric(12, 6),
-                    .border = Border{1, on ? kGreen : AppColors::divider()}}),
-          [select, id] { select(id); }, {.name = "heatmap-chip-" + label}));
+      chips.push_back(ui::tap(ui::pill(label,
+                                       AppTextStyle::text12Medium().color(
+                                           on ? Color::hex(0xFFFFFF) : AppColors::textSecondary()),
+                                       {.color = on ? kGreen : AppColors::surface(),
+                                        .padding = Insets::symmetric(12, 6),
+                                        .border = Border{1, on ? kGreen : AppColors::divider()}}),
+                              [select, id] { select(id); }, {.name = "heatmap-chip-" + label}));
     };
     chip(0, "Overview");
     for (const MarketIndexModel& m : subIndices) {
@@ -241,36 +242,32 @@ Gtk::Widget* BrokerHeatmapPage::buildPhone(ui::BuildContext& ctx) {
                                    [&](const auto& a) { return a.subIndexId == m.id; });
       if (has) chip(m.id, shortenSectorName(m.index));
     }
-    Gtk::Widget* chipRow = ui::scroll(ui::row(chips, {.spacing = 8}),
-                                      {.vertical = false, .horizontal = true});
+    Gtk::Widget* chipRow =
+        ui::scroll(ui::row(chips, {.spacing = 8}), {.vertical = false, .horizontal = true});
 
     Gtk::Widget* content = nullptr;
-    const bool waitingForIds = loaded && countNonZero(map) == 0 && !v.error &&
-                               c.watch(stockProvider).isLoading();
+    const bool waitingForIds =
+        loaded && countNonZero(map) == 0 && !v.error && c.watch(stockProvider).isLoading();
     if (v.isLoading || waitingForIds) {
       content = ui::center(ui::spinner(28, kGreen));
     } else if (v.error) {
-      content = ui::center(ui::column(
-          {ui::icon("circle-alert", 40, AppColors::loss()), ui::gap(10),
-           ui::text("Failed to load data", AppTextStyle::text14SemiBold().textPrimary()), ui::gap(4),
-           ui::text(*v.error, AppTextStyle::text12Regular().textSecondary(),
-                    {.align = ui::TextAlign::center}),
-           ui::gap(8),
-           ui::tap(ui::text("Retry", AppTextStyle::text14SemiBold().color(kGreen)),
-                   [this] { fetchData(true); }, {.name = "Retry"})},
-          {.cross = ui::CrossAxis::center}));
+      content = brokerMessage(
+          "circle-alert", "Failed to load data", *v.error, [this] { fetchData(true); },
+          AppColors::loss());
     } else if (selected != nullptr) {
       const SectorBrokerAggregation& a = *selected;
       const bool net = a.isNetBuyer();
       const Color side = net ? kGreen : AppColors::loss();
       auto sideCard = [](const std::string& title, Color dot, double amount, std::int64_t qty) {
-        const std::string rate = qty < 1 ? "Rs 0" : "Rs " + toFixed(amount / static_cast<double>(qty), 2);
+        const std::string rate =
+            qty < 1 ? "Rs 0" : "Rs " + toFixed(amount / static_cast<double>(qty), 2);
         auto line = [](const std::string& k, const std::string& val) {
           return ui::row({ui::expanded(ui::text(k, AppTextStyle::text12Regular().textSecondary())),
                           ui::text(val, AppTextStyle::text12SemiBold().textPrimary())});
         };
         return ui::expanded(panel(ui::column(
-            {ui::row({ui::box(nullptr, BoxStyle{.color = dot, .radius = 4, .minWidth = 8, .minHeight = 8}),
+            {ui::row({ui::box(nullptr,
+                              BoxStyle{.color = dot, .radius = 4, .minWidth = 8, .minHeight = 8}),
                       ui::text(title, AppTextStyle::text13SemiBold().textPrimary())},
                      {.spacing = 6}),
              line("Amount", "Rs " + heatmapAmount(amount)), line("Quantity", groupIndian(qty)),
@@ -289,20 +286,28 @@ Gtk::Widget* BrokerHeatmapPage::buildPhone(ui::BuildContext& ctx) {
           const std::string key = std::string(acc ? "a:" : "d:") + b.brokerId;
           const bool open = v.expanded.count(key) != 0;
           const std::int64_t netQty = b.buyQty - b.sellQty;
-          std::string meta = "Broker #" + b.brokerId + "  •  " + std::to_string(b.stockCount) + " stocks";
-          ui::Children metaLine = {ui::text(meta, AppTextStyle::text12Regular().color(AppColors::textTertiary()))};
+          std::string meta =
+              "Broker #" + b.brokerId + "  •  " + std::to_string(b.stockCount) + " stocks";
+          ui::Children metaLine = {
+              ui::text(meta, AppTextStyle::text12Regular().color(AppColors::textTertiary()))};
           if (!b.symbols.empty()) {
-            metaLine.push_back(ui::icon(open ? "chevron-up" : "chevron-down", 12, AppColors::textTertiary()));
+            metaLine.push_back(
+                ui::icon(open ? "chevron-up" : "chevron-down", 12, AppColors::textTertiary()));
           }
           Gtk::Widget* line = ui::row(
-              {ui::box(ui::center(ui::text(std::to_string(i + 1), AppTextStyle::text12Bold().color(tone))),
-                       BoxStyle{.color = tone.withOpacityFactor(0.1), .radius = 6, .minWidth = 28, .minHeight = 28}),
-               ui::expanded(ui::column({ui::text(b.brokerName.empty() ? b.brokerId : b.brokerName,
-                                                 AppTextStyle::text13SemiBold().textPrimary(),
-                                                 {.maxLines = 1}),
-                                        ui::row(metaLine, {.spacing = 4})})),
+              {ui::box(ui::center(
+                           ui::text(std::to_string(i + 1), AppTextStyle::text12Bold().color(tone))),
+                       BoxStyle{.color = tone.withOpacityFactor(0.1),
+                                .radius = 6,
+                                .minWidth = 28,
+                                .minHeight = 28}),
+               ui::expanded(ui::column(
+                   {ui::text(b.brokerName.empty() ? b.brokerId : b.brokerName,
+                             AppTextStyle::text13SemiBold().textPrimary(), {.maxLines = 1}),
+                    ui::row(metaLine, {.spacing = 4})})),
                ui::column({ui::text("Rs " + heatmapAmount(std::fabs(b.buyAmt - b.sellAmt)),
-                                    AppTextStyle::text13SemiBold().color(tone), {.align = ui::TextAlign::end}),
+                                    AppTextStyle::text13SemiBold().color(tone),
+                                    {.align = ui::TextAlign::end}),
                            ui::text(signedGrouped(netQty) + " qty",
                                     AppTextStyle::text12Regular().color(AppColors::textTertiary()),
                                     {.align = ui::TextAlign::end})},
@@ -320,16 +325,16 @@ Gtk::Widget* BrokerHeatmapPage::buildPhone(ui::BuildContext& ctx) {
           if (open) {
             ui::Children symbolChips;
             for (const std::string& s : b.symbols) {
-              symbolChips.push_back(ui::tap(
-                  ui::pill(ui::row({ui::text(s, AppTextStyle::text12SemiBold().color(tone)),
-                                    ui::icon("arrow-right", 10, tone)},
-                                   {.spacing = 4}),
-                           {.color = tone.withOpacityFactor(0.08)}),
-                  [s] {
-                    ui::Haptics::selectionClick();
-                    StockDetailRoute{.symbol = s}.push();
-                  },
-                  {.name = "heatmap-symbol-" + s}));
+              symbolChips.push_back(
+                  ui::tap(ui::pill(ui::row({ui::text(s, AppTextStyle::text12SemiBold().color(tone)),
+                                            ui::icon("arrow-right", 10, tone)},
+                                           {.spacing = 4}),
+                                   {.color = tone.withOpacityFactor(0.08)}),
+                          [s] {
+                            ui::Haptics::selectionClick();
+                            StockDetailRoute{.symbol = s}.push();
+                          },
+                          {.name = "heatmap-symbol-" + s}));
             }
             rows.push_back(ui::padding(ui::wrap(symbolChips, {.spacing = 6, .runSpacing = 6}),
                                        Insets::only(38, 0, 0, 8)));
@@ -342,15 +347,17 @@ Gtk::Widget* BrokerHeatmapPage::buildPhone(ui::BuildContext& ctx) {
       const int distN = a.distributorCount();
       ui::Children parts = {
           panel(ui::column(
-              {ui::row({ui::expanded(ui::text(a.sectorName, AppTextStyle::text16Bold().textPrimary(),
-                                              {.maxLines = 1})),
-                        ui::badge(net ? "Net Buyer" : "Net Seller", {.color = side})}),
+              {ui::row(
+                   {ui::expanded(ui::text(a.sectorName, AppTextStyle::text16Bold().textPrimary(),
+                                          {.maxLines = 1})),
+                    ui::badge(net ? "Net Buyer" : "Net Seller", {.color = side})}),
                ui::row({ui::expanded(ui::text(std::to_string(a.brokerCount) + " Brokers",
                                               AppTextStyle::text12Medium().textSecondary())),
                         ui::expanded(ui::text(std::to_string(accN) + " Acc.",
                                               AppTextStyle::text12Medium().color(kGreen))),
-                        ui::expanded(ui::text(std::to_string(distN) + " Dist.",
-                                              AppTextStyle::text12Medium().color(AppColors::loss())))})},
+                        ui::expanded(
+                            ui::text(std::to_string(distN) + " Dist.",
+                                     AppTextStyle::text12Medium().color(AppColors::loss())))})},
               {.spacing = 10})),
           ui::gap(12),
           ui::row({sideCard("Buy Side", kGreen, a.totalBuyAmt, a.totalBuyQty),
@@ -359,14 +366,16 @@ Gtk::Widget* BrokerHeatmapPage::buildPhone(ui::BuildContext& ctx) {
           heading("Buy/Sell Pressure"),
           panel(ui::column(
               {pressureBar(a.buyShare()),
-               ui::row({ui::expanded(ui::column(
-                            {ui::text("Net Quantity", AppTextStyle::text12Regular().textSecondary()),
-                             ui::text(signedGrouped(a.netQty()), AppTextStyle::text14SemiBold().color(side))})),
-                        ui::expanded(ui::column(
-                            {ui::text("Net Amount", AppTextStyle::text12Regular().textSecondary()),
-                             ui::text(std::string(a.netAmount() > 0 ? "+" : "-") + "Rs " +
-                                          heatmapAmount(std::fabs(a.netAmount())),
-                                      AppTextStyle::text14SemiBold().color(side))}))})},
+               ui::row(
+                   {ui::expanded(ui::column(
+                        {ui::text("Net Quantity", AppTextStyle::text12Regular().textSecondary()),
+                         ui::text(signedGrouped(a.netQty()),
+                                  AppTextStyle::text14SemiBold().color(side))})),
+                    ui::expanded(ui::column(
+                        {ui::text("Net Amount", AppTextStyle::text12Regular().textSecondary()),
+                         ui::text(std::string(a.netAmount() > 0 ? "+" : "-") + "Rs " +
+                                      heatmapAmount(std::fabs(a.netAmount())),
+                                  AppTextStyle::text14SemiBold().color(side))}))})},
               {.spacing = 12})),
           heading("Top Accumulating Brokers"),
           brokerList(true),
@@ -376,27 +385,27 @@ Gtk::Widget* BrokerHeatmapPage::buildPhone(ui::BuildContext& ctx) {
       if (accN + distN > 0) {
         const double sum = accN + distN;
         parts.push_back(heading("Accumulation vs Distribution"));
-        parts.push_back(panel(ui::row(
-            {ring({{accN, kGreen, toFixed(accN / sum * 100, 0) + "%"},
-                   {distN, AppColors::loss(), toFixed(distN / sum * 100, 0) + "%"}},
-                  120, 28, 2),
-             ui::expanded(ui::column(
-                 {ui::text("Accumulators  " + std::to_string(accN) + " entries",
-                           AppTextStyle::text12Medium().color(kGreen)),
-                  ui::text("Distributors  " + std::to_string(distN) + " entries",
-                           AppTextStyle::text12Medium().color(AppColors::loss())),
-                  ui::divider(),
-                  ui::text("Total: " + std::to_string(accN + distN) + " broker-stock pairs",
-                           AppTextStyle::text12Regular().textSecondary())},
-                 {.spacing = 8}))},
-            {.spacing = 16})));
+        parts.push_back(panel(
+            ui::row({ring({{accN, kGreen, toFixed(accN / sum * 100, 0) + "%"},
+                           {distN, AppColors::loss(), toFixed(distN / sum * 100, 0) + "%"}},
+                          120, 28, 2),
+                     ui::expanded(ui::column(
+                         {ui::text("Accumulators  " + std::to_string(accN) + " entries",
+                                   AppTextStyle::text12Medium().color(kGreen)),
+                          ui::text("Distributors  " + std::to_string(distN) + " entries",
+                                   AppTextStyle::text12Medium().color(AppColors::loss())),
+                          ui::divider(),
+                          ui::text("Total: " + std::to_string(accN + distN) + " broker-stock pairs",
+                                   AppTextStyle::text12Regular().textSecondary())},
+                         {.spacing = 8}))},
+                    {.spacing = 16})));
       }
       content = ui::scroll(ui::padding(ui::column(parts), Insets::all(12)));
     } else if (aggregations.empty()) {
-      content = ui::center(ui::column({ui::icon("layout-grid", 48, kGrey), ui::gap(10),
-                                       ui::text("No sector data available",
-                                                AppTextStyle::text14Medium().textSecondary())},
-                                      {.cross = ui::CrossAxis::center}));
+      content = ui::center(ui::column(
+          {ui::icon("layout-grid", 48, kGrey), ui::gap(10),
+           ui::text("No sector data available", AppTextStyle::text14Medium().textSecondary())},
+          {.cross = ui::CrossAxis::center}));
     } else {
       double buy = 0, sell = 0, total = 0;
       for (const auto& a : aggregations) {
@@ -406,14 +415,16 @@ Gtk::Widget* BrokerHeatmapPage::buildPhone(ui::BuildContext& ctx) {
       }
       const double d = buy - sell;
       ui::Children parts = {
-          ui::row({summaryCard("trending-up", "Total Buy", heatmapAmount(buy), kGreen),
-                   summaryCard("trending-down", "Total Sell", heatmapAmount(sell), AppColors::loss()),
-                   summaryCard("activity", "Net Flow",
-                               std::string(d >= 0 ? "+" : "-") + heatmapAmount(std::fabs(d)),
-                               d >= 0 ? kGreen : AppColors::loss())},
-                  {.spacing = 8}),
+          ui::row(
+              {summaryCard("trending-up", "Total Buy", heatmapAmount(buy), kGreen),
+               summaryCard("trending-down", "Total Sell", heatmapAmount(sell), AppColors::loss()),
+               summaryCard("activity", "Net Flow",
+                           std::string(d >= 0 ? "+" : "-") + heatmapAmount(std::fabs(d)),
+                           d >= 0 ? kGreen : AppColors::loss())},
+              {.spacing = 8}),
           ui::gap(6),
-          ui::text("Totals cover the top 100 accumulating and the top 100 distributing brokers of the period.",
+          ui::text("Totals cover the top 100 accumulating and the top 100 distributing brokers of "
+                   "the period.",
                    AppTextStyle::text12Regular().color(AppColors::textTertiary())),
       };
       if (total > 0) {
@@ -429,9 +440,11 @@ Gtk::Widget* BrokerHeatmapPage::buildPhone(ui::BuildContext& ctx) {
             others += sorted[i].turnover();
             continue;
           }
-          slices.emplace_back(sorted[i].turnover(), kSlices[i], share >= 8 ? toFixed(share, 0) + "%" : "");
+          slices.emplace_back(sorted[i].turnover(), kSlices[i],
+                              share >= 8 ? toFixed(share, 0) + "%" : "");
           legend.push_back(ui::row(
-              {ui::box(nullptr, BoxStyle{.color = kSlices[i], .radius = 2, .minWidth = 10, .minHeight = 10}),
+              {ui::box(nullptr,
+                       BoxStyle{.color = kSlices[i], .radius = 2, .minWidth = 10, .minHeight = 10}),
                ui::expanded(ui::text(shortenSectorName(sorted[i].sectorName),
                                      AppTextStyle::text12Regular().textPrimary(), {.maxLines = 1})),
                ui::text(toFixed(share, 1) + "%", AppTextStyle::text12SemiBold().textSecondary())},
@@ -440,16 +453,17 @@ Gtk::Widget* BrokerHeatmapPage::buildPhone(ui::BuildContext& ctx) {
         if (others > 0) {
           slices.emplace_back(others, kGrey, "");
           legend.push_back(ui::row(
-              {ui::box(nullptr, BoxStyle{.color = kGrey, .radius = 2, .minWidth = 10, .minHeight = 10}),
+              {ui::box(nullptr,
+                       BoxStyle{.color = kGrey, .radius = 2, .minWidth = 10, .minHeight = 10}),
                ui::expanded(ui::text("Others", AppTextStyle::text12Regular().textPrimary())),
                ui::text(toFixed(others / total * 100, 1) + "%",
                         AppTextStyle::text12SemiBold().textSecondary())},
               {.spacing = 6}));
         }
         parts.push_back(heading("Sector Turnover Distribution"));
-        parts.push_back(panel(ui::row({ring(slices, 140, 32, 1.5),
-                                       ui::expanded(ui::column(legend, {.spacing = 4}))},
-                                      {.spacing = 16})));
+        parts.push_back(panel(
+            ui::row({ring(slices, 140, 32, 1.5), ui::expanded(ui::column(legend, {.spacing = 4}))},
+                    {.spacing = 16})));
       }
       // Net flow: the twelve largest net buys first.
       auto byNet = aggregations;
@@ -458,10 +472,11 @@ Gtk::Widget* BrokerHeatmapPage::buildPhone(ui::BuildContext& ctx) {
       if (byNet.size() > 12) byNet.resize(12);
       double maxNet = 0;
       for (const auto& a : byNet) maxNet = std::max(maxNet, std::fabs(a.netAmount()));
-      ui::Children bars = {ui::row(
-          {ui::expanded(ui::gap(0)), ui::text("Net Buyer", AppTextStyle::text12Medium().color(kGreen)),
-           ui::text("Net Seller", AppTextStyle::text12Medium().color(AppColors::loss()))},
-          {.spacing = 12})};
+      ui::Children bars = {
+          ui::row({ui::expanded(ui::gap(0)),
+                   ui::text("Net Buyer", AppTextStyle::text12Medium().color(kGreen)),
+                   ui::text("Net Seller", AppTextStyle::text12Medium().color(AppColors::loss()))},
+                  {.spacing = 12})};
       for (const auto& a : byNet) {
         const bool up = a.netQty() > 0;
         const Color tone = up ? kGreen : AppColors::loss();
@@ -484,13 +499,14 @@ Gtk::Widget* BrokerHeatmapPage::buildPhone(ui::BuildContext& ctx) {
               }
             },
             {.height = 20});
-        bars.push_back(ui::row(
-            {ui::sized(ui::text(shortenSectorName(a.sectorName), AppTextStyle::text12Regular().textPrimary(),
-                                {.maxLines = 1, .wrap = false}),
-                       110, -1),
-             ui::expanded(bar),
-             ui::text(std::string(up ? "+" : "-") + amount, AppTextStyle::text12SemiBold().color(tone))},
-            {.spacing = 8}));
+        bars.push_back(ui::row({ui::sized(ui::text(shortenSectorName(a.sectorName),
+                                                   AppTextStyle::text12Regular().textPrimary(),
+                                                   {.maxLines = 1, .wrap = false}),
+                                          110, -1),
+                                ui::expanded(bar),
+                                ui::text(std::string(up ? "+" : "-") + amount,
+                                         AppTextStyle::text12SemiBold().color(tone))},
+                               {.spacing = 8}));
       }
       parts.push_back(heading("Net Flow by Sector"));
       parts.push_back(panel(ui::column(bars, {.spacing = 4})));
@@ -501,30 +517,33 @@ Gtk::Widget* BrokerHeatmapPage::buildPhone(ui::BuildContext& ctx) {
         const bool up = a.netQty() > 0;
         const std::int64_t id = a.subIndexId;
         parts.push_back(ui::padding(
-            ui::tap(panel(ui::column(
-                        {ui::row({ui::box(ui::center(ui::text("#" + std::to_string(i + 1),
-                                                              AppTextStyle::text12Bold().color(
-                                                                  top ? kGreen : AppColors::textTertiary()))),
-                                          BoxStyle{.color = top ? kGreen.withOpacityFactor(0.1)
-                                                                : AppColors::container(),
-                                                   .radius = 6,
-                                                   .minWidth = 32,
-                                                   .minHeight = 32}),
-                                  ui::expanded(ui::column(
-                                      {ui::text(a.sectorName, AppTextStyle::text13SemiBold().textPrimary(),
-                                                {.maxLines = 1}),
-                                       ui::text(std::to_string(a.stockCount) + " stocks  |  " +
-                                                    std::to_string(a.brokerCount) + " brokers",
-                                                AppTextStyle::text12Regular().textSecondary())})),
-                                  ui::column({ui::text("Rs " + heatmapAmount(a.turnover()),
-                                                       AppTextStyle::text13SemiBold().textPrimary()),
-                                              ui::badge(up ? "NET BUY" : "NET SELL",
-                                                        {.color = up ? kGreen : AppColors::loss()})},
-                                             {.spacing = 4, .cross = ui::CrossAxis::end})},
-                                 {.spacing = 10}),
-                         pressureBar(a.buyShare())},
-                        {.spacing = 10})),
-                    [select, id] { select(id); }, {.name = "heatmap-sector-" + std::to_string(i + 1)}),
+            ui::tap(
+                panel(ui::column(
+                    {ui::row({ui::box(ui::center(
+                                          ui::text("#" + std::to_string(i + 1),
+                                                   AppTextStyle::text12Bold().color(
+                                                       top ? kGreen : AppColors::textTertiary()))),
+                                      BoxStyle{.color = top ? kGreen.withOpacityFactor(0.1)
+                                                            : AppColors::container(),
+                                               .radius = 6,
+                                               .minWidth = 32,
+                                               .minHeight = 32}),
+                              ui::expanded(ui::column(
+                                  {ui::text(a.sectorName,
+                                            AppTextStyle::text13SemiBold().textPrimary(),
+                                            {.maxLines = 1}),
+                                   ui::text(std::to_string(a.stockCount) + " stocks  |  " +
+                                                std::to_string(a.brokerCount) + " brokers",
+                                            AppTextStyle::text12Regular().textSecondary())})),
+                              ui::column({ui::text("Rs " + heatmapAmount(a.turnover()),
+                                                   AppTextStyle::text13SemiBold().textPrimary()),
+                                          ui::badge(up ? "NET BUY" : "NET SELL",
+                                                    {.color = up ? kGreen : AppColors::loss()})},
+                                         {.spacing = 4, .cross = ui::CrossAxis::end})},
+                             {.spacing = 10}),
+                     pressureBar(a.buyShare())},
+                    {.spacing = 10})),
+                [select, id] { select(id); }, {.name = "heatmap-sector-" + std::to_string(i + 1)}),
             Insets::only(0, 0, 0, 8)));
       }
       content = ui::scroll(ui::padding(ui::column(parts), Insets::all(12)));
@@ -532,10 +551,10 @@ Gtk::Widget* BrokerHeatmapPage::buildPhone(ui::BuildContext& ctx) {
 
     std::string subtitle;
     if (loaded && loaded->dateRange && !v.isLoading) subtitle = *loaded->dateRange;
-    return ui::column({customAppBar({.title = "Broker Heatmap", .subtitle = subtitle}),
-                       ui::padding(ui::column({period, chipRow}, {.spacing = 8}),
-                                   Insets::symmetric(12, 8)),
-                       ui::expanded(content)});
+    return ui::column(
+        {customAppBar({.title = "Broker Heatmap", .subtitle = subtitle}),
+         ui::padding(ui::column({period, chipRow}, {.spacing = 8}), Insets::symmetric(12, 8)),
+         ui::expanded(content)});
   });
 }
 

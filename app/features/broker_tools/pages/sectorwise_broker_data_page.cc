@@ -1,4 +1,5 @@
 #include "app/features/broker_tools/pages/sectorwise_broker_data_page.h"
+#include "app/features/stock_detail/broker/widgets/broker_tab_kit.h"
 
 #include <gtkmm/adjustment.h>
 #include <gtkmm/scrolledwindow.h>
@@ -36,8 +37,7 @@ Gtk::Widget* entryCard(const AccDistEntry& e, bool acc) {
   const std::int64_t netQty = e.buyQty - e.sellQty;
   const double netAmt = e.buyAmt - e.sellAmt;
   const double share =
-      acc ? (e.buyQty < 1 ? 0
-                          : static_cast<double>(netQty) / static_cast<double>(e.buyQty) * 100)
+      acc ? (e.buyQty < 1 ? 0 : static_cast<double>(netQty) / static_cast<double>(e.buyQty) * 100)
           : e.distPercent();
   const double avg = acc ? (e.buyQty < 1 ? 0 : e.buyAmt / static_cast<double>(e.buyQty))
                          : (e.sellQty < 1 ? 0 : e.sellAmt / static_cast<double>(e.sellQty));
@@ -50,30 +50,32 @@ Gtk::Widget* entryCard(const AccDistEntry& e, bool acc) {
   };
   const Color holding = netQty > 0 ? kGreen : AppColors::loss();
   Gtk::Widget* body = ui::column(
-      {ui::row({ui::pill(e.symbol, AppTextStyle::text13SemiBold().color(side),
-                         {.color = side.withOpacityFactor(0.1)}),
-                ui::pill(toFixed(share, 1) + "%", AppTextStyle::text12Medium().textSecondary()),
-                ui::expanded(ui::gap(0)),
-                ui::column({ui::text(sign + "Rs " + accDistAmount(std::fabs(netAmt)),
-                                     AppTextStyle::text14SemiBold().color(side)),
-                            ui::text(sign + accDistQty(std::fabs(static_cast<double>(netQty))) + " qty",
-                                     AppTextStyle::text12Regular().color(side))},
-                           {.cross = ui::CrossAxis::end})},
-               {.spacing = 8}),
+      {ui::row(
+           {ui::pill(e.symbol, AppTextStyle::text13SemiBold().color(side),
+                     {.color = side.withOpacityFactor(0.1)}),
+            ui::pill(toFixed(share, 1) + "%", AppTextStyle::text12Medium().textSecondary()),
+            ui::expanded(ui::gap(0)),
+            ui::column({ui::text(sign + "Rs " + accDistAmount(std::fabs(netAmt)),
+                                 AppTextStyle::text14SemiBold().color(side)),
+                        ui::text(sign + accDistQty(std::fabs(static_cast<double>(netQty))) + " qty",
+                                 AppTextStyle::text12Regular().color(side))},
+                       {.cross = ui::CrossAxis::end})},
+           {.spacing = 8}),
        ui::row({ui::icon("building-2", 14, AppColors::textSecondary()),
                 ui::expanded(ui::text(e.brokerName.empty() ? "Broker" : e.brokerName,
                                       AppTextStyle::text13Medium().textPrimary(), {.maxLines = 1})),
                 ui::text("#" + e.brokerId, AppTextStyle::text12Regular().textSecondary())},
                {.spacing = 6}),
-       ui::box(ui::row({figure("Buy", kGreen, accDistQty(static_cast<double>(e.buyQty)),
-                               accDistAmount(e.buyAmt)),
-                        figure("Sell", AppColors::loss(), accDistQty(static_cast<double>(e.sellQty)),
-                               accDistAmount(e.sellAmt)),
-                        figure("Holding", holding,
-                               (netQty > 0 ? "+" : "") +
-                                   accDistQty(std::fabs(static_cast<double>(netQty))),
-                               "Avg " + groupIndian(static_cast<std::int64_t>(std::llround(avg))))}),
-               BoxStyle{.color = AppColors::container(), .radius = 8, .padding = Insets::all(10)})},
+       ui::box(
+           ui::row(
+               {figure("Buy", kGreen, accDistQty(static_cast<double>(e.buyQty)),
+                       accDistAmount(e.buyAmt)),
+                figure("Sell", AppColors::loss(), accDistQty(static_cast<double>(e.sellQty)),
+                       accDistAmount(e.sellAmt)),
+                figure("Holding", holding,
+                       (netQty > 0 ? "+" : "") + accDistQty(std::fabs(static_cast<double>(netQty))),
+                       "Avg " + groupIndian(static_cast<std::int64_t>(std::llround(avg))))}),
+           BoxStyle{.color = AppColors::container(), .radius = 8, .padding = Insets::all(10)})},
       {.spacing = 10});
   const std::string symbol = e.symbol;
   return ui::card(body, {.radius = 12,
@@ -185,17 +187,16 @@ Gtk::Widget* SectorwiseBrokerDataPage::buildPhone(ui::BuildContext& ctx) {
     Gtk::Widget* timespan = pickerTile(
         "calendar-range", std::string(accDistTimeframeLabel(v.timeframe)),
         [this, anchor, alive] {
-          TimespanSelectionSheet::show(*anchor, view_->timeframe,
-                                       [this, alive](std::optional<AccDistTimeframe> picked) {
-                                         if (!alive.alive() || !picked ||
-                                             *picked == view_->timeframe) {
-                                           return;
-                                         }
-                                         View next = view_.value();
-                                         next.timeframe = *picked;
-                                         view_.set(next);
-                                         fetchData();
-                                       });
+          TimespanSelectionSheet::show(
+              *anchor, view_->timeframe, [this, alive](std::optional<AccDistTimeframe> picked) {
+                if (!alive.alive() || !picked || *picked == view_->timeframe) {
+                  return;
+                }
+                View next = view_.value();
+                next.timeframe = *picked;
+                view_.set(next);
+                fetchData();
+              });
         },
         {}, "sectorwise-timespan");
     *anchor = timespan;
@@ -229,12 +230,11 @@ Gtk::Widget* SectorwiseBrokerDataPage::buildPhone(ui::BuildContext& ctx) {
       next.visibleCount = kWindow;
       view_.set(next);
     };
-    Gtk::Widget* sides = ui::row(
-        {sideHalf("Accumulation", "trending-up", v.showAccumulators, kGreen,
-                  [toggle] { toggle(true); }),
-         sideHalf("Distribution", "trending-down", !v.showAccumulators, AppColors::loss(),
-                  [toggle] { toggle(false); })},
-        {.spacing = 8});
+    Gtk::Widget* sides = ui::row({sideHalf("Accumulation", "trending-up", v.showAccumulators,
+                                           kGreen, [toggle] { toggle(true); }),
+                                  sideHalf("Distribution", "trending-down", !v.showAccumulators,
+                                           AppColors::loss(), [toggle] { toggle(false); })},
+                                 {.spacing = 8});
     ui::Children head = {ui::row({ui::expanded(stock), ui::expanded(timespan)}, {.spacing = 8}),
                          sector, sides};
     if (!v.isLoading) {
@@ -251,30 +251,25 @@ Gtk::Widget* SectorwiseBrokerDataPage::buildPhone(ui::BuildContext& ctx) {
     if (v.isLoading) {
       content = ui::center(ui::spinner(28, kGreen));
     } else if (v.error) {
-      content = ui::center(ui::column(
-          {ui::icon("circle-alert", 40, AppColors::loss()), ui::gap(10),
-           ui::text("Failed to load data", AppTextStyle::text14SemiBold().textPrimary()), ui::gap(4),
-           ui::text(*v.error, AppTextStyle::text12Regular().textSecondary(),
-                    {.align = ui::TextAlign::center}),
-           ui::gap(8),
-           ui::tap(ui::text("Retry", AppTextStyle::text14SemiBold().color(kGreen)),
-                   [this] { fetchData(true); }, {.name = "Retry"})},
-          {.cross = ui::CrossAxis::center}));
+      content = brokerMessage(
+          "circle-alert", "Failed to load data", *v.error, [this] { fetchData(true); },
+          AppColors::loss());
     } else {
       const auto rows = it == v.cache.end()
                             ? std::vector<AccDistEntry>{}
                             : sectorwiseRows(it->second, v.showAccumulators, v.symbol);
       if (rows.empty()) {
-        content = ui::center(ui::column(
-            {ui::icon("inbox", 48, AppColors::textTertiary()), ui::gap(10),
-             ui::text(v.showAccumulators ? "No accumulation data found"
-                                         : "No distribution data found",
-                      AppTextStyle::text14Medium().textSecondary())},
-            {.cross = ui::CrossAxis::center}));
+        content =
+            ui::center(ui::column({ui::icon("inbox", 48, AppColors::textTertiary()), ui::gap(10),
+                                   ui::text(v.showAccumulators ? "No accumulation data found"
+                                                               : "No distribution data found",
+                                            AppTextStyle::text14Medium().textSecondary())},
+                                  {.cross = ui::CrossAxis::center}));
       } else {
         const std::size_t shown = std::min(v.visibleCount, rows.size());
         ui::Children cards;
-        for (std::size_t i = 0; i < shown; ++i) cards.push_back(entryCard(rows[i], v.showAccumulators));
+        for (std::size_t i = 0; i < shown; ++i)
+          cards.push_back(entryCard(rows[i], v.showAccumulators));
         if (shown < rows.size()) cards.push_back(ui::center(ui::spinner(18, kGreen)));
         Gtk::Widget* list =
             ui::scroll(ui::padding(ui::column(cards, {.spacing = 8}), Insets::all(12)));

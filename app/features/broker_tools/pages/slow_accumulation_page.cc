@@ -1,4 +1,5 @@
 #include "app/features/broker_tools/pages/slow_accumulation_page.h"
+#include "app/features/stock_detail/broker/widgets/broker_tab_kit.h"
 
 #include <algorithm>
 
@@ -56,19 +57,18 @@ Gtk::Widget* SlowAccumulationPage::buildPhone(ui::BuildContext& ctx) {
     for (const auto& m : subIndices) sectors.push_back({m.id, m.index});
     auto chosen = std::find_if(sectors.begin(), sectors.end(),
                                [&](const auto& p) { return p.first == ch.subIndexId; });
-    Gtk::Widget* pills =
-        BIAnimatedPillRow<std::pair<std::int64_t, std::string>>{
-            .options = sectors,
-            .selected = chosen == sectors.end() ? sectors.front() : *chosen,
-            .label = [](const auto& p) { return p.second; },
-            .onSelected =
-                [this](const auto& p) {
-                  Choices next = choices_.value();
-                  next.subIndexId = p.first;
-                  choices_.set(next);
-                },
-            .memory = pills_}
-            .build();
+    Gtk::Widget* pills = BIAnimatedPillRow<std::pair<std::int64_t, std::string>>{
+        .options = sectors,
+        .selected = chosen == sectors.end() ? sectors.front() : *chosen,
+        .label = [](const auto& p) { return p.second; },
+        .onSelected =
+            [this](const auto& p) {
+              Choices next = choices_.value();
+              next.subIndexId = p.first;
+              choices_.set(next);
+            },
+        .memory = pills_}
+                             .build();
     const std::vector<AccDistTimeframe> periods = {
         AccDistTimeframe::oneDay, AccDistTimeframe::oneWeek, AccDistTimeframe::oneMonth};
     Gtk::Widget* period = BISegmentedControl<AccDistTimeframe>{
@@ -116,18 +116,10 @@ Gtk::Widget* SlowAccumulationPage::buildPhone(ui::BuildContext& ctx) {
     const AccDistSortChoice& sort = c.watch(sort_);
     if (s.isLoading || (!s.data && !s.error)) return ui::center(ui::spinner(28, kAccent));
     if (s.error && !s.data) {
-      return ui::center(ui::column(
-          {ui::icon("circle-alert", 40, AppColors::loss()), ui::gap(10),
-           ui::text("Failed to load data", AppTextStyle::text14SemiBold().textPrimary()), ui::gap(4),
-           ui::text(*s.error, AppTextStyle::text12Regular().color(AppColors::textTertiary()),
-                    {.align = ui::TextAlign::center}),
-           ui::gap(8),
-           ui::tap(ui::text("Retry", AppTextStyle::text14SemiBold().color(kAccent)),
-                   [this] { fetch(); }, {.name = "Retry"})},
-          {.cross = ui::CrossAxis::center}));
+      return brokerMessage(
+          "circle-alert", "Failed to load data", *s.error, [this] { fetch(); }, AppColors::loss());
     }
-    std::vector<AccDistEntry> rows =
-        narrowToSubIndex(accDistSideRows(s, true), map, ch.subIndexId);
+    std::vector<AccDistEntry> rows = narrowToSubIndex(accDistSideRows(s, true), map, ch.subIndexId);
     if (rows.empty()) {
       return ui::center(ui::column({ui::icon("inbox", 40, AppColors::textSecondary()), ui::gap(10),
                                     ui::text("No slow accumulation data found",
@@ -138,8 +130,8 @@ Gtk::Widget* SlowAccumulationPage::buildPhone(ui::BuildContext& ctx) {
     AccDistTableSpec spec;
     spec.side = AccDistSide::accumulation;
     spec.slowAccumulation = true;
-    spec.rows = sort ? sortedSlowAccRows(std::move(rows), sort->first, sort->second)
-                     : std::move(rows);
+    spec.rows =
+        sort ? sortedSlowAccRows(std::move(rows), sort->first, sort->second) : std::move(rows);
     spec.sort = sort;
     spec.onHeader = [this](AccDistColumn column) {
       sort_.set(nextAccDistSort(sort_.value(), column, slowAccFirstSortOrder(column)));

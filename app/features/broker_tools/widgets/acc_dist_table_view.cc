@@ -24,11 +24,10 @@ constexpr int kHeaderHeight = 38;
 constexpr double kNearEnd = 200;
 
 std::vector<AccDistColumn> dataColumns(bool slow) {
-  std::vector<AccDistColumn> out = {AccDistColumn::broker,  AccDistColumn::netQty,
-                                    AccDistColumn::netAmt,  AccDistColumn::percent,
-                                    AccDistColumn::avgRate, AccDistColumn::buyQty,
-                                    AccDistColumn::buyAmt,  AccDistColumn::sellQty,
-                                    AccDistColumn::sellAmt};
+  std::vector<AccDistColumn> out = {
+      AccDistColumn::broker,  AccDistColumn::netQty,  AccDistColumn::netAmt,
+      AccDistColumn::percent, AccDistColumn::avgRate, AccDistColumn::buyQty,
+      AccDistColumn::buyAmt,  AccDistColumn::sellQty, AccDistColumn::sellAmt};
   if (!slow) out.push_back(AccDistColumn::brokerName);
   return out;
 }
@@ -69,10 +68,9 @@ Gtk::Widget* headerCell(const AccDistTableSpec& spec, AccDistColumn column) {
   const std::string label = accDistHeader(spec.side, column);
   const ui::TextAlign align = alignOf(column, slow);
   ui::Children parts;
-  parts.push_back(ui::text(label,
-                           AppTextStyle::text11SemiBold().color(sorted ? kAccent
-                                                                       : AppColors::textSecondary()),
-                           {.maxLines = 1, .wrap = false}));
+  parts.push_back(ui::text(
+      label, AppTextStyle::text11SemiBold().color(sorted ? kAccent : AppColors::textSecondary()),
+      {.maxLines = 1, .wrap = false}));
   if (sorted) {
     parts.push_back(ui::icon(
         spec.sort->second == AccDistSortOrder::ascending ? "arrow-up" : "arrow-down", 12, kAccent));
@@ -83,9 +81,9 @@ Gtk::Widget* headerCell(const AccDistTableSpec& spec, AccDistColumn column) {
                                                     : Gtk::ALIGN_END);
   line->set_hexpand(false);
   Gtk::Widget* content = ui::padding(line, Insets::symmetric(4, 0));
-  content = ui::box(content, BoxStyle{.color = sorted ? kAccent.withOpacityFactor(0.1)
-                                                      : Color::transparent(),
-                                      .radius = 4});
+  content = ui::box(
+      content, BoxStyle{.color = sorted ? kAccent.withOpacityFactor(0.1) : Color::transparent(),
+                        .radius = 4});
   auto onHeader = spec.onHeader;
   return ui::tap(ui::sized(content, widthOf(column, slow), kHeaderHeight),
                  [onHeader, column] {
@@ -162,17 +160,18 @@ Gtk::Widget* accDistTableView(AccDistTableSpec spec) {
   for (std::size_t i = 0; i < spec.rows.size(); ++i) {
     const AccDistEntry& r = spec.rows[i];
     const std::string symbol = r.symbol;
-    symbols.push_back(ui::box(
-        ui::tap(cell(symbol, 70, ui::TextAlign::start, AppTextStyle::text12SemiBold().textPrimary()),
-                [symbol] {
-                  if (!symbol.empty()) StockDetailRoute{.symbol = symbol}.push();
-                },
-                {.name = spec.name + "-symbol-" + std::to_string(i)}),
-        BoxStyle{.color = stripe(i)}));
+    symbols.push_back(ui::box(ui::tap(cell(symbol, 70, ui::TextAlign::start,
+                                           AppTextStyle::text12SemiBold().textPrimary()),
+                                      [symbol] {
+                                        if (!symbol.empty())
+                                          StockDetailRoute{.symbol = symbol}.push();
+                                      },
+                                      {.name = spec.name + "-symbol-" + std::to_string(i)}),
+                              BoxStyle{.color = stripe(i)}));
     ui::Children cells;
     for (AccDistColumn c : columns) {
-      cells.push_back(cell(cellText(spec, c, r), widthOf(c, slow), alignOf(c, slow),
-                           cellStyle(spec, c)));
+      cells.push_back(
+          cell(cellText(spec, c, r), widthOf(c, slow), alignOf(c, slow), cellStyle(spec, c)));
     }
     lines.push_back(ui::box(ui::row(cells), BoxStyle{.color = stripe(i)}));
   }
@@ -180,20 +179,20 @@ Gtk::Widget* accDistTableView(AccDistTableSpec spec) {
     if (spec.moreError) {
       symbols.push_back(ui::center(ui::icon("circle-alert", 18, AppColors::loss())));
       auto retry = spec.onRetryMore;
-      lines.push_back(ui::row(
-          {ui::text(*spec.moreError, AppTextStyle::text12Regular().textSecondary(),
-                    {.maxLines = 1, .wrap = false}),
-           ui::tap(ui::text("Retry", AppTextStyle::text12SemiBold().color(kAccent)),
-                   [retry] {
-                     if (retry) retry();
-                   },
-                   {.name = spec.name + "-retry-more"})},
-          {.spacing = 12, .cross = ui::CrossAxis::center}));
+      lines.push_back(
+          ui::row({ui::text(*spec.moreError, AppTextStyle::text12Regular().textSecondary(),
+                            {.maxLines = 1, .wrap = false}),
+                   ui::tap(ui::text("Retry", AppTextStyle::text12SemiBold().color(kAccent)),
+                           [retry] {
+                             if (retry) retry();
+                           },
+                           {.name = spec.name + "-retry-more"})},
+                  {.spacing = 12, .cross = ui::CrossAxis::center}));
     } else {
       symbols.push_back(ui::center(ui::spinner(20, kAccent)));
-      lines.push_back(ui::align(
-          ui::text("Loading more...", AppTextStyle::text12Regular().textSecondary()),
-          ui::Alignment::center));
+      lines.push_back(
+          ui::align(ui::text("Loading more...", AppTextStyle::text12Regular().textSecondary()),
+                    ui::Alignment::center));
     }
   }
   for (auto* w : symbols) w->set_size_request(-1, kRowHeight);
@@ -219,9 +218,9 @@ Gtk::Widget* accDistTableView(AccDistTableSpec spec) {
   grid->attach(*ui::box(symbolHeader, BoxStyle{.color = AppColors::appBarBackground()}), 0, 0);
   grid->attach(*ui::box(header, BoxStyle{.color = AppColors::appBarBackground()}), 1, 0);
   symbolColumn->set_size_request(70, -1);
-  grid->attach(*ui::row({symbolColumn, ui::divider({.vertical = true})},
-                       {.cross = ui::CrossAxis::stretch}),
-               0, 1);
+  grid->attach(
+      *ui::row({symbolColumn, ui::divider({.vertical = true})}, {.cross = ui::CrossAxis::stretch}),
+      0, 1);
   if (spec.onRefresh) {
     Gtk::Widget* pull = ui::refreshable(data, spec.onRefresh);
     pull->set_hexpand(true);

@@ -34,7 +34,7 @@ struct AccDistTableMemory {
 
 struct AccDistTableSpec {
   AccDistSide side = AccDistSide::accumulation;
-  bool slowAccumulation = false;  // broker label column, no "BROKER NAME"
+  bool slowAccumulation = false;   // broker label column, no "BROKER NAME"
   std::vector<AccDistEntry> rows;  // in the order shown
   AccDistSortChoice sort;
   std::function<void(AccDistColumn)> onHeader;

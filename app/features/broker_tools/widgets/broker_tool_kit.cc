@@ -59,13 +59,12 @@ Gtk::Widget* pickerTile(const std::string& icon, const std::string& label,
                         std::function<void()> onTap, std::function<void()> onClear,
                         const std::string& name) {
   Gtk::Widget* trailing =
-      onClear ? static_cast<Gtk::Widget*>(
-                    ui::tap(ui::icon("x", 16, AppColors::textSecondary()),
-                            [onClear] {
-                              ui::Haptics::selectionClick();
-                              onClear();
-                            },
-                            {.tooltip = "Clear", .name = name + "-clear"}))
+      onClear ? static_cast<Gtk::Widget*>(ui::tap(ui::icon("x", 16, AppColors::textSecondary()),
+                                                  [onClear] {
+                                                    ui::Haptics::selectionClick();
+                                                    onClear();
+                                                  },
+                                                  {.tooltip = "Clear", .name = name + "-clear"}))
               : static_cast<Gtk::Widget*>(ui::icon("chevron-down", 16, AppColors::textSecondary()));
   return ui::tap(customTile(ui::icon(icon, 14, AppColors::textSecondary()), label, trailing),
                  std::move(onTap), {.name = name});
@@ -80,18 +79,17 @@ void showSectorSelectionSheet(ui::BuildContext& ctx, std::optional<std::string> 
         Gtk::Widget* body = ui::consumer(context, [ref, selectedSlug](ui::BuildContext& c) {
           const auto& sectors = c.watch(brokerSectorsProvider);
           if (sectors.hasError()) {
-            return ui::padding(
-                ui::center(ui::text("Failed to load sectors. Please try again.",
-                                    AppTextStyle::text14Medium().textSecondary(),
-                                    {.align = ui::TextAlign::center})),
-                Insets::all(24));
+            return ui::padding(ui::center(ui::text("Failed to load sectors. Please try again.",
+                                                   AppTextStyle::text14Medium().textSecondary(),
+                                                   {.align = ui::TextAlign::center})),
+                               Insets::all(24));
           }
           const auto* list = sectors.value();
           if (list == nullptr) {
             return ui::padding(ui::center(ui::spinner(28, kAccent)), Insets::all(24));
           }
-          ui::Children rows = {choiceRow("All Sectors", !selectedSlug,
-                                         [ref] { ref.close(SectorPickResult{}); })};
+          ui::Children rows = {
+              choiceRow("All Sectors", !selectedSlug, [ref] { ref.close(SectorPickResult{}); })};
           for (const BrokerSector& s : *list) {
             rows.push_back(choiceRow(s.displayName, selectedSlug == s.slug,
                                      [ref, s] { ref.close(SectorPickResult{s}); }));
@@ -120,61 +118,65 @@ void showBsDatePicker(ui::BuildContext& ctx, BsDate initial, BsDate first, BsDat
   ui::BuildContext context = ctx;
   ctx.overlay().showSheet(
       [context, shown, initial, first, last](ui::ModalRef ref) mutable -> Gtk::Widget* {
-        Gtk::Widget* body = ui::consumer(context, [ref, shown, initial, first, last](
-                                                      ui::BuildContext& c) -> Gtk::Widget* {
-          const int at = c.watch(*shown);
-          const int year = at / 12;
-          const int month = at % 12 + 1;
-          const bool canBack = at > first.year * 12 + first.month - 1;
-          const bool canNext = at < last.year * 12 + last.month - 1;
-          auto arrow = [shown](const std::string& icon, bool enabled, int step,
-                               const std::string& name) -> Gtk::Widget* {
-            return ui::tap(
-                ui::padding(ui::icon(icon, 20,
-                                     enabled ? AppColors::textPrimary()
-                                             : AppColors::textTertiary().withOpacityFactor(0.4)),
-                            Insets::all(8)),
-                [shown, step] { shown->set(shown->value() + step); },
-                {.enabled = enabled, .name = name});
-          };
-          Gtk::Widget* nav = ui::row(
-              {arrow("chevron-left", canBack, -1, "bs-previous-month"),
-               ui::expanded(ui::text(bsMonthName(month) + " " + std::to_string(year),
-                                     AppTextStyle::text14SemiBold().textPrimary(),
-                                     {.align = ui::TextAlign::center})),
-               arrow("chevron-right", canNext, 1, "bs-next-month")});
-          auto* grid = Gtk::make_managed<Gtk::Grid>();
-          grid->set_column_homogeneous(true);
-          grid->set_row_spacing(4);
-          grid->show();
-          const char* const kDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
-          for (int d = 0; d < 7; ++d) {
-            grid->attach(*ui::text(kDays[d], AppTextStyle::text12Medium().textSecondary(),
-                                   {.align = ui::TextAlign::center}),
-                         d, 0);
-          }
-          const int lead = bsToGregorian({year, month, 1}).value_or(CalendarDay{}).weekdayFromSunday();
-          const int count = bsDaysInMonth(year, month);
-          for (int day = 1; day <= count; ++day) {
-            const BsDate date{year, month, day};
-            const bool enabled = date >= first && date <= last;
-            const bool marked = date == initial;
-            const int slot = lead + day - 1;
-            Gtk::Widget* label = ui::box(
-                ui::center(ui::text(std::to_string(day),
-                                    AppTextStyle::text13Medium().color(
-                                        marked    ? Color::hex(0xFFFFFF)
-                                        : enabled ? AppColors::textPrimary()
-                                                  : AppColors::textTertiary().withOpacityFactor(0.4)))),
-                BoxStyle{.color = marked ? kAccent : Color::transparent(),
-                         .radius = 16,
-                         .minHeight = 32});
-            grid->attach(*ui::tap(label, [ref, date] { ref.close(date); },
-                                  {.enabled = enabled, .name = "bs-day-" + std::to_string(day)}),
-                         slot % 7, 1 + slot / 7);
-          }
-          return ui::padding(ui::column({nav, ui::gap(8), grid}), Insets::symmetric(16, 8));
-        });
+        Gtk::Widget* body = ui::consumer(
+            context, [ref, shown, initial, first, last](ui::BuildContext& c) -> Gtk::Widget* {
+              const int at = c.watch(*shown);
+              const int year = at / 12;
+              const int month = at % 12 + 1;
+              const bool canBack = at > first.year * 12 + first.month - 1;
+              const bool canNext = at < last.year * 12 + last.month - 1;
+              auto arrow = [shown](const std::string& icon, bool enabled, int step,
+                                   const std::string& name) -> Gtk::Widget* {
+                return ui::tap(
+                    ui::padding(
+                        ui::icon(icon, 20,
+                                 enabled ? AppColors::textPrimary()
+                                         : AppColors::textTertiary().withOpacityFactor(0.4)),
+                        Insets::all(8)),
+                    [shown, step] { shown->set(shown->value() + step); },
+                    {.enabled = enabled, .name = name});
+              };
+              Gtk::Widget* nav =
+                  ui::row({arrow("chevron-left", canBack, -1, "bs-previous-month"),
+                           ui::expanded(ui::text(bsMonthName(month) + " " + std::to_string(year),
+                                                 AppTextStyle::text14SemiBold().textPrimary(),
+                                                 {.align = ui::TextAlign::center})),
+                           arrow("chevron-right", canNext, 1, "bs-next-month")});
+              auto* grid = Gtk::make_managed<Gtk::Grid>();
+              grid->set_column_homogeneous(true);
+              grid->set_row_spacing(4);
+              grid->show();
+              const char* const kDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+              for (int d = 0; d < 7; ++d) {
+                grid->attach(*ui::text(kDays[d], AppTextStyle::text12Medium().textSecondary(),
+                                       {.align = ui::TextAlign::center}),
+                             d, 0);
+              }
+              const int lead =
+                  bsToGregorian({year, month, 1}).value_or(CalendarDay{}).weekdayFromSunday();
+              const int count = bsDaysInMonth(year, month);
+              for (int day = 1; day <= count; ++day) {
+                const BsDate date{year, month, day};
+                const bool enabled = date >= first && date <= last;
+                const bool marked = date == initial;
+                const int slot = lead + day - 1;
+                Gtk::Widget* label =
+                    ui::box(ui::center(ui::text(
+                                std::to_string(day),
+                                AppTextStyle::text13Medium().color(
+                                    marked    ? Color::hex(0xFFFFFF)
+                                    : enabled ? AppColors::textPrimary()
+                                              : AppColors::textTertiary().withOpacityFactor(0.4)))),
+                            BoxStyle{.color = marked ? kAccent : Color::transparent(),
+                                     .radius = 16,
+                                     .minHeight = 32});
+                grid->attach(
+                    *ui::tap(label, [ref, date] { ref.close(date); },
+                             {.enabled = enabled, .name = "bs-day-" + std::to_string(day)}),
+                    slot % 7, 1 + slot / 7);
+              }
+              return ui::padding(ui::column({nav, ui::gap(8), grid}), Insets::symmetric(16, 8));
+            });
         return ui::column({sheetHeader("Select Date", ref), ui::divider(), body, ui::gap(16)});
       },
       {.scrollControlled = true,

@@ -39,8 +39,8 @@ TEST(BrokerHeatmap, GroupsTotalsAndTopBrokers) {
       row("NABIL", "7", 50, 25'000, 50, 25'000),  // even: in totals, on no side
       row("SCB", "44", 0, 0, 300, 150'000),
       row("HDL", "1", 5, 500, 0, 0),
-      row("GONE", "9", 1'000, 1e9, 0, 0),   // not in the stock list
-      row("ZERO", "9", 1'000, 1e9, 0, 0),   // no sub-index
+      row("GONE", "9", 1'000, 1e9, 0, 0),  // not in the stock list
+      row("ZERO", "9", 1'000, 1e9, 0, 0),  // no sub-index
       row("NABIL", "58", 30, 20'000, 0, 0),
   };
   const auto out = aggregateBrokerEntries(entries, map, known);
@@ -75,7 +75,8 @@ TEST(BrokerHeatmap, GroupsTotalsAndTopBrokers) {
 
 TEST(BrokerHeatmap, TopListsStopAtFiveAndTiesKeepFirstSeenOrder) {
   std::vector<AccDistEntry> entries;
-  for (int b = 1; b <= 7; ++b) entries.push_back(row("NABIL", std::to_string(b), b, b * 100.0, 0, 0));
+  for (int b = 1; b <= 7; ++b)
+    entries.push_back(row("NABIL", std::to_string(b), b, b * 100.0, 0, 0));
   entries.push_back(row("UPPER", "x", 10, 500, 0, 0));
   entries.push_back(row("SCB", "y", 0, 0, 10, 2'300));
   const std::map<std::string, std::int64_t> map = {{"NABIL", 1}, {"UPPER", 2}, {"SCB", 3}};

@@ -7,23 +7,11 @@
 #include <gtest/gtest.h>
 
 #include "app/features/broker_tools/pages/slow_accumulation_page.h"
-#include "app/features/broker_tools/repositories/broker_tools_repository.h"
-#include "app/features/stock_detail/broker/repositories/stock_broker_repository.h"
+#include "tests/app/features/broker_tools/pages/broker_tool_fakes.h"
 #include "tests/support/ui/ui_tester.h"
 
 namespace veltaro {
 namespace {
-
-AccDistEntry row(std::string symbol, std::string broker, std::int64_t buy, std::int64_t sell) {
-  AccDistEntry e;
-  e.symbol = std::move(symbol);
-  e.brokerId = std::move(broker);
-  e.buyQty = buy;
-  e.sellQty = sell;
-  e.buyAmt = static_cast<double>(buy) * 500;
-  e.sellAmt = static_cast<double>(sell) * 500;
-  return e;
-}
 
 class FakeRows : public AccumulationDistributionRepository {
  public:
@@ -44,11 +32,12 @@ class FakeRows : public AccumulationDistributionRepository {
       return;
     }
     if (distribution) {
-      r.entries.push_back(row("UPPER", "21", 100, 1600));
+      r.entries.push_back(test::brokerRow("UPPER", "21", 100, 1600));
     } else {
-      r.entries.push_back(row("NABIL", "58", 1500, 0));
-      r.entries.push_back(row("HDL", "", 40'000, 12'000));
-      if (query.date || query.symbol) r.entries.push_back(row("UPPER", "21", 100, 1600));
+      r.entries.push_back(test::brokerRow("NABIL", "58", 1500, 0));
+      r.entries.push_back(test::brokerRow("HDL", "", 40'000, 12'000));
+      if (query.date || query.symbol)
+        r.entries.push_back(test::brokerRow("UPPER", "21", 100, 1600));
     }
     if (query.page == 1) {
       r.hasMore = true;
@@ -59,33 +48,12 @@ class FakeRows : public AccumulationDistributionRepository {
   std::vector<Call> calls;
 };
 
-class Names : public StockBrokerRepository {
- public:
-  Names() : StockBrokerRepository(nullptr) {}
-  void brokerNames(LifetimeToken, std::function<void(const BrokerNames&)> done) override {
-    done({{58, "Fifty Eight Securities"}});
-  }
-};
-
-class Sectors : public BrokerHousesRepository {
- public:
-  Sectors() : BrokerHousesRepository(nullptr) {}
-  void fetchSectors(LifetimeToken,
-                    std::function<void(Outcome<std::vector<BrokerSector>>)> done) override {
-    done(Outcome<std::vector<BrokerSector>>::success(
-        {{"hydro_power", "Hydro Power", "Hydro Power"}, {"finance", "Finance", "Finance"}}));
-  }
-};
-
 struct Fixture {
   std::shared_ptr<FakeRows> rows = std::make_shared<FakeRows>();
   std::vector<Override> overrides() {
     return {accumulationDistributionRepositoryProvider.overrideWithValue(
                 std::shared_ptr<AccumulationDistributionRepository>(rows)),
-            stockBrokerRepositoryProvider.overrideWithValue(
-                std::shared_ptr<StockBrokerRepository>(std::make_shared<Names>())),
-            brokerHousesRepositoryProvider.overrideWithValue(
-                std::shared_ptr<BrokerHousesRepository>(std::make_shared<Sectors>()))};
+            test::fakeBrokerNames(), test::fakeBrokerSectors()};
   }
 };
 
@@ -102,8 +70,8 @@ TEST(AccumulationDistributionScreen, TabsDatesAndSectorsQueryTheShownSide) {
     ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Fifty Eight Securities"); }));
     ASSERT_EQ(f.rows->calls.size(), 1u);  // one query on opening: accumulators, 1 day
     EXPECT_FALSE(f.rows->calls[0].distribution);
-    EXPECT_EQ(f.rows->calls[0].query,
-              (std::map<std::string, std::string>{{"page", "1"}, {"size", "100"}, {"duration", "1D"}}));
+    EXPECT_EQ(f.rows->calls[0].query, (std::map<std::string, std::string>{
+                                          {"page", "1"}, {"size", "100"}, {"duration", "1D"}}));
     EXPECT_TRUE(t.hasText("(data as per 2026-12-10 to 2026-12-17)"));
     EXPECT_TRUE(t.hasText("1.50K"));
     EXPECT_TRUE(t.hasText("100.00 %"));
@@ -145,9 +113,8 @@ TEST(AccumulationDistributionScreen, TabsDatesAndSectorsQueryTheShownSide) {
     ASSERT_TRUE(t.tap("acc-dist-sector"));
     ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Hydro Power"); }));
     ASSERT_TRUE(t.tap("Hydro Power"));
-    ASSERT_TRUE(t.pumpUntil([&] {
-      return !f.rows->calls.empty() && f.rows->calls.back().query.count("sector") == 1;
-    }));
+    ASSERT_TRUE(t.pumpUntil(
+        [&] { return !f.rows->calls.empty() && f.rows->calls.back().query.count("sector") == 1; }));
     EXPECT_EQ(f.rows->calls.back().query.at("start"), "2026-12-19");
     ASSERT_TRUE(t.tap("acc-dist-date-clear"));
     ASSERT_TRUE(t.pumpUntil([&] { return !f.rows->calls.back().query.count("start"); }));
@@ -170,8 +137,8 @@ TEST(SlowAccumulationPage, BandsPeriodsAndBrokerLabels) {
     t.mountPage(std::make_unique<SlowAccumulationPage>(), f.overrides());
     ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Fifty Eight Securities"); }));
     ASSERT_EQ(f.rows->calls.size(), 1u);
-    EXPECT_EQ(f.rows->calls[0].query,
-              (std::map<std::string, std::string>{{"page", "1"}, {"size", "100"}, {"duration", "1D"}}));
+    EXPECT_EQ(f.rows->calls[0].query, (std::map<std::string, std::string>{
+                                          {"page", "1"}, {"size", "100"}, {"duration", "1D"}}));
     EXPECT_TRUE(t.hasText("—"));  // a row without a broker name or number
     EXPECT_TRUE(t.hasText("28.00K"));
     t.settle();

@@ -6,23 +6,11 @@
 #include <gtest/gtest.h>
 
 #include "app/features/broker_tools/notifiers/acc_dist_filters.h"
-#include "app/features/broker_tools/repositories/broker_tools_repository.h"
-#include "app/features/stock_detail/broker/repositories/stock_broker_repository.h"
+#include "tests/app/features/broker_tools/pages/broker_tool_fakes.h"
 #include "tests/support/ui/ui_tester.h"
 
 namespace veltaro {
 namespace {
-
-AccDistEntry row(std::string symbol, std::string broker, std::int64_t buy, std::int64_t sell) {
-  AccDistEntry e;
-  e.symbol = std::move(symbol);
-  e.brokerId = std::move(broker);
-  e.buyQty = buy;
-  e.sellQty = sell;
-  e.buyAmt = static_cast<double>(buy) * 500;
-  e.sellAmt = static_cast<double>(sell) * 500;
-  return e;
-}
 
 class Sides : public AccumulationDistributionRepository {
  public:
@@ -37,23 +25,16 @@ class Sides : public AccumulationDistributionRepository {
     AccDistResponse r;
     r.dateRange = "2026-12-17 to 2026-12-17";
     if (distribution) {
-      r.entries = {row("UPPER", "21", 100, 1'600), row("NABIL", "44", 0, 900)};
+      r.entries = {test::brokerRow("UPPER", "21", 100, 1'600),
+                   test::brokerRow("NABIL", "44", 0, 900)};
     } else {
-      r.entries = {row("NABIL", "58", 1'500, 100), row("SCB", "58", 800, 0),
-                   row("UPPER", "7", 2'000, 0)};
+      r.entries = {test::brokerRow("NABIL", "58", 1'500, 100), test::brokerRow("SCB", "58", 800, 0),
+                   test::brokerRow("UPPER", "7", 2'000, 0)};
     }
     done(r);
   }
   std::vector<std::pair<bool, std::map<std::string, std::string>>> asked;
   bool failDistribution = false;
-};
-
-class Names : public StockBrokerRepository {
- public:
-  Names() : StockBrokerRepository(nullptr) {}
-  void brokerNames(LifetimeToken, std::function<void(const BrokerNames&)> done) override {
-    done({{58, "Fifty Eight Securities"}});
-  }
 };
 
 MarketIndexModel index(std::int64_t id, std::string name) {
@@ -66,8 +47,7 @@ MarketIndexModel index(std::int64_t id, std::string name) {
 std::vector<Override> overrides(std::shared_ptr<Sides> sides) {
   return {accumulationDistributionRepositoryProvider.overrideWithValue(
               std::shared_ptr<AccumulationDistributionRepository>(sides)),
-          stockBrokerRepositoryProvider.overrideWithValue(
-              std::shared_ptr<StockBrokerRepository>(std::make_shared<Names>())),
+          test::fakeBrokerNames(),
           symbolToSubIndexMapProvider.overrideWithValue(
               SymbolSubIndexMap{{"NABIL", 1}, {"SCB", 1}, {"UPPER", 2}}),
           accDistAvailableSubIndicesProvider.overrideWithValue(std::vector<MarketIndexModel>{

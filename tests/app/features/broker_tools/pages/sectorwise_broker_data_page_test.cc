@@ -4,23 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include "app/features/broker_tools/repositories/broker_tools_repository.h"
-#include "app/features/stock_detail/broker/repositories/stock_broker_repository.h"
+#include "tests/app/features/broker_tools/pages/broker_tool_fakes.h"
 #include "tests/support/ui/ui_tester.h"
 
 namespace veltaro {
 namespace {
-
-AccDistEntry row(std::string symbol, std::string broker, std::int64_t buy, std::int64_t sell) {
-  AccDistEntry e;
-  e.symbol = std::move(symbol);
-  e.brokerId = std::move(broker);
-  e.buyQty = buy;
-  e.sellQty = sell;
-  e.buyAmt = static_cast<double>(buy) * 400;
-  e.sellAmt = static_cast<double>(sell) * 400;
-  return e;
-}
 
 class Rows : public AccumulationDistributionRepository {
  public:
@@ -34,9 +22,10 @@ class Rows : public AccumulationDistributionRepository {
     }
     AccDistResponse r;
     if (distribution) {
-      r.entries = {row("UPPER", "21", 1'000, 6'000)};
+      r.entries = {test::brokerRow("UPPER", "21", 1'000, 6'000, 400)};
     } else {
-      for (int i = 0; i < 120; ++i) r.entries.push_back(row("S" + std::to_string(i), "58", 2'000, 500));
+      for (int i = 0; i < 120; ++i)
+        r.entries.push_back(test::brokerRow("S" + std::to_string(i), "58", 2'000, 500, 400));
     }
     done(r);
   }
@@ -44,30 +33,10 @@ class Rows : public AccumulationDistributionRepository {
   bool fail = false;
 };
 
-class Names : public StockBrokerRepository {
- public:
-  Names() : StockBrokerRepository(nullptr) {}
-  void brokerNames(LifetimeToken, std::function<void(const BrokerNames&)> done) override {
-    done({{58, "Fifty Eight Securities"}});
-  }
-};
-
-class Sectors : public BrokerHousesRepository {
- public:
-  Sectors() : BrokerHousesRepository(nullptr) {}
-  void fetchSectors(LifetimeToken,
-                    std::function<void(Outcome<std::vector<BrokerSector>>)> done) override {
-    done(Outcome<std::vector<BrokerSector>>::success({{"hydro_power", "Hydro Power", "Hydro Power"}}));
-  }
-};
-
 std::vector<Override> overrides(std::shared_ptr<Rows> rows) {
   return {accumulationDistributionRepositoryProvider.overrideWithValue(
               std::shared_ptr<AccumulationDistributionRepository>(rows)),
-          stockBrokerRepositoryProvider.overrideWithValue(
-              std::shared_ptr<StockBrokerRepository>(std::make_shared<Names>())),
-          brokerHousesRepositoryProvider.overrideWithValue(
-              std::shared_ptr<BrokerHousesRepository>(std::make_shared<Sectors>()))};
+          test::fakeBrokerNames(), test::fakeBrokerSectors()};
 }
 
 TEST(SectorwiseBrokerDataPage, SidesWindowSectorsAndRetry) {
@@ -115,8 +84,9 @@ TEST(SectorwiseBrokerDataPage, SidesWindowSectorsAndRetry) {
 }
 
 TEST(SectorwiseBrokerDataPage, RowsOfOneSideAndOneStockIgnoringCase) {
-  const std::vector<AccDistEntry> all = {row("NABIL", "1", 10, 0), row("nabil", "2", 0, 10),
-                                         row("UPPER", "3", 10, 0), row("NABIL", "4", 5, 5)};
+  const std::vector<AccDistEntry> all = {
+      test::brokerRow("NABIL", "1", 10, 0), test::brokerRow("nabil", "2", 0, 10),
+      test::brokerRow("UPPER", "3", 10, 0), test::brokerRow("NABIL", "4", 5, 5)};
   EXPECT_EQ(sectorwiseRows(all, true, std::nullopt).size(), 2u);
   EXPECT_EQ(sectorwiseRows(all, false, std::nullopt).size(), 1u);
   const auto nabil = sectorwiseRows(all, false, std::string("NABIL"));
