@@ -152,7 +152,6 @@ Gtk::Widget* AccumulationDistributionScreen::buildPhone(ui::BuildContext& ctx) {
     const Query q = c.watch(query_);
     ui::BuildContext* here = &c;
     LifetimeToken alive = c.region()->lifetime();
-    auto anchor = std::make_shared<Gtk::Widget*>(nullptr);
     Gtk::Widget* stock = pickerTile(
         "search", q.symbol.value_or("All Stocks"),
         [this, here, alive] {
@@ -170,19 +169,15 @@ Gtk::Widget* AccumulationDistributionScreen::buildPhone(ui::BuildContext& ctx) {
         })
                  : std::function<void()>(),
         "acc-dist-stock");
-    Gtk::Widget* timespan = pickerTile(
-        "calendar-range", std::string(accDistTimeframeLabel(q.timeframe)),
-        [this, anchor, alive] {
-          TimespanSelectionSheet::show(*anchor, query_.value().timeframe,
-                                       [this, alive](std::optional<AccDistTimeframe> picked) {
-                                         if (!alive.alive() || !picked) return;
-                                         Query next = query_.value();
-                                         next.timeframe = *picked;
-                                         setQuery(next);
-                                       });
+    // A period, even the current one, is taken as chosen.
+    Gtk::Widget* timespan = timespanPickerTile(
+        q.timeframe, alive, false,
+        [this](AccDistTimeframe picked) {
+          Query next = query_.value();
+          next.timeframe = picked;
+          setQuery(next);
         },
-        {}, "acc-dist-timespan");
-    *anchor = timespan;
+        "acc-dist-timespan");
     Gtk::Widget* date = pickerTile(
         "calendar", q.date ? formatBsDate(*q.date) : "Select Date",
         [this, here, alive] {

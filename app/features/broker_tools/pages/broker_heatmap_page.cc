@@ -206,24 +206,15 @@ Gtk::Widget* BrokerHeatmapPage::buildPhone(ui::BuildContext& ctx) {
       view_.set(next);
     };
 
-    auto anchor = std::make_shared<Gtk::Widget*>(nullptr);
-    LifetimeToken alive = c.region()->lifetime();
-    Gtk::Widget* period = pickerTile(
-        "calendar-range", std::string(accDistTimeframeLabel(v.timeframe)),
-        [this, anchor, alive] {
-          TimespanSelectionSheet::show(
-              *anchor, view_->timeframe, [this, alive](std::optional<AccDistTimeframe> picked) {
-                if (!alive.alive() || !picked || *picked == view_->timeframe) {
-                  return;
-                }
-                View next = view_.value();
-                next.timeframe = *picked;
-                view_.set(next);
-                fetchData();
-              });
+    Gtk::Widget* period = timespanPickerTile(
+        v.timeframe, c.region()->lifetime(), true,
+        [this](AccDistTimeframe picked) {
+          View next = view_.value();
+          next.timeframe = picked;
+          view_.set(next);
+          fetchData();
         },
-        {}, "heatmap-timespan");
-    *anchor = period;
+        "heatmap-timespan");
 
     ui::Children chips;
     auto chip = [&](std::int64_t id, const std::string& label) {

@@ -164,7 +164,6 @@ Gtk::Widget* SectorwiseBrokerDataPage::buildPhone(ui::BuildContext& ctx) {
     const View v = c.watch(view_);
     ui::BuildContext* here = &c;
     LifetimeToken alive = c.region()->lifetime();
-    auto anchor = std::make_shared<Gtk::Widget*>(nullptr);
     Gtk::Widget* stock = pickerTile(
         "search", v.symbol.value_or("All Stocks"),
         [this, here, alive] {
@@ -184,22 +183,15 @@ Gtk::Widget* SectorwiseBrokerDataPage::buildPhone(ui::BuildContext& ctx) {
         })
                  : std::function<void()>(),
         "sectorwise-stock");
-    Gtk::Widget* timespan = pickerTile(
-        "calendar-range", std::string(accDistTimeframeLabel(v.timeframe)),
-        [this, anchor, alive] {
-          TimespanSelectionSheet::show(
-              *anchor, view_->timeframe, [this, alive](std::optional<AccDistTimeframe> picked) {
-                if (!alive.alive() || !picked || *picked == view_->timeframe) {
-                  return;
-                }
-                View next = view_.value();
-                next.timeframe = *picked;
-                view_.set(next);
-                fetchData();
-              });
+    Gtk::Widget* timespan = timespanPickerTile(
+        v.timeframe, alive, true,
+        [this](AccDistTimeframe picked) {
+          View next = view_.value();
+          next.timeframe = picked;
+          view_.set(next);
+          fetchData();
         },
-        {}, "sectorwise-timespan");
-    *anchor = timespan;
+        "sectorwise-timespan");
     std::optional<std::string> slug;
     if (v.sector) slug = v.sector->slug;
     Gtk::Widget* sector = pickerTile(

@@ -13,6 +13,7 @@
 #include "app/core/ui/observable.h"
 #include "app/core/ui/overlay_layer.h"
 #include "app/core/ui/toolkit.h"
+#include "app/core/widgets/date_picker_sheet.h"
 #include "app/features/broker_tools/repositories/broker_tools_repository.h"
 
 namespace veltaro {
@@ -68,6 +69,25 @@ Gtk::Widget* pickerTile(const std::string& icon, const std::string& label,
               : static_cast<Gtk::Widget*>(ui::icon("chevron-down", 16, AppColors::textSecondary()));
   return ui::tap(customTile(ui::icon(icon, 14, AppColors::textSecondary()), label, trailing),
                  std::move(onTap), {.name = name});
+}
+
+Gtk::Widget* timespanPickerTile(AccDistTimeframe current, LifetimeToken alive, bool onlyChanges,
+                                std::function<void(AccDistTimeframe)> onPicked,
+                                const std::string& name) {
+  auto anchor = std::make_shared<Gtk::Widget*>(nullptr);
+  Gtk::Widget* tile = pickerTile(
+      "calendar-range", std::string(accDistTimeframeLabel(current)),
+      [anchor, current, alive, onlyChanges, onPicked] {
+        TimespanSelectionSheet::show(
+            *anchor, current,
+            [current, alive, onlyChanges, onPicked](std::optional<AccDistTimeframe> picked) {
+              if (!alive.alive() || !picked || (onlyChanges && *picked == current)) return;
+              onPicked(*picked);
+            });
+      },
+      {}, name);
+  *anchor = tile;
+  return tile;
 }
 
 void showSectorSelectionSheet(ui::BuildContext& ctx, std::optional<std::string> selectedSlug,

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "app/core/models/acc_dist_timeframe.h"
+#include "app/core/state/lifetime.h"
 #include "app/core/utils/bikram_sambat.h"
 #include "app/features/broker_tools/models/broker_house.h"
 
@@ -28,6 +30,12 @@ Gtk::Widget* customTile(Gtk::Widget* leading, const std::string& label, Gtk::Wid
 Gtk::Widget* pickerTile(const std::string& icon, const std::string& label,
                         std::function<void()> onTap, std::function<void()> onClear,
                         const std::string& name);
+
+// The period tile: its tap opens the time-span sheet over it; `onPicked` gets the period chosen
+// while `alive` lives (with `onlyChanges`, only one other than `current`).
+Gtk::Widget* timespanPickerTile(AccDistTimeframe current, LifetimeToken alive, bool onlyChanges,
+                                std::function<void(AccDistTimeframe)> onPicked,
+                                const std::string& name);
 
 // The answer of the sector sheet: no sector means all sectors.
 struct SectorPickResult {
