@@ -5,6 +5,7 @@
 #include "app/core/router/app_routes.h"
 #include "app/core/router/ui/route_page_table.h"
 #include "app/features/broker_tools/pages/acc_dist_screen.h"
+#include "app/features/broker_tools/pages/broker_analysis_page.h"
 #include "app/features/broker_tools/pages/broker_heatmap_page.h"
 #include "app/features/broker_tools/pages/broker_holdings_page.h"
 #include "app/features/broker_tools/pages/my_brokers_page.h"
@@ -28,6 +29,9 @@ void addBrokerAccDistRoutePages(RoutePageTable& table) {
   });
   table.add<SectorwiseBrokerDataRoute>([](const SectorwiseBrokerDataRoute&, const RouterState&) {
     return std::make_unique<SectorwiseBrokerDataPage>();
+  });
+  table.add<BrokerAnalysisRoute>([](const BrokerAnalysisRoute&, const RouterState&) {
+    return std::make_unique<BrokerAnalysisPage>();
   });
   table.add<MyBrokersRoute>(
       [](const MyBrokersRoute&, const RouterState&) { return std::make_unique<MyBrokersPage>(); });
