@@ -1,5 +1,9 @@
 #include "app/features/broker_tools/pages/broker_analysis_page.h"
 
+#include <any>
+
+#include "app/core/router/app_routes.h"
+#include "app/core/router/router.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
 #include "app/core/ui/builders.h"
@@ -42,7 +46,7 @@ Gtk::Widget* brokerRow(const BrokerStockEntry& e, int rank, int tab) {
   if (!e.sector.empty()) {
     name.push_back(ui::text("#" + e.sector, AppTextStyle::text12Regular().textSecondary()));
   }
-  return ui::card(
+  Gtk::Widget* card = ui::card(
       ui::row({ui::box(ui::center(
                            ui::text(std::to_string(rank), AppTextStyle::text12Bold().color(tone))),
                        BoxStyle{.color = tone.withOpacityFactor(0.1),
@@ -59,6 +63,13 @@ Gtk::Widget* brokerRow(const BrokerStockEntry& e, int rank, int tab) {
        .color = AppColors::surface(),
        .padding = Insets::all(12),
        .border = Border{1, AppColors::divider()}});
+  if (e.sector.empty()) return card;
+  // A broker with a number opens its own stocks (broker focus).
+  const std::string number = e.sector;
+  return ui::tap(
+      card,
+      [number] { router().push(std::string(BrokerFavouriteStocksRoute::kPath), std::any(number)); },
+      {.tooltip = "See what broker #" + number + " trades", .name = "activity-broker-" + number});
 }
 
 }  // namespace

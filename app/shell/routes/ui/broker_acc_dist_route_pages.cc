@@ -6,6 +6,7 @@
 #include "app/core/router/ui/route_page_table.h"
 #include "app/features/broker_tools/pages/acc_dist_screen.h"
 #include "app/features/broker_tools/pages/broker_analysis_page.h"
+#include "app/features/broker_tools/pages/broker_favourite_stocks_page.h"
 #include "app/features/broker_tools/pages/broker_heatmap_page.h"
 #include "app/features/broker_tools/pages/broker_holdings_page.h"
 #include "app/features/broker_tools/pages/my_brokers_page.h"
@@ -33,6 +34,10 @@ void addBrokerAccDistRoutePages(RoutePageTable& table) {
   table.add<BrokerAnalysisRoute>([](const BrokerAnalysisRoute&, const RouterState&) {
     return std::make_unique<BrokerAnalysisPage>();
   });
+  table.add<BrokerFavouriteStocksRoute>(
+      [](const BrokerFavouriteStocksRoute&, const RouterState& state) {
+        return std::make_unique<BrokerFavouriteStocksPage>(favouriteStocksBroker(state));
+      });
   table.add<MyBrokersRoute>(
       [](const MyBrokersRoute&, const RouterState&) { return std::make_unique<MyBrokersPage>(); });
   table.add<TopBrokersRoute>([](const TopBrokersRoute&, const RouterState&) {

@@ -23,6 +23,9 @@
 
 namespace veltaro {
 
+// The text of a failed broker load: a repository's own sentence, else "Error: " and the error.
+std::string brokerLoadFailureText(const std::exception_ptr& error);
+
 // ---- Top brokers of one stock ----------------------------------------------------------------
 
 struct BrokerAnalysisState {

@@ -10,8 +10,7 @@
 namespace veltaro {
 namespace {
 
-BrokerStockEntry broker(std::string name, std::string number, std::int64_t buy,
-                        std::int64_t sell) {
+BrokerStockEntry broker(std::string name, std::string number, std::int64_t buy, std::int64_t sell) {
   BrokerStockEntry e;
   e.symbol = std::move(name);
   e.sector = std::move(number);
@@ -60,6 +59,7 @@ TEST(BrokerAnalysisPage, ListsPeriodsAndRetry) {
     EXPECT_EQ(repo->asked[0], std::make_pair(std::string("BBC"), AccDistTimeframe::oneDay));
     EXPECT_TRUE(t.hasText("BBC"));
     EXPECT_TRUE(t.hasText("#58"));
+    EXPECT_NE(t.find("activity-broker-58"), nullptr);  // opens that broker's stocks
     t.settle();
     t.screenshot("broker-activity-1280-" + theme);
 

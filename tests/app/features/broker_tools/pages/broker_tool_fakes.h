@@ -32,9 +32,21 @@ class FakeBrokerNames : public StockBrokerRepository {
   }
 };
 
+// Sectors "Hydro Power" and "Finance"; houses 1, 21 and 58.
 class FakeBrokerSectors : public BrokerHousesRepository {
  public:
   FakeBrokerSectors() : BrokerHousesRepository(nullptr) {}
+  void fetchHouses(LifetimeToken,
+                   std::function<void(Outcome<std::vector<BrokerHouse>>)> done) override {
+    std::vector<BrokerHouse> houses(3);
+    houses[0].id = 58;
+    houses[0].name = "Fifty Eight Securities";
+    houses[1].id = 21;
+    houses[1].name = "Twenty One Capital";
+    houses[2].id = 1;
+    houses[2].name = "First Brokerage";
+    done(Outcome<std::vector<BrokerHouse>>::success(houses));
+  }
   void fetchSectors(LifetimeToken,
                     std::function<void(Outcome<std::vector<BrokerSector>>)> done) override {
     done(Outcome<std::vector<BrokerSector>>::success(
