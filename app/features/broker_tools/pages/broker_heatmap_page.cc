@@ -34,7 +34,7 @@ constexpr Color kSlices[] = {Color::hex(0x2196F3), Color::hex(0x4CAF50), Color::
 
 Gtk::Widget* heading(const std::string& text) {
   return ui::padding(ui::text(text, AppTextStyle::text14SemiBold().textPrimary()),
-                     Insets::only(0, 16, 0, 8));
+                     Insets::only(16, 0, 8, 0));
 }
 
 Gtk::Widget* panel(Gtk::Widget* child) {
@@ -328,7 +328,7 @@ Gtk::Widget* BrokerHeatmapPage::buildPhone(ui::BuildContext& ctx) {
                           {.name = "heatmap-symbol-" + s}));
             }
             rows.push_back(ui::padding(ui::wrap(symbolChips, {.spacing = 6, .runSpacing = 6}),
-                                       Insets::only(38, 0, 0, 8)));
+                                       Insets::only(0, 0, 8, 38)));
           }
           if (i + 1 < list.size()) rows.push_back(ui::divider());
         }
@@ -535,7 +535,7 @@ Gtk::Widget* BrokerHeatmapPage::buildPhone(ui::BuildContext& ctx) {
                      pressureBar(a.buyShare())},
                     {.spacing = 10})),
                 [select, id] { select(id); }, {.name = "heatmap-sector-" + std::to_string(i + 1)}),
-            Insets::only(0, 0, 0, 8)));
+            Insets::only(0, 0, 8, 0)));
       }
       content = ui::scroll(ui::padding(ui::column(parts), Insets::all(12)));
     }
