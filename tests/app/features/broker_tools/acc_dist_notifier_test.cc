@@ -4,6 +4,7 @@
 
 #include <deque>
 
+#include "app/features/broker_tools/notifiers/acc_dist_filters.h"
 #include "app/features/broker_tools/repositories/broker_tools_repository.h"
 #include "app/features/stock_detail/broker/notifiers/stock_broker_notifiers.h"
 #include "app/features/stock_detail/broker/repositories/stock_broker_repository.h"
@@ -180,6 +181,56 @@ TEST_F(AccDistNotifierTest, OnlyTheNewestQueryLands) {
   ASSERT_TRUE(test::pumpUntil([&] { return !state().isLoading; }));
   EXPECT_EQ(state().error, kBrokerAnalysisPreparing);
   EXPECT_FALSE(state().data.has_value());
+}
+
+TEST_F(AccDistNotifierTest, ASymbolQueryPagesOnAndTheSidesSplitItsRows) {
+  notifier.fetchBySymbol("NABIL", AccDistTimeframe::oneWeek, std::optional<std::string>("finance"));
+  ASSERT_EQ(rows->calls.size(), 1u);
+  EXPECT_FALSE(rows->calls[0].distribution);  // both sides come on the accumulation path
+  EXPECT_EQ(accDistQueryParameters(rows->calls[0].query),
+            (std::map<std::string, std::string>{{"page", "1"},
+                                                {"size", "100"},
+                                                {"duration", "1W"},
+                                                {"symbol", "NABIL"},
+                                                {"sector", "finance"}}));
+  AccDistResponse first = page("58", 1, 2);
+  AccDistEntry seller;
+  seller.symbol = "NABIL";
+  seller.brokerId = "7";
+  seller.sellQty = 40;
+  first.entries.push_back(seller);
+  rows->calls[0].done(first);
+  ASSERT_TRUE(test::pumpUntil([&] { return !state().isLoading; }));
+  EXPECT_EQ(accDistSideRows(state(), true).size(), 1u);
+  EXPECT_EQ(accDistSideRows(state(), false).at(0).brokerId, "7");
+  rows->calls.clear();
+  notifier.loadMore();  // the next page, never page 1 again
+  ASSERT_EQ(rows->calls.size(), 1u);
+  EXPECT_EQ(accDistQueryParameters(rows->calls[0].query).at("page"), "2");
+  EXPECT_EQ(accDistQueryParameters(rows->calls[0].query).at("symbol"), "NABIL");
+}
+
+TEST(AccDistFilters, SubIndexNarrowingAndOwnSideRows) {
+  std::vector<AccDistEntry> rows(3);
+  rows[0].symbol = "NABIL";
+  rows[1].symbol = "UPPER";
+  rows[2].symbol = "GONE";
+  const SymbolSubIndexMap map = {{"NABIL", 1}, {"UPPER", 2}};
+  EXPECT_EQ(narrowToSubIndex(rows, map, 0).size(), 3u);
+  const auto banks = narrowToSubIndex(rows, map, 1);
+  ASSERT_EQ(banks.size(), 1u);
+  EXPECT_EQ(banks[0].symbol, "NABIL");
+  EXPECT_TRUE(narrowToSubIndex(rows, map, 9).empty());
+
+  // An accumulators query lists every row on its own side, even one that is not net bought.
+  AccDistState s;
+  s.data = AccDistPage{rows, {}};
+  s.filterType = AccDistFilterType::accumulators;
+  EXPECT_EQ(accDistSideRows(s, true).size(), 3u);
+  EXPECT_TRUE(accDistSideRows(s, false).empty());
+  s.isLoading = true;
+  EXPECT_TRUE(accDistSideRows(s, true).empty());
+  EXPECT_EQ(shortTimeframeLabel(AccDistTimeframe::threeMonth), "3M");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <variant>
 
+#include "app/core/utils/text.h"
 #include "app/features/stock/utils/number_text.h"
 #include "app/features/stock_detail/broker/models/broker_formats.h"
 
@@ -166,6 +167,30 @@ AccDistSortOrder firstSortOrder(AccDistColumn column) {
   return column == AccDistColumn::symbol || column == AccDistColumn::brokerName
              ? AccDistSortOrder::ascending
              : AccDistSortOrder::descending;
+}
+
+std::string accDistBrokerLabel(const AccDistEntry& row) {
+  std::string name = trimmed(row.brokerName);
+  if (!name.empty()) return name;
+  std::string id = trimmed(row.brokerId);
+  return id.empty() ? "—" : id;
+}
+
+std::vector<AccDistEntry> sortedSlowAccRows(std::vector<AccDistEntry> rows, AccDistColumn column,
+                                            AccDistSortOrder order) {
+  if (column != AccDistColumn::broker) {
+    return sortedAccDistRows(AccDistSide::accumulation, std::move(rows), column, order);
+  }
+  auto key = [](const AccDistEntry& r) { return asciiLower(accDistBrokerLabel(r)); };
+  std::stable_sort(rows.begin(), rows.end(), [&](const AccDistEntry& a, const AccDistEntry& b) {
+    return order == AccDistSortOrder::ascending ? key(a) < key(b) : key(b) < key(a);
+  });
+  return rows;
+}
+
+AccDistSortOrder slowAccFirstSortOrder(AccDistColumn column) {
+  return column == AccDistColumn::symbol ? AccDistSortOrder::ascending
+                                         : AccDistSortOrder::descending;
 }
 
 }  // namespace veltaro

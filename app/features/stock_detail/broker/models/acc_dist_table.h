@@ -40,4 +40,12 @@ std::vector<AccDistEntry> sortedAccDistRows(AccDistSide side, std::vector<AccDis
 // The order a first tap on a header gives: A to Z for texts, largest first for numbers.
 AccDistSortOrder firstSortOrder(AccDistColumn column);
 
+// The slow-accumulation table: accumulation columns without "BROKER NAME", its broker column
+// the trimmed name, else the trimmed number, else "—" (70 wide, sorted by that text lower-cased;
+// a first tap sorts every column but the symbol largest first).
+std::string accDistBrokerLabel(const AccDistEntry& row);
+std::vector<AccDistEntry> sortedSlowAccRows(std::vector<AccDistEntry> rows, AccDistColumn column,
+                                            AccDistSortOrder order);
+AccDistSortOrder slowAccFirstSortOrder(AccDistColumn column);
+
 }  // namespace veltaro

@@ -199,4 +199,56 @@ std::optional<std::string> formatBIDataDateRange(const std::optional<std::string
   return "Data: " + from + " to " + to;
 }
 
+namespace {
+
+BrokerStockEntry brokerViewRow(const AccDistEntry& e, int kind) {  // 0 buy, 1 holding, 2 sell
+  BrokerStockEntry r;
+  r.symbol = e.symbol;
+  r.sector = e.sector;
+  r.buyQty = e.buyQty;
+  r.sellQty = e.sellQty;
+  r.buyAmt = e.buyAmt;
+  r.sellAmt = e.sellAmt;
+  const double buy = static_cast<double>(e.buyQty);
+  const double sell = static_cast<double>(e.sellQty);
+  if (kind == 2) {
+    r.qty = e.sellQty;
+    r.amount = e.sellAmt;
+    r.avgRate = e.sellQty == 0 ? 0 : e.sellAmt / sell;
+    r.totalPercent = e.sellQty == 0 ? 0 : (sell - buy) / sell * 100;
+  } else {
+    r.qty = kind == 1 ? e.buyQty - e.sellQty : e.buyQty;
+    r.amount = kind == 1 ? e.buyAmt - e.sellAmt : e.buyAmt;
+    r.avgRate = e.buyQty == 0 ? 0 : e.buyAmt / buy;
+    r.totalPercent = e.buyQty == 0 ? 0 : (buy - sell) / buy * 100;
+  }
+  return r;
+}
+
+}  // namespace
+
+StockBrokerLists buildBrokerStockLists(const std::vector<AccDistEntry>& bought,
+                                       const std::vector<AccDistEntry>& sold) {
+  StockBrokerLists out;
+  auto buys = bought;
+  std::stable_sort(buys.begin(), buys.end(),
+                   [](const auto& a, const auto& b) { return a.buyAmt > b.buyAmt; });
+  for (const auto& e : buys) {
+    if (out.topBuy.size() == 10) break;
+    out.topBuy.push_back(brokerViewRow(e, 0));
+  }
+  for (const auto& e : bought) {
+    if (out.topHolding.size() == 10) break;
+    if (e.buyQty - e.sellQty > 0) out.topHolding.push_back(brokerViewRow(e, 1));
+  }
+  auto sells = sold;
+  std::stable_sort(sells.begin(), sells.end(),
+                   [](const auto& a, const auto& b) { return a.sellAmt > b.sellAmt; });
+  for (const auto& e : sells) {
+    if (out.topSell.size() == 10) break;
+    out.topSell.push_back(brokerViewRow(e, 2));
+  }
+  return out;
+}
+
 }  // namespace veltaro

@@ -79,6 +79,10 @@ struct StockBrokerLists {
 // their names as given (fill them first).
 StockBrokerLists buildStockBrokerLists(const std::vector<AccDistEntry>& accumulation,
                                        const std::vector<AccDistEntry>& distribution);
+// A broker's stocks: the 10 it bought most by rupees, the first 10 it holds (net bought, in the
+// reply's order) and the 10 it sold most by rupees.
+StockBrokerLists buildBrokerStockLists(const std::vector<AccDistEntry>& bought,
+                                       const std::vector<AccDistEntry>& sold);
 
 // One broker on one side of a stock's flow.
 struct BrokerDominanceContributor {

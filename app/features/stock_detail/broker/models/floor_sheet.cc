@@ -26,7 +26,8 @@ std::optional<BrokerInfo> wrapBroker(const nlohmann::json* broker, const nlohman
   return BrokerInfo{id, name};
 }
 
-// The written fields of an ISO-8601 stamp: UTC for a stamp with a zone, as written without one.
+// The written fields of an ISO-8601 stamp on the exchange's clock: a stamp with a zone is moved
+// to Nepal time (UTC+5:45), one without is taken as written.
 void splitTimestamp(const nlohmann::json* value, FloorSheetItem& item) {
   const std::string text = asString(value);
   if (text.empty()) return;
@@ -39,7 +40,9 @@ void splitTimestamp(const nlohmann::json* value, FloorSheetItem& item) {
   }
   using namespace std::chrono;
   std::int64_t micros = parsed.microsecondsSinceEpoch;
-  if (!parsed.isUtc) {
+  if (parsed.isUtc) {
+    micros += static_cast<std::int64_t>(5 * 3600 + 45 * 60) * 1'000'000;
+  } else {
     // A local value: take the wall-clock fields as written.
     const std::time_t seconds =
         static_cast<std::time_t>(floor<std::chrono::seconds>(microseconds{micros}).count());

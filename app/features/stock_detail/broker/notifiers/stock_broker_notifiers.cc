@@ -8,10 +8,7 @@
 
 namespace veltaro {
 
-namespace {
-
-// The text of a failed load: a repository's own sentence, else "Error: " and the error.
-std::string failureText(const std::exception_ptr& error) {
+std::string brokerLoadFailureText(const std::exception_ptr& error) {
   try {
     std::rethrow_exception(error);
   } catch (const StockBrokerDataError& e) {
@@ -22,6 +19,8 @@ std::string failureText(const std::exception_ptr& error) {
     return "Failed to load data";
   }
 }
+
+namespace {
 
 // Appends a page's deals and takes its paging.
 void takeBulkPage(SymbolBulkTransactionsState& state, BulkTransactionsResult page) {
@@ -81,7 +80,7 @@ void StockBrokerAnalysisNotifier::load() {
                                      next.topSellStocks = std::move(analysis.lists.topSell);
                                      next.lastUpdated = analysis.lastUpdated;
                                    } else {
-                                     next.error = failureText(result.error());
+                                     next.error = brokerLoadFailureText(result.error());
                                    }
                                    setState(std::move(next));
                                  });
@@ -108,10 +107,15 @@ void AccDistNotifier::fetchBySymbol(const std::string& symbol, AccDistTimeframe 
                                if (result.ok()) {
                                  done.data = std::move(result.value());
                                } else {
-                                 done.error = failureText(result.error());
+                                 done.error = brokerLoadFailureText(result.error());
                                }
                                setState(std::move(done));
                              });
+}
+
+void AccDistNotifier::fetchBySymbol(std::string symbol, AccDistTimeframe timeframe,
+                                    std::optional<std::string> sector) {
+  query({timeframe, {}, std::move(sector), std::move(symbol), {}, AccDistFilterType::all}, false);
 }
 
 void AccDistNotifier::fetchAccumulators(AccDistTimeframe timeframe,
@@ -331,7 +335,7 @@ void SymbolFloorSheetNotifier::load(std::int64_t page) {
                             next.currentPage = r.pagination.currentPage;
                             next.error.reset();
                           } else {
-                            next.error = failureText(result.error());
+                            next.error = brokerLoadFailureText(result.error());
                             next.currentPage = page;
                           }
                           setState(std::move(next));
@@ -360,7 +364,7 @@ void SymbolBulkTransactionsNotifier::loadFirst(std::function<void()> done) {
                                   if (result.ok()) {
                                     takeBulkPage(next, std::move(result.value()));
                                   } else {
-                                    next.error = failureText(result.error());
+                                    next.error = brokerLoadFailureText(result.error());
                                   }
                                   setState(std::move(next));
                                 }
@@ -385,7 +389,7 @@ void SymbolBulkTransactionsNotifier::loadMore() {
                                 if (result.ok()) {
                                   takeBulkPage(next, std::move(result.value()));
                                 } else {
-                                  next.error = failureText(result.error());
+                                  next.error = brokerLoadFailureText(result.error());
                                 }
                                 setState(std::move(next));
                               });

@@ -23,6 +23,9 @@
 
 namespace veltaro {
 
+// The text of a failed broker load: a repository's own sentence, else "Error: " and the error.
+std::string brokerLoadFailureText(const std::exception_ptr& error);
+
 // ---- Top brokers of one stock ----------------------------------------------------------------
 
 struct BrokerAnalysisState {
@@ -80,6 +83,10 @@ class AccDistNotifier : public Notifier<AccDistState> {
  public:
   AccDistState build() override { return {}; }
   void fetchBySymbol(const std::string& symbol, AccDistTimeframe timeframe);
+  // The broker tools' symbol query: every broker that traded the stock, narrowed to a sector,
+  // paged like the other queries (a load-more asks the next page).
+  void fetchBySymbol(std::string symbol, AccDistTimeframe timeframe,
+                     std::optional<std::string> sector);
   void fetchAccumulators(AccDistTimeframe timeframe, std::optional<std::string> sector = {},
                          std::optional<AccQtyBand> band = {});
   void fetchDistributors(AccDistTimeframe timeframe, std::optional<std::string> sector = {});

@@ -1,5 +1,7 @@
 #include "app/features/stock_detail/broker/repositories/stock_broker_repository.h"
 
+#include "app/core/router/location_codec.h"
+
 #include <cctype>
 #include <charconv>
 
@@ -172,6 +174,45 @@ void StockBrokerRepository::fetchStockBrokerAnalysis(
     if (!analysis.lastUpdated) analysis.lastUpdated = DateTime::nowLocal();
     done(Outcome<StockBrokerAnalysis>::success(std::move(analysis)));
   });
+}
+
+void StockBrokerRepository::fetchBrokerAnalysis(
+    const std::string& brokerId, AccDistTimeframe timeframe, LifetimeToken owner,
+    std::function<void(Outcome<StockBrokerAnalysis>)> done) {
+  struct Both {
+    int status[2] = {0, 0};
+    std::exception_ptr error[2];
+    AccDistPage page[2];
+    int arrived = 0;
+  };
+  auto both = std::make_shared<Both>();
+  const std::string side = "brokers/" + encodeUriComponent(brokerId) + "/holdings";
+  for (int i : {0, 1}) {
+    const std::map<std::string, std::string> query{
+        {"duration", std::string(accDistTimeframeDuration(timeframe))},
+        {"sort", i == 0 ? "acc" : "dist"},
+        {"size", "10"}};
+    getSide(side, query, owner,
+            [both, i, done](int status, std::exception_ptr error, AccDistPage page) {
+              both->status[i] = status;
+              both->error[i] = error;
+              both->page[i] = std::move(page);
+              if (++both->arrived < 2) return;
+              for (int s : {0, 1}) {
+                if (both->status[s] != 200) {
+                  done(Outcome<StockBrokerAnalysis>::failure(
+                      failure(sideFailureText(both->status[s], both->error[s]))));
+                  return;
+                }
+              }
+              StockBrokerAnalysis analysis;
+              analysis.lists = buildBrokerStockLists(both->page[0].entries, both->page[1].entries);
+              analysis.lastUpdated = dataDate(both->page[0].dateRange);
+              if (!analysis.lastUpdated) analysis.lastUpdated = dataDate(both->page[1].dateRange);
+              if (!analysis.lastUpdated) analysis.lastUpdated = DateTime::nowLocal();
+              done(Outcome<StockBrokerAnalysis>::success(std::move(analysis)));
+            });
+  }
 }
 
 void StockBrokerRepository::fetchAccDistBySymbol(const std::string& symbol,

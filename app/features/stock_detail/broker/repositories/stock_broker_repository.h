@@ -57,6 +57,12 @@ class StockBrokerRepository : public std::enable_shared_from_this<StockBrokerRep
                                     LifetimeToken owner,
                                     std::function<void(Outcome<AccDistPage>)> done);
 
+  // One broker's top 10 bought, held and sold stocks over a period (the broker number is one
+  // encoded path segment).
+  virtual void fetchBrokerAnalysis(const std::string& brokerId, AccDistTimeframe timeframe,
+                                   LifetimeToken owner,
+                                   std::function<void(Outcome<StockBrokerAnalysis>)> done);
+
   // The stock's broker flow (size 200 each side); a side's bad reply only empties that side.
   virtual void fetchStockFlow(const std::string& symbol, AccDistTimeframe timeframe,
                               LifetimeToken owner,

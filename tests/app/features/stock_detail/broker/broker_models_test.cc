@@ -276,10 +276,13 @@ TEST(FloorSheet, ReplyBrokersTimesAndTheQuery) {
       {"symbol": "NABIL", "quantity": "100", "rate": "abc", "amount": 51050,
        "buyerBroker": null, "buyerMemberId": 58,
        "sellerBroker": {"id": 21}, "sellerMemberId": 99,
-       "timestamp": "2024-05-02T11:03:07Z"},
-      {"symbol": "NABIL", "timestamp": "noon"}],
+       "timestamp": "2024-05-02T05:18:07Z"},
+      {"symbol": "NABIL", "timestamp": "noon"},
+      {"symbol": "NABIL", "timestamp": "2024-05-02T14:59:00+05:45"},
+      {"symbol": "NABIL", "timestamp": "2024-05-02T18:30:00Z"},
+      {"symbol": "NABIL", "timestamp": "2024-05-02T11:00:00"}],
     "summary": {"totalAmount": "1000.5", "totalQuantity": 10, "totalTrades": 2}})"));
-  ASSERT_EQ(result.items.size(), 2u);
+  ASSERT_EQ(result.items.size(), 5u);
   const auto& a = result.items[0];
   EXPECT_EQ(a.quantity, 100);
   EXPECT_EQ(a.rate, 0);
@@ -290,6 +293,11 @@ TEST(FloorSheet, ReplyBrokersTimesAndTheQuery) {
   EXPECT_FALSE(result.items[1].buyerBroker);
   EXPECT_EQ(result.items[1].tradeTime, "noon");
   EXPECT_FALSE(result.items[1].businessDate);
+  // Trade times are the exchange's (Nepal) clock, with or without a zone.
+  EXPECT_EQ(result.items[2].tradeTime, "14:59:00");
+  EXPECT_EQ(result.items[3].tradeTime, "00:15:00");
+  EXPECT_EQ(result.items[3].businessDate, "2024-05-03");
+  EXPECT_EQ(result.items[4].tradeTime, "11:00:00");
   EXPECT_DOUBLE_EQ(result.summary.totalAmount, 1000.5);
   EXPECT_EQ(result.pagination, FloorSheetPagination{});  // page 1 of 1, size 100
 

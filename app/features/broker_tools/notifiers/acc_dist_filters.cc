@@ -1,0 +1,91 @@
+#include "app/features/broker_tools/notifiers/acc_dist_filters.h"
+
+#include <algorithm>
+
+#include "app/features/stock/notifiers/market_index_providers.h"
+#include "app/features/stock/notifiers/stock_notifier.h"
+#include "app/features/stock_detail/broker/notifiers/stock_broker_notifiers.h"
+
+namespace veltaro {
+
+namespace {
+constexpr ProviderOptions kAuto{.autoDispose = true};
+}  // namespace
+
+const NotifierProvider<AccDistSubIndexFilter> accDistSubIndexFilterProvider(
+    "accDistSubIndexFilterProvider");
+
+const Provider<SymbolSubIndexMap> symbolToSubIndexMapProvider(
+    "symbolToSubIndexMapProvider",
+    [](Ref& ref) {
+      SymbolSubIndexMap map;
+      const StockListPtr* stocks = ref.watch(stockProvider).data();
+      if (stocks && *stocks) {
+        for (const StockModel& s : **stocks) map[s.symbol] = s.subIndexId > 0 ? s.subIndexId : 0;
+      }
+      return map;
+    },
+    kAuto);
+
+const Provider<std::vector<MarketIndexModel>> accDistAvailableSubIndicesProvider(
+    "accDistAvailableSubIndicesProvider",
+    [](Ref& ref) {
+      std::vector<MarketIndexModel> out;
+      const IndexListPtr* list = ref.watch(sectorsProvider).data();
+      if (list && *list) {
+        for (const MarketIndexModel& m : **list) {
+          if (m.id > 0) out.push_back(m);
+        }
+      }
+      std::stable_sort(out.begin(), out.end(),
+                       [](const auto& a, const auto& b) { return a.index < b.index; });
+      return out;
+    },
+    kAuto);
+
+std::vector<AccDistEntry> accDistSideRows(const AccDistState& state, bool accumulators) {
+  if (!state.data || state.isLoading) return {};  // a failed later page keeps its rows
+  const auto& all = state.data->entries;
+  const AccDistFilterType own =
+      accumulators ? AccDistFilterType::accumulators : AccDistFilterType::distributors;
+  if (state.filterType == own) return all;
+  std::vector<AccDistEntry> out;
+  for (const AccDistEntry& e : all) {
+    if (accumulators ? e.isAccumulator() : e.isDistributor()) out.push_back(e);
+  }
+  return out;
+}
+
+std::vector<AccDistEntry> narrowToSubIndex(std::vector<AccDistEntry> rows,
+                                           const SymbolSubIndexMap& map, std::int64_t subIndexId) {
+  if (subIndexId == 0) return rows;
+  std::erase_if(rows, [&](const AccDistEntry& e) {
+    auto it = map.find(e.symbol);
+    return it == map.end() || it->second != subIndexId;
+  });
+  return rows;
+}
+
+const Provider<std::vector<AccDistEntry>> filteredAccumulatorsProvider(
+    "filteredAccumulatorsProvider",
+    [](Ref& ref) {
+      return narrowToSubIndex(accDistSideRows(ref.watch(accDistProvider), true),
+                              ref.watch(symbolToSubIndexMapProvider),
+                              ref.watch(accDistSubIndexFilterProvider));
+    },
+    kAuto);
+
+const Provider<std::vector<AccDistEntry>> filteredDistributorsProvider(
+    "filteredDistributorsProvider",
+    [](Ref& ref) {
+      return narrowToSubIndex(accDistSideRows(ref.watch(accDistProvider), false),
+                              ref.watch(symbolToSubIndexMapProvider),
+                              ref.watch(accDistSubIndexFilterProvider));
+    },
+    kAuto);
+
+std::string shortTimeframeLabel(AccDistTimeframe timeframe) {
+  return std::string(accDistTimeframeDuration(timeframe));
+}
+
+}  // namespace veltaro

@@ -1,0 +1,47 @@
+#pragma once
+
+// What the broker tools derive from the shared accumulation/distribution list: the chosen
+// sub-index, each listed stock's sub-index, the sub-indices offered as filters, and each side's
+// rows narrowed to the chosen sub-index.
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/core/state/provider.h"
+#include "app/features/broker_tools/models/acc_dist_response.h"
+#include "app/features/stock/models/market_index_model.h"
+
+namespace veltaro {
+
+struct AccDistState;
+
+// 0: every sub-index.
+class AccDistSubIndexFilter : public Notifier<std::int64_t> {
+ public:
+  std::int64_t build() override { return 0; }
+  void set(std::int64_t id) { setState(id); }
+};
+extern const NotifierProvider<AccDistSubIndexFilter> accDistSubIndexFilterProvider;
+
+using SymbolSubIndexMap = std::map<std::string, std::int64_t>;
+// Symbol to sub-index id from the stock list (0 for a stock without one); empty without a list.
+extern const Provider<SymbolSubIndexMap> symbolToSubIndexMapProvider;
+// The sector sub-indices with an id above 0, by name; empty while they load or after a failure.
+extern const Provider<std::vector<MarketIndexModel>> accDistAvailableSubIndicesProvider;
+
+// One side's rows of a state: every row when the query asked for that side alone, else the rows
+// of that side; empty without data.
+std::vector<AccDistEntry> accDistSideRows(const AccDistState& state, bool accumulators);
+// Rows whose symbol maps to `subIndexId` (all rows for 0; unknown symbols drop out otherwise).
+std::vector<AccDistEntry> narrowToSubIndex(std::vector<AccDistEntry> rows,
+                                           const SymbolSubIndexMap& map, std::int64_t subIndexId);
+
+extern const Provider<std::vector<AccDistEntry>> filteredAccumulatorsProvider;
+extern const Provider<std::vector<AccDistEntry>> filteredDistributorsProvider;
+
+// "1D", "3D", "1W", "1M", "3M", "6M", "1Y".
+std::string shortTimeframeLabel(AccDistTimeframe timeframe);
+
+}  // namespace veltaro

@@ -1,0 +1,242 @@
+#include "app/features/broker_tools/pages/acc_dist_screen.h"
+#include "app/features/stock_detail/broker/widgets/broker_tab_kit.h"
+
+#include "app/core/state/async.h"
+#include "app/core/theme/app_colors.h"
+#include "app/core/theme/app_text_style.h"
+#include "app/core/ui/builders.h"
+#include "app/core/ui/consumer.h"
+#include "app/core/ui/toolkit.h"
+#include "app/core/widgets/custom_container.h"
+#include "app/core/widgets/custom_tab_bar.h"
+#include "app/core/widgets/date_picker_sheet.h"
+#include "app/features/broker_tools/notifiers/acc_dist_filters.h"
+#include "app/features/broker_tools/repositories/broker_tools_repository.h"
+#include "app/features/broker_tools/widgets/broker_tool_kit.h"
+#include "app/features/market/pages/search_screen.h"
+#include "app/features/stock_detail/broker/notifiers/stock_broker_notifiers.h"
+
+namespace veltaro {
+
+namespace {
+
+constexpr Color kAccent = Color::hex(0x009E72);
+
+std::string isoDay(const CalendarDay& d) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", d.year, d.month, d.day);
+  return buf;
+}
+
+Gtk::Widget* centred(ui::Children parts) {
+  return ui::center(
+      ui::padding(ui::column(std::move(parts), {.cross = ui::CrossAxis::center}), Insets::all(24)));
+}
+
+}  // namespace
+
+void AccumulationDistributionScreen::setQuery(Query q) {
+  if (q == query_.value()) return;
+  // A new query starts both tabs afresh; the shown one fetches at once.
+  for (TabState& t : tabs_) {
+    t.sort.set(std::nullopt);
+    *t.memory = {};
+  }
+  query_.set(std::move(q));
+  scheduleFetch();
+}
+
+void AccumulationDistributionScreen::scheduleFetch() {
+  const int tab = tab_.value();
+  postToMainLoop(lifetime(), [this, tab] {
+    if (mounted() && tab == tab_.value()) fetchForCurrentContext(tab);
+  });
+}
+
+void AccumulationDistributionScreen::fetchForCurrentContext(int tab) {
+  if (container_ == nullptr) return;
+  const Query& q = query_.value();
+  AccDistNotifier& n = container_->notifier(accDistProvider);
+  std::optional<std::string> sector;
+  if (q.sector) sector = q.sector->slug;
+  if (q.date) {
+    if (auto day = bsToGregorian(*q.date)) {
+      n.fetchByDate(isoDay(*day), q.timeframe, q.symbol, sector);
+      return;
+    }
+  }
+  if (q.symbol) {
+    n.fetchBySymbol(*q.symbol, q.timeframe, sector);
+  } else if (tab == 0) {
+    n.fetchAccumulators(q.timeframe, sector);
+  } else {
+    n.fetchDistributors(q.timeframe, sector);
+  }
+}
+
+void AccumulationDistributionScreen::start(ui::BuildContext& ctx) {
+  container_ = &ctx.container();
+  container_->notifier(brokerSectorsProvider).ensureLoaded();
+  scheduleFetch();
+}
+
+Gtk::Widget* AccumulationDistributionScreen::tabView(ui::BuildContext& ctx, int tab) {
+  const bool acc = tab == 0;
+  return ui::consumer(ctx, [this, tab, acc](ui::BuildContext& c) -> Gtk::Widget* {
+    const AccDistState& s = c.watch(accDistProvider);
+    const auto& rows = c.watch(acc ? filteredAccumulatorsProvider : filteredDistributorsProvider);
+    const std::int64_t subIndex = c.watch(accDistSubIndexFilterProvider);
+    const Query& q = c.watch(query_);
+    const AccDistSortChoice& sort = c.watch(tabs_[tab].sort);
+    if (s.isLoading || (!s.data && !s.error)) return ui::center(ui::spinner(28, kAccent));
+    if (s.error && !s.data) {
+      return brokerMessage(
+          "circle-alert", "Failed to load data", *s.error,
+          [this, tab] { fetchForCurrentContext(tab); }, AppColors::loss());
+    }
+    if (rows.empty()) {
+      ui::Children parts = {ui::icon("inbox", 40, AppColors::textSecondary()), ui::gap(10)};
+      if (q.date) {
+        parts.push_back(ui::text("No trading data for this date",
+                                 AppTextStyle::text14Medium().textSecondary()));
+        parts.push_back(ui::gap(4));
+        parts.push_back(
+            ui::text("NEPSE is closed on Saturdays and public holidays.\nTry another date.",
+                     AppTextStyle::text12Regular().color(AppColors::textTertiary()),
+                     {.align = ui::TextAlign::center}));
+      } else {
+        parts.push_back(
+            ui::text(acc ? "No accumulation data available" : "No distribution data available",
+                     AppTextStyle::text14Medium().textSecondary()));
+      }
+      return centred(std::move(parts));
+    }
+    const bool hasMore = s.lastResponse && s.lastResponse->hasMore;
+    AccDistTableSpec spec;
+    spec.side = acc ? AccDistSide::accumulation : AccDistSide::distribution;
+    spec.rows = sort ? sortedAccDistRows(spec.side, rows, sort->first, sort->second) : rows;
+    spec.sort = sort;
+    spec.onHeader = [this, tab](AccDistColumn column) {
+      tabs_[tab].sort.set(nextAccDistSort(tabs_[tab].sort.value(), column, firstSortOrder(column)));
+    };
+    spec.trailingRow = s.isLoadingMore || (subIndex == 0 && hasMore);
+    if (s.error) spec.moreError = *s.error;  // a later page failed; the rows stay
+    ProviderContainer* container = &c.container();
+    spec.onRetryMore = [container] { container->notifier(accDistProvider).loadMore(); };
+    if (!s.error) {
+      spec.onNearEnd = [container] {
+        const AccDistState& now = container->read(accDistProvider);
+        if (!now.isLoadingMore && now.lastResponse && now.lastResponse->hasMore) {
+          container->notifier(accDistProvider).loadMore();
+        }
+      };
+    }
+    spec.name = acc ? "accumulation-table" : "distribution-table";
+    spec.memory = tabs_[tab].memory;
+    return accDistTableView(std::move(spec));
+  });
+}
+
+Gtk::Widget* AccumulationDistributionScreen::buildPhone(ui::BuildContext& ctx) {
+  container_ = &ctx.container();
+  Gtk::Widget* appBar = ui::consumer(ctx, [](ui::BuildContext& c) {
+    const AccDistState& s = c.watch(accDistProvider);
+    std::string subtitle;
+    if (s.data && !s.isLoading && s.data->dateRange) {
+      subtitle = "(data as per " + *s.data->dateRange + ")";
+    }
+    return customAppBar({.title = "Accumulation/Distribution", .subtitle = subtitle});
+  });
+
+  Gtk::Widget* filters = ui::consumer(ctx, [this](ui::BuildContext& c) -> Gtk::Widget* {
+    const Query q = c.watch(query_);
+    ui::BuildContext* here = &c;
+    LifetimeToken alive = c.region()->lifetime();
+    Gtk::Widget* stock = pickerTile(
+        "search", q.symbol.value_or("All Stocks"),
+        [this, here, alive] {
+          SearchScreen::show(*here, [this, alive](std::optional<StockModel> picked) {
+            if (!alive.alive() || !picked) return;
+            Query next = query_.value();
+            next.symbol = picked->symbol;
+            setQuery(next);
+          });
+        },
+        q.symbol ? std::function<void()>([this] {
+          Query next = query_.value();
+          next.symbol.reset();
+          setQuery(next);
+        })
+                 : std::function<void()>(),
+        "acc-dist-stock");
+    // A period, even the current one, is taken as chosen.
+    Gtk::Widget* timespan = timespanPickerTile(
+        q.timeframe, alive, false,
+        [this](AccDistTimeframe picked) {
+          Query next = query_.value();
+          next.timeframe = picked;
+          setQuery(next);
+        },
+        "acc-dist-timespan");
+    Gtk::Widget* date = pickerTile(
+        "calendar", q.date ? formatBsDate(*q.date) : "Select Date",
+        [this, here, alive] {
+          const BsDate first{kBsFirstYear, 1, 1};
+          const BsDate today =
+              bsTodayInNepal(static_cast<long long>(now()))
+                  .value_or(BsDate{bsLastYear(), 12, bsDaysInMonth(bsLastYear(), 12)});
+          showBsDatePicker(*here, query_.value().date.value_or(today), first, today,
+                           [this, alive](std::optional<BsDate> picked) {
+                             if (!alive.alive() || !picked) return;
+                             Query next = query_.value();
+                             next.date = *picked;
+                             setQuery(next);
+                           });
+        },
+        q.date ? std::function<void()>([this] {
+          Query next = query_.value();
+          next.date.reset();
+          setQuery(next);
+        })
+               : std::function<void()>(),
+        "acc-dist-date");
+    std::optional<std::string> slug;
+    if (q.sector) slug = q.sector->slug;
+    Gtk::Widget* sector = pickerTile(
+        "layout-grid", q.sector ? q.sector->displayName : "All Sectors",
+        [this, here, alive, slug] {
+          ui::Haptics::selectionClick();
+          showSectorSelectionSheet(*here, slug, [this, alive](std::optional<SectorPickResult> r) {
+            if (!alive.alive() || !r) return;
+            Query next = query_.value();
+            next.sector = r->sector;
+            setQuery(next);
+          });
+        },
+        q.sector ? std::function<void()>([this] {
+          Query next = query_.value();
+          next.sector.reset();
+          setQuery(next);
+        })
+                 : std::function<void()>(),
+        "acc-dist-sector");
+    return ui::padding(
+        ui::column({ui::row({ui::expanded(stock), ui::expanded(timespan)}, {.spacing = 8}),
+                    ui::row({ui::expanded(date), ui::expanded(sector)}, {.spacing = 8})},
+                   {.spacing = 8}),
+        Insets::symmetric(12, 8));
+  });
+
+  Gtk::Widget* tabs = customTabBarWidget({.titles = {"Accumulation", "Distribution"},
+                                          .views = {tabView(ctx, 0), tabView(ctx, 1)},
+                                          .labelFontSize = 12,
+                                          .labelFontWeight = 500,
+                                          .onTabChanged = [this](int i) {
+                                            if (i == tab_.value()) return;
+                                            tab_.set(i);
+                                            scheduleFetch();
+                                          }});
+  return ui::column({appBar, filters, ui::expanded(tabs)});
+}
+
+}  // namespace veltaro

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+
+#include "app/core/models/acc_dist_timeframe.h"
+#include "app/core/state/provider.h"
+#include "app/core/ui/observable.h"
+#include "app/core/ui/page.h"
+
+namespace veltaro {
+
+// Which brokers bought, hold (net bought) and sold one stock most over a period.
+class BrokerAnalysisPage : public ui::Page {
+ public:
+  struct View {
+    std::string symbol = "BBC";
+    AccDistTimeframe timeframe = AccDistTimeframe::oneDay;
+    int tabIndex = 0;  // 0 buyers, 1 holders, 2 sellers
+    bool operator==(const View&) const = default;
+  };
+  Gtk::Widget* buildPhone(ui::BuildContext& ctx) override;
+
+ private:
+  ui::Observable<View> view_{View{}};
+};
+
+}  // namespace veltaro

@@ -1,0 +1,236 @@
+#include "app/features/broker_tools/pages/broker_favourite_stocks_page.h"
+
+#include <algorithm>
+#include <any>
+
+#include "app/core/router/app_routes.h"
+#include "app/core/state/async.h"
+#include "app/core/theme/app_colors.h"
+#include "app/core/theme/app_text_style.h"
+#include "app/core/ui/builders.h"
+#include "app/core/ui/consumer.h"
+#include "app/core/ui/overlay_layer.h"
+#include "app/core/ui/toolkit.h"
+#include "app/core/utils/text.h"
+#include "app/core/widgets/custom_container.h"
+#include "app/core/widgets/custom_form_field.h"
+#include "app/features/broker_intelligence/widgets/bi_segmented_control.h"
+#include "app/features/broker_tools/notifiers/broker_favourites.h"
+#include "app/features/broker_tools/repositories/broker_tools_repository.h"
+#include "app/features/broker_tools/widgets/broker_tool_kit.h"
+#include "app/features/stock/utils/number_text.h"
+#include "app/features/stock_detail/broker/models/broker_formats.h"
+#include "app/features/stock_detail/broker/widgets/broker_tab_kit.h"
+
+namespace veltaro {
+
+namespace {
+
+struct ListKind {
+  const char* choice;
+  const char* title;
+  const char* empty;
+};
+constexpr ListKind kLists[] = {{"Top Buy", "TOP BUY STOCKS", "No buy activity found"},
+                               {"Top Holding", "TOP HOLDING STOCKS", "No holding activity found"},
+                               {"Top Sell", "TOP SELL STOCKS", "No sell activity found"}};
+
+Color toneOf(int tab) {
+  return tab == 1 ? AppColors::info() : tab == 2 ? kBrokerRed : kBrokerGreen;
+}
+
+std::vector<BrokerHouse> byNumber(std::vector<BrokerHouse> houses) {
+  std::stable_sort(houses.begin(), houses.end(),
+                   [](const BrokerHouse& a, const BrokerHouse& b) { return a.id < b.id; });
+  return houses;
+}
+
+// "Select Broker": the brokers narrowed by name or number as the query is typed.
+void showBrokerSelectionSheet(ui::BuildContext& ctx,
+                              std::function<void(std::optional<BrokerHouse>)> done) {
+  auto query = std::make_shared<ui::Observable<std::string>>(std::string());
+  ui::BuildContext context = ctx;
+  ctx.overlay().showSheet(
+      [context, query](ui::ModalRef ref) mutable -> Gtk::Widget* {
+        Gtk::Widget* field = appTextField(
+            {.hint = "Search broker...",
+             .onChanged = [query](const std::string& t) { query->set(asciiLower(trimmed(t))); },
+             .name = "broker-search"});
+        Gtk::Widget* list =
+            ui::consumer(context, [ref, query](ui::BuildContext& c) -> Gtk::Widget* {
+              const auto& houses = c.watch(brokerHousesProvider);
+              const std::string q = c.watch(*query);
+              if (houses.hasError()) {
+                return ui::padding(
+                    ui::text("Error loading brokers", AppTextStyle::text14Medium().textSecondary()),
+                    Insets::all(24));
+              }
+              if (houses.value() == nullptr)
+                return ui::padding(ui::spinner(24, kBrokerGreen), Insets::all(24));
+              ui::Children rows;
+              for (const BrokerHouse& h : byNumber(*houses.value())) {
+                const std::string number = std::to_string(h.id);
+                if (!q.empty() && asciiLower(h.name).find(q) == std::string::npos &&
+                    number.find(q) == std::string::npos) {
+                  continue;
+                }
+                rows.push_back(ui::tap(
+                    ui::padding(ui::row({ui::expanded(ui::text(
+                                             h.name, AppTextStyle::text14Medium().textPrimary(),
+                                             {.maxLines = 1})),
+                                         ui::text("#" + number,
+                                                  AppTextStyle::text12Regular().textSecondary())}),
+                                Insets::symmetric(16, 12)),
+                    [ref, h] { ref.close(h); }, {.name = "broker-pick-" + number}));
+              }
+              return ui::scroll(ui::column(rows), {.maxHeight = 480});
+            });
+        return ui::column(
+            {ui::padding(ui::row({ui::expanded(ui::text("Select Broker",
+                                                        AppTextStyle::text16Bold().textPrimary())),
+                                  ui::tap(ui::padding(ui::icon("x", 20, AppColors::textSecondary()),
+                                                      Insets::all(8)),
+                                          [ref] { ref.close(); }, {.name = "Close"})}),
+                         Insets::symmetric(16, 4)),
+             ui::padding(field, Insets::symmetric(16, 8)), ui::divider(), list, ui::gap(16)});
+      },
+      {.scrollControlled = true,
+       .color = AppColors::background(),
+       .radius = Corners::top(16),
+       .onClosed = [done](std::any result) {
+         if (auto* h = std::any_cast<BrokerHouse>(&result)) {
+           done(*h);
+         } else {
+           done(std::nullopt);
+         }
+       }});
+}
+
+Gtk::Widget* stockRow(const BrokerStockEntry& e, int rank, int tab) {
+  const Color tone = toneOf(tab);
+  return ui::tap(
+      ui::card(ui::row({ui::box(ui::center(ui::text(std::to_string(rank),
+                                                    AppTextStyle::text12Bold().color(tone))),
+                                BoxStyle{.color = tone.withOpacityFactor(0.1),
+                                         .radius = 6,
+                                         .minWidth = 28,
+                                         .minHeight = 28}),
+                        ui::expanded(ui::column(
+                            {ui::text(e.symbol, AppTextStyle::text13SemiBold().textPrimary()),
+                             ui::text("Avg Rs " + toFixed(e.avgRate, 2),
+                                      AppTextStyle::text12Regular().textSecondary())})),
+                        ui::column({ui::text(brokerShares(static_cast<double>(e.qty)),
+                                             AppTextStyle::text13SemiBold().color(tone)),
+                                    ui::text(brokerRupees(e.amount),
+                                             AppTextStyle::text12Regular().textSecondary())},
+                                   {.cross = ui::CrossAxis::end})},
+                       {.spacing = 10}),
+               {.radius = 10,
+                .color = AppColors::surface(),
+                .padding = Insets::all(12),
+                .border = Border{1, AppColors::divider()}}),
+      [symbol = e.symbol] { StockDetailRoute{.symbol = symbol}.push(); },
+      {.name = "focus-stock-" + e.symbol});
+}
+
+}  // namespace
+
+void BrokerFavouriteStocksPage::start(ui::BuildContext& ctx) {
+  ctx.container().notifier(brokerHousesProvider).ensureLoaded();
+}
+
+Gtk::Widget* BrokerFavouriteStocksPage::buildPhone(ui::BuildContext& ctx) {
+  return ui::consumer(ctx, [this](ui::BuildContext& c) -> Gtk::Widget* {
+    const View v = c.watch(view_);
+    const auto& houses = c.watch(brokerHousesProvider);
+    const BrokerAnalysisState& s = c.watch(brokerFavouritesProvider);
+    ProviderContainer* container = &c.container();
+    // Once the brokers have loaded, and only once: the route's broker, else the lowest number.
+    if (!v.chosen && houses.value() != nullptr && !houses.value()->empty()) {
+      const auto list = byNumber(*houses.value());
+      const BrokerHouse* pick = &list.front();
+      for (const BrokerHouse& h : list) {
+        if (brokerNumber_ && std::to_string(h.id) == trimmed(*brokerNumber_)) pick = &h;
+      }
+      const BrokerHouse chosen = *pick;
+      postToMainLoop(c.region()->lifetime(), [this, container, chosen] {
+        View next = view_.value();
+        next.chosen = true;
+        view_.set(next);
+        container->notifier(brokerFavouritesProvider)
+            .setBroker(std::to_string(chosen.id), chosen.name);
+      });
+    }
+    ui::BuildContext* here = &c;
+    LifetimeToken alive = c.region()->lifetime();
+    Gtk::Widget* broker = pickerTile(
+        "building-2", s.brokerName.empty() ? "Select Broker" : s.brokerName,
+        [here, alive, container] {
+          ui::Haptics::selectionClick();
+          showBrokerSelectionSheet(*here, [alive, container](std::optional<BrokerHouse> h) {
+            if (!alive.alive() || !h) return;
+            container->notifier(brokerFavouritesProvider).setBroker(std::to_string(h->id), h->name);
+          });
+        },
+        {}, "focus-broker");
+    Gtk::Widget* period = timespanPickerTile(
+        v.timeframe, alive, true,
+        [this, container](AccDistTimeframe picked) {
+          View next = view_.value();
+          next.timeframe = picked;
+          view_.set(next);
+          container->notifier(brokerFavouritesProvider).setTimeframe(picked);
+        },
+        "focus-timespan");
+    Gtk::Widget* tabs =
+        BISegmentedControl<int>{.options = {0, 1, 2},
+                                .selected = v.tabIndex,
+                                .label = [](const int& i) { return std::string(kLists[i].choice); },
+                                .onChanged =
+                                    [this](const int& i) {
+                                      View next = view_.value();
+                                      next.tabIndex = i;
+                                      view_.set(next);
+                                    },
+                                .thumbColor = toneOf(v.tabIndex),
+                                .name = "broker-focus"}
+            .build();
+    Gtk::Widget* content = nullptr;
+    if (s.brokerId.empty() && !s.isLoading) {
+      content = brokerMessage("building-2", "Select a Broker",
+                              "Choose a broker to see their broker focus stocks");
+    } else if (s.isLoading) {
+      content = ui::center(ui::spinner(28, kBrokerGreen));
+    } else if (s.error) {
+      content = brokerMessage(
+          "circle-alert", "Failed to load data", *s.error,
+          [container] { container->notifier(brokerFavouritesProvider).refresh(); },
+          AppColors::loss());
+    } else {
+      const auto& rows = v.tabIndex == 1   ? s.topHoldingStocks
+                         : v.tabIndex == 2 ? s.topSellStocks
+                                           : s.topBuyStocks;
+      if (rows.empty()) {
+        content = brokerMessage("chart-column", kLists[v.tabIndex].empty, "");
+      } else {
+        ui::Children list = {ui::box(
+            ui::text(kLists[v.tabIndex].title, AppTextStyle::text13Bold().textPrimary()),
+            BoxStyle{.color = AppColors::container(), .radius = 8, .padding = Insets::all(10)})};
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+          list.push_back(stockRow(rows[i], static_cast<int>(i) + 1, v.tabIndex));
+        }
+        content = ui::scroll(ui::padding(ui::column(list, {.spacing = 10}), Insets::all(12)));
+      }
+    }
+    return ui::column(
+        {customAppBar({.title = "Broker Focus"}),
+         ui::padding(ui::column({ui::row({ui::expanded(broker), ui::sized(period, 200, -1)},
+                                         {.spacing = 8}),
+                                 tabs},
+                                {.spacing = 8}),
+                     Insets::symmetric(12, 8)),
+         ui::expanded(content)});
+  });
+}
+
+}  // namespace veltaro

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "app/core/models/acc_dist_timeframe.h"
+#include "app/core/state/provider.h"
+#include "app/core/ui/observable.h"
+#include "app/core/ui/page.h"
+
+namespace veltaro {
+
+// The stocks one broker bought, held and sold most over a period. It opens on the broker whose
+// number the route carries, else on the lowest-numbered broker.
+class BrokerFavouriteStocksPage : public ui::Page {
+ public:
+  explicit BrokerFavouriteStocksPage(std::optional<std::string> brokerNumber = std::nullopt)
+      : brokerNumber_(std::move(brokerNumber)) {}
+  Gtk::Widget* buildPhone(ui::BuildContext& ctx) override;
+  void start(ui::BuildContext& ctx) override;
+
+  struct View {
+    AccDistTimeframe timeframe = AccDistTimeframe::oneDay;
+    int tabIndex = 0;     // 0 buy, 1 holding, 2 sell
+    bool chosen = false;  // the first broker has been chosen
+    bool operator==(const View&) const = default;
+  };
+
+ private:
+  std::optional<std::string> brokerNumber_;
+  ui::Observable<View> view_{View{}};
+};
+
+}  // namespace veltaro

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/core/models/acc_dist_timeframe.h"
+#include "app/core/state/provider.h"
+#include "app/core/ui/observable.h"
+#include "app/core/ui/page.h"
+#include "app/features/stock_detail/broker/models/broker_records.h"
+
+namespace veltaro {
+
+// Where brokers bought and sold across the sub-indices over a period: an overview of every
+// sector and, for one sector, its sides, pressure and leading brokers. Each period's rows are
+// read once per page (the top 100 of each side) and condensed on the device.
+class BrokerHeatmapPage : public ui::Page {
+ public:
+  struct Loaded {
+    std::vector<AccDistEntry> entries;  // accumulators, then distributors
+    std::optional<std::string> dateRange;
+    bool operator==(const Loaded&) const = default;
+  };
+  struct View {
+    AccDistTimeframe timeframe = AccDistTimeframe::oneDay;
+    std::int64_t selectedSubIndexId = 0;
+    bool isLoading = true;
+    std::optional<std::string> error;  // of the last request of this period
+    std::map<AccDistTimeframe, Loaded> cache;
+    std::set<std::string> expanded;  // "a:58" / "d:58": open broker rows
+    bool operator==(const View&) const = default;
+  };
+
+  Gtk::Widget* buildPhone(ui::BuildContext& ctx) override;
+  void start(ui::BuildContext& ctx) override;
+  bool refresh() override;
+
+ private:
+  void fetchData(bool forceRefresh = false);
+  ProviderContainer* container_ = nullptr;
+  ui::Observable<View> view_{View{}};
+  int requests_ = 0;  // stamps the newest request of each period
+};
+
+}  // namespace veltaro

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/core/models/acc_dist_timeframe.h"
+#include "app/core/state/provider.h"
+#include "app/core/ui/observable.h"
+#include "app/core/ui/page.h"
+#include "app/features/broker_tools/models/acc_dist_response.h"
+#include "app/features/broker_tools/widgets/acc_dist_table_view.h"
+
+namespace veltaro {
+
+struct BIPillRowMemory;
+
+// The quantity choices of the slow-accumulation page: "All" (no band), then the standard bands.
+struct AccBandOption {
+  std::optional<AccQtyBand> band;
+  std::string label;
+};
+const std::vector<AccBandOption>& accBandOptions();
+
+// The accumulators of a period narrowed by the quantity kept (asked of the backend) and by
+// sub-index (on the device), as a wide sortable table.
+class SlowAccumulationPage : public ui::Page {
+ public:
+  struct Choices {
+    AccDistTimeframe timeframe = AccDistTimeframe::oneDay;
+    std::optional<AccQtyBand> band;
+    std::int64_t subIndexId = 0;
+    bool operator==(const Choices&) const = default;
+  };
+  SlowAccumulationPage();
+  Gtk::Widget* buildPhone(ui::BuildContext& ctx) override;
+  void start(ui::BuildContext& ctx) override;
+
+ private:
+  void fetch();
+  ProviderContainer* container_ = nullptr;
+  ui::Observable<Choices> choices_{Choices{}};
+  ui::Observable<AccDistSortChoice> sort_;
+  std::shared_ptr<AccDistTableMemory> memory_ = std::make_shared<AccDistTableMemory>();
+  std::shared_ptr<BIPillRowMemory> pills_;
+};
+
+}  // namespace veltaro

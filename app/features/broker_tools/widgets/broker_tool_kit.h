@@ -1,0 +1,54 @@
+#pragma once
+
+// The pickers of the broker tool screens: the one-line picker tile, the sector sheet and the
+// Bikram Sambat day picker.
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "app/core/models/acc_dist_timeframe.h"
+#include "app/core/state/lifetime.h"
+#include "app/core/utils/bikram_sambat.h"
+#include "app/features/broker_tools/models/broker_house.h"
+
+namespace Gtk {
+class Widget;
+}
+
+namespace veltaro {
+namespace ui {
+class BuildContext;
+}
+
+// A 40 px tile: a 14 px leading icon, the label (bold 12, tertiary, one line with an ellipsis)
+// taking the free width, and the trailing element.
+Gtk::Widget* customTile(Gtk::Widget* leading, const std::string& label, Gtk::Widget* trailing);
+
+// A tile that runs `onTap`; with `onClear` its trailing element is a close mark that clears the
+// choice, else a down arrow.
+Gtk::Widget* pickerTile(const std::string& icon, const std::string& label,
+                        std::function<void()> onTap, std::function<void()> onClear,
+                        const std::string& name);
+
+// The period tile: its tap opens the time-span sheet over it; `onPicked` gets the period chosen
+// while `alive` lives (with `onlyChanges`, only one other than `current`).
+Gtk::Widget* timespanPickerTile(AccDistTimeframe current, LifetimeToken alive, bool onlyChanges,
+                                std::function<void(AccDistTimeframe)> onPicked,
+                                const std::string& name);
+
+// The answer of the sector sheet: no sector means all sectors.
+struct SectorPickResult {
+  std::optional<BrokerSector> sector;
+};
+// "Select Sector": "All Sectors" and every broker sector, the one of `selectedSlug` marked;
+// `done` gets the row tapped, or none when the sheet closes without one.
+void showSectorSelectionSheet(ui::BuildContext& ctx, std::optional<std::string> selectedSlug,
+                              std::function<void(std::optional<SectorPickResult>)> done);
+
+// A month-by-month Bikram Sambat calendar opening at `initial`; days outside first..last are
+// not offered. `done` gets the day tapped, or none.
+void showBsDatePicker(ui::BuildContext& ctx, BsDate initial, BsDate first, BsDate last,
+                      std::function<void(std::optional<BsDate>)> done);
+
+}  // namespace veltaro

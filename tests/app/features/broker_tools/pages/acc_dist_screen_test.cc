@@ -1,0 +1,171 @@
+// The accumulation/distribution screen: only the shown tab queries, a tab switch runs the other
+// side's query, a stock, a Bikram Sambat day and a sector each start the tabs afresh, a day
+// without trading says so; the slow-accumulation page asks for its bands and periods and shows
+// its broker labels.
+#include "app/features/broker_tools/pages/acc_dist_screen.h"
+
+#include <gtest/gtest.h>
+
+#include "app/features/broker_tools/pages/slow_accumulation_page.h"
+#include "tests/app/features/broker_tools/pages/broker_tool_fakes.h"
+#include "tests/support/ui/ui_tester.h"
+
+namespace veltaro {
+namespace {
+
+class FakeRows : public AccumulationDistributionRepository {
+ public:
+  FakeRows() : AccumulationDistributionRepository(nullptr) {}
+  struct Call {
+    bool distribution;
+    std::map<std::string, std::string> query;
+  };
+  void fetchRows(bool distribution, const AccDistQuery& query, std::vector<AccDistEntry> existing,
+                 LifetimeToken, std::function<void(AccDistResponse)> done) override {
+    calls.push_back({distribution, accDistQueryParameters(query)});
+    AccDistResponse r;
+    r.timeframe = std::string(accDistTimeframeKey(query.timeframe));
+    r.entries = std::move(existing);
+    r.dateRange = "2026-12-10 to 2026-12-17";
+    if (query.date == std::optional<std::string>("2026-12-19")) {  // a Saturday
+      done(r);
+      return;
+    }
+    if (distribution) {
+      r.entries.push_back(test::brokerRow("UPPER", "21", 100, 1600));
+    } else {
+      r.entries.push_back(test::brokerRow("NABIL", "58", 1500, 0));
+      r.entries.push_back(test::brokerRow("HDL", "", 40'000, 12'000));
+      if (query.date || query.symbol)
+        r.entries.push_back(test::brokerRow("UPPER", "21", 100, 1600));
+    }
+    if (query.page == 1) {
+      r.hasMore = true;
+      r.lastDocId = "2";
+    }
+    done(r);
+  }
+  std::vector<Call> calls;
+};
+
+struct Fixture {
+  std::shared_ptr<FakeRows> rows = std::make_shared<FakeRows>();
+  std::vector<Override> overrides() {
+    return {accumulationDistributionRepositoryProvider.overrideWithValue(
+                std::shared_ptr<AccumulationDistributionRepository>(rows)),
+            test::fakeBrokerNames(), test::fakeBrokerSectors()};
+  }
+};
+
+TEST(AccumulationDistributionScreen, TabsDatesAndSectorsQueryTheShownSide) {
+  for (bool dark : {false, true}) {
+    SCOPED_TRACE(dark ? "dark" : "light");
+    const std::string theme = dark ? "dark" : "light";
+    test::UiTester t({.width = 1280, .height = 900, .dark = dark});
+    Fixture f;
+    auto page = std::make_unique<AccumulationDistributionScreen>();
+    // 19 December 2026, 06:00 in Nepal: BS 2083-09-04.
+    page->now = [] { return static_cast<std::time_t>(CalendarDay{2026, 12, 19}.serial() * 86400); };
+    t.mountPage(std::move(page), f.overrides());
+    ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Fifty Eight Securities"); }));
+    ASSERT_EQ(f.rows->calls.size(), 1u);  // one query on opening: accumulators, 1 day
+    EXPECT_FALSE(f.rows->calls[0].distribution);
+    EXPECT_EQ(f.rows->calls[0].query, (std::map<std::string, std::string>{
+                                          {"page", "1"}, {"size", "100"}, {"duration", "1D"}}));
+    EXPECT_TRUE(t.hasText("(data as per 2026-12-10 to 2026-12-17)"));
+    EXPECT_TRUE(t.hasText("1.50K"));
+    EXPECT_TRUE(t.hasText("100.00 %"));
+    EXPECT_TRUE(t.hasText("Loading more..."));  // the reply has more pages
+    t.settle();
+    t.screenshot("acc-dist-1280-" + theme);
+
+    ASSERT_TRUE(t.tap("Distribution"));
+    ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("93.75 %"); }));
+    ASSERT_EQ(f.rows->calls.size(), 2u);
+    EXPECT_TRUE(f.rows->calls[1].distribution);
+    EXPECT_TRUE(t.hasText("-1.50K"));
+    ASSERT_TRUE(t.tap("Distribution"));  // the shown tab: nothing
+    t.settle();
+    EXPECT_EQ(f.rows->calls.size(), 2u);
+
+    // A day in the Bikram Sambat picker: the shown tab asks for that day at once.
+    ASSERT_TRUE(t.tap("acc-dist-date"));
+    ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Poush 2083"); }));
+    EXPECT_EQ(t.find("bs-next-month") ? t.find("bs-next-month")->get_sensitive() : true, false);
+    ASSERT_TRUE(t.tap("bs-day-1"));
+    ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("2083-09-01"); }));
+    ASSERT_TRUE(t.pumpUntil([&] { return f.rows->calls.size() == 3u; }));
+    EXPECT_FALSE(f.rows->calls[2].distribution);  // a day lists both sides
+    EXPECT_EQ(f.rows->calls[2].query.at("start"), "2026-12-16");
+    EXPECT_EQ(f.rows->calls[2].query.at("end"), "2026-12-16");
+    ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("93.75 %"); }));
+
+    // A Saturday: no trading.
+    ASSERT_TRUE(t.tap("acc-dist-date"));
+    ASSERT_TRUE(t.pumpUntil([&] { return t.find("bs-day-4") != nullptr; }));
+    ASSERT_TRUE(t.tap("bs-day-4"));
+    ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("No trading data for this date"); }));
+    EXPECT_TRUE(t.hasText("NEPSE is closed on Saturdays and public holidays.\nTry another date."));
+    t.settle();
+    t.screenshot("acc-dist-holiday-1280-" + theme);
+
+    // A sector, then back to the latest data: distributors of that sector.
+    ASSERT_TRUE(t.tap("acc-dist-sector"));
+    ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Hydro Power"); }));
+    ASSERT_TRUE(t.tap("Hydro Power"));
+    ASSERT_TRUE(t.pumpUntil(
+        [&] { return !f.rows->calls.empty() && f.rows->calls.back().query.count("sector") == 1; }));
+    EXPECT_EQ(f.rows->calls.back().query.at("start"), "2026-12-19");
+    ASSERT_TRUE(t.tap("acc-dist-date-clear"));
+    ASSERT_TRUE(t.pumpUntil([&] { return !f.rows->calls.back().query.count("start"); }));
+    EXPECT_TRUE(f.rows->calls.back().distribution);
+    EXPECT_EQ(f.rows->calls.back().query.at("sector"), "hydro_power");
+    ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("UPPER"); }));
+
+    t.resize(900, 800);
+    t.settle();
+    t.screenshot("acc-dist-900-" + theme);
+  }
+}
+
+TEST(SlowAccumulationPage, BandsPeriodsAndBrokerLabels) {
+  for (bool dark : {false, true}) {
+    SCOPED_TRACE(dark ? "dark" : "light");
+    const std::string theme = dark ? "dark" : "light";
+    test::UiTester t({.width = 1280, .height = 900, .dark = dark});
+    Fixture f;
+    t.mountPage(std::make_unique<SlowAccumulationPage>(), f.overrides());
+    ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Fifty Eight Securities"); }));
+    ASSERT_EQ(f.rows->calls.size(), 1u);
+    EXPECT_EQ(f.rows->calls[0].query, (std::map<std::string, std::string>{
+                                          {"page", "1"}, {"size", "100"}, {"duration", "1D"}}));
+    EXPECT_TRUE(t.hasText("—"));  // a row without a broker name or number
+    EXPECT_TRUE(t.hasText("28.00K"));
+    t.settle();
+    t.screenshot("slow-accumulation-1280-" + theme);
+
+    ASSERT_TRUE(t.tap("slow-band-20K – 26K"));
+    ASSERT_TRUE(t.pumpUntil([&] { return f.rows->calls.size() == 2u; }));
+    EXPECT_EQ(f.rows->calls[1].query.at("minAccQty"), "20000");
+    EXPECT_EQ(f.rows->calls[1].query.at("maxAccQty"), "26000");
+    ASSERT_TRUE(t.tap("slow-period-1W"));
+    ASSERT_TRUE(t.pumpUntil([&] { return f.rows->calls.size() == 3u; }));
+    EXPECT_EQ(f.rows->calls[2].query.at("duration"), "1W");
+    EXPECT_EQ(f.rows->calls[2].query.at("minAccQty"), "20000");
+    ASSERT_TRUE(t.tap("slow-band-All"));
+    ASSERT_TRUE(t.pumpUntil([&] { return f.rows->calls.size() == 4u; }));
+    EXPECT_EQ(f.rows->calls[3].query.count("minAccQty"), 0u);
+
+    // The first tap on a figure sorts it largest first: the 28K row leads.
+    ASSERT_TRUE(t.pumpUntil([&] { return t.find("ACC. QNT") != nullptr; }));
+    ASSERT_TRUE(t.tap("ACC. QNT"));
+    ASSERT_TRUE(t.pumpUntil([&] { return t.find("slow-accumulation-table-symbol-0") != nullptr; }));
+    ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("HDL"); }));
+    t.resize(900, 800);
+    t.settle();
+    t.screenshot("slow-accumulation-900-" + theme);
+  }
+}
+
+}  // namespace
+}  // namespace veltaro

@@ -1,0 +1,94 @@
+// The broker activity page: it opens on BBC over one day, switching lists asks nothing, a new
+// period reloads the stock's brokers, and a failure offers a retry.
+#include "app/features/broker_tools/pages/broker_analysis_page.h"
+
+#include <gtest/gtest.h>
+
+#include "app/features/stock_detail/broker/repositories/stock_broker_repository.h"
+#include "tests/support/ui/ui_tester.h"
+
+namespace veltaro {
+namespace {
+
+BrokerStockEntry broker(std::string name, std::string number, std::int64_t buy, std::int64_t sell) {
+  BrokerStockEntry e;
+  e.symbol = std::move(name);
+  e.sector = std::move(number);
+  e.buyQty = buy;
+  e.sellQty = sell;
+  e.qty = buy - sell;
+  e.buyAmt = static_cast<double>(buy) * 600;
+  e.sellAmt = static_cast<double>(sell) * 600;
+  e.amount = e.buyAmt - e.sellAmt;
+  return e;
+}
+
+class Analysis : public StockBrokerRepository {
+ public:
+  Analysis() : StockBrokerRepository(nullptr) {}
+  void fetchStockBrokerAnalysis(const std::string& symbol, AccDistTimeframe timeframe,
+                                LifetimeToken,
+                                std::function<void(Outcome<StockBrokerAnalysis>)> done) override {
+    asked.push_back({symbol, timeframe});
+    if (fail) {
+      done(Outcome<StockBrokerAnalysis>::failure(
+          std::make_exception_ptr(std::runtime_error("offline"))));
+      return;
+    }
+    StockBrokerAnalysis a;
+    a.lists.topBuy = {broker("Fifty Eight Securities Ltd.", "58", 12'000, 2'000)};
+    a.lists.topHolding = {broker("Holder Capital", "7", 9'000, 0)};
+    a.lists.topSell = {};
+    done(Outcome<StockBrokerAnalysis>::success(a));
+  }
+  std::vector<std::pair<std::string, AccDistTimeframe>> asked;
+  bool fail = false;
+};
+
+TEST(BrokerAnalysisPage, ListsPeriodsAndRetry) {
+  for (bool dark : {false, true}) {
+    SCOPED_TRACE(dark ? "dark" : "light");
+    const std::string theme = dark ? "dark" : "light";
+    test::UiTester t({.width = 1280, .height = 900, .dark = dark});
+    auto repo = std::make_shared<Analysis>();
+    t.mountPage(std::make_unique<BrokerAnalysisPage>(),
+                {stockBrokerRepositoryProvider.overrideWithValue(
+                    std::shared_ptr<StockBrokerRepository>(repo))});
+    ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("TOP BUYERS"); }));
+    ASSERT_EQ(repo->asked.size(), 1u);
+    EXPECT_EQ(repo->asked[0], std::make_pair(std::string("BBC"), AccDistTimeframe::oneDay));
+    EXPECT_TRUE(t.hasText("BBC"));
+    EXPECT_TRUE(t.hasText("#58"));
+    EXPECT_NE(t.find("activity-broker-58"), nullptr);  // opens that broker's stocks
+    t.settle();
+    t.screenshot("broker-activity-1280-" + theme);
+
+    ASSERT_TRUE(t.tap("broker-activity-Top Holders"));
+    ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("TOP HOLDERS"); }));
+    ASSERT_TRUE(t.tap("broker-activity-Top Sellers"));
+    ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("No sellers found"); }));
+    EXPECT_EQ(repo->asked.size(), 1u);  // the three lists came in one answer
+
+    ASSERT_TRUE(t.tap("broker-activity-timespan"));
+    ASSERT_TRUE(t.pumpUntil([&] { return t.find("1 Week") != nullptr; }));
+    ASSERT_TRUE(t.tap("1 Week"));
+    ASSERT_TRUE(t.pumpUntil([&] { return repo->asked.size() == 2u; }));
+    EXPECT_EQ(repo->asked[1].second, AccDistTimeframe::oneWeek);
+
+    repo->fail = true;
+    ASSERT_TRUE(t.tap("broker-activity-timespan"));
+    ASSERT_TRUE(t.pumpUntil([&] { return t.find("1 Month") != nullptr; }));
+    ASSERT_TRUE(t.tap("1 Month"));
+    ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("No data available"); }));
+    repo->fail = false;
+    ASSERT_TRUE(t.tap("Retry"));
+    ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("No sellers found"); }));
+    EXPECT_EQ(repo->asked.back().second, AccDistTimeframe::oneMonth);
+    t.resize(900, 800);
+    t.settle();
+    t.screenshot("broker-activity-900-" + theme);
+  }
+}
+
+}  // namespace
+}  // namespace veltaro

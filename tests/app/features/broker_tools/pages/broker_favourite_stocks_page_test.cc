@@ -1,0 +1,78 @@
+// The broker focus page: opened with "58" it shows that broker's stocks, without a number the
+// lowest-numbered broker's; another broker is picked by name or number; the lists follow the
+// choice without a request.
+#include "app/features/broker_tools/pages/broker_favourite_stocks_page.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/app/features/broker_tools/pages/broker_tool_fakes.h"
+#include "tests/support/ui/ui_tester.h"
+
+namespace veltaro {
+namespace {
+
+class Holdings : public test::FakeBrokerNames {
+ public:
+  void fetchBrokerAnalysis(const std::string& brokerId, AccDistTimeframe timeframe, LifetimeToken,
+                           std::function<void(Outcome<StockBrokerAnalysis>)> done) override {
+    asked.push_back({brokerId, timeframe});
+    StockBrokerAnalysis a;
+    a.lists = buildBrokerStockLists({test::brokerRow("NABIL", brokerId, 3'000, 1'000),
+                                     test::brokerRow("HDL", brokerId, 500, 0)},
+                                    {test::brokerRow("UPPER", brokerId, 0, 4'000)});
+    done(Outcome<StockBrokerAnalysis>::success(a));
+  }
+  std::vector<std::pair<std::string, AccDistTimeframe>> asked;
+};
+
+std::vector<Override> overrides(std::shared_ptr<Holdings> repo) {
+  return {
+      stockBrokerRepositoryProvider.overrideWithValue(std::shared_ptr<StockBrokerRepository>(repo)),
+      test::fakeBrokerSectors()};
+}
+
+TEST(BrokerFavouriteStocksPage, OpensOnTheRoutesBrokerAndPicksAnother) {
+  for (bool dark : {false, true}) {
+    SCOPED_TRACE(dark ? "dark" : "light");
+    const std::string theme = dark ? "dark" : "light";
+    test::UiTester t({.width = 1280, .height = 900, .dark = dark});
+    auto repo = std::make_shared<Holdings>();
+    t.mountPage(std::make_unique<BrokerFavouriteStocksPage>(std::string("58")), overrides(repo));
+    ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("TOP BUY STOCKS"); }));
+    ASSERT_EQ(repo->asked.size(), 1u);
+    EXPECT_EQ(repo->asked[0], std::make_pair(std::string("58"), AccDistTimeframe::oneDay));
+    EXPECT_TRUE(t.hasText("Fifty Eight Securities"));
+    EXPECT_NE(t.find("focus-stock-NABIL"), nullptr);
+    t.settle();
+    t.screenshot("broker-focus-1280-" + theme);
+
+    ASSERT_TRUE(t.tap("broker-focus-Top Sell"));
+    ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("TOP SELL STOCKS"); }));
+    EXPECT_NE(t.find("focus-stock-UPPER"), nullptr);
+    EXPECT_EQ(repo->asked.size(), 1u);
+
+    ASSERT_TRUE(t.tap("focus-broker"));
+    ASSERT_TRUE(t.pumpUntil([&] { return t.find("broker-pick-21") != nullptr; }));
+    ASSERT_TRUE(t.enter("Search broker...", "twenty"));
+    ASSERT_TRUE(t.pumpUntil([&] { return t.find("broker-pick-58") == nullptr; }));
+    ASSERT_TRUE(t.tap("broker-pick-21"));
+    ASSERT_TRUE(t.pumpUntil([&] { return repo->asked.size() == 2u; }));
+    EXPECT_EQ(repo->asked[1].first, "21");
+    ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Twenty One Capital"); }));
+    t.resize(900, 800);
+    t.settle();
+    t.screenshot("broker-focus-900-" + theme);
+  }
+}
+
+TEST(BrokerFavouriteStocksPage, WithoutANumberTheLowestNumberedBroker) {
+  test::UiTester t({.width = 900, .height = 800});
+  auto repo = std::make_shared<Holdings>();
+  t.mountPage(std::make_unique<BrokerFavouriteStocksPage>(), overrides(repo));
+  ASSERT_TRUE(t.pumpUntil([&] { return !repo->asked.empty(); }));
+  EXPECT_EQ(repo->asked[0].first, "1");
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("First Brokerage"); }));
+}
+
+}  // namespace
+}  // namespace veltaro

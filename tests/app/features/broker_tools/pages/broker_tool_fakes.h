@@ -1,0 +1,66 @@
+#pragma once
+
+// Stand-ins the broker tool page tests share: a row, the broker names and the broker sectors.
+
+#include <string>
+#include <utility>
+
+#include "app/features/broker_tools/repositories/broker_tools_repository.h"
+#include "app/features/stock_detail/broker/repositories/stock_broker_repository.h"
+
+namespace veltaro::test {
+
+// A broker-stock row whose amounts are its quantities at `rate` rupees a share.
+inline AccDistEntry brokerRow(std::string symbol, std::string broker, std::int64_t buy,
+                              std::int64_t sell, double rate = 500) {
+  AccDistEntry e;
+  e.symbol = std::move(symbol);
+  e.brokerId = std::move(broker);
+  e.buyQty = buy;
+  e.sellQty = sell;
+  e.buyAmt = static_cast<double>(buy) * rate;
+  e.sellAmt = static_cast<double>(sell) * rate;
+  return e;
+}
+
+// Broker 58 is "Fifty Eight Securities"; no other broker has a name.
+class FakeBrokerNames : public StockBrokerRepository {
+ public:
+  FakeBrokerNames() : StockBrokerRepository(nullptr) {}
+  void brokerNames(LifetimeToken, std::function<void(const BrokerNames&)> done) override {
+    done({{58, "Fifty Eight Securities"}});
+  }
+};
+
+// Sectors "Hydro Power" and "Finance"; houses 1, 21 and 58.
+class FakeBrokerSectors : public BrokerHousesRepository {
+ public:
+  FakeBrokerSectors() : BrokerHousesRepository(nullptr) {}
+  void fetchHouses(LifetimeToken,
+                   std::function<void(Outcome<std::vector<BrokerHouse>>)> done) override {
+    std::vector<BrokerHouse> houses(3);
+    houses[0].id = 58;
+    houses[0].name = "Fifty Eight Securities";
+    houses[1].id = 21;
+    houses[1].name = "Twenty One Capital";
+    houses[2].id = 1;
+    houses[2].name = "First Brokerage";
+    done(Outcome<std::vector<BrokerHouse>>::success(houses));
+  }
+  void fetchSectors(LifetimeToken,
+                    std::function<void(Outcome<std::vector<BrokerSector>>)> done) override {
+    done(Outcome<std::vector<BrokerSector>>::success(
+        {{"hydro_power", "Hydro Power", "Hydro Power"}, {"finance", "Finance", "Finance"}}));
+  }
+};
+
+inline Override fakeBrokerNames() {
+  return stockBrokerRepositoryProvider.overrideWithValue(
+      std::shared_ptr<StockBrokerRepository>(std::make_shared<FakeBrokerNames>()));
+}
+inline Override fakeBrokerSectors() {
+  return brokerHousesRepositoryProvider.overrideWithValue(
+      std::shared_ptr<BrokerHousesRepository>(std::make_shared<FakeBrokerSectors>()));
+}
+
+}  // namespace veltaro::test

@@ -1,0 +1,99 @@
+// The sector-wise list: both sides of a period read once per period and sector, 50 cards at a
+// time, the side and the stock narrowing without a request, and a failed read shown with a retry.
+#include "app/features/broker_tools/pages/sectorwise_broker_data_page.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/app/features/broker_tools/pages/broker_tool_fakes.h"
+#include "tests/support/ui/ui_tester.h"
+
+namespace veltaro {
+namespace {
+
+class Rows : public AccumulationDistributionRepository {
+ public:
+  Rows() : AccumulationDistributionRepository(nullptr) {}
+  void fetchRows(bool distribution, const AccDistQuery& query, std::vector<AccDistEntry>,
+                 LifetimeToken, std::function<void(AccDistResponse)> done) override {
+    asked.push_back({distribution, accDistQueryParameters(query)});
+    if (fail) {
+      done(AccDistResponse::failure("1_day", "Network error: offline"));
+      return;
+    }
+    AccDistResponse r;
+    if (distribution) {
+      r.entries = {test::brokerRow("UPPER", "21", 1'000, 6'000, 400)};
+    } else {
+      for (int i = 0; i < 120; ++i)
+        r.entries.push_back(test::brokerRow("S" + std::to_string(i), "58", 2'000, 500, 400));
+    }
+    done(r);
+  }
+  std::vector<std::pair<bool, std::map<std::string, std::string>>> asked;
+  bool fail = false;
+};
+
+std::vector<Override> overrides(std::shared_ptr<Rows> rows) {
+  return {accumulationDistributionRepositoryProvider.overrideWithValue(
+              std::shared_ptr<AccumulationDistributionRepository>(rows)),
+          test::fakeBrokerNames(), test::fakeBrokerSectors()};
+}
+
+TEST(SectorwiseBrokerDataPage, SidesWindowSectorsAndRetry) {
+  for (bool dark : {false, true}) {
+    SCOPED_TRACE(dark ? "dark" : "light");
+    const std::string theme = dark ? "dark" : "light";
+    test::UiTester t({.width = 1280, .height = 900, .dark = dark});
+    auto rows = std::make_shared<Rows>();
+    t.mountPage(std::make_unique<SectorwiseBrokerDataPage>(), overrides(rows));
+    ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("S0"); }));
+    ASSERT_EQ(rows->asked.size(), 2u);  // both sides at once
+    EXPECT_TRUE(t.hasText("S49"));
+    EXPECT_FALSE(t.hasText("S50"));  // 50 cards first
+    EXPECT_TRUE(t.hasText("Sorted by Acc. Amount"));
+    EXPECT_TRUE(t.hasText("Fifty Eight Securities"));
+    EXPECT_TRUE(t.hasText("+Rs 6.00 L"));
+    EXPECT_TRUE(t.hasText("75.0%"));
+    t.settle();
+    t.screenshot("sectorwise-1280-" + theme);
+
+    // The other side: no request.
+    ASSERT_TRUE(t.tap("Distribution"));
+    ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("UPPER"); }));
+    EXPECT_TRUE(t.hasText("-5.00K qty"));
+    EXPECT_TRUE(t.hasText("83.3%"));
+    EXPECT_TRUE(t.hasText("5.00K"));  // under "Holding", without its sign
+    EXPECT_EQ(rows->asked.size(), 2u);
+
+    // A sector: its own pair of requests, then a failure shown with a retry.
+    rows->fail = true;
+    ASSERT_TRUE(t.tap("sectorwise-sector"));
+    ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Hydro Power"); }));
+    ASSERT_TRUE(t.tap("Hydro Power"));
+    ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Failed to load data"); }));
+    EXPECT_EQ(rows->asked.back().second.at("sector"), "hydro_power");
+    EXPECT_FALSE(t.hasText("No distribution data found"));
+    rows->fail = false;
+    ASSERT_TRUE(t.tap("Retry"));
+    ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("UPPER"); }));
+    EXPECT_EQ(rows->asked.size(), 6u);
+    t.resize(900, 800);
+    t.settle();
+    t.screenshot("sectorwise-900-" + theme);
+  }
+}
+
+TEST(SectorwiseBrokerDataPage, RowsOfOneSideAndOneStockIgnoringCase) {
+  const std::vector<AccDistEntry> all = {
+      test::brokerRow("NABIL", "1", 10, 0), test::brokerRow("nabil", "2", 0, 10),
+      test::brokerRow("UPPER", "3", 10, 0), test::brokerRow("NABIL", "4", 5, 5)};
+  EXPECT_EQ(sectorwiseRows(all, true, std::nullopt).size(), 2u);
+  EXPECT_EQ(sectorwiseRows(all, false, std::nullopt).size(), 1u);
+  const auto nabil = sectorwiseRows(all, false, std::string("NABIL"));
+  ASSERT_EQ(nabil.size(), 1u);
+  EXPECT_EQ(nabil[0].brokerId, "2");
+  EXPECT_TRUE(sectorwiseRows(all, true, std::string("HDL")).empty());
+}
+
+}  // namespace
+}  // namespace veltaro
