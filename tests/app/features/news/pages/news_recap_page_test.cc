@@ -47,7 +47,7 @@ TEST(NewsRecapPageTest, PlaysADigestOnAFakeClockInBothLayouts) {
     ASSERT_EQ(top.size(), 4u);
     EXPECT_EQ(top[1].news.id, news[1].id);  // the cut headline found its story
     EXPECT_EQ(top[3].news.id, "digest#3");
-    EXPECT_TRUE(t.hasText("#1"));
+    EXPECT_TRUE(t.pumpUntil([&] { return t.hasText("#1"); }));
 
     // The phone player first teaches its gestures; nothing runs meanwhile.
     if (recap->player().showGuide()) {
