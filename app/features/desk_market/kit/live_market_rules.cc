@@ -1,0 +1,268 @@
+#include "app/features/desk_market/kit/live_market_rules.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+#include <set>
+
+#include "app/core/utils/text.h"
+#include "app/features/desk_market/kit/home_rules.h"
+
+namespace veltaro {
+
+std::vector<std::size_t> deskMarketOrder(
+    std::size_t count, const std::optional<DeskSort>& sort, bool presorted,
+    std::size_t columnCount, const std::function<bool(int column)>& sortable,
+    const std::function<std::optional<DeskSortKey>(int column, std::size_t row)>& key,
+    const std::function<std::string(std::size_t row)>& keyOf) {
+  std::vector<std::size_t> order(count);
+  std::iota(order.begin(), order.end(), 0);
+  if (presorted || !sort) return order;
+  const int column = sort->column;
+  const bool inRange = column >= 0 && static_cast<std::size_t>(column) < columnCount;
+  const bool hasKey = inRange && sortable && sortable(column) && key;
+  std::vector<std::optional<DeskSortKey>> keys(count);
+  std::vector<std::string> ids(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    if (hasKey) keys[i] = key(column, i);
+    ids[i] = keyOf ? keyOf(i) : std::string();
+  }
+  const bool ascending = sort->ascending;
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    const auto& ka = keys[a];
+    const auto& kb = keys[b];
+    if (!ka && kb) return false;
+    if (ka && !kb) return true;
+    if (ka && kb) {
+      const int c = compareDeskSortKeys(*ka, *kb);
+      if (c != 0) return ascending ? c < 0 : c > 0;
+    }
+    return ids[a] < ids[b];
+  });
+  return order;
+}
+
+DeskSort deskMarketHeaderTap(const std::optional<DeskSort>& current, int column, bool numeric) {
+  if (current && current->column == column) {
+    return DeskSort{.column = column, .ascending = !current->ascending};
+  }
+  return DeskSort{.column = column, .ascending = !numeric};
+}
+
+DeskMarketClicks::Outcome DeskMarketClicks::tap(const std::string& key, TimePoint now,
+                                                bool immediate, bool hasPreview) {
+  const bool isDouble = lastKey_ && *lastKey_ == key && lastAt_ && now - *lastAt_ < kWindow;
+  if (isDouble) {
+    lastKey_.reset();
+    lastAt_.reset();
+  } else {
+    lastKey_ = key;
+    lastAt_ = now;
+  }
+  if (immediate) return Outcome{.select = true, .open = true};
+  if (isDouble) return Outcome{.open = true};
+  return Outcome{.select = true, .startPreview = hasPreview};
+}
+
+DeskKeyOutcome deskMarketKey(DeskTableKey key, std::optional<std::size_t> cursor,
+                             std::size_t rowCount, int pageSize) {
+  if (rowCount == 0 || key == DeskTableKey::other) return {};
+  if (key == DeskTableKey::enter) {
+    if (!cursor) return {};
+    return DeskKeyOutcome{.handled = true, .open = true};
+  }
+  const long long last = static_cast<long long>(rowCount) - 1;
+  const long long b = cursor ? static_cast<long long>(*cursor) : -1;
+  long long target = 0;
+  switch (key) {
+    case DeskTableKey::down:
+      target = b >= 0 ? b + 1 : 0;
+      break;
+    case DeskTableKey::up:
+      target = b >= 0 ? b - 1 : 0;
+      break;
+    case DeskTableKey::pageDown:
+      target = b >= 0 ? b + pageSize : pageSize;
+      break;
+    case DeskTableKey::pageUp:
+      target = b >= 0 ? b - pageSize : -pageSize;
+      break;
+    case DeskTableKey::home:
+      target = 0;
+      break;
+    case DeskTableKey::end:
+      target = last;
+      break;
+    default:
+      return {};
+  }
+  target = std::clamp(target, 0LL, last);
+  if (target == b) return DeskKeyOutcome{.handled = true};
+  return DeskKeyOutcome{.handled = true, .moveTo = static_cast<std::size_t>(target)};
+}
+
+int deskMarketPageSize(std::optional<double> viewport, double rowHeight) {
+  if (!viewport || rowHeight <= 0) return 10;
+  return std::max(1, static_cast<int>(std::floor(*viewport / rowHeight)) - 1);
+}
+
+std::optional<double> deskMarketReveal(std::size_t index, double rowHeight, double offset,
+                                       double viewport, double maxExtent) {
+  const double top = static_cast<double>(index) * rowHeight;
+  double to = 0;
+  if (top < offset) {
+    to = top;
+  } else if (top + rowHeight > offset + viewport) {
+    to = top + rowHeight - viewport;
+  } else {
+    return std::nullopt;
+  }
+  return std::clamp(to, 0.0, std::max(0.0, maxExtent));
+}
+
+double deskStockFieldWidth(DeskStockField field) {
+  switch (field) {
+    case DeskStockField::symbol:
+      return 0;
+    case DeskStockField::ltp:
+    case DeskStockField::open:
+    case DeskStockField::high:
+    case DeskStockField::low:
+    case DeskStockField::turnover:
+      return 84;
+    case DeskStockField::ch:
+    case DeskStockField::trades:
+      return 72;
+    case DeskStockField::chPct:
+      return 78;
+    case DeskStockField::pClose:
+      return 88;
+    case DeskStockField::volume:
+      return 76;
+    case DeskStockField::range:
+      return 96;
+  }
+  return 0;
+}
+
+std::vector<DeskStockField> deskFitStockFields(
+    const std::vector<std::pair<DeskStockField, int>>& fields, double width) {
+  std::set<int> priorities;
+  for (const auto& [field, priority] : fields) priorities.insert(priority);
+  std::set<int> kept;
+  double used = 0;
+  for (int q : priorities) {
+    double group = 0;
+    for (const auto& [field, priority] : fields) {
+      if (priority == q) group += deskStockFieldWidth(field);
+    }
+    if (q != 0 && width - used - group < 150) break;
+    kept.insert(q);
+    used += group;
+  }
+  std::vector<DeskStockField> out;
+  for (const auto& [field, priority] : fields) {
+    if (kept.count(priority) != 0) out.push_back(field);
+  }
+  return out;
+}
+
+DeskStockColumnWidths deskStockColumnWidths(const std::vector<DeskStockField>& fields,
+                                            double width, double extraFixed) {
+  const double avail = width - 28 - extraFixed;
+  double base = 0;
+  for (DeskStockField f : fields) base += deskStockFieldWidth(f);
+  DeskStockColumnWidths out;
+  if (base > 0 && avail - base > 380) out.scale = std::min((avail - 380) / base, 1.8);
+  out.showNames = avail - base * out.scale >= 170;
+  for (DeskStockField f : fields) out.widths.push_back(deskStockFieldWidth(f) * out.scale);
+  return out;
+}
+
+namespace {
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+
+// A trailing ",? *H:MM ?AM" (or PM): where the match starts and the time it holds.
+struct TimeAtEnd {
+  std::size_t start = 0;
+  std::string time;
+};
+std::optional<TimeAtEnd> timeAtEnd(const std::string& s) {
+  std::size_t e = s.size();
+  while (e > 0 && isSpace(s[e - 1])) --e;
+  if (e < 2 || s[e - 1] != 'M' || (s[e - 2] != 'A' && s[e - 2] != 'P')) return std::nullopt;
+  std::size_t p = e - 2;
+  if (p > 0 && isSpace(s[p - 1])) --p;
+  if (p < 4 || !isDigit(s[p - 1]) || !isDigit(s[p - 2]) || s[p - 3] != ':' || !isDigit(s[p - 4])) {
+    return std::nullopt;
+  }
+  p -= 4;
+  if (p > 0 && isDigit(s[p - 1])) --p;
+  std::size_t q = p;
+  while (q > 0 && isSpace(s[q - 1])) --q;
+  if (q > 0 && s[q - 1] == ',') --q;
+  return TimeAtEnd{.start = q, .time = s.substr(p, e - p)};
+}
+
+}  // namespace
+
+std::optional<std::string> DeskMarketClock::day() const {
+  if (!asOf) return std::nullopt;
+  const std::string text = trimmed(*asOf);
+  if (text.empty()) return std::nullopt;
+  const auto m = timeAtEnd(text);
+  const std::string rest = trimmed(m ? text.substr(0, m->start) : text);
+  if (rest.empty()) return std::nullopt;
+  return rest;
+}
+
+std::optional<std::string> DeskMarketClock::time() const {
+  if (!asOf) return std::nullopt;
+  const auto m = timeAtEnd(*asOf);
+  if (!m) return std::nullopt;
+  return m->time;
+}
+
+std::optional<double> deskRangePosition(std::optional<double> low, std::optional<double> high,
+                                        double value) {
+  if (!low || !high || !(*high > *low) || !(value > 0)) return std::nullopt;
+  return std::clamp((value - *low) / (*high - *low), 0.0, 1.0);
+}
+
+double deskPerChange(std::optional<double> percent, double change, double value) {
+  if (percent && *percent != 0 && std::isfinite(*percent)) return *percent;
+  const double previous = value - change;
+  if (previous == 0 || !std::isfinite(previous) || !std::isfinite(change)) return 0;
+  const double out = change / previous * 100;
+  return std::isfinite(out) ? out : 0;
+}
+
+DeskBreadth deskBreadthOf(const std::vector<StockModel>& stocks) {
+  DeskBreadth b;
+  for (const StockModel& s : stocks) {
+    if (s.change > 0) {
+      ++b.advanced;
+    } else if (s.change < 0) {
+      ++b.declined;
+    } else if (s.change == 0) {
+      ++b.unchanged;
+    }
+    if (atUpperCircuit(s)) ++b.upperCircuit;
+    if (atLowerCircuit(s)) ++b.lowerCircuit;
+  }
+  return b;
+}
+
+std::string deskSearchNeedle(const std::string& query) { return asciiLower(trimmed(query)); }
+
+bool deskStockMatches(const StockModel& stock, const std::string& needle) {
+  if (needle.empty()) return true;
+  for (const std::string* text : {&stock.symbol, &stock.companyName, &stock.securityName}) {
+    if (asciiLower(*text).find(needle) != std::string::npos) return true;
+  }
+  return false;
+}
+
+}  // namespace veltaro
