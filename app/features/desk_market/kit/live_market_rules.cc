@@ -265,4 +265,93 @@ bool deskStockMatches(const StockModel& stock, const std::string& needle) {
   return false;
 }
 
+std::optional<SortColumn> deskPhoneColumn(DeskStockField field) {
+  switch (field) {
+    case DeskStockField::symbol:
+      return SortColumn::symbol;
+    case DeskStockField::ltp:
+      return SortColumn::ltp;
+    case DeskStockField::ch:
+      return SortColumn::ch;
+    case DeskStockField::chPct:
+      return SortColumn::chPercent;
+    case DeskStockField::high:
+      return SortColumn::high;
+    case DeskStockField::low:
+      return SortColumn::low;
+    case DeskStockField::pClose:
+      return SortColumn::pClose;
+    default:
+      return std::nullopt;
+  }
+}
+
+DeskStockField DeskLiveNepseSort::active(const LiveNepseSortState& shared) const {
+  if (extra) return *extra;
+  for (int i = 0; i <= static_cast<int>(DeskStockField::range); ++i) {
+    const auto f = static_cast<DeskStockField>(i);
+    if (deskPhoneColumn(f) == shared.column) return f;
+  }
+  return DeskStockField::chPct;
+}
+
+std::optional<SortColumn> DeskLiveNepseSort::tap(DeskStockField field,
+                                                 const LiveNepseSortState& shared) {
+  const auto phone = deskPhoneColumn(field);
+  if (!phone) {
+    if (extra == field) {
+      extraAscending = !extraAscending;
+    } else {
+      extra = field;
+      extraAscending = false;
+    }
+    return std::nullopt;
+  }
+  const bool hadExtra = extra.has_value();
+  extra.reset();
+  // Leaving a local sort through the shared sort's own column restores it as it was.
+  if (hadExtra && shared.column == *phone) return std::nullopt;
+  return phone;
+}
+
+double deskLiveNepseExtraKey(DeskStockField field, const StockModel& s) {
+  switch (field) {
+    case DeskStockField::open:
+      return s.openPrice;
+    case DeskStockField::volume:
+      return static_cast<double>(s.totalTradeQuantity);
+    case DeskStockField::turnover:
+      return s.totalTradeValue;
+    case DeskStockField::trades:
+      return s.totalTrades ? static_cast<double>(*s.totalTrades) : -1;
+    case DeskStockField::range:
+      return deskRangePosition(s.fiftyTwoWeekLow, s.fiftyTwoWeekHigh, s.ltp).value_or(-1);
+    default:
+      return 0;
+  }
+}
+
+std::vector<StockModel> deskLiveNepseRows(const std::vector<StockModel>& sorted,
+                                          const DeskLiveNepseSort& sort,
+                                          const std::string& query) {
+  const std::string needle = deskSearchNeedle(query);
+  std::vector<StockModel> out;
+  out.reserve(sorted.size());
+  for (const StockModel& s : sorted) {
+    if (deskStockMatches(s, needle)) out.push_back(s);
+  }
+  if (sort.extra) {
+    const DeskStockField f = *sort.extra;
+    const bool ascending = sort.extraAscending;
+    std::stable_sort(out.begin(), out.end(), [f, ascending](const StockModel& a,
+                                                            const StockModel& b) {
+      const double ka = deskLiveNepseExtraKey(f, a);
+      const double kb = deskLiveNepseExtraKey(f, b);
+      if (ka == kb) return a.symbol < b.symbol;
+      return ascending ? ka < kb : ka > kb;
+    });
+  }
+  return out;
+}
+
 }  // namespace veltaro

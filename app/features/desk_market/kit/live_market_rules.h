@@ -15,6 +15,7 @@
 
 #include "app/desk_kit/kit/desk_table_sort.h"
 #include "app/features/stock/models/stock_model.h"
+#include "app/features/stock/utils/stock_list_ordering.h"
 
 namespace veltaro {
 
@@ -132,5 +133,26 @@ DeskBreadth deskBreadthOf(const std::vector<StockModel>& stocks);
 bool deskStockMatches(const StockModel& stock, const std::string& needle);
 // The query as it is compared: trimmed and lower-cased.
 std::string deskSearchNeedle(const std::string& query);
+
+// Live NEPSE's desktop table.
+// The shared sort's column of a stock field; none for the fields that sort locally.
+std::optional<SortColumn> deskPhoneColumn(DeskStockField field);
+
+// The page's own sort state and the rules of a header tap.
+struct DeskLiveNepseSort {
+  std::optional<DeskStockField> extra;  // the local sort's column
+  bool extraAscending = false;
+  bool operator==(const DeskLiveNepseSort&) const = default;
+  // The column shown as sorted.
+  DeskStockField active(const LiveNepseSortState& shared) const;
+  // A header tap on `field`: changes the local sort and returns the shared column to tap, if any.
+  std::optional<SortColumn> tap(DeskStockField field, const LiveNepseSortState& shared);
+};
+// The local sort value of a stock (-1 for a missing trade count or 52-week position).
+double deskLiveNepseExtraKey(DeskStockField field, const StockModel& stock);
+// The rows after the local sort and the search.
+std::vector<StockModel> deskLiveNepseRows(const std::vector<StockModel>& sorted,
+                                          const DeskLiveNepseSort& sort,
+                                          const std::string& query);
 
 }  // namespace veltaro
