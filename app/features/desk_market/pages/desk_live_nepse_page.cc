@@ -11,7 +11,7 @@
 #include "app/desk_kit/widgets/desk_button.h"
 #include "app/desk_kit/widgets/desk_controls.h"
 #include "app/desk_kit/widgets/desk_frames.h"
-#include "app/desk_kit/widgets/desk_refresh_target.h"
+#include "app/desk_kit/theme/desk_icons.h"
 #include "app/desk_kit/widgets/desk_states.h"
 #include "app/features/desk_market/widgets/desk_market_cells.h"
 #include "app/features/market/widgets/desk_stock_quick_view.h"
@@ -171,7 +171,7 @@ Gtk::Widget* DeskLiveNepsePage::side(ui::BuildContext& ctx) {
   auto token = lifetime_.token();
   Gtk::Widget* clear = ui::consumer(ctx, [this, token](ui::BuildContext& c) -> Gtk::Widget* {
     if (c.watch(query_).empty()) return ui::column({});
-    return DeskIconButton{.icon = "x",
+    return ui::named(DeskIconButton{.icon = "x",
                           .onPressed =
                               [this, token] {
                                 if (!token.alive()) return;
@@ -181,7 +181,8 @@ Gtk::Widget* DeskLiveNepsePage::side(ui::BuildContext& ctx) {
                           .tooltip = "Clear",
                           .size = 22,
                           .iconSize = 13}
-        .build();
+                         .build(),
+                     "Clear");
   });
   Gtk::Widget* search =
       ui::padding(DeskSearchField{.controller = search_,
@@ -247,19 +248,17 @@ Gtk::Widget* DeskLiveNepsePage::build(ui::BuildContext& ctx) {
   auto token = lifetime_.token();
   Gtk::Widget* root = ui::consumer(ctx, [this, token](ui::BuildContext& c) -> Gtk::Widget* {
     const bool wide = c.watch(wide_);
-    Gtk::Widget* refreshButton = deskRefreshTarget(
-        [this, token] {
-          if (token.alive()) refresh();
-        },
-        DeskIconButton{.icon = "refresh-cw",
-                       .onPressed =
-                           [this, token] {
-                             if (token.alive()) refresh();
-                           },
-                       .tooltip = "Refresh",
-                       .size = 32,
-                       .iconSize = 17}
-            .build());
+    // The kit's refresh button also answers the shell's refresh keys.
+    Gtk::Widget* refreshButton = ui::named(DeskIconButton{.icon = desk_icons::kRefresh,
+                                                          .onPressed =
+                                                              [this, token] {
+                                                                if (token.alive()) refresh();
+                                                              },
+                                                          .tooltip = "Refresh",
+                                                          .size = 32,
+                                                          .iconSize = 17}
+                                               .build(),
+                                           "Refresh");
     Gtk::Widget* detail = nullptr;
     if (wide) {
       detail = ui::consumer(c, [this](ui::BuildContext& cc) -> Gtk::Widget* {

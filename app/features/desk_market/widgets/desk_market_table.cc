@@ -70,11 +70,7 @@ DeskMarketTableView::DeskMarketTableView(std::function<Options()> make)
   show();
 }
 
-DeskMarketTableView::~DeskMarketTableView() {
-  if (body_ != nullptr && body_->list() != nullptr && memory_) {
-    memory_->scrollOffset = body_->list()->get_vadjustment()->get_value();
-  }
-}
+DeskMarketTableView::~DeskMarketTableView() = default;
 
 void DeskMarketTableView::refresh() {
   double offset = 0;
@@ -111,7 +107,12 @@ void DeskMarketTableView::refresh() {
   body_ = Gtk::make_managed<DeskTableView>(std::move(b), o_.keys.size());
   pack_start(*body_, true, true);
   if (auto* list = body_->list()) {
-    auto adj = list->get_vadjustment();
+    Gtk::Adjustment* adj = list->get_vadjustment().get();
+    // The offset is kept for the next build (a live update rebuilds the table).
+    adj->signal_value_changed().connect(
+        [adj, weak = std::weak_ptr<DeskMarketTableMemory>(memory_)] {
+          if (auto m = weak.lock()) m->scrollOffset = adj->get_value();
+        });
     list->signal_size_allocate().connect_notify(
         [adj, offset, done = std::make_shared<bool>(false)](Gtk::Allocation&) {
           if (*done) return;

@@ -70,6 +70,8 @@ class DeskMarketTableView : public Gtk::Box {
   // A key press; true when handled.
   bool pressKey(DeskTableKey key);
   DeskTableView* body() const { return body_; }
+  // The shown rows' keys, in shown order.
+  const std::vector<std::string>& keys() const { return o_.keys; }
 
  private:
   void refresh();
