@@ -354,4 +354,60 @@ std::vector<StockModel> deskLiveNepseRows(const std::vector<StockModel>& sorted,
   return out;
 }
 
+std::vector<std::pair<DeskStockField, int>> deskTopListFields(DeskTopList list) {
+  using F = DeskStockField;
+  return {{F::symbol, 0},
+          {F::ltp, 0},
+          {F::ch, 1},
+          {F::chPct, 0},
+          {F::high, 4},
+          {F::low, 4},
+          {F::turnover, list == DeskTopList::turnover ? 0 : 3},
+          {F::volume, list == DeskTopList::volume ? 0 : 2},
+          {F::range, 5}};
+}
+
+DeskStockField deskTopListMainField(DeskTopList list) {
+  switch (list) {
+    case DeskTopList::turnover:
+      return DeskStockField::turnover;
+    case DeskTopList::volume:
+      return DeskStockField::volume;
+    default:
+      return DeskStockField::chPct;
+  }
+}
+
+std::optional<DeskSort> deskTopListInitialSort(DeskTopList list,
+                                               const std::vector<DeskStockField>& fitted) {
+  const auto it = std::find(fitted.begin(), fitted.end(), deskTopListMainField(list));
+  const int i = it == fitted.end() ? -1 : static_cast<int>(it - fitted.begin());
+  return DeskSort{.column = i + 1, .ascending = list == DeskTopList::losers};
+}
+
+std::map<std::string, long long> deskTopListCounts(DeskTopList list,
+                                                   const std::vector<StockModel>& stocks) {
+  std::map<std::string, long long> out;
+  for (const StockModel& s : stocks) {
+    if (s.sectorName.empty()) continue;
+    if (list == DeskTopList::gainers && !(s.changePercent > 0)) continue;
+    if (list == DeskTopList::losers && !(s.changePercent < 0)) continue;
+    ++out[s.sectorName];
+  }
+  return out;
+}
+
+std::string deskTopListCountTitle(DeskTopList list, std::size_t count) {
+  const char* one = "stock";
+  const char* many = "stocks";
+  if (list == DeskTopList::gainers) {
+    one = "gainer";
+    many = "gainers";
+  } else if (list == DeskTopList::losers) {
+    one = "loser";
+    many = "losers";
+  }
+  return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
 }  // namespace veltaro

@@ -6,6 +6,7 @@
 // fallback and the breadth counts of a stock list.
 
 #include <chrono>
+#include <map>
 #include <cstddef>
 #include <functional>
 #include <optional>
@@ -154,5 +155,20 @@ double deskLiveNepseExtraKey(DeskStockField field, const StockModel& stock);
 std::vector<StockModel> deskLiveNepseRows(const std::vector<StockModel>& sorted,
                                           const DeskLiveNepseSort& sort,
                                           const std::string& query);
+
+// The four lists of the desktop top list page.
+enum class DeskTopList { gainers, losers, turnover, volume };
+// The stock fields and priorities of a list's table, and the field it sorts by first.
+std::vector<std::pair<DeskStockField, int>> deskTopListFields(DeskTopList list);
+DeskStockField deskTopListMainField(DeskTopList list);
+// The table's first sort: the main field (after the rank column), ascending only for losers.
+std::optional<DeskSort> deskTopListInitialSort(DeskTopList list,
+                                               const std::vector<DeskStockField>& fitted);
+// Stocks of the list's kind per sector name, over the whole stock list (stocks without a sector
+// name are not counted).
+std::map<std::string, long long> deskTopListCounts(DeskTopList list,
+                                                   const std::vector<StockModel>& stocks);
+// "1 gainer", "12 gainers", "0 losers", "3 stocks".
+std::string deskTopListCountTitle(DeskTopList list, std::size_t count);
 
 }  // namespace veltaro

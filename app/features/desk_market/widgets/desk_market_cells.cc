@@ -7,6 +7,8 @@
 #include "app/core/ui/builders.h"
 #include "app/core/utils/text.h"
 #include "app/desk_kit/theme/desk_format.h"
+#include "app/desk_kit/theme/desk_icons.h"
+#include "app/desk_kit/widgets/desk_button.h"
 #include "app/desk_kit/theme/desk_text.h"
 #include "app/desk_kit/widgets/desk_dialogs.h"
 #include "app/desk_kit/widgets/desk_frames.h"
@@ -360,6 +362,35 @@ Gtk::Widget* deskBreadthSection(const std::vector<StockModel>* stocks) {
       .trailing = have ? DeskCount{.count = static_cast<long long>(stocks->size())}.build()
                        : nullptr}
       .build();
+}
+
+Gtk::Widget* deskRefreshButton(std::function<void()> onRefresh) {
+  return ui::named(DeskIconButton{.icon = desk_icons::kRefresh,
+                                  .onPressed = std::move(onRefresh),
+                                  .tooltip = "Refresh",
+                                  .size = 32,
+                                  .iconSize = 17}
+                       .build(),
+                   "Refresh");
+}
+
+Gtk::Widget* deskInspector(ui::BuildContext& ctx, const std::optional<std::string>& symbol) {
+  const DeskPalette& p = DeskPalette::of();
+  if (!symbol) {
+    return ui::box(ui::center(ui::icon("chart-line", 28, p.textMuted.withOpacityFactor(0.35))),
+                   BoxStyle{.color = p.surface});
+  }
+  return ui::named(DeskStockQuickView{.symbol = *symbol}.build(ctx), "desk-inspector-" + *symbol);
+}
+
+Gtk::Widget* deskMeasured(Gtk::Widget* child, std::function<void(int width)> onWidth) {
+  auto* holder = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+  holder->pack_start(*child, true, true);
+  holder->show();
+  holder->signal_size_allocate().connect([onWidth](Gtk::Allocation& a) {
+    if (a.get_width() > 1) onWidth(a.get_width());
+  });
+  return holder;
 }
 
 }  // namespace veltaro

@@ -113,4 +113,11 @@ void deskShowStockPreview(Gtk::Widget* context, ProviderContainer& container,
 // while loading), each opening its tab of the change summary.
 Gtk::Widget* deskBreadthSection(const std::vector<StockModel>* stocks);
 
+// Pieces every live-market page frames itself with: the header's refresh button (it answers the
+// shell's refresh keys too), the inspector of a symbol (a placeholder without one), and a box
+// that reports its width whenever it is laid out.
+Gtk::Widget* deskRefreshButton(std::function<void()> onRefresh);
+Gtk::Widget* deskInspector(ui::BuildContext& ctx, const std::optional<std::string>& symbol);
+Gtk::Widget* deskMeasured(Gtk::Widget* child, std::function<void(int width)> onWidth);
+
 }  // namespace veltaro

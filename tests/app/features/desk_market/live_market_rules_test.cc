@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 
 namespace veltaro {
 namespace {
@@ -262,6 +264,56 @@ TEST(DeskLiveNepseSort, RowsFilterBySearchAndSortMissingValuesAsMinusOne) {
   EXPECT_EQ(symbols(deskLiveNepseRows(sorted, {}, "  distill ")), (S{"HDL"}));
   EXPECT_EQ(symbols(deskLiveNepseRows(sorted, {}, "bank")), (S{"NABIL"}));
   EXPECT_EQ(symbols(deskLiveNepseRows(sorted, {}, "")), (S{"NABIL", "HDL", "UPPER"}));
+}
+
+}  // namespace
+}  // namespace veltaro
+
+namespace veltaro {
+namespace {
+
+TEST(DeskTopList, FieldsFitAndFirstSortFollowTheKind) {
+  // 900 px for gainers: every column fits, names shown (180 left for Stock).
+  const auto gainers = deskFitStockFields(deskTopListFields(DeskTopList::gainers), 900 - 28 - 34);
+  EXPECT_EQ(gainers.size(), 9u);
+  const auto widths = deskStockColumnWidths(gainers, 900, 34);
+  EXPECT_DOUBLE_EQ(widths.scale, 1);
+  EXPECT_TRUE(widths.showNames);
+  // Below 870 px the 52-week range drops.
+  const auto narrow = deskFitStockFields(deskTopListFields(DeskTopList::gainers), 869 - 28 - 34);
+  EXPECT_EQ(std::count(narrow.begin(), narrow.end(), DeskStockField::range), 0);
+  EXPECT_EQ(deskFitStockFields(deskTopListFields(DeskTopList::gainers), 870 - 28 - 34).size(), 9u);
+  // Volume keeps "Vol" at any width; the first sort is its column, descending.
+  const auto volume = deskFitStockFields(deskTopListFields(DeskTopList::volume), 10);
+  ASSERT_NE(std::find(volume.begin(), volume.end(), DeskStockField::volume), volume.end());
+  const auto sort = deskTopListInitialSort(DeskTopList::volume, volume);
+  ASSERT_TRUE(sort);
+  EXPECT_EQ(volume[sort->column - 1], DeskStockField::volume);
+  EXPECT_FALSE(sort->ascending);
+  // Losers start with the largest fall: Ch % ascending.
+  const auto losers = deskTopListInitialSort(DeskTopList::losers, gainers);
+  EXPECT_EQ(gainers[losers->column - 1], DeskStockField::chPct);
+  EXPECT_TRUE(losers->ascending);
+}
+
+TEST(DeskTopList, CountsAndTitles) {
+  std::vector<StockModel> stocks(4);
+  stocks[0].sectorName = "Banks";
+  stocks[0].changePercent = 2;
+  stocks[1].sectorName = "Banks";
+  stocks[1].changePercent = 0;
+  stocks[2].sectorName = "";
+  stocks[2].changePercent = 5;
+  stocks[3].sectorName = "Hydro";
+  stocks[3].changePercent = -1;
+  using M = std::map<std::string, long long>;
+  EXPECT_EQ(deskTopListCounts(DeskTopList::gainers, stocks), (M{{"Banks", 1}}));
+  EXPECT_EQ(deskTopListCounts(DeskTopList::losers, stocks), (M{{"Hydro", 1}}));
+  EXPECT_EQ(deskTopListCounts(DeskTopList::turnover, stocks), (M{{"Banks", 2}, {"Hydro", 1}}));
+  EXPECT_EQ(deskTopListCountTitle(DeskTopList::gainers, 1), "1 gainer");
+  EXPECT_EQ(deskTopListCountTitle(DeskTopList::gainers, 12), "12 gainers");
+  EXPECT_EQ(deskTopListCountTitle(DeskTopList::losers, 0), "0 losers");
+  EXPECT_EQ(deskTopListCountTitle(DeskTopList::volume, 1), "1 stock");
 }
 
 }  // namespace
