@@ -410,4 +410,58 @@ std::string deskTopListCountTitle(DeskTopList list, std::size_t count) {
   return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 
+Desk52WeekColumns desk52WeekColumns(double width) {
+  const double x = width - 28;
+  double used = 252;
+  Desk52WeekColumns out;
+  auto fits = [&](double w) {
+    if (x - used - w < 150) return false;
+    used += w;
+    return true;
+  };
+  out.fromHigh = fits(84);
+  out.fromLow = fits(84);
+  out.range = fits(100);
+  if (x - used > 380) out.scale = std::min((x - 380) / used, 1.8);
+  out.showNames = x - used * out.scale >= 170;
+  return out;
+}
+
+std::string desk52WeekLabel(Nepse52WeekTab tab) {
+  switch (tab) {
+    case Nepse52WeekTab::all:
+      return "All stocks";
+    case Nepse52WeekTab::nearHigh:
+      return "Near 52W high";
+    case Nepse52WeekTab::nearLow:
+      return "Near 52W low";
+    case Nepse52WeekTab::highEqualsLtp:
+      return "At 52W high";
+    case Nepse52WeekTab::lowEqualsLtp:
+      return "At 52W low";
+  }
+  return "";
+}
+
+std::string desk52WeekHeadline(Nepse52WeekTab tab, std::size_t count) {
+  std::string out = std::to_string(count) + (count == 1 ? " stock" : " stocks");
+  switch (tab) {
+    case Nepse52WeekTab::all:
+      break;
+    case Nepse52WeekTab::nearHigh:
+      out += " near 52W high";
+      break;
+    case Nepse52WeekTab::nearLow:
+      out += " near 52W low";
+      break;
+    case Nepse52WeekTab::highEqualsLtp:
+      out += " at 52W high";
+      break;
+    case Nepse52WeekTab::lowEqualsLtp:
+      out += " at 52W low";
+      break;
+  }
+  return out;
+}
+
 }  // namespace veltaro

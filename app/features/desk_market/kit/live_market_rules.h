@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/desk_kit/kit/desk_table_sort.h"
+#include "app/features/market_lists/models/nepse_52_week.h"
 #include "app/features/stock/models/stock_model.h"
 #include "app/features/stock/utils/stock_list_ordering.h"
 
@@ -170,5 +171,19 @@ std::map<std::string, long long> deskTopListCounts(DeskTopList list,
                                                    const std::vector<StockModel>& stocks);
 // "1 gainer", "12 gainers", "0 losers", "3 stocks".
 std::string deskTopListCountTitle(DeskTopList list, std::size_t count);
+
+// The 52-week table's optional columns for a table `width` wide, the scale of its fixed columns
+// and whether the company names show under the symbols.
+struct Desk52WeekColumns {
+  bool fromHigh = false;
+  bool fromLow = false;
+  bool range = false;
+  double scale = 1;
+  bool showNames = false;
+};
+Desk52WeekColumns desk52WeekColumns(double width);
+// The side pane's label of a view and the results title for `count` rows of it.
+std::string desk52WeekLabel(Nepse52WeekTab tab);
+std::string desk52WeekHeadline(Nepse52WeekTab tab, std::size_t count);
 
 }  // namespace veltaro

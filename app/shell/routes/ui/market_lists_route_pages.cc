@@ -6,6 +6,7 @@
 // the desktop layout is the desk page.
 #include "app/core/router/app_routes.h"
 #include "app/core/router/ui/route_page_table.h"
+#include "app/features/desk_market/pages/desk_52_week_page.h"
 #include "app/features/desk_market/pages/desk_hand_over_page.h"
 #include "app/features/desk_market/pages/desk_top_list_page.h"
 #include "app/shell/routes/ui/route_page_groups.h"
@@ -25,6 +26,10 @@ void addTopList(RoutePageTable& table, DeskTopList list) {
 }  // namespace
 
 void addMarketListsRoutePages(RoutePageTable& table) {
+  table.add<WHighLowRoute>([](const WHighLowRoute&, const RouterState&) {
+    return std::make_unique<DeskHandOverPage<Desk52WeekPage>>(
+        std::string(WHighLowRoute::kTitle), [] { return std::make_unique<Desk52WeekPage>(); });
+  });
   addTopList<TopGainersRoute>(table, DeskTopList::gainers);
   addTopList<TopLosersRoute>(table, DeskTopList::losers);
   addTopList<TopTurnoverRoute>(table, DeskTopList::turnover);

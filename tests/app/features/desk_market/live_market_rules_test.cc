@@ -318,3 +318,26 @@ TEST(DeskTopList, CountsAndTitles) {
 
 }  // namespace
 }  // namespace veltaro
+
+namespace veltaro {
+namespace {
+
+TEST(Desk52Week, OptionalColumnsEachLeave150ForTheStockColumn) {
+  const auto at700 = desk52WeekColumns(700);
+  EXPECT_TRUE(at700.fromHigh && at700.fromLow && at700.range);
+  EXPECT_DOUBLE_EQ(at700.scale, 1);
+  EXPECT_FALSE(at700.showNames);
+  const auto at1100 = desk52WeekColumns(1100);
+  EXPECT_NEAR(at1100.scale, (1072.0 - 380) / 520, 1e-12);
+  EXPECT_TRUE(at1100.showNames);
+  const auto at600 = desk52WeekColumns(600);  // x = 572: 236 and 152 left, then 68
+  EXPECT_TRUE(at600.fromHigh && at600.fromLow);
+  EXPECT_FALSE(at600.range);
+  EXPECT_EQ(desk52WeekHeadline(Nepse52WeekTab::highEqualsLtp, 1), "1 stock at 52W high");
+  EXPECT_EQ(desk52WeekHeadline(Nepse52WeekTab::highEqualsLtp, 0), "0 stocks at 52W high");
+  EXPECT_EQ(desk52WeekHeadline(Nepse52WeekTab::all, 3), "3 stocks");
+  EXPECT_EQ(desk52WeekLabel(Nepse52WeekTab::nearLow), "Near 52W low");
+}
+
+}  // namespace
+}  // namespace veltaro
