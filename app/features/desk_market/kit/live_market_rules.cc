@@ -335,22 +335,26 @@ std::vector<StockModel> deskLiveNepseRows(const std::vector<StockModel>& sorted,
                                           const DeskLiveNepseSort& sort,
                                           const std::string& query) {
   const std::string needle = deskSearchNeedle(query);
-  std::vector<StockModel> out;
-  out.reserve(sorted.size());
-  for (const StockModel& s : sorted) {
-    if (deskStockMatches(s, needle)) out.push_back(s);
+  // Positions of the matching stocks, re-sorted by their local key when there is one, so that
+  // each stock is copied once.
+  std::vector<std::size_t> keep;
+  keep.reserve(sorted.size());
+  for (std::size_t i = 0; i < sorted.size(); ++i) {
+    if (deskStockMatches(sorted[i], needle)) keep.push_back(i);
   }
   if (sort.extra) {
     const DeskStockField f = *sort.extra;
     const bool ascending = sort.extraAscending;
-    std::stable_sort(out.begin(), out.end(), [f, ascending](const StockModel& a,
-                                                            const StockModel& b) {
-      const double ka = deskLiveNepseExtraKey(f, a);
-      const double kb = deskLiveNepseExtraKey(f, b);
-      if (ka == kb) return a.symbol < b.symbol;
-      return ascending ? ka < kb : ka > kb;
+    std::vector<double> keys(sorted.size());
+    for (std::size_t i : keep) keys[i] = deskLiveNepseExtraKey(f, sorted[i]);
+    std::stable_sort(keep.begin(), keep.end(), [&](std::size_t a, std::size_t b) {
+      if (keys[a] == keys[b]) return sorted[a].symbol < sorted[b].symbol;
+      return ascending ? keys[a] < keys[b] : keys[a] > keys[b];
     });
   }
+  std::vector<StockModel> out;
+  out.reserve(keep.size());
+  for (std::size_t i : keep) out.push_back(sorted[i]);
   return out;
 }
 
