@@ -7,6 +7,7 @@
 #include "app/core/router/app_routes.h"
 #include "app/core/router/ui/route_page_table.h"
 #include "app/features/desk_market/pages/desk_52_week_page.h"
+#include "app/features/desk_market/pages/desk_floor_sheet_page.h"
 #include "app/features/desk_market/pages/desk_hand_over_page.h"
 #include "app/features/desk_market/pages/desk_top_list_page.h"
 #include "app/shell/routes/ui/route_page_groups.h"
@@ -26,6 +27,10 @@ void addTopList(RoutePageTable& table, DeskTopList list) {
 }  // namespace
 
 void addMarketListsRoutePages(RoutePageTable& table) {
+  table.add<FloorSheetRoute>([](const FloorSheetRoute&, const RouterState&) {
+    return std::make_unique<DeskHandOverPage<DeskFloorSheetPage>>(
+        std::string(FloorSheetRoute::kTitle), [] { return std::make_unique<DeskFloorSheetPage>(); });
+  });
   table.add<WHighLowRoute>([](const WHighLowRoute&, const RouterState&) {
     return std::make_unique<DeskHandOverPage<Desk52WeekPage>>(
         std::string(WHighLowRoute::kTitle), [] { return std::make_unique<Desk52WeekPage>(); });
