@@ -282,23 +282,14 @@ Gtk::Widget* Desk52WeekPage::body(ui::BuildContext& ctx) {
                                                   })}
                  .build();
     }
-    area->set_vexpand(true);
-    return ui::column({DeskResultsHeader{.title = title,
-                                         .subtitle = sector ? std::optional(deskSectorName(*sector))
-                                                            : std::nullopt}
-                           .build(),
-                       ui::expanded(area)});
+    return deskResults(title, sector ? std::optional(deskSectorName(*sector)) : std::nullopt, area);
   });
 }
 
 Gtk::Widget* Desk52WeekPage::build(ui::BuildContext& ctx) {
   container_ = &ctx.container();
-  if (ctx.host() != nullptr && ctx.host()->get_allocated_width() > 1) {
-    wide_.set(ctx.host()->get_allocated_width() >= kInspectorWidth);
-  }
   auto token = lifetime_.token();
-  Gtk::Widget* root = ui::consumer(ctx, [this, token](ui::BuildContext& c) -> Gtk::Widget* {
-    const bool wide = c.watch(wide_);
+  auto frame = [this, token](ui::BuildContext& c, bool wide) -> Gtk::Widget* {
     Gtk::Widget* freshness = ui::consumer(c, [](ui::BuildContext& cc) -> Gtk::Widget* {
       const auto label = asOfLabel(cc.watch(nepse52WeekProvider).data());
       if (!label) return ui::column({});
@@ -335,12 +326,8 @@ Gtk::Widget* Desk52WeekPage::build(ui::BuildContext& ctx) {
                           .detailWidth = 360,
                           .sideWidth = 264}
         .build();
-  });
-  return ui::named(deskMeasured(root,
-                                [this, token](int px) {
-                                  if (token.alive()) wide_.set(px >= kInspectorWidth);
-                                }),
-                   "desk-52-week");
+  };
+  return deskWidthPage(ctx, wide_, kInspectorWidth, token, frame, "desk-52-week");
 }
 
 }  // namespace veltaro

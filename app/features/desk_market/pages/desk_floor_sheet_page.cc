@@ -275,26 +275,17 @@ Gtk::Widget* DeskFloorSheetPage::body(ui::BuildContext& ctx) {
                                                   })}
                  .build();
     }
-    area->set_vexpand(true);
     const std::string title =
         s.pagination ? DeskFormat::whole(static_cast<double>(s.pagination->totalItems)) + " trades"
                      : std::string("Trades");
-    return ui::column({DeskResultsHeader{.title = title,
-                                         .subtitle = deskFloorSubtitle(s.filters),
-                                         .actions = actions}
-                           .build(),
-                       ui::expanded(area)});
+    return deskResults(title, deskFloorSubtitle(s.filters), area, actions);
   });
 }
 
 Gtk::Widget* DeskFloorSheetPage::build(ui::BuildContext& ctx) {
   container_ = &ctx.container();
-  if (ctx.host() != nullptr && ctx.host()->get_allocated_width() > 1) {
-    wide_.set(ctx.host()->get_allocated_width() >= kInspectorWidth);
-  }
   auto token = lifetime_.token();
-  Gtk::Widget* root = ui::consumer(ctx, [this, token](ui::BuildContext& c) -> Gtk::Widget* {
-    const bool wide = c.watch(wide_);
+  auto frame = [this, token](ui::BuildContext& c, bool wide) -> Gtk::Widget* {
     Gtk::Widget* freshness = ui::consumer(c, [](ui::BuildContext& cc) -> Gtk::Widget* {
       const auto& date = cc.watch(floorSheetProvider).filters.date;
       if (date && !date->empty()) {
@@ -345,12 +336,8 @@ Gtk::Widget* DeskFloorSheetPage::build(ui::BuildContext& ctx) {
                           .detailWidth = 360,
                           .sideWidth = 264}
         .build();
-  });
-  return ui::named(deskMeasured(root,
-                                [this, token](int px) {
-                                  if (token.alive()) wide_.set(px >= kInspectorWidth);
-                                }),
-                   "desk-floor-sheet");
+  };
+  return deskWidthPage(ctx, wide_, kInspectorWidth, token, frame, "desk-floor-sheet");
 }
 
 }  // namespace veltaro

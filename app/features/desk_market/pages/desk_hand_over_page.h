@@ -13,10 +13,12 @@
 namespace veltaro {
 
 template <typename Desk>
-class DeskHandOverPage : public HoldingPage {
+class DeskHandOverPage : public ui::Page {
  public:
   DeskHandOverPage(std::string title, std::function<std::unique_ptr<Desk>()> make)
-      : HoldingPage(std::move(title)), make_(std::move(make)) {}
+      : holding_(std::move(title)), make_(std::move(make)) {}
+  // The holding page's look: the title and a way back.
+  Gtk::Widget* buildPhone(ui::BuildContext& ctx) override { return holding_.buildPhone(ctx); }
   Gtk::Widget* buildDesktop(ui::BuildContext& ctx) override {
     if (!desk_) desk_ = make_();
     return desk_->build(ctx);
@@ -24,6 +26,7 @@ class DeskHandOverPage : public HoldingPage {
   Desk* desk() const { return desk_.get(); }
 
  private:
+  HoldingPage holding_;
   std::function<std::unique_ptr<Desk>()> make_;
   std::unique_ptr<Desk> desk_;
 };

@@ -157,13 +157,7 @@ Gtk::Widget* DeskLiveNepsePage::results(ui::BuildContext& ctx) {
       });
       area = DeskTableFrame{.child = holder}.build();
     }
-    area->set_vexpand(true);
-    return ui::column(
-        {DeskResultsHeader{.title = title,
-                           .subtitle = sector == kAllSectors ? std::nullopt
-                                                             : std::optional(deskSectorName(sector))}
-             .build(),
-         ui::expanded(area)});
+    return deskResults(title, sector == kAllSectors ? std::nullopt : std::optional(deskSectorName(sector)), area);
   });
 }
 
@@ -242,12 +236,8 @@ Gtk::Widget* DeskLiveNepsePage::side(ui::BuildContext& ctx) {
 
 Gtk::Widget* DeskLiveNepsePage::build(ui::BuildContext& ctx) {
   container_ = &ctx.container();
-  if (ctx.host() != nullptr && ctx.host()->get_allocated_width() > 1) {
-    wide_.set(ctx.host()->get_allocated_width() >= kInspectorWidth);
-  }
   auto token = lifetime_.token();
-  Gtk::Widget* root = ui::consumer(ctx, [this, token](ui::BuildContext& c) -> Gtk::Widget* {
-    const bool wide = c.watch(wide_);
+  auto frame = [this, token](ui::BuildContext& c, bool wide) -> Gtk::Widget* {
     // The kit's refresh button also answers the shell's refresh keys.
     Gtk::Widget* refreshButton = ui::named(DeskIconButton{.icon = desk_icons::kRefresh,
                                                           .onPressed =
@@ -286,14 +276,8 @@ Gtk::Widget* DeskLiveNepsePage::build(ui::BuildContext& ctx) {
         .detailWidth = 360,
         .sideWidth = 264}
         .build();
-  });
-  auto* frame = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
-  frame->pack_start(*root, true, true);
-  frame->show();
-  frame->signal_size_allocate().connect([this, token](Gtk::Allocation& a) {
-    if (token.alive() && a.get_width() > 1) wide_.set(a.get_width() >= kInspectorWidth);
-  });
-  return ui::named(frame, "desk-live-nepse");
+  };
+  return deskWidthPage(ctx, wide_, kInspectorWidth, token, frame, "desk-live-nepse");
 }
 
 }  // namespace veltaro

@@ -190,26 +190,16 @@ Gtk::Widget* DeskTopListPage::body(ui::BuildContext& ctx) {
                                                   })}
                  .build();
     }
-    area->set_vexpand(true);
-    return ui::column(
-        {DeskResultsHeader{.title = title,
-                           .subtitle = sector == kAllSectors ? std::nullopt
-                                                             : std::optional(deskSectorName(sector))}
-             .build(),
-         ui::expanded(area)});
+    return deskResults(title, sector == kAllSectors ? std::nullopt : std::optional(deskSectorName(sector)), area);
   });
 }
 
 Gtk::Widget* DeskTopListPage::build(ui::BuildContext& ctx) {
   container_ = &ctx.container();
-  if (ctx.host() != nullptr && ctx.host()->get_allocated_width() > 1) {
-    wide_.set(ctx.host()->get_allocated_width() >= kInspectorWidth);
-  }
   auto token = lifetime_.token();
-  Gtk::Widget* root = ui::consumer(ctx, [this, token](ui::BuildContext& c) -> Gtk::Widget* {
+  auto frame = [this, token](ui::BuildContext& c, bool wide) -> Gtk::Widget* {
     const DeskPalette& p = DeskPalette::of();
     const Kind kind = kindOf(list_);
-    const bool wide = c.watch(wide_);
     std::optional<Color> tint;
     if (list_ == DeskTopList::gainers) tint = p.gain;
     if (list_ == DeskTopList::losers) tint = p.loss;
@@ -238,12 +228,8 @@ Gtk::Widget* DeskTopListPage::build(ui::BuildContext& ctx) {
                           .detailWidth = 360,
                           .sideWidth = 264}
         .build();
-  });
-  return ui::named(deskMeasured(root,
-                                [this, token](int px) {
-                                  if (token.alive()) wide_.set(px >= kInspectorWidth);
-                                }),
-                   "desk-top-list");
+  };
+  return deskWidthPage(ctx, wide_, kInspectorWidth, token, frame, "desk-top-list");
 }
 
 }  // namespace veltaro

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/core/router/app_routes.h"
+#include "app/core/ui/page_host.h"
 #include "app/core/ui/builders.h"
 #include "app/core/utils/text.h"
 #include "app/desk_kit/theme/desk_format.h"
@@ -391,6 +392,31 @@ Gtk::Widget* deskMeasured(Gtk::Widget* child, std::function<void(int width)> onW
     if (a.get_width() > 1) onWidth(a.get_width());
   });
   return holder;
+}
+
+Gtk::Widget* deskResults(const std::string& title, const std::optional<std::string>& subtitle,
+                         Gtk::Widget* area, ui::Children actions) {
+  area->set_vexpand(true);
+  return ui::column(
+      {DeskResultsHeader{.title = title, .subtitle = subtitle, .actions = std::move(actions)}.build(),
+       ui::expanded(area)});
+}
+
+Gtk::Widget* deskWidthPage(ui::BuildContext& ctx, ui::Observable<bool>& wide, double wideFrom,
+                           LifetimeToken token,
+                           std::function<Gtk::Widget*(ui::BuildContext&, bool wide)> frame,
+                           const std::string& name) {
+  if (ctx.host() != nullptr && ctx.host()->get_allocated_width() > 1) {
+    wide.set(ctx.host()->get_allocated_width() >= wideFrom);
+  }
+  Gtk::Widget* root = ui::consumer(ctx, [&wide, frame](ui::BuildContext& c) -> Gtk::Widget* {
+    return frame(c, c.watch(wide));
+  });
+  return ui::named(deskMeasured(root,
+                                [&wide, wideFrom, token](int px) {
+                                  if (token.alive()) wide.set(px >= wideFrom);
+                                }),
+                   name);
 }
 
 }  // namespace veltaro

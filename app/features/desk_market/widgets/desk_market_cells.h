@@ -13,7 +13,10 @@
 #include <vector>
 
 #include "app/core/theme/color.h"
+#include "app/core/state/lifetime.h"
+#include "app/core/ui/builders.h"
 #include "app/core/ui/consumer.h"
+#include "app/core/ui/observable.h"
 #include "app/desk_kit/theme/desk_palette.h"
 #include "app/desk_kit/widgets/desk_table.h"
 #include "app/features/desk_market/kit/live_market_rules.h"
@@ -119,5 +122,15 @@ Gtk::Widget* deskBreadthSection(const std::vector<StockModel>* stocks);
 Gtk::Widget* deskRefreshButton(std::function<void()> onRefresh);
 Gtk::Widget* deskInspector(ui::BuildContext& ctx, const std::optional<std::string>& symbol);
 Gtk::Widget* deskMeasured(Gtk::Widget* child, std::function<void(int width)> onWidth);
+
+// The results header over the table area, which fills the rest.
+Gtk::Widget* deskResults(const std::string& title, const std::optional<std::string>& subtitle,
+                         Gtk::Widget* area, ui::Children actions = {});
+// A page whose frame is built again only when it crosses `wideFrom` px: `wide` follows the
+// page's width, and `frame` builds the layout for it. The page is named `name`.
+Gtk::Widget* deskWidthPage(ui::BuildContext& ctx, ui::Observable<bool>& wide, double wideFrom,
+                           LifetimeToken token,
+                           std::function<Gtk::Widget*(ui::BuildContext&, bool wide)> frame,
+                           const std::string& name);
 
 }  // namespace veltaro

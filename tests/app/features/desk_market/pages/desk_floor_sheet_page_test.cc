@@ -3,49 +3,17 @@
 #include "app/features/desk_market/pages/desk_floor_sheet_page.h"
 
 #include <gtest/gtest.h>
-#include <gtkmm/label.h>
 
-#include "app/core/network/id_token_source.h"
-#include "app/core/network/veltaro_api_client.h"
 #include "app/desk_kit/theme/desk_format.h"
 #include "app/features/desk_market/pages/desk_hand_over_page.h"
-#include "tests/support/sample_backend.h"
-#include "tests/support/ui/ui_tester.h"
+#include "tests/app/features/desk_market/pages/desk_page_test_support.h"
 
 namespace veltaro {
 namespace {
 
-std::shared_ptr<VeltaroApiClient> clientFor(test::SampleBackend& backend) {
-  ApiClientSettings settings;
-  settings.baseUrl = backend.baseUrl();
-  return std::make_shared<VeltaroApiClient>(settings, signedOutTokenSource());
-}
-
-DeskMarketTableView* tableOf(test::UiTester& t) {
-  return dynamic_cast<DeskMarketTableView*>(t.find("desk-market-table"));
-}
-
-bool holdsLabel(Gtk::Widget* w, const std::string& text) {
-  if (auto* label = dynamic_cast<Gtk::Label*>(w)) return label->get_text() == text;
-  if (auto* c = dynamic_cast<Gtk::Container*>(w)) {
-    for (Gtk::Widget* child : c->get_children()) {
-      if (holdsLabel(child, text)) return true;
-    }
-  }
-  return false;
-}
-
-bool tapHeader(test::UiTester& t, const std::string& label) {
-  for (int i = 0; i < 16; ++i) {
-    Gtk::Widget* w = t.find("desk-market-header-" + std::to_string(i));
-    if (w != nullptr && holdsLabel(w, label)) {
-      t.click(w);
-      return true;
-    }
-  }
-  return false;
-}
-
+using test::clientFor;
+using test::tableOf;
+using test::tapHeader;
 TEST(DeskFloorSheetPage, PagesSortsAndFiltersOnTheBackend) {
   test::SampleBackend backend({"--market", "closed"});
   test::UiTester t({.width = 1400, .height = 900, .dark = false});

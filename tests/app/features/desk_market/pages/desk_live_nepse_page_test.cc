@@ -3,58 +3,24 @@
 #include "app/features/desk_market/pages/desk_live_nepse_page.h"
 
 #include <gtest/gtest.h>
-#include <gtkmm/label.h>
 
 #include <algorithm>
 
-#include "app/core/network/id_token_source.h"
-#include "app/core/network/veltaro_api_client.h"
-#include "app/features/desk_market/widgets/desk_market_table.h"
 #include "app/features/market/pages/live_nepse_page.h"
 #include "app/features/stock/notifiers/stock_list_providers.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
-#include "tests/support/sample_backend.h"
-#include "tests/support/ui/ui_tester.h"
+#include "tests/app/features/desk_market/pages/desk_page_test_support.h"
 
 namespace veltaro {
 namespace {
 
-std::shared_ptr<VeltaroApiClient> clientFor(test::SampleBackend& backend) {
-  ApiClientSettings settings;
-  settings.baseUrl = backend.baseUrl();
-  return std::make_shared<VeltaroApiClient>(settings, signedOutTokenSource());
-}
-
+using test::clientFor;
+using test::tableOf;
+using test::tapHeader;
 bool hasNamePrefix(test::UiTester& t, const std::string& prefix) {
   return !t.findAll([&](Gtk::Widget* w) {
               return std::string(w->get_name()).rfind(prefix, 0) == 0 && w->is_visible();
             }).empty();
-}
-
-bool holdsLabel(Gtk::Widget* w, const std::string& text) {
-  if (auto* label = dynamic_cast<Gtk::Label*>(w)) return label->get_text() == text;
-  if (auto* c = dynamic_cast<Gtk::Container*>(w)) {
-    for (Gtk::Widget* child : c->get_children()) {
-      if (holdsLabel(child, text)) return true;
-    }
-  }
-  return false;
-}
-
-// Clicks the market table's header titled `label`.
-bool tapHeader(test::UiTester& t, const std::string& label) {
-  for (int i = 0; i < 16; ++i) {
-    Gtk::Widget* w = t.find("desk-market-header-" + std::to_string(i));
-    if (w != nullptr && holdsLabel(w, label)) {
-      t.click(w);
-      return true;
-    }
-  }
-  return false;
-}
-
-DeskMarketTableView* tableOf(test::UiTester& t) {
-  return dynamic_cast<DeskMarketTableView*>(t.find("desk-market-table"));
 }
 
 TEST(DeskLiveNepsePage, InspectorQuickLookSortsSearchAndSector) {

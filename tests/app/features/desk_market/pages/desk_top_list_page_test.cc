@@ -4,27 +4,15 @@
 
 #include <gtest/gtest.h>
 
-#include "app/core/network/id_token_source.h"
-#include "app/core/network/veltaro_api_client.h"
 #include "app/features/desk_market/pages/desk_hand_over_page.h"
-#include "app/features/desk_market/widgets/desk_market_table.h"
 #include "app/features/stock/notifiers/stock_list_providers.h"
-#include "tests/support/sample_backend.h"
-#include "tests/support/ui/ui_tester.h"
+#include "tests/app/features/desk_market/pages/desk_page_test_support.h"
 
 namespace veltaro {
 namespace {
 
-std::shared_ptr<VeltaroApiClient> clientFor(test::SampleBackend& backend) {
-  ApiClientSettings settings;
-  settings.baseUrl = backend.baseUrl();
-  return std::make_shared<VeltaroApiClient>(settings, signedOutTokenSource());
-}
-
-DeskMarketTableView* tableOf(test::UiTester& t) {
-  return dynamic_cast<DeskMarketTableView*>(t.find("desk-market-table"));
-}
-
+using test::clientFor;
+using test::tableOf;
 std::unique_ptr<ui::Page> pageFor(DeskTopList list) {
   return std::make_unique<DeskHandOverPage<DeskTopListPage>>(
       "Top list", [list] { return std::make_unique<DeskTopListPage>(list); });
