@@ -468,4 +468,74 @@ std::string desk52WeekHeadline(Nepse52WeekTab tab, std::size_t count) {
   return out;
 }
 
+DeskChangeGroup deskChangeGroupOf(int tab) {
+  return static_cast<DeskChangeGroup>(std::clamp(tab, 0, 4));
+}
+
+bool deskChangeGroupHas(DeskChangeGroup group, const StockModel& s) {
+  switch (group) {
+    case DeskChangeGroup::advanced:
+      return s.change > 0;
+    case DeskChangeGroup::declined:
+      return s.change < 0;
+    case DeskChangeGroup::unchanged:
+      return s.change == 0;
+    case DeskChangeGroup::upper:
+      return atUpperCircuit(s);
+    case DeskChangeGroup::lower:
+      return atLowerCircuit(s);
+  }
+  return false;
+}
+
+std::string deskChangeGroupLabel(DeskChangeGroup group) {
+  static const char* kLabels[] = {"Advanced", "Declined", "Unchanged", "Upper circuit",
+                                  "Lower circuit"};
+  return kLabels[static_cast<int>(group)];
+}
+
+std::string deskChangeGroupHeadline(DeskChangeGroup group, std::size_t count) {
+  static const char* kEndings[] = {" advanced", " declined", " unchanged", " at upper circuit",
+                                   " at lower circuit"};
+  return std::to_string(count) + (count == 1 ? " stock" : " stocks") +
+         kEndings[static_cast<int>(group)];
+}
+
+std::vector<std::pair<DeskStockField, int>> deskChangeSummaryFields() {
+  using F = DeskStockField;
+  return {{F::symbol, 0}, {F::ltp, 0}, {F::ch, 1},     {F::chPct, 0},    {F::high, 3},
+          {F::low, 3},    {F::pClose, 5}, {F::volume, 2}, {F::turnover, 4}, {F::range, 6}};
+}
+
+namespace {
+
+bool falling(DeskChangeGroup g) { return g == DeskChangeGroup::declined || g == DeskChangeGroup::lower; }
+
+}  // namespace
+
+DeskSort deskChangeGroupSort(DeskChangeGroup group, const std::vector<DeskStockField>& fitted) {
+  if (group == DeskChangeGroup::unchanged) return DeskSort{.column = 0, .ascending = true};
+  const auto it = std::find(fitted.begin(), fitted.end(), DeskStockField::chPct);
+  return DeskSort{.column = static_cast<int>(it - fitted.begin()), .ascending = falling(group)};
+}
+
+std::optional<std::string> deskChangeGroupFirst(DeskChangeGroup group,
+                                                const std::vector<StockModel>& rows) {
+  if (rows.empty()) return std::nullopt;
+  const StockModel* best = &rows.front();
+  for (const StockModel& s : rows) {
+    bool better = false;
+    if (group == DeskChangeGroup::unchanged) {
+      better = s.symbol < best->symbol;
+    } else if (s.changePercent != best->changePercent) {
+      better = falling(group) ? s.changePercent < best->changePercent
+                              : s.changePercent > best->changePercent;
+    } else {
+      better = s.symbol < best->symbol;
+    }
+    if (better) best = &s;
+  }
+  return best->symbol;
+}
+
 }  // namespace veltaro

@@ -186,4 +186,20 @@ Desk52WeekColumns desk52WeekColumns(double width);
 std::string desk52WeekLabel(Nepse52WeekTab tab);
 std::string desk52WeekHeadline(Nepse52WeekTab tab, std::size_t count);
 
+// The five groups of the desktop change summary, in the phone screen's tab order.
+enum class DeskChangeGroup { advanced, declined, unchanged, upper, lower };
+// The group of a tab index, clamped to 0..4.
+DeskChangeGroup deskChangeGroupOf(int tab);
+bool deskChangeGroupHas(DeskChangeGroup group, const StockModel& stock);
+std::string deskChangeGroupLabel(DeskChangeGroup group);
+// "3 stocks declined", "1 stock at upper circuit".
+std::string deskChangeGroupHeadline(DeskChangeGroup group, std::size_t count);
+std::vector<std::pair<DeskStockField, int>> deskChangeSummaryFields();
+// The group's first sort over the fitted fields: by symbol up for unchanged, else Ch %, up for
+// the falling groups and down for the rising ones.
+DeskSort deskChangeGroupSort(DeskChangeGroup group, const std::vector<DeskStockField>& fitted);
+// The group's top stock by that order (ties by symbol); none without rows.
+std::optional<std::string> deskChangeGroupFirst(DeskChangeGroup group,
+                                                const std::vector<StockModel>& rows);
+
 }  // namespace veltaro

@@ -341,3 +341,49 @@ TEST(Desk52Week, OptionalColumnsEachLeave150ForTheStockColumn) {
 
 }  // namespace
 }  // namespace veltaro
+
+namespace veltaro {
+namespace {
+
+TEST(DeskChangeSummary, GroupsTabsHeadlinesAndFirstRows) {
+  EXPECT_EQ(deskChangeGroupOf(9), DeskChangeGroup::lower);
+  EXPECT_EQ(deskChangeGroupOf(-2), DeskChangeGroup::advanced);
+  StockModel up;
+  up.previousClose = 100;
+  up.ltp = 114.75;
+  up.change = 14.75;
+  EXPECT_TRUE(deskChangeGroupHas(DeskChangeGroup::upper, up));
+  up.ltp = 114.74;
+  EXPECT_FALSE(deskChangeGroupHas(DeskChangeGroup::upper, up));
+  StockModel down;
+  down.previousClose = 100;
+  down.ltp = 85.25;
+  EXPECT_TRUE(deskChangeGroupHas(DeskChangeGroup::lower, down));
+  StockModel flat;
+  flat.changePercent = 0.01;
+  EXPECT_TRUE(deskChangeGroupHas(DeskChangeGroup::unchanged, flat));
+  EXPECT_EQ(deskChangeGroupHeadline(DeskChangeGroup::unchanged, 1), "1 stock unchanged");
+  EXPECT_EQ(deskChangeGroupHeadline(DeskChangeGroup::lower, 0), "0 stocks at lower circuit");
+
+  std::vector<StockModel> rows(3);
+  rows[0].symbol = "B";
+  rows[0].changePercent = -3;
+  rows[1].symbol = "A";
+  rows[1].changePercent = -3;
+  rows[2].symbol = "C";
+  rows[2].changePercent = 2;
+  EXPECT_EQ(deskChangeGroupFirst(DeskChangeGroup::declined, rows), std::optional<std::string>("A"));
+  EXPECT_EQ(deskChangeGroupFirst(DeskChangeGroup::advanced, rows), std::optional<std::string>("C"));
+  EXPECT_EQ(deskChangeGroupFirst(DeskChangeGroup::unchanged, rows), std::optional<std::string>("A"));
+  EXPECT_EQ(deskChangeGroupFirst(DeskChangeGroup::upper, {}), std::nullopt);
+
+  const auto fitted = deskFitStockFields(deskChangeSummaryFields(), 900);
+  const DeskSort declined = deskChangeGroupSort(DeskChangeGroup::declined, fitted);
+  EXPECT_EQ(fitted[declined.column], DeskStockField::chPct);
+  EXPECT_TRUE(declined.ascending);
+  EXPECT_FALSE(deskChangeGroupSort(DeskChangeGroup::upper, fitted).ascending);
+  EXPECT_EQ(deskChangeGroupSort(DeskChangeGroup::unchanged, fitted), (DeskSort{0, true}));
+}
+
+}  // namespace
+}  // namespace veltaro
