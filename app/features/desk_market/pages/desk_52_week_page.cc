@@ -251,31 +251,16 @@ Gtk::Widget* Desk52WeekPage::body(ui::BuildContext& ctx) {
       }
       if (!highlighted && wide && !rows.empty()) highlighted = rows.front().symbol;
       auto token = lifetime_.token();
-      ProviderContainer* container = &c.container();
-      Gtk::Widget* anchor = c.host();
-      auto* table =
-          DeskMarketTable<Nepse52WeekEntry>{
+      DeskMarketTable<Nepse52WeekEntry> spec{
               .columns = cols,
               .rows = rows,
-              .keyOf = [](const Nepse52WeekEntry& e) { return e.symbol; },
               .selected = highlighted,
-              .onSelect =
-                  [this, token](const Nepse52WeekEntry& e) {
-                    if (token.alive()) selected_.set(e.symbol);
-                  },
-              .onPreview = wide ? std::function<void(const Nepse52WeekEntry&)>()
-                                : [token, anchor, container](const Nepse52WeekEntry& e) {
-                                    if (token.alive()) {
-                                      deskShowStockPreview(anchor, *container, e.symbol);
-                                    }
-                                  },
-              .onOpen =
-                  [](const Nepse52WeekEntry& e) { StockDetailRoute{.symbol = e.symbol}.push(); },
               .rowHeight = showNames ? 44.0 : 40.0,
               .empty = [] { return DeskEmpty{.icon = kIcon, .title = "No stocks"}.build(); },
               .hPadding = 14,
-              .memory = memory_}
-              .build();
+              .memory = memory_};
+      deskWireStockRows<Nepse52WeekEntry>(spec, c, token, selected_, wide, [](const Nepse52WeekEntry& e) { return e.symbol; });
+      auto* table = spec.build();
       area = DeskTableFrame{.child = deskMeasured(table,
                                                   [this, token](int px) {
                                                     if (token.alive()) tableWidth_.set(px);

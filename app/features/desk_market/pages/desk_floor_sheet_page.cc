@@ -241,21 +241,10 @@ Gtk::Widget* DeskFloorSheetPage::body(ui::BuildContext& ctx) {
       if (!inspected && wide && !s.items.empty()) inspected = idOf(s.items.front());
       std::vector<std::string> labels;
       for (const auto& col : cols) labels.push_back(col.label);
-      Gtk::Widget* anchor = c.host();
-      auto* table =
-          DeskMarketTable<I>{
+      DeskMarketTable<I> spec{
               .columns = cols,
               .rows = s.items,
-              .keyOf = idOf,
               .selected = inspected,
-              .onSelect = [this, token](const I& i) {
-                if (token.alive()) selected_.set(idOf(i));
-              },
-              .onPreview = wide ? std::function<void(const I&)>()
-                                : [token, anchor, container](const I& i) {
-                                    if (token.alive()) deskShowStockPreview(anchor, *container, i.symbol);
-                                  },
-              .onOpen = [](const I& i) { StockDetailRoute{.symbol = i.symbol}.push(); },
               .sort = shown,
               .onSort =
                   [container, labels](int column) {
@@ -267,8 +256,9 @@ Gtk::Widget* DeskFloorSheetPage::body(ui::BuildContext& ctx) {
               .rowHeight = 40,
               .empty = [] { return DeskEmpty{.icon = kIcon, .title = "No trades"}.build(); },
               .hPadding = 14,
-              .memory = memory_}
-              .build();
+              .memory = memory_};
+      deskWireStockRows<I>(spec, c, token, selected_, wide, [](const I& i) { return i.symbol; }, idOf);
+      auto* table = spec.build();
       area = DeskTableFrame{.child = deskMeasured(table,
                                                   [this, token](int px) {
                                                     if (token.alive()) tableWidth_.set(px);

@@ -86,23 +86,12 @@ Gtk::Widget* DeskLiveNepsePage::table(ui::BuildContext& ctx, const Shown& s) {
   }
   ProviderContainer* container = &ctx.container();
   auto token = lifetime_.token();
-  Gtk::Widget* anchor = ctx.host();
   const bool wide = wide_.value();
   const bool searching = !deskSearchNeedle(query_.value()).empty();
-  auto* view =
-      DeskMarketTable<StockModel>{
+  DeskMarketTable<StockModel> spec{
           .columns = cols.columns,
           .rows = s.rows,
-          .keyOf = [](const StockModel& st) { return st.symbol; },
           .selected = s.selected,
-          .onSelect = [this, token](const StockModel& st) {
-            if (token.alive()) selected_.set(st.symbol);
-          },
-          .onPreview = wide ? std::function<void(const StockModel&)>()
-                            : [token, anchor, container](const StockModel& st) {
-                                if (token.alive()) deskShowStockPreview(anchor, *container, st.symbol);
-                              },
-          .onOpen = [](const StockModel& st) { StockDetailRoute{.symbol = st.symbol}.push(); },
           .sort = shownSort,
           .onSort =
               [this, token, fields, container](int column) {
@@ -125,8 +114,9 @@ Gtk::Widget* DeskLiveNepsePage::table(ui::BuildContext& ctx, const Shown& s) {
                     .build();
               },
           .hPadding = 14,
-          .memory = memory_}
-          .build();
+          .memory = memory_};
+  deskWireStockRows<StockModel>(spec, ctx, token, selected_, wide, [](const StockModel& st) { return st.symbol; });
+  auto* view = spec.build();
   return view;
 }
 

@@ -158,32 +158,18 @@ Gtk::Widget* DeskTopListPage::body(ui::BuildContext& ctx) {
       }
       if (!highlighted && wide && !rows.empty()) highlighted = rows.front().symbol;
       auto token = lifetime_.token();
-      ProviderContainer* container = &c.container();
-      Gtk::Widget* anchor = c.host();
       const std::string icon = kind.icon;
-      auto* table =
-          DeskMarketTable<StockModel>{
+      DeskMarketTable<StockModel> spec{
               .columns = cols.columns,
               .rows = rows,
-              .keyOf = [](const StockModel& s) { return s.symbol; },
               .selected = highlighted,
-              .onSelect =
-                  [this, token](const StockModel& s) {
-                    if (token.alive()) selected_.set(s.symbol);
-                  },
-              .onPreview = wide ? std::function<void(const StockModel&)>()
-                                : [token, anchor, container](const StockModel& s) {
-                                    if (token.alive()) {
-                                      deskShowStockPreview(anchor, *container, s.symbol);
-                                    }
-                                  },
-              .onOpen = [](const StockModel& s) { StockDetailRoute{.symbol = s.symbol}.push(); },
               .sort = deskTopListInitialSort(list_, fields),
               .rowHeight = cols.showNames ? 44.0 : 40.0,
               .empty = [icon] { return DeskEmpty{.icon = icon, .title = "No stocks"}.build(); },
               .hPadding = 14,
-              .memory = memory_}
-              .build();
+              .memory = memory_};
+      deskWireStockRows<StockModel>(spec, c, token, selected_, wide, [](const StockModel& s) { return s.symbol; });
+      auto* table = spec.build();
       area = DeskTableFrame{.child = deskMeasured(table,
                                                   [this, token](int px) {
                                                     if (token.alive()) tableWidth_.set(px);

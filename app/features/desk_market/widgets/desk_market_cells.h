@@ -18,7 +18,10 @@
 #include "app/core/ui/consumer.h"
 #include "app/core/ui/observable.h"
 #include "app/desk_kit/theme/desk_palette.h"
+#include "app/core/router/app_routes.h"
+#include "app/core/ui/page_host.h"
 #include "app/desk_kit/widgets/desk_table.h"
+#include "app/features/desk_market/widgets/desk_market_table.h"
 #include "app/features/desk_market/kit/live_market_rules.h"
 #include "app/features/stock/models/stock_model.h"
 
@@ -132,5 +135,28 @@ Gtk::Widget* deskWidthPage(ui::BuildContext& ctx, ui::Observable<bool>& wide, do
                            LifetimeToken token,
                            std::function<Gtk::Widget*(ui::BuildContext&, bool wide)> frame,
                            const std::string& name);
+
+// The row callbacks the live-market pages share: the row's key, a click or key move selects it
+// (into `selected`), a single click previews the stock after 350 ms while there is no inspector
+// (`wide` false), and a double click or Enter opens the stock page.
+template <typename T>
+void deskWireStockRows(DeskMarketTable<T>& table, ui::BuildContext& c, LifetimeToken token,
+                       ui::Observable<std::optional<std::string>>& selected, bool wide,
+                       std::function<std::string(const T&)> symbolOf,
+                       std::function<std::string(const T&)> keyOf = {}) {
+  if (!keyOf) keyOf = symbolOf;
+  table.keyOf = keyOf;
+  table.onSelect = [token, &selected, keyOf](const T& row) {
+    if (token.alive()) selected.set(keyOf(row));
+  };
+  if (!wide) {
+    ProviderContainer* container = &c.container();
+    Gtk::Widget* anchor = c.host();
+    table.onPreview = [token, anchor, container, symbolOf](const T& row) {
+      if (token.alive()) deskShowStockPreview(anchor, *container, symbolOf(row));
+    };
+  }
+  table.onOpen = [symbolOf](const T& row) { StockDetailRoute{.symbol = symbolOf(row)}.push(); };
+}
 
 }  // namespace veltaro
