@@ -102,21 +102,8 @@ std::map<std::int64_t, std::int64_t> deskFloorSerials(const FloorSheetState& sta
 }
 
 std::string deskFloorColumnLabel(FloorSheetSortField field) {
-  switch (field) {
-    case FloorSheetSortField::symbol:
-      return "Stock";
-    case FloorSheetSortField::buyer:
-      return "Buyer";
-    case FloorSheetSortField::seller:
-      return "Seller";
-    case FloorSheetSortField::quantity:
-      return "Shares";
-    case FloorSheetSortField::rate:
-      return "Rate";
-    case FloorSheetSortField::amount:
-      return "Amount";
-  }
-  return "";
+  // The stock page's sheet has no Stock column; the market's has.
+  return field == FloorSheetSortField::symbol ? "Stock" : deskFloorSortLabel(field);
 }
 
 std::optional<FloorSheetSort> deskFloorSortAfterTap(const std::string& label,
