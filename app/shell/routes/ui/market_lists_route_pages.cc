@@ -9,6 +9,7 @@
 #include "app/features/desk_market/pages/desk_52_week_page.h"
 #include "app/features/desk_market/pages/desk_floor_sheet_page.h"
 #include "app/features/desk_market/pages/desk_hand_over_page.h"
+#include "app/features/desk_market/pages/desk_market_indices_page.h"
 #include "app/features/desk_market/pages/desk_top_list_page.h"
 #include "app/shell/routes/ui/route_page_groups.h"
 
@@ -27,6 +28,11 @@ void addTopList(RoutePageTable& table, DeskTopList list) {
 }  // namespace
 
 void addMarketListsRoutePages(RoutePageTable& table) {
+  table.add<MarketIndicesRoute>([](const MarketIndicesRoute&, const RouterState&) {
+    return std::make_unique<DeskHandOverPage<DeskMarketIndicesPage>>(
+        std::string(MarketIndicesRoute::kTitle),
+        [] { return std::make_unique<DeskMarketIndicesPage>(); });
+  });
   table.add<FloorSheetRoute>([](const FloorSheetRoute&, const RouterState&) {
     return std::make_unique<DeskHandOverPage<DeskFloorSheetPage>>(
         std::string(FloorSheetRoute::kTitle), [] { return std::make_unique<DeskFloorSheetPage>(); });

@@ -1,6 +1,6 @@
 // The live-market kit's rules: column fitting and widths, the table's order, click rule, keys
 // and scrolling, the market clock's halves, the 52-week position, the percent fallback and the
-// Live NEPSE page's sort taps.
+// Live NEPSE page's sort taps; the top lists', 52-week, change summary and index rules.
 #include "app/features/desk_market/kit/live_market_rules.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+
+#include "app/features/desk_market/kit/desk_index_rules.h"
 
 namespace veltaro {
 namespace {
@@ -383,6 +385,69 @@ TEST(DeskChangeSummary, GroupsTabsHeadlinesAndFirstRows) {
   EXPECT_TRUE(declined.ascending);
   EXPECT_FALSE(deskChangeGroupSort(DeskChangeGroup::upper, fitted).ascending);
   EXPECT_EQ(deskChangeGroupSort(DeskChangeGroup::unchanged, fitted), (DeskSort{0, true}));
+}
+
+}  // namespace
+}  // namespace veltaro
+
+namespace veltaro {
+namespace {
+
+MarketIndexModel indexOf(const std::string& name, const std::string& type, double pct) {
+  MarketIndexModel i;
+  i.index = name;
+  i.type = type;
+  i.perChange = pct;
+  i.id = 51;
+  return i;
+}
+
+TEST(DeskMarketIndices, PercentStripColumnsAndSectorMoves) {
+  MarketIndexModel i;
+  i.change = 10;
+  i.currentValue = 2010;
+  EXPECT_DOUBLE_EQ(deskIndexPerChange(i), 0.5);
+  i.currentValue = 10;
+  EXPECT_DOUBLE_EQ(deskIndexPerChange(i), 0);
+  // Without main indices the strip takes the first "nepse" of the whole list.
+  const std::vector<MarketIndexModel> noMain{indexOf("Banking", "sector", 1),
+                                             indexOf("Nepse Sensitive", "sector", 1)};
+  EXPECT_TRUE(deskMainIndices(noMain).empty());
+  EXPECT_EQ(deskStripIndex(noMain)->index, "Nepse Sensitive");
+  EXPECT_EQ(deskStripIndex({indexOf("Float", "index", 0)})->index, "Float");
+  EXPECT_EQ(deskStripIndex({}), std::nullopt);
+  EXPECT_TRUE(deskOpensSector(indexOf("Banking", "Sector", 1)));
+  EXPECT_FALSE(deskOpensSector(indexOf("NEPSE", "index", 1)));
+
+  auto rich = indexOf("Banking", "sector", 1);
+  rich.turnover = 5;
+  rich.volume = 5;
+  EXPECT_FALSE(deskIndexColumns({rich}, 469).turnover);
+  EXPECT_TRUE(deskIndexColumns({rich}, 470).turnover);
+  EXPECT_FALSE(deskIndexColumns({rich}, 559).volume);
+  EXPECT_TRUE(deskIndexColumns({rich}, 560).volume);
+  EXPECT_FALSE(deskIndexColumns({indexOf("A", "sector", 1)}, 900).turnover);
+
+  const auto moves = deskSectorMoves({indexOf("A", "sector", 0), indexOf("B", "sector", -2),
+                                      indexOf("C", "sector", 1)});
+  EXPECT_EQ(moves.rows[0].index, "C");
+  EXPECT_EQ(moves.rows[2].index, "B");
+  EXPECT_EQ(moves.up, 1);
+  EXPECT_EQ(moves.down, 1);
+  EXPECT_DOUBLE_EQ(moves.scale, 2);
+  EXPECT_DOUBLE_EQ(deskSectorMoves({indexOf("A", "sector", -0.3), indexOf("B", "sector", 0.2)}).scale,
+                   0.5);
+
+  MarketIndexModel n;
+  n.fiftyTwoWeekHigh = 3000;
+  n.fiftyTwoWeekLow = 2000;
+  EXPECT_FALSE(deskStripParts(n, 819).range);
+  EXPECT_TRUE(deskStripParts(n, 820).range);
+  EXPECT_DOUBLE_EQ(deskStripParts(n, 820).rangeWidth, 170);
+  EXPECT_TRUE(deskStripParts(n, 1000).wide);
+  EXPECT_DOUBLE_EQ(deskStripParts(n, 1000).rangeWidth, 200);
+  n.fiftyTwoWeekLow = 0;
+  EXPECT_FALSE(deskStripParts(n, 2000).range);
 }
 
 }  // namespace
