@@ -290,8 +290,9 @@ Gtk::Widget* DeskMarketIndicesPage::build(ui::BuildContext& ctx) {
   Gtk::Widget* measured = deskMeasured(body, [this, token](int px) {
     if (token.alive()) width_.set(px);
   });
-  return ui::named(
-      DeskToolLayout{.title = "Market Indices",
+  // The frame is a region of its own, so a theme change builds it again.
+  Gtk::Widget* frame = ui::consumer(ctx, [this, token, measured](ui::BuildContext& c) -> Gtk::Widget* {
+    return DeskToolLayout{.title = "Market Indices",
                      .icon = DeskToolIcon{.icon = kIcon}.build(),
                      .actions = {DeskButton{.label = "Sector Heatmap",
                                             .onPressed = [] { SectorHeatmapRoute{}.push(); },
@@ -300,11 +301,12 @@ Gtk::Widget* DeskMarketIndicesPage::build(ui::BuildContext& ctx) {
                                  deskRefreshButton([this, token] {
                                    if (token.alive()) refresh();
                                  })},
-                     .headerTrailing = DeskMarketFreshness{}.build(ctx),
+                     .headerTrailing = DeskMarketFreshness{}.build(c),
                      .body = measured,
                      .showFilters = false}
-          .build(),
-      "desk-market-indices");
+        .build();
+  });
+  return ui::named(frame, "desk-market-indices");
 }
 
 }  // namespace veltaro
