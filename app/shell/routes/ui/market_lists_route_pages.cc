@@ -10,6 +10,7 @@
 #include "app/features/desk_market/pages/desk_floor_sheet_page.h"
 #include "app/features/desk_market/pages/desk_hand_over_page.h"
 #include "app/features/desk_market/pages/desk_market_indices_page.h"
+#include "app/features/desk_market/pages/desk_sector_stocks_page.h"
 #include "app/features/desk_market/pages/desk_top_list_page.h"
 #include "app/shell/routes/ui/route_page_groups.h"
 
@@ -28,6 +29,12 @@ void addTopList(RoutePageTable& table, DeskTopList list) {
 }  // namespace
 
 void addMarketListsRoutePages(RoutePageTable& table) {
+  table.add<SectorStocksRoute>([](const SectorStocksRoute& route, const RouterState&) {
+    return std::make_unique<DeskHandOverPage<DeskSectorStocksPage>>(
+        std::string(SectorStocksRoute::kTitle), [name = route.indexName, id = route.subIndexId] {
+          return std::make_unique<DeskSectorStocksPage>(name, id);
+        });
+  });
   table.add<MarketIndicesRoute>([](const MarketIndicesRoute&, const RouterState&) {
     return std::make_unique<DeskHandOverPage<DeskMarketIndicesPage>>(
         std::string(MarketIndicesRoute::kTitle),
