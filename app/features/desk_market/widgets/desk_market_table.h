@@ -29,8 +29,10 @@ namespace veltaro {
 
 // The table's state that outlives one build.
 struct DeskMarketTableMemory {
-  bool sortTaken = false;            // the first build has taken its initial sort
-  std::optional<DeskSort> localSort;  // the table's own sort (used without onSort)
+  // The table's own sort (used without onSort): the page's initial sort until a header tap,
+  // so that it follows the columns while the page fits them to a new width.
+  bool userSorted = false;
+  std::optional<DeskSort> localSort;
   DeskMarketClicks clicks;
   std::optional<std::string> cursor;
   std::optional<std::string> lastSelected;  // the `selected` of the last build
@@ -107,10 +109,7 @@ struct DeskMarketTable {
   DeskMarketTableView* build() const {
     auto self = std::make_shared<DeskMarketTable<T>>(*this);
     auto mem = memory ? memory : std::make_shared<DeskMarketTableMemory>();
-    if (!mem->sortTaken) {
-      mem->sortTaken = true;
-      mem->localSort = sort;
-    }
+    if (!mem->userSorted) mem->localSort = sort;
     return Gtk::make_managed<DeskMarketTableView>([self, mem] { return self->options(mem); });
   }
 
@@ -158,6 +157,7 @@ struct DeskMarketTable {
     } else {
       o.ownSort = true;
       o.onHeaderTap = [mem, cols](int c) {
+        mem->userSorted = true;
         mem->localSort = deskMarketHeaderTap(mem->localSort, c, (*cols)[c].numeric);
       };
     }

@@ -10,6 +10,7 @@
 #include <map>
 
 #include "app/features/desk_market/kit/desk_index_rules.h"
+#include "app/features/desk_market/kit/desk_top_traders_rules.h"
 
 namespace veltaro {
 namespace {
@@ -448,6 +449,30 @@ TEST(DeskMarketIndices, PercentStripColumnsAndSectorMoves) {
   EXPECT_DOUBLE_EQ(deskStripParts(n, 1000).rangeWidth, 200);
   n.fiftyTwoWeekLow = 0;
   EXPECT_FALSE(deskStripParts(n, 2000).range);
+}
+
+}  // namespace
+}  // namespace veltaro
+
+namespace veltaro {
+namespace {
+
+TEST(DeskTopTraders, TabsAndColumnFitting) {
+  EXPECT_EQ(deskRankingOf(7), RankingType::transactions);
+  EXPECT_EQ(deskRankingOf(-1), RankingType::gainers);
+  EXPECT_EQ(deskRankingLabel(RankingType::transactions), "Top traded");
+  // 600 px for gainers: Ch, Vol and Trades kept, Turnover dropped, no scale, names as tooltips.
+  const auto g = deskTopTradersColumns(RankingType::gainers, 600);
+  EXPECT_TRUE(g.ch && g.volume && g.trades);
+  EXPECT_FALSE(g.turnover);
+  EXPECT_DOUBLE_EQ(g.scale, 1);
+  EXPECT_FALSE(g.showNames);
+  // The type's own column is there at any width.
+  EXPECT_TRUE(deskTopTradersColumns(RankingType::turnover, 200).turnover);
+  EXPECT_FALSE(deskTopTradersColumns(RankingType::turnover, 200).ch);
+  const auto wide = deskTopTradersColumns(RankingType::gainers, 1400);
+  EXPECT_GT(wide.scale, 1);
+  EXPECT_TRUE(wide.showNames);
 }
 
 }  // namespace
