@@ -1,11 +1,15 @@
 // Per live update of a 300-stock list: the market heatmap (groups, squarified layout of the
 // sectors and of every tile) and the Live NEPSE table (sector filter and sort), each beside the
-// time of copying the list, the floor any rebuild pays. Target: under 1 ms each.
+// time of copying the list, the floor any rebuild pays; the desktop Live NEPSE table (shared sort
+// and sector, a local sort, the search, column fitting and the table's row order) and the desktop
+// home heatmap's two-level layout at 1490 by 860. Target: under 1 ms each.
 #include <benchmark/benchmark.h>
 
 #include <string>
 #include <vector>
 
+#include "app/features/desk_market/kit/home_rules.h"
+#include "app/features/desk_market/kit/live_market_rules.h"
 #include "app/features/market/utils/market_heatmap.h"
 #include "app/features/stock/utils/stock_list_ordering.h"
 
@@ -68,6 +72,52 @@ void BM_LiveNepseFilterAndSort(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_LiveNepseFilterAndSort)->Args({300, 0})->Args({300, 1})->Unit(benchmark::kMicrosecond);
+
+// One live update of the desktop Live NEPSE table: the shared sort and sector, the page's local
+// sort (arg 1: by turnover) and search (arg 2: "bank"), the columns fitted to 1280 px and the
+// table's order of the shown rows (the page hands them over sorted).
+void BM_DeskLiveNepseTable(benchmark::State& state) {
+  const auto stocks = market(static_cast<int>(state.range(0)), 1);
+  const LiveNepseSortState shared{SortColumn::chPercent, SortOrder::descending};
+  DeskLiveNepseSort local;
+  if (state.range(1)) local.extra = DeskStockField::turnover;
+  const std::string query = state.range(2) ? "bank" : "";
+  const std::vector<std::pair<DeskStockField, int>> fields{
+      {DeskStockField::symbol, 0}, {DeskStockField::ltp, 0},    {DeskStockField::ch, 1},
+      {DeskStockField::chPct, 0},  {DeskStockField::open, 5},   {DeskStockField::high, 3},
+      {DeskStockField::low, 3},    {DeskStockField::pClose, 7}, {DeskStockField::volume, 2},
+      {DeskStockField::turnover, 4}, {DeskStockField::trades, 6}, {DeskStockField::range, 8}};
+  for (auto _ : state) {
+    const auto sorted = sortForLiveNepse(filterBySector(stocks, kAllSectors), shared);
+    const auto rows = deskLiveNepseRows(sorted, local, query);
+    const auto fitted = deskFitStockFields(fields, 1280 - 264 - 360 - 28);
+    const auto widths = deskStockColumnWidths(fitted, 1280 - 264 - 360);
+    const auto order = deskMarketOrder(
+        rows.size(), DeskSort{.column = 0, .ascending = true}, true, fitted.size(),
+        [](int) { return true; },
+        [&](int, std::size_t r) -> std::optional<DeskSortKey> { return DeskSortKey{rows[r].symbol}; },
+        [&](std::size_t r) { return rows[r].symbol; });
+    benchmark::DoNotOptimize(order.data());
+    benchmark::DoNotOptimize(widths.scale);
+  }
+}
+BENCHMARK(BM_DeskLiveNepseTable)
+    ->Args({300, 0, 0})
+    ->Args({300, 1, 0})
+    ->Args({300, 1, 1})
+    ->Unit(benchmark::kMicrosecond);
+
+// The desktop heatmap's groups and both layout levels (sector blocks, then the tiles inside
+// each) at 1490 by 860, scope All.
+void BM_DeskHeatmapLayout(benchmark::State& state) {
+  const auto stocks = market(static_cast<int>(state.range(0)), 1);
+  for (auto _ : state) {
+    const auto groups = MarketHeatmap::build(stocks);
+    const auto layout = homeHeatmapLayout(groups, HeatRect{0, 0, 1490, 860});
+    benchmark::DoNotOptimize(&layout);
+  }
+}
+BENCHMARK(BM_DeskHeatmapLayout)->Arg(300)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace veltaro

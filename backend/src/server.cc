@@ -61,6 +61,7 @@ const Route kRoutes[] = {
     {"GET", "/api/price-history", &Backend::priceHistory},
     {"GET", R"(/api/price-history/by-symbol/([^/]+))", &Backend::priceHistoryBySymbol},
     {"GET", R"(/api/market/rankings/([^/]+))", &Backend::rankings},
+    {"GET", "/api/market/52-week", &Backend::fiftyTwoWeek},
     {"GET", "/udf/history", &Backend::udfHistory},
     {"GET", "/api/broker-houses", &Backend::brokerHouses},
     {"GET", "/api/broker-analysis/accumulation", &Backend::brokerAccumulation},
@@ -402,6 +403,29 @@ void Backend::priceHistory(const Request& req, Response& res) const {
 void Backend::priceHistoryBySymbol(const Request& req, Response& res) const {
   const size_t company = companyOf(market_.data(), req.matches[1]);
   sendJson(res, priceHistoryPage(req, &market_.data().companies[company]));
+}
+
+// Every stock's price against its 52-week range, in symbol order.
+void Backend::fiftyTwoWeek(const Request&, Response& res) const {
+  const MarketView view = viewNow();
+  const MarketData& data = market_.data();
+  json entries = json::array();
+  std::string asOf;
+  for (size_t c : data.bySymbolOrder) {
+    const json stock = view.stockJson(c);
+    const double ltp = stock.value("lastTradedPrice", 0.0);
+    const double high = stock.value("fiftyTwoWeekHigh", 0.0);
+    const double low = stock.value("fiftyTwoWeekLow", 0.0);
+    if (asOf.empty()) asOf = stock.value("businessDate", std::string());
+    json e{{"symbol", stock["symbol"]}, {"companyName", stock["companyName"]}, {"ltp", ltp},
+           {"fiftyTwoWeekHigh", high}, {"fiftyTwoWeekLow", low}};
+    e["pctFromHigh"] = high > 0 ? json(round2((ltp - high) / high * 100)) : json(nullptr);
+    e["pctFromLow"] = low > 0 ? json(round2((ltp - low) / low * 100)) : json(nullptr);
+    entries.push_back(std::move(e));
+  }
+  const auto count = static_cast<int64_t>(entries.size());
+  sendJson(res, {{"asOfDate", asOf}, {"source", "sample"}, {"count", count},
+                 {"entries", std::move(entries)}});
 }
 
 void Backend::rankings(const Request& req, Response& res) const {

@@ -91,6 +91,7 @@ class Backend {
   void brokerAccumulation(const Request&, Response&) const;
   void brokerDistribution(const Request&, Response&) const;
   void floorSheet(const Request&, Response&) const;
+  void fiftyTwoWeek(const Request&, Response&) const;
   void bulkTransactions(const Request&, Response&) const;
   void topBrokers(const Request&, Response&) const;      // broker_tools_routes.cc
   void brokerSectors(const Request&, Response&) const;   // broker_tools_routes.cc

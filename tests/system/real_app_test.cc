@@ -92,7 +92,7 @@ TEST_P(LiveSoak, TwoThousandPushesKeepMemoryFlat) {
 
 INSTANTIATE_TEST_SUITE_P(Pages, LiveSoak,
                          ::testing::Values(SoakCase{"home", "", ""},
-                                           SoakCase{"live", "Live Market", "Live Nepse"},
+                                           SoakCase{"live", "Live Market", "Live NEPSE"},
                                            SoakCase{"heatmap", "Heatmap", "Market Heatmap"}),
                          [](const auto& info) { return std::string(info.param.name); });
 

@@ -10,6 +10,7 @@
 #include "app/core/ui/virtual_list.h"
 #include "app/core/widgets/custom_container.h"
 #include "app/core/widgets/custom_tab_bar.h"
+#include "app/features/desk_market/pages/desk_change_summary_page.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
 
 namespace veltaro {
@@ -56,6 +57,13 @@ struct TableRowParts {
 };
 
 }  // namespace
+
+ChangeSummaryScreen::~ChangeSummaryScreen() = default;
+
+Gtk::Widget* ChangeSummaryScreen::buildDesktop(ui::BuildContext& ctx) {
+  if (!desk_) desk_ = std::make_unique<DeskChangeSummaryPage>(initialTab_);
+  return desk_->build(ctx);
+}
 
 ChangeSummaryScreen::ChangeSummaryScreen(int initialTab)
     : initialTab_(clampChangeSummaryTab(initialTab)),

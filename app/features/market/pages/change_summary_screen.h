@@ -13,13 +13,18 @@
 
 namespace veltaro {
 
+class DeskChangeSummaryPage;
+
 // The day's stocks by how their price moved, in five tabs (advanced, declined, unchanged,
 // positive and negative circuit), each a sortable table that follows the live stock list.
 class ChangeSummaryScreen : public ui::Page {
  public:
   // A tab outside 0..4 opens the nearest tab.
   explicit ChangeSummaryScreen(int initialTab);
+  ~ChangeSummaryScreen() override;
   Gtk::Widget* buildPhone(ui::BuildContext& ctx) override;
+  // The desktop layout is the desk change summary, opened on the same tab.
+  Gtk::Widget* buildDesktop(ui::BuildContext& ctx) override;
   void start(ui::BuildContext& ctx) override;
   void dispose() override;
   int currentTab() const { return tab_.value(); }
@@ -39,6 +44,7 @@ class ChangeSummaryScreen : public ui::Page {
 
   int initialTab_;
   ui::Observable<int> tab_;
+  std::unique_ptr<DeskChangeSummaryPage> desk_;
   std::array<ui::Observable<Sort>, 5> sorts_;
   ui::Observable<Body> body_{Body::empty};
   std::shared_ptr<TabController> tabs_;

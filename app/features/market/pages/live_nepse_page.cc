@@ -11,6 +11,7 @@
 #include "app/core/ui/virtual_list.h"
 #include "app/core/widgets/custom_container.h"
 #include "app/core/widgets/paint_helpers.h"
+#include "app/features/desk_market/pages/desk_live_nepse_page.h"
 #include "app/features/market/notifiers/live_nepse_sector.h"
 #include "app/features/market/utils/home_share.h"
 #include "app/features/market/widgets/market_breadth.h"
@@ -95,6 +96,14 @@ void LiveNepsePage::followStocks(ui::BuildContext& ctx) {
 void LiveNepsePage::dispose() {
   stockSub_.close();
   listSub_.close();
+}
+
+LiveNepsePage::LiveNepsePage() = default;
+LiveNepsePage::~LiveNepsePage() = default;
+
+Gtk::Widget* LiveNepsePage::buildDesktop(ui::BuildContext& ctx) {
+  if (!desk_) desk_ = std::make_unique<DeskLiveNepsePage>();
+  return desk_->build(ctx);
 }
 
 Gtk::Widget* LiveNepsePage::buildPhone(ui::BuildContext& ctx) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "app/core/state/provider.h"
@@ -10,11 +11,17 @@
 
 namespace veltaro {
 
+class DeskLiveNepsePage;
+
 // Every listed stock, live, in one sortable table with a sector filter. The sort and the filter
 // live in the stock-data providers, so they are shared with every screen that reads them.
 class LiveNepsePage : public ui::Page {
  public:
+  LiveNepsePage();
+  ~LiveNepsePage() override;
   Gtk::Widget* buildPhone(ui::BuildContext& ctx) override;
+  // The desktop layout is the desk Live NEPSE page.
+  Gtk::Widget* buildDesktop(ui::BuildContext& ctx) override;
   void start(ui::BuildContext& ctx) override;
   void dispose() override;
 
@@ -35,6 +42,7 @@ class LiveNepsePage : public ui::Page {
   WeakWidgetRef list_;
   ProviderSubscription stockSub_;
   ProviderSubscription listSub_;
+  std::unique_ptr<DeskLiveNepsePage> desk_;
 };
 
 }  // namespace veltaro

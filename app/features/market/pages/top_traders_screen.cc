@@ -7,6 +7,7 @@
 #include "app/core/widgets/app_button.h"
 #include "app/core/widgets/custom_container.h"
 #include "app/core/widgets/custom_tab_bar.h"
+#include "app/features/desk_market/pages/desk_top_traders_page.h"
 #include "app/features/market/models/market_summary.h"
 #include "app/features/market/notifiers/live_nepse_sector.h"
 #include "app/features/market/notifiers/market_summary_providers.h"
@@ -37,6 +38,13 @@ Gtk::Widget* spinner() {
 }
 
 }  // namespace
+
+TopTradersScreen::~TopTradersScreen() = default;
+
+Gtk::Widget* TopTradersScreen::buildDesktop(ui::BuildContext& ctx) {
+  if (!desk_) desk_ = std::make_unique<DeskTopTradersPage>(initialIndex_);
+  return desk_->build(ctx);
+}
 
 TopTradersScreen::TopTradersScreen(int initialIndex)
     : initialIndex_(clampTopTradersTab(initialIndex)),

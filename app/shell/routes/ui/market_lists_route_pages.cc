@@ -2,11 +2,56 @@
 // SectorHeatmapRoute, TopGainersRoute, HighestDividendRoute, DividendLeaderboardRoute,
 // TopLosersRoute, TopTransactionsRoute, TopTurnoverRoute, HotTrendingStocksRoute,
 // TrendingStocksRoute, TradeableStocksRoute, FloorSheetRoute, PriceHistoryRoute.
+// Until their phone screens are written, the phone layout of these routes holds its place and
+// the desktop layout is the desk page.
+#include "app/core/router/app_routes.h"
 #include "app/core/router/ui/route_page_table.h"
+#include "app/features/desk_market/pages/desk_52_week_page.h"
+#include "app/features/desk_market/pages/desk_floor_sheet_page.h"
+#include "app/features/desk_market/pages/desk_hand_over_page.h"
+#include "app/features/desk_market/pages/desk_market_indices_page.h"
+#include "app/features/desk_market/pages/desk_sector_stocks_page.h"
+#include "app/features/desk_market/pages/desk_top_list_page.h"
 #include "app/shell/routes/ui/route_page_groups.h"
 
 namespace veltaro {
 
-void addMarketListsRoutePages(RoutePageTable& /*table*/) {}
+namespace {
+
+template <typename Route>
+void addTopList(RoutePageTable& table, DeskTopList list) {
+  table.add<Route>([list](const Route&, const RouterState&) {
+    return std::make_unique<DeskHandOverPage<DeskTopListPage>>(
+        std::string(Route::kTitle), [list] { return std::make_unique<DeskTopListPage>(list); });
+  });
+}
+
+}  // namespace
+
+void addMarketListsRoutePages(RoutePageTable& table) {
+  table.add<SectorStocksRoute>([](const SectorStocksRoute& route, const RouterState&) {
+    return std::make_unique<DeskHandOverPage<DeskSectorStocksPage>>(
+        std::string(SectorStocksRoute::kTitle), [name = route.indexName, id = route.subIndexId] {
+          return std::make_unique<DeskSectorStocksPage>(name, id);
+        });
+  });
+  table.add<MarketIndicesRoute>([](const MarketIndicesRoute&, const RouterState&) {
+    return std::make_unique<DeskHandOverPage<DeskMarketIndicesPage>>(
+        std::string(MarketIndicesRoute::kTitle),
+        [] { return std::make_unique<DeskMarketIndicesPage>(); });
+  });
+  table.add<FloorSheetRoute>([](const FloorSheetRoute&, const RouterState&) {
+    return std::make_unique<DeskHandOverPage<DeskFloorSheetPage>>(
+        std::string(FloorSheetRoute::kTitle), [] { return std::make_unique<DeskFloorSheetPage>(); });
+  });
+  table.add<WHighLowRoute>([](const WHighLowRoute&, const RouterState&) {
+    return std::make_unique<DeskHandOverPage<Desk52WeekPage>>(
+        std::string(WHighLowRoute::kTitle), [] { return std::make_unique<Desk52WeekPage>(); });
+  });
+  addTopList<TopGainersRoute>(table, DeskTopList::gainers);
+  addTopList<TopLosersRoute>(table, DeskTopList::losers);
+  addTopList<TopTurnoverRoute>(table, DeskTopList::turnover);
+  addTopList<TopTransactionsRoute>(table, DeskTopList::volume);
+}
 
 }  // namespace veltaro

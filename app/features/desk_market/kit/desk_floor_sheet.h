@@ -1,0 +1,58 @@
+#pragma once
+
+// The market-wide floor sheet: the notifier that pages, filters and sorts it on the backend
+// (only the newest request's reply applies; a failed page change keeps the page shown) and what
+// the desktop floor sheet page decides without a display.
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/core/state/provider.h"
+#include "app/core/state/request_generation.h"
+#include "app/features/stock_detail/broker/notifiers/stock_broker_notifiers.h"
+
+namespace veltaro {
+
+class FloorSheetNotifier : public Notifier<FloorSheetState> {
+ public:
+  FloorSheetState build() override;
+  // Stores the three filters and loads page 1; the sort stays.
+  void applyFilters(std::optional<std::string> buyer, std::optional<std::string> date,
+                    std::optional<std::string> seller);
+  // A different sort is stored and page 1 loaded; an equal one does nothing.
+  void setSort(std::optional<FloorSheetSort> sort);
+  void nextPage();
+  void previousPage();
+  // Drops the filters and the sort and loads page 1.
+  void refresh();
+
+ private:
+  void load(std::int64_t page);
+  RequestGeneration generation_;
+};
+
+// Kept while the app runs: the applied filters, sort and page survive leaving the page.
+extern const NotifierProvider<FloorSheetNotifier> floorSheetProvider;
+
+// Serial numbers of a page's trades by contract id, counted from the page shown.
+std::map<std::int64_t, std::int64_t> deskFloorSerials(const FloorSheetState& state);
+// The sort after a tap on the column `label` (none: the column does not sort).
+std::optional<FloorSheetSort> deskFloorSortAfterTap(const std::string& label,
+                                                    const std::optional<FloorSheetSort>& current);
+// The column label a sort field shows under.
+std::string deskFloorColumnLabel(FloorSheetSortField field);
+// "1:05:09 PM" for a full stamp read as Nepal time; none for a bare clock time or an unreadable text.
+std::optional<std::string> deskFloorTime(const std::optional<std::string>& tradeTime);
+// Whether the optional Time column is shown, and the scale of the fixed columns.
+struct DeskFloorColumns {
+  bool time = false;
+  double scale = 1;
+};
+DeskFloorColumns deskFloorColumns(double width, bool anyTime);
+// "Buyer 58  ·  Seller 12"; none without a broker filter.
+std::optional<std::string> deskFloorSubtitle(const FloorSheetFiltersState& filters);
+
+}  // namespace veltaro

@@ -1,0 +1,273 @@
+#include "app/features/desk_market/pages/desk_live_nepse_page.h"
+
+#include <algorithm>
+
+#include "app/core/router/app_routes.h"
+#include "app/core/ui/builders.h"
+#include "app/core/ui/page_host.h"
+#include "app/core/widgets_logic/text_controller.h"
+#include "app/desk_kit/theme/desk_format.h"
+#include "app/desk_kit/theme/desk_palette.h"
+#include "app/desk_kit/widgets/desk_button.h"
+#include "app/desk_kit/widgets/desk_controls.h"
+#include "app/desk_kit/widgets/desk_frames.h"
+#include "app/desk_kit/theme/desk_icons.h"
+#include "app/desk_kit/widgets/desk_states.h"
+#include "app/features/desk_market/widgets/desk_market_cells.h"
+#include "app/features/market/widgets/desk_stock_quick_view.h"
+#include "app/features/stock/notifiers/stock_list_providers.h"
+#include "app/features/stock/notifiers/stock_notifier.h"
+
+namespace veltaro {
+
+namespace {
+
+constexpr double kInspectorWidth = 1180;
+
+const std::vector<std::pair<DeskStockField, int>>& liveNepseFields() {
+  static const std::vector<std::pair<DeskStockField, int>> fields{
+      {DeskStockField::symbol, 0}, {DeskStockField::ltp, 0},    {DeskStockField::ch, 1},
+      {DeskStockField::chPct, 0},  {DeskStockField::open, 5},   {DeskStockField::high, 3},
+      {DeskStockField::low, 3},    {DeskStockField::pClose, 7}, {DeskStockField::volume, 2},
+      {DeskStockField::turnover, 4}, {DeskStockField::trades, 6}, {DeskStockField::range, 8}};
+  return fields;
+}
+
+}  // namespace
+
+DeskLiveNepsePage::DeskLiveNepsePage()
+    : search_(std::make_shared<TextController>()),
+      memory_(std::make_shared<DeskMarketTableMemory>()) {}
+
+DeskLiveNepsePage::~DeskLiveNepsePage() = default;
+
+void DeskLiveNepsePage::refresh() {
+  if (container_ != nullptr) container_->invalidate(stockProvider);
+}
+
+DeskLiveNepsePage::Shown DeskLiveNepsePage::shown(ui::BuildContext& c) {
+  Shown s;
+  const auto& state = c.watch(stockProvider);
+  const auto* data = state.data();
+  const bool hasData = data != nullptr && *data && !(*data)->empty();
+  s.error = state.isError();
+  s.loading = !hasData && !s.error;
+  c.watch(liveNepseSortProvider);
+  c.watch(sectorFilterProvider);
+  const auto& sorted = c.watch(liveNepseStocksProvider);
+  s.rows = deskLiveNepseRows(sorted, c.watch(sort_), c.watch(query_));
+  const auto& picked = c.watch(selected_);
+  const bool wide = c.watch(wide_);
+  const bool present = picked && std::any_of(s.rows.begin(), s.rows.end(), [&](const StockModel& r) {
+                         return r.symbol == *picked;
+                       });
+  if (present) {
+    s.selected = picked;
+  } else if (wide && !s.rows.empty()) {
+    s.selected = s.rows.front().symbol;
+  }
+  return s;
+}
+
+Gtk::Widget* DeskLiveNepsePage::table(ui::BuildContext& ctx, const Shown& s) {
+  const DeskPalette& p = DeskPalette::of();
+  const double width = tableWidth_.value() > 0 ? tableWidth_.value() : 900;
+  const auto fields = deskFitStockFields(liveNepseFields(), width - 28);
+  const DeskStockColumns cols = deskStockColumns(p, fields, width);
+  const LiveNepseSortState shared = ctx.container().read(liveNepseSortProvider);
+  const DeskLiveNepseSort local = sort_.value();
+  const DeskStockField activeField = local.active(shared);
+  std::optional<DeskSort> shownSort;
+  const auto at = std::find(fields.begin(), fields.end(), activeField);
+  if (at != fields.end()) {
+    shownSort = DeskSort{.column = static_cast<int>(at - fields.begin()),
+                         .ascending = local.extra ? local.extraAscending
+                                                  : shared.order == SortOrder::ascending};
+  }
+  ProviderContainer* container = &ctx.container();
+  auto token = lifetime_.token();
+  const bool wide = wide_.value();
+  const bool searching = !deskSearchNeedle(query_.value()).empty();
+  DeskMarketTable<StockModel> spec{
+          .columns = cols.columns,
+          .rows = s.rows,
+          .selected = s.selected,
+          .sort = shownSort,
+          .onSort =
+              [this, token, fields, container](int column) {
+                if (!token.alive() || column < 0 ||
+                    static_cast<std::size_t>(column) >= fields.size()) {
+                  return;
+                }
+                const LiveNepseSortState sharedNow = container->read(liveNepseSortProvider);
+                DeskLiveNepseSort next = sort_.value();
+                const auto tapShared = next.tap(fields[column], sharedNow);
+                sort_.set(next);
+                if (tapShared) container->notifier(liveNepseSortProvider).tapColumn(*tapShared);
+              },
+          .presorted = true,
+          .rowHeight = cols.showNames ? 44.0 : 40.0,
+          .empty =
+              [searching] {
+                return DeskEmpty{.icon = searching ? "search-x" : "list",
+                                 .title = searching ? "No matches" : "No stocks"}
+                    .build();
+              },
+          .hPadding = 14,
+          .memory = memory_};
+  deskWireStockRows<StockModel>(spec, ctx, token, selected_, wide, [](const StockModel& st) { return st.symbol; });
+  auto* view = spec.build();
+  return view;
+}
+
+Gtk::Widget* DeskLiveNepsePage::results(ui::BuildContext& ctx) {
+  return ui::consumer(ctx, [this](ui::BuildContext& c) -> Gtk::Widget* {
+    const Shown s = shown(c);
+    c.watch(tableWidth_);
+    const std::string sector = c.watch(sectorFilterProvider);
+    std::string title = "Stocks";
+    if (!s.loading) {
+      const std::size_t n = s.rows.size();
+      title = DeskFormat::whole(static_cast<double>(s.error ? 0 : n)) +
+              (n == 1 && !s.error ? " stock" : " stocks");
+    }
+    Gtk::Widget* area = nullptr;
+    if (s.error) {
+      area = DeskTableFrame{.child = ui::center(DeskError{.onRetry = [this] { refresh(); }}.build())}
+                 .build();
+    } else if (s.loading) {
+      area = DeskTableLoading{.rows = 12}.build();
+    } else {
+      auto* holder = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+      holder->show();
+      holder->pack_start(*table(c, s), true, true);
+      auto token = lifetime_.token();
+      holder->signal_size_allocate().connect([this, token](Gtk::Allocation& a) {
+        if (token.alive() && a.get_width() > 1) tableWidth_.set(a.get_width());
+      });
+      area = DeskTableFrame{.child = holder}.build();
+    }
+    return deskResults(title, sector == kAllSectors ? std::nullopt : std::optional(deskSectorName(sector)), area);
+  });
+}
+
+Gtk::Widget* DeskLiveNepsePage::side(ui::BuildContext& ctx) {
+  auto token = lifetime_.token();
+  Gtk::Widget* clear = ui::consumer(ctx, [this, token](ui::BuildContext& c) -> Gtk::Widget* {
+    if (c.watch(query_).empty()) return ui::column({});
+    return ui::named(DeskIconButton{.icon = "x",
+                          .onPressed =
+                              [this, token] {
+                                if (!token.alive()) return;
+                                search_->setText("");
+                                query_.set("");
+                              },
+                          .tooltip = "Clear",
+                          .size = 22,
+                          .iconSize = 13}
+                         .build(),
+                     "Clear");
+  });
+  Gtk::Widget* search =
+      ui::padding(DeskSearchField{.controller = search_,
+                                  .hint = "Search",
+                                  .onChanged =
+                                      [this, token](const std::string& text) {
+                                        if (token.alive()) query_.set(text);
+                                      },
+                                  .trailing = clear,
+                                  .height = 32,
+                                  .name = "live-nepse-search"}
+                      .build(),
+                  Insets::only(16, 16, 0, 16));
+  Gtk::Widget* breadth = ui::consumer(ctx, [](ui::BuildContext& c) -> Gtk::Widget* {
+    const auto& state = c.watch(stockProvider);
+    const auto* data = state.data();
+    return deskBreadthSection(data != nullptr && *data ? &**data : nullptr);
+  });
+  Gtk::Widget* sectors = ui::consumer(ctx, [](ui::BuildContext& c) -> Gtk::Widget* {
+    const auto& state = c.watch(stockProvider);
+    const auto* data = state.data();
+    const std::vector<StockModel> none;
+    const std::vector<StockModel>& all = data != nullptr && *data ? **data : none;
+    const std::vector<std::string>& names = c.watch(availableSectorsProvider);
+    const std::string current = c.watch(sectorFilterProvider);
+    std::vector<DeskOption<std::string>> options;
+    bool holds = false;
+    for (const std::string& name : names) {
+      DeskOption<std::string> o{.value = name};
+      long long n = 0;
+      if (name == kAllSectors) {
+        o.label = "All sectors";
+        n = static_cast<long long>(all.size());
+      } else {
+        o.label = deskSectorName(name);
+        for (const StockModel& s : all) n += !s.sectorName.empty() && s.sectorName == name ? 1 : 0;
+      }
+      if (name == kAllSectors || n > 0) o.count = n;
+      if (name == current) holds = true;
+      options.push_back(std::move(o));
+    }
+    ProviderContainer* container = &c.container();
+    return DeskPaneSection{
+        .title = "Sector",
+        .child = DeskOptionList<std::string>{.options = options,
+                                             .selected = holds ? current : kAllSectors,
+                                             .onSelect =
+                                                 [container](const std::string& v) {
+                                                   container->notifier(sectorFilterProvider).set(v);
+                                                 },
+                                             .dense = true}
+                     .build()}
+        .build();
+  });
+  return ui::column({search, breadth, sectors});
+}
+
+Gtk::Widget* DeskLiveNepsePage::build(ui::BuildContext& ctx) {
+  container_ = &ctx.container();
+  auto token = lifetime_.token();
+  auto frame = [this, token](ui::BuildContext& c, bool wide) -> Gtk::Widget* {
+    // The kit's refresh button also answers the shell's refresh keys.
+    Gtk::Widget* refreshButton = ui::named(DeskIconButton{.icon = desk_icons::kRefresh,
+                                                          .onPressed =
+                                                              [this, token] {
+                                                                if (token.alive()) refresh();
+                                                              },
+                                                          .tooltip = "Refresh",
+                                                          .size = 32,
+                                                          .iconSize = 17}
+                                               .build(),
+                                           "Refresh");
+    Gtk::Widget* detail = nullptr;
+    if (wide) {
+      detail = ui::consumer(c, [this](ui::BuildContext& cc) -> Gtk::Widget* {
+        const Shown s = shown(cc);
+        if (!s.selected) {
+          const DeskPalette& p = DeskPalette::of();
+          return ui::box(ui::center(ui::icon("chart-line", 28, p.textMuted.withOpacityFactor(0.35))),
+                         BoxStyle{.color = p.surface});
+        }
+        return ui::named(DeskStockQuickView{.symbol = *s.selected}.build(cc),
+                         "live-nepse-inspector-" + *s.selected);
+      });
+    }
+    return DeskToolLayout{
+        .title = "Live NEPSE",
+        .icon = DeskToolIcon{.icon = "activity"}.build(),
+        .actions = {DeskButton{.label = "By sector",
+                               .onPressed = [] { LiveNepseSectorRoute{}.push(); }}
+                        .build(),
+                    refreshButton},
+        .headerTrailing = DeskMarketFreshness{}.build(c),
+        .filters = {side(c)},
+        .body = results(c),
+        .detail = detail,
+        .detailWidth = 360,
+        .sideWidth = 264}
+        .build();
+  };
+  return deskWidthPage(ctx, wide_, kInspectorWidth, token, frame, "desk-live-nepse");
+}
+
+}  // namespace veltaro

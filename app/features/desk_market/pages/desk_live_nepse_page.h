@@ -1,0 +1,58 @@
+#pragma once
+
+// The desktop layout of Live NEPSE: every stock in one sortable table, a side pane with the
+// search, the market's breadth and the sector filter, and on wide windows an inspector with the
+// selected stock. The sort and the sector are the phone list's (shared providers); the search,
+// the selection and a local sort for the columns the shared sort does not know are the page's.
+
+#include <gtkmm/widget.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/core/ui/consumer.h"
+#include "app/core/ui/observable.h"
+#include "app/features/desk_market/kit/live_market_rules.h"
+#include "app/features/desk_market/widgets/desk_market_table.h"
+
+namespace veltaro {
+
+class TextController;
+
+class DeskLiveNepsePage {
+ public:
+  DeskLiveNepsePage();
+  ~DeskLiveNepsePage();
+  DeskLiveNepsePage(const DeskLiveNepsePage&) = delete;
+  DeskLiveNepsePage& operator=(const DeskLiveNepsePage&) = delete;
+
+  Gtk::Widget* build(ui::BuildContext& ctx);
+  // Invalidates the stock list, which loads it again.
+  void refresh();
+
+ private:
+  struct Shown {
+    std::vector<StockModel> rows;
+    std::optional<std::string> selected;
+    bool loading = false;
+    bool error = false;
+  };
+  Shown shown(ui::BuildContext& c);
+  Gtk::Widget* side(ui::BuildContext& ctx);
+  Gtk::Widget* results(ui::BuildContext& ctx);
+  Gtk::Widget* table(ui::BuildContext& ctx, const Shown& s);
+
+  ProviderContainer* container_ = nullptr;
+  std::shared_ptr<TextController> search_;
+  ui::Observable<std::string> query_;
+  ui::Observable<std::optional<std::string>> selected_;
+  ui::Observable<DeskLiveNepseSort> sort_;
+  ui::Observable<bool> wide_{true};
+  ui::Observable<int> tableWidth_{0};
+  std::shared_ptr<DeskMarketTableMemory> memory_;
+  Lifetime lifetime_;
+};
+
+}  // namespace veltaro

@@ -1,0 +1,162 @@
+#pragma once
+
+// The pieces in and around the live-market tables: symbol, number, rank and 52-week range cells,
+// the table frame and its loading look, the breadth bar, counts and rows, the stock columns
+// fitted to a width, the header's market freshness pill and the stock quick-look dialog.
+
+#include <gtkmm/widget.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/core/theme/color.h"
+#include "app/core/state/lifetime.h"
+#include "app/core/ui/builders.h"
+#include "app/core/ui/consumer.h"
+#include "app/core/ui/observable.h"
+#include "app/desk_kit/theme/desk_palette.h"
+#include "app/core/router/app_routes.h"
+#include "app/core/ui/page_host.h"
+#include "app/desk_kit/widgets/desk_table.h"
+#include "app/features/desk_market/widgets/desk_market_table.h"
+#include "app/features/desk_market/kit/live_market_rules.h"
+#include "app/features/stock/models/stock_model.h"
+
+namespace veltaro {
+
+struct DeskSymbolCell {
+  std::string symbol;
+  std::optional<std::string> subtitle;
+  double badgeSize = 24;
+  std::optional<std::string> tooltip;
+  Gtk::Widget* build() const;
+};
+
+struct DeskNum {
+  std::string text;
+  std::optional<Color> color;
+  bool emphasized = false;
+  Gtk::Widget* build() const;
+};
+
+struct DeskRank {
+  int rank = 0;
+  Gtk::Widget* build() const;
+};
+
+// A bar from the 52-week low to the high with a marker at the price; "-" without a position.
+struct DeskRangeMini {
+  std::optional<double> low;
+  std::optional<double> high;
+  double value = 0;
+  double width = 76;
+  static std::optional<double> position(std::optional<double> low, std::optional<double> high,
+                                        double value) {
+    return deskRangePosition(low, high, value);
+  }
+  Gtk::Widget* build() const;
+};
+
+// The card every live-market table, loading table and error block sits in.
+struct DeskTableFrame {
+  Gtk::Widget* child = nullptr;
+  Gtk::Widget* build() const;
+};
+
+struct DeskTableLoading {
+  int rows = 12;
+  Gtk::Widget* build() const;
+};
+
+struct DeskBreadthBar {
+  int up = 0;
+  int flat = 0;
+  int down = 0;
+  double height = 6;
+  Gtk::Widget* build() const;
+};
+
+struct DeskBreadthCounts {
+  int up = 0;
+  int flat = 0;
+  int down = 0;
+  Gtk::Widget* build() const;
+};
+
+struct DeskBreadthItem {
+  std::string label;
+  std::optional<int> count;
+  Color color;
+  std::function<void()> onTap;
+  Gtk::Widget* build() const;
+};
+
+// The table columns of the fitted stock fields in a table `width` wide, and whether the Stock
+// column shows the company name (rows 44 high) or not (40).
+struct DeskStockColumns {
+  std::vector<DeskColumn<StockModel>> columns;
+  bool showNames = false;
+};
+DeskStockColumns deskStockColumns(const DeskPalette& palette,
+                                  const std::vector<DeskStockField>& fields, double width,
+                                  double extraFixed = 0);
+
+// The header pill of the market's freshness: nothing before any summary; live with the time
+// while the market is open, else the day. `asOf` replaces the clock's label.
+struct DeskMarketFreshness {
+  std::optional<std::string> asOf;
+  Gtk::Widget* build(ui::BuildContext& ctx) const;
+};
+
+// The stock quick look in a dialog over the page that shows `context`.
+void deskShowStockPreview(Gtk::Widget* context, ProviderContainer& container,
+                          const std::string& symbol);
+
+// The Live NEPSE breadth rows ("Advanced" ... "Lower circuit") over a whole stock list (none
+// while loading), each opening its tab of the change summary.
+Gtk::Widget* deskBreadthSection(const std::vector<StockModel>* stocks);
+
+// Pieces every live-market page frames itself with: the header's refresh button (it answers the
+// shell's refresh keys too), the inspector of a symbol (a placeholder without one), and a box
+// that reports its width whenever it is laid out.
+Gtk::Widget* deskRefreshButton(std::function<void()> onRefresh);
+Gtk::Widget* deskInspector(ui::BuildContext& ctx, const std::optional<std::string>& symbol);
+Gtk::Widget* deskMeasured(Gtk::Widget* child, std::function<void(int width)> onWidth);
+
+// The results header over the table area, which fills the rest.
+Gtk::Widget* deskResults(const std::string& title, const std::optional<std::string>& subtitle,
+                         Gtk::Widget* area, ui::Children actions = {});
+// A page whose frame is built again only when it crosses `wideFrom` px: `wide` follows the
+// page's width, and `frame` builds the layout for it. The page is named `name`.
+Gtk::Widget* deskWidthPage(ui::BuildContext& ctx, ui::Observable<bool>& wide, double wideFrom,
+                           LifetimeToken token,
+                           std::function<Gtk::Widget*(ui::BuildContext&, bool wide)> frame,
+                           const std::string& name);
+
+// The row callbacks the live-market pages share: the row's key, a click or key move selects it
+// (into `selected`), a single click previews the stock after 350 ms while there is no inspector
+// (`wide` false), and a double click or Enter opens the stock page.
+template <typename T>
+void deskWireStockRows(DeskMarketTable<T>& table, ui::BuildContext& c, LifetimeToken token,
+                       ui::Observable<std::optional<std::string>>& selected, bool wide,
+                       std::function<std::string(const T&)> symbolOf,
+                       std::function<std::string(const T&)> keyOf = {}) {
+  if (!keyOf) keyOf = symbolOf;
+  table.keyOf = keyOf;
+  table.onSelect = [token, &selected, keyOf](const T& row) {
+    if (token.alive()) selected.set(keyOf(row));
+  };
+  if (!wide) {
+    ProviderContainer* container = &c.container();
+    Gtk::Widget* anchor = c.host();
+    table.onPreview = [token, anchor, container, symbolOf](const T& row) {
+      if (token.alive()) deskShowStockPreview(anchor, *container, symbolOf(row));
+    };
+  }
+  table.onOpen = [symbolOf](const T& row) { StockDetailRoute{.symbol = symbolOf(row)}.push(); };
+}
+
+}  // namespace veltaro

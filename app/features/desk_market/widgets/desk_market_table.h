@@ -1,0 +1,172 @@
+#pragma once
+
+// The live-market table: a header of sortable column titles over the desktop kit's table body,
+// the keyboard (arrows, Page Up/Down, Home, End, Enter) and the click rule (a click selects; a
+// second click on the row under 350 ms opens it; a single click previews 350 ms later when the
+// page asks for it). What must survive the page's rebuilds (the table's own sort, the click
+// pair, the keyboard cursor, the scroll offset) lives in a DeskMarketTableMemory the page keeps.
+//
+//   auto* table = DeskMarketTable<StockModel>{
+//       .columns = deskStockColumns(palette, fields, width).columns,
+//       .rows = stocks,
+//       .keyOf = [](const StockModel& s) { return s.symbol; },
+//       .onOpen = [](const StockModel& s) { ... },
+//       .memory = memory_}.build();
+
+#include <gtkmm/box.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/core/state/timer_source.h"
+#include "app/desk_kit/widgets/desk_table.h"
+#include "app/features/desk_market/kit/live_market_rules.h"
+
+namespace veltaro {
+
+// The table's state that outlives one build.
+struct DeskMarketTableMemory {
+  // The table's own sort (used without onSort): the page's initial sort until a header tap,
+  // so that it follows the columns while the page fits them to a new width.
+  bool userSorted = false;
+  std::optional<DeskSort> localSort;
+  DeskMarketClicks clicks;
+  std::optional<std::string> cursor;
+  std::optional<std::string> lastSelected;  // the `selected` of the last build
+  double scrollOffset = 0;
+  Timer previewTimer;
+  // The view of the latest build; a timer that fires for an older one does nothing.
+  std::uint64_t generation = 0;
+};
+
+// The untyped table: rows are positions in the shown order.
+class DeskMarketTableView : public Gtk::Box {
+ public:
+  struct Options {
+    std::vector<DeskTableView::Column> columns;
+    std::vector<std::string> keys;  // the shown rows' keys, in shown order
+    std::function<Gtk::Widget*(std::size_t row, int column)> cell;
+    std::optional<std::string> selected;
+    std::function<void(std::size_t row)> onSelect;
+    std::function<void(std::size_t row)> onPreview;
+    std::function<void(std::size_t row)> onOpen;
+    bool openOnTap = false;
+    std::optional<DeskSort> sort;  // the sort shown in the header
+    std::function<void(int column)> onHeaderTap;
+    bool ownSort = false;  // the table sorts itself: a header tap rebuilds it
+    double rowHeight = 40;
+    std::function<Gtk::Widget*()> empty;
+    double hPadding = 14;
+    std::shared_ptr<DeskMarketTableMemory> memory;
+  };
+  // `make` gives the options of each build; the view calls it again after a header tap that
+  // changes its own sort.
+  explicit DeskMarketTableView(std::function<Options()> make);
+  ~DeskMarketTableView() override;
+
+  // A click on the shown row `row`.
+  void tapRow(std::size_t row);
+  // A key press; true when handled.
+  bool pressKey(DeskTableKey key);
+  DeskTableView* body() const { return body_; }
+  // The shown rows' keys, in shown order.
+  const std::vector<std::string>& keys() const { return o_.keys; }
+
+ private:
+  void refresh();
+  Gtk::Widget* header();
+  Gtk::Widget* headerCell(int column);
+  void reveal(std::size_t row);
+
+  std::function<Options()> make_;
+  Options o_;
+  std::shared_ptr<DeskMarketTableMemory> memory_;
+  std::uint64_t generation_ = 0;
+  DeskTableView* body_ = nullptr;
+};
+
+template <typename T>
+struct DeskMarketTable {
+  std::vector<DeskColumn<T>> columns;
+  std::vector<T> rows;
+  std::function<std::string(const T&)> keyOf;
+  std::optional<std::string> selected;
+  std::function<void(const T&)> onSelect;
+  std::function<void(const T&)> onPreview;
+  std::function<void(const T&)> onOpen;
+  bool openOnTap = false;
+  std::optional<DeskSort> sort;
+  std::function<void(int column)> onSort;  // given: the page owns the sort
+  bool presorted = false;
+  double rowHeight = 40;
+  std::function<Gtk::Widget*()> empty;
+  double hPadding = 14;
+  std::shared_ptr<DeskMarketTableMemory> memory;
+
+  DeskMarketTableView* build() const {
+    auto self = std::make_shared<DeskMarketTable<T>>(*this);
+    auto mem = memory ? memory : std::make_shared<DeskMarketTableMemory>();
+    if (!mem->userSorted) mem->localSort = sort;
+    return Gtk::make_managed<DeskMarketTableView>([self, mem] { return self->options(mem); });
+  }
+
+  DeskMarketTableView::Options options(const std::shared_ptr<DeskMarketTableMemory>& mem) const {
+    const std::optional<DeskSort> effective = onSort ? sort : mem->localSort;
+    auto cols = std::make_shared<std::vector<DeskColumn<T>>>(columns);
+    const auto order = deskMarketOrder(
+        rows.size(), effective, presorted, columns.size(),
+        [cols](int c) { return static_cast<bool>((*cols)[c].sortKey); },
+        [this, cols](int c, std::size_t r) { return (*cols)[c].sortKey(rows[r]); },
+        [this](std::size_t r) { return keyOf ? keyOf(rows[r]) : std::string(); });
+    auto shown = std::make_shared<std::vector<T>>();
+    shown->reserve(order.size());
+    for (std::size_t i : order) shown->push_back(rows[i]);
+
+    DeskMarketTableView::Options o;
+    for (const auto& c : columns) {
+      o.columns.push_back({.label = c.label,
+                           .width = c.width,
+                           .flex = c.flex,
+                           .numeric = c.numeric,
+                           .sortable = static_cast<bool>(c.sortKey),
+                           .tooltip = c.tooltip});
+    }
+    for (const T& row : *shown) o.keys.push_back(keyOf ? keyOf(row) : std::string());
+    o.cell = [shown, cols](std::size_t r, int c) -> Gtk::Widget* {
+      const auto& fn = (*cols)[c].cell;
+      return fn && r < shown->size() ? fn((*shown)[r]) : nullptr;
+    };
+    auto lift = [shown](const std::function<void(const T&)>& fn)
+        -> std::function<void(std::size_t)> {
+      if (!fn) return {};
+      return [shown, fn](std::size_t r) {
+        if (r < shown->size()) fn((*shown)[r]);
+      };
+    };
+    o.selected = selected;
+    o.onSelect = lift(onSelect);
+    o.onPreview = lift(onPreview);
+    o.onOpen = lift(onOpen);
+    o.openOnTap = openOnTap;
+    o.sort = effective;
+    if (onSort) {
+      o.onHeaderTap = onSort;
+    } else {
+      o.ownSort = true;
+      o.onHeaderTap = [mem, cols](int c) {
+        mem->userSorted = true;
+        mem->localSort = deskMarketHeaderTap(mem->localSort, c, (*cols)[c].numeric);
+      };
+    }
+    o.rowHeight = rowHeight;
+    o.empty = empty;
+    o.hPadding = hPadding;
+    o.memory = mem;
+    return o;
+  }
+};
+
+}  // namespace veltaro

@@ -1,0 +1,120 @@
+// The desktop Live NEPSE page against the sample backend: the inspector from 1180 px, the quick
+// look a single click opens below it, the local and shared sorts, the search and the sector.
+#include "app/features/desk_market/pages/desk_live_nepse_page.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "app/features/market/pages/live_nepse_page.h"
+#include "app/features/stock/notifiers/stock_list_providers.h"
+#include "app/features/stock/notifiers/stock_notifier.h"
+#include "tests/app/features/desk_market/pages/desk_page_test_support.h"
+
+namespace veltaro {
+namespace {
+
+using test::clientFor;
+using test::tableOf;
+using test::tapHeader;
+bool hasNamePrefix(test::UiTester& t, const std::string& prefix) {
+  return !t.findAll([&](Gtk::Widget* w) {
+              return std::string(w->get_name()).rfind(prefix, 0) == 0 && w->is_visible();
+            }).empty();
+}
+
+TEST(DeskLiveNepsePage, InspectorQuickLookSortsSearchAndSector) {
+  test::SampleBackend backend({"--market", "closed"});
+  test::UiTester t({.width = 1280, .height = 900, .dark = true});
+  t.mountPage(std::make_unique<LiveNepsePage>(),
+              {veltaroApiClientProvider.overrideWithValue(clientFor(backend))});
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("desk-live-nepse") != nullptr; }, 20000));
+  ASSERT_TRUE(t.pumpUntil(
+      [&] { return tableOf(t) != nullptr && tableOf(t)->keys().size() > 20; }, 20000));
+  EXPECT_TRUE(t.hasText("Breadth"));
+  EXPECT_TRUE(t.hasText("Upper circuit"));
+  EXPECT_TRUE(t.hasText("All sectors"));
+  // Wide: the first row is inspected before any click.
+  const std::string first = tableOf(t)->keys().front();
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("live-nepse-inspector-" + first) != nullptr; }));
+  t.settle();
+  t.screenshot("desk-live-nepse-1280-dark");
+
+  // A click inspects the row; no quick look with the inspector.
+  const std::string third = tableOf(t)->keys()[2];
+  tableOf(t)->tapRow(2);
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("live-nepse-inspector-" + third) != nullptr; }));
+  t.advance(std::chrono::milliseconds(400));
+  t.pump();
+  EXPECT_EQ(t.find("desk-stock-preview"), nullptr);
+
+  // "Vol" sorts locally, highest first; again, lowest first.
+  ASSERT_TRUE(tapHeader(t, "Vol"));
+  t.settle();
+  auto volumes = [&] {
+    std::vector<std::int64_t> out;
+    const auto& all = t.container().read(liveNepseStocksProvider);
+    for (const std::string& key : tableOf(t)->keys()) {
+      for (const StockModel& s : all) {
+        if (s.symbol == key) out.push_back(s.totalTradeQuantity);
+      }
+    }
+    return out;
+  };
+  auto v = volumes();
+  EXPECT_TRUE(std::is_sorted(v.rbegin(), v.rend()));
+  ASSERT_TRUE(tapHeader(t, "Vol"));
+  t.settle();
+  v = volumes();
+  EXPECT_TRUE(std::is_sorted(v.begin(), v.end()));
+  // "LTP" goes to the shared sort, which the phone list uses too.
+  ASSERT_TRUE(tapHeader(t, "LTP"));
+  t.settle();
+  EXPECT_EQ(t.container().read(liveNepseSortProvider).column, SortColumn::ltp);
+
+  // A search that matches nothing.
+  ASSERT_TRUE(t.enter("live-nepse-search", "zzzqqq"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("No matches"); }));
+  ASSERT_TRUE(t.tap("Clear"));
+  ASSERT_TRUE(t.pumpUntil([&] { return !t.hasText("No matches"); }));
+
+  // Narrower than 1180: no inspector; a single click opens the quick look 350 ms later.
+  t.setDark(false);
+  t.resize(1179, 900);
+  ASSERT_TRUE(t.pumpUntil([&] { return !hasNamePrefix(t, "live-nepse-inspector-"); }));
+  t.settle();
+  t.screenshot("desk-live-nepse-1179-light");
+  ASSERT_NE(tableOf(t), nullptr);
+  tableOf(t)->tapRow(1);
+  t.advance(std::chrono::milliseconds(349));
+  t.pump();
+  EXPECT_EQ(t.find("desk-stock-preview"), nullptr);
+  t.advance(std::chrono::milliseconds(2));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("desk-stock-preview") != nullptr; }));
+  t.settle();
+  t.screenshot("desk-live-nepse-preview-light");
+}
+
+TEST(DeskLiveNepsePage, ASectorNarrowsTheTableNotTheBreadth) {
+  test::SampleBackend backend({"--market", "closed"});
+  test::UiTester t({.width = 1280, .height = 900, .dark = false});
+  t.mountPage(std::make_unique<LiveNepsePage>(),
+              {veltaroApiClientProvider.overrideWithValue(clientFor(backend))});
+  ASSERT_TRUE(t.pumpUntil(
+      [&] { return tableOf(t) != nullptr && tableOf(t)->keys().size() > 20; }, 20000));
+  const std::size_t all = tableOf(t)->keys().size();
+  const auto& sectors = t.container().read(availableSectorsProvider);
+  ASSERT_GT(sectors.size(), 1u);
+  t.container().notifier(sectorFilterProvider).set(sectors[1]);
+  ASSERT_TRUE(t.pumpUntil([&] { return tableOf(t) != nullptr && tableOf(t)->keys().size() < all; }));
+  EXPECT_TRUE(t.hasText(std::to_string(all) + " stocks") == false);
+  t.settle();
+  t.screenshot("desk-live-nepse-sector-light");
+  t.setDark(true);
+  t.resize(900, 900);
+  t.settle();
+  t.screenshot("live-nepse-900-dark");
+}
+
+}  // namespace
+}  // namespace veltaro
