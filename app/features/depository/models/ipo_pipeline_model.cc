@@ -100,43 +100,44 @@ std::string fixed(double value, int decimals) {
 
 }  // namespace
 
+namespace {
+
+struct TypeTexts {
+  IpoPipelineType type;
+  const char* stored;
+  const char* name;
+  const char* label;
+};
+
+constexpr TypeTexts kTypeTexts[] = {
+    {IpoPipelineType::ipo, "ipo", "ipo", "IPO"},
+    {IpoPipelineType::ipoLocal, "ipo_local", "ipoLocal", "IPO Local"},
+    {IpoPipelineType::ipoForeignEmployee, "ipo_foreign_employee", "ipoForeignEmployee",
+     "IPO Foreign Employee"},
+    {IpoPipelineType::rightShare, "right_share", "rightShare", "Right Share"},
+    {IpoPipelineType::fpo, "fpo", "fpo", "FPO"},
+    {IpoPipelineType::mutualFund, "mutual_fund", "mutualFund", "Mutual Fund"},
+    {IpoPipelineType::debentures, "debentures", "debentures", "Debentures"},
+};
+
+const TypeTexts& textsOf(IpoPipelineType type) {
+  for (const auto& t : kTypeTexts)
+    if (t.type == type) return t;
+  return kTypeTexts[0];
+}
+
+}  // namespace
+
 std::string ipoPipelineTypeStored(IpoPipelineType type) {
-  switch (type) {
-    case IpoPipelineType::ipo: return "ipo";
-    case IpoPipelineType::ipoLocal: return "ipo_local";
-    case IpoPipelineType::ipoForeignEmployee: return "ipo_foreign_employee";
-    case IpoPipelineType::rightShare: return "right_share";
-    case IpoPipelineType::fpo: return "fpo";
-    case IpoPipelineType::mutualFund: return "mutual_fund";
-    case IpoPipelineType::debentures: return "debentures";
-  }
-  return "ipo";
+  return textsOf(type).stored;
 }
 
 std::string ipoPipelineTypeName(IpoPipelineType type) {
-  switch (type) {
-    case IpoPipelineType::ipo: return "ipo";
-    case IpoPipelineType::ipoLocal: return "ipoLocal";
-    case IpoPipelineType::ipoForeignEmployee: return "ipoForeignEmployee";
-    case IpoPipelineType::rightShare: return "rightShare";
-    case IpoPipelineType::fpo: return "fpo";
-    case IpoPipelineType::mutualFund: return "mutualFund";
-    case IpoPipelineType::debentures: return "debentures";
-  }
-  return "ipo";
+  return textsOf(type).name;
 }
 
 std::string ipoPipelineTypeLabel(IpoPipelineType type) {
-  switch (type) {
-    case IpoPipelineType::ipo: return "IPO";
-    case IpoPipelineType::ipoLocal: return "IPO Local";
-    case IpoPipelineType::ipoForeignEmployee: return "IPO Foreign Employee";
-    case IpoPipelineType::rightShare: return "Right Share";
-    case IpoPipelineType::fpo: return "FPO";
-    case IpoPipelineType::mutualFund: return "Mutual Fund";
-    case IpoPipelineType::debentures: return "Debentures";
-  }
-  return "IPO";
+  return textsOf(type).label;
 }
 
 IpoPipelineType ipoPipelineTypeFromString(const std::optional<std::string>& text) {
