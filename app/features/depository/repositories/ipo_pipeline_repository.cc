@@ -92,8 +92,8 @@ void IpoPipelineRepository::getActive(Done<std::vector<IpoPipelineModel>> done) 
 }
 
 void IpoPipelineRepository::getClosedPage(std::optional<DocumentSnapshot> cursor,
-                                          Done<IpoPipelinePage> done) const {
-  using R = Outcome<IpoPipelinePage>;
+                                          Done<IpoPipelineClosedPage> done) const {
+  using R = Outcome<IpoPipelineClosedPage>;
   constexpr const char* kLine = "Error fetching closed IPO page";
   constexpr const char* kSentence = "Failed to fetch closed IPO page: ";
   if (!cloud_.documents) return done(R::failure(failed(kLine, kSentence, "no cloud documents")));
@@ -105,7 +105,7 @@ void IpoPipelineRepository::getClosedPage(std::optional<DocumentSnapshot> cursor
   cloud_.documents->query(q, [done](CloudResult<QuerySnapshot> snap) {
     if (!snap.ok()) return done(R::failure(failed(kLine, kSentence, snap.error().toString())));
     try {
-      IpoPipelinePage page;
+      IpoPipelineClosedPage page;
       page.items = records(snap.value());
       if (snap.value().docs.size() == static_cast<std::size_t>(kClosedPageSize))
         page.nextCursor = snap.value().docs.back();
@@ -242,7 +242,7 @@ void IpoPipelinePaginatedNotifier::load() {
   // Both reads start together; the value is set once both have answered.
   struct Pending {
     std::optional<Outcome<std::vector<IpoPipelineModel>>> active;
-    std::optional<Outcome<IpoPipelinePage>> closed;
+    std::optional<Outcome<IpoPipelineClosedPage>> closed;
   };
   auto pending = std::make_shared<Pending>();
   auto settle = [this, alive, pending] {
@@ -260,7 +260,7 @@ void IpoPipelinePaginatedNotifier::load() {
     pending->active.emplace(std::move(r));
     settle();
   });
-  repository->getClosedPage(std::nullopt, [pending, settle](Outcome<IpoPipelinePage> r) {
+  repository->getClosedPage(std::nullopt, [pending, settle](Outcome<IpoPipelineClosedPage> r) {
     pending->closed.emplace(std::move(r));
     settle();
   });
@@ -282,7 +282,7 @@ void IpoPipelinePaginatedNotifier::loadMoreClosed() {
   setState(S::success(loading));
   auto alive = lifetime();
   ref().read(ipoPipelineRepositoryProvider)
-      ->getClosedPage(before.closedCursor, [this, alive, before](Outcome<IpoPipelinePage> page) {
+      ->getClosedPage(before.closedCursor, [this, alive, before](Outcome<IpoPipelineClosedPage> page) {
         if (!alive.alive()) return;
         if (!page.ok()) return setState(S::error(apiErrorOf(page.error())));
         IpoPipelinePaginatedState next;

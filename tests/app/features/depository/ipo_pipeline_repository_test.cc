@@ -64,7 +64,7 @@ TEST_F(IpoPipelineRepositoryTest, ActiveIssuesAreDatedThenUndated) {
   auto active = awaitOutcome<std::vector<IpoPipelineModel>>([&](auto d) { r->getActive(d); });
   ASSERT_TRUE(active.ok()) << describeError(active.error());
   EXPECT_EQ(symbols(active.value()), (std::vector<std::string>{"SOON", "LATER", "UNDATED"}));
-  auto closed = awaitOutcome<IpoPipelinePage>([&](auto d) { r->getClosedPage(std::nullopt, d); });
+  auto closed = awaitOutcome<IpoPipelineClosedPage>([&](auto d) { r->getClosedPage(std::nullopt, d); });
   ASSERT_TRUE(closed.ok());
   EXPECT_EQ(symbols(closed.value().items), (std::vector<std::string>{"TODAY0", "GONE"}));
   EXPECT_FALSE(closed.value().nextCursor);
