@@ -113,9 +113,9 @@ Gtk::Widget* IpoPipelinePage::table(const std::vector<IpoPipelineModel>& rows) {
       const AppTextStyle style = c.sort == IpoSortColumn::symbol
                                      ? AppTextStyle::text13SemiBold().color(kKitGreen)
                                      : AppTextStyle::text13Regular().textPrimary();
-      cells.push_back(ui::sized(ui::padding(ui::text(cellText(sorted[i], c.sort, i), style,
-                                                     {.maxLines = 1}),
-                                            Insets::symmetric(6, 0)),
+      cells.push_back(ui::sized(ui::box(ui::text(cellText(sorted[i], c.sort, i), style,
+                                                 {.maxLines = 1}),
+                                        BoxStyle{.padding = Insets::symmetric(6, 0)}),
                                 widthOf(c), 44));
     }
     lines.push_back(ui::box(ui::row(cells, {.cross = ui::CrossAxis::center}),
