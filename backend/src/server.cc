@@ -23,13 +23,6 @@ using nlohmann::json;
 
 namespace {
 
-// A failed callable function: the error object's status text, e.g. "INVALID_ARGUMENT".
-struct FunctionError {
-  int httpStatus;
-  std::string status;
-  std::string message;
-};
-
 using Handler = void (Backend::*)(const httplib::Request&, httplib::Response&) const;
 
 struct Route {
@@ -99,6 +92,7 @@ const std::map<std::string, FunctionHandler> kFunctions = {
     {"get_supply_demand", &Backend::getSupplyDemand},
     {"get_company_news", &Backend::getCompanyNews},
     {"get_broker_holdings", &Backend::getBrokerHoldings},
+    {"list_meroshare_banks", &Backend::listMeroshareBanks},
 };
 
 const char* reasonOf(int status) {

@@ -32,6 +32,13 @@ struct ServerOptions {
 
 // The sample backend: the sample market behind the REST routes, the callable functions and the
 // live-event stream. Every route is one entry of the table in server.cc and one function here.
+// A failed callable function: the error object's status text, e.g. "INVALID_ARGUMENT".
+struct FunctionError {
+  int httpStatus;
+  std::string status;
+  std::string message;
+};
+
 class Backend {
  public:
   // Loads the data folder and the ID token key; throws std::runtime_error when one cannot be
@@ -104,6 +111,7 @@ class Backend {
   Json getSupplyDemand(const Json& data) const;
   Json getCompanyNews(const Json& data) const;
   Json getBrokerHoldings(const Json& data) const;  // broker_tools_routes.cc
+  Json listMeroshareBanks(const Json& data) const;  // ipo_routes.cc
 
  private:
   MarketView viewNow() const { return market_.view(clock_.now()); }

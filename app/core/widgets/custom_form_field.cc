@@ -54,6 +54,10 @@ BoxStyle fieldLook(bool error) {
 
 }  // namespace
 
+void stylePlainInput(Gtk::Widget* input, const AppTextStyle& style) {
+  plainInput(input, style);
+}
+
 std::shared_ptr<CustomFormField> CustomFormField::create(CustomFormFieldOptions options) {
   std::shared_ptr<CustomFormField> f(new CustomFormField());
   f->o_ = std::move(options);

@@ -91,6 +91,9 @@ class AppForm {
   std::vector<std::weak_ptr<CustomFormField>> fields_;
 };
 
+// Gives an entry or text view the app's frameless input look in `style` (its box draws the frame).
+void stylePlainInput(Gtk::Widget* input, const AppTextStyle& style);
+
 struct AppTextFieldOptions {
   std::string hint;
   std::shared_ptr<TextController> controller;

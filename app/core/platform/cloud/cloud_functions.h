@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <string>
 
 #include "app/core/platform/cloud/cloud_result.h"
@@ -14,6 +15,23 @@ class CloudFunctions {
   virtual ~CloudFunctions() = default;
   virtual void call(const std::string& name, const CloudJson& data,
                     CloudCallback<CloudJson> done) = 0;
+
+  struct CallOptions {
+    // No answer within this long fails the call with "deadline-exceeded".
+    std::chrono::milliseconds timeout{60'000};
+    // The data holds a user's login: it is sent only to an https or loopback address.
+    bool carriesLogin = false;
+  };
+  // A call with its own time-out; by default the plain call.
+  virtual void callWith(const std::string& name, const CloudJson& data,
+                        const CallOptions& options, CloudCallback<CloudJson> done) {
+    (void)options;
+    call(name, data, std::move(done));
+  }
 };
+
+// True for an "https://" address, or an "http://" one whose host is 127.0.0.1, [::1] or
+// localhost: the only places a login may be sent.
+bool isLoginSafeUrl(const std::string& url);
 
 }  // namespace veltaro

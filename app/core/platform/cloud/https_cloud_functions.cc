@@ -1,5 +1,6 @@
 #include "app/core/platform/cloud/https_cloud_functions.h"
 
+#include <cctype>
 #include <exception>
 
 #include "app/core/app_identity.h"
@@ -53,6 +54,11 @@ HttpsCloudFunctions::HttpsCloudFunctions(FunctionsSettings settings,
 
 void HttpsCloudFunctions::call(const std::string& name, const CloudJson& data,
                                CloudCallback<CloudJson> done) {
+  callWith(name, data, CallOptions{}, std::move(done));
+}
+
+void HttpsCloudFunctions::callWith(const std::string& name, const CloudJson& data,
+                                   const CallOptions& options, CloudCallback<CloudJson> done) {
   // The name becomes part of the address: anything but a plain name is refused before sending.
   if (!isValidFunctionName(name)) {
     postToMainLoop([done = std::move(done)] {
@@ -60,14 +66,47 @@ void HttpsCloudFunctions::call(const std::string& name, const CloudJson& data,
     });
     return;
   }
-  functions_.httpsCallable(name).call(data, LifetimeToken::always(),
-                                      [done = std::move(done)](Outcome<nlohmann::json> outcome) {
-                                        if (outcome.ok()) {
-                                          done(std::move(outcome).value());
-                                        } else {
-                                          done(errorOf(outcome.error()));
-                                        }
-                                      });
+  if (options.carriesLogin && !isLoginSafeUrl(functions_.functionUrl(name))) {
+    postToMainLoop([done = std::move(done)] {
+      done(CloudError{"failed-precondition",
+                      "Logins are only sent over a secure connection."});
+    });
+    return;
+  }
+  functions_.httpsCallable(name, HttpsCallableOptions{.timeout = options.timeout})
+      .call(data, LifetimeToken::always(),
+            [done = std::move(done)](Outcome<nlohmann::json> outcome) {
+              if (outcome.ok()) {
+                done(std::move(outcome).value());
+              } else {
+                done(errorOf(outcome.error()));
+              }
+            });
+}
+
+bool isLoginSafeUrl(const std::string& url) {
+  auto lower = [](std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+  };
+  const std::string u = lower(url);
+  if (u.rfind("https://", 0) == 0) return u.size() > 8;
+  if (u.rfind("http://", 0) != 0) return false;
+  std::string rest = u.substr(7);
+  const auto end = rest.find_first_of("/?#");
+  std::string authority = rest.substr(0, end);
+  if (authority.find('@') != std::string::npos) return false;
+  std::string host;
+  if (!authority.empty() && authority.front() == '[') {
+    const auto close = authority.find(']');
+    if (close == std::string::npos) return false;
+    host = authority.substr(0, close + 1);
+    const std::string after = authority.substr(close + 1);
+    if (!after.empty() && after.front() != ':') return false;
+  } else {
+    host = authority.substr(0, authority.find(':'));
+  }
+  return host == "127.0.0.1" || host == "[::1]" || host == "localhost";
 }
 
 }  // namespace veltaro

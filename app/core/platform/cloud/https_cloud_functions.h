@@ -31,6 +31,8 @@ class HttpsCloudFunctions : public CloudFunctions {
   HttpsCloudFunctions(FunctionsSettings settings, std::shared_ptr<IdTokenSource> tokens);
 
   void call(const std::string& name, const CloudJson& data, CloudCallback<CloudJson> done) override;
+  void callWith(const std::string& name, const CloudJson& data, const CallOptions& options,
+                CloudCallback<CloudJson> done) override;
 
  private:
   HttpFirebaseFunctions functions_;

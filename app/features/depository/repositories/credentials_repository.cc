@@ -1,5 +1,9 @@
 #include "app/features/depository/repositories/credentials_repository.h"
 
+#include <algorithm>
+#include <deque>
+#include <map>
+#include <set>
 #include <stdexcept>
 
 #include "app/core/services/app_logger.h"
@@ -48,6 +52,32 @@ void forEachInOrder(std::size_t count,
   (*run)(0);
 }
 
+// One user's index changes run one at a time (read, change, write), across every repository
+// object: two changes started together would otherwise both read the old index and the later
+// write would drop the earlier entry. Main loop only.
+void serialIndexChange(const std::string& uid, std::function<void(std::function<void()>)> task) {
+  static std::map<std::string, std::deque<std::function<void(std::function<void()>)>>> queues;
+  auto& queue = queues[uid];
+  queue.push_back(std::move(task));
+  if (queue.size() > 1) return;  // runs when the one before it releases
+  auto runFront = std::make_shared<std::function<void()>>();
+  *runFront = [uid, runFront] {
+    auto& q = queues[uid];
+    auto current = q.front();
+    current([uid, runFront] {
+      auto& q = queues[uid];
+      q.pop_front();
+      if (q.empty()) {
+        queues.erase(uid);
+        *runFront = nullptr;
+        return;
+      }
+      (*runFront)();
+    });
+  };
+  (*runFront)();
+}
+
 }  // namespace
 
 CredentialsRepository::CredentialsRepository(std::shared_ptr<SecureStorage> store,
@@ -66,16 +96,45 @@ std::optional<std::string> CredentialsRepository::uid() const {
 void CredentialsRepository::readIndex(const std::string& uid,
                                       Done<std::vector<CredentialIndexEntry>> done) {
   using Result = Outcome<std::vector<CredentialIndexEntry>>;
-  store_->read(indexKey(uid), [done](Outcome<std::optional<std::string>> read) {
+  auto self = shared_from_this();
+  store_->read(indexKey(uid), [self, uid, done](Outcome<std::optional<std::string>> read) {
     if (!read.ok()) return done(Result::failure(read.error()));
     const auto& text = read.value();
     if (!text || text->empty()) return done(Result::success({}));
+    std::vector<CredentialIndexEntry> entries;
     try {
-      done(Result::success(decodeCredentialIndex(*text)));
+      entries = decodeCredentialIndex(*text);
     } catch (...) {
       AppLogger::e("Failed to parse credentials index", std::current_exception());
-      done(Result::success({}));
+      return self->rebuildIndex(uid, done);
     }
+    done(Result::success(std::move(entries)));
+  });
+}
+
+void CredentialsRepository::rebuildIndex(const std::string& uid,
+                                        Done<std::vector<CredentialIndexEntry>> done) {
+  using Result = Outcome<std::vector<CredentialIndexEntry>>;
+  const std::string prefix = "cred:" + uid + ":";
+  store_->readAll([prefix, done](Outcome<std::map<std::string, std::string>> all) {
+    if (!all.ok()) return done(Result::failure(all.error()));
+    std::vector<CredentialIndexEntry> entries;
+    for (const auto& [key, value] : all.value()) {
+      if (key.rfind(prefix, 0) != 0) continue;
+      try {
+        auto record = StoredCredential::fromJson(nlohmann::json::parse(value));
+        entries.push_back({record->credId, record->type(), record->label, record->createdAt});
+      } catch (...) {
+        AppLogger::w("Skipping unreadable credential " + key.substr(prefix.size()));
+      }
+    }
+    // The order they were added in.
+    std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
+      return a.createdAt.microsecondsSinceEpoch < b.createdAt.microsecondsSinceEpoch;
+    });
+    AppLogger::i("Rebuilt the credentials index from " + std::to_string(entries.size()) +
+                 " record(s)");
+    done(Result::success(std::move(entries)));
   });
 }
 
@@ -151,15 +210,23 @@ void CredentialsRepository::add(const std::string& label, CredentialType type,
       recordKey(u, record->credId), record->toJson().dump(),
       [self, u, record, done](Outcome<void> written) {
         if (!written.ok()) return done(Result::failure(written.error()));
-        self->readIndex(u, [self, u, record, done](Outcome<std::vector<CredentialIndexEntry>> r) {
-          if (!r.ok()) return done(Result::failure(r.error()));
-          auto entries = std::move(r).value();
-          entries.push_back({record->credId, record->type(), record->label, record->createdAt});
-          self->writeIndex(u, entries, [record, done](Outcome<void> indexed) {
-            if (!indexed.ok()) return done(Result::failure(indexed.error()));
-            AppLogger::i("Saved " + credentialTypeWire(record->type()) + " credential " +
-                         record->credId);
-            done(Result::success(record));
+        serialIndexChange(u, [self, u, record, done](std::function<void()> release) {
+          auto finish = [release, done](Result result) {
+            release();
+            done(std::move(result));
+          };
+          self->readIndex(u, [self, u, record, finish](Outcome<std::vector<CredentialIndexEntry>> r) {
+            if (!r.ok()) return finish(Result::failure(r.error()));
+            auto entries = std::move(r).value();
+            // A rebuilt index already holds the record just written.
+            std::erase_if(entries, [&](const auto& e) { return e.credId == record->credId; });
+            entries.push_back({record->credId, record->type(), record->label, record->createdAt});
+            self->writeIndex(u, entries, [record, finish](Outcome<void> indexed) {
+              if (!indexed.ok()) return finish(Result::failure(indexed.error()));
+              AppLogger::i("Saved " + credentialTypeWire(record->type()) + " credential " +
+                           record->credId);
+              finish(Result::success(record));
+            });
           });
         });
       });
@@ -186,13 +253,20 @@ void CredentialsRepository::replaceFields(const std::string& credId, const Crede
                         [self, u, credId, fields, replacement, finish](Outcome<void> written) {
                           if (!written.ok() || !fields.contains("label"))
                             return finish(std::move(written));
-                          self->readIndex(u, [self, u, credId, replacement, finish](
-                                                 Outcome<std::vector<CredentialIndexEntry>> index) {
-                            if (!index.ok()) return finish(Outcome<void>::failure(index.error()));
-                            auto entries = std::move(index).value();
-                            for (auto& e : entries)
-                              if (e.credId == credId) e.label = replacement->label;
-                            self->writeIndex(u, entries, finish);
+                          serialIndexChange(u, [self, u, credId, replacement,
+                                                finish](std::function<void()> release) {
+                            auto end = [release, finish](Outcome<void> result) {
+                              release();
+                              finish(std::move(result));
+                            };
+                            self->readIndex(u, [self, u, credId, replacement, end](
+                                                   Outcome<std::vector<CredentialIndexEntry>> index) {
+                              if (!index.ok()) return end(Outcome<void>::failure(index.error()));
+                              auto entries = std::move(index).value();
+                              for (auto& e : entries)
+                                if (e.credId == credId) e.label = replacement->label;
+                              self->writeIndex(u, entries, end);
+                            });
                           });
                         });
   });
@@ -205,14 +279,20 @@ void CredentialsRepository::deleteCredential(const std::string& credId, Done<voi
   const std::string u = *id;
   store_->remove(recordKey(u, credId), [self, u, credId, done](Outcome<void> removed) {
     if (!removed.ok()) return done(std::move(removed));
-    self->readIndex(u, [self, u, credId, done](Outcome<std::vector<CredentialIndexEntry>> r) {
-      if (!r.ok()) return done(Outcome<void>::failure(r.error()));
-      auto entries = std::move(r).value();
-      std::erase_if(entries, [&](const CredentialIndexEntry& e) { return e.credId == credId; });
-      self->writeIndex(u, entries, [credId, done](Outcome<void> written) {
-        if (!written.ok()) return done(std::move(written));
-        AppLogger::i("Deleted credential " + credId);
-        done(Outcome<void>::success());
+    serialIndexChange(u, [self, u, credId, done](std::function<void()> release) {
+      auto finish = [release, done](Outcome<void> result) {
+        release();
+        done(std::move(result));
+      };
+      self->readIndex(u, [self, u, credId, finish](Outcome<std::vector<CredentialIndexEntry>> r) {
+        if (!r.ok()) return finish(Outcome<void>::failure(r.error()));
+        auto entries = std::move(r).value();
+        std::erase_if(entries, [&](const CredentialIndexEntry& e) { return e.credId == credId; });
+        self->writeIndex(u, entries, [credId, finish](Outcome<void> written) {
+          if (!written.ok()) return finish(std::move(written));
+          AppLogger::i("Deleted credential " + credId);
+          finish(Outcome<void>::success());
+        });
       });
     });
   });
@@ -271,47 +351,87 @@ void CredentialsRepository::migrateLegacyBoidsOnce(Done<void> done) {
             });
           };
           if (docs->empty()) return setMarker("Legacy BOID migration: no docs found, sentinel set");
-          auto copied = std::make_shared<int>(0);
+          auto copiedPaths = std::make_shared<std::vector<std::string>>();
           auto text = [](const CloudJson& data, const char* key) {
             auto it = data.find(key);
             return it != data.end() && it->is_string() ? trimmed(it->get<std::string>())
                                                        : std::string();
           };
-          forEachInOrder(
-              docs->size(),
-              [self, docs, copied, text](std::size_t i, std::function<void(Outcome<void>)> next) {
-                const auto& doc = (*docs)[i];
-                const std::string name = text(doc.data, "name");
-                const std::string raw = text(doc.data, "boid");
-                if (raw.empty()) return next(Outcome<void>::success());
-                const std::string boid = BoidCredential::normalize(raw);
-                if (!BoidCredential::isValidBoid(boid)) {
-                  AppLogger::w("Skipping invalid legacy BOID " + doc.id);
-                  return next(Outcome<void>::success());
-                }
-                self->add(name.empty() ? "BOID" : name, CredentialType::boid, {{"boid", boid}},
-                          [copied, next](Outcome<std::shared_ptr<StoredCredential>> added) {
-                            if (!added.ok()) return next(Outcome<void>::failure(added.error()));
-                            ++*copied;
-                            next(Outcome<void>::success());
-                          });
-              },
-              [self, docs, copied, setMarker, guard](Outcome<void> copiedAll) {
-                if (!copiedAll.ok()) return guard(describeError(copiedAll.error()));
-                forEachInOrder(
-                    docs->size(),
-                    [self, docs](std::size_t i, std::function<void(Outcome<void>)> next) {
-                      self->cloud_.documents->remove((*docs)[i].path, [next](CloudStatus s) {
-                        next(s.ok() ? Outcome<void>::success()
-                                    : Outcome<void>::failure(cloudError(s.error())));
+          // A BOID this device already holds is not copied a second time.
+          self->savedBoids([self, docs, copiedPaths, text, setMarker, guard](
+                               Outcome<std::set<std::string>> held) {
+            if (!held.ok()) return guard(describeError(held.error()));
+            auto saved = std::make_shared<std::set<std::string>>(std::move(held).value());
+            forEachInOrder(
+                docs->size(),
+                [self, docs, copiedPaths, saved, text](std::size_t i,
+                                                       std::function<void(Outcome<void>)> next) {
+                  const auto& doc = (*docs)[i];
+                  const std::string name = text(doc.data, "name");
+                  const std::string raw = text(doc.data, "boid");
+                  if (raw.empty()) return next(Outcome<void>::success());
+                  const std::string boid = BoidCredential::normalize(raw);
+                  if (!BoidCredential::isValidBoid(boid)) {
+                    AppLogger::w("Skipping invalid legacy BOID " + doc.id);
+                    return next(Outcome<void>::success());
+                  }
+                  if (saved->contains(boid)) {
+                    AppLogger::i("Skipping legacy BOID " + doc.id + ": already saved");
+                    return next(Outcome<void>::success());
+                  }
+                  const std::string path = doc.path;
+                  self->add(name.empty() ? "BOID" : name, CredentialType::boid, {{"boid", boid}},
+                            [copiedPaths, saved, boid, path,
+                             next](Outcome<std::shared_ptr<StoredCredential>> added) {
+                              if (!added.ok()) return next(Outcome<void>::failure(added.error()));
+                              copiedPaths->push_back(path);
+                              saved->insert(boid);
+                              next(Outcome<void>::success());
+                            });
+                },
+                [self, copiedPaths, setMarker, guard](Outcome<void> copiedAll) {
+                  if (!copiedAll.ok()) return guard(describeError(copiedAll.error()));
+                  // Only the documents whose BOID now lives on this device are removed.
+                  forEachInOrder(
+                      copiedPaths->size(),
+                      [self, copiedPaths](std::size_t i, std::function<void(Outcome<void>)> next) {
+                        self->cloud_.documents->remove((*copiedPaths)[i], [next](CloudStatus s) {
+                          next(s.ok() ? Outcome<void>::success()
+                                      : Outcome<void>::failure(cloudError(s.error())));
+                        });
+                      },
+                      [copiedPaths, setMarker, guard](Outcome<void> deleted) {
+                        if (!deleted.ok()) return guard(describeError(deleted.error()));
+                        setMarker("Legacy BOID migration: copied " +
+                                  std::to_string(copiedPaths->size()) + ", sentinel set");
                       });
-                    },
-                    [copied, setMarker, guard](Outcome<void> deleted) {
-                      if (!deleted.ok()) return guard(describeError(deleted.error()));
-                      setMarker("Legacy BOID migration: copied " + std::to_string(*copied) +
-                                ", sentinel set");
+                });
+          });
+        });
+  });
+}
+
+void CredentialsRepository::savedBoids(Done<std::set<std::string>> done) {
+  using Result = Outcome<std::set<std::string>>;
+  auto self = shared_from_this();
+  listByType(CredentialType::boid, [self, done](Outcome<std::vector<CredentialIndexEntry>> list) {
+    if (!list.ok()) return done(Result::failure(list.error()));
+    auto entries = std::make_shared<std::vector<CredentialIndexEntry>>(std::move(list).value());
+    auto boids = std::make_shared<std::set<std::string>>();
+    forEachInOrder(
+        entries->size(),
+        [self, entries, boids](std::size_t i, std::function<void(Outcome<void>)> next) {
+          self->get((*entries)[i].credId,
+                    [boids, next](Outcome<std::shared_ptr<StoredCredential>> got) {
+                      if (!got.ok()) return next(Outcome<void>::failure(got.error()));
+                      if (auto b = std::dynamic_pointer_cast<BoidCredential>(got.value()))
+                        boids->insert(b->boid);
+                      next(Outcome<void>::success());
                     });
-              });
+        },
+        [boids, done](Outcome<void> r) {
+          if (!r.ok()) return done(Result::failure(r.error()));
+          done(Result::success(*boids));
         });
   });
 }

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -34,7 +35,7 @@ class CredentialsRepository : public std::enable_shared_from_this<CredentialsRep
   static std::string migrationKey(const std::string& uid) { return "cred_migrated:boids:" + uid; }
 
   // The signed-in user's index in stored order; empty when nobody is signed in. An unreadable
-  // index reads as empty (logged); a failed store read fails the call.
+  // index is rebuilt from the records (logged); a failed store read fails the call.
   void listAll(Done<std::vector<CredentialIndexEntry>> done);
   void listByType(CredentialType type, Done<std::vector<CredentialIndexEntry>> done);
   // The record, or null when nobody is signed in, the key is missing or the record is
@@ -55,7 +56,11 @@ class CredentialsRepository : public std::enable_shared_from_this<CredentialsRep
 
  private:
   std::optional<std::string> uid() const;
+  // An unreadable index is rebuilt from the user's records (in the order they were added).
   void readIndex(const std::string& uid, Done<std::vector<CredentialIndexEntry>> done);
+  // The BOIDs of the user's saved BOID records.
+  void savedBoids(Done<std::set<std::string>> done);
+  void rebuildIndex(const std::string& uid, Done<std::vector<CredentialIndexEntry>> done);
   void writeIndex(const std::string& uid, const std::vector<CredentialIndexEntry>& entries,
                   Done<void> done);
 

@@ -265,13 +265,67 @@ TEST_F(CredentialsRepositoryTest, LegacyBoidsAreCopiedOnceAndTheirDocumentsDelet
   EXPECT_EQ(std::dynamic_pointer_cast<BoidCredential>(record)->boid, kBoid);
   EXPECT_TRUE(logged("Skipping invalid legacy BOID b"));
   EXPECT_TRUE(logged("Legacy BOID migration: copied 1, sentinel set"));
-  EXPECT_TRUE(env.cloud.query(Query::collection(legacy)).value().empty());
+  // Only the copied document goes; the one that was not copied stays in the cloud.
+  const auto left = env.cloud.query(Query::collection(legacy)).value().docs;
+  ASSERT_EQ(left.size(), 1u);
+  EXPECT_EQ(left[0].id, "b");
   EXPECT_EQ(env.vault->values["cred_migrated:boids:" + uid], "true");
 
   // Once done it never runs again.
   ASSERT_TRUE(env.cloud.set(legacy + "/c", {{"boid", "1301000000099999"}}).ok());
   ASSERT_TRUE(awaitOutcome<void>([&](auto d) { r->migrateLegacyBoidsOnce(d); }).ok());
   EXPECT_EQ(list(*r).size(), 1u);
+}
+
+TEST_F(CredentialsRepositoryTest, MigrationSkipsSavedBoidsAndRacesAnAddSafely) {
+  const std::string legacy = "users/" + uid + "/ipo_boids";
+  auto r = repo();
+  add(*r, "Mine", CredentialType::boid, {{"boid", kBoid}});
+  ASSERT_TRUE(env.cloud.set(legacy + "/a", {{"name", "Dup"}, {"boid", kBoid}}).ok());
+  ASSERT_TRUE(env.cloud.set(legacy + "/b", {{"name", "Mum"}, {"boid", "1301000000099999"}}).ok());
+
+  // The migration and an add started at once, through two repository objects: the index
+  // keeps every entry.
+  auto other = std::make_shared<CredentialsRepository>(env.vault, env.cloud.services,
+                                                       [] { return std::string("tms-1"); });
+  std::optional<Outcome<void>> migrated;
+  std::optional<Outcome<Record>> added;
+  r->migrateLegacyBoidsOnce([&](Outcome<void> o) { migrated.emplace(std::move(o)); });
+  other->add("Broker", CredentialType::tms, {{"tmsUrl", "t"}, {"username", "u"}, {"password", "p"}},
+             [&](Outcome<Record> o) { added.emplace(std::move(o)); });
+  ASSERT_TRUE(test::pumpUntil([&] { return migrated && added; }, 30000));
+  ASSERT_TRUE(migrated->ok());
+  ASSERT_TRUE(added->ok());
+
+  std::vector<std::string> labels;
+  for (const auto& e : list(*r)) labels.push_back(e.label);
+  std::sort(labels.begin(), labels.end());
+  EXPECT_EQ(labels, (std::vector<std::string>{"Broker", "Mine", "Mum"}));
+  EXPECT_TRUE(logged("Skipping legacy BOID a: already saved"));
+  const auto left = env.cloud.query(Query::collection(legacy)).value().docs;
+  ASSERT_EQ(left.size(), 1u);
+  EXPECT_EQ(left[0].id, "a");
+}
+
+TEST_F(CredentialsRepositoryTest, AnUnreadableIndexIsRebuiltFromTheRecords) {
+  auto r = repo();
+  add(*r, "First", CredentialType::boid, {{"boid", kBoid}});
+  add(*r, "Second", CredentialType::tms, {{"tmsUrl", "t"}, {"username", "u"}, {"password", "p"}});
+  env.vault->values["cred_index:" + uid] = "[{broken";
+  env.vault->values["cred:" + uid + ":junk"] = "{not json";
+  Entries rebuilt = list(*r);
+  ASSERT_EQ(rebuilt.size(), 2u);
+  EXPECT_EQ(rebuilt[0].label, "First");
+  EXPECT_EQ(rebuilt[1].label, "Second");
+  EXPECT_TRUE(logged("Rebuilt the credentials index from 2 record(s)"));
+
+  // A new login after an unreadable index joins the rebuilt list instead of replacing it.
+  env.vault->values["cred_index:" + uid] = "{}";
+  add(*r, "Third", CredentialType::boid, {{"boid", "1301000000099999"}});
+  Entries after = list(*r);
+  ASSERT_EQ(after.size(), 3u);
+  EXPECT_EQ(after[2].label, "Third");
+  EXPECT_EQ(mirroredCount(), 3);
 }
 
 TEST_F(CredentialsRepositoryTest, NobodySignedInWritesNothing) {

@@ -13,6 +13,7 @@
 #include "app/core/ui/page_host.h"
 #include "app/core/utils/ui/close_own_route.h"
 #include "app/features/auth/pages/splash_page.h"
+#include "tests/app/features/auth/auth_test_env.h"
 #include "tests/support/ui/ui_tester.h"
 
 namespace veltaro {
@@ -36,6 +37,8 @@ class RouterPagesTest : public ::testing::Test {
     host = nullptr;
   }
 
+  // Pages that keep per-user data read the cloud services, which start-up opens.
+  test::AuthTestEnv cloud;
   test::UiTester tester;
   ProviderContainer container;
   bool signedIn = true;
@@ -169,6 +172,8 @@ TEST_F(RouterPagesTest, OperatorPagesShowNothingWithoutTheClaim) {
 }
 
 TEST(AdminGate, ShowsTheOperatorPageOnlyOnceAllowed) {
+  // Pages that keep per-user data read the cloud services, which start-up opens.
+  test::AuthTestEnv cloud;
   test::UiTester tester;
   ProviderContainer container;
   auto* host = Gtk::make_managed<ui::PageHost>(&container);

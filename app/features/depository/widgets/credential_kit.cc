@@ -1,0 +1,320 @@
+#include "app/features/depository/widgets/credential_kit.h"
+
+#include <gtkmm/entry.h>
+
+#include "app/core/theme/app_colors.h"
+#include "app/core/theme/app_text_style.h"
+#include "app/core/ui/builders.h"
+#include "app/core/ui/toolkit.h"
+#include "app/core/widgets/custom_form_field.h"
+#include "app/core/widgets/overlay_access.h"
+#include "app/core/widgets/widget_helpers.h"
+#include "app/features/depository/models/credential_forms.h"
+
+namespace veltaro {
+
+namespace {
+
+const Color kWhite = Color::hex(0xFFFFFF);
+
+Gtk::Widget* fieldFrame(Gtk::Widget* inner, bool error, Color accent) {
+  (void)accent;
+  return ui::box(inner, BoxStyle{.color = AppColors::container(),
+                                 .radius = 14,
+                                 .padding = Insets::symmetric(12, 4),
+                                 .border = Border{error ? 1.6 : 1.0,
+                                                  error ? AppColors::loss() : AppColors::border()}});
+}
+
+// The entry of a field, kept in step with its controller; digits-only and length limits are
+// applied to typed and pasted text alike.
+Gtk::Entry* boundEntry(const KitFieldOptions& o) {
+  auto* entry = Gtk::make_managed<Gtk::Entry>();
+  entry->set_has_frame(false);
+  entry->set_placeholder_text(o.hint);
+  entry->set_text(o.controller->text());
+  entry->set_visibility(!o.obscureText);
+  if (o.numeric) entry->set_input_purpose(Gtk::INPUT_PURPOSE_DIGITS);
+  if (o.maxLength > 0 && !o.digitsOnly) entry->set_max_length(o.maxLength);
+  if (!o.name.empty()) entry->set_name(o.name);
+  entry->set_hexpand(true);
+  stylePlainInput(entry, AppTextStyle::text15SemiBold().color(AppColors::textPrimary()));
+  auto controller = o.controller;
+  const bool digits = o.digitsOnly;
+  const int maxLength = o.maxLength;
+  entry->signal_changed().connect([entry, controller, digits, maxLength] {
+    std::string text = entry->get_text();
+    std::string clean = digits ? digitsOnly(text, static_cast<std::size_t>(maxLength)) : text;
+    if (!digits && maxLength > 0) clean = limitLength(clean, static_cast<std::size_t>(maxLength));
+    if (clean != text) {
+      entry->set_text(clean);
+      entry->set_position(-1);
+      return;  // the change of set_text brings us back here with the clean text
+    }
+    controller->setText(clean);
+  });
+  if (o.autofocus) {
+    entry->signal_realize().connect([entry] { entry->grab_focus(); });
+  }
+  entry->show();
+  return entry;
+}
+
+}  // namespace
+
+LifetimeToken kitWidgetLifetime(Gtk::Widget* widget) {
+  auto* life = new Lifetime();
+  LifetimeToken token = life->token();
+  g_object_set_data_full(G_OBJECT(widget->gobj()), "vx-kit-lifetime", life,
+                         [](gpointer d) { delete static_cast<Lifetime*>(d); });
+  return token;
+}
+
+void kitHapticSuccess(std::function<void()> done) {
+  ui::Haptics::mediumImpact();
+  // The desktop has no haptics to space out: the light impact follows at once.
+  ui::Haptics::lightImpact();
+  if (done) done();
+}
+
+Gtk::Widget* kitField(KitFieldOptions o) {
+  if (!o.controller) o.controller = std::make_shared<TextController>();
+  Gtk::Entry* entry = boundEntry(o);
+  const bool error = o.error.has_value();
+  ui::Children line;
+  if (!o.icon.empty()) line.push_back(ui::icon(o.icon, 18, AppColors::textTertiary()));
+  line.push_back(ui::expanded(ui::column(
+      {ui::text(o.label, AppTextStyle::text11Medium().color(error ? AppColors::loss()
+                                                                  : AppColors::textSecondary())),
+       entry})));
+  if (o.suffix != nullptr) line.push_back(o.suffix);
+  ui::Children col = {fieldFrame(ui::row(line, {.spacing = 10, .cross = ui::CrossAxis::center}),
+                                 error, o.accent)};
+  ui::Children under;
+  if (error) {
+    under.push_back(ui::expanded(
+        ui::text(*o.error, AppTextStyle::text12Regular().color(AppColors::loss()))));
+  } else {
+    under.push_back(ui::spacer());
+  }
+  if (o.maxLength > 0) {
+    auto* counter = ui::text(std::to_string(o.controller->text().size()) + "/" +
+                                 std::to_string(o.maxLength),
+                             AppTextStyle::text11Regular().color(AppColors::textTertiary()));
+    // The counter follows the controller while it exists and stops listening when it goes.
+    struct Listening {
+      std::weak_ptr<TextController> controller;
+      int id = 0;
+      ~Listening() {
+        if (auto c = controller.lock()) c->removeListener(id);
+      }
+    };
+    auto* listening = new Listening{o.controller, 0};
+    const int max = o.maxLength;
+    std::weak_ptr<TextController> weak = o.controller;
+    listening->id = o.controller->addListener([counter, weak, max] {
+      if (auto c = weak.lock())
+        counter->set_text(std::to_string(c->text().size()) + "/" + std::to_string(max));
+    });
+    g_object_set_data_full(G_OBJECT(counter->gobj()), "vx-kit-counter", listening,
+                           [](gpointer d) { delete static_cast<Listening*>(d); });
+    under.push_back(counter);
+  }
+  if (error || o.maxLength > 0) {
+    col.push_back(ui::padding(ui::row(under), Insets::only(4, 4, 0, 4)));
+  }
+  return ui::column(col);
+}
+
+Gtk::Widget* kitSecretField(KitSecretFieldOptions o) {
+  if (kitSecretShowsInput(o.isEditing, o.replacing)) {
+    ui::Children suffix;
+    auto toggle = o.toggleObscured;
+    suffix.push_back(ui::tap(ui::icon(o.obscured ? "eye" : "eye-off", 18, AppColors::textSecondary()),
+                             [toggle] {
+                               if (toggle) toggle();
+                             },
+                             {.tooltip = o.obscured ? "Show" : "Hide",
+                              .name = o.name + "-visibility"}));
+    if (o.isEditing) {
+      auto set = o.setReplacing;
+      auto controller = o.controller;
+      suffix.push_back(ui::tap(ui::icon("x", 18, AppColors::textSecondary()),
+                               [set, controller] {
+                                 if (controller) controller->setText("");
+                                 if (set) set(false);
+                               },
+                               {.tooltip = "Cancel replace", .name = o.name + "-cancel"}));
+    }
+    return kitField({.controller = o.controller,
+                     .label = secretInputLabel(o.label, o.isEditing, o.hasSaved),
+                     .hint = o.hint,
+                     .icon = o.icon,
+                     .accent = o.accent,
+                     .numeric = o.numeric,
+                     .digitsOnly = o.digitsOnly,
+                     .maxLength = o.maxLength,
+                     .obscureText = o.obscured,
+                     .suffix = ui::row(suffix, {.spacing = 6}),
+                     .error = o.error,
+                     .name = o.name});
+  }
+  auto set = o.setReplacing;
+  Gtk::Widget* status =
+      o.hasSaved
+          ? ui::row({ui::icon("circle-check", 14, AppColors::gain()),
+                     ui::text("\u2022\u2022\u2022\u2022\u2022\u2022\u2022  Saved",
+                              AppTextStyle::text14SemiBold().color(AppColors::textPrimary()))},
+                    {.spacing = 6})
+          : ui::row({ui::icon("triangle-alert", 14, kKitAmber),
+                     ui::text("Not added yet",
+                              AppTextStyle::text14SemiBold().color(AppColors::textSecondary()))},
+                    {.spacing = 6});
+  Gtk::Widget* action = ui::tap(
+      ui::text(o.hasSaved ? "Replace" : "Add", AppTextStyle::text13SemiBold().color(o.accent)),
+      [set] {
+        ui::Haptics::selectionClick();
+        if (set) set(true);
+      },
+      {.name = o.name + "-replace"});
+  return ui::box(
+      ui::row({ui::icon(o.icon, 18, AppColors::textTertiary()),
+               ui::expanded(ui::column(
+                   {ui::text(o.label, AppTextStyle::text11Regular().color(AppColors::textTertiary())),
+                    status},
+                   {.spacing = 2})),
+               action},
+              {.spacing = 10, .cross = ui::CrossAxis::center}),
+      BoxStyle{.color = AppColors::container(),
+               .radius = 14,
+               .padding = Insets::symmetric(12, 10),
+               .border = Border{1, o.hasSaved ? AppColors::border()
+                                              : kKitAmber.withOpacityFactor(0.45)}});
+}
+
+Gtk::Widget* bigCtaButton(BigCtaOptions o) {
+  const bool active = o.enabled && !o.loading && static_cast<bool>(o.onPressed);
+  Gtk::Widget* content =
+      o.loading
+          ? ui::row({ui::spinner(20, kWhite),
+                     o.loadingLabel.empty()
+                         ? ui::gap(0)
+                         : ui::text(o.loadingLabel, AppTextStyle::text15SemiBold().color(kWhite))},
+                    {.spacing = 10, .main = ui::MainAxis::center, .cross = ui::CrossAxis::center})
+          : ui::row({o.icon.empty() ? ui::gap(0) : ui::icon(o.icon, 20, kWhite),
+                     ui::text(o.label, AppTextStyle::text16SemiBold().color(kWhite))},
+                    {.spacing = 8, .main = ui::MainAxis::center, .cross = ui::CrossAxis::center});
+  BoxStyle look{.radius = 16, .minHeight = 54};
+  if (active) {
+    look.gradient = Gradient{{o.color, o.color.mix(Color::hex(0x000000), 0.14)}, 135};
+    look.shadows = {Shadow{o.color.withOpacityFactor(0.35), 0, 6, 18, 0}};
+  } else {
+    look.color = o.color.withOpacityFactor(0.35);
+  }
+  Gtk::Widget* surface = ui::box(ui::center(content), look);
+  auto press = o.onPressed;
+  return ui::tap(surface,
+                 [press] {
+                   ui::Haptics::mediumImpact();
+                   if (press) press();
+                 },
+                 {.enabled = active, .name = o.name.empty() ? o.label : o.name});
+}
+
+Gtk::Widget* softButton(const std::string& label, std::function<void()> onTap,
+                        const std::string& icon, Color color) {
+  return ui::tap(
+      ui::box(ui::row({ui::icon(icon, 17, color), ui::text(label, AppTextStyle::text14SemiBold().color(color))},
+                      {.spacing = 8, .main = ui::MainAxis::center, .cross = ui::CrossAxis::center}),
+              BoxStyle{.color = color.withOpacityFactor(0.14),
+                       .radius = 14,
+                       .padding = Insets::symmetric(16, 10),
+                       .border = Border{1, color.withOpacityFactor(0.30)}}),
+      [onTap] {
+        ui::Haptics::selectionClick();
+        if (onTap) onTap();
+      },
+      {.name = label});
+}
+
+Gtk::Widget* pressableCard(Gtk::Widget* child, std::function<void()> onTap,
+                           std::function<void()> onLongPress, const std::string& name) {
+  if (!onTap && !onLongPress) return child;
+  Gtk::Button* button = ui::tap(child,
+                                [onTap] {
+                                  ui::Haptics::selectionClick();
+                                  if (onTap) onTap();
+                                },
+                                {.name = name, .focusable = true});
+  if (onLongPress) {
+    onSecondaryAction(button, [onLongPress] {
+      ui::Haptics::mediumImpact();
+      onLongPress();
+    });
+  }
+  return button;
+}
+
+Gtk::Widget* kitSheetScaffold(KitSheetSpec spec) {
+  auto close = spec.onClose;
+  Gtk::Widget* header = ui::row(
+      {ui::box(ui::center(ui::icon(spec.icon, 22, spec.accent)),
+               BoxStyle{.color = spec.accent.withOpacityFactor(0.14),
+                        .radius = 12,
+                        .minWidth = 42,
+                        .minHeight = 42}),
+       ui::expanded(ui::column(
+           {ui::text(spec.title, AppTextStyle::text18SemiBold().color(AppColors::textPrimary())),
+            ui::text(spec.subtitle, AppTextStyle::text12Regular().color(AppColors::textSecondary()))},
+           {.spacing = 2})),
+       ui::tap(ui::icon("x", 20, AppColors::textSecondary()),
+               [close] {
+                 if (close) close();
+               },
+               {.tooltip = "Close", .name = "sheet-close"})},
+      {.spacing = 12, .cross = ui::CrossAxis::center});
+  ui::Children body = spec.children;
+  body.push_back(ui::gap(24 - 14));
+  auto validate = spec.validate;
+  auto submit = spec.onSubmit;
+  body.push_back(bigCtaButton({.label = spec.ctaLabel,
+                               .loadingLabel = "Saving\u2026",
+                               .icon = spec.ctaIcon,
+                               .onPressed =
+                                   [validate, submit] {
+                                     if (validate && !validate()) {
+                                       ui::Haptics::heavyImpact();
+                                       return;
+                                     }
+                                     if (submit) submit();
+                                   },
+                               .loading = spec.saving,
+                               .color = spec.accent,
+                               .name = "sheet-cta"}));
+  return ui::column({ui::padding(header, Insets::only(4, 20, 14, 20)),
+                     ui::divider({.thickness = 0.5, .color = AppColors::border()}),
+                     ui::padding(ui::column(body, {.spacing = 14}), Insets::only(16, 20, 24, 20))});
+}
+
+ui::ModalRef showKitSheet(Gtk::Widget* context, SheetBody& body, std::function<Gtk::Widget*()> build,
+                          std::function<void(std::any)> closed, double heightFactor) {
+  ui::OverlayLayer* overlay = overlayLayerOf(context);
+  if (overlay == nullptr) {
+    if (closed) closed(std::any());
+    return {};
+  }
+  ui::SheetOptions options;
+  options.scrollControlled = true;
+  options.maxHeightFactor = heightFactor;
+  options.color = AppColors::background();
+  options.radius = Corners::top(22);
+  options.barrierColor = Color::hex(0x000000).withOpacityFactor(0.55);
+  SheetBody* b = &body;
+  options.onClosed = [b, closed](std::any result) {
+    b->closed();
+    if (closed) closed(std::move(result));
+  };
+  return overlay->showSheet([b, build](ui::ModalRef) { return b->create(build); }, options);
+}
+
+}  // namespace veltaro

@@ -1,0 +1,191 @@
+// The saved-logins page under Xvfb against the sample backend: adding a MeroShare login and
+// picking its bank, a BOID with its duplicate check, editing without retyping secrets, and a
+// failed delete.
+#include "app/features/depository/pages/credentials_page.h"
+
+#include <gtest/gtest.h>
+
+#include "app/core/platform/cloud/https_cloud_functions.h"
+#include "app/core/services/app_logger.h"
+#include "app/core/widgets/app_snack_bar.h"
+#include "app/features/depository/notifiers/credentials_notifier.h"
+#include "tests/app/features/auth/auth_test_env.h"
+#include "tests/app/features/depository/log_text.h"
+#include "tests/support/sample_backend.h"
+#include "tests/support/ui/ui_tester.h"
+
+namespace veltaro {
+namespace {
+
+
+class CredentialsPageTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    AppLogger::setSinkForTesting(lines);
+    ASSERT_TRUE(env.cloud.signUp("logins@example.com").ok());
+  }
+  void TearDown() override { AppLogger::setSinkForTesting(nullptr); }
+
+  std::vector<Override> overrides() {
+    CloudServices services = env.cloud.services;
+    FunctionsSettings settings;
+    settings.projectId = kCloudProjectId;
+    settings.origin = backend.baseUrl() + "/" + kCloudProjectId + "/" + kCloudFunctionsRegion;
+    services.functions = std::make_shared<HttpsCloudFunctions>(settings, signedOutTokenSource());
+    return {cloudServicesProvider.overrideWithValue(services),
+            credentialsStorageProvider.overrideWithValue(
+                std::shared_ptr<SecureStorage>(env.vault))};
+  }
+  std::vector<CredentialIndexEntry> entries(test::UiTester& t) {
+    const auto* list = t.container().read(credentialsProvider).data();
+    return list ? *list : std::vector<CredentialIndexEntry>{};
+  }
+  std::shared_ptr<StoredCredential> record(test::UiTester& t, const std::string& id) {
+    return test::awaitOutcome<std::shared_ptr<StoredCredential>>([&](auto done) {
+             t.container().read(credentialsRepositoryProvider)->get(id, done);
+           })
+        .value();
+  }
+  bool snack(test::UiTester& t, const std::string& text) {
+    if (t.pumpUntil([&] { return AppSnackBar::currentMessage() == text; }, 10000)) return true;
+    std::string shown;
+    for (const auto& s : t.texts()) shown += s + " | ";
+    ADD_FAILURE() << "no snack bar \"" << text << "\"; shown: " << shown << " snack: "
+                  << AppSnackBar::currentMessage().value_or("none");
+    return false;
+  }
+  void shots(test::UiTester& t, const std::string& name) {
+    for (bool dark : {false, true}) {
+      t.setDark(dark);
+      for (int width : {1280, 900}) {
+        t.resize(width, 800);
+        t.settle();
+        t.screenshot(name + "-" + std::to_string(width) + (dark ? "-dark" : "-light"));
+      }
+    }
+    t.setDark(false);
+    t.resize(1280, 800);
+    t.settle();
+  }
+
+  test::AuthTestEnv env;
+  test::SampleBackend backend{{"--market", "closed"}};
+  std::shared_ptr<test::LogText> lines = std::make_shared<test::LogText>();
+};
+
+TEST_F(CredentialsPageTest, AddsAMeroShareLoginAndPicksItsBank) {
+  test::UiTester t({.width = 1280, .height = 800, .dark = false});
+  t.mountPage(std::make_unique<CredentialsPage>(), overrides());
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Stored only on this device"); }, 20000));
+  EXPECT_TRUE(t.hasText("Your 16-digit Demat number \u2014 used to check IPO results."));
+  EXPECT_TRUE(t.hasText("MEROSHARE"));
+  EXPECT_FALSE(t.hasText("Please add your logins again"));
+  shots(t, "credentials-empty");
+
+  ASSERT_TRUE(t.tap("add-MeroShare"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Add MeroShare") && t.find("mero-label"); }));
+  ASSERT_TRUE(t.enter("mero-label", "Mine"));
+  ASSERT_TRUE(t.enter("mero-dpId", "13700"));
+  ASSERT_TRUE(t.enter("mero-boid", "1301 0000 0001 2345"));
+  // Choosing a bank needs the whole login first.
+  ASSERT_TRUE(t.tap("bank-row"));
+  ASSERT_TRUE(snack(t, "Please add your username, password, Transaction PIN and CRN first, then "
+                       "pick your bank."));
+  ASSERT_TRUE(t.enter("mero-username", "ram"));
+  ASSERT_TRUE(t.enter("mero-password", "Secr3t-pass"));
+  ASSERT_TRUE(t.enter("mero-pin", "43219"));  // four digits at most
+  ASSERT_TRUE(t.enter("mero-crn", "CRN-778899"));
+  shots(t, "credentials-meroshare-sheet");
+  ASSERT_TRUE(t.tap("bank-row"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Choose bank") && t.hasText("Bank 77"); }, 20000));
+  EXPECT_TRUE(t.hasText("Bank ID 77"));
+  shots(t, "credentials-bank-picker");
+  ASSERT_TRUE(t.tap("bank-77"));
+  ASSERT_TRUE(t.pumpUntil([&] { return !t.hasText("Choose bank") && t.hasText("Bank 77"); }));
+  EXPECT_TRUE(t.hasText("Tap to change"));
+  ASSERT_TRUE(t.tap("sheet-cta"));
+  ASSERT_TRUE(snack(t, "MeroShare saved"));
+  ASSERT_TRUE(t.pumpUntil([&] { return entries(t).size() == 1; }));
+  auto saved = std::dynamic_pointer_cast<MeroShareCredential>(record(t, entries(t)[0].credId));
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(saved->boid, "1301000000012345");
+  EXPECT_EQ(saved->transactionPin, "4321");
+  EXPECT_EQ(saved->bankId, 77);
+  EXPECT_EQ(saved->bankName, std::optional<std::string>("Bank 77"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("DP 13700 \u00B7 ram \u00B7 BOID \u20262345 \u00B7 Bank 77"); }));
+  shots(t, "credentials-one-login");
+
+  // Editing keeps the stored secrets unless "Replace" is pressed; the bank goes back to auto.
+  ASSERT_TRUE(t.tap("tile-" + saved->credId));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Edit MeroShare"); }));
+  EXPECT_TRUE(t.find("mero-password-replace") != nullptr);
+  ASSERT_TRUE(t.tap("bank-auto"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Auto \u2014 first linked bank"); }));
+  ASSERT_TRUE(t.tap("mero-crn-replace"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("mero-crn") != nullptr; }));
+  ASSERT_TRUE(t.tap("sheet-cta"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Enter the new crn or cancel"); }));
+  ASSERT_TRUE(t.tap("mero-crn-cancel"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("mero-crn-replace") != nullptr; }));
+  ASSERT_TRUE(t.tap("sheet-cta"));
+  ASSERT_TRUE(snack(t, "MeroShare updated"));
+  auto edited = std::dynamic_pointer_cast<MeroShareCredential>(record(t, saved->credId));
+  EXPECT_EQ(edited->password, "Secr3t-pass");
+  EXPECT_EQ(edited->crn, "CRN-778899");
+  EXPECT_EQ(edited->bankId, std::nullopt);
+  EXPECT_EQ(edited->bankName, std::optional<std::string>(""));
+
+  for (const char* secret : {"Secr3t-pass", "4321", "CRN-778899", "1301000000012345"})
+    EXPECT_EQ(lines->all.find(secret), std::string::npos) << "a secret was logged";
+}
+
+TEST_F(CredentialsPageTest, BoidSheetRefusesADuplicateAndAFailedDeleteSaysSo) {
+  test::UiTester t({.width = 1280, .height = 800, .dark = false});
+  t.mountPage(std::make_unique<CredentialsPage>(), overrides());
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Stored only on this device"); }, 20000));
+
+  ASSERT_TRUE(t.tap("add-credential"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Add a credential"); }));
+  ASSERT_TRUE(t.tap("pick-BOID"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("boid-number") != nullptr; }));
+  ASSERT_TRUE(t.tap("sheet-cta"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Enter your BOID"); }));
+  EXPECT_TRUE(t.hasText("Give this account a name"));
+  ASSERT_TRUE(t.enter("boid-label", "Dad"));
+  ASSERT_TRUE(t.enter("boid-number", "1201000000012345"));
+  ASSERT_TRUE(t.tap("sheet-cta"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Must be 16 digits starting with 130"); }));
+  ASSERT_TRUE(t.enter("boid-number", "1301000000054321"));
+  ASSERT_TRUE(t.tap("sheet-cta"));
+  ASSERT_TRUE(snack(t, "Account added"));
+  ASSERT_TRUE(t.pumpUntil([&] { return entries(t).size() == 1; }));
+
+  // The same number again, pasted with blanks, is refused.
+  ASSERT_TRUE(t.tap("add-BOID"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("boid-number") != nullptr; }));
+  ASSERT_TRUE(t.enter("boid-label", "Mum"));
+  ASSERT_TRUE(t.enter("boid-number", "1301 0000 0005 4321"));
+  ASSERT_TRUE(t.tap("sheet-cta"));
+  ASSERT_TRUE(snack(t, "This BOID is already saved."));
+  EXPECT_EQ(entries(t).size(), 1u);
+  ASSERT_TRUE(t.tap("sheet-close"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("boid-number") == nullptr; }));
+
+  // A delete the keyring refuses shows an error and keeps the login.
+  const std::string id = entries(t)[0].credId;
+  const std::string key =
+      CredentialsRepository::recordKey(env.cloud.auth().currentUser()->uid, id);
+  env.vault->failingKeys.insert(key);
+  ASSERT_TRUE(t.tap("menu-" + id));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Delete"); }));
+  ASSERT_TRUE(t.tap("Delete"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Delete credential?"); }));
+  EXPECT_TRUE(t.hasText("Delete \"Dad\"? You will need to re-enter it to use it again."));
+  ASSERT_TRUE(t.tap("Delete"));
+  ASSERT_TRUE(snack(t, "Could not delete. Please try again."));
+  env.vault->failingKeys.erase(key);
+  EXPECT_EQ(entries(t).size(), 1u);
+}
+
+}  // namespace
+}  // namespace veltaro
