@@ -116,9 +116,11 @@ TEST_F(RouterPagesTest, PushPopAndReplaceKeepTheHostInStep) {
   router.push("/news");
   tester.pump();
   EXPECT_EQ(host->depth(), 3u);
-  router.pushReplacement("/market-indices");
+  router.pushReplacement("/sector-heatmap");
   tester.pump();
-  EXPECT_EQ(dynamic_cast<HoldingPage*>(host->top())->title(), "Market indices");
+  auto* held = dynamic_cast<HoldingPage*>(host->top());
+  ASSERT_NE(held, nullptr);
+  EXPECT_EQ(held->title(), "Sector heatmap");
   router.pop();
   router.pop(std::string("chosen"));
   tester.pump();
