@@ -3,14 +3,11 @@
 #include <gtkmm/scrolledwindow.h>
 
 #include <cmath>
-#include <string>
-#include <utility>
 
 #include "app/core/services/app_logger.h"
 #include "app/core/ui/animation.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/page_host.h"
-#include "app/core/ui/view_region.h"
 #include "app/desk_kit/theme/desk_palette.h"
 #include "app/desk_kit/widgets/desk_hover.h"
 #include "app/desk_kit/widgets/desk_refresh_target.h"
@@ -95,30 +92,16 @@ void DesktopHomePage::refresh(std::function<void()> done) {
 }
 
 Gtk::Widget* DesktopHomePage::header(ui::BuildContext& ctx) {
-  // A push changes the pill's text in place; it is built anew only when the market opens or
-  // closes (the live dot) or the first summary arrives.
-  struct Freshness {
-    bool known = false;
-    bool live = false;
-    std::string label;
-    bool operator==(const Freshness&) const = default;
-  };
-  Gtk::Widget* freshness = ui::patchRegion(
-      ctx,
-      [](ui::BuildContext& c) {
-        const std::optional<MarketSummary>& summary = c.watch(marketSummaryStreamProvider);
-        const AppState<IndexListPtr>& indices = c.watch(marketIndicesProvider);
-        if (!summary) return Freshness{};
-        const IndexListPtr* list = indices.data();
-        const HomeFreshness f = homeMarketFreshness(
-            summary, list != nullptr && *list ? nepseIndexIn(**list) : std::nullopt);
-        return Freshness{true, f.isOpen, f.label.value_or("")};
-      },
-      [](const Freshness& f) { return std::pair(f.known, f.live); },
-      [](const Freshness& f) -> Gtk::Widget* {
-        if (!f.known) return DeskSkeleton{.width = 112, .height = 22, .radius = 11}.build();
-        return ui::named(DeskFreshness{.live = f.live, .label = f.label}.build(), "home-freshness");
-      });
+  Gtk::Widget* freshness = ui::consumer(ctx, [](ui::BuildContext& c) -> Gtk::Widget* {
+    const std::optional<MarketSummary>& summary = c.watch(marketSummaryStreamProvider);
+    const AppState<IndexListPtr>& indices = c.watch(marketIndicesProvider);
+    if (!summary) return DeskSkeleton{.width = 112, .height = 22, .radius = 11}.build();
+    const IndexListPtr* list = indices.data();
+    const HomeFreshness f = homeMarketFreshness(
+        summary, list != nullptr && *list ? nepseIndexIn(**list) : std::nullopt);
+    return ui::named(DeskFreshness{.live = f.isOpen, .label = f.label.value_or("")}.build(),
+                     "home-freshness");
+  });
   auto angle = std::make_shared<double>(0);
   auto tween = std::make_shared<ui::Tween>();
   Gtk::Widget* button = ui::consumer(ctx, [this, angle, tween](ui::BuildContext& c) {

@@ -8,7 +8,6 @@
 
 #include "app/core/router/app_routes.h"
 #include "app/core/ui/builders.h"
-#include "app/core/ui/view_region.h"
 #include "app/core/widgets/custom_line_chart.h"
 #include "app/core/widgets/paint_helpers.h"
 #include "app/desk_kit/theme/desk_format.h"
@@ -58,73 +57,37 @@ Gtk::Widget* vline(const DeskPalette& p) {
                      Insets::symmetric(14, 0));
 }
 
-// What the stats strip under the chart shows.
-struct StripView {
-  bool known = false;
-  bool showOpen = true;
-  std::string open;
-  std::string high;
-  std::string low;
-  std::string previousClose;
-  std::optional<std::string> turnover;  // none: the cell is left out
-  bool range = false;
-  double rangeLow = 0;
-  double rangeHigh = 0;
-  double rangeValue = 0;
-  bool operator==(const StripView&) const = default;
-};
-
-StripView stripViewOf(ui::BuildContext& c) {
-  const std::optional<MarketIndexModel>& index = c.watch(selectedMarketIndexProvider);
-  StripView v;
-  auto price = [](double x) { return x > 0 ? DeskFormat::price(x) : std::string("-"); };
-  if (!index) {
-    v.open = v.high = v.low = v.previousClose = "-";
-    v.turnover = "-";
-    return v;
-  }
-  v.known = true;
-  v.showOpen = index->open > 0;
-  v.open = price(index->open);
-  v.high = price(index->high);
-  v.low = price(index->low);
-  v.previousClose = price(index->previousClose);
-  if (index->turnover > 0) {
-    v.turnover = DeskFormat::rupees(index->turnover);
-  } else if (auto nepse = nepseIndexIn(listOf(c.watch(marketIndicesProvider)));
-             nepse && *nepse == *index) {
-    const std::optional<MarketSummary>& summary = c.watch(marketSummaryStreamProvider);
-    if (summary && summary->totalTurnover > 0)
-      v.turnover = DeskFormat::rupees(summary->totalTurnover);
-  }
-  if (index->fiftyTwoWeekLow > 0 && index->fiftyTwoWeekHigh > 0 &&
-      index->fiftyTwoWeekHigh > index->fiftyTwoWeekLow) {
-    v.range = true;
-    v.rangeLow = index->fiftyTwoWeekLow;
-    v.rangeHigh = index->fiftyTwoWeekHigh;
-    v.rangeValue = index->currentValue;
-  }
-  return v;
-}
-
-Gtk::Widget* statsStrip(const StripView& v) {
+Gtk::Widget* statsStrip(ui::BuildContext& c, const std::optional<MarketIndexModel>& index,
+                        const std::vector<MarketIndexModel>& indices) {
   const DeskPalette& p = DeskPalette::of();
+  auto price = [](double v) { return v > 0 ? DeskFormat::price(v) : std::string("-"); };
   ui::Children cells;
   auto add = [&](const std::string& label, const std::string& value) {
     cells.push_back(DeskStat{.label = label, .value = value}.build());
     cells.push_back(vline(p));
   };
-  if (v.showOpen) add("Open", v.open);
-  add("High", v.high);
-  add("Low", v.low);
-  add("Prev close", v.previousClose);
-  if (v.turnover) add("Turnover", *v.turnover);
+  if (!index || index->open > 0) add("Open", index ? price(index->open) : "-");
+  add("High", index ? price(index->high) : "-");
+  add("Low", index ? price(index->low) : "-");
+  add("Prev close", index ? price(index->previousClose) : "-");
+  std::optional<double> turnover;
+  if (index) {
+    if (index->turnover > 0) {
+      turnover = index->turnover;
+    } else if (auto nepse = nepseIndexIn(indices); nepse && *nepse == *index) {
+      const std::optional<MarketSummary>& summary = c.watch(marketSummaryStreamProvider);
+      if (summary && summary->totalTurnover > 0) turnover = summary->totalTurnover;
+    }
+  }
+  if (!index || turnover) add("Turnover", turnover ? DeskFormat::rupees(*turnover) : "-");
   Gtk::Widget* range;
-  if (v.range) {
-    range =
-        DeskRangeBar{
-            .label = "52W range", .low = v.rangeLow, .high = v.rangeHigh, .value = v.rangeValue}
-            .build();
+  if (index && index->fiftyTwoWeekLow > 0 && index->fiftyTwoWeekHigh > 0 &&
+      index->fiftyTwoWeekHigh > index->fiftyTwoWeekLow) {
+    range = DeskRangeBar{.label = "52W range",
+                         .low = index->fiftyTwoWeekLow,
+                         .high = index->fiftyTwoWeekHigh,
+                         .value = index->currentValue}
+                .build();
   } else {
     range = DeskStat{.label = "52W range", .value = "-"}.build();
   }
@@ -170,160 +133,103 @@ Gtk::Widget* lineArea(ui::BuildContext& c, const ChartDataState& state, Color co
 
 Gtk::Widget* homeIndexChartPanel(const ui::BuildContext& ctx) {
   auto memory = std::make_shared<CandleChartMemory>();
-  // The picker and the switches change with the index list's names and the choices, not with
-  // the figures a push brings.
-  struct ControlsView {
-    std::vector<DeskOption<std::string>> options;
-    std::optional<std::string> selected;
-    ChartTimeframe timeframe{};
-    ChartStyle style{};
-    bool operator==(const ControlsView& o) const {
-      if (options.size() != o.options.size() || selected != o.selected ||
-          timeframe != o.timeframe || style != o.style) {
-        return false;
+  Gtk::Widget* controls = ui::consumer(ctx, [](ui::BuildContext& c) -> Gtk::Widget* {
+    const ChartDataState& state = c.watch(chartDataNotifierProvider);
+    const ChartStyle style = c.watch(chartStyleProvider);
+    const std::optional<MarketIndexModel>& selected = c.watch(selectedMarketIndexProvider);
+    std::vector<MarketIndexModel> merged = listOf(c.watch(marketIndicesProvider));
+    const std::vector<MarketIndexModel> sectors = listOf(c.watch(sectorsProvider));
+    merged.insert(merged.end(), sectors.begin(), sectors.end());
+    merged = HomeIndexChartPanel::sortedIndices(std::move(merged));
+    auto* container = &c.container();
+    Gtk::Widget* picker;
+    if (!merged.empty() && selected) {
+      std::vector<DeskOption<std::string>> options;
+      for (const auto& i : merged) {
+        std::string type = i.type;
+        std::transform(type.begin(), type.end(), type.begin(), ::tolower);
+        options.push_back({.value = HomeIndexChartPanel::keyFor(i),
+                           .label = type == "sector" ? deskSectorName(i.index) : i.index});
       }
-      for (std::size_t i = 0; i < options.size(); ++i) {
-        if (options[i].value != o.options[i].value || options[i].label != o.options[i].label)
-          return false;
-      }
-      return true;
+      picker = DeskDropdown<std::string>{
+          .options = options,
+          .selected = HomeIndexChartPanel::keyFor(*selected),
+          .onChanged = [container](const std::string& key) {
+            container->notifier(chartDataNotifierProvider).selectIndex(key);
+          }}.build();
+      picker->set_halign(Gtk::ALIGN_START);
+    } else {
+      picker = DeskSkeleton{.width = 150, .height = 30, .radius = 8}.build();
+      picker->set_halign(Gtk::ALIGN_START);
     }
-  };
-  ProviderContainer* container = &ctx.container();
-  Gtk::Widget* controls = ui::viewRegion(
-      ctx,
-      [](ui::BuildContext& c) {
-        ControlsView v;
-        v.timeframe = c.watch(chartDataNotifierProvider).selectedTimeframe;
-        v.style = c.watch(chartStyleProvider);
-        const std::optional<MarketIndexModel>& selected = c.watch(selectedMarketIndexProvider);
-        std::vector<MarketIndexModel> merged = listOf(c.watch(marketIndicesProvider));
-        const std::vector<MarketIndexModel> sectors = listOf(c.watch(sectorsProvider));
-        merged.insert(merged.end(), sectors.begin(), sectors.end());
-        merged = HomeIndexChartPanel::sortedIndices(std::move(merged));
-        if (!merged.empty() && selected) {
-          v.selected = HomeIndexChartPanel::keyFor(*selected);
-          for (const auto& i : merged) {
-            std::string type = i.type;
-            std::transform(type.begin(), type.end(), type.begin(), ::tolower);
-            v.options.push_back({.value = HomeIndexChartPanel::keyFor(i),
-                                 .label = type == "sector" ? deskSectorName(i.index) : i.index});
-          }
-        }
-        return v;
-      },
-      [container](const ControlsView& v) -> Gtk::Widget* {
-        Gtk::Widget* picker;
-        if (v.selected) {
-          picker = DeskDropdown<std::string>{
-              .options = v.options,
-              .selected = *v.selected,
-              .onChanged = [container](const std::string& key) {
-                container->notifier(chartDataNotifierProvider).selectIndex(key);
-              }}.build();
-          picker->set_halign(Gtk::ALIGN_START);
-        } else {
-          picker = DeskSkeleton{.width = 150, .height = 30, .radius = 8}.build();
-          picker->set_halign(Gtk::ALIGN_START);
-        }
-        std::vector<ChartTimeframe> frames(kChartTimeframes.begin(), kChartTimeframes.end());
-        auto* timeframes = DeskSegmented<ChartTimeframe>{
-            .values = frames,
-            .selected = v.timeframe,
-            .labelOf = [](const ChartTimeframe& t) { return std::string(label(t)); },
-            .onChanged =
-                [container](const ChartTimeframe& t) {
-                  container->notifier(chartDataNotifierProvider).selectTimeframe(t);
-                }}.build();
-        auto* styles = DeskSegmented<ChartStyle>{
-            .values = {ChartStyle::line, ChartStyle::candle},
-            .selected = v.style,
-            .labelOf =
-                [](const ChartStyle& s) {
-                  return std::string(s == ChartStyle::line ? "Line" : "Candles");
-                },
-            .onChanged =
-                [container](const ChartStyle& s) {
-                  container->notifier(chartStyleProvider).set(s);
-                }}.build();
-        return ui::padding(
-            ui::row({ui::expanded(picker), ui::gap(12), timeframes, ui::gap(8), styles}),
-            Insets::only(16, 14, 14, 0));
-      });
-  // The index value and its change, changed in place per push.
-  struct ValueView {
-    bool known = false;
-    std::string value;
-    std::string change;
-    double move = 0;
-    double percent = 0;
-    bool operator==(const ValueView&) const = default;
-  };
-  Gtk::Widget* value = ui::patchRegion(
-      ctx,
-      [](ui::BuildContext& c) {
+    std::vector<ChartTimeframe> frames(kChartTimeframes.begin(), kChartTimeframes.end());
+    auto* timeframes = DeskSegmented<ChartTimeframe>{
+        .values = frames,
+        .selected = state.selectedTimeframe,
+        .labelOf = [](const ChartTimeframe& t) { return std::string(label(t)); },
+        .onChanged =
+            [container](const ChartTimeframe& t) {
+              container->notifier(chartDataNotifierProvider).selectTimeframe(t);
+            }}.build();
+    auto* styles = DeskSegmented<ChartStyle>{
+        .values = {ChartStyle::line, ChartStyle::candle},
+        .selected = style,
+        .labelOf =
+            [](const ChartStyle& s) {
+              return std::string(s == ChartStyle::line ? "Line" : "Candles");
+            },
+        .onChanged =
+            [container](const ChartStyle& s) {
+              container->notifier(chartStyleProvider).set(s);
+            }}.build();
+    return ui::padding(ui::row({ui::expanded(picker), ui::gap(12), timeframes, ui::gap(8), styles}),
+                       Insets::only(16, 14, 14, 0));
+  });
+  Gtk::Widget* value = ui::consumer(ctx, [](ui::BuildContext& c) -> Gtk::Widget* {
+    const DeskPalette& p = DeskPalette::of();
+    const std::optional<MarketIndexModel>& index = c.watch(selectedMarketIndexProvider);
+    if (!index) {
+      auto* bar = DeskSkeleton{.width = 180, .height = 32}.build();
+      bar->set_halign(Gtk::ALIGN_START);
+      return ui::padding(bar, Insets::only(16, 14, 16, 0));
+    }
+    auto* hero = deskHover(
+        ui::named(ui::text(DeskFormat::price(index->currentValue), DeskText::numberHero(p)),
+                  "Index value"),
+        {.onTap = [] { MarketIndicesRoute{}.push(); },
+         .borderRadius = 6,
+         .tooltip = "All indices"});
+    auto* change = ui::row(
+        {ui::text(DeskFormat::signedValue(index->change),
+                  DeskText::number(p, p.change(index->change)).size(15)),
+         ui::gap(8),
+         DeskChangePill{.value = index->perChange, .showArrow = true, .compact = false}.build()});
+    change->set_valign(Gtk::ALIGN_END);
+    change->set_margin_bottom(4);
+    return ui::padding(ui::row({hero, ui::gap(14), change}, {.cross = ui::CrossAxis::end}),
+                       Insets::only(16, 14, 16, 0));
+  });
+  Gtk::Widget* chart =
+      homeFitted(ctx, [memory](ui::BuildContext& c, HomeBodySize size) -> Gtk::Widget* {
+        const DeskPalette& p = DeskPalette::of();
+        const ChartDataState& state = c.watch(chartDataNotifierProvider);
+        const ChartStyle style = c.watch(chartStyleProvider);
         const std::optional<MarketIndexModel>& index = c.watch(selectedMarketIndexProvider);
-        if (!index) return ValueView{};
-        return ValueView{true, DeskFormat::price(index->currentValue),
-                         DeskFormat::signedValue(index->change), index->change, index->perChange};
-      },
-      [](const ValueView& v) { return v.known; },
-      [](const ValueView& v) -> Gtk::Widget* {
-        const DeskPalette& p = DeskPalette::of();
-        if (!v.known) {
-          auto* bar = DeskSkeleton{.width = 180, .height = 32}.build();
-          bar->set_halign(Gtk::ALIGN_START);
-          return ui::padding(bar, Insets::only(16, 14, 16, 0));
+        if (size.height <= 0) return ui::gap(0);
+        if (style == ChartStyle::candle) {
+          const int h = static_cast<int>(std::clamp(size.height - 38, 80.0, 2000.0));
+          return ui::padding(
+              candleContent(c, state.selectedIndexKey, state.selectedTimeframe, memory, h),
+              Insets::only(16, 10, 16, 6));
         }
-        auto* hero = deskHover(ui::named(ui::text(v.value, DeskText::numberHero(p)), "Index value"),
-                               {.onTap = [] { MarketIndicesRoute{}.push(); },
-                                .borderRadius = 6,
-                                .tooltip = "All indices"});
-        auto* change = ui::row(
-            {ui::text(v.change, DeskText::number(p, p.change(v.move)).size(15)), ui::gap(8),
-             DeskChangePill{.value = v.percent, .showArrow = true, .compact = false}.build()});
-        change->set_valign(Gtk::ALIGN_END);
-        change->set_margin_bottom(4);
-        return ui::padding(ui::row({hero, ui::gap(14), change}, {.cross = ui::CrossAxis::end}),
-                           Insets::only(16, 14, 16, 0));
+        HomeBodySize inner{size.width - 24, size.height - 14};
+        return ui::padding(lineArea(c, state, lineColour(p, index, state), inner),
+                           Insets::only(16, 10, 8, 4));
       });
-  // The chart is built again only when its points, its colour, its choices or its size change.
-  struct ChartView {
-    HomeBodySize size;
-    ChartStyle style{};
-    ChartDataState state;
-    Color colour;
-    bool operator==(const ChartView&) const = default;
-  };
-  const ui::BuildContext outer = ctx;
-  Gtk::Widget* chart = homeFittedView(
-      ctx,
-      [](ui::BuildContext& c, HomeBodySize size) {
-        const DeskPalette& p = DeskPalette::of();
-        ChartView v{.size = size, .style = c.watch(chartStyleProvider)};
-        v.state = c.watch(chartDataNotifierProvider);
-        if (v.style != ChartStyle::candle) {
-          v.colour = lineColour(p, c.watch(selectedMarketIndexProvider), v.state);
-        }
-        return v;
-      },
-      [memory, outer](const ChartView& v) -> Gtk::Widget* {
-        if (v.size.height <= 0) return ui::gap(0);
-        if (v.style == ChartStyle::candle) {
-          const int h = static_cast<int>(std::clamp(v.size.height - 38, 80.0, 2000.0));
-          const std::string key = v.state.selectedIndexKey;
-          const ChartTimeframe frame = v.state.selectedTimeframe;
-          return ui::padding(ui::consumer(outer,
-                                          [memory, h, key, frame](ui::BuildContext& c) {
-                                            return candleContent(c, key, frame, memory, h);
-                                          }),
-                             Insets::only(16, 10, 16, 6));
-        }
-        HomeBodySize inner{v.size.width - 24, v.size.height - 14};
-        ui::BuildContext c = outer;
-        return ui::padding(lineArea(c, v.state, v.colour, inner), Insets::only(16, 10, 8, 4));
-      });
-  Gtk::Widget* strip = ui::patchRegion(ctx, stripViewOf, statsStrip);
+  Gtk::Widget* strip = ui::consumer(ctx, [](ui::BuildContext& c) {
+    const std::optional<MarketIndexModel>& index = c.watch(selectedMarketIndexProvider);
+    return statsStrip(c, index, listOf(c.watch(marketIndicesProvider)));
+  });
   return DeskPanel{
       .child = ui::column({controls, value, ui::expanded(chart), strip, liveCandleFeeder(ctx)}),
       .padding = Insets::all(0),
@@ -407,15 +313,12 @@ void paintHomeHeatmap(const Cairo::RefPtr<Cairo::Context>& cr, const HeatmapLayo
 
 // The treemap: laid out for its size at every draw; hover outlines a tile and names it in the
 // tooltip; a click opens the stock.
-struct TreemapState {
-  std::vector<HeatmapGroup> groups;
-  HeatmapLayout layout;
-  std::optional<std::size_t> hovered;
-};
-const char* const kTreemapKey = "vx-home-treemap";
-
 Gtk::Widget* treemap(std::vector<HeatmapGroup> groups) {
-  using State = TreemapState;
+  struct State {
+    std::vector<HeatmapGroup> groups;
+    HeatmapLayout layout;
+    std::optional<std::size_t> hovered;
+  };
   auto state = std::make_shared<State>();
   state->groups = std::move(groups);
   auto* area = ui::paint([state](const Cairo::RefPtr<Cairo::Context>& cr, double w, double h) {
@@ -462,28 +365,7 @@ Gtk::Widget* treemap(std::vector<HeatmapGroup> groups) {
     return false;
   });
   events->show_all();
-  g_object_set_data_full(G_OBJECT(events->gobj()), kTreemapKey, new std::shared_ptr<State>(state),
-                         [](gpointer p) { delete static_cast<std::shared_ptr<State>*>(p); });
-  g_object_set_data(G_OBJECT(events->gobj()), "vx-home-treemap-area", area);
   return ui::named(events, "home-heatmap");
-}
-
-// Shows new groups in a map made by `treemap` (found inside `widget`); false when there is none.
-bool retile(Gtk::Widget& widget, std::vector<HeatmapGroup> groups) {
-  Gtk::Widget* map = &widget;
-  while (map != nullptr && g_object_get_data(G_OBJECT(map->gobj()), kTreemapKey) == nullptr) {
-    auto* bin = dynamic_cast<Gtk::Bin*>(map);
-    map = bin != nullptr ? bin->get_child() : nullptr;
-  }
-  if (map == nullptr) return false;
-  auto& state = *static_cast<std::shared_ptr<TreemapState>*>(
-      g_object_get_data(G_OBJECT(map->gobj()), kTreemapKey));
-  if (state->groups != groups) {
-    state->groups = std::move(groups);
-    static_cast<Gtk::Widget*>(g_object_get_data(G_OBJECT(map->gobj()), "vx-home-treemap-area"))
-        ->queue_draw();
-  }
-  return true;
 }
 
 Gtk::Widget* legend() {
@@ -510,43 +392,26 @@ Gtk::Widget* legend() {
 }  // namespace
 
 Gtk::Widget* homeHeatmapPanel(const ui::BuildContext& ctx, int limit) {
-  // A new stock list regroups the tiles and repaints the same map; the map is built once.
-  struct MapView {
-    StockListPtr list;
-    bool error = false;
-    bool operator==(const MapView&) const = default;
-  };
-  ProviderContainer* container = &ctx.container();
-  Gtk::Widget* body = ui::viewRegion(
-      ctx,
-      [](ui::BuildContext& c) {
-        const AppState<StockListPtr>& state = c.watch(stockProvider);
-        const StockListPtr* list = state.data();
-        return MapView{list != nullptr ? *list : nullptr, state.isError()};
-      },
-      [container, limit](const MapView& v) -> Gtk::Widget* {
-        if (!v.list) {
-          if (v.error) {
-            return DeskError{
-                .onRetry = [container] { container->notifier(stockProvider).refresh(); },
-                .compact = true}
-                .build();
-          }
-          return ui::padding(DeskSkeleton{.radius = 8}.build(), Insets::only(12, 0, 12, 12));
-        }
-        std::vector<HeatmapGroup> groups = MarketHeatmap::build(*v.list, limit);
-        if (groups.empty()) {
-          return DeskEmpty{.icon = "grid-2x2", .title = "No trades yet", .compact = true}.build();
-        }
-        auto* map = treemap(std::move(groups));
-        map->set_vexpand(true);
-        return ui::padding(map, Insets::only(12, 0, 12, 12));
-      },
-      [limit](Gtk::Widget& shown, const MapView& v) {
-        if (!v.list) return false;
-        std::vector<HeatmapGroup> groups = MarketHeatmap::build(*v.list, limit);
-        return !groups.empty() && retile(shown, std::move(groups));
-      });
+  Gtk::Widget* body = ui::consumer(ctx, [limit](ui::BuildContext& c) -> Gtk::Widget* {
+    const AppState<StockListPtr>& state = c.watch(stockProvider);
+    auto* container = &c.container();
+    const StockListPtr* list = state.data();
+    if (list == nullptr || !*list) {
+      if (state.isError()) {
+        return DeskError{.onRetry = [container] { container->notifier(stockProvider).refresh(); },
+                         .compact = true}
+            .build();
+      }
+      return ui::padding(DeskSkeleton{.radius = 8}.build(), Insets::only(12, 0, 12, 12));
+    }
+    std::vector<HeatmapGroup> groups = MarketHeatmap::build(**list, limit);
+    if (groups.empty()) {
+      return DeskEmpty{.icon = "grid-2x2", .title = "No trades yet", .compact = true}.build();
+    }
+    auto* map = treemap(std::move(groups));
+    map->set_vexpand(true);
+    return ui::padding(map, Insets::only(12, 0, 12, 12));
+  });
   return DeskPanel{.title = "Market heatmap",
                    .actions = {legend()},
                    .onViewAll = [] { MarketHeatmapRoute{}.push(); },

@@ -180,11 +180,6 @@ Gtk::Widget* homeFitted(const ui::BuildContext& ctx,
   Gtk::Widget* region = ui::consumer(ctx, [size, build = std::move(build)](ui::BuildContext& c) {
     return build(c, c.watch(*size));
   });
-  return homeFittedFrame(size, region);
-}
-
-Gtk::Widget* homeFittedFrame(std::shared_ptr<ui::Observable<HomeBodySize>> size,
-                             Gtk::Widget* region) {
   auto* bin = Gtk::make_managed<FittedBin>([size](HomeBodySize s) {
     if (s.width > 1 && s.height > 0) size->set(s);
   });

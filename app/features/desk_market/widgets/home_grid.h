@@ -7,12 +7,9 @@
 #include <gtkmm/container.h>
 
 #include <functional>
-#include <memory>
 #include <vector>
 
 #include "app/core/ui/consumer.h"
-#include "app/core/ui/observable.h"
-#include "app/core/ui/view_region.h"
 
 namespace veltaro {
 
@@ -60,31 +57,5 @@ struct HomeBodySize {
 // content never pushes the grid apart, and draws only inside its own area.
 Gtk::Widget* homeFitted(const ui::BuildContext& ctx,
                         std::function<Gtk::Widget*(ui::BuildContext&, HomeBodySize)> build);
-
-// The frame of a fitted body: gives `body` the size it is given and tells `size`.
-Gtk::Widget* homeFittedFrame(std::shared_ptr<ui::Observable<HomeBodySize>> size, Gtk::Widget* body);
-
-// A fitted body that works out small view data for its size (`select(ctx, size)`) and builds
-// again only when that data changed by value (`ui::viewRegion`).
-template <typename Select, typename Build>
-Gtk::Widget* homeFittedView(const ui::BuildContext& ctx, Select select, Build build) {
-  auto size = std::make_shared<ui::Observable<HomeBodySize>>();
-  Gtk::Widget* region = ui::viewRegion(
-      ctx,
-      [size, select = std::move(select)](ui::BuildContext& c) { return select(c, c.watch(*size)); },
-      std::move(build));
-  return homeFittedFrame(size, region);
-}
-
-// As `homeFittedView`, showing changed data in the same widgets (`ui::patchRegion` with a shape).
-template <typename Select, typename Shape, typename Build>
-Gtk::Widget* homeFittedPatch(const ui::BuildContext& ctx, Select select, Shape shape, Build build) {
-  auto size = std::make_shared<ui::Observable<HomeBodySize>>();
-  Gtk::Widget* region = ui::patchRegion(
-      ctx,
-      [size, select = std::move(select)](ui::BuildContext& c) { return select(c, c.watch(*size)); },
-      std::move(shape), std::move(build));
-  return homeFittedFrame(size, region);
-}
 
 }  // namespace veltaro

@@ -6,7 +6,6 @@
 
 #include "app/core/router/app_routes.h"
 #include "app/core/ui/builders.h"
-#include "app/core/ui/view_region.h"
 #include "app/core/widgets/paint_helpers.h"
 #include "app/desk_kit/theme/desk_format.h"
 #include "app/desk_kit/theme/desk_palette.h"
@@ -199,16 +198,17 @@ Gtk::Widget* circuitLine(const std::string& label, std::optional<int> count, Col
        .name = label});
 }
 
-Gtk::Widget* totalTile(const std::string& label, bool known, const std::string& value,
+Gtk::Widget* totalTile(const std::string& label, const std::optional<MarketSummary>& summary,
+                       const std::function<std::string(const MarketSummary&)>& value,
                        std::optional<double> change) {
   const DeskPalette& p = DeskPalette::of();
-  if (!known) {
+  if (!summary) {
     auto* bar = DeskSkeleton{.width = 90, .height = 16}.build();
     bar->set_halign(Gtk::ALIGN_START);
     return ui::column({ui::text(label, DeskText::overline(p)), ui::gap(7), bar});
   }
   const bool shown = change && *change != 0 && !std::isnan(*change);
-  DeskStat stat{.label = label, .value = value};
+  DeskStat stat{.label = label, .value = value(*summary)};
   if (shown) {
     stat.sub = DeskFormat::percent(*change);
     stat.subColor = *change > 0 ? p.gain : p.loss;
@@ -217,115 +217,15 @@ Gtk::Widget* totalTile(const std::string& label, bool known, const std::string& 
   return stat.build();
 }
 
-}  // namespace
-
-namespace {
-
-// What the pulse panel's figures show, worked out once per change and compared by value.
-struct PulseView {
-  std::optional<HomeBreadth> breadth;
-  bool summary = false;
-  std::string turnover;
-  std::string shares;
-  std::string transactions;
-  std::string traded;
-  std::optional<double> turnoverChange;
-  std::optional<double> volumeChange;
-  std::optional<double> tradesChange;
-  bool operator==(const PulseView&) const = default;
-};
-
-PulseView pulseViewOf(ui::BuildContext& c) {
-  const std::optional<MarketSummary>& summary = c.watch(marketSummaryStreamProvider);
-  const AppState<StockListPtr>& stocks = c.watch(stockProvider);
-  const std::optional<MarketIndexModel> nepse =
-      nepseIndexIn(indicesOf(c.watch(marketIndicesProvider)));
-  PulseView v{.breadth = homeBreadth(stocksOf(stocks), summary), .summary = summary.has_value()};
-  if (summary) {
-    v.turnover = DeskFormat::rupees(summary->totalTurnover);
-    v.shares = DeskFormat::compact(static_cast<double>(summary->totalTradedShares));
-    v.transactions = DeskFormat::whole(static_cast<double>(summary->totalTransactions));
-    v.traded = DeskFormat::whole(static_cast<double>(summary->totalScriptsTraded));
-  }
-  if (nepse) {
-    v.turnoverChange = nepse->turnoverChangePercent;
-    v.volumeChange = nepse->volumeChangePercent;
-    v.tradesChange = nepse->transactionsChangePercent;
-  }
-  return v;
-}
-
-// The breadth heading and bar (built again when the counts change: the bar's segments share
-// the width by them).
-Gtk::Widget* pulseBreadth(const std::optional<HomeBreadth>& b) {
-  return ui::column(
-      {HomeSectionLabel{
-           .label = "Breadth",
-           .trailing = b ? std::optional<std::string>(std::to_string(b->total()) + " stocks")
-                         : std::nullopt}
-           .build(),
-       ui::gap(10), b ? breadthBar(*b) : DeskSkeleton{.height = 8, .radius = 4}.build()});
-}
-
-// The counts, circuits and totals: every handler opens a fixed tab, so the figures change in
-// place.
-Gtk::Widget* pulseFigures(const PulseView& v) {
+Gtk::Widget* indexLine(const MarketIndexModel& index) {
   const DeskPalette& p = DeskPalette::of();
-  const std::optional<HomeBreadth>& b = v.breadth;
-  auto known = [&](int n) -> std::optional<int> {
-    if (!b || n < 0) return std::nullopt;
-    return n;
-  };
-  auto third = [](Gtk::Widget* w) {
-    w->set_hexpand(true);
-    return w;
-  };
-  auto tile = [&](const std::string& label, const std::string& value,
-                  std::optional<double> change) {
-    return totalTile(label, v.summary, value, change);
-  };
-  auto tiles = [&](Gtk::Widget* a, Gtk::Widget* z) {
-    return ui::row({ui::expanded(a), ui::gap(12), ui::expanded(z)},
-                   {.cross = ui::CrossAxis::start});
-  };
-  return ui::column(
-      {ui::row({third(countBlock(b ? std::optional<int>(b->advanced) : std::nullopt, "Advanced",
-                                 p.gain, 0)),
-                third(countBlock(b ? std::optional<int>(b->unchanged) : std::nullopt, "Unchanged",
-                                 p.textSecondary, 2)),
-                third(countBlock(b ? std::optional<int>(b->declined) : std::nullopt, "Declined",
-                                 p.loss, 1))},
-               {}),
-       ui::gap(4),
-       ui::row({ui::expanded(circuitLine("Upper circuit", b ? known(b->upperCircuit) : std::nullopt,
-                                         p.gain, 3)),
-                ui::gap(16),
-                ui::expanded(circuitLine("Lower circuit", b ? known(b->lowerCircuit) : std::nullopt,
-                                         p.loss, 4))}),
-       ui::gap(12), ui::divider({.thickness = 1, .color = p.text.withOpacityFactor(0.08)}),
-       ui::gap(12),
-       tiles(tile("Turnover", v.turnover, v.turnoverChange),
-             tile("Shares traded", v.shares, v.volumeChange)),
-       ui::gap(14),
-       tiles(tile("Transactions", v.transactions, v.tradesChange),
-             tile("Stocks traded", v.traded, std::nullopt))});
-}
-
-// One sub-index line of the pulse panel.
-struct IndexLineView {
-  std::string name;
-  std::string value;
-  std::string percent;
-  double move = 0;
-  bool operator==(const IndexLineView&) const = default;
-};
-
-Gtk::Widget* indexLine(const IndexLineView& line) {
-  const DeskPalette& p = DeskPalette::of();
-  auto* pct = ui::text(line.percent, DeskText::numberSmall(p, p.change(line.move)).weight(600));
+  auto* pct = ui::text(DeskFormat::percent(index.perChange),
+                       DeskText::numberSmall(p, p.change(index.perChange)).weight(600));
   return ui::sized(
-      deskHover(ui::row({ui::expanded(ui::text(line.name, DeskText::label(p), {.maxLines = 1})),
-                         ui::text(line.value, DeskText::number(p)), ui::sized(right(pct), 72, -1)}),
+      deskHover(ui::row({ui::expanded(ui::text(deskSectorName(index.index), DeskText::label(p),
+                                               {.maxLines = 1})),
+                         ui::text(DeskFormat::price(index.currentValue), DeskText::number(p)),
+                         ui::sized(right(pct), 72, -1)}),
                 {.onTap = [] { MarketIndicesRoute{}.push(); },
                  .borderRadius = 6,
                  .padding = Insets::symmetric(4, 0)}),
@@ -335,40 +235,101 @@ Gtk::Widget* indexLine(const IndexLineView& line) {
 }  // namespace
 
 Gtk::Widget* homeMarketPulsePanel(const ui::BuildContext& ctx) {
-  Gtk::Widget* breadth = ui::viewRegion(
-      ctx, [](ui::BuildContext& c) { return pulseViewOf(c).breadth; }, pulseBreadth);
-  Gtk::Widget* figures = ui::patchRegion(
-      ctx, pulseViewOf, [](const PulseView&) { return 0; }, pulseFigures);
-  // The sub-indices in the height left at the bottom; every line opens the indices page.
-  Gtk::Widget* lines = homeFittedPatch(
-      ctx,
-      [](ui::BuildContext& c, HomeBodySize size) {
-        const std::vector<MarketIndexModel> indices = indicesOf(c.watch(marketIndicesProvider));
-        const std::optional<MarketIndexModel> nepse = nepseIndexIn(indices);
-        std::vector<IndexLineView> out;
-        const int n = homeIndexLineCount(size.height);
-        for (const auto& i : indices) {
-          if (static_cast<int>(out.size()) >= n) break;
-          if (nepse && i == *nepse) continue;
-          std::string type = i.type;
-          std::transform(type.begin(), type.end(), type.begin(), ::tolower);
-          if (type == "sector") continue;
-          out.push_back({deskSectorName(i.index), DeskFormat::price(i.currentValue),
-                         DeskFormat::percent(i.perChange), i.perChange});
-        }
-        return out;
-      },
-      [](const std::vector<IndexLineView>&) { return 0; },
-      [](const std::vector<IndexLineView>& shown) {
-        const DeskPalette& p = DeskPalette::of();
-        if (shown.empty()) return ui::gap(0);
-        ui::Children col{ui::spacer(),
-                         ui::divider({.thickness = 1, .color = p.text.withOpacityFactor(0.08)}),
+  Gtk::Widget* body = ui::consumer(ctx, [](ui::BuildContext& c) -> Gtk::Widget* {
+    const DeskPalette& p = DeskPalette::of();
+    const std::optional<MarketSummary>& summary = c.watch(marketSummaryStreamProvider);
+    const AppState<StockListPtr>& stocks = c.watch(stockProvider);
+    const std::vector<MarketIndexModel> indices = indicesOf(c.watch(marketIndicesProvider));
+    const std::optional<MarketIndexModel> nepse = nepseIndexIn(indices);
+    const std::optional<HomeBreadth> b = homeBreadth(stocksOf(stocks), summary);
+    auto known = [&](int v) -> std::optional<int> {
+      if (!b || v < 0) return std::nullopt;
+      return v;
+    };
+    ui::Children col;
+    col.push_back(HomeSectionLabel{
+        .label = "Breadth",
+        .trailing =
+            b ? std::optional<std::string>(std::to_string(b->total()) + " stocks") : std::nullopt}
+                      .build());
+    col.push_back(ui::gap(10));
+    col.push_back(b ? breadthBar(*b) : DeskSkeleton{.height = 8, .radius = 4}.build());
+    col.push_back(ui::gap(8));
+    auto third = [](Gtk::Widget* w) {
+      w->set_hexpand(true);
+      return w;
+    };
+    col.push_back(ui::row({third(countBlock(b ? std::optional<int>(b->advanced) : std::nullopt,
+                                            "Advanced", p.gain, 0)),
+                           third(countBlock(b ? std::optional<int>(b->unchanged) : std::nullopt,
+                                            "Unchanged", p.textSecondary, 2)),
+                           third(countBlock(b ? std::optional<int>(b->declined) : std::nullopt,
+                                            "Declined", p.loss, 1))},
+                          {}));
+    col.push_back(ui::gap(4));
+    col.push_back(
+        ui::row({ui::expanded(circuitLine("Upper circuit",
+                                          b ? known(b->upperCircuit) : std::nullopt, p.gain, 3)),
+                 ui::gap(16),
+                 ui::expanded(circuitLine("Lower circuit",
+                                          b ? known(b->lowerCircuit) : std::nullopt, p.loss, 4))}));
+    col.push_back(ui::gap(12));
+    col.push_back(ui::divider({.thickness = 1, .color = p.text.withOpacityFactor(0.08)}));
+    col.push_back(ui::gap(12));
+    std::optional<double> turnoverCh, volumeCh, tradesCh;
+    if (nepse) {
+      turnoverCh = nepse->turnoverChangePercent;
+      volumeCh = nepse->volumeChangePercent;
+      tradesCh = nepse->transactionsChangePercent;
+    }
+    auto tiles = [&](Gtk::Widget* a, Gtk::Widget* z) {
+      return ui::row({ui::expanded(a), ui::gap(12), ui::expanded(z)},
+                     {.cross = ui::CrossAxis::start});
+    };
+    col.push_back(tiles(
+        totalTile(
+            "Turnover", summary,
+            [](const MarketSummary& s) { return DeskFormat::rupees(s.totalTurnover); }, turnoverCh),
+        totalTile(
+            "Shares traded", summary,
+            [](const MarketSummary& s) {
+              return DeskFormat::compact(static_cast<double>(s.totalTradedShares));
+            },
+            volumeCh)));
+    col.push_back(ui::gap(14));
+    col.push_back(tiles(totalTile(
+                            "Transactions", summary,
+                            [](const MarketSummary& s) {
+                              return DeskFormat::whole(static_cast<double>(s.totalTransactions));
+                            },
+                            tradesCh),
+                        totalTile(
+                            "Stocks traded", summary,
+                            [](const MarketSummary& s) {
+                              return DeskFormat::whole(static_cast<double>(s.totalScriptsTraded));
+                            },
+                            std::nullopt)));
+    // The sub-indices in the height left at the bottom.
+    std::vector<MarketIndexModel> candidates;
+    for (const auto& i : indices) {
+      if (nepse && i == *nepse) continue;
+      std::string type = i.type;
+      std::transform(type.begin(), type.end(), type.begin(), ::tolower);
+      if (type == "sector") continue;
+      candidates.push_back(i);
+    }
+    col.push_back(ui::expanded(homeFitted(c, [candidates](ui::BuildContext&, HomeBodySize size) {
+      const DeskPalette& p = DeskPalette::of();
+      const int n = std::min<int>(homeIndexLineCount(size.height), candidates.size());
+      if (n <= 0) return ui::gap(0);
+      ui::Children lines{ui::divider({.thickness = 1, .color = p.text.withOpacityFactor(0.08)}),
                          ui::gap(6)};
-        for (const auto& l : shown) col.push_back(indexLine(l));
-        return ui::column(col);
-      });
-  Gtk::Widget* body = ui::column({breadth, ui::gap(8), figures, ui::expanded(lines)});
+      for (int i = 0; i < n; ++i) lines.push_back(indexLine(candidates[i]));
+      lines.insert(lines.begin(), ui::spacer());
+      return ui::column(lines);
+    })));
+    return ui::column(col);
+  });
   return DeskPanel{.title = "Market pulse",
                    .onViewAll = [] { LiveNepseRoute{}.push(); },
                    .child = body,
@@ -379,117 +340,48 @@ Gtk::Widget* homeMarketPulsePanel(const ui::BuildContext& ctx) {
 
 // ----- Movers and most active -----
 
-namespace {
-
-// A row of a movers or most-active table, as shown.
-struct MoverRow {
-  std::string symbol;
-  std::string name;
-  std::string ltp;
-  std::string change;
-  double move = 0;
-  std::optional<double> percent;
-  std::string metric;
-  double share = 0;
-  bool operator==(const MoverRow&) const = default;
-};
-
-enum class TableState { error, loading, rows };
-
-// A home table's view: its state, the layout it was fitted to and its rows. The rows' symbols
-// (what a click opens) and the layout are its shape: a push that changes only figures changes
-// them in place.
-struct MoversView {
-  TableState state = TableState::loading;
-  bool wide = false;
-  int maxRows = 0;
-  std::vector<MoverRow> rows;
-  bool operator==(const MoversView&) const = default;
-};
-
-struct MoversShape {
-  TableState state = TableState::loading;
-  bool wide = false;
-  int maxRows = 0;
-  std::vector<std::string> symbols;
-  bool operator==(const MoversShape&) const = default;
-};
-
-MoversShape moversShape(const MoversView& v) {
-  MoversShape s{v.state, v.wide, v.maxRows, {}};
-  for (const auto& r : v.rows) s.symbols.push_back(r.symbol);
-  return s;
-}
-
-MoverRow moverRow(const StockModel& s) {
-  return {.symbol = s.symbol,
-          .name = s.companyName,
-          .ltp = DeskFormat::price(s.ltp),
-          .change = DeskFormat::signedValue(s.change),
-          .move = s.change,
-          .percent = s.changePercent};
-}
-
-}  // namespace
-
 Gtk::Widget* homeMoversPanel(const ui::BuildContext& ctx, bool gainers, int limit) {
-  ProviderContainer* container = &ctx.container();
-  Gtk::Widget* body = homeFittedPatch(
-      ctx,
-      [gainers, limit](ui::BuildContext& c, HomeBodySize size) {
-        const AppState<StockListPtr>& state = c.watch(stockProvider);
-        MoversView v{.wide = size.width >= 360, .maxRows = homeFitRows(limit, size.height)};
-        if (state.isError()) {
-          v.state = TableState::error;
-        } else if (stocksOf(state) != nullptr) {
-          v.state = TableState::rows;
-          const std::vector<StockModel>& rows =
-              c.watch(gainers ? topGainersProvider : topLosersProvider);
-          for (const auto& r : rows) {
-            if (static_cast<int>(v.rows.size()) >= v.maxRows) break;
-            v.rows.push_back(moverRow(r));
-          }
-        }
-        return v;
-      },
-      moversShape,
-      [gainers, container](const MoversView& v) -> Gtk::Widget* {
-        const DeskPalette& p = DeskPalette::of();
-        if (v.state == TableState::error) {
-          return DeskError{.onRetry = [container] { refreshStocks(container); }, .compact = true}
+  Gtk::Widget* body = homeFitted(ctx, [gainers, limit](ui::BuildContext& c, HomeBodySize size) {
+    const DeskPalette& p = DeskPalette::of();
+    const AppState<StockListPtr>& state = c.watch(stockProvider);
+    auto* container = &c.container();
+    if (state.isError()) {
+      return DeskError{.onRetry = [container] { refreshStocks(container); }, .compact = true}
+          .build();
+    }
+    if (stocksOf(state) == nullptr) return HomeTableSkeleton{10, 38}.build();
+    const std::vector<StockModel>& rows = c.watch(gainers ? topGainersProvider : topLosersProvider);
+    std::vector<DeskColumn<StockModel>> cols{
+        {.label = "Stock",
+         .cell =
+             [](const StockModel& s) {
+               return HomeSymbolCell{.symbol = s.symbol, .name = s.companyName}.build();
+             }},
+        {.label = "LTP", .width = 80, .numeric = true, .cell = [](const StockModel& s) {
+           return right(HomeNum{DeskFormat::price(s.ltp)}.build());
+         }}};
+    if (size.width >= 360) {
+      cols.push_back(
+          {.label = "Ch", .width = 64, .numeric = true, .cell = [&p](const StockModel& s) {
+             return right(
+                 HomeNum{DeskFormat::signedValue(s.change), p.change(s.change), true}.build());
+           }});
+    }
+    cols.push_back({.label = "Ch %", .width = 78, .numeric = true, .cell = [](const StockModel& s) {
+                      return right(changePill(s.changePercent));
+                    }});
+    const bool g = gainers;
+    return homeTable<StockModel>(
+        std::move(cols), std::vector<StockModel>(rows.begin(), rows.end()),
+        homeFitRows(limit, size.height),
+        [g] {
+          return DeskEmpty{.icon = g ? "trending-up" : "trending-down",
+                           .title = g ? "No gainers" : "No losers",
+                           .compact = true}
               .build();
-        }
-        if (v.state == TableState::loading) return HomeTableSkeleton{10, 38}.build();
-        std::vector<DeskColumn<MoverRow>> cols{
-            {.label = "Stock",
-             .cell =
-                 [](const MoverRow& s) {
-                   return HomeSymbolCell{.symbol = s.symbol, .name = s.name}.build();
-                 }},
-            {.label = "LTP", .width = 80, .numeric = true, .cell = [](const MoverRow& s) {
-               return right(HomeNum{s.ltp}.build());
-             }}};
-        if (v.wide) {
-          cols.push_back(
-              {.label = "Ch", .width = 64, .numeric = true, .cell = [&p](const MoverRow& s) {
-                 return right(HomeNum{s.change, p.change(s.move), true}.build());
-               }});
-        }
-        cols.push_back(
-            {.label = "Ch %", .width = 78, .numeric = true, .cell = [](const MoverRow& s) {
-               return right(changePill(s.percent));
-             }});
-        const bool g = gainers;
-        return homeTable<MoverRow>(
-            std::move(cols), v.rows, v.maxRows,
-            [g] {
-              return DeskEmpty{.icon = g ? "trending-up" : "trending-down",
-                               .title = g ? "No gainers" : "No losers",
-                               .compact = true}
-                  .build();
-            },
-            [](const MoverRow& s) { return s.symbol; });
-      });
+        },
+        [](const StockModel& s) { return s.symbol; });
+  });
   return DeskPanel{
       .title = gainers ? "Top gainers" : "Top losers",
       .onViewAll = [gainers] { TopTradersRoute{.initialIndex = gainers ? 0 : 1}.push(); },
@@ -573,78 +465,62 @@ Gtk::Widget* homeMostActivePanel(const ui::BuildContext& ctx, int limit,
     for (auto v : values) options.push_back({.value = v, .label = activeLabel(v)});
     return DeskDropdown<HomeActiveBy>{.options = options, .selected = by, .onChanged = set}.build();
   });
-  struct ActiveView {
-    HomeActiveBy by = HomeActiveBy::turnover;
-    MoversView table;
-    bool operator==(const ActiveView&) const = default;
-  };
-  ProviderContainer* container = &ctx.container();
-  Gtk::Widget* body = homeFittedPatch(
-      ctx,
-      [limit, selected, width](ui::BuildContext& c, HomeBodySize size) {
+  Gtk::Widget* body = homeFitted(
+      ctx, [limit, selected, width](ui::BuildContext& c, HomeBodySize size) -> Gtk::Widget* {
         width->set(size.width);
-        ActiveView v{.by = c.watch(*selected)};
+        const HomeActiveBy by = c.watch(*selected);
         const TopTurnoverVolumeState& state = c.watch(topTurnoverVolumeProvider);
-        const std::vector<StockModel>& list = v.by == HomeActiveBy::turnover ? state.topTurnover
-                                              : v.by == HomeActiveBy::volume ? state.topVolume
-                                                                             : state.topTraded;
-        v.table.wide = size.width >= 380;
-        v.table.maxRows = homeFitRows(limit, size.height);
+        const std::vector<StockModel>& list = by == HomeActiveBy::turnover ? state.topTurnover
+                                              : by == HomeActiveBy::volume ? state.topVolume
+                                                                           : state.topTraded;
+        auto* container = &c.container();
         if (state.error && list.empty()) {
-          v.table.state = TableState::error;
-        } else if (!state.isLoading) {
-          v.table.state = TableState::rows;
-          const double leader = list.empty() ? 0 : activeMetric(list.front(), v.by);
-          for (const auto& s : list) {
-            if (static_cast<int>(v.table.rows.size()) >= v.table.maxRows) break;
-            MoverRow row = moverRow(s);
-            const double m = activeMetric(s, v.by);
-            row.metric =
-                v.by == HomeActiveBy::trades ? DeskFormat::whole(m) : DeskFormat::compact(m);
-            row.share = leader > 0 ? std::clamp(m / leader, 0.0, 1.0) : 0.0;
-            v.table.rows.push_back(std::move(row));
-          }
-        }
-        return v;
-      },
-      [](const ActiveView& v) { return std::pair(v.by, moversShape(v.table)); },
-      [container](const ActiveView& v) -> Gtk::Widget* {
-        if (v.table.state == TableState::error) {
           return DeskError{.onRetry = [container] { refreshStocks(container); }, .compact = true}
               .build();
         }
-        if (v.table.state == TableState::loading) return HomeTableSkeleton{10, 38}.build();
-        const bool wide = v.table.wide;
-        std::vector<DeskColumn<MoverRow>> cols{
+        if (state.isLoading) return HomeTableSkeleton{10, 38}.build();
+        const double leader = list.empty() ? 0 : activeMetric(list.front(), by);
+        const bool wide = size.width >= 380;
+        std::vector<DeskColumn<StockModel>> cols{
             {.label = "Stock",
              .cell =
-                 [wide](const MoverRow& s) {
+                 [wide](const StockModel& s) {
                    return HomeSymbolCell{
                        .symbol = s.symbol,
-                       .name = wide ? std::optional<std::string>(s.name) : std::nullopt}
+                       .name = wide ? std::optional<std::string>(s.companyName) : std::nullopt}
                        .build();
                  }},
             {.label = "LTP",
              .width = 76,
              .numeric = true,
-             .cell = [](const MoverRow& s) { return right(HomeNum{s.ltp}.build()); }},
+             .cell =
+                 [](const StockModel& s) {
+                   return right(HomeNum{DeskFormat::price(s.ltp)}.build());
+                 }},
             {.label = "Ch %",
              .width = 74,
              .numeric = true,
-             .cell = [](const MoverRow& s) { return right(changePill(s.percent)); }},
-            {.label = v.by == HomeActiveBy::turnover ? "Turnover"
-                      : v.by == HomeActiveBy::volume ? "Vol"
-                                                     : "Trades",
+             .cell = [](const StockModel& s) { return right(changePill(s.changePercent)); }},
+            {.label = by == HomeActiveBy::turnover ? "Turnover"
+                      : by == HomeActiveBy::volume ? "Vol"
+                                                   : "Trades",
              .width = 84,
              .numeric = true,
-             .cell = [](const MoverRow& s) { return metricCell(s.metric, s.share); }}};
-        return homeTable<MoverRow>(
-            std::move(cols), v.table.rows, v.table.maxRows,
+             .cell = [by, leader](const StockModel& s) {
+               const double v = activeMetric(s, by);
+               const double share = leader > 0 ? std::clamp(v / leader, 0.0, 1.0) : 0.0;
+               return metricCell(
+                   by == HomeActiveBy::trades ? DeskFormat::whole(v) : DeskFormat::compact(v),
+                   share);
+             }}};
+        return homeTable<StockModel>(
+            std::move(cols), std::vector<StockModel>(list.begin(), list.end()),
+            homeFitRows(limit, size.height),
             [] {
               return DeskEmpty{.icon = "activity", .title = "No trades yet", .compact = true}
                   .build();
             },
-            [](const MoverRow& s) { return s.symbol; });
+            [](const StockModel& s) { return s.symbol; });
       });
   return DeskPanel{.title = "Most active",
                    .actions = {selector},
@@ -737,58 +613,30 @@ Gtk::Widget* sectorsSkeleton() {
 
 }  // namespace
 
-namespace {
-
-// The sectors panel's view: its state and the sectors, most risen first. Which sector each row
-// opens is its shape; a push that moves no sector past another changes the rows in place.
-struct SectorsView {
-  TableState state = TableState::loading;
-  std::vector<MarketIndexModel> sectors;
-  double maxMove = 0;
-  bool operator==(const SectorsView&) const = default;
-};
-
-}  // namespace
-
 Gtk::Widget* homeSectorsPanel(const ui::BuildContext& ctx) {
-  ProviderContainer* container = &ctx.container();
-  Gtk::Widget* body = ui::patchRegion(
-      ctx,
-      [](ui::BuildContext& c) {
-        const AppState<IndexListPtr>& state = c.watch(sectorsProvider);
-        SectorsView v;
-        if (state.isError() && state.data() == nullptr) {
-          v.state = TableState::error;
-        } else if (state.data() != nullptr) {
-          v.state = TableState::rows;
-          v.sectors = indicesOf(state);
-          std::stable_sort(v.sectors.begin(), v.sectors.end(),
-                           [](const auto& a, const auto& b) { return a.perChange > b.perChange; });
-          for (const auto& s : v.sectors) v.maxMove = std::max(v.maxMove, std::abs(s.perChange));
-        }
-        return v;
-      },
-      [](const SectorsView& v) {
-        std::vector<std::pair<std::string, std::int64_t>> shape;
-        for (const auto& s : v.sectors) shape.emplace_back(s.index, s.id);
-        return std::pair(v.state, shape);
-      },
-      [container](const SectorsView& v) -> Gtk::Widget* {
-        if (v.state == TableState::error) {
-          return DeskError{.onRetry = [container] { container->invalidate(sectorsProvider); },
-                           .compact = true}
-              .build();
-        }
-        if (v.state == TableState::loading) return sectorsSkeleton();
-        if (v.sectors.empty())
-          return DeskEmpty{.icon = "layers", .title = "No sector data", .compact = true}.build();
-        ui::Children rows;
-        for (const auto& s : v.sectors) rows.push_back(sectorRow(s, v.maxMove));
-        rows.push_back(ui::gap(6));
-        auto* scroller = ui::scroll(ui::column(rows));
-        scroller->set_vexpand(true);
-        return scroller;
-      });
+  Gtk::Widget* body = ui::consumer(ctx, [](ui::BuildContext& c) -> Gtk::Widget* {
+    const AppState<IndexListPtr>& state = c.watch(sectorsProvider);
+    auto* container = &c.container();
+    if (state.isError() && state.data() == nullptr) {
+      return DeskError{.onRetry = [container] { container->invalidate(sectorsProvider); },
+                       .compact = true}
+          .build();
+    }
+    if (state.data() == nullptr) return sectorsSkeleton();
+    std::vector<MarketIndexModel> list = indicesOf(state);
+    if (list.empty())
+      return DeskEmpty{.icon = "layers", .title = "No sector data", .compact = true}.build();
+    std::stable_sort(list.begin(), list.end(),
+                     [](const auto& a, const auto& b) { return a.perChange > b.perChange; });
+    double maxMove = 0;
+    for (const auto& s : list) maxMove = std::max(maxMove, std::abs(s.perChange));
+    ui::Children rows;
+    for (const auto& s : list) rows.push_back(sectorRow(s, maxMove));
+    rows.push_back(ui::gap(6));
+    auto* scroller = ui::scroll(ui::column(rows));
+    scroller->set_vexpand(true);
+    return scroller;
+  });
   return DeskPanel{.title = "Sectors",
                    .onViewAll = [] { MarketIndicesRoute{}.push(); },
                    .child = body,
@@ -891,61 +739,34 @@ Gtk::Widget* supplyLoading() {
 
 }  // namespace
 
-namespace {
-
-// What the supply and demand panel shows; it changes with a refresh, not with a push.
-struct SupplyView {
-  enum class Kind { loading, closed, error, none, orders } kind = Kind::loading;
-  std::vector<SupplyDemandItem> demand;
-  std::vector<SupplyDemandItem> supply;
-  bool operator==(const SupplyView&) const = default;
-};
-
-}  // namespace
-
 Gtk::Widget* homeSupplyDemandPanel(const ui::BuildContext& ctx, int limit) {
-  const ui::BuildContext outer = ctx;
-  Gtk::Widget* body = ui::viewRegion(
-      ctx,
-      [limit](ui::BuildContext& c) {
-        using Kind = SupplyView::Kind;
-        const std::optional<MarketSummary>& summary = c.watch(marketSummaryStreamProvider);
-        if (!summary) return SupplyView{};
-        if (!isMarketOpen(summary)) return SupplyView{.kind = Kind::closed};
-        const AppState<SupplyDemandResponse>& state = c.watch(supplyDemandProvider);
-        const SupplyDemandResponse* data = state.data();
-        if (data == nullptr)
-          return SupplyView{.kind = state.isError() ? Kind::error : Kind::loading};
-        if (data->demandList.empty() && data->supplyList.empty())
-          return SupplyView{.kind = Kind::none};
-        auto first = [limit](const std::vector<SupplyDemandItem>& list) {
-          return std::vector<SupplyDemandItem>(
-              list.begin(), list.begin() + std::min<std::size_t>(list.size(), std::max(limit, 0)));
-        };
-        return SupplyView{Kind::orders, first(data->demandList), first(data->supplyList)};
-      },
-      [outer](const SupplyView& v) -> Gtk::Widget* {
-        using Kind = SupplyView::Kind;
-        ProviderContainer* container = &outer.container();
-        switch (v.kind) {
-          case Kind::loading:
-            return supplyLoading();
-          case Kind::closed:
-            return DeskEmpty{.icon = "moon", .title = "Market closed", .compact = true}.build();
-          case Kind::error:
-            return DeskError{
-                .onRetry = [container] { container->invalidate(supplyDemandProvider); },
-                .compact = true}
-                .build();
-          case Kind::none:
-            return DeskEmpty{.icon = "inbox", .title = "No orders", .compact = true}.build();
-          case Kind::orders:
-            break;
-        }
-        return ui::row({ui::expanded(orderSide(outer, "Demand", v.demand, true)), ui::gap(20),
-                        ui::expanded(orderSide(outer, "Supply", v.supply, false))},
-                       {.cross = ui::CrossAxis::stretch});
-      });
+  Gtk::Widget* body = ui::consumer(ctx, [limit](ui::BuildContext& c) -> Gtk::Widget* {
+    const std::optional<MarketSummary>& summary = c.watch(marketSummaryStreamProvider);
+    if (!summary) return supplyLoading();
+    if (!isMarketOpen(summary)) {
+      return DeskEmpty{.icon = "moon", .title = "Market closed", .compact = true}.build();
+    }
+    const AppState<SupplyDemandResponse>& state = c.watch(supplyDemandProvider);
+    auto* container = &c.container();
+    const SupplyDemandResponse* data = state.data();
+    if (data == nullptr && state.isError()) {
+      return DeskError{.onRetry = [container] { container->invalidate(supplyDemandProvider); },
+                       .compact = true}
+          .build();
+    }
+    if (data == nullptr) return supplyLoading();
+    if (data->demandList.empty() && data->supplyList.empty()) {
+      return DeskEmpty{.icon = "inbox", .title = "No orders", .compact = true}.build();
+    }
+    auto first = [limit](const std::vector<SupplyDemandItem>& list) {
+      return std::vector<SupplyDemandItem>(
+          list.begin(), list.begin() + std::min<std::size_t>(list.size(), std::max(limit, 0)));
+    };
+    return ui::row(
+        {ui::expanded(orderSide(c, "Demand", first(data->demandList), true)), ui::gap(20),
+         ui::expanded(orderSide(c, "Supply", first(data->supplyList), false))},
+        {.cross = ui::CrossAxis::stretch});
+  });
   return DeskPanel{.title = "Supply and demand",
                    .child = body,
                    .padding = Insets::only(16, 4, 16, 12),
@@ -985,108 +806,87 @@ Gtk::Widget* homeWatchlistPanel(const ui::BuildContext& ctx) {
     dd->set_size_request(-1, -1);
     return ui::sized(dd, 160, -1);
   });
-  // The rows change with every push that moves one of the list's stocks; the table is built
-  // again then (its columns sort), and not at all for pushes that leave them as they were.
-  struct WatchView {
-    enum class Kind { error, loading, empty, rows } kind = Kind::loading;
+  Gtk::Widget* body = homeFitted(ctx, [](ui::BuildContext& c, HomeBodySize size) -> Gtk::Widget* {
+    const DeskPalette& p = DeskPalette::of();
+    const WatchlistsState& lists = c.watch(watchlistsProvider);
+    const std::optional<std::string>& id = c.watch(selectedWatchlistIdProvider);
+    c.watch(selectedWatchlistProvider);
+    const WatchlistItemsState& items = c.watch(watchlistProvider);
+    auto* container = &c.container();
+    if (items.hasError() && items.value() == nullptr) {
+      return DeskError{.onRetry = [container] { container->notifier(watchlistProvider).refresh(); },
+                       .compact = true}
+          .build();
+    }
+    const bool listsPending =
+        lists.isLoading() || (lists.value() != nullptr && !lists.value()->empty());
+    if (items.value() == nullptr || (!id && listsPending)) return HomeTableSkeleton{7, 38}.build();
+    std::vector<WatchlistItem> sorted = *items.value();
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const auto& a, const auto& b) { return a.position < b.position; });
+    std::map<std::string, const StockModel*> bySymbol;
+    const std::vector<StockModel>* stocks = stocksOf(c.watch(stockProvider));
+    if (stocks != nullptr) {
+      for (const auto& s : *stocks) bySymbol.emplace(s.symbol, &s);
+    }
     std::vector<HomeWatchRow> rows;
-    bool wide = false;
-    int maxRows = 0;
-    bool operator==(const WatchView&) const = default;
-  };
-  ProviderContainer* container = &ctx.container();
-  Gtk::Widget* body = homeFittedView(
-      ctx,
-      [](ui::BuildContext& c, HomeBodySize size) {
-        using Kind = WatchView::Kind;
-        const WatchlistsState& lists = c.watch(watchlistsProvider);
-        const std::optional<std::string>& id = c.watch(selectedWatchlistIdProvider);
-        c.watch(selectedWatchlistProvider);
-        const WatchlistItemsState& items = c.watch(watchlistProvider);
-        if (items.hasError() && items.value() == nullptr) return WatchView{.kind = Kind::error};
-        const bool listsPending =
-            lists.isLoading() || (lists.value() != nullptr && !lists.value()->empty());
-        if (items.value() == nullptr || (!id && listsPending)) return WatchView{};
-        std::vector<WatchlistItem> sorted = *items.value();
-        std::stable_sort(sorted.begin(), sorted.end(),
-                         [](const auto& a, const auto& b) { return a.position < b.position; });
-        std::map<std::string, const StockModel*> bySymbol;
-        const std::vector<StockModel>* stocks = stocksOf(c.watch(stockProvider));
-        if (stocks != nullptr) {
-          for (const auto& s : *stocks) bySymbol.emplace(s.symbol, &s);
-        }
-        WatchView v{.kind = Kind::rows, .wide = size.width >= 430};
-        for (const auto& item : sorted) {
-          auto it = bySymbol.find(item.symbol);
-          v.rows.push_back(homeWatchRow(item, it == bySymbol.end() ? nullptr : it->second));
-        }
-        if (v.rows.empty()) return WatchView{.kind = Kind::empty};
-        v.maxRows = homeFitRows(static_cast<int>(v.rows.size()), size.height);
-        return v;
-      },
-      [container](const WatchView& v) -> Gtk::Widget* {
-        using Kind = WatchView::Kind;
-        const DeskPalette& p = DeskPalette::of();
-        if (v.kind == Kind::error) {
-          return DeskError{
-              .onRetry = [container] { container->notifier(watchlistProvider).refresh(); },
-              .compact = true}
-              .build();
-        }
-        if (v.kind == Kind::loading) return HomeTableSkeleton{7, 38}.build();
-        if (v.kind == Kind::empty) {
-          return DeskEmpty{.icon = "bookmark",
-                           .title = "No stocks",
-                           .actionLabel = std::string("Add stocks"),
-                           .onAction = [] { WatchlistRoute{}.push(); },
-                           .compact = true}
-              .build();
-        }
-        const bool wide = v.wide;
-        std::vector<DeskColumn<HomeWatchRow>> cols{
-            {.label = "Stock",
-             .sortKey = [](const HomeWatchRow& r) { return DeskSortKey{r.symbol}; },
-             .cell =
-                 [wide](const HomeWatchRow& r) {
-                   return HomeSymbolCell{
-                       .symbol = r.symbol,
-                       .name = wide ? std::optional<std::string>(r.name) : std::nullopt}
-                       .build();
-                 }},
-            {.label = "LTP",
-             .width = wide ? 76.0 : 70.0,
-             .numeric = true,
-             .sortKey = [](const HomeWatchRow& r) { return numberKey(r.ltp); },
-             .cell =
-                 [](const HomeWatchRow& r) { return right(HomeNum{priceOrDash(r.ltp)}.build()); }},
-            {.label = "Ch %",
-             .width = 74,
-             .numeric = true,
-             .sortKey = [](const HomeWatchRow& r) { return numberKey(r.changePercent); },
-             .cell =
-                 [&p](const HomeWatchRow& r) {
-                   if (!r.changePercent) return right(HomeNum{"-", p.textMuted}.build());
-                   return right(changePill(r.changePercent));
-                 }},
-            {.label = "High",
-             .width = wide ? 72.0 : 64.0,
-             .numeric = true,
-             .sortKey = [](const HomeWatchRow& r) { return numberKey(r.high); },
-             .cell =
-                 [](const HomeWatchRow& r) {
-                   return right(HomeNum{priceOrDash(r.high), std::nullopt, true}.build());
-                 }},
-            {.label = "Low",
-             .width = wide ? 72.0 : 64.0,
-             .numeric = true,
-             .sortKey = [](const HomeWatchRow& r) { return numberKey(r.low); },
-             .cell =
-                 [](const HomeWatchRow& r) {
-                   return right(HomeNum{priceOrDash(r.low), std::nullopt, true}.build());
-                 }}};
-        return homeTable<HomeWatchRow>(std::move(cols), v.rows, v.maxRows, {},
-                                       [](const HomeWatchRow& r) { return r.symbol; });
-      });
+    for (const auto& item : sorted) {
+      auto it = bySymbol.find(item.symbol);
+      rows.push_back(homeWatchRow(item, it == bySymbol.end() ? nullptr : it->second));
+    }
+    if (rows.empty()) {
+      return DeskEmpty{.icon = "bookmark",
+                       .title = "No stocks",
+                       .actionLabel = std::string("Add stocks"),
+                       .onAction = [] { WatchlistRoute{}.push(); },
+                       .compact = true}
+          .build();
+    }
+    const bool wide = size.width >= 430;
+    std::vector<DeskColumn<HomeWatchRow>> cols{
+        {.label = "Stock",
+         .sortKey = [](const HomeWatchRow& r) { return DeskSortKey{r.symbol}; },
+         .cell =
+             [wide](const HomeWatchRow& r) {
+               return HomeSymbolCell{
+                   .symbol = r.symbol,
+                   .name = wide ? std::optional<std::string>(r.name) : std::nullopt}
+                   .build();
+             }},
+        {.label = "LTP",
+         .width = wide ? 76.0 : 70.0,
+         .numeric = true,
+         .sortKey = [](const HomeWatchRow& r) { return numberKey(r.ltp); },
+         .cell = [](const HomeWatchRow& r) { return right(HomeNum{priceOrDash(r.ltp)}.build()); }},
+        {.label = "Ch %",
+         .width = 74,
+         .numeric = true,
+         .sortKey = [](const HomeWatchRow& r) { return numberKey(r.changePercent); },
+         .cell =
+             [&p](const HomeWatchRow& r) {
+               if (!r.changePercent) return right(HomeNum{"-", p.textMuted}.build());
+               return right(changePill(r.changePercent));
+             }},
+        {.label = "High",
+         .width = wide ? 72.0 : 64.0,
+         .numeric = true,
+         .sortKey = [](const HomeWatchRow& r) { return numberKey(r.high); },
+         .cell =
+             [](const HomeWatchRow& r) {
+               return right(HomeNum{priceOrDash(r.high), std::nullopt, true}.build());
+             }},
+        {.label = "Low",
+         .width = wide ? 72.0 : 64.0,
+         .numeric = true,
+         .sortKey = [](const HomeWatchRow& r) { return numberKey(r.low); },
+         .cell =
+             [](const HomeWatchRow& r) {
+               return right(HomeNum{priceOrDash(r.low), std::nullopt, true}.build());
+             }}};
+    const int n = static_cast<int>(rows.size());
+    return homeTable<HomeWatchRow>(std::move(cols), std::move(rows), homeFitRows(n, size.height),
+                                   {}, [](const HomeWatchRow& r) { return r.symbol; });
+  });
   return DeskPanel{.title = "Watchlist",
                    .actions = {actions},
                    .onViewAll = [] { WatchlistRoute{}.push(); },

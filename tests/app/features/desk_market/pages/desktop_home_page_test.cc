@@ -70,39 +70,6 @@ TEST(DesktopHomePage, LiveDashboardAtBothWidthBands) {
   t.screenshot("desk-home-1000-dark");
 }
 
-// Live pushes change the panels' figures in the widgets already shown: the index value, the
-// freshness pill, the pulse panel's counts, the movers' tables and the heatmap stay.
-TEST(DesktopHomePage, ALivePushChangesFiguresInTheShownWidgets) {
-  test::SampleBackend backend({"--market", "open", "--replay-speed", "600", "--push-ms", "500"});
-  test::UiTester t({.width = 1280, .height = 900, .dark = false});
-  t.mountPage(std::make_unique<DashboardScreen>(),
-              {veltaroApiClientProvider.overrideWithValue(clientFor(backend))});
-  ASSERT_TRUE(t.pumpUntil([&] { return t.find("home-grid-band-2") != nullptr; }, 20000));
-  ASSERT_TRUE(t.pumpUntil(
-      [&] {
-        return !labelText(t, "Index value").empty() && t.find("home-freshness") != nullptr &&
-               t.find("home-heatmap") != nullptr && t.find("Advanced") != nullptr;
-      },
-      20000));
-  // Past the first figures (a first event may bring the panels' data in).
-  std::string value = labelText(t, "Index value");
-  ASSERT_TRUE(t.pumpUntil([&] { return labelText(t, "Index value") != value; }, 30000));
-  t.settle();
-  Gtk::Widget* index = t.find("Index value");
-  Gtk::Widget* freshness = t.find("home-freshness");
-  Gtk::Widget* heatmap = t.find("home-heatmap");
-  Gtk::Widget* advanced = t.find("Advanced");
-  Gtk::Widget* circuit = t.find("Upper circuit");
-  value = labelText(t, "Index value");
-  ASSERT_TRUE(t.pumpUntil([&] { return labelText(t, "Index value") != value; }, 30000));
-  t.settle();
-  EXPECT_EQ(t.find("Index value"), index);
-  EXPECT_EQ(t.find("home-freshness"), freshness);
-  EXPECT_EQ(t.find("home-heatmap"), heatmap);
-  EXPECT_EQ(t.find("Advanced"), advanced);
-  EXPECT_EQ(t.find("Upper circuit"), circuit);
-}
-
 TEST(DesktopHomePage, RefreshRunsOnceAtATimeAndComesToRest) {
   test::SampleBackend backend({"--market", "closed"});
   test::UiTester t({.width = 1280, .height = 900, .dark = false});
