@@ -2,6 +2,8 @@
 
 #include <glib.h>
 
+#include <atomic>
+
 namespace veltaro {
 
 namespace {
@@ -9,7 +11,12 @@ std::function<void(std::exception_ptr)>& uncaughtHandler() {
   static std::function<void(std::exception_ptr)> handler;
   return handler;
 }
+std::atomic<long long> waiting{0};
 }  // namespace
+
+long long mainLoopPostsWaiting() {
+  return waiting.load();
+}
 
 void setUncaughtErrorHandler(std::function<void(std::exception_ptr)> handler) {
   uncaughtHandler() = std::move(handler);
@@ -17,6 +24,7 @@ void setUncaughtErrorHandler(std::function<void(std::exception_ptr)> handler) {
 
 void postToMainLoop(std::function<void()> fn) {
   auto* boxed = new std::function<void()>(std::move(fn));
+  ++waiting;
   // A source of its own rather than invoke(): invoke() runs at once when called on the main
   // thread, and callers rely on never being re-entered.
   GSource* source = g_idle_source_new();
@@ -33,7 +41,10 @@ void postToMainLoop(std::function<void()> fn) {
         }
         return G_SOURCE_REMOVE;
       },
-      boxed, [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
+      boxed, [](gpointer data) {
+        --waiting;
+        delete static_cast<std::function<void()>*>(data);
+      });
   g_source_attach(source, nullptr);
   g_source_unref(source);
 }

@@ -22,6 +22,7 @@
 
 #include "app/core/theme/app_colors.h"
 #include "app/core/ui/assets.h"
+#include "app/core/ui/patch.h"
 #include "app/core/ui/style_registry.h"
 #include "app/core/ui/wrap_box.h"
 
@@ -467,11 +468,14 @@ Gtk::Button* tap(Gtk::Widget* child, std::function<void()> onTap, TapOptions o) 
 Gtk::DrawingArea* paint(PaintFn draw, PaintOptions o) {
   auto* area = Gtk::make_managed<Gtk::DrawingArea>();
   area->set_size_request(o.width, o.height);
-  area->signal_draw().connect(
-      [area, draw = std::move(draw)](const Cairo::RefPtr<Cairo::Context>& cr) {
-        if (draw) draw(cr, area->get_allocated_width(), area->get_allocated_height());
-        return true;
-      });
+  // Kept on the area so that a patch can hand it a new drawing.
+  auto* fn = new PaintFn(std::move(draw));
+  g_object_set_data_full(G_OBJECT(area->gobj()), kPainterKey, fn,
+                         [](gpointer f) { delete static_cast<PaintFn*>(f); });
+  area->signal_draw().connect([area, fn](const Cairo::RefPtr<Cairo::Context>& cr) {
+    if (*fn) (*fn)(cr, area->get_allocated_width(), area->get_allocated_height());
+    return true;
+  });
   area->show();
   return area;
 }

@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <sstream>
 
+#include "app/core/state/main_loop.h"
+#include "app/core/ui/discard.h"
 #include "app/core/utils/probe_counters.h"
 
 namespace veltaro::ui {
@@ -78,6 +80,8 @@ gboolean onSignal(gpointer data) {
 std::string describeWindow(GtkWidget* widget) {
   std::ostringstream out;
   for (const auto& [name, count] : probeCounts()) out << "count\t" << name << '\t' << count << '\n';
+  out << "count\twaiting:posts\t" << mainLoopPostsWaiting() << '\n';
+  out << "count\twaiting:discards\t" << discardedPending() << '\n';
   if (widget == nullptr) return out.str();
   GtkWidget* top = gtk_widget_get_toplevel(widget);
   out << "window\t" << gtk_widget_get_allocated_width(top) << '\t'

@@ -14,9 +14,22 @@
 // widgets (labels, colours, a list's `rebind()`); without `update`, or when `update` returns
 // false (the new data needs other widgets), the widgets are built again.
 // A live push that changes nothing this region shows therefore costs it one comparison.
+//
+// `patchRegion` gives a region built from plain builders the in-place path without an update
+// function: changed data is built again off screen and carried over to the shown widgets
+// (`ui::patch`), so labels, colours and paintings change where they are:
+//
+//   ui::patchRegion(ctx, select, [](const QuoteView& v) { return quoteCard(v); });
+//
+// A part with click handlers or custom widgets names the shape of its data, what fixes its
+// structure and every handler (say the symbols a row opens); the widgets are built anew only
+// when that shape changes:
+//
+//   ui::patchRegion(ctx, select, [](const QuoteView& v) { return v.symbol; }, build);
 
 #include <glib-object.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,6 +37,8 @@
 #include <utility>
 
 #include "app/core/ui/consumer.h"
+#include "app/core/ui/discard.h"
+#include "app/core/ui/patch.h"
 
 namespace Gtk {
 class Label;
@@ -109,6 +124,63 @@ Region* viewRegion(const BuildContext& parent, Select select, Build build,
         state->shown = std::move(view);
         return built;
       });
+}
+
+namespace detail {
+
+template <typename View, typename Shape, typename Build>
+Region* patchRegion(const BuildContext& parent, std::function<View(BuildContext&)> select,
+                    Shape shapeOf, Build build, PatchScope scope) {
+  using ShapeValue = std::decay_t<std::invoke_result_t<Shape&, const View&>>;
+  struct State {
+    Shape shapeOf;
+    Build build;
+    std::optional<ShapeValue> shape;
+    Gtk::Widget* spare = nullptr;  // built for a patch that did not fit; shown next instead
+  };
+  auto state =
+      std::shared_ptr<State>(new State{std::move(shapeOf), std::move(build)}, [](State* s) {
+        discardNow(s->spare);
+        delete s;
+      });
+  return viewRegion(
+      parent, std::move(select),
+      [state](const View& view) -> Gtk::Widget* {
+        state->shape = state->shapeOf(view);
+        Gtk::Widget* built = state->spare != nullptr ? state->spare : state->build(view);
+        state->spare = nullptr;
+        return built;
+      },
+      [state, scope](Gtk::Widget& shown, const View& view) {
+        if (!state->shape || !(*state->shape == state->shapeOf(view))) return false;
+        Gtk::Widget* fresh = state->build(view);
+        if (patchAndFree(shown, fresh, scope)) return true;
+        state->spare = fresh;
+        return false;
+      });
+}
+
+struct NoShape {
+  template <typename V>
+  bool operator()(const V&) const {
+    return true;
+  }
+};
+
+}  // namespace detail
+
+template <typename Select, typename Shape, typename Build>
+Region* patchRegion(const BuildContext& parent, Select select, Shape shapeOf, Build build) {
+  using View = std::decay_t<std::invoke_result_t<Select&, BuildContext&>>;
+  return detail::patchRegion<View>(parent, std::function<View(BuildContext&)>(std::move(select)),
+                                   std::move(shapeOf), std::move(build), PatchScope::shaped);
+}
+
+template <typename Select, typename Build>
+Region* patchRegion(const BuildContext& parent, Select select, Build build) {
+  using View = std::decay_t<std::invoke_result_t<Select&, BuildContext&>>;
+  return detail::patchRegion<View>(parent, std::function<View(BuildContext&)>(std::move(select)),
+                                   detail::NoShape{}, std::move(build), PatchScope::plain);
 }
 
 }  // namespace veltaro::ui

@@ -19,6 +19,19 @@ DeskFitText::DeskFitText(std::string text, AppTextStyle style, bool alignEnd)
   show();
 }
 
+void DeskFitText::takeFrom(Gtk::Widget& fresh) {
+  auto* from = dynamic_cast<DeskFitText*>(&fresh);
+  if (from == nullptr ||
+      (from->text_ == text_ && from->style_ == style_ && from->alignEnd_ == alignEnd_)) {
+    return;
+  }
+  text_ = from->text_;
+  style_ = from->style_;
+  alignEnd_ = from->alignEnd_;
+  get_accessible()->set_name(fresh.get_accessible()->get_name());
+  queue_resize();
+}
+
 Glib::RefPtr<Pango::Layout> DeskFitText::layout() const {
   auto l = const_cast<DeskFitText*>(this)->create_pango_layout(text_);
   const TextStyle& s = style_.style();

@@ -9,12 +9,14 @@
 #include <string>
 
 #include "app/core/theme/app_text_style.h"
+#include "app/core/ui/patch.h"
 
 namespace veltaro {
 
-class DeskFitText : public Gtk::DrawingArea {
+class DeskFitText : public Gtk::DrawingArea, public ui::Patchable {
  public:
   DeskFitText(std::string text, AppTextStyle style, bool alignEnd);
+  void takeFrom(Gtk::Widget& fresh) override;
 
   const std::string& text() const { return text_; }
   // The scale applied at the last drawing (1 when the text fits).
@@ -41,9 +43,10 @@ namespace veltaro {
 // Shows its child at its natural size, or scaled down uniformly (anchored at the start,
 // centred vertically) when it is given less width than that. Meant for small read-only pieces:
 // the child's input areas are not scaled.
-class DeskScaleDown : public Gtk::Bin {
+class DeskScaleDown : public Gtk::Bin, public ui::Patchable {
  public:
   explicit DeskScaleDown(Gtk::Widget* child);
+  void takeFrom(Gtk::Widget&) override {}
 
   // The scale of the last allocation (1 when the child fits).
   double scale() const { return scale_; }

@@ -1,6 +1,7 @@
 #include "app/features/stock/repositories/stock_repository.h"
 
 #include <chrono>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 
@@ -181,22 +182,38 @@ class ListHub : public std::enable_shared_from_this<ListHub<T>> {
     });
   }
 
+  // One event is decoded at a time; events that arrive meanwhile wait, the newest replacing the
+  // older (each carries the whole current list), so a main loop that falls behind the stream
+  // skips lists instead of piling decoded ones up.
   void handleSseEvent(const SseEvent& event) {
+    if (decoding_) {
+      waiting_ = event;
+      return;
+    }
+    decodeLive(event);
+  }
+
+  void decodeLive(const SseEvent& event) {
+    decoding_ = true;
     std::weak_ptr<ListHub> weak = this->shared_from_this();
     const std::string eventName = event.event;
     decodeSseEvent(
         event.data, guard_.guard<List>([weak, eventName](Outcome<std::optional<List>> result) {
           auto self = weak.lock();
           if (!self) return;
+          self->decoding_ = false;
           if (!result.ok()) {
             stockLogError(self->name_ + ": SSE " + eventName + " parse failed", result.error());
-            return;
+          } else if (auto list = std::move(result).value(); list && !self->disposed_) {
+            stockLogInfo(self->name_ + ": SSE " + eventName + " \xE2\x86\x92 " +
+                         std::to_string(list->size()));
+            self->emitFromBackend(share(std::move(*list)), Source::live);
           }
-          auto list = std::move(result).value();
-          if (!list || self->disposed_) return;
-          stockLogInfo(self->name_ + ": SSE " + eventName + " \xE2\x86\x92 " +
-                       std::to_string(list->size()));
-          self->emitFromBackend(share(std::move(*list)), Source::live);
+          if (self->waiting_ && !self->disposed_) {
+            const SseEvent next = std::move(*self->waiting_);
+            self->waiting_.reset();
+            self->decodeLive(next);
+          }
         }));
   }
 
@@ -275,6 +292,9 @@ class ListHub : public std::enable_shared_from_this<ListHub<T>> {
   SnapshotLifecycleGuard guard_;
   Subscription sseSubscription_;
   ListPtr latest_;
+  // A live event is being decoded; the newest one that came meanwhile.
+  bool decoding_ = false;
+  std::optional<SseEvent> waiting_;
   // Whether `latest_` came from the backend, from which source and for which moment.
   bool fromBackend_ = false;
   Source latestSource_ = Source::rest;

@@ -6,10 +6,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "app/core/notifiers/theme_notifier.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/consumer.h"
+#include "app/core/ui/view_region.h"
 #include "app/desk_kit/theme/desk_format.h"
 #include "app/desk_kit/theme/desk_palette.h"
 #include "app/desk_kit/theme/desk_text.h"
@@ -123,6 +127,144 @@ Gtk::Widget* changeText(const DeskPalette& p, double change, const std::string& 
   return ui::text(value, DeskText::numberSmall(p, c).size(size).weight(600));
 }
 
+// What the top bar's ticker shows.
+struct TickerView {
+  bool shown = false;
+  bool open = false;
+  std::string value;
+  std::string change;
+  double move = 0;
+  bool operator==(const TickerView&) const = default;
+};
+
+TickerView tickerViewOf(const DeskMarketView& market) {
+  TickerView v;
+  v.open = market.open;
+  if (const auto& nepse = market.nepse) {
+    v.shown = true;
+    v.value = DeskFormat::price(nepse->currentValue);
+    v.change =
+        DeskFormat::signedValue(nepse->change) + "  " + DeskFormat::percent(nepse->perChange);
+    v.move = nepse->change;
+  }
+  return v;
+}
+
+Gtk::Widget* buildTicker(const TickerView& v) {
+  const DeskPalette& p = DeskPalette::of();
+  if (!v.shown) return ui::gap(0);
+  auto* row = ui::row({stateDot(p, v.open, 3.6, "topbar-live"), ui::gap(6),
+                       ui::text("NEPSE", DeskText::caption(p).weight(600).color(p.textSecondary)),
+                       ui::gap(8), ui::text(v.value, DeskText::number(p).size(13.5)), ui::gap(8),
+                       changeText(p, v.move, v.change, 12)});
+  return deskHover(row, {.onTap = [] { DeskNav::openSection("/live-nepse"); },
+                         .borderRadius = 8,
+                         .padding = Insets::symmetric(10, 6),
+                         .tooltip = v.open ? "Market is open" : "Market is closed",
+                         .name = "topbar-ticker"});
+}
+
+// What the status bar shows; the bar fits it to `width` when it is built.
+struct StatusChip {
+  std::string name;
+  std::string value;
+  std::string percent;
+  double move = 0;
+  bool operator==(const StatusChip&) const = default;
+};
+
+struct StatusView {
+  int width = 0;
+  bool open = false;
+  bool hasSummary = false;
+  std::optional<std::string> asOf;
+  std::size_t indexCount = 0;
+  std::vector<StatusChip> chips;
+  bool breadth = false;
+  std::int64_t increased = 0;
+  std::int64_t declined = 0;
+  std::int64_t unchanged = 0;
+  std::string turnover;
+  bool operator==(const StatusView&) const = default;
+};
+
+StatusView statusViewOf(const DeskMarketView& market, int width) {
+  StatusView v{.width = width,
+               .open = market.open,
+               .hasSummary = market.hasSummary(),
+               .asOf = market.asOf,
+               .indexCount = market.indices.size()};
+  for (const auto& idx : deskMainIndices(market.indices, market.nepse)) {
+    v.chips.push_back({deskIndexChipName(idx.index), DeskFormat::price(idx.currentValue),
+                       DeskFormat::percent(idx.perChange), idx.perChange});
+  }
+  if (const auto& summary = market.summary) {
+    v.breadth = true;
+    v.increased = summary->increased;
+    v.declined = summary->declined;
+    v.unchanged = summary->unchanged;
+    v.turnover = DeskFormat::rupees(summary->totalTurnover);
+  }
+  return v;
+}
+
+Gtk::Widget* buildStatusBar(const StatusView& v) {
+  const DeskPalette& p = DeskPalette::of();
+  ui::Children items;
+  items.push_back(stateDot(p, v.open, 0, "status-live"));
+  items.push_back(ui::gap(6));
+  const std::string state = !v.hasSummary ? "Connecting" : v.open ? "Market open" : "Market closed";
+  items.push_back(ui::named(
+      ui::text(state, DeskText::caption(p).weight(600).color(v.open ? p.gain : p.textSecondary)),
+      "status-state"));
+  if (v.asOf) {
+    items.push_back(ui::gap(8));
+    items.push_back(dot(p, 3));
+    items.push_back(ui::gap(8));
+    items.push_back(ui::text(*v.asOf, DeskText::caption(p)));
+  }
+  items.push_back(ui::gap(16));
+
+  // The rest of the width holds the index chips and the breadth.
+  Gtk::Widget* left = ui::row(items);
+  int leftMinimum = 0;
+  int leftNatural = 0;
+  left->get_preferred_width(leftMinimum, leftNatural);
+  const double rest = std::max(0.0, v.width - 28.0 - leftNatural);
+  ui::Children right;
+  const auto layout = deskStatusBarLayout(rest, v.hasSummary, v.indexCount);
+  for (int i = 0; i < layout.chips && i < static_cast<int>(v.chips.size()); ++i) {
+    const StatusChip& chip = v.chips[i];
+    right.push_back(ui::text(chip.name, DeskText::caption(p).weight(600)));
+    right.push_back(ui::gap(6));
+    right.push_back(ui::text(chip.value, DeskText::numberSmall(p, p.text).size(11.5)));
+    right.push_back(ui::gap(5));
+    right.push_back(changeText(p, chip.move, chip.percent, 11.5));
+    right.push_back(ui::gap(18));
+  }
+  if (layout.breadth && v.breadth) {
+    auto count = [&](std::int64_t n, Color c) {
+      return ui::text(std::to_string(n), DeskText::numberSmall(p, c).size(11.5));
+    };
+    ui::Children breadth = {
+        ui::icon("arrow-up", 11, p.gain),   count(v.increased, p.gain),         ui::gap(8),
+        ui::icon("arrow-down", 11, p.loss), count(v.declined, p.loss),          ui::gap(8),
+        ui::icon("minus", 11, p.neutral),   count(v.unchanged, p.textSecondary)};
+    if (layout.full) {
+      breadth.push_back(ui::gap(18));
+      breadth.push_back(ui::text("Turnover", DeskText::caption(p).weight(600)));
+      breadth.push_back(ui::gap(6));
+      breadth.push_back(ui::text(v.turnover, DeskText::numberSmall(p, p.text).size(11.5)));
+    }
+    right.push_back(ui::named(ui::row(breadth), "status-breadth"));
+  }
+  auto* bar = ui::sized(ui::row({left, ui::row(right)}), -1, 30);
+  Gtk::Widget* framed = ui::column(
+      {ui::divider({.thickness = 1, .color = p.border}),
+       ui::box(ui::padding(bar, Insets::symmetric(14, 0)), BoxStyle{.color = p.sunken})});
+  return ui::named(framed, "desk-statusbar");
+}
+
 }  // namespace
 
 Gtk::Widget* buildDeskTopBar(ui::BuildContext& ctx, const DeskTopBarProps& props) {
@@ -164,28 +306,10 @@ Gtk::Widget* buildDeskTopBar(ui::BuildContext& ctx, const DeskTopBarProps& props
   items.push_back(searchSlot);
   items.push_back(ui::gap(12));
 
-  // NEPSE ticker.
-  items.push_back(inRegion(ctx, [](ui::BuildContext& c) -> Gtk::Widget* {
-    const DeskPalette& p = DeskPalette::of();
-    const DeskMarketView market = marketOf(c);
-    const auto& nepse = market.nepse;
-    if (!nepse) return ui::gap(0);
-    const bool open = market.open;
-    auto* row = ui::row(
-        {stateDot(p, open, 3.6, "topbar-live"), ui::gap(6),
-         ui::text("NEPSE", DeskText::caption(p).weight(600).color(p.textSecondary)), ui::gap(8),
-         ui::text(DeskFormat::price(nepse->currentValue), DeskText::number(p).size(13.5)),
-         ui::gap(8),
-         changeText(
-             p, nepse->change,
-             DeskFormat::signedValue(nepse->change) + "  " + DeskFormat::percent(nepse->perChange),
-             12)});
-    return deskHover(row, {.onTap = [] { DeskNav::openSection("/live-nepse"); },
-                           .borderRadius = 8,
-                           .padding = Insets::symmetric(10, 6),
-                           .tooltip = open ? "Market is open" : "Market is closed",
-                           .name = "topbar-ticker"});
-  }));
+  // NEPSE ticker: its own region, changed in place per push.
+  items.push_back(ui::patchRegion(
+      ctx, [](ui::BuildContext& c) { return tickerViewOf(marketOf(c)); },
+      [](const TickerView& v) { return std::pair(v.shown, v.open); }, buildTicker));
   items.push_back(ui::gap(8));
 
   // Notifications with the unread badge.
@@ -246,70 +370,11 @@ Gtk::Widget* buildDeskTopBar(ui::BuildContext& ctx, const DeskTopBarProps& props
 }
 
 Gtk::Widget* buildDeskStatusBar(ui::BuildContext& ctx, int width) {
-  const DeskPalette& p = DeskPalette::of();
-  const DeskMarketView market = marketOf(ctx);
-  const auto& indices = market.indices;
-  const bool open = market.open;
-
-  ui::Children items;
-  items.push_back(stateDot(p, open, 0, "status-live"));
-  items.push_back(ui::gap(6));
-  const std::string state = !market.hasSummary() ? "Connecting"
-                            : open               ? "Market open"
-                                                 : "Market closed";
-  items.push_back(ui::named(
-      ui::text(state, DeskText::caption(p).weight(600).color(open ? p.gain : p.textSecondary)),
-      "status-state"));
-  if (const auto& asOf = market.asOf) {
-    items.push_back(ui::gap(8));
-    items.push_back(dot(p, 3));
-    items.push_back(ui::gap(8));
-    items.push_back(ui::text(*asOf, DeskText::caption(p)));
-  }
-  items.push_back(ui::gap(16));
-
-  // The rest of the width holds the index chips and the breadth.
-  Gtk::Widget* left = ui::row(items);
-  int leftMinimum = 0;
-  int leftNatural = 0;
-  left->get_preferred_width(leftMinimum, leftNatural);
-  const double rest = std::max(0.0, width - 28.0 - leftNatural);
-  ui::Children right;
-  const auto layout = deskStatusBarLayout(rest, market.hasSummary(), indices.size());
-  const auto main = deskMainIndices(indices, market.nepse);
-  for (int i = 0; i < layout.chips && i < static_cast<int>(main.size()); ++i) {
-    const auto& idx = main[i];
-    right.push_back(ui::text(deskIndexChipName(idx.index), DeskText::caption(p).weight(600)));
-    right.push_back(ui::gap(6));
-    right.push_back(
-        ui::text(DeskFormat::price(idx.currentValue), DeskText::numberSmall(p, p.text).size(11.5)));
-    right.push_back(ui::gap(5));
-    right.push_back(changeText(p, idx.perChange, DeskFormat::percent(idx.perChange), 11.5));
-    right.push_back(ui::gap(18));
-  }
-  if (layout.breadth && market.summary) {
-    const MarketSummary& summary = *market.summary;
-    auto count = [&](std::int64_t n, Color c) {
-      return ui::text(std::to_string(n), DeskText::numberSmall(p, c).size(11.5));
-    };
-    ui::Children breadth = {
-        ui::icon("arrow-up", 11, p.gain),   count(summary.increased, p.gain),         ui::gap(8),
-        ui::icon("arrow-down", 11, p.loss), count(summary.declined, p.loss),          ui::gap(8),
-        ui::icon("minus", 11, p.neutral),   count(summary.unchanged, p.textSecondary)};
-    if (layout.full) {
-      breadth.push_back(ui::gap(18));
-      breadth.push_back(ui::text("Turnover", DeskText::caption(p).weight(600)));
-      breadth.push_back(ui::gap(6));
-      breadth.push_back(ui::text(DeskFormat::rupees(summary.totalTurnover),
-                                 DeskText::numberSmall(p, p.text).size(11.5)));
-    }
-    right.push_back(ui::named(ui::row(breadth), "status-breadth"));
-  }
-  auto* bar = ui::sized(ui::row({left, ui::row(right)}), -1, 30);
-  Gtk::Widget* framed = ui::column(
-      {ui::divider({.thickness = 1, .color = p.border}),
-       ui::box(ui::padding(bar, Insets::symmetric(14, 0)), BoxStyle{.color = p.sunken})});
-  return ui::named(framed, "desk-statusbar");
+  // A push changes the figures in place; the bar is built anew only when the market opens or
+  // closes (the live dot) or when what fits changes.
+  return ui::patchRegion(
+      ctx, [width](ui::BuildContext& c) { return statusViewOf(marketOf(c), width); },
+      [](const StatusView& v) { return v.open; }, buildStatusBar);
 }
 
 }  // namespace veltaro

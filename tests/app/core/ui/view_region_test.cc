@@ -1,13 +1,20 @@
 #include "app/core/ui/view_region.h"
 
 #include <gtest/gtest.h>
+#include <gtkmm/button.h>
 #include <gtkmm/label.h>
+#include <gtkmm/stack.h>
 
+#include <cairomm/context.h>
+#include <cairomm/surface.h>
+
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "app/core/ui/builders.h"
 #include "app/core/ui/page_host.h"
+#include "app/core/ui/patch.h"
 #include "app/core/ui/virtual_list.h"
 #include "tests/support/ui/ui_tester.h"
 
@@ -199,6 +206,185 @@ TEST(ViewRegion, AfterAFailedSelectTheWidgetsAreBuiltAgain) {
   EXPECT_EQ(builds, 2);
   EXPECT_EQ(updates, 0);
   ui::setErrorViewBuilder(nullptr);
+}
+
+// A board of plain builders shown through `ui::patchRegion`: what the last drawing of its bar
+// painted and how often its build ran are kept for the test.
+class PatchedBoard : public ui::Page {
+ public:
+  int builds = 0;
+  double painted = -1;
+  bool withButton = false;
+
+  Gtk::Widget* buildPhone(ui::BuildContext& ctx) override {
+    return ui::patchRegion(
+        ctx, [](ui::BuildContext& c) { return rowsOf(c.watch(marketProvider)); },
+        [this](const std::vector<RowView>& rows) {
+          ++builds;
+          ui::Children lines;
+          for (const RowView& r : rows) {
+            const bool high = std::stoi(r.price) >= 1000;
+            lines.push_back(
+                ui::row({ui::text(r.symbol), ui::gap(8),
+                         ui::text(r.price, AppTextStyle().color(high ? Color::hex(0x00AA00)
+                                                                     : Color::hex(0x333333)))}));
+          }
+          const double price = rows.empty() ? 0 : std::stod(rows.front().price);
+          lines.push_back(ui::named(ui::paint([this, price](const Cairo::RefPtr<Cairo::Context>&,
+                                                            double, double) { painted = price; }),
+                                    "bar"));
+          if (withButton) lines.push_back(Gtk::make_managed<Gtk::Button>("Buy"));
+          return ui::column(lines);
+        });
+  }
+};
+
+void paintNow(Gtk::Widget* area) {
+  auto surface = Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, 10, 10);
+  auto cr = Cairo::Context::create(surface);
+  gtk_widget_draw(area->gobj(), cr->cobj());
+}
+
+std::vector<std::string> lookOf(Gtk::Widget* w) {
+  std::vector<std::string> out;
+  for (const auto& c : w->get_style_context()->list_classes()) out.push_back(c);
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+TEST(PatchRegion, ChangedFiguresReachTheShownLabelsStylesAndPaintings) {
+  test::UiTester t({.width = 400, .height = 300});
+  auto page = std::make_unique<PatchedBoard>();
+  PatchedBoard* p = page.get();
+  t.mountPage(std::move(page));
+  Gtk::Label* hdl = t.findText("1200");
+  Gtk::Label* nabil = t.findText("500");
+  Gtk::Widget* bar = t.find("bar");
+  ASSERT_NE(hdl, nullptr);
+  ASSERT_NE(bar, nullptr);
+  const auto look = lookOf(hdl);
+  ASSERT_EQ(p->builds, 1);
+
+  // Only what the board does not show: nothing is built, nothing changes.
+  auto& market = t.container().notifier(marketProvider);
+  Market m = market.state();
+  for (Quote& q : m.quotes) q.volume += 5;
+  market.push(m);
+  t.pump();
+  EXPECT_EQ(p->builds, 1);
+
+  // Two prices change, one of them crossing the colour line: the same labels show them, in the
+  // new colour, and the bar draws the new figure.
+  m = withPrice(market.state(), 0, 1010);
+  m.quotes[1].price = 1190;
+  market.push(m);
+  t.pump();
+  EXPECT_EQ(p->builds, 2);  // the fresh tree, built off screen and freed
+  EXPECT_EQ(t.findText("1010"), nabil);
+  EXPECT_EQ(t.findText("1190"), hdl);
+  EXPECT_EQ(t.find("bar"), bar);
+  EXPECT_NE(lookOf(nabil), lookOf(t.findText("NABIL")));
+  EXPECT_EQ(lookOf(nabil), look);
+  paintNow(bar);
+  EXPECT_EQ(p->painted, 1010);
+
+  // A stock more is another structure: the board is built anew.
+  m = market.state();
+  m.quotes.push_back({"NICA", 700, 1});
+  market.push(m);
+  t.pump();
+  EXPECT_TRUE(t.hasText("NICA"));
+  EXPECT_NE(t.find("bar"), bar);
+}
+
+// A widget that is no plain builder widget (a button with a handler) is never patched without a
+// shape: the board is built again and shows the fresh widgets.
+TEST(PatchRegion, APartWithHandlersIsBuiltAgainUnlessItsShapeSaysOtherwise) {
+  test::UiTester t({.width = 400, .height = 300});
+  auto page = std::make_unique<PatchedBoard>();
+  page->withButton = true;
+  t.mountPage(std::move(page));
+  Gtk::Label* hdl = t.findText("1200");
+  auto& market = t.container().notifier(marketProvider);
+  market.push(withPrice(market.state(), 1, 1250));
+  t.pump();
+  ASSERT_TRUE(t.hasText("1250"));
+  EXPECT_NE(t.findText("1250"), hdl);
+}
+
+// With a shape (the symbols the buttons stand for), the same part changes in place until the
+// shape changes.
+TEST(PatchRegion, AShapedPartChangesInPlaceUntilItsShapeChanges) {
+  class Shaped : public ui::Page {
+   public:
+    Gtk::Widget* buildPhone(ui::BuildContext& ctx) override {
+      return ui::patchRegion(
+          ctx, [](ui::BuildContext& c) { return rowsOf(c.watch(marketProvider)); },
+          [](const std::vector<RowView>& rows) {
+            std::vector<std::string> symbols;
+            for (const auto& r : rows) symbols.push_back(r.symbol);
+            return symbols;
+          },
+          [](const std::vector<RowView>& rows) {
+            ui::Children buttons;
+            for (const RowView& r : rows) {
+              auto* b = Gtk::make_managed<Gtk::Button>();
+              b->add(*ui::text(r.symbol + " " + r.price));
+              b->show();
+              buttons.push_back(b);
+            }
+            return ui::column(buttons);
+          });
+    }
+  };
+  test::UiTester t({.width = 400, .height = 300});
+  t.mountPage(std::make_unique<Shaped>());
+  Gtk::Label* first = t.findText("NABIL 500");
+  ASSERT_NE(first, nullptr);
+  auto& market = t.container().notifier(marketProvider);
+  market.push(withPrice(market.state(), 0, 505));
+  t.pump();
+  EXPECT_EQ(t.findText("NABIL 505"), first);
+  Market renamed = market.state();
+  renamed.quotes[0].symbol = "NABILP";
+  market.push(renamed);
+  t.pump();
+  ASSERT_TRUE(t.hasText("NABILP 505"));
+  EXPECT_NE(t.findText("NABILP 505"), first);
+}
+
+// A region out of sight (a page under another, a hidden tab) is not built for a push; it catches
+// up when it is shown again.
+TEST(ViewRegion, ARegionOutOfSightCatchesUpWhenShown) {
+  test::UiTester t({.width = 400, .height = 300});
+  class Tabs : public ui::Page {
+   public:
+    Gtk::Stack* stack = nullptr;
+    ui::Region* region = nullptr;
+    Gtk::Widget* buildPhone(ui::BuildContext& ctx) override {
+      region = ui::consumer(ctx, [](ui::BuildContext& c) {
+        return ui::text("NABIL " + std::to_string(int(c.watch(marketProvider).quotes[0].price)));
+      });
+      stack = Gtk::make_managed<Gtk::Stack>();
+      stack->add(*region, "board");
+      stack->add(*ui::text("Other tab"), "other");
+      stack->show_all();
+      return stack;
+    }
+  };
+  auto page = std::make_unique<Tabs>();
+  Tabs* p = page.get();
+  t.mountPage(std::move(page));
+  const int builds = p->region->buildCount();
+  p->stack->set_visible_child("other");
+  t.pump();
+  auto& market = t.container().notifier(marketProvider);
+  market.push(withPrice(market.state(), 0, 505));
+  t.pump();
+  EXPECT_EQ(p->region->buildCount(), builds);
+  p->stack->set_visible_child("board");
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("NABIL 505"); }));
+  EXPECT_EQ(p->region->buildCount(), builds + 1);
 }
 
 }  // namespace

@@ -261,6 +261,26 @@ TEST_F(StockRepositoryTest, RestThenLiveListsReachEveryListenerAndAreStored) {
   EXPECT_TRUE(ended);
 }
 
+TEST_F(StockRepositoryTest, LiveListsThatComeFasterThanTheyAreDecodedKeepOnlyTheNewest) {
+  auto repo = repository();
+  std::vector<StockListPtr> seen;
+  auto sub = repo->getAllStocksStream().listen([&](const StockListPtr& l) { seen.push_back(l); });
+  ASSERT_TRUE(test::pumpUntil([&] { return seen.size() == 1; }));
+  // Twenty lists in one turn of the main loop: the first is decoded, the rest wait as one (the
+  // newest), so a main loop that falls behind never holds a queue of decoded lists.
+  for (int i = 0; i < 20; ++i) {
+    const std::string symbol = "S" + std::to_string(i);
+    events_->send("live-stocks", backendStocks({{symbol.c_str(), 100.0 + i}}).dump());
+  }
+  ASSERT_TRUE(test::pumpUntil([&] { return seen.back()->at(0).symbol == "S19"; }));
+  ASSERT_EQ(seen.size(), 3u);
+  EXPECT_EQ(seen[1]->at(0).symbol, "S0");
+  // The stream goes on as before once it is caught up.
+  events_->send("live-stocks", backendStocks({{"AFTER", 1}}).dump());
+  ASSERT_TRUE(test::pumpUntil([&] { return seen.size() == 4; }));
+  EXPECT_EQ(seen[3]->at(0).symbol, "AFTER");
+}
+
 TEST_F(StockRepositoryTest, AFreshSnapshotIsShownAndAFailedReadNeverReplacesIt) {
   StockModel cached;
   cached.symbol = "CACHED";

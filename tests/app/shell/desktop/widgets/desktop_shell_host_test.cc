@@ -66,6 +66,10 @@ class FakeIndices : public MarketIndicesNotifier {
     list->front().key = "NEPSE";
     return AppState<IndexListPtr>::success(list);
   }
+  void push(std::vector<MarketIndexModel> list) {
+    setState(AppState<IndexListPtr>::success(
+        std::make_shared<std::vector<MarketIndexModel>>(std::move(list))));
+  }
 };
 
 class FakeSummary : public MarketSummaryStreamNotifier {
@@ -80,6 +84,7 @@ class FakeSummary : public MarketSummaryStreamNotifier {
     summary.totalTurnover = 4523456789.5;
     return summary;
   }
+  void push(MarketSummary summary) { setState(std::move(summary)); }
 };
 
 Router::Config shellRoutes() {
@@ -171,6 +176,43 @@ TEST_F(DesktopShellTest, WideWindowFramesHomeWithRailBarsAndStatus) {
   EXPECT_EQ(DeskNav::stackPaths().back(), "/watchlist");
   tester.key(GDK_KEY_bracketleft, GDK_CONTROL_MASK);
   ASSERT_TRUE(tester.pumpUntil([&] { return router.stack().size() == 1; }));
+}
+
+// A live push changes the figures of the top bar's ticker and of the status bar where they are
+// shown: the bars' widgets stay until the market opens or closes.
+TEST_F(DesktopShellTest, ALivePushChangesTheBarsFiguresInPlace) {
+  ASSERT_TRUE(tester.pumpUntil([&] { return shell->chromeShown() && !shell->splashVisible(); }));
+  tester.pump();
+  Gtk::Widget* status = tester.find("desk-statusbar");
+  Gtk::Widget* ticker = tester.find("topbar-ticker");
+  Gtk::Label* advanced = tester.findText("120");
+  Gtk::Label* nepse = tester.findText("2,745.50");
+  ASSERT_NE(status, nullptr);
+  ASSERT_NE(ticker, nullptr);
+  ASSERT_NE(advanced, nullptr);
+  ASSERT_NE(nepse, nullptr);
+  auto& summaries = static_cast<FakeSummary&>(container.notifier(marketSummaryStreamProvider));
+  MarketSummary summary = *summaries.state();
+  summary.increased = 121;
+  summary.asOf = "2:46 PM";
+  summaries.push(summary);
+  auto& indices = static_cast<FakeIndices&>(container.notifier(marketIndicesProvider));
+  std::vector<MarketIndexModel> list = **container.read(marketIndicesProvider).data();
+  list.front().currentValue = 2750.25;
+  indices.push(list);
+  ASSERT_TRUE(tester.pumpUntil([&] { return tester.hasText("121"); }));
+  EXPECT_TRUE(tester.hasText("2,750.25"));
+  EXPECT_TRUE(tester.hasText("2:46 PM"));
+  EXPECT_EQ(tester.find("desk-statusbar"), status);
+  EXPECT_EQ(tester.find("topbar-ticker"), ticker);
+  EXPECT_EQ(tester.findText("121"), advanced);
+  EXPECT_EQ(tester.findText("2,750.25"), nepse);
+
+  // The market closes: the live dot goes, so the bars are built again.
+  summary.marketStatus = "closed";
+  summaries.push(summary);
+  ASSERT_TRUE(tester.pumpUntil([&] { return tester.hasText("Market closed"); }));
+  EXPECT_NE(tester.find("desk-statusbar"), status);
 }
 
 TEST_F(DesktopShellTest, ShortcutsGoByTheKeyShiftAndMetaAside) {
