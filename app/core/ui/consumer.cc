@@ -147,10 +147,6 @@ Region::Region(BuildContext parent, BuildFn build)
   }
   rebuild();
   show();
-  // A change seen while out of sight is built when the region comes into sight.
-  signal_map().connect([this] {
-    if (dirty_) RebuildScheduler::instance().add(this);
-  });
 }
 
 Region::~Region() {
@@ -162,11 +158,6 @@ Region::~Region() {
 void Region::markDirty() {
   if (building_) return;  // a change during the build is already seen by it
   dirty_ = true;
-  // In a window but out of sight (a page under another, a hidden tab or slot, a window that is
-  // not shown): built when it is mapped again, so hidden pages cost a live push nothing.
-  if (!get_mapped()) {
-    if (auto* top = get_toplevel(); top != nullptr && top != this && top->get_is_toplevel()) return;
-  }
   RebuildScheduler::instance().add(this);
 }
 

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <gtkmm/button.h>
 #include <gtkmm/label.h>
-#include <gtkmm/stack.h>
 
 #include <cairomm/context.h>
 #include <cairomm/surface.h>
@@ -351,40 +350,6 @@ TEST(PatchRegion, AShapedPartChangesInPlaceUntilItsShapeChanges) {
   t.pump();
   ASSERT_TRUE(t.hasText("NABILP 505"));
   EXPECT_NE(t.findText("NABILP 505"), first);
-}
-
-// A region out of sight (a page under another, a hidden tab) is not built for a push; it catches
-// up when it is shown again.
-TEST(ViewRegion, ARegionOutOfSightCatchesUpWhenShown) {
-  test::UiTester t({.width = 400, .height = 300});
-  class Tabs : public ui::Page {
-   public:
-    Gtk::Stack* stack = nullptr;
-    ui::Region* region = nullptr;
-    Gtk::Widget* buildPhone(ui::BuildContext& ctx) override {
-      region = ui::consumer(ctx, [](ui::BuildContext& c) {
-        return ui::text("NABIL " + std::to_string(int(c.watch(marketProvider).quotes[0].price)));
-      });
-      stack = Gtk::make_managed<Gtk::Stack>();
-      stack->add(*region, "board");
-      stack->add(*ui::text("Other tab"), "other");
-      stack->show_all();
-      return stack;
-    }
-  };
-  auto page = std::make_unique<Tabs>();
-  Tabs* p = page.get();
-  t.mountPage(std::move(page));
-  const int builds = p->region->buildCount();
-  p->stack->set_visible_child("other");
-  t.pump();
-  auto& market = t.container().notifier(marketProvider);
-  market.push(withPrice(market.state(), 0, 505));
-  t.pump();
-  EXPECT_EQ(p->region->buildCount(), builds);
-  p->stack->set_visible_child("board");
-  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("NABIL 505"); }));
-  EXPECT_EQ(p->region->buildCount(), builds + 1);
 }
 
 }  // namespace
