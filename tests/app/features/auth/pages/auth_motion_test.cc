@@ -31,6 +31,8 @@ class AuthMotionTest : public ::testing::TestWithParam<Look> {
         test::UiTester::Options{.width = GetParam().width, .height = 880, .dark = GetParam().dark});
     tester->mountPage(std::make_unique<AuthPage>(AuthMode::login), env.overrides());
     ASSERT_TRUE(tester->pumpUntil([&] { return tester->hasText("Welcome Back"); }, 10000));
+    // The heights compared later are taken at rest: the page's first moves end first.
+    ASSERT_TRUE(tester->settle());
   }
   void TearDown() override {
     ui::StyleRegistry::instance().applyThemeMode(GetParam().dark);
