@@ -112,28 +112,28 @@ Gtk::Widget* AccumulationDistributionScreen::tabView(ui::BuildContext& ctx, int 
       return centred(std::move(parts));
     }
     const bool hasMore = s.lastResponse && s.lastResponse->hasMore;
-    AccDistTableSpec spec;
-    spec.side = acc ? AccDistSide::accumulation : AccDistSide::distribution;
-    spec.rows = sort ? sortedAccDistRows(spec.side, rows, sort->first, sort->second) : rows;
-    spec.sort = sort;
-    spec.onHeader = [this, tab](AccDistColumn column) {
+    AccDistTableSetup setup;
+    setup.side = acc ? AccDistSide::accumulation : AccDistSide::distribution;
+    setup.rows = sort ? sortedAccDistRows(setup.side, rows, sort->first, sort->second) : rows;
+    setup.sort = sort;
+    setup.onHeader = [this, tab](AccDistColumn column) {
       tabs_[tab].sort.set(nextAccDistSort(tabs_[tab].sort.value(), column, firstSortOrder(column)));
     };
-    spec.trailingRow = s.isLoadingMore || (subIndex == 0 && hasMore);
-    if (s.error) spec.moreError = *s.error;  // a later page failed; the rows stay
+    setup.trailingRow = s.isLoadingMore || (subIndex == 0 && hasMore);
+    if (s.error) setup.moreError = *s.error;  // a later page failed; the rows stay
     ProviderContainer* container = &c.container();
-    spec.onRetryMore = [container] { container->notifier(accDistProvider).loadMore(); };
+    setup.onRetryMore = [container] { container->notifier(accDistProvider).loadMore(); };
     if (!s.error) {
-      spec.onNearEnd = [container] {
+      setup.onNearEnd = [container] {
         const AccDistState& now = container->read(accDistProvider);
         if (!now.isLoadingMore && now.lastResponse && now.lastResponse->hasMore) {
           container->notifier(accDistProvider).loadMore();
         }
       };
     }
-    spec.name = acc ? "accumulation-table" : "distribution-table";
-    spec.memory = tabs_[tab].memory;
-    return accDistTableView(std::move(spec));
+    setup.name = acc ? "accumulation-table" : "distribution-table";
+    setup.memory = tabs_[tab].memory;
+    return accDistTableView(std::move(setup));
   });
 }
 

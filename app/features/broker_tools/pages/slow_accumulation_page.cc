@@ -127,37 +127,37 @@ Gtk::Widget* SlowAccumulationPage::buildPhone(ui::BuildContext& ctx) {
                                    {.cross = ui::CrossAxis::center}));
     }
     const bool hasMore = ch.subIndexId == 0 && s.lastResponse && s.lastResponse->hasMore;
-    AccDistTableSpec spec;
-    spec.side = AccDistSide::accumulation;
-    spec.slowAccumulation = true;
-    spec.rows =
+    AccDistTableSetup setup;
+    setup.side = AccDistSide::accumulation;
+    setup.slowAccumulation = true;
+    setup.rows =
         sort ? sortedSlowAccRows(std::move(rows), sort->first, sort->second) : std::move(rows);
-    spec.sort = sort;
-    spec.onHeader = [this](AccDistColumn column) {
+    setup.sort = sort;
+    setup.onHeader = [this](AccDistColumn column) {
       sort_.set(nextAccDistSort(sort_.value(), column, slowAccFirstSortOrder(column)));
     };
-    spec.trailingRow = hasMore || s.isLoadingMore;
+    setup.trailingRow = hasMore || s.isLoadingMore;
     ProviderContainer* container = &c.container();
-    if (s.error) spec.moreError = *s.error;
-    spec.onRetryMore = [container] { container->notifier(accDistProvider).loadMore(); };
+    if (s.error) setup.moreError = *s.error;
+    setup.onRetryMore = [container] { container->notifier(accDistProvider).loadMore(); };
     if (!s.error) {
       // Paging does not look at the sector: the next page may hold rows of it.
-      spec.onNearEnd = [container] {
+      setup.onNearEnd = [container] {
         const AccDistState& now = container->read(accDistProvider);
         if (!now.isLoadingMore && now.lastResponse && now.lastResponse->hasMore) {
           container->notifier(accDistProvider).loadMore();
         }
       };
     }
-    spec.name = "slow-accumulation-table";
-    spec.memory = memory_;
-    spec.onRefresh = [this](std::function<void()> done) {
+    setup.name = "slow-accumulation-table";
+    setup.memory = memory_;
+    setup.onRefresh = [this](std::function<void()> done) {
       ui::Haptics::mediumImpact();
       fetch();
       done();
       ui::Haptics::lightImpact();
     };
-    return accDistTableView(std::move(spec));
+    return accDistTableView(std::move(setup));
   });
 
   return ui::column(

@@ -62,10 +62,10 @@ Gtk::Widget* cell(const std::string& text, int width, ui::TextAlign align,
   return ui::padding(label, Insets::symmetric(6, 0));
 }
 
-Gtk::Widget* headerCell(const AccDistTableSpec& spec, AccDistColumn column) {
-  const bool sorted = spec.sort && spec.sort->first == column;
-  const bool slow = spec.slowAccumulation;
-  const std::string label = accDistHeader(spec.side, column);
+Gtk::Widget* headerCell(const AccDistTableSetup& setup, AccDistColumn column) {
+  const bool sorted = setup.sort && setup.sort->first == column;
+  const bool slow = setup.slowAccumulation;
+  const std::string label = accDistHeader(setup.side, column);
   const ui::TextAlign align = alignOf(column, slow);
   ui::Children parts;
   parts.push_back(ui::text(
@@ -73,7 +73,7 @@ Gtk::Widget* headerCell(const AccDistTableSpec& spec, AccDistColumn column) {
       {.maxLines = 1, .wrap = false}));
   if (sorted) {
     parts.push_back(ui::icon(
-        spec.sort->second == AccDistSortOrder::ascending ? "arrow-up" : "arrow-down", 12, kAccent));
+        setup.sort->second == AccDistSortOrder::ascending ? "arrow-up" : "arrow-down", 12, kAccent));
   }
   Gtk::Widget* line = ui::row(parts, {.spacing = 2, .cross = ui::CrossAxis::center});
   line->set_halign(align == ui::TextAlign::start    ? Gtk::ALIGN_START
@@ -84,7 +84,7 @@ Gtk::Widget* headerCell(const AccDistTableSpec& spec, AccDistColumn column) {
   content = ui::box(
       content, BoxStyle{.color = sorted ? kAccent.withOpacityFactor(0.1) : Color::transparent(),
                         .radius = 4});
-  auto onHeader = spec.onHeader;
+  auto onHeader = setup.onHeader;
   return ui::tap(ui::sized(content, widthOf(column, slow), kHeaderHeight),
                  [onHeader, column] {
                    ui::Haptics::selectionClick();
@@ -97,19 +97,19 @@ Color stripe(std::size_t i) {
   return i % 2 == 1 ? AppColors::card().withOpacityFactor(0.3) : Color::transparent();
 }
 
-std::string cellText(const AccDistTableSpec& spec, AccDistColumn column, const AccDistEntry& r) {
-  if (spec.slowAccumulation && column == AccDistColumn::broker) return accDistBrokerLabel(r);
-  return accDistCell(spec.side, column, r);
+std::string cellText(const AccDistTableSetup& setup, AccDistColumn column, const AccDistEntry& r) {
+  if (setup.slowAccumulation && column == AccDistColumn::broker) return accDistBrokerLabel(r);
+  return accDistCell(setup.side, column, r);
 }
 
-AppTextStyle cellStyle(const AccDistTableSpec& spec, AccDistColumn column) {
-  const Color net = spec.side == AccDistSide::accumulation ? AppColors::gain() : AppColors::loss();
+AppTextStyle cellStyle(const AccDistTableSetup& setup, AccDistColumn column) {
+  const Color net = setup.side == AccDistSide::accumulation ? AppColors::gain() : AppColors::loss();
   switch (column) {
     case AccDistColumn::netQty:
     case AccDistColumn::netAmt:
       return AppTextStyle::text12Medium().color(net);
     case AccDistColumn::broker:
-      return spec.slowAccumulation ? AppTextStyle::text12SemiBold().textPrimary()
+      return setup.slowAccumulation ? AppTextStyle::text12SemiBold().textPrimary()
                                    : AppTextStyle::text12Medium().textPrimary();
     case AccDistColumn::percent:
       return AppTextStyle::text12SemiBold().textPrimary();
@@ -117,7 +117,7 @@ AppTextStyle cellStyle(const AccDistTableSpec& spec, AccDistColumn column) {
     case AccDistColumn::buyAmt:
     case AccDistColumn::sellQty:
     case AccDistColumn::sellAmt:
-      return spec.slowAccumulation ? AppTextStyle::text12SemiBold().textSecondary()
+      return setup.slowAccumulation ? AppTextStyle::text12SemiBold().textSecondary()
                                    : AppTextStyle::text12Medium().textPrimary();
     default:
       return AppTextStyle::text12Medium().textPrimary();
@@ -146,19 +146,19 @@ AccDistSortChoice nextAccDistSort(const AccDistSortChoice& now, AccDistColumn co
   return std::make_pair(column, first);
 }
 
-Gtk::Widget* accDistTableView(AccDistTableSpec spec) {
-  const bool slow = spec.slowAccumulation;
+Gtk::Widget* accDistTableView(AccDistTableSetup setup) {
+  const bool slow = setup.slowAccumulation;
   const auto columns = dataColumns(slow);
-  const bool extra = spec.trailingRow || spec.moreError.has_value();
+  const bool extra = setup.trailingRow || setup.moreError.has_value();
 
   // Header: the frozen symbol cell, then the strip that follows the rows sideways.
   ui::Children headerCells;
-  for (AccDistColumn c : columns) headerCells.push_back(headerCell(spec, c));
+  for (AccDistColumn c : columns) headerCells.push_back(headerCell(setup, c));
 
   ui::Children symbols;
   ui::Children lines;
-  for (std::size_t i = 0; i < spec.rows.size(); ++i) {
-    const AccDistEntry& r = spec.rows[i];
+  for (std::size_t i = 0; i < setup.rows.size(); ++i) {
+    const AccDistEntry& r = setup.rows[i];
     const std::string symbol = r.symbol;
     symbols.push_back(ui::box(ui::tap(cell(symbol, 70, ui::TextAlign::start,
                                            AppTextStyle::text12SemiBold().textPrimary()),
@@ -166,27 +166,27 @@ Gtk::Widget* accDistTableView(AccDistTableSpec spec) {
                                         if (!symbol.empty())
                                           StockDetailRoute{.symbol = symbol}.push();
                                       },
-                                      {.name = spec.name + "-symbol-" + std::to_string(i)}),
+                                      {.name = setup.name + "-symbol-" + std::to_string(i)}),
                               BoxStyle{.color = stripe(i)}));
     ui::Children cells;
     for (AccDistColumn c : columns) {
       cells.push_back(
-          cell(cellText(spec, c, r), widthOf(c, slow), alignOf(c, slow), cellStyle(spec, c)));
+          cell(cellText(setup, c, r), widthOf(c, slow), alignOf(c, slow), cellStyle(setup, c)));
     }
     lines.push_back(ui::box(ui::row(cells), BoxStyle{.color = stripe(i)}));
   }
   if (extra) {
-    if (spec.moreError) {
+    if (setup.moreError) {
       symbols.push_back(ui::center(ui::icon("circle-alert", 18, AppColors::loss())));
-      auto retry = spec.onRetryMore;
+      auto retry = setup.onRetryMore;
       lines.push_back(
-          ui::row({ui::text(*spec.moreError, AppTextStyle::text12Regular().textSecondary(),
+          ui::row({ui::text(*setup.moreError, AppTextStyle::text12Regular().textSecondary(),
                             {.maxLines = 1, .wrap = false}),
                    ui::tap(ui::text("Retry", AppTextStyle::text12SemiBold().color(kAccent)),
                            [retry] {
                              if (retry) retry();
                            },
-                           {.name = spec.name + "-retry-more"})},
+                           {.name = setup.name + "-retry-more"})},
                   {.spacing = 12, .cross = ui::CrossAxis::center}));
     } else {
       symbols.push_back(ui::center(ui::spinner(20, kAccent)));
@@ -199,11 +199,11 @@ Gtk::Widget* accDistTableView(AccDistTableSpec spec) {
   for (auto* w : lines) w->set_size_request(-1, kRowHeight);
 
   auto* grid = Gtk::make_managed<Gtk::Grid>();
-  grid->set_name(spec.name);
+  grid->set_name(setup.name);
   grid->set_hexpand(true);
   grid->set_vexpand(true);
   grid->show();
-  Gtk::Widget* symbolHeader = headerCell(spec, AccDistColumn::symbol);
+  Gtk::Widget* symbolHeader = headerCell(setup, AccDistColumn::symbol);
   auto* header = scroller(ui::row(headerCells), Gtk::POLICY_EXTERNAL, Gtk::POLICY_NEVER);
   auto* symbolColumn = scroller(ui::column(symbols), Gtk::POLICY_NEVER, Gtk::POLICY_EXTERNAL);
   auto* data = scroller(ui::column(lines), Gtk::POLICY_AUTOMATIC, Gtk::POLICY_AUTOMATIC);
@@ -221,8 +221,8 @@ Gtk::Widget* accDistTableView(AccDistTableSpec spec) {
   grid->attach(
       *ui::row({symbolColumn, ui::divider({.vertical = true})}, {.cross = ui::CrossAxis::stretch}),
       0, 1);
-  if (spec.onRefresh) {
-    Gtk::Widget* pull = ui::refreshable(data, spec.onRefresh);
+  if (setup.onRefresh) {
+    Gtk::Widget* pull = ui::refreshable(data, setup.onRefresh);
     pull->set_hexpand(true);
     pull->set_vexpand(true);
     grid->attach(*pull, 1, 1);
@@ -234,7 +234,7 @@ Gtk::Widget* accDistTableView(AccDistTableSpec spec) {
   auto hadj = data->get_hadjustment();
   Gtk::Adjustment* rawV = vadj.get();
   Gtk::Adjustment* rawH = hadj.get();
-  auto memory = spec.memory;
+  auto memory = setup.memory;
   if (memory) {
     // Back to the kept place once the rows have their size.
     auto restored = std::make_shared<bool>(false);
@@ -246,7 +246,7 @@ Gtk::Widget* accDistTableView(AccDistTableSpec spec) {
     });
     hadj->signal_value_changed().connect([rawH, memory] { memory->left = rawH->get_value(); });
   }
-  auto onNearEnd = spec.onNearEnd;
+  auto onNearEnd = setup.onNearEnd;
   vadj->signal_value_changed().connect([rawV, onNearEnd, memory] {
     if (memory) memory->top = rawV->get_value();
     const double room = rawV->get_upper() - rawV->get_page_size() - rawV->get_value();

@@ -32,7 +32,7 @@ struct AccDistTableMemory {
   double left = 0;
 };
 
-struct AccDistTableSpec {
+struct AccDistTableSetup {
   AccDistSide side = AccDistSide::accumulation;
   bool slowAccumulation = false;   // broker label column, no "BROKER NAME"
   std::vector<AccDistEntry> rows;  // in the order shown
@@ -50,6 +50,6 @@ struct AccDistTableSpec {
   std::function<void(std::function<void()> done)> onRefresh;
 };
 
-Gtk::Widget* accDistTableView(AccDistTableSpec spec);
+Gtk::Widget* accDistTableView(AccDistTableSetup setup);
 
 }  // namespace veltaro

@@ -255,17 +255,17 @@ Gtk::Widget* pressableCard(Gtk::Widget* child, std::function<void()> onTap,
   return button;
 }
 
-Gtk::Widget* kitSheetScaffold(KitSheetSpec spec) {
-  auto close = spec.onClose;
+Gtk::Widget* kitSheetScaffold(KitSheetParts parts) {
+  auto close = parts.onClose;
   Gtk::Widget* header = ui::row(
-      {ui::box(ui::center(ui::icon(spec.icon, 22, spec.accent)),
-               BoxStyle{.color = spec.accent.withOpacityFactor(0.14),
+      {ui::box(ui::center(ui::icon(parts.icon, 22, parts.accent)),
+               BoxStyle{.color = parts.accent.withOpacityFactor(0.14),
                         .radius = 12,
                         .minWidth = 42,
                         .minHeight = 42}),
        ui::expanded(ui::column(
-           {ui::text(spec.title, AppTextStyle::text18SemiBold().color(AppColors::textPrimary())),
-            ui::text(spec.subtitle, AppTextStyle::text12Regular().color(AppColors::textSecondary()))},
+           {ui::text(parts.title, AppTextStyle::text18SemiBold().color(AppColors::textPrimary())),
+            ui::text(parts.subtitle, AppTextStyle::text12Regular().color(AppColors::textSecondary()))},
            {.spacing = 2})),
        ui::tap(ui::icon("x", 20, AppColors::textSecondary()),
                [close] {
@@ -273,13 +273,13 @@ Gtk::Widget* kitSheetScaffold(KitSheetSpec spec) {
                },
                {.tooltip = "Close", .name = "sheet-close"})},
       {.spacing = 12, .cross = ui::CrossAxis::center});
-  ui::Children body = spec.children;
+  ui::Children body = parts.children;
   body.push_back(ui::gap(24 - 14));
-  auto validate = spec.validate;
-  auto submit = spec.onSubmit;
-  body.push_back(bigCtaButton({.label = spec.ctaLabel,
+  auto validate = parts.validate;
+  auto submit = parts.onSubmit;
+  body.push_back(bigCtaButton({.label = parts.ctaLabel,
                                .loadingLabel = "Saving\u2026",
-                               .icon = spec.ctaIcon,
+                               .icon = parts.ctaIcon,
                                .onPressed =
                                    [validate, submit] {
                                      if (validate && !validate()) {
@@ -288,8 +288,8 @@ Gtk::Widget* kitSheetScaffold(KitSheetSpec spec) {
                                      }
                                      if (submit) submit();
                                    },
-                               .loading = spec.saving,
-                               .color = spec.accent,
+                               .loading = parts.saving,
+                               .color = parts.accent,
                                .name = "sheet-cta"}));
   return ui::column({ui::padding(header, Insets::only(4, 20, 14, 20)),
                      ui::divider({.thickness = 0.5, .color = AppColors::border()}),

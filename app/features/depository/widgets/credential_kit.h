@@ -96,7 +96,7 @@ Gtk::Widget* pressableCard(Gtk::Widget* child, std::function<void()> onTap,
 
 // The frame of a form sheet: header tile, title, subtitle, close button, the fields and the
 // call-to-action ("Saving…" with a spinner while saving).
-struct KitSheetSpec {
+struct KitSheetParts {
   std::string title;
   std::string subtitle;
   std::string icon;
@@ -110,7 +110,7 @@ struct KitSheetSpec {
   std::function<bool()> validate;
   std::function<void()> onSubmit;
 };
-Gtk::Widget* kitSheetScaffold(KitSheetSpec spec);
+Gtk::Widget* kitSheetScaffold(KitSheetParts parts);
 
 // Opens a scroll-controlled sheet over the page of `context` whose content `build` makes again
 // on each `body.rebuild()`; `closed` gets the value it was closed with (empty when dismissed).

@@ -251,7 +251,7 @@ Gtk::Widget* Desk52WeekPage::body(ui::BuildContext& ctx) {
       }
       if (!highlighted && wide && !rows.empty()) highlighted = rows.front().symbol;
       auto token = lifetime_.token();
-      DeskMarketTable<Nepse52WeekEntry> spec{
+      DeskMarketTable<Nepse52WeekEntry> marketTable{
               .columns = cols,
               .rows = rows,
               .selected = highlighted,
@@ -259,8 +259,8 @@ Gtk::Widget* Desk52WeekPage::body(ui::BuildContext& ctx) {
               .empty = [] { return DeskEmpty{.icon = kIcon, .title = "No stocks"}.build(); },
               .hPadding = 14,
               .memory = memory_};
-      deskWireStockRows<Nepse52WeekEntry>(spec, c, token, selected_, wide, [](const Nepse52WeekEntry& e) { return e.symbol; });
-      auto* table = spec.build();
+      deskWireStockRows<Nepse52WeekEntry>(marketTable, c, token, selected_, wide, [](const Nepse52WeekEntry& e) { return e.symbol; });
+      auto* table = marketTable.build();
       area = DeskTableFrame{.child = deskMeasured(table,
                                                   [this, token](int px) {
                                                     if (token.alive()) tableWidth_.set(px);

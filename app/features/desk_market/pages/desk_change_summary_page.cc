@@ -135,7 +135,7 @@ Gtk::Widget* DeskChangeSummaryPage::body(ui::BuildContext& ctx) {
       }
       if (!highlighted && wide) highlighted = deskChangeGroupFirst(group, rows);
       auto token = lifetime_.token();
-      DeskMarketTable<StockModel> spec{
+      DeskMarketTable<StockModel> marketTable{
               .columns = cols.columns,
               .rows = rows,
               .selected = highlighted,
@@ -144,8 +144,8 @@ Gtk::Widget* DeskChangeSummaryPage::body(ui::BuildContext& ctx) {
               .empty = [] { return DeskEmpty{.icon = kIcon, .title = "No stocks"}.build(); },
               .hPadding = 14,
               .memory = memory_};
-      deskWireStockRows<StockModel>(spec, c, token, selected_, wide, [](const StockModel& s) { return s.symbol; });
-      auto* table = spec.build();
+      deskWireStockRows<StockModel>(marketTable, c, token, selected_, wide, [](const StockModel& s) { return s.symbol; });
+      auto* table = marketTable.build();
       area = DeskTableFrame{.child = deskMeasured(table,
                                                   [this, token](int px) {
                                                     if (token.alive()) tableWidth_.set(px);

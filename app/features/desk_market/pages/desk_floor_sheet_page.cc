@@ -241,7 +241,7 @@ Gtk::Widget* DeskFloorSheetPage::body(ui::BuildContext& ctx) {
       if (!inspected && wide && !s.items.empty()) inspected = idOf(s.items.front());
       std::vector<std::string> labels;
       for (const auto& col : cols) labels.push_back(col.label);
-      DeskMarketTable<I> spec{
+      DeskMarketTable<I> marketTable{
               .columns = cols,
               .rows = s.items,
               .selected = inspected,
@@ -257,8 +257,8 @@ Gtk::Widget* DeskFloorSheetPage::body(ui::BuildContext& ctx) {
               .empty = [] { return DeskEmpty{.icon = kIcon, .title = "No trades"}.build(); },
               .hPadding = 14,
               .memory = memory_};
-      deskWireStockRows<I>(spec, c, token, selected_, wide, [](const I& i) { return i.symbol; }, idOf);
-      auto* table = spec.build();
+      deskWireStockRows<I>(marketTable, c, token, selected_, wide, [](const I& i) { return i.symbol; }, idOf);
+      auto* table = marketTable.build();
       area = DeskTableFrame{.child = deskMeasured(table,
                                                   [this, token](int px) {
                                                     if (token.alive()) tableWidth_.set(px);

@@ -88,7 +88,7 @@ Gtk::Widget* DeskLiveNepsePage::table(ui::BuildContext& ctx, const Shown& s) {
   auto token = lifetime_.token();
   const bool wide = wide_.value();
   const bool searching = !deskSearchNeedle(query_.value()).empty();
-  DeskMarketTable<StockModel> spec{
+  DeskMarketTable<StockModel> marketTable{
           .columns = cols.columns,
           .rows = s.rows,
           .selected = s.selected,
@@ -115,8 +115,8 @@ Gtk::Widget* DeskLiveNepsePage::table(ui::BuildContext& ctx, const Shown& s) {
               },
           .hPadding = 14,
           .memory = memory_};
-  deskWireStockRows<StockModel>(spec, ctx, token, selected_, wide, [](const StockModel& st) { return st.symbol; });
-  auto* view = spec.build();
+  deskWireStockRows<StockModel>(marketTable, ctx, token, selected_, wide, [](const StockModel& st) { return st.symbol; });
+  auto* view = marketTable.build();
   return view;
 }
 

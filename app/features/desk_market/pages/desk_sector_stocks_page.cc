@@ -192,7 +192,7 @@ Gtk::Widget* DeskSectorStocksPage::body(ui::BuildContext& ctx) {
       if (!shown && wide) shown = firstSymbol(rows);
       const bool searching = !deskSearchNeedle(query).empty();
       auto token = lifetime_.token();
-      DeskMarketTable<StockModel> spec{
+      DeskMarketTable<StockModel> marketTable{
           .columns = cols.columns,
           .rows = rows,
           .selected = shown,
@@ -204,9 +204,9 @@ Gtk::Widget* DeskSectorStocksPage::body(ui::BuildContext& ctx) {
               },
           .hPadding = 14,
           .memory = memory_};
-      deskWireStockRows<StockModel>(spec, c, token, selected_, wide,
+      deskWireStockRows<StockModel>(marketTable, c, token, selected_, wide,
                                     [](const StockModel& s) { return s.symbol; });
-      area = DeskTableFrame{.child = deskMeasured(spec.build(),
+      area = DeskTableFrame{.child = deskMeasured(marketTable.build(),
                                                   [this, token](int px) {
                                                     if (token.alive()) tableWidth_.set(px);
                                                   })}

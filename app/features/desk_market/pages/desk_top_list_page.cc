@@ -159,7 +159,7 @@ Gtk::Widget* DeskTopListPage::body(ui::BuildContext& ctx) {
       if (!highlighted && wide && !rows.empty()) highlighted = rows.front().symbol;
       auto token = lifetime_.token();
       const std::string icon = kind.icon;
-      DeskMarketTable<StockModel> spec{
+      DeskMarketTable<StockModel> marketTable{
               .columns = cols.columns,
               .rows = rows,
               .selected = highlighted,
@@ -168,8 +168,8 @@ Gtk::Widget* DeskTopListPage::body(ui::BuildContext& ctx) {
               .empty = [icon] { return DeskEmpty{.icon = icon, .title = "No stocks"}.build(); },
               .hPadding = 14,
               .memory = memory_};
-      deskWireStockRows<StockModel>(spec, c, token, selected_, wide, [](const StockModel& s) { return s.symbol; });
-      auto* table = spec.build();
+      deskWireStockRows<StockModel>(marketTable, c, token, selected_, wide, [](const StockModel& s) { return s.symbol; });
+      auto* table = marketTable.build();
       area = DeskTableFrame{.child = deskMeasured(table,
                                                   [this, token](int px) {
                                                     if (token.alive()) tableWidth_.set(px);

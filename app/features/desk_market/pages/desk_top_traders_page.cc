@@ -224,7 +224,7 @@ Gtk::Widget* DeskTopTradersPage::body(ui::BuildContext& ctx) {
       if (!highlighted && wide && !list->empty()) highlighted = list->front().symbol;
       auto token = lifetime_.token();
       const std::string icon = iconOf(type);
-      DeskMarketTable<E> spec{
+      DeskMarketTable<E> marketTable{
           .columns = cols,
           .rows = *list,
           .selected = highlighted,
@@ -233,8 +233,8 @@ Gtk::Widget* DeskTopTradersPage::body(ui::BuildContext& ctx) {
           .empty = [icon] { return DeskEmpty{.icon = icon, .title = "No stocks"}.build(); },
           .hPadding = 14,
           .memory = memory_};
-      deskWireStockRows<E>(spec, c, token, selected_, wide, [](const E& e) { return e.symbol; });
-      area = DeskTableFrame{.child = deskMeasured(spec.build(),
+      deskWireStockRows<E>(marketTable, c, token, selected_, wide, [](const E& e) { return e.symbol; });
+      area = DeskTableFrame{.child = deskMeasured(marketTable.build(),
                                                   [this, token](int px) {
                                                     if (token.alive()) tableWidth_.set(px);
                                                   })}

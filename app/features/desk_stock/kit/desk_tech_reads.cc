@@ -515,7 +515,7 @@ int deskTechColumns(double width) {
   return 1;
 }
 
-std::vector<std::vector<int>> techGridRows(int columns, const std::vector<TechCellSpec>& cells) {
+std::vector<std::vector<int>> techGridRows(int columns, const std::vector<TechCellPlacement>& cells) {
   std::vector<std::vector<int>> rows;
   std::vector<int> current;
   int used = 0;
@@ -542,7 +542,7 @@ std::vector<DeskTechPlacement> deskTechPlacements(const StockSignals& s, int col
                  {.span = columns == 3 && levels ? 2 : columns,
                   .height = columns == 1 ? 340.0 : 420.0,
                   .stretch = true}});
-  const TechCellSpec one{.span = 1, .stretch = true};
+  const TechCellPlacement one{.span = 1, .stretch = true};
   if (levels) out.push_back({DeskTechPanel::levels, one});
   if (deskTrendPanelHas(s)) out.push_back({DeskTechPanel::trend, one});
   if (deskMomentumPanelHas(s)) out.push_back({DeskTechPanel::momentum, one});

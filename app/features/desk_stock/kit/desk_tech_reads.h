@@ -107,13 +107,13 @@ std::optional<double> deskVsLtp(double ltp, std::optional<double> price);
 // ---- Grid ----
 // 3 columns from 1080 px, 2 from 700, else 1.
 int deskTechColumns(double width);
-struct TechCellSpec {
+struct TechCellPlacement {
   int span = 1;
   std::optional<double> height;
   bool stretch = false;
 };
 // The cells (by index) of each row, packed in order, never reordered.
-std::vector<std::vector<int>> techGridRows(int columns, const std::vector<TechCellSpec>& cells);
+std::vector<std::vector<int>> techGridRows(int columns, const std::vector<TechCellPlacement>& cells);
 
 // The panels of the dashboard in placing order, and the cells they take.
 enum class DeskTechPanel {
@@ -131,7 +131,7 @@ enum class DeskTechPanel {
 };
 struct DeskTechPlacement {
   DeskTechPanel panel;
-  TechCellSpec cell;
+  TechCellPlacement cell;
 };
 std::vector<DeskTechPlacement> deskTechPlacements(const StockSignals& s, int columns);
 

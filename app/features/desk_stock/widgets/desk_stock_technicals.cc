@@ -1223,29 +1223,29 @@ Gtk::Widget* seasonPanel(const SeasonalityBrief& brief, std::function<void()> on
 // ---- Grid, skeleton, states ----
 
 struct Cell {
-  TechCellSpec spec;
+  TechCellPlacement placement;
   Gtk::Widget* child = nullptr;
 };
 
 Gtk::Widget* techGrid(int columns, const std::vector<Cell>& cells) {
-  std::vector<TechCellSpec> specs;
-  for (const auto& c : cells) specs.push_back(c.spec);
+  std::vector<TechCellPlacement> placements;
+  for (const auto& c : cells) placements.push_back(c.placement);
   auto* grid = Gtk::make_managed<Gtk::Grid>();
   grid->set_column_homogeneous(true);
   grid->set_column_spacing(16);
   grid->set_row_spacing(16);
   int rowIndex = 0;
-  for (const auto& row : techGridRows(columns, specs)) {
+  for (const auto& row : techGridRows(columns, placements)) {
     int at = 0;
     bool anyHeight = false, allStretch = row.size() > 1;
     for (int i : row) {
-      anyHeight = anyHeight || cells[i].spec.height.has_value();
-      allStretch = allStretch && cells[i].spec.stretch;
+      anyHeight = anyHeight || cells[i].placement.height.has_value();
+      allStretch = allStretch && cells[i].placement.stretch;
     }
     for (int i : row) {
-      const int span = std::clamp(cells[i].spec.span, 1, columns);
+      const int span = std::clamp(cells[i].placement.span, 1, columns);
       Gtk::Widget* w = cells[i].child;
-      if (cells[i].spec.height) w->set_size_request(-1, static_cast<int>(*cells[i].spec.height));
+      if (cells[i].placement.height) w->set_size_request(-1, static_cast<int>(*cells[i].placement.height));
       w->set_valign(anyHeight || allStretch ? Gtk::ALIGN_FILL : Gtk::ALIGN_START);
       w->set_hexpand(true);
       grid->attach(*w, at, rowIndex, span, 1);

@@ -201,7 +201,7 @@ TEST(DeskTechGrid, ColumnsPackingAndPlacements) {
   EXPECT_EQ(deskTechColumns(1079), 2);
   EXPECT_EQ(deskTechColumns(1080), 3);
   // Spans clamp to 1..columns; a cell that does not fit starts a new row; no reordering.
-  const std::vector<TechCellSpec> cells = {{.span = 5}, {.span = 2}, {.span = 2}, {.span = 0},
+  const std::vector<TechCellPlacement> cells = {{.span = 5}, {.span = 2}, {.span = 2}, {.span = 0},
                                            {.span = 1}, {.span = 1}, {.span = 1}};
   const std::vector<std::vector<int>> want = {{0}, {1}, {2, 3}, {4, 5, 6}};
   EXPECT_EQ(techGridRows(3, cells), want);
@@ -216,14 +216,14 @@ TEST(DeskTechGrid, ColumnsPackingAndPlacements) {
                {"candlePredict", json::object()},
                {"seasonality", {{"currentMonth", {{"monthName", "Magh"}}}}}};
   auto rowsOf = [](const StockSignals& s, int columns) {
-    std::vector<TechCellSpec> specs;
+    std::vector<TechCellPlacement> placements;
     std::vector<DeskTechPanel> panels;
     for (const auto& p : deskTechPlacements(s, columns)) {
-      specs.push_back(p.cell);
+      placements.push_back(p.cell);
       panels.push_back(p.panel);
     }
     std::vector<std::vector<DeskTechPanel>> rows;
-    for (const auto& r : techGridRows(columns, specs)) {
+    for (const auto& r : techGridRows(columns, placements)) {
       rows.emplace_back();
       for (int i : r) rows.back().push_back(panels[i]);
     }
