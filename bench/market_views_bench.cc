@@ -83,9 +83,9 @@ void BM_DeskLiveNepseTable(benchmark::State& state) {
   if (state.range(1)) local.extra = DeskStockField::turnover;
   const std::string query = state.range(2) ? "bank" : "";
   const std::vector<std::pair<DeskStockField, int>> fields{
-      {DeskStockField::symbol, 0}, {DeskStockField::ltp, 0},    {DeskStockField::ch, 1},
-      {DeskStockField::chPct, 0},  {DeskStockField::open, 5},   {DeskStockField::high, 3},
-      {DeskStockField::low, 3},    {DeskStockField::pClose, 7}, {DeskStockField::volume, 2},
+      {DeskStockField::symbol, 0},   {DeskStockField::ltp, 0},    {DeskStockField::ch, 1},
+      {DeskStockField::chPct, 0},    {DeskStockField::open, 5},   {DeskStockField::high, 3},
+      {DeskStockField::low, 3},      {DeskStockField::pClose, 7}, {DeskStockField::volume, 2},
       {DeskStockField::turnover, 4}, {DeskStockField::trades, 6}, {DeskStockField::range, 8}};
   for (auto _ : state) {
     const auto sorted = sortForLiveNepse(filterBySector(stocks, kAllSectors), shared);
@@ -95,7 +95,9 @@ void BM_DeskLiveNepseTable(benchmark::State& state) {
     const auto order = deskMarketOrder(
         rows.size(), DeskSort{.column = 0, .ascending = true}, true, fitted.size(),
         [](int) { return true; },
-        [&](int, std::size_t r) -> std::optional<DeskSortKey> { return DeskSortKey{rows[r].symbol}; },
+        [&](int, std::size_t r) -> std::optional<DeskSortKey> {
+          return DeskSortKey{rows[r].symbol};
+        },
         [&](std::size_t r) { return rows[r].symbol; });
     benchmark::DoNotOptimize(order.data());
     benchmark::DoNotOptimize(widths.scale);

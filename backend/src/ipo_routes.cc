@@ -29,7 +29,8 @@ json checkedLogin(const json& data) {
     }
   }
   if (textOf(login, "password") == "wrong-password") {
-    throw FunctionError{401, "UNAUTHENTICATED", "MeroShare login failed: invalid username or password"};
+    throw FunctionError{401, "UNAUTHENTICATED",
+                        "MeroShare login failed: invalid username or password"};
   }
   return login;
 }

@@ -26,8 +26,8 @@ std::string dateText(int64_t day);               // 2026-12-17
 std::string nepalTimestamp(int64_t utcSeconds);  // 2026-12-17T13:45:10+05:45
 // The exchange's own form: Nepal wall-clock time without a zone, 2026-12-17T13:45:10.
 std::string nepalWallTimestamp(int64_t utcSeconds);
-std::string utcTimestamp(int64_t utcSeconds);    // 2026-12-17T08:00:10.000Z
-int64_t sessionStartUtc(int64_t day);            // 11:00 Nepal time of `day`, in UTC seconds
+std::string utcTimestamp(int64_t utcSeconds);  // 2026-12-17T08:00:10.000Z
+int64_t sessionStartUtc(int64_t day);          // 11:00 Nepal time of `day`, in UTC seconds
 
 // Where the sample market stands at one moment.
 struct Session {

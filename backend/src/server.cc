@@ -44,7 +44,8 @@ const Route kRoutes[] = {
     {"GET", R"(/chart/([^/]+))", &Backend::chartPage},
     {"GET", R"(/api/signals/([^/]+))", &Backend::stockSignals},
     {"GET", R"(/api/swing/(scan|list|symbol/([^/]+)))", &Backend::swing},
-    {"GET", R"(/api/(pivot/live|pivot|capitalization|fibonacci|sr)/(scan|list|symbol/([^/]+)))", &Backend::levels},
+    {"GET", R"(/api/(pivot/live|pivot|capitalization|fibonacci|sr)/(scan|list|symbol/([^/]+)))",
+     &Backend::levels},
     {"GET", R"(/api/rsi/symbol/([^/]+)/series)", &Backend::rsiSeries},
     {"GET", R"(/api/ema/symbol/([^/]+)/series)", &Backend::emaSeries},
     {"GET", R"(/api/macd/symbol/([^/]+)/series)", &Backend::macdSeries},
@@ -411,14 +412,19 @@ void Backend::fiftyTwoWeek(const Request&, Response& res) const {
     const double high = stock.value("fiftyTwoWeekHigh", 0.0);
     const double low = stock.value("fiftyTwoWeekLow", 0.0);
     if (asOf.empty()) asOf = stock.value("businessDate", std::string());
-    json e{{"symbol", stock["symbol"]}, {"companyName", stock["companyName"]}, {"ltp", ltp},
-           {"fiftyTwoWeekHigh", high}, {"fiftyTwoWeekLow", low}};
+    json e{{"symbol", stock["symbol"]},
+           {"companyName", stock["companyName"]},
+           {"ltp", ltp},
+           {"fiftyTwoWeekHigh", high},
+           {"fiftyTwoWeekLow", low}};
     e["pctFromHigh"] = high > 0 ? json(round2((ltp - high) / high * 100)) : json(nullptr);
     e["pctFromLow"] = low > 0 ? json(round2((ltp - low) / low * 100)) : json(nullptr);
     entries.push_back(std::move(e));
   }
   const auto count = static_cast<int64_t>(entries.size());
-  sendJson(res, {{"asOfDate", asOf}, {"source", "sample"}, {"count", count},
+  sendJson(res, {{"asOfDate", asOf},
+                 {"source", "sample"},
+                 {"count", count},
                  {"entries", std::move(entries)}});
 }
 
@@ -777,16 +783,17 @@ void Backend::notifications(const Request& req, Response& res) const {
     const std::string account = accountOf(req);
     fireAlerts(account);
     for (const UserLists::FiredAlert& a : userLists_.notifications(account)) {
-      rows.push_back({{"id", a.id},
-                      {"title", a.title},
-                      {"body", a.body},
-                      {"type", a.type},
-                      {"data", a.alertId.empty() ? json{{"symbol", a.symbol}}
-                                                 : json{{"symbol", a.symbol}, {"alertId", a.alertId}}},
-                      {"topic", nullptr},
-                      {"userId", account},
-                      {"readAt", nullptr},
-                      {"createdAt", utcTimestamp(a.createdAt)}});
+      rows.push_back(
+          {{"id", a.id},
+           {"title", a.title},
+           {"body", a.body},
+           {"type", a.type},
+           {"data", a.alertId.empty() ? json{{"symbol", a.symbol}}
+                                      : json{{"symbol", a.symbol}, {"alertId", a.alertId}}},
+           {"topic", nullptr},
+           {"userId", account},
+           {"readAt", nullptr},
+           {"createdAt", utcTimestamp(a.createdAt)}});
     }
   }
   std::vector<NotificationRow> shared = newsNotifications(viewNow());

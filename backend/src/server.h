@@ -67,7 +67,7 @@ class Backend {
   void udfHistory(const Request&, Response&) const;
   void stockChart(const Request&, Response&) const;
   void stockSignals(const Request&, Response&) const;
-  void swing(const Request&, Response&) const;  // swing_routes.cc
+  void swing(const Request&, Response&) const;   // swing_routes.cc
   void levels(const Request&, Response&) const;  // level_routes.cc
   void stockDetail(const Request&, Response&) const;
   void stockFinancials(const Request&, Response&) const;
@@ -89,11 +89,11 @@ class Backend {
   void deleteWatchlistItem(const Request&, Response&) const;
   void targetAlerts(const Request&, Response&) const;
   void addTargetAlert(const Request&, Response&) const;
-  void deleteTargetAlert(const Request&, Response&) const;  // target_alert_routes.cc
+  void deleteTargetAlert(const Request&, Response&) const;    // target_alert_routes.cc
   void putJournalAlerts(const Request&, Response&) const;     // target_alert_routes.cc
   void deleteJournalAlerts(const Request&, Response&) const;  // target_alert_routes.cc
-  void news(const Request&, Response&) const;               // news_routes.cc
-  void newsImage(const Request&, Response&) const;          // news_routes.cc
+  void news(const Request&, Response&) const;                 // news_routes.cc
+  void newsImage(const Request&, Response&) const;            // news_routes.cc
   void brokerHouses(const Request&, Response&) const;
   void brokerAccumulation(const Request&, Response&) const;
   void brokerDistribution(const Request&, Response&) const;
@@ -110,7 +110,7 @@ class Backend {
   Json getMarketDepth(const Json& data) const;
   Json getSupplyDemand(const Json& data) const;
   Json getCompanyNews(const Json& data) const;
-  Json getBrokerHoldings(const Json& data) const;  // broker_tools_routes.cc
+  Json getBrokerHoldings(const Json& data) const;   // broker_tools_routes.cc
   Json listMeroshareBanks(const Json& data) const;  // ipo_routes.cc
 
  private:

@@ -237,8 +237,8 @@ void UserLists::fireAlerts(const std::string& account, const PriceOf& priceOf, i
       }
       if (!reached) continue;
       level.triggered = true;
-      const char* what = level.kind == "entry"    ? "entry"
-                         : level.kind == "target" ? "target"
+      const char* what = level.kind == "entry"      ? "entry"
+                         : level.kind == "target"   ? "target"
                          : level.kind == "stopLoss" ? "stop-loss"
                                                     : "trailing stop-loss";
       char body[200];

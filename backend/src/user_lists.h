@@ -123,7 +123,7 @@ class UserLists {
     double price = 0;       // the level, or the trailing gap
     std::string direction;  // above or below
     bool triggered = false;
-    double peak = 0;        // trailing levels: the highest price seen
+    double peak = 0;  // trailing levels: the highest price seen
   };
   // Replaces the plan's levels. A level without a valid direction gets one from the price now
   // (`ltp`): an entry above it waits for a rise, one at or below for a fall; targets rise, stop

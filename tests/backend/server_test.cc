@@ -946,14 +946,14 @@ TEST_F(SampleBackendRest, FiresReachedTargetLevelsAndDeletesAlerts) {
   EXPECT_EQ(send(*backend, "DELETE", "/api/alerts/target/" + id, "").status, 401);
 }
 
-
 TEST_F(SampleBackendRest, KeepsATradePlansLevelsAndFiresThemOnce) {
   const std::string token = bearer(backend->idTokenKey(), "journal-user");
   const std::string symbol = get("/api/stocks").body["stocks"][0]["symbol"];
   // An entry far above the price waits for a rise, one at 1 for a fall (reached at once); a
   // target far away waits; a stored direction is kept.
   const Reply put = send(*backend, "PUT", "/api/alerts/journal/plan-1", token,
-                         R"({"symbol":")" + symbol + R"(","levels":[)"
+                         R"({"symbol":")" + symbol +
+                             R"(","levels":[)"
                              R"({"alertKey":"e1","kind":"entry","price":99999999,"direction":""},)"
                              R"({"alertKey":"e2","kind":"entry","price":1,"direction":""},)"
                              R"({"alertKey":"e3","kind":"entry","price":2,"direction":"above"},)"
@@ -980,10 +980,11 @@ TEST_F(SampleBackendRest, KeepsATradePlansLevelsAndFiresThemOnce) {
   EXPECT_EQ(firedCount(), 1);
   EXPECT_EQ(firedCount(), 1);  // once per level
 
-  EXPECT_EQ(send(*backend, "PUT", "/api/alerts/journal/plan-1", token,
-                 R"({"symbol":")" + symbol + R"(","levels":[{"alertKey":"x","kind":"odd","price":1}]})")
-                .status,
-            400);
+  EXPECT_EQ(
+      send(*backend, "PUT", "/api/alerts/journal/plan-1", token,
+           R"({"symbol":")" + symbol + R"(","levels":[{"alertKey":"x","kind":"odd","price":1}]})")
+          .status,
+      400);
   EXPECT_EQ(send(*backend, "DELETE", "/api/alerts/journal/plan-1", token).status, 204);
   EXPECT_EQ(send(*backend, "DELETE", "/api/alerts/journal/plan-1", token).status, 404);
   EXPECT_EQ(send(*backend, "DELETE", "/api/alerts/journal/plan-1", "").status, 401);

@@ -86,10 +86,11 @@ TEST_P(LiveSoak, TwoThousandPushesKeepMemoryFlat) {
   RecordProperty("rss_before_kib", std::to_string(before));
   RecordProperty("rss_after_kib", std::to_string(after));
   // What waits for the main loop at the end: a program that falls behind the stream shows here.
-  std::printf("soak %s: %lld pushes, RSS %ld -> %ld KiB, waiting at the end: %lld posts, "
-              "%lld discarded widgets\n",
-              GetParam().name, v.count("market:market-summary") - start, before, after,
-              v.count("waiting:posts"), v.count("waiting:discards"));
+  std::printf(
+      "soak %s: %lld pushes, RSS %ld -> %ld KiB, waiting at the end: %lld posts, "
+      "%lld discarded widgets\n",
+      GetParam().name, v.count("market:market-summary") - start, before, after,
+      v.count("waiting:posts"), v.count("waiting:discards"));
   EXPECT_LT(after - before, 20 * 1024) << GetParam().name;
 }
 

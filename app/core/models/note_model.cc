@@ -21,9 +21,14 @@ DateTime readDate(const nlohmann::json& json, const char* key) {
 
 NoteModel NoteModel::create(std::string stockSymbol, std::string stockName, std::string title,
                             std::string description, bool isCompleted, DateTime now) {
-  return NoteModel{uuidV4(),       std::move(stockSymbol), std::move(stockName),
-                   std::move(title), std::move(description), isCompleted,
-                   now,            now};
+  return NoteModel{uuidV4(),
+                   std::move(stockSymbol),
+                   std::move(stockName),
+                   std::move(title),
+                   std::move(description),
+                   isCompleted,
+                   now,
+                   now};
 }
 
 std::size_t NoteModel::hash() const {
@@ -49,9 +54,12 @@ std::string NoteModel::toString() const {
 
 nlohmann::json NoteModel::toJson() const {
   NoteTimestampConverter dates;
-  return {{"stockSymbol", stockSymbol}, {"stockName", stockName},
-          {"title", title},             {"description", description},
-          {"isCompleted", isCompleted}, {"createdAt", dates.toJson(createdAt)},
+  return {{"stockSymbol", stockSymbol},
+          {"stockName", stockName},
+          {"title", title},
+          {"description", description},
+          {"isCompleted", isCompleted},
+          {"createdAt", dates.toJson(createdAt)},
           {"updatedAt", dates.toJson(updatedAt)}};
 }
 

@@ -41,7 +41,8 @@ void postToMainLoop(std::function<void()> fn) {
         }
         return G_SOURCE_REMOVE;
       },
-      boxed, [](gpointer data) {
+      boxed,
+      [](gpointer data) {
         --waiting;
         delete static_cast<std::function<void()>*>(data);
       });

@@ -23,8 +23,8 @@ class CloudFunctions {
     bool carriesLogin = false;
   };
   // A call with its own time-out; by default the plain call.
-  virtual void callWith(const std::string& name, const CloudJson& data,
-                        const CallOptions& options, CloudCallback<CloudJson> done) {
+  virtual void callWith(const std::string& name, const CloudJson& data, const CallOptions& options,
+                        CloudCallback<CloudJson> done) {
     (void)options;
     call(name, data, std::move(done));
   }

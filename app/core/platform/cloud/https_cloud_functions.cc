@@ -68,8 +68,7 @@ void HttpsCloudFunctions::callWith(const std::string& name, const CloudJson& dat
   }
   if (options.carriesLogin && !isLoginSafeUrl(functions_.functionUrl(name))) {
     postToMainLoop([done = std::move(done)] {
-      done(CloudError{"failed-precondition",
-                      "Logins are only sent over a secure connection."});
+      done(CloudError{"failed-precondition", "Logins are only sent over a secure connection."});
     });
     return;
   }

@@ -72,8 +72,9 @@ Gtk::Widget* headerCell(const AccDistTableSetup& setup, AccDistColumn column) {
       label, AppTextStyle::text11SemiBold().color(sorted ? kAccent : AppColors::textSecondary()),
       {.maxLines = 1, .wrap = false}));
   if (sorted) {
-    parts.push_back(ui::icon(
-        setup.sort->second == AccDistSortOrder::ascending ? "arrow-up" : "arrow-down", 12, kAccent));
+    parts.push_back(
+        ui::icon(setup.sort->second == AccDistSortOrder::ascending ? "arrow-up" : "arrow-down", 12,
+                 kAccent));
   }
   Gtk::Widget* line = ui::row(parts, {.spacing = 2, .cross = ui::CrossAxis::center});
   line->set_halign(align == ui::TextAlign::start    ? Gtk::ALIGN_START
@@ -110,7 +111,7 @@ AppTextStyle cellStyle(const AccDistTableSetup& setup, AccDistColumn column) {
       return AppTextStyle::text12Medium().color(net);
     case AccDistColumn::broker:
       return setup.slowAccumulation ? AppTextStyle::text12SemiBold().textPrimary()
-                                   : AppTextStyle::text12Medium().textPrimary();
+                                    : AppTextStyle::text12Medium().textPrimary();
     case AccDistColumn::percent:
       return AppTextStyle::text12SemiBold().textPrimary();
     case AccDistColumn::buyQty:
@@ -118,7 +119,7 @@ AppTextStyle cellStyle(const AccDistTableSetup& setup, AccDistColumn column) {
     case AccDistColumn::sellQty:
     case AccDistColumn::sellAmt:
       return setup.slowAccumulation ? AppTextStyle::text12SemiBold().textSecondary()
-                                   : AppTextStyle::text12Medium().textPrimary();
+                                    : AppTextStyle::text12Medium().textPrimary();
     default:
       return AppTextStyle::text12Medium().textPrimary();
   }

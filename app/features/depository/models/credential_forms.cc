@@ -124,7 +124,8 @@ std::string missingDraftMessage(const std::vector<std::string>& missing) {
   return "Please add your " + joinFriendly(missing) + " first, then pick your bank.";
 }
 
-bool bankChosen(const std::optional<long long>& bankId, const std::optional<std::string>& bankName) {
+bool bankChosen(const std::optional<long long>& bankId,
+                const std::optional<std::string>& bankName) {
   return bankId.has_value() || (bankName && !bankName->empty());
 }
 

@@ -47,7 +47,7 @@ struct MeroShareDraftInput {
   std::string dpId;
   std::string boid;
   std::string username;
-  std::string password;        // the effective values: typed or stored
+  std::string password;  // the effective values: typed or stored
   std::string transactionPin;
   std::string crn;
 };

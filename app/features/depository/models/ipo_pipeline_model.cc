@@ -315,8 +315,8 @@ std::string ipoLongDate(DateTime date) {
   static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
   const LocalDay d = localDay(date);
-  return std::string(kDays[d.weekday]) + ", " + std::to_string(d.day) + " " +
-         kMonths[d.month - 1] + " " + std::to_string(d.year);
+  return std::string(kDays[d.weekday]) + ", " + std::to_string(d.day) + " " + kMonths[d.month - 1] +
+         " " + std::to_string(d.year);
 }
 
 std::string IpoPipelineModel::applicationDateDisplay() const {

@@ -13,11 +13,19 @@
 
 namespace veltaro {
 
-enum class IpoPipelineType { ipo, ipoLocal, ipoForeignEmployee, rightShare, fpo, mutualFund, debentures };
+enum class IpoPipelineType {
+  ipo,
+  ipoLocal,
+  ipoForeignEmployee,
+  rightShare,
+  fpo,
+  mutualFund,
+  debentures
+};
 
 inline constexpr IpoPipelineType kIpoPipelineTypes[] = {
-    IpoPipelineType::ipo,        IpoPipelineType::ipoLocal,   IpoPipelineType::ipoForeignEmployee,
-    IpoPipelineType::rightShare, IpoPipelineType::fpo,        IpoPipelineType::mutualFund,
+    IpoPipelineType::ipo,        IpoPipelineType::ipoLocal, IpoPipelineType::ipoForeignEmployee,
+    IpoPipelineType::rightShare, IpoPipelineType::fpo,      IpoPipelineType::mutualFund,
     IpoPipelineType::debentures};
 
 // "ipo", "ipo_local", ... as stored.

@@ -20,15 +20,24 @@ std::int64_t timeOf(const std::optional<DateTime>& d) {
 int compare(const IpoPipelineModel& a, const IpoPipelineModel& b, IpoSortColumn column) {
   auto three = [](const auto& x, const auto& y) { return x < y ? -1 : (y < x ? 1 : 0); };
   switch (column) {
-    case IpoSortColumn::symbol: return three(a.symbol, b.symbol);
-    case IpoSortColumn::company: return three(a.company, b.company);
-    case IpoSortColumn::sector: return three(a.sector, b.sector);
-    case IpoSortColumn::units: return three(a.units, b.units);
-    case IpoSortColumn::amount: return three(a.amount, b.amount);
-    case IpoSortColumn::applicationDate: return three(timeOf(a.applicationDate), timeOf(b.applicationDate));
-    case IpoSortColumn::dateOfSebon: return three(timeOf(a.dateOfSebon), timeOf(b.dateOfSebon));
-    case IpoSortColumn::issueManager: return three(a.issueManager, b.issueManager);
-    case IpoSortColumn::none: break;
+    case IpoSortColumn::symbol:
+      return three(a.symbol, b.symbol);
+    case IpoSortColumn::company:
+      return three(a.company, b.company);
+    case IpoSortColumn::sector:
+      return three(a.sector, b.sector);
+    case IpoSortColumn::units:
+      return three(a.units, b.units);
+    case IpoSortColumn::amount:
+      return three(a.amount, b.amount);
+    case IpoSortColumn::applicationDate:
+      return three(timeOf(a.applicationDate), timeOf(b.applicationDate));
+    case IpoSortColumn::dateOfSebon:
+      return three(timeOf(a.dateOfSebon), timeOf(b.dateOfSebon));
+    case IpoSortColumn::issueManager:
+      return three(a.issueManager, b.issueManager);
+    case IpoSortColumn::none:
+      break;
   }
   return 0;
 }
@@ -52,9 +61,8 @@ std::vector<IpoPipelineModel> ipoSortRows(std::vector<IpoPipelineModel> rows, Ip
                                           IpoSortOrder order) {
   if (column == IpoSortColumn::none) return rows;
   const int sign = order == IpoSortOrder::ascending ? 1 : -1;
-  std::stable_sort(rows.begin(), rows.end(), [&](const auto& a, const auto& b) {
-    return sign * compare(a, b, column) < 0;
-  });
+  std::stable_sort(rows.begin(), rows.end(),
+                   [&](const auto& a, const auto& b) { return sign * compare(a, b, column) < 0; });
   return rows;
 }
 

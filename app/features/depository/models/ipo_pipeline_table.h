@@ -11,7 +11,15 @@
 namespace veltaro {
 
 enum class IpoSortColumn {
-  none, symbol, company, sector, units, amount, applicationDate, dateOfSebon, issueManager
+  none,
+  symbol,
+  company,
+  sector,
+  units,
+  amount,
+  applicationDate,
+  dateOfSebon,
+  issueManager
 };
 enum class IpoSortOrder { ascending, descending };
 

@@ -76,10 +76,11 @@ Gtk::Widget* sectionLabel(const std::string& label, const std::string& icon, Col
   ui::Children row = {ui::icon(icon, 14, color),
                       ui::text(upper(label), AppTextStyle::text11Medium().color(color))};
   if (count) {
-    row.push_back(ui::box(ui::text(std::to_string(*count), AppTextStyle::text11SemiBold().color(color)),
-                          BoxStyle{.color = color.withOpacityFactor(0.14),
-                                   .radius = 99,
-                                   .padding = Insets::symmetric(7, 1)}));
+    row.push_back(
+        ui::box(ui::text(std::to_string(*count), AppTextStyle::text11SemiBold().color(color)),
+                BoxStyle{.color = color.withOpacityFactor(0.14),
+                         .radius = 99,
+                         .padding = Insets::symmetric(7, 1)}));
   }
   row.push_back(ui::spacer());
   row.push_back(trailing);
@@ -89,16 +90,17 @@ Gtk::Widget* sectionLabel(const std::string& label, const std::string& icon, Col
 Gtk::Widget* noticeCard(Color tint, double from, double to, double border, const std::string& icon,
                         const std::string& title, const std::string& text) {
   return ui::box(
-      ui::row({iconBox(icon, tint, 0.16, 36),
-               ui::expanded(ui::column(
-                   {ui::text(title, AppTextStyle::text14SemiBold().textPrimary()),
-                    ui::text(text, AppTextStyle::text12Regular().textSecondary())},
-                   {.spacing = 4}))},
-              {.spacing = 12, .cross = ui::CrossAxis::start}),
-      BoxStyle{.gradient = Gradient{{tint.withOpacityFactor(from), tint.withOpacityFactor(to)}, 135},
-               .radius = 16,
-               .padding = Insets::all(14),
-               .border = Border{1, tint.withOpacityFactor(border)}});
+      ui::row(
+          {iconBox(icon, tint, 0.16, 36),
+           ui::expanded(ui::column({ui::text(title, AppTextStyle::text14SemiBold().textPrimary()),
+                                    ui::text(text, AppTextStyle::text12Regular().textSecondary())},
+                                   {.spacing = 4}))},
+          {.spacing = 12, .cross = ui::CrossAxis::start}),
+      BoxStyle{
+          .gradient = Gradient{{tint.withOpacityFactor(from), tint.withOpacityFactor(to)}, 135},
+          .radius = 16,
+          .padding = Insets::all(14),
+          .border = Border{1, tint.withOpacityFactor(border)}});
 }
 
 }  // namespace
@@ -135,24 +137,25 @@ void CredentialsPage::openTypePicker() {
   };
   overlay->showSheet(
       [](ui::ModalRef modal) -> Gtk::Widget* {
-        ui::Children rows = {ui::text("Add a credential", AppTextStyle::text18SemiBold().textPrimary()),
-                             ui::gap(4)};
+        ui::Children rows = {
+            ui::text("Add a credential", AppTextStyle::text18SemiBold().textPrimary()), ui::gap(4)};
         for (CredentialType type :
              {CredentialType::boid, CredentialType::meroShare, CredentialType::tms}) {
           const KindLook look = lookOf(type);
           rows.push_back(pressableCard(
-              ui::box(ui::row({iconBox(look.icon, look.accent, 0.14),
-                               ui::expanded(ui::column(
-                                   {ui::text(look.title, AppTextStyle::text15SemiBold().textPrimary()),
-                                    ui::text(look.description,
-                                             AppTextStyle::text11Regular().textSecondary())},
-                                   {.spacing = 2})),
-                               ui::icon("chevron-right", 18, AppColors::textTertiary())},
-                              {.spacing = 12, .cross = ui::CrossAxis::center}),
-                      BoxStyle{.color = AppColors::card(),
-                               .radius = 14,
-                               .padding = Insets::all(12),
-                               .border = Border{1, AppColors::border()}}),
+              ui::box(
+                  ui::row({iconBox(look.icon, look.accent, 0.14),
+                           ui::expanded(ui::column(
+                               {ui::text(look.title, AppTextStyle::text15SemiBold().textPrimary()),
+                                ui::text(look.description,
+                                         AppTextStyle::text11Regular().textSecondary())},
+                               {.spacing = 2})),
+                           ui::icon("chevron-right", 18, AppColors::textTertiary())},
+                          {.spacing = 12, .cross = ui::CrossAxis::center}),
+                  BoxStyle{.color = AppColors::card(),
+                           .radius = 14,
+                           .padding = Insets::all(12),
+                           .border = Border{1, AppColors::border()}}),
               [modal, type] { modal.close(type); }, {}, std::string("pick-") + look.title));
         }
         return ui::padding(ui::column(rows, {.spacing = 10}), Insets::only(4, 18, 24, 18));
@@ -164,19 +167,23 @@ void CredentialsPage::edit(const CredentialIndexEntry& entry) {
   if (container_ == nullptr) return;
   ProviderContainer* c = container_;
   c->read(credentialsRepositoryProvider)
-      ->get(entry.credId, [this, c, alive = lifetime()](Outcome<std::shared_ptr<StoredCredential>> got) {
-        if (!alive.alive() || !mounted()) return;
-        if (!got.ok()) {
-          SnackBarExtension::showErrorSnackBar(host(), "Could not open this login. Please try again.");
-          return;
-        }
-        const auto& record = got.value();
-        if (!record) return;
-        if (auto b = std::dynamic_pointer_cast<BoidCredential>(record)) return showBoidSheet(host(), *c, b);
-        if (auto m = std::dynamic_pointer_cast<MeroShareCredential>(record))
-          return showMeroShareSheet(host(), *c, m);
-        if (auto t = std::dynamic_pointer_cast<TmsCredential>(record)) return showTmsSheet(host(), *c, t);
-      });
+      ->get(entry.credId,
+            [this, c, alive = lifetime()](Outcome<std::shared_ptr<StoredCredential>> got) {
+              if (!alive.alive() || !mounted()) return;
+              if (!got.ok()) {
+                SnackBarExtension::showErrorSnackBar(
+                    host(), "Could not open this login. Please try again.");
+                return;
+              }
+              const auto& record = got.value();
+              if (!record) return;
+              if (auto b = std::dynamic_pointer_cast<BoidCredential>(record))
+                return showBoidSheet(host(), *c, b);
+              if (auto m = std::dynamic_pointer_cast<MeroShareCredential>(record))
+                return showMeroShareSheet(host(), *c, m);
+              if (auto t = std::dynamic_pointer_cast<TmsCredential>(record))
+                return showTmsSheet(host(), *c, t);
+            });
 }
 
 void CredentialsPage::remove(const CredentialIndexEntry& entry) {
@@ -184,8 +191,7 @@ void CredentialsPage::remove(const CredentialIndexEntry& entry) {
   ui::Haptics::selectionClick();
   ProviderContainer* c = container_;
   AppDialogs::showDeleteConfirmation(
-      host(),
-      "Delete \"" + entry.label + "\"? You will need to re-enter it to use it again.",
+      host(), "Delete \"" + entry.label + "\"? You will need to re-enter it to use it again.",
       "Delete credential?", [this, c, id = entry.credId, alive = lifetime()](bool yes) {
         if (!yes || !alive.alive()) return;
         c->notifier(credentialsProvider).deleteCredential(id, [this, alive](Outcome<void> done) {
@@ -205,12 +211,14 @@ void CredentialsPage::remove(const CredentialIndexEntry& entry) {
 
 Gtk::Widget* CredentialsPage::tile(const CredentialIndexEntry& entry) {
   const KindLook look = lookOf(entry.type);
-  Gtk::Label* subtitle = ui::text("", AppTextStyle::text12Regular().textSecondary(), {.maxLines = 1});
+  Gtk::Label* subtitle =
+      ui::text("", AppTextStyle::text12Regular().textSecondary(), {.maxLines = 1});
   subtitle->hide();
   subtitle->set_no_show_all(true);
   // Each build reads the record again; the subtitle shows once it is in.
   container_->read(credentialsRepositoryProvider)
-      ->get(entry.credId, [subtitle, alive = kitWidgetLifetime(subtitle)](Outcome<std::shared_ptr<StoredCredential>> got) {
+      ->get(entry.credId, [subtitle, alive = kitWidgetLifetime(subtitle)](
+                              Outcome<std::shared_ptr<StoredCredential>> got) {
         if (!alive.alive() || !got.ok() || !got.value()) return;
         const std::string text = got.value()->maskedSubtitle();
         if (text.empty()) return;
@@ -232,22 +240,22 @@ Gtk::Widget* CredentialsPage::tile(const CredentialIndexEntry& entry) {
                         if (*chosen == 1) remove(entry);
                       });
   });
-  Gtk::Widget* card = ui::box(
-      ui::row({iconBox(look.icon, look.accent, 0.13),
-               ui::expanded(ui::column(
-                   {ui::text(entry.label, AppTextStyle::text15SemiBold().textPrimary(), {.maxLines = 1}),
-                    subtitle},
-                   {.spacing = 2}))},
-              {.spacing = 12, .cross = ui::CrossAxis::center}),
-      BoxStyle{.padding = Insets::only(12, 4, 12, 12)});
-  return ui::box(ui::row({ui::expanded(pressableCard(card, [this, entry] { edit(entry); },
-                                                     [this, entry] { remove(entry); },
-                                                     "tile-" + entry.credId)),
-                          ui::padding(menuButton, Insets::only(0, 8, 0, 0))},
-                         {.cross = ui::CrossAxis::center}),
-                 BoxStyle{.color = AppColors::card(),
-                          .radius = 16,
-                          .border = Border{1, AppColors::border()}});
+  Gtk::Widget* card =
+      ui::box(ui::row({iconBox(look.icon, look.accent, 0.13),
+                       ui::expanded(ui::column(
+                           {ui::text(entry.label, AppTextStyle::text15SemiBold().textPrimary(),
+                                     {.maxLines = 1}),
+                            subtitle},
+                           {.spacing = 2}))},
+                      {.spacing = 12, .cross = ui::CrossAxis::center}),
+              BoxStyle{.padding = Insets::only(12, 4, 12, 12)});
+  return ui::box(
+      ui::row({ui::expanded(pressableCard(
+                   card, [this, entry] { edit(entry); }, [this, entry] { remove(entry); },
+                   "tile-" + entry.credId)),
+               ui::padding(menuButton, Insets::only(0, 8, 0, 0))},
+              {.cross = ui::CrossAxis::center}),
+      BoxStyle{.color = AppColors::card(), .radius = 16, .border = Border{1, AppColors::border()}});
 }
 
 Gtk::Widget* CredentialsPage::section(CredentialType type,
@@ -256,11 +264,13 @@ Gtk::Widget* CredentialsPage::section(CredentialType type,
   std::vector<CredentialIndexEntry> mine;
   for (const auto& e : all)
     if (e.type == type) mine.push_back(e);
-  ui::Children col = {sectionLabel(look.title, look.icon, look.accent,
-                                   mine.empty() ? std::nullopt : std::optional<int>(static_cast<int>(mine.size())),
-                                   addChip("Add", look.accent, [this, type] { openAdd(type); },
-                                           std::string("add-") + look.title)),
-                      ui::gap(10)};
+  ui::Children col = {
+      sectionLabel(look.title, look.icon, look.accent,
+                   mine.empty() ? std::nullopt : std::optional<int>(static_cast<int>(mine.size())),
+                   addChip(
+                       "Add", look.accent, [this, type] { openAdd(type); },
+                       std::string("add-") + look.title)),
+      ui::gap(10)};
   if (mine.empty()) {
     col.push_back(pressableCard(
         ui::box(ui::row({ui::icon("plus", 18, look.accent),
@@ -301,15 +311,14 @@ Gtk::Widget* CredentialsPage::list(const std::vector<CredentialIndexEntry>& entr
   for (CredentialType type : {CredentialType::boid, CredentialType::meroShare, CredentialType::tms})
     col.push_back(section(type, entries));
   col.push_back(ui::gap(76));
-  return ui::refreshable(
-      ui::scroll(ui::padding(ui::column(col), Insets::only(14, 16, 0, 16))),
-      [this](std::function<void()> done) {
-        ui::Haptics::mediumImpact();
-        container_->notifier(credentialsProvider).refresh([done](Outcome<void>) {
-          ui::Haptics::lightImpact();
-          done();
-        });
-      });
+  return ui::refreshable(ui::scroll(ui::padding(ui::column(col), Insets::only(14, 16, 0, 16))),
+                         [this](std::function<void()> done) {
+                           ui::Haptics::mediumImpact();
+                           container_->notifier(credentialsProvider).refresh([done](Outcome<void>) {
+                             ui::Haptics::lightImpact();
+                             done();
+                           });
+                         });
 }
 
 Gtk::Widget* CredentialsPage::buildPhone(ui::BuildContext& ctx) {
@@ -320,15 +329,16 @@ Gtk::Widget* CredentialsPage::buildPhone(ui::BuildContext& ctx) {
     if (const ApiError* error = state.errorValue()) {
       return ui::padding(
           ui::center(ui::box(
-              ui::column({ui::center(ui::icon("circle-alert", 28, AppColors::loss())),
-                          ui::text("Could not load credentials",
-                                   AppTextStyle::text14SemiBold().textPrimary(),
-                                   {.align = ui::TextAlign::center}),
-                          ui::text(error->message, AppTextStyle::text12Regular().textSecondary(),
-                                   {.align = ui::TextAlign::center}),
-                          ui::center(softButton("Try again", [this] { refresh(); }, "refresh-cw",
-                                                AppColors::loss()))},
-                         {.spacing = 10}),
+              ui::column(
+                  {ui::center(ui::icon("circle-alert", 28, AppColors::loss())),
+                   ui::text("Could not load credentials",
+                            AppTextStyle::text14SemiBold().textPrimary(),
+                            {.align = ui::TextAlign::center}),
+                   ui::text(error->message, AppTextStyle::text12Regular().textSecondary(),
+                            {.align = ui::TextAlign::center}),
+                   ui::center(softButton(
+                       "Try again", [this] { refresh(); }, "refresh-cw", AppColors::loss()))},
+                  {.spacing = 10}),
               BoxStyle{.color = AppColors::loss().withOpacityFactor(0.08),
                        .radius = 16,
                        .padding = Insets::all(18),

@@ -43,15 +43,24 @@ int widthOf(const Column& c) {
 
 std::string cellText(const IpoPipelineModel& m, IpoSortColumn column, std::size_t index) {
   switch (column) {
-    case IpoSortColumn::none: return std::to_string(index + 1);
-    case IpoSortColumn::symbol: return m.symbol;
-    case IpoSortColumn::company: return m.company;
-    case IpoSortColumn::sector: return m.sector;
-    case IpoSortColumn::units: return m.unitsDisplay();
-    case IpoSortColumn::amount: return m.amountDisplay();
-    case IpoSortColumn::applicationDate: return m.applicationDateDisplay();
-    case IpoSortColumn::dateOfSebon: return m.dateOfSebonDisplay();
-    case IpoSortColumn::issueManager: return m.issueManager;
+    case IpoSortColumn::none:
+      return std::to_string(index + 1);
+    case IpoSortColumn::symbol:
+      return m.symbol;
+    case IpoSortColumn::company:
+      return m.company;
+    case IpoSortColumn::sector:
+      return m.sector;
+    case IpoSortColumn::units:
+      return m.unitsDisplay();
+    case IpoSortColumn::amount:
+      return m.amountDisplay();
+    case IpoSortColumn::applicationDate:
+      return m.applicationDateDisplay();
+    case IpoSortColumn::dateOfSebon:
+      return m.dateOfSebonDisplay();
+    case IpoSortColumn::issueManager:
+      return m.issueManager;
   }
   return "";
 }
@@ -113,16 +122,18 @@ Gtk::Widget* IpoPipelinePage::table(const std::vector<IpoPipelineModel>& rows) {
       const AppTextStyle style = c.sort == IpoSortColumn::symbol
                                      ? AppTextStyle::text13SemiBold().color(kKitGreen)
                                      : AppTextStyle::text13Regular().textPrimary();
-      cells.push_back(ui::sized(ui::box(ui::text(cellText(sorted[i], c.sort, i), style,
-                                                 {.maxLines = 1}),
-                                        BoxStyle{.padding = Insets::symmetric(6, 0)}),
-                                widthOf(c), 44));
+      cells.push_back(
+          ui::sized(ui::box(ui::text(cellText(sorted[i], c.sort, i), style, {.maxLines = 1}),
+                            BoxStyle{.padding = Insets::symmetric(6, 0)}),
+                    widthOf(c), 44));
     }
-    lines.push_back(ui::box(ui::row(cells, {.cross = ui::CrossAxis::center}),
-                            BoxStyle{.color = i % 2 == 0 ? AppColors::surface() : AppColors::container()}));
+    lines.push_back(
+        ui::box(ui::row(cells, {.cross = ui::CrossAxis::center}),
+                BoxStyle{.color = i % 2 == 0 ? AppColors::surface() : AppColors::container()}));
     lines.push_back(ui::divider({.thickness = 0.5, .color = AppColors::border()}));
   }
-  return ui::scroll(ui::sized(ui::column(lines), kTableWidth, -1), {.vertical = false, .horizontal = true});
+  return ui::scroll(ui::sized(ui::column(lines), kTableWidth, -1),
+                    {.vertical = false, .horizontal = true});
 }
 
 Gtk::Widget* IpoPipelinePage::buildPhone(ui::BuildContext& ctx) {
@@ -141,20 +152,21 @@ Gtk::Widget* IpoPipelinePage::buildPhone(ui::BuildContext& ctx) {
   // The alerts for new issues are chosen in the notification settings; the switch shows on and
   // leads there.
   Gtk::Widget* notify = ui::tap(
-      ui::padding(ui::row({ui::icon("bell", 16, kKitGreen),
-                           ui::expanded(ui::text("Get notified for new " + ipoPipelineTypeLabel(type),
-                                                 AppTextStyle::text13Medium().textPrimary())),
-                           ui::box(ui::align(ui::box(ui::gap(0), BoxStyle{.color = Color::hex(0xFFFFFF),
-                                                                          .radius = 8,
-                                                                          .minWidth = 16,
-                                                                          .minHeight = 16}),
-                                             ui::Alignment::centerRight),
-                                   BoxStyle{.color = kKitGreen,
-                                            .radius = 12,
-                                            .padding = Insets::all(3),
-                                            .minWidth = 40})},
-                          {.spacing = 10, .cross = ui::CrossAxis::center}),
-                  Insets::symmetric(16, 10)),
+      ui::padding(
+          ui::row({ui::icon("bell", 16, kKitGreen),
+                   ui::expanded(ui::text("Get notified for new " + ipoPipelineTypeLabel(type),
+                                         AppTextStyle::text13Medium().textPrimary())),
+                   ui::box(ui::align(ui::box(ui::gap(0), BoxStyle{.color = Color::hex(0xFFFFFF),
+                                                                  .radius = 8,
+                                                                  .minWidth = 16,
+                                                                  .minHeight = 16}),
+                                     ui::Alignment::centerRight),
+                           BoxStyle{.color = kKitGreen,
+                                    .radius = 12,
+                                    .padding = Insets::all(3),
+                                    .minWidth = 40})},
+                  {.spacing = 10, .cross = ui::CrossAxis::center}),
+          Insets::symmetric(16, 10)),
       [] { NotificationSettingsRoute().push(); },
       {.tooltip = "Notification settings", .name = "ipo-notify"});
   Gtk::Widget* body = ui::consumer(ctx, [this, type](ui::BuildContext& c) -> Gtk::Widget* {
@@ -173,27 +185,29 @@ Gtk::Widget* IpoPipelinePage::buildPhone(ui::BuildContext& ctx) {
     const auto rows = ipoTableRows(*all, type, listed, DateTime::nowLocal());
     Gtk::Widget* content = nullptr;
     if (rows.empty()) {
-      content = ui::column({ui::gap(120), ui::center(ui::icon("inbox", 40, AppColors::textTertiary())),
-                            ui::text("No " + ipoPipelineTypeLabel(type) + " entries yet",
-                                     AppTextStyle::text14Medium().textSecondary(),
-                                     {.align = ui::TextAlign::center})},
-                           {.spacing = 10});
+      content =
+          ui::column({ui::gap(120), ui::center(ui::icon("inbox", 40, AppColors::textTertiary())),
+                      ui::text("No " + ipoPipelineTypeLabel(type) + " entries yet",
+                               AppTextStyle::text14Medium().textSecondary(),
+                               {.align = ui::TextAlign::center})},
+                     {.spacing = 10});
     } else {
-      ui::Children bar = {ui::expanded(ui::text("Tap column header to sort",
-                                                AppTextStyle::text12Regular().textTertiary()))};
+      ui::Children bar = {ui::expanded(
+          ui::text("Tap column header to sort", AppTextStyle::text12Regular().textTertiary()))};
       if (sortColumn_ != IpoSortColumn::none) {
-        bar.push_back(ui::tap(ui::box(ui::row({ui::icon("x", 12, kKitGreen),
-                                               ui::text("Clear Sort",
-                                                        AppTextStyle::text11SemiBold().color(kKitGreen))},
-                                              {.spacing = 4}),
-                                      BoxStyle{.color = kKitGreen.withOpacityFactor(0.10),
-                                               .radius = 12,
-                                               .padding = Insets::symmetric(8, 4)}),
-                              [this] {
-                                ui::Haptics::selectionClick();
-                                setState([this] { sortColumn_ = IpoSortColumn::none; });
-                              },
-                              {.name = "Clear Sort"}));
+        bar.push_back(ui::tap(
+            ui::box(
+                ui::row({ui::icon("x", 12, kKitGreen),
+                         ui::text("Clear Sort", AppTextStyle::text11SemiBold().color(kKitGreen))},
+                        {.spacing = 4}),
+                BoxStyle{.color = kKitGreen.withOpacityFactor(0.10),
+                         .radius = 12,
+                         .padding = Insets::symmetric(8, 4)}),
+            [this] {
+              ui::Haptics::selectionClick();
+              setState([this] { sortColumn_ = IpoSortColumn::none; });
+            },
+            {.name = "Clear Sort"}));
       }
       content = ui::column({ui::padding(ui::row(bar), Insets::symmetric(16, 8)), table(rows)});
     }
@@ -204,9 +218,9 @@ Gtk::Widget* IpoPipelinePage::buildPhone(ui::BuildContext& ctx) {
       done();
     });
   });
-  return ui::box(ui::column({customAppBar({.title = "IPO Pipeline"}), tabs, notify,
-                             ui::expanded(body)}),
-                 BoxStyle{.color = AppColors::background()});
+  return ui::box(
+      ui::column({customAppBar({.title = "IPO Pipeline"}), tabs, notify, ui::expanded(body)}),
+      BoxStyle{.color = AppColors::background()});
 }
 
 }  // namespace veltaro

@@ -81,31 +81,32 @@ void BanksRepository::listBanks(
     return;
   }
   const nlohmann::json data = nlohmann::json::parse(payload(credential).dump());
-  functions_->callWith(
-      "list_meroshare_banks", data, {.timeout = kTimeout, .carriesLogin = true},
-      [done = std::move(done)](CloudResult<CloudJson> reply) {
-        if (!reply.ok()) {
-          const CloudError& e = reply.error();
-          std::optional<nlohmann::json> details;
-          if (!e.details.is_null()) details = e.details;
-          return done(Result::failure(
-              std::make_exception_ptr(FirebaseFunctionsException(e.code, e.message, details))));
-        }
-        std::vector<MeroShareBank> banks;
-        try {
-          banks = readReply(reply.value());
-        } catch (...) {
-          return done(Result::failure(std::current_exception()));
-        }
-        AppLogger::i("[banks] list_meroshare_banks returned " + std::to_string(banks.size()) +
-                     " bank(s)");
-        done(Result::success(std::move(banks)));
-      });
+  functions_->callWith("list_meroshare_banks", data, {.timeout = kTimeout, .carriesLogin = true},
+                       [done = std::move(done)](CloudResult<CloudJson> reply) {
+                         if (!reply.ok()) {
+                           const CloudError& e = reply.error();
+                           std::optional<nlohmann::json> details;
+                           if (!e.details.is_null()) details = e.details;
+                           return done(Result::failure(std::make_exception_ptr(
+                               FirebaseFunctionsException(e.code, e.message, details))));
+                         }
+                         std::vector<MeroShareBank> banks;
+                         try {
+                           banks = readReply(reply.value());
+                         } catch (...) {
+                           return done(Result::failure(std::current_exception()));
+                         }
+                         AppLogger::i("[banks] list_meroshare_banks returned " +
+                                      std::to_string(banks.size()) + " bank(s)");
+                         done(Result::success(std::move(banks)));
+                       });
 }
 
 const Provider<std::shared_ptr<BanksRepository>> banksRepositoryProvider(
     "banksRepositoryProvider",
-    [](Ref& ref) { return std::make_shared<BanksRepository>(ref.read(cloudServicesProvider).functions); },
+    [](Ref& ref) {
+      return std::make_shared<BanksRepository>(ref.read(cloudServicesProvider).functions);
+    },
     {.autoDispose = true});
 
 }  // namespace veltaro

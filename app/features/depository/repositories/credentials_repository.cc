@@ -113,7 +113,7 @@ void CredentialsRepository::readIndex(const std::string& uid,
 }
 
 void CredentialsRepository::rebuildIndex(const std::string& uid,
-                                        Done<std::vector<CredentialIndexEntry>> done) {
+                                         Done<std::vector<CredentialIndexEntry>> done) {
   using Result = Outcome<std::vector<CredentialIndexEntry>>;
   const std::string prefix = "cred:" + uid + ":";
   store_->readAll([prefix, done](Outcome<std::map<std::string, std::string>> all) {
@@ -215,7 +215,8 @@ void CredentialsRepository::add(const std::string& label, CredentialType type,
             release();
             done(std::move(result));
           };
-          self->readIndex(u, [self, u, record, finish](Outcome<std::vector<CredentialIndexEntry>> r) {
+          self->readIndex(u, [self, u, record,
+                              finish](Outcome<std::vector<CredentialIndexEntry>> r) {
             if (!r.ok()) return finish(Result::failure(r.error()));
             auto entries = std::move(r).value();
             // A rebuilt index already holds the record just written.
@@ -249,26 +250,26 @@ void CredentialsRepository::replaceFields(const std::string& credId, const Crede
       AppLogger::i("Replaced " + std::to_string(count) + " field(s) on credential " + credId);
       done(Outcome<void>::success());
     };
-    self->store_->write(recordKey(u, credId), replacement->toJson().dump(),
-                        [self, u, credId, fields, replacement, finish](Outcome<void> written) {
-                          if (!written.ok() || !fields.contains("label"))
-                            return finish(std::move(written));
-                          serialIndexChange(u, [self, u, credId, replacement,
-                                                finish](std::function<void()> release) {
-                            auto end = [release, finish](Outcome<void> result) {
-                              release();
-                              finish(std::move(result));
-                            };
-                            self->readIndex(u, [self, u, credId, replacement, end](
-                                                   Outcome<std::vector<CredentialIndexEntry>> index) {
-                              if (!index.ok()) return end(Outcome<void>::failure(index.error()));
-                              auto entries = std::move(index).value();
-                              for (auto& e : entries)
-                                if (e.credId == credId) e.label = replacement->label;
-                              self->writeIndex(u, entries, end);
-                            });
-                          });
-                        });
+    self->store_->write(
+        recordKey(u, credId), replacement->toJson().dump(),
+        [self, u, credId, fields, replacement, finish](Outcome<void> written) {
+          if (!written.ok() || !fields.contains("label")) return finish(std::move(written));
+          serialIndexChange(
+              u, [self, u, credId, replacement, finish](std::function<void()> release) {
+                auto end = [release, finish](Outcome<void> result) {
+                  release();
+                  finish(std::move(result));
+                };
+                self->readIndex(u, [self, u, credId, replacement,
+                                    end](Outcome<std::vector<CredentialIndexEntry>> index) {
+                  if (!index.ok()) return end(Outcome<void>::failure(index.error()));
+                  auto entries = std::move(index).value();
+                  for (auto& e : entries)
+                    if (e.credId == credId) e.label = replacement->label;
+                  self->writeIndex(u, entries, end);
+                });
+              });
+        });
   });
 }
 
@@ -358,8 +359,8 @@ void CredentialsRepository::migrateLegacyBoidsOnce(Done<void> done) {
                                                        : std::string();
           };
           // A BOID this device already holds is not copied a second time.
-          self->savedBoids([self, docs, copiedPaths, text, setMarker, guard](
-                               Outcome<std::set<std::string>> held) {
+          self->savedBoids([self, docs, copiedPaths, text, setMarker,
+                            guard](Outcome<std::set<std::string>> held) {
             if (!held.ok()) return guard(describeError(held.error()));
             auto saved = std::make_shared<std::set<std::string>>(std::move(held).value());
             forEachInOrder(

@@ -22,7 +22,8 @@ std::exception_ptr failed(const char* line, const char* sentence, const std::str
 
 std::vector<IpoPipelineModel> records(const QuerySnapshot& snapshot) {
   std::vector<IpoPipelineModel> out;
-  for (const auto& doc : snapshot.docs) out.push_back(IpoPipelineModel::fromFirestore(doc.id, doc.data));
+  for (const auto& doc : snapshot.docs)
+    out.push_back(IpoPipelineModel::fromFirestore(doc.id, doc.data));
   return out;
 }
 
@@ -72,22 +73,24 @@ void IpoPipelineRepository::getActive(Done<std::vector<IpoPipelineModel>> done) 
           .where("closingDate", FilterOp::greaterThanOrEqual, stampNow(now_()))
           .orderBy("closingDate"),
       [docs, done](CloudResult<QuerySnapshot> dated) {
-        if (!dated.ok()) return done(R::failure(failed(kLine, kSentence, dated.error().toString())));
-        docs->query(Query::collection(kCollection).whereEqualTo("closingDate", nullptr),
-                    [dated = dated.value(), done](CloudResult<QuerySnapshot> undated) {
-                      if (!undated.ok())
-                        return done(R::failure(failed(kLine, kSentence, undated.error().toString())));
-                      try {
-                        auto first = records(dated);
-                        auto second = records(undated.value());
-                        AppLogger::i("Fetched IPO active: " + std::to_string(first.size()) +
-                                     " dated + " + std::to_string(second.size()) + " undated");
-                        first.insert(first.end(), second.begin(), second.end());
-                        done(R::success(std::move(first)));
-                      } catch (const std::exception& e) {
-                        done(R::failure(failed(kLine, kSentence, e.what())));
-                      }
-                    });
+        if (!dated.ok())
+          return done(R::failure(failed(kLine, kSentence, dated.error().toString())));
+        docs->query(
+            Query::collection(kCollection).whereEqualTo("closingDate", nullptr),
+            [dated = dated.value(), done](CloudResult<QuerySnapshot> undated) {
+              if (!undated.ok())
+                return done(R::failure(failed(kLine, kSentence, undated.error().toString())));
+              try {
+                auto first = records(dated);
+                auto second = records(undated.value());
+                AppLogger::i("Fetched IPO active: " + std::to_string(first.size()) + " dated + " +
+                             std::to_string(second.size()) + " undated");
+                first.insert(first.end(), second.begin(), second.end());
+                done(R::success(std::move(first)));
+              } catch (const std::exception& e) {
+                done(R::failure(failed(kLine, kSentence, e.what())));
+              }
+            });
       });
 }
 
@@ -143,10 +146,12 @@ void IpoPipelineRepository::update(const IpoPipelineModel& record, Done<void> do
   // explicit null so the issue is still listed).
   if (!record.openingDate) fields["openingDate"] = FieldValue::deleteField();
   fields.erase("createdAt");
-  if (record.createdAt) fields["createdAt"] = Timestamp{record.createdAt->microsecondsSinceEpoch}.toJson();
+  if (record.createdAt)
+    fields["createdAt"] = Timestamp{record.createdAt->microsecondsSinceEpoch}.toJson();
   const std::string id = record.id;
   cloud_.documents->update(path(id), fields, [id, done](CloudStatus s) {
-    if (!s.ok()) return done(Outcome<void>::failure(failed(kLine, kSentence, s.error().toString())));
+    if (!s.ok())
+      return done(Outcome<void>::failure(failed(kLine, kSentence, s.error().toString())));
     AppLogger::i("Updated IPO pipeline record: " + id);
     done(Outcome<void>::success());
   });
@@ -158,7 +163,8 @@ void IpoPipelineRepository::remove(const std::string& id, Done<void> done) const
   if (!cloud_.documents)
     return done(Outcome<void>::failure(failed(kLine, kSentence, "no cloud documents")));
   cloud_.documents->remove(path(id), [id, done](CloudStatus s) {
-    if (!s.ok()) return done(Outcome<void>::failure(failed(kLine, kSentence, s.error().toString())));
+    if (!s.ok())
+      return done(Outcome<void>::failure(failed(kLine, kSentence, s.error().toString())));
     AppLogger::i("Deleted IPO pipeline record: " + id);
     done(Outcome<void>::success());
   });
@@ -166,7 +172,9 @@ void IpoPipelineRepository::remove(const std::string& id, Done<void> done) const
 
 const Provider<std::shared_ptr<IpoPipelineRepository>> ipoPipelineRepositoryProvider(
     "ipoPipelineRepositoryProvider",
-    [](Ref& ref) { return std::make_shared<IpoPipelineRepository>(ref.read(cloudServicesProvider)); },
+    [](Ref& ref) {
+      return std::make_shared<IpoPipelineRepository>(ref.read(cloudServicesProvider));
+    },
     {.autoDispose = true});
 
 // ----- IpoPipelineNotifier -----
@@ -181,11 +189,13 @@ AppState<std::vector<IpoPipelineModel>> IpoPipelineNotifier::build() {
 
 void IpoPipelineNotifier::load() {
   auto alive = lifetime();
-  ref().read(ipoPipelineRepositoryProvider)
+  ref()
+      .read(ipoPipelineRepositoryProvider)
       ->getAll([this, alive](Outcome<std::vector<IpoPipelineModel>> list) {
         if (!alive.alive()) return;
-        setState(list.ok() ? AppState<std::vector<IpoPipelineModel>>::success(std::move(list).value())
-                           : AppState<std::vector<IpoPipelineModel>>::error(apiErrorOf(list.error())));
+        setState(list.ok()
+                     ? AppState<std::vector<IpoPipelineModel>>::success(std::move(list).value())
+                     : AppState<std::vector<IpoPipelineModel>>::error(apiErrorOf(list.error())));
       });
 }
 
@@ -198,7 +208,8 @@ void IpoPipelineNotifier::refresh() {
 void IpoPipelineNotifier::create(const IpoPipelineModel& record,
                                  std::function<void(Outcome<IpoPipelineModel>)> done) {
   auto alive = lifetime();
-  ref().read(ipoPipelineRepositoryProvider)
+  ref()
+      .read(ipoPipelineRepositoryProvider)
       ->create(record, [this, alive, done](Outcome<IpoPipelineModel> made) {
         const bool ok = made.ok();
         if (done) done(std::move(made));
@@ -281,8 +292,10 @@ void IpoPipelinePaginatedNotifier::loadMoreClosed() {
   loading.isLoadingMore = true;
   setState(S::success(loading));
   auto alive = lifetime();
-  ref().read(ipoPipelineRepositoryProvider)
-      ->getClosedPage(before.closedCursor, [this, alive, before](Outcome<IpoPipelineClosedPage> page) {
+  ref()
+      .read(ipoPipelineRepositoryProvider)
+      ->getClosedPage(before.closedCursor, [this, alive,
+                                            before](Outcome<IpoPipelineClosedPage> page) {
         if (!alive.alive()) return;
         if (!page.ok()) return setState(S::error(apiErrorOf(page.error())));
         IpoPipelinePaginatedState next;

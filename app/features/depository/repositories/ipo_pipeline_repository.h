@@ -36,7 +36,8 @@ class IpoPipelineRepository {
   void getAll(Done<std::vector<IpoPipelineModel>> done) const;
   // Closing at or after now (soonest first), then those stored with a null closing date.
   void getActive(Done<std::vector<IpoPipelineModel>> done) const;
-  void getClosedPage(std::optional<DocumentSnapshot> cursor, Done<IpoPipelineClosedPage> done) const;
+  void getClosedPage(std::optional<DocumentSnapshot> cursor,
+                     Done<IpoPipelineClosedPage> done) const;
   // The record under a new id (whatever id it carried).
   void create(const IpoPipelineModel& record, Done<IpoPipelineModel> done) const;
   void update(const IpoPipelineModel& record, Done<void> done) const;

@@ -22,8 +22,8 @@ Gtk::Widget* fieldFrame(Gtk::Widget* inner, bool error, Color accent) {
   return ui::box(inner, BoxStyle{.color = AppColors::container(),
                                  .radius = 14,
                                  .padding = Insets::symmetric(12, 4),
-                                 .border = Border{error ? 1.6 : 1.0,
-                                                  error ? AppColors::loss() : AppColors::border()}});
+                                 .border = Border{error ? 1.6 : 1.0, error ? AppColors::loss()
+                                                                           : AppColors::border()}});
 }
 
 // The entry of a field, kept in step with its controller; digits-only and length limits are
@@ -83,24 +83,24 @@ Gtk::Widget* kitField(KitFieldOptions o) {
   const bool error = o.error.has_value();
   ui::Children line;
   if (!o.icon.empty()) line.push_back(ui::icon(o.icon, 18, AppColors::textTertiary()));
-  line.push_back(ui::expanded(ui::column(
-      {ui::text(o.label, AppTextStyle::text11Medium().color(error ? AppColors::loss()
-                                                                  : AppColors::textSecondary())),
-       entry})));
+  line.push_back(ui::expanded(
+      ui::column({ui::text(o.label, AppTextStyle::text11Medium().color(
+                                        error ? AppColors::loss() : AppColors::textSecondary())),
+                  entry})));
   if (o.suffix != nullptr) line.push_back(o.suffix);
-  ui::Children col = {fieldFrame(ui::row(line, {.spacing = 10, .cross = ui::CrossAxis::center}),
-                                 error, o.accent)};
+  ui::Children col = {
+      fieldFrame(ui::row(line, {.spacing = 10, .cross = ui::CrossAxis::center}), error, o.accent)};
   ui::Children under;
   if (error) {
-    under.push_back(ui::expanded(
-        ui::text(*o.error, AppTextStyle::text12Regular().color(AppColors::loss()))));
+    under.push_back(
+        ui::expanded(ui::text(*o.error, AppTextStyle::text12Regular().color(AppColors::loss()))));
   } else {
     under.push_back(ui::spacer());
   }
   if (o.maxLength > 0) {
-    auto* counter = ui::text(std::to_string(o.controller->text().size()) + "/" +
-                                 std::to_string(o.maxLength),
-                             AppTextStyle::text11Regular().color(AppColors::textTertiary()));
+    auto* counter =
+        ui::text(std::to_string(o.controller->text().size()) + "/" + std::to_string(o.maxLength),
+                 AppTextStyle::text11Regular().color(AppColors::textTertiary()));
     // The counter follows the controller while it exists and stops listening when it goes.
     struct Listening {
       std::weak_ptr<TextController> controller;
@@ -130,12 +130,12 @@ Gtk::Widget* kitSecretField(KitSecretFieldOptions o) {
   if (kitSecretShowsInput(o.isEditing, o.replacing)) {
     ui::Children suffix;
     auto toggle = o.toggleObscured;
-    suffix.push_back(ui::tap(ui::icon(o.obscured ? "eye" : "eye-off", 18, AppColors::textSecondary()),
-                             [toggle] {
-                               if (toggle) toggle();
-                             },
-                             {.tooltip = o.obscured ? "Show" : "Hide",
-                              .name = o.name + "-visibility"}));
+    suffix.push_back(
+        ui::tap(ui::icon(o.obscured ? "eye" : "eye-off", 18, AppColors::textSecondary()),
+                [toggle] {
+                  if (toggle) toggle();
+                },
+                {.tooltip = o.obscured ? "Show" : "Hide", .name = o.name + "-visibility"}));
     if (o.isEditing) {
       auto set = o.setReplacing;
       auto controller = o.controller;
@@ -178,18 +178,19 @@ Gtk::Widget* kitSecretField(KitSecretFieldOptions o) {
       },
       {.name = o.name + "-replace"});
   return ui::box(
-      ui::row({ui::icon(o.icon, 18, AppColors::textTertiary()),
-               ui::expanded(ui::column(
-                   {ui::text(o.label, AppTextStyle::text11Regular().color(AppColors::textTertiary())),
-                    status},
-                   {.spacing = 2})),
-               action},
-              {.spacing = 10, .cross = ui::CrossAxis::center}),
+      ui::row(
+          {ui::icon(o.icon, 18, AppColors::textTertiary()),
+           ui::expanded(ui::column(
+               {ui::text(o.label, AppTextStyle::text11Regular().color(AppColors::textTertiary())),
+                status},
+               {.spacing = 2})),
+           action},
+          {.spacing = 10, .cross = ui::CrossAxis::center}),
       BoxStyle{.color = AppColors::container(),
                .radius = 14,
                .padding = Insets::symmetric(12, 10),
-               .border = Border{1, o.hasSaved ? AppColors::border()
-                                              : kKitAmber.withOpacityFactor(0.45)}});
+               .border = Border{
+                   1, o.hasSaved ? AppColors::border() : kKitAmber.withOpacityFactor(0.45)}});
 }
 
 Gtk::Widget* bigCtaButton(BigCtaOptions o) {
@@ -224,7 +225,8 @@ Gtk::Widget* bigCtaButton(BigCtaOptions o) {
 Gtk::Widget* softButton(const std::string& label, std::function<void()> onTap,
                         const std::string& icon, Color color) {
   return ui::tap(
-      ui::box(ui::row({ui::icon(icon, 17, color), ui::text(label, AppTextStyle::text14SemiBold().color(color))},
+      ui::box(ui::row({ui::icon(icon, 17, color),
+                       ui::text(label, AppTextStyle::text14SemiBold().color(color))},
                       {.spacing = 8, .main = ui::MainAxis::center, .cross = ui::CrossAxis::center}),
               BoxStyle{.color = color.withOpacityFactor(0.14),
                        .radius = 14,
@@ -265,7 +267,8 @@ Gtk::Widget* kitSheetScaffold(KitSheetParts parts) {
                         .minHeight = 42}),
        ui::expanded(ui::column(
            {ui::text(parts.title, AppTextStyle::text18SemiBold().color(AppColors::textPrimary())),
-            ui::text(parts.subtitle, AppTextStyle::text12Regular().color(AppColors::textSecondary()))},
+            ui::text(parts.subtitle,
+                     AppTextStyle::text12Regular().color(AppColors::textSecondary()))},
            {.spacing = 2})),
        ui::tap(ui::icon("x", 20, AppColors::textSecondary()),
                [close] {
@@ -296,8 +299,9 @@ Gtk::Widget* kitSheetScaffold(KitSheetParts parts) {
                      ui::padding(ui::column(body, {.spacing = 14}), Insets::only(16, 20, 24, 20))});
 }
 
-ui::ModalRef showKitSheet(Gtk::Widget* context, SheetBody& body, std::function<Gtk::Widget*()> build,
-                          std::function<void(std::any)> closed, double heightFactor) {
+ui::ModalRef showKitSheet(Gtk::Widget* context, SheetBody& body,
+                          std::function<Gtk::Widget*()> build, std::function<void(std::any)> closed,
+                          double heightFactor) {
   ui::OverlayLayer* overlay = overlayLayerOf(context);
   if (overlay == nullptr) {
     if (closed) closed(std::any());

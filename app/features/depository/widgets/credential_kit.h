@@ -114,7 +114,8 @@ Gtk::Widget* kitSheetScaffold(KitSheetParts parts);
 
 // Opens a scroll-controlled sheet over the page of `context` whose content `build` makes again
 // on each `body.rebuild()`; `closed` gets the value it was closed with (empty when dismissed).
-ui::ModalRef showKitSheet(Gtk::Widget* context, SheetBody& body, std::function<Gtk::Widget*()> build,
-                          std::function<void(std::any)> closed, double heightFactor = 0.9);
+ui::ModalRef showKitSheet(Gtk::Widget* context, SheetBody& body,
+                          std::function<Gtk::Widget*()> build, std::function<void(std::any)> closed,
+                          double heightFactor = 0.9);
 
 }  // namespace veltaro

@@ -70,11 +70,11 @@ void boidWrite(const std::shared_ptr<BoidSheet>& s, const std::string& label,
   if (s->editing()) {
     repository->replaceFields(s->existing->credId, {{"label", label}, {"boid", boid}}, finish);
   } else {
-    repository->add(label, CredentialType::boid, {{"boid", boid}},
-                    [finish](Outcome<std::shared_ptr<StoredCredential>> added) {
-                      finish(added.ok() ? Outcome<void>::success()
-                                        : Outcome<void>::failure(added.error()));
-                    });
+    repository->add(
+        label, CredentialType::boid, {{"boid", boid}},
+        [finish](Outcome<std::shared_ptr<StoredCredential>> added) {
+          finish(added.ok() ? Outcome<void>::success() : Outcome<void>::failure(added.error()));
+        });
   }
 }
 
@@ -95,7 +95,8 @@ void boidSubmit(const std::shared_ptr<BoidSheet>& s) {
       CredentialType::boid,
       [s, repository, label, boid](Outcome<std::vector<CredentialIndexEntry>> listed) {
         if (!listed.ok()) return boidFailed(s, listed.error());
-        auto entries = std::make_shared<std::vector<CredentialIndexEntry>>(std::move(listed).value());
+        auto entries =
+            std::make_shared<std::vector<CredentialIndexEntry>>(std::move(listed).value());
         // Reads the saved BOIDs one after another; the edited record itself is skipped.
         auto step = std::make_shared<std::function<void(std::size_t)>>();
         *step = [s, repository, label, boid, entries, step](std::size_t i) {
@@ -108,7 +109,8 @@ void boidSubmit(const std::shared_ptr<BoidSheet>& s) {
           }
           const CredentialIndexEntry& entry = (*entries)[i];
           if (s->existing && entry.credId == s->existing->credId) return (*step)(i + 1);
-          repository->get(entry.credId, [s, boid, step, i](Outcome<std::shared_ptr<StoredCredential>> got) {
+          repository->get(entry.credId, [s, boid, step,
+                                         i](Outcome<std::shared_ptr<StoredCredential>> got) {
             if (!got.ok()) {
               *step = nullptr;
               return boidFailed(s, got.error());
@@ -132,38 +134,39 @@ void boidSubmit(const std::shared_ptr<BoidSheet>& s) {
 
 Gtk::Widget* boidContent(const std::shared_ptr<BoidSheet>& s) {
   std::weak_ptr<BoidSheet> weak = s;
-  return kitSheetScaffold(
-      {.title = s->editing() ? "Edit account" : "Add account",
-       .subtitle = "Name it and enter the 16-digit BOID",
-       .icon = "id-card",
-       .accent = kKitGreen,
-       .ctaLabel = s->editing() ? "Save changes" : "Add account",
-       .saving = s->saving,
-       .children = {kitField({.controller = s->label,
-                              .label = "Account name",
-                              .hint = "Mine / Dad / Sister\u2026",
-                              .icon = "user",
-                              .accent = kKitGreen,
-                              .autofocus = !s->editing(),
-                              .error = s->labelError,
-                              .name = "boid-label"}),
-                    kitField({.controller = s->boid,
-                              .label = "BOID (Demat number)",
-                              .hint = "16 digits, starts with 130",
-                              .icon = "hash",
-                              .accent = kKitGreen,
-                              .numeric = true,
-                              .digitsOnly = true,
-                              .maxLength = 16,
-                              .error = s->boidError,
-                              .name = "boid-number"})},
-       .onClose = [weak] {
-         if (auto s = weak.lock()) s->modal.close(false);
-       },
-       .validate = [] { return true; },
-       .onSubmit = [weak] {
-         if (auto s = weak.lock(); s && !s->saving) boidSubmit(s);
-       }});
+  return kitSheetScaffold({.title = s->editing() ? "Edit account" : "Add account",
+                           .subtitle = "Name it and enter the 16-digit BOID",
+                           .icon = "id-card",
+                           .accent = kKitGreen,
+                           .ctaLabel = s->editing() ? "Save changes" : "Add account",
+                           .saving = s->saving,
+                           .children = {kitField({.controller = s->label,
+                                                  .label = "Account name",
+                                                  .hint = "Mine / Dad / Sister\u2026",
+                                                  .icon = "user",
+                                                  .accent = kKitGreen,
+                                                  .autofocus = !s->editing(),
+                                                  .error = s->labelError,
+                                                  .name = "boid-label"}),
+                                        kitField({.controller = s->boid,
+                                                  .label = "BOID (Demat number)",
+                                                  .hint = "16 digits, starts with 130",
+                                                  .icon = "hash",
+                                                  .accent = kKitGreen,
+                                                  .numeric = true,
+                                                  .digitsOnly = true,
+                                                  .maxLength = 16,
+                                                  .error = s->boidError,
+                                                  .name = "boid-number"})},
+                           .onClose =
+                               [weak] {
+                                 if (auto s = weak.lock()) s->modal.close(false);
+                               },
+                           .validate = [] { return true; },
+                           .onSubmit =
+                               [weak] {
+                                 if (auto s = weak.lock(); s && !s->saving) boidSubmit(s);
+                               }});
 }
 
 // ----- The MeroShare and TMS sheets -----
@@ -353,22 +356,24 @@ Gtk::Widget* bankRow(const std::shared_ptr<MeroShareSheet>& s) {
                              AppTextStyle::text12Regular().color(AppColors::textSecondary()))},
                    {.spacing = 2}))},
               {.spacing = 10, .cross = ui::CrossAxis::center}),
-      BoxStyle{.color = AppColors::container(),
-               .radius = 14,
-               .padding = Insets::symmetric(12, 12),
-               .border = Border{1, chosen ? kKitViolet.withOpacityFactor(0.40) : AppColors::border()}});
-  return ui::column(
-      {ui::row({ui::icon("landmark", 13, AppColors::textTertiary()),
-                ui::text("BANK ACCOUNT", AppTextStyle::text11Medium().color(AppColors::textTertiary()))},
-               {.spacing = 6}),
-       ui::gap(8),
-       ui::row({ui::expanded(pressableCard(card,
-                                           [weak] {
-                                             if (auto s = weak.lock()) meroChooseBank(s);
-                                           },
-                                           {}, "bank-row")),
-                end},
-               {.spacing = 8, .cross = ui::CrossAxis::center})});
+      BoxStyle{
+          .color = AppColors::container(),
+          .radius = 14,
+          .padding = Insets::symmetric(12, 12),
+          .border = Border{1, chosen ? kKitViolet.withOpacityFactor(0.40) : AppColors::border()}});
+  return ui::column({ui::row({ui::icon("landmark", 13, AppColors::textTertiary()),
+                              ui::text("BANK ACCOUNT", AppTextStyle::text11Medium().color(
+                                                           AppColors::textTertiary()))},
+                             {.spacing = 6}),
+                     ui::gap(8),
+                     ui::row({ui::expanded(pressableCard(
+                                  card,
+                                  [weak] {
+                                    if (auto s = weak.lock()) meroChooseBank(s);
+                                  },
+                                  {}, "bank-row")),
+                              end},
+                             {.spacing = 8, .cross = ui::CrossAxis::center})});
 }
 
 Gtk::Widget* meroSecret(const std::shared_ptr<MeroShareSheet>& s, const std::string& key,
@@ -459,16 +464,19 @@ Gtk::Widget* meroContent(const std::shared_ptr<MeroShareSheet>& s) {
             meroSecret(s, "crn", "CRN", "Your CRN number", "file-key", s->crn, s->replaceCrn,
                        e && !e->crn.empty(), &MeroShareSheet::replaceCrn, false, 0),
             bankRow(s)},
-       .onClose = [weak] {
-         if (auto s = weak.lock()) s->modal.close();
-       },
-       .validate = [weak] {
-         auto s = weak.lock();
-         return s && meroValidate(s);
-       },
-       .onSubmit = [weak] {
-         if (auto s = weak.lock(); s && !s->saving) meroSubmit(s);
-       }});
+       .onClose =
+           [weak] {
+             if (auto s = weak.lock()) s->modal.close();
+           },
+       .validate =
+           [weak] {
+             auto s = weak.lock();
+             return s && meroValidate(s);
+           },
+       .onSubmit =
+           [weak] {
+             if (auto s = weak.lock(); s && !s->saving) meroSubmit(s);
+           }});
 }
 
 // ----- TMS sheet -----
@@ -495,8 +503,8 @@ bool tmsValidate(const std::shared_ptr<TmsSheet>& s) {
 void tmsSubmit(const std::shared_ptr<TmsSheet>& s) {
   s->saving = true;
   s->body.rebuild();
-  auto finish = finishSave(s, "TMS save failed",
-                           s->editing() ? "TMS login updated" : "TMS login saved");
+  auto finish =
+      finishSave(s, "TMS save failed", s->editing() ? "TMS login updated" : "TMS login saved");
   auto& notifier = s->container->notifier(credentialsProvider);
   if (!s->editing()) {
     notifier.addTms({.label = trimText(s->label->text()),
@@ -515,71 +523,72 @@ void tmsSubmit(const std::shared_ptr<TmsSheet>& s) {
 
 Gtk::Widget* tmsContent(const std::shared_ptr<TmsSheet>& s) {
   std::weak_ptr<TmsSheet> weak = s;
-  return kitSheetScaffold(
-      {.title = s->editing() ? "Edit TMS Login" : "Add TMS Login",
-       .subtitle = "Your broker terminal (NEPSE TMS) sign-in",
-       .icon = "monitor",
-       .accent = kKitBlue,
-       .ctaLabel = s->editing() ? "Save changes" : "Add TMS login",
-       .saving = s->saving,
-       .children =
-           {kitField({.controller = s->label,
-                      .label = "Nickname",
-                      .hint = "My Broker",
-                      .icon = "user",
-                      .accent = kKitBlue,
-                      .autofocus = !s->editing(),
-                      .error = s->error("label"),
-                      .name = "tms-label"}),
-            kitField({.controller = s->url,
-                      .label = "TMS URL",
-                      .hint = "tms58.nepsetms.com.np",
-                      .icon = "globe",
-                      .accent = kKitBlue,
-                      .error = s->error("url"),
-                      .name = "tms-url"}),
-            kitField({.controller = s->username,
-                      .label = "Username",
-                      .hint = "Your TMS username",
-                      .icon = "at-sign",
-                      .accent = kKitBlue,
-                      .error = s->error("username"),
-                      .name = "tms-username"}),
-            kitSecretField({.controller = s->password,
-                            .label = "Password",
-                            .icon = "lock",
-                            .accent = kKitBlue,
-                            .isEditing = s->editing(),
-                            .replacing = s->replacePassword,
-                            .hasSaved = true,
-                            .obscured = s->obscured,
-                            .error = s->error("password"),
-                            .name = "tms-password",
-                            .setReplacing =
-                                [weak](bool on) {
-                                  auto s = weak.lock();
-                                  if (!s) return;
-                                  s->replacePassword = on;
-                                  s->errors.erase("password");
-                                  s->body.rebuild();
-                                },
-                            .toggleObscured =
-                                [weak] {
-                                  auto s = weak.lock();
-                                  if (!s) return;
-                                  s->obscured = !s->obscured;
-                                  s->body.rebuild();
-                                }})},
-       .onClose = [weak] {
-         if (auto s = weak.lock()) s->modal.close();
-       },
-       .validate = [weak] {
-         auto s = weak.lock();
-         return s && tmsValidate(s);
-       },
-       .onSubmit = [weak] {
-         if (auto s = weak.lock(); s && !s->saving) tmsSubmit(s);
-       }});
+  return kitSheetScaffold({.title = s->editing() ? "Edit TMS Login" : "Add TMS Login",
+                           .subtitle = "Your broker terminal (NEPSE TMS) sign-in",
+                           .icon = "monitor",
+                           .accent = kKitBlue,
+                           .ctaLabel = s->editing() ? "Save changes" : "Add TMS login",
+                           .saving = s->saving,
+                           .children = {kitField({.controller = s->label,
+                                                  .label = "Nickname",
+                                                  .hint = "My Broker",
+                                                  .icon = "user",
+                                                  .accent = kKitBlue,
+                                                  .autofocus = !s->editing(),
+                                                  .error = s->error("label"),
+                                                  .name = "tms-label"}),
+                                        kitField({.controller = s->url,
+                                                  .label = "TMS URL",
+                                                  .hint = "tms58.nepsetms.com.np",
+                                                  .icon = "globe",
+                                                  .accent = kKitBlue,
+                                                  .error = s->error("url"),
+                                                  .name = "tms-url"}),
+                                        kitField({.controller = s->username,
+                                                  .label = "Username",
+                                                  .hint = "Your TMS username",
+                                                  .icon = "at-sign",
+                                                  .accent = kKitBlue,
+                                                  .error = s->error("username"),
+                                                  .name = "tms-username"}),
+                                        kitSecretField({.controller = s->password,
+                                                        .label = "Password",
+                                                        .icon = "lock",
+                                                        .accent = kKitBlue,
+                                                        .isEditing = s->editing(),
+                                                        .replacing = s->replacePassword,
+                                                        .hasSaved = true,
+                                                        .obscured = s->obscured,
+                                                        .error = s->error("password"),
+                                                        .name = "tms-password",
+                                                        .setReplacing =
+                                                            [weak](bool on) {
+                                                              auto s = weak.lock();
+                                                              if (!s) return;
+                                                              s->replacePassword = on;
+                                                              s->errors.erase("password");
+                                                              s->body.rebuild();
+                                                            },
+                                                        .toggleObscured =
+                                                            [weak] {
+                                                              auto s = weak.lock();
+                                                              if (!s) return;
+                                                              s->obscured = !s->obscured;
+                                                              s->body.rebuild();
+                                                            }})},
+                           .onClose =
+                               [weak] {
+                                 if (auto s = weak.lock()) s->modal.close();
+                               },
+                           .validate =
+                               [weak] {
+                                 auto s = weak.lock();
+                                 return s && tmsValidate(s);
+                               },
+                           .onSubmit =
+                               [weak] {
+                                 if (auto s = weak.lock(); s && !s->saving) tmsSubmit(s);
+                               }});
 }
 
 // ----- Bank picker -----
@@ -630,11 +639,12 @@ Gtk::Widget* pickerContent(const std::shared_ptr<BankPicker>& p) {
                                {.align = ui::TextAlign::center}),
                       ui::text(p->message, AppTextStyle::text12Regular().textSecondary(),
                                {.align = ui::TextAlign::center}),
-                      ui::center(softButton("Retry",
-                                            [weak] {
-                                              if (auto p = weak.lock()) pickerLoad(p);
-                                            },
-                                            "refresh-cw", kKitGreen))},
+                      ui::center(softButton(
+                          "Retry",
+                          [weak] {
+                            if (auto p = weak.lock()) pickerLoad(p);
+                          },
+                          "refresh-cw", kKitGreen))},
                      {.spacing = 10}),
           Insets::all(28));
       break;

@@ -136,7 +136,8 @@ DeskFloorColumns deskFloorColumns(double width, bool anyTime) {
 
 std::optional<std::string> deskFloorSubtitle(const FloorSheetFiltersState& filters) {
   std::vector<std::string> parts;
-  if (filters.buyerBroker && !filters.buyerBroker->empty()) parts.push_back("Buyer " + *filters.buyerBroker);
+  if (filters.buyerBroker && !filters.buyerBroker->empty())
+    parts.push_back("Buyer " + *filters.buyerBroker);
   if (filters.sellerBroker && !filters.sellerBroker->empty()) {
     parts.push_back("Seller " + *filters.sellerBroker);
   }

@@ -44,7 +44,8 @@ std::optional<FloorSheetSort> deskFloorSortAfterTap(const std::string& label,
                                                     const std::optional<FloorSheetSort>& current);
 // The column label a sort field shows under.
 std::string deskFloorColumnLabel(FloorSheetSortField field);
-// "1:05:09 PM" for a full stamp read as Nepal time; none for a bare clock time or an unreadable text.
+// "1:05:09 PM" for a full stamp read as Nepal time; none for a bare clock time or an unreadable
+// text.
 std::optional<std::string> deskFloorTime(const std::optional<std::string>& tradeTime);
 // Whether the optional Time column is shown, and the scale of the fixed columns.
 struct DeskFloorColumns {

@@ -37,8 +37,10 @@ std::optional<MarketIndexModel> deskStripIndex(const std::vector<MarketIndexMode
 }
 
 DeskIndexColumns deskIndexColumns(const std::vector<MarketIndexModel>& rows, double width) {
-  const bool anyTurnover = std::any_of(rows.begin(), rows.end(), [](const auto& i) { return i.turnover > 0; });
-  const bool anyVolume = std::any_of(rows.begin(), rows.end(), [](const auto& i) { return i.volume > 0; });
+  const bool anyTurnover =
+      std::any_of(rows.begin(), rows.end(), [](const auto& i) { return i.turnover > 0; });
+  const bool anyVolume =
+      std::any_of(rows.begin(), rows.end(), [](const auto& i) { return i.volume > 0; });
   return {.turnover = width >= 470 && anyTurnover, .volume = width >= 560 && anyVolume};
 }
 

@@ -4,7 +4,9 @@
 
 namespace veltaro {
 
-RankingType deskRankingOf(int tab) { return static_cast<RankingType>(std::clamp(tab, 0, 4)); }
+RankingType deskRankingOf(int tab) {
+  return static_cast<RankingType>(std::clamp(tab, 0, 4));
+}
 
 std::string deskRankingLabel(RankingType type) {
   switch (type) {

@@ -11,8 +11,8 @@
 namespace veltaro {
 
 std::vector<std::size_t> deskMarketOrder(
-    std::size_t count, const std::optional<DeskSort>& sort, bool presorted,
-    std::size_t columnCount, const std::function<bool(int column)>& sortable,
+    std::size_t count, const std::optional<DeskSort>& sort, bool presorted, std::size_t columnCount,
+    const std::function<bool(int column)>& sortable,
     const std::function<std::optional<DeskSortKey>(int column, std::size_t row)>& key,
     const std::function<std::string(std::size_t row)>& keyOf) {
   std::vector<std::size_t> order(count);
@@ -167,8 +167,8 @@ std::vector<DeskStockField> deskFitStockFields(
   return out;
 }
 
-DeskStockColumnWidths deskStockColumnWidths(const std::vector<DeskStockField>& fields,
-                                            double width, double extraFixed) {
+DeskStockColumnWidths deskStockColumnWidths(const std::vector<DeskStockField>& fields, double width,
+                                            double extraFixed) {
   const double avail = width - 28 - extraFixed;
   double base = 0;
   for (DeskStockField f : fields) base += deskStockFieldWidth(f);
@@ -181,8 +181,12 @@ DeskStockColumnWidths deskStockColumnWidths(const std::vector<DeskStockField>& f
 
 namespace {
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+bool isDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+bool isSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
 
 // A trailing ",? *H:MM ?AM" (or PM): where the match starts and the time it holds.
 struct TimeAtEnd {
@@ -255,7 +259,9 @@ DeskBreadth deskBreadthOf(const std::vector<StockModel>& stocks) {
   return b;
 }
 
-std::string deskSearchNeedle(const std::string& query) { return asciiLower(trimmed(query)); }
+std::string deskSearchNeedle(const std::string& query) {
+  return asciiLower(trimmed(query));
+}
 
 bool deskStockMatches(const StockModel& stock, const std::string& needle) {
   if (needle.empty()) return true;
@@ -332,8 +338,7 @@ double deskLiveNepseExtraKey(DeskStockField field, const StockModel& s) {
 }
 
 std::vector<StockModel> deskLiveNepseRows(const std::vector<StockModel>& sorted,
-                                          const DeskLiveNepseSort& sort,
-                                          const std::string& query) {
+                                          const DeskLiveNepseSort& sort, const std::string& query) {
   const std::string needle = deskSearchNeedle(query);
   // Positions of the matching stocks, re-sorted by their local key when there is one, so that
   // each stock is copied once.
@@ -503,13 +508,15 @@ std::string deskChangeGroupHeadline(DeskChangeGroup group, std::size_t count) {
 
 std::vector<std::pair<DeskStockField, int>> deskChangeSummaryFields() {
   using F = DeskStockField;
-  return {{F::symbol, 0}, {F::ltp, 0}, {F::ch, 1},     {F::chPct, 0},    {F::high, 3},
+  return {{F::symbol, 0}, {F::ltp, 0},    {F::ch, 1},     {F::chPct, 0},    {F::high, 3},
           {F::low, 3},    {F::pClose, 5}, {F::volume, 2}, {F::turnover, 4}, {F::range, 6}};
 }
 
 namespace {
 
-bool falling(DeskChangeGroup g) { return g == DeskChangeGroup::declined || g == DeskChangeGroup::lower; }
+bool falling(DeskChangeGroup g) {
+  return g == DeskChangeGroup::declined || g == DeskChangeGroup::lower;
+}
 
 }  // namespace
 

@@ -6,9 +6,9 @@
 // fallback and the breadth counts of a stock list.
 
 #include <chrono>
-#include <map>
 #include <cstddef>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
@@ -33,8 +33,8 @@ struct DeskSort {
 // sort's direction; rows without one, and rows with equal keys, follow by `keyOf` ascending.
 // A sort on a column outside `columnCount` orders by `keyOf` only.
 std::vector<std::size_t> deskMarketOrder(
-    std::size_t count, const std::optional<DeskSort>& sort, bool presorted,
-    std::size_t columnCount, const std::function<bool(int column)>& sortable,
+    std::size_t count, const std::optional<DeskSort>& sort, bool presorted, std::size_t columnCount,
+    const std::function<bool(int column)>& sortable,
     const std::function<std::optional<DeskSortKey>(int column, std::size_t row)>& key,
     const std::function<std::string(std::size_t row)>& keyOf);
 
@@ -79,8 +79,20 @@ std::optional<double> deskMarketReveal(std::size_t index, double rowHeight, doub
                                        double viewport, double maxExtent);
 
 // The stock columns of the live-market tables, in this order.
-enum class DeskStockField { symbol, ltp, ch, chPct, open, high, low, pClose, volume, turnover,
-                            trades, range };
+enum class DeskStockField {
+  symbol,
+  ltp,
+  ch,
+  chPct,
+  open,
+  high,
+  low,
+  pClose,
+  volume,
+  turnover,
+  trades,
+  range
+};
 // The base width of a column; the flexible Stock column counts 0.
 double deskStockFieldWidth(DeskStockField field);
 // The fields whose priorities fit `width` (the table's width less its paddings and extra fixed
@@ -96,8 +108,8 @@ struct DeskStockColumnWidths {
   double scale = 1;
   bool showNames = false;
 };
-DeskStockColumnWidths deskStockColumnWidths(const std::vector<DeskStockField>& fields,
-                                            double width, double extraFixed = 0);
+DeskStockColumnWidths deskStockColumnWidths(const std::vector<DeskStockField>& fields, double width,
+                                            double extraFixed = 0);
 
 // The market's open flag (none before any summary) and as-of label, e.g. "Today, 3:00 PM".
 struct DeskMarketClock {
@@ -154,8 +166,7 @@ struct DeskLiveNepseSort {
 double deskLiveNepseExtraKey(DeskStockField field, const StockModel& stock);
 // The rows after the local sort and the search.
 std::vector<StockModel> deskLiveNepseRows(const std::vector<StockModel>& sorted,
-                                          const DeskLiveNepseSort& sort,
-                                          const std::string& query);
+                                          const DeskLiveNepseSort& sort, const std::string& query);
 
 // The four lists of the desktop top list page.
 enum class DeskTopList { gainers, losers, turnover, volume };

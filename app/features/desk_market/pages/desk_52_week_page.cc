@@ -58,64 +58,65 @@ std::vector<DeskColumn<Nepse52WeekEntry>> columnsFor(const DeskPalette& p, doubl
   const double s = fit.scale;
   using E = Nepse52WeekEntry;
   std::vector<DeskColumn<E>> cols;
-  cols.push_back({.label = "Stock",
-                  .sortKey = [](const E& e) -> std::optional<DeskSortKey> {
-                    return DeskSortKey{e.symbol};
-                  },
-                  .cell = [names](const E& e) {
-                    return DeskSymbolCell{
-                        .symbol = e.symbol,
-                        .subtitle = names ? std::optional(e.companyName) : std::nullopt,
-                        .tooltip = names ? std::nullopt : std::optional(e.companyName)}
-                        .build();
-                  }});
+  cols.push_back(
+      {.label = "Stock",
+       .sortKey = [](const E& e) -> std::optional<DeskSortKey> { return DeskSortKey{e.symbol}; },
+       .cell =
+           [names](const E& e) {
+             return DeskSymbolCell{.symbol = e.symbol,
+                                   .subtitle = names ? std::optional(e.companyName) : std::nullopt,
+                                   .tooltip = names ? std::nullopt : std::optional(e.companyName)}
+                 .build();
+           }});
   cols.push_back({.label = "LTP",
                   .width = 84 * s,
                   .numeric = true,
                   .sortKey = [](const E& e) { return keyOf(e.ltp); },
-                  .cell = [](const E& e) {
-                    return DeskNum{.text = priceOrDash(e.ltp), .emphasized = true}.build();
-                  }});
-  cols.push_back({.label = "52W high",
-                  .width = 84 * s,
-                  .numeric = true,
-                  .sortKey = [](const E& e) { return keyOf(e.fiftyTwoWeekHigh); },
-                  .cell = [](const E& e) {
-                    return DeskNum{.text = priceOrDash(e.fiftyTwoWeekHigh)}.build();
-                  }});
-  cols.push_back({.label = "52W low",
-                  .width = 84 * s,
-                  .numeric = true,
-                  .sortKey = [](const E& e) { return keyOf(e.fiftyTwoWeekLow); },
-                  .cell = [](const E& e) {
-                    return DeskNum{.text = priceOrDash(e.fiftyTwoWeekLow)}.build();
-                  }});
+                  .cell =
+                      [](const E& e) {
+                        return DeskNum{.text = priceOrDash(e.ltp), .emphasized = true}.build();
+                      }});
+  cols.push_back(
+      {.label = "52W high",
+       .width = 84 * s,
+       .numeric = true,
+       .sortKey = [](const E& e) { return keyOf(e.fiftyTwoWeekHigh); },
+       .cell =
+           [](const E& e) { return DeskNum{.text = priceOrDash(e.fiftyTwoWeekHigh)}.build(); }});
+  cols.push_back(
+      {.label = "52W low",
+       .width = 84 * s,
+       .numeric = true,
+       .sortKey = [](const E& e) { return keyOf(e.fiftyTwoWeekLow); },
+       .cell = [](const E& e) { return DeskNum{.text = priceOrDash(e.fiftyTwoWeekLow)}.build(); }});
   const Color gain = p.gain, loss = p.loss;
   if (fit.fromHigh) {
     cols.push_back({.label = "From high",
                     .width = 84 * s,
                     .numeric = true,
                     .sortKey = [](const E& e) { return keyOf(e.pctFromHigh); },
-                    .cell = [gain](const E& e) {
-                      const bool near = e.pctFromHigh && *e.pctFromHigh >= -5;
-                      return DeskNum{.text = e.pctFromHigh ? DeskFormat::percent(*e.pctFromHigh)
-                                                           : std::string("-"),
-                                     .color = near ? std::optional(gain) : std::nullopt}
-                          .build();
-                    }});
+                    .cell =
+                        [gain](const E& e) {
+                          const bool near = e.pctFromHigh && *e.pctFromHigh >= -5;
+                          return DeskNum{.text = e.pctFromHigh ? DeskFormat::percent(*e.pctFromHigh)
+                                                               : std::string("-"),
+                                         .color = near ? std::optional(gain) : std::nullopt}
+                              .build();
+                        }});
   }
   if (fit.fromLow) {
     cols.push_back({.label = "From low",
                     .width = 84 * s,
                     .numeric = true,
                     .sortKey = [](const E& e) { return keyOf(e.pctFromLow); },
-                    .cell = [loss](const E& e) {
-                      const bool near = e.pctFromLow && *e.pctFromLow <= 5;
-                      return DeskNum{.text = e.pctFromLow ? DeskFormat::percent(*e.pctFromLow)
-                                                          : std::string("-"),
-                                     .color = near ? std::optional(loss) : std::nullopt}
-                          .build();
-                    }});
+                    .cell =
+                        [loss](const E& e) {
+                          const bool near = e.pctFromLow && *e.pctFromLow <= 5;
+                          return DeskNum{.text = e.pctFromLow ? DeskFormat::percent(*e.pctFromLow)
+                                                              : std::string("-"),
+                                         .color = near ? std::optional(loss) : std::nullopt}
+                              .build();
+                        }});
   }
   if (fit.range) {
     cols.push_back({.label = "52W range",
@@ -127,13 +128,14 @@ std::vector<DeskColumn<Nepse52WeekEntry>> columnsFor(const DeskPalette& p, doubl
                       if (!pos) return std::nullopt;
                       return DeskSortKey{*pos};
                     },
-                    .cell = [](const E& e) {
-                      return DeskRangeMini{.low = e.fiftyTwoWeekLow,
-                                           .high = e.fiftyTwoWeekHigh,
-                                           .value = e.ltp.value_or(0),
-                                           .width = 84}
-                          .build();
-                    }});
+                    .cell =
+                        [](const E& e) {
+                          return DeskRangeMini{.low = e.fiftyTwoWeekLow,
+                                               .high = e.fiftyTwoWeekHigh,
+                                               .value = e.ltp.value_or(0),
+                                               .width = 84}
+                              .build();
+                        }});
   }
   return cols;
 }
@@ -179,38 +181,37 @@ Gtk::Widget* Desk52WeekPage::side(ui::BuildContext& ctx) {
       views.push_back(std::move(o));
     }
     auto token = lifetime_.token();
-    ui::Children parts{
-        DeskPaneSection{.title = "Show",
-                        .child = DeskOptionList<Nepse52WeekTab>{
-                            .options = views,
-                            .selected = tab,
-                            .onSelect =
-                                [this, token](const Nepse52WeekTab& t) {
-                                  if (token.alive()) tab_.set(t);
-                                }}
-                                     .build()}
-            .build()};
+    ui::Children parts{DeskPaneSection{
+        .title = "Show",
+        .child = DeskOptionList<Nepse52WeekTab>{.options = views,
+                                                .selected = tab,
+                                                .onSelect =
+                                                    [this, token](const Nepse52WeekTab& t) {
+                                                      if (token.alive()) tab_.set(t);
+                                                    }}
+                     .build()}
+                           .build()};
     const std::vector<std::string>& names = c.watch(availableSectorsProvider);
     if (!names.empty()) {
       std::vector<DeskOption<std::string>> options;
       for (const std::string& name : names) {
-        options.push_back({.value = name,
-                           .label = name == kAllSectors ? "All sectors" : deskSectorName(name)});
+        options.push_back(
+            {.value = name, .label = name == kAllSectors ? "All sectors" : deskSectorName(name)});
       }
-      parts.push_back(
-          DeskPaneSection{
-              .title = "Sector",
-              .child = DeskOptionList<std::string>{
-                  .options = options,
-                  .selected = sector.value_or(kAllSectors),
-                  .onSelect =
-                      [this, token](const std::string& v) {
-                        if (!token.alive()) return;
-                        sector_.set(v == kAllSectors ? std::nullopt : std::optional(v));
-                      },
-                  .dense = true}
-                           .build()}
-              .build());
+      parts.push_back(DeskPaneSection{
+          .title = "Sector",
+          .child = DeskOptionList<std::string>{.options = options,
+                                               .selected = sector.value_or(kAllSectors),
+                                               .onSelect =
+                                                   [this, token](const std::string& v) {
+                                                     if (!token.alive()) return;
+                                                     sector_.set(v == kAllSectors
+                                                                     ? std::nullopt
+                                                                     : std::optional(v));
+                                                   },
+                                               .dense = true}
+                       .build()}
+                          .build());
     }
     return ui::column(parts);
   });
@@ -232,8 +233,9 @@ Gtk::Widget* Desk52WeekPage::body(ui::BuildContext& ctx) {
         response != nullptr ? desk52WeekHeadline(tab, rows.size()) : desk52WeekLabel(tab);
     Gtk::Widget* area = nullptr;
     if (state.isError()) {
-      area = DeskTableFrame{.child = ui::center(DeskError{.onRetry = [this] { refresh(); }}.build())}
-                 .build();
+      area =
+          DeskTableFrame{.child = ui::center(DeskError{.onRetry = [this] { refresh(); }}.build())}
+              .build();
     } else if (response == nullptr) {
       area = DeskTableLoading{.rows = 12}.build();
     } else {
@@ -252,20 +254,20 @@ Gtk::Widget* Desk52WeekPage::body(ui::BuildContext& ctx) {
       if (!highlighted && wide && !rows.empty()) highlighted = rows.front().symbol;
       auto token = lifetime_.token();
       DeskMarketTable<Nepse52WeekEntry> marketTable{
-              .columns = cols,
-              .rows = rows,
-              .selected = highlighted,
-              .rowHeight = showNames ? 44.0 : 40.0,
-              .empty = [] { return DeskEmpty{.icon = kIcon, .title = "No stocks"}.build(); },
-              .hPadding = 14,
-              .memory = memory_};
-      deskWireStockRows<Nepse52WeekEntry>(marketTable, c, token, selected_, wide, [](const Nepse52WeekEntry& e) { return e.symbol; });
+          .columns = cols,
+          .rows = rows,
+          .selected = highlighted,
+          .rowHeight = showNames ? 44.0 : 40.0,
+          .empty = [] { return DeskEmpty{.icon = kIcon, .title = "No stocks"}.build(); },
+          .hPadding = 14,
+          .memory = memory_};
+      deskWireStockRows<Nepse52WeekEntry>(marketTable, c, token, selected_, wide,
+                                          [](const Nepse52WeekEntry& e) { return e.symbol; });
       auto* table = marketTable.build();
-      area = DeskTableFrame{.child = deskMeasured(table,
-                                                  [this, token](int px) {
-                                                    if (token.alive()) tableWidth_.set(px);
-                                                  })}
-                 .build();
+      area = DeskTableFrame{
+          .child = deskMeasured(table, [this, token](int px) {
+            if (token.alive()) tableWidth_.set(px);
+          })}.build();
     }
     return deskResults(title, sector ? std::optional(deskSectorName(*sector)) : std::nullopt, area);
   });

@@ -76,7 +76,8 @@ Gtk::Widget* DeskChangeSummaryPage::side(ui::BuildContext& ctx) {
       }
     }
     for (DeskChangeGroup g : kGroups) {
-      DeskOption<DeskChangeGroup> o{.value = g, .label = deskChangeGroupLabel(g), .color = colorOf(g)};
+      DeskOption<DeskChangeGroup> o{
+          .value = g, .label = deskChangeGroupLabel(g), .color = colorOf(g)};
       if (stocks != nullptr) o.count = static_cast<long long>(counts[static_cast<int>(g)]);
       options.push_back(std::move(o));
     }
@@ -87,15 +88,15 @@ Gtk::Widget* DeskChangeSummaryPage::side(ui::BuildContext& ctx) {
     auto token = lifetime_.token();
     return DeskPaneSection{
         .title = "Today",
-        .child = ui::column({bar, ui::gap(12),
-                             DeskOptionList<DeskChangeGroup>{
-                                 .options = options,
-                                 .selected = current,
-                                 .onSelect =
-                                     [this, token](const DeskChangeGroup& g) {
-                                       if (token.alive()) group_.set(g);
-                                     }}
-                                 .build()}),
+        .child = ui::column(
+            {bar, ui::gap(12),
+             DeskOptionList<DeskChangeGroup>{.options = options,
+                                             .selected = current,
+                                             .onSelect =
+                                                 [this, token](const DeskChangeGroup& g) {
+                                                   if (token.alive()) group_.set(g);
+                                                 }}
+                 .build()}),
         .trailing = stocks != nullptr
                         ? DeskCount{.count = static_cast<long long>(stocks->size())}.build()
                         : nullptr}
@@ -118,8 +119,9 @@ Gtk::Widget* DeskChangeSummaryPage::body(ui::BuildContext& ctx) {
     if (loading) {
       area = DeskTableLoading{.rows = 12}.build();
     } else if (stocks == nullptr) {
-      area = DeskTableFrame{.child = ui::center(DeskError{.onRetry = [this] { refresh(); }}.build())}
-                 .build();
+      area =
+          DeskTableFrame{.child = ui::center(DeskError{.onRetry = [this] { refresh(); }}.build())}
+              .build();
     } else {
       // Another group starts a fresh table: its own first sort and no cursor.
       if (group != memoryGroup_) {
@@ -136,21 +138,21 @@ Gtk::Widget* DeskChangeSummaryPage::body(ui::BuildContext& ctx) {
       if (!highlighted && wide) highlighted = deskChangeGroupFirst(group, rows);
       auto token = lifetime_.token();
       DeskMarketTable<StockModel> marketTable{
-              .columns = cols.columns,
-              .rows = rows,
-              .selected = highlighted,
-              .sort = deskChangeGroupSort(group, fields),
-              .rowHeight = cols.showNames ? 44.0 : 40.0,
-              .empty = [] { return DeskEmpty{.icon = kIcon, .title = "No stocks"}.build(); },
-              .hPadding = 14,
-              .memory = memory_};
-      deskWireStockRows<StockModel>(marketTable, c, token, selected_, wide, [](const StockModel& s) { return s.symbol; });
+          .columns = cols.columns,
+          .rows = rows,
+          .selected = highlighted,
+          .sort = deskChangeGroupSort(group, fields),
+          .rowHeight = cols.showNames ? 44.0 : 40.0,
+          .empty = [] { return DeskEmpty{.icon = kIcon, .title = "No stocks"}.build(); },
+          .hPadding = 14,
+          .memory = memory_};
+      deskWireStockRows<StockModel>(marketTable, c, token, selected_, wide,
+                                    [](const StockModel& s) { return s.symbol; });
       auto* table = marketTable.build();
-      area = DeskTableFrame{.child = deskMeasured(table,
-                                                  [this, token](int px) {
-                                                    if (token.alive()) tableWidth_.set(px);
-                                                  })}
-                 .build();
+      area = DeskTableFrame{
+          .child = deskMeasured(table, [this, token](int px) {
+            if (token.alive()) tableWidth_.set(px);
+          })}.build();
     }
     auto* dot = ui::box(nullptr, BoxStyle{.color = colorOf(group), .radius = Corners(4)});
     dot->set_size_request(8, 8);

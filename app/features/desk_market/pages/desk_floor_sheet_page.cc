@@ -46,17 +46,24 @@ Gtk::Widget* totals(const std::optional<FloorSheetSummary>& summary) {
                        DeskSkeleton{.height = 14}.build()});
   }
   auto line = [&](const std::string& label, const std::string& value, bool hairline) {
-    auto* row = ui::row({ui::text(label, DeskText::body(p).size(12.5).weight(500).color(p.textSecondary)),
-                         ui::spacer(), ui::text(value, DeskText::number(p, p.text).size(13))});
+    auto* row =
+        ui::row({ui::text(label, DeskText::body(p).size(12.5).weight(500).color(p.textSecondary)),
+                 ui::spacer(), ui::text(value, DeskText::number(p, p.text).size(13))});
     row->set_size_request(-1, 34);
-    return ui::column({row, hairline ? ui::box(nullptr, BoxStyle{.color = p.hairline(), .minHeight = 1})
-                                     : nullptr});
+    return ui::column({row, hairline
+                                ? ui::box(nullptr, BoxStyle{.color = p.hairline(), .minHeight = 1})
+                                : nullptr});
   };
   return ui::named(
-      ui::box(ui::column({line("Trades", DeskFormat::whole(static_cast<double>(summary->totalTrades)), true),
-                          line("Shares", DeskFormat::compact(static_cast<double>(summary->totalQuantity)), true),
-                          line("Amount", DeskFormat::rupees(summary->totalAmount), false)}),
-              BoxStyle{.color = p.neutralFill(), .radius = Corners(10), .padding = Insets::symmetric(12, 0)}),
+      ui::box(
+          ui::column(
+              {line("Trades", DeskFormat::whole(static_cast<double>(summary->totalTrades)), true),
+               line("Shares", DeskFormat::compact(static_cast<double>(summary->totalQuantity)),
+                    true),
+               line("Amount", DeskFormat::rupees(summary->totalAmount), false)}),
+          BoxStyle{.color = p.neutralFill(),
+                   .radius = Corners(10),
+                   .padding = Insets::symmetric(12, 0)}),
       "desk-floor-totals");
 }
 
@@ -89,30 +96,29 @@ Gtk::Widget* DeskFloorSheetPage::side(ui::BuildContext& ctx) {
   Gtk::Widget* fields = ui::consumer(ctx, [this, token](ui::BuildContext& c) -> Gtk::Widget* {
     const int resets = c.watch(resets_);
     const Pending p = pending_.value();
-    return ui::column(
-        {DeskNumberField{.label = std::string("Buyer broker"),
-                         .hint = std::string("Any"),
-                         .value = p.buyer,
-                         .onChanged =
-                             [this, token](std::optional<double> v) {
-                               if (!token.alive()) return;
-                               pending_.update([&](Pending& s) { s.buyer = v; });
-                             },
-                         .state = buyerField_,
-                         .name = "bb" + std::to_string(resets)}
-             .build(),
-         ui::gap(10),
-         DeskNumberField{.label = std::string("Seller broker"),
-                         .hint = std::string("Any"),
-                         .value = p.seller,
-                         .onChanged =
-                             [this, token](std::optional<double> v) {
-                               if (!token.alive()) return;
-                               pending_.update([&](Pending& s) { s.seller = v; });
-                             },
-                         .state = sellerField_,
-                         .name = "sb" + std::to_string(resets)}
-             .build()});
+    return ui::column({DeskNumberField{.label = std::string("Buyer broker"),
+                                       .hint = std::string("Any"),
+                                       .value = p.buyer,
+                                       .onChanged =
+                                           [this, token](std::optional<double> v) {
+                                             if (!token.alive()) return;
+                                             pending_.update([&](Pending& s) { s.buyer = v; });
+                                           },
+                                       .state = buyerField_,
+                                       .name = "bb" + std::to_string(resets)}
+                           .build(),
+                       ui::gap(10),
+                       DeskNumberField{.label = std::string("Seller broker"),
+                                       .hint = std::string("Any"),
+                                       .value = p.seller,
+                                       .onChanged =
+                                           [this, token](std::optional<double> v) {
+                                             if (!token.alive()) return;
+                                             pending_.update([&](Pending& s) { s.seller = v; });
+                                           },
+                                       .state = sellerField_,
+                                       .name = "sb" + std::to_string(resets)}
+                           .build()});
   });
   Gtk::Widget* summary = ui::consumer(ctx, [](ui::BuildContext& c) -> Gtk::Widget* {
     return totals(c.watch(floorSheetProvider).summary);
@@ -148,15 +154,19 @@ Gtk::Widget* DeskFloorSheetPage::body(ui::BuildContext& ctx) {
       return ui::named(b, tip);
     };
     Gtk::Widget* pager = ui::named(
-        ui::box(ui::row({pagerButton("arrow-left", "Previous page", canPrevious,
-                                     [container] { container->notifier(floorSheetProvider).previousPage(); }),
-                         ui::padding(ui::text(DeskFormat::whole(static_cast<double>(s.currentPage)) + " of " +
-                                                  DeskFormat::whole(static_cast<double>(totalPages)),
-                                              DeskText::numberSmall(p, p.text).weight(600)),
-                                     Insets::symmetric(6, 0)),
-                         pagerButton("arrow-right", "Next page", canNext,
-                                     [container] { container->notifier(floorSheetProvider).nextPage(); })}),
-                BoxStyle{.color = p.neutralFill(), .radius = Corners(7)}),
+        ui::box(
+            ui::row(
+                {pagerButton(
+                     "arrow-left", "Previous page", canPrevious,
+                     [container] { container->notifier(floorSheetProvider).previousPage(); }),
+                 ui::padding(
+                     ui::text(DeskFormat::whole(static_cast<double>(s.currentPage)) + " of " +
+                                  DeskFormat::whole(static_cast<double>(totalPages)),
+                              DeskText::numberSmall(p, p.text).weight(600)),
+                     Insets::symmetric(6, 0)),
+                 pagerButton("arrow-right", "Next page", canNext,
+                             [container] { container->notifier(floorSheetProvider).nextPage(); })}),
+            BoxStyle{.color = p.neutralFill(), .radius = Corners(7)}),
         "desk-floor-pager");
     ui::Children actions;
     if (s.isLoading && !s.items.empty()) actions.push_back(ui::spinner(14));
@@ -171,7 +181,8 @@ Gtk::Widget* DeskFloorSheetPage::body(ui::BuildContext& ctx) {
     } else {
       auto serials = std::make_shared<std::map<std::int64_t, std::int64_t>>(deskFloorSerials(s));
       bool anyTime = false;
-      for (const auto& item : s.items) anyTime = anyTime || deskFloorTime(item.tradeTime).has_value();
+      for (const auto& item : s.items)
+        anyTime = anyTime || deskFloorTime(item.tradeTime).has_value();
       const DeskFloorColumns fit = deskFloorColumns(width > 0 ? width : 900, anyTime);
       const double k = fit.scale;
       using I = FloorSheetItem;
@@ -181,49 +192,56 @@ Gtk::Widget* DeskFloorSheetPage::body(ui::BuildContext& ctx) {
       std::vector<DeskColumn<I>> cols{
           {.label = "#",
            .width = 52 * k,
-           .cell = [serials](const I& i) {
-             const auto it = serials->find(i.contractId);
-             return DeskRank{.rank = it == serials->end() ? 0 : static_cast<int>(it->second)}.build();
-           }},
+           .cell =
+               [serials](const I& i) {
+                 const auto it = serials->find(i.contractId);
+                 return DeskRank{.rank = it == serials->end() ? 0 : static_cast<int>(it->second)}
+                     .build();
+               }},
           {.label = "Stock",
            .sortKey = marker([](const I& i) { return DeskSortKey{i.symbol}; }),
-           .cell = [](const I& i) {
-             return DeskSymbolCell{.symbol = i.symbol, .tooltip = i.companyName}.build();
-           }},
+           .cell =
+               [](const I& i) {
+                 return DeskSymbolCell{.symbol = i.symbol, .tooltip = i.companyName}.build();
+               }},
           {.label = "Buyer",
            .width = 68 * k,
            .numeric = true,
-           .sortKey = marker([](const I& i) { return DeskSortKey{i.buyerBroker ? i.buyerBroker->id : ""}; }),
+           .sortKey = marker(
+               [](const I& i) { return DeskSortKey{i.buyerBroker ? i.buyerBroker->id : ""}; }),
            .cell = [](const I& i) { return brokerCell(i.buyerBroker); }},
           {.label = "Seller",
            .width = 68 * k,
            .numeric = true,
-           .sortKey = marker([](const I& i) { return DeskSortKey{i.sellerBroker ? i.sellerBroker->id : ""}; }),
+           .sortKey = marker(
+               [](const I& i) { return DeskSortKey{i.sellerBroker ? i.sellerBroker->id : ""}; }),
            .cell = [](const I& i) { return brokerCell(i.sellerBroker); }},
           {.label = "Shares",
            .width = 84 * k,
            .numeric = true,
-           .sortKey = marker([](const I& i) { return DeskSortKey{static_cast<double>(i.quantity)}; }),
-           .cell = [](const I& i) {
-             return DeskNum{.text = DeskFormat::whole(static_cast<double>(i.quantity))}.build();
-           }},
+           .sortKey =
+               marker([](const I& i) { return DeskSortKey{static_cast<double>(i.quantity)}; }),
+           .cell =
+               [](const I& i) {
+                 return DeskNum{.text = DeskFormat::whole(static_cast<double>(i.quantity))}.build();
+               }},
           {.label = "Rate",
            .width = 88 * k,
            .numeric = true,
            .sortKey = marker([](const I& i) { return DeskSortKey{i.rate}; }),
-           .cell = [](const I& i) {
-             return DeskNum{.text = DeskFormat::price(i.rate), .emphasized = true}.build();
-           }},
+           .cell =
+               [](const I& i) {
+                 return DeskNum{.text = DeskFormat::price(i.rate), .emphasized = true}.build();
+               }},
           {.label = "Amount",
            .width = 112 * k,
            .numeric = true,
            .sortKey = marker([](const I& i) { return DeskSortKey{i.amount}; }),
-           .cell = [](const I& i) { return DeskNum{.text = DeskFormat::price(i.amount)}.build(); }}};
+           .cell = [](const I& i) {
+             return DeskNum{.text = DeskFormat::price(i.amount)}.build();
+           }}};
       if (fit.time) {
-        cols.push_back({.label = "Time",
-                        .width = 96 * k,
-                        .numeric = true,
-                        .cell = [](const I& i) {
+        cols.push_back({.label = "Time", .width = 96 * k, .numeric = true, .cell = [](const I& i) {
                           return DeskNum{.text = deskFloorTime(i.tradeTime).value_or("-")}.build();
                         }});
       }
@@ -242,28 +260,29 @@ Gtk::Widget* DeskFloorSheetPage::body(ui::BuildContext& ctx) {
       std::vector<std::string> labels;
       for (const auto& col : cols) labels.push_back(col.label);
       DeskMarketTable<I> marketTable{
-              .columns = cols,
-              .rows = s.items,
-              .selected = inspected,
-              .sort = shown,
-              .onSort =
-                  [container, labels](int column) {
-                    if (column < 0 || static_cast<std::size_t>(column) >= labels.size()) return;
-                    auto& n = container->notifier(floorSheetProvider);
-                    if (auto next = deskFloorSortAfterTap(labels[column], n.state().sort)) n.setSort(next);
-                  },
-              .presorted = true,
-              .rowHeight = 40,
-              .empty = [] { return DeskEmpty{.icon = kIcon, .title = "No trades"}.build(); },
-              .hPadding = 14,
-              .memory = memory_};
-      deskWireStockRows<I>(marketTable, c, token, selected_, wide, [](const I& i) { return i.symbol; }, idOf);
+          .columns = cols,
+          .rows = s.items,
+          .selected = inspected,
+          .sort = shown,
+          .onSort =
+              [container, labels](int column) {
+                if (column < 0 || static_cast<std::size_t>(column) >= labels.size()) return;
+                auto& n = container->notifier(floorSheetProvider);
+                if (auto next = deskFloorSortAfterTap(labels[column], n.state().sort))
+                  n.setSort(next);
+              },
+          .presorted = true,
+          .rowHeight = 40,
+          .empty = [] { return DeskEmpty{.icon = kIcon, .title = "No trades"}.build(); },
+          .hPadding = 14,
+          .memory = memory_};
+      deskWireStockRows<I>(
+          marketTable, c, token, selected_, wide, [](const I& i) { return i.symbol; }, idOf);
       auto* table = marketTable.build();
-      area = DeskTableFrame{.child = deskMeasured(table,
-                                                  [this, token](int px) {
-                                                    if (token.alive()) tableWidth_.set(px);
-                                                  })}
-                 .build();
+      area = DeskTableFrame{
+          .child = deskMeasured(table, [this, token](int px) {
+            if (token.alive()) tableWidth_.set(px);
+          })}.build();
     }
     const std::string title =
         s.pagination ? DeskFormat::whole(static_cast<double>(s.pagination->totalItems)) + " trades"
@@ -286,10 +305,12 @@ Gtk::Widget* DeskFloorSheetPage::build(ui::BuildContext& ctx) {
     Gtk::Widget* footer = ui::consumer(c, [this, token](ui::BuildContext& cc) -> Gtk::Widget* {
       const FloorSheetState& s = cc.watch(floorSheetProvider);
       cc.watch(pending_);
-      const bool dirty = buyerText() != s.filters.buyerBroker || sellerText() != s.filters.sellerBroker;
-      return DeskFilterFooter{.onReset = [this, token] {
-                                if (token.alive()) reset();
-                              },
+      const bool dirty =
+          buyerText() != s.filters.buyerBroker || sellerText() != s.filters.sellerBroker;
+      return DeskFilterFooter{.onReset =
+                                  [this, token] {
+                                    if (token.alive()) reset();
+                                  },
                               .onApply =
                                   [this, token] {
                                     if (!token.alive() || container_ == nullptr) return;

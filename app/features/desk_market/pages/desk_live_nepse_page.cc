@@ -7,11 +7,11 @@
 #include "app/core/ui/page_host.h"
 #include "app/core/widgets_logic/text_controller.h"
 #include "app/desk_kit/theme/desk_format.h"
+#include "app/desk_kit/theme/desk_icons.h"
 #include "app/desk_kit/theme/desk_palette.h"
 #include "app/desk_kit/widgets/desk_button.h"
 #include "app/desk_kit/widgets/desk_controls.h"
 #include "app/desk_kit/widgets/desk_frames.h"
-#include "app/desk_kit/theme/desk_icons.h"
 #include "app/desk_kit/widgets/desk_states.h"
 #include "app/features/desk_market/widgets/desk_market_cells.h"
 #include "app/features/market/widgets/desk_stock_quick_view.h"
@@ -26,9 +26,9 @@ constexpr double kInspectorWidth = 1180;
 
 const std::vector<std::pair<DeskStockField, int>>& liveNepseFields() {
   static const std::vector<std::pair<DeskStockField, int>> fields{
-      {DeskStockField::symbol, 0}, {DeskStockField::ltp, 0},    {DeskStockField::ch, 1},
-      {DeskStockField::chPct, 0},  {DeskStockField::open, 5},   {DeskStockField::high, 3},
-      {DeskStockField::low, 3},    {DeskStockField::pClose, 7}, {DeskStockField::volume, 2},
+      {DeskStockField::symbol, 0},   {DeskStockField::ltp, 0},    {DeskStockField::ch, 1},
+      {DeskStockField::chPct, 0},    {DeskStockField::open, 5},   {DeskStockField::high, 3},
+      {DeskStockField::low, 3},      {DeskStockField::pClose, 7}, {DeskStockField::volume, 2},
       {DeskStockField::turnover, 4}, {DeskStockField::trades, 6}, {DeskStockField::range, 8}};
   return fields;
 }
@@ -58,9 +58,9 @@ DeskLiveNepsePage::Shown DeskLiveNepsePage::shown(ui::BuildContext& c) {
   s.rows = deskLiveNepseRows(sorted, c.watch(sort_), c.watch(query_));
   const auto& picked = c.watch(selected_);
   const bool wide = c.watch(wide_);
-  const bool present = picked && std::any_of(s.rows.begin(), s.rows.end(), [&](const StockModel& r) {
-                         return r.symbol == *picked;
-                       });
+  const bool present =
+      picked && std::any_of(s.rows.begin(), s.rows.end(),
+                            [&](const StockModel& r) { return r.symbol == *picked; });
   if (present) {
     s.selected = picked;
   } else if (wide && !s.rows.empty()) {
@@ -80,42 +80,42 @@ Gtk::Widget* DeskLiveNepsePage::table(ui::BuildContext& ctx, const Shown& s) {
   std::optional<DeskSort> shownSort;
   const auto at = std::find(fields.begin(), fields.end(), activeField);
   if (at != fields.end()) {
-    shownSort = DeskSort{.column = static_cast<int>(at - fields.begin()),
-                         .ascending = local.extra ? local.extraAscending
-                                                  : shared.order == SortOrder::ascending};
+    shownSort = DeskSort{
+        .column = static_cast<int>(at - fields.begin()),
+        .ascending = local.extra ? local.extraAscending : shared.order == SortOrder::ascending};
   }
   ProviderContainer* container = &ctx.container();
   auto token = lifetime_.token();
   const bool wide = wide_.value();
   const bool searching = !deskSearchNeedle(query_.value()).empty();
   DeskMarketTable<StockModel> marketTable{
-          .columns = cols.columns,
-          .rows = s.rows,
-          .selected = s.selected,
-          .sort = shownSort,
-          .onSort =
-              [this, token, fields, container](int column) {
-                if (!token.alive() || column < 0 ||
-                    static_cast<std::size_t>(column) >= fields.size()) {
-                  return;
-                }
-                const LiveNepseSortState sharedNow = container->read(liveNepseSortProvider);
-                DeskLiveNepseSort next = sort_.value();
-                const auto tapShared = next.tap(fields[column], sharedNow);
-                sort_.set(next);
-                if (tapShared) container->notifier(liveNepseSortProvider).tapColumn(*tapShared);
-              },
-          .presorted = true,
-          .rowHeight = cols.showNames ? 44.0 : 40.0,
-          .empty =
-              [searching] {
-                return DeskEmpty{.icon = searching ? "search-x" : "list",
-                                 .title = searching ? "No matches" : "No stocks"}
-                    .build();
-              },
-          .hPadding = 14,
-          .memory = memory_};
-  deskWireStockRows<StockModel>(marketTable, ctx, token, selected_, wide, [](const StockModel& st) { return st.symbol; });
+      .columns = cols.columns,
+      .rows = s.rows,
+      .selected = s.selected,
+      .sort = shownSort,
+      .onSort =
+          [this, token, fields, container](int column) {
+            if (!token.alive() || column < 0 || static_cast<std::size_t>(column) >= fields.size()) {
+              return;
+            }
+            const LiveNepseSortState sharedNow = container->read(liveNepseSortProvider);
+            DeskLiveNepseSort next = sort_.value();
+            const auto tapShared = next.tap(fields[column], sharedNow);
+            sort_.set(next);
+            if (tapShared) container->notifier(liveNepseSortProvider).tapColumn(*tapShared);
+          },
+      .presorted = true,
+      .rowHeight = cols.showNames ? 44.0 : 40.0,
+      .empty =
+          [searching] {
+            return DeskEmpty{.icon = searching ? "search-x" : "list",
+                             .title = searching ? "No matches" : "No stocks"}
+                .build();
+          },
+      .hPadding = 14,
+      .memory = memory_};
+  deskWireStockRows<StockModel>(marketTable, ctx, token, selected_, wide,
+                                [](const StockModel& st) { return st.symbol; });
   auto* view = marketTable.build();
   return view;
 }
@@ -133,8 +133,9 @@ Gtk::Widget* DeskLiveNepsePage::results(ui::BuildContext& ctx) {
     }
     Gtk::Widget* area = nullptr;
     if (s.error) {
-      area = DeskTableFrame{.child = ui::center(DeskError{.onRetry = [this] { refresh(); }}.build())}
-                 .build();
+      area =
+          DeskTableFrame{.child = ui::center(DeskError{.onRetry = [this] { refresh(); }}.build())}
+              .build();
     } else if (s.loading) {
       area = DeskTableLoading{.rows = 12}.build();
     } else {
@@ -147,7 +148,8 @@ Gtk::Widget* DeskLiveNepsePage::results(ui::BuildContext& ctx) {
       });
       area = DeskTableFrame{.child = holder}.build();
     }
-    return deskResults(title, sector == kAllSectors ? std::nullopt : std::optional(deskSectorName(sector)), area);
+    return deskResults(
+        title, sector == kAllSectors ? std::nullopt : std::optional(deskSectorName(sector)), area);
   });
 }
 
@@ -156,30 +158,29 @@ Gtk::Widget* DeskLiveNepsePage::side(ui::BuildContext& ctx) {
   Gtk::Widget* clear = ui::consumer(ctx, [this, token](ui::BuildContext& c) -> Gtk::Widget* {
     if (c.watch(query_).empty()) return ui::column({});
     return ui::named(DeskIconButton{.icon = "x",
-                          .onPressed =
-                              [this, token] {
-                                if (!token.alive()) return;
-                                search_->setText("");
-                                query_.set("");
-                              },
-                          .tooltip = "Clear",
-                          .size = 22,
-                          .iconSize = 13}
+                                    .onPressed =
+                                        [this, token] {
+                                          if (!token.alive()) return;
+                                          search_->setText("");
+                                          query_.set("");
+                                        },
+                                    .tooltip = "Clear",
+                                    .size = 22,
+                                    .iconSize = 13}
                          .build(),
                      "Clear");
   });
-  Gtk::Widget* search =
-      ui::padding(DeskSearchField{.controller = search_,
-                                  .hint = "Search",
-                                  .onChanged =
-                                      [this, token](const std::string& text) {
-                                        if (token.alive()) query_.set(text);
-                                      },
-                                  .trailing = clear,
-                                  .height = 32,
-                                  .name = "live-nepse-search"}
-                      .build(),
-                  Insets::only(16, 16, 0, 16));
+  Gtk::Widget* search = ui::padding(DeskSearchField{.controller = search_,
+                                                    .hint = "Search",
+                                                    .onChanged =
+                                                        [this, token](const std::string& text) {
+                                                          if (token.alive()) query_.set(text);
+                                                        },
+                                                    .trailing = clear,
+                                                    .height = 32,
+                                                    .name = "live-nepse-search"}
+                                        .build(),
+                                    Insets::only(16, 16, 0, 16));
   Gtk::Widget* breadth = ui::consumer(ctx, [](ui::BuildContext& c) -> Gtk::Widget* {
     const auto& state = c.watch(stockProvider);
     const auto* data = state.data();
@@ -245,26 +246,26 @@ Gtk::Widget* DeskLiveNepsePage::build(ui::BuildContext& ctx) {
         const Shown s = shown(cc);
         if (!s.selected) {
           const DeskPalette& p = DeskPalette::of();
-          return ui::box(ui::center(ui::icon("chart-line", 28, p.textMuted.withOpacityFactor(0.35))),
-                         BoxStyle{.color = p.surface});
+          return ui::box(
+              ui::center(ui::icon("chart-line", 28, p.textMuted.withOpacityFactor(0.35))),
+              BoxStyle{.color = p.surface});
         }
         return ui::named(DeskStockQuickView{.symbol = *s.selected}.build(cc),
                          "live-nepse-inspector-" + *s.selected);
       });
     }
-    return DeskToolLayout{
-        .title = "Live NEPSE",
-        .icon = DeskToolIcon{.icon = "activity"}.build(),
-        .actions = {DeskButton{.label = "By sector",
-                               .onPressed = [] { LiveNepseSectorRoute{}.push(); }}
-                        .build(),
-                    refreshButton},
-        .headerTrailing = DeskMarketFreshness{}.build(c),
-        .filters = {side(c)},
-        .body = results(c),
-        .detail = detail,
-        .detailWidth = 360,
-        .sideWidth = 264}
+    return DeskToolLayout{.title = "Live NEPSE",
+                          .icon = DeskToolIcon{.icon = "activity"}.build(),
+                          .actions = {DeskButton{.label = "By sector",
+                                                 .onPressed = [] { LiveNepseSectorRoute{}.push(); }}
+                                          .build(),
+                                      refreshButton},
+                          .headerTrailing = DeskMarketFreshness{}.build(c),
+                          .filters = {side(c)},
+                          .body = results(c),
+                          .detail = detail,
+                          .detailWidth = 360,
+                          .sideWidth = 264}
         .build();
   };
   return deskWidthPage(ctx, wide_, kInspectorWidth, token, frame, "desk-live-nepse");

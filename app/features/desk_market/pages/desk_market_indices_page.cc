@@ -36,7 +36,9 @@ std::string valueOrDash(double v, std::string (*format)(std::optional<double>)) 
   return v == 0 || !std::isfinite(v) ? std::string("-") : format(v);
 }
 
-std::string compactOrDash(double v) { return v > 0 ? DeskFormat::compact(v) : std::string("-"); }
+std::string compactOrDash(double v) {
+  return v > 0 ? DeskFormat::compact(v) : std::string("-");
+}
 
 std::vector<DeskColumn<Index>> indexColumns(const std::vector<Index>& rows, double width,
                                             bool sectorNames) {
@@ -63,18 +65,21 @@ std::vector<DeskColumn<Index>> indexColumns(const std::vector<Index>& rows, doub
        .width = 90,
        .numeric = true,
        .sortKey = key([](const Index& i) { return i.currentValue; }),
-       .cell = [](const Index& i) {
-         return DeskNum{.text = valueOrDash(i.currentValue, &DeskFormat::price), .emphasized = true}
-             .build();
-       }},
+       .cell =
+           [](const Index& i) {
+             return DeskNum{.text = valueOrDash(i.currentValue, &DeskFormat::price),
+                            .emphasized = true}
+                 .build();
+           }},
       {.label = "Ch",
        .width = 72,
        .numeric = true,
        .sortKey = key([](const Index& i) { return i.change; }),
-       .cell = [gain, loss, neutral](const Index& i) {
-         const Color c = i.change > 0 ? gain : i.change < 0 ? loss : neutral;
-         return DeskNum{.text = DeskFormat::signedValue(i.change), .color = c}.build();
-       }},
+       .cell =
+           [gain, loss, neutral](const Index& i) {
+             const Color c = i.change > 0 ? gain : i.change < 0 ? loss : neutral;
+             return DeskNum{.text = DeskFormat::signedValue(i.change), .color = c}.build();
+           }},
       {.label = "Ch %",
        .width = 78,
        .numeric = true,
@@ -87,14 +92,17 @@ std::vector<DeskColumn<Index>> indexColumns(const std::vector<Index>& rows, doub
                     .width = 84,
                     .numeric = true,
                     .sortKey = key([](const Index& i) { return i.turnover; }),
-                    .cell = [](const Index& i) { return DeskNum{.text = compactOrDash(i.turnover)}.build(); }});
+                    .cell = [](const Index& i) {
+                      return DeskNum{.text = compactOrDash(i.turnover)}.build();
+                    }});
   }
   if (fit.volume) {
-    cols.push_back({.label = "Vol",
-                    .width = 78,
-                    .numeric = true,
-                    .sortKey = key([](const Index& i) { return i.volume; }),
-                    .cell = [](const Index& i) { return DeskNum{.text = compactOrDash(i.volume)}.build(); }});
+    cols.push_back(
+        {.label = "Vol",
+         .width = 78,
+         .numeric = true,
+         .sortKey = key([](const Index& i) { return i.volume; }),
+         .cell = [](const Index& i) { return DeskNum{.text = compactOrDash(i.volume)}.build(); }});
   }
   return cols;
 }
@@ -116,12 +124,12 @@ std::string stat(double v, bool count, bool money) {
 Gtk::Widget* stripFor(const Index& i, double width) {
   const DeskPalette& p = DeskPalette::of();
   const DeskStripParts parts = deskStripParts(i, width);
-  auto* lead = ui::column(
-      {ui::text("NEPSE", DeskText::overline(p)),
-       ui::row({ui::text(DeskFormat::price(i.currentValue), DeskText::numberHero(p).size(28),
-                         {.maxLines = 1}),
-                ui::gap(10), DeskChangeText{.value = i.change}.build()}),
-       ui::align(DeskChangePill{.value = deskIndexPerChange(i)}.build(), ui::Alignment::centerLeft)});
+  auto* lead = ui::column({ui::text("NEPSE", DeskText::overline(p)),
+                           ui::row({ui::text(DeskFormat::price(i.currentValue),
+                                             DeskText::numberHero(p).size(28), {.maxLines = 1}),
+                                    ui::gap(10), DeskChangeText{.value = i.change}.build()}),
+                           ui::align(DeskChangePill{.value = deskIndexPerChange(i)}.build(),
+                                     ui::Alignment::centerLeft)});
   lead->set_size_request(250, -1);
   ui::Children row{lead};
   auto add = [&](const std::string& label, const std::string& value) {
@@ -179,12 +187,13 @@ Gtk::Widget* sectorMoves(const std::vector<Index>& sectors) {
           },
           {.height = 26});
       bar->set_hexpand(true);
-      auto* name = ui::text(deskSectorName(s.index),
-                            DeskText::body(p).size(12).weight(500).color(p.textSecondary),
-                            {.maxLines = 1});
+      auto* name =
+          ui::text(deskSectorName(s.index),
+                   DeskText::body(p).size(12).weight(500).color(p.textSecondary), {.maxLines = 1});
       name->set_size_request(150, -1);
-      auto* value = ui::text(DeskFormat::percent(pct), DeskText::numberSmall(p).size(12).weight(500),
-                             {.maxLines = 1, .align = ui::TextAlign::end});
+      auto* value =
+          ui::text(DeskFormat::percent(pct), DeskText::numberSmall(p).size(12).weight(500),
+                   {.maxLines = 1, .align = ui::TextAlign::end});
       value->set_size_request(58, -1);
       DeskHoverOptions h{.borderRadius = 6};
       if (deskOpensSector(s)) h.onTap = [s] { openSector(s); };
@@ -193,7 +202,8 @@ Gtk::Widget* sectorMoves(const std::vector<Index>& sectors) {
     }
     body = ui::scroll(ui::column(lines));
   }
-  return DeskPanel{.title = std::string("Sector moves"), .actions = actions, .child = body, .expand = true}
+  return DeskPanel{
+      .title = std::string("Sector moves"), .actions = actions, .child = body, .expand = true}
       .build();
 }
 
@@ -202,9 +212,10 @@ Gtk::Widget* indexTable(const std::string& title, const std::vector<Index>& rows
   const auto cols = indexColumns(rows, width, !primary);
   Gtk::Widget* table = nullptr;
   if (primary) {
-    table = DeskTable<Index>{.columns = cols, .rows = rows, .rowHeight = 40, .shrinkWrap = true,
-                             .hPadding = 14}
-                .build();
+    table =
+        DeskTable<Index>{
+            .columns = cols, .rows = rows, .rowHeight = 40, .shrinkWrap = true, .hPadding = 14}
+            .build();
   } else {
     const bool anySector = std::any_of(rows.begin(), rows.end(), deskOpensSector);
     table = DeskMarketTable<Index>{
@@ -215,7 +226,8 @@ Gtk::Widget* indexTable(const std::string& title, const std::vector<Index>& rows
                             : std::function<void(const Index&)>(),
         .openOnTap = true,
         .rowHeight = 40,
-        .empty = [] { return DeskEmpty{.icon = kIcon, .title = "No indices", .compact = true}.build(); },
+        .empty =
+            [] { return DeskEmpty{.icon = kIcon, .title = "No indices", .compact = true}.build(); },
         .hPadding = 14,
         .memory = memory}
                 .build();
@@ -255,7 +267,8 @@ Gtk::Widget* DeskMarketIndicesPage::build(ui::BuildContext& ctx) {
       if (token.alive()) refresh();
     };
     if (list == nullptr || !*list) {
-      if (indices.isError()) return DeskTableFrame{.child = ui::center(DeskError{.onRetry = retry}.build())}.build();
+      if (indices.isError())
+        return DeskTableFrame{.child = ui::center(DeskError{.onRetry = retry}.build())}.build();
       return DeskTableLoading{.rows = 12}.build();
     }
     const std::vector<Index>& all = **list;
@@ -275,8 +288,8 @@ Gtk::Widget* DeskMarketIndicesPage::build(ui::BuildContext& ctx) {
     if (w >= 900) {
       const double left = (w - 12) * 5 / 12;
       const double right = (w - 12) * 7 / 12;
-      auto* leftColumn = ui::column({indexTable("Indices", main, true, memory_, left - 32), ui::gap(12),
-                                     ui::expanded(sectorMoves(sectors))});
+      auto* leftColumn = ui::column({indexTable("Indices", main, true, memory_, left - 32),
+                                     ui::gap(12), ui::expanded(sectorMoves(sectors))});
       auto* rightColumn = indexTable("Sub indices", sectors, false, memory_, right - 32);
       leftColumn->set_size_request(static_cast<int>(left), -1);
       rightColumn->set_hexpand(true);
@@ -291,21 +304,23 @@ Gtk::Widget* DeskMarketIndicesPage::build(ui::BuildContext& ctx) {
     if (token.alive()) width_.set(px);
   });
   // The frame is a region of its own, so a theme change builds it again.
-  Gtk::Widget* frame = ui::consumer(ctx, [this, token, measured](ui::BuildContext& c) -> Gtk::Widget* {
-    return DeskToolLayout{.title = "Market Indices",
-                     .icon = DeskToolIcon{.icon = kIcon}.build(),
-                     .actions = {DeskButton{.label = "Sector Heatmap",
-                                            .onPressed = [] { SectorHeatmapRoute{}.push(); },
-                                            .icon = "layout-grid"}
-                                     .build(),
-                                 deskRefreshButton([this, token] {
-                                   if (token.alive()) refresh();
-                                 })},
-                     .headerTrailing = DeskMarketFreshness{}.build(c),
-                     .body = measured,
-                     .showFilters = false}
-        .build();
-  });
+  Gtk::Widget* frame =
+      ui::consumer(ctx, [this, token, measured](ui::BuildContext& c) -> Gtk::Widget* {
+        return DeskToolLayout{
+            .title = "Market Indices",
+            .icon = DeskToolIcon{.icon = kIcon}.build(),
+            .actions = {DeskButton{.label = "Sector Heatmap",
+                                   .onPressed = [] { SectorHeatmapRoute{}.push(); },
+                                   .icon = "layout-grid"}
+                            .build(),
+                        deskRefreshButton([this, token] {
+                          if (token.alive()) refresh();
+                        })},
+            .headerTrailing = DeskMarketFreshness{}.build(c),
+            .body = measured,
+            .showFilters = false}
+            .build();
+      });
   return ui::named(frame, "desk-market-indices");
 }
 

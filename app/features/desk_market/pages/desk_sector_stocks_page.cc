@@ -66,10 +66,9 @@ std::vector<StockModel> matching(const std::vector<StockModel>& stocks, const st
 
 const std::vector<std::pair<DeskStockField, int>>& fields() {
   using F = DeskStockField;
-  static const std::vector<std::pair<F, int>> f{{F::symbol, 0}, {F::ltp, 0},    {F::ch, 1},
-                                                {F::chPct, 0},  {F::pClose, 5}, {F::high, 3},
-                                                {F::low, 3},    {F::volume, 2}, {F::turnover, 4},
-                                                {F::range, 6}};
+  static const std::vector<std::pair<F, int>> f{
+      {F::symbol, 0}, {F::ltp, 0}, {F::ch, 1},     {F::chPct, 0},    {F::pClose, 5},
+      {F::high, 3},   {F::low, 3}, {F::volume, 2}, {F::turnover, 4}, {F::range, 6}};
   return f;
 }
 
@@ -96,16 +95,16 @@ void DeskSectorStocksPage::refresh() {
 
 Gtk::Widget* DeskSectorStocksPage::side(ui::BuildContext& ctx) {
   auto token = lifetime_.token();
-  Gtk::Widget* search = ui::padding(
-      DeskSearchField{.controller = search_,
-                      .hint = "Search",
-                      .onChanged = [this, token](const std::string& text) {
-                        if (token.alive()) query_.set(text);
-                      },
-                      .height = 32,
-                      .name = "sector-stocks-search"}
-          .build(),
-      Insets::only(16, 16, 0, 16));
+  Gtk::Widget* search = ui::padding(DeskSearchField{.controller = search_,
+                                                    .hint = "Search",
+                                                    .onChanged =
+                                                        [this, token](const std::string& text) {
+                                                          if (token.alive()) query_.set(text);
+                                                        },
+                                                    .height = 32,
+                                                    .name = "sector-stocks-search"}
+                                        .build(),
+                                    Insets::only(16, 16, 0, 16));
   Gtk::Widget* rest = ui::consumer(ctx, [this, token](ui::BuildContext& c) -> Gtk::Widget* {
     const DeskPalette& p = DeskPalette::of();
     const Sector sector = c.watch(sector_);
@@ -134,20 +133,20 @@ Gtk::Widget* DeskSectorStocksPage::side(ui::BuildContext& ctx) {
       ui::Children items;
       for (const auto& i : sectors) {
         const Sector next{i.index, static_cast<int>(i.id)};
-        items.push_back(
-            DeskPaneItem{.label = deskSectorName(i.index),
-                         .selected = i.id == sector.id,
-                         .onTap =
-                             [this, token, next] {
-                               if (!token.alive()) return;
-                               selected_.set(std::nullopt);
-                               sector_.set(next);
-                             },
-                         .trailing = DeskChangeText{.value = i.perChange,
-                                                    .percent = true,
-                                                    .style = DeskText::numberSmall(p).size(12).weight(500)}
-                                         .build()}
-                .build());
+        items.push_back(DeskPaneItem{
+            .label = deskSectorName(i.index),
+            .selected = i.id == sector.id,
+            .onTap =
+                [this, token, next] {
+                  if (!token.alive()) return;
+                  selected_.set(std::nullopt);
+                  sector_.set(next);
+                },
+            .trailing = DeskChangeText{.value = i.perChange,
+                                       .percent = true,
+                                       .style = DeskText::numberSmall(p).size(12).weight(500)}
+                            .build()}
+                            .build());
       }
       parts.push_back(DeskPaneSection{.title = "Sectors", .child = ui::column(items)}.build());
     }
@@ -174,8 +173,9 @@ Gtk::Widget* DeskSectorStocksPage::body(ui::BuildContext& ctx) {
     if (loading) {
       area = DeskTableLoading{.rows = 12}.build();
     } else if (stocks == nullptr) {
-      area = DeskTableFrame{.child = ui::center(DeskError{.onRetry = [this] { refresh(); }}.build())}
-                 .build();
+      area =
+          DeskTableFrame{.child = ui::center(DeskError{.onRetry = [this] { refresh(); }}.build())}
+              .build();
     } else {
       // Another sector starts a fresh table.
       if (sector.id != memorySector_) {
@@ -200,17 +200,17 @@ Gtk::Widget* DeskSectorStocksPage::body(ui::BuildContext& ctx) {
           .rowHeight = cols.showNames ? 44.0 : 40.0,
           .empty =
               [searching] {
-                return DeskEmpty{.icon = "list", .title = searching ? "No matches" : "No stocks"}.build();
+                return DeskEmpty{.icon = "list", .title = searching ? "No matches" : "No stocks"}
+                    .build();
               },
           .hPadding = 14,
           .memory = memory_};
       deskWireStockRows<StockModel>(marketTable, c, token, selected_, wide,
                                     [](const StockModel& s) { return s.symbol; });
-      area = DeskTableFrame{.child = deskMeasured(marketTable.build(),
-                                                  [this, token](int px) {
-                                                    if (token.alive()) tableWidth_.set(px);
-                                                  })}
-                 .build();
+      area = DeskTableFrame{
+          .child = deskMeasured(marketTable.build(), [this, token](int px) {
+            if (token.alive()) tableWidth_.set(px);
+          })}.build();
     }
     return deskResults(title, std::nullopt, area);
   });
@@ -223,8 +223,9 @@ Gtk::Widget* DeskSectorStocksPage::build(ui::BuildContext& ctx) {
     Gtk::Widget* detail = nullptr;
     if (wide) {
       detail = ui::consumer(c, [this](ui::BuildContext& cc) -> Gtk::Widget* {
-        const auto rows = matching(
-            sectorStocks(stocksOf(cc.watch(stockProvider)), cc.watch(sector_).id), cc.watch(query_));
+        const auto rows =
+            matching(sectorStocks(stocksOf(cc.watch(stockProvider)), cc.watch(sector_).id),
+                     cc.watch(query_));
         const auto& picked = cc.watch(selected_);
         std::optional<std::string> symbol;
         for (const auto& s : rows) {

@@ -69,9 +69,9 @@ Gtk::Widget* DeskTopListPage::sectors(ui::BuildContext& ctx) {
   return ui::consumer(ctx, [this](ui::BuildContext& c) -> Gtk::Widget* {
     const auto& state = c.watch(stockProvider);
     const auto* data = state.data();
-    const std::map<std::string, long long> counts =
-        data != nullptr && *data ? deskTopListCounts(list_, **data)
-                                 : std::map<std::string, long long>{};
+    const std::map<std::string, long long> counts = data != nullptr && *data
+                                                        ? deskTopListCounts(list_, **data)
+                                                        : std::map<std::string, long long>{};
     long long total = 0;
     for (const auto& [name, n] : counts) total += n;
     const std::vector<std::string>& names = c.watch(availableSectorsProvider);
@@ -92,17 +92,17 @@ Gtk::Widget* DeskTopListPage::sectors(ui::BuildContext& ctx) {
       options.push_back(std::move(o));
     }
     ProviderContainer* container = &c.container();
-    return DeskPaneSection{
-        .title = "Sector",
-        .child = DeskOptionList<std::string>{
-            .options = options,
-            .selected = holds ? current : kAllSectors,
-            .onSelect =
-                [container](const std::string& v) {
-                  container->notifier(topTradersSectorFilterProvider).set(v);
-                },
-            .dense = true}
-                     .build()}
+    return DeskPaneSection{.title = "Sector",
+                           .child =
+                               DeskOptionList<std::string>{
+                                   .options = options,
+                                   .selected = holds ? current : kAllSectors,
+                                   .onSelect =
+                                       [container](const std::string& v) {
+                                         container->notifier(topTradersSectorFilterProvider).set(v);
+                                       },
+                                   .dense = true}
+                                   .build()}
         .build();
   });
 }
@@ -125,8 +125,9 @@ Gtk::Widget* DeskTopListPage::body(ui::BuildContext& ctx) {
     if (!loadingEmpty && !failed) title = deskTopListCountTitle(list_, rows.size());
     Gtk::Widget* area = nullptr;
     if (failed) {
-      area = DeskTableFrame{.child = ui::center(DeskError{.onRetry = [this] { refresh(); }}.build())}
-                 .build();
+      area =
+          DeskTableFrame{.child = ui::center(DeskError{.onRetry = [this] { refresh(); }}.build())}
+              .build();
     } else if (loadingEmpty) {
       area = DeskTableLoading{.rows = 12}.build();
     } else {
@@ -160,23 +161,24 @@ Gtk::Widget* DeskTopListPage::body(ui::BuildContext& ctx) {
       auto token = lifetime_.token();
       const std::string icon = kind.icon;
       DeskMarketTable<StockModel> marketTable{
-              .columns = cols.columns,
-              .rows = rows,
-              .selected = highlighted,
-              .sort = deskTopListInitialSort(list_, fields),
-              .rowHeight = cols.showNames ? 44.0 : 40.0,
-              .empty = [icon] { return DeskEmpty{.icon = icon, .title = "No stocks"}.build(); },
-              .hPadding = 14,
-              .memory = memory_};
-      deskWireStockRows<StockModel>(marketTable, c, token, selected_, wide, [](const StockModel& s) { return s.symbol; });
+          .columns = cols.columns,
+          .rows = rows,
+          .selected = highlighted,
+          .sort = deskTopListInitialSort(list_, fields),
+          .rowHeight = cols.showNames ? 44.0 : 40.0,
+          .empty = [icon] { return DeskEmpty{.icon = icon, .title = "No stocks"}.build(); },
+          .hPadding = 14,
+          .memory = memory_};
+      deskWireStockRows<StockModel>(marketTable, c, token, selected_, wide,
+                                    [](const StockModel& s) { return s.symbol; });
       auto* table = marketTable.build();
-      area = DeskTableFrame{.child = deskMeasured(table,
-                                                  [this, token](int px) {
-                                                    if (token.alive()) tableWidth_.set(px);
-                                                  })}
-                 .build();
+      area = DeskTableFrame{
+          .child = deskMeasured(table, [this, token](int px) {
+            if (token.alive()) tableWidth_.set(px);
+          })}.build();
     }
-    return deskResults(title, sector == kAllSectors ? std::nullopt : std::optional(deskSectorName(sector)), area);
+    return deskResults(
+        title, sector == kAllSectors ? std::nullopt : std::optional(deskSectorName(sector)), area);
   });
 }
 

@@ -66,12 +66,13 @@ std::vector<DeskColumn<E>> columnsFor(RankingType type, double width,
        .cell = [rankOf](const E& e) { return DeskRank{.rank = rankOf(e)}.build(); }},
       {.label = "Stock",
        .sortKey = [](const E& e) -> std::optional<DeskSortKey> { return DeskSortKey{e.symbol}; },
-       .cell = [names](const E& e) {
-         return DeskSymbolCell{.symbol = e.symbol,
-                               .subtitle = names ? std::optional(e.companyName) : std::nullopt,
-                               .tooltip = names ? std::nullopt : std::optional(e.companyName)}
-             .build();
-       }},
+       .cell =
+           [names](const E& e) {
+             return DeskSymbolCell{.symbol = e.symbol,
+                                   .subtitle = names ? std::optional(e.companyName) : std::nullopt,
+                                   .tooltip = names ? std::nullopt : std::optional(e.companyName)}
+                 .build();
+           }},
       {.label = "LTP",
        .width = 84 * s,
        .numeric = true,
@@ -99,13 +100,14 @@ std::vector<DeskColumn<E>> columnsFor(RankingType type, double width,
   ownColumn = static_cast<int>(cols.size()) - 1;
   if (fit.volume) {
     if (type == RankingType::volume) ownColumn = static_cast<int>(cols.size());
-    cols.push_back({.label = "Vol",
-                    .width = 80 * s,
-                    .numeric = true,
-                    .sortKey = key([](const E& e) { return static_cast<double>(e.volume); }),
-                    .cell = [](const E& e) {
-                      return DeskNum{.text = DeskFormat::compact(static_cast<double>(e.volume))}.build();
-                    }});
+    cols.push_back(
+        {.label = "Vol",
+         .width = 80 * s,
+         .numeric = true,
+         .sortKey = key([](const E& e) { return static_cast<double>(e.volume); }),
+         .cell = [](const E& e) {
+           return DeskNum{.text = DeskFormat::compact(static_cast<double>(e.volume))}.build();
+         }});
   }
   if (fit.turnover) {
     if (type == RankingType::turnover) ownColumn = static_cast<int>(cols.size());
@@ -113,22 +115,27 @@ std::vector<DeskColumn<E>> columnsFor(RankingType type, double width,
                     .width = 86 * s,
                     .numeric = true,
                     .sortKey = key([](const E& e) { return e.turnover; }),
-                    .cell = [](const E& e) { return DeskNum{.text = DeskFormat::compact(e.turnover)}.build(); }});
+                    .cell = [](const E& e) {
+                      return DeskNum{.text = DeskFormat::compact(e.turnover)}.build();
+                    }});
   }
   if (fit.trades) {
     if (type == RankingType::transactions) ownColumn = static_cast<int>(cols.size());
-    cols.push_back({.label = "Trades",
-                    .width = 72 * s,
-                    .numeric = true,
-                    .sortKey = key([](const E& e) { return static_cast<double>(e.transactions); }),
-                    .cell = [](const E& e) {
-                      return DeskNum{.text = DeskFormat::whole(static_cast<double>(e.transactions))}.build();
-                    }});
+    cols.push_back(
+        {.label = "Trades",
+         .width = 72 * s,
+         .numeric = true,
+         .sortKey = key([](const E& e) { return static_cast<double>(e.transactions); }),
+         .cell = [](const E& e) {
+           return DeskNum{.text = DeskFormat::whole(static_cast<double>(e.transactions))}.build();
+         }});
   }
   return cols;
 }
 
-const std::vector<E>* rowsOf(const RankingState& state) { return state.data(); }
+const std::vector<E>* rowsOf(const RankingState& state) {
+  return state.data();
+}
 
 }  // namespace
 
@@ -149,7 +156,8 @@ Gtk::Widget* DeskTopTradersPage::side(ui::BuildContext& ctx) {
     const TopTradersSector sector = c.watch(topTradersSectorProvider);
     auto token = lifetime_.token();
     std::vector<DeskOption<RankingType>> lists;
-    for (RankingType t : kTypes) lists.push_back({.value = t, .label = deskRankingLabel(t), .icon = iconOf(t)});
+    for (RankingType t : kTypes)
+      lists.push_back({.value = t, .label = deskRankingLabel(t), .icon = iconOf(t)});
     std::vector<DeskOption<TopTradersSector>> sectors;
     for (TopTradersSector s : kTopTradersSectors) {
       sectors.push_back({.value = s,
@@ -158,26 +166,27 @@ Gtk::Widget* DeskTopTradersPage::side(ui::BuildContext& ctx) {
     }
     ProviderContainer* container = &c.container();
     return ui::column(
-        {DeskPaneSection{.title = "List",
-                         .child = DeskOptionList<RankingType>{
-                             .options = lists,
-                             .selected = type,
-                             .onSelect =
-                                 [this, token](const RankingType& t) {
-                                   if (token.alive()) type_.set(t);
-                                 }}
-                                      .build()}
+        {DeskPaneSection{
+             .title = "List",
+             .child = DeskOptionList<RankingType>{.options = lists,
+                                                  .selected = type,
+                                                  .onSelect =
+                                                      [this, token](const RankingType& t) {
+                                                        if (token.alive()) type_.set(t);
+                                                      }}
+                          .build()}
              .build(),
          DeskPaneSection{.title = "Sector",
-                         .child = DeskOptionList<TopTradersSector>{
-                             .options = sectors,
-                             .selected = sector,
-                             .onSelect =
-                                 [container](const TopTradersSector& s) {
-                                   container->notifier(topTradersSectorProvider).set(s);
-                                 },
-                             .dense = true}
-                                      .build()}
+                         .child =
+                             DeskOptionList<TopTradersSector>{
+                                 .options = sectors,
+                                 .selected = sector,
+                                 .onSelect =
+                                     [container](const TopTradersSector& s) {
+                                       container->notifier(topTradersSectorProvider).set(s);
+                                     },
+                                 .dense = true}
+                                 .build()}
              .build()});
   });
 }
@@ -196,18 +205,18 @@ Gtk::Widget* DeskTopTradersPage::body(ui::BuildContext& ctx) {
     Gtk::Widget* area = nullptr;
     if (state.isError() && list == nullptr) {
       ProviderContainer* container = &c.container();
-      area = DeskTableFrame{.child = ui::center(DeskError{.onRetry =
-                                                              [container, type] {
-                                                                container->invalidate(topRankingsProvider(type));
-                                                              }}
-                                                    .build())}
+      area = DeskTableFrame{.child = ui::center(DeskError{
+                                .onRetry =
+                                    [container, type] {
+                                      container->invalidate(topRankingsProvider(type));
+                                    }}.build())}
                  .build();
     } else if (list == nullptr) {
       area = DeskTableLoading{.rows = 12}.build();
     } else {
       // A new list, range or sector starts a fresh table.
-      const std::string key = std::to_string(static_cast<int>(type)) + ":" +
-                              apiValue(range) + ":" + label(sector);
+      const std::string key =
+          std::to_string(static_cast<int>(type)) + ":" + apiValue(range) + ":" + label(sector);
       if (key != memoryKey_) {
         memoryKey_ = key;
         memory_ = std::make_shared<DeskMarketTableMemory>();
@@ -233,12 +242,12 @@ Gtk::Widget* DeskTopTradersPage::body(ui::BuildContext& ctx) {
           .empty = [icon] { return DeskEmpty{.icon = icon, .title = "No stocks"}.build(); },
           .hPadding = 14,
           .memory = memory_};
-      deskWireStockRows<E>(marketTable, c, token, selected_, wide, [](const E& e) { return e.symbol; });
-      area = DeskTableFrame{.child = deskMeasured(marketTable.build(),
-                                                  [this, token](int px) {
-                                                    if (token.alive()) tableWidth_.set(px);
-                                                  })}
-                 .build();
+      deskWireStockRows<E>(marketTable, c, token, selected_, wide,
+                           [](const E& e) { return e.symbol; });
+      area = DeskTableFrame{
+          .child = deskMeasured(marketTable.build(), [this, token](int px) {
+            if (token.alive()) tableWidth_.set(px);
+          })}.build();
     }
     const Color tint = type == RankingType::gainers  ? p.gain
                        : type == RankingType::losers ? p.loss
@@ -246,8 +255,9 @@ Gtk::Widget* DeskTopTradersPage::body(ui::BuildContext& ctx) {
     area->set_vexpand(true);
     return ui::column(
         {DeskResultsHeader{.title = deskRankingLabel(type),
-                           .subtitle = list != nullptr ? std::optional(std::to_string(list->size()) + " stocks")
-                                                       : std::nullopt,
+                           .subtitle = list != nullptr
+                                           ? std::optional(std::to_string(list->size()) + " stocks")
+                                           : std::nullopt,
                            .leading = ui::icon(iconOf(type), 16, tint)}
              .build(),
          ui::expanded(area)});
@@ -286,19 +296,18 @@ Gtk::Widget* DeskTopTradersPage::build(ui::BuildContext& ctx) {
         return deskInspector(cc, symbol);
       });
     }
-    return DeskToolLayout{.title = "Top Traders",
-                          .icon = DeskToolIcon{.icon = "trophy"}.build(),
-                          .actions = {ranges, deskRefreshButton([this, token] {
-                                        if (token.alive()) refresh();
-                                      })},
-                          .headerTrailing = range == TopTradersRange::d1
-                                                ? DeskMarketFreshness{}.build(c)
-                                                : nullptr,
-                          .filters = {side(c)},
-                          .body = body(c),
-                          .detail = detail,
-                          .detailWidth = 360,
-                          .sideWidth = 264}
+    return DeskToolLayout{
+        .title = "Top Traders",
+        .icon = DeskToolIcon{.icon = "trophy"}.build(),
+        .actions = {ranges, deskRefreshButton([this, token] {
+                      if (token.alive()) refresh();
+                    })},
+        .headerTrailing = range == TopTradersRange::d1 ? DeskMarketFreshness{}.build(c) : nullptr,
+        .filters = {side(c)},
+        .body = body(c),
+        .detail = detail,
+        .detailWidth = 360,
+        .sideWidth = 264}
         .build();
   };
   return deskWidthPage(ctx, wide_, kInspectorWidth, token, frame, "desk-top-traders");

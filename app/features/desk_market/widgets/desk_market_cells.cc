@@ -4,13 +4,13 @@
 #include <cmath>
 
 #include "app/core/router/app_routes.h"
-#include "app/core/ui/page_host.h"
 #include "app/core/ui/builders.h"
+#include "app/core/ui/page_host.h"
 #include "app/core/utils/text.h"
 #include "app/desk_kit/theme/desk_format.h"
 #include "app/desk_kit/theme/desk_icons.h"
-#include "app/desk_kit/widgets/desk_button.h"
 #include "app/desk_kit/theme/desk_text.h"
+#include "app/desk_kit/widgets/desk_button.h"
 #include "app/desk_kit/widgets/desk_dialogs.h"
 #include "app/desk_kit/widgets/desk_frames.h"
 #include "app/desk_kit/widgets/desk_hover.h"
@@ -63,9 +63,9 @@ Gtk::Widget* DeskSymbolCell::build() const {
 
 Gtk::Widget* DeskNum::build() const {
   const DeskPalette& p = DeskPalette::of();
-  const AppTextStyle style = emphasized
-                                 ? DeskText::number(p, color.value_or(p.text))
-                                 : DeskText::numberSmall(p, color.value_or(p.textSecondary)).size(12.5);
+  const AppTextStyle style =
+      emphasized ? DeskText::number(p, color.value_or(p.text))
+                 : DeskText::numberSmall(p, color.value_or(p.textSecondary)).size(12.5);
   return ui::text(text, style, {.maxLines = 1, .wrap = false});
 }
 
@@ -105,11 +105,11 @@ Gtk::Widget* DeskRangeMini::build() const {
 
 Gtk::Widget* DeskTableFrame::build() const {
   const DeskPalette& p = DeskPalette::of();
-  auto* out = ui::box(child, BoxStyle{.color = p.surface,
-                                      .radius = Corners(12),
-                                      .border = Border{1, p.border},
-                                      .shadows = p.isDark ? std::vector<Shadow>{}
-                                                          : Desk::shadow(p, 0.6)});
+  auto* out =
+      ui::box(child, BoxStyle{.color = p.surface,
+                              .radius = Corners(12),
+                              .border = Border{1, p.border},
+                              .shadows = p.isDark ? std::vector<Shadow>{} : Desk::shadow(p, 0.6)});
   out->set_name("desk-table-frame");
   return out;
 }
@@ -128,7 +128,7 @@ Gtk::Widget* DeskBreadthBar::build() const {
   const double hh = height;
   auto* area = ui::paint(
       [u, f, d, track, gain, neutral, loss, hh](const Cairo::RefPtr<Cairo::Context>& cr, double w,
-                                                 double) {
+                                                double) {
         roundedRect(cr, 0, 0, w, hh, 3);
         cr->clip();
         const int total = u + f + d;
@@ -175,10 +175,9 @@ Gtk::Widget* DeskBreadthItem::build() const {
   const std::string value = count ? DeskFormat::whole(static_cast<double>(*count)) : "-";
   auto* content = ui::row(
       {dot, ui::gap(10),
-       ui::expanded(ui::text(label, DeskText::body(p).weight(500).color(p.textSecondary),
-                             {.maxLines = 1})),
-       ui::text(value,
-                DeskText::number(p, count && *count == 0 ? p.textMuted : p.text).size(12.5),
+       ui::expanded(
+           ui::text(label, DeskText::body(p).weight(500).color(p.textSecondary), {.maxLines = 1})),
+       ui::text(value, DeskText::number(p, count && *count == 0 ? p.textMuted : p.text).size(12.5),
                 {.maxLines = 1, .wrap = false})});
   auto* hover = deskHover(content, {.onTap = onTap,
                                     .borderRadius = 7,
@@ -269,7 +268,8 @@ DeskStockColumns deskStockColumns(const DeskPalette& palette,
         c.cell = num([](const StockModel& s) {
           return DeskFormat::compact(static_cast<double>(s.totalTradeQuantity));
         });
-        c.sortKey = key([](const StockModel& s) { return static_cast<double>(s.totalTradeQuantity); });
+        c.sortKey =
+            key([](const StockModel& s) { return static_cast<double>(s.totalTradeQuantity); });
         break;
       case DeskStockField::turnover:
         c.label = "Turnover";
@@ -290,10 +290,8 @@ DeskStockColumns deskStockColumns(const DeskPalette& palette,
       case DeskStockField::range:
         c.label = "52W range";
         c.cell = [](const StockModel& s) {
-          return DeskRangeMini{.low = s.fiftyTwoWeekLow,
-                               .high = s.fiftyTwoWeekHigh,
-                               .value = s.ltp,
-                               .width = 76}
+          return DeskRangeMini{
+              .low = s.fiftyTwoWeekLow, .high = s.fiftyTwoWeekHigh, .value = s.ltp, .width = 76}
               .build();
         };
         c.sortKey = [](const StockModel& s) -> std::optional<DeskSortKey> {
@@ -340,13 +338,12 @@ Gtk::Widget* deskBreadthSection(const std::vector<StockModel>* stocks) {
   const DeskPalette& p = DeskPalette::of();
   const bool have = stocks != nullptr && !stocks->empty();
   const DeskBreadth b = have ? deskBreadthOf(*stocks) : DeskBreadth{};
-  auto open = [](int tab) {
-    return [tab] { ChangeSummaryRoute{.initialIndex = tab}.push(); };
-  };
+  auto open = [](int tab) { return [tab] { ChangeSummaryRoute{.initialIndex = tab}.push(); }; };
   auto count = [have](int n) { return have ? std::optional<int>(n) : std::nullopt; };
   Gtk::Widget* bar =
       have ? DeskBreadthBar{.up = b.advanced, .flat = b.unchanged, .down = b.declined}.build()
-           : ui::box(nullptr, BoxStyle{.color = faintTrack(p), .radius = Corners(3), .minHeight = 6});
+           : ui::box(nullptr,
+                     BoxStyle{.color = faintTrack(p), .radius = Corners(3), .minHeight = 6});
   ui::Children rows{bar, ui::gap(10)};
   rows.push_back(DeskBreadthItem{"Advanced", count(b.advanced), p.gain, open(0)}.build());
   rows.push_back(DeskBreadthItem{"Declined", count(b.declined), p.loss, open(1)}.build());
@@ -360,8 +357,8 @@ Gtk::Widget* deskBreadthSection(const std::vector<StockModel>* stocks) {
   return DeskPaneSection{
       .title = "Breadth",
       .child = ui::column(rows),
-      .trailing = have ? DeskCount{.count = static_cast<long long>(stocks->size())}.build()
-                       : nullptr}
+      .trailing =
+          have ? DeskCount{.count = static_cast<long long>(stocks->size())}.build() : nullptr}
       .build();
 }
 
@@ -398,7 +395,8 @@ Gtk::Widget* deskResults(const std::string& title, const std::optional<std::stri
                          Gtk::Widget* area, ui::Children actions) {
   area->set_vexpand(true);
   return ui::column(
-      {DeskResultsHeader{.title = title, .subtitle = subtitle, .actions = std::move(actions)}.build(),
+      {DeskResultsHeader{.title = title, .subtitle = subtitle, .actions = std::move(actions)}
+           .build(),
        ui::expanded(area)});
 }
 
@@ -409,9 +407,8 @@ Gtk::Widget* deskWidthPage(ui::BuildContext& ctx, ui::Observable<bool>& wide, do
   if (ctx.host() != nullptr && ctx.host()->get_allocated_width() > 1) {
     wide.set(ctx.host()->get_allocated_width() >= wideFrom);
   }
-  Gtk::Widget* root = ui::consumer(ctx, [&wide, frame](ui::BuildContext& c) -> Gtk::Widget* {
-    return frame(c, c.watch(wide));
-  });
+  Gtk::Widget* root = ui::consumer(
+      ctx, [&wide, frame](ui::BuildContext& c) -> Gtk::Widget* { return frame(c, c.watch(wide)); });
   return ui::named(deskMeasured(root,
                                 [&wide, wideFrom, token](int px) {
                                   if (token.alive()) wide.set(px >= wideFrom);

@@ -12,17 +12,17 @@
 #include <utility>
 #include <vector>
 
-#include "app/core/theme/color.h"
+#include "app/core/router/app_routes.h"
 #include "app/core/state/lifetime.h"
+#include "app/core/theme/color.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/consumer.h"
 #include "app/core/ui/observable.h"
-#include "app/desk_kit/theme/desk_palette.h"
-#include "app/core/router/app_routes.h"
 #include "app/core/ui/page_host.h"
+#include "app/desk_kit/theme/desk_palette.h"
 #include "app/desk_kit/widgets/desk_table.h"
-#include "app/features/desk_market/widgets/desk_market_table.h"
 #include "app/features/desk_market/kit/live_market_rules.h"
+#include "app/features/desk_market/widgets/desk_market_table.h"
 #include "app/features/stock/models/stock_model.h"
 
 namespace veltaro {

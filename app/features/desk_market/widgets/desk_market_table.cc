@@ -98,7 +98,9 @@ void DeskMarketTableView::refresh() {
   b.cell = o_.cell;
   if (o_.onSelect || o_.onOpen) b.onTap = [this](std::size_t r) { tapRow(r); };
   if (o_.selected) {
-    b.isSelected = [this](std::size_t r) { return r < o_.keys.size() && o_.keys[r] == *o_.selected; };
+    b.isSelected = [this](std::size_t r) {
+      return r < o_.keys.size() && o_.keys[r] == *o_.selected;
+    };
   }
   b.rowHeight = o_.rowHeight;
   b.empty = o_.empty;
@@ -132,11 +134,11 @@ Gtk::Widget* DeskMarketTableView::headerCell(int i) {
       {.maxLines = 1, .align = c.numeric ? ui::TextAlign::end : ui::TextAlign::start});
   ui::Children parts{label};
   if (active && c.sortable) {
-    auto* arrow = ui::icon(o_.sort->ascending ? desk_icons::kSortAscending
-                                              : desk_icons::kSortDescending,
-                           12, p.textSecondary);
-    parts = c.numeric ? ui::Children{arrow, ui::gap(2), label}
-                      : ui::Children{label, ui::gap(2), arrow};
+    auto* arrow =
+        ui::icon(o_.sort->ascending ? desk_icons::kSortAscending : desk_icons::kSortDescending, 12,
+                 p.textSecondary);
+    parts =
+        c.numeric ? ui::Children{arrow, ui::gap(2), label} : ui::Children{label, ui::gap(2), arrow};
   }
   Gtk::Widget* cell = ui::row(parts);
   if (c.sortable) {
@@ -179,8 +181,7 @@ void DeskMarketTableView::tapRow(std::size_t row) {
   grab_focus();
   const std::string key = o_.keys[row];
   auto mem = memory_;
-  const auto out = mem->clicks.tap(key, TimerSource::app()->now(),
-                                   o_.openOnTap || !o_.onSelect,
+  const auto out = mem->clicks.tap(key, TimerSource::app()->now(), o_.openOnTap || !o_.onSelect,
                                    static_cast<bool>(o_.onPreview));
   mem->cursor = key;
   mem->previewTimer.cancel();
@@ -211,7 +212,8 @@ bool DeskMarketTableView::pressKey(DeskTableKey key) {
     viewport = body_->list()->get_vadjustment()->get_page_size();
     if (*viewport <= 0) viewport.reset();
   }
-  const auto out = deskMarketKey(key, b, o_.keys.size(), deskMarketPageSize(viewport, o_.rowHeight));
+  const auto out =
+      deskMarketKey(key, b, o_.keys.size(), deskMarketPageSize(viewport, o_.rowHeight));
   if (!out.handled) return false;
   if (out.open) {
     if (auto onOpen = o_.onOpen) onOpen(*b);

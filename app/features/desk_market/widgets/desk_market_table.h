@@ -139,8 +139,8 @@ struct DeskMarketTable {
       const auto& fn = (*cols)[c].cell;
       return fn && r < shown->size() ? fn((*shown)[r]) : nullptr;
     };
-    auto lift = [shown](const std::function<void(const T&)>& fn)
-        -> std::function<void(std::size_t)> {
+    auto lift =
+        [shown](const std::function<void(const T&)>& fn) -> std::function<void(std::size_t)> {
       if (!fn) return {};
       return [shown, fn](std::size_t r) {
         if (r < shown->size()) fn((*shown)[r]);

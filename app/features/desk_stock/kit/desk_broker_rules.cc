@@ -20,8 +20,7 @@ double measure(const BrokerStockEntry& e, BrokerFlow flow) {
   return 0;
 }
 
-std::vector<DeskSummaryFigure> side(std::int64_t qty, double amount,
-                                    DeskSummaryFigure::Tone tone) {
+std::vector<DeskSummaryFigure> side(std::int64_t qty, double amount, DeskSummaryFigure::Tone tone) {
   using Tone = DeskSummaryFigure::Tone;
   if (qty < 1) return {{"Shares", "None", Tone::muted}, {"Amount", "-"}, {"Avg price", "-"}};
   return {{"Shares", DeskFormat::whole(static_cast<double>(qty)), tone},

@@ -124,7 +124,8 @@ std::optional<double> deskDealVsLtp(double rate, double ltp) {
 }
 
 std::string deskBulkDealsTitle(long long count) {
-  return DeskFormat::whole(static_cast<double>(count)) + (count == 1 ? " bulk deal" : " bulk deals");
+  return DeskFormat::whole(static_cast<double>(count)) +
+         (count == 1 ? " bulk deal" : " bulk deals");
 }
 
 long long deskBulkDealsTotal(long long totalItems, std::size_t loaded) {

@@ -287,8 +287,8 @@ std::vector<DeskChartLevel> deskChartLevels(const StockSignals& s) {
       if (asString(member(level.raw, "label")) != nearest) continue;
       const double price = num(level.raw, "price");
       if (price <= 0) continue;
-      out.push_back({price, "Fib " + deskFibLabel(asString(member(level.raw, "label"))),
-                     DeskTone::info});
+      out.push_back(
+          {price, "Fib " + deskFibLabel(asString(member(level.raw, "label"))), DeskTone::info});
       break;
     }
   }
@@ -515,7 +515,8 @@ int deskTechColumns(double width) {
   return 1;
 }
 
-std::vector<std::vector<int>> techGridRows(int columns, const std::vector<TechCellPlacement>& cells) {
+std::vector<std::vector<int>> techGridRows(int columns,
+                                           const std::vector<TechCellPlacement>& cells) {
   std::vector<std::vector<int>> rows;
   std::vector<int> current;
   int used = 0;

@@ -29,7 +29,7 @@ struct DeskChartLevel {
 struct DeskLevel {
   double price = 0;
   DeskLevelKind kind = DeskLevelKind::support;
-  std::string label;  // "Support", "Resistance", "PP", "Fib 50%"
+  std::string label;                // "Support", "Resistance", "PP", "Fib 50%"
   std::optional<std::string> note;  // "3 touches"
   bool operator==(const DeskLevel&) const = default;
 };
@@ -113,7 +113,8 @@ struct TechCellPlacement {
   bool stretch = false;
 };
 // The cells (by index) of each row, packed in order, never reordered.
-std::vector<std::vector<int>> techGridRows(int columns, const std::vector<TechCellPlacement>& cells);
+std::vector<std::vector<int>> techGridRows(int columns,
+                                           const std::vector<TechCellPlacement>& cells);
 
 // The panels of the dashboard in placing order, and the cells they take.
 enum class DeskTechPanel {

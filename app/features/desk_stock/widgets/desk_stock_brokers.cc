@@ -4,8 +4,10 @@
 #include <memory>
 
 #include "app/core/models/acc_dist_timeframe.h"
+#include "app/core/router/app_routes.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/observable.h"
+#include "app/core/widgets/branded_share_scope.h"
 #include "app/desk_kit/theme/desk_format.h"
 #include "app/desk_kit/theme/desk_palette.h"
 #include "app/desk_kit/theme/desk_text.h"
@@ -15,15 +17,13 @@
 #include "app/desk_kit/widgets/desk_frames.h"
 #include "app/desk_kit/widgets/desk_states.h"
 #include "app/desk_kit/widgets/desk_table.h"
-#include "app/core/router/app_routes.h"
-#include "app/core/widgets/branded_share_scope.h"
 #include "app/features/desk_stock/kit/desk_broker_rules.h"
-#include "app/features/stock_detail/broker/widgets/broker_share_scope.h"
 #include "app/features/desk_stock/kit/desk_stock_rules.h"
 #include "app/features/desk_stock/widgets/desk_stock_parts.h"
 #include "app/features/stock_detail/broker/models/broker_formats.h"
 #include "app/features/stock_detail/broker/notifiers/stock_broker_notifiers.h"
 #include "app/features/stock_detail/broker/widgets/acc_dict_view.h"
+#include "app/features/stock_detail/broker/widgets/broker_share_scope.h"
 #include "app/features/stock_detail/broker/widgets/dominance_view.h"
 
 namespace veltaro {
@@ -56,10 +56,9 @@ void deskOpenBrokerFocus(const std::string& brokerNumber) {
 Gtk::Widget* rankDot(int rank, Color color) {
   const DeskPalette& p = DeskPalette::of();
   const bool top = rank >= 1 && rank < 4;
-  return ui::box(ui::center(ui::text(std::to_string(rank),
-                                     DeskText::numberSmall(p, top ? color : p.textSecondary)
-                                         .size(11)
-                                         .weight(700))),
+  return ui::box(ui::center(ui::text(
+                     std::to_string(rank),
+                     DeskText::numberSmall(p, top ? color : p.textSecondary).size(11).weight(700))),
                  BoxStyle{.color = top ? color.withOpacityFactor(0.16) : p.neutralFill(),
                           .radius = 11,
                           .minWidth = 22,
@@ -122,15 +121,17 @@ void showTrades(const ShowTrades& fn, Flow flow, const BrokerStockEntry& e) {
   }
 }
 
-std::string detailLine(Flow flow, const BrokerStockEntry& entry, int rank, AccDistTimeframe timeframe) {
+std::string detailLine(Flow flow, const BrokerStockEntry& entry, int rank,
+                       AccDistTimeframe timeframe) {
   std::string period(accDistTimeframeLabel(timeframe));
   for (char& c : period) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return "No. " + entry.sector + "  ·  Top " + flowNoun(flow) + " #" + std::to_string(rank) + "  ·  " +
-         period;
+  return "No. " + entry.sector + "  ·  Top " + flowNoun(flow) + " #" + std::to_string(rank) +
+         "  ·  " + period;
 }
 
 // A broker's trades, its share of the list and the ways on to its trades and its own page.
-Gtk::Widget* breakdown(Flow flow, const BrokerStockEntry& entry, const std::vector<BrokerStockEntry>& entries,
+Gtk::Widget* breakdown(Flow flow, const BrokerStockEntry& entry,
+                       const std::vector<BrokerStockEntry>& entries,
                        std::function<void()> onFloorSheet, std::function<void()> onBrokerPage) {
   ui::Children col{tradeSummary(DeskTradeSummary::of(entry))};
   if (const auto share = deskShareOfList(entry, flow, entries)) {
@@ -138,15 +139,19 @@ Gtk::Widget* breakdown(Flow flow, const BrokerStockEntry& entry, const std::vect
                              : flow == Flow::holding ? "Share of the holding"
                                                      : "Share of the selling";
     col.push_back(ui::gap(14));
-    col.push_back(DeskKeyValueGrid{.items = {{.label = what, .value = std::to_string(*share) + "%"}},
-                                   .columns = 1,
-                                   .minColumnWidth = 0}
-                      .build());
+    col.push_back(
+        DeskKeyValueGrid{.items = {{.label = what, .value = std::to_string(*share) + "%"}},
+                         .columns = 1,
+                         .minColumnWidth = 0}
+            .build());
   }
   Gtk::Widget* floorSheet =
-      DeskButton{.label = "Floor sheet", .onPressed = std::move(onFloorSheet), .icon = "receipt-text"}.build();
+      DeskButton{
+          .label = "Floor sheet", .onPressed = std::move(onFloorSheet), .icon = "receipt-text"}
+          .build();
   Gtk::Widget* brokerPage =
-      DeskButton{.label = "Broker page", .onPressed = std::move(onBrokerPage), .icon = "landmark"}.build();
+      DeskButton{.label = "Broker page", .onPressed = std::move(onBrokerPage), .icon = "landmark"}
+          .build();
   col.push_back(ui::gap(18));
   col.push_back(ui::row({ui::expanded(ui::named(floorSheet, "broker-floor-sheet")), ui::gap(8),
                          ui::expanded(ui::named(brokerPage, "broker-page"))}));
@@ -170,7 +175,8 @@ void openBreakdown(Gtk::Widget* context, Flow flow, const BrokerStockEntry& entr
               deskOpenBrokerFocus(entry.sector);
             });
       },
-      brokerTitle(entry), DeskDialogOptions{.maxWidth = 460, .subtitle = detailLine(flow, entry, rank, timeframe)});
+      brokerTitle(entry),
+      DeskDialogOptions{.maxWidth = 460, .subtitle = detailLine(flow, entry, rank, timeframe)});
 }
 
 // The inspector pane: the picked broker's heading and breakdown.
@@ -181,15 +187,16 @@ Gtk::Widget* inspector(Flow flow, const BrokerStockEntry& entry, int rank,
   Gtk::Widget* heading = ui::row(
       {rankDot(rank, flowColor(p, flow)), ui::gap(10),
        ui::expanded(ui::column({ui::text(brokerTitle(entry), DeskText::h2(p), {.maxLines = 2}),
-                                ui::text(detailLine(flow, entry, rank, timeframe), DeskText::caption(p),
-                                         {.maxLines = 1})},
+                                ui::text(detailLine(flow, entry, rank, timeframe),
+                                         DeskText::caption(p), {.maxLines = 1})},
                                {.cross = ui::CrossAxis::start}))},
       {.cross = ui::CrossAxis::start});
   return ui::named(
       ui::scroll(ui::padding(
           ui::column({heading, ui::gap(18),
                       breakdown(
-                          flow, entry, entries, [onShowTrades, flow, entry] { showTrades(onShowTrades, flow, entry); },
+                          flow, entry, entries,
+                          [onShowTrades, flow, entry] { showTrades(onShowTrades, flow, entry); },
                           [entry] { deskOpenBrokerFocus(entry.sector); })}),
           Insets::all(20))),
       "desk-brokers-inspector");
@@ -272,8 +279,9 @@ Gtk::Widget* brokerList(const std::string& symbol, Flow flow, const BrokerAnalys
            },
        .cell = [&p, flow, list](const Row& e) -> Gtk::Widget* {
          const auto share = deskShareOfList(e, flow, *list);
-         return ui::text(share ? std::to_string(*share) + "%" : "-",
-                         DeskText::numberSmall(p, share ? p.textSecondary : p.textMuted).size(12.5));
+         return ui::text(
+             share ? std::to_string(*share) + "%" : "-",
+             DeskText::numberSmall(p, share ? p.textSecondary : p.textMuted).size(12.5));
        },
        .tooltip = flow == Flow::buy       ? "Share of the buying on this list"
                   : flow == Flow::holding ? "Share of the holding on this list"
@@ -290,26 +298,28 @@ Gtk::Widget* brokerList(const std::string& symbol, Flow flow, const BrokerAnalys
   Gtk::Widget* body =
       skeleton
           ? DeskTableSkeleton{.columns = 5, .rows = 12}.build()
-          : DeskTable<Row>{.columns = columns,
-                           .rows = entries,
-                           .onTap =
-                               [holder, rank, list, flow, timeframe, onShowTrades, s](const Row& e) {
-                                 s->selected.set(std::pair{flow, e.sector});
-                                 if (!s->roomy.value()) {
-                                   openBreakdown(*holder, flow, e, (*rank)[e.sector], *list,
-                                                 timeframe, onShowTrades);
-                                 }
-                               },
-                           .rowHeight = 40,
-                           .isSelected = [selectedId](const Row& e) { return selectedId && e.sector == *selectedId; },
-                           .empty =
-                               [flow] {
-                                 return DeskEmpty{.icon = "users",
-                                                  .title = std::string("0 ") + flowNoun(flow) + "s",
-                                                  .compact = true}
-                                     .build();
-                               },
-                           .hPadding = 14}
+          : DeskTable<Row>{
+                .columns = columns,
+                .rows = entries,
+                .onTap =
+                    [holder, rank, list, flow, timeframe, onShowTrades, s](const Row& e) {
+                      s->selected.set(std::pair{flow, e.sector});
+                      if (!s->roomy.value()) {
+                        openBreakdown(*holder, flow, e, (*rank)[e.sector], *list, timeframe,
+                                      onShowTrades);
+                      }
+                    },
+                .rowHeight = 40,
+                .isSelected =
+                    [selectedId](const Row& e) { return selectedId && e.sector == *selectedId; },
+                .empty =
+                    [flow] {
+                      return DeskEmpty{.icon = "users",
+                                       .title = std::string("0 ") + flowNoun(flow) + "s",
+                                       .compact = true}
+                          .build();
+                    },
+                .hPadding = 14}
                 .build();
   body->set_vexpand(true);
   if (state.isLoading && !skeleton) body->set_opacity(0.55);
@@ -328,8 +338,9 @@ Gtk::Widget* brokerList(const std::string& symbol, Flow flow, const BrokerAnalys
               Desk::surface(p.surface, Desk::shape(12, Border{1, p.border})));
   *holder = frame;
   // The list as a branded image for the share button.
-  frame = brokerShareScope(frame, {flow, BrokerRowSubject::broker, symbol, entries, state.lastUpdated,
-                                   std::string(accDistTimeframeLabel(timeframe))});
+  frame =
+      brokerShareScope(frame, {flow, BrokerRowSubject::broker, symbol, entries, state.lastUpdated,
+                               std::string(accDistTimeframeLabel(timeframe))});
   frame->set_vexpand(true);
   return ui::named(frame, std::string("desk-brokers-") + flowNoun(flow));
 }
@@ -370,7 +381,9 @@ Gtk::Widget* balance(const BrokerAnalysisState& state) {
 }
 
 const std::vector<BrokerStockEntry>& flowList(const BrokerAnalysisState& state, Flow flow) {
-  return flow == Flow::buy ? state.topBuyStocks : flow == Flow::sell ? state.topSellStocks : state.topHoldingStocks;
+  return flow == Flow::buy    ? state.topBuyStocks
+         : flow == Flow::sell ? state.topSellStocks
+                              : state.topHoldingStocks;
 }
 
 std::vector<Flow> visibleFlows(bool wide, bool netOnly, Flow flow) {
@@ -387,12 +400,13 @@ struct Picked {
 
 // The picked broker when its list is shown, else (with the inspector) the first broker shown.
 std::optional<Picked> resolveSelected(const std::optional<std::pair<Flow, std::string>>& selected,
-                                      const BrokerAnalysisState& state, const std::vector<Flow>& flows,
-                                      bool withInspector) {
+                                      const BrokerAnalysisState& state,
+                                      const std::vector<Flow>& flows, bool withInspector) {
   if (selected && std::find(flows.begin(), flows.end(), selected->first) != flows.end()) {
     const auto& list = flowList(state, selected->first);
     for (std::size_t i = 0; i < list.size(); ++i) {
-      if (list[i].sector == selected->second) return Picked{selected->first, list[i], static_cast<int>(i + 1)};
+      if (list[i].sector == selected->second)
+        return Picked{selected->first, list[i], static_cast<int>(i + 1)};
     }
   }
   if (withInspector) {
@@ -436,7 +450,8 @@ Gtk::Widget* deskStockBrokersTab(ui::BuildContext& ctx, const std::string& symbo
                   .selected = {state.timeframe},
                   .onToggle =
                       [container, symbol, s](const AccDistTimeframe& t) {
-                        if (t == container->read(stockBrokerAnalysisProvider(symbol)).timeframe) return;
+                        if (t == container->read(stockBrokerAnalysisProvider(symbol)).timeframe)
+                          return;
                         s->selected.set(std::nullopt);
                         container->notifier(stockBrokerAnalysisProvider(symbol)).setTimeframe(t);
                       }}
@@ -462,7 +477,8 @@ Gtk::Widget* deskStockBrokersTab(ui::BuildContext& ctx, const std::string& symbo
         const bool roomy = c.watch(s->roomy);
         const bool twoLists = wide && !netOnly;
         s->avgRate.set(twoLists ? c.watch(s->avgRateTwo) : c.watch(s->avgRateOne));
-        const auto picked = resolveSelected(c.watch(s->selected), state, visibleFlows(wide, netOnly, flow), roomy);
+        const auto picked =
+            resolveSelected(c.watch(s->selected), state, visibleFlows(wide, netOnly, flow), roomy);
         auto idFor = [&picked](Flow f) -> std::optional<std::string> {
           if (picked && picked->flow == f) return picked->entry.sector;
           return std::nullopt;
@@ -476,22 +492,24 @@ Gtk::Widget* deskStockBrokersTab(ui::BuildContext& ctx, const std::string& symbo
           actions.push_back(DeskFreshness{.label = DeskFormat::day(at)}.build());
         }
         if (wide) {
-          actions.push_back(
-              DeskSegmented<bool>{.values = {false, true},
-                                  .selected = netOnly,
-                                  .labelOf = [](const bool& n) { return n ? "Net" : "Buy and sell"; },
-                                  .onChanged = [s](const bool& n) { s->netOnly.set(n); },
-                                  .dense = true}
-                  .build());
-        } else {
-          actions.push_back(DeskSegmented<Flow>{
-              .values = {Flow::buy, Flow::sell, Flow::holding},
-              .selected = flow,
-              .labelOf = [](const Flow& f) {
-                return f == Flow::buy ? "Buy" : f == Flow::sell ? "Sell" : "Net";
-              },
-              .onChanged = [s](const Flow& f) { s->flow.set(f); },
+          actions.push_back(DeskSegmented<bool>{
+              .values = {false, true},
+              .selected = netOnly,
+              .labelOf = [](const bool& n) { return n ? "Net" : "Buy and sell"; },
+              .onChanged = [s](const bool& n) { s->netOnly.set(n); },
               .dense = true}
+                                .build());
+        } else {
+          actions.push_back(DeskSegmented<Flow>{.values = {Flow::buy, Flow::sell, Flow::holding},
+                                                .selected = flow,
+                                                .labelOf =
+                                                    [](const Flow& f) {
+                                                      return f == Flow::buy    ? "Buy"
+                                                             : f == Flow::sell ? "Sell"
+                                                                               : "Net";
+                                                    },
+                                                .onChanged = [s](const Flow& f) { s->flow.set(f); },
+                                                .dense = true}
                                 .build());
         }
         Gtk::Widget* lists = nullptr;
@@ -504,24 +522,28 @@ Gtk::Widget* deskStockBrokersTab(ui::BuildContext& ctx, const std::string& symbo
         } else if (netOnly) {
           lists = brokerList(symbol, Flow::holding, state, onShowTrades, s, idFor(Flow::holding));
         } else {
-          lists = ui::row({ui::expanded(brokerList(symbol, Flow::buy, state, onShowTrades, s, idFor(Flow::buy))), ui::gap(16),
-                           ui::expanded(brokerList(symbol, Flow::sell, state, onShowTrades, s, idFor(Flow::sell)))},
+          lists = ui::row({ui::expanded(brokerList(symbol, Flow::buy, state, onShowTrades, s,
+                                                   idFor(Flow::buy))),
+                           ui::gap(16),
+                           ui::expanded(brokerList(symbol, Flow::sell, state, onShowTrades, s,
+                                                   idFor(Flow::sell)))},
                           {.cross = ui::CrossAxis::stretch});
         }
         lists->set_vexpand(true);
         return ui::column({DeskResultsHeader{.title = "Top brokers", .actions = actions}.build(),
                            ui::expanded(lists)});
       });
-  Gtk::Widget* detail = ui::consumer(ctx, [s, symbol, onShowTrades](ui::BuildContext& c) -> Gtk::Widget* {
-    const bool roomy = c.watch(s->roomy);
-    if (c.watch(s->view) != 0 || !roomy) return ui::gap(0);
-    const BrokerAnalysisState& state = c.watch(stockBrokerAnalysisProvider(symbol));
-    const auto flows = visibleFlows(c.watch(s->wide), c.watch(s->netOnly), c.watch(s->flow));
-    const auto picked = resolveSelected(c.watch(s->selected), state, flows, true);
-    if (!picked) return ui::gap(0);
-    return inspector(picked->flow, picked->entry, picked->rank, flowList(state, picked->flow), state.timeframe,
-                     onShowTrades);
-  });
+  Gtk::Widget* detail =
+      ui::consumer(ctx, [s, symbol, onShowTrades](ui::BuildContext& c) -> Gtk::Widget* {
+        const bool roomy = c.watch(s->roomy);
+        if (c.watch(s->view) != 0 || !roomy) return ui::gap(0);
+        const BrokerAnalysisState& state = c.watch(stockBrokerAnalysisProvider(symbol));
+        const auto flows = visibleFlows(c.watch(s->wide), c.watch(s->netOnly), c.watch(s->flow));
+        const auto picked = resolveSelected(c.watch(s->selected), state, flows, true);
+        if (!picked) return ui::gap(0);
+        return inspector(picked->flow, picked->entry, picked->rank, flowList(state, picked->flow),
+                         state.timeframe, onShowTrades);
+      });
   auto* split = Gtk::make_managed<DeskSplitView>(
       DeskSplitView::Options{.side = side,
                              .body = ui::padding(body, Insets::all(20)),

@@ -68,13 +68,15 @@ Gtk::Widget* DeskBrokerTag::build() const {
   const DeskPalette& p = DeskPalette::of();
   if (id.empty()) return ui::text("-", DeskText::numberSmall(p, p.textMuted));
   const Color green = p.isDark ? Color::hex(0x009E72) : Color::hex(0x007A58);
-  Gtk::Widget* label = ui::box(
-      ui::center(ui::text(id, DeskText::numberSmall(p, active ? green : p.text).size(12).weight(600),
-                          {.maxLines = 1, .wrap = false})),
-      BoxStyle{.minWidth = 18});
+  Gtk::Widget* label =
+      ui::box(ui::center(ui::text(
+                  id, DeskText::numberSmall(p, active ? green : p.text).size(12).weight(600),
+                  {.maxLines = 1, .wrap = false})),
+              BoxStyle{.minWidth = 18});
   std::string tip = name.value_or("");
   const auto first = tip.find_first_not_of(" \t");
-  tip = first == std::string::npos ? "" : tip.substr(first, tip.find_last_not_of(" \t") - first + 1);
+  tip =
+      first == std::string::npos ? "" : tip.substr(first, tip.find_last_not_of(" \t") - first + 1);
   if (!onTap) {
     // Not clickable: a plain chip, so a click reaches the row under it.
     Gtk::Widget* chip = ui::box(label, BoxStyle{.color = active ? p.selected() : p.neutralFill(),
@@ -85,13 +87,13 @@ Gtk::Widget* DeskBrokerTag::build() const {
     chip->set_valign(Gtk::ALIGN_CENTER);
     return chip;
   }
-  auto* hover = Gtk::make_managed<DeskHover>(
-      label, DeskHoverOptions{.onTap = onTap,
-                              .borderRadius = 5,
-                              .padding = Insets::symmetric(2, 7),
-                              .selected = active,
-                              .color = p.neutralFill(),
-                              .tooltip = tip});
+  auto* hover =
+      Gtk::make_managed<DeskHover>(label, DeskHoverOptions{.onTap = onTap,
+                                                           .borderRadius = 5,
+                                                           .padding = Insets::symmetric(2, 7),
+                                                           .selected = active,
+                                                           .color = p.neutralFill(),
+                                                           .tooltip = tip});
   hover->show();
   hover->set_halign(Gtk::ALIGN_END);
   hover->set_valign(Gtk::ALIGN_CENTER);

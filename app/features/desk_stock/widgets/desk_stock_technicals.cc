@@ -41,7 +41,8 @@ std::string fixed(double value, int decimals) {
 std::optional<DeskTime> timeOf(const std::optional<DeskDay>& day) {
   if (!day) return std::nullopt;
   const std::chrono::year_month_day ymd{*day};
-  return DeskFormat::localDate(static_cast<int>(ymd.year()), static_cast<int>(unsigned(ymd.month())),
+  return DeskFormat::localDate(static_cast<int>(ymd.year()),
+                               static_cast<int>(unsigned(ymd.month())),
                                static_cast<int>(unsigned(ymd.day())));
 }
 
@@ -84,16 +85,17 @@ struct TechRow {
     if (!hint.empty()) l = ui::tooltip(l, hint);
     Children items{ui::expanded(l)};
     if (note) {
-      items.push_back(ui::text(*note, DeskText::numberSmall(p, noteColor.value_or(p.textMuted)).size(11.5),
+      items.push_back(ui::text(*note,
+                               DeskText::numberSmall(p, noteColor.value_or(p.textMuted)).size(11.5),
                                {.maxLines = 1}));
       items.push_back(ui::gap(8));
     }
-    items.push_back(valueChild != nullptr
-                        ? valueChild
-                        : ui::text(value.value_or("-"), DeskText::number(p, valueColor),
-                                   {.maxLines = 1}));
-    Gtk::Widget* r = ui::box(ui::row(items, {.cross = ui::CrossAxis::center}),
-                             BoxStyle{.minHeight = 34});
+    items.push_back(
+        valueChild != nullptr
+            ? valueChild
+            : ui::text(value.value_or("-"), DeskText::number(p, valueColor), {.maxLines = 1}));
+    Gtk::Widget* r =
+        ui::box(ui::row(items, {.cross = ui::CrossAxis::center}), BoxStyle{.minHeight = 34});
     if (!divider) return r;
     return ui::column({hairline(p), r});
   }
@@ -105,10 +107,10 @@ Gtk::Widget* techCaption(const std::string& text) {
 
 Gtk::Widget* techPill(const std::string& label, Color color) {
   const DeskPalette& p = DeskPalette::of();
-  return ui::box(ui::padding(ui::text(label, DeskText::caption(p).weight(600).color(color),
-                                      {.maxLines = 1}),
-                             Insets::symmetric(2, 7)),
-                 BoxStyle{.color = color.withOpacityFactor(p.isDark ? 0.16 : 0.10), .radius = 6});
+  return ui::box(
+      ui::padding(ui::text(label, DeskText::caption(p).weight(600).color(color), {.maxLines = 1}),
+                  Insets::symmetric(2, 7)),
+      BoxStyle{.color = color.withOpacityFactor(p.isDark ? 0.16 : 0.10), .radius = 6});
 }
 
 Gtk::Widget* captionText(const std::string& text, std::optional<Color> color = std::nullopt) {
@@ -125,8 +127,7 @@ Gtk::Widget* head(Gtk::Widget* child) {
   return ui::sized(child, -1, 64);
 }
 
-DeskPanel techPanel(const std::string& title, Gtk::Widget* body,
-                    Gtk::Widget* trailing = nullptr) {
+DeskPanel techPanel(const std::string& title, Gtk::Widget* body, Gtk::Widget* trailing = nullptr) {
   return DeskPanel{.title = title, .titleTrailing = trailing, .child = body, .expand = true};
 }
 
@@ -224,8 +225,10 @@ Gtk::Widget* techBalanceBar(double bull, double bear, double height = 6) {
           pill(cr, 0, 0, w, h, h / 2, track);
           return;
         }
-        if (parts.bull) pill(cr, parts.bull->first, 0, parts.bull->second - parts.bull->first, h, h / 2, gain);
-        if (parts.bear) pill(cr, parts.bear->first, 0, parts.bear->second - parts.bear->first, h, h / 2, loss);
+        if (parts.bull)
+          pill(cr, parts.bull->first, 0, parts.bull->second - parts.bull->first, h, h / 2, gain);
+        if (parts.bear)
+          pill(cr, parts.bear->first, 0, parts.bear->second - parts.bear->first, h, h / 2, loss);
       },
       {.height = static_cast<int>(height)});
 }
@@ -249,8 +252,10 @@ Gtk::Widget* techRangeStrip(double position) {
   return ui::paint(
       [=](const Cr& cr, double w, double h) {
         auto grad = Cairo::LinearGradient::create(0, 0, w, 0);
-        grad->add_color_stop_rgba(0, loss.red() / 255.0, loss.green() / 255.0, loss.blue() / 255.0, 0.55);
-        grad->add_color_stop_rgba(1, gain.red() / 255.0, gain.green() / 255.0, gain.blue() / 255.0, 0.55);
+        grad->add_color_stop_rgba(0, loss.red() / 255.0, loss.green() / 255.0, loss.blue() / 255.0,
+                                  0.55);
+        grad->add_color_stop_rgba(1, gain.red() / 255.0, gain.green() / 255.0, gain.blue() / 255.0,
+                                  0.55);
         paint::roundedRect(cr, 0, h / 2 - 2, w, 4, 2);
         cr->set_source(grad);
         cr->fill();
@@ -295,17 +300,22 @@ Gtk::Widget* techMiniLine(std::vector<double> values, Color color = kAccent, dou
         const double n = static_cast<double>(values.size());
         auto x = [&](std::size_t i) { return i * (w - 4) / (n - 1); };
         cr->move_to(x(0), h);
-        for (std::size_t i = 0; i < values.size(); ++i) cr->line_to(x(i), techMiniLineY(values[i], h));
+        for (std::size_t i = 0; i < values.size(); ++i)
+          cr->line_to(x(i), techMiniLineY(values[i], h));
         cr->line_to(x(values.size() - 1), h);
         cr->close_path();
         auto grad = Cairo::LinearGradient::create(0, 0, 0, h);
-        grad->add_color_stop_rgba(0, color.red() / 255.0, color.green() / 255.0, color.blue() / 255.0, 0.16);
-        grad->add_color_stop_rgba(1, color.red() / 255.0, color.green() / 255.0, color.blue() / 255.0, 0);
+        grad->add_color_stop_rgba(0, color.red() / 255.0, color.green() / 255.0,
+                                  color.blue() / 255.0, 0.16);
+        grad->add_color_stop_rgba(1, color.red() / 255.0, color.green() / 255.0,
+                                  color.blue() / 255.0, 0);
         cr->set_source(grad);
         cr->fill();
         for (std::size_t i = 0; i < values.size(); ++i) {
-          if (i == 0) cr->move_to(x(i), techMiniLineY(values[i], h));
-          else cr->line_to(x(i), techMiniLineY(values[i], h));
+          if (i == 0)
+            cr->move_to(x(i), techMiniLineY(values[i], h));
+          else
+            cr->line_to(x(i), techMiniLineY(values[i], h));
         }
         cr->set_line_width(1.6);
         cr->set_line_join(Cairo::LINE_JOIN_ROUND);
@@ -344,14 +354,17 @@ Gtk::Widget* techMiniHistogram(std::vector<double> values, double height = 18, d
           const double len = std::max(std::fabs(v) / largest * (h / 2 - 1), 1.0);
           const double x = i * slot + (slot - bw) / 2;
           const double opacity = i + 1 == values.size() ? 1 : 0.55;
-          if (v >= 0) pill(cr, x, h / 2 - len, bw, len, 1, gain, opacity);
-          else pill(cr, x, h / 2, bw, len, 1, loss, opacity);
+          if (v >= 0)
+            pill(cr, x, h / 2 - len, bw, len, 1, gain, opacity);
+          else
+            pill(cr, x, h / 2, bw, len, 1, loss, opacity);
         }
       },
       {.width = static_cast<int>(width), .height = static_cast<int>(height)});
 }
 
-Gtk::Widget* techStructure(double lowOld, double highOld, double lowNew, double highNew, Color color) {
+Gtk::Widget* techStructure(double lowOld, double highOld, double lowNew, double highNew,
+                           Color color) {
   const DeskPalette& p = DeskPalette::of();
   const Color ring = p.surface, guide = faintColor(p);
   const auto pts = techStructurePoints(lowOld, highOld, lowNew, highNew);
@@ -360,7 +373,8 @@ Gtk::Widget* techStructure(double lowOld, double highOld, double lowNew, double 
         cr->set_line_width(1);
         paint::setColor(cr, guide);
         for (auto [a, b] : {std::pair{0, 2}, std::pair{1, 3}}) {
-          const double dx = (pts[b].first - pts[a].first) / 10, dy = (pts[b].second - pts[a].second) / 10;
+          const double dx = (pts[b].first - pts[a].first) / 10,
+                       dy = (pts[b].second - pts[a].second) / 10;
           for (int k = 0; k < 10; k += 2) {
             cr->move_to(pts[a].first + dx * k, pts[a].second + dy * k);
             cr->line_to(pts[a].first + dx * (k + 1), pts[a].second + dy * (k + 1));
@@ -370,8 +384,10 @@ Gtk::Widget* techStructure(double lowOld, double highOld, double lowNew, double 
         cr->set_line_width(2);
         cr->set_line_join(Cairo::LINE_JOIN_ROUND);
         for (std::size_t i = 0; i < pts.size(); ++i) {
-          if (i == 0) cr->move_to(pts[i].first, pts[i].second);
-          else cr->line_to(pts[i].first, pts[i].second);
+          if (i == 0)
+            cr->move_to(pts[i].first, pts[i].second);
+          else
+            cr->line_to(pts[i].first, pts[i].second);
         }
         paint::setColor(cr, color);
         cr->stroke();
@@ -417,7 +433,8 @@ struct Tile {
   std::string hint;
 };
 
-std::vector<Tile> verdictTiles(const DeskPalette& p, const std::optional<TechnicalSummary>& summary) {
+std::vector<Tile> verdictTiles(const DeskPalette& p,
+                               const std::optional<TechnicalSummary>& summary) {
   std::vector<Tile> tiles;
   if (!summary) return tiles;
   const auto components = summary->components();
@@ -434,13 +451,15 @@ std::vector<Tile> verdictTiles(const DeskPalette& p, const std::optional<Technic
   for (const auto& [key, label, hint] : words) {
     const std::string text = component(key);
     if (!text.empty()) {
-      tiles.push_back({label, deskSentence(text), deskToneColor(p, deskToneOf(text)), std::nullopt, hint});
+      tiles.push_back(
+          {label, deskSentence(text), deskToneColor(p, deskToneOf(text)), std::nullopt, hint});
     }
   }
   const std::string volatility = component("volatility");
   if (!volatility.empty()) {
     std::optional<std::string> note;
-    if (summary->atr() && summary->atr()->atrPct()) note = "ATR " + fixed(*summary->atr()->atrPct(), 1) + "%";
+    if (summary->atr() && summary->atr()->atrPct())
+      note = "ATR " + fixed(*summary->atr()->atrPct(), 1) + "%";
     tiles.push_back({"Volatility", deskSentence(volatility),
                      volatility == "high" || volatility == "elevated" ? p.warning : p.text, note,
                      "Average daily range as a share of price"});
@@ -448,8 +467,12 @@ std::vector<Tile> verdictTiles(const DeskPalette& p, const std::optional<Technic
   const std::string bands = component("bands");
   if (!bands.empty()) {
     tiles.push_back({"Bands",
-                     bands == "squeeze" ? "Squeeze" : bands == "expansion" ? "Expanding" : "Normal",
-                     bands == "squeeze" ? p.info : bands == "expansion" ? p.warning : p.text,
+                     bands == "squeeze"     ? "Squeeze"
+                     : bands == "expansion" ? "Expanding"
+                                            : "Normal",
+                     bands == "squeeze"     ? p.info
+                     : bands == "expansion" ? p.warning
+                                            : p.text,
                      std::nullopt, "Bollinger band width"});
   }
   return tiles;
@@ -463,7 +486,8 @@ Gtk::Widget* tileStrip(const std::vector<Tile>& tiles, bool expand) {
     if (i > 0) items.push_back(hairline(p, true));
     Gtk::Widget* tile = ui::padding(
         ui::column({techCaption(t.label), ui::gap(4),
-                    ui::text(t.value, DeskText::title(p).size(15).weight(600).color(t.color), {.maxLines = 1}),
+                    ui::text(t.value, DeskText::title(p).size(15).weight(600).color(t.color),
+                             {.maxLines = 1}),
                     ui::gap(2),
                     ui::text(t.note.value_or(" "),
                              DeskText::caption(p).size(11).color(p.textMuted).tabularFigures(),
@@ -489,19 +513,20 @@ Gtk::Widget* verdictCard(const StockSignals& s, std::function<void()> onRefresh,
   } else {
     fresh = DeskFormat::dataDate(s.asOfDate);
   }
-  Gtk::Widget* cluster = ui::row(
-      {DeskFreshness{.live = live, .label = fresh}.build(), ui::gap(6),
-       deskRefreshTarget(onRefresh, DeskIconButton{.icon = "refresh-cw",
-                                                  .onPressed = onRefresh,
-                                                  .tooltip = "Refresh",
-                                                  .size = 32,
-                                                  .iconSize = 17}
-                                        .build())},
-      {.cross = ui::CrossAxis::center});
+  Gtk::Widget* cluster =
+      ui::row({DeskFreshness{.live = live, .label = fresh}.build(), ui::gap(6),
+               deskRefreshTarget(onRefresh, DeskIconButton{.icon = "refresh-cw",
+                                                           .onPressed = onRefresh,
+                                                           .tooltip = "Refresh",
+                                                           .size = 32,
+                                                           .iconSize = 17}
+                                                .build())},
+              {.cross = ui::CrossAxis::center});
   Children text;
-  text.push_back(ui::text(summary ? deskVerdictLabel(summary) : "No score",
-                          DeskText::display(p).size(30).letterSpacing(-0.6).color(summary ? c : p.textSecondary),
-                          {.maxLines = 1}));
+  text.push_back(ui::text(
+      summary ? deskVerdictLabel(summary) : "No score",
+      DeskText::display(p).size(30).letterSpacing(-0.6).color(summary ? c : p.textSecondary),
+      {.maxLines = 1}));
   if (summary) {
     const auto n = summary->contributingCount();
     text.push_back(ui::gap(4));
@@ -522,15 +547,15 @@ Gtk::Widget* verdictCard(const StockSignals& s, std::function<void()> onRefresh,
   Gtk::Widget* textColumn = ui::column(text, {.cross = ui::CrossAxis::start});
   Children identity;
   if (summary) {
-    identity.push_back(TechArcGauge{
-        .size = 128,
-        .value = summary->score() / 100.0,
-        .strokeWidth = 10,
-        .gradient = {p.loss, p.warning, p.gain},
-        .knobColor = c,
-        .child = ui::column({ui::text(std::to_string(summary->score()), DeskText::numberHero(p).size(34)),
-                             captionText("of 100")},
-                            {.cross = ui::CrossAxis::center})}
+    identity.push_back(TechArcGauge{.size = 128,
+                                    .value = summary->score() / 100.0,
+                                    .strokeWidth = 10,
+                                    .gradient = {p.loss, p.warning, p.gain},
+                                    .knobColor = c,
+                                    .child = ui::column({ui::text(std::to_string(summary->score()),
+                                                                  DeskText::numberHero(p).size(34)),
+                                                         captionText("of 100")},
+                                                        {.cross = ui::CrossAxis::center})}
                            .build());
     identity.push_back(ui::gap(22));
   }
@@ -547,8 +572,9 @@ Gtk::Widget* verdictCard(const StockSignals& s, std::function<void()> onRefresh,
     row.push_back(ui::column(right, {.cross = ui::CrossAxis::end}));
     body = ui::row(row, {.cross = ui::CrossAxis::center});
   } else {
-    Children col{ui::row({ui::expanded(ui::row(identity, {.cross = ui::CrossAxis::center})), cluster},
-                         {.cross = ui::CrossAxis::start})};
+    Children col{
+        ui::row({ui::expanded(ui::row(identity, {.cross = ui::CrossAxis::center})), cluster},
+                {.cross = ui::CrossAxis::start})};
     if (!tiles.empty()) {
       col.push_back(ui::gap(14));
       col.push_back(hairline(p));
@@ -558,12 +584,12 @@ Gtk::Widget* verdictCard(const StockSignals& s, std::function<void()> onRefresh,
     body = ui::column(col);
   }
   // A faint wash of the verdict's colour from the top left, over the surface colour.
-  BoxStyle look = Desk::surface(p.surface, Desk::shape(12, Border{1, p.border}),
-                                Insets::symmetric(18, 22),
-                                p.isDark ? std::vector<Shadow>{} : Desk::shadow(p, 0.6));
-  look.gradient = Gradient{{c.withOpacityFactor(p.isDark ? 0.07 : 0.045), c.withOpacityFactor(0)}, 169};
-  return ui::named(ui::box(body, look),
-      "desk-tech-verdict");
+  BoxStyle look =
+      Desk::surface(p.surface, Desk::shape(12, Border{1, p.border}), Insets::symmetric(18, 22),
+                    p.isDark ? std::vector<Shadow>{} : Desk::shadow(p, 0.6));
+  look.gradient =
+      Gradient{{c.withOpacityFactor(p.isDark ? 0.07 : 0.045), c.withOpacityFactor(0)}, 169};
+  return ui::named(ui::box(body, look), "desk-tech-verdict");
 }
 
 // ---- Price chart with levels ----
@@ -597,7 +623,8 @@ class LevelsOverlay : public CandleChartOverlay {
     for (const auto& l : shown) {
       ys.push_back(g.maxPrice == g.minPrice
                        ? (bottom + 10) / 2
-                       : 10 + (1 - (l.price - g.minPrice) / (g.maxPrice - g.minPrice)) * (bottom - 10));
+                       : 10 + (1 - (l.price - g.minPrice) / (g.maxPrice - g.minPrice)) *
+                                  (bottom - 10));
     }
     cr->save();
     cr->set_line_width(1.1);
@@ -633,51 +660,56 @@ class LevelsOverlay : public CandleChartOverlay {
 Gtk::Widget* chartPanel(ui::BuildContext& ctx, const StockSignals& s, double height) {
   const DeskPalette& p = DeskPalette::of();
   std::vector<LevelsOverlay::Level> levels;
-  for (const auto& l : deskChartLevels(s)) levels.push_back({l.price, l.label, deskToneColor(p, l.tone)});
+  for (const auto& l : deskChartLevels(s))
+    levels.push_back({l.price, l.label, deskToneColor(p, l.tone)});
   const std::string symbol = s.symbol;
   const int bodyHeight = static_cast<int>(height) - 60;
-  Gtk::Widget* body = ui::consumer(ctx, [symbol, levels, bodyHeight](ui::BuildContext& c) -> Gtk::Widget* {
-    const PriceChartRequest request{symbol, "1D", "3M"};
-    const auto& value = c.watch(priceChartProvider(request));
-    auto* container = &c.container();
-    if (value.hasError() && !value.value()) {
-      return DeskError{.onRetry = [container, request] {
-                         container->notifier(priceChartProvider(request)).refresh();
-                       },
-                       .compact = true}
-          .build();
-    }
-    if (!value.value()) {
-      return ui::padding(DeskSkeleton{.height = static_cast<double>(bodyHeight - 12), .radius = 8}.build(),
-                         Insets::only(8, 4, 4, 4));
-    }
-    CandleSeries series{.symbol = symbol, .label = "3M"};
-    for (const OhlcPoint& pt : value.value()->points) {
-      if (!pt.complete()) continue;
-      series.candles.push_back(Candle{
-          .time = std::chrono::time_point_cast<std::chrono::milliseconds>(
-              std::chrono::sys_time<std::chrono::milliseconds>(pt.date)),
-          .open = *pt.open,
-          .high = *pt.high,
-          .low = *pt.low,
-          .close = *pt.close,
-          .volume = static_cast<double>(pt.volume.value_or(0)),
-          .isLive = pt.live});
-    }
-    if (series.candles.size() < 2) {
-      return DeskEmpty{.icon = "chart-candlestick", .title = "No chart data", .compact = true}.build();
-    }
-    const int n = static_cast<int>(series.candles.size());
-    return ui::named(CandleVolumeChart::create({.series = series,
-                                                .intraday = false,
-                                                .height = bodyHeight,
-                                                .showControls = false,
-                                                .initialBars = std::max(n, 12),
-                                                .overlay = std::make_shared<LevelsOverlay>(levels),
-                                                .key = "tech_chart_" + symbol + "_" + std::to_string(n)})
-                         ->widget(),
-                     "desk-tech-chart");
-  });
+  Gtk::Widget* body =
+      ui::consumer(ctx, [symbol, levels, bodyHeight](ui::BuildContext& c) -> Gtk::Widget* {
+        const PriceChartRequest request{symbol, "1D", "3M"};
+        const auto& value = c.watch(priceChartProvider(request));
+        auto* container = &c.container();
+        if (value.hasError() && !value.value()) {
+          return DeskError{
+              .onRetry = [container,
+                          request] { container->notifier(priceChartProvider(request)).refresh(); },
+              .compact = true}
+              .build();
+        }
+        if (!value.value()) {
+          return ui::padding(
+              DeskSkeleton{.height = static_cast<double>(bodyHeight - 12), .radius = 8}.build(),
+              Insets::only(8, 4, 4, 4));
+        }
+        CandleSeries series{.symbol = symbol, .label = "3M"};
+        for (const OhlcPoint& pt : value.value()->points) {
+          if (!pt.complete()) continue;
+          series.candles.push_back(
+              Candle{.time = std::chrono::time_point_cast<std::chrono::milliseconds>(
+                         std::chrono::sys_time<std::chrono::milliseconds>(pt.date)),
+                     .open = *pt.open,
+                     .high = *pt.high,
+                     .low = *pt.low,
+                     .close = *pt.close,
+                     .volume = static_cast<double>(pt.volume.value_or(0)),
+                     .isLive = pt.live});
+        }
+        if (series.candles.size() < 2) {
+          return DeskEmpty{.icon = "chart-candlestick", .title = "No chart data", .compact = true}
+              .build();
+        }
+        const int n = static_cast<int>(series.candles.size());
+        return ui::named(
+            CandleVolumeChart::create({.series = series,
+                                       .intraday = false,
+                                       .height = bodyHeight,
+                                       .showControls = false,
+                                       .initialBars = std::max(n, 12),
+                                       .overlay = std::make_shared<LevelsOverlay>(levels),
+                                       .key = "tech_chart_" + symbol + "_" + std::to_string(n)})
+                ->widget(),
+            "desk-tech-chart");
+      });
   return DeskPanel{.title = "Price",
                    .titleTrailing = captionText("3M"),
                    .child = body,
@@ -723,12 +755,15 @@ Gtk::Widget* levelsPanel(const StockSignals& s) {
         {.cross = ui::CrossAxis::start});
   };
   Children col{
-      ui::row({ui::expanded(room("Room up", above.empty() ? std::nullopt : std::optional(above.back()))),
+      ui::row({ui::expanded(
+                   room("Room up", above.empty() ? std::nullopt : std::optional(above.back()))),
                ui::gap(12), hairline(p, true), ui::gap(12),
-               ui::expanded(room("Room down", below.empty() ? std::nullopt : std::optional(below.front())))}),
+               ui::expanded(room("Room down",
+                                 below.empty() ? std::nullopt : std::optional(below.front())))}),
       ui::gap(12)};
   auto levelRow = [&](const DeskLevel& l) {
-    Children r{ui::box(ui::sized(ui::gap(0), 7, 7), BoxStyle{.color = levelKindColor(p, l.kind), .radius = 3.5}),
+    Children r{ui::box(ui::sized(ui::gap(0), 7, 7),
+                       BoxStyle{.color = levelKindColor(p, l.kind), .radius = 3.5}),
                ui::gap(8), ui::text(l.label, DeskText::body(p).size(12.5), {.maxLines = 1})};
     if (l.note) {
       r.push_back(ui::gap(6));
@@ -736,22 +771,24 @@ Gtk::Widget* levelsPanel(const StockSignals& s) {
     }
     r.push_back(ui::spacer());
     r.push_back(ui::text(DeskFormat::price(l.price), DeskText::number(p)));
-    r.push_back(ui::sized(ui::text(DeskFormat::percent(distancePct(l.price, ltp), 1),
-                                   DeskText::numberSmall(p, p.textMuted), {.align = ui::TextAlign::end}),
-                          62, -1));
+    r.push_back(
+        ui::sized(ui::text(DeskFormat::percent(distancePct(l.price, ltp), 1),
+                           DeskText::numberSmall(p, p.textMuted), {.align = ui::TextAlign::end}),
+                  62, -1));
     return ui::sized(ui::row(r, {.cross = ui::CrossAxis::center}), -1, 30);
   };
   for (std::size_t i = above.size() > 3 ? above.size() - 3 : 0; i < above.size(); ++i) {
     col.push_back(levelRow(above[i]));
   }
   col.push_back(ui::padding(
-      ui::box(ui::padding(ui::row({ui::icon("locate-fixed", 12, p.text), ui::gap(6),
-                                   ui::text("LTP", DeskText::title(p).size(12.5)), ui::spacer(),
-                                   ui::text(DeskFormat::price(ltp), DeskText::number(p).weight(700)),
-                                   ui::sized(ui::gap(0), 62, -1)},
-                                  {.cross = ui::CrossAxis::center}),
-                          Insets::symmetric(0, 8)),
-              BoxStyle{.color = trackColor(p), .radius = 8, .minHeight = 30}),
+      ui::box(
+          ui::padding(ui::row({ui::icon("locate-fixed", 12, p.text), ui::gap(6),
+                               ui::text("LTP", DeskText::title(p).size(12.5)), ui::spacer(),
+                               ui::text(DeskFormat::price(ltp), DeskText::number(p).weight(700)),
+                               ui::sized(ui::gap(0), 62, -1)},
+                              {.cross = ui::CrossAxis::center}),
+                      Insets::symmetric(0, 8)),
+          BoxStyle{.color = trackColor(p), .radius = 8, .minHeight = 30}),
       Insets::symmetric(2, 0)));
   for (std::size_t i = 0; i < below.size() && i < 3; ++i) col.push_back(levelRow(below[i]));
   if (s.technicalSummary) {
@@ -764,9 +801,10 @@ Gtk::Widget* levelsPanel(const StockSignals& s) {
       col.push_back(ui::gap(6));
       col.push_back(techRangeStrip(*week->percentOfRange() / 100));
       col.push_back(ui::gap(4));
-      col.push_back(ui::row({ui::text(DeskFormat::price(week->low()), DeskText::numberSmall(p, p.textMuted)),
-                             ui::spacer(),
-                             ui::text(DeskFormat::price(week->high()), DeskText::numberSmall(p, p.textMuted))}));
+      col.push_back(ui::row(
+          {ui::text(DeskFormat::price(week->low()), DeskText::numberSmall(p, p.textMuted)),
+           ui::spacer(),
+           ui::text(DeskFormat::price(week->high()), DeskText::numberSmall(p, p.textMuted))}));
     }
   }
   return ui::named(techPanel("Key levels", ui::column(col)).build(), "desk-tech-levels");
@@ -779,12 +817,13 @@ Gtk::Widget* trendPanel(const StockSignals& s) {
   const DeskTrendDirection d = deskTrendDirection(s);
   const Color c = deskToneColor(p, d.tone);
   const bool strong = s.strongTrend && s.strongTrend->isStrong();
-  Children left{ui::row({ui::icon(d.tone == DeskTone::up     ? "trending-up"
-                                  : d.tone == DeskTone::down ? "trending-down"
-                                                             : "move-right",
-                                  18, c),
-                         ui::gap(8), ui::text(d.text, DeskText::h1(p).size(22).color(c), {.maxLines = 1})},
-                        {.cross = ui::CrossAxis::center})};
+  Children left{
+      ui::row({ui::icon(d.tone == DeskTone::up     ? "trending-up"
+                        : d.tone == DeskTone::down ? "trending-down"
+                                                   : "move-right",
+                        18, c),
+               ui::gap(8), ui::text(d.text, DeskText::h1(p).size(22).color(c), {.maxLines = 1})},
+              {.cross = ui::CrossAxis::center})};
   if (strong) {
     left.push_back(ui::gap(4));
     left.push_back(techPill("Strong trend", c));
@@ -800,8 +839,10 @@ Gtk::Widget* trendPanel(const StockSignals& s) {
     const bool up = asString(member(s.strongTrend->raw, "trend")) == "strongUp";
     std::optional<std::string> note;
     if (strong) {
-      note = std::to_string(up ? s.strongTrend->risingHighs() : s.strongTrend->fallingHighs()) + " highs, " +
-             std::to_string(up ? s.strongTrend->risingLows() : s.strongTrend->fallingLows()) + " lows";
+      note = std::to_string(up ? s.strongTrend->risingHighs() : s.strongTrend->fallingHighs()) +
+             " highs, " +
+             std::to_string(up ? s.strongTrend->risingLows() : s.strongTrend->fallingLows()) +
+             " lows";
     }
     col.push_back(TechRow{.label = "Strength",
                           .hint = "Run of rising or falling swing highs and lows",
@@ -830,12 +871,13 @@ Gtk::Widget* trendPanel(const StockSignals& s) {
   }
   if (s.channel) {
     const bool rising = s.channel->slopePerBar() > 0;
-    col.push_back(TechRow{.label = "Channel",
-                          .hint = "Where price sits in its channel, 0% at the floor",
-                          .value = rising ? "Rising" : "Falling",
-                          .valueColor = rising ? p.gain : p.loss,
-                          .note = fixed(std::clamp(s.channel->positionPct(), 0.0, 100.0), 0) + "% up"}
-                      .build());
+    col.push_back(
+        TechRow{.label = "Channel",
+                .hint = "Where price sits in its channel, 0% at the floor",
+                .value = rising ? "Rising" : "Falling",
+                .valueColor = rising ? p.gain : p.loss,
+                .note = fixed(std::clamp(s.channel->positionPct(), 0.0, 100.0), 0) + "% up"}
+            .build());
   }
   if (s.consolidation && s.consolidation->consolidating()) {
     col.push_back(TechRow{.label = "Range",
@@ -864,16 +906,19 @@ Gtk::Widget* momentumPanel(const StockSignals& s) {
     const DeskTone tone = deskRsiHeroTone(v);
     const Color valueColor = tone == DeskTone::neutral ? p.text : deskToneColor(p, tone);
     const Color knob = deskToneColor(p, tone);
-    const auto period = (s.rsi ? s.rsi->period() : std::nullopt).value_or(rsi->period().value_or(14));
+    const auto period =
+        (s.rsi ? s.rsi->period() : std::nullopt).value_or(rsi->period().value_or(14));
     Children side{techCaption("RSI " + std::to_string(period)), ui::gap(2),
-                  ui::text(deskRsiZone(*rsi), DeskText::title(p).size(15).color(valueColor), {.maxLines = 1})};
+                  ui::text(deskRsiZone(*rsi), DeskText::title(p).size(15).color(valueColor),
+                           {.maxLines = 1})};
     const auto change = rsi->rsiChange();
     if (change && *change != 0) {
       side.push_back(ui::text(DeskFormat::signedValue(change, 1) + " today",
                               DeskText::numberSmall(p, *change > 0 ? p.gain : p.loss).size(11)));
     } else if (rsi->hasDivergence()) {
       const std::string label = rsi->divergenceLabel();
-      side.push_back(captionText(deskSentence(label.empty() ? rsi->divergence() : label), p.warning));
+      side.push_back(
+          captionText(deskSentence(label.empty() ? rsi->divergence() : label), p.warning));
     }
     Children heroRow{
         TechArcGauge{.size = 64,
@@ -904,8 +949,9 @@ Gtk::Widget* momentumPanel(const StockSignals& s) {
       value.push_back(techMiniHistogram(tail(s.series->macdHistogram(), 28)));
       value.push_back(ui::gap(8));
     }
-    value.push_back(ui::text(crossover.empty() ? (bullish ? "Above signal" : "Below signal")
-                                               : (bullish ? "Bullish crossover" : "Bearish crossover"),
+    value.push_back(ui::text(crossover.empty()
+                                 ? (bullish ? "Above signal" : "Below signal")
+                                 : (bullish ? "Bullish crossover" : "Bearish crossover"),
                              DeskText::number(p, bullish ? p.gain : p.loss)));
     col.push_back(TechRow{.label = "MACD",
                           .hint = "MACD line against its signal line",
@@ -976,13 +1022,16 @@ Gtk::Widget* momentumPanel(const StockSignals& s) {
     col.push_back(TechRow{.label = "Bollinger %B",
                           .hint = "0% at the lower band, 100% at the upper band",
                           .value = fixed(100 * pb, 0) + "%",
-                          .valueColor = pb >= 1 ? p.loss : pb <= 0 ? p.gain : p.text,
+                          .valueColor = pb >= 1   ? p.loss
+                                        : pb <= 0 ? p.gain
+                                                  : p.text,
                           .note = note,
                           .noteColor = noteColor}
                       .build());
   }
-  return ui::named(techPanel("Momentum", ui::column(col), liveRsi ? techPill("Live", p.gain) : nullptr).build(),
-                   "desk-tech-momentum");
+  return ui::named(
+      techPanel("Momentum", ui::column(col), liveRsi ? techPill("Live", p.gain) : nullptr).build(),
+      "desk-tech-momentum");
 }
 
 // ---- Volume ----
@@ -993,23 +1042,28 @@ Gtk::Widget* volumePanel(const StockSignals& s) {
   const bool spike = s.volume && s.volume->isSpike();
   const std::string w = deskVolumeWord(s);
   const DeskTone tone = deskToneOf(w);
-  const Color ratioColor = spike ? p.warning
+  const Color ratioColor = spike                                   ? p.warning
                            : r >= 1.5 && tone != DeskTone::neutral ? deskToneColor(p, tone)
-                                                                     : p.text;
-  const Color barColor = spike ? p.warning : tone == DeskTone::neutral ? kAccent : deskToneColor(p, tone);
+                                                                   : p.text;
+  const Color barColor = spike                       ? p.warning
+                         : tone == DeskTone::neutral ? kAccent
+                                                     : deskToneColor(p, tone);
   const nlohmann::json pva = s.pva ? s.pva->raw : nlohmann::json::object();
   auto pvaNum = [&](const char* key) { return asDouble(member(pva, key)).value_or(0); };
   const double volume = s.volume && s.volume->volume() > 0 ? s.volume->volume() : pvaNum("volume");
-  const double average = s.volume && s.volume->avgVolume() > 0 ? s.volume->avgVolume() : pvaNum("avgVolume");
+  const double average =
+      s.volume && s.volume->avgVolume() > 0 ? s.volume->avgVolume() : pvaNum("avgVolume");
   const std::string bucket = s.pva ? s.pva->bucket() : "";
   Children col{head(ui::column(
-      {ui::row({ui::text(fixed(r, 2) + "x", DeskText::numberLarge(p, ratioColor).size(26)), ui::gap(6),
-                captionText("of avg volume")},
+      {ui::row({ui::text(fixed(r, 2) + "x", DeskText::numberLarge(p, ratioColor).size(26)),
+                ui::gap(6), captionText("of avg volume")},
                {.cross = ui::CrossAxis::end}),
        ui::gap(6), ui::tooltip(techRatioBar(r, barColor), "Scale to 3x, the mark is 1x")}))};
-  if (volume > 0) col.push_back(TechRow{.label = "Vol", .value = DeskFormat::compact(volume)}.build());
+  if (volume > 0)
+    col.push_back(TechRow{.label = "Vol", .value = DeskFormat::compact(volume)}.build());
   if (average > 0) {
-    col.push_back(TechRow{.label = "Avg vol", .hint = "Average daily volume", .value = DeskFormat::compact(average)}
+    col.push_back(TechRow{
+        .label = "Avg vol", .hint = "Average daily volume", .value = DeskFormat::compact(average)}
                       .build());
   }
   col.push_back(TechRow{.label = "Read",
@@ -1021,14 +1075,18 @@ Gtk::Widget* volumePanel(const StockSignals& s) {
     const int dir = pvaDirection(bucket);
     col.push_back(TechRow{.label = "Price and volume",
                           .value = pvaBucketLabel(bucket),
-                          .valueColor = dir > 0 ? p.gain : dir < 0 ? p.loss : p.text}
+                          .valueColor = dir > 0   ? p.gain
+                                        : dir < 0 ? p.loss
+                                                  : p.text}
                       .build());
   }
   if (pvaNum("turnover") > 0) {
-    col.push_back(TechRow{.label = "Turnover", .value = DeskFormat::rupees(pvaNum("turnover"))}.build());
+    col.push_back(
+        TechRow{.label = "Turnover", .value = DeskFormat::rupees(pvaNum("turnover"))}.build());
   }
-  return ui::named(techPanel("Volume", ui::column(col), spike ? techPill("Spike", p.warning) : nullptr).build(),
-                   "desk-tech-volume");
+  return ui::named(
+      techPanel("Volume", ui::column(col), spike ? techPill("Spike", p.warning) : nullptr).build(),
+      "desk-tech-volume");
 }
 
 // ---- Signals and votes ----
@@ -1048,24 +1106,27 @@ Gtk::Widget* signalsPanel(const StockSignals& s) {
                      {.cross = ui::CrossAxis::center});
     };
     auto caption = [&](const std::string& t, bool end = false) {
-      return ui::text(t, DeskText::overline(p), {.maxLines = 1, .align = end ? ui::TextAlign::end : ui::TextAlign::start});
+      return ui::text(t, DeskText::overline(p),
+                      {.maxLines = 1, .align = end ? ui::TextAlign::end : ui::TextAlign::start});
     };
-    Children col{ui::sized(cells(caption("Date"), caption("Signal"), caption("Type"), caption("Price", true),
-                                 caption("Vs LTP", true)),
+    Children col{ui::sized(cells(caption("Date"), caption("Signal"), caption("Type"),
+                                 caption("Price", true), caption("Vs LTP", true)),
                            -1, 28)};
     for (std::size_t i = 0; i < rows.size() && i < 8; ++i) {
       const DeskSignalRow& r = rows[i];
       const Color tc = deskToneColor(p, r.tone);
       col.push_back(hairline(p));
       col.push_back(ui::sized(
-          cells(ui::text(DeskFormat::date(timeOf(r.date)), DeskText::numberSmall(p), {.maxLines = 1}),
-                ui::row({ui::icon(toneIcon(r.tone), 14, tc), ui::gap(6),
-                         ui::text(r.label, DeskText::title(p).size(13).weight(500), {.maxLines = 1})},
-                        {.cross = ui::CrossAxis::center}),
-                ui::text(r.type, DeskText::label(p), {.maxLines = 1}),
-                ui::text(DeskFormat::price(r.price), DeskText::number(p), {.align = ui::TextAlign::end}),
-                ui::text(DeskFormat::percent(deskVsLtp(s.ltp, r.price), 1), DeskText::numberSmall(p),
-                         {.align = ui::TextAlign::end})),
+          cells(
+              ui::text(DeskFormat::date(timeOf(r.date)), DeskText::numberSmall(p), {.maxLines = 1}),
+              ui::row({ui::icon(toneIcon(r.tone), 14, tc), ui::gap(6),
+                       ui::text(r.label, DeskText::title(p).size(13).weight(500), {.maxLines = 1})},
+                      {.cross = ui::CrossAxis::center}),
+              ui::text(r.type, DeskText::label(p), {.maxLines = 1}),
+              ui::text(DeskFormat::price(r.price), DeskText::number(p),
+                       {.align = ui::TextAlign::end}),
+              ui::text(DeskFormat::percent(deskVsLtp(s.ltp, r.price), 1), DeskText::numberSmall(p),
+                       {.align = ui::TextAlign::end})),
           -1, 36));
     }
     body = ui::column(col);
@@ -1077,20 +1138,23 @@ Gtk::Widget* signalsPanel(const StockSignals& s) {
 Gtk::Widget* votesPanel(const TechnicalSummary& summary) {
   const DeskPalette& p = DeskPalette::of();
   auto votes = summary.signals();
-  std::stable_sort(votes.begin(), votes.end(),
-                   [](const SummarySignal& a, const SummarySignal& b) { return a.weight() > b.weight(); });
+  std::stable_sort(votes.begin(), votes.end(), [](const SummarySignal& a, const SummarySignal& b) {
+    return a.weight() > b.weight();
+  });
   Children col;
   for (std::size_t i = 0; i < votes.size() && i < 8; ++i) {
     const DeskTone tone = deskToneOf(votes[i].lean());
     const Color c = deskToneColor(p, tone);
     if (i > 0) col.push_back(hairline(p));
-    col.push_back(ui::sized(
-        ui::row({ui::icon(toneIcon(tone), 13, c), ui::gap(8),
-                 ui::expanded(ui::text(deskClean(votes[i].label()), DeskText::body(p).size(12.5), {.maxLines = 1})),
-                 ui::gap(8),
-                 ui::tooltip(techWeightBar(votes[i].weight(), c), "Weight " + fixed(votes[i].weight(), 1))},
-                {.cross = ui::CrossAxis::center}),
-        -1, 36));
+    col.push_back(
+        ui::sized(ui::row({ui::icon(toneIcon(tone), 13, c), ui::gap(8),
+                           ui::expanded(ui::text(deskClean(votes[i].label()),
+                                                 DeskText::body(p).size(12.5), {.maxLines = 1})),
+                           ui::gap(8),
+                           ui::tooltip(techWeightBar(votes[i].weight(), c),
+                                       "Weight " + fixed(votes[i].weight(), 1))},
+                          {.cross = ui::CrossAxis::center}),
+                  -1, 36));
   }
   return ui::named(techPanel("Score breakdown", ui::column(col)).build(), "desk-tech-votes");
 }
@@ -1106,7 +1170,10 @@ Gtk::Widget* candlePanel(const LastCandle& candle) {
   Children rows{TechRow{.label = "Open", .value = DeskFormat::price(o), .divider = false}.build(),
                 TechRow{.label = "High", .value = DeskFormat::price(h)}.build(),
                 TechRow{.label = "Low", .value = DeskFormat::price(l)}.build(),
-                TechRow{.label = "Close", .value = DeskFormat::price(c), .note = note, .noteColor = changeColor(p, change)}
+                TechRow{.label = "Close",
+                        .value = DeskFormat::price(c),
+                        .note = note,
+                        .noteColor = changeColor(p, change)}
                     .build()};
   Children col{ui::row({techCandleGlyph(o, h, l, c), ui::gap(16), ui::expanded(ui::column(rows))},
                        {.cross = ui::CrossAxis::center})};
@@ -1128,20 +1195,24 @@ Gtk::Widget* candlePanel(const LastCandle& candle) {
 Gtk::Widget* oddsPanel(const CandlePredict& predict) {
   const DeskPalette& p = DeskPalette::of();
   if (predict.insufficient() || !predict.headlineProbPct()) {
-    return ui::named(techPanel("Next session",
-                               ui::padding(DeskEmpty{.icon = "history", .title = "Not enough history", .compact = true}
-                                               .build(),
-                                           Insets::symmetric(18, 0)))
-                         .build(),
-                     "desk-tech-odds");
+    return ui::named(
+        techPanel(
+            "Next session",
+            ui::padding(DeskEmpty{.icon = "history", .title = "Not enough history", .compact = true}
+                            .build(),
+                        Insets::symmetric(18, 0)))
+            .build(),
+        "desk-tech-odds");
   }
   const bool up = predict.isUp();
   const Color headColor = predict.ciCrossesCoinFlip() ? p.text : up ? p.gain : p.loss;
-  Children line{ui::text(std::string(up ? "Up " : "Down ") + fixed(*predict.headlineProbPct(), 0) + "%",
-                         DeskText::numberLarge(p, headColor).size(26))};
+  Children line{
+      ui::text(std::string(up ? "Up " : "Down ") + fixed(*predict.headlineProbPct(), 0) + "%",
+               DeskText::numberLarge(p, headColor).size(26))};
   if (predict.ciHalfWidthPct()) {
     line.push_back(ui::gap(6));
-    line.push_back(ui::text("\u00b1 " + fixed(*predict.ciHalfWidthPct(), 0), DeskText::numberSmall(p, p.textMuted)));
+    line.push_back(ui::text("\u00b1 " + fixed(*predict.ciHalfWidthPct(), 0),
+                            DeskText::numberSmall(p, p.textMuted)));
   }
   Children headCol{ui::tooltip(ui::row(line, {.cross = ui::CrossAxis::end}),
                                "Share of similar past setups that closed this way")};
@@ -1173,7 +1244,8 @@ Gtk::Widget* oddsPanel(const CandlePredict& predict) {
   if (predict.sampleSize() > 0) {
     std::optional<std::string> note;
     if (!predict.trust().empty()) note = deskSentence(predict.trust()) + " trust";
-    col.push_back(TechRow{.label = "Sample", .value = std::to_string(predict.sampleSize()) + " setups", .note = note}
+    col.push_back(TechRow{
+        .label = "Sample", .value = std::to_string(predict.sampleSize()) + " setups", .note = note}
                       .build());
   }
   return ui::named(techPanel("Next session", ui::column(col)).build(), "desk-tech-odds");
@@ -1183,12 +1255,14 @@ Gtk::Widget* seasonPanel(const SeasonalityBrief& brief, std::function<void()> on
   const DeskPalette& p = DeskPalette::of();
   const SeasonalMonth month = *brief.currentMonth();
   const SeasonalReliability reliability = month.reliability();
-  const bool weak = reliability == SeasonalReliability::weak || reliability == SeasonalReliability::insufficient;
+  const bool weak =
+      reliability == SeasonalReliability::weak || reliability == SeasonalReliability::insufficient;
   const auto headline = month.headlinePct();
-  Children headCol{ui::row({ui::text(DeskFormat::percent(headline, 1),
-                                     DeskText::numberLarge(p, weak ? p.text : changeColor(p, headline)).size(26)),
-                            ui::gap(6), captionText(month.headlineIsMedian() ? "median" : "avg")},
-                           {.cross = ui::CrossAxis::end})};
+  Children headCol{ui::row(
+      {ui::text(DeskFormat::percent(headline, 1),
+                DeskText::numberLarge(p, weak ? p.text : changeColor(p, headline)).size(26)),
+       ui::gap(6), captionText(month.headlineIsMedian() ? "median" : "avg")},
+      {.cross = ui::CrossAxis::end})};
   if (brief.substituted() && !brief.sector().empty()) {
     headCol.push_back(captionText(deskSentence(brief.sector()) + " sector"));
   }
@@ -1196,12 +1270,16 @@ Gtk::Widget* seasonPanel(const SeasonalityBrief& brief, std::function<void()> on
   if (month.hitRatePct()) {
     std::optional<std::string> note;
     if (month.years() >= 1) note = "of " + std::to_string(month.years());
-    col.push_back(TechRow{.label = "Green years", .value = fixed(*month.hitRatePct(), 0) + "%", .note = note}.build());
+    col.push_back(
+        TechRow{.label = "Green years", .value = fixed(*month.hitRatePct(), 0) + "%", .note = note}
+            .build());
   }
   for (const auto& [key, label] : {std::pair{"bestPct", "Best"}, std::pair{"worstPct", "Worst"}}) {
     const auto v = asDouble(member(month.raw, key));
     if (v) {
-      col.push_back(TechRow{.label = label, .value = DeskFormat::percent(v, 1), .valueColor = changeColor(p, v)}.build());
+      col.push_back(TechRow{
+          .label = label, .value = DeskFormat::percent(v, 1), .valueColor = changeColor(p, v)}
+                        .build());
     }
   }
   const char* words[] = {"Strong", "Moderate", "Weak", "Not enough data"};
@@ -1245,7 +1323,8 @@ Gtk::Widget* techGrid(int columns, const std::vector<Cell>& cells) {
     for (int i : row) {
       const int span = std::clamp(cells[i].placement.span, 1, columns);
       Gtk::Widget* w = cells[i].child;
-      if (cells[i].placement.height) w->set_size_request(-1, static_cast<int>(*cells[i].placement.height));
+      if (cells[i].placement.height)
+        w->set_size_request(-1, static_cast<int>(*cells[i].placement.height));
       w->set_valign(anyHeight || allStretch ? Gtk::ALIGN_FILL : Gtk::ALIGN_START);
       w->set_hexpand(true);
       grid->attach(*w, at, rowIndex, span, 1);
@@ -1260,24 +1339,25 @@ Gtk::Widget* techGrid(int columns, const std::vector<Cell>& cells) {
 }
 
 Gtk::Widget* panelPlaceholder(const std::string& title, int rows) {
-  return DeskPanel{.title = title,
-                   .child = ui::column({ui::gap(6), DeskSkeleton{.width = 120, .height = 20}.build(), ui::gap(14),
-                                        DeskPanelSkeleton{.rows = rows}.build()},
-                                       {.cross = ui::CrossAxis::start}),
-                   .expand = true}
+  return DeskPanel{
+      .title = title,
+      .child = ui::column({ui::gap(6), DeskSkeleton{.width = 120, .height = 20}.build(),
+                           ui::gap(14), DeskPanelSkeleton{.rows = rows}.build()},
+                          {.cross = ui::CrossAxis::start}),
+      .expand = true}
       .build();
 }
 
 Gtk::Widget* verdictSkeleton() {
   const DeskPalette& p = DeskPalette::of();
-  Gtk::Widget* row = ui::row(
-      {DeskSkeleton{.width = 128, .height = 128, .radius = 64}.build(), ui::gap(22),
-       ui::column({DeskSkeleton{.width = 150, .height = 28}.build(), ui::gap(10),
-                   DeskSkeleton{.width = 80, .height = 12}.build(), ui::gap(18),
-                   DeskSkeleton{.width = 236, .height = 6}.build()},
-                  {.cross = ui::CrossAxis::start}),
-       ui::spacer(), DeskSkeleton{.width = 120, .height = 26, .radius = 13}.build()},
-      {.cross = ui::CrossAxis::center});
+  Gtk::Widget* row =
+      ui::row({DeskSkeleton{.width = 128, .height = 128, .radius = 64}.build(), ui::gap(22),
+               ui::column({DeskSkeleton{.width = 150, .height = 28}.build(), ui::gap(10),
+                           DeskSkeleton{.width = 80, .height = 12}.build(), ui::gap(18),
+                           DeskSkeleton{.width = 236, .height = 6}.build()},
+                          {.cross = ui::CrossAxis::start}),
+               ui::spacer(), DeskSkeleton{.width = 120, .height = 26, .radius = 13}.build()},
+              {.cross = ui::CrossAxis::center});
   return ui::sized(ui::box(ui::padding(row, Insets::symmetric(18, 22)),
                            Desk::surface(p.surface, Desk::shape(12, Border{1, p.border}), {},
                                          p.isDark ? std::vector<Shadow>{} : Desk::shadow(p, 0.6))),
@@ -1307,7 +1387,8 @@ Gtk::Widget* statePanel(Gtk::Widget* child, const std::string& name) {
 }
 
 Gtk::Widget* dashboard(ui::BuildContext& ctx, const StockSignals& s, int columns, double width,
-                       const std::function<void()>& onRefresh, const std::function<void()>& onOpenSeasonality) {
+                       const std::function<void()>& onRefresh,
+                       const std::function<void()>& onOpenSeasonality) {
   std::vector<Cell> cells;
   for (const DeskTechPlacement& place : deskTechPlacements(s, columns)) {
     Gtk::Widget* w = nullptr;
@@ -1359,7 +1440,9 @@ Gtk::Widget* deskTechnicalsTab(ui::BuildContext& ctx, const std::string& symbol,
   // (at most 1560): columns * 2, plus 1 for the wide verdict.
   auto shape = std::make_shared<ui::Observable<int>>(3 * 2 + 1);
   auto* container = &ctx.container();
-  auto reload = [container, symbol] { container->notifier(stockSignalsProvider(symbol)).refresh(); };
+  auto reload = [container, symbol] {
+    container->notifier(stockSignalsProvider(symbol)).refresh();
+  };
   Gtk::Widget* body = ui::consumer(ctx, [=](ui::BuildContext& c) -> Gtk::Widget* {
     const int key = c.watch(*shape);
     const int columns = key / 2;
@@ -1370,7 +1453,8 @@ Gtk::Widget* deskTechnicalsTab(ui::BuildContext& ctx, const std::string& symbol,
     if (!value.value()) return techSkeleton(columns);
     const StockSignals& s = *value.value();
     if (!s.hasAnything()) {
-      return statePanel(DeskEmpty{.icon = "radar", .title = "0 signals"}.build(), "desk-tech-empty");
+      return statePanel(DeskEmpty{.icon = "radar", .title = "0 signals"}.build(),
+                        "desk-tech-empty");
     }
     return dashboard(c, s, columns, key % 2 == 1 ? 1000 : 900, reload, onOpenSeasonality);
   });
@@ -1382,8 +1466,9 @@ Gtk::Widget* deskTechnicalsTab(ui::BuildContext& ctx, const std::string& symbol,
     const double inner = std::min(a.get_width() - 48.0, 1560.0);
     shape->set(deskTechColumns(inner) * 2 + (inner >= 940 ? 1 : 0));
   });
-  g_object_set_data_full(G_OBJECT(scroller->gobj()), "vx-desk-tech", new std::shared_ptr(shape),
-                         [](gpointer d) { delete static_cast<std::shared_ptr<ui::Observable<int>>*>(d); });
+  g_object_set_data_full(
+      G_OBJECT(scroller->gobj()), "vx-desk-tech", new std::shared_ptr(shape),
+      [](gpointer d) { delete static_cast<std::shared_ptr<ui::Observable<int>>*>(d); });
   return ui::named(scroller, "desk-stock-technicals");
 }
 

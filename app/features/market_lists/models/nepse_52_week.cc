@@ -4,9 +4,9 @@
 #include <stdexcept>
 
 #include "app/core/errors/app_exception.h"
+#include "app/core/network/http_failure.h"
 #include "app/core/network/veltaro_api_client.h"
 #include "app/core/services/app_logger.h"
-#include "app/core/network/http_failure.h"
 #include "app/core/state/async.h"
 
 namespace veltaro {
@@ -41,8 +41,12 @@ std::string anyText(const nlohmann::json& body, const char* key) {
   return it->is_string() ? it->get<std::string>() : it->dump();
 }
 
-bool atLeast(const std::optional<double>& a, double b) { return a && *a >= b; }
-bool atMost(const std::optional<double>& a, double b) { return a && *a <= b; }
+bool atLeast(const std::optional<double>& a, double b) {
+  return a && *a >= b;
+}
+bool atMost(const std::optional<double>& a, double b) {
+  return a && *a <= b;
+}
 
 }  // namespace
 
@@ -51,21 +55,24 @@ Nepse52WeekResponse parseNepse52WeekResponse(const nlohmann::json& body) {
   out.asOfDate = anyText(body, "asOfDate");
   out.source = anyText(body, "source");
   if (const auto it = body.find("count"); it != body.end() && !it->is_null()) {
-    if (!it->is_number()) throw std::invalid_argument("Nepse52WeekResponse: \"count\" must be a number");
+    if (!it->is_number())
+      throw std::invalid_argument("Nepse52WeekResponse: \"count\" must be a number");
     out.count = static_cast<long long>(std::trunc(it->get<double>()));
   }
   if (const auto it = body.find("entries"); it != body.end() && !it->is_null()) {
-    if (!it->is_array()) throw std::invalid_argument("Nepse52WeekResponse: \"entries\" must be a list");
+    if (!it->is_array())
+      throw std::invalid_argument("Nepse52WeekResponse: \"entries\" must be a list");
     for (const auto& e : *it) {
-      if (!e.is_object()) throw std::invalid_argument("Nepse52WeekResponse: an entry is not an object");
-      out.entries.push_back(Nepse52WeekEntry{
-          .symbol = text(e, "symbol", true, "Nepse52WeekEntry"),
-          .companyName = text(e, "companyName", false, "Nepse52WeekEntry"),
-          .ltp = number(e, "ltp"),
-          .fiftyTwoWeekHigh = number(e, "fiftyTwoWeekHigh"),
-          .fiftyTwoWeekLow = number(e, "fiftyTwoWeekLow"),
-          .pctFromHigh = number(e, "pctFromHigh"),
-          .pctFromLow = number(e, "pctFromLow")});
+      if (!e.is_object())
+        throw std::invalid_argument("Nepse52WeekResponse: an entry is not an object");
+      out.entries.push_back(
+          Nepse52WeekEntry{.symbol = text(e, "symbol", true, "Nepse52WeekEntry"),
+                           .companyName = text(e, "companyName", false, "Nepse52WeekEntry"),
+                           .ltp = number(e, "ltp"),
+                           .fiftyTwoWeekHigh = number(e, "fiftyTwoWeekHigh"),
+                           .fiftyTwoWeekLow = number(e, "fiftyTwoWeekLow"),
+                           .pctFromHigh = number(e, "pctFromHigh"),
+                           .pctFromLow = number(e, "pctFromLow")});
     }
   }
   return out;
@@ -85,7 +92,8 @@ std::vector<Nepse52WeekEntry> Nepse52WeekFilter::filterFor(const Nepse52WeekResp
         in = atMost(e.pctFromLow, 5);
         break;
       case Nepse52WeekTab::highEqualsLtp:
-        in = e.ltp && e.fiftyTwoWeekHigh && *e.fiftyTwoWeekHigh > 0 && *e.ltp >= *e.fiftyTwoWeekHigh;
+        in =
+            e.ltp && e.fiftyTwoWeekHigh && *e.fiftyTwoWeekHigh > 0 && *e.ltp >= *e.fiftyTwoWeekHigh;
         break;
       case Nepse52WeekTab::lowEqualsLtp:
         in = e.ltp && e.fiftyTwoWeekLow && *e.fiftyTwoWeekLow > 0 && *e.ltp <= *e.fiftyTwoWeekLow;

@@ -712,8 +712,7 @@ LevelPreviewReadout levelPreviewReadout(MarketScannerKind kind, const MarketScan
               : std::to_string(asInt(row.field("touches")).value_or(0)) + " touches";
       const std::string zone = text(row, "kind");
       if (zone == "support")
-        return {context, "Holding above support", "floor that held", LevelTone::gain,
-                "sr-support"};
+        return {context, "Holding above support", "floor that held", LevelTone::gain, "sr-support"};
       if (zone == "resistance")
         return {context, "Capped under resistance", "ceiling that held", LevelTone::loss,
                 "sr-resistance"};

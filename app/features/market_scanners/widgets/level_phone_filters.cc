@@ -21,7 +21,6 @@ namespace veltaro {
 
 namespace {
 
-
 const std::vector<double> kPercentChoices{0.005, 0.01, 0.02};
 
 Gtk::Widget* panel(Gtk::Widget* child) {
@@ -54,9 +53,10 @@ Gtk::Widget* chip(const std::string& label, bool selected, const std::function<v
                   const std::string& icon = "", std::optional<int> width = std::nullopt) {
   const Color t = tone.value_or(kBrandGreen);
   const Color fg = selected ? t : AppColors::textPrimary();
-  ui::Children parts{ui::text(label, selected ? AppTextStyle::text13SemiBold().color(fg)
-                                              : AppTextStyle::text13Medium().color(fg),
-                              {.maxLines = 1})};
+  ui::Children parts{ui::text(
+      label,
+      selected ? AppTextStyle::text13SemiBold().color(fg) : AppTextStyle::text13Medium().color(fg),
+      {.maxLines = 1})};
   if (!icon.empty()) {
     parts.push_back(ui::gap(5));
     parts.push_back(ui::icon(icon, 14, selected ? t : AppColors::textSecondary()));
@@ -71,13 +71,12 @@ Gtk::Widget* chip(const std::string& label, bool selected, const std::function<v
                                 .border = selected ? Border{1.3, t.withOpacityFactor(0.85)}
                                                    : Border{1.0, AppColors::border()}});
   if (width) body->set_size_request(*width, -1);
-  return ui::tap(
-      body,
-      [onTap] {
-        ui::Haptics::selectionClick();
-        if (onTap) onTap();
-      },
-      {.name = name});
+  return ui::tap(body,
+                 [onTap] {
+                   ui::Haptics::selectionClick();
+                   if (onTap) onTap();
+                 },
+                 {.name = name});
 }
 
 Gtk::Widget* chipWrap(ui::Children chips) {
@@ -90,8 +89,9 @@ Gtk::Widget* percentChips(const std::vector<double>& values, double current,
                           bool wraps = true) {
   ui::Children chips;
   for (double v : values) {
-    chips.push_back(chip(fractionPct(v), percentChipSelected(v, current),
-                         [onChange, v] { onChange(v); }, prefix + fractionPct(v)));
+    chips.push_back(chip(
+        fractionPct(v), percentChipSelected(v, current), [onChange, v] { onChange(v); },
+        prefix + fractionPct(v)));
   }
   // A sheet sizes itself to its content: a single row keeps its height to one line of chips.
   return wraps ? chipWrap(std::move(chips)) : ui::row(chips, {.spacing = 8});
@@ -108,25 +108,24 @@ Gtk::Widget* segment(const std::vector<std::string>& options, const std::string&
   ui::Children parts;
   for (const auto& o : options) {
     const bool on = o == chosen;
-    Gtk::Widget* seg = ui::box(
-        ui::center(ui::text(label(o),
-                            on ? AppTextStyle::text12SemiBold().color(Color::hex(0xFFFFFF))
-                               : AppTextStyle::text12Medium().textPrimary(),
-                            {.maxLines = 1, .align = ui::TextAlign::center})),
-        BoxStyle{.color = on ? std::optional<Color>(kBrandGreen) : std::nullopt,
-                 .radius = Corners(8),
-                 .padding = Insets::symmetric(6, 7)});
-    parts.push_back(ui::expanded(ui::tap(
-        seg,
-        [onChange, o] {
-          ui::Haptics::lightImpact();
-          if (!o.empty()) onChange(o);
-        },
-        {.name = prefix + label(o)})));
+    Gtk::Widget* seg =
+        ui::box(ui::center(ui::text(label(o),
+                                    on ? AppTextStyle::text12SemiBold().color(Color::hex(0xFFFFFF))
+                                       : AppTextStyle::text12Medium().textPrimary(),
+                                    {.maxLines = 1, .align = ui::TextAlign::center})),
+                BoxStyle{.color = on ? std::optional<Color>(kBrandGreen) : std::nullopt,
+                         .radius = Corners(8),
+                         .padding = Insets::symmetric(6, 7)});
+    parts.push_back(ui::expanded(ui::tap(seg,
+                                         [onChange, o] {
+                                           ui::Haptics::lightImpact();
+                                           if (!o.empty()) onChange(o);
+                                         },
+                                         {.name = prefix + label(o)})));
   }
-  return ui::box(ui::row(parts, {.spacing = 2}), BoxStyle{.color = AppColors::surface(),
-                                                          .radius = Corners(10),
-                                                          .padding = Insets::all(2)});
+  return ui::box(
+      ui::row(parts, {.spacing = 2}),
+      BoxStyle{.color = AppColors::surface(), .radius = Corners(10), .padding = Insets::all(2)});
 }
 
 Gtk::Widget* miniBlock(const std::string& title, Gtk::Widget* child) {
@@ -140,16 +139,14 @@ Gtk::Widget* miniBlock(const std::string& title, Gtk::Widget* child) {
 Gtk::Widget* roundIcon(const std::string& icon, std::function<void()> action,
                        const std::string& name) {
   const bool on = static_cast<bool>(action);
-  Gtk::Widget* circle =
-      ui::box(ui::center(ui::icon(icon, 16, on ? AppColors::textPrimary()
-                                               : AppColors::textTertiary())),
-              BoxStyle{.color = on ? AppColors::surface() : AppColors::surface().withOpacityFactor(0.5),
-                       .radius = Corners(16),
-                       .border = Border{1, AppColors::border()},
-                       .minWidth = 32,
-                       .minHeight = 32});
-  return ui::tap(circle, on ? action : std::function<void()>([] {}),
-                 {.enabled = on, .name = name});
+  Gtk::Widget* circle = ui::box(
+      ui::center(ui::icon(icon, 16, on ? AppColors::textPrimary() : AppColors::textTertiary())),
+      BoxStyle{.color = on ? AppColors::surface() : AppColors::surface().withOpacityFactor(0.5),
+               .radius = Corners(16),
+               .border = Border{1, AppColors::border()},
+               .minWidth = 32,
+               .minHeight = 32});
+  return ui::tap(circle, on ? action : std::function<void()>([] {}), {.enabled = on, .name = name});
 }
 
 // A whole-number stepper: the ends are inert; a value outside the bounds shows as it is.
@@ -185,30 +182,29 @@ Gtk::Widget* advancedTrigger(const std::string& summary, std::function<void()> o
            {ui::text("Advanced", AppTextStyle::text14SemiBold().textPrimary()),
             ui::text(summary, AppTextStyle::text12Regular().textSecondary(), {.maxLines = 1})})),
        ui::icon("chevron-right", 18, AppColors::textTertiary())});
-  return ui::tap(
-      panel(row),
-      [open] {
-        ui::Haptics::selectionClick();
-        open();
-      },
-      {.name = name});
+  return ui::tap(panel(row),
+                 [open] {
+                   ui::Haptics::selectionClick();
+                   open();
+                 },
+                 {.name = name});
 }
 
 // "Reset" (a third of the width) and "Apply" (two thirds).
 Gtk::Widget* sheetButtons(std::function<void()> onReset, std::function<void()> onApply) {
   Gtk::Widget* reset = ui::tap(
-      ui::box(ui::center(ui::row({ui::icon("rotate-ccw", 15, AppColors::textSecondary()),
-                                  ui::gap(6),
-                                  ui::text("Reset", AppTextStyle::text14SemiBold().color(
-                                                        AppColors::textSecondary()))})),
-              BoxStyle{.radius = Corners(12),
-                       .padding = Insets::symmetric(10, 12),
-                       .border = Border{1, AppColors::border()}}),
+      ui::box(
+          ui::center(ui::row({ui::icon("rotate-ccw", 15, AppColors::textSecondary()), ui::gap(6),
+                              ui::text("Reset", AppTextStyle::text14SemiBold().color(
+                                                    AppColors::textSecondary()))})),
+          BoxStyle{.radius = Corners(12),
+                   .padding = Insets::symmetric(10, 12),
+                   .border = Border{1, AppColors::border()}}),
       onReset, {.name = "level-advanced-reset"});
   Gtk::Widget* apply = ui::tap(
-      ui::box(ui::center(ui::row({ui::icon("check", 15, Color::hex(0xFFFFFF)), ui::gap(6),
-                                  ui::text("Apply", AppTextStyle::text14SemiBold().color(
-                                                        Color::hex(0xFFFFFF)))})),
+      ui::box(ui::center(ui::row(
+                  {ui::icon("check", 15, Color::hex(0xFFFFFF)), ui::gap(6),
+                   ui::text("Apply", AppTextStyle::text14SemiBold().color(Color::hex(0xFFFFFF)))})),
               BoxStyle{.color = kBrandGreen,
                        .radius = Corners(12),
                        .padding = Insets::symmetric(10, 12),
@@ -262,38 +258,38 @@ void showAdvancedSheet(ui::BuildContext& ctx, MarketScannerKind kind) {
           if (kind == MarketScannerKind::pivot) {
             ui::Children methods;
             for (const auto& m : s.discovery->stringList("methods")) {
-              methods.push_back(chip(pivotMethodLabel(m), m == q.method,
-                                     [n, m] { n->setMethod(m); }, "level-method-" + m));
+              methods.push_back(chip(
+                  pivotMethodLabel(m), m == q.method, [n, m] { n->setMethod(m); },
+                  "level-method-" + m));
             }
             Gtk::Widget* period = segment(
                 s.discovery->stringList("timeframes"), q.timeframe, periodLabel,
                 [n](const std::string& v) { n->setTimeframe(v); }, "level-period-");
             Gtk::Widget* body = ui::column(
                 {sectionHeader("METHOD"), ui::gap(8), ui::row(methods, {.spacing = 8}), ui::gap(14),
-                 ui::row({ui::expanded(miniBlock("Period", period ? period : ui::gap(0))),
-                          ui::expanded(miniBlock(
-                              "How close",
-                              percentChips(
-                                  kPercentChoices, q.proximity,
-                                  [n](double v) { n->setProximity(v); }, "level-proximity-",
-                                  false)))},
-                         {.spacing = 10})});
+                 ui::row(
+                     {ui::expanded(miniBlock("Period", period ? period : ui::gap(0))),
+                      ui::expanded(miniBlock("How close", percentChips(
+                                                              kPercentChoices, q.proximity,
+                                                              [n](double v) { n->setProximity(v); },
+                                                              "level-proximity-", false)))},
+                     {.spacing = 10})});
             return sheetFrame("Fine-tune how pivot levels are calculated. These apply on Apply.",
                               body, n, modal);
           }
-          Gtk::Widget* body = ui::column(
-              {ui::row({ui::expanded(stepperBlock(
-                            "Times tested", q.minTouches, 2, 8,
-                            [n](int v) { n->setMinTouches(v); }, "level-touches-")),
-                        ui::expanded(stepperBlock(
-                            "Level strength", q.strength, 1, 10,
-                            [n](int v) { n->setStrength(v); }, "level-strength-"))},
-                       {.spacing = 10}),
-               ui::gap(12),
-               miniBlock("Near band",
-                         percentChips(
-                             kPercentChoices, q.proximity, [n](double v) { n->setProximity(v); },
-                             "level-proximity-", false))});
+          Gtk::Widget* body =
+              ui::column({ui::row({ui::expanded(stepperBlock(
+                                       "Times tested", q.minTouches, 2, 8,
+                                       [n](int v) { n->setMinTouches(v); }, "level-touches-")),
+                                   ui::expanded(stepperBlock(
+                                       "Level strength", q.strength, 1, 10,
+                                       [n](int v) { n->setStrength(v); }, "level-strength-"))},
+                                  {.spacing = 10}),
+                          ui::gap(12),
+                          miniBlock("Near band", percentChips(
+                                                     kPercentChoices, q.proximity,
+                                                     [n](double v) { n->setProximity(v); },
+                                                     "level-proximity-", false))});
           return sheetFrame("Tune how strict the level detection is. These apply on Apply.", body,
                             n, modal);
         });
@@ -316,18 +312,17 @@ std::optional<std::string> noneIfEmpty(const std::string& value) {
 // The pivot SHOW ME and AT LEVEL panel.
 Gtk::Widget* pivotPrimary(const MarketScannerState& s, MarketScannerNotifier* n) {
   const MarketScannerQuery& q = s.query;
-  const std::array<ToneOption, 4> signals{{{"All", "", std::nullopt, ""},
-                                       {"Near a level", "near", std::nullopt, "crosshair"},
-                                       {"Breakout", "breakout", AppColors::gain(), "trending-up"},
-                                       {"Breakdown", "breakdown", AppColors::loss(),
-                                        "trending-down"}}};
+  const std::array<ToneOption, 4> signals{
+      {{"All", "", std::nullopt, ""},
+       {"Near a level", "near", std::nullopt, "crosshair"},
+       {"Breakout", "breakout", AppColors::gain(), "trending-up"},
+       {"Breakdown", "breakdown", AppColors::loss(), "trending-down"}}};
   ui::Children chips;
   const std::string current = q.signal.value_or("");
   for (const auto& sig : signals) {
     const std::string value = sig.value;
     chips.push_back(chip(
-        sig.label, current == value,
-        [n, value] { n->setSignal(noneIfEmpty(value)); },
+        sig.label, current == value, [n, value] { n->setSignal(noneIfEmpty(value)); },
         std::string("level-signal-") + sig.label, sig.tone, sig.icon));
   }
   ui::Children parts{sectionHeader("SHOW ME"), ui::gap(8), chipWrap(std::move(chips))};
@@ -350,9 +345,7 @@ Gtk::Widget* pivotPrimary(const MarketScannerState& s, MarketScannerNotifier* n)
         const bool on = k == chosen;
         levelChips.push_back(chip(
             pivotLevelLabel(k), on,
-            [n, k, on] {
-              n->setPivotLevel(on ? std::nullopt : std::optional<std::string>(k));
-            },
+            [n, k, on] { n->setPivotLevel(on ? std::nullopt : std::optional<std::string>(k)); },
             "level-key-" + k, tone, "", 52));
       }
       Gtk::Widget* label =
@@ -371,17 +364,16 @@ Gtk::Widget* pivotPrimary(const MarketScannerState& s, MarketScannerNotifier* n)
 
 Gtk::Widget* srPrimary(const MarketScannerState& s, MarketScannerNotifier* n) {
   const MarketScannerQuery& q = s.query;
-  const std::array<ToneOption, 3> types{{{"Both", "", std::nullopt, "arrow-up-down"},
-                                   {"Support", "support", AppColors::gain(), "trending-up"},
-                                   {"Resistance", "resistance", AppColors::loss(),
-                                    "trending-down"}}};
+  const std::array<ToneOption, 3> types{
+      {{"Both", "", std::nullopt, "arrow-up-down"},
+       {"Support", "support", AppColors::gain(), "trending-up"},
+       {"Resistance", "resistance", AppColors::loss(), "trending-down"}}};
   const std::string current = q.type.value_or("");
   ui::Children typePills;
   for (const auto& t : types) {
     const std::string value = t.value;
     typePills.push_back(ui::expanded(chip(
-        t.label, current == value,
-        [n, value] { n->setType(noneIfEmpty(value)); },
+        t.label, current == value, [n, value] { n->setType(noneIfEmpty(value)); },
         std::string("level-type-") + t.label, t.tone, t.icon, 0)));
   }
   ui::Children bandPills;
@@ -414,46 +406,46 @@ Gtk::Widget* capFilters(const MarketScannerState& s, MarketScannerNotifier* n) {
     const std::int64_t count = it == counts.end() ? 0 : it->second;
     Gtk::Widget* check = ui::box(
         on ? ui::center(ui::icon("check", 11, Color::hex(0xFFFFFF))) : nullptr,
-        BoxStyle{.color = on ? std::optional<Color>(tone) : std::nullopt,
-                 .radius = Corners(9),
-                 .border = Border{1.4, on ? tone : AppColors::textTertiary().withOpacityFactor(0.5)},
-                 .minWidth = 18,
-                 .minHeight = 18});
+        BoxStyle{
+            .color = on ? std::optional<Color>(tone) : std::nullopt,
+            .radius = Corners(9),
+            .border = Border{1.4, on ? tone : AppColors::textTertiary().withOpacityFactor(0.5)},
+            .minWidth = 18,
+            .minHeight = 18});
     Gtk::Widget* tile = ui::box(
-        ui::column({ui::row({ui::text(std::to_string(count),
-                                      AppTextStyle::text20Bold().color(
-                                          on ? tone : AppColors::textPrimary())),
-                             ui::spacer(), ui::align(check, ui::Alignment::topRight)}),
-                    ui::gap(4),
-                    ui::text(tierLabel(tier), AppTextStyle::text13SemiBold().color(
-                                                  on ? tone : AppColors::textSecondary()))}),
+        ui::column(
+            {ui::row({ui::text(std::to_string(count), AppTextStyle::text20Bold().color(
+                                                          on ? tone : AppColors::textPrimary())),
+                      ui::spacer(), ui::align(check, ui::Alignment::topRight)}),
+             ui::gap(4),
+             ui::text(tierLabel(tier), AppTextStyle::text13SemiBold().color(
+                                           on ? tone : AppColors::textSecondary()))}),
         BoxStyle{.color = on ? tone.withOpacityFactor(0.14)
                              : AppColors::background().withOpacityFactor(0.5),
                  .radius = Corners(14),
                  .padding = Insets::all(12),
                  .border = on ? Border{1.4, tone.withOpacityFactor(0.85)}
                               : Border{1.0, AppColors::border()}});
-    tiles.push_back(ui::expanded(ui::tap(
-        tile,
-        [n, tier] {
-          ui::Haptics::lightImpact();
-          n->toggleTier(tier);
-        },
-        {.name = "level-tier-" + tier})));
+    tiles.push_back(ui::expanded(ui::tap(tile,
+                                         [n, tier] {
+                                           ui::Haptics::lightImpact();
+                                           n->toggleTier(tier);
+                                         },
+                                         {.name = "level-tier-" + tier})));
   }
-  Gtk::Widget* size = panel(ui::column(
-      {ui::row({sectionHeader("COMPANY SIZE"), ui::spacer(),
-                ui::text("Tap to filter", AppTextStyle::text11Regular().color(
-                                              AppColors::textTertiary()))}),
-       ui::gap(12), ui::row(tiles, {.spacing = 8})}));
+  Gtk::Widget* size =
+      panel(ui::column({ui::row({sectionHeader("COMPANY SIZE"), ui::spacer(),
+                                 ui::text("Tap to filter", AppTextStyle::text11Regular().color(
+                                                               AppColors::textTertiary()))}),
+                        ui::gap(12), ui::row(tiles, {.spacing = 8})}));
 
   const bool smallest = q.direction == "asc";
   auto orderPill = [n](const char* label, bool on, const char* direction) {
     const std::string dir = direction;
     return ui::tap(
-        ui::box(ui::center(ui::text(label, AppTextStyle::text13SemiBold().color(
-                                               on ? AppColors::textPrimary()
-                                                  : AppColors::textSecondary()))),
+        ui::box(ui::center(ui::text(
+                    label, AppTextStyle::text13SemiBold().color(on ? AppColors::textPrimary()
+                                                                   : AppColors::textSecondary()))),
                 BoxStyle{.color = on ? std::optional<Color>(AppColors::surface()) : std::nullopt,
                          .radius = Corners(9),
                          .padding = Insets::symmetric(6, 7),
@@ -465,14 +457,14 @@ Gtk::Widget* capFilters(const MarketScannerState& s, MarketScannerNotifier* n) {
         },
         {.name = std::string("level-order-") + label});
   };
-  Gtk::Widget* order = ui::row(
-      {sectionHeader("ORDER"), ui::spacer(),
-       ui::box(ui::row({orderPill("Biggest", !smallest, "desc"),
-                        orderPill("Smallest", smallest, "asc")}),
-               BoxStyle{.color = AppColors::background().withOpacityFactor(0.5),
-                        .radius = Corners(11),
-                        .padding = Insets::all(2),
-                        .border = Border{1, AppColors::border()}})});
+  Gtk::Widget* order =
+      ui::row({sectionHeader("ORDER"), ui::spacer(),
+               ui::box(ui::row({orderPill("Biggest", !smallest, "desc"),
+                                orderPill("Smallest", smallest, "asc")}),
+                       BoxStyle{.color = AppColors::background().withOpacityFactor(0.5),
+                                .radius = Corners(11),
+                                .padding = Insets::all(2),
+                                .border = Border{1, AppColors::border()}})});
   return ui::column({size, ui::gap(12), ui::padding(order, Insets::symmetric(4, 0))});
 }
 
@@ -487,20 +479,21 @@ Gtk::Widget* fibFilters(const MarketScannerState& s, MarketScannerNotifier* n) {
     parts.push_back(ui::gap(14));
   }
   // "Any level" is chosen while no level is; tapping it changes nothing.
-  ui::Children levels{chip("Any level", q.levels.empty(), [] {}, "level-ratio-any")};
+  ui::Children levels{chip(
+      "Any level", q.levels.empty(), [] {}, "level-ratio-any")};
   for (double r : d.fibonacciLevels(q.mode)) {
     const bool on = std::find(q.levels.begin(), q.levels.end(), r) != q.levels.end();
-    levels.push_back(
-        chip(formatNumber(r), on, [n, r] { n->toggleLevel(r); }, "level-ratio-" + formatNumber(r)));
+    levels.push_back(chip(
+        formatNumber(r), on, [n, r] { n->toggleLevel(r); }, "level-ratio-" + formatNumber(r)));
   }
   parts.push_back(sectionHeader("LEVELS"));
   parts.push_back(ui::gap(8));
   parts.push_back(chipWrap(std::move(levels)));
   parts.push_back(ui::gap(14));
   parts.push_back(miniBlock(
-      "How close", percentChips(
-                       d.doubleList(), q.tolerance, [n](double v) { n->setTolerance(v); },
-                       "level-tolerance-")));
+      "How close",
+      percentChips(
+          d.doubleList(), q.tolerance, [n](double v) { n->setTolerance(v); }, "level-tolerance-")));
   parts.push_back(ui::gap(10));
   Gtk::Widget* period = segment(
       d.optionKeys("lookbacks"), q.lookback, periodLabel,
@@ -509,8 +502,9 @@ Gtk::Widget* fibFilters(const MarketScannerState& s, MarketScannerNotifier* n) {
   parts.push_back(ui::gap(14));
   ui::Children sizes;
   for (const auto& key : d.optionKeys("swingSizes")) {
-    sizes.push_back(chip(fibSwingSizeLabel(key), key == q.swingSize,
-                         [n, key] { n->setSwingSize(key); }, "level-swing-" + key));
+    sizes.push_back(chip(
+        fibSwingSizeLabel(key), key == q.swingSize, [n, key] { n->setSwingSize(key); },
+        "level-swing-" + key));
   }
   parts.push_back(sectionHeader("MOVE SIZE"));
   parts.push_back(ui::gap(8));
@@ -532,10 +526,10 @@ Gtk::Widget* levelPhoneFilters(ui::BuildContext& ctx, const MarketScannerState& 
     parts.push_back(w);
   };
   if (s.kind == MarketScannerKind::pivot) {
-    add(LiveModeRail{.live = q.isLive,
-                     .marketOpen = marketOpen,
-                     .onChanged = [n](bool live) { n->setLive(live); }}
-            .build());
+    add(LiveModeRail{
+        .live = q.isLive, .marketOpen = marketOpen, .onChanged = [n](bool live) {
+          n->setLive(live);
+        }}.build());
   }
   if (!d.sectors().empty()) {
     static std::array<std::shared_ptr<BIPillRowMemory>, 4> memories;
@@ -544,22 +538,21 @@ Gtk::Widget* levelPhoneFilters(ui::BuildContext& ctx, const MarketScannerState& 
     std::vector<std::string> options{""};
     for (const auto& sec : d.sectors()) options.push_back(sec.slug);
     auto sectors = d.sectors();
-    add(BIAnimatedPillRow<std::string>{
-        .options = options,
-        .selected = q.sector.value_or(""),
-        .label =
-            [sectors](const std::string& slug) {
-              if (slug.empty()) return std::string("All sectors");
-              for (const auto& sec : sectors)
-                if (sec.slug == slug) return sec.displayName;
-              return slug;
-            },
-        .onSelected =
-            [n](const std::string& slug) {
-              ui::Haptics::selectionClick();
-              n->setSector(noneIfEmpty(slug));
-            },
-        .memory = memory}
+    add(BIAnimatedPillRow<std::string>{.options = options,
+                                       .selected = q.sector.value_or(""),
+                                       .label =
+                                           [sectors](const std::string& slug) {
+                                             if (slug.empty()) return std::string("All sectors");
+                                             for (const auto& sec : sectors)
+                                               if (sec.slug == slug) return sec.displayName;
+                                             return slug;
+                                           },
+                                       .onSelected =
+                                           [n](const std::string& slug) {
+                                             ui::Haptics::selectionClick();
+                                             n->setSector(noneIfEmpty(slug));
+                                           },
+                                       .memory = memory}
             .build());
   }
   ui::BuildContext bc = ctx;

@@ -135,8 +135,8 @@ void paintFibPreview(const Cr& cr, double w, double h, const std::set<double>& h
   dot(cr, 10, h - 8, 3 * p);
 }
 
-void paintSrPreview(const Cr& cr, double w, double h, const std::string& zoneKind,
-                    double proximity, double p) {
+void paintSrPreview(const Cr& cr, double w, double h, const std::string& zoneKind, double proximity,
+                    double p) {
   const double band = std::clamp(proximity * 8, 0.06, 0.4);
   const double middle = h / 2;
   const double reach = (h - 20) * band * p;

@@ -7,12 +7,12 @@
 #include <memory>
 #include <set>
 
+#include "app/core/router/app_routes.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
 #include "app/core/ui/animation.h"
 #include "app/core/ui/overlay_layer.h"
 #include "app/core/ui/toolkit.h"
-#include "app/core/router/app_routes.h"
 #include "app/core/utils/plain_number.h"
 #include "app/desk_kit/theme/desk_format.h"
 #include "app/desk_kit/theme/desk_palette.h"
@@ -424,12 +424,10 @@ Gtk::Widget* statCell(const std::string& label, const std::string& value,
 }
 
 Gtk::Widget* legendDot(Color color, const std::string& text) {
-  return ui::row({ui::box(nullptr, BoxStyle{.color = color,
-                                            .radius = Corners(3.5),
-                                            .minWidth = 7,
-                                            .minHeight = 7}),
-                  ui::gap(6),
-                  ui::text(text, AppTextStyle::text11Medium().textSecondary(), {.maxLines = 1})});
+  return ui::row(
+      {ui::box(nullptr,
+               BoxStyle{.color = color, .radius = Corners(3.5), .minWidth = 7, .minHeight = 7}),
+       ui::gap(6), ui::text(text, AppTextStyle::text11Medium().textSecondary(), {.maxLines = 1})});
 }
 
 // The float bar: tradable and held parts side by side, each at least a sliver.
@@ -454,24 +452,22 @@ Gtk::Widget* floatBar(double ratio, Color tradable, Color held, double height) {
 }
 
 Gtk::Widget* sizeScale(double cap, const SizeScaleColors& colors, int height) {
-  return ui::paint(
-      [cap, colors](const Cairo::RefPtr<Cairo::Context>& cr, double W, double H) {
-        paintSizeScale(cr, W, H, cap, colors);
-      },
-      {.height = height});
+  return ui::paint([cap, colors](const Cairo::RefPtr<Cairo::Context>& cr, double W,
+                                 double H) { paintSizeScale(cr, W, H, cap, colors); },
+                   {.height = height});
 }
 
 Gtk::Widget* detailCaption(const std::string& icon, const std::string& caption) {
-  return ui::row({ui::icon(icon, 13, AppColors::textSecondary()), ui::gap(6),
-                  ui::text(caption,
-                           AppTextStyle::text11SemiBold().color(AppColors::textTertiary()).letterSpacing(1.1),
-                           {.maxLines = 1, .ellipsis = false, .wrap = false})});
+  return ui::row(
+      {ui::icon(icon, 13, AppColors::textSecondary()), ui::gap(6),
+       ui::text(caption,
+                AppTextStyle::text11SemiBold().color(AppColors::textTertiary()).letterSpacing(1.1),
+                {.maxLines = 1, .ellipsis = false, .wrap = false})});
 }
 
 Gtk::Widget* capDetail(const nlohmann::json& d) {
   auto num = [&](const char* k) { return asDouble(member(d, k)).value_or(0); };
-  const double cap = num("marketCap"), listed = num("listedShares"),
-               floated = num("floatedShares");
+  const double cap = num("marketCap"), listed = num("listedShares"), floated = num("floatedShares");
   const CapFloat f = capFloat(listed, floated);
   Gtk::Widget* scale = panel(
       ui::column({ui::row({detailCaption("ruler", "SIZE SCALE"), ui::spacer(),
@@ -488,9 +484,9 @@ Gtk::Widget* capDetail(const nlohmann::json& d) {
       Insets::only(12, 14, 14, 14));
   Gtk::Widget* tradable = panel(
       ui::column(
-          {ui::row({detailCaption("pie-chart", "FREELY TRADABLE"), ui::spacer(),
-                    ui::text(capFloatPercent(f.ratio),
-                             AppTextStyle::text13Bold().color(kBrandGreen))}),
+          {ui::row(
+               {detailCaption("pie-chart", "FREELY TRADABLE"), ui::spacer(),
+                ui::text(capFloatPercent(f.ratio), AppTextStyle::text13Bold().color(kBrandGreen))}),
            ui::gap(12),
            floatBar(f.ratio, kBrandGreen, AppColors::textTertiary().withOpacityFactor(0.35), 12),
            ui::gap(10),
@@ -525,9 +521,9 @@ Gtk::Widget* fibDetail(const nlohmann::json& d) {
       const bool hit = label == nearest;
       const Color tone = hit ? kBrandGreen : AppColors::textSecondary();
       if (!lines.empty()) {
-        lines.push_back(ui::padding(
-            ui::divider({.color = AppColors::border().withOpacityFactor(0.5)}),
-            Insets::symmetric(0, 6)));
+        lines.push_back(
+            ui::padding(ui::divider({.color = AppColors::border().withOpacityFactor(0.5)}),
+                        Insets::symmetric(0, 6)));
       }
       Gtk::Widget* chip = ui::box(
           ui::center(ui::text(label, AppTextStyle::text11Bold().color(tone), {.maxLines = 1})),
@@ -535,15 +531,15 @@ Gtk::Widget* fibDetail(const nlohmann::json& d) {
                    .radius = Corners(7),
                    .padding = Insets::symmetric(4, 3)});
       chip->set_size_request(46, -1);
-      lines.push_back(ui::box(
-          ui::row({chip, ui::gap(12),
-                   ui::text(rupeeText(asDouble(member(e, "price")).value_or(0)),
-                            AppTextStyle::text14SemiBold().textPrimary()),
-                   ui::spacer(), hit ? ui::icon("target", 15, kBrandGreen) : nullptr}),
-          BoxStyle{.color = hit ? std::optional<Color>(kBrandGreen.withOpacityFactor(0.08))
-                                : std::nullopt,
-                   .radius = Corners(10),
-                   .padding = Insets::symmetric(10, 9)}));
+      lines.push_back(
+          ui::box(ui::row({chip, ui::gap(12),
+                           ui::text(rupeeText(asDouble(member(e, "price")).value_or(0)),
+                                    AppTextStyle::text14SemiBold().textPrimary()),
+                           ui::spacer(), hit ? ui::icon("target", 15, kBrandGreen) : nullptr}),
+                  BoxStyle{.color = hit ? std::optional<Color>(kBrandGreen.withOpacityFactor(0.08))
+                                        : std::nullopt,
+                           .radius = Corners(10),
+                           .padding = Insets::symmetric(10, 9)}));
     }
   }
   if (!lines.empty()) {
@@ -614,7 +610,8 @@ namespace {
 
 Gtk::Widget* bigStat(const std::string& label, const std::string& value, Color color) {
   return ui::column(
-      {ui::text(label, AppTextStyle::text10Medium().color(AppColors::textTertiary()).letterSpacing(1.0),
+      {ui::text(label,
+                AppTextStyle::text10Medium().color(AppColors::textTertiary()).letterSpacing(1.0),
                 {.maxLines = 1, .align = ui::TextAlign::center}),
        ui::gap(4),
        ui::text(value, AppTextStyle::text15Bold().color(color),
@@ -660,7 +657,8 @@ struct PreviewMemory {
 };
 
 Gtk::Widget* previewCard(MarketScannerKind kind, const MarketScannerState& s,
-                         const MarketScannerRow& row, const std::shared_ptr<PreviewMemory>& memory) {
+                         const MarketScannerRow& row,
+                         const std::shared_ptr<PreviewMemory>& memory) {
   const LevelPreviewReadout r = levelPreviewReadout(kind, s.query, row);
   const Color tone = levelPhoneColor(r.tone);
   const bool restart = memory->key != r.key;
@@ -718,20 +716,20 @@ Gtk::Widget* previewCard(MarketScannerKind kind, const MarketScannerState& s,
        ui::text(r.context,
                 AppTextStyle::text11Regular().color(AppColors::textTertiary()).letterSpacing(0.4),
                 {.maxLines = 1})});
-  const char* icon = r.key == "pivot-breakout" || r.key == "fib-row-up"       ? "trending-up"
+  const char* icon = r.key == "pivot-breakout" || r.key == "fib-row-up"      ? "trending-up"
                      : r.key == "pivot-breakdown" || r.key == "fib-row-down" ? "trending-down"
-                     : kind == MarketScannerKind::supportResistance            ? "layers"
-                                                                               : "crosshair";
-  Gtk::Widget* readout = ui::row(
-      {ui::icon(icon, 16, tone), ui::gap(8),
-       ui::expanded(ui::text(r.headline, AppTextStyle::text13SemiBold().color(tone),
-                             {.maxLines = 1})),
-       ui::text(r.caption, AppTextStyle::text12Regular().color(AppColors::textTertiary()),
-                {.maxLines = 1})});
+                     : kind == MarketScannerKind::supportResistance          ? "layers"
+                                                                             : "crosshair";
+  Gtk::Widget* readout =
+      ui::row({ui::icon(icon, 16, tone), ui::gap(8),
+               ui::expanded(ui::text(r.headline, AppTextStyle::text13SemiBold().color(tone),
+                                     {.maxLines = 1})),
+               ui::text(r.caption, AppTextStyle::text12Regular().color(AppColors::textTertiary()),
+                        {.maxLines = 1})});
   return ui::box(ui::column({top, ui::gap(10), drawing, ui::gap(10), readout}),
                  BoxStyle{.color = AppColors::card(),
                           .gradient = Gradient{.colors = {kBrandGreen.withOpacityFactor(0.08),
-                                                           Color::transparent()},
+                                                          Color::transparent()},
                                                .angle = 135},
                           .radius = Corners(16),
                           .padding = Insets::all(14),
@@ -777,20 +775,19 @@ void showLevelStockSheet(ui::BuildContext& ctx, MarketScannerKind kind,
           const MarketScannerState& s = b.watch(marketScannerProvider(kind));
           const MarketSymbolDetail* d = s.detailFor(key);
           const double price = sheetPrice(d, row);
-          Gtk::Widget* block =
-              !d && s.loadingDetailSymbol == key
-                  ? ScannerLoadingCard{.message = "Loading levels..."}.build()
-                  // The row's own fields stand in when the detail failed.
-                  : levelDetailBlock(kind, d ? d->json() : row.json(), price);
+          Gtk::Widget* block = !d && s.loadingDetailSymbol == key
+                                   ? ScannerLoadingCard{.message = "Loading levels..."}.build()
+                                   // The row's own fields stand in when the detail failed.
+                                   : levelDetailBlock(kind, d ? d->json() : row.json(), price);
           Gtk::Widget* open = ui::tap(
-              ui::box(ui::center(ui::row(
-                          {ui::text("Open " + row.symbol() + " details",
-                                    AppTextStyle::text14SemiBold().color(kBrandGreen)),
-                           ui::gap(6), ui::icon("arrow-right", 16, kBrandGreen)})),
-                      BoxStyle{.color = kBrandGreen.withOpacityFactor(0.14),
-                               .radius = Corners(14),
-                               .padding = Insets::symmetric(12, 13),
-                               .border = Border{1, kBrandGreen.withOpacityFactor(0.3)}}),
+              ui::box(
+                  ui::center(ui::row({ui::text("Open " + row.symbol() + " details",
+                                               AppTextStyle::text14SemiBold().color(kBrandGreen)),
+                                      ui::gap(6), ui::icon("arrow-right", 16, kBrandGreen)})),
+                  BoxStyle{.color = kBrandGreen.withOpacityFactor(0.14),
+                           .radius = Corners(14),
+                           .padding = Insets::symmetric(12, 13),
+                           .border = Border{1, kBrandGreen.withOpacityFactor(0.3)}}),
               [modal] {
                 ui::Haptics::lightImpact();
                 modal.close(std::string("open"));
@@ -806,9 +803,9 @@ void showLevelStockSheet(ui::BuildContext& ctx, MarketScannerKind kind,
         }
         parts.push_back(ui::gap(16));
         parts.push_back(lower);
-        return ui::column(
-            {ui::padding(header, Insets::only(4, 18, 12, 18)), ui::divider({.color = AppColors::border()}),
-             ui::padding(ui::column(parts), Insets::only(14, 18, 24, 18))});
+        return ui::column({ui::padding(header, Insets::only(4, 18, 12, 18)),
+                           ui::divider({.color = AppColors::border()}),
+                           ui::padding(ui::column(parts), Insets::only(14, 18, 24, 18))});
       },
       {.scrollControlled = true,
        .maxHeightFactor = 0.88,
@@ -1000,15 +997,14 @@ Gtk::Widget* levelDeskWhy(ui::BuildContext& ctx, MarketScannerKind kind,
         parts.push_back(DeskScanCallout{
             .title = tierLabel(tier) + " company", .icon = "building-2", .color = tc}
                             .build());
-        const Color track = p.isDark ? Color::hex(0xFFFFFF).withOpacityFactor(0.12)
-                                     : Color::argb(0x170F172A);
+        const Color track =
+            p.isDark ? Color::hex(0xFFFFFF).withOpacityFactor(0.12) : Color::argb(0x170F172A);
         parts.push_back(deskBox(
             p, "Size", deskRupees(cap),
-            ui::column({sizeScale(cap, {p.warning, p.info, deskBrand(p), p.text, track}, 30),
-                        ui::gap(6),
-                        ui::row({legendDot(p.warning, "Small"), ui::spacer(),
-                                 legendDot(p.info, "Medium"), ui::spacer(),
-                                 legendDot(deskBrand(p), "Large")})})));
+            ui::column(
+                {sizeScale(cap, {p.warning, p.info, deskBrand(p), p.text, track}, 30), ui::gap(6),
+                 ui::row({legendDot(p.warning, "Small"), ui::spacer(), legendDot(p.info, "Medium"),
+                          ui::spacer(), legendDot(deskBrand(p), "Large")})})));
         Gtk::Widget* bar = floatBar(ratio, kBrandGreen, track, 8);
         parts.push_back(deskBox(
             p, "Free float", plainFixed(ratio * 100, ratio < 0.1 ? 1 : 0) + "%",

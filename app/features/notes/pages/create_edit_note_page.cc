@@ -41,14 +41,18 @@ CreateEditNotePage::CreateEditNotePage(std::shared_ptr<const NoteModel> note)
   }
 }
 
-void CreateEditNotePage::dispose() { body_.closed(); }
+void CreateEditNotePage::dispose() {
+  body_.closed();
+}
 
 void CreateEditNotePage::setStock(models::StockModel stock) {
   stock_ = std::move(stock);
   body_.rebuild();
 }
 
-void CreateEditNotePage::setCompleted(bool completed) { completed_ = completed; }
+void CreateEditNotePage::setCompleted(bool completed) {
+  completed_ = completed;
+}
 
 void CreateEditNotePage::chooseStock() {
   if (!mounted()) return;
@@ -121,21 +125,22 @@ void CreateEditNotePage::save() {
 
 Gtk::Widget* CreateEditNotePage::stockChoice() {
   Gtk::Widget* shown =
-      stock_ ? ui::column({ui::named(ui::text(stock_->symbol(), AppTextStyle::text15Bold().textPrimary()),
-                                     "note-stock"),
-                           ui::text(stock_->name(), AppTextStyle::text12Regular().textSecondary(),
-                                    {.maxLines = 1})})
+      stock_ ? ui::column(
+                   {ui::named(ui::text(stock_->symbol(), AppTextStyle::text15Bold().textPrimary()),
+                              "note-stock"),
+                    ui::text(stock_->name(), AppTextStyle::text12Regular().textSecondary(),
+                             {.maxLines = 1})})
              : static_cast<Gtk::Widget*>(
                    ui::text("Select a stock", AppTextStyle::text14Medium().textSecondary()));
-  return ui::tap(ui::box(ui::row({ui::icon("search", 18, AppColors::textSecondary()),
-                                  ui::expanded(shown),
-                                  ui::icon("chevron-right", 18, AppColors::textTertiary())},
-                                 {.spacing = 10}),
-                         BoxStyle{.color = AppColors::surface(),
-                                  .radius = 12,
-                                  .padding = Insets::all(14),
-                                  .border = Border{1, AppColors::border()}}),
-                 [this] { chooseStock(); }, {.name = "choose-stock"});
+  return ui::tap(
+      ui::box(ui::row({ui::icon("search", 18, AppColors::textSecondary()), ui::expanded(shown),
+                       ui::icon("chevron-right", 18, AppColors::textTertiary())},
+                      {.spacing = 10}),
+              BoxStyle{.color = AppColors::surface(),
+                       .radius = 12,
+                       .padding = Insets::all(14),
+                       .border = Border{1, AppColors::border()}}),
+      [this] { chooseStock(); }, {.name = "choose-stock"});
 }
 
 Gtk::Widget* CreateEditNotePage::completedSwitch(const std::string& caption) {
@@ -152,13 +157,14 @@ Gtk::Widget* CreateEditNotePage::phoneForm() {
                                          .controller = title_,
                                          .validators = {required("Please enter a title")},
                                          .name = "note-title"});
-  descriptionField_ = CustomFormField::create({.label = "Description",
-                                               .hint = "Why are you watching this stock?",
-                                               .lines = 5,
-                                               .controller = description_,
-                                               .validators = {required("Please enter a description")},
-                                               .type = CustomFieldType::multiline,
-                                               .name = "note-description"});
+  descriptionField_ =
+      CustomFormField::create({.label = "Description",
+                               .hint = "Why are you watching this stock?",
+                               .lines = 5,
+                               .controller = description_,
+                               .validators = {required("Please enter a description")},
+                               .type = CustomFieldType::multiline,
+                               .name = "note-description"});
   return ui::scroll(ui::padding(
       ui::column({ui::text("Stock", AppTextStyle::text13SemiBold().textSecondary()), ui::gap(6),
                   stockChoice(), ui::gap(16), titleField_->widget(), ui::gap(12),
@@ -172,13 +178,14 @@ Gtk::Widget* CreateEditNotePage::desktopForm() {
                                          .controller = title_,
                                          .validators = {required("Please enter a title")},
                                          .name = "note-title"});
-  descriptionField_ = CustomFormField::create({.label = "Note",
-                                               .hint = "What do you see in this stock?",
-                                               .lines = 8,
-                                               .controller = description_,
-                                               .validators = {required("Please enter a description")},
-                                               .type = CustomFieldType::multiline,
-                                               .name = "note-description"});
+  descriptionField_ =
+      CustomFormField::create({.label = "Note",
+                               .hint = "What do you see in this stock?",
+                               .lines = 8,
+                               .controller = description_,
+                               .validators = {required("Please enter a description")},
+                               .type = CustomFieldType::multiline,
+                               .name = "note-description"});
   const std::string action = saving_ ? "Saving" : (note_ ? "Save" : "Create");
   return ui::scroll(ui::padding(
       ui::box(ui::column(
@@ -203,15 +210,15 @@ Gtk::Widget* CreateEditNotePage::desktopForm() {
 Gtk::Widget* CreateEditNotePage::buildPhone(ui::BuildContext& ctx) {
   container_ = &ctx.container();
   desktop_ = false;
-  Gtk::Widget* saveAction = ui::tap(
-      ui::padding(ui::text("Save", AppTextStyle::text15SemiBold().color(
-                                       saving_ ? AppColors::textTertiary() : kBrandGreen)),
-                  Insets::symmetric(12, 8)),
-      [this] { save(); }, {.enabled = !saving_, .name = "save-note"});
+  Gtk::Widget* saveAction =
+      ui::tap(ui::padding(ui::text("Save", AppTextStyle::text15SemiBold().color(
+                                               saving_ ? AppColors::textTertiary() : kBrandGreen)),
+                          Insets::symmetric(12, 8)),
+              [this] { save(); }, {.enabled = !saving_, .name = "save-note"});
   return ui::box(
-      ui::column({customAppBar({.title = note_ ? "Edit Reason" : "New Reason",
-                                .actions = {saveAction}}),
-                  ui::expanded(body_.create([this] { return desktop_ ? desktopForm() : phoneForm(); }))}),
+      ui::column(
+          {customAppBar({.title = note_ ? "Edit Reason" : "New Reason", .actions = {saveAction}}),
+           ui::expanded(body_.create([this] { return desktop_ ? desktopForm() : phoneForm(); }))}),
       BoxStyle{.color = AppColors::background()});
 }
 

@@ -22,7 +22,6 @@ namespace veltaro {
 
 namespace {
 
-
 Gtk::Widget* completionChip(bool completed) {
   const Color c = completed ? AppColors::gain() : AppColors::textTertiary();
   return ui::box(ui::row({ui::icon(completed ? "circle-check" : "circle", 13, c),
@@ -56,9 +55,10 @@ void NotesPage::failed(const Outcome<void>& result) {
 
 void NotesPage::toggle(const std::string& id) {
   if (container_ == nullptr) return;
-  container_->notifier(notesProvider).toggleNoteCompletion(id, [this, alive = lifetime()](Outcome<void> r) {
-    if (alive.alive()) failed(r);
-  });
+  container_->notifier(notesProvider)
+      .toggleNoteCompletion(id, [this, alive = lifetime()](Outcome<void> r) {
+        if (alive.alive()) failed(r);
+      });
 }
 
 void NotesPage::open(const NoteModel& note) {
@@ -98,40 +98,41 @@ Gtk::Widget* NotesPage::item(const NoteModel& n) {
     attrs.insert(strike);
     title->set_attributes(attrs);
   }
-  Gtk::Widget* heading = ui::row(
-      {ui::box(ui::center(ui::text(journalInitials(n.stockSymbol),
-                                   AppTextStyle::text13Bold().color(AppColors::info()))),
-               BoxStyle{.color = AppColors::info().withOpacityFactor(0.15),
-                        .radius = 20,
-                        .minWidth = 40,
-                        .minHeight = 40}),
-       ui::expanded(ui::column({ui::named(title, "note-title-" + n.id),
-                                ui::text(n.stockSymbol + " - " + n.stockName,
-                                         AppTextStyle::text12Regular().textSecondary(),
-                                         {.maxLines = 1})},
-                               {.spacing = 2})),
-       ui::tap(completionChip(n.isCompleted), [this, id = n.id] { toggle(id); },
-               {.tooltip = n.isCompleted ? "Mark as active" : "Mark as completed",
-                .name = "note-chip-" + n.id}),
-       ui::tap(ui::icon("pencil", 16, AppColors::info()), [n] { openNoteEditor(&n); },
-               {.tooltip = "Edit", .name = "edit-" + n.id}),
-       ui::tap(ui::icon("trash-2", 16, AppColors::danger()), [this, n] { remove(n); },
-               {.tooltip = "Delete", .name = "delete-" + n.id})},
-      {.spacing = 10});
+  Gtk::Widget* heading =
+      ui::row({ui::box(ui::center(ui::text(journalInitials(n.stockSymbol),
+                                           AppTextStyle::text13Bold().color(AppColors::info()))),
+                       BoxStyle{.color = AppColors::info().withOpacityFactor(0.15),
+                                .radius = 20,
+                                .minWidth = 40,
+                                .minHeight = 40}),
+               ui::expanded(ui::column(
+                   {ui::named(title, "note-title-" + n.id),
+                    ui::text(n.stockSymbol + " - " + n.stockName,
+                             AppTextStyle::text12Regular().textSecondary(), {.maxLines = 1})},
+                   {.spacing = 2})),
+               ui::tap(completionChip(n.isCompleted), [this, id = n.id] { toggle(id); },
+                       {.tooltip = n.isCompleted ? "Mark as active" : "Mark as completed",
+                        .name = "note-chip-" + n.id}),
+               ui::tap(ui::icon("pencil", 16, AppColors::info()), [n] { openNoteEditor(&n); },
+                       {.tooltip = "Edit", .name = "edit-" + n.id}),
+               ui::tap(ui::icon("trash-2", 16, AppColors::danger()), [this, n] { remove(n); },
+                       {.tooltip = "Delete", .name = "delete-" + n.id})},
+              {.spacing = 10});
   return ui::tap(
-      ui::box(ui::column(
-                  {heading, ui::gap(8),
-                   ui::text(n.description, AppTextStyle::text13Regular().textPrimary(),
-                            {.maxLines = 2}),
-                   ui::gap(6),
-                   ui::align(ui::text("Updated " +
-                                          journalDate(n.updatedAt, JournalDatePattern::dayMonthYear),
-                                      AppTextStyle::text11Regular().color(AppColors::textTertiary())),
-                             ui::Alignment::centerRight)}),
-              BoxStyle{.color = AppColors::surface(),
-                       .radius = 12,
-                       .padding = Insets::all(14),
-                       .border = Border{0.5, AppColors::border()}}),
+      ui::box(
+          ui::column(
+              {heading, ui::gap(8),
+               ui::text(n.description, AppTextStyle::text13Regular().textPrimary(),
+                        {.maxLines = 2}),
+               ui::gap(6),
+               ui::align(
+                   ui::text("Updated " + journalDate(n.updatedAt, JournalDatePattern::dayMonthYear),
+                            AppTextStyle::text11Regular().color(AppColors::textTertiary())),
+                   ui::Alignment::centerRight)}),
+          BoxStyle{.color = AppColors::surface(),
+                   .radius = 12,
+                   .padding = Insets::all(14),
+                   .border = Border{0.5, AppColors::border()}}),
       [this, n] { open(n); }, {.name = "note-" + n.id, .focusable = false});
 }
 
@@ -144,17 +145,17 @@ Gtk::Widget* NotesPage::buildPhone(ui::BuildContext& ctx) {
       const std::string text = errorTextForm(state.error());
       if (text.find("User not authenticated") != std::string::npos) {
         return journalNotice("lock", AppColors::danger(), "Authentication Required",
-                      "Please log in to access your notes.",
-                      appButton("Log In", [] { router().go(LoginRoute{}.location()); }));
+                             "Please log in to access your notes.",
+                             appButton("Log In", [] { router().go(LoginRoute{}.location()); }));
       }
       return journalNotice("circle-alert", AppColors::danger(), "Error loading notes", text,
-                    appButton("Try Again", [this] { refresh(); }));
+                           appButton("Try Again", [this] { refresh(); }));
     }
     if (notes == nullptr) return ui::center(ui::spinner(28, kBrandGreen));
     if (notes->empty()) {
       return journalNotice("notebook-pen", AppColors::textTertiary(), "No Trade Notes Yet",
-                    "Tap the + button to create your first trade note",
-                    appButton("Create Trade Note", [] { openNoteEditor(nullptr); }));
+                           "Tap the + button to create your first trade note",
+                           appButton("Create Trade Note", [] { openNoteEditor(nullptr); }));
     }
     ui::Children rows;
     for (const NoteModel& n : *notes) rows.push_back(item(n));
@@ -166,17 +167,18 @@ Gtk::Widget* NotesPage::buildPhone(ui::BuildContext& ctx) {
         });
   });
   Gtk::Widget* fab = ui::align(
-      ui::padding(ui::tap(ui::box(ui::icon("plus", 24, Color::hex(0xFFFFFF)),
-                                  BoxStyle{.color = kBrandGreen,
-                                           .radius = 28,
-                                           .padding = Insets::all(16),
-                                           .shadows = {Shadow{Color::argb(0x33000000), 0, 2, 8, 0}}}),
-                          [] { openNoteEditor(nullptr); }, {.tooltip = "New note", .name = "add-note"}),
-                  Insets::all(16)),
+      ui::padding(
+          ui::tap(ui::box(ui::icon("plus", 24, Color::hex(0xFFFFFF)),
+                          BoxStyle{.color = kBrandGreen,
+                                   .radius = 28,
+                                   .padding = Insets::all(16),
+                                   .shadows = {Shadow{Color::argb(0x33000000), 0, 2, 8, 0}}}),
+                  [] { openNoteEditor(nullptr); }, {.tooltip = "New note", .name = "add-note"}),
+          Insets::all(16)),
       ui::Alignment::bottomRight);
-  return ui::box(ui::column({customAppBar({.title = "Trade Notes"}),
-                             ui::expanded(ui::stack({body, fab}))}),
-                 BoxStyle{.color = AppColors::background()});
+  return ui::box(
+      ui::column({customAppBar({.title = "Trade Notes"}), ui::expanded(ui::stack({body, fab}))}),
+      BoxStyle{.color = AppColors::background()});
 }
 
 }  // namespace veltaro

@@ -31,45 +31,48 @@ void NoteDetailBottomSheet::show(Gtk::Widget* context, const NoteModel& note,
   };
   Gtk::Widget* content = ui::padding(
       ui::column(
-          {ui::row({ui::expanded(ui::text("Note Details", AppTextStyle::text18Bold().textPrimary())),
-                    ui::tap(ui::icon("pencil", 18, kBrandGreen), closeThen(onEdit),
-                            {.tooltip = "Edit", .name = "note-edit"}),
-                    ui::tap(ui::icon("x", 18, AppColors::textSecondary()), closeThen({}),
-                            {.tooltip = "Close", .name = "note-close"})},
-                   {.spacing = 10}),
+          {ui::row(
+               {ui::expanded(ui::text("Note Details", AppTextStyle::text18Bold().textPrimary())),
+                ui::tap(ui::icon("pencil", 18, kBrandGreen), closeThen(onEdit),
+                        {.tooltip = "Edit", .name = "note-edit"}),
+                ui::tap(ui::icon("x", 18, AppColors::textSecondary()), closeThen({}),
+                        {.tooltip = "Close", .name = "note-close"})},
+               {.spacing = 10}),
            ui::gap(8), ui::divider(), ui::gap(12),
-           ui::box(ui::row({ui::box(ui::center(ui::text(journalInitials(note.stockSymbol),
-                                                        AppTextStyle::text14Bold().color(
-                                                            AppColors::info()))),
-                                    BoxStyle{.color = AppColors::info().withOpacityFactor(0.2),
-                                             .radius = 24,
-                                             .minWidth = 48,
-                                             .minHeight = 48}),
-                            ui::column({ui::text(note.stockSymbol,
-                                                 AppTextStyle::text15Bold().textPrimary()),
-                                        ui::text(note.stockName,
-                                                 AppTextStyle::text12Regular().color(AppColors::info()))})},
-                           {.spacing = 12}),
-                   BoxStyle{.color = AppColors::info().withOpacityFactor(0.1),
-                            .radius = 12,
-                            .padding = Insets::all(12)}),
+           ui::box(
+               ui::row({ui::box(ui::center(
+                                    ui::text(journalInitials(note.stockSymbol),
+                                             AppTextStyle::text14Bold().color(AppColors::info()))),
+                                BoxStyle{.color = AppColors::info().withOpacityFactor(0.2),
+                                         .radius = 24,
+                                         .minWidth = 48,
+                                         .minHeight = 48}),
+                        ui::column(
+                            {ui::text(note.stockSymbol, AppTextStyle::text15Bold().textPrimary()),
+                             ui::text(note.stockName,
+                                      AppTextStyle::text12Regular().color(AppColors::info()))})},
+                       {.spacing = 12}),
+               BoxStyle{.color = AppColors::info().withOpacityFactor(0.1),
+                        .radius = 12,
+                        .padding = Insets::all(12)}),
            ui::gap(12),
-           ui::align(ui::tap(ui::box(ui::text(done ? "Completed" : "Active",
-                                              AppTextStyle::text13SemiBold().color(
-                                                  done ? Color::hex(0xFFFFFF)
-                                                       : AppColors::textPrimary())),
-                                     BoxStyle{.color = done ? AppColors::gain() : AppColors::container(),
-                                              .radius = 20,
-                                              .padding = Insets::symmetric(16, 8)}),
-                             closeThen(onToggleComplete), {.name = "note-toggle"}),
-                     ui::Alignment::centerLeft),
+           ui::align(
+               ui::tap(
+                   ui::box(ui::text(done ? "Completed" : "Active",
+                                    AppTextStyle::text13SemiBold().color(
+                                        done ? Color::hex(0xFFFFFF) : AppColors::textPrimary())),
+                           BoxStyle{.color = done ? AppColors::gain() : AppColors::container(),
+                                    .radius = 20,
+                                    .padding = Insets::symmetric(16, 8)}),
+                   closeThen(onToggleComplete), {.name = "note-toggle"}),
+               ui::Alignment::centerLeft),
            ui::gap(14), ui::text("Title", AppTextStyle::text12Regular().textSecondary()),
            ui::text(note.title, AppTextStyle::text16Bold().textPrimary()), ui::gap(12),
            ui::text("Description", AppTextStyle::text12Regular().textSecondary()),
            ui::text(note.description, AppTextStyle::text14Regular().textPrimary(),
                     {.selectable = true}),
-           ui::gap(14), ui::divider(), ui::gap(10), dateRow("Created", note.createdAt),
-           ui::gap(6), dateRow("Last Updated", note.updatedAt)}),
+           ui::gap(14), ui::divider(), ui::gap(10), dateRow("Created", note.createdAt), ui::gap(6),
+           dateRow("Last Updated", note.updatedAt)}),
       Insets::only(4, 18, 24, 18));
   ui::SheetOptions options;
   options.scrollControlled = true;

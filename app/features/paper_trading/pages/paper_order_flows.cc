@@ -88,17 +88,16 @@ void openHoldingActions(ui::Page& page, ui::BuildContext& ctx, const PortfolioIt
           }
           return;
         }
-        PaperTradeBottomSheet::show(
-            context,
-            {.holdings = flow.holdings,
-             .tradeType = TradeType::sell,
-             .availableBalance = flow.balance,
-             .holding = holding},
-            [alive, shown, context, reporting = flow.reporting](
-                std::optional<PaperTicketOrder> order) mutable {
-              if (!alive.alive() || !order) return;
-              executePaperOrder(*shown, context, *order, reporting);
-            });
+        PaperTradeBottomSheet::show(context,
+                                    {.holdings = flow.holdings,
+                                     .tradeType = TradeType::sell,
+                                     .availableBalance = flow.balance,
+                                     .holding = holding},
+                                    [alive, shown, context, reporting = flow.reporting](
+                                        std::optional<PaperTicketOrder> order) mutable {
+                                      if (!alive.alive() || !order) return;
+                                      executePaperOrder(*shown, context, *order, reporting);
+                                    });
       });
 }
 
@@ -107,15 +106,16 @@ void promptCapitalAtFirstUse(ui::Page& page, ui::BuildContext& ctx, std::string 
   auto alive = page.lifetime();
   ui::Page* shown = &page;
   // The first-use prompt, once the page is up.
-  TimerSource::app()->startTimer(std::chrono::milliseconds(500), [shown, alive, context,
-                                                                   activatedPrefix]() mutable {
-    if (!alive.alive()) return;
-    awaitPaperPortfolio(context.container(), alive,
-                        [shown, alive, context, activatedPrefix](const PaperPortfolioState& state) mutable {
-                          if (!alive.alive() || !state.hasData() || *state.value()) return;
-                          showPaperCapitalDialog(*shown, context, true, false, activatedPrefix);
-                        });
-  });
+  TimerSource::app()->startTimer(
+      std::chrono::milliseconds(500), [shown, alive, context, activatedPrefix]() mutable {
+        if (!alive.alive()) return;
+        awaitPaperPortfolio(
+            context.container(), alive,
+            [shown, alive, context, activatedPrefix](const PaperPortfolioState& state) mutable {
+              if (!alive.alive() || !state.hasData() || *state.value()) return;
+              showPaperCapitalDialog(*shown, context, true, false, activatedPrefix);
+            });
+      });
 }
 
 void showPaperCapitalDialog(ui::Page& page, ui::BuildContext& ctx, bool isInitial, bool isReset,
@@ -125,7 +125,8 @@ void showPaperCapitalDialog(ui::Page& page, ui::BuildContext& ctx, bool isInitia
   ui::Page* shown = &page;
   awaitPaperPortfolio(
       ctx.container(), alive,
-      [shown, alive, context, isInitial, isReset, activatedPrefix](const PaperPortfolioState& state) mutable {
+      [shown, alive, context, isInitial, isReset,
+       activatedPrefix](const PaperPortfolioState& state) mutable {
         if (!alive.alive()) return;
         std::optional<Portfolio> portfolio = state.hasData() ? *state.value() : std::nullopt;
         std::optional<double> current;
@@ -143,16 +144,17 @@ void showPaperCapitalDialog(ui::Page& page, ui::BuildContext& ctx, bool isInitia
               const double chosen = *amount;
               if (!portfolio) {
                 c.notifier(paperPortfolioProvider)
-                    .createPortfolio(chosen, [shown, alive, chosen, activatedPrefix](Outcome<Portfolio> r) {
-                      if (!alive.alive()) return;
-                      if (r.ok()) {
-                        SnackBarExtension::showSuccessSnackBar(
-                            shown->host(), activatedPrefix + fixedDecimals(chosen, 0));
-                      } else {
-                        SnackBarExtension::showErrorSnackBar(shown->host(),
-                                                             "Error: " + paperErrorText(r.error()));
-                      }
-                    });
+                    .createPortfolio(
+                        chosen, [shown, alive, chosen, activatedPrefix](Outcome<Portfolio> r) {
+                          if (!alive.alive()) return;
+                          if (r.ok()) {
+                            SnackBarExtension::showSuccessSnackBar(
+                                shown->host(), activatedPrefix + fixedDecimals(chosen, 0));
+                          } else {
+                            SnackBarExtension::showErrorSnackBar(
+                                shown->host(), "Error: " + paperErrorText(r.error()));
+                          }
+                        });
               } else if (isReset) {
                 c.notifier(paperPortfolioProvider)
                     .resetCapital(portfolio->id, chosen, [shown, alive, chosen](Outcome<void> r) {

@@ -30,8 +30,9 @@ Color gainTone(double v) {
 Gtk::Widget* infoCell(const std::string& label, const std::string& value,
                       std::optional<Color> color, bool small) {
   return ui::expanded(ui::column(
-      {ui::text(label, (small ? AppTextStyle::text10Regular() : AppTextStyle::text11Regular())
-                           .textTertiary()),
+      {ui::text(
+           label,
+           (small ? AppTextStyle::text10Regular() : AppTextStyle::text11Regular()).textTertiary()),
        ui::gap(3),
        ui::text(value,
                 (small ? AppTextStyle::text12SemiBold() : AppTextStyle::text13SemiBold())
@@ -80,25 +81,27 @@ std::string rsSignedAbs(double v) {
 Gtk::Widget* portfolioSummaryCard(const HoldingsTotals& t) {
   const Color tone = gainTone(t.gain);
   return ui::card(
-      ui::column(
-          {ui::align(ui::box(ui::text("PORTFOLIO SUMMARY", AppTextStyle::text11Bold().color(kGreen)),
-                             BoxStyle{.color = kGreen.withOpacityFactor(0.12),
-                                      .radius = 6,
-                                      .padding = Insets::symmetric(8, 4)}),
-                     ui::Alignment::centerLeft),
-           ui::gap(14),
-           ui::row({infoCell("Holdings", std::to_string(t.count), std::nullopt, false),
-                    infoCell("Investment", rsWest(t.invested), std::nullopt, false),
-                    infoCell("Current Value", rsWest(t.value), std::nullopt, false)}),
-           ui::gap(12),
-           ui::row({infoCell(std::string("Estimated ") + (t.gain >= 0 ? "Gain" : "Loss"),
-                             rsSignedAbs(t.gain), tone, false),
-                    infoCell("Gain/Loss Per.",
-                             std::string(t.gain >= 0 ? "" : "-") +
-                                 fixedDecimals(std::fabs(t.percent), 2) + "%",
-                             tone, false),
-                    infoCell("Today's Gain", rsWest(t.today), gainTone(t.today), false)})}),
-      {.radius = 14, .color = AppColors::card(), .padding = Insets::all(16),
+      ui::column({ui::align(ui::box(ui::text("PORTFOLIO SUMMARY",
+                                             AppTextStyle::text11Bold().color(kGreen)),
+                                    BoxStyle{.color = kGreen.withOpacityFactor(0.12),
+                                             .radius = 6,
+                                             .padding = Insets::symmetric(8, 4)}),
+                            ui::Alignment::centerLeft),
+                  ui::gap(14),
+                  ui::row({infoCell("Holdings", std::to_string(t.count), std::nullopt, false),
+                           infoCell("Investment", rsWest(t.invested), std::nullopt, false),
+                           infoCell("Current Value", rsWest(t.value), std::nullopt, false)}),
+                  ui::gap(12),
+                  ui::row({infoCell(std::string("Estimated ") + (t.gain >= 0 ? "Gain" : "Loss"),
+                                    rsSignedAbs(t.gain), tone, false),
+                           infoCell("Gain/Loss Per.",
+                                    std::string(t.gain >= 0 ? "" : "-") +
+                                        fixedDecimals(std::fabs(t.percent), 2) + "%",
+                                    tone, false),
+                           infoCell("Today's Gain", rsWest(t.today), gainTone(t.today), false)})}),
+      {.radius = 14,
+       .color = AppColors::card(),
+       .padding = Insets::all(16),
        .border = Border{1, AppColors::border()}});
 }
 
@@ -108,15 +111,15 @@ Gtk::Widget* portfolioHoldingCard(const PortfolioItem& h, std::function<void()> 
   const Color moveTone = h.change > 0 ? AppColors::gain() : AppColors::loss();
   const std::string symbol = h.symbol;
   Gtk::Widget* identity = ui::tap(
-      ui::row({ui::box(ui::icon("trending-up", 16, tone),
-                       BoxStyle{.color = tone.withOpacityFactor(0.12),
-                                .radius = 8,
-                                .padding = Insets::all(8)}),
-               ui::gap(10),
-               ui::expanded(ui::column(
-                   {ui::text(h.symbol, AppTextStyle::text15Bold().textPrimary()),
-                    ui::text(h.name, AppTextStyle::text11Regular().textSecondary(),
-                             {.maxLines = 1, .ellipsis = true, .wrap = false})}))}),
+      ui::row(
+          {ui::box(
+               ui::icon("trending-up", 16, tone),
+               BoxStyle{
+                   .color = tone.withOpacityFactor(0.12), .radius = 8, .padding = Insets::all(8)}),
+           ui::gap(10),
+           ui::expanded(ui::column({ui::text(h.symbol, AppTextStyle::text15Bold().textPrimary()),
+                                    ui::text(h.name, AppTextStyle::text11Regular().textSecondary(),
+                                             {.maxLines = 1, .ellipsis = true, .wrap = false})}))}),
       [symbol] {
         ui::Haptics::lightImpact();
         StockDetailRoute{.symbol = symbol}.push();
@@ -142,15 +145,15 @@ Gtk::Widget* portfolioHoldingCard(const PortfolioItem& h, std::function<void()> 
                     infoCell(std::string("Est. ") + (gain ? "Gain" : "Loss"),
                              rsSignedAbs(h.estimatedGainLoss), tone, true),
                     infoCell("Return",
-                             signedAbsPercent(h.estimatedGainLoss, holdingReturnPercent(h), 2), tone,
-                             true)}),
+                             signedAbsPercent(h.estimatedGainLoss, holdingReturnPercent(h), 2),
+                             tone, true)}),
            ui::gap(10),
            ui::row({infoCell("Today's Gain", rsWest(h.todaysGain), gainTone(h.todaysGain), true),
                     ui::expanded(ui::gap(0)), ui::expanded(ui::gap(0))})}),
       onSell, {.name = "portfolio-holding:" + h.symbol});
   return ui::padding(
-      ui::column({ui::row({ui::expanded(identity), ui::gap(8), ui::tap(price, onSell)}), ui::gap(12),
-                  rest}),
+      ui::column({ui::row({ui::expanded(identity), ui::gap(8), ui::tap(price, onSell)}),
+                  ui::gap(12), rest}),
       Insets::symmetric(16, 14));
 }
 
@@ -163,10 +166,12 @@ std::string rsIndianSigned(double v) {
 Gtk::Widget* miniStat(const std::string& label, const std::string& value,
                       std::optional<Color> color) {
   return ui::expanded(ui::column(
-      {ui::text(label, AppTextStyle::text11Regular().textTertiary(), {.align = ui::TextAlign::center}),
+      {ui::text(label, AppTextStyle::text11Regular().textTertiary(),
+                {.align = ui::TextAlign::center}),
        ui::gap(3),
-       ui::text(value, AppTextStyle::text13SemiBold().color(color.value_or(AppColors::textPrimary())),
-                {.maxLines = 1, .ellipsis = true, .align = ui::TextAlign::center, .wrap = false})}));
+       ui::text(
+           value, AppTextStyle::text13SemiBold().color(color.value_or(AppColors::textPrimary())),
+           {.maxLines = 1, .ellipsis = true, .align = ui::TextAlign::center, .wrap = false})}));
 }
 
 Gtk::Widget* holdingsSummaryHeader(const HoldingsTotals& t) {
@@ -175,8 +180,10 @@ Gtk::Widget* holdingsSummaryHeader(const HoldingsTotals& t) {
       ui::column(
           {ui::row({ui::expanded(ui::column(
                         {ui::text("Total Value", AppTextStyle::text12Regular().textSecondary()),
-                         ui::text("Rs. " + indianWhole(t.value), AppTextStyle::text24Bold().textPrimary())})),
-                    ui::box(ui::column({ui::text((t.gain >= 0 ? "+" : "") + fixedDecimals(t.percent, 1) + "%",
+                         ui::text("Rs. " + indianWhole(t.value),
+                                  AppTextStyle::text24Bold().textPrimary())})),
+                    ui::box(ui::column({ui::text((t.gain >= 0 ? "+" : "") +
+                                                     fixedDecimals(t.percent, 1) + "%",
                                                  AppTextStyle::text14Bold().color(tone),
                                                  {.align = ui::TextAlign::end}),
                                         ui::text(rsIndianSigned(t.gain),
@@ -190,7 +197,9 @@ Gtk::Widget* holdingsSummaryHeader(const HoldingsTotals& t) {
            ui::row({miniStat("Invested", "Rs. " + indianWhole(t.invested), std::nullopt),
                     miniStat("Today's Gain", rsIndianSigned(t.today), gainTone(t.today)),
                     miniStat("Holdings", std::to_string(t.count) + " stocks", std::nullopt)})}),
-      {.radius = 16, .color = AppColors::card(), .padding = Insets::all(16),
+      {.radius = 16,
+       .color = AppColors::card(),
+       .padding = Insets::all(16),
        .border = Border{1, AppColors::border()}});
 }
 
@@ -207,23 +216,26 @@ Gtk::Widget* holdingsPageCard(const PortfolioItem& h, std::function<void()> onTa
            {ui::text(h.symbol, AppTextStyle::text15Bold().textPrimary()),
             ui::text(fixedDecimals(h.currentUnits, 0) + " units @ Rs. " + fixedDecimals(h.wacc, 2),
                      AppTextStyle::text11Regular().textSecondary())})),
-       ui::column({ui::text("Rs. " + indianWhole(h.currentValue), AppTextStyle::text14Bold().textPrimary(),
-                            {.align = ui::TextAlign::end}),
-                   ui::row({ui::icon(h.change >= 0 ? "trending-up" : "trending-down", 12, today),
-                            ui::gap(3),
-                            ui::text((h.changePercentage >= 0 ? "+" : "") +
-                                         fixedDecimals(h.changePercentage, 2) + "%",
-                                     AppTextStyle::text11SemiBold().color(today))})},
-                  {.cross = ui::CrossAxis::end})});
+       ui::column(
+           {ui::text("Rs. " + indianWhole(h.currentValue), AppTextStyle::text14Bold().textPrimary(),
+                     {.align = ui::TextAlign::end}),
+            ui::row({ui::icon(h.change >= 0 ? "trending-up" : "trending-down", 12, today),
+                     ui::gap(3),
+                     ui::text((h.changePercentage >= 0 ? "+" : "") +
+                                  fixedDecimals(h.changePercentage, 2) + "%",
+                              AppTextStyle::text11SemiBold().color(today))})},
+           {.cross = ui::CrossAxis::end})});
   Gtk::Widget* strip = ui::box(
       ui::row({miniStat("Invested", "Rs. " + indianWhole(h.investment), std::nullopt),
                miniStat("P&L", rsIndianSigned(h.estimatedGainLoss), profit),
                miniStat("Today", rsIndianSigned(h.todaysGain), today)}),
       BoxStyle{.color = profit.withOpacityFactor(0.08), .radius = 10, .padding = Insets::all(10)});
-  return ui::tap(ui::card(ui::column({top, ui::gap(12), strip}),
-                          {.radius = 14, .color = AppColors::card(), .padding = Insets::all(14),
-                           .border = Border{1, AppColors::border()}}),
-                 std::move(onTap), {.name = "holdings-card:" + h.symbol});
+  return ui::tap(
+      ui::card(ui::column({top, ui::gap(12), strip}), {.radius = 14,
+                                                       .color = AppColors::card(),
+                                                       .padding = Insets::all(14),
+                                                       .border = Border{1, AppColors::border()}}),
+      std::move(onTap), {.name = "holdings-card:" + h.symbol});
 }
 
 }  // namespace
@@ -270,9 +282,11 @@ Gtk::Widget* PaperPortfolioPage::build(ui::BuildContext& ctx) {
                             .reporting = {.neutral = true, .failurePrefix = "Error: "}});
       }));
     }
-    parts.push_back(ui::card(ui::column(std::move(cards)),
-                             {.radius = 14, .color = AppColors::card(), .padding = Insets::all(0),
-                              .border = Border{1, AppColors::border()}}));
+    parts.push_back(
+        ui::card(ui::column(std::move(cards)), {.radius = 14,
+                                                .color = AppColors::card(),
+                                                .padding = Insets::all(0),
+                                                .border = Border{1, AppColors::border()}}));
     parts.push_back(ui::gap(32));
     return ui::refreshable(ui::scroll(ui::padding(ui::column(std::move(parts)), Insets::all(16))),
                            [this](std::function<void()> done) {

@@ -42,7 +42,8 @@ Gtk::Widget* summaryCell(const std::string& label, const std::string& value,
                          std::optional<Color> color = std::nullopt) {
   return ui::expanded(ui::column(
       {ui::text(label, AppTextStyle::text11Regular().textTertiary()), ui::gap(4),
-       ui::text(value, AppTextStyle::text13SemiBold().color(color.value_or(AppColors::textPrimary())),
+       ui::text(value,
+                AppTextStyle::text13SemiBold().color(color.value_or(AppColors::textPrimary())),
                 {.maxLines = 1, .ellipsis = true, .wrap = false})}));
 }
 
@@ -65,7 +66,9 @@ Gtk::Widget* portfolioSummary(const std::vector<PortfolioItem>& holdings) {
                                        tone),
                            summaryCell("Return", signedAbsPercent(t.gain, t.percent, 2), tone),
                            summaryCell("Today's Gain", rs(t.today), todayTone)})}),
-      {.radius = 14, .color = AppColors::card(), .padding = Insets::all(16),
+      {.radius = 14,
+       .color = AppColors::card(),
+       .padding = Insets::all(16),
        .border = Border{1, AppColors::border()}});
 }
 
@@ -86,47 +89,54 @@ bool PaperTradingPage::refresh() {
 
 Gtk::Widget* PaperTradingPage::buildSetupState(ui::BuildContext& ctx) {
   ui::BuildContext context = ctx;
-  return paperSetupState("graduation-cap", kViolet,
-                         "Practice trading with virtual money.\nLearn without risking real capital.",
-                         [this, context]() mutable {
-                           showPaperCapitalDialog(*this, context, true, false, kActivated);
-                         });
+  return paperSetupState(
+      "graduation-cap", kViolet,
+      "Practice trading with virtual money.\nLearn without risking real capital.",
+      [this, context]() mutable {
+        showPaperCapitalDialog(*this, context, true, false, kActivated);
+      });
 }
 
 Gtk::Widget* PaperTradingPage::buildErrorState(const std::exception_ptr& error) {
   return ui::center(ui::padding(
-      ui::column({ui::center(ui::icon("circle-alert", 48, AppColors::loss())), ui::gap(16),
-                  ui::text("Something went wrong", AppTextStyle::text18SemiBold().textPrimary(),
-                           {.align = ui::TextAlign::center}),
-                  ui::gap(8),
-                  ui::text(paperErrorText(error), AppTextStyle::text13Regular().textSecondary(),
-                           {.align = ui::TextAlign::center, .wrap = true}),
-                  ui::gap(20),
-                  ui::center(ui::tap(
-                      ui::box(ui::text("Retry", AppTextStyle::text14SemiBold().color(kWhite)),
-                              BoxStyle{.color = kViolet, .radius = 10, .padding = Insets::symmetric(24, 10)}),
-                      [this] { container_->invalidate(paperPortfolioProvider); },
-                      {.name = "hub-retry"}))}),
+      ui::column(
+          {ui::center(ui::icon("circle-alert", 48, AppColors::loss())), ui::gap(16),
+           ui::text("Something went wrong", AppTextStyle::text18SemiBold().textPrimary(),
+                    {.align = ui::TextAlign::center}),
+           ui::gap(8),
+           ui::text(paperErrorText(error), AppTextStyle::text13Regular().textSecondary(),
+                    {.align = ui::TextAlign::center, .wrap = true}),
+           ui::gap(20),
+           ui::center(ui::tap(
+               ui::box(
+                   ui::text("Retry", AppTextStyle::text14SemiBold().color(kWhite)),
+                   BoxStyle{.color = kViolet, .radius = 10, .padding = Insets::symmetric(24, 10)}),
+               [this] { container_->invalidate(paperPortfolioProvider); },
+               {.name = "hub-retry"}))}),
       Insets::all(32)));
 }
 
 Gtk::Widget* PaperTradingPage::buildAccount(ui::BuildContext& ctx) {
   ui::BuildContext context = ctx;
-  Gtk::Widget* overview = ui::consumer(ctx, [this, context](ui::BuildContext& c) mutable -> Gtk::Widget* {
-    const auto& summary = c.watch(paperTradingSummaryProvider);
-    auto onSetCapital = [this, context]() mutable {
-      showPaperCapitalDialog(*this, context, false, true, kActivated);
-    };
-    if (const PaperTradingSummary* s = summary.value()) return paperOverviewCard(*s, onSetCapital, false);
-    if (summary.hasError()) return paperOverviewCard(PaperTradingSummary{}, onSetCapital, false);
-    return paperOverviewCard(PaperTradingSummary{}, nullptr, true);
-  });
+  Gtk::Widget* overview =
+      ui::consumer(ctx, [this, context](ui::BuildContext& c) mutable -> Gtk::Widget* {
+        const auto& summary = c.watch(paperTradingSummaryProvider);
+        auto onSetCapital = [this, context]() mutable {
+          showPaperCapitalDialog(*this, context, false, true, kActivated);
+        };
+        if (const PaperTradingSummary* s = summary.value())
+          return paperOverviewCard(*s, onSetCapital, false);
+        if (summary.hasError())
+          return paperOverviewCard(PaperTradingSummary{}, onSetCapital, false);
+        return paperOverviewCard(PaperTradingSummary{}, nullptr, true);
+      });
   Gtk::Widget* pending = ui::consumer(ctx, [](ui::BuildContext& c) -> Gtk::Widget* {
     const auto& state = c.watch(pendingSettlementsProvider);
     if (state.hasError() && state.value() == nullptr) return nullptr;
     const auto* list = state.value();
-    return pendingSettlementsCard(list ? *list : std::vector<PendingSettlement>{},
-                                  [] { PendingSettlementsRoute{}.push(); }, list == nullptr);
+    return pendingSettlementsCard(
+        list ? *list : std::vector<PendingSettlement>{}, [] { PendingSettlementsRoute{}.push(); },
+        list == nullptr);
   });
   Gtk::Widget* quick = ui::consumer(ctx, [](ui::BuildContext& c) -> Gtk::Widget* {
     const auto& rank = c.watch(currentUserRankProvider);
@@ -157,12 +167,13 @@ Gtk::Widget* PaperTradingPage::buildAccount(ui::BuildContext& ctx) {
     };
     return ui::column({list->empty() ? nullptr : portfolioSummary(*list),
                        list->empty() ? nullptr : ui::gap(16),
-                       paperHoldingsList(*list, [] { PaperPortfolioRoute{}.push(); }, onTap, false)});
+                       paperHoldingsList(
+                           *list, [] { PaperPortfolioRoute{}.push(); }, onTap, false)});
   });
-  Gtk::Widget* scroller = ui::scroll(ui::padding(
-      ui::column({overview, ui::gap(16), pending, ui::gap(16), quick, ui::gap(16), holdings,
-                  ui::gap(100)}),
-      Insets::all(16)));
+  Gtk::Widget* scroller =
+      ui::scroll(ui::padding(ui::column({overview, ui::gap(16), pending, ui::gap(16), quick,
+                                         ui::gap(16), holdings, ui::gap(100)}),
+                             Insets::all(16)));
   return ui::refreshable(scroller, [this](std::function<void()> done) {
     ui::Haptics::mediumImpact();
     refresh();
@@ -181,12 +192,13 @@ Gtk::Widget* PaperTradingPage::buildTradeButton(ui::BuildContext& ctx) {
     const std::string status = paperMarketStatusText(summary);
     ui::BuildContext context = c;
     Gtk::Widget* button = ui::tap(
-        ui::box(ui::row({ui::icon(open ? "arrow-left-right" : "lock", 18, kWhite), ui::gap(8),
-                         ui::text(open ? "TRADE" : status, AppTextStyle::text14Bold().color(kWhite))}),
-                BoxStyle{.color = open ? kViolet : AppColors::textTertiary(),
-                         .radius = 28,
-                         .padding = Insets::symmetric(24, 14),
-                         .shadows = {Shadow{Color::hex(0x000000).withOpacityFactor(0.2), 0, 4, 12}}}),
+        ui::box(
+            ui::row({ui::icon(open ? "arrow-left-right" : "lock", 18, kWhite), ui::gap(8),
+                     ui::text(open ? "TRADE" : status, AppTextStyle::text14Bold().color(kWhite))}),
+            BoxStyle{.color = open ? kViolet : AppColors::textTertiary(),
+                     .radius = 28,
+                     .padding = Insets::symmetric(24, 14),
+                     .shadows = {Shadow{Color::hex(0x000000).withOpacityFactor(0.2), 0, 4, 12}}}),
         [this, context, open, status]() mutable { showTradeOptions(context, open, status); },
         {.name = "hub-trade"});
     return ui::padding(button, Insets::only(0, 0, 24, 0));
@@ -202,47 +214,50 @@ void PaperTradingPage::showTradeOptions(ui::BuildContext& ctx, bool marketOpen,
       [this, context, alive, marketOpen, status](ui::ModalRef ref) mutable -> Gtk::Widget* {
         if (!marketOpen) {
           return ui::padding(
-              ui::column({ui::center(ui::icon("lock", 40, AppColors::loss())), ui::gap(12),
-                          ui::text(status, AppTextStyle::text18Bold().textPrimary(),
-                                   {.align = ui::TextAlign::center}),
-                          ui::gap(8),
-                          ui::text("Trading is only available during market hours.",
-                                   AppTextStyle::text13Regular().textSecondary(),
-                                   {.align = ui::TextAlign::center}),
-                          ui::gap(16),
-                          ui::center(ui::tap(ui::text("OK", AppTextStyle::text15SemiBold().color(kGreen)),
-                                             [ref] { ref.close(); }, {.name = "closed-ok"}))}),
+              ui::column(
+                  {ui::center(ui::icon("lock", 40, AppColors::loss())), ui::gap(12),
+                   ui::text(status, AppTextStyle::text18Bold().textPrimary(),
+                            {.align = ui::TextAlign::center}),
+                   ui::gap(8),
+                   ui::text("Trading is only available during market hours.",
+                            AppTextStyle::text13Regular().textSecondary(),
+                            {.align = ui::TextAlign::center}),
+                   ui::gap(16),
+                   ui::center(ui::tap(ui::text("OK", AppTextStyle::text15SemiBold().color(kGreen)),
+                                      [ref] { ref.close(); }, {.name = "closed-ok"}))}),
               Insets::all(24));
         }
         auto tile = [&](Color color, const char* icon, const std::string& label, TradeType type,
                         const std::string& name) {
-          return ui::expanded(ui::tap(
-              ui::box(ui::column({ui::center(ui::icon(icon, 28, color)), ui::gap(8),
-                                  ui::text(label, AppTextStyle::text14Bold().color(color),
-                                           {.align = ui::TextAlign::center})}),
-                      BoxStyle{.color = color.withOpacityFactor(0.1),
-                               .radius = 14,
-                               .padding = Insets::symmetric(16, 20),
-                               .border = Border{1, color.withOpacityFactor(0.3)}}),
-              [this, context, alive, ref, type]() mutable {
-                ui::Haptics::lightImpact();
-                ref.close();
-                if (alive.alive()) openTradeSheet(context, type);
-              },
-              {.name = name}));
+          return ui::expanded(
+              ui::tap(ui::box(ui::column({ui::center(ui::icon(icon, 28, color)), ui::gap(8),
+                                          ui::text(label, AppTextStyle::text14Bold().color(color),
+                                                   {.align = ui::TextAlign::center})}),
+                              BoxStyle{.color = color.withOpacityFactor(0.1),
+                                       .radius = 14,
+                                       .padding = Insets::symmetric(16, 20),
+                                       .border = Border{1, color.withOpacityFactor(0.3)}}),
+                      [this, context, alive, ref, type]() mutable {
+                        ui::Haptics::lightImpact();
+                        ref.close();
+                        if (alive.alive()) openTradeSheet(context, type);
+                      },
+                      {.name = name}));
         };
         return ui::padding(
-            ui::column({ui::text("What would you like to do?", AppTextStyle::text18Bold().textPrimary(),
-                                 {.align = ui::TextAlign::center}),
-                        ui::gap(20),
-                        ui::row({tile(AppColors::gain(), "trending-up", "Buy Stock", TradeType::buy,
-                                      "trade-buy"),
-                                 ui::gap(12),
-                                 tile(AppColors::loss(), "trending-down", "Sell Stock",
-                                      TradeType::sell, "trade-sell")}),
-                        ui::gap(16),
-                        ui::center(ui::tap(ui::text("Cancel", AppTextStyle::text14Medium().textSecondary()),
-                                           [ref] { ref.close(); }, {.name = "trade-cancel"}))}),
+            ui::column(
+                {ui::text("What would you like to do?", AppTextStyle::text18Bold().textPrimary(),
+                          {.align = ui::TextAlign::center}),
+                 ui::gap(20),
+                 ui::row({tile(AppColors::gain(), "trending-up", "Buy Stock", TradeType::buy,
+                               "trade-buy"),
+                          ui::gap(12),
+                          tile(AppColors::loss(), "trending-down", "Sell Stock", TradeType::sell,
+                               "trade-sell")}),
+                 ui::gap(16),
+                 ui::center(
+                     ui::tap(ui::text("Cancel", AppTextStyle::text14Medium().textSecondary()),
+                             [ref] { ref.close(); }, {.name = "trade-cancel"}))}),
             Insets::all(24));
       },
       {});
@@ -256,52 +271,56 @@ void PaperTradingPage::openTradeSheet(ui::BuildContext& ctx, TradeType type) {
   }
   ui::BuildContext context = ctx;
   auto alive = lifetime();
-  awaitPaperPortfolio(c, alive, [this, context, alive, type](const PaperPortfolioState& state) mutable {
-    if (!alive.alive()) return;
-    if (!state.hasData() || !*state.value()) {
-      showPaperCapitalDialog(*this, context, true, false, kActivated);
-      return;
-    }
-    const double balance = (*state.value())->virtualBalance;
-    awaitLoaded(context.container(), paperHoldingsWithPricesProvider, alive,
-                std::function<void(const AsyncValue<std::vector<PortfolioItem>>&)>(
-                    [this, context, alive, type, balance](
-                        const AsyncValue<std::vector<PortfolioItem>>& held) mutable {
-                      if (!alive.alive()) return;
-                      std::vector<PortfolioItem> holdings;
-                      if (const auto* list = held.value()) holdings = *list;
-                      auto onOrder = [this, context, alive](std::optional<PaperTicketOrder> order) mutable {
-                        if (!alive.alive() || !order) return;
-                        executePaperOrder(*this, context, *order,
-                                          {.neutral = false, .failurePrefix = "Trade failed: "});
-                      };
-                      if (type == TradeType::sell) {
-                        PaperTradeBottomSheet::show(context,
-                                                    {.holdings = holdings,
-                                                     .tradeType = TradeType::sell,
-                                                     .availableBalance = balance},
-                                                    onOrder);
-                        return;
-                      }
-                      SearchScreen::show(context, [context, alive, holdings, balance,
-                                                   onOrder](std::optional<StockModel> picked) mutable {
-                        if (!picked || !alive.alive()) return;
-                        PaperTradeBottomSheet::show(context,
-                                                    {.holdings = holdings,
-                                                     .tradeType = TradeType::buy,
-                                                     .availableBalance = balance,
-                                                     .preselectedStock = *picked},
-                                                    onOrder);
-                      });
-                    }));
-  });
+  awaitPaperPortfolio(
+      c, alive, [this, context, alive, type](const PaperPortfolioState& state) mutable {
+        if (!alive.alive()) return;
+        if (!state.hasData() || !*state.value()) {
+          showPaperCapitalDialog(*this, context, true, false, kActivated);
+          return;
+        }
+        const double balance = (*state.value())->virtualBalance;
+        awaitLoaded(
+            context.container(), paperHoldingsWithPricesProvider, alive,
+            std::function<void(const AsyncValue<std::vector<PortfolioItem>>&)>(
+                [this, context, alive, type,
+                 balance](const AsyncValue<std::vector<PortfolioItem>>& held) mutable {
+                  if (!alive.alive()) return;
+                  std::vector<PortfolioItem> holdings;
+                  if (const auto* list = held.value()) holdings = *list;
+                  auto onOrder = [this, context,
+                                  alive](std::optional<PaperTicketOrder> order) mutable {
+                    if (!alive.alive() || !order) return;
+                    executePaperOrder(*this, context, *order,
+                                      {.neutral = false, .failurePrefix = "Trade failed: "});
+                  };
+                  if (type == TradeType::sell) {
+                    PaperTradeBottomSheet::show(context,
+                                                {.holdings = holdings,
+                                                 .tradeType = TradeType::sell,
+                                                 .availableBalance = balance},
+                                                onOrder);
+                    return;
+                  }
+                  SearchScreen::show(context, [context, alive, holdings, balance,
+                                               onOrder](std::optional<StockModel> picked) mutable {
+                    if (!picked || !alive.alive()) return;
+                    PaperTradeBottomSheet::show(context,
+                                                {.holdings = holdings,
+                                                 .tradeType = TradeType::buy,
+                                                 .availableBalance = balance,
+                                                 .preselectedStock = *picked},
+                                                onOrder);
+                  });
+                }));
+      });
 }
 
 void PaperTradingPage::showLeaderboardVisibilityDialog(ui::BuildContext& ctx) {
   auto repository = ctx.container().read(paperTradingRepositoryProvider);
   ui::BuildContext context = ctx;
   auto alive = lifetime();
-  repository->getLeaderboardVisibility([this, context, alive, repository](Outcome<bool> read) mutable {
+  repository->getLeaderboardVisibility([this, context, alive,
+                                        repository](Outcome<bool> read) mutable {
     if (!alive.alive() || !read.ok()) return;
     const bool current = read.value();
     ui::DialogOptions options;
@@ -310,7 +329,8 @@ void PaperTradingPage::showLeaderboardVisibilityDialog(ui::BuildContext& ctx) {
       const bool* chosen = std::any_cast<bool>(&result);
       if (chosen == nullptr || *chosen == current) return;
       const bool show = *chosen;
-      repository->updateLeaderboardVisibility(show, [this, context, alive, show](Outcome<void> r) mutable {
+      repository->updateLeaderboardVisibility(show, [this, context, alive,
+                                                     show](Outcome<void> r) mutable {
         if (!r.ok()) return;
         context.container().invalidate(paperLeaderboardProvider);
         if (!alive.alive()) return;
@@ -321,16 +341,18 @@ void PaperTradingPage::showLeaderboardVisibilityDialog(ui::BuildContext& ctx) {
     context.overlay().showDialog(
         [current](ui::ModalRef ref) -> Gtk::Widget* {
           return ui::padding(
-              ui::column({ui::text("Leaderboard Settings", AppTextStyle::text18Bold().textPrimary()),
-                          ui::gap(16),
-                          switchRow("Show my name",
-                                    current ? "Your name is visible on the leaderboard"
-                                            : "You appear as \"Anonymous Trader\"",
-                                    current, [ref, current] { ref.close(std::any(!current)); }),
-                          ui::gap(16),
-                          ui::align(ui::tap(ui::text("Close", AppTextStyle::text14SemiBold().color(kGreen)),
-                                            [ref] { ref.close(); }, {.name = "visibility-close"}),
-                                    ui::Alignment::centerRight)}),
+              ui::column(
+                  {ui::text("Leaderboard Settings", AppTextStyle::text18Bold().textPrimary()),
+                   ui::gap(16),
+                   switchRow("Show my name",
+                             current ? "Your name is visible on the leaderboard"
+                                     : "You appear as \"Anonymous Trader\"",
+                             current, [ref, current] { ref.close(std::any(!current)); }),
+                   ui::gap(16),
+                   ui::align(
+                       ui::tap(ui::text("Close", AppTextStyle::text14SemiBold().color(kGreen)),
+                               [ref] { ref.close(); }, {.name = "visibility-close"}),
+                       ui::Alignment::centerRight)}),
               Insets::all(20));
         },
         options);

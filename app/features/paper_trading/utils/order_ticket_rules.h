@@ -25,7 +25,7 @@ struct PaperTicketOrder {
 // The ticket's figures, worked out from what it shows.
 struct OrderTicketInputs {
   TradeType type = TradeType::buy;
-  const StockModel* stock = nullptr;      // the selected stock (buy)
+  const StockModel* stock = nullptr;       // the selected stock (buy)
   const PortfolioItem* holding = nullptr;  // the selected holding (sell)
   // The live stock list; null while it is not loaded.
   const std::vector<StockModel>* stocks = nullptr;

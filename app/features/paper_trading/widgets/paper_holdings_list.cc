@@ -52,31 +52,30 @@ Gtk::Widget* holdingCard(const PortfolioItem& h,
   const bool gain = h.estimatedGainLoss >= 0;
   const Color tone = gain ? AppColors::gain() : AppColors::loss();
   Gtk::Widget* card = ui::box(
-      ui::column({ui::text(h.symbol, AppTextStyle::text14Bold().textPrimary(),
-                           {.maxLines = 1, .ellipsis = true, .wrap = false}),
-                  ui::text(fixedDecimals(h.currentUnits, 0) + " qty",
-                           AppTextStyle::text11Regular().textSecondary()),
-                  ui::spacer(),
-                  ui::box(ui::row({ui::icon(gain ? "trending-up" : "trending-down", 12, tone),
-                                   ui::gap(4),
-                                   ui::expanded(ui::text(
-                                       (gain ? "+" : "") + paperCompactMoney(h.estimatedGainLoss),
-                                       AppTextStyle::text11SemiBold().color(tone),
-                                       {.maxLines = 1, .ellipsis = true, .wrap = false}))}),
-                          BoxStyle{.color = tone.withOpacityFactor(0.12),
-                                   .radius = 6,
-                                   .padding = Insets::symmetric(6, 3)})}),
+      ui::column(
+          {ui::text(h.symbol, AppTextStyle::text14Bold().textPrimary(),
+                    {.maxLines = 1, .ellipsis = true, .wrap = false}),
+           ui::text(fixedDecimals(h.currentUnits, 0) + " qty",
+                    AppTextStyle::text11Regular().textSecondary()),
+           ui::spacer(),
+           ui::box(ui::row({ui::icon(gain ? "trending-up" : "trending-down", 12, tone), ui::gap(4),
+                            ui::expanded(
+                                ui::text((gain ? "+" : "") + paperCompactMoney(h.estimatedGainLoss),
+                                         AppTextStyle::text11SemiBold().color(tone),
+                                         {.maxLines = 1, .ellipsis = true, .wrap = false}))}),
+                   BoxStyle{.color = tone.withOpacityFactor(0.12),
+                            .radius = 6,
+                            .padding = Insets::symmetric(6, 3)})}),
       BoxStyle{.color = AppColors::card(),
                .radius = 12,
                .padding = Insets::all(12),
                .border = Border{1, AppColors::border()}});
-  return ui::sized(ui::tap(
-                       card,
-                       [onHoldingTap, h] {
-                         ui::Haptics::lightImpact();
-                         if (onHoldingTap) onHoldingTap(h);
-                       },
-                       {.name = "strip-holding:" + h.symbol}),
+  return ui::sized(ui::tap(card,
+                           [onHoldingTap, h] {
+                             ui::Haptics::lightImpact();
+                             if (onHoldingTap) onHoldingTap(h);
+                           },
+                           {.name = "strip-holding:" + h.symbol}),
                    kCardWidth, kBandHeight);
 }
 

@@ -18,25 +18,27 @@ constexpr Color kAmber = Color::hex(0xC98F0A);
 
 Gtk::Widget* collateralItem(const std::string& label, const std::string& amount, Color color) {
   return ui::expanded(ui::column(
-      {ui::text(label, AppTextStyle::text11Medium().textTertiary(), {.align = ui::TextAlign::center}),
+      {ui::text(label, AppTextStyle::text11Medium().textTertiary(),
+                {.align = ui::TextAlign::center}),
        ui::gap(4),
-       ui::text(amount, AppTextStyle::text14Bold().color(color),
-                {.maxLines = 1, .ellipsis = true, .align = ui::TextAlign::center, .wrap = false})}));
+       ui::text(
+           amount, AppTextStyle::text14Bold().color(color),
+           {.maxLines = 1, .ellipsis = true, .align = ui::TextAlign::center, .wrap = false})}));
 }
 
 Gtk::Widget* collateralDivider() {
-  return ui::sized(ui::divider({.color = AppColors::border().withOpacityFactor(0.5), .vertical = true}),
-                   1, 30);
+  return ui::sized(
+      ui::divider({.color = AppColors::border().withOpacityFactor(0.5), .vertical = true}), 1, 30);
 }
 
 Gtk::Widget* statItem(const std::string& label, const std::string& amount, const char* icon) {
-  return ui::expanded(ui::box(
-      ui::column({ui::row({ui::icon(icon, 14, AppColors::textTertiary()), ui::gap(6),
-                           ui::text(label, AppTextStyle::text11Medium().textTertiary())}),
-                  ui::gap(4),
-                  ui::text(amount, AppTextStyle::text15Bold().textPrimary(),
-                           {.maxLines = 1, .ellipsis = true, .wrap = false})}),
-      BoxStyle{.color = AppColors::card(), .radius = 10, .padding = Insets::all(12)}));
+  return ui::expanded(
+      ui::box(ui::column({ui::row({ui::icon(icon, 14, AppColors::textTertiary()), ui::gap(6),
+                                   ui::text(label, AppTextStyle::text11Medium().textTertiary())}),
+                          ui::gap(4),
+                          ui::text(amount, AppTextStyle::text15Bold().textPrimary(),
+                                   {.maxLines = 1, .ellipsis = true, .wrap = false})}),
+              BoxStyle{.color = AppColors::card(), .radius = 10, .padding = Insets::all(12)}));
 }
 
 Gtk::Widget* placeholder(int width, int height) {
@@ -75,35 +77,40 @@ Gtk::Widget* paperOverviewCard(const PaperTradingSummary& summary,
     const bool todayShown = summary.todaysGain != 0 || std::isnan(summary.todaysGain);
     const bool todayUp = summary.todaysGain >= 0;
     content = ui::column(
-        {ui::row({ui::expanded(ui::text("COLLATERAL", AppTextStyle::text11SemiBold().textSecondary())),
-                  chip}),
+        {ui::row(
+             {ui::expanded(ui::text("COLLATERAL", AppTextStyle::text11SemiBold().textSecondary())),
+              chip}),
          ui::gap(12),
-         ui::row({collateralItem("Total", shortForm(summary.totalCollateral), AppColors::textPrimary()),
-                  collateralDivider(),
-                  collateralItem("Utilized", shortForm(summary.utilizedCollateral), kAmber),
-                  collateralDivider(),
-                  collateralItem("Available", shortForm(summary.availableCollateral),
-                                 AppColors::gain())}),
-         ui::gap(14), ui::divider({.color = AppColors::border().withOpacityFactor(0.5)}), ui::gap(14),
-         ui::text("WALLET BALANCE", AppTextStyle::text11SemiBold().textSecondary()), ui::gap(4),
+         ui::row(
+             {collateralItem("Total", shortForm(summary.totalCollateral), AppColors::textPrimary()),
+              collateralDivider(),
+              collateralItem("Utilized", shortForm(summary.utilizedCollateral), kAmber),
+              collateralDivider(),
+              collateralItem("Available", shortForm(summary.availableCollateral),
+                             AppColors::gain())}),
+         ui::gap(14), ui::divider({.color = AppColors::border().withOpacityFactor(0.5)}),
+         ui::gap(14), ui::text("WALLET BALANCE", AppTextStyle::text11SemiBold().textSecondary()),
+         ui::gap(4),
          ui::text(full(summary.walletBalance), AppTextStyle::text28Bold().textPrimary()),
          ui::gap(14),
          ui::row({statItem("Invested", shortForm(summary.utilizedCollateral), "briefcase"),
                   ui::gap(12), statItem("Worth", shortForm(summary.currentWorth), "chart-pie")}),
          ui::gap(12),
          ui::box(
-             ui::row({ui::icon(profit ? "trending-up" : "trending-down", 16, pnl), ui::gap(6),
-                      ui::expanded(ui::text("Total P&L", AppTextStyle::text12Medium().textSecondary())),
-                      ui::text(std::string(profit ? "+" : "") + full(summary.totalPnL),
-                               AppTextStyle::text14Bold().color(pnl)),
-                      ui::gap(8),
-                      ui::box(ui::text(std::string(profit ? "+" : "") +
-                                           fixedDecimals(summary.pnLPercentage, 1) + "%",
-                                       AppTextStyle::text11Bold().color(pnl)),
-                              BoxStyle{.color = pnl.withOpacityFactor(0.2),
-                                       .radius = 6,
-                                       .padding = Insets::symmetric(8, 3)})}),
-             BoxStyle{.color = pnl.withOpacityFactor(0.1), .radius = 10, .padding = Insets::all(12)}),
+             ui::row(
+                 {ui::icon(profit ? "trending-up" : "trending-down", 16, pnl), ui::gap(6),
+                  ui::expanded(ui::text("Total P&L", AppTextStyle::text12Medium().textSecondary())),
+                  ui::text(std::string(profit ? "+" : "") + full(summary.totalPnL),
+                           AppTextStyle::text14Bold().color(pnl)),
+                  ui::gap(8),
+                  ui::box(ui::text(std::string(profit ? "+" : "") +
+                                       fixedDecimals(summary.pnLPercentage, 1) + "%",
+                                   AppTextStyle::text11Bold().color(pnl)),
+                          BoxStyle{.color = pnl.withOpacityFactor(0.2),
+                                   .radius = 6,
+                                   .padding = Insets::symmetric(8, 3)})}),
+             BoxStyle{
+                 .color = pnl.withOpacityFactor(0.1), .radius = 10, .padding = Insets::all(12)}),
          todayShown ? ui::gap(10) : nullptr,
          todayShown
              ? ui::center(ui::row(
@@ -113,12 +120,12 @@ Gtk::Widget* paperOverviewCard(const PaperTradingSummary& summary,
                                                                       : AppColors::loss()))}))
              : nullptr});
   }
-  return ui::card(content, {.radius = 16,
-                            .padding = Insets::all(16),
-                            .border = Border{1, kViolet.withOpacityFactor(0.3)},
-                            .gradient = Gradient{{kViolet.withOpacityFactor(0.15),
-                                                   kViolet.withOpacityFactor(0.05)},
-                                                  135}});
+  return ui::card(content,
+                  {.radius = 16,
+                   .padding = Insets::all(16),
+                   .border = Border{1, kViolet.withOpacityFactor(0.3)},
+                   .gradient = Gradient{
+                       {kViolet.withOpacityFactor(0.15), kViolet.withOpacityFactor(0.05)}, 135}});
 }
 
 }  // namespace veltaro

@@ -26,16 +26,15 @@ Gtk::Widget* quickAccessCard(const char* icon, Color tint, std::function<void()>
                              const std::string& subtitle, const std::string& title,
                              Gtk::Widget* badge, const std::string& name) {
   Gtk::Widget* card = ui::box(
-      ui::row({ui::box(ui::icon(icon, 18, tint),
-                       BoxStyle{.color = tint.withOpacityFactor(0.15),
-                                .radius = 10,
-                                .padding = Insets::all(8)}),
+      ui::row({ui::box(ui::icon(icon, 18, tint), BoxStyle{.color = tint.withOpacityFactor(0.15),
+                                                          .radius = 10,
+                                                          .padding = Insets::all(8)}),
                ui::gap(10),
-               ui::expanded(ui::column(
-                   {ui::text(title, AppTextStyle::text13SemiBold().textPrimary(),
-                             {.maxLines = 1, .ellipsis = true, .wrap = false}),
-                    ui::text(subtitle, AppTextStyle::text11Regular().textSecondary(),
-                             {.maxLines = 1, .ellipsis = true, .wrap = false})})),
+               ui::expanded(
+                   ui::column({ui::text(title, AppTextStyle::text13SemiBold().textPrimary(),
+                                        {.maxLines = 1, .ellipsis = true, .wrap = false}),
+                               ui::text(subtitle, AppTextStyle::text11Regular().textSecondary(),
+                                        {.maxLines = 1, .ellipsis = true, .wrap = false})})),
                ui::icon("chevron-right", 16, AppColors::textTertiary())}),
       BoxStyle{.color = AppColors::card(),
                .radius = 12,
@@ -43,13 +42,12 @@ Gtk::Widget* quickAccessCard(const char* icon, Color tint, std::function<void()>
                .border = Border{1, AppColors::border()}});
   Gtk::Widget* layered =
       badge ? ui::stack({card, ui::align(badge, ui::Alignment::topRight)}) : card;
-  return ui::expanded(ui::tap(
-      layered,
-      [onTap] {
-        ui::Haptics::lightImpact();
-        if (onTap) onTap();
-      },
-      {.name = name}));
+  return ui::expanded(ui::tap(layered,
+                              [onTap] {
+                                ui::Haptics::lightImpact();
+                                if (onTap) onTap();
+                              },
+                              {.name = name}));
 }
 
 }  // namespace

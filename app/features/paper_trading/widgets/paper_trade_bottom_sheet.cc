@@ -70,7 +70,8 @@ struct Ticket {
     if (list.isSuccess() && list.data() != nullptr && *list.data()) in.stocks = list.data()->get();
     in.quantityText = quantity->text();
     in.availableBalance = given.availableBalance;
-    if (sellable && holding && sellable->first == holding->symbol) in.sellableUnits = sellable->second;
+    if (sellable && holding && sellable->first == holding->symbol)
+      in.sellableUnits = sellable->second;
     return in;
   }
   void bump(ui::Observable<int>& o) { o.set(o.value() + 1); }
@@ -115,10 +116,9 @@ Gtk::Widget* listBox(ui::Children rows) {
     if (!separated.empty()) separated.push_back(ui::divider());
     separated.push_back(r);
   }
-  return ui::box(ui::scroll(ui::column(std::move(separated)), {.maxHeight = 200}),
-                 BoxStyle{.color = AppColors::card(),
-                          .radius = 10,
-                          .border = Border{1, AppColors::border()}});
+  return ui::box(
+      ui::scroll(ui::column(std::move(separated)), {.maxHeight = 200}),
+      BoxStyle{.color = AppColors::card(), .radius = 10, .border = Border{1, AppColors::border()}});
 }
 
 Gtk::Widget* clearButton(std::function<void()> onTap) {
@@ -128,18 +128,19 @@ Gtk::Widget* clearButton(std::function<void()> onTap) {
 
 Gtk::Widget* stockSearch(ui::BuildContext& ctx, const std::shared_ptr<Ticket>& t) {
   std::weak_ptr<Ticket> weak = t;
-  Gtk::Widget* field = appTextField({.hint = "Search stock symbol...",
-                                     .controller = t->search,
-                                     .onChanged =
-                                         [weak](const std::string& text) {
-                                           if (auto s = weak.lock()) {
-                                             std::string q = text;
-                                             for (char& c : q) c = static_cast<char>(std::toupper(
-                                                                   static_cast<unsigned char>(c)));
-                                             s->query.set(q);
-                                           }
-                                         },
-                                     .name = "ticket-search"});
+  Gtk::Widget* field =
+      appTextField({.hint = "Search stock symbol...",
+                    .controller = t->search,
+                    .onChanged =
+                        [weak](const std::string& text) {
+                          if (auto s = weak.lock()) {
+                            std::string q = text;
+                            for (char& c : q)
+                              c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+                            s->query.set(q);
+                          }
+                        },
+                    .name = "ticket-search"});
   Gtk::Widget* results = ui::consumer(ctx, [weak](ui::BuildContext& c) -> Gtk::Widget* {
     auto s = weak.lock();
     if (!s) return nullptr;
@@ -155,12 +156,13 @@ Gtk::Widget* stockSearch(ui::BuildContext& ctx, const std::shared_ptr<Ticket>& t
     for (const StockModel& stock : found) {
       rows.push_back(ui::tap(
           ui::padding(
-              ui::row({ui::expanded(ui::column(
-                           {ui::text(stock.symbol, AppTextStyle::text13Bold().textPrimary()),
-                            ui::text(stock.companyName, AppTextStyle::text11Regular().textSecondary(),
-                                     {.maxLines = 1, .ellipsis = true, .wrap = false})})),
-                       ui::text("Rs. " + indianMoney(stock.ltp),
-                                AppTextStyle::text12SemiBold().textPrimary())}),
+              ui::row(
+                  {ui::expanded(ui::column(
+                       {ui::text(stock.symbol, AppTextStyle::text13Bold().textPrimary()),
+                        ui::text(stock.companyName, AppTextStyle::text11Regular().textSecondary(),
+                                 {.maxLines = 1, .ellipsis = true, .wrap = false})})),
+                   ui::text("Rs. " + indianMoney(stock.ltp),
+                            AppTextStyle::text12SemiBold().textPrimary())}),
               Insets::symmetric(12, 8)),
           [weak, stock] {
             auto s = weak.lock();
@@ -185,32 +187,32 @@ Gtk::Widget* selectedStockCard(ui::BuildContext& ctx, const std::shared_ptr<Tick
     auto s = weak.lock();
     if (!s || !s->stock) return nullptr;
     const auto& list = c.watch(stockProvider);
-    const StockModel* live =
-        list.isSuccess() && list.data() != nullptr && *list.data()
-            ? firstStockWith(list.data()->get(), s->stock->symbol)
-            : nullptr;
+    const StockModel* live = list.isSuccess() && list.data() != nullptr && *list.data()
+                                 ? firstStockWith(list.data()->get(), s->stock->symbol)
+                                 : nullptr;
     const StockModel& stock = live != nullptr ? *live : *s->stock;
     const bool up = stock.change >= 0;
     const Color move = up ? AppColors::gain() : AppColors::loss();
     return ui::box(
-        ui::row({ui::expanded(ui::column(
-                     {ui::text(stock.symbol, AppTextStyle::text15Bold().textPrimary()),
-                      ui::text(stock.companyName, AppTextStyle::text11Regular().textSecondary(),
-                               {.maxLines = 1, .ellipsis = true, .wrap = false})})),
-                 ui::column({ui::text("Rs. " + indianMoney(stock.ltp),
-                                      AppTextStyle::text14Bold().textPrimary()),
-                             ui::row({ui::icon(up ? "trending-up" : "trending-down", 12, move),
-                                      ui::gap(4),
-                                      ui::text((up ? "+" : "") + fixedDecimals(stock.changePercent, 2) + "%",
-                                               AppTextStyle::text11SemiBold().color(move))})},
-                            {.cross = ui::CrossAxis::end}),
-                 ui::gap(8), clearButton([weak] {
-                   auto s = weak.lock();
-                   if (!s) return;
-                   s->stock.reset();
-                   s->bump(s->selection);
-                   s->recalculate();
-                 })}),
+        ui::row(
+            {ui::expanded(ui::column(
+                 {ui::text(stock.symbol, AppTextStyle::text15Bold().textPrimary()),
+                  ui::text(stock.companyName, AppTextStyle::text11Regular().textSecondary(),
+                           {.maxLines = 1, .ellipsis = true, .wrap = false})})),
+             ui::column(
+                 {ui::text("Rs. " + indianMoney(stock.ltp),
+                           AppTextStyle::text14Bold().textPrimary()),
+                  ui::row({ui::icon(up ? "trending-up" : "trending-down", 12, move), ui::gap(4),
+                           ui::text((up ? "+" : "") + fixedDecimals(stock.changePercent, 2) + "%",
+                                    AppTextStyle::text11SemiBold().color(move))})},
+                 {.cross = ui::CrossAxis::end}),
+             ui::gap(8), clearButton([weak] {
+               auto s = weak.lock();
+               if (!s) return;
+               s->stock.reset();
+               s->bump(s->selection);
+               s->recalculate();
+             })}),
         BoxStyle{.color = kGreen.withOpacityFactor(0.06),
                  .radius = 10,
                  .padding = Insets::all(12),
@@ -221,9 +223,9 @@ Gtk::Widget* selectedStockCard(ui::BuildContext& ctx, const std::shared_ptr<Tick
 Gtk::Widget* holdingsList(const std::shared_ptr<Ticket>& t) {
   std::weak_ptr<Ticket> weak = t;
   if (t->given.holdings.empty()) {
-    return ui::box(ui::center(ui::text("No holdings to sell",
-                                       AppTextStyle::text13Regular().textSecondary())),
-                   BoxStyle{.color = AppColors::card(), .radius = 10, .padding = Insets::all(20)});
+    return ui::box(
+        ui::center(ui::text("No holdings to sell", AppTextStyle::text13Regular().textSecondary())),
+        BoxStyle{.color = AppColors::card(), .radius = 10, .padding = Insets::all(20)});
   }
   ui::Children rows;
   for (const PortfolioItem& h : t->given.holdings) {
@@ -256,12 +258,12 @@ Gtk::Widget* selectedHoldingCard(const std::shared_ptr<Ticket>& t) {
   return ui::box(
       ui::row({ui::expanded(ui::column(
                    {ui::text(h.symbol, AppTextStyle::text15Bold().textPrimary()), holdingLine(h)})),
-               ui::column({ui::text("Rs. " + indianMoney(price),
-                                    AppTextStyle::text14Bold().textPrimary()),
-                           ui::text((gain ? "+Rs. " : "Rs. ") + fixedDecimals(h.estimatedGainLoss, 0),
-                                    AppTextStyle::text11SemiBold().color(
-                                        gain ? AppColors::gain() : AppColors::loss()))},
-                          {.cross = ui::CrossAxis::end}),
+               ui::column(
+                   {ui::text("Rs. " + indianMoney(price), AppTextStyle::text14Bold().textPrimary()),
+                    ui::text((gain ? "+Rs. " : "Rs. ") + fixedDecimals(h.estimatedGainLoss, 0),
+                             AppTextStyle::text11SemiBold().color(gain ? AppColors::gain()
+                                                                       : AppColors::loss()))},
+                   {.cross = ui::CrossAxis::end}),
                ui::gap(8), clearButton([weak] {
                  auto s = weak.lock();
                  if (!s) return;
@@ -285,9 +287,9 @@ Gtk::Widget* depthStrip(ui::BuildContext& ctx, const std::string& symbol) {
     }
     const auto& state = c.watch(marketDepthProvider(symbol));
     if (state.isLoading()) {
-      return ui::row({ui::spinner(14, kGreen), ui::gap(8),
-                      ui::text("Loading market depth...",
-                               AppTextStyle::text12Regular().textSecondary())});
+      return ui::row(
+          {ui::spinner(14, kGreen), ui::gap(8),
+           ui::text("Loading market depth...", AppTextStyle::text12Regular().textSecondary())});
     }
     const MarketDepthState* depth = state.value();
     if (depth == nullptr || state.hasError() || !depth->hasData()) return nullptr;
@@ -308,26 +310,31 @@ Gtk::Widget* depthStrip(ui::BuildContext& ctx, const std::string& symbol) {
     return ui::card(
         ui::column(
             {ui::row({ui::icon("chart-column", 14, AppColors::textSecondary()), ui::gap(6),
-                      ui::expanded(ui::text("Market Depth", AppTextStyle::text12SemiBold().textPrimary())),
+                      ui::expanded(
+                          ui::text("Market Depth", AppTextStyle::text12SemiBold().textPrimary())),
                       ui::tap(ui::icon("refresh-cw", 14, AppColors::textSecondary()),
                               [container, symbol] {
                                 container->notifier(marketDepthProvider(symbol)).refreshData();
                               },
                               {.tooltip = "Refresh", .name = "ticket-depth-refresh"})}),
              ui::gap(8), bar, ui::gap(6),
-             ui::row({ui::box(ui::gap(0), BoxStyle{.color = AppColors::gain(), .radius = 4,
+             ui::row({ui::box(ui::gap(0), BoxStyle{.color = AppColors::gain(),
+                                                   .radius = 4,
                                                    .padding = Insets::all(4)}),
                       ui::gap(4),
-                      ui::expanded(ui::text("Buy " + westernWhole(buys) + " (" +
-                                                fixedDecimals(share * 100, 1) + "%)",
-                                            AppTextStyle::text11Medium().textSecondary())),
+                      ui::expanded(ui::text(
+                          "Buy " + westernWhole(buys) + " (" + fixedDecimals(share * 100, 1) + "%)",
+                          AppTextStyle::text11Medium().textSecondary())),
                       ui::text("(" + fixedDecimals((1 - share) * 100, 1) + "%) Sell " +
                                    westernWhole(sells),
                                AppTextStyle::text11Medium().textSecondary()),
                       ui::gap(4),
-                      ui::box(ui::gap(0), BoxStyle{.color = AppColors::loss(), .radius = 4,
+                      ui::box(ui::gap(0), BoxStyle{.color = AppColors::loss(),
+                                                   .radius = 4,
                                                    .padding = Insets::all(4)})})}),
-        {.radius = 10, .color = AppColors::card(), .padding = Insets::all(12),
+        {.radius = 10,
+         .color = AppColors::card(),
+         .padding = Insets::all(12),
          .border = Border{1, AppColors::border()}});
   });
 }
@@ -343,10 +350,10 @@ Gtk::Widget* sellableRow(ui::BuildContext& ctx, const std::shared_ptr<Ticket>& t
     const std::string text =
         loaded ? "Sellable: " + fixedDecimals(*in.sellableUnits, 0) + " units"
                : "Available: " + fixedDecimals(s->holding->currentUnits, 0) + " units";
-    Gtk::Widget* warning =
-        loaded && *in.sellableUnits < s->holding->currentUnits
-            ? ui::tooltip(ui::icon("triangle-alert", 14, kAmber), "Some units are in pending settlement")
-            : nullptr;
+    Gtk::Widget* warning = loaded && *in.sellableUnits < s->holding->currentUnits
+                               ? ui::tooltip(ui::icon("triangle-alert", 14, kAmber),
+                                             "Some units are in pending settlement")
+                               : nullptr;
     return ui::row(
         {ui::text(text, AppTextStyle::text12Medium().textSecondary()),
          warning ? ui::gap(6) : nullptr, warning, ui::spacer(),
@@ -372,8 +379,8 @@ Gtk::Widget* orderSummary(ui::BuildContext& ctx, const std::shared_ptr<Ticket>& 
     const double price = ticketLivePrice(in);
     const bool buy = s->isBuy();
     ui::Children rows = {summaryRow("Price per unit", rs(price)),
-                         summaryRow("Quantity", fixedDecimals(quantity, 0) + " units"), ui::divider(),
-                         summaryRow("Transaction Amount", rs(quantity * price))};
+                         summaryRow("Quantity", fixedDecimals(quantity, 0) + " units"),
+                         ui::divider(), summaryRow("Transaction Amount", rs(quantity * price))};
     if (!s->fees) {
       rows.push_back(ui::divider());
       rows.push_back(summaryRow(buy ? "Total Cost" : "Total Value", rs(quantity * price), true));
@@ -381,16 +388,16 @@ Gtk::Widget* orderSummary(ui::BuildContext& ctx, const std::shared_ptr<Ticket>& 
       const CommissionBreakdown& f = *s->fees;
       rows.push_back(summaryRow("Brokerage (" + brokerageRateText(f) + "%)", rs(f.brokerage), false,
                                 AppColors::textSecondary()));
-      rows.push_back(summaryRow("SEBON Fee (0.015%)", rs(f.sebonFee), false,
-                                AppColors::textSecondary()));
+      rows.push_back(
+          summaryRow("SEBON Fee (0.015%)", rs(f.sebonFee), false, AppColors::textSecondary()));
       rows.push_back(summaryRow("DP Charge", rs(f.dpCharge), false, AppColors::textSecondary()));
       if (!buy && f.capitalGainsTax > 0) {
         rows.push_back(summaryRow("CGT (7.5% on profit)", rs(f.capitalGainsTax), false, kAmber));
       }
       rows.push_back(summaryRow("Total Fees", rs(f.total), false, AppColors::loss()));
       rows.push_back(ui::divider());
-      rows.push_back(summaryRow(buy ? "Net Amount to Pay" : "Net Amount to Receive",
-                                rs(f.netAmount()), true));
+      rows.push_back(
+          summaryRow(buy ? "Net Amount to Pay" : "Net Amount to Receive", rs(f.netAmount()), true));
       if (buy) {
         const double after = s->given.availableBalance - f.netAmount();
         rows.push_back(summaryRow("Balance after trade", rs(after), false,
@@ -402,23 +409,25 @@ Gtk::Widget* orderSummary(ui::BuildContext& ctx, const std::shared_ptr<Ticket>& 
     rows.push_back(ui::gap(4));
     rows.push_back(ui::row(
         {ui::icon("info", 14, AppColors::info()), ui::gap(6),
-         ui::expanded(ui::text(std::string(buy ? "Shares will be credited on "
-                                               : "Amount will be credited on ") +
-                                   date + " (T+2)",
-                               AppTextStyle::text11Medium().color(AppColors::info())))}));
-    Gtk::Widget* summary = ui::box(ui::column(std::move(rows), {.spacing = 6}),
-                                   BoxStyle{.color = s->tone().withOpacityFactor(0.06),
-                                            .radius = 12,
-                                            .padding = Insets::all(14),
-                                            .border = Border{1, s->tone().withOpacityFactor(0.25)}});
+         ui::expanded(ui::text(
+             std::string(buy ? "Shares will be credited on " : "Amount will be credited on ") +
+                 date + " (T+2)",
+             AppTextStyle::text11Medium().color(AppColors::info())))}));
+    Gtk::Widget* summary =
+        ui::box(ui::column(std::move(rows), {.spacing = 6}),
+                BoxStyle{.color = s->tone().withOpacityFactor(0.06),
+                         .radius = 12,
+                         .padding = Insets::all(14),
+                         .border = Border{1, s->tone().withOpacityFactor(0.25)}});
     Gtk::Widget* error =
-        s->error ? ui::box(ui::row({ui::icon("circle-alert", 16, AppColors::loss()), ui::gap(8),
-                                    ui::expanded(ui::text(
-                                        *s->error, AppTextStyle::text12Medium().color(AppColors::loss())))}),
-                           BoxStyle{.color = AppColors::loss().withOpacityFactor(0.08),
-                                    .radius = 10,
-                                    .padding = Insets::all(12)})
-                 : nullptr;
+        s->error
+            ? ui::box(ui::row({ui::icon("circle-alert", 16, AppColors::loss()), ui::gap(8),
+                               ui::expanded(ui::text(*s->error, AppTextStyle::text12Medium().color(
+                                                                    AppColors::loss())))}),
+                      BoxStyle{.color = AppColors::loss().withOpacityFactor(0.08),
+                               .radius = 10,
+                               .padding = Insets::all(12)})
+            : nullptr;
     return ui::column({summary, error ? ui::gap(12) : nullptr, error});
   });
 }
@@ -455,9 +464,9 @@ Gtk::Widget* buildTicket(ui::BuildContext& ctx, const std::shared_ptr<Ticket>& t
     if (!s) return nullptr;
     c.watch(s->selection);
     const bool buy = s->isBuy();
-    ui::Children parts = {
-        ui::text(buy ? "Select Stock" : "Select Holding", AppTextStyle::text13SemiBold().textPrimary()),
-        ui::gap(8)};
+    ui::Children parts = {ui::text(buy ? "Select Stock" : "Select Holding",
+                                   AppTextStyle::text13SemiBold().textPrimary()),
+                          ui::gap(8)};
     if (buy) {
       parts.push_back(s->stock ? selectedStockCard(c, s) : stockSearch(c, s));
     } else {
@@ -471,23 +480,24 @@ Gtk::Widget* buildTicket(ui::BuildContext& ctx, const std::shared_ptr<Ticket>& t
       parts.push_back(ui::gap(14));
       parts.push_back(ui::text("Quantity", AppTextStyle::text13SemiBold().textPrimary()));
       parts.push_back(ui::gap(8));
-      parts.push_back(ui::row(
-          {ui::expanded(appTextField({.hint = "Enter quantity",
-                                      .controller = s->quantity,
-                                      .numeric = true,
-                                      .onChanged =
-                                          [w](const std::string& text) {
-                                            auto t = w.lock();
-                                            if (!t) return;
-                                            std::string digits;
-                                            for (char ch : text) {
-                                              if (ch >= '0' && ch <= '9') digits += ch;
-                                            }
-                                            if (digits != text) t->quantity->setText(digits);
-                                            t->recalculate();
-                                          },
-                                      .name = "ticket-quantity"})),
-           ui::gap(8), ui::text("units", AppTextStyle::text13Medium().textSecondary())}));
+      parts.push_back(
+          ui::row({ui::expanded(appTextField({.hint = "Enter quantity",
+                                              .controller = s->quantity,
+                                              .numeric = true,
+                                              .onChanged =
+                                                  [w](const std::string& text) {
+                                                    auto t = w.lock();
+                                                    if (!t) return;
+                                                    std::string digits;
+                                                    for (char ch : text) {
+                                                      if (ch >= '0' && ch <= '9') digits += ch;
+                                                    }
+                                                    if (digits != text)
+                                                      t->quantity->setText(digits);
+                                                    t->recalculate();
+                                                  },
+                                              .name = "ticket-quantity"})),
+                   ui::gap(8), ui::text("units", AppTextStyle::text13Medium().textSecondary())}));
       if (!buy) {
         parts.push_back(ui::gap(8));
         parts.push_back(sellableRow(c, s));
@@ -537,7 +547,8 @@ void PaperTradeBottomSheet::show(ui::BuildContext& ctx, Options options,
   sheet.onClosed = [ticket, done](std::any result) {
     ticket->lifetime.end();
     ticket->ref = {};  // the modal holds this callback: let go of it
-    if (const PaperTicketOrder* order = std::any_cast<PaperTicketOrder>(&result)) return done(*order);
+    if (const PaperTicketOrder* order = std::any_cast<PaperTicketOrder>(&result))
+      return done(*order);
     done(std::nullopt);
   };
   ui::BuildContext context = ctx;

@@ -291,10 +291,10 @@ Gtk::Widget* paperSetupState(const char* icon, Color accent, const std::string& 
                              std::function<void()> onSetCapital) {
   return ui::center(ui::padding(
       ui::column(
-          {ui::center(ui::box(ui::icon(icon, 48, accent),
-                              BoxStyle{.color = accent.withOpacityFactor(0.1),
-                                       .radius = 60,
-                                       .padding = Insets::all(24)})),
+          {ui::center(
+               ui::box(ui::icon(icon, 48, accent), BoxStyle{.color = accent.withOpacityFactor(0.1),
+                                                            .radius = 60,
+                                                            .padding = Insets::all(24)})),
            ui::gap(24),
            ui::text("Start Paper Trading", AppTextStyle::text22Bold().textPrimary(),
                     {.align = ui::TextAlign::center}),
@@ -302,11 +302,12 @@ Gtk::Widget* paperSetupState(const char* icon, Color accent, const std::string& 
            ui::text(line, AppTextStyle::text14Regular().textSecondary(),
                     {.align = ui::TextAlign::center, .wrap = true}),
            ui::gap(28),
-           ui::tap(ui::box(ui::center(ui::text("Set Virtual Capital",
-                                               AppTextStyle::text16SemiBold().color(
-                                                   Color::hex(0xFFFFFF)))),
-                           BoxStyle{.color = accent, .radius = 12, .padding = Insets::symmetric(16, 14)}),
-                   std::move(onSetCapital), {.name = "set-virtual-capital"}),
+           ui::tap(
+               ui::box(
+                   ui::center(ui::text("Set Virtual Capital",
+                                       AppTextStyle::text16SemiBold().color(Color::hex(0xFFFFFF)))),
+                   BoxStyle{.color = accent, .radius = 12, .padding = Insets::symmetric(16, 14)}),
+               std::move(onSetCapital), {.name = "set-virtual-capital"}),
            ui::gap(12),
            ui::text("You can set up to Rs. 10,00,000", AppTextStyle::text12Regular().textTertiary(),
                     {.align = ui::TextAlign::center})}),

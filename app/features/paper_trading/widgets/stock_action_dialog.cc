@@ -31,8 +31,8 @@ Gtk::Widget* actionButton(Color color, const char* icon, const std::string& labe
 
 }  // namespace
 
-void StockActionDialog::show(ui::BuildContext& ctx, const PortfolioItem& holding,
-                             bool isMarketOpen, std::function<void(std::optional<StockAction>)> done) {
+void StockActionDialog::show(ui::BuildContext& ctx, const PortfolioItem& holding, bool isMarketOpen,
+                             std::function<void(std::optional<StockAction>)> done) {
   ui::DialogOptions options;
   options.maxWidth = 380;
   options.onClosed = [done](std::any result) {
@@ -51,19 +51,20 @@ void StockActionDialog::show(ui::BuildContext& ctx, const PortfolioItem& holding
           };
         };
         Gtk::Widget* header = ui::row(
-            {ui::sized(ui::box(ui::center(ui::text(initial, AppTextStyle::text18Bold().color(kGreen))),
-                               BoxStyle{.color = kGreen.withOpacityFactor(0.12), .radius = 12}),
-                       48, 48),
+            {ui::sized(
+                 ui::box(ui::center(ui::text(initial, AppTextStyle::text18Bold().color(kGreen))),
+                         BoxStyle{.color = kGreen.withOpacityFactor(0.12), .radius = 12}),
+                 48, 48),
              ui::gap(12),
-             ui::expanded(ui::column(
-                 {ui::text(holding.symbol, AppTextStyle::text18Bold().textPrimary()),
-                  ui::text(holding.name, AppTextStyle::text12Regular().textSecondary(),
-                           {.maxLines = 1, .ellipsis = true, .wrap = false})}))});
+             ui::expanded(
+                 ui::column({ui::text(holding.symbol, AppTextStyle::text18Bold().textPrimary()),
+                             ui::text(holding.name, AppTextStyle::text12Regular().textSecondary(),
+                                      {.maxLines = 1, .ellipsis = true, .wrap = false})}))});
         Gtk::Widget* price = ui::card(
-            ui::row({ui::expanded(ui::column(
-                         {ui::text("LTP", AppTextStyle::text11Medium().textTertiary()),
-                          ui::text("Rs. " + indianWhole(holding.lastTradedPrice),
-                                   AppTextStyle::text22Bold().textPrimary())})),
+            ui::row({ui::expanded(
+                         ui::column({ui::text("LTP", AppTextStyle::text11Medium().textTertiary()),
+                                     ui::text("Rs. " + indianWhole(holding.lastTradedPrice),
+                                              AppTextStyle::text22Bold().textPrimary())})),
                      ui::box(ui::row({ui::icon(rising ? "trending-up" : "trending-down", 14, move),
                                       ui::gap(4),
                                       ui::text((rising ? "+" : "") +
@@ -73,20 +74,18 @@ void StockActionDialog::show(ui::BuildContext& ctx, const PortfolioItem& holding
                                       .radius = 8,
                                       .padding = Insets::symmetric(10, 6)})}),
             {.radius = 12, .color = AppColors::card(), .padding = Insets::all(14)});
-        Gtk::Widget* units = ui::box(
-            ui::row({ui::expanded(
-                         ui::text("Your Holdings", AppTextStyle::text13Medium().textSecondary())),
-                     ui::text(fixedDecimals(holding.currentUnits, 0) + " units",
-                              AppTextStyle::text14Bold().color(kViolet))}),
-            BoxStyle{.color = kViolet.withOpacityFactor(0.08),
-                     .radius = 10,
-                     .padding = Insets::symmetric(14, 10)});
-        Gtk::Widget* trade =
-            isMarketOpen
-                ? actionButton(AppColors::loss(), "trending-down", "Sell",
-                               choose(StockAction::sell), "action-sell")
-                : actionButton(AppColors::gain(), "shopping-cart", "Buy", choose(StockAction::buy),
-                               "action-buy");
+        Gtk::Widget* units =
+            ui::box(ui::row({ui::expanded(ui::text("Your Holdings",
+                                                   AppTextStyle::text13Medium().textSecondary())),
+                             ui::text(fixedDecimals(holding.currentUnits, 0) + " units",
+                                      AppTextStyle::text14Bold().color(kViolet))}),
+                    BoxStyle{.color = kViolet.withOpacityFactor(0.08),
+                             .radius = 10,
+                             .padding = Insets::symmetric(14, 10)});
+        Gtk::Widget* trade = isMarketOpen ? actionButton(AppColors::loss(), "trending-down", "Sell",
+                                                         choose(StockAction::sell), "action-sell")
+                                          : actionButton(AppColors::gain(), "shopping-cart", "Buy",
+                                                         choose(StockAction::buy), "action-buy");
         // Two tiles of equal width across the dialog's 340 px content.
         Gtk::Widget* actions =
             ui::row({ui::sized(actionButton(AppColors::info(), "chart-line", "View Detail",
@@ -94,8 +93,9 @@ void StockActionDialog::show(ui::BuildContext& ctx, const PortfolioItem& holding
                                164, -1),
                      ui::gap(12), ui::sized(trade, 164, -1)});
         Gtk::Widget* cancel = ui::tap(
-            ui::padding(ui::center(ui::text("Cancel", AppTextStyle::text14Medium().textSecondary())),
-                        Insets::symmetric(0, 10)),
+            ui::padding(
+                ui::center(ui::text("Cancel", AppTextStyle::text14Medium().textSecondary())),
+                Insets::symmetric(0, 10)),
             [ref] { ref.close(); }, {.name = "action-cancel"});
         return ui::padding(ui::column({header, ui::gap(16), price, ui::gap(12), units, ui::gap(16),
                                        actions, ui::gap(8), cancel}),

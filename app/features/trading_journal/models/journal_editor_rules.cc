@@ -17,8 +17,12 @@ double journalNumber(std::string_view text) {
   return *value;
 }
 
-std::string journalPriceText(double value) { return value > 0 ? plainFixed(value, 2) : ""; }
-std::string journalWholeText(double value) { return value > 0 ? plainFixed(value, 0) : ""; }
+std::string journalPriceText(double value) {
+  return value > 0 ? plainFixed(value, 2) : "";
+}
+std::string journalWholeText(double value) {
+  return value > 0 ? plainFixed(value, 0) : "";
+}
 
 EntryRowValues EntryRowValues::fromModel(const BuyingEntry& entry) {
   EntryRowValues row;

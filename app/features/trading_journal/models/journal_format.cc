@@ -24,10 +24,14 @@ std::string journalGrouped(double value, int decimals) {
 
 std::string journalStatusLabel(JournalStatus status) {
   switch (status) {
-    case JournalStatus::draft: return "Draft";
-    case JournalStatus::active: return "Active";
-    case JournalStatus::completed: return "Completed";
-    case JournalStatus::stoppedOut: return "Stopped Out";
+    case JournalStatus::draft:
+      return "Draft";
+    case JournalStatus::active:
+      return "Active";
+    case JournalStatus::completed:
+      return "Completed";
+    case JournalStatus::stoppedOut:
+      return "Stopped Out";
   }
   return "Draft";
 }

@@ -18,10 +18,10 @@ std::string journalStatusLabel(JournalStatus status);
 std::string journalInitials(const std::string& symbol, std::size_t count = 2);
 
 enum class JournalDatePattern {
-  dayMonthYear,         // "MMM dd, yyyy"
-  dayMonthYearTime24,   // "MMM dd, yyyy · HH:mm"
-  dayMonth,             // "MMM dd"
-  dayMonthYearTime12,   // "MMM dd, yyyy • hh:mm a"
+  dayMonthYear,        // "MMM dd, yyyy"
+  dayMonthYearTime24,  // "MMM dd, yyyy · HH:mm"
+  dayMonth,            // "MMM dd"
+  dayMonthYearTime12,  // "MMM dd, yyyy • hh:mm a"
 };
 // The local date in that pattern.
 std::string journalDate(const DateTime& when, JournalDatePattern pattern);

@@ -15,13 +15,17 @@ constexpr const char* kPlan = "TradingJournalModel";
 constexpr const char* kEntry = "BuyingEntry";
 constexpr const char* kTarget = "SellingTarget";
 
-std::size_t hashText(const std::string& s) { return std::hash<std::string>{}(s); }
+std::size_t hashText(const std::string& s) {
+  return std::hash<std::string>{}(s);
+}
 
 void combineOpt(std::size_t& seed, const std::optional<double>& v) {
   hashCombine(seed, v ? hashReal(*v) : 0x9e37u);
 }
 
-std::string dateText(const DateTime& d) { return d.toIso8601(); }
+std::string dateText(const DateTime& d) {
+  return d.toIso8601();
+}
 
 DateTime readDate(const nlohmann::json& json, const char* key) {
   const nlohmann::json* value = jsonfield::find(json, key);
@@ -33,10 +37,14 @@ DateTime readDate(const nlohmann::json& json, const char* key) {
 
 std::string journalStatusName(JournalStatus status) {
   switch (status) {
-    case JournalStatus::draft: return "draft";
-    case JournalStatus::active: return "active";
-    case JournalStatus::completed: return "completed";
-    case JournalStatus::stoppedOut: return "stoppedOut";
+    case JournalStatus::draft:
+      return "draft";
+    case JournalStatus::active:
+      return "active";
+    case JournalStatus::completed:
+      return "completed";
+    case JournalStatus::stoppedOut:
+      return "stoppedOut";
   }
   return "draft";
 }
@@ -71,9 +79,14 @@ std::string BuyingEntry::toString() const {
 }
 
 nlohmann::json BuyingEntry::toJson() const {
-  return {{"units", units},   {"price", price},       {"amountInvested", amountInvested},
-          {"buyFee", buyFee}, {"note", note},         {"alert", alert},
-          {"alertKey", alertKey}, {"alertDirection", alertDirection}};
+  return {{"units", units},
+          {"price", price},
+          {"amountInvested", amountInvested},
+          {"buyFee", buyFee},
+          {"note", note},
+          {"alert", alert},
+          {"alertKey", alertKey},
+          {"alertDirection", alertDirection}};
 }
 
 BuyingEntry BuyingEntry::fromJson(const nlohmann::json& json) {
@@ -107,8 +120,8 @@ std::string SellingTarget::toString() const {
 }
 
 nlohmann::json SellingTarget::toJson() const {
-  return {{"units", units}, {"price", price},       {"note", note},
-          {"alert", alert}, {"alertKey", alertKey}};
+  return {
+      {"units", units}, {"price", price}, {"note", note}, {"alert", alert}, {"alertKey", alertKey}};
 }
 
 SellingTarget SellingTarget::fromJson(const nlohmann::json& json) {

@@ -167,8 +167,7 @@ void TradingJournalNotifier::updateJournalStatus(const std::string& id, JournalS
   if (!done) done = [](Outcome<void>) {};
   auto fail = [done](const std::exception_ptr& error) {
     AppLogger::e("Error updating journal status", error);
-    done(Outcome<void>::failure(
-        failureOf("Failed to update journal status: " + errorText(error))));
+    done(Outcome<void>::failure(failureOf("Failed to update journal status: " + errorText(error))));
   };
   auto repo = readOrFail(ref(), tradingJournalRepositoryProvider, fail);
   if (!repo) return;

@@ -42,8 +42,7 @@ class TradingJournalNotifier : public ReloadingNotifier<std::vector<TradingJourn
  private:
   // The plan as last loaded, or none.
   const TradingJournalModel* cached(const std::string& id) const;
-  void store(TradingJournalModel plan, bool hadLevels,
-             std::function<void(Outcome<bool>)> done);
+  void store(TradingJournalModel plan, bool hadLevels, std::function<void(Outcome<bool>)> done);
 
   std::set<std::string> retried_;
 };

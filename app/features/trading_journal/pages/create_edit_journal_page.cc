@@ -34,8 +34,12 @@ namespace {
 constexpr Color kAmber = Color::hex(0xC98F0A);
 constexpr std::size_t kMaxRows = 5;
 
-std::string fmt0(double v) { return journalGrouped(v, 0); }
-std::string fmt2(double v) { return journalGrouped(v, 2); }
+std::string fmt0(double v) {
+  return journalGrouped(v, 0);
+}
+std::string fmt2(double v) {
+  return journalGrouped(v, 2);
+}
 
 Gtk::Widget* label(const std::string& text) {
   return ui::text(text, AppTextStyle::text11SemiBold().color(AppColors::textTertiary()));
@@ -45,16 +49,17 @@ Gtk::Widget* readOnlyField(const std::string& caption, const std::string& value,
                            const std::string& hint, std::optional<Color> colour = {}) {
   return ui::column(
       {label(caption), ui::gap(4),
-       ui::box(ui::text(value.empty() ? hint : value,
-                        value.empty() ? AppTextStyle::text13Regular().color(AppColors::textTertiary())
-                                      : AppTextStyle::text13SemiBold().color(
-                                            colour.value_or(AppColors::textPrimary())),
-                        {.maxLines = 1}),
-               BoxStyle{.color = AppColors::container(),
-                        .radius = 8,
-                        .padding = Insets::symmetric(10, 12),
-                        .border = Border{1, AppColors::border()},
-                        .minHeight = 44})});
+       ui::box(
+           ui::text(value.empty() ? hint : value,
+                    value.empty() ? AppTextStyle::text13Regular().color(AppColors::textTertiary())
+                                  : AppTextStyle::text13SemiBold().color(
+                                        colour.value_or(AppColors::textPrimary())),
+                    {.maxLines = 1}),
+           BoxStyle{.color = AppColors::container(),
+                    .radius = 8,
+                    .padding = Insets::symmetric(10, 12),
+                    .border = Border{1, AppColors::border()},
+                    .minHeight = 44})});
 }
 
 Gtk::Widget* numberField(const std::string& caption, std::shared_ptr<TextController> controller,
@@ -64,9 +69,10 @@ Gtk::Widget* numberField(const std::string& caption, std::shared_ptr<TextControl
                      appTextField({.hint = hint,
                                    .controller = std::move(controller),
                                    .numeric = true,
-                                   .onChanged = [onChanged](const std::string&) {
-                                     if (onChanged) onChanged();
-                                   },
+                                   .onChanged =
+                                       [onChanged](const std::string&) {
+                                         if (onChanged) onChanged();
+                                       },
                                    .name = name})});
 }
 
@@ -76,11 +82,11 @@ Gtk::Widget* levelAlertToggle(Gtk::Widget* context, bool value, bool enabled,
                               const std::string& name) {
   const bool on = value && enabled;
   Gtk::Widget* pill = ui::box(
-      ui::row({ui::icon(on ? "bell-ring" : "bell", 13, on ? kBrandGreen : AppColors::textTertiary()),
-               ui::text(on ? "Alert on" : "Alert",
-                        AppTextStyle::text11SemiBold().color(on ? kBrandGreen
-                                                                : AppColors::textTertiary()))},
-              {.spacing = 4}),
+      ui::row(
+          {ui::icon(on ? "bell-ring" : "bell", 13, on ? kBrandGreen : AppColors::textTertiary()),
+           ui::text(on ? "Alert on" : "Alert", AppTextStyle::text11SemiBold().color(
+                                                   on ? kBrandGreen : AppColors::textTertiary()))},
+          {.spacing = 4}),
       BoxStyle{.color = on ? kBrandGreen.withOpacityFactor(0.14) : AppColors::container(),
                .radius = 14,
                .padding = Insets::symmetric(8, 4),
@@ -111,18 +117,20 @@ Gtk::Widget* noteField(bool expanded, std::shared_ptr<TextController> controller
                        std::function<void()> toggle, const std::string& name) {
   if (!expanded) {
     return ui::align(
-        ui::tap(ui::pill(ui::row({ui::text("+", AppTextStyle::text13Bold().color(accent)),
-                                  ui::text(collapsed, AppTextStyle::text12Medium().textSecondary())},
-                                 {.spacing = 6}),
-                         {.color = accent.withOpacityFactor(0.14)}),
-                std::move(toggle), {.name = name}),
+        ui::tap(
+            ui::pill(ui::row({ui::text("+", AppTextStyle::text13Bold().color(accent)),
+                              ui::text(collapsed, AppTextStyle::text12Medium().textSecondary())},
+                             {.spacing = 6}),
+                     {.color = accent.withOpacityFactor(0.14)}),
+            std::move(toggle), {.name = name}),
         ui::Alignment::centerLeft);
   }
   return ui::column(
       {ui::row({ui::text("Note", AppTextStyle::text12SemiBold().textSecondary()), ui::spacer(),
                 ui::tap(ui::icon("x", 14, AppColors::textSecondary()), std::move(toggle),
                         {.tooltip = "Hide note", .name = name})}),
-       ui::gap(4), appTextField({.hint = hint, .controller = std::move(controller), .name = name + "-text"})});
+       ui::gap(4),
+       appTextField({.hint = hint, .controller = std::move(controller), .name = name + "-text"})});
 }
 
 }  // namespace
@@ -203,7 +211,8 @@ void CreateEditJournalPage::initFromJournal(ui::BuildContext& ctx) {
     trailingAlertOn_ = j.trailingStopLossAlert;
     stopLoss_->setText(journalPriceText(j.stopLoss));
     trailing_->setText(journalPriceText(j.trailingStopLoss));
-    for (const BuyingEntry& e : j.buyingEntries) entryRows_.push_back(EntryRowController::fromModel(e));
+    for (const BuyingEntry& e : j.buyingEntries)
+      entryRows_.push_back(EntryRowController::fromModel(e));
     for (const SellingTarget& t : j.sellingTargets) {
       targetRows_.push_back(TargetRowController::fromModel(TargetRowValues::fromModel(t)));
     }
@@ -311,7 +320,8 @@ void CreateEditJournalPage::save(bool asDraft) {
       return;
     }
     ui::Haptics::mediumImpact();
-    if (host()) SnackBarExtension::showSuccessSnackBar(host(), journalSavedMessage(plan, result.value()));
+    if (host())
+      SnackBarExtension::showSuccessSnackBar(host(), journalSavedMessage(plan, result.value()));
     router().pop();
   };
   saveWatch_.emplace(container_->listen(tradingJournalProvider, [](const auto&) {}));
@@ -356,22 +366,23 @@ Gtk::Widget* CreateEditJournalPage::entryDerived(EntryRowController* row) {
         structure_.rebuild();
       },
       {.enabled = suggested > 0, .name = "use-suggested"});
-  return ui::column(
-      {ui::box(ui::row({ui::icon("lightbulb", 14, kBrandGreen),
-                        ui::text("Suggested qty at price", AppTextStyle::text12Medium().textSecondary()),
-                        ui::spacer(),
-                        ui::text(suggested > 0 ? fmt0(suggested) : "\u2014",
-                                 AppTextStyle::text13Bold().textPrimary()),
-                        use},
-                       {.spacing = 8}),
-               BoxStyle{.color = kBrandGreen.withOpacityFactor(0.08),
-                        .radius = 8,
-                        .padding = Insets::symmetric(10, 6)}),
-       ui::gap(10),
-       ui::row({ui::expanded(readOnlyField("Subtotal (Rs)", subtotal > 0 ? fmt2(subtotal) : "", "auto")),
-                ui::expanded(readOnlyField("Buy Fee (Rs)", fee > 0 ? fmt2(fee) : "", "auto",
-                                           AppColors::loss()))},
-               {.spacing = 10})});
+  return ui::column({ui::box(ui::row({ui::icon("lightbulb", 14, kBrandGreen),
+                                      ui::text("Suggested qty at price",
+                                               AppTextStyle::text12Medium().textSecondary()),
+                                      ui::spacer(),
+                                      ui::text(suggested > 0 ? fmt0(suggested) : "\u2014",
+                                               AppTextStyle::text13Bold().textPrimary()),
+                                      use},
+                                     {.spacing = 8}),
+                             BoxStyle{.color = kBrandGreen.withOpacityFactor(0.08),
+                                      .radius = 8,
+                                      .padding = Insets::symmetric(10, 6)}),
+                     ui::gap(10),
+                     ui::row({ui::expanded(readOnlyField(
+                                  "Subtotal (Rs)", subtotal > 0 ? fmt2(subtotal) : "", "auto")),
+                              ui::expanded(readOnlyField("Buy Fee (Rs)", fee > 0 ? fmt2(fee) : "",
+                                                         "auto", AppColors::loss()))},
+                             {.spacing = 10})});
 }
 
 Gtk::Widget* CreateEditJournalPage::entryCard(std::size_t index, EntryRowController* row) {
@@ -379,8 +390,8 @@ Gtk::Widget* CreateEditJournalPage::entryCard(std::size_t index, EntryRowControl
   // The alert toggle and the derived figures follow the typed numbers.
   SheetBody* derived = &row->derived;
   Gtk::Widget* header = ui::row(
-      {ui::box(ui::gap(0), BoxStyle{.color = AppColors::gain(), .radius = 5, .minWidth = 9,
-                                    .minHeight = 9}),
+      {ui::box(ui::gap(0),
+               BoxStyle{.color = AppColors::gain(), .radius = 5, .minWidth = 9, .minHeight = 9}),
        ui::text("Entry " + std::to_string(index + 1), AppTextStyle::text14Bold().textPrimary()),
        ui::spacer(),
        mayRemove ? ui::tap(ui::box(ui::icon("x", 12, AppColors::loss()),
@@ -388,85 +399,99 @@ Gtk::Widget* CreateEditJournalPage::entryCard(std::size_t index, EntryRowControl
                                             .radius = 10,
                                             .padding = Insets::all(4)}),
                            [this, row] { removeEntry(row); },
-                           {.tooltip = "Remove entry", .name = "remove-entry-" + std::to_string(index + 1)})
+                           {.tooltip = "Remove entry",
+                            .name = "remove-entry-" + std::to_string(index + 1)})
                  : nullptr},
       {.spacing = 8});
   const std::string n = std::to_string(index + 1);
   Gtk::Widget* body = derived->create([this, row, n]() -> Gtk::Widget* {
     const bool priced = row->values().price() > 0;
-    return ui::column(
-        {ui::align(levelAlertToggle(host(), row->alert, priced,
-                                    [this, row](bool v) {
-                                      row->alert = v;
-                                      row->derived.rebuild();
-                                    },
-                                    "Enter a price first to set an alert", "entry-alert-" + n),
-                   ui::Alignment::centerRight),
-         ui::gap(8), entryDerived(row)});
+    return ui::column({ui::align(levelAlertToggle(
+                                     host(), row->alert, priced,
+                                     [this, row](bool v) {
+                                       row->alert = v;
+                                       row->derived.rebuild();
+                                     },
+                                     "Enter a price first to set an alert", "entry-alert-" + n),
+                                 ui::Alignment::centerRight),
+                       ui::gap(8), entryDerived(row)});
   });
   return cardBox(ui::column(
       {header, ui::gap(10),
-       ui::row({ui::expanded(numberField("Amount to Invest (Rs)", row->amount, "e.g. 50000",
-                                         [this, row] { numbersChanged(row); }, "entry-amount-" + n)),
-                ui::expanded(numberField("Price per Share (Rs)", row->price,
-                                         lastPrice() > 0 ? fmt0(lastPrice()) : "Price",
-                                         [this, row] { numbersChanged(row); }, "entry-price-" + n))},
-               {.spacing = 10}),
+       ui::row(
+           {ui::expanded(numberField(
+                "Amount to Invest (Rs)", row->amount, "e.g. 50000",
+                [this, row] { numbersChanged(row); }, "entry-amount-" + n)),
+            ui::expanded(numberField(
+                "Price per Share (Rs)", row->price, lastPrice() > 0 ? fmt0(lastPrice()) : "Price",
+                [this, row] { numbersChanged(row); }, "entry-price-" + n))},
+           {.spacing = 10}),
        ui::gap(10),
-       numberField("Quantity", row->quantity, "units", [this, row] { numbersChanged(row); },
-                   "entry-qty-" + n),
+       numberField(
+           "Quantity", row->quantity, "units", [this, row] { numbersChanged(row); },
+           "entry-qty-" + n),
        ui::gap(10), body, ui::gap(10),
-       noteField(row->showNote, row->note, "Add trade note (optional)",
-                 "Why this entry? (e.g. bounce off 20-DMA)", AppColors::gain(),
-                 [this, row] {
-                   row->showNote = !row->showNote;
-                   structure_.rebuild();
-                 },
-                 "entry-note-" + n)}));
+       noteField(
+           row->showNote, row->note, "Add trade note (optional)",
+           "Why this entry? (e.g. bounce off 20-DMA)", AppColors::gain(),
+           [this, row] {
+             row->showNote = !row->showNote;
+             structure_.rebuild();
+           },
+           "entry-note-" + n)}));
 }
 
 Gtk::Widget* CreateEditJournalPage::targetCard(std::size_t index, TargetRowController* row) {
   const bool mayRemove = targetRows_.size() >= 2;
   const std::string n = std::to_string(index + 1);
   Gtk::Widget* toggle = row->derived.create([this, row, n]() -> Gtk::Widget* {
-    return levelAlertToggle(host(), row->alert, row->values().price() > 0,
-                            [row](bool v) {
-                              row->alert = v;
-                              row->derived.rebuild();
-                            },
-                            "Enter a price first to set an alert", "target-alert-" + n);
+    return levelAlertToggle(
+        host(), row->alert, row->values().price() > 0,
+        [row](bool v) {
+          row->alert = v;
+          row->derived.rebuild();
+        },
+        "Enter a price first to set an alert", "target-alert-" + n);
   });
   auto changed = [this, row] {
     row->derived.rebuild();
     summary_.rebuild();
   };
-  return cardBox(ui::column(
-      {ui::row({ui::box(ui::gap(0), BoxStyle{.color = AppColors::loss(), .radius = 5,
-                                             .minWidth = 9, .minHeight = 9}),
-                ui::text("Target " + n, AppTextStyle::text14Bold().textPrimary()), ui::spacer(),
-                toggle,
-                mayRemove ? ui::tap(ui::box(ui::icon("x", 12, AppColors::loss()),
-                                            BoxStyle{.color = AppColors::loss().withOpacityFactor(0.12),
-                                                     .radius = 10,
-                                                     .padding = Insets::all(4)}),
-                                    [this, row] { removeTarget(row); },
-                                    {.tooltip = "Remove target", .name = "remove-target-" + n})
-                          : nullptr},
-               {.spacing = 8}),
-       ui::gap(10),
-       ui::row({ui::expanded(numberField("Target Price (Rs)", row->price, "e.g. 1450", changed,
-                                         "target-price-" + n)),
-                ui::expanded(numberField("Qty to Sell", row->units, "units", changed,
-                                         "target-qty-" + n))},
-               {.spacing = 10}),
-       ui::gap(10),
-       noteField(row->showNote, row->note, "Add exit note (optional)",
-                 "Why exit here? (e.g. prior resistance)", AppColors::loss(),
-                 [this, row] {
-                   row->showNote = !row->showNote;
-                   structure_.rebuild();
-                 },
-                 "target-note-" + n)}));
+  return cardBox(ui::column({ui::row(
+                                 {ui::box(ui::gap(0), BoxStyle{.color = AppColors::loss(),
+                                                               .radius = 5,
+                                                               .minWidth = 9,
+                                                               .minHeight = 9}),
+                                  ui::text("Target " + n, AppTextStyle::text14Bold().textPrimary()),
+                                  ui::spacer(), toggle,
+                                  mayRemove
+                                      ? ui::tap(
+                                            ui::box(ui::icon("x", 12, AppColors::loss()),
+                                                    BoxStyle{.color = AppColors::loss()
+                                                                          .withOpacityFactor(0.12),
+                                                             .radius = 10,
+                                                             .padding = Insets::all(4)}),
+                                            [this, row] { removeTarget(row); },
+                                            {.tooltip = "Remove target",
+                                             .name = "remove-target-" + n})
+                                      : nullptr},
+                                 {.spacing = 8}),
+                             ui::gap(10),
+                             ui::row({ui::expanded(numberField("Target Price (Rs)", row->price,
+                                                               "e.g. 1450",
+                                                               changed, "target-price-" + n)),
+                                      ui::expanded(numberField("Qty to Sell", row->units, "units",
+                                                               changed, "target-qty-" + n))},
+                                     {.spacing = 10}),
+                             ui::gap(10),
+                             noteField(
+                                 row->showNote, row->note, "Add exit note (optional)",
+                                 "Why exit here? (e.g. prior resistance)", AppColors::loss(),
+                                 [this, row] {
+                                   row->showNote = !row->showNote;
+                                   structure_.rebuild();
+                                 },
+                                 "target-note-" + n)}));
 }
 
 Gtk::Widget* CreateEditJournalPage::riskCard() {
@@ -475,28 +500,31 @@ Gtk::Widget* CreateEditJournalPage::riskCard() {
     summary_.rebuild();
   };
   Gtk::Widget* toggles = risk_.create([this]() -> Gtk::Widget* {
-    return ui::row(
-        {levelAlertToggle(host(), stopLossAlertOn_, journalNumber(stopLoss_->text()) > 0,
-                          [this](bool v) {
-                            stopLossAlertOn_ = v;
-                            risk_.rebuild();
-                          },
-                          "Enter a price first to set an alert", "stoploss-alert"),
-         ui::spacer(),
-         levelAlertToggle(host(), trailingAlertOn_, journalNumber(trailing_->text()) > 0,
-                          [this](bool v) {
-                            trailingAlertOn_ = v;
-                            risk_.rebuild();
-                          },
-                          "Enter a trailing gap first", "trailing-alert")});
+    return ui::row({levelAlertToggle(
+                        host(), stopLossAlertOn_, journalNumber(stopLoss_->text()) > 0,
+                        [this](bool v) {
+                          stopLossAlertOn_ = v;
+                          risk_.rebuild();
+                        },
+                        "Enter a price first to set an alert", "stoploss-alert"),
+                    ui::spacer(),
+                    levelAlertToggle(
+                        host(), trailingAlertOn_, journalNumber(trailing_->text()) > 0,
+                        [this](bool v) {
+                          trailingAlertOn_ = v;
+                          risk_.rebuild();
+                        },
+                        "Enter a trailing gap first", "trailing-alert")});
   });
   return cardBox(ui::column(
-      {ui::row({ui::icon("shield", 16, kAmber),
-                ui::text("Risk Management", AppTextStyle::text14Bold().textPrimary()),
-                ui::text("optional", AppTextStyle::text11Regular().color(AppColors::textTertiary()))},
-               {.spacing = 6}),
+      {ui::row(
+           {ui::icon("shield", 16, kAmber),
+            ui::text("Risk Management", AppTextStyle::text14Bold().textPrimary()),
+            ui::text("optional", AppTextStyle::text11Regular().color(AppColors::textTertiary()))},
+           {.spacing = 6}),
        ui::gap(10),
-       ui::row({ui::expanded(numberField("Stop Loss (Rs)", stopLoss_, "e.g. 1250", changed, "stop-loss")),
+       ui::row({ui::expanded(
+                    numberField("Stop Loss (Rs)", stopLoss_, "e.g. 1250", changed, "stop-loss")),
                 ui::expanded(numberField("Trailing SL (Rs)", trailing_, "e.g. 40", changed,
                                          "trailing-stop"))},
                {.spacing = 10}),
@@ -515,10 +543,11 @@ Gtk::Widget* CreateEditJournalPage::summaryCard() {
   auto tile = [](const std::string& caption, const std::string& value,
                  std::optional<Color> colour = {}) {
     return ui::expanded(ui::box(
-        ui::column({ui::text(caption, AppTextStyle::text11Regular().color(AppColors::textTertiary())),
-                    ui::gap(2),
-                    ui::text(value, AppTextStyle::text14Bold().color(
-                                        colour.value_or(AppColors::textPrimary())))}),
+        ui::column(
+            {ui::text(caption, AppTextStyle::text11Regular().color(AppColors::textTertiary())),
+             ui::gap(2),
+             ui::text(value, AppTextStyle::text14Bold().color(
+                                 colour.value_or(AppColors::textPrimary())))}),
         BoxStyle{.color = AppColors::container(), .radius = 8, .padding = Insets::all(10)}));
   };
   const bool show = s.hasLastPrice && s.totalQuantity > 0 && s.wacc > 0;
@@ -532,11 +561,11 @@ Gtk::Widget* CreateEditJournalPage::summaryCard() {
   const RiskRewardSplit split = riskRewardSplit(s.risk, s.reward);
   const double fade = split.faded ? 0.35 : 1.0;
   Gtk::Widget* bar = ui::row(
-      {ui::sized(ui::box(ui::gap(0), BoxStyle{.color = AppColors::loss().withOpacityFactor(fade),
-                                              .radius = 4}),
+      {ui::sized(ui::box(ui::gap(0),
+                         BoxStyle{.color = AppColors::loss().withOpacityFactor(fade), .radius = 4}),
                  split.riskShare * 3, 7),
-       ui::sized(ui::box(ui::gap(0), BoxStyle{.color = AppColors::gain().withOpacityFactor(fade),
-                                              .radius = 4}),
+       ui::sized(ui::box(ui::gap(0),
+                         BoxStyle{.color = AppColors::gain().withOpacityFactor(fade), .radius = 4}),
                  (100 - split.riskShare) * 3, 7)});
   rows.push_back(ui::row({ui::icon("wallet", 16, kBrandGreen),
                           ui::text("POSITION SUMMARY", AppTextStyle::text11Bold().textSecondary())},
@@ -548,26 +577,26 @@ Gtk::Widget* CreateEditJournalPage::summaryCard() {
                           tile("Fees Paid", "Rs " + fmt2(s.feesPaid), AppColors::loss())},
                          {.spacing = 8}));
   rows.push_back(ui::row(
-      {ui::column({ui::text("Unrealized P&L (vs LTP)", AppTextStyle::text11Regular().textSecondary()),
-                   ui::named(ui::text(profitText, AppTextStyle::text16Bold().color(shown)),
-                             "summary-profit")}),
+      {ui::column(
+           {ui::text("Unrealized P&L (vs LTP)", AppTextStyle::text11Regular().textSecondary()),
+            ui::named(ui::text(profitText, AppTextStyle::text16Bold().color(shown)),
+                      "summary-profit")}),
        ui::spacer(),
        ui::column({ui::text("P&L %", AppTextStyle::text11Regular().textSecondary()),
                    ui::named(ui::text(percentText, AppTextStyle::text16Bold().color(shown)),
                              "summary-percent")})}));
   rows.push_back(ui::center(bar));
-  rows.push_back(ui::row(
-      {ui::text("Risk: " + (s.risk ? "Rs " + fmt2(*s.risk) : std::string("\u2014")),
-                AppTextStyle::text12SemiBold().color(AppColors::loss())),
-       ui::spacer(),
-       s.rewardToRisk
-           ? ui::pill("1 : " + plainFixed(*s.rewardToRisk, 1) + " R/R",
-                      AppTextStyle::text11Bold().color(kBrandGreen),
-                      {.color = kBrandGreen.withOpacityFactor(0.12)})
-           : nullptr,
-       ui::spacer(),
-       ui::text("Reward: " + (s.reward ? "Rs " + fmt2(*s.reward) : std::string("\u2014")),
-                AppTextStyle::text12SemiBold().color(AppColors::gain()))}));
+  rows.push_back(
+      ui::row({ui::text("Risk: " + (s.risk ? "Rs " + fmt2(*s.risk) : std::string("\u2014")),
+                        AppTextStyle::text12SemiBold().color(AppColors::loss())),
+               ui::spacer(),
+               s.rewardToRisk ? ui::pill("1 : " + plainFixed(*s.rewardToRisk, 1) + " R/R",
+                                         AppTextStyle::text11Bold().color(kBrandGreen),
+                                         {.color = kBrandGreen.withOpacityFactor(0.12)})
+                              : nullptr,
+               ui::spacer(),
+               ui::text("Reward: " + (s.reward ? "Rs " + fmt2(*s.reward) : std::string("\u2014")),
+                        AppTextStyle::text12SemiBold().color(AppColors::gain()))}));
   return ui::box(ui::column(rows, {.spacing = 10}),
                  BoxStyle{.color = AppColors::surface(),
                           .radius = 14,
@@ -588,13 +617,13 @@ Gtk::Widget* CreateEditJournalPage::phoneContent() {
   col.push_back(label("SELECT STOCK"));
   col.push_back(ui::gap(6));
   if (!selectedStock_ || selectedStock_->symbol.empty()) {
-    col.push_back(ui::tap(cardBox(ui::row({ui::icon("search", 18, AppColors::textSecondary()),
-                                           ui::text("Tap to select a stock",
-                                                    AppTextStyle::text14Medium().textSecondary()),
-                                           ui::spacer(),
-                                           ui::icon("chevron-right", 18, AppColors::textTertiary())},
-                                          {.spacing = 10})),
-                          [this] { selectStock(); }, {.name = "select-stock"}));
+    col.push_back(ui::tap(
+        cardBox(ui::row(
+            {ui::icon("search", 18, AppColors::textSecondary()),
+             ui::text("Tap to select a stock", AppTextStyle::text14Medium().textSecondary()),
+             ui::spacer(), ui::icon("chevron-right", 18, AppColors::textTertiary())},
+            {.spacing = 10})),
+        [this] { selectStock(); }, {.name = "select-stock"}));
   } else {
     const StockModel& s = *selectedStock_;
     const bool up = s.changePercent >= 0;
@@ -610,14 +639,15 @@ Gtk::Widget* CreateEditJournalPage::phoneContent() {
                   ui::text(stockName_, AppTextStyle::text12Regular().textSecondary()));
     col.push_back(ui::row(
         {ui::expanded(cardBox(ui::row(
-             {ui::box(ui::center(ui::text(journalInitials(s.symbol, 4),
-                                          AppTextStyle::text10Bold().color(Color::hex(0xFFFFFF)))),
-                      BoxStyle{.color = kBrandGreen, .radius = 10, .minWidth = 42, .minHeight = 42}),
-              ui::expanded(ui::column(
-                  {ui::named(ui::text(s.symbol, AppTextStyle::text15Bold().textPrimary(),
-                                      {.maxLines = 1}),
-                             "selected-symbol"),
-                   line}))},
+             {ui::box(
+                  ui::center(ui::text(journalInitials(s.symbol, 4),
+                                      AppTextStyle::text10Bold().color(Color::hex(0xFFFFFF)))),
+                  BoxStyle{.color = kBrandGreen, .radius = 10, .minWidth = 42, .minHeight = 42}),
+              ui::expanded(
+                  ui::column({ui::named(ui::text(s.symbol, AppTextStyle::text15Bold().textPrimary(),
+                                                 {.maxLines = 1}),
+                                        "selected-symbol"),
+                              line}))},
              {.spacing = 10}))),
          appButton("Change", [this] { selectStock(); })},
         {.spacing = 8}));
@@ -626,36 +656,38 @@ Gtk::Widget* CreateEditJournalPage::phoneContent() {
   auto tab = [this](const std::string& text, const std::string& iconName, bool selected, Color c,
                     bool entry) {
     return ui::expanded(ui::tap(
-        ui::box(ui::center(ui::row(
-                    {ui::icon(iconName, 16, selected ? c : AppColors::textSecondary()),
-                     ui::text(text, AppTextStyle::text13SemiBold().color(
-                                        selected ? c : AppColors::textSecondary()))},
-                    {.spacing = 6})),
-                BoxStyle{.color = selected ? c.withOpacityFactor(0.12) : AppColors::container(),
-                         .radius = 10,
-                         .padding = Insets::symmetric(10, 10),
-                         .border = selected ? Border{1.2, c.withOpacityFactor(0.55)}
-                                            : Border{1, AppColors::border()}}),
+        ui::box(
+            ui::center(ui::row({ui::icon(iconName, 16, selected ? c : AppColors::textSecondary()),
+                                ui::text(text, AppTextStyle::text13SemiBold().color(
+                                                   selected ? c : AppColors::textSecondary()))},
+                               {.spacing = 6})),
+            BoxStyle{.color = selected ? c.withOpacityFactor(0.12) : AppColors::container(),
+                     .radius = 10,
+                     .padding = Insets::symmetric(10, 10),
+                     .border = selected ? Border{1.2, c.withOpacityFactor(0.55)}
+                                        : Border{1, AppColors::border()}}),
         [this, entry] {
           entryTab_ = entry;
           structure_.rebuild();
         },
         {.name = text}));
   };
-  col.push_back(ui::row({tab("Entry Plan", "trending-up", entryTab_, AppColors::gain(), true),
-                         tab("Exit Strategy", "trending-down", !entryTab_, AppColors::loss(), false)},
-                        {.spacing = 8}));
+  col.push_back(
+      ui::row({tab("Entry Plan", "trending-up", entryTab_, AppColors::gain(), true),
+               tab("Exit Strategy", "trending-down", !entryTab_, AppColors::loss(), false)},
+              {.spacing = 8}));
   col.push_back(ui::gap(14));
   auto addButton = [](const std::string& text, bool enabled, std::function<void()> fn) {
-    return ui::tap(ui::box(ui::center(ui::text(text, AppTextStyle::text14SemiBold().color(
-                                                         enabled ? AppColors::textPrimary()
-                                                                 : AppColors::textTertiary()))),
-                           BoxStyle{.color = AppColors::surface(),
-                                    .radius = 12,
-                                    .border = Border{1, AppColors::border().withOpacityFactor(
-                                                            enabled ? 1.0 : 0.4)},
-                                    .minHeight = 50}),
-                   std::move(fn), {.enabled = enabled, .name = text});
+    return ui::tap(
+        ui::box(ui::center(ui::text(
+                    text, AppTextStyle::text14SemiBold().color(
+                              enabled ? AppColors::textPrimary() : AppColors::textTertiary()))),
+                BoxStyle{
+                    .color = AppColors::surface(),
+                    .radius = 12,
+                    .border = Border{1, AppColors::border().withOpacityFactor(enabled ? 1.0 : 0.4)},
+                    .minHeight = 50}),
+        std::move(fn), {.enabled = enabled, .name = text});
   };
   if (entryTab_) {
     for (std::size_t i = 0; i < entryRows_.size(); ++i) {
@@ -676,33 +708,33 @@ Gtk::Widget* CreateEditJournalPage::phoneContent() {
   col.push_back(ui::gap(16));
   col.push_back(summary_.create([this] { return summaryCard(); }));
   col.push_back(ui::gap(24));
-  Gtk::Widget* bar = ui::box(
-      ui::row({ui::expanded(customButton({.label = "Save Draft",
-                                          .onPressed = saving_ ? std::function<void()>()
-                                                               : [this] { save(true); },
-                                          .height = 48,
-                                          .color = AppColors::muted(),
-                                          .name = "save-draft"})),
-               ui::expanded(customButton({.label = "Activate Journal",
-                                          .onPressed = saving_ ? std::function<void()>()
-                                                               : [this] { save(false); },
-                                          .height = 48,
-                                          .color = kBrandGreen,
-                                          .loading = saving_,
-                                          .name = "activate-journal"}))},
-              {.spacing = 10}),
-      BoxStyle{.color = AppColors::card(), .padding = Insets::all(12)});
+  Gtk::Widget* bar =
+      ui::box(ui::row({ui::expanded(customButton(
+                           {.label = "Save Draft",
+                            .onPressed = saving_ ? std::function<void()>() : [this] { save(true); },
+                            .height = 48,
+                            .color = AppColors::muted(),
+                            .name = "save-draft"})),
+                       ui::expanded(customButton({.label = "Activate Journal",
+                                                  .onPressed = saving_ ? std::function<void()>()
+                                                                       : [this] { save(false); },
+                                                  .height = 48,
+                                                  .color = kBrandGreen,
+                                                  .loading = saving_,
+                                                  .name = "activate-journal"}))},
+                      {.spacing = 10}),
+              BoxStyle{.color = AppColors::card(), .padding = Insets::all(12)});
   return ui::column({ui::expanded(ui::scroll(ui::padding(ui::column(col), Insets::all(16)))), bar});
 }
 
 Gtk::Widget* CreateEditJournalPage::buildPhone(ui::BuildContext& ctx) {
   initFromJournal(ctx);
   desktop_ = false;
-  return ui::box(ui::column({customAppBar({.title = journal_ ? "Edit Journal" : "Smart Trade Journal"}),
-                             ui::expanded(structure_.create([this] {
-                               return desktop_ ? desktopContent() : phoneContent();
-                             }))}),
-                 BoxStyle{.color = AppColors::background()});
+  return ui::box(
+      ui::column({customAppBar({.title = journal_ ? "Edit Journal" : "Smart Trade Journal"}),
+                  ui::expanded(structure_.create(
+                      [this] { return desktop_ ? desktopContent() : phoneContent(); }))}),
+      BoxStyle{.color = AppColors::background()});
 }
 
 // --- desktop layout ---
@@ -717,7 +749,8 @@ Gtk::Widget* CreateEditJournalPage::figuresColumn() {
     const bool show = s.hasLastPrice && s.totalQuantity > 0 && s.wacc > 0;
     auto line = [](const std::string& caption, const std::string& value,
                    std::optional<Color> colour = {}) {
-      return ui::row({ui::text(caption, AppTextStyle::text13Regular().textSecondary()), ui::spacer(),
+      return ui::row({ui::text(caption, AppTextStyle::text13Regular().textSecondary()),
+                      ui::spacer(),
                       ui::text(value, AppTextStyle::text13SemiBold().color(
                                           colour.value_or(AppColors::textPrimary())))});
     };
@@ -726,15 +759,15 @@ Gtk::Widget* CreateEditJournalPage::figuresColumn() {
         ui::column(
             {ui::text("Figures", AppTextStyle::text14Bold().textPrimary()),
              line("Shares", fmt0(s.totalQuantity)), line("Capital", "Rs " + fmt0(s.totalCapital)),
-             line("WACC", "Rs " + fmt2(s.wacc)), line("Fees", "Rs " + fmt2(s.feesPaid), AppColors::loss()),
+             line("WACC", "Rs " + fmt2(s.wacc)),
+             line("Fees", "Rs " + fmt2(s.feesPaid), AppColors::loss()),
              line("Profit",
                   show ? std::string(s.profit >= 0 ? "+" : "-") + "Rs " + fmt2(std::fabs(s.profit))
                        : "\u2014",
                   show ? std::optional<Color>(pnl) : std::nullopt),
-             line("Profit %",
-                  show ? std::string(s.profitPercent >= 0 ? "+" : "") +
-                             plainFixed(s.profitPercent, 2) + "%"
-                       : "\u2014"),
+             line("Profit %", show ? std::string(s.profitPercent >= 0 ? "+" : "") +
+                                         plainFixed(s.profitPercent, 2) + "%"
+                                   : "\u2014"),
              line("Risk", s.risk ? "Rs " + fmt2(*s.risk) : "\u2014", AppColors::loss()),
              line("Reward", s.reward ? "Rs " + fmt2(*s.reward) : "\u2014", AppColors::gain()),
              line("R:R", s.rewardToRisk ? "1 : " + plainFixed(*s.rewardToRisk, 1) : "\u2014")},
@@ -755,24 +788,28 @@ Gtk::Widget* CreateEditJournalPage::desktopContent() {
   if (editing) {
     const Color c = journalStatusColor(journal_->status);
     head.push_back(ui::pill(journalStatusLabel(journal_->status),
-                            AppTextStyle::text11Bold().color(c), {.color = c.withOpacityFactor(0.15)}));
-    head.push_back(ui::text("Saved " + journalDate(journal_->updatedAt,
-                                                   JournalDatePattern::dayMonthYearTime24),
-                            AppTextStyle::text12Regular().color(AppColors::textTertiary())));
+                            AppTextStyle::text11Bold().color(c),
+                            {.color = c.withOpacityFactor(0.15)}));
+    head.push_back(ui::text(
+        "Saved " + journalDate(journal_->updatedAt, JournalDatePattern::dayMonthYearTime24),
+        AppTextStyle::text12Regular().color(AppColors::textTertiary())));
   }
   head.push_back(ui::spacer());
-  head.push_back(customButton({.label = "Save draft",
-                               .onPressed = saving_ ? std::function<void()>() : [this] { save(true); },
-                               .height = 36,
-                               .color = AppColors::muted(),
-                               .name = "save-draft"}));
-  head.push_back(customButton({.label = saving_ ? "Saving" : (activates ? "Activate" : "Save"),
-                               .onPressed = saving_ ? std::function<void()>() : [this] { save(false); },
-                               .height = 36,
-                               .color = kBrandGreen,
-                               .name = "activate-journal"}));
+  head.push_back(
+      customButton({.label = "Save draft",
+                    .onPressed = saving_ ? std::function<void()>() : [this] { save(true); },
+                    .height = 36,
+                    .color = AppColors::muted(),
+                    .name = "save-draft"}));
+  head.push_back(
+      customButton({.label = saving_ ? "Saving" : (activates ? "Activate" : "Save"),
+                    .onPressed = saving_ ? std::function<void()>() : [this] { save(false); },
+                    .height = 36,
+                    .color = kBrandGreen,
+                    .name = "activate-journal"}));
   auto section = [](const std::string& title, Gtk::Widget* body) {
-    return ui::column({ui::text(title, AppTextStyle::text13Bold().textSecondary()), ui::gap(6), body});
+    return ui::column(
+        {ui::text(title, AppTextStyle::text13Bold().textSecondary()), ui::gap(6), body});
   };
   ui::Children form;
   form.push_back(section(
@@ -787,8 +824,10 @@ Gtk::Widget* CreateEditJournalPage::desktopContent() {
                                                 .controller = title_,
                                                 .name = "journal-title"})));
   ui::Children entries;
-  for (std::size_t i = 0; i < entryRows_.size(); ++i) entries.push_back(entryCard(i, entryRows_[i].get()));
-  if (entryRows_.size() < kMaxRows) entries.push_back(appButton("+ Add Entry", [this] { addEntry(); }));
+  for (std::size_t i = 0; i < entryRows_.size(); ++i)
+    entries.push_back(entryCard(i, entryRows_[i].get()));
+  if (entryRows_.size() < kMaxRows)
+    entries.push_back(appButton("+ Add Entry", [this] { addEntry(); }));
   form.push_back(section("Entries", ui::column(entries, {.spacing = 8})));
   ui::Children targets;
   for (std::size_t i = 0; i < targetRows_.size(); ++i) {
@@ -807,27 +846,28 @@ Gtk::Widget* CreateEditJournalPage::desktopContent() {
   auto toggleFor = [this](SheetBody& body, bool& flag, std::shared_ptr<TextController> level,
                           const char* hint, const char* name) {
     return body.create([this, &body, &flag, level, hint, name]() -> Gtk::Widget* {
-      return levelAlertToggle(host(), flag, journalNumber(level->text()) > 0,
-                              [&body, &flag](bool v) {
-                                flag = v;
-                                body.rebuild();
-                              },
-                              hint, name);
+      return levelAlertToggle(
+          host(), flag, journalNumber(level->text()) > 0,
+          [&body, &flag](bool v) {
+            flag = v;
+            body.rebuild();
+          },
+          hint, name);
     });
   };
   Gtk::Widget* stopToggle = toggleFor(risk_, stopLossAlertOn_, stopLoss_,
                                       "Enter a price first to set an alert", "stoploss-alert");
   Gtk::Widget* trailToggle = toggleFor(trailingToggle_, trailingAlertOn_, trailing_,
                                        "Enter a trailing gap first", "trailing-alert");
-  form.push_back(section(
-      "Stop loss",
-      ui::row({ui::expanded(numberField("Stop Loss (Rs)", stopLoss_, "e.g. 1250", changed, "stop-loss")),
-               stopToggle},
-              {.spacing = 10})));
+  form.push_back(
+      section("Stop loss", ui::row({ui::expanded(numberField("Stop Loss (Rs)", stopLoss_,
+                                                             "e.g. 1250", changed, "stop-loss")),
+                                    stopToggle},
+                                   {.spacing = 10})));
   form.push_back(section(
       "Trailing SL",
-      ui::column({ui::row({ui::expanded(numberField("Trailing SL (Rs)", trailing_, "e.g. 40", changed,
-                                                    "trailing-stop")),
+      ui::column({ui::row({ui::expanded(numberField("Trailing SL (Rs)", trailing_, "e.g. 40",
+                                                    changed, "trailing-stop")),
                            trailToggle},
                           {.spacing = 10}),
                   ui::gap(4),
@@ -842,8 +882,8 @@ Gtk::Widget* CreateEditJournalPage::desktopContent() {
   auto weakSplit = std::make_shared<WeakWidgetRef>();
   weakSplit->reset(split);
   split->signal_size_allocate().connect([split, weakSplit](Gtk::Allocation& a) {
-    const auto wanted = a.get_width() >= 1160 - 48 ? Gtk::ORIENTATION_HORIZONTAL
-                                                   : Gtk::ORIENTATION_VERTICAL;
+    const auto wanted =
+        a.get_width() >= 1160 - 48 ? Gtk::ORIENTATION_HORIZONTAL : Gtk::ORIENTATION_VERTICAL;
     if (split->get_orientation() != wanted) {
       postToMainLoop([weakSplit, wanted] {
         if (auto* box = weakSplit->as<Gtk::Box>()) box->set_orientation(wanted);
@@ -851,8 +891,8 @@ Gtk::Widget* CreateEditJournalPage::desktopContent() {
     }
   });
   split->show_all();
-  return ui::scroll(ui::padding(
-      ui::column({ui::row(head, {.spacing = 10}), ui::gap(16), split}), Insets::all(24)));
+  return ui::scroll(ui::padding(ui::column({ui::row(head, {.spacing = 10}), ui::gap(16), split}),
+                                Insets::all(24)));
 }
 
 Gtk::Widget* CreateEditJournalPage::buildDesktop(ui::BuildContext& ctx) {

@@ -100,9 +100,9 @@ class CreateEditJournalPage : public ui::Page {
   bool saving_ = false;
   bool desktop_ = false;
 
-  SheetBody structure_;  // the whole form, rebuilt when rows, tab or stock change
-  SheetBody summary_;    // the running figures, rebuilt on every number edit
-  SheetBody risk_;       // the risk card's alert toggles (desktop: the stop loss's)
+  SheetBody structure_;       // the whole form, rebuilt when rows, tab or stock change
+  SheetBody summary_;         // the running figures, rebuilt on every number edit
+  SheetBody risk_;            // the risk card's alert toggles (desktop: the stop loss's)
   SheetBody trailingToggle_;  // desktop: the trailing gap's alert toggle
   ProviderContainer* container_ = nullptr;
   // Keeps the plans' notifier alive while a save waits for it.

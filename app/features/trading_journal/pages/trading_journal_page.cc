@@ -34,18 +34,18 @@ Gtk::Widget* infoTile(const std::string& label, const std::string& value,
                       std::optional<Color> colour = {}) {
   return ui::column(
       {ui::text(label, AppTextStyle::text11Regular().color(AppColors::textTertiary())), ui::gap(2),
-       ui::text(value, AppTextStyle::text13Medium().color(colour.value_or(AppColors::textPrimary())),
+       ui::text(value,
+                AppTextStyle::text13Medium().color(colour.value_or(AppColors::textPrimary())),
                 {.maxLines = 1})});
 }
 
 Gtk::Widget* statusBadge(JournalStatus status) {
   const Color c = journalStatusColor(status);
-  return ui::box(ui::text(journalStatusLabel(status), AppTextStyle::text10Bold().color(c)),
-                 BoxStyle{.color = c.withOpacityFactor(0.15),
-                          .radius = 8,
-                          .padding = Insets::symmetric(7, 2)});
+  return ui::box(
+      ui::text(journalStatusLabel(status), AppTextStyle::text10Bold().color(c)),
+      BoxStyle{
+          .color = c.withOpacityFactor(0.15), .radius = 8, .padding = Insets::symmetric(7, 2)});
 }
-
 
 }  // namespace
 
@@ -69,7 +69,9 @@ void TradingJournalPage::open(const TradingJournalModel& journal) {
       });
 }
 
-void TradingJournalPage::edit(const TradingJournalModel& journal) { openEditor(&journal); }
+void TradingJournalPage::edit(const TradingJournalModel& journal) {
+  openEditor(&journal);
+}
 
 void TradingJournalPage::changeStatus(const std::string& id, JournalStatus status) {
   if (container_ == nullptr) return;
@@ -121,19 +123,18 @@ Gtk::Widget* TradingJournalPage::item(const TradingJournalModel& j) {
               {.tooltip = "Edit", .name = "edit-" + j.id}),
       ui::tap(ui::icon("trash-2", 16, AppColors::danger()), [this, j] { remove(j); },
               {.tooltip = "Delete", .name = "delete-" + j.id})};
-  ui::Children body = {ui::row(heading, {.spacing = 10}), ui::gap(12),
-                       ui::row({ui::expanded(infoTile("Total Qty",
-                                                      plainFixed(j.totalBuyUnits(), 0) + " units")),
-                                ui::expanded(infoTile("Capital",
-                                                      "Rs " + plainFixed(j.totalCapital(), 0),
-                                                      kBrandGreen)),
-                                ui::expanded(infoTile(
-                                    "WACC", "Rs " + plainFixed(j.weightedAverageCost(), 2)))})};
+  ui::Children body = {
+      ui::row(heading, {.spacing = 10}), ui::gap(12),
+      ui::row(
+          {ui::expanded(infoTile("Total Qty", plainFixed(j.totalBuyUnits(), 0) + " units")),
+           ui::expanded(infoTile("Capital", "Rs " + plainFixed(j.totalCapital(), 0), kBrandGreen)),
+           ui::expanded(infoTile("WACC", "Rs " + plainFixed(j.weightedAverageCost(), 2)))})};
   if (!j.sellingTargets.empty() || j.stopLoss > 0) {
     ui::Children second;
     if (!j.sellingTargets.empty()) {
-      second.push_back(ui::expanded(infoTile(
-          "First Target", "Rs " + plainFixed(j.sellingTargets.front().price, 2), AppColors::gain())));
+      second.push_back(ui::expanded(infoTile("First Target",
+                                             "Rs " + plainFixed(j.sellingTargets.front().price, 2),
+                                             AppColors::gain())));
     }
     if (j.stopLoss > 0) {
       second.push_back(ui::expanded(
@@ -143,10 +144,10 @@ Gtk::Widget* TradingJournalPage::item(const TradingJournalModel& j) {
     body.push_back(ui::row(second));
   }
   body.push_back(ui::gap(8));
-  body.push_back(ui::align(
-      ui::text("Updated " + journalDate(j.updatedAt, JournalDatePattern::dayMonthYear),
-               AppTextStyle::text11Regular().color(AppColors::textTertiary())),
-      ui::Alignment::centerRight));
+  body.push_back(
+      ui::align(ui::text("Updated " + journalDate(j.updatedAt, JournalDatePattern::dayMonthYear),
+                         AppTextStyle::text11Regular().color(AppColors::textTertiary())),
+                ui::Alignment::centerRight));
   return ui::tap(ui::box(ui::column(body), BoxStyle{.color = AppColors::surface(),
                                                     .radius = 12,
                                                     .padding = Insets::all(14),
@@ -169,16 +170,16 @@ Gtk::Widget* TradingJournalPage::buildPhone(ui::BuildContext& ctx) {
       const std::string text = errorTextForm(state.error());
       if (text.find("User not authenticated") != std::string::npos) {
         return journalNotice("lock", AppColors::danger(), "Authentication Required",
-                      "Please log in to access your trading journal.", nullptr);
+                             "Please log in to access your trading journal.", nullptr);
       }
       return journalNotice("circle-alert", AppColors::danger(), "Error loading journals", text,
-                    appButton("Try Again", [this] { refresh(); }));
+                           appButton("Try Again", [this] { refresh(); }));
     }
     if (journals == nullptr) return ui::center(ui::spinner(28, kBrandGreen));
     if (journals->empty()) {
       return journalNotice("book-open", AppColors::textTertiary(), "No Journals Yet",
-                    "Start tracking your trades by creating your first journal entry",
-                    appButton("Create Journal", [] { openEditor(nullptr); }));
+                           "Start tracking your trades by creating your first journal entry",
+                           appButton("Create Journal", [] { openEditor(nullptr); }));
     }
     ui::Children rows;
     for (const TradingJournalModel& j : *journals) rows.push_back(item(j));
@@ -190,13 +191,14 @@ Gtk::Widget* TradingJournalPage::buildPhone(ui::BuildContext& ctx) {
         });
   });
   Gtk::Widget* fab = ui::align(
-      ui::padding(ui::tap(ui::box(ui::icon("plus", 24, Color::hex(0xFFFFFF)),
-                                  BoxStyle{.color = kBrandGreen,
-                                           .radius = 28,
-                                           .padding = Insets::all(16),
-                                           .shadows = {Shadow{Color::argb(0x33000000), 0, 2, 8, 0}}}),
-                          [] { openEditor(nullptr); }, {.tooltip = "New journal", .name = "add-journal"}),
-                  Insets::all(16)),
+      ui::padding(
+          ui::tap(ui::box(ui::icon("plus", 24, Color::hex(0xFFFFFF)),
+                          BoxStyle{.color = kBrandGreen,
+                                   .radius = 28,
+                                   .padding = Insets::all(16),
+                                   .shadows = {Shadow{Color::argb(0x33000000), 0, 2, 8, 0}}}),
+                  [] { openEditor(nullptr); }, {.tooltip = "New journal", .name = "add-journal"}),
+          Insets::all(16)),
       ui::Alignment::bottomRight);
   return ui::box(ui::column({customAppBar({.title = "Smart Trade Journal"}),
                              ui::expanded(ui::stack({body, fab}))}),

@@ -67,7 +67,8 @@ nlohmann::json level(const std::string& key, const char* kind, double price,
 nlohmann::json journalLevelsBody(const TradingJournalModel& plan) {
   nlohmann::json levels = nlohmann::json::array();
   for (const BuyingEntry& e : plan.buyingEntries) {
-    if (e.alert && e.price > 0) levels.push_back(level(e.alertKey, "entry", e.price, e.alertDirection));
+    if (e.alert && e.price > 0)
+      levels.push_back(level(e.alertKey, "entry", e.price, e.alertDirection));
   }
   for (const SellingTarget& t : plan.sellingTargets) {
     if (t.alert && t.price > 0) levels.push_back(level(t.alertKey, "target", t.price, "above"));

@@ -45,7 +45,8 @@ class TradingJournalRepository {
   virtual void getJournal(const std::string& id,
                           std::function<void(Outcome<std::optional<TradingJournalModel>>)> done);
   // Writes the whole plan under its id.
-  virtual void saveJournal(const TradingJournalModel& plan, std::function<void(Outcome<void>)> done);
+  virtual void saveJournal(const TradingJournalModel& plan,
+                           std::function<void(Outcome<void>)> done);
   // Changes the named fields of an existing plan.
   virtual void updateFields(const std::string& id, nlohmann::json fields,
                             std::function<void(Outcome<void>)> done);
@@ -53,8 +54,9 @@ class TradingJournalRepository {
 
   // Sends the plan's levels; the answer maps each level's key to the direction the backend
   // watches it in.
-  virtual void putLevelAlerts(const TradingJournalModel& plan,
-                              std::function<void(Outcome<std::map<std::string, std::string>>)> done);
+  virtual void putLevelAlerts(
+      const TradingJournalModel& plan,
+      std::function<void(Outcome<std::map<std::string, std::string>>)> done);
   // Drops the plan's levels on the backend; a plan it does not know counts as done.
   virtual void deleteLevelAlerts(const std::string& journalId,
                                  std::function<void(Outcome<void>)> done);

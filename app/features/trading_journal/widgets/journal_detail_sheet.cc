@@ -13,23 +13,26 @@ namespace veltaro {
 
 namespace {
 
-std::string rs2(double v) { return "Rs " + journalGrouped(v, 2); }
+std::string rs2(double v) {
+  return "Rs " + journalGrouped(v, 2);
+}
 
 Gtk::Widget* statCell(const std::string& label, const std::string& value,
                       std::optional<Color> colour = {}) {
-  return ui::column({ui::text(label, AppTextStyle::text11Regular().color(AppColors::textTertiary())),
-                     ui::gap(2),
-                     ui::text(value, AppTextStyle::text14Bold().color(
-                                         colour.value_or(AppColors::textPrimary())))});
+  return ui::column(
+      {ui::text(label, AppTextStyle::text11Regular().color(AppColors::textTertiary())), ui::gap(2),
+       ui::text(value,
+                AppTextStyle::text14Bold().color(colour.value_or(AppColors::textPrimary())))});
 }
 
 Gtk::Widget* detailRow(const std::string& label, const std::string& value, bool bold = false,
                        std::optional<Color> colour = {}) {
   const Color c = colour.value_or(AppColors::textPrimary());
-  return ui::row({ui::text(label, AppTextStyle::text13Regular().color(AppColors::textSecondary())),
-                  ui::spacer(),
-                  ui::text(value, (bold ? AppTextStyle::text13Bold() : AppTextStyle::text13Medium())
-                                      .color(c))});
+  return ui::row(
+      {ui::text(label, AppTextStyle::text13Regular().color(AppColors::textSecondary())),
+       ui::spacer(),
+       ui::text(value,
+                (bold ? AppTextStyle::text13Bold() : AppTextStyle::text13Medium()).color(c))});
 }
 
 Gtk::Widget* detailCard(ui::Children rows, std::optional<Color> tint = {}) {
@@ -52,12 +55,13 @@ Gtk::Widget* alertMark() {
 }
 
 Gtk::Widget* noteLine(const std::string& note) {
-  return ui::box(ui::row({ui::icon("sticky-note", 13, AppColors::textSecondary()),
-                          ui::expanded(ui::text(note, AppTextStyle::text12Regular().textSecondary()))},
-                         {.spacing = 6}),
-                 BoxStyle{.color = AppColors::background().withOpacityFactor(0.4),
-                          .radius = 6,
-                          .padding = Insets::all(8)});
+  return ui::box(
+      ui::row({ui::icon("sticky-note", 13, AppColors::textSecondary()),
+               ui::expanded(ui::text(note, AppTextStyle::text12Regular().textSecondary()))},
+              {.spacing = 6}),
+      BoxStyle{.color = AppColors::background().withOpacityFactor(0.4),
+               .radius = 6,
+               .padding = Insets::all(8)});
 }
 
 Gtk::Widget* sectionTitle(const std::string& text) {
@@ -73,10 +77,14 @@ struct SheetState {
 
 Color journalStatusColor(JournalStatus status) {
   switch (status) {
-    case JournalStatus::draft: return AppColors::muted();
-    case JournalStatus::active: return AppColors::info();
-    case JournalStatus::completed: return AppColors::gain();
-    case JournalStatus::stoppedOut: return AppColors::loss();
+    case JournalStatus::draft:
+      return AppColors::muted();
+    case JournalStatus::active:
+      return AppColors::info();
+    case JournalStatus::completed:
+      return AppColors::gain();
+    case JournalStatus::stoppedOut:
+      return AppColors::loss();
   }
   return AppColors::muted();
 }
@@ -93,32 +101,35 @@ void JournalDetailBottomSheet::show(Gtk::Widget* context, const TradingJournalMo
 
   ui::Children body;
   // Heading.
-  body.push_back(ui::row(
-      {ui::box(ui::center(ui::text(journalInitials(j.stockSymbol),
-                                   AppTextStyle::text14Bold().color(stage))),
-               BoxStyle{.color = stage.withOpacityFactor(0.15), .radius = 24, .minWidth = 48,
-                        .minHeight = 48}),
-       ui::expanded(ui::column(
-           {ui::text(j.stockSymbol, AppTextStyle::text16Bold().textPrimary()),
-            ui::text(j.title.empty() ? j.stockName : j.title,
-                     AppTextStyle::text12Regular().textSecondary(), {.maxLines = 1})})),
-       badge(journalStatusLabel(j.status), stage),
-       ui::tap(ui::icon("pencil", 18, kBrandGreen),
-               [weak, onEdit] {
-                 if (auto s = weak.lock()) s->modal.close();
-                 if (onEdit) onEdit();
-               },
-               {.tooltip = "Edit", .name = "journal-edit"})},
-      {.spacing = 10}));
+  body.push_back(
+      ui::row({ui::box(ui::center(ui::text(journalInitials(j.stockSymbol),
+                                           AppTextStyle::text14Bold().color(stage))),
+                       BoxStyle{.color = stage.withOpacityFactor(0.15),
+                                .radius = 24,
+                                .minWidth = 48,
+                                .minHeight = 48}),
+               ui::expanded(ui::column(
+                   {ui::text(j.stockSymbol, AppTextStyle::text16Bold().textPrimary()),
+                    ui::text(j.title.empty() ? j.stockName : j.title,
+                             AppTextStyle::text12Regular().textSecondary(), {.maxLines = 1})})),
+               badge(journalStatusLabel(j.status), stage),
+               ui::tap(ui::icon("pencil", 18, kBrandGreen),
+                       [weak, onEdit] {
+                         if (auto s = weak.lock()) s->modal.close();
+                         if (onEdit) onEdit();
+                       },
+                       {.tooltip = "Edit", .name = "journal-edit"})},
+              {.spacing = 10}));
   body.push_back(ui::gap(10));
   body.push_back(ui::divider());
   // Position summary.
   body.push_back(ui::gap(12));
   body.push_back(detailCard(
-      {ui::row({ui::expanded(statCell("Total Qty", journalGrouped(j.totalBuyUnits(), 0) + " units")),
-                ui::expanded(statCell("Capital (incl. fees)",
-                                      "Rs " + journalGrouped(j.totalBuyValue() + j.totalBuyFees(), 0),
-                                      kBrandGreen))}),
+      {ui::row(
+           {ui::expanded(statCell("Total Qty", journalGrouped(j.totalBuyUnits(), 0) + " units")),
+            ui::expanded(statCell("Capital (incl. fees)",
+                                  "Rs " + journalGrouped(j.totalBuyValue() + j.totalBuyFees(), 0),
+                                  kBrandGreen))}),
        ui::row({ui::expanded(statCell("WACC (incl. fees)", rs2(j.weightedAverageCost()))),
                 ui::expanded(statCell("Fees Paid", rs2(j.totalBuyFees()), AppColors::loss()))})}));
   // Stage selector.
@@ -129,14 +140,15 @@ void JournalDetailBottomSheet::show(Gtk::Widget* context, const TradingJournalMo
     const bool current = s == j.status;
     const Color c = journalStatusColor(s);
     pills.push_back(ui::expanded(ui::tap(
-        ui::box(ui::center(ui::text(journalStatusLabel(s),
-                                    AppTextStyle::text12SemiBold().color(
-                                        current ? Color::hex(0xFFFFFF) : AppColors::textSecondary()),
-                                    {.maxLines = 1})),
-                BoxStyle{.color = current ? c : AppColors::container(),
-                         .radius = 8,
-                         .padding = Insets::symmetric(6, 8),
-                         .border = Border{1, current ? c : AppColors::border()}}),
+        ui::box(
+            ui::center(ui::text(journalStatusLabel(s),
+                                AppTextStyle::text12SemiBold().color(
+                                    current ? Color::hex(0xFFFFFF) : AppColors::textSecondary()),
+                                {.maxLines = 1})),
+            BoxStyle{.color = current ? c : AppColors::container(),
+                     .radius = 8,
+                     .padding = Insets::symmetric(6, 8),
+                     .border = Border{1, current ? c : AppColors::border()}}),
         [weak, onStatusChanged, s] {
           if (onStatusChanged) onStatusChanged(s);
           if (auto st = weak.lock()) st->modal.close();
@@ -152,7 +164,8 @@ void JournalDetailBottomSheet::show(Gtk::Widget* context, const TradingJournalMo
                                  ui::spacer(), e.alert ? alertMark() : nullptr})};
       rows.push_back(detailRow("Quantity", journalGrouped(e.units, 0)));
       rows.push_back(detailRow("Price", rs2(e.price)));
-      if (e.buyFee > 0) rows.push_back(detailRow("Buy Fee", rs2(e.buyFee), false, AppColors::loss()));
+      if (e.buyFee > 0)
+        rows.push_back(detailRow("Buy Fee", rs2(e.buyFee), false, AppColors::loss()));
       rows.push_back(detailRow("Total Cost", rs2(e.totalCost()), true, AppColors::gain()));
       if (!e.note.empty()) rows.push_back(noteLine(e.note));
       body.push_back(detailCard(rows, AppColors::gain().withOpacityFactor(0.05)));
@@ -181,9 +194,9 @@ void JournalDetailBottomSheet::show(Gtk::Widget* context, const TradingJournalMo
                                rs2(j.stopLoss), false, AppColors::loss()));
     }
     if (j.trailingStopLoss > 0) {
-      rows.push_back(detailRow(j.trailingStopLossAlert ? "Trailing SL \u00b7 Alert on"
-                                                       : "Trailing Stop Loss",
-                               rs2(j.trailingStopLoss), false, AppColors::loss()));
+      rows.push_back(
+          detailRow(j.trailingStopLossAlert ? "Trailing SL \u00b7 Alert on" : "Trailing Stop Loss",
+                    rs2(j.trailingStopLoss), false, AppColors::loss()));
     }
     body.push_back(detailCard(rows, AppColors::loss().withOpacityFactor(0.05)));
   }
@@ -197,10 +210,10 @@ void JournalDetailBottomSheet::show(Gtk::Widget* context, const TradingJournalMo
         detailCard({ui::text(j.reasonForTrade, AppTextStyle::text13Regular().textPrimary())}));
   }
   body.push_back(ui::gap(14));
-  body.push_back(ui::text("Created " + journalDate(j.createdAt, JournalDatePattern::dayMonthYearTime24) +
-                              "  \u00b7  Updated " +
-                              journalDate(j.updatedAt, JournalDatePattern::dayMonth),
-                          AppTextStyle::text11Regular().color(AppColors::textTertiary())));
+  body.push_back(
+      ui::text("Created " + journalDate(j.createdAt, JournalDatePattern::dayMonthYearTime24) +
+                   "  \u00b7  Updated " + journalDate(j.updatedAt, JournalDatePattern::dayMonth),
+               AppTextStyle::text11Regular().color(AppColors::textTertiary())));
   Gtk::Widget* content = ui::padding(ui::column(body), Insets::only(4, 18, 24, 18));
 
   ui::SheetOptions options;

@@ -16,9 +16,8 @@ void addDepositoryIpoRoutePages(RoutePageTable& table) {
   table.add<IpoPipelineRoute>([](const IpoPipelineRoute&, const RouterState&) {
     return std::make_unique<IpoPipelinePage>();
   });
-  table.add<MeroShareRoute>([](const MeroShareRoute&, const RouterState&) {
-    return std::make_unique<MeroSharePage>();
-  });
+  table.add<MeroShareRoute>(
+      [](const MeroShareRoute&, const RouterState&) { return std::make_unique<MeroSharePage>(); });
 }
 
 }  // namespace veltaro

@@ -22,9 +22,8 @@ void addJournalNotesRoutePages(RoutePageTable& table) {
       [](const CreateEditTradingJournalRoute& r, const RouterState&) {
         return std::make_unique<CreateEditJournalPage>(r.entry);
       });
-  table.add<NotesRoute>([](const NotesRoute&, const RouterState&) {
-    return std::make_unique<NotesPage>();
-  });
+  table.add<NotesRoute>(
+      [](const NotesRoute&, const RouterState&) { return std::make_unique<NotesPage>(); });
   table.add<CreateEditNoteRoute>([](const CreateEditNoteRoute& r, const RouterState&) {
     return std::make_unique<CreateEditNotePage>(r.note);
   });

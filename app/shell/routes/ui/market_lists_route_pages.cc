@@ -42,7 +42,8 @@ void addMarketListsRoutePages(RoutePageTable& table) {
   });
   table.add<FloorSheetRoute>([](const FloorSheetRoute&, const RouterState&) {
     return std::make_unique<DeskHandOverPage<DeskFloorSheetPage>>(
-        std::string(FloorSheetRoute::kTitle), [] { return std::make_unique<DeskFloorSheetPage>(); });
+        std::string(FloorSheetRoute::kTitle),
+        [] { return std::make_unique<DeskFloorSheetPage>(); });
   });
   table.add<WHighLowRoute>([](const WHighLowRoute&, const RouterState&) {
     return std::make_unique<DeskHandOverPage<Desk52WeekPage>>(

@@ -35,8 +35,11 @@ TEST(CredentialFormsTest, FieldChecksGiveTheSheetsTexts) {
   const struct {
     std::string dp;
     E error;
-  } dps[] = {{"", "Required"}, {"1370", "DP ID is 5 digits"}, {"137a0", "DP ID is 5 digits"},
-             {" 13700 ", std::nullopt}, {"137000", "DP ID is 5 digits"}};
+  } dps[] = {{"", "Required"},
+             {"1370", "DP ID is 5 digits"},
+             {"137a0", "DP ID is 5 digits"},
+             {" 13700 ", std::nullopt},
+             {"137000", "DP ID is 5 digits"}};
   for (const auto& c : dps) EXPECT_EQ(dpIdError(c.dp), c.error) << c.dp;
   EXPECT_EQ(boidError("", "Enter your BOID"), E("Enter your BOID"));
   EXPECT_EQ(boidError("1201000000012345", "Required"), E("Must be 16 digits starting with 130"));
@@ -59,8 +62,7 @@ TEST(CredentialFormsTest, FieldChecksGiveTheSheetsTexts) {
 TEST(CredentialFormsTest, MissingDraftItemsAreNamedInOrder) {
   MeroShareDraftInput in{.label = "Mine", .dpId = "13700", .boid = "1301000000012345"};
   const auto missing = missingDraftFields(in);
-  EXPECT_EQ(missing,
-            (std::vector<std::string>{"username", "password", "Transaction PIN", "CRN"}));
+  EXPECT_EQ(missing, (std::vector<std::string>{"username", "password", "Transaction PIN", "CRN"}));
   EXPECT_EQ(missingDraftMessage(missing),
             "Please add your username, password, Transaction PIN and CRN first, then pick your "
             "bank.");
@@ -83,7 +85,8 @@ TEST(CredentialFormsTest, BankRowAndEditFields) {
   EXPECT_EQ(bankRowSubtitle(std::nullopt, std::string("")), "Tap to pick a specific bank");
 
   // Without "Replace" no secret is sent; the automatic bank goes as empty texts.
-  MeroShareEdit edit{.label = " Dad ", .dpId = " 13700", .username = "ram ", .boid = "1301 0000 0001 2345"};
+  MeroShareEdit edit{
+      .label = " Dad ", .dpId = " 13700", .username = "ram ", .boid = "1301 0000 0001 2345"};
   CredentialFields fields = meroShareEditFields(edit);
   EXPECT_EQ(fields, (CredentialFields{{"label", "Dad"},
                                       {"dpId", "13700"},
@@ -150,17 +153,12 @@ TEST(BanksRepositoryTest, LoginsGoOnlyToHttpsOrLoopback) {
   const struct {
     const char* url;
     bool safe;
-  } cases[] = {{"https://api.example.com/f", true},
-               {"http://127.0.0.1:8787/p/r/f", true},
-               {"http://localhost/f", true},
-               {"http://[::1]:80/f", true},
-               {"http://api.example.com/f", false},
-               {"http://127.0.0.1.evil.com/f", false},
-               {"http://user@127.0.0.1/f", false},
-               {"ftp://127.0.0.1/f", false}};
+  } cases[] = {{"https://api.example.com/f", true}, {"http://127.0.0.1:8787/p/r/f", true},
+               {"http://localhost/f", true},        {"http://[::1]:80/f", true},
+               {"http://api.example.com/f", false}, {"http://127.0.0.1.evil.com/f", false},
+               {"http://user@127.0.0.1/f", false},  {"ftp://127.0.0.1/f", false}};
   for (const auto& c : cases) EXPECT_EQ(isLoginSafeUrl(c.url), c.safe) << c.url;
 }
-
 
 TEST(BanksRepositoryTest, ListsBanksFromTheSampleBackendWithoutLoggingSecrets) {
   test::SampleBackend backend({"--market", "closed"});

@@ -87,8 +87,8 @@ TEST(IpoPipelineModelTest, StatusAndDayCountsOnAFixedClock) {
     const char* status;
     std::int64_t daysLeft, sinceClose;
   } cases[] = {
-      {"2025-01-09T17:00:00", "open", 0, 0},     // the closing day itself
-      {"2025-01-08T17:00:00", "closed", 0, 1},   // the day after
+      {"2025-01-09T17:00:00", "open", 0, 0},    // the closing day itself
+      {"2025-01-08T17:00:00", "closed", 0, 1},  // the day after
       {"2025-01-12T17:00:00", "open", 3, -3},
       {"2025-01-02T09:00:00", "closed", -7, 7},
   };

@@ -30,8 +30,8 @@ class IpoPipelineRepositoryTest : public ::testing::Test {
   }
 
   std::shared_ptr<IpoPipelineRepository> repo() {
-    return std::make_shared<IpoPipelineRepository>(env.cloud.services, [] { return kNow; },
-                                                   [this] { return "new-" + std::to_string(++ids); });
+    return std::make_shared<IpoPipelineRepository>(
+        env.cloud.services, [] { return kNow; }, [this] { return "new-" + std::to_string(++ids); });
   }
   void put(const std::string& id, std::optional<DateTime> closing, const std::string& symbol) {
     IpoPipelineModel m;
@@ -64,13 +64,15 @@ TEST_F(IpoPipelineRepositoryTest, ActiveIssuesAreDatedThenUndated) {
   auto active = awaitOutcome<std::vector<IpoPipelineModel>>([&](auto d) { r->getActive(d); });
   ASSERT_TRUE(active.ok()) << describeError(active.error());
   EXPECT_EQ(symbols(active.value()), (std::vector<std::string>{"SOON", "LATER", "UNDATED"}));
-  auto closed = awaitOutcome<IpoPipelineClosedPage>([&](auto d) { r->getClosedPage(std::nullopt, d); });
+  auto closed =
+      awaitOutcome<IpoPipelineClosedPage>([&](auto d) { r->getClosedPage(std::nullopt, d); });
   ASSERT_TRUE(closed.ok());
   EXPECT_EQ(symbols(closed.value().items), (std::vector<std::string>{"TODAY0", "GONE"}));
   EXPECT_FALSE(closed.value().nextCursor);
 
   // A document with a field of the wrong kind fails the whole read, with the operation's sentence.
-  ASSERT_TRUE(env.cloud.set("ipo_pipeline/bad", {{"units", "many"}, {"closingDate", nullptr}}).ok());
+  ASSERT_TRUE(
+      env.cloud.set("ipo_pipeline/bad", {{"units", "many"}, {"closingDate", nullptr}}).ok());
   auto failed = awaitOutcome<std::vector<IpoPipelineModel>>([&](auto d) { r->getActive(d); });
   ASSERT_FALSE(failed.ok());
   EXPECT_EQ(describeError(failed.error()).rfind("Failed to fetch active IPO records: ", 0), 0u);

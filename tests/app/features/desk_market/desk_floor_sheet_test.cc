@@ -61,8 +61,8 @@ TEST(DeskMarketFloorSheet, OnlyTheNewestReplyLandsAndAFailedPageKeepsThePageShow
   n.nextPage();
   ASSERT_EQ(repo->calls.size(), 1u);
   EXPECT_EQ(repo->calls[0].query.at("page"), "2");
-  repo->calls[0].done(Outcome<FloorSheetResult>::failure(
-      std::make_exception_ptr(std::runtime_error("offline"))));
+  repo->calls[0].done(
+      Outcome<FloorSheetResult>::failure(std::make_exception_ptr(std::runtime_error("offline"))));
   const FloorSheetState& s = container.read(floorSheetProvider);
   EXPECT_EQ(s.currentPage, 1);
   EXPECT_TRUE(s.error.has_value());

@@ -17,10 +17,10 @@ namespace {
 
 using F = DeskStockField;
 
-const std::vector<std::pair<F, int>> kLiveNepse{
-    {F::symbol, 0}, {F::ltp, 0},    {F::ch, 1},     {F::chPct, 0},    {F::open, 5},
-    {F::high, 3},   {F::low, 3},    {F::pClose, 7}, {F::volume, 2},   {F::turnover, 4},
-    {F::trades, 6}, {F::range, 8}};
+const std::vector<std::pair<F, int>> kLiveNepse{{F::symbol, 0},   {F::ltp, 0},    {F::ch, 1},
+                                                {F::chPct, 0},    {F::open, 5},   {F::high, 3},
+                                                {F::low, 3},      {F::pClose, 7}, {F::volume, 2},
+                                                {F::turnover, 4}, {F::trades, 6}, {F::range, 8}};
 
 TEST(DeskStockFields, FittingDropsWholePriorityGroupsFromTheFirstThatDoesNotFit) {
   EXPECT_EQ(deskFitStockFields(kLiveNepse, 1080 - 28).size(), 12u);
@@ -377,7 +377,8 @@ TEST(DeskChangeSummary, GroupsTabsHeadlinesAndFirstRows) {
   rows[2].changePercent = 2;
   EXPECT_EQ(deskChangeGroupFirst(DeskChangeGroup::declined, rows), std::optional<std::string>("A"));
   EXPECT_EQ(deskChangeGroupFirst(DeskChangeGroup::advanced, rows), std::optional<std::string>("C"));
-  EXPECT_EQ(deskChangeGroupFirst(DeskChangeGroup::unchanged, rows), std::optional<std::string>("A"));
+  EXPECT_EQ(deskChangeGroupFirst(DeskChangeGroup::unchanged, rows),
+            std::optional<std::string>("A"));
   EXPECT_EQ(deskChangeGroupFirst(DeskChangeGroup::upper, {}), std::nullopt);
 
   const auto fitted = deskFitStockFields(deskChangeSummaryFields(), 900);
@@ -429,15 +430,15 @@ TEST(DeskMarketIndices, PercentStripColumnsAndSectorMoves) {
   EXPECT_TRUE(deskIndexColumns({rich}, 560).volume);
   EXPECT_FALSE(deskIndexColumns({indexOf("A", "sector", 1)}, 900).turnover);
 
-  const auto moves = deskSectorMoves({indexOf("A", "sector", 0), indexOf("B", "sector", -2),
-                                      indexOf("C", "sector", 1)});
+  const auto moves = deskSectorMoves(
+      {indexOf("A", "sector", 0), indexOf("B", "sector", -2), indexOf("C", "sector", 1)});
   EXPECT_EQ(moves.rows[0].index, "C");
   EXPECT_EQ(moves.rows[2].index, "B");
   EXPECT_EQ(moves.up, 1);
   EXPECT_EQ(moves.down, 1);
   EXPECT_DOUBLE_EQ(moves.scale, 2);
-  EXPECT_DOUBLE_EQ(deskSectorMoves({indexOf("A", "sector", -0.3), indexOf("B", "sector", 0.2)}).scale,
-                   0.5);
+  EXPECT_DOUBLE_EQ(
+      deskSectorMoves({indexOf("A", "sector", -0.3), indexOf("B", "sector", 0.2)}).scale, 0.5);
 
   MarketIndexModel n;
   n.fiftyTwoWeekHigh = 3000;

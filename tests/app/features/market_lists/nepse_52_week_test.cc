@@ -24,21 +24,33 @@ TEST(Nepse52Week, ReadsNumbersOfEitherKindAndRefusesWrongKinds) {
   EXPECT_EQ(r.entries[0].pctFromHigh, std::nullopt);
   EXPECT_EQ(r.entries[1].companyName, "Himalayan");
   EXPECT_EQ(parseNepse52WeekResponse(json::object()), Nepse52WeekResponse{});
-  for (const char* bad : {R"({"entries": [{"symbol": "A", "ltp": "500"}]})",
-                          R"({"entries": [{"ltp": 5}]})", R"({"entries": {}})",
-                          R"({"entries": [3]})", R"({"count": "2"})"}) {
+  for (const char* bad :
+       {R"({"entries": [{"symbol": "A", "ltp": "500"}]})", R"({"entries": [{"ltp": 5}]})",
+        R"({"entries": {}})", R"({"entries": [3]})", R"({"count": "2"})"}) {
     EXPECT_THROW(parseNepse52WeekResponse(json::parse(bad)), std::invalid_argument) << bad;
   }
 }
 
 TEST(Nepse52Week, ViewsKeepTheBackendsOrder) {
   Nepse52WeekResponse r;
-  r.entries = {{.symbol = "A", .ltp = 100, .fiftyTwoWeekHigh = 100, .fiftyTwoWeekLow = 50,
-                .pctFromHigh = 0, .pctFromLow = 100},
-               {.symbol = "B", .ltp = 52, .fiftyTwoWeekHigh = 100, .fiftyTwoWeekLow = 52,
-                .pctFromHigh = -48, .pctFromLow = 0},
-               {.symbol = "C", .ltp = 96, .fiftyTwoWeekHigh = 100, .fiftyTwoWeekLow = 0,
-                .pctFromHigh = -5, .pctFromLow = NAN},
+  r.entries = {{.symbol = "A",
+                .ltp = 100,
+                .fiftyTwoWeekHigh = 100,
+                .fiftyTwoWeekLow = 50,
+                .pctFromHigh = 0,
+                .pctFromLow = 100},
+               {.symbol = "B",
+                .ltp = 52,
+                .fiftyTwoWeekHigh = 100,
+                .fiftyTwoWeekLow = 52,
+                .pctFromHigh = -48,
+                .pctFromLow = 0},
+               {.symbol = "C",
+                .ltp = 96,
+                .fiftyTwoWeekHigh = 100,
+                .fiftyTwoWeekLow = 0,
+                .pctFromHigh = -5,
+                .pctFromLow = NAN},
                {.symbol = "D"}};
   auto symbols = [&](Nepse52WeekTab tab) {
     std::string out;

@@ -55,8 +55,7 @@ TEST(NotesNotifierTest, NotesAreAddedEditedToggledAndDeletedNewestFirst) {
   EXPECT_TRUE(list()[0].isCompleted);
   auto missing = run([&](auto d) { notes.toggleNoteCompletion("gone", d); });
   ASSERT_FALSE(missing.ok());
-  EXPECT_NE(describeError(missing.error()).find("Note not found with ID: gone"),
-            std::string::npos);
+  EXPECT_NE(describeError(missing.error()).find("Note not found with ID: gone"), std::string::npos);
 
   // A failed deletion is reported and the note stays.
   docs->failWrite = docs->writes + 1;

@@ -33,8 +33,8 @@ PortfolioItem holding(const std::string& symbol, double units, double wacc, doub
 
 TEST(OrderTicketRules, ABuyOfTenAtOneHundredPaysTheMinimumBrokerage) {
   const StockModel abc = stock("ABC", "Abc Bank", 100);
-  OrderTicketInputs in{.type = TradeType::buy, .stock = &abc, .quantityText = "10",
-                       .availableBalance = 2000};
+  OrderTicketInputs in{
+      .type = TradeType::buy, .stock = &abc, .quantityText = "10", .availableBalance = 2000};
   const auto fees = ticketCommission(in);
   ASSERT_TRUE(fees);
   EXPECT_DOUBLE_EQ(fees->amount, 1000);
@@ -57,8 +57,8 @@ TEST(OrderTicketRules, ABuyOfTenAtOneHundredPaysTheMinimumBrokerage) {
 TEST(OrderTicketRules, ASaleAboveTheAverageCostPaysTaxOnItsProfit) {
   const PortfolioItem h = holding("ABC", 200, 400, 480);
   const std::vector<StockModel> list = {stock("ABC", "Abc Bank", 500)};
-  OrderTicketInputs in{.type = TradeType::sell, .holding = &h, .stocks = &list,
-                       .quantityText = "100"};
+  OrderTicketInputs in{
+      .type = TradeType::sell, .holding = &h, .stocks = &list, .quantityText = "100"};
   EXPECT_DOUBLE_EQ(ticketLivePrice(in), 500);  // the live list's price, not the stored one
   const auto fees = ticketCommission(in);
   ASSERT_TRUE(fees);

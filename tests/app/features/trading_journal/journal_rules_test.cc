@@ -12,13 +12,12 @@ TEST(JournalCalculationsTest, BuyFeeFollowsTheSlabsAndTheMinimum) {
   struct Case {
     double units, price, fee;
   } cases[] = {
-      {10, 100, 35.15},      // minimum brokerage 10, regulator 0.15, depository 25
-      {100, 500, 212.5},     // first slab, 0.36 %
-      {1000, 100, 370},      // second slab, 0.33 %
-      {2000, 1000, 6525},    // third slab, 0.31 %
-      {0, 500, 0},           // nothing bought: no charges
-      {100, 0, 0},
-      {-5, 100, 0},
+      {10, 100, 35.15},    // minimum brokerage 10, regulator 0.15, depository 25
+      {100, 500, 212.5},   // first slab, 0.36 %
+      {1000, 100, 370},    // second slab, 0.33 %
+      {2000, 1000, 6525},  // third slab, 0.31 %
+      {0, 500, 0},         // nothing bought: no charges
+      {100, 0, 0},        {-5, 100, 0},
   };
   for (const Case& c : cases) {
     EXPECT_NEAR(JournalCalculations::buyFee(c.units, c.price), c.fee, 1e-9)
@@ -30,15 +29,11 @@ TEST(JournalCalculationsTest, SuggestedQuantityIsTheLargestCountThatFitsWithChar
   struct Case {
     double amount, price, qty;
   } cases[] = {
-      {50000, 500, 99},       // 100 shares would leave nothing for the charges
-      {100, 100, 0},          // one share plus charges is already too much
-      {1000000, 1000, 996},   // third slab
-      {50100, 100, 498},      // 501 falls into the second slab, 499 still does not fit
-      {50000, 812.4, 61},
-      {2500000, 250, 9971},
-      {50000, 0, 0},
-      {0, 500, 0},
-      {-1, 500, 0},
+      {50000, 500, 99},      // 100 shares would leave nothing for the charges
+      {100, 100, 0},         // one share plus charges is already too much
+      {1000000, 1000, 996},  // third slab
+      {50100, 100, 498},     // 501 falls into the second slab, 499 still does not fit
+      {50000, 812.4, 61},   {2500000, 250, 9971}, {50000, 0, 0}, {0, 500, 0}, {-1, 500, 0},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(JournalCalculations::suggestedQuantity(c.amount, c.price), c.qty)
@@ -50,8 +45,8 @@ TEST(JournalRulesTest, TypedNumbersReadAsTrimmedDecimalsElseZero) {
   struct Case {
     const char* text;
     double value;
-  } cases[] = {{"", 0}, {"  812.40 ", 812.4}, {"1.2.3", 0}, {"abc", 0}, {"12abc", 0},
-               {".5", 0.5}, {"1300", 1300}};
+  } cases[] = {{"", 0},      {"  812.40 ", 812.4}, {"1.2.3", 0},  {"abc", 0},
+               {"12abc", 0}, {".5", 0.5},          {"1300", 1300}};
   for (const Case& c : cases) EXPECT_EQ(journalNumber(c.text), c.value) << c.text;
 }
 
@@ -72,9 +67,8 @@ TargetRowValues target(const char* price, const char* units = "10") {
 
 TEST(JournalRulesTest, SummaryCountsOnlyCompleteRowsAndGivesRiskAndReward) {
   // 100 @ 500 (fee 212.5) and an incomplete row that does not count.
-  const JournalSummary s =
-      journalSummary({row("100", "500"), row("", "600")}, {target("600"), target("550")}, "450",
-                     520);
+  const JournalSummary s = journalSummary({row("100", "500"), row("", "600")},
+                                          {target("600"), target("550")}, "450", 520);
   EXPECT_EQ(s.totalQuantity, 100);
   EXPECT_NEAR(s.feesPaid, 212.5, 1e-9);
   EXPECT_NEAR(s.totalCapital, 50212.5, 1e-9);
@@ -109,11 +103,11 @@ TEST(JournalRulesTest, RiskRewardBarShares) {
     bool faded;
   } cases[] = {
       {10, 30, 25, false},
-      {std::nullopt, 30, 1, false},       // reward only: the risk keeps one part
+      {std::nullopt, 30, 1, false},  // reward only: the risk keeps one part
       {30, std::nullopt, 99, false},
-      {0.001, 1000, 1, false},            // would round to 0
-      {1000, 0.001, 99, false},           // would round to 100
-      {1, 7, 13, false},                  // 12.5 rounds away from zero
+      {0.001, 1000, 1, false},   // would round to 0
+      {1000, 0.001, 99, false},  // would round to 100
+      {1, 7, 13, false},         // 12.5 rounds away from zero
       {std::nullopt, std::nullopt, 50, true},
   };
   for (const Case& c : cases) {

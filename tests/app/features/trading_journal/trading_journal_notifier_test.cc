@@ -29,9 +29,9 @@ class TradingJournalNotifierTest : public ::testing::Test {
     server.set("PUT /api/alerts/journal/j1",
                {200, R"({"levels": [{"alertKey": "e1", "direction": "below"}]})"});
     server.set("DELETE /api/alerts/journal/j1", {204, ""});
-    container = std::make_unique<ProviderContainer>(std::vector<Override>{
-        cloudServicesProvider.overrideWithValue(services),
-        veltaroApiClientProvider.overrideWithValue(server.client())});
+    container = std::make_unique<ProviderContainer>(
+        std::vector<Override>{cloudServicesProvider.overrideWithValue(services),
+                              veltaroApiClientProvider.overrideWithValue(server.client())});
     sub.emplace(container->listen(tradingJournalProvider, [](const auto&) {}));
     ASSERT_TRUE(test::pumpUntil([&] { return state().hasData(); }, 30000));
   }
@@ -104,12 +104,12 @@ TEST_F(TradingJournalNotifierTest, AnActivatedPlanSendsItsLevelsAndKeepsTheAnswe
   EXPECT_EQ(stored("j1")["status"], "completed");
   EXPECT_EQ(state().value()->front().status, JournalStatus::completed);
 
-  auto missing = run<void>([&](auto d) {
-    notifier().updateJournalStatus("nope", JournalStatus::active, d);
-  });
+  auto missing =
+      run<void>([&](auto d) { notifier().updateJournalStatus("nope", JournalStatus::active, d); });
   ASSERT_FALSE(missing.ok());
-  EXPECT_NE(describeError(missing.error()).find("Failed to update journal status: Journal not "
-                                                "found with ID: nope"),
+  EXPECT_NE(describeError(missing.error())
+                .find("Failed to update journal status: Journal not "
+                      "found with ID: nope"),
             std::string::npos);
 }
 
@@ -140,7 +140,8 @@ TEST_F(TradingJournalNotifierTest, AFailedSyncMarksThePlanPendingAndIsRetriedOnc
 }
 
 TEST_F(TradingJournalNotifierTest, DeletionReportsFailureAndOnlyASuccessReloads) {
-  ASSERT_TRUE(run<bool>([&](auto d) { notifier().addJournal(plan(JournalStatus::active), d); }).ok());
+  ASSERT_TRUE(
+      run<bool>([&](auto d) { notifier().addJournal(plan(JournalStatus::active), d); }).ok());
   docs->failWrite = docs->writes + 1;
   auto failed = run<void>([&](auto d) { notifier().deleteJournal("j1", d); });
   ASSERT_FALSE(failed.ok());

@@ -17,7 +17,6 @@
 namespace veltaro {
 namespace {
 
-
 class CredentialsPageTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -32,26 +31,25 @@ class CredentialsPageTest : public ::testing::Test {
     settings.projectId = kCloudProjectId;
     settings.origin = backend.baseUrl() + "/" + kCloudProjectId + "/" + kCloudFunctionsRegion;
     services.functions = std::make_shared<HttpsCloudFunctions>(settings, signedOutTokenSource());
-    return {cloudServicesProvider.overrideWithValue(services),
-            credentialsStorageProvider.overrideWithValue(
-                std::shared_ptr<SecureStorage>(env.vault))};
+    return {
+        cloudServicesProvider.overrideWithValue(services),
+        credentialsStorageProvider.overrideWithValue(std::shared_ptr<SecureStorage>(env.vault))};
   }
   std::vector<CredentialIndexEntry> entries(test::UiTester& t) {
     const auto* list = t.container().read(credentialsProvider).data();
     return list ? *list : std::vector<CredentialIndexEntry>{};
   }
   std::shared_ptr<StoredCredential> record(test::UiTester& t, const std::string& id) {
-    return test::awaitOutcome<std::shared_ptr<StoredCredential>>([&](auto done) {
-             t.container().read(credentialsRepositoryProvider)->get(id, done);
-           })
+    return test::awaitOutcome<std::shared_ptr<StoredCredential>>(
+               [&](auto done) { t.container().read(credentialsRepositoryProvider)->get(id, done); })
         .value();
   }
   bool snack(test::UiTester& t, const std::string& text) {
     if (t.pumpUntil([&] { return AppSnackBar::currentMessage() == text; }, 10000)) return true;
     std::string shown;
     for (const auto& s : t.texts()) shown += s + " | ";
-    ADD_FAILURE() << "no snack bar \"" << text << "\"; shown: " << shown << " snack: "
-                  << AppSnackBar::currentMessage().value_or("none");
+    ADD_FAILURE() << "no snack bar \"" << text << "\"; shown: " << shown
+                  << " snack: " << AppSnackBar::currentMessage().value_or("none");
     return false;
   }
   void shots(test::UiTester& t, const std::string& name) {
@@ -89,8 +87,9 @@ TEST_F(CredentialsPageTest, AddsAMeroShareLoginAndPicksItsBank) {
   ASSERT_TRUE(t.enter("mero-boid", "1301 0000 0001 2345"));
   // Choosing a bank needs the whole login first.
   ASSERT_TRUE(t.tap("bank-row"));
-  ASSERT_TRUE(snack(t, "Please add your username, password, Transaction PIN and CRN first, then "
-                       "pick your bank."));
+  ASSERT_TRUE(snack(t,
+                    "Please add your username, password, Transaction PIN and CRN first, then "
+                    "pick your bank."));
   ASSERT_TRUE(t.enter("mero-username", "ram"));
   ASSERT_TRUE(t.enter("mero-password", "Secr3t-pass"));
   ASSERT_TRUE(t.enter("mero-pin", "43219"));  // four digits at most
@@ -112,7 +111,8 @@ TEST_F(CredentialsPageTest, AddsAMeroShareLoginAndPicksItsBank) {
   EXPECT_EQ(saved->transactionPin, "4321");
   EXPECT_EQ(saved->bankId, 77);
   EXPECT_EQ(saved->bankName, std::optional<std::string>("Bank 77"));
-  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("DP 13700 \u00B7 ram \u00B7 BOID \u20262345 \u00B7 Bank 77"); }));
+  ASSERT_TRUE(t.pumpUntil(
+      [&] { return t.hasText("DP 13700 \u00B7 ram \u00B7 BOID \u20262345 \u00B7 Bank 77"); }));
   shots(t, "credentials-one-login");
 
   // Editing keeps the stored secrets unless "Replace" is pressed; the bank goes back to auto.
@@ -173,8 +173,7 @@ TEST_F(CredentialsPageTest, BoidSheetRefusesADuplicateAndAFailedDeleteSaysSo) {
 
   // A delete the keyring refuses shows an error and keeps the login.
   const std::string id = entries(t)[0].credId;
-  const std::string key =
-      CredentialsRepository::recordKey(env.cloud.auth().currentUser()->uid, id);
+  const std::string key = CredentialsRepository::recordKey(env.cloud.auth().currentUser()->uid, id);
   env.vault->failingKeys.insert(key);
   ASSERT_TRUE(t.tap("menu-" + id));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Delete"); }));

@@ -19,8 +19,8 @@ TEST(Desk52WeekPage, ViewsAndSectorNarrowTheList) {
   t.mountPage(std::make_unique<DeskHandOverPage<Desk52WeekPage>>(
                   "52-week high and low", [] { return std::make_unique<Desk52WeekPage>(); }),
               {veltaroApiClientProvider.overrideWithValue(clientFor(backend))});
-  ASSERT_TRUE(t.pumpUntil(
-      [&] { return tableOf(t) != nullptr && tableOf(t)->keys().size() > 20; }, 20000));
+  ASSERT_TRUE(
+      t.pumpUntil([&] { return tableOf(t) != nullptr && tableOf(t)->keys().size() > 20; }, 20000));
   const std::size_t all = tableOf(t)->keys().size();
   EXPECT_TRUE(t.hasText(std::to_string(all) + " stocks"));
   EXPECT_NE(t.find("desk-52w-as-of"), nullptr);
@@ -28,7 +28,8 @@ TEST(Desk52WeekPage, ViewsAndSectorNarrowTheList) {
   t.settle();
   t.screenshot("desk-52-week-1280-dark");
   ASSERT_TRUE(t.tap("Near 52W high"));
-  ASSERT_TRUE(t.pumpUntil([&] { return tableOf(t) == nullptr || tableOf(t)->keys().size() < all; }));
+  ASSERT_TRUE(
+      t.pumpUntil([&] { return tableOf(t) == nullptr || tableOf(t)->keys().size() < all; }));
   EXPECT_TRUE(t.pumpUntil([&] {
     for (const std::string& text : t.texts()) {
       if (text.find("near 52W high") != std::string::npos) return true;
@@ -41,7 +42,8 @@ TEST(Desk52WeekPage, ViewsAndSectorNarrowTheList) {
   ASSERT_GT(sectors.size(), 1u);
   t.setDark(false);
   ASSERT_TRUE(t.tap(deskSectorName(sectors[1])));
-  ASSERT_TRUE(t.pumpUntil([&] { return tableOf(t) != nullptr && tableOf(t)->keys().size() < all; }));
+  ASSERT_TRUE(
+      t.pumpUntil([&] { return tableOf(t) != nullptr && tableOf(t)->keys().size() < all; }));
   t.settle();
   t.screenshot("desk-52-week-sector-light");
 }

@@ -19,8 +19,8 @@ TEST(DeskChangeSummaryPage, TheTabPicksTheGroupAndTheTopStockIsInspected) {
   test::UiTester t({.width = 1280, .height = 900, .dark = false});
   t.mountPage(std::make_unique<ChangeSummaryScreen>(1),
               {veltaroApiClientProvider.overrideWithValue(clientFor(backend))});
-  ASSERT_TRUE(t.pumpUntil(
-      [&] { return tableOf(t) != nullptr && !tableOf(t)->keys().empty(); }, 20000));
+  ASSERT_TRUE(
+      t.pumpUntil([&] { return tableOf(t) != nullptr && !tableOf(t)->keys().empty(); }, 20000));
   // "Declined": every row fell, the largest fall first and inspected.
   const auto& stocks = **t.container().read(stockProvider).data();
   std::size_t declined = 0;

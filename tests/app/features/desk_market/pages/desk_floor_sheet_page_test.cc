@@ -20,8 +20,8 @@ TEST(DeskFloorSheetPage, PagesSortsAndFiltersOnTheBackend) {
   t.mountPage(std::make_unique<DeskHandOverPage<DeskFloorSheetPage>>(
                   "Floor sheet", [] { return std::make_unique<DeskFloorSheetPage>(); }),
               {veltaroApiClientProvider.overrideWithValue(clientFor(backend))});
-  ASSERT_TRUE(t.pumpUntil(
-      [&] { return tableOf(t) != nullptr && !tableOf(t)->keys().empty(); }, 20000));
+  ASSERT_TRUE(
+      t.pumpUntil([&] { return tableOf(t) != nullptr && !tableOf(t)->keys().empty(); }, 20000));
   const FloorSheetState& first = t.container().read(floorSheetProvider);
   ASSERT_TRUE(first.pagination);
   EXPECT_TRUE(t.hasText("1 of " + DeskFormat::whole(double(first.pagination->totalPages))));

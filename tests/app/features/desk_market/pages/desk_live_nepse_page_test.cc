@@ -19,8 +19,8 @@ using test::tableOf;
 using test::tapHeader;
 bool hasNamePrefix(test::UiTester& t, const std::string& prefix) {
   return !t.findAll([&](Gtk::Widget* w) {
-              return std::string(w->get_name()).rfind(prefix, 0) == 0 && w->is_visible();
-            }).empty();
+             return std::string(w->get_name()).rfind(prefix, 0) == 0 && w->is_visible();
+           }).empty();
 }
 
 TEST(DeskLiveNepsePage, InspectorQuickLookSortsSearchAndSector) {
@@ -29,8 +29,8 @@ TEST(DeskLiveNepsePage, InspectorQuickLookSortsSearchAndSector) {
   t.mountPage(std::make_unique<LiveNepsePage>(),
               {veltaroApiClientProvider.overrideWithValue(clientFor(backend))});
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("desk-live-nepse") != nullptr; }, 20000));
-  ASSERT_TRUE(t.pumpUntil(
-      [&] { return tableOf(t) != nullptr && tableOf(t)->keys().size() > 20; }, 20000));
+  ASSERT_TRUE(
+      t.pumpUntil([&] { return tableOf(t) != nullptr && tableOf(t)->keys().size() > 20; }, 20000));
   EXPECT_TRUE(t.hasText("Breadth"));
   EXPECT_TRUE(t.hasText("Upper circuit"));
   EXPECT_TRUE(t.hasText("All sectors"));
@@ -100,13 +100,14 @@ TEST(DeskLiveNepsePage, ASectorNarrowsTheTableNotTheBreadth) {
   test::UiTester t({.width = 1280, .height = 900, .dark = false});
   t.mountPage(std::make_unique<LiveNepsePage>(),
               {veltaroApiClientProvider.overrideWithValue(clientFor(backend))});
-  ASSERT_TRUE(t.pumpUntil(
-      [&] { return tableOf(t) != nullptr && tableOf(t)->keys().size() > 20; }, 20000));
+  ASSERT_TRUE(
+      t.pumpUntil([&] { return tableOf(t) != nullptr && tableOf(t)->keys().size() > 20; }, 20000));
   const std::size_t all = tableOf(t)->keys().size();
   const auto& sectors = t.container().read(availableSectorsProvider);
   ASSERT_GT(sectors.size(), 1u);
   t.container().notifier(sectorFilterProvider).set(sectors[1]);
-  ASSERT_TRUE(t.pumpUntil([&] { return tableOf(t) != nullptr && tableOf(t)->keys().size() < all; }));
+  ASSERT_TRUE(
+      t.pumpUntil([&] { return tableOf(t) != nullptr && tableOf(t)->keys().size() < all; }));
   EXPECT_TRUE(t.hasText(std::to_string(all) + " stocks") == false);
   t.settle();
   t.screenshot("desk-live-nepse-sector-light");

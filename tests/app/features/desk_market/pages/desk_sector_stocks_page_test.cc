@@ -25,8 +25,8 @@ TEST(DeskSectorStocksPage, ListsTheSectorSearchesAndSwitches) {
                   "Sector stocks",
                   [] { return std::make_unique<DeskSectorStocksPage>("Banking SubIndex", 51); }),
               {veltaroApiClientProvider.overrideWithValue(clientFor(backend))});
-  ASSERT_TRUE(t.pumpUntil(
-      [&] { return tableOf(t) != nullptr && !tableOf(t)->keys().empty(); }, 20000));
+  ASSERT_TRUE(
+      t.pumpUntil([&] { return tableOf(t) != nullptr && !tableOf(t)->keys().empty(); }, 20000));
   const auto& stocks = **t.container().read(stockProvider).data();
   std::size_t inSector = 0;
   for (const auto& s : stocks) inSector += s.subIndexId == 51;

@@ -24,10 +24,10 @@ TEST(DeskTopListPage, GainersAndLosersInTheirOrderWithSectorCounts) {
     test::UiTester t({.width = 1280, .height = 900, .dark = gainers});
     t.mountPage(pageFor(gainers ? DeskTopList::gainers : DeskTopList::losers),
                 {veltaroApiClientProvider.overrideWithValue(clientFor(backend))});
-    ASSERT_TRUE(t.pumpUntil(
-        [&] { return tableOf(t) != nullptr && tableOf(t)->keys().size() > 3; }, 20000));
-    const auto& rows = t.container().read(gainers ? filteredTopGainersProvider
-                                                  : filteredTopLosersProvider);
+    ASSERT_TRUE(
+        t.pumpUntil([&] { return tableOf(t) != nullptr && tableOf(t)->keys().size() > 3; }, 20000));
+    const auto& rows =
+        t.container().read(gainers ? filteredTopGainersProvider : filteredTopLosersProvider);
     ASSERT_EQ(tableOf(t)->keys().size(), rows.size());
     // The first sort (Ch % down for gainers, up for losers) keeps the list's ranking.
     EXPECT_EQ(tableOf(t)->keys().front(), rows.front().symbol);

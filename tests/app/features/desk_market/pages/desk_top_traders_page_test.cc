@@ -19,8 +19,8 @@ TEST(DeskTopTradersPage, RankingOfTheTabRangeAndList) {
   test::UiTester t({.width = 1280, .height = 900, .dark = true});
   t.mountPage(std::make_unique<TopTradersScreen>(2),
               {veltaroApiClientProvider.overrideWithValue(clientFor(backend))});
-  ASSERT_TRUE(t.pumpUntil(
-      [&] { return tableOf(t) != nullptr && !tableOf(t)->keys().empty(); }, 20000));
+  ASSERT_TRUE(
+      t.pumpUntil([&] { return tableOf(t) != nullptr && !tableOf(t)->keys().empty(); }, 20000));
   EXPECT_TRUE(t.hasText("Turnover leaders"));
   const auto* list = t.container().read(topRankingsProvider(RankingType::turnover)).data();
   ASSERT_NE(list, nullptr);

@@ -15,8 +15,7 @@ BrokerStockEntry entry(double buyAmt, double amount, double sellAmt) {
 }
 
 TEST(DeskBrokerRules, ShareOfListByFlow) {
-  const std::vector<BrokerStockEntry> list{entry(300, 10, 0), entry(100, 30, 1),
-                                           entry(0.4, 0, 0)};
+  const std::vector<BrokerStockEntry> list{entry(300, 10, 0), entry(100, 30, 1), entry(0.4, 0, 0)};
   EXPECT_EQ(deskShareOfList(list[0], BrokerFlow::buy, list), 75);
   EXPECT_EQ(deskShareOfList(list[1], BrokerFlow::holding, list), 75);
   EXPECT_EQ(deskShareOfList(list[1], BrokerFlow::sell, list), 100);

@@ -22,10 +22,9 @@ TEST(DeskTechWords, SentenceCleanToneFibAndEma) {
   EXPECT_EQ(deskClean("Hammer \u2014 at support"), "Hammer, at support");
   EXPECT_EQ(deskClean("5 \u2013 7 days  1.5\u00d7 vol"), "5 to 7 days 1.5x vol");
   const std::pair<const char*, DeskTone> tones[] = {
-      {"Bullish", DeskTone::up},         {"Accumulation", DeskTone::up}, {"UP", DeskTone::up},
-      {"bearish", DeskTone::down},       {"distribution", DeskTone::down},
-      {"Down", DeskTone::down},          {"upward", DeskTone::neutral},
-      {"neutral", DeskTone::neutral}};
+      {"Bullish", DeskTone::up},     {"Accumulation", DeskTone::up},   {"UP", DeskTone::up},
+      {"bearish", DeskTone::down},   {"distribution", DeskTone::down}, {"Down", DeskTone::down},
+      {"upward", DeskTone::neutral}, {"neutral", DeskTone::neutral}};
   for (const auto& [word, tone] : tones) EXPECT_EQ(deskToneOf(word), tone) << word;
   EXPECT_EQ(deskFibLabel("0.618"), "61.8%");
   EXPECT_EQ(deskFibLabel("0.5"), "50%");
@@ -75,45 +74,49 @@ TEST(DeskTechWords, VerdictRsiZoneAndDowLabels) {
 
 TEST(DeskTechLevels, ChartLevelsPickNearestFibAndFirstBreak) {
   // No distances: the first support and the first other level; ties keep the earlier one.
-  auto s = record({{"ltp", 100},
-                   {"sr",
-                    {{"ladder",
-                      {{{"kind", "resistance"}, {"price", 110}},
-                       {{"kind", "support"}, {"price", 95}},
-                       {{"kind", "support"}, {"price", 0}, {"distancePct", 0.1}},
-                       {{"kind", "support"}, {"price", 96}}}}}},
-                   {"fibonacci",
-                    {{"nearestLevelLabel", "0.618"},
-                     {"levels", {{{"label", "0.5"}, {"price", 90}}, {{"label", "0.618"}, {"price", 92}}}}}},
-                   {"dow",
-                    {{"level", {{{"kind", "breakout"}, {"level", 0}}}},
-                     {"trendline", {{{"kind", "breaksResistance"}, {"projected", 103}, {"level", 1}}}},
-                     {"range", {{{"kind", "breakoutZone"}, {"brokenEdge", 99}}}}}}});
+  auto s = record(
+      {{"ltp", 100},
+       {"sr",
+        {{"ladder",
+          {{{"kind", "resistance"}, {"price", 110}},
+           {{"kind", "support"}, {"price", 95}},
+           {{"kind", "support"}, {"price", 0}, {"distancePct", 0.1}},
+           {{"kind", "support"}, {"price", 96}}}}}},
+       {"fibonacci",
+        {{"nearestLevelLabel", "0.618"},
+         {"levels", {{{"label", "0.5"}, {"price", 90}}, {{"label", "0.618"}, {"price", 92}}}}}},
+       {"dow",
+        {{"level", {{{"kind", "breakout"}, {"level", 0}}}},
+         {"trendline", {{{"kind", "breaksResistance"}, {"projected", 103}, {"level", 1}}}},
+         {"range", {{{"kind", "breakoutZone"}, {"brokenEdge", 99}}}}}}});
   const std::vector<DeskChartLevel> want = {{110, "R", DeskTone::down},
                                             {95, "S", DeskTone::up},
                                             {92, "Fib 61.8%", DeskTone::info},
                                             {103, "Broke", DeskTone::caution}};
   EXPECT_EQ(deskChartLevels(s), want);
-  auto nearest = record({{"sr",
-                          {{"ladder",
-                            {{{"kind", "support"}, {"price", 90}, {"distancePct", -10}},
-                             {{"kind", "support"}, {"price", 97}, {"distancePct", -3}},
-                             {{"kind", "support"}, {"price", 103}, {"distancePct", 3}}}}}},
-                         {"fibonacci", {{"nearestLevelLabel", "0.786"}, {"levels", {{{"label", "0.5"}, {"price", 90}}}}}}});
+  auto nearest =
+      record({{"sr",
+               {{"ladder",
+                 {{{"kind", "support"}, {"price", 90}, {"distancePct", -10}},
+                  {{"kind", "support"}, {"price", 97}, {"distancePct", -3}},
+                  {{"kind", "support"}, {"price", 103}, {"distancePct", 3}}}}}},
+              {"fibonacci",
+               {{"nearestLevelLabel", "0.786"}, {"levels", {{{"label", "0.5"}, {"price", 90}}}}}}});
   const std::vector<DeskChartLevel> one = {{97, "S", DeskTone::up}};
   EXPECT_EQ(deskChartLevels(nearest), one);
 }
 
 TEST(DeskTechLevels, NearLevelsWindowOrderAndFolding) {
-  auto s = record({{"ltp", 100},
-                   {"sr",
-                    {{"ladder",
-                      {{{"kind", "support"}, {"price", 88}, {"touches", 3}},
-                       {{"kind", "support"}, {"price", 87.9}},
-                       {{"kind", "resistance"}, {"price", 112}, {"touches", 1}},
-                       {{"kind", "resistance"}, {"price", 112.1}}}}}},
-                   {"pivot", {{"levels", {{"pp", 105.0}, {"r1", 104.7}, {"s1", "99"}, {"s2", 104.6}}}}},
-                   {"fibonacci", {{"levels", {{{"label", "0.5"}, {"price", 95}}}}}}});
+  auto s =
+      record({{"ltp", 100},
+              {"sr",
+               {{"ladder",
+                 {{{"kind", "support"}, {"price", 88}, {"touches", 3}},
+                  {{"kind", "support"}, {"price", 87.9}},
+                  {{"kind", "resistance"}, {"price", 112}, {"touches", 1}},
+                  {{"kind", "resistance"}, {"price", 112.1}}}}}},
+              {"pivot", {{"levels", {{"pp", 105.0}, {"r1", 104.7}, {"s1", "99"}, {"s2", 104.6}}}}},
+              {"fibonacci", {{"levels", {{{"label", "0.5"}, {"price", 95}}}}}}});
   const std::vector<DeskLevel> want = {
       {112, DeskLevelKind::resistance, "Resistance", std::nullopt},
       {105, DeskLevelKind::pivot, "PP", std::nullopt},
@@ -129,10 +132,12 @@ TEST(DeskTechSignals, RowsOfEverySourceSortedNewestFirst) {
   auto s = record(
       {{"ltp", 110},
        {"asOfDate", "2025-03-10"},
-       {"dow", {{"swing", {{{"kind", "brokeSwingHigh"}, {"level", 108}}}},
-                {"level", {{{"kind", "breakdown"}, {"level", 100}, {"brokeOn", "2025-03-05"}}}}}},
-       {"candlestick", {{{"label", "Hammer \u2014 strong"}, {"bias", "bullish"}, {"close", 101}},
-                        {{"patternLabel", "Doji"}, {"date", "2025-03-08"}, {"close", "7"}}}},
+       {"dow",
+        {{"swing", {{{"kind", "brokeSwingHigh"}, {"level", 108}}}},
+         {"level", {{{"kind", "breakdown"}, {"level", 100}, {"brokeOn", "2025-03-05"}}}}}},
+       {"candlestick",
+        {{{"label", "Hammer \u2014 strong"}, {"bias", "bullish"}, {"close", 101}},
+         {{"patternLabel", "Doji"}, {"date", "2025-03-08"}, {"close", "7"}}}},
        {"ema", {{"fast", 9}, {"slow", 21}, {"cross", "goldenCross"}, {"crossDate", "2025-03-01"}}},
        {"macd", {{"crossover", "signal"}}},
        {"rsi", {{"divergence", "bearishDivergence"}, {"date", "2025-02-20"}}},
@@ -142,11 +147,9 @@ TEST(DeskTechSignals, RowsOfEverySourceSortedNewestFirst) {
   auto day = [](int m, int d) { return DeskDay{std::chrono::year{2025} / m / d}; };
   std::vector<std::string> labels;
   for (const auto& r : rows) labels.push_back(r.label);
-  const std::vector<std::string> want = {"Broke swing high",  "Bearish crossover",
-                                         "Volume spike 2.4x", "Above upper band",
-                                         "Doji",              "Broke support",
-                                         "Golden cross",      "Bearish divergence",
-                                         "Hammer, strong"};
+  const std::vector<std::string> want = {
+      "Broke swing high", "Bearish crossover", "Volume spike 2.4x",  "Above upper band", "Doji",
+      "Broke support",    "Golden cross",      "Bearish divergence", "Hammer, strong"};
   EXPECT_EQ(labels, want);
   EXPECT_EQ(rows[0].date, day(3, 10));  // the as-of date stands in for a missing "brokeOn"
   EXPECT_EQ(rows[0].type, "Swing");
@@ -164,9 +167,10 @@ TEST(DeskTechSignals, RowsOfEverySourceSortedNewestFirst) {
 }
 
 TEST(DeskTechReads, LivePreferenceVolumeAndPanelTests) {
-  json body = {{"rsi", {{"value", 40}}},
-               {"bollinger", {{"percentB", 0.2}}},
-               {"live", {{"isLive", false}, {"rsi", {{"value", 60}}}, {"bollinger", {{"percentB", 0.9}}}}}};
+  json body = {
+      {"rsi", {{"value", 40}}},
+      {"bollinger", {{"percentB", 0.2}}},
+      {"live", {{"isLive", false}, {"rsi", {{"value", 60}}}, {"bollinger", {{"percentB", 0.9}}}}}};
   EXPECT_EQ(deskRsi(record(body))->value(), 40);
   EXPECT_EQ(deskBollinger(record(body))->percentB(), 0.2);
   body["live"]["isLive"] = true;
@@ -174,21 +178,29 @@ TEST(DeskTechReads, LivePreferenceVolumeAndPanelTests) {
   EXPECT_EQ(deskBollinger(record(body))->percentB(), 0.9);
   EXPECT_EQ(deskVolumeRatio(record({{"pva", {{"volumeRatio", 2.1}}}})), 2.1);
   EXPECT_EQ(deskVolumeRatio(record({{"volume", {{"evaluation", {{"ratio", 0}}}}}})), std::nullopt);
-  EXPECT_EQ(deskVolumeWord(record({{"volume", {{"evaluation", {{"ratio", 1.49}, {"direction", "up"}}}}}})),
+  EXPECT_EQ(deskVolumeWord(
+                record({{"volume", {{"evaluation", {{"ratio", 1.49}, {"direction", "up"}}}}}})),
             "neutral");
-  EXPECT_EQ(deskVolumeWord(record({{"volume", {{"evaluation", {{"ratio", 1.5}, {"direction", "down"}}}}}})),
+  EXPECT_EQ(deskVolumeWord(
+                record({{"volume", {{"evaluation", {{"ratio", 1.5}, {"direction", "down"}}}}}})),
             "distribution");
-  EXPECT_EQ(deskVolumeWord(record({{"volume", {{"evaluation", {{"ratio", 1.1}}}}},
-                                   {"technicalSummary", {{"components", {{"volume", "accumulation"}}}}}})),
+  EXPECT_EQ(deskVolumeWord(
+                record({{"volume", {{"evaluation", {{"ratio", 1.1}}}}},
+                        {"technicalSummary", {{"components", {{"volume", "accumulation"}}}}}})),
             "accumulation");
-  EXPECT_EQ(deskTrendDirection(record({{"trend", {{"trend", "sideways"}}}, {"channel", {{"slopePerBar", 1}}}})).text,
+  EXPECT_EQ(deskTrendDirection(
+                record({{"trend", {{"trend", "sideways"}}}, {"channel", {{"slopePerBar", 1}}}}))
+                .text,
             "Sideways");
   EXPECT_EQ(deskTrendDirection(record({{"channel", {{"slopePerBar", 0}}}})),
             (DeskTrendDirection{"Downtrend", DeskTone::down}));
-  EXPECT_EQ(deskTrendDirection(record({{"strongTrend", {{"trend", "strongDown"}}}})).tone, DeskTone::down);
+  EXPECT_EQ(deskTrendDirection(record({{"strongTrend", {{"trend", "strongDown"}}}})).tone,
+            DeskTone::down);
   EXPECT_EQ(deskTrendDirection(record({})).text, "No clear trend");
-  EXPECT_FALSE(deskCandlePanelHas(record({{"lastCandle", {{"open", 1}, {"high", 2}, {"low", 2}, {"close", 2}}}})));
-  EXPECT_TRUE(deskCandlePanelHas(record({{"lastCandle", {{"open", 1}, {"high", 2}, {"low", 1}, {"close", 2}}}})));
+  EXPECT_FALSE(deskCandlePanelHas(
+      record({{"lastCandle", {{"open", 1}, {"high", 2}, {"low", 2}, {"close", 2}}}})));
+  EXPECT_TRUE(deskCandlePanelHas(
+      record({{"lastCandle", {{"open", 1}, {"high", 2}, {"low", 1}, {"close", 2}}}})));
   const std::pair<double, DeskTone> heroes[] = {{70, DeskTone::down}, {30, DeskTone::up},
                                                 {55, DeskTone::up},   {50, DeskTone::neutral},
                                                 {45, DeskTone::down}, {35, DeskTone::down}};
@@ -202,7 +214,7 @@ TEST(DeskTechGrid, ColumnsPackingAndPlacements) {
   EXPECT_EQ(deskTechColumns(1080), 3);
   // Spans clamp to 1..columns; a cell that does not fit starts a new row; no reordering.
   const std::vector<TechCellPlacement> cells = {{.span = 5}, {.span = 2}, {.span = 2}, {.span = 0},
-                                           {.span = 1}, {.span = 1}, {.span = 1}};
+                                                {.span = 1}, {.span = 1}, {.span = 1}};
   const std::vector<std::vector<int>> want = {{0}, {1}, {2, 3}, {4, 5, 6}};
   EXPECT_EQ(techGridRows(3, cells), want);
 
@@ -236,9 +248,9 @@ TEST(DeskTechGrid, ColumnsPackingAndPlacements) {
                                              {P::signals, P::votes},
                                              {P::candle, P::odds, P::season}};
   EXPECT_EQ(rowsOf(record(full), 3), three);
-  const std::vector<std::vector<P>> two = {{P::verdict},     {P::chart},
+  const std::vector<std::vector<P>> two = {{P::verdict},          {P::chart},
                                            {P::levels, P::trend}, {P::momentum, P::volume},
-                                           {P::signals},     {P::votes, P::candle},
+                                           {P::signals},          {P::votes, P::candle},
                                            {P::odds, P::season}};
   EXPECT_EQ(rowsOf(record(full), 2), two);
   EXPECT_EQ(deskTechPlacements(record(full), 1)[1].cell.height, 340);

@@ -183,12 +183,14 @@ TEST_F(DesktopStockDetailPageTest, TechnicalsDashboardFromTheSampleSignals) {
   EXPECT_TRUE(t.hasText("Open"));
   // Narrower: two columns, the chart across both and the key levels beside the trend.
   t.resize(1000, 1700);
-  ASSERT_TRUE(t.pumpUntil([&] {
-    Gtk::Widget* chart = t.find("desk-tech-chart");
-    Gtk::Widget* levels = t.find("desk-tech-levels");
-    return chart != nullptr && levels != nullptr &&
-           levels->get_allocation().get_y() > chart->get_allocation().get_y() + 300;
-  }, 20000));
+  ASSERT_TRUE(t.pumpUntil(
+      [&] {
+        Gtk::Widget* chart = t.find("desk-tech-chart");
+        Gtk::Widget* levels = t.find("desk-tech-levels");
+        return chart != nullptr && levels != nullptr &&
+               levels->get_allocation().get_y() > chart->get_allocation().get_y() + 300;
+      },
+      20000));
   t.settle();
   t.screenshot("desk-stock-technicals-1000-dark");
   t.setDark(false);

@@ -26,28 +26,28 @@ TEST(NotesPagesTest, ANoteIsWrittenCompletedAndDeleted) {
     ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("No Trade Notes Yet"); }, 20000));
   }
   {
-  test::UiTester t({.width = 420, .height = 860, .dark = true});
-  auto editorPage = std::make_unique<CreateEditNotePage>(nullptr);
-  CreateEditNotePage* editor = editorPage.get();
-  t.mountPage(std::move(editorPage), overrides);
-  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("New Reason"); }));
-  ASSERT_TRUE(t.tap("save-note"));
-  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Please enter a title"); }));
-  EXPECT_TRUE(t.hasText("Please enter a description"));
-  editor->titleController()->setText("  Breakout watch ");
-  editor->descriptionController()->setText("Above 1300 on volume");
-  ASSERT_TRUE(t.tap("save-note"));
-  ASSERT_TRUE(t.pumpUntil([] { return AppSnackBar::currentMessage() == "Please select a stock"; }));
-  editor->setStock(models::StockModel("NABIL", "Nabil Bank"));
-  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Nabil Bank"); }));
-  t.resize(1280, 860);
-  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("New Note"); }));
-  t.settle();
-  t.screenshot("note-editor-1280-dark");
-  ASSERT_TRUE(t.tap("save-note"));
-  ASSERT_TRUE(t.pumpUntil(
-      [] { return AppSnackBar::currentMessage() == "Note created successfully"; }, 20000));
-
+    test::UiTester t({.width = 420, .height = 860, .dark = true});
+    auto editorPage = std::make_unique<CreateEditNotePage>(nullptr);
+    CreateEditNotePage* editor = editorPage.get();
+    t.mountPage(std::move(editorPage), overrides);
+    ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("New Reason"); }));
+    ASSERT_TRUE(t.tap("save-note"));
+    ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Please enter a title"); }));
+    EXPECT_TRUE(t.hasText("Please enter a description"));
+    editor->titleController()->setText("  Breakout watch ");
+    editor->descriptionController()->setText("Above 1300 on volume");
+    ASSERT_TRUE(t.tap("save-note"));
+    ASSERT_TRUE(
+        t.pumpUntil([] { return AppSnackBar::currentMessage() == "Please select a stock"; }));
+    editor->setStock(models::StockModel("NABIL", "Nabil Bank"));
+    ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Nabil Bank"); }));
+    t.resize(1280, 860);
+    ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("New Note"); }));
+    t.settle();
+    t.screenshot("note-editor-1280-dark");
+    ASSERT_TRUE(t.tap("save-note"));
+    ASSERT_TRUE(t.pumpUntil(
+        [] { return AppSnackBar::currentMessage() == "Note created successfully"; }, 20000));
   }
   test::UiTester t({.width = 420, .height = 860, .dark = true});
   t.mountPage(std::make_unique<NotesPage>(), overrides);

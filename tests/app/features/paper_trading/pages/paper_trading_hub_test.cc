@@ -29,8 +29,9 @@ TEST(PaperTradingHub, FirstUseBuyThroughTheTicketSettleAndSellFromTheStrip) {
     ASSERT_TRUE(cloud.signUp("sita@example.com").ok());
     test::UiTester t({.width = 1280, .height = 900, .dark = dark});
     test::PaperClockOnTester paperClock(t);
-    t.mountPage(std::make_unique<PaperTradingPage>(),
-                test::paperOverrides(cloud, std::make_shared<PaperTradingRepository>(cloud.services)));
+    t.mountPage(
+        std::make_unique<PaperTradingPage>(),
+        test::paperOverrides(cloud, std::make_shared<PaperTradingRepository>(cloud.services)));
 
     // First use: the set-up view, then the capital dialog half a second later.
     ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Start Paper Trading"); }));
@@ -41,7 +42,8 @@ TEST(PaperTradingHub, FirstUseBuyThroughTheTicketSettleAndSellFromTheStrip) {
     ASSERT_TRUE(t.tap("preset-300000"));
     ASSERT_TRUE(t.tap("capital-confirm"));
     ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Paper trading activated with Rs. 300000"); }));
-    ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("WALLET BALANCE") && t.hasText("Rs. 3,00,000"); }));
+    ASSERT_TRUE(
+        t.pumpUntil([&] { return t.hasText("WALLET BALANCE") && t.hasText("Rs. 3,00,000"); }));
     EXPECT_TRUE(t.hasText("Rs. 300K"));  // the total collateral in the short form
     EXPECT_TRUE(t.hasText("No holdings yet"));
 
@@ -55,7 +57,7 @@ TEST(PaperTradingHub, FirstUseBuyThroughTheTicketSettleAndSellFromTheStrip) {
     ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Available: Rs. 3,00,000.00"); }));
     EXPECT_TRUE(t.hasText("Nabil Bank Limited"));
     EXPECT_TRUE(t.hasText("Total Cost"));  // no quantity yet: no fee rows
-    EXPECT_FALSE(t.tap("ticket-submit"));   // disabled while the quantity is empty
+    EXPECT_FALSE(t.tap("ticket-submit"));  // disabled while the quantity is empty
     ASSERT_TRUE(t.enter("ticket-quantity", "0"));
     ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Enter a valid quantity"); }));
     ASSERT_TRUE(t.tap("ticket-submit"));  // enabled, but the sheet stays
@@ -112,9 +114,11 @@ TEST(PaperTradingHub, FirstUseBuyThroughTheTicketSettleAndSellFromTheStrip) {
     ASSERT_TRUE(t.tap("Show my name"));
     ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("You now appear as \"Anonymous Trader\""); }));
     std::optional<bool> shown;
-    t.container().read(paperTradingRepositoryProvider)->getLeaderboardVisibility([&](Outcome<bool> r) {
-      if (r.ok()) shown = r.value();
-    });
+    t.container()
+        .read(paperTradingRepositoryProvider)
+        ->getLeaderboardVisibility([&](Outcome<bool> r) {
+          if (r.ok()) shown = r.value();
+        });
     ASSERT_TRUE(t.pumpUntil([&] { return shown.has_value(); }));
     EXPECT_FALSE(*shown);
   }
@@ -156,7 +160,8 @@ TEST(PaperTradingListPages, PendingHistoryAndLeaderboardShowTheOrder) {
       test::UiTester t({.width = 900, .height = 900, .dark = dark});
       test::PaperClockOnTester paperClock(t);
       account.open(t);
-      t.mountPage(std::make_unique<PendingSettlementsPage>(), test::paperOverrides(account.cloud, account.repo));
+      t.mountPage(std::make_unique<PendingSettlementsPage>(),
+                  test::paperOverrides(account.cloud, account.repo));
       ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("1 settlement"); }));
       EXPECT_TRUE(t.hasText("Sunday, Dec 20, 2026"));
       EXPECT_TRUE(t.hasText("T+2"));
@@ -165,7 +170,8 @@ TEST(PaperTradingListPages, PendingHistoryAndLeaderboardShowTheOrder) {
     {
       test::UiTester t({.width = 1280, .height = 900, .dark = dark});
       test::PaperClockOnTester paperClock(t);
-      t.mountPage(std::make_unique<PaperHistoryPage>(), test::paperOverrides(account.cloud, account.repo));
+      t.mountPage(std::make_unique<PaperHistoryPage>(),
+                  test::paperOverrides(account.cloud, account.repo));
       ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("NABIL"); }));
       t.screenshot(themed("paper-history-1280", dark));
     }
@@ -178,7 +184,8 @@ TEST(PaperTradingListPages, PendingHistoryAndLeaderboardShowTheOrder) {
       account.repo->processMaturedSettlements(account.portfolioId, [&](int n) { settled = n; });
       ASSERT_TRUE(t.pumpUntil([&] { return settled.has_value(); }));
       EXPECT_EQ(*settled, 1);
-      t.mountPage(std::make_unique<PaperLeaderboardPage>(), test::paperOverrides(account.cloud, account.repo));
+      t.mountPage(std::make_unique<PaperLeaderboardPage>(),
+                  test::paperOverrides(account.cloud, account.repo));
       // No display name: a neutral label, never the address.
       ASSERT_TRUE(t.pumpUntil([&] {
         for (const std::string& text : t.texts()) {
@@ -186,7 +193,8 @@ TEST(PaperTradingListPages, PendingHistoryAndLeaderboardShowTheOrder) {
         }
         return false;
       }));
-      for (const std::string& text : t.texts()) EXPECT_EQ(text.find("ram"), std::string::npos) << text;
+      for (const std::string& text : t.texts())
+        EXPECT_EQ(text.find("ram"), std::string::npos) << text;
       EXPECT_TRUE(t.hasText("#1"));
       t.screenshot(themed("paper-leaderboard-1280", dark));
     }
@@ -237,7 +245,8 @@ TEST(PaperTradingListPages, PortfolioAndHoldingsPagesShowTheTotalsAndOfferTheSal
     auto repo = std::make_shared<PaperTradingRepository>(cloud.services);
     auto overrides = [&] {
       auto o = test::paperOverrides(cloud, repo);
-      o.push_back(paperHoldingsProvider.overrideWith([] { return std::make_unique<FixedHoldings>(); }));
+      o.push_back(
+          paperHoldingsProvider.overrideWith([] { return std::make_unique<FixedHoldings>(); }));
       o.push_back(marketDepthProvider.overrideWith(
           [](const std::string& s) { return std::make_unique<LevelWithoutTotals>(s); }));
       return o;
@@ -260,7 +269,8 @@ TEST(PaperTradingListPages, PortfolioAndHoldingsPagesShowTheTotalsAndOfferTheSal
       EXPECT_TRUE(t.hasText("Rs. 438"));  // the price in whole rupees
       EXPECT_TRUE(t.hasText("-0.50%"));
       ASSERT_TRUE(t.tap("action-sell"));
-      ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Sell Stock") && t.hasText("20 units @ Rs. 500.00"); }));
+      ASSERT_TRUE(t.pumpUntil(
+          [&] { return t.hasText("Sell Stock") && t.hasText("20 units @ Rs. 500.00"); }));
       // The depth strip: a book without totals is drawn half and half.
       ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Buy 0 (50.0%)"); }));
       EXPECT_TRUE(t.hasText("(50.0%) Sell 0"));

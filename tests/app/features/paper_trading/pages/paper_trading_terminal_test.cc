@@ -21,8 +21,9 @@ TEST(PaperTradingTerminal, SetCapitalBuyAndSettleTwoWorkingDaysLater) {
     test::UiTester t({.width = 420, .height = 900, .dark = dark});
     // The paper clock follows the tester's fake clock.
     test::PaperClockOnTester paperClock(t);
-    t.mountPage(std::make_unique<KivoPaperTradingPage>(),
-                test::paperOverrides(cloud, std::make_shared<PaperTradingRepository>(cloud.services)));
+    t.mountPage(
+        std::make_unique<KivoPaperTradingPage>(),
+        test::paperOverrides(cloud, std::make_shared<PaperTradingRepository>(cloud.services)));
 
     // First use: the set-up state, then the capital dialog.
     ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Start Paper Trading"); }));

@@ -32,72 +32,74 @@ TEST(TradingJournalPagesTest, APlanIsActivatedListedAndDeleted) {
 
   TradingJournalModel plan;
   {
-  test::UiTester t({.width = 420, .height = 860, .dark = false});
-  auto editorPage = std::make_unique<CreateEditJournalPage>(nullptr);
-  CreateEditJournalPage* editor = editorPage.get();
-  t.mountPage(std::move(editorPage), overrides);
-  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Tap to select a stock"); }));
+    test::UiTester t({.width = 420, .height = 860, .dark = false});
+    auto editorPage = std::make_unique<CreateEditJournalPage>(nullptr);
+    CreateEditJournalPage* editor = editorPage.get();
+    t.mountPage(std::move(editorPage), overrides);
+    ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Tap to select a stock"); }));
 
-  // Saving without a stock, then activating without an entry, are refused.
-  ASSERT_TRUE(t.tap("activate-journal"));
-  ASSERT_TRUE(t.pumpUntil([] { return AppSnackBar::currentMessage() == "Please select a stock first"; }));
-  StockModel nabil;
-  nabil.symbol = "NABIL";
-  nabil.securityName = "Nabil Bank Limited";
-  nabil.ltp = 500;
-  nabil.changePercent = -1.234;
-  editor->chooseStock(nabil);
-  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("LTP: Rs 500.00"); }));
-  EXPECT_TRUE(t.hasText("1.23%"));
-  ASSERT_TRUE(t.tap("activate-journal"));
-  ASSERT_TRUE(t.pumpUntil(
-      [] { return AppSnackBar::currentMessage() == "Add at least one entry to activate"; }));
+    // Saving without a stock, then activating without an entry, are refused.
+    ASSERT_TRUE(t.tap("activate-journal"));
+    ASSERT_TRUE(
+        t.pumpUntil([] { return AppSnackBar::currentMessage() == "Please select a stock first"; }));
+    StockModel nabil;
+    nabil.symbol = "NABIL";
+    nabil.securityName = "Nabil Bank Limited";
+    nabil.ltp = 500;
+    nabil.changePercent = -1.234;
+    editor->chooseStock(nabil);
+    ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("LTP: Rs 500.00"); }));
+    EXPECT_TRUE(t.hasText("1.23%"));
+    ASSERT_TRUE(t.tap("activate-journal"));
+    ASSERT_TRUE(t.pumpUntil(
+        [] { return AppSnackBar::currentMessage() == "Add at least one entry to activate"; }));
 
-  // One entry of 100 at the chosen price (filled in for it), an alert on it, a target and a
-  // stop loss.
-  ASSERT_TRUE(t.enter("journal-title", "NABIL breakout"));
-  ASSERT_TRUE(t.enter("entry-qty-1", "100"));
-  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("212.50"); }));  // the buy fee
-  ASSERT_TRUE(t.tap("entry-alert-1"));
-  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Alert on"); }));
-  ASSERT_TRUE(t.tap("Exit Strategy"));
-  ASSERT_TRUE(t.pumpUntil([&] { return t.find("target-price-1") != nullptr; }));
-  ASSERT_TRUE(t.enter("target-price-1", "600"));
-  ASSERT_TRUE(t.enter("target-qty-1", "100"));
-  ASSERT_TRUE(t.enter("stop-loss", "450"));
-  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("1 : 1.9 R/R"); }));
-  EXPECT_TRUE(t.hasText("-Rs 212.50"));  // bought at 500 with fees, priced at 500
-  for (bool dark : {false, true}) {
-    t.setDark(dark);
-    for (int width : {1280, 900}) {
-      t.resize(width, 860);
-      t.settle();
-      t.screenshot("journal-editor-" + std::to_string(width) + (dark ? "-dark" : "-light"));
+    // One entry of 100 at the chosen price (filled in for it), an alert on it, a target and a
+    // stop loss.
+    ASSERT_TRUE(t.enter("journal-title", "NABIL breakout"));
+    ASSERT_TRUE(t.enter("entry-qty-1", "100"));
+    ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("212.50"); }));  // the buy fee
+    ASSERT_TRUE(t.tap("entry-alert-1"));
+    ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Alert on"); }));
+    ASSERT_TRUE(t.tap("Exit Strategy"));
+    ASSERT_TRUE(t.pumpUntil([&] { return t.find("target-price-1") != nullptr; }));
+    ASSERT_TRUE(t.enter("target-price-1", "600"));
+    ASSERT_TRUE(t.enter("target-qty-1", "100"));
+    ASSERT_TRUE(t.enter("stop-loss", "450"));
+    ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("1 : 1.9 R/R"); }));
+    EXPECT_TRUE(t.hasText("-Rs 212.50"));  // bought at 500 with fees, priced at 500
+    for (bool dark : {false, true}) {
+      t.setDark(dark);
+      for (int width : {1280, 900}) {
+        t.resize(width, 860);
+        t.settle();
+        t.screenshot("journal-editor-" + std::to_string(width) + (dark ? "-dark" : "-light"));
+      }
     }
-  }
-  t.resize(1280, 860);
-  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("New Trade Plan"); }));
-  EXPECT_TRUE(t.hasText("Shares"));
-  t.resize(420, 860);
-  ASSERT_TRUE(t.pumpUntil([&] { return t.find("activate-journal") != nullptr && !t.hasText("New Trade Plan"); }));
+    t.resize(1280, 860);
+    ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("New Trade Plan"); }));
+    EXPECT_TRUE(t.hasText("Shares"));
+    t.resize(420, 860);
+    ASSERT_TRUE(t.pumpUntil(
+        [&] { return t.find("activate-journal") != nullptr && !t.hasText("New Trade Plan"); }));
 
-  ASSERT_TRUE(t.tap("activate-journal"));
-  ASSERT_TRUE(t.pumpUntil(
-      [] { return AppSnackBar::currentMessage() == "Journal activated with price alerts"; }, 20000))
-      << AppSnackBar::currentMessage().value_or("(no message)");
-  auto watch = t.container().listen(tradingJournalProvider, [](const auto&) {});
-  ASSERT_TRUE(t.pumpUntil([&] { return t.container().read(tradingJournalProvider).hasData(); }));
-  const auto* plans = t.container().read(tradingJournalProvider).value();
-  ASSERT_TRUE(plans && plans->size() == 1);
-  plan = plans->front();
-  EXPECT_EQ(plan.status, JournalStatus::active);
-  EXPECT_EQ(plan.title, "NABIL breakout");
-  ASSERT_EQ(plan.buyingEntries.size(), 1u);
-  EXPECT_TRUE(plan.buyingEntries[0].alert);
-  EXPECT_FALSE(plan.buyingEntries[0].alertDirection.empty());  // answered by the backend
-  EXPECT_TRUE(plan.stopLossAlert == false);  // its switch stayed off
-  EXPECT_FALSE(plan.alertsPending);
-
+    ASSERT_TRUE(t.tap("activate-journal"));
+    ASSERT_TRUE(t.pumpUntil(
+        [] { return AppSnackBar::currentMessage() == "Journal activated with price alerts"; },
+        20000))
+        << AppSnackBar::currentMessage().value_or("(no message)");
+    auto watch = t.container().listen(tradingJournalProvider, [](const auto&) {});
+    ASSERT_TRUE(t.pumpUntil([&] { return t.container().read(tradingJournalProvider).hasData(); }));
+    const auto* plans = t.container().read(tradingJournalProvider).value();
+    ASSERT_TRUE(plans && plans->size() == 1);
+    plan = plans->front();
+    EXPECT_EQ(plan.status, JournalStatus::active);
+    EXPECT_EQ(plan.title, "NABIL breakout");
+    ASSERT_EQ(plan.buyingEntries.size(), 1u);
+    EXPECT_TRUE(plan.buyingEntries[0].alert);
+    EXPECT_FALSE(plan.buyingEntries[0].alertDirection.empty());  // answered by the backend
+    EXPECT_TRUE(plan.stopLossAlert == false);                    // its switch stayed off
+    EXPECT_FALSE(plan.alertsPending);
   }
 
   // The list shows it and deletes it after the warning.
@@ -133,10 +135,10 @@ TEST(TradingJournalPagesTest, APlanIsActivatedListedAndDeleted) {
   ASSERT_TRUE(t.tap("delete-" + plan.id));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Delete Journal"); }));
   ASSERT_TRUE(t.tap("Delete"));
-  ASSERT_TRUE(t.pumpUntil([] { return AppSnackBar::currentMessage() == "Journal deleted"; }, 20000));
+  ASSERT_TRUE(
+      t.pumpUntil([] { return AppSnackBar::currentMessage() == "Journal deleted"; }, 20000));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("No Journals Yet"); }, 20000));
 }
-
 
 // A plan whose stock the list does not hold is edited against a stand-in priced at its first
 // entry: no profit is shown, and saving it unchanged keeps each level's key and direction.
@@ -170,7 +172,8 @@ TEST(TradingJournalPagesTest, AStandInStockShowsNoProfitAndAnUnchangedSaveKeepsT
 
   ASSERT_TRUE(t.tap("activate-journal"));
   ASSERT_TRUE(t.pumpUntil(
-      [] { return AppSnackBar::currentMessage() == "Journal activated with price alerts"; }, 20000));
+      [] { return AppSnackBar::currentMessage() == "Journal activated with price alerts"; },
+      20000));
   auto doc = test::await<DocumentSnapshot>([&](CloudCallback<DocumentSnapshot> cb) {
     env.docs().get("users/" + user.value().uid + "/trading_journals/p1", cb);
   });
