@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/features/broker_intelligence/utils/bi_pill_scroll.h"
+#include "app/features/broker_intelligence/widgets/bi_indexed_options.h"
 
 namespace Gtk {
 class Widget;
@@ -39,20 +40,8 @@ struct BIAnimatedPillRow {
   std::shared_ptr<BIPillRowMemory> memory;
 
   Gtk::Widget* build() const {
-    std::vector<std::string> labels;
-    int index = -1;
-    for (std::size_t i = 0; i < options.size(); ++i) {
-      labels.push_back(label(options[i]));
-      if (index < 0 && options[i] == selected) index = static_cast<int>(i);
-    }
-    auto opts = options;
-    auto cb = onSelected;
-    return biAnimatedPillRow(
-        labels, index,
-        [opts, cb](int i) {
-          if (cb && i >= 0 && i < static_cast<int>(opts.size())) cb(opts[i]);
-        },
-        memory);
+    auto o = biIndexedOptions(options, selected, label, onSelected);
+    return biAnimatedPillRow(o.labels, o.selected, std::move(o.onIndex), memory);
   }
 };
 

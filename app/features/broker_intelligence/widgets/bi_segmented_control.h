@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/core/theme/color.h"
+#include "app/features/broker_intelligence/widgets/bi_indexed_options.h"
 
 namespace Gtk {
 class Widget;
@@ -33,20 +34,8 @@ struct BISegmentedControl {
   std::string name;
 
   Gtk::Widget* build() const {
-    std::vector<std::string> labels;
-    int index = -1;
-    for (std::size_t i = 0; i < options.size(); ++i) {
-      labels.push_back(label(options[i]));
-      if (index < 0 && options[i] == selected) index = static_cast<int>(i);
-    }
-    auto opts = options;
-    auto cb = onChanged;
-    return biSegmentedControl(
-        labels, index,
-        [opts, cb](int i) {
-          if (cb && i >= 0 && i < static_cast<int>(opts.size())) cb(opts[i]);
-        },
-        dense, thumbColor, name);
+    auto o = biIndexedOptions(options, selected, label, onChanged);
+    return biSegmentedControl(o.labels, o.selected, std::move(o.onIndex), dense, thumbColor, name);
   }
 };
 

@@ -134,13 +134,10 @@ Gtk::Widget* BrokerAnalysisPage::buildPhone(ui::BuildContext& ctx) {
       if (rows.empty()) {
         content = brokerMessage("chart-column", kLists[v.tabIndex].empty, "");
       } else {
-        ui::Children list = {ui::box(
-            ui::text(kLists[v.tabIndex].title, AppTextStyle::text13Bold().textPrimary()),
-            BoxStyle{.color = AppColors::container(), .radius = 8, .padding = Insets::all(10)})};
-        for (std::size_t i = 0; i < rows.size(); ++i) {
-          list.push_back(brokerRow(rows[i], static_cast<int>(i) + 1, v.tabIndex));
-        }
-        content = ui::scroll(ui::padding(ui::column(list, {.spacing = 10}), Insets::all(12)));
+        const int tab = v.tabIndex;
+        content = brokerRankedList(
+            kLists[tab].title, rows,
+            [tab](const BrokerStockEntry& e, int rank) { return brokerRow(e, rank, tab); });
       }
     }
     return ui::column(

@@ -211,4 +211,15 @@ void showBsDatePicker(ui::BuildContext& ctx, BsDate initial, BsDate first, BsDat
        }});
 }
 
+Gtk::Widget* brokerRankedList(
+    const std::string& title, const std::vector<BrokerStockEntry>& rows,
+    const std::function<Gtk::Widget*(const BrokerStockEntry&, int rank)>& row) {
+  ui::Children list = {
+      ui::box(ui::text(title, AppTextStyle::text13Bold().textPrimary()),
+              BoxStyle{.color = AppColors::container(), .radius = 8, .padding = Insets::all(10)})};
+  for (std::size_t i = 0; i < rows.size(); ++i)
+    list.push_back(row(rows[i], static_cast<int>(i) + 1));
+  return ui::scroll(ui::padding(ui::column(list, {.spacing = 10}), Insets::all(12)));
+}
+
 }  // namespace veltaro

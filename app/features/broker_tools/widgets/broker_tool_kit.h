@@ -6,11 +6,13 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/core/models/acc_dist_timeframe.h"
 #include "app/core/state/lifetime.h"
 #include "app/core/utils/bikram_sambat.h"
 #include "app/features/broker_tools/models/broker_house.h"
+#include "app/features/stock_detail/broker/models/broker_records.h"
 
 namespace Gtk {
 class Widget;
@@ -20,6 +22,12 @@ namespace veltaro {
 namespace ui {
 class BuildContext;
 }
+
+// One list of a broker page: its heading (bold 13) on a container box over one row per entry,
+// ranked from 1, scrolling.
+Gtk::Widget* brokerRankedList(
+    const std::string& title, const std::vector<BrokerStockEntry>& rows,
+    const std::function<Gtk::Widget*(const BrokerStockEntry&, int rank)>& row);
 
 // A 40 px tile: a 14 px leading icon, the label (bold 12, tertiary, one line with an ellipsis)
 // taking the free width, and the trailing element.
