@@ -1,14 +1,10 @@
 #include "app/features/depository/models/credential_forms.h"
 
-#include <cctype>
+#include "app/core/utils/text.h"
 
 namespace veltaro {
 
 namespace {
-
-bool isBlank(unsigned char c) {
-  return std::isspace(c) != 0;
-}
 
 // Byte offsets where each UTF-8 character starts.
 std::vector<std::size_t> characterStarts(std::string_view text) {
@@ -23,20 +19,7 @@ std::size_t characterCount(std::string_view text) {
   return characterStarts(text).size();
 }
 
-std::string lowerCase(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
-}
-
 }  // namespace
-
-std::string trimText(std::string_view text) {
-  std::size_t b = 0;
-  std::size_t e = text.size();
-  while (b < e && isBlank(static_cast<unsigned char>(text[b]))) ++b;
-  while (e > b && isBlank(static_cast<unsigned char>(text[e - 1]))) --e;
-  return std::string(text.substr(b, e - b));
-}
 
 std::string maskBoid(std::string_view text) {
   const auto starts = characterStarts(text);
@@ -45,19 +28,19 @@ std::string maskBoid(std::string_view text) {
 }
 
 FieldError nicknameError(const std::string& text, const std::string& noun) {
-  const std::string t = trimText(text);
+  const std::string t = trimmed(text);
   if (t.empty()) return "Give this " + noun + " a name";
   if (characterCount(t) > 30) return std::string("Keep it under 30 characters");
   return std::nullopt;
 }
 
 FieldError requiredError(const std::string& text) {
-  if (trimText(text).empty()) return std::string("Required");
+  if (trimmed(text).empty()) return std::string("Required");
   return std::nullopt;
 }
 
 FieldError dpIdError(const std::string& text) {
-  const std::string t = trimText(text);
+  const std::string t = trimmed(text);
   if (t.empty()) return std::string("Required");
   bool five = t.size() == 5;
   for (char c : t) five = five && c >= '0' && c <= '9';
@@ -66,7 +49,7 @@ FieldError dpIdError(const std::string& text) {
 }
 
 FieldError boidError(const std::string& text, const std::string& emptyText) {
-  if (trimText(text).empty()) return emptyText;
+  if (trimmed(text).empty()) return emptyText;
   if (!BoidCredential::isValidBoid(text)) return std::string("Must be 16 digits starting with 130");
   return std::nullopt;
 }
@@ -74,7 +57,7 @@ FieldError boidError(const std::string& text, const std::string& emptyText) {
 FieldError secretError(const std::string& text, const std::string& label, bool isEditing,
                        bool hasSaved) {
   if (!text.empty()) return std::nullopt;
-  if (isEditing && hasSaved) return "Enter the new " + lowerCase(label) + " or cancel";
+  if (isEditing && hasSaved) return "Enter the new " + asciiLower(label) + " or cancel";
   return std::string("Required");
 }
 
@@ -111,9 +94,9 @@ std::string joinFriendly(const std::vector<std::string>& items) {
 
 std::vector<std::string> missingDraftFields(const MeroShareDraftInput& in) {
   std::vector<std::string> missing;
-  if (trimText(in.dpId).empty()) missing.emplace_back("DP ID");
+  if (trimmed(in.dpId).empty()) missing.emplace_back("DP ID");
   if (BoidCredential::normalize(in.boid).empty()) missing.emplace_back("BOID");
-  if (trimText(in.username).empty()) missing.emplace_back("username");
+  if (trimmed(in.username).empty()) missing.emplace_back("username");
   if (in.password.empty()) missing.emplace_back("password");
   if (in.transactionPin.empty()) missing.emplace_back("Transaction PIN");
   if (in.crn.empty()) missing.emplace_back("CRN");
@@ -143,20 +126,20 @@ std::string bankRowSubtitle(const std::optional<long long>& bankId,
 
 CredentialFields meroShareEditFields(const MeroShareEdit& e) {
   CredentialFields f;
-  f["label"] = trimText(e.label);
-  f["dpId"] = trimText(e.dpId);
-  f["username"] = trimText(e.username);
+  f["label"] = trimmed(e.label);
+  f["dpId"] = trimmed(e.dpId);
+  f["username"] = trimmed(e.username);
   f["boid"] = BoidCredential::normalize(e.boid);
   f["bankId"] = e.bankId ? std::to_string(*e.bankId) : "";
   f["bankName"] = e.bankName.value_or("");
   if (e.password) f["password"] = *e.password;
   if (e.transactionPin) f["transactionPin"] = *e.transactionPin;
-  if (e.crn) f["crn"] = trimText(*e.crn);
+  if (e.crn) f["crn"] = trimmed(*e.crn);
   return f;
 }
 
 std::string extractCallableMessage(const std::string& errorText) {
-  const std::string lower = lowerCase(errorText);
+  const std::string lower = asciiLower(errorText);
   std::size_t from = 0;
   while (true) {
     const auto at = lower.find("message: ", from);
@@ -164,7 +147,7 @@ std::string extractCallableMessage(const std::string& errorText) {
     const std::size_t start = at + 9;
     std::size_t end = start;
     while (end < errorText.size() && errorText[end] != ',' && errorText[end] != ')') ++end;
-    if (end > start) return trimText(std::string_view(errorText).substr(start, end - start));
+    if (end > start) return trimmed(std::string_view(errorText).substr(start, end - start));
     from = at + 1;
   }
   const auto starts = characterStarts(errorText);

@@ -84,7 +84,4 @@ CredentialFields meroShareEditFields(const MeroShareEdit& edit);
 // 200 characters and "…".
 std::string extractCallableMessage(const std::string& errorText);
 
-// Trimmed of blanks at both ends.
-std::string trimText(std::string_view text);
-
 }  // namespace veltaro

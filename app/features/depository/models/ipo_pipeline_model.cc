@@ -5,6 +5,8 @@
 #include <ctime>
 #include <stdexcept>
 
+#include "app/core/utils/plain_number.h"
+
 namespace veltaro {
 
 namespace {
@@ -90,12 +92,6 @@ nlohmann::json isoOrNull(const std::optional<DateTime>& d) {
 template <typename T>
 nlohmann::json orNull(const std::optional<T>& v) {
   return v ? nlohmann::json(*v) : nlohmann::json(nullptr);
-}
-
-std::string fixed(double value, int decimals) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
-  return buffer;
 }
 
 }  // namespace
@@ -334,12 +330,12 @@ std::string IpoPipelineModel::unitsDisplay() const {
 std::string IpoPipelineModel::amountDisplay() const {
   if (std::isfinite(amount) && amount == std::trunc(amount) && std::fabs(amount) < 9e18)
     return groupedWholeNumber(static_cast<std::int64_t>(amount));
-  return fixed(amount, 2);
+  return plainFixed(amount, 2);
 }
 
 std::string IpoPipelineModel::issuePriceDisplay() const {
   if (!(issuePrice > 0)) return "-";
-  return "NPR " + fixed(issuePrice, 0);
+  return "NPR " + plainFixed(issuePrice, 0);
 }
 
 std::string IpoPipelineModel::tenUnitsCostDisplay() const {
@@ -349,8 +345,8 @@ std::string IpoPipelineModel::tenUnitsCostDisplay() const {
 
 std::string IpoPipelineModel::totalUnitsDisplay() const {
   if (units < 1) return "-";
-  if (units >= 1000000) return fixed(static_cast<double>(units) / 1e6, 1) + "M";
-  if (units >= 1000) return fixed(static_cast<double>(units) / 1e3, 1) + "K";
+  if (units >= 1000000) return plainFixed(static_cast<double>(units) / 1e6, 1) + "M";
+  if (units >= 1000) return plainFixed(static_cast<double>(units) / 1e3, 1) + "K";
   return std::to_string(units);
 }
 

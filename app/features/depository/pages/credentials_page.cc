@@ -15,6 +15,7 @@
 #include "app/features/depository/notifiers/credentials_notifier.h"
 #include "app/features/depository/widgets/credential_kit.h"
 #include "app/features/depository/widgets/credential_sheets.h"
+#include "app/features/profile/widgets/widget_lifetime.h"
 
 namespace veltaro {
 
@@ -217,7 +218,7 @@ Gtk::Widget* CredentialsPage::tile(const CredentialIndexEntry& entry) {
   subtitle->set_no_show_all(true);
   // Each build reads the record again; the subtitle shows once it is in.
   container_->read(credentialsRepositoryProvider)
-      ->get(entry.credId, [subtitle, alive = kitWidgetLifetime(subtitle)](
+      ->get(entry.credId, [subtitle, alive = widgetLifetime(subtitle)](
                               Outcome<std::shared_ptr<StoredCredential>> got) {
         if (!alive.alive() || !got.ok() || !got.value()) return;
         const std::string text = got.value()->maskedSubtitle();

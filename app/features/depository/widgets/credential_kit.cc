@@ -62,14 +62,6 @@ Gtk::Entry* boundEntry(const KitFieldOptions& o) {
 
 }  // namespace
 
-LifetimeToken kitWidgetLifetime(Gtk::Widget* widget) {
-  auto* life = new Lifetime();
-  LifetimeToken token = life->token();
-  g_object_set_data_full(G_OBJECT(widget->gobj()), "vx-kit-lifetime", life,
-                         [](gpointer d) { delete static_cast<Lifetime*>(d); });
-  return token;
-}
-
 void kitHapticSuccess(std::function<void()> done) {
   ui::Haptics::mediumImpact();
   // The desktop has no haptics to space out: the light impact follows at once.

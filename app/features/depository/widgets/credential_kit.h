@@ -25,9 +25,6 @@ inline constexpr Color kKitViolet = Color::hex(0x8B5CF6);
 inline constexpr Color kKitBlue = Color::hex(0x3B82F6);
 inline constexpr Color kKitAmber = Color::hex(0xC98F0A);
 
-// Alive while `widget` exists: for a reply that fills in a widget after it arrives.
-LifetimeToken kitWidgetLifetime(Gtk::Widget* widget);
-
 // A successful save: a medium impact, a short pause, a light impact; then `done`.
 void kitHapticSuccess(std::function<void()> done);
 

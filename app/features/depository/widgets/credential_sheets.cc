@@ -8,6 +8,7 @@
 #include "app/core/theme/app_text_style.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/toolkit.h"
+#include "app/core/utils/text.h"
 #include "app/core/widgets/app_snack_bar.h"
 #include "app/features/depository/models/credential_forms.h"
 #include "app/features/depository/notifiers/credentials_notifier.h"
@@ -86,7 +87,7 @@ void boidSubmit(const std::shared_ptr<BoidSheet>& s) {
     s->body.rebuild();
     return;
   }
-  const std::string label = trimText(s->label->text());
+  const std::string label = trimmed(s->label->text());
   const std::string boid = BoidCredential::normalize(s->boid->text());
   s->saving = true;
   s->body.rebuild();
@@ -235,7 +236,7 @@ struct MeroShareSheet : LoginSheet {
     return replacePin ? pin->text() : (existing ? existing->transactionPin : "");
   }
   std::string effCrn() const {
-    return replaceCrn ? trimText(crn->text()) : (existing ? existing->crn : "");
+    return replaceCrn ? trimmed(crn->text()) : (existing ? existing->crn : "");
   }
   bool isObscured(const std::string& key) const {
     auto it = obscured.find(key);
@@ -271,12 +272,12 @@ void meroSubmit(const std::shared_ptr<MeroShareSheet>& s) {
   const std::string boid = BoidCredential::normalize(s->boid->text());
   if (!s->editing()) {
     MeroShareLogin login;
-    login.label = trimText(s->label->text());
-    login.dpId = trimText(s->dpId->text());
-    login.username = trimText(s->username->text());
+    login.label = trimmed(s->label->text());
+    login.dpId = trimmed(s->dpId->text());
+    login.username = trimmed(s->username->text());
     login.password = s->password->text();
     login.transactionPin = s->pin->text();
-    login.crn = trimText(s->crn->text());
+    login.crn = trimmed(s->crn->text());
     login.boid = boid;
     login.bankId = s->bankId;
     login.bankName = s->bankName;
@@ -312,12 +313,12 @@ void meroChooseBank(const std::shared_ptr<MeroShareSheet>& s) {
   MeroShareCredential draft;
   const DateTime now = DateTime::nowLocal();
   draft.credId = s->existing ? s->existing->credId : "draft";
-  const std::string label = trimText(s->label->text());
+  const std::string label = trimmed(s->label->text());
   draft.label = label.empty() ? "Draft" : label;
   draft.createdAt = s->existing ? s->existing->createdAt : now;
   draft.updatedAt = now;
-  draft.dpId = trimText(s->dpId->text());
-  draft.username = trimText(s->username->text());
+  draft.dpId = trimmed(s->dpId->text());
+  draft.username = trimmed(s->username->text());
   draft.password = s->effPassword();
   draft.transactionPin = s->effPin();
   draft.crn = s->effCrn();
@@ -507,16 +508,16 @@ void tmsSubmit(const std::shared_ptr<TmsSheet>& s) {
       finishSave(s, "TMS save failed", s->editing() ? "TMS login updated" : "TMS login saved");
   auto& notifier = s->container->notifier(credentialsProvider);
   if (!s->editing()) {
-    notifier.addTms({.label = trimText(s->label->text()),
+    notifier.addTms({.label = trimmed(s->label->text()),
                      .password = s->password->text(),
-                     .tmsUrl = trimText(s->url->text()),
-                     .username = trimText(s->username->text())},
+                     .tmsUrl = trimmed(s->url->text()),
+                     .username = trimmed(s->username->text())},
                     finish);
     return;
   }
-  CredentialFields fields{{"label", trimText(s->label->text())},
-                          {"tmsUrl", trimText(s->url->text())},
-                          {"username", trimText(s->username->text())}};
+  CredentialFields fields{{"label", trimmed(s->label->text())},
+                          {"tmsUrl", trimmed(s->url->text())},
+                          {"username", trimmed(s->username->text())}};
   if (s->replacePassword) fields["password"] = s->password->text();
   notifier.replaceFields(s->existing->credId, fields, finish);
 }
