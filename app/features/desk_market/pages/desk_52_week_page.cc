@@ -309,9 +309,7 @@ Gtk::Widget* Desk52WeekPage::build(ui::BuildContext& ctx) {
                           .headerTrailing = freshness,
                           .filters = {side(c)},
                           .body = body(c),
-                          .detail = detail,
-                          .detailWidth = 360,
-                          .sideWidth = 264}
+                          .detail = detail}
         .build();
   };
   return deskWidthPage(ctx, wide_, kInspectorWidth, token, frame, "desk-52-week");

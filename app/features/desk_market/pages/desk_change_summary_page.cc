@@ -194,9 +194,7 @@ Gtk::Widget* DeskChangeSummaryPage::build(ui::BuildContext& ctx) {
                           .headerTrailing = DeskMarketFreshness{}.build(c),
                           .filters = {side(c)},
                           .body = body(c),
-                          .detail = detail,
-                          .detailWidth = 360,
-                          .sideWidth = 264}
+                          .detail = detail}
         .build();
   };
   return deskWidthPage(ctx, wide_, kInspectorWidth, token, frame, "desk-change-summary");

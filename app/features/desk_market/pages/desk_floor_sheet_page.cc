@@ -343,9 +343,7 @@ Gtk::Widget* DeskFloorSheetPage::build(ui::BuildContext& ctx) {
                           .filters = {side(c)},
                           .filterFooter = footer,
                           .body = body(c),
-                          .detail = detail,
-                          .detailWidth = 360,
-                          .sideWidth = 264}
+                          .detail = detail}
         .build();
   };
   return deskWidthPage(ctx, wide_, kInspectorWidth, token, frame, "desk-floor-sheet");

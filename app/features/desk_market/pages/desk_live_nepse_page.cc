@@ -263,9 +263,7 @@ Gtk::Widget* DeskLiveNepsePage::build(ui::BuildContext& ctx) {
                           .headerTrailing = DeskMarketFreshness{}.build(c),
                           .filters = {side(c)},
                           .body = results(c),
-                          .detail = detail,
-                          .detailWidth = 360,
-                          .sideWidth = 264}
+                          .detail = detail}
         .build();
   };
   return deskWidthPage(ctx, wide_, kInspectorWidth, token, frame, "desk-live-nepse");

@@ -245,9 +245,7 @@ Gtk::Widget* DeskSectorStocksPage::build(ui::BuildContext& ctx) {
                           .headerTrailing = DeskMarketFreshness{}.build(c),
                           .filters = {side(c)},
                           .body = body(c),
-                          .detail = detail,
-                          .detailWidth = 360,
-                          .sideWidth = 264}
+                          .detail = detail}
         .build();
   };
   return deskWidthPage(ctx, wide_, kInspectorWidth, token, frame, "desk-sector-stocks");

@@ -212,9 +212,7 @@ Gtk::Widget* DeskTopListPage::build(ui::BuildContext& ctx) {
                           .headerTrailing = DeskMarketFreshness{}.build(c),
                           .filters = {sectors(c)},
                           .body = body(c),
-                          .detail = detail,
-                          .detailWidth = 360,
-                          .sideWidth = 264}
+                          .detail = detail}
         .build();
   };
   return deskWidthPage(ctx, wide_, kInspectorWidth, token, frame, "desk-top-list");

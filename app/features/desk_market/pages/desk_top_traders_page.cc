@@ -305,9 +305,7 @@ Gtk::Widget* DeskTopTradersPage::build(ui::BuildContext& ctx) {
         .headerTrailing = range == TopTradersRange::d1 ? DeskMarketFreshness{}.build(c) : nullptr,
         .filters = {side(c)},
         .body = body(c),
-        .detail = detail,
-        .detailWidth = 360,
-        .sideWidth = 264}
+        .detail = detail}
         .build();
   };
   return deskWidthPage(ctx, wide_, kInspectorWidth, token, frame, "desk-top-traders");
