@@ -158,6 +158,9 @@ TEST_F(DesktopStockDetailPageTest, EveryTabByMouseAndKeys) {
 }
 
 TEST_F(DesktopStockDetailPageTest, TechnicalsDashboardFromTheSampleSignals) {
+  // A finished session: its last candle has a range at any hour, where an open market's first
+  // minutes may have traded at one price.
+  backend = std::make_unique<test::SampleBackend>(std::vector<std::string>{"--market", "closed"});
   test::UiTester t({.width = 1280, .height = 1400, .dark = false});
   open(t, "PAMC");
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("desk-stock-header") != nullptr; }, 20000));
