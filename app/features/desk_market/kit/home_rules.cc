@@ -259,38 +259,18 @@ std::vector<MarketIndexModel> HomeIndexChartPanel::sortedIndices(
 }
 
 HeatmapLayout homeHeatmapLayout(const std::vector<HeatmapGroup>& groups, const HeatRect& area) {
-  HeatmapLayout layout;
-  std::vector<double> weights;
-  weights.reserve(groups.size());
-  for (const auto& g : groups) weights.push_back(g.turnover());
-  const std::vector<HeatRect> blocks = squarify(weights, area);
-  std::vector<double> tileWeights;
-  for (std::size_t i = 0; i < groups.size() && i < blocks.size(); ++i) {
-    const HeatRect block = blocks[i].deflate(2);
-    if (!(block.width() > 0) || !(block.height() > 0)) continue;
-    HeatRect strip;
-    HeatRect body = block;
-    if (block.height() > 41.6 && block.width() > 60) {
-      strip = {block.left, block.top, block.right, block.top + 16};
-      body.top += 16;
-    }
-    layout.groups.push_back(
-        {strip, homeHeatmapSectorName(groups[i].label), groups[i].percent(), block});
-    tileWeights.clear();
-    for (const auto& t : groups[i].tiles) tileWeights.push_back(t.turnover);
-    const std::vector<HeatRect> tiles = squarify(tileWeights, body);
-    for (std::size_t j = 0; j < tiles.size(); ++j) {
-      layout.tiles.push_back({tiles[j].deflate(0.75), groups[i].tiles[j]});
-    }
-  }
+  HeatmapLayout layout = HeatmapLayout::of(groups, area,
+                                           {.blockInset = 2,
+                                            .bandHeight = 16,
+                                            .bandMinHeight = 41.6,
+                                            .bandMinWidth = 60,
+                                            .tileInset = 0.75});
+  for (auto& g : layout.groups) g.name = homeHeatmapSectorName(g.name);
   return layout;
 }
 
 std::optional<std::size_t> homeHeatmapTileAt(const HeatmapLayout& layout, double x, double y) {
-  for (std::size_t i = 0; i < layout.tiles.size(); ++i) {
-    if (layout.tiles[i].rect.contains(x, y)) return i;
-  }
-  return std::nullopt;
+  return layout.tileAt(x, y);
 }
 
 std::string homeHeatmapSectorName(const std::string& label) {

@@ -181,22 +181,9 @@ void DeskMarketTableView::tapRow(std::size_t row) {
   grab_focus();
   const std::string key = o_.keys[row];
   auto mem = memory_;
-  const auto out = mem->clicks.tap(key, TimerSource::app()->now(), o_.openOnTap || !o_.onSelect,
-                                   static_cast<bool>(o_.onPreview));
   mem->cursor = key;
-  mem->previewTimer.cancel();
-  // Callbacks may rebuild the page (and so free this view): take copies first.
-  auto onSelect = o_.onSelect;
-  auto onOpen = o_.onOpen;
-  auto onPreview = o_.onPreview;
-  if (out.select && onSelect) onSelect(row);
-  if (out.open && onOpen) onOpen(row);
-  if (out.startPreview && onPreview) {
-    std::weak_ptr<DeskMarketTableMemory> weak = mem;
-    mem->previewTimer.start(DeskMarketClicks::kWindow, [weak, onPreview, row] {
-      if (auto m = weak.lock()) onPreview(row);
-    });
-  }
+  deskRunClick<std::size_t>(mem->clicks, mem->previewTimer, mem, key, row,
+                            o_.openOnTap || !o_.onSelect, o_.onSelect, o_.onOpen, o_.onPreview);
 }
 
 bool DeskMarketTableView::pressKey(DeskTableKey key) {

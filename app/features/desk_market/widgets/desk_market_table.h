@@ -42,6 +42,26 @@ struct DeskMarketTableMemory {
   std::uint64_t generation = 0;
 };
 
+// Runs one click of the rule on `key` (the table's row, the treemap's tile): the pending preview
+// is cancelled, then select, open, or select and a preview 350 ms later, which runs only while
+// `owner` lives. The callbacks are copies, so they may rebuild (and free) the caller.
+template <typename Arg>
+void deskRunClick(DeskMarketClicks& clicks, Timer& preview, std::weak_ptr<void> owner,
+                  const std::string& key, Arg arg, bool immediate,
+                  std::function<void(Arg)> onSelect, std::function<void(Arg)> onOpen,
+                  std::function<void(Arg)> onPreview) {
+  const auto out =
+      clicks.tap(key, TimerSource::app()->now(), immediate, static_cast<bool>(onPreview));
+  preview.cancel();
+  if (out.select && onSelect) onSelect(arg);
+  if (out.open && onOpen) onOpen(arg);
+  if (out.startPreview && onPreview) {
+    preview.start(DeskMarketClicks::kWindow, [owner, onPreview, arg] {
+      if (owner.lock()) onPreview(arg);
+    });
+  }
+}
+
 // The untyped table: rows are positions in the shown order.
 class DeskMarketTableView : public Gtk::Box {
  public:

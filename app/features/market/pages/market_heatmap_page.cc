@@ -13,6 +13,7 @@
 #include "app/core/ui/view_region.h"
 #include "app/core/widgets/custom_container.h"
 #include "app/core/widgets/paint_helpers.h"
+#include "app/features/desk_market/pages/desk_market_heatmap_page.h"
 #include "app/features/market/models/market_summary.h"
 #include "app/features/market/notifiers/market_summary_providers.h"
 #include "app/features/market/utils/market_heatmap.h"
@@ -224,6 +225,14 @@ HeatmapGroups MarketHeatmapPage::groups(ui::BuildContext& c) {
     groupsScope_ = scope;
   }
   return groups_;
+}
+
+MarketHeatmapPage::MarketHeatmapPage() = default;
+MarketHeatmapPage::~MarketHeatmapPage() = default;
+
+Gtk::Widget* MarketHeatmapPage::buildDesktop(ui::BuildContext& ctx) {
+  if (!desk_) desk_ = std::make_unique<DeskMarketHeatmapPage>();
+  return desk_->build(ctx);
 }
 
 Gtk::Widget* MarketHeatmapPage::buildPhone(ui::BuildContext& ctx) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "app/core/ui/observable.h"
 #include "app/core/ui/page.h"
 #include "app/features/broker_intelligence/widgets/bi_animated_pill_row.h"
@@ -9,13 +11,19 @@
 
 namespace veltaro {
 
+class DeskMarketHeatmapPage;
+
 // The whole market as a treemap: a block per sector, a box per stock sized by its turnover and
 // coloured by its change, above it the breadth and a row of scope pills. A tap opens the stock.
 using HeatmapGroups = std::shared_ptr<const std::vector<HeatmapGroup>>;
 
 class MarketHeatmapPage : public ui::Page {
  public:
+  MarketHeatmapPage();
+  ~MarketHeatmapPage() override;
   Gtk::Widget* buildPhone(ui::BuildContext& ctx) override;
+  // The desktop layout: the desk market heatmap.
+  Gtk::Widget* buildDesktop(ui::BuildContext& ctx) override;
 
  private:
   // The sectors of the scope chosen, worked out once per stock list (and watched by `c`).
@@ -26,6 +34,7 @@ class MarketHeatmapPage : public ui::Page {
   HeatmapGroups groups_;
   StockListPtr groupsOf_;
   HeatmapScope groupsScope_ = HeatmapScope::top50;
+  std::unique_ptr<DeskMarketHeatmapPage> desk_;
 };
 
 }  // namespace veltaro

@@ -262,7 +262,8 @@ std::vector<HeatRect> squarify(const std::vector<double>& values, const HeatRect
   return result;
 }
 
-HeatmapLayout HeatmapLayout::of(const std::vector<HeatmapGroup>& groups, const HeatRect& rect) {
+HeatmapLayout HeatmapLayout::of(const std::vector<HeatmapGroup>& groups, const HeatRect& rect,
+                                const HeatmapSpacing& spacing) {
   HeatmapLayout layout;
   std::vector<double> weights;
   weights.reserve(groups.size());
@@ -270,28 +271,40 @@ HeatmapLayout HeatmapLayout::of(const std::vector<HeatmapGroup>& groups, const H
   const std::vector<HeatRect> blocks = squarify(weights, rect);
   std::vector<double> tileWeights;
   for (std::size_t i = 0; i < groups.size(); ++i) {
-    const HeatRect r = blocks[i].deflate(1.5);
+    const HeatRect r = blocks[i].deflate(spacing.blockInset);
     if (r.isEmpty()) continue;
     HeatRect band;
     HeatRect body = r;
-    if (r.height() > 45 && r.width() > 56) {
-      band = {r.left, r.top, r.right, r.top + 15};
-      body.top = r.top + 15;
+    if (r.height() > spacing.bandMinHeight && r.width() > spacing.bandMinWidth) {
+      band = {r.left, r.top, r.right, r.top + spacing.bandHeight};
+      body.top = r.top + spacing.bandHeight;
     }
-    layout.groups.push_back({band, groups[i].label, groups[i].percent(), r});
+    layout.groups.push_back({band, groups[i].label, groups[i].percent(), r, weights[i]});
     tileWeights.clear();
     for (const auto& t : groups[i].tiles) tileWeights.push_back(t.turnover);
     const std::vector<HeatRect> tiles = squarify(tileWeights, body);
     for (std::size_t j = 0; j < tiles.size(); ++j) {
-      layout.tiles.push_back({tiles[j].deflate(0.5), groups[i].tiles[j]});
+      layout.tiles.push_back({tiles[j].deflate(spacing.tileInset), groups[i].tiles[j]});
     }
   }
   return layout;
 }
 
 std::optional<std::string> HeatmapLayout::symbolAt(double x, double y) const {
-  for (const auto& t : tiles) {
-    if (t.rect.contains(x, y)) return t.tile.symbol;
+  if (auto i = tileAt(x, y)) return tiles[*i].tile.symbol;
+  return std::nullopt;
+}
+
+std::optional<std::size_t> HeatmapLayout::tileAt(double x, double y) const {
+  for (std::size_t i = 0; i < tiles.size(); ++i) {
+    if (tiles[i].rect.contains(x, y)) return i;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::size_t> HeatmapLayout::bandAt(double x, double y) const {
+  for (std::size_t i = 0; i < groups.size(); ++i) {
+    if (!groups[i].label.isEmpty() && groups[i].label.contains(x, y)) return i;
   }
   return std::nullopt;
 }

@@ -3,6 +3,7 @@
 // The market heatmap's data: sector groups of stock tiles sized by turnover and coloured by
 // change, the breadth over the tiles, and the squarified treemap layout. Pure functions.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -106,6 +107,15 @@ struct HeatRect {
 // value i; values not above 0 get the empty rectangle.
 std::vector<HeatRect> squarify(const std::vector<double>& values, const HeatRect& rect);
 
+// The insets and caption band of one heatmap's look.
+struct HeatmapSpacing {
+  double blockInset = 1.5;    // each sector block, on every side (dropped when empty)
+  double bandHeight = 15;     // the caption band at the top of a block
+  double bandMinHeight = 45;  // the band shows on blocks higher than this (after the inset)
+  double bandMinWidth = 56;   // ... and wider than this
+  double tileInset = 0.5;     // each tile, on every side
+};
+
 // The laid-out heatmap for one size: sector blocks with an optional caption band, and tiles.
 struct HeatmapLayout {
   struct Group {
@@ -113,6 +123,7 @@ struct HeatmapLayout {
     std::string name;
     double percent = 0;
     HeatRect rect;
+    double turnover = 0;
   };
   struct Tile {
     HeatRect rect;
@@ -121,11 +132,15 @@ struct HeatmapLayout {
   std::vector<Group> groups;
   std::vector<Tile> tiles;
 
-  // Blocks inset by 1.5 (dropped when nothing is left), a 15-high caption band on blocks higher
-  // than 45 and wider than 56, tiles inset by 0.5.
-  static HeatmapLayout of(const std::vector<HeatmapGroup>& groups, const HeatRect& rect);
+  // Two levels of `squarify`: sector blocks by the groups' turnover, then tiles by the tiles'
+  // turnover inside each block (under its band).
+  static HeatmapLayout of(const std::vector<HeatmapGroup>& groups, const HeatRect& rect,
+                          const HeatmapSpacing& spacing = HeatmapSpacing());
   // The symbol of the tile under the point, or none.
   std::optional<std::string> symbolAt(double x, double y) const;
+  // The index of the first tile, or of the first group with a caption band, holding the point.
+  std::optional<std::size_t> tileAt(double x, double y) const;
+  std::optional<std::size_t> bandAt(double x, double y) const;
 };
 
 }  // namespace veltaro

@@ -1,0 +1,250 @@
+#include "app/features/desk_market/pages/desk_market_heatmap_page.h"
+
+#include <cairomm/context.h>
+
+#include "app/core/router/app_routes.h"
+#include "app/core/ui/builders.h"
+#include "app/core/ui/page_host.h"
+#include "app/desk_kit/theme/desk_format.h"
+#include "app/desk_kit/theme/desk_palette.h"
+#include "app/desk_kit/theme/desk_text.h"
+#include "app/desk_kit/widgets/desk_controls.h"
+#include "app/desk_kit/widgets/desk_frames.h"
+#include "app/desk_kit/widgets/desk_states.h"
+#include "app/features/desk_market/widgets/desk_market_cells.h"
+#include "app/features/market/widgets/heatmap_paint.h"
+#include "app/features/stock/notifiers/stock_notifier.h"
+
+namespace veltaro {
+
+namespace {
+
+constexpr double kInspectorFrom = 1490;
+constexpr const char* kIcon = "layout-grid";
+constexpr DeskHeatmapScope kScopes[] = {DeskHeatmapScope::all, DeskHeatmapScope::top10,
+                                        DeskHeatmapScope::top20, DeskHeatmapScope::top50,
+                                        DeskHeatmapScope::top100};
+
+const StockListPtr* listOf(const AppState<StockListPtr>& state) {
+  const auto* data = state.data();
+  return data != nullptr && *data ? data : nullptr;
+}
+
+Gtk::Widget* stat(const DeskPalette& p, const std::string& label, std::optional<int> value,
+                  Color color) {
+  return ui::column({ui::text(value ? DeskFormat::whole(*value) : "-",
+                              DeskText::numberLarge(p, color).size(20), {.maxLines = 1}),
+                     ui::gap(2), ui::text(label, DeskText::overline(p), {.maxLines = 1})});
+}
+
+// Up, down and flat counts, the breadth bar and the shown turnover; "-" without a breadth.
+Gtk::Widget* breadthBlock(const std::optional<HeatmapBreadth>& b) {
+  const DeskPalette& p = DeskPalette::of();
+  auto count = [&b](int HeatmapBreadth::*field) -> std::optional<int> {
+    if (!b) return std::nullopt;
+    return (*b).*field;
+  };
+  Gtk::Widget* stats =
+      ui::row({ui::expanded(stat(p, "Up", count(&HeatmapBreadth::advancing), p.gain)),
+               ui::expanded(stat(p, "Down", count(&HeatmapBreadth::declining), p.loss)),
+               ui::expanded(stat(p, "Flat", count(&HeatmapBreadth::unchanged), p.textSecondary))});
+  Gtk::Widget* bar =
+      b ? DeskBreadthBar{.up = b->advancing, .flat = b->unchanged, .down = b->declining}.build()
+        : DeskSkeleton{.height = 6, .radius = 3}.build();
+  Gtk::Widget* turnover = ui::box(
+      ui::row({ui::text("Turnover", DeskText::label(p).size(12.5), {.maxLines = 1}), ui::spacer(),
+               ui::text(b ? DeskFormat::rupees(b->turnover) : "-", DeskText::number(p),
+                        {.maxLines = 1})}),
+      Desk::surface(p.surfaceAlt, Desk::shape(9), Insets::symmetric(10, 0)));
+  turnover->set_size_request(-1, 34);
+  if (auto* box = dynamic_cast<Gtk::Container*>(turnover)) {
+    for (auto* child : box->get_children()) child->set_valign(Gtk::ALIGN_CENTER);
+  }
+  return ui::column({stats, ui::gap(12), bar, ui::gap(12), turnover});
+}
+
+// "-3%", a gradient bar through the heatmap's colours, "+3%".
+Gtk::Widget* legend() {
+  const DeskPalette& p = DeskPalette::of();
+  auto* bar = ui::paint(
+      [](const Cairo::RefPtr<Cairo::Context>& cr, double w, double h) {
+        auto gradient = Cairo::LinearGradient::create(0, 0, w, 0);
+        const double stops[] = {-3, -1.5, -0.4, 0, 0.4, 1.5, 3};
+        for (int i = 0; i < 7; ++i) {
+          const Color c = Color::argb(HeatmapColors::forPercent(stops[i]));
+          gradient->add_color_stop_rgba(i / 6.0, c.red() / 255.0, c.green() / 255.0,
+                                        c.blue() / 255.0, c.alpha);
+        }
+        heatmapRoundedRect(cr, {0, 0, w, h}, 3);
+        cr->set_source(gradient);
+        cr->fill();
+      },
+      {.width = 120, .height = 6});
+  bar->set_valign(Gtk::ALIGN_CENTER);
+  const AppTextStyle style = DeskText::caption(p).tabularFigures();
+  return ui::row({ui::text("-3%", style), ui::gap(8), bar, ui::gap(8), ui::text("+3%", style)});
+}
+
+}  // namespace
+
+DeskMarketHeatmapPage::DeskMarketHeatmapPage() : memory_(std::make_shared<DeskTreemapMemory>()) {}
+
+DeskMarketHeatmapPage::~DeskMarketHeatmapPage() = default;
+
+const std::vector<HeatmapGroup>* DeskMarketHeatmapPage::groups(ui::BuildContext& c) {
+  const StockListPtr* list = listOf(c.watch(stockProvider));
+  const DeskHeatmapScope scope = c.watch(scope_);
+  if (list == nullptr) return nullptr;
+  if (*list != groupsOf_ || scope != groupsScope_) {
+    if (*list != groupsOf_) {
+      auto map = std::make_shared<DeskStockMap>();
+      for (const auto& s : **list) map->emplace(s.symbol, s);
+      stocks_ = std::move(map);
+    }
+    groupsOf_ = *list;
+    groupsScope_ = scope;
+    groups_ = MarketHeatmap::build(**list, deskHeatmapLimit(scope));
+  }
+  return &groups_;
+}
+
+Gtk::Widget* DeskMarketHeatmapPage::side(ui::BuildContext& ctx) {
+  auto token = lifetime_.token();
+  return ui::consumer(ctx, [this, token](ui::BuildContext& c) -> Gtk::Widget* {
+    const std::vector<HeatmapGroup>* all = groups(c);
+    const auto& sector = c.watch(sector_);
+    const DeskHeatmapView view =
+        deskHeatmapView(all != nullptr ? *all : std::vector<HeatmapGroup>{}, sector, {}, false);
+    std::optional<HeatmapBreadth> breadth;
+    if (!view.groups.empty()) breadth = HeatmapBreadth::of(view.groups);
+    Gtk::Widget* sectors = nullptr;
+    if (all == nullptr || all->empty()) {
+      ui::Children bars;
+      for (int i = 0; i < 6; ++i) {
+        if (i > 0) bars.push_back(ui::gap(10));
+        bars.push_back(DeskSkeleton{.height = 26, .radius = 7}.build());
+      }
+      sectors = ui::column(bars);
+    } else {
+      std::size_t total = 0;
+      for (const auto& g : *all) total += g.tiles.size();
+      std::vector<DeskOption<std::optional<std::string>>> options{
+          {.value = std::nullopt, .label = "All sectors", .count = static_cast<long long>(total)}};
+      for (const auto& g : *all) {
+        const double pct = g.turnover() > 0 ? g.percent() : 0;
+        options.push_back({.value = g.label,
+                           .label = g.label,
+                           .count = static_cast<long long>(g.tiles.size()),
+                           .color = Color::argb(HeatmapColors::forPercent(pct))});
+      }
+      sectors =
+          DeskOptionList<std::optional<std::string>>{
+              .options = options,
+              .selected = view.sector,
+              .onSelect =
+                  [this, token](const std::optional<std::string>& v) {
+                    if (token.alive()) sector_.set(v);
+                  },
+              .dense = true}
+              .build();
+    }
+    return ui::column({DeskPaneSection{.title = "Breadth", .child = breadthBlock(breadth)}.build(),
+                       DeskPaneSection{.title = "Sectors", .child = sectors}.build()});
+  });
+}
+
+Gtk::Widget* DeskMarketHeatmapPage::body(ui::BuildContext& ctx) {
+  auto token = lifetime_.token();
+  return ui::consumer(ctx, [this, token](ui::BuildContext& c) -> Gtk::Widget* {
+    const auto& state = c.watch(stockProvider);
+    const std::vector<HeatmapGroup>* all = groups(c);
+    const bool wide = c.watch(wide_);
+    const DeskHeatmapView view =
+        deskHeatmapView(all != nullptr ? *all : std::vector<HeatmapGroup>{}, c.watch(sector_),
+                        c.watch(selected_), wide);
+    const bool loading = all == nullptr && !state.isError();
+    ProviderContainer* container = &c.container();
+    Gtk::Widget* area = nullptr;
+    if (loading) {
+      area = DeskSkeleton{.radius = 8}.build();
+    } else if (view.groups.empty()) {
+      area = ui::center(
+          state.isError() && all == nullptr
+              ? DeskError{.onRetry = [container] { container->invalidate(stockProvider); }}.build()
+              : DeskEmpty{.icon = kIcon, .title = "No trades yet"}.build());
+    } else {
+      DeskTreemap map{.groups = view.groups,
+                      .stocks = stocks_,
+                      .selected = view.shown,
+                      .onSelect =
+                          [this, token](const std::string& s) {
+                            if (token.alive()) selected_.set(s);
+                          },
+                      .onOpen = [](const std::string& s) { StockDetailRoute{.symbol = s}.push(); },
+                      .onSector =
+                          [this, token, effective = view.sector](const std::string& label) {
+                            if (!token.alive()) return;
+                            if (effective && *effective == label) {
+                              sector_.set(std::nullopt);
+                            } else {
+                              sector_.set(label);
+                            }
+                          },
+                      .memory = memory_};
+      if (!wide) {
+        Gtk::Widget* anchor = c.host();
+        map.onPreview = [token, anchor, container](const std::string& s) {
+          if (token.alive()) deskShowStockPreview(anchor, *container, s);
+        };
+      }
+      area = ui::padding(map.build(), Insets::all(8));
+    }
+    area->set_vexpand(true);
+    area->set_hexpand(true);
+    Gtk::Widget* panel =
+        DeskPanel{.child = area, .padding = Insets::all(0), .expand = true}.build();
+    return deskResults(loading ? "Stocks" : deskStocksTitle(view.tileCount), view.sector, panel,
+                       {legend()});
+  });
+}
+
+Gtk::Widget* DeskMarketHeatmapPage::build(ui::BuildContext& ctx) {
+  auto token = lifetime_.token();
+  auto frame = [this, token](ui::BuildContext& c, bool wide) -> Gtk::Widget* {
+    Gtk::Widget* detail = nullptr;
+    if (wide) {
+      detail = ui::consumer(c, [this](ui::BuildContext& cc) -> Gtk::Widget* {
+        const std::vector<HeatmapGroup>* all = groups(cc);
+        const DeskHeatmapView view =
+            deskHeatmapView(all != nullptr ? *all : std::vector<HeatmapGroup>{}, cc.watch(sector_),
+                            cc.watch(selected_), true);
+        return deskInspector(cc, view.shown);
+      });
+    }
+    Gtk::Widget* scopes = ui::consumer(c, [this, token](ui::BuildContext& cc) -> Gtk::Widget* {
+      auto* seg =
+          DeskSegmented<DeskHeatmapScope>{.values = {std::begin(kScopes), std::end(kScopes)},
+                                          .selected = cc.watch(scope_),
+                                          .labelOf = deskHeatmapScopeLabel,
+                                          .onChanged =
+                                              [this, token](const DeskHeatmapScope& s) {
+                                                if (token.alive()) scope_.set(s);
+                                              },
+                                          .dense = true}
+              .build();
+      seg->set_size_request(-1, 30);
+      return ui::named(seg, "desk-heatmap-scope");
+    });
+    return DeskToolLayout{.title = "Market Heatmap",
+                          .icon = DeskToolIcon{.icon = kIcon}.build(),
+                          .actions = {scopes},
+                          .headerTrailing = DeskMarketFreshness{}.build(c),
+                          .filters = {side(c)},
+                          .body = body(c),
+                          .detail = detail}
+        .build();
+  };
+  return deskWidthPage(ctx, wide_, kInspectorFrom, token, frame, "desk-market-heatmap");
+}
+
+}  // namespace veltaro

@@ -1,0 +1,324 @@
+#include "app/features/desk_market/widgets/desk_treemap.h"
+
+#include <atk/atk.h>
+#include <gtkmm/eventbox.h>
+#include <pango/pango.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/core/ui/builders.h"
+#include "app/core/widgets/paint_helpers.h"
+#include "app/desk_kit/theme/desk_format.h"
+#include "app/desk_kit/theme/desk_palette.h"
+#include "app/desk_kit/theme/desk_text.h"
+#include "app/features/desk_market/widgets/desk_market_table.h"
+#include "app/features/market/widgets/heatmap_paint.h"
+
+namespace veltaro {
+
+namespace {
+
+constexpr Color kWhite = Color::hex(0xFFFFFF);
+
+// One line in Inter at `size` and `weight`, with tabular figures and a line height of 1.15.
+Glib::RefPtr<Pango::Layout> line(const Cairo::RefPtr<Cairo::Context>& cr, const std::string& text,
+                                 double size, int weight) {
+  auto layout = heatmapText(cr, text, size, weight);
+  PangoAttrList* attrs = pango_attr_list_new();
+  pango_attr_list_insert(attrs, pango_attr_font_features_new("tnum"));
+  pango_layout_set_attributes(layout->gobj(), attrs);
+  pango_attr_list_unref(attrs);
+  layout->set_single_paragraph_mode(true);
+  return layout;
+}
+
+DeskTextExtent extent(const Glib::RefPtr<Pango::Layout>& layout) {
+  int w = 0, h = 0;
+  layout->get_pixel_size(w, h);
+  return {static_cast<double>(w), static_cast<double>(h)};
+}
+
+Color changeColor(const DeskPalette& p, double value) {
+  return value > 0 ? p.gain : (value < 0 ? p.loss : p.neutral);
+}
+
+double cornerOf(const HeatRect& r) {
+  return std::max(0.0, std::min(std::min(r.width(), r.height()) / 4, 6.0));
+}
+
+// The tile's rounded shape, grown by `inflate` on every side.
+void shape(const Cairo::RefPtr<Cairo::Context>& cr, const HeatRect& r, double inflate = 0) {
+  heatmapRoundedRect(cr, r.deflate(-inflate), std::max(0.0, cornerOf(r) + inflate));
+}
+
+// White text with its soft shadow, at the top-left corner (x, y).
+void shadowed(const Cairo::RefPtr<Cairo::Context>& cr, const Glib::RefPtr<Pango::Layout>& layout,
+              double x, double y, double alpha) {
+  cr->set_source_rgba(0, 0, 0, 0x40 / 255.0);
+  cr->move_to(x, y + 0.5);
+  layout->show_in_cairo_context(cr);
+  paint::setColor(cr, kWhite, alpha);
+  cr->move_to(x, y);
+  layout->show_in_cairo_context(cr);
+}
+
+void paintStrip(const Cairo::RefPtr<Cairo::Context>& cr, const DeskPalette& p,
+                const HeatmapLayout::Group& g, bool hovered) {
+  const double pct = std::round(g.percent * 100) / 100;
+  auto change = line(cr, DeskFormat::percent(pct), 11, 600);
+  auto turnover = line(cr, DeskFormat::compact(g.turnover), 11, 500);
+  auto label = line(cr, g.name, 12, 600);
+  const DeskTextExtent ce = extent(change), te = extent(turnover), le = extent(label);
+  const double left = g.label.left + 3, right = g.label.right - 3;
+  const double middle = g.label.top + (g.label.height() - 3) / 2;
+  const DeskTreemapStrip fit = deskTreemapStrip(right - left, le.width, ce.width, te.width);
+  double end = right;
+  if (fit.change) {
+    paint::setColor(cr, changeColor(p, pct));
+    cr->move_to(end - ce.width, middle - ce.height / 2);
+    change->show_in_cairo_context(cr);
+    end -= ce.width + 8;
+  }
+  if (fit.turnover) {
+    paint::setColor(cr, p.textMuted);
+    cr->move_to(end - te.width, middle - te.height / 2);
+    turnover->show_in_cairo_context(cr);
+  }
+  label->set_width(static_cast<int>(fit.labelWidth * PANGO_SCALE));
+  label->set_ellipsize(Pango::ELLIPSIZE_END);
+  const DeskTextExtent shown = extent(label);
+  if (hovered) {
+    paint::setColor(cr, p.isDark ? Color::argb(0xFF009E72) : Color::argb(0xFF007A58));
+  } else {
+    paint::setColor(cr, p.text, 0.85);
+  }
+  cr->move_to(left, middle - shown.height / 2);
+  label->show_in_cairo_context(cr);
+}
+
+void paintTile(const Cairo::RefPtr<Cairo::Context>& cr, const HeatmapLayout::Tile& t,
+               bool hovered) {
+  const double w = t.rect.width(), h = t.rect.height();
+  if (w < 1 || h < 1) return;
+  Color fill = Color::argb(HeatmapColors::forPercent(t.tile.percent));
+  if (hovered) fill = fill.mix(kWhite, 0.14);
+  shape(cr, t.rect);
+  paint::setColor(cr, fill);
+  cr->fill();
+  const DeskTextMeasure measure = [&cr](const std::string& text, double size, int weight) {
+    return extent(line(cr, text, size, weight));
+  };
+  const DeskTreemapTileText fit = deskTreemapTileText(t.tile, w, h, measure);
+  if (!fit.symbol) return;
+  auto symbol = line(cr, t.tile.symbol, fit.symbolSize, 700);
+  const DeskTextExtent se = extent(symbol);
+  Glib::RefPtr<Pango::Layout> change, turnover;
+  DeskTextExtent ce, te;
+  double block = se.height;
+  if (fit.change) {
+    change = line(cr, DeskFormat::percent(t.tile.percent), fit.changeSize, 600);
+    ce = extent(change);
+    block += ce.height + 1;
+  }
+  if (fit.turnover) {
+    turnover = line(cr, deskTreemapTurnoverText(t.tile.turnover), fit.turnoverSize, 500);
+    te = extent(turnover);
+    block += te.height + 3;
+  }
+  const double cx = (t.rect.left + t.rect.right) / 2;
+  double y = (t.rect.top + t.rect.bottom) / 2 - block / 2;
+  shadowed(cr, symbol, cx - se.width / 2, y, 1);
+  y += se.height;
+  if (change) {
+    y += 1;
+    shadowed(cr, change, cx - ce.width / 2, y, 0.9);
+    y += ce.height;
+  }
+  if (turnover) {
+    y += 3;
+    shadowed(cr, turnover, cx - te.width / 2, y, 0.72);
+  }
+}
+
+// One labelled line of the hover card.
+Gtk::Widget* cardLine(const DeskPalette& p, const std::string& label, const std::string& value,
+                      std::optional<Color> color = std::nullopt) {
+  return ui::padding(
+      ui::row({ui::text(label, DeskText::caption(p).size(11.5), {.maxLines = 1}), ui::spacer(),
+               ui::text(value, DeskText::numberSmall(p, color.value_or(p.text)), {.maxLines = 1})}),
+      Insets::only(0, 4, 0, 0));
+}
+
+}  // namespace
+
+Gtk::Widget* DeskTreemap::build() const {
+  auto* view = Gtk::make_managed<DeskTreemapView>(*this);
+  view->show_all();
+  return ui::named(view, "desk-treemap");
+}
+
+DeskTreemapView::DeskTreemapView(DeskTreemap options)
+    : o_(std::move(options)),
+      memory_(o_.memory ? o_.memory : std::make_shared<DeskTreemapMemory>()) {
+  auto* area = ui::paint([this](const Cairo::RefPtr<Cairo::Context>& cr, double w, double h) {
+    relayout(w, h);
+    draw(cr);
+  });
+  area_ = area;
+  auto* events = Gtk::make_managed<Gtk::EventBox>();
+  events->set_visible_window(false);
+  events->add_events(Gdk::POINTER_MOTION_MASK | Gdk::LEAVE_NOTIFY_MASK | Gdk::BUTTON_RELEASE_MASK |
+                     Gdk::BUTTON_PRESS_MASK);
+  events->add(*area);
+  events->signal_motion_notify_event().connect([this](GdkEventMotion* e) {
+    moveTo(e->x, e->y);
+    return false;
+  });
+  events->signal_leave_notify_event().connect([this](GdkEventCrossing* e) {
+    if (e->detail != GDK_NOTIFY_INFERIOR) leave();
+    return false;
+  });
+  events->signal_button_release_event().connect([this](GdkEventButton* e) {
+    if (e->button != 1) return false;
+    tapAt(e->x, e->y);
+    return true;
+  });
+  events->signal_size_allocate().connect(
+      [this](Gtk::Allocation& a) { relayout(a.get_width(), a.get_height()); });
+  set_hexpand(true);
+  set_vexpand(true);
+  add(*events);
+}
+
+DeskTreemapView::~DeskTreemapView() = default;
+
+void DeskTreemapView::relayout(double width, double height) {
+  if (laidOut_ && width == width_ && height == height_) return;
+  laidOut_ = true;
+  width_ = width;
+  height_ = height;
+  layout_ = deskTreemapLayout(o_.groups, {0, 0, width, height});
+  if (memory_->hoveredTile && *memory_->hoveredTile >= layout_.tiles.size()) {
+    memory_->hoveredTile.reset();
+  }
+  if (memory_->hoveredLabel && *memory_->hoveredLabel >= layout_.groups.size()) {
+    memory_->hoveredLabel.reset();
+  }
+  if (auto* accessible = gtk_widget_get_accessible(GTK_WIDGET(gobj()))) {
+    const std::string name =
+        "Market heatmap of " + std::to_string(layout_.tiles.size()) + " stocks";
+    atk_object_set_name(accessible, name.c_str());
+  }
+}
+
+void DeskTreemapView::draw(const Cairo::RefPtr<Cairo::Context>& cr) {
+  const DeskPalette& p = DeskPalette::of();
+  for (std::size_t i = 0; i < layout_.groups.size(); ++i) {
+    if (layout_.groups[i].label.isEmpty()) continue;
+    paintStrip(cr, p, layout_.groups[i], memory_->hoveredLabel == i);
+  }
+  for (std::size_t i = 0; i < layout_.tiles.size(); ++i) {
+    paintTile(cr, layout_.tiles[i], memory_->hoveredTile == i);
+  }
+  if (!o_.selected) return;
+  const HeatmapLayout::Tile* ringed = nullptr;
+  for (const auto& t : layout_.tiles) {
+    if (t.tile.symbol == *o_.selected) ringed = &t;
+  }
+  if (ringed == nullptr) return;
+  shape(cr, ringed->rect, 1.5);
+  paint::setColor(cr, p.text);
+  cr->set_line_width(2);
+  cr->stroke();
+}
+
+void DeskTreemapView::moveTo(double x, double y) {
+  const auto tile = layout_.tileAt(x, y);
+  const auto label = tile ? std::nullopt : layout_.bandAt(x, y);
+  const bool changed = tile != memory_->hoveredTile || label != memory_->hoveredLabel;
+  memory_->hoveredTile = tile;
+  memory_->hoveredLabel = label;
+  memory_->pointer = DeskPoint{x, y};
+  if (changed) {
+    area_->queue_draw();
+    if (auto window = area_->get_window()) {
+      window->set_cursor(tile || label ? Gdk::Cursor::create(get_display(), "pointer")
+                                       : Glib::RefPtr<Gdk::Cursor>());
+    }
+  }
+  showCard();
+}
+
+void DeskTreemapView::leave() {
+  memory_->hoveredTile.reset();
+  memory_->hoveredLabel.reset();
+  memory_->pointer.reset();
+  area_->queue_draw();
+  if (auto window = area_->get_window()) window->set_cursor(Glib::RefPtr<Gdk::Cursor>());
+  showCard();
+}
+
+void DeskTreemapView::showCard() {
+  const auto tile = memory_->hoveredTile;
+  if (!tile || !memory_->pointer || *tile >= layout_.tiles.size()) {
+    if (card_ != nullptr) {
+      Gtk::Container::remove(*card_);
+      card_ = nullptr;
+    }
+    cardTile_.reset();
+    return;
+  }
+  const DeskPalette& p = DeskPalette::of();
+  if (card_ == nullptr || cardTile_ != tile) {
+    if (card_ != nullptr) Gtk::Container::remove(*card_);
+    const HeatmapTile& t = layout_.tiles[*tile].tile;
+    const StockModel* stock = nullptr;
+    if (o_.stocks) {
+      auto it = o_.stocks->find(t.symbol);
+      if (it != o_.stocks->end()) stock = &it->second;
+    }
+    ui::Children rows{
+        ui::row({ui::expanded(ui::text(t.symbol, DeskText::title(p), {.maxLines = 1})),
+                 ui::text(DeskFormat::percent(t.percent),
+                          DeskText::number(p, changeColor(p, roundPercent2(t.percent))))})};
+    if (stock != nullptr) {
+      const std::string name =
+          stock->companyName.empty() ? stock->securityName : stock->companyName;
+      if (!name.empty()) rows.push_back(ui::text(name, DeskText::caption(p), {.maxLines = 1}));
+      rows.push_back(
+          cardLine(p, "LTP",
+                   DeskFormat::price(stock->ltp) + "   " + DeskFormat::signedValue(stock->change)));
+    }
+    rows.push_back(cardLine(p, "Turnover", DeskFormat::rupees(t.turnover)));
+    BoxStyle style = Desk::surface(p.surface, Desk::shape(10, Border{1, p.border}),
+                                   Insets::symmetric(12, 10), Desk::shadow(p, 1.4));
+    card_ = ui::named(ui::box(ui::column(rows), style), "desk-treemap-card");
+    card_->set_size_request(220, -1);
+    card_->set_halign(Gtk::ALIGN_START);
+    card_->set_valign(Gtk::ALIGN_START);
+    add_overlay(*card_);
+    set_overlay_pass_through(*card_, true);
+    card_->show_all();
+    cardTile_ = tile;
+  }
+  const DeskPoint at = deskTreemapTooltipAt(*memory_->pointer, width_, height_);
+  card_->set_margin_start(static_cast<int>(std::lround(at.x)));
+  card_->set_margin_top(static_cast<int>(std::lround(at.y)));
+}
+
+void DeskTreemapView::tapAt(double x, double y) {
+  if (auto tile = layout_.tileAt(x, y)) {
+    const std::string symbol = layout_.tiles[*tile].tile.symbol;
+    auto mem = memory_;
+    deskRunClick<std::string>(mem->clicks, mem->previewTimer, mem, symbol, symbol, false,
+                              o_.onSelect, o_.onOpen, o_.onPreview);
+    return;
+  }
+  if (auto band = layout_.bandAt(x, y)) {
+    auto onSector = o_.onSector;
+    if (onSector) onSector(layout_.groups[*band].name);
+  }
+}
+
+}  // namespace veltaro

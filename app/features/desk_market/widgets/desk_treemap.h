@@ -1,0 +1,82 @@
+#pragma once
+
+// The desk market heatmap's treemap: sector blocks sized by turnover, each with a label strip
+// (name, change, turnover) when it is big enough, and stock tiles coloured by change with their
+// symbol, change and turnover as far as they fit. Hover highlights a tile and shows its card;
+// a click selects (and, when the owner previews, previews 350 ms later); a second click on the
+// same tile under 350 ms opens it; a click on a label strip picks the sector. The click pair,
+// the pending preview and the hover survive the owner's rebuilds in a DeskTreemapMemory.
+//
+//   auto* map = DeskTreemap{.groups = groups, .stocks = bySymbol, .selected = shown,
+//                           .onSelect = ..., .onOpen = ..., .onSector = ...,
+//                           .memory = memory_}.build();
+
+#include <gtkmm/overlay.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/core/state/timer_source.h"
+#include "app/features/desk_market/kit/desk_treemap_rules.h"
+#include "app/features/desk_market/kit/live_market_rules.h"
+#include "app/features/stock/models/stock_model.h"
+
+namespace veltaro {
+
+using DeskStockMap = std::map<std::string, StockModel>;
+
+struct DeskTreemapMemory {
+  DeskMarketClicks clicks;
+  Timer previewTimer;
+  std::optional<std::size_t> hoveredTile;
+  std::optional<std::size_t> hoveredLabel;
+  std::optional<DeskPoint> pointer;
+};
+
+struct DeskTreemap {
+  std::vector<HeatmapGroup> groups;
+  std::shared_ptr<const DeskStockMap> stocks;  // for the hover card's name and price
+  std::optional<std::string> selected;
+  std::function<void(const std::string& symbol)> onSelect;
+  std::function<void(const std::string& symbol)> onPreview;  // none: a click only selects
+  std::function<void(const std::string& symbol)> onOpen;
+  std::function<void(const std::string& label)> onSector;
+  std::shared_ptr<DeskTreemapMemory> memory;
+  Gtk::Widget* build() const;
+};
+
+class DeskTreemapView : public Gtk::Overlay {
+ public:
+  explicit DeskTreemapView(DeskTreemap options);
+  ~DeskTreemapView() override;
+
+  // The layout of the last allocation.
+  const HeatmapLayout& layout() const { return layout_; }
+  // A click (pointer up) and a pointer move at a point of the treemap, and the pointer leaving.
+  void tapAt(double x, double y);
+  void moveTo(double x, double y);
+  void leave();
+  // The hover card, while one shows.
+  Gtk::Widget* card() const { return card_; }
+
+ private:
+  void relayout(double width, double height);
+  void draw(const Cairo::RefPtr<Cairo::Context>& cr);
+  void showCard();
+
+  DeskTreemap o_;
+  std::shared_ptr<DeskTreemapMemory> memory_;
+  HeatmapLayout layout_;
+  bool laidOut_ = false;
+  double width_ = 0;
+  double height_ = 0;
+  Gtk::Widget* area_ = nullptr;
+  Gtk::Widget* card_ = nullptr;
+  std::optional<std::size_t> cardTile_;
+};
+
+}  // namespace veltaro

@@ -1,0 +1,179 @@
+// The desk treemap on screen: the click rule on the app's clock (select, preview 350 ms later,
+// open on a second click under 350 ms), the sector strips, the hover card and its flip, and a
+// hover that outlives a smaller layout.
+#include "app/features/desk_market/widgets/desk_treemap.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/support/ui/ui_tester.h"
+
+namespace veltaro {
+namespace {
+
+using std::chrono::milliseconds;
+
+struct Calls {
+  std::vector<std::string> selected, previewed, opened, sectors;
+};
+
+std::vector<HeatmapGroup> sampleGroups() {
+  return {
+      HeatmapGroup{
+          "Banks",
+          {{"NABIL", 1.8, 9e7, "Banks"}, {"NICA", -0.6, 6e7, "Banks"}, {"SBL", 0, 3e7, "Banks"}}},
+      HeatmapGroup{"Hydro", {{"UPPER", 3.2, 5e7, "Hydro"}, {"AKPL", -2.1, 2e7, "Hydro"}}}};
+}
+
+DeskTreemapView* mountTreemap(test::UiTester& t, Calls& calls,
+                              std::shared_ptr<DeskTreemapMemory> memory, bool preview = true,
+                              std::vector<HeatmapGroup> groups = sampleGroups()) {
+  auto stocks = std::make_shared<DeskStockMap>();
+  StockModel nabil;
+  nabil.symbol = "NABIL";
+  nabil.companyName = "Nabil Bank Limited";
+  nabil.ltp = 512.4;
+  nabil.change = 9.1;
+  stocks->emplace("NABIL", nabil);
+  DeskTreemap map{.groups = std::move(groups),
+                  .stocks = stocks,
+                  .selected = "NICA",
+                  .onSelect = [&calls](const std::string& s) { calls.selected.push_back(s); },
+                  .onOpen = [&calls](const std::string& s) { calls.opened.push_back(s); },
+                  .onSector = [&calls](const std::string& s) { calls.sectors.push_back(s); },
+                  .memory = std::move(memory)};
+  if (preview) {
+    map.onPreview = [&calls](const std::string& s) { calls.previewed.push_back(s); };
+  }
+  t.mount(map.build());
+  t.pump();
+  return dynamic_cast<DeskTreemapView*>(t.find("desk-treemap"));
+}
+
+std::pair<double, double> centreOf(DeskTreemapView* view, const std::string& symbol) {
+  for (const auto& tile : view->layout().tiles) {
+    if (tile.tile.symbol == symbol) {
+      return {(tile.rect.left + tile.rect.right) / 2, (tile.rect.top + tile.rect.bottom) / 2};
+    }
+  }
+  ADD_FAILURE() << symbol << " not laid out";
+  return {0, 0};
+}
+
+TEST(DeskTreemap, ClicksSelectPreviewAndOpenOnTheAppClock) {
+  test::UiTester t({.width = 900, .height = 600, .dark = true});
+  Calls calls;
+  auto memory = std::make_shared<DeskTreemapMemory>();
+  DeskTreemapView* view = mountTreemap(t, calls, memory);
+  ASSERT_NE(view, nullptr);
+  ASSERT_EQ(view->layout().tiles.size(), 5u);
+  t.screenshot("desk-treemap-900-dark");
+  const auto [nx, ny] = centreOf(view, "NABIL");
+  const auto [ux, uy] = centreOf(view, "UPPER");
+
+  // Two clicks 349 ms apart: select, then open; the first click's preview never runs.
+  view->tapAt(nx, ny);
+  t.advance(milliseconds(349));
+  view->tapAt(nx, ny);
+  t.advance(milliseconds(1000));
+  EXPECT_EQ(calls.selected, std::vector<std::string>{"NABIL"});
+  EXPECT_EQ(calls.opened, std::vector<std::string>{"NABIL"});
+  EXPECT_TRUE(calls.previewed.empty());
+
+  // 400 ms apart: two single clicks, each previewed.
+  calls = {};
+  view->tapAt(nx, ny);
+  t.advance(milliseconds(400));
+  view->tapAt(nx, ny);
+  t.advance(milliseconds(400));
+  EXPECT_EQ(calls.selected, (std::vector<std::string>{"NABIL", "NABIL"}));
+  EXPECT_EQ(calls.previewed, (std::vector<std::string>{"NABIL", "NABIL"}));
+  EXPECT_TRUE(calls.opened.empty());
+
+  // Two tiles within 350 ms: both selected, only the second previewed.
+  calls = {};
+  view->tapAt(nx, ny);
+  t.advance(milliseconds(100));
+  view->tapAt(ux, uy);
+  t.advance(milliseconds(400));
+  EXPECT_EQ(calls.selected, (std::vector<std::string>{"NABIL", "UPPER"}));
+  EXPECT_EQ(calls.previewed, std::vector<std::string>{"UPPER"});
+
+  // A label strip picks its sector; a click on neither does nothing.
+  calls = {};
+  const HeatRect strip = view->layout().groups[1].label;
+  ASSERT_FALSE(strip.isEmpty());
+  view->tapAt(strip.left + 4, strip.top + 4);
+  EXPECT_EQ(calls.sectors, std::vector<std::string>{"Hydro"});
+  view->tapAt(1, 1);
+  EXPECT_TRUE(calls.selected.empty());
+  EXPECT_EQ(calls.sectors.size(), 1u);
+}
+
+TEST(DeskTreemap, WithoutPreviewAClickOnlySelects) {
+  test::UiTester t({.width = 700, .height = 500, .dark = false});
+  Calls calls;
+  DeskTreemapView* view = mountTreemap(t, calls, std::make_shared<DeskTreemapMemory>(), false);
+  ASSERT_NE(view, nullptr);
+  const auto [x, y] = centreOf(view, "NICA");
+  view->tapAt(x, y);
+  t.advance(milliseconds(500));
+  EXPECT_EQ(calls.selected, std::vector<std::string>{"NICA"});
+  EXPECT_TRUE(calls.previewed.empty());
+  t.screenshot("desk-treemap-700-light");
+}
+
+TEST(DeskTreemap, HoverCardFlipsAndAShrunkLayoutClearsTheHover) {
+  test::UiTester t({.width = 900, .height = 600, .dark = false});
+  Calls calls;
+  auto memory = std::make_shared<DeskTreemapMemory>();
+  DeskTreemapView* view = mountTreemap(t, calls, memory);
+  ASSERT_NE(view, nullptr);
+  const auto [nx, ny] = centreOf(view, "NABIL");
+  view->moveTo(nx, ny);
+  t.pump();
+  ASSERT_NE(view->card(), nullptr);
+  EXPECT_EQ(view->card()->get_margin_start(), static_cast<int>(std::lround(nx + 16)));
+  EXPECT_NE(t.findText("Nabil Bank Limited"), nullptr);
+  EXPECT_NE(t.findText("LTP"), nullptr);
+  t.settle();
+  t.screenshot("desk-treemap-hover-light");
+  // A stock missing from the map: no name and no price line.
+  const auto [ax, ay] = centreOf(view, "AKPL");
+  view->moveTo(ax, ay);
+  t.pump();
+  ASSERT_NE(view->card(), nullptr);
+  EXPECT_EQ(t.findText("LTP"), nullptr);
+  EXPECT_NE(t.findText("Turnover"), nullptr);
+  // Near the right edge the card goes to the left of the pointer.
+  const double w = view->get_allocated_width();
+  const HeatmapLayout& l = view->layout();
+  for (const auto& tile : l.tiles) {
+    if (tile.rect.right >= w - 10) {
+      const double x = tile.rect.right - 2, y = tile.rect.top + 2;
+      view->moveTo(x, y);
+      t.pump();
+      ASSERT_NE(view->card(), nullptr);
+      EXPECT_EQ(view->card()->get_margin_start(), static_cast<int>(std::lround(x - 236)));
+      break;
+    }
+  }
+  // A label strip: no card.
+  const HeatRect strip = l.groups[0].label;
+  view->moveTo(strip.left + 4, strip.top + 4);
+  t.pump();
+  EXPECT_EQ(view->card(), nullptr);
+  EXPECT_EQ(memory->hoveredLabel, std::optional<std::size_t>(0));
+
+  // The last tile hovered, then the owner filters to one sector: the hover is cleared.
+  view->moveTo(ax, ay);
+  ASSERT_EQ(memory->hoveredTile, std::optional<std::size_t>(4));
+  auto groups = sampleGroups();
+  groups.resize(1);
+  view = mountTreemap(t, calls, memory, true, groups);
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->layout().tiles.size(), 3u);
+  EXPECT_EQ(memory->hoveredTile, std::nullopt);
+}
+
+}  // namespace
+}  // namespace veltaro
