@@ -10,6 +10,7 @@
 #include "app/features/desk_market/pages/desk_floor_sheet_page.h"
 #include "app/features/desk_market/pages/desk_hand_over_page.h"
 #include "app/features/desk_market/pages/desk_market_indices_page.h"
+#include "app/features/desk_market/pages/desk_sector_heatmap_page.h"
 #include "app/features/desk_market/pages/desk_sector_stocks_page.h"
 #include "app/features/desk_market/pages/desk_top_list_page.h"
 #include "app/shell/routes/ui/route_page_groups.h"
@@ -39,6 +40,11 @@ void addMarketListsRoutePages(RoutePageTable& table) {
     return std::make_unique<DeskHandOverPage<DeskMarketIndicesPage>>(
         std::string(MarketIndicesRoute::kTitle),
         [] { return std::make_unique<DeskMarketIndicesPage>(); });
+  });
+  table.add<SectorHeatmapRoute>([](const SectorHeatmapRoute&, const RouterState&) {
+    return std::make_unique<DeskHandOverPage<DeskSectorHeatmapPage>>(
+        std::string(SectorHeatmapRoute::kTitle),
+        [] { return std::make_unique<DeskSectorHeatmapPage>(); });
   });
   table.add<FloorSheetRoute>([](const FloorSheetRoute&, const RouterState&) {
     return std::make_unique<DeskHandOverPage<DeskFloorSheetPage>>(

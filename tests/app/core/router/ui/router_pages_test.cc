@@ -116,11 +116,11 @@ TEST_F(RouterPagesTest, PushPopAndReplaceKeepTheHostInStep) {
   router.push("/news");
   tester.pump();
   EXPECT_EQ(host->depth(), 3u);
-  router.pushReplacement("/sector-heatmap");
+  router.pushReplacement("/highest-dividend");
   tester.pump();
   auto* held = dynamic_cast<HoldingPage*>(host->top());
   ASSERT_NE(held, nullptr);
-  EXPECT_EQ(held->title(), "Sector heatmap");
+  EXPECT_EQ(held->title(), "Highest dividend");
   router.pop();
   router.pop(std::string("chosen"));
   tester.pump();
