@@ -12,6 +12,7 @@
 #include "app/core/widgets/app_button.h"
 #include "app/core/widgets/custom_container.h"
 #include "app/core/widgets/custom_tab_bar.h"
+#include "app/features/desk_market/pages/desk_live_sector_page.h"
 #include "app/features/market/models/market_summary.h"
 #include "app/features/market/notifiers/live_nepse_sector.h"
 #include "app/features/market/utils/ranking_table_rows.h"
@@ -69,6 +70,19 @@ std::optional<MarketIndexModel> chosenIndex(const std::vector<MarketIndexModel>&
 }  // namespace
 
 LiveNepseSectorPage::LiveNepseSectorPage() : tabs_(std::make_shared<TabController>(4, 0)) {}
+LiveNepseSectorPage::~LiveNepseSectorPage() = default;
+
+Gtk::Widget* LiveNepseSectorPage::buildDesktop(ui::BuildContext& ctx) {
+  if (!desk_) {
+    desk_ = std::make_unique<DeskLiveSectorPage>(
+        liveNepseSelectorIndices, liveNepseTopTradersSectorForIndex,
+        [](const MarketIndexModel& index, const std::vector<StockModel>& stocks,
+           std::optional<std::int64_t> id, const std::vector<RankingEntry>& entries) {
+          return liveNepseSummaryTurnover(index, stocks, id, entries);
+        });
+  }
+  return desk_->build(ctx);
+}
 
 void LiveNepseSectorPage::start(ui::BuildContext& ctx) {
   stockSub_ = ctx.container().listen(

@@ -14,6 +14,8 @@
 
 namespace veltaro {
 
+class DeskLiveSectorPage;
+
 // The market one index at a time: chips for NEPSE and every sector, a summary of the chosen
 // index and four ranked tables (gainers, losers, turnover, volume). For the market index and
 // sub-indices without a backend sector the tables come from the live stock list; for a backend
@@ -21,7 +23,10 @@ namespace veltaro {
 class LiveNepseSectorPage : public ui::Page {
  public:
   LiveNepseSectorPage();
+  ~LiveNepseSectorPage() override;
   Gtk::Widget* buildPhone(ui::BuildContext& ctx) override;
+  // The desktop layout: the desk live sector page.
+  Gtk::Widget* buildDesktop(ui::BuildContext& ctx) override;
   void start(ui::BuildContext& ctx) override;
   void dispose() override;
   bool refresh() override;
@@ -50,6 +55,7 @@ class LiveNepseSectorPage : public ui::Page {
   double chipScroll_ = 0;
   ProviderContainer* container_ = nullptr;
   ProviderSubscription stockSub_;
+  std::unique_ptr<DeskLiveSectorPage> desk_;
 };
 
 }  // namespace veltaro

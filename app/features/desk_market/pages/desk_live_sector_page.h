@@ -1,0 +1,85 @@
+#pragma once
+
+// The desktop layout of the live index and sector page: NEPSE and every sector or sub-index in
+// the side pane, a summary strip of the chosen scope, four boards of movers (gainers, losers,
+// turnover and volume leaders) and, from 1430 px, the inspector of the selected stock. The whole
+// market's boards come from the live stock list, a sector's from the backend's rankings.
+
+#include <gtkmm/widget.h>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/core/state/lifetime.h"
+#include "app/core/ui/consumer.h"
+#include "app/core/ui/observable.h"
+#include "app/features/desk_market/kit/desk_sector_rules.h"
+#include "app/features/desk_market/widgets/desk_market_table.h"
+
+namespace veltaro {
+
+class DeskLiveSectorPage {
+ public:
+  using SelectorIndices = std::function<std::vector<MarketIndexModel>(
+      const std::vector<MarketIndexModel>& indices, const std::vector<MarketIndexModel>& sectors,
+      SectorSortOption sort)>;
+  using RankingSectorFor = std::function<std::optional<TopTradersSector>(const MarketIndexModel&)>;
+  using SummaryTurnover = std::function<double(
+      const MarketIndexModel& index, const std::vector<StockModel>& stocks,
+      std::optional<std::int64_t> selectedId, const std::vector<RankingEntry>& entries)>;
+
+  DeskLiveSectorPage(SelectorIndices selectorIndices, RankingSectorFor rankingSectorFor,
+                     SummaryTurnover summaryTurnover);
+  ~DeskLiveSectorPage();
+  DeskLiveSectorPage(const DeskLiveSectorPage&) = delete;
+  DeskLiveSectorPage& operator=(const DeskLiveSectorPage&) = delete;
+
+  Gtk::Widget* build(ui::BuildContext& ctx);
+  // Reloads the stock, index and sector lists and every sector ranking.
+  void refresh();
+
+  // One board's rows (none while loading) or its error.
+  struct Board {
+    std::optional<std::string> error;
+    std::optional<std::vector<DeskMover>> rows;
+  };
+
+ private:
+  // What every region of the page reads.
+  struct Shown {
+    std::vector<MarketIndexModel> choices;
+    std::optional<MarketIndexModel> scope;
+    std::string scopeName = "NEPSE";
+    std::optional<std::string> asOf;
+    std::vector<StockModel> scoped;
+    std::array<Board, 4> boards;
+    double turnover = 0;
+    std::optional<std::string> selected;  // the shown selection
+  };
+  Shown shown(ui::BuildContext& c);
+  Gtk::Widget* side(ui::BuildContext& ctx);
+  Gtk::Widget* body(ui::BuildContext& ctx);
+  Gtk::Widget* boardPanel(ui::BuildContext& c, const Shown& s, DeskLiveBoard board, double width,
+                          Gtk::Widget* tabs);
+
+  SelectorIndices selectorIndices_;
+  RankingSectorFor rankingSectorFor_;
+  SummaryTurnover summaryTurnover_;
+  ProviderContainer* container_ = nullptr;
+  ui::Observable<std::optional<std::int64_t>> indexId_;
+  ui::Observable<SectorSortOption> sort_{SectorSortOption::changeHighest};
+  ui::Observable<DeskLiveBoard> board_{DeskLiveBoard::gainers};
+  ui::Observable<std::optional<std::string>> selected_;
+  ui::Observable<bool> wide_{false};
+  ui::Observable<int> bodyWidth_{0};
+  // Each board's table memory and the identity it belongs to ("gainers:NEPSE").
+  std::array<std::pair<std::string, std::shared_ptr<DeskMarketTableMemory>>, 4> memories_;
+  Lifetime lifetime_;
+};
+
+}  // namespace veltaro

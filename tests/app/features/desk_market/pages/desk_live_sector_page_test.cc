@@ -1,0 +1,117 @@
+// The desktop live sector page against the sample backend: the phone page hands over, the four
+// boards of the whole market from the stock list, a sector's boards from the rankings, the quick
+// look below 1430 px and the inspector from there, and one tabbed board on a narrow body.
+#include "app/features/desk_market/pages/desk_live_sector_page.h"
+
+#include <gtest/gtest.h>
+
+#include "app/desk_kit/theme/desk_format.h"
+#include "app/features/market/pages/live_nepse_sector_page.h"
+#include "app/features/stock/notifiers/market_index_providers.h"
+#include "app/features/stock/notifiers/stock_notifier.h"
+#include "tests/app/features/desk_market/pages/desk_page_test_support.h"
+
+namespace veltaro {
+namespace {
+
+using std::chrono::milliseconds;
+using test::clientFor;
+
+DeskMarketTableView* board(test::UiTester& t, const std::string& key) {
+  Gtk::Widget* w = t.find("live-sector-board-" + key);
+  return w == nullptr ? nullptr : dynamic_cast<DeskMarketTableView*>(w);
+}
+
+std::vector<std::string> symbols(const std::vector<DeskMover>& rows) {
+  std::vector<std::string> out;
+  for (const auto& r : rows) out.push_back(r.symbol);
+  return out;
+}
+
+bool inspected(test::UiTester& t) {
+  return !t.findAll([](Gtk::Widget* w) {
+             return std::string(w->get_name()).rfind("desk-inspector-", 0) == 0 && w->is_visible();
+           }).empty();
+}
+
+TEST(DeskLiveSectorPage, BoardsSectorRankingsPreviewAndInspector) {
+  test::SampleBackend backend({"--market", "closed"});
+  test::UiTester t({.width = 1280, .height = 900, .dark = false});
+  t.mountPage(std::make_unique<LiveNepseSectorPage>(),
+              {veltaroApiClientProvider.overrideWithValue(clientFor(backend))});
+  ASSERT_TRUE(t.pumpUntil([&] { return board(t, "gainers") != nullptr; }, 20000));
+  for (const char* title : {"Top gainers", "Top losers", "Turnover leaders", "Volume leaders"}) {
+    EXPECT_TRUE(t.hasText(title)) << title;
+  }
+  EXPECT_TRUE(t.hasText("Live NEPSE by Sector"));
+  // The whole market: the boards come from the stock list, in its order.
+  const auto& stocks = **t.container().read(stockProvider).data();
+  EXPECT_EQ(board(t, "gainers")->keys(), symbols(deskLocalBoard(DeskLiveBoard::gainers, stocks)));
+  EXPECT_EQ(board(t, "volume")->keys(), symbols(deskLocalBoard(DeskLiveBoard::volume, stocks)));
+  EXPECT_FALSE(inspected(t));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("live-sector-summary") != nullptr; }));
+  t.settle();
+  t.screenshot("desk-live-sector-1280-light");
+
+  // Below 1430 px a single click previews 350 ms later.
+  board(t, "losers")->tapRow(0);
+  t.advance(milliseconds(349));
+  EXPECT_EQ(t.find("desk-stock-preview"), nullptr);
+  t.advance(milliseconds(2));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("desk-stock-preview") != nullptr; }));
+  t.key(GDK_KEY_Escape);
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("desk-stock-preview") == nullptr; }));
+
+  // A sector with rankings: its boards come from the rankings service.
+  const auto& sectors = **t.container().read(sectorsProvider).data();
+  const MarketIndexModel* banking = nullptr;
+  for (const auto& i : sectors) {
+    if (liveNepseTopTradersSectorForIndex(i)) {
+      banking = &i;
+      break;
+    }
+  }
+  ASSERT_NE(banking, nullptr);
+  const TopTradersSector sector = *liveNepseTopTradersSectorForIndex(*banking);
+  ASSERT_TRUE(t.tap(deskSectorName(banking->index)));
+  ASSERT_TRUE(t.pumpUntil([&] {
+    const auto& state =
+        t.container().read(liveNepseSectorRankingsProvider({RankingType::gainers, sector}));
+    return state.data() != nullptr && board(t, "gainers") != nullptr &&
+           board(t, "gainers")->keys().size() == state.data()->size();
+  }));
+  const auto& ranked =
+      *t.container().read(liveNepseSectorRankingsProvider({RankingType::turnover, sector})).data();
+  ASSERT_NE(board(t, "turnover"), nullptr);
+  ASSERT_FALSE(ranked.empty());
+  EXPECT_EQ(board(t, "turnover")->keys().front(), ranked.front().symbol);
+  t.settle();
+  t.screenshot("desk-live-sector-banking-light");
+
+  // From 1430 px the inspector shows the first gainer.
+  t.setDark(true);
+  t.resize(1429, 900);
+  t.pump();
+  EXPECT_FALSE(inspected(t));
+  t.resize(1430, 900);
+  ASSERT_TRUE(t.pumpUntil([&] { return inspected(t); }));
+  ASSERT_NE(board(t, "gainers"), nullptr);
+  if (!board(t, "gainers")->keys().empty()) {
+    EXPECT_NE(t.find("desk-inspector-" + board(t, "gainers")->keys().front()), nullptr);
+  }
+  t.settle();
+  t.screenshot("desk-live-sector-1430-dark");
+
+  // A narrow body: one tabbed board.
+  t.resize(1000, 900);
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("live-sector-tabs") != nullptr; }));
+  EXPECT_NE(board(t, "gainers"), nullptr);
+  EXPECT_EQ(board(t, "losers"), nullptr);
+  ASSERT_TRUE(t.tap("Losers"));
+  ASSERT_TRUE(t.pumpUntil([&] { return board(t, "losers") != nullptr; }));
+  t.settle();
+  t.screenshot("desk-live-sector-1000-dark");
+}
+
+}  // namespace
+}  // namespace veltaro
