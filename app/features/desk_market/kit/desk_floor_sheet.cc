@@ -1,4 +1,5 @@
 #include "app/features/desk_market/kit/desk_floor_sheet.h"
+#include <cstdio>
 
 #include <algorithm>
 
@@ -143,6 +144,20 @@ std::optional<std::string> deskFloorSubtitle(const FloorSheetFiltersState& filte
   }
   if (parts.empty()) return std::nullopt;
   return parts.size() == 1 ? parts[0] : parts[0] + "  \u00b7  " + parts[1];
+}
+
+std::string deskNepaliDate(const BsDate& date) {
+  return bsMonthName(date.month) + " " + std::to_string(date.day) + ", " +
+         std::to_string(date.year);
+}
+
+std::optional<std::string> deskFloorDateText(const std::optional<BsDate>& date) {
+  if (!date) return std::nullopt;
+  const auto day = bsToGregorian(*date);
+  if (!day) return std::nullopt;
+  char text[16];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d", day->year, day->month, day->day);
+  return std::string(text);
 }
 
 }  // namespace veltaro

@@ -12,6 +12,7 @@
 
 #include "app/core/state/provider.h"
 #include "app/core/state/request_generation.h"
+#include "app/core/utils/bikram_sambat.h"
 #include "app/features/stock_detail/broker/notifiers/stock_broker_notifiers.h"
 
 namespace veltaro {
@@ -53,6 +54,11 @@ struct DeskFloorColumns {
   double scale = 1;
 };
 DeskFloorColumns deskFloorColumns(double width, bool anyTime);
+// A Bikram Sambat day as the filter pane shows it: "Shrawan 7, 2081".
+std::string deskNepaliDate(const BsDate& date);
+// The day sent as the date filter: the Gregorian "yyyy-MM-dd"; none without a day (or for one
+// outside the calendar's table).
+std::optional<std::string> deskFloorDateText(const std::optional<BsDate>& date);
 // "Buyer 58  ·  Seller 12"; none without a broker filter.
 std::optional<std::string> deskFloorSubtitle(const FloorSheetFiltersState& filters);
 

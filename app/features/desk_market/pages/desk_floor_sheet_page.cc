@@ -11,7 +11,9 @@
 #include "app/desk_kit/widgets/desk_button.h"
 #include "app/desk_kit/widgets/desk_controls.h"
 #include "app/desk_kit/widgets/desk_frames.h"
+#include "app/desk_kit/widgets/desk_hover.h"
 #include "app/desk_kit/widgets/desk_states.h"
+#include "app/features/broker_tools/widgets/broker_tool_kit.h"
 #include "app/features/desk_market/widgets/desk_market_cells.h"
 
 namespace veltaro {
@@ -67,6 +69,37 @@ Gtk::Widget* totals(const std::optional<FloorSheetSummary>& summary) {
       "desk-floor-totals");
 }
 
+// The date filter's button: a calendar icon, the label (muted for the placeholder) and a chevron,
+// or a clear button while a date is picked.
+Gtk::Widget* dateButton(const std::string& label, bool placeholder, std::function<void()> onTap,
+                        std::function<void()> onClear) {
+  const DeskPalette& p = DeskPalette::of();
+  Gtk::Widget* trailing =
+      onClear ? ui::named(DeskIconButton{.icon = "x",
+                                         .onPressed = std::move(onClear),
+                                         .tooltip = "Clear",
+                                         .size = 22,
+                                         .iconSize = 13}
+                              .build(),
+                          "desk-floor-date-clear")
+              : static_cast<Gtk::Widget*>(ui::icon("chevron-down", 13, p.textMuted));
+  Gtk::Widget* row = ui::row(
+      {ui::icon("calendar", 14, p.textMuted), ui::gap(8),
+       ui::expanded(ui::text(label, DeskText::body(p).color(placeholder ? p.textMuted : p.text),
+                             {.maxLines = 1})),
+       trailing});
+  row->set_valign(Gtk::ALIGN_CENTER);
+  auto* hover = Gtk::make_managed<DeskHover>(
+      row, DeskHoverOptions{.onTap = std::move(onTap),
+                            .borderRadius = 7,
+                            .padding = Insets::only(0, 10, onClear ? 4 : 10, 0),
+                            .color = p.surfaceAlt,
+                            .name = "desk-floor-date"});
+  hover->set_size_request(-1, 32);
+  hover->show_all();
+  return hover;
+}
+
 }  // namespace
 
 DeskFloorSheetPage::DeskFloorSheetPage()
@@ -81,6 +114,21 @@ std::optional<std::string> DeskFloorSheetPage::buyerText() const {
 }
 std::optional<std::string> DeskFloorSheetPage::sellerText() const {
   return wholeText(pending_->seller);
+}
+std::optional<std::string> DeskFloorSheetPage::dateText() const {
+  return deskFloorDateText(pending_->date);
+}
+
+void DeskFloorSheetPage::pickDate(ui::BuildContext& ctx) {
+  const BsDate first{kBsFirstYear, 1, 1};
+  const BsDate today = bsTodayInNepal(static_cast<long long>(now()))
+                           .value_or(BsDate{bsLastYear(), 12, bsDaysInMonth(bsLastYear(), 12)});
+  auto token = lifetime_.token();
+  showBsDatePicker(ctx, pending_->date.value_or(today), first, today,
+                   [this, token](std::optional<BsDate> picked) {
+                     if (!token.alive() || !picked) return;
+                     pending_.update([&](Pending& s) { s.date = picked; });
+                   });
 }
 
 void DeskFloorSheetPage::reset() {
@@ -120,11 +168,31 @@ Gtk::Widget* DeskFloorSheetPage::side(ui::BuildContext& ctx) {
                                        .name = "sb" + std::to_string(resets)}
                            .build()});
   });
+  Gtk::Widget* date = ui::consumer(ctx, [this, token](ui::BuildContext& c) -> Gtk::Widget* {
+    const DeskPalette& p = DeskPalette::of();
+    const std::optional<BsDate> picked = c.watch(pending_).date;
+    std::function<void()> onClear;
+    if (picked) {
+      onClear = [this, token] {
+        if (token.alive()) pending_.update([](Pending& s) { s.date.reset(); });
+      };
+    }
+    ui::BuildContext context = c;
+    return ui::column({ui::text("Date", DeskText::caption(p), {.maxLines = 1}), ui::gap(4),
+                       dateButton(
+                           picked ? deskNepaliDate(*picked) : "Latest", !picked,
+                           [this, token, context]() mutable {
+                             if (token.alive()) pickDate(context);
+                           },
+                           onClear)});
+  });
   Gtk::Widget* summary = ui::consumer(ctx, [](ui::BuildContext& c) -> Gtk::Widget* {
     return totals(c.watch(floorSheetProvider).summary);
   });
-  return ui::column({DeskPaneSection{.title = "Filters", .child = fields}.build(),
-                     DeskPaneSection{.title = "Totals", .child = summary}.build()});
+  return ui::column(
+      {DeskPaneSection{.title = "Filters", .child = ui::column({fields, ui::gap(10), date})}
+           .build(),
+       DeskPaneSection{.title = "Totals", .child = summary}.build()});
 }
 
 Gtk::Widget* DeskFloorSheetPage::body(ui::BuildContext& ctx) {
@@ -305,8 +373,8 @@ Gtk::Widget* DeskFloorSheetPage::build(ui::BuildContext& ctx) {
     Gtk::Widget* footer = ui::consumer(c, [this, token](ui::BuildContext& cc) -> Gtk::Widget* {
       const FloorSheetState& s = cc.watch(floorSheetProvider);
       cc.watch(pending_);
-      const bool dirty =
-          buyerText() != s.filters.buyerBroker || sellerText() != s.filters.sellerBroker;
+      const bool dirty = buyerText() != s.filters.buyerBroker ||
+                         sellerText() != s.filters.sellerBroker || dateText() != s.filters.date;
       return DeskFilterFooter{.onReset =
                                   [this, token] {
                                     if (token.alive()) reset();
@@ -315,7 +383,7 @@ Gtk::Widget* DeskFloorSheetPage::build(ui::BuildContext& ctx) {
                                   [this, token] {
                                     if (!token.alive() || container_ == nullptr) return;
                                     container_->notifier(floorSheetProvider)
-                                        .applyFilters(buyerText(), std::nullopt, sellerText());
+                                        .applyFilters(buyerText(), dateText(), sellerText());
                                   },
                               .canApply = dirty && !s.isLoading}
           .build();

@@ -6,6 +6,8 @@
 
 #include <gtkmm/widget.h>
 
+#include <ctime>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,6 +15,7 @@
 #include "app/core/state/lifetime.h"
 #include "app/core/ui/consumer.h"
 #include "app/core/ui/observable.h"
+#include "app/core/utils/bikram_sambat.h"
 #include "app/features/desk_market/kit/desk_floor_sheet.h"
 #include "app/features/desk_market/widgets/desk_market_table.h"
 
@@ -30,15 +33,21 @@ class DeskFloorSheetPage {
   Gtk::Widget* build(ui::BuildContext& ctx);
   // Clears the pending and applied filters and the sort, and loads page 1.
   void reset();
+  // The clock the date picker's today comes from.
+  std::function<std::time_t()> now = [] { return std::time(nullptr); };
 
  private:
   struct Pending {
     std::optional<double> buyer;
     std::optional<double> seller;
+    std::optional<BsDate> date;  // none: the latest day
     bool operator==(const Pending&) const = default;
   };
   std::optional<std::string> buyerText() const;
   std::optional<std::string> sellerText() const;
+  // The picked day in the Gregorian calendar, "yyyy-MM-dd".
+  std::optional<std::string> dateText() const;
+  void pickDate(ui::BuildContext& ctx);
   Gtk::Widget* side(ui::BuildContext& ctx);
   Gtk::Widget* body(ui::BuildContext& ctx);
 

@@ -106,5 +106,13 @@ TEST(DeskMarketFloorSheet, SerialsSortTapsTimesAndColumns) {
   EXPECT_DOUBLE_EQ(deskFloorColumns(5000, false).scale, 1.8);
 }
 
+TEST(DeskFloorSheetDate, BikramSambatDayShownAndSentAsGregorian) {
+  EXPECT_EQ(deskNepaliDate({2081, 4, 7}), "Shrawan 7, 2081");
+  EXPECT_EQ(deskFloorDateText(BsDate{2070, 1, 1}), std::optional<std::string>("2013-04-14"));
+  EXPECT_EQ(deskFloorDateText(std::nullopt), std::nullopt);
+  // A day outside the calendar's table is not sent.
+  EXPECT_EQ(deskFloorDateText(BsDate{2069, 12, 30}), std::nullopt);
+}
+
 }  // namespace
 }  // namespace veltaro

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
+
 #include "app/desk_kit/theme/desk_format.h"
 #include "app/features/desk_market/pages/desk_hand_over_page.h"
 #include "tests/app/features/desk_market/pages/desk_page_test_support.h"
@@ -64,6 +66,53 @@ TEST(DeskFloorSheetPage, PagesSortsAndFiltersOnTheBackend) {
   t.resize(1280, 900);
   t.settle();
   t.screenshot("desk-floor-sheet-1280-dark");
+}
+
+TEST(DeskFloorSheetPage, ADatePickedInBikramSambatIsAppliedAndCleared) {
+  test::SampleBackend backend({"--market", "closed"});
+  test::UiTester t({.width = 1280, .height = 900, .dark = true});
+  t.mountPage(std::make_unique<DeskHandOverPage<DeskFloorSheetPage>>(
+                  "Floor sheet",
+                  [] {
+                    auto page = std::make_unique<DeskFloorSheetPage>();
+                    page->now = [] { return std::time_t{1'800'000'000}; };  // 2027-01-15 UTC
+                    return page;
+                  }),
+              {veltaroApiClientProvider.overrideWithValue(clientFor(backend))});
+  ASSERT_TRUE(
+      t.pumpUntil([&] { return tableOf(t) != nullptr && !tableOf(t)->keys().empty(); }, 20000));
+  // The reset from an earlier test leaves no filter; the button reads "Latest".
+  t.container().notifier(floorSheetProvider).refresh();
+  ASSERT_TRUE(t.pumpUntil([&] { return !t.container().read(floorSheetProvider).isLoading; }));
+  EXPECT_TRUE(t.hasText("Latest"));
+  ASSERT_TRUE(t.tap("desk-floor-date"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("bs-day-1") != nullptr; }));
+  t.settle();
+  t.screenshot("desk-floor-sheet-date-picker-dark");
+  const BsDate today = *bsTodayInNepal(1'800'000'000);
+  const BsDate picked{today.year, today.month, 1};
+  ASSERT_TRUE(t.tap("bs-day-1"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText(deskNepaliDate(picked)); }));
+  // Nothing is applied until "Apply".
+  EXPECT_EQ(t.container().read(floorSheetProvider).filters.date, std::nullopt);
+  ASSERT_TRUE(t.tap("Apply"));
+  const auto sent = deskFloorDateText(picked);
+  ASSERT_TRUE(t.pumpUntil([&] {
+    const auto& s = t.container().read(floorSheetProvider);
+    return !s.isLoading && s.filters.date == sent;
+  }));
+  // The header shows the applied day instead of the live clock.
+  EXPECT_TRUE(t.hasText(DeskFormat::dataDate(*sent)));
+  t.settle();
+  t.screenshot("desk-floor-sheet-dated-dark");
+  // Clearing the pending day makes the filters differ from the applied ones again.
+  ASSERT_TRUE(t.tap("desk-floor-date-clear"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Latest"); }));
+  ASSERT_TRUE(t.tap("Apply"));
+  ASSERT_TRUE(t.pumpUntil([&] {
+    const auto& s = t.container().read(floorSheetProvider);
+    return !s.isLoading && !s.filters.date;
+  }));
 }
 
 }  // namespace
