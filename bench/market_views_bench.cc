@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/features/desk_market/kit/desk_treemap_rules.h"
 #include "app/features/desk_market/kit/home_rules.h"
 #include "app/features/desk_market/kit/live_market_rules.h"
 #include "app/features/market/utils/market_heatmap.h"
@@ -109,13 +110,15 @@ BENCHMARK(BM_DeskLiveNepseTable)
     ->Args({300, 1, 1})
     ->Unit(benchmark::kMicrosecond);
 
-// The desktop heatmap's groups and both layout levels (sector blocks, then the tiles inside
+// The desktop market heatmap per live update: the groups, what the page shows of them (sector
+// filter, shown stock) and the treemap's two layout levels (sector blocks, then the tiles inside
 // each) at 1490 by 860, scope All.
 void BM_DeskHeatmapLayout(benchmark::State& state) {
   const auto stocks = market(static_cast<int>(state.range(0)), 1);
   for (auto _ : state) {
     const auto groups = MarketHeatmap::build(stocks);
-    const auto layout = homeHeatmapLayout(groups, HeatRect{0, 0, 1490, 860});
+    const DeskHeatmapView view = deskHeatmapView(groups, std::nullopt, std::nullopt, true);
+    const auto layout = deskTreemapLayout(view.groups, HeatRect{0, 0, 1490, 860});
     benchmark::DoNotOptimize(&layout);
   }
 }
