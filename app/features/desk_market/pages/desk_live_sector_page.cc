@@ -257,7 +257,6 @@ DeskLiveSectorPage::Shown DeskLiveSectorPage::shown(ui::BuildContext& c) {
 Gtk::Widget* DeskLiveSectorPage::side(ui::BuildContext& ctx) {
   auto token = lifetime_.token();
   return ui::consumer(ctx, [this, token](ui::BuildContext& c) -> Gtk::Widget* {
-    const DeskPalette& p = DeskPalette::of();
     const auto& indices = indexList(c.watch(marketIndicesProvider));
     const auto& sectors = indexList(c.watch(sectorsProvider));
     const SectorSortOption sort = c.watch(sort_);
@@ -284,20 +283,14 @@ Gtk::Widget* DeskLiveSectorPage::side(ui::BuildContext& ctx) {
       const bool nepse = isNepseIndex(i);
       const std::optional<std::int64_t> next =
           nepse ? std::nullopt : std::optional<std::int64_t>(i.id);
-      items.push_back(DeskPaneItem{
-          .label = displayName(i),
-          .selected = nepse ? !id : (id && *id == i.id),
-          .onTap =
-              [this, token, next] {
-                if (!token.alive()) return;
-                selected_.set(std::nullopt);
-                indexId_.set(next);
-              },
-          .trailing = DeskChangeText{.value = i.perChange,
-                                     .percent = true,
-                                     .style = DeskText::numberSmall(p).size(12).weight(500)}
-                          .build()}
-                          .build());
+      items.push_back(deskSectorPaneItem(
+          displayName(i), nepse ? !id : (id && *id == i.id),
+          [this, token, next] {
+            if (!token.alive()) return;
+            selected_.set(std::nullopt);
+            indexId_.set(next);
+          },
+          i.perChange));
     }
     return DeskPaneSection{.title = "Sectors", .child = ui::column(items), .trailing = dropdown}
         .build();

@@ -133,20 +133,14 @@ Gtk::Widget* DeskSectorStocksPage::side(ui::BuildContext& ctx) {
       ui::Children items;
       for (const auto& i : sectors) {
         const Sector next{i.index, static_cast<int>(i.id)};
-        items.push_back(DeskPaneItem{
-            .label = deskSectorName(i.index),
-            .selected = i.id == sector.id,
-            .onTap =
-                [this, token, next] {
-                  if (!token.alive()) return;
-                  selected_.set(std::nullopt);
-                  sector_.set(next);
-                },
-            .trailing = DeskChangeText{.value = i.perChange,
-                                       .percent = true,
-                                       .style = DeskText::numberSmall(p).size(12).weight(500)}
-                            .build()}
-                            .build());
+        items.push_back(deskSectorPaneItem(
+            deskSectorName(i.index), i.id == sector.id,
+            [this, token, next] {
+              if (!token.alive()) return;
+              selected_.set(std::nullopt);
+              sector_.set(next);
+            },
+            i.perChange));
       }
       parts.push_back(DeskPaneSection{.title = "Sectors", .child = ui::column(items)}.build());
     }

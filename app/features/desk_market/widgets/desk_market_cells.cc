@@ -391,6 +391,20 @@ Gtk::Widget* deskMeasured(Gtk::Widget* child, std::function<void(int width)> onW
   return holder;
 }
 
+Gtk::Widget* deskSectorPaneItem(const std::string& label, bool selected,
+                                std::function<void()> onTap, double perChange) {
+  const DeskPalette& p = DeskPalette::of();
+  return DeskPaneItem{
+      .label = label,
+      .selected = selected,
+      .onTap = std::move(onTap),
+      .trailing = DeskChangeText{.value = perChange,
+                                 .percent = true,
+                                 .style = DeskText::numberSmall(p).size(12).weight(500)}
+                      .build()}
+      .build();
+}
+
 Gtk::Widget* deskResults(const std::string& title, const std::optional<std::string>& subtitle,
                          Gtk::Widget* area, ui::Children actions) {
   area->set_vexpand(true);

@@ -119,6 +119,10 @@ void deskShowStockPreview(Gtk::Widget* context, ProviderContainer& container,
 // while loading), each opening its tab of the change summary.
 Gtk::Widget* deskBreadthSection(const std::vector<StockModel>* stocks);
 
+// A side pane's row of a sector or index with its change in per cent at the right.
+Gtk::Widget* deskSectorPaneItem(const std::string& label, bool selected,
+                                std::function<void()> onTap, double perChange);
+
 // Pieces every live-market page frames itself with: the header's refresh button (it answers the
 // shell's refresh keys too), the inspector of a symbol (a placeholder without one), and a box
 // that reports its width whenever it is laid out.

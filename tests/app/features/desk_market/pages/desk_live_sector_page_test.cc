@@ -29,9 +29,7 @@ std::vector<std::string> symbols(const std::vector<DeskMover>& rows) {
 }
 
 bool inspected(test::UiTester& t) {
-  return !t.findAll([](Gtk::Widget* w) {
-             return std::string(w->get_name()).rfind("desk-inspector-", 0) == 0 && w->is_visible();
-           }).empty();
+  return test::showsNamePrefix(t, "desk-inspector-");
 }
 
 TEST(DeskLiveSectorPage, BoardsSectorRankingsPreviewAndInspector) {

@@ -28,9 +28,7 @@ std::size_t expectedTiles(test::UiTester& t, std::optional<int> limit) {
 }
 
 bool inspected(test::UiTester& t) {
-  return !t.findAll([](Gtk::Widget* w) {
-             return std::string(w->get_name()).rfind("desk-inspector-", 0) == 0 && w->is_visible();
-           }).empty();
+  return test::showsNamePrefix(t, "desk-inspector-");
 }
 
 TEST(DeskMarketHeatmapPage, ScopeSectorPreviewAndInspector) {

@@ -36,6 +36,14 @@ inline bool holdsLabel(Gtk::Widget* w, const std::string& text) {
   return false;
 }
 
+// Whether a shown widget's name starts with `prefix` (an inspector of any stock:
+// "desk-inspector-").
+inline bool showsNamePrefix(UiTester& t, const std::string& prefix) {
+  return !t.findAll([&](Gtk::Widget* w) {
+             return std::string(w->get_name()).rfind(prefix, 0) == 0 && w->is_visible();
+           }).empty();
+}
+
 // Clicks the market table's header titled `label`.
 inline bool tapHeader(UiTester& t, const std::string& label) {
   for (int i = 0; i < 16; ++i) {
