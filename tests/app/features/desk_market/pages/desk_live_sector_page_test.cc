@@ -109,6 +109,12 @@ TEST(DeskLiveSectorPage, BoardsSectorRankingsPreviewAndInspector) {
   ASSERT_TRUE(t.pumpUntil([&] { return board(t, "losers") != nullptr; }));
   t.settle();
   t.screenshot("desk-live-sector-1000-dark");
+  // At 900 px the phone page shows.
+  t.setDark(false);
+  t.resize(900, 900);
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("desk-live-sector") == nullptr; }));
+  t.settle();
+  t.screenshot("desk-live-sector-900-light");
 }
 
 }  // namespace

@@ -108,6 +108,11 @@ TEST(DeskMarketHeatmapPage, ScopeSectorPreviewAndInspector) {
   t.resize(1280, 860);
   t.settle();
   t.screenshot("desk-market-heatmap-1280-dark");
+  // At 900 px the phone heatmap shows.
+  t.resize(900, 860);
+  ASSERT_TRUE(t.pumpUntil([&] { return treemapOf(t) == nullptr; }));
+  t.settle();
+  t.screenshot("desk-market-heatmap-900-dark");
 }
 
 }  // namespace
