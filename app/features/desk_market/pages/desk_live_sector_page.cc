@@ -229,13 +229,16 @@ DeskLiveSectorPage::Shown DeskLiveSectorPage::shown(ui::BuildContext& c) {
       }
       continue;
     }
-    const auto& state =
-        c.watch(liveNepseSectorRankingsProvider({deskBoardRanking(kBoards[b]), *sector}));
+    const LiveNepseRankingRequest request{deskBoardRanking(kBoards[b]), *sector};
+    const auto& state = c.watch(liveNepseSectorRankingsProvider(request));
     if (const auto* entries = state.data()) {
       std::vector<DeskMover> rows;
       for (const auto& e : *entries) rows.push_back(DeskMover::of(e));
+      ranked_[request] = rows;
       board.rows = std::move(rows);
       if (kBoards[b] == DeskLiveBoard::turnover) turnoverEntries = *entries;
+    } else if (auto kept = ranked_.find(request); kept != ranked_.end()) {
+      board.rows = kept->second;
     } else if (const auto* error = state.errorValue()) {
       board.error = error->message;
     }

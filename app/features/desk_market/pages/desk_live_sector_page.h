@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -77,6 +78,8 @@ class DeskLiveSectorPage {
   ui::Observable<std::optional<std::string>> selected_;
   ui::Observable<bool> wide_{false};
   ui::Observable<int> bodyWidth_{0};
+  // The last rows of each rankings request: they stay on screen while it reloads or fails.
+  std::map<LiveNepseRankingRequest, std::vector<DeskMover>> ranked_;
   // Each board's table memory and the identity it belongs to ("gainers:NEPSE").
   std::array<std::pair<std::string, std::shared_ptr<DeskMarketTableMemory>>, 4> memories_;
   Lifetime lifetime_;

@@ -86,6 +86,20 @@ TEST(DeskLiveSectorPage, BoardsSectorRankingsPreviewAndInspector) {
   t.settle();
   t.screenshot("desk-live-sector-banking-light");
 
+  // A failed reload keeps the sector's rows on screen.
+  const std::size_t shownRows = board(t, "gainers")->keys().size();
+  backend.stop();
+  t.container().invalidate(liveNepseSectorRankingsProvider);
+  ASSERT_TRUE(t.pumpUntil([&] {
+    return t.container()
+        .read(liveNepseSectorRankingsProvider({RankingType::gainers, sector}))
+        .isError();
+  }));
+  t.pump();
+  ASSERT_NE(board(t, "gainers"), nullptr);
+  EXPECT_EQ(board(t, "gainers")->keys().size(), shownRows);
+  EXPECT_FALSE(t.hasText("Retry"));
+
   // From 1430 px the inspector shows the first gainer.
   t.setDark(true);
   t.resize(1429, 900);
