@@ -9,7 +9,7 @@
 #include "app/core/services/app_logger.h"
 #include "app/core/services/box_cache_service.h"
 #include "app/features/depository/services/ipo_company_cache.h"
-#include "sample_ipo_issues.h"
+#include "backend/src/sample_ipo_issues.h"
 #include "tests/app/features/auth/auth_test_env.h"
 #include "tests/app/features/depository/log_text.h"
 #include "tests/support/sample_backend.h"
