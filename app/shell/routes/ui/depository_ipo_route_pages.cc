@@ -5,6 +5,7 @@
 #include "app/features/depository/pages/credentials_page.h"
 #include "app/features/depository/pages/ipo_alert_page.h"
 #include "app/features/depository/pages/ipo_pipeline_page.h"
+#include "app/features/depository/pages/ipo_result_page.h"
 #include "app/features/depository/pages/mero_share_page.h"
 #include "app/shell/routes/ui/route_page_groups.h"
 
@@ -19,6 +20,8 @@ void addDepositoryIpoRoutePages(RoutePageTable& table) {
   });
   table.add<IpoAlertRoute>(
       [](const IpoAlertRoute&, const RouterState&) { return std::make_unique<IpoAlertPage>(); });
+  table.add<IpoResultRoute>(
+      [](const IpoResultRoute&, const RouterState&) { return std::make_unique<IpoResultPage>(); });
   table.add<MeroShareRoute>(
       [](const MeroShareRoute&, const RouterState&) { return std::make_unique<MeroSharePage>(); });
 }
