@@ -10,6 +10,7 @@
 #include "app/core/services/app_logger.h"
 #include "app/core/widgets/app_snack_bar.h"
 #include "app/features/depository/notifiers/credentials_notifier.h"
+#include "app/features/depository/repositories/apply_repository.h"
 #include "backend/src/sample_ipo_issues.h"
 #include "tests/app/features/auth/auth_test_env.h"
 #include "tests/app/features/depository/log_text.h"
@@ -156,6 +157,47 @@ TEST_F(IpoAlertPageTest, WithoutAMeroShareLoginApplyNowLeadsToTheSavedLogins) {
       t.pumpUntil([&] { return AppSnackBar::currentMessage() == "Add a MeroShare login first"; }));
   ASSERT_TRUE(t.pumpUntil([&] { return router().location() == "/credentials"; }));
   EXPECT_FALSE(t.hasText("Apply for HPA"));
+}
+
+// Fails every call the way the client reports a call that ran out of time.
+class TimedOutFunctions : public CloudFunctions {
+ public:
+  void call(const std::string&, const CloudJson&, CloudCallback<CloudJson> done) override {
+    ++calls;
+    postToMainLoop([done] { done(CloudError{"deadline-exceeded", "Receive timeout"}); });
+  }
+  int calls = 0;
+};
+
+TEST_F(IpoAlertPageTest, AfterATimeOutTheSheetLeadsToMeroShareInsteadOfRetry) {
+  test::UiTester t({.width = 1280, .height = 800, .dark = false});
+  auto functions = std::make_shared<TimedOutFunctions>();
+  auto list = overrides();
+  list.push_back(
+      applyRepositoryProvider.overrideWithValue(std::make_shared<ApplyRepository>(functions)));
+  t.mountPage(std::make_unique<IpoAlertPage>(), list);
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("apply-HPA") != nullptr; }, 20000));
+  const std::string mine = addLogin(t, "Mine", fields("1301000000000041", "Secr3t-pass"));
+  t.container().invalidate(credentialsProvider);
+  ASSERT_TRUE(t.tap("apply-HPA"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("select-" + mine) != nullptr; }, 20000));
+  ASSERT_TRUE(t.tap("select-" + mine));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Apply to 1 account"); }));
+  ASSERT_TRUE(t.tap("apply-submit"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Confirm application"); }));
+  ASSERT_TRUE(t.tap("Cancel"));  // nothing is sent without the confirmation
+  ASSERT_TRUE(t.pumpUntil([&] { return !t.hasText("Confirm application"); }));
+  EXPECT_EQ(functions->calls, 0);
+  ASSERT_TRUE(t.tap("apply-submit"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Confirm application"); }));
+  ASSERT_TRUE(t.tap("Apply"));
+  ASSERT_TRUE(
+      t.pumpUntil([&] { return t.hasText("Took too long. Check MeroShare manually."); }, 20000));
+  EXPECT_EQ(functions->calls, 1);
+  EXPECT_FALSE(t.find("apply-retry"));
+  EXPECT_TRUE(t.hasText("Open MeroShare website"));
+  EXPECT_TRUE(t.hasText("Close"));
+  shots(t, "ipo-apply-timed-out");
 }
 
 }  // namespace
