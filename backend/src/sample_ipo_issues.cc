@@ -68,7 +68,10 @@ std::vector<SampleIpoIssue> sampleIpoIssues(std::chrono::sys_days today) {
     std::snprintf(id, sizeof id, "sample-%02d", n + 1);
     i.id = id;
     i.symbol = std::string(k.prefix) + static_cast<char>('A' + index);
-    i.company = std::string(kNames[n % std::size(kNames)]) + suffixOf(k.sector);
+    // Ten names, then the same ones with a second word, so that no two issues share a name.
+    constexpr const char* kSecond[] = {"", " Nepal", " Himalayan"};
+    i.company =
+        std::string(kNames[n % std::size(kNames)]) + kSecond[(n / 10) % 3] + suffixOf(k.sector);
     i.sector = k.sector;
     i.type = k.type;
     i.stage = stage;

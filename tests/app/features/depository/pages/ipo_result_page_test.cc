@@ -9,6 +9,7 @@
 
 #include "app/core/services/app_logger.h"
 #include "app/core/ui/page_host.h"
+#include "app/core/widgets/app_snack_bar.h"
 #include "app/core/widgets/branded_share_scope.h"
 #include "app/features/depository/services/ipo_company_cache.h"
 #include "app/features/depository/widgets/ipo_share_card.h"
@@ -96,6 +97,15 @@ TEST_F(IpoResultPageTest, ChecksEverySavedBoidAndSharesTheResults) {
   ASSERT_TRUE(t.tap("sheet-cta"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Sis"); }, 20000));
   EXPECT_TRUE(t.hasText("Allotted 10 units"));
+
+  // A vault read that fails keeps the list shown and says so.
+  env.vault->failingKeys.insert(
+      CredentialsRepository::recordKey(env.cloud.auth().currentUser()->uid, b));
+  p->refresh();
+  ASSERT_TRUE(t.pumpUntil(
+      [&] { return AppSnackBar::currentMessage() == "Couldn't load your saved accounts."; }));
+  EXPECT_TRUE(t.find("boid-" + b) != nullptr);
+  EXPECT_NE(lines->all.find("Failed to load saved BOIDs"), std::string::npos);
 
   AppLogger::setSinkForTesting(nullptr);
   for (const std::string boid : {"1301000000000011", "1301000000000012", "1301000000009999"})
