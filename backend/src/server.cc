@@ -94,6 +94,9 @@ const std::map<std::string, FunctionHandler> kFunctions = {
     {"get_company_news", &Backend::getCompanyNews},
     {"get_broker_holdings", &Backend::getBrokerHoldings},
     {"list_meroshare_banks", &Backend::listMeroshareBanks},
+    {"apply_ipo", &Backend::applyIpo},
+    {"list_ipo_result_companies", &Backend::listIpoResultCompanies},
+    {"check_ipo_result", &Backend::checkIpoResult},
 };
 
 const char* reasonOf(int status) {

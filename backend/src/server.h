@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <string>
 
 #include "connection_pool.h"
@@ -112,6 +113,9 @@ class Backend {
   Json getCompanyNews(const Json& data) const;
   Json getBrokerHoldings(const Json& data) const;   // broker_tools_routes.cc
   Json listMeroshareBanks(const Json& data) const;  // ipo_routes.cc
+  Json applyIpo(const Json& data) const;            // ipo_routes.cc
+  Json listIpoResultCompanies(const Json& data) const;
+  Json checkIpoResult(const Json& data) const;
 
  private:
   MarketView viewNow() const { return market_.view(clock_.now()); }
@@ -135,6 +139,9 @@ class Backend {
   bool stopping_ = false;
   // The signed-in users' watchlists and alerts (guarded inside).
   mutable UserLists userLists_;
+  // Hashes of symbol and BOID of the applications made (ipo_routes.cc).
+  mutable std::mutex applyMutex_;
+  mutable std::set<std::size_t> appliedBoids_;
 };
 
 }  // namespace veltaro::backend

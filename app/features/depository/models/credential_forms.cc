@@ -150,9 +150,13 @@ std::string extractCallableMessage(const std::string& errorText) {
     if (end > start) return trimmed(std::string_view(errorText).substr(start, end - start));
     from = at + 1;
   }
-  const auto starts = characterStarts(errorText);
-  if (starts.size() <= 200) return errorText;
-  return errorText.substr(0, starts[200]) + "\u2026";
+  return shortenedText(errorText, 200);
+}
+
+std::string shortenedText(const std::string& text, std::size_t maxCharacters) {
+  const auto starts = characterStarts(text);
+  if (starts.size() <= maxCharacters) return text;
+  return text.substr(0, starts[maxCharacters]) + "\u2026";
 }
 
 }  // namespace veltaro

@@ -83,5 +83,7 @@ CredentialFields meroShareEditFields(const MeroShareEdit& edit);
 // "message: " (any case) up to a comma or closing bracket, trimmed; else the whole text, cut to
 // 200 characters and "…".
 std::string extractCallableMessage(const std::string& errorText);
+// The first `maxCharacters` characters and "…" when the text is longer; else the text.
+std::string shortenedText(const std::string& text, std::size_t maxCharacters);
 
 }  // namespace veltaro

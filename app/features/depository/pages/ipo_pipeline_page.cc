@@ -11,6 +11,7 @@
 #include "app/core/widgets/custom_tab_bar.h"
 #include "app/features/depository/repositories/ipo_pipeline_repository.h"
 #include "app/features/depository/widgets/credential_kit.h"
+#include "app/features/depository/widgets/ipo_page_parts.h"
 #include "app/features/stock/notifiers/stock_list_providers.h"
 
 namespace veltaro {
@@ -149,36 +150,12 @@ Gtk::Widget* IpoPipelinePage::buildPhone(ui::BuildContext& ctx) {
                                         .underline = true,
                                         .indicatorColor = kKitGreen,
                                         .scrollable = true});
-  // The alerts for new issues are chosen in the notification settings; the switch shows on and
-  // leads there.
-  Gtk::Widget* notify = ui::tap(
-      ui::padding(
-          ui::row({ui::icon("bell", 16, kKitGreen),
-                   ui::expanded(ui::text("Get notified for new " + ipoPipelineTypeLabel(type),
-                                         AppTextStyle::text13Medium().textPrimary())),
-                   ui::box(ui::align(ui::box(ui::gap(0), BoxStyle{.color = Color::hex(0xFFFFFF),
-                                                                  .radius = 8,
-                                                                  .minWidth = 16,
-                                                                  .minHeight = 16}),
-                                     ui::Alignment::centerRight),
-                           BoxStyle{.color = kKitGreen,
-                                    .radius = 12,
-                                    .padding = Insets::all(3),
-                                    .minWidth = 40})},
-                  {.spacing = 10, .cross = ui::CrossAxis::center}),
-          Insets::symmetric(16, 10)),
-      [] { NotificationSettingsRoute().push(); },
-      {.tooltip = "Notification settings", .name = "ipo-notify"});
+  Gtk::Widget* notify = ipoNotifyRow(ipoPipelineTypeLabel(type));
   Gtk::Widget* body = ui::consumer(ctx, [this, type](ui::BuildContext& c) -> Gtk::Widget* {
     const auto& state = c.watch(ipoPipelineProvider);
     const auto& listed = c.watch(listedSymbolsProvider);
     if (state.isError()) {
-      return ui::center(ui::column(
-          {ui::text("Error loading data", AppTextStyle::text14SemiBold().textPrimary(),
-                    {.align = ui::TextAlign::center}),
-           ui::center(ui::tap(ui::text("Retry", AppTextStyle::text14SemiBold().color(kKitGreen)),
-                              [this] { refresh(); }, {.name = "Retry"}))},
-          {.spacing = 8}));
+      return ipoLoadErrorView([this] { refresh(); });
     }
     const auto* all = state.data();
     if (all == nullptr) return ui::center(ui::spinner(28, kKitGreen));

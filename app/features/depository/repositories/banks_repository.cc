@@ -8,9 +8,7 @@
 
 namespace veltaro {
 
-namespace {
-
-std::string kindName(const nlohmann::json& value) {
+std::string callableKindName(const nlohmann::json& value) {
   if (value.is_array()) return "List";
   if (value.is_string()) return "String";
   if (value.is_null()) return "Null";
@@ -20,7 +18,11 @@ std::string kindName(const nlohmann::json& value) {
   return value.type_name();
 }
 
-}  // namespace
+std::exception_ptr callableFailure(const CloudError& e) {
+  std::optional<nlohmann::json> details;
+  if (!e.details.is_null()) details = e.details;
+  return std::make_exception_ptr(FirebaseFunctionsException(e.code, e.message, details));
+}
 
 MeroShareBank MeroShareBank::fromJson(const nlohmann::json& json) {
   if (!json.is_object() || !json.contains("id") || !json["id"].is_number_integer()) {
@@ -57,7 +59,7 @@ nlohmann::ordered_json BanksRepository::payload(const MeroShareCredential& c) {
 
 std::vector<MeroShareBank> BanksRepository::readReply(const nlohmann::json& reply) {
   if (!reply.is_object()) {
-    throw std::logic_error("Unexpected list_meroshare_banks response: " + kindName(reply));
+    throw std::logic_error("Unexpected list_meroshare_banks response: " + callableKindName(reply));
   }
   std::vector<MeroShareBank> banks;
   const auto list = reply.find("banks");
@@ -83,13 +85,8 @@ void BanksRepository::listBanks(
   const nlohmann::json data = nlohmann::json::parse(payload(credential).dump());
   functions_->callWith("list_meroshare_banks", data, {.timeout = kTimeout, .carriesLogin = true},
                        [done = std::move(done)](CloudResult<CloudJson> reply) {
-                         if (!reply.ok()) {
-                           const CloudError& e = reply.error();
-                           std::optional<nlohmann::json> details;
-                           if (!e.details.is_null()) details = e.details;
-                           return done(Result::failure(std::make_exception_ptr(
-                               FirebaseFunctionsException(e.code, e.message, details))));
-                         }
+                         if (!reply.ok())
+                           return done(Result::failure(callableFailure(reply.error())));
                          std::vector<MeroShareBank> banks;
                          try {
                            banks = readReply(reply.value());

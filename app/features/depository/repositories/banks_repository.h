@@ -17,6 +17,11 @@
 
 namespace veltaro {
 
+// The name of a reply value's kind as failures name it: "List", "String", "Null", "int", ...
+std::string callableKindName(const nlohmann::json& value);
+// A failed call as the callable client's exception (its code, message and details).
+std::exception_ptr callableFailure(const CloudError& error);
+
 struct MeroShareBank {
   long long id = 0;
   std::string name;

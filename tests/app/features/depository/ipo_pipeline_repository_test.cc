@@ -7,7 +7,9 @@
 #include "app/core/platform/cloud/cloud_admin_command.h"
 #include "app/core/platform/cloud/cloud_providers.h"
 #include "app/core/platform/cloud/embedded_cloud.h"
+#include "backend/src/sample_ipo_issues.h"
 #include "tests/app/features/auth/auth_test_env.h"
+#include "tools/cloud_admin/ipo_pipeline_seed.h"
 
 namespace veltaro {
 namespace {
@@ -153,6 +155,36 @@ TEST_F(IpoPipelineRepositoryTest, WritesReloadTheListInTheBackground) {
     const auto* list = container.read(ipoPipelineProvider).data();
     return list && list->empty();
   }));
+}
+
+}  // namespace
+}  // namespace veltaro
+
+namespace veltaro {
+namespace {
+
+// The sample issues of a run load once into an empty collection and read back as records.
+TEST_F(IpoPipelineRepositoryTest, SampleIssuesLoadOnlyIntoAnEmptyCollection) {
+  const auto today = backend::localToday();
+  const auto written = seedIpoPipeline(cloudDatabaseFile(env.dir.path()), today);
+  ASSERT_TRUE(written.ok()) << written.error().message;
+  const auto expected = sampleIpoPipeline(today);
+  EXPECT_EQ(written.value(), static_cast<int>(expected.size()));
+  auto again = seedIpoPipeline(cloudDatabaseFile(env.dir.path()), today);
+  ASSERT_TRUE(again.ok());
+  EXPECT_EQ(again.value(), 0);
+  auto r = std::make_shared<IpoPipelineRepository>(env.cloud.services);
+  auto all = awaitOutcome<std::vector<IpoPipelineModel>>([&](auto d) { r->getAll(d); });
+  ASSERT_TRUE(all.ok()) << describeError(all.error());
+  ASSERT_EQ(all.value().size(), expected.size());
+  std::set<std::string> kinds;
+  for (const auto& m : all.value()) kinds.insert(ipoPipelineTypeName(m.type));
+  EXPECT_EQ(kinds.size(), 7u);
+  // The undated issue is stored with a null closing date, so the active list holds it.
+  auto active = awaitOutcome<std::vector<IpoPipelineModel>>([&](auto d) { r->getActive(d); });
+  ASSERT_TRUE(active.ok());
+  EXPECT_EQ(active.value().back().symbol, "HPD");
+  EXPECT_FALSE(active.value().back().openingDate);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "app/features/depository/notifiers/credentials_notifier.h"
 #include "tests/app/features/auth/auth_test_env.h"
 #include "tests/app/features/depository/log_text.h"
+#include "tests/app/features/depository/pages/depository_page_env.h"
 #include "tests/support/sample_backend.h"
 #include "tests/support/ui/ui_tester.h"
 
@@ -25,16 +26,8 @@ class CredentialsPageTest : public ::testing::Test {
   }
   void TearDown() override { AppLogger::setSinkForTesting(nullptr); }
 
-  std::vector<Override> overrides() {
-    CloudServices services = env.cloud.services;
-    FunctionsSettings settings;
-    settings.projectId = kCloudProjectId;
-    settings.origin = backend.baseUrl() + "/" + kCloudProjectId + "/" + kCloudFunctionsRegion;
-    services.functions = std::make_shared<HttpsCloudFunctions>(settings, signedOutTokenSource());
-    return {
-        cloudServicesProvider.overrideWithValue(services),
-        credentialsStorageProvider.overrideWithValue(std::shared_ptr<SecureStorage>(env.vault))};
-  }
+  std::vector<Override> overrides() { return test::depositoryOverrides(env, backend); }
+
   std::vector<CredentialIndexEntry> entries(test::UiTester& t) {
     const auto* list = t.container().read(credentialsProvider).data();
     return list ? *list : std::vector<CredentialIndexEntry>{};
@@ -52,19 +45,7 @@ class CredentialsPageTest : public ::testing::Test {
                   << " snack: " << AppSnackBar::currentMessage().value_or("none");
     return false;
   }
-  void shots(test::UiTester& t, const std::string& name) {
-    for (bool dark : {false, true}) {
-      t.setDark(dark);
-      for (int width : {1280, 900}) {
-        t.resize(width, 800);
-        t.settle();
-        t.screenshot(name + "-" + std::to_string(width) + (dark ? "-dark" : "-light"));
-      }
-    }
-    t.setDark(false);
-    t.resize(1280, 800);
-    t.settle();
-  }
+  void shots(test::UiTester& t, const std::string& name) { test::themedShots(t, name); }
 
   test::AuthTestEnv env;
   test::SampleBackend backend{{"--market", "closed"}};
