@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <gtkmm/entry.h>
 
+#include <fstream>
+
 #include "app/core/network/id_token_source.h"
 #include "app/core/network/veltaro_api_client.h"
 #include "app/core/platform/cloud/cloud_providers.h"
@@ -16,6 +18,7 @@
 #include "app/core/router/ui/route_page_table.h"
 #include "app/core/router/ui/router_page_sync.h"
 #include "app/core/ui/page_host.h"
+#include "app/core/widgets/branded_share_scope.h"
 #include "app/features/ai_watchlist/widgets/stock_inspector_actions.h"
 #include "app/features/stock_detail/broker/notifiers/stock_broker_notifiers.h"
 #include "app/features/stock_detail/pages/stock_detail_page.h"
@@ -345,6 +348,50 @@ TEST_F(DesktopStockDetailPageTest, BrokersInspectorBesideTheListsWhenRoomy) {
   ASSERT_TRUE(t.tap("broker-floor-sheet"));
   EXPECT_EQ(desk()->tab(), DeskStockTab::floorSheet);
   EXPECT_EQ(desk()->buyer(), broker);
+}
+
+// The PNG's width from its header.
+int pngWidth(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  unsigned char head[24] = {};
+  in.read(reinterpret_cast<char*>(head), sizeof head);
+  return (head[16] << 24) | (head[17] << 16) | (head[18] << 8) | head[19];
+}
+
+TEST_F(DesktopStockDetailPageTest, ABrokerListSharesItsCardAt420PxAndIsBusyUntilTheOfferCloses) {
+  test::UiTester t({.width = 1280, .height = 900, .dark = false});
+  ASSERT_NO_FATAL_FAILURE(openBrokers(t));
+  int offers = 0;
+  int width = 0;
+  std::string subject;
+  std::function<void()> close;
+  BrandedShareScope::setPresenterForTesting([&](Gtk::Widget*, const std::string& file,
+                                                const std::string& title, const std::string&,
+                                                std::function<void()> finished) {
+    ++offers;
+    width = pngWidth(file);
+    subject = title;
+    close = std::move(finished);
+  });
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("desk-broker-share") != nullptr; }));
+  ASSERT_TRUE(t.tap("desk-broker-share"));
+  EXPECT_TRUE(t.hasText("Preparing image"));
+  ASSERT_TRUE(t.pumpUntil([&] { return offers == 1; }, 30000));
+  // The card is laid out 420 px wide whatever the window's width.
+  EXPECT_EQ(width, 420 * t.window().get_scale_factor());
+  EXPECT_NE(subject.find("PAMC"), std::string::npos);
+  // While the offer is open the button cannot be pressed again.
+  t.tap("desk-broker-share");
+  t.pump();
+  EXPECT_EQ(offers, 1);
+  EXPECT_TRUE(t.hasText("Preparing image"));
+  close();
+  ASSERT_TRUE(t.pumpUntil([&] { return !t.hasText("Preparing image"); }));
+  ASSERT_TRUE(t.tap("desk-broker-share"));
+  ASSERT_TRUE(t.pumpUntil([&] { return offers == 2; }, 30000));
+  close();
+  ASSERT_TRUE(t.pumpUntil([&] { return !t.hasText("Preparing image"); }));
+  BrandedShareScope::setPresenterForTesting({});
 }
 
 TEST_F(DesktopStockDetailPageTest, UnknownSymbolIsNotFound) {
