@@ -202,6 +202,23 @@ TEST_F(DesktopStockDetailPageTest, TechnicalsDashboardFromTheSampleSignals) {
   t.setDark(false);
   t.settle();
   t.screenshot("desk-stock-technicals-1000-light");
+  // Very wide: the dashboard stops at 1560 px, in the middle of the tab.
+  t.resize(2200, 1400);
+  ASSERT_TRUE(t.pumpUntil(
+      [&] {
+        Gtk::Widget* frame = t.find("desk-tech-frame");
+        return frame != nullptr && frame->get_allocated_width() > 1600;
+      },
+      20000));
+  t.settle();
+  Gtk::Widget* frame = t.find("desk-tech-frame");
+  Gtk::Widget* dashboard = t.find("desk-tech-dashboard");
+  ASSERT_TRUE(dashboard != nullptr);
+  const Gtk::Allocation outer = frame->get_allocation();
+  const Gtk::Allocation inner = dashboard->get_allocation();
+  EXPECT_EQ(inner.get_width(), 1560);
+  EXPECT_NEAR(inner.get_x() - outer.get_x(), (outer.get_width() - 1560) / 2, 1);
+  t.screenshot("desk-stock-technicals-2200-light");
 }
 
 TEST_F(DesktopStockDetailPageTest, BulkDealsTableUnderItsSums) {
