@@ -1,6 +1,5 @@
 #include "app/features/desk_stock/widgets/desk_stock_technicals.h"
 
-#include <gtkmm/bin.h>
 #include <gtkmm/grid.h>
 #include <pangomm/layout.h>
 
@@ -1436,57 +1435,6 @@ Gtk::Widget* dashboard(ui::BuildContext& ctx, const StockSignals& s, int columns
 // The widest the dashboard grows.
 constexpr int kFrameWidth = 1560;
 
-// The frame's content: top centre, at most `cap` wide, the full width below that.
-class HeldToCap : public Gtk::Bin {
- public:
-  HeldToCap(Gtk::Widget* child, int cap) : Glib::ObjectBase("VeltaroDeskTechHeldToCap"), cap_(cap) {
-    set_has_window(false);
-    add(*child);
-    child->show();
-    show();
-  }
-
- protected:
-  void get_preferred_width_vfunc(int& minimum, int& natural) const override {
-    minimum = natural = 0;
-    if (const Gtk::Widget* child = get_child()) {
-      child->get_preferred_width(minimum, natural);
-      natural = std::max(minimum, std::min(natural, cap_));
-    }
-  }
-  void get_preferred_height_vfunc(int& minimum, int& natural) const override {
-    minimum = natural = 0;
-    if (const Gtk::Widget* child = get_child()) child->get_preferred_height(minimum, natural);
-  }
-  void get_preferred_height_for_width_vfunc(int width, int& minimum, int& natural) const override {
-    minimum = natural = 0;
-    if (const Gtk::Widget* child = get_child()) {
-      child->get_preferred_height_for_width(widthFor(width), minimum, natural);
-    }
-  }
-  Gtk::SizeRequestMode get_request_mode_vfunc() const override {
-    return Gtk::SIZE_REQUEST_HEIGHT_FOR_WIDTH;
-  }
-  void on_size_allocate(Gtk::Allocation& allocation) override {
-    set_allocation(allocation);
-    if (Gtk::Widget* child = get_child()) {
-      Gtk::Allocation inner = allocation;
-      const int width = widthFor(allocation.get_width());
-      inner.set_x(allocation.get_x() + std::max(0, (allocation.get_width() - width) / 2));
-      inner.set_width(width);
-      child->size_allocate(inner);
-    }
-  }
-
- private:
-  int widthFor(int available) const {
-    int minimum = 0, natural = 0;
-    if (const Gtk::Widget* child = get_child()) child->get_preferred_width(minimum, natural);
-    return std::max(minimum, std::min(available, cap_));
-  }
-  int cap_;
-};
-
 }  // namespace
 
 Gtk::Widget* deskTechnicalsTab(ui::BuildContext& ctx, const std::string& symbol,
@@ -1514,7 +1462,7 @@ Gtk::Widget* deskTechnicalsTab(ui::BuildContext& ctx, const std::string& symbol,
     return dashboard(c, s, columns, key % 2 == 1 ? 1000 : 900, reload, onOpenSeasonality);
   });
   body->set_hexpand(true);
-  auto* frame = Gtk::make_managed<HeldToCap>(body, kFrameWidth);
+  auto* frame = deskHeldToWidth(body, kFrameWidth);
   frame->set_valign(Gtk::ALIGN_START);
   auto* scroller = ui::scroll(ui::padding(ui::named(frame, "desk-tech-frame"), Insets::all(24)));
   scroller->set_vexpand(true);

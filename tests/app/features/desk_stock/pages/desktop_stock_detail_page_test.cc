@@ -19,7 +19,9 @@
 #include "app/core/router/ui/router_page_sync.h"
 #include "app/core/ui/page_host.h"
 #include "app/core/widgets/branded_share_scope.h"
+#include "app/desk_kit/theme/desk_format.h"
 #include "app/features/ai_watchlist/widgets/stock_inspector_actions.h"
+#include "app/features/desk_stock/kit/desk_floor_sheet_rules.h"
 #include "app/features/stock_detail/broker/notifiers/stock_broker_notifiers.h"
 #include "app/features/stock_detail/pages/stock_detail_page.h"
 #include "tests/support/sample_backend.h"
@@ -222,6 +224,8 @@ TEST_F(DesktopStockDetailPageTest, TechnicalsDashboardFromTheSampleSignals) {
 }
 
 TEST_F(DesktopStockDetailPageTest, BulkDealsTableUnderItsSums) {
+  // A finished session: its biggest trades are the day's bulk deals, with their brokers named.
+  backend = std::make_unique<test::SampleBackend>(std::vector<std::string>{"--market", "closed"});
   test::UiTester t({.width = 1280, .height = 1000, .dark = true});
   open(t, "PAMC");
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("desk-stock-header") != nullptr; }, 20000));
@@ -229,20 +233,32 @@ TEST_F(DesktopStockDetailPageTest, BulkDealsTableUnderItsSums) {
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Bulk deals"); }, 20000));
   ASSERT_TRUE(t.tap("Bulk deals"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("desk-bulk-deals") != nullptr; }, 20000));
-  // The title counts the deals once the first page is in (the sample session may have none
-  // yet); the strip sums what is loaded.
-  ASSERT_TRUE(t.pumpUntil(
-      [&] {
-        for (const std::string& text : t.texts()) {
-          if (text.ends_with(" bulk deals") || text.ends_with(" bulk deal")) return true;
-        }
-        return false;
-      },
-      20000));
+  auto deals = [&]() -> const SymbolBulkTransactionsState& {
+    return container->read(symbolBulkTransactionsProvider("PAMC"));
+  };
+  ASSERT_TRUE(
+      t.pumpUntil([&] { return !deals().isLoading && !deals().transactions.empty(); }, 20000));
+  // The newest deal's row: its shares, rate, amount and both brokers' numbers.
+  const BulkTransactionModel first = deals().transactions.front();
+  ASSERT_FALSE(first.buyerBrokerId.empty());
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText(DeskFormat::rupees(first.amount)); }));
+  EXPECT_TRUE(t.hasText(DeskFormat::whole(static_cast<double>(first.quantity))));
+  EXPECT_TRUE(t.hasText(DeskFormat::price(first.rate)));
+  EXPECT_TRUE(t.hasText(first.buyerBrokerId));
+  EXPECT_TRUE(t.hasText(first.sellerBrokerId));
+  EXPECT_TRUE(t.hasText(
+      deskBulkDealsTitle(deskBulkDealsTotal(deals().totalItems, deals().transactions.size()))));
   EXPECT_TRUE(t.hasText("Biggest deal"));
   EXPECT_TRUE(t.hasText("Vs LTP"));
   t.settle();
   t.screenshot("desk-stock-bulk-deals-1280-dark");
+  // The theme change builds the tab anew, on the floor sheet.
+  t.setDark(false);
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Bulk deals"); }));
+  ASSERT_TRUE(t.tap("Bulk deals"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText(DeskFormat::rupees(first.amount)); }));
+  t.settle();
+  t.screenshot("desk-stock-bulk-deals-1280-light");
 }
 
 TEST_F(DesktopStockDetailPageTest, HeaderNarrowsWithTheWindow) {
