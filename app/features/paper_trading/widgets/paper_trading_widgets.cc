@@ -69,12 +69,6 @@ Gtk::Widget* spread(const std::string& label, Gtk::Widget* value) {
       {ui::expanded(ui::text(label, AppTextStyle::text12Regular().textSecondary())), value});
 }
 
-Gtk::Widget* section(const std::string& title, ui::Children rows) {
-  ui::Children all = {ui::text(title, AppTextStyle::text14Bold().textPrimary()), ui::gap(8)};
-  for (Gtk::Widget* r : rows) all.push_back(r);
-  return ui::column(std::move(all), {.spacing = 8});
-}
-
 Gtk::Widget* framed(Gtk::Widget* child) {
   return ui::card(child, {.radius = 12,
                           .color = AppColors::card(),
@@ -216,28 +210,6 @@ Gtk::Widget* marketDepthCard(ui::BuildContext& ctx, const std::string& symbol) {
     return framed(ui::column(
         {ui::text("Market Depth", AppTextStyle::text14Bold().textPrimary()), ui::gap(10), body}));
   });
-}
-
-Gtk::Widget* executedOrdersSection(const std::vector<StockTransaction>& orders) {
-  ui::Children rows;
-  for (const StockTransaction& t : orders) {
-    rows.push_back(framed(ui::row(
-        {sideTile(t.type), ui::gap(10),
-         ui::expanded(
-             ui::column({ui::row({ui::text(t.symbol, AppTextStyle::text14Bold().textPrimary()),
-                                  ui::gap(6), sideChip(t.type)}),
-                         ui::text(formatLocalDate(t.date, "%b %d, %Y %H:%M"),
-                                  AppTextStyle::text11Regular().textTertiary())})),
-         ui::column({ui::text(fixedDecimals(t.units, 0) + " @ Rs. " + fixedDecimals(t.price, 2),
-                              AppTextStyle::text12SemiBold().textPrimary()),
-                     ui::text("Fees " + rsWestern(t.commission),
-                              AppTextStyle::text11Regular().textSecondary())},
-                    {.spacing = 2, .cross = ui::CrossAxis::end})})));
-  }
-  if (rows.empty()) {
-    rows.push_back(ui::text("No orders yet", AppTextStyle::text12Regular().textTertiary()));
-  }
-  return section("Executed Orders", std::move(rows));
 }
 
 Gtk::Widget* portfolioValueCard(const PaperTradingSummary* s) {

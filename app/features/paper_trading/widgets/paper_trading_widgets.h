@@ -17,8 +17,6 @@ Gtk::Widget* marketDepthCard(ui::BuildContext& ctx, const std::string& symbol);
 // The terminal's order book: the orders waiting for settlement, live, then the completed orders,
 // read page by page as the list nears its end. Pull to refresh reloads both from the start.
 Gtk::Widget* paperOrderBook(ui::BuildContext& ctx);
-// Every order placed, newest first.
-Gtk::Widget* executedOrdersSection(const std::vector<StockTransaction>& orders);
 // Current worth, profit or loss, invested, balance and the number of holdings (dashes while the
 // summary is missing).
 Gtk::Widget* portfolioValueCard(const PaperTradingSummary* summary);

@@ -195,7 +195,12 @@ TEST(PaperTradingListPages, PendingHistoryAndLeaderboardShowTheOrder) {
       test::PaperClockOnTester paperClock(t);
       t.mountPage(std::make_unique<PaperHistoryPage>(),
                   test::paperOverrides(account.cloud, account.repo));
-      ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("NABIL"); }));
+      ASSERT_TRUE(t.pumpUntil([&] { return t.find("paper-history-order") != nullptr; }));
+      EXPECT_TRUE(t.hasText("Transaction History"));
+      EXPECT_TRUE(t.hasText("1 trades"));
+      EXPECT_TRUE(t.hasText("10 units @ Rs. 500.00"));
+      EXPECT_TRUE(t.hasText("-Rs. 5,000.00"));
+      EXPECT_TRUE(t.hasText("Wallet"));
       t.screenshot(themed("paper-history-1280", dark));
     }
     {
