@@ -298,9 +298,9 @@ Gtk::Widget* appTextField(AppTextFieldOptions o) {
     kids.push_back(ui::gap(8));
   }
   kids.push_back(ui::expanded(entry));
-  auto look = [enabled = o.enabled](bool focused) {
+  auto look = [enabled = o.enabled, focus = o.focusColor.value_or(kBrandGreen)](bool focused) {
     Border border = !enabled  ? Border{1, kSoftGray.withOpacityFactor(0.1)}
-                    : focused ? Border{1.5, kBrandGreen}
+                    : focused ? Border{1.5, focus}
                               : Border{1, kSoftGray.withOpacityFactor(0.3)};
     return BoxStyle{.color = AppColors::card(),
                     .radius = 12,
@@ -308,14 +308,10 @@ Gtk::Widget* appTextField(AppTextFieldOptions o) {
                     .border = border};
   };
   auto* frame = ui::box(ui::row(kids), look(false));
-  entry->signal_focus_in_event().connect([frame, look](GdkEventFocus*) {
-    ui::restyled(frame, look(true));
-    return false;
-  });
-  entry->signal_focus_out_event().connect([frame, look](GdkEventFocus*) {
-    ui::restyled(frame, look(false));
-    return false;
-  });
+  // Outlined while it is its window's focus field, however the focus came (also before the
+  // field was shown) and while the window itself is in the background.
+  entry->property_is_focus().signal_changed().connect(
+      [frame, look, entry] { ui::restyled(frame, look(entry->is_focus())); });
   auto onChanged = o.onChanged;
   entry->signal_changed().connect([entry, controller, onChanged] {
     controller->setText(entry->get_text());

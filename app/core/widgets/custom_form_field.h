@@ -102,6 +102,7 @@ struct AppTextFieldOptions {
   std::function<void(const std::string&)> onChanged;
   std::string prefix;
   std::string name;
+  std::optional<Color> focusColor;  // the outline while focused; default the brand green
 };
 Gtk::Widget* appTextField(AppTextFieldOptions options);
 

@@ -7,7 +7,6 @@
 #include "app/core/router/app_routes.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/observable.h"
-#include "app/core/widgets/branded_share_scope.h"
 #include "app/desk_kit/theme/desk_format.h"
 #include "app/desk_kit/theme/desk_palette.h"
 #include "app/desk_kit/theme/desk_text.h"
@@ -19,11 +18,11 @@
 #include "app/desk_kit/widgets/desk_table.h"
 #include "app/features/desk_stock/kit/desk_broker_rules.h"
 #include "app/features/desk_stock/kit/desk_stock_rules.h"
+#include "app/features/desk_stock/widgets/desk_broker_share_button.h"
 #include "app/features/desk_stock/widgets/desk_stock_parts.h"
 #include "app/features/stock_detail/broker/models/broker_formats.h"
 #include "app/features/stock_detail/broker/notifiers/stock_broker_notifiers.h"
 #include "app/features/stock_detail/broker/widgets/acc_dict_view.h"
-#include "app/features/stock_detail/broker/widgets/broker_share_scope.h"
 #include "app/features/stock_detail/broker/widgets/dominance_view.h"
 
 namespace veltaro {
@@ -202,20 +201,6 @@ Gtk::Widget* inspector(Flow flow, const BrokerStockEntry& entry, int rank,
       "desk-brokers-inspector");
 }
 
-// "Share": the list as a branded image (none to share for an empty list).
-Gtk::Widget* shareButton(std::shared_ptr<Gtk::Widget*> holder, bool empty) {
-  return ui::named(DeskButton{.label = "Share",
-                              .onPressed = empty ? std::function<void()>()
-                                                 : [holder] {
-                                                     if (auto* scope = BrandedShareScope::maybeOf(*holder)) {
-                                                       scope->share();
-                                                     }
-                                                   },
-                              .icon = "share-2"}
-                       .build(),
-                   "desk-brokers-share");
-}
-
 Gtk::Widget* brokerList(const std::string& symbol, Flow flow, const BrokerAnalysisState& state,
                         const ShowTrades& onShowTrades, const std::shared_ptr<BrokersState>& s,
                         std::optional<std::string> selectedId) {
@@ -330,17 +315,20 @@ Gtk::Widget* brokerList(const std::string& symbol, Flow flow, const BrokerAnalys
                    ui::gap(8),
                    skeleton ? nullptr
                             : DeskCount{.count = static_cast<long long>(entries.size())}.build(),
-                   ui::spacer(), shareButton(holder, entries.empty())}),
+                   ui::spacer(),
+                   DeskBrokerShareButton{.flow = flow,
+                                         .subject = BrokerRowSubject::broker,
+                                         .label = symbol,
+                                         .rows = entries,
+                                         .asOf = state.lastUpdated,
+                                         .period = std::string(accDistTimeframeLabel(timeframe))}
+                       .build()}),
           Insets::symmetric(14, 0)),
       -1, 46);
   Gtk::Widget* frame =
       ui::box(ui::column({head, ui::divider({.color = p.hairline()}), ui::expanded(body)}),
               Desk::surface(p.surface, Desk::shape(12, Border{1, p.border})));
   *holder = frame;
-  // The list as a branded image for the share button.
-  frame =
-      brokerShareScope(frame, {flow, BrokerRowSubject::broker, symbol, entries, state.lastUpdated,
-                               std::string(accDistTimeframeLabel(timeframe))});
   frame->set_vexpand(true);
   return ui::named(frame, std::string("desk-brokers-") + flowNoun(flow));
 }

@@ -416,7 +416,9 @@ Gtk::Widget* deskStockFloorSheetTab(ui::BuildContext& ctx, const std::string& sy
   g_object_set_data_full(
       G_OBJECT(body->gobj()), "vx-desk-floor-view", new std::shared_ptr<ui::Observable<bool>>(bulk),
       [](gpointer d) { delete static_cast<std::shared_ptr<ui::Observable<bool>>*>(d); });
-  auto* scroller = ui::scroll(ui::padding(body, Insets::all(24)));
+  Gtk::Widget* frame = deskHeldToWidth(body, 1280);
+  frame->set_valign(Gtk::ALIGN_START);
+  auto* scroller = ui::scroll(ui::padding(frame, Insets::all(24)));
   scroller->set_vexpand(true);
   return ui::named(scroller, "desk-floor-sheet-tab");
 }

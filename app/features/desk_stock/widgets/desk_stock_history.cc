@@ -18,6 +18,7 @@
 #include "app/desk_kit/widgets/desk_frames.h"
 #include "app/desk_kit/widgets/desk_states.h"
 #include "app/desk_kit/widgets/desk_table.h"
+#include "app/features/desk_stock/widgets/desk_stock_parts.h"
 #include "app/features/stock/notifiers/price_history_notifier.h"
 
 namespace veltaro {
@@ -201,9 +202,9 @@ Gtk::Widget* deskStockHistoryTab(ui::BuildContext& ctx, const std::string& symbo
       DeskPanel{.title = "Price history", .actions = {refresh}, .child = body->box, .expand = true}
           .build();
   panel->set_vexpand(true);
-  auto* sized = ui::sized(panel, -1, -1);
-  sized->set_vexpand(true);
-  return ui::named(ui::padding(sized, Insets::all(24)), "desk-history-tab");
+  Gtk::Widget* frame = deskHeldToWidth(panel, 1040);
+  frame->set_vexpand(true);
+  return ui::named(ui::padding(frame, Insets::all(24)), "desk-history-tab");
 }
 
 }  // namespace veltaro

@@ -70,23 +70,8 @@ double maxTotalOf(const std::vector<DividendEntry>& entries) {
 }
 
 Gtk::Widget* framed(Gtk::Widget* content, int maxWidth) {
-  auto* clamp = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
-  clamp->pack_start(*content, false, false);
-  clamp->set_halign(Gtk::ALIGN_FILL);
+  Gtk::Widget* clamp = deskHeldToWidth(content, maxWidth);
   clamp->set_valign(Gtk::ALIGN_START);
-  clamp->show();
-  clamp->signal_size_allocate().connect(sigc::track_obj(
-      [clamp, maxWidth](Gtk::Allocation& a) {
-        // At most `maxWidth` wide, centred.
-        const int margin = std::max(
-            0,
-            (a.get_width() + clamp->get_margin_start() + clamp->get_margin_end() - maxWidth) / 2);
-        if (clamp->get_margin_start() != margin) {
-          clamp->set_margin_start(margin);
-          clamp->set_margin_end(margin);
-        }
-      },
-      *clamp));
   auto* scroller = ui::scroll(ui::padding(clamp, Insets::all(24)));
   scroller->set_vexpand(true);
   return scroller;
@@ -270,9 +255,9 @@ Gtk::Widget* deskStockNewsTab(ui::BuildContext& ctx, const std::string& symbol) 
   body->set_vexpand(true);
   Gtk::Widget* panel = DeskPanel{.title = "Company news", .child = body, .expand = true}.build();
   panel->set_vexpand(true);
-  auto* sized = ui::sized(panel, -1, -1);
-  sized->set_halign(Gtk::ALIGN_FILL);
-  return ui::named(ui::padding(sized, Insets::all(24)), "desk-news-tab");
+  Gtk::Widget* frame = deskHeldToWidth(panel, 960);
+  frame->set_vexpand(true);
+  return ui::named(ui::padding(frame, Insets::all(24)), "desk-news-tab");
 }
 
 Gtk::Widget* deskNewsPanel(ui::BuildContext& ctx, const std::string& symbol,

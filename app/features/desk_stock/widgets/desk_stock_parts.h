@@ -35,6 +35,9 @@ struct DeskPhonePanel {
   Gtk::Widget* build() const;
 };
 
+// `child` across the width it is given, but at most `maxWidth` wide and centred there.
+Gtk::Widget* deskHeldToWidth(Gtk::Widget* child, int maxWidth);
+
 // A phone view centred at most `maxWidth` wide inside a tab.
 Gtk::Widget* deskPhoneTabFrame(Gtk::Widget* child, int maxWidth);
 

@@ -131,8 +131,9 @@ Gtk::Widget* deskStockFundamentalsTab(ui::BuildContext& ctx, const std::string& 
     }
     return DeskPanel{.title = "Fundamentals", .child = body}.build();
   });
-  panel->set_valign(Gtk::ALIGN_START);
-  auto* scroller = ui::scroll(ui::padding(panel, Insets::all(24)));
+  Gtk::Widget* frame = deskHeldToWidth(panel, 1280);
+  frame->set_valign(Gtk::ALIGN_START);
+  auto* scroller = ui::scroll(ui::padding(frame, Insets::all(24)));
   scroller->set_vexpand(true);
   return ui::named(scroller, "desk-fundamentals-tab");
 }

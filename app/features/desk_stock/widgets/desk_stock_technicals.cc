@@ -1432,6 +1432,9 @@ Gtk::Widget* dashboard(ui::BuildContext& ctx, const StockSignals& s, int columns
   return ui::named(techGrid(columns, cells), "desk-tech-dashboard");
 }
 
+// The widest the dashboard grows.
+constexpr int kFrameWidth = 1560;
+
 }  // namespace
 
 Gtk::Widget* deskTechnicalsTab(ui::BuildContext& ctx, const std::string& symbol,
@@ -1459,11 +1462,13 @@ Gtk::Widget* deskTechnicalsTab(ui::BuildContext& ctx, const std::string& symbol,
     return dashboard(c, s, columns, key % 2 == 1 ? 1000 : 900, reload, onOpenSeasonality);
   });
   body->set_hexpand(true);
-  auto* scroller = ui::scroll(ui::padding(body, Insets::all(24)));
+  auto* frame = deskHeldToWidth(body, kFrameWidth);
+  frame->set_valign(Gtk::ALIGN_START);
+  auto* scroller = ui::scroll(ui::padding(ui::named(frame, "desk-tech-frame"), Insets::all(24)));
   scroller->set_vexpand(true);
   scroller->signal_size_allocate().connect([shape](Gtk::Allocation& a) {
     if (a.get_width() <= 1) return;
-    const double inner = std::min(a.get_width() - 48.0, 1560.0);
+    const double inner = std::min(a.get_width() - 48.0, double{kFrameWidth});
     shape->set(deskTechColumns(inner) * 2 + (inner >= 940 ? 1 : 0));
   });
   g_object_set_data_full(

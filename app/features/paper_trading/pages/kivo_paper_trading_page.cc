@@ -321,32 +321,7 @@ Gtk::Widget* KivoPaperTradingPage::buildTradeTab(ui::BuildContext& ctx) {
 }
 
 Gtk::Widget* KivoPaperTradingPage::buildOrderBookTab(ui::BuildContext& ctx) {
-  Gtk::Widget* pending = ui::consumer(ctx, [](ui::BuildContext& c) -> Gtk::Widget* {
-    const auto& state = c.watch(pendingSettlementsProvider);
-    if (state.hasError())
-      return ui::text("Error: " + paperErrorText(state.error()),
-                      AppTextStyle::text12Regular().color(AppColors::loss()));
-    const auto* list = state.value();
-    if (list == nullptr) return ui::center(ui::spinner(24, kGreen));
-    return pendingOrdersSection(*list);
-  });
-  Gtk::Widget* executed = ui::consumer(ctx, [](ui::BuildContext& c) -> Gtk::Widget* {
-    const auto& state = c.watch(paperTransactionsProvider);
-    if (state.hasError())
-      return ui::text("Error: " + paperErrorText(state.error()),
-                      AppTextStyle::text12Regular().color(AppColors::loss()));
-    const auto* list = state.value();
-    if (list == nullptr) return ui::center(ui::spinner(24, kGreen));
-    return executedOrdersSection(*list);
-  });
-  ProviderContainer* c = &ctx.container();
-  return ui::refreshable(
-      ui::scroll(ui::padding(ui::column({pending, ui::gap(20), executed}), Insets::all(16))),
-      [c](std::function<void()> done) {
-        c->invalidate(pendingSettlementsProvider);
-        c->invalidate(paperTransactionsProvider);
-        done();
-      });
+  return paperOrderBook(ctx);
 }
 
 Gtk::Widget* KivoPaperTradingPage::buildPortfolioTab(ui::BuildContext& ctx) {

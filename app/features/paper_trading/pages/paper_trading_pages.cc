@@ -183,27 +183,87 @@ void PaperHistoryPage::reload(ProviderContainer& container) {
   container.invalidate(paperTransactionsProvider);
 }
 
+namespace {
+
+// One order of the history: side, symbol, units at price and time; the gross amount out of or
+// into the wallet.
+Gtk::Widget* historyRow(const StockTransaction& t) {
+  const bool buy = t.type == TransactionType::buy;
+  const Color side = buy ? AppColors::gain() : AppColors::loss();
+  Gtk::Widget* tile = ui::box(
+      ui::icon(buy ? "arrow-down-left" : "arrow-up-right", 18, side),
+      BoxStyle{.color = side.withOpacityFactor(0.12), .radius = 10, .padding = Insets::all(8)});
+  Gtk::Widget* chip = ui::box(
+      ui::text(buy ? "BUY" : "SELL", AppTextStyle::text10Bold().color(side)),
+      BoxStyle{
+          .color = side.withOpacityFactor(0.12), .radius = 4, .padding = Insets::symmetric(6, 2)});
+  Gtk::Widget* middle = ui::column(
+      {ui::row({ui::text(t.symbol, AppTextStyle::text14Bold().textPrimary()), ui::gap(6), chip}),
+       ui::text(fixedDecimals(t.units, 0) + " units @ Rs. " + fixedDecimals(t.price, 2),
+                AppTextStyle::text12Regular().textSecondary()),
+       ui::text(formatLocalDate(t.date, "%I:%M %p"), AppTextStyle::text11Regular().textTertiary())},
+      {.spacing = 2});
+  Gtk::Widget* right =
+      ui::column({ui::text(std::string(buy ? "-" : "+") + "Rs. " + indianMoney(t.units * t.price),
+                           AppTextStyle::text14Bold().color(side)),
+                  ui::row({ui::icon(buy ? "wallet" : "wallet-cards", 12, side), ui::gap(4),
+                           ui::text("Wallet", AppTextStyle::text11Regular().textTertiary())})},
+                 {.spacing = 4, .cross = ui::CrossAxis::end});
+  return ui::named(ui::card(ui::row({tile, ui::gap(12), ui::expanded(middle), right}),
+                            {.radius = 12,
+                             .color = AppColors::card(),
+                             .padding = Insets::all(12),
+                             .border = Border{1, AppColors::border()}}),
+                   "paper-history-order");
+}
+
+Gtk::Widget* historyDay(const PaperHistoryDay& day) {
+  const Color violet = Color::hex(0x7C3AED);
+  ui::Children rows = {
+      ui::row({ui::box(ui::text(day.day, AppTextStyle::text11SemiBold().color(violet)),
+                       BoxStyle{.color = violet.withOpacityFactor(0.1),
+                                .radius = 6,
+                                .padding = Insets::symmetric(8, 3)}),
+               ui::gap(8),
+               ui::text(std::to_string(day.orders.size()) + " trades",
+                        AppTextStyle::text11Regular().textTertiary())},
+              {.cross = ui::CrossAxis::center})};
+  for (const StockTransaction& t : day.orders) rows.push_back(historyRow(t));
+  return ui::column(std::move(rows), {.spacing = 8});
+}
+
+}  // namespace
+
 Gtk::Widget* PaperHistoryPage::build(ui::BuildContext& ctx) {
   Gtk::Widget* body = ui::consumer(ctx, [this](ui::BuildContext& c) -> Gtk::Widget* {
     const auto& state = c.watch(paperTransactionsProvider);
     if (state.hasError()) {
-      return centred("circle-alert", AppColors::loss(), "Something went wrong",
-                     paperErrorText(state.error()));
+      ProviderContainer* container = &c.container();
+      return ui::center(ui::column(
+          {ui::icon("circle-alert", 40, AppColors::loss()),
+           ui::text("Failed to load history", AppTextStyle::text15SemiBold().textPrimary()),
+           ui::tap(ui::padding(ui::text("Retry", AppTextStyle::text14SemiBold().color(kGreen)),
+                               Insets::symmetric(12, 6)),
+                   [container] { container->invalidate(paperTransactionsProvider); },
+                   {.name = "history-retry"})},
+          {.spacing = 10, .cross = ui::CrossAxis::center}));
     }
     const auto* list = state.value();
     if (list == nullptr) return loading();
     if (list->empty()) {
-      return centred("receipt", AppColors::textTertiary(), "No trades yet",
-                     "Your paper trades will appear here.");
+      return centred("receipt", AppColors::textTertiary(), "No transactions yet",
+                     "Your buy and sell orders will appear here");
     }
-    Gtk::Widget* scroller = ui::scroll(ui::padding(executedOrdersSection(*list), Insets::all(16)));
+    ui::Children days;
+    for (const PaperHistoryDay& day : paperHistoryDays(*list)) days.push_back(historyDay(day));
+    Gtk::Widget* scroller =
+        ui::scroll(ui::padding(ui::column(std::move(days), {.spacing = 20}), Insets::all(16)));
     return ui::refreshable(scroller, [this](std::function<void()> done) {
       refresh();
       done();
     });
   });
-  return ui::column({customAppBar({.title = "Trade History", .subtitle = "Your paper trades"}),
-                     ui::expanded(body)});
+  return ui::column({customAppBar({.title = "Transaction History"}), ui::expanded(body)});
 }
 
 }  // namespace veltaro

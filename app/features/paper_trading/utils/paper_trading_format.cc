@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <map>
 
 #include "app/core/utils/format_npr.h"
 
@@ -122,6 +123,18 @@ std::string formatLocalDate(const DateTime& date, const char* pattern) {
   char buf[128];
   const std::size_t n = std::strftime(buf, sizeof buf, pattern, &parts);
   return std::string(buf, n);
+}
+
+std::vector<PaperHistoryDay> paperHistoryDays(const std::vector<StockTransaction>& orders) {
+  std::vector<PaperHistoryDay> days;
+  std::map<std::string, std::size_t> at;
+  for (const StockTransaction& t : orders) {
+    const std::string day = formatLocalDate(t.date, "%d %b %Y");
+    auto [it, added] = at.emplace(day, days.size());
+    if (added) days.push_back({day, {}});
+    days[it->second].orders.push_back(t);
+  }
+  return days;
 }
 
 }  // namespace veltaro

@@ -2,8 +2,10 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/core/utils/timestamp_converters.h"
+#include "app/features/portfolio/models/portfolio_models.h"
 
 namespace veltaro {
 
@@ -30,6 +32,14 @@ std::string settlementCountText(std::size_t count);
 std::string ordersAwaitingText(std::size_t count);
 // A local date with strftime's `pattern` ("%A, %b %d, %Y" reads "Sunday, Dec 20, 2026").
 std::string formatLocalDate(const DateTime& date, const char* pattern);
+
+// The trade history's day groups: the day as "05 Mar 2025" and its orders, groups and orders in
+// the order given (newest first).
+struct PaperHistoryDay {
+  std::string day;
+  std::vector<StockTransaction> orders;
+};
+std::vector<PaperHistoryDay> paperHistoryDays(const std::vector<StockTransaction>& orders);
 
 // Reads a typed number ("," removed); none when it is not one.
 std::optional<double> parseAmount(const std::string& text);

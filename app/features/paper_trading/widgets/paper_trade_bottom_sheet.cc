@@ -480,24 +480,24 @@ Gtk::Widget* buildTicket(ui::BuildContext& ctx, const std::shared_ptr<Ticket>& t
       parts.push_back(ui::gap(14));
       parts.push_back(ui::text("Quantity", AppTextStyle::text13SemiBold().textPrimary()));
       parts.push_back(ui::gap(8));
-      parts.push_back(
-          ui::row({ui::expanded(appTextField({.hint = "Enter quantity",
-                                              .controller = s->quantity,
-                                              .numeric = true,
-                                              .onChanged =
-                                                  [w](const std::string& text) {
-                                                    auto t = w.lock();
-                                                    if (!t) return;
-                                                    std::string digits;
-                                                    for (char ch : text) {
-                                                      if (ch >= '0' && ch <= '9') digits += ch;
-                                                    }
-                                                    if (digits != text)
-                                                      t->quantity->setText(digits);
-                                                    t->recalculate();
-                                                  },
-                                              .name = "ticket-quantity"})),
-                   ui::gap(8), ui::text("units", AppTextStyle::text13Medium().textSecondary())}));
+      parts.push_back(ui::row(
+          {ui::expanded(appTextField({.hint = "Enter quantity",
+                                      .controller = s->quantity,
+                                      .numeric = true,
+                                      .onChanged =
+                                          [w](const std::string& text) {
+                                            auto t = w.lock();
+                                            if (!t) return;
+                                            std::string digits;
+                                            for (char ch : text) {
+                                              if (ch >= '0' && ch <= '9') digits += ch;
+                                            }
+                                            if (digits != text) t->quantity->setText(digits);
+                                            t->recalculate();
+                                          },
+                                      .name = "ticket-quantity",
+                                      .focusColor = buy ? AppColors::gain() : AppColors::loss()})),
+           ui::gap(8), ui::text("units", AppTextStyle::text13Medium().textSecondary())}));
       if (!buy) {
         parts.push_back(ui::gap(8));
         parts.push_back(sellableRow(c, s));

@@ -1,11 +1,20 @@
 #include "app/features/paper_trading/widgets/paper_trading_widgets.h"
 
+#include <gtkmm/adjustment.h>
+#include <gtkmm/scrolledwindow.h>
+
 #include <algorithm>
+#include <memory>
 
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/consumer.h"
+#include "app/core/ui/observable.h"
+#include "app/core/ui/refreshable.h"
+#include "app/core/ui/toolkit.h"
+#include "app/features/paper_trading/notifiers/paper_order_book_paging.h"
+#include "app/features/paper_trading/notifiers/paper_trading_providers.h"
 #include "app/features/paper_trading/repository/paper_trading_repository.h"
 #include "app/features/paper_trading/utils/paper_trading_format.h"
 #include "app/features/paper_trading/utils/working_day_utils.h"
@@ -36,12 +45,12 @@ Gtk::Widget* sideTile(TransactionType type) {
       BoxStyle{.color = c.withOpacityFactor(0.12), .radius = 10, .padding = Insets::all(8)});
 }
 
-Gtk::Widget* sideChip(TransactionType type) {
+Gtk::Widget* sideChip(TransactionType type, double tint = 0.12) {
   const Color c = sideColour(type);
   return ui::box(
       ui::text(type == TransactionType::buy ? "BUY" : "SELL", AppTextStyle::text10Bold().color(c)),
       BoxStyle{
-          .color = c.withOpacityFactor(0.12), .radius = 4, .padding = Insets::symmetric(6, 2)});
+          .color = c.withOpacityFactor(tint), .radius = 4, .padding = Insets::symmetric(6, 2)});
 }
 
 Gtk::Widget* countdownBadge(const DateTime& settlementDate) {
@@ -58,12 +67,6 @@ Gtk::Widget* countdownBadge(const DateTime& settlementDate) {
 Gtk::Widget* spread(const std::string& label, Gtk::Widget* value) {
   return ui::row(
       {ui::expanded(ui::text(label, AppTextStyle::text12Regular().textSecondary())), value});
-}
-
-Gtk::Widget* section(const std::string& title, ui::Children rows) {
-  ui::Children all = {ui::text(title, AppTextStyle::text14Bold().textPrimary()), ui::gap(8)};
-  for (Gtk::Widget* r : rows) all.push_back(r);
-  return ui::column(std::move(all), {.spacing = 8});
 }
 
 Gtk::Widget* framed(Gtk::Widget* child) {
@@ -88,6 +91,103 @@ Gtk::Widget* depthSide(const char* title, std::span<const DepthOrder> levels, Co
   return ui::column(std::move(rows), {.spacing = 4});
 }
 
+// The completed orders' pages, owned by the tab's widget: a new tab starts from the first page.
+struct OrderBook {
+  explicit OrderBook(ProviderContainer* container)
+      : paging(
+            [this, container](std::function<void(std::optional<std::string>)> done) {
+              awaitPaperPortfolio(
+                  *container, lifetime.token(), [done](const PaperPortfolioState& s) {
+                    const auto* value = s.value();
+                    done(value != nullptr && *value ? std::optional<std::string>((*value)->id)
+                                                    : std::nullopt);
+                  });
+            },
+            [container](const std::string& id, std::optional<DocumentSnapshot> after,
+                        std::function<void(Outcome<PaperTransactionsPage>)> done) {
+              container->read(paperTradingRepositoryProvider)
+                  ->getPaperTransactionsPaginated(id, std::move(after), std::move(done));
+            },
+            [this] { version.set(version.value() + 1); }) {}
+
+  Lifetime lifetime;
+  ui::Observable<int> version{0};
+  PaperOrderBookPaging paging;
+};
+
+Gtk::Widget* heading(const char* text) {
+  return ui::text(text, AppTextStyle::text12Bold().textSecondary().letterSpacing(0.6));
+}
+
+Gtk::Widget* orderCard(Gtk::Widget* content, Color side) {
+  return ui::card(content, {.radius = 12,
+                            .color = AppColors::card(),
+                            .padding = Insets::all(12),
+                            .border = Border{1, side.withOpacityFactor(0.3)}});
+}
+
+Gtk::Widget* emptyBox(const char* icon, const char* text) {
+  return ui::card(ui::column({ui::icon(icon, 28, AppColors::textTertiary()),
+                              ui::text(text, AppTextStyle::text13Regular().textSecondary())},
+                             {.spacing = 8, .cross = ui::CrossAxis::center}),
+                  {.radius = 12,
+                   .color = AppColors::card(),
+                   .padding = Insets::all(24),
+                   .border = Border{1, AppColors::border()}});
+}
+
+// One labelled figure of a pending order, an equal share of the row.
+Gtk::Widget* orderDetail(const std::string& label, const std::string& value) {
+  return ui::expanded(ui::column({ui::text(label, AppTextStyle::text10Regular().textSecondary()),
+                                  ui::text(value, AppTextStyle::text12SemiBold().textPrimary(),
+                                           {.maxLines = 1, .ellipsis = true})},
+                                 {.spacing = 2}));
+}
+
+Gtk::Widget* pendingCard(const PendingSettlement& s) {
+  Gtk::Widget* countdown =
+      ui::box(ui::text(WorkingDayUtils::getSettlementCountdownText(s.settlementDate),
+                       AppTextStyle::text11SemiBold().color(kAmber)),
+              BoxStyle{.color = kAmber.withOpacityFactor(0.15),
+                       .radius = 6,
+                       .padding = Insets::symmetric(8, 3)});
+  return ui::named(
+      orderCard(ui::column({ui::row({sideChip(s.type, 0.15), ui::gap(8),
+                                     ui::expanded(ui::text(
+                                         s.symbol, AppTextStyle::text14SemiBold().textPrimary())),
+                                     countdown}),
+                            ui::row({orderDetail("Qty", fixedDecimals(s.units, 0)),
+                                     orderDetail("Price", "Rs. " + fixedDecimals(s.price, 1)),
+                                     orderDetail("Total", "Rs. " + westernMoney(s.netAmount))},
+                                    {.spacing = 8})},
+                           {.spacing = 10}),
+                sideColour(s.type)),
+      "paper-pending-order");
+}
+
+Gtk::Widget* completedCard(const StockTransaction& t) {
+  return ui::named(
+      orderCard(ui::row({sideChip(t.type, 0.15), ui::gap(10),
+                         ui::expanded(ui::column(
+                             {ui::text(t.symbol, AppTextStyle::text13SemiBold().textPrimary()),
+                              ui::text(fixedDecimals(t.units, 0) + " units @ Rs. " +
+                                           fixedDecimals(t.price, 1),
+                                       AppTextStyle::text11Regular().textSecondary())},
+                             {.spacing = 2})),
+                         ui::column({ui::text("Rs. " + westernMoney(t.units * t.price),
+                                              AppTextStyle::text13SemiBold().textPrimary()),
+                                     ui::text(formatLocalDate(t.date, "%d/%m/%Y"),
+                                              AppTextStyle::text11Regular().textTertiary())},
+                                    {.spacing = 2, .cross = ui::CrossAxis::end})}),
+                sideColour(t.type)),
+      "paper-completed-order");
+}
+
+Gtk::Widget* errorLine(const std::exception_ptr& error) {
+  return ui::text("Error: " + paperErrorText(error),
+                  AppTextStyle::text12Regular().color(AppColors::loss()), {.wrap = true});
+}
+
 }  // namespace
 
 Gtk::Widget* marketDepthCard(ui::BuildContext& ctx, const std::string& symbol) {
@@ -110,50 +210,6 @@ Gtk::Widget* marketDepthCard(ui::BuildContext& ctx, const std::string& symbol) {
     return framed(ui::column(
         {ui::text("Market Depth", AppTextStyle::text14Bold().textPrimary()), ui::gap(10), body}));
   });
-}
-
-Gtk::Widget* pendingOrdersSection(const std::vector<PendingSettlement>& pending) {
-  ui::Children rows;
-  for (const PendingSettlement& s : pending) {
-    rows.push_back(framed(ui::row(
-        {sideTile(s.type), ui::gap(10),
-         ui::expanded(ui::column(
-             {ui::row({ui::text(s.symbol, AppTextStyle::text14Bold().textPrimary()), ui::gap(6),
-                       sideChip(s.type)}),
-              ui::text(fixedDecimals(s.units, 0) + " units @ Rs. " + fixedDecimals(s.price, 2),
-                       AppTextStyle::text11Regular().textSecondary())})),
-         ui::column(
-             {countdownBadge(s.settlementDate),
-              ui::text(rsWestern(s.netAmount), AppTextStyle::text12SemiBold().textPrimary())},
-             {.spacing = 4, .cross = ui::CrossAxis::end})})));
-  }
-  if (rows.empty()) {
-    rows.push_back(
-        ui::text("No orders awaiting settlement", AppTextStyle::text12Regular().textTertiary()));
-  }
-  return section("Pending Settlement (" + std::to_string(pending.size()) + ")", std::move(rows));
-}
-
-Gtk::Widget* executedOrdersSection(const std::vector<StockTransaction>& orders) {
-  ui::Children rows;
-  for (const StockTransaction& t : orders) {
-    rows.push_back(framed(ui::row(
-        {sideTile(t.type), ui::gap(10),
-         ui::expanded(
-             ui::column({ui::row({ui::text(t.symbol, AppTextStyle::text14Bold().textPrimary()),
-                                  ui::gap(6), sideChip(t.type)}),
-                         ui::text(formatLocalDate(t.date, "%b %d, %Y %H:%M"),
-                                  AppTextStyle::text11Regular().textTertiary())})),
-         ui::column({ui::text(fixedDecimals(t.units, 0) + " @ Rs. " + fixedDecimals(t.price, 2),
-                              AppTextStyle::text12SemiBold().textPrimary()),
-                     ui::text("Fees " + rsWestern(t.commission),
-                              AppTextStyle::text11Regular().textSecondary())},
-                    {.spacing = 2, .cross = ui::CrossAxis::end})})));
-  }
-  if (rows.empty()) {
-    rows.push_back(ui::text("No orders yet", AppTextStyle::text12Regular().textTertiary()));
-  }
-  return section("Executed Orders", std::move(rows));
 }
 
 Gtk::Widget* portfolioValueCard(const PaperTradingSummary* s) {
@@ -312,6 +368,69 @@ Gtk::Widget* paperSetupState(const char* icon, Color accent, const std::string& 
            ui::text("You can set up to Rs. 10,00,000", AppTextStyle::text12Regular().textTertiary(),
                     {.align = ui::TextAlign::center})}),
       Insets::all(32)));
+}
+
+Gtk::Widget* paperOrderBook(ui::BuildContext& ctx) {
+  ProviderContainer* container = &ctx.container();
+  auto book = std::make_shared<OrderBook>(container);
+  Gtk::Widget* pending = ui::consumer(ctx, [](ui::BuildContext& c) -> Gtk::Widget* {
+    const auto& state = c.watch(pendingSettlementsProvider);
+    if (state.hasError()) return errorLine(state.error());
+    const auto* list = state.value();
+    if (list == nullptr) return ui::center(ui::spinner(24, kGreen));
+    if (list->empty()) return emptyBox("clock", "No pending orders");
+    ui::Children cards;
+    for (const PendingSettlement& s : *list) cards.push_back(pendingCard(s));
+    return ui::column(std::move(cards), {.spacing = 8});
+  });
+  Gtk::Widget* completed = ui::consumer(ctx, [book](ui::BuildContext& c) -> Gtk::Widget* {
+    c.watch(book->version);
+    const PaperOrderBookPaging::State& s = book->paging.state();
+    if (!s.firstPageLoaded) return ui::center(ui::spinner(24, kGreen));
+    ui::Children cards;
+    if (s.orders.empty() && s.error) return errorLine(s.error);
+    if (s.orders.empty()) return emptyBox("receipt", "No completed orders yet");
+    for (const StockTransaction& t : s.orders) cards.push_back(completedCard(t));
+    if (s.loadingMore) cards.push_back(ui::center(ui::spinner(24, kGreen)));
+    if (s.error) cards.push_back(errorLine(s.error));
+    return ui::column(std::move(cards), {.spacing = 8});
+  });
+  Gtk::Widget* scroller = ui::scroll(
+      ui::padding(ui::column({heading("PENDING ORDERS"), ui::gap(10), pending, ui::gap(20),
+                              heading("COMPLETED ORDERS"), ui::gap(10), completed, ui::gap(24)}),
+                  Insets::all(16)));
+  ui::named(scroller, "paper-order-book-list");
+  // Near the end of the list: the next page.
+  if (auto* window = dynamic_cast<Gtk::ScrolledWindow*>(scroller)) {
+    Gtk::Adjustment* adjustment = window->get_vadjustment().get();
+    std::weak_ptr<OrderBook> weak = book;
+    adjustment->signal_value_changed().connect(sigc::track_obj(
+        [adjustment, weak] {
+          auto b = weak.lock();
+          if (!b) return;
+          const auto& s = b->paging.state();
+          if (s.loadingMore || !s.hasMore) return;
+          if (PaperOrderBookPaging::nearTheEnd(
+                  adjustment->get_value(), adjustment->get_upper() - adjustment->get_page_size())) {
+            b->paging.loadMore();
+          }
+        },
+        *scroller));
+  }
+  g_object_set_data_full(G_OBJECT(scroller->gobj()), "vx-paper-order-book",
+                         new std::shared_ptr<OrderBook>(book),
+                         [](gpointer d) { delete static_cast<std::shared_ptr<OrderBook>*>(d); });
+  book->paging.loadFirst();
+  return ui::named(ui::refreshable(scroller,
+                                   [container, book](std::function<void()> done) {
+                                     ui::Haptics::mediumImpact();
+                                     container->invalidate(pendingSettlementsProvider);
+                                     book->paging.refresh([done] {
+                                       ui::Haptics::lightImpact();
+                                       done();
+                                     });
+                                   }),
+                   "paper-order-book");
 }
 
 }  // namespace veltaro

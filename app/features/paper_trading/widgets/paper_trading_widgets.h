@@ -14,10 +14,9 @@ namespace veltaro {
 
 // The order book of `symbol` (its buy and sell levels), loaded when first shown.
 Gtk::Widget* marketDepthCard(ui::BuildContext& ctx, const std::string& symbol);
-// The orders still waiting for settlement, with their countdowns.
-Gtk::Widget* pendingOrdersSection(const std::vector<PendingSettlement>& pending);
-// Every order placed, newest first.
-Gtk::Widget* executedOrdersSection(const std::vector<StockTransaction>& orders);
+// The terminal's order book: the orders waiting for settlement, live, then the completed orders,
+// read page by page as the list nears its end. Pull to refresh reloads both from the start.
+Gtk::Widget* paperOrderBook(ui::BuildContext& ctx);
 // Current worth, profit or loss, invested, balance and the number of holdings (dashes while the
 // summary is missing).
 Gtk::Widget* portfolioValueCard(const PaperTradingSummary* summary);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ctime>
 #include <limits>
 #include <string>
 #include <vector>
@@ -212,6 +213,30 @@ TEST(PaperMoneyForms, TotalsAndReturns) {
   EXPECT_DOUBLE_EQ(holdingReturnPercent(free), 0);
   EXPECT_EQ(signedAbsPercent(free.estimatedGainLoss, holdingReturnPercent(free), 2), "-0.00%");
   EXPECT_DOUBLE_EQ(holdingsTotals({}).percent, 0);
+}
+
+TEST(PaperMoneyForms, HistoryGroupsOrdersByTheirLocalDayInTheOrderGiven) {
+  auto at = [](int day, int hour) {
+    std::tm parts{};
+    parts.tm_year = 2025 - 1900;
+    parts.tm_mon = 2;
+    parts.tm_mday = day;
+    parts.tm_hour = hour;
+    parts.tm_isdst = -1;
+    return DateTime{static_cast<std::int64_t>(std::mktime(&parts)) * 1000000, false};
+  };
+  const std::vector<StockTransaction> orders = {{.id = "c", .date = at(6, 14)},
+                                                {.id = "b", .date = at(5, 15)},
+                                                {.id = "a", .date = at(5, 11)}};
+  const auto days = paperHistoryDays(orders);
+  ASSERT_EQ(days.size(), 2u);
+  EXPECT_EQ(days[0].day, "06 Mar 2025");
+  EXPECT_EQ(days[1].day, "05 Mar 2025");
+  ASSERT_EQ(days[1].orders.size(), 2u);
+  EXPECT_EQ(days[1].orders[0].id, "b");
+  EXPECT_EQ(days[1].orders[1].id, "a");
+  EXPECT_EQ(formatLocalDate(at(5, 14), "%I:%M %p"), "02:00 PM");
+  EXPECT_TRUE(paperHistoryDays({}).empty());
 }
 
 }  // namespace

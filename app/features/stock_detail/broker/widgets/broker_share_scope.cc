@@ -153,12 +153,15 @@ Color brokerFlowColor(BrokerFlow flow) {
   return kBrokerGreen;
 }
 
-Gtk::Widget* brokerShareScope(Gtk::Widget* child, const BrokerShareContent& content) {
+Gtk::Widget* brokerShareScope(Gtk::Widget* child, const BrokerShareContent& content,
+                              std::optional<int> cardWidth) {
   BrandedShareOptions options;
   options.withFrame = true;
   options.cacheKey = brokerShareCacheKey(content);
   options.child = child;
-  options.prewarmEnabled = true;
+  // A card of a fixed width is made when asked for, not ahead of time.
+  options.prewarmEnabled = !cardWidth;
+  options.captureWidth = cardWidth;
   options.shareChild = [content] { return shareCard(content); };
   options.title = content.subject == BrokerRowSubject::broker ? "Broker Activity" : "Broker Focus";
   options.subtitle = content.symbol;

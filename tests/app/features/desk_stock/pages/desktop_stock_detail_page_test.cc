@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <gtkmm/entry.h>
 
+#include <fstream>
+
 #include "app/core/network/id_token_source.h"
 #include "app/core/network/veltaro_api_client.h"
 #include "app/core/platform/cloud/cloud_providers.h"
@@ -16,7 +18,10 @@
 #include "app/core/router/ui/route_page_table.h"
 #include "app/core/router/ui/router_page_sync.h"
 #include "app/core/ui/page_host.h"
+#include "app/core/widgets/branded_share_scope.h"
+#include "app/desk_kit/theme/desk_format.h"
 #include "app/features/ai_watchlist/widgets/stock_inspector_actions.h"
+#include "app/features/desk_stock/kit/desk_floor_sheet_rules.h"
 #include "app/features/stock_detail/broker/notifiers/stock_broker_notifiers.h"
 #include "app/features/stock_detail/pages/stock_detail_page.h"
 #include "tests/support/sample_backend.h"
@@ -199,9 +204,28 @@ TEST_F(DesktopStockDetailPageTest, TechnicalsDashboardFromTheSampleSignals) {
   t.setDark(false);
   t.settle();
   t.screenshot("desk-stock-technicals-1000-light");
+  // Very wide: the dashboard stops at 1560 px, in the middle of the tab.
+  t.resize(2200, 1400);
+  ASSERT_TRUE(t.pumpUntil(
+      [&] {
+        Gtk::Widget* frame = t.find("desk-tech-frame");
+        return frame != nullptr && frame->get_allocated_width() > 1600;
+      },
+      20000));
+  t.settle();
+  Gtk::Widget* frame = t.find("desk-tech-frame");
+  Gtk::Widget* dashboard = t.find("desk-tech-dashboard");
+  ASSERT_TRUE(dashboard != nullptr);
+  const Gtk::Allocation outer = frame->get_allocation();
+  const Gtk::Allocation inner = dashboard->get_allocation();
+  EXPECT_EQ(inner.get_width(), 1560);
+  EXPECT_NEAR(inner.get_x() - outer.get_x(), (outer.get_width() - 1560) / 2, 1);
+  t.screenshot("desk-stock-technicals-2200-light");
 }
 
 TEST_F(DesktopStockDetailPageTest, BulkDealsTableUnderItsSums) {
+  // A finished session: its biggest trades are the day's bulk deals, with their brokers named.
+  backend = std::make_unique<test::SampleBackend>(std::vector<std::string>{"--market", "closed"});
   test::UiTester t({.width = 1280, .height = 1000, .dark = true});
   open(t, "PAMC");
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("desk-stock-header") != nullptr; }, 20000));
@@ -209,20 +233,32 @@ TEST_F(DesktopStockDetailPageTest, BulkDealsTableUnderItsSums) {
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Bulk deals"); }, 20000));
   ASSERT_TRUE(t.tap("Bulk deals"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("desk-bulk-deals") != nullptr; }, 20000));
-  // The title counts the deals once the first page is in (the sample session may have none
-  // yet); the strip sums what is loaded.
-  ASSERT_TRUE(t.pumpUntil(
-      [&] {
-        for (const std::string& text : t.texts()) {
-          if (text.ends_with(" bulk deals") || text.ends_with(" bulk deal")) return true;
-        }
-        return false;
-      },
-      20000));
+  auto deals = [&]() -> const SymbolBulkTransactionsState& {
+    return container->read(symbolBulkTransactionsProvider("PAMC"));
+  };
+  ASSERT_TRUE(
+      t.pumpUntil([&] { return !deals().isLoading && !deals().transactions.empty(); }, 20000));
+  // The newest deal's row: its shares, rate, amount and both brokers' numbers.
+  const BulkTransactionModel first = deals().transactions.front();
+  ASSERT_FALSE(first.buyerBrokerId.empty());
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText(DeskFormat::rupees(first.amount)); }));
+  EXPECT_TRUE(t.hasText(DeskFormat::whole(static_cast<double>(first.quantity))));
+  EXPECT_TRUE(t.hasText(DeskFormat::price(first.rate)));
+  EXPECT_TRUE(t.hasText(first.buyerBrokerId));
+  EXPECT_TRUE(t.hasText(first.sellerBrokerId));
+  EXPECT_TRUE(t.hasText(
+      deskBulkDealsTitle(deskBulkDealsTotal(deals().totalItems, deals().transactions.size()))));
   EXPECT_TRUE(t.hasText("Biggest deal"));
   EXPECT_TRUE(t.hasText("Vs LTP"));
   t.settle();
   t.screenshot("desk-stock-bulk-deals-1280-dark");
+  // The theme change builds the tab anew, on the floor sheet.
+  t.setDark(false);
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Bulk deals"); }));
+  ASSERT_TRUE(t.tap("Bulk deals"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText(DeskFormat::rupees(first.amount)); }));
+  t.settle();
+  t.screenshot("desk-stock-bulk-deals-1280-light");
 }
 
 TEST_F(DesktopStockDetailPageTest, HeaderNarrowsWithTheWindow) {
@@ -345,6 +381,50 @@ TEST_F(DesktopStockDetailPageTest, BrokersInspectorBesideTheListsWhenRoomy) {
   ASSERT_TRUE(t.tap("broker-floor-sheet"));
   EXPECT_EQ(desk()->tab(), DeskStockTab::floorSheet);
   EXPECT_EQ(desk()->buyer(), broker);
+}
+
+// The PNG's width from its header.
+int pngWidth(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  unsigned char head[24] = {};
+  in.read(reinterpret_cast<char*>(head), sizeof head);
+  return (head[16] << 24) | (head[17] << 16) | (head[18] << 8) | head[19];
+}
+
+TEST_F(DesktopStockDetailPageTest, ABrokerListSharesItsCardAt420PxAndIsBusyUntilTheOfferCloses) {
+  test::UiTester t({.width = 1280, .height = 900, .dark = false});
+  ASSERT_NO_FATAL_FAILURE(openBrokers(t));
+  int offers = 0;
+  int width = 0;
+  std::string subject;
+  std::function<void()> close;
+  BrandedShareScope::setPresenterForTesting([&](Gtk::Widget*, const std::string& file,
+                                                const std::string& title, const std::string&,
+                                                std::function<void()> finished) {
+    ++offers;
+    width = pngWidth(file);
+    subject = title;
+    close = std::move(finished);
+  });
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("desk-broker-share") != nullptr; }));
+  ASSERT_TRUE(t.tap("desk-broker-share"));
+  EXPECT_TRUE(t.hasText("Preparing image"));
+  ASSERT_TRUE(t.pumpUntil([&] { return offers == 1; }, 30000));
+  // The card is laid out 420 px wide whatever the window's width.
+  EXPECT_EQ(width, 420 * t.window().get_scale_factor());
+  EXPECT_NE(subject.find("PAMC"), std::string::npos);
+  // While the offer is open the button cannot be pressed again.
+  t.tap("desk-broker-share");
+  t.pump();
+  EXPECT_EQ(offers, 1);
+  EXPECT_TRUE(t.hasText("Preparing image"));
+  close();
+  ASSERT_TRUE(t.pumpUntil([&] { return !t.hasText("Preparing image"); }));
+  ASSERT_TRUE(t.tap("desk-broker-share"));
+  ASSERT_TRUE(t.pumpUntil([&] { return offers == 2; }, 30000));
+  close();
+  ASSERT_TRUE(t.pumpUntil([&] { return !t.hasText("Preparing image"); }));
+  BrandedShareScope::setPresenterForTesting({});
 }
 
 TEST_F(DesktopStockDetailPageTest, UnknownSymbolIsNotFound) {

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "app/core/theme/app_colors.h"
@@ -19,6 +21,23 @@ using namespace std::chrono_literals;
 
 std::string themed(const std::string& name, bool dark) {
   return name + (dark ? "-dark" : "-light");
+}
+
+// The outline of the ticket's quantity field once it has the focus, as 0xRRGGBB.
+std::uint32_t focusedQuantityOutline(test::UiTester& t) {
+  t.settle();
+  Gtk::Widget* entry = t.find("ticket-quantity");
+  if (entry == nullptr) return 0;
+  entry->grab_focus();
+  t.pump();
+  if (t.find("ticket-quantity") != entry) return 0;
+  for (Gtk::Widget* w = entry->get_parent(); w != nullptr; w = w->get_parent()) {
+    if (g_object_get_data(G_OBJECT(w->gobj()), "vx-look") == nullptr) continue;
+    const Gdk::RGBA c = w->get_style_context()->get_border_color(Gtk::STATE_FLAG_NORMAL);
+    auto channel = [](double v) { return static_cast<std::uint32_t>(std::lround(v * 255)); };
+    return channel(c.get_red()) << 16 | channel(c.get_green()) << 8 | channel(c.get_blue());
+  }
+  return 0;
 }
 
 TEST(PaperTradingHub, FirstUseBuyThroughTheTicketSettleAndSellFromTheStrip) {
@@ -64,6 +83,8 @@ TEST(PaperTradingHub, FirstUseBuyThroughTheTicketSettleAndSellFromTheStrip) {
     EXPECT_TRUE(t.hasText("Enter a valid quantity"));
     ASSERT_TRUE(t.enter("ticket-quantity", "10"));
     ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Net Amount to Pay"); }));
+    // A buy's quantity field is outlined in the gain colour while focused.
+    EXPECT_EQ(focusedQuantityOutline(t), AppColors::gain().rgb);
     EXPECT_TRUE(t.hasText("Rs. 5,000.00"));
     EXPECT_TRUE(t.hasText("Rs. 5,043.75"));
     EXPECT_TRUE(t.hasText("Rs. 2,94,956.25"));  // balance after trade
@@ -102,6 +123,8 @@ TEST(PaperTradingHub, FirstUseBuyThroughTheTicketSettleAndSellFromTheStrip) {
     EXPECT_TRUE(t.hasText("Select holding to sell"));
     ASSERT_TRUE(t.tap("ticket-sell-all"));
     ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Net Amount to Receive"); }));
+    // A sale's, in the loss colour.
+    EXPECT_EQ(focusedQuantityOutline(t), AppColors::loss().rgb);
     t.screenshot(themed("paper-ticket-sell-900", dark));
     ASSERT_TRUE(t.tap("ticket-submit"));
     ASSERT_TRUE(t.pumpUntil(
@@ -172,7 +195,12 @@ TEST(PaperTradingListPages, PendingHistoryAndLeaderboardShowTheOrder) {
       test::PaperClockOnTester paperClock(t);
       t.mountPage(std::make_unique<PaperHistoryPage>(),
                   test::paperOverrides(account.cloud, account.repo));
-      ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("NABIL"); }));
+      ASSERT_TRUE(t.pumpUntil([&] { return t.find("paper-history-order") != nullptr; }));
+      EXPECT_TRUE(t.hasText("Transaction History"));
+      EXPECT_TRUE(t.hasText("1 trades"));
+      EXPECT_TRUE(t.hasText("10 units @ Rs. 500.00"));
+      EXPECT_TRUE(t.hasText("-Rs. 5,000.00"));
+      EXPECT_TRUE(t.hasText("Wallet"));
       t.screenshot(themed("paper-history-1280", dark));
     }
     {

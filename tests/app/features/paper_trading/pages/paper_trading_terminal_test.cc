@@ -2,6 +2,11 @@
 // for settlement, let two working days pass on the test's clock, and see the holding.
 #include <gtest/gtest.h>
 
+#include <gtkmm/adjustment.h>
+#include <gtkmm/scrolledwindow.h>
+
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 
 #include "app/features/paper_trading/pages/kivo_paper_trading_page.h"
@@ -55,19 +60,80 @@ TEST(PaperTradingTerminal, SetCapitalBuyAndSettleTwoWorkingDaysLater) {
 
     // The order waits in the order book.
     ASSERT_TRUE(t.tap("ORDER BOOK"));
-    ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Pending Settlement (1)"); }));
+    // Listed under both headings: pending with its countdown and its total with the fees,
+    // completed with the trade's value and day.
+    ASSERT_TRUE(t.pumpUntil([&] { return t.find("paper-pending-order") != nullptr; }));
+    EXPECT_TRUE(t.hasText("PENDING ORDERS"));
     EXPECT_TRUE(t.hasText("T+2"));
+    EXPECT_TRUE(t.hasText("Rs. 5,043.75"));
+    ASSERT_TRUE(t.pumpUntil([&] { return t.find("paper-completed-order") != nullptr; }));
+    EXPECT_TRUE(t.hasText("10 units @ Rs. 500.0"));
+    EXPECT_TRUE(t.hasText("Rs. 5,000.00"));
+    // The day the store stamped on it, as dd/mm/yyyy.
+    const auto texts = t.texts();
+    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](const std::string& x) {
+      if (x.size() != 10 || x[2] != '/' || x[5] != '/') return false;
+      return std::all_of(x.begin(), x.end(), [](char ch) { return ch == '/' || std::isdigit(ch); });
+    }));
     t.screenshot(std::string("paper-orders-") + (dark ? "dark" : "light"));
 
     // Friday and Sunday are the two working days; on Sunday it settles.
     t.advance(std::chrono::hours(61));
     t.key(GDK_KEY_F5);
-    ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Pending Settlement (0)"); }));
+    ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("No pending orders"); }));
+    EXPECT_TRUE(t.find("paper-completed-order") != nullptr);
     ASSERT_TRUE(t.tap("PORTFOLIO"));
     t.key(GDK_KEY_F5);
     ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("10 units @ Rs. 500.00"); }));
     t.screenshot(std::string("paper-portfolio-") + (dark ? "dark" : "light"));
   }
+}
+
+TEST(PaperTradingTerminal, OrderBookReadsCompletedOrdersFifteenAtATimeNearTheEnd) {
+  test::TempDir dir;
+  test::CloudEnv cloud{dir.path()};
+  ASSERT_TRUE(cloud.signUp("hari@example.com").ok());
+  test::UiTester t({.width = 420, .height = 900, .dark = false});
+  test::PaperClockOnTester paperClock(t);
+  auto repo = std::make_shared<PaperTradingRepository>(cloud.services);
+  // 17 orders, a minute apart.
+  std::optional<Portfolio> portfolio;
+  repo->createPaperPortfolio(500000, [&](Outcome<Portfolio> p) { portfolio = p.value(); });
+  ASSERT_TRUE(t.pumpUntil([&] { return portfolio.has_value(); }));
+  for (int i = 0; i < 17; ++i) {
+    bool placed = false;
+    repo->createBuySettlement({.portfolioId = portfolio->id,
+                               .symbol = "NABIL",
+                               .stockName = "Nabil Bank Limited",
+                               .units = static_cast<double>(i + 1),
+                               .price = 500,
+                               .virtualBalance = 500000},
+                              [&](Outcome<PendingSettlement> s) { placed = s.ok(); });
+    ASSERT_TRUE(t.pumpUntil([&] { return placed; }));
+    cloud.advanceSeconds(60);
+  }
+  t.mountPage(std::make_unique<KivoPaperTradingPage>(), test::paperOverrides(cloud, repo));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("ORDER BOOK"); }));
+  ASSERT_TRUE(t.tap("ORDER BOOK"));
+  auto completed = [&] {
+    return t.findAll([](Gtk::Widget* w) { return w->get_name() == "paper-completed-order"; })
+        .size();
+  };
+  ASSERT_TRUE(t.pumpUntil([&] { return completed() == 15; }));
+  // Newest first.
+  EXPECT_TRUE(t.hasText("17 units @ Rs. 500.0"));
+  EXPECT_FALSE(t.hasText("2 units @ Rs. 500.0"));
+  t.settle();
+  EXPECT_EQ(completed(), 15u);
+  // Scrolled to the end: the next page, the last two.
+  auto* book = dynamic_cast<Gtk::ScrolledWindow*>(t.find("paper-order-book-list"));
+  ASSERT_NE(book, nullptr);
+  auto adjustment = book->get_vadjustment();
+  adjustment->set_value(adjustment->get_upper() - adjustment->get_page_size());
+  ASSERT_TRUE(t.pumpUntil([&] { return completed() == 17; }));
+  EXPECT_TRUE(t.hasText("1 units @ Rs. 500.0"));
+  t.settle();
+  t.screenshot("paper-order-book-paged-light");
 }
 
 }  // namespace
