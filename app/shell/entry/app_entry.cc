@@ -76,7 +76,19 @@ extern "C" __attribute__((visibility("default"))) void veltaro_app_main(VeltaroV
     options.onStoreReset = [](const std::string&) {
       veltaro::addStartupNotice(veltaro::kLocalAccountDataResetNotice);
     };
-    veltaro::initializeDefaultCloud(std::move(options), std::move(done));
+    // A configured hosted project keeps the accounts and documents; without one the embedded
+    // cloud does. A configuration that cannot be used is told, and the embedded cloud runs.
+    std::optional<veltaro::RestCloudConfig> hosted;
+    const std::string configFile = veltaro::restCloudConfigFile();
+    auto config = veltaro::readRestCloudConfig(configFile);
+    if (!config) {
+      veltaro::addStartupNotice("The cloud settings in " + configFile +
+                                " could not be used: " + config.error().message +
+                                " This run keeps its accounts on this computer.");
+    } else {
+      hosted = config.value();
+    }
+    veltaro::initializeDefaultCloud(std::move(options), std::move(hosted), {}, std::move(done));
   };
   g_object_ref(view);
   deps.runApp = [view](std::unique_ptr<veltaro::ProviderContainer> scope) {
