@@ -1,5 +1,6 @@
 #include "app/core/platform/cloud/rest/rest_documents.h"
 
+#include <algorithm>
 #include <thread>
 
 #include "app/core/router/location_codec.h"
@@ -164,19 +165,45 @@ void RestCloudDocuments::writeAll(const std::vector<DocumentWrite>& writes,
        });
 }
 
+void RestCloudDocuments::writeOne(const DocumentWrite& write, CloudStatusCallback done) {
+  auto encoded = document_wire::encodeWrite(names_, write);
+  if (!encoded) return postToMainLoop([done, e = encoded.error()] { done(e); });
+  const CloudJson& w = encoded.value();
+  // Server times and increments need the commit's transforms.
+  if (w.contains("updateTransforms")) return writeAll({write}, std::move(done));
+  auto answered = [done](RestReply reply) {
+    if (!reply.ok()) return done(writeErrorOf(reply));
+    done(CloudDone{});
+  };
+  if (w.contains("delete")) return send("DELETE", urlOf(w["delete"]), nullptr, std::move(answered));
+  // A patch without a mask replaces the document; with one it changes the named fields only.
+  std::string query;
+  if (w.contains("updateMask")) {
+    for (const auto& path : w["updateMask"]["fieldPaths"]) {
+      query += (query.empty() ? "?" : "&") + std::string("updateMask.fieldPaths=") +
+               encodeQueryComponent(path.get<std::string>());
+    }
+  }
+  if (w.contains("currentDocument")) {
+    query += (query.empty() ? "?" : "&") + std::string("currentDocument.exists=true");
+  }
+  send("PATCH", urlOf(w["update"]["name"]) + query,
+       CloudJson{{"fields", w["update"]["fields"]}}, std::move(answered));
+}
+
 void RestCloudDocuments::set(const std::string& documentPath, CloudJson data, bool merge,
                              CloudStatusCallback done) {
-  writeAll({{merge ? WriteKind::merge : WriteKind::set, documentPath, std::move(data)}},
+  writeOne({merge ? WriteKind::merge : WriteKind::set, documentPath, std::move(data)},
            std::move(done));
 }
 
 void RestCloudDocuments::update(const std::string& documentPath, CloudJson fields,
                                 CloudStatusCallback done) {
-  writeAll({{WriteKind::update, documentPath, std::move(fields)}}, std::move(done));
+  writeOne({WriteKind::update, documentPath, std::move(fields)}, std::move(done));
 }
 
 void RestCloudDocuments::remove(const std::string& documentPath, CloudStatusCallback done) {
-  writeAll({{WriteKind::remove, documentPath, CloudJson::object()}}, std::move(done));
+  writeOne({WriteKind::remove, documentPath, CloudJson::object()}, std::move(done));
 }
 
 void RestCloudDocuments::add(const std::string& collectionPath, CloudJson data,
@@ -187,16 +214,67 @@ void RestCloudDocuments::add(const std::string& collectionPath, CloudJson data,
     });
   }
   const std::string id = newDocumentId();
-  writeAll({{WriteKind::set, collectionPath + "/" + id, std::move(data)}},
-           [done, id](CloudStatus s) {
-             if (!s) return done(s.error());
-             done(id);
-           });
+  const DocumentWrite write{WriteKind::set, collectionPath + "/" + id, std::move(data)};
+  auto encoded = document_wire::encodeWrite(names_, write);
+  if (!encoded) return postToMainLoop([done, e = encoded.error()] { done(e); });
+  if (encoded.value().contains("updateTransforms")) {
+    return writeAll({write}, [done, id](CloudStatus s) {
+      if (!s) return done(s.error());
+      done(id);
+    });
+  }
+  // A new document under the id chosen here; the service refuses an id that is taken.
+  send("POST", urlOf(names_.nameOf(collectionPath)) + "?documentId=" + encodeQueryComponent(id),
+       CloudJson{{"fields", encoded.value()["update"]["fields"]}}, [done, id](RestReply reply) {
+         if (!reply.ok()) return done(document_wire::errorOf(reply.status, reply.json));
+         done(id);
+       });
+}
+
+void RestCloudDocuments::list(std::string url, std::optional<std::int64_t> limit,
+                              QuerySnapshot sofar, CloudCallback<QuerySnapshot> done) {
+  constexpr std::int64_t kPage = 300;
+  std::int64_t pageSize = kPage;
+  if (limit) pageSize = std::min<std::int64_t>(kPage, *limit - static_cast<std::int64_t>(sofar.size()));
+  const std::string pageUrl = url + (url.find('?') == std::string::npos ? "?" : "&") +
+                              "pageSize=" + std::to_string(pageSize);
+  const document_wire::DatabaseNames names = names_;
+  std::weak_ptr<RestCloudDocuments> weak = weak_from_this();
+  send("GET", pageUrl, nullptr,
+       [weak, names, url, limit, sofar = std::move(sofar), done](RestReply reply) mutable {
+         if (!reply.ok()) return done(document_wire::errorOf(reply.status, reply.json));
+         if (reply.json.is_object() && reply.json.contains("documents")) {
+           for (const auto& d : reply.json["documents"]) {
+             auto doc = document_wire::decodeDocument(names, d);
+             if (!doc) return done(doc.error());
+             sofar.docs.push_back(std::move(doc).value());
+           }
+         }
+         const std::string next =
+             reply.json.is_object() ? reply.json.value("nextPageToken", "") : std::string();
+         const bool full = limit && static_cast<std::int64_t>(sofar.size()) >= *limit;
+         auto self = weak.lock();
+         if (next.empty() || full || !self) return done(std::move(sofar));
+         const std::string base = url.substr(0, url.find("pageToken=") == std::string::npos
+                                                    ? url.size()
+                                                    : url.find("pageToken=") - 1);
+         self->list(base + (base.find('?') == std::string::npos ? "?" : "&") +
+                        "pageToken=" + encodeQueryComponent(next),
+                    limit, std::move(sofar), std::move(done));
+       });
 }
 
 void RestCloudDocuments::query(const Query& q, CloudCallback<QuerySnapshot> done) {
   auto encoded = document_wire::encodeQuery(names_, q);
   if (!encoded) return postToMainLoop([done, e = encoded.error()] { done(e); });
+  // A whole collection in id order is a listing, page by page.
+  if (q.filters.empty() && q.orders.empty() && !q.startAfterDocument) {
+    if (q.limitCount && *q.limitCount <= 0) {
+      return postToMainLoop([done] { done(QuerySnapshot{}); });
+    }
+    return list(urlOf(names_.nameOf(q.collectionPath)), q.limitCount, QuerySnapshot{},
+                std::move(done));
+  }
   const document_wire::DatabaseNames names = names_;
   send("POST", urlOf(encoded.value().parent, ":runQuery"),
        CloudJson{{"structuredQuery", encoded.value().structuredQuery}},

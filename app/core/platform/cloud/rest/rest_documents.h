@@ -15,9 +15,11 @@
 namespace veltaro {
 
 // Reads and writes of one hosted document database over its REST interface, as the signed-in
-// account (the service applies its own access rules). Single writes and batches go through
-// `commit`, so server times, increments and the update's need of an existing document travel as
-// the service's transforms and preconditions. A transaction body runs on a thread of its own
+// account (the service applies its own access rules). A plain write is a patch with its field
+// mask (an update also needs the document to exist) or a delete, a new document a create; a
+// batch, and any write with server times or increments, goes through `commit` with the
+// service's transforms and preconditions. A query of a whole collection is a listing, any other
+// a structured query. A transaction body runs on a thread of its own
 // whose reads wait for the service; its writes go in one commit with the transaction's id, tried
 // again up to five times when the service aborts it. Live queries ask again every
 // `livePollInterval` (on the app's timers) and tell only a changed result.
@@ -58,7 +60,14 @@ class RestCloudDocuments : public CloudDocuments,
   // Sends with the signed-in account's token (none when signed out).
   void send(std::string method, std::string url, CloudJson body,
             std::function<void(RestReply)> done);
+  // A batch, or a write with server times or increments, goes in one commit; a single plain
+  // write is a patch (with its field mask and, for an update, the need of an existing
+  // document) or a delete.
   void writeAll(const std::vector<DocumentWrite>& writes, CloudStatusCallback done);
+  void writeOne(const DocumentWrite& write, CloudStatusCallback done);
+  // Lists a collection from `url` page by page, up to `limit` documents.
+  void list(std::string url, std::optional<std::int64_t> limit, QuerySnapshot sofar,
+            CloudCallback<QuerySnapshot> done);
   void poll(int id);
 
   RestCloudConfig config_;

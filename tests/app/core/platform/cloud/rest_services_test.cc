@@ -8,9 +8,11 @@
 #include <thread>
 
 #include "app/core/platform/cloud/cloud_providers.h"
+#include "app/core/platform/cloud/rest/google_loopback_sign_in.h"
 #include "app/core/platform/cloud/rest/rest_cloud.h"
 #include "app/core/platform/cloud/rest/rest_documents.h"
 #include "app/core/platform/cloud/rest/rest_files.h"
+#include "app/core/router/location_codec.h"
 #include "tests/app/core/platform/cloud/cloud_test_env.h"
 #include "tests/support/manual_timers.h"
 
@@ -61,6 +63,19 @@ class RestServicesTest : public ::testing::Test {
           CloudJson{{"idToken", tokenFor("u1")}, {"refreshToken", "r1"}, {"expiresIn", "3600"}}
               .dump(),
           "application/json");
+    });
+    server_.Post("/id/v1/accounts:signInWithIdp", [this, record](const httplib::Request& req,
+                                                                 httplib::Response& res) {
+      record(req);
+      res.set_content(
+          CloudJson{{"idToken", tokenFor("u1")}, {"refreshToken", "r1"}, {"expiresIn", "3600"}}
+              .dump(),
+          "application/json");
+    });
+    server_.Post("/google/token", [this, record](const httplib::Request& req,
+                                                 httplib::Response& res) {
+      record(req);
+      res.set_content(R"({"id_token":"google-id-token","access_token":"a"})", "application/json");
     });
     server_.Post("/id/v1/accounts:lookup", [this, record](const httplib::Request& req,
                                                           httplib::Response& res) {
@@ -186,6 +201,9 @@ class RestServicesTest : public ::testing::Test {
     config_.tokenOrigin = origin + "/token";
     config_.documentsOrigin = origin;
     config_.storageOrigin = origin;
+    config_.googleAuthOrigin = origin + "/gauth";
+    config_.googleTokenOrigin = origin + "/google";
+    config_.googleClientId = "client-1.apps.example";
     auth_ = std::make_shared<RestCloudAuth>(config_, std::make_shared<test::MemorySecretStore>());
     docs_ = std::make_shared<RestCloudDocuments>(config_, auth_, timers_);
   }
@@ -421,6 +439,98 @@ TEST_F(RestServicesTest, AConfiguredProjectStandsBehindTheAppsCloud) {
       EXPECT_EQ(s.body.find("\"pw\""), std::string::npos) << s.path;
     }
   }
+}
+
+TEST(GoogleLoopback, RedirectLinesAndThePkceChallenge) {
+  // The example of the PKCE standard.
+  EXPECT_EQ(pkceChallenge("dBjftJeZ4CVP-mB92K27uhbUJU1p1r_wW1gFWFOEjXk"),
+            "E9Melhoa2OwvFrEMTJguCHaoeK1t8URWbuGJSstw-cM");
+  auto ok = readRedirectLine("GET /?state=s%2F1&code=4%2F0Ab&scope=email+openid HTTP/1.1");
+  ASSERT_TRUE(ok.has_value());
+  EXPECT_EQ(ok->at("state"), "s/1");
+  EXPECT_EQ(ok->at("code"), "4/0Ab");
+  EXPECT_EQ(ok->at("scope"), "email openid");
+  for (const char* bad : {"POST /?code=1 HTTP/1.1", "GET /favicon.ico HTTP/1.1",
+                          "GET /other?code=1 HTTP/1.1", "GET /?code=%zz HTTP/1.1", ""}) {
+    EXPECT_FALSE(readRedirectLine(bad).has_value()) << bad;
+  }
+}
+
+TEST_F(RestServicesTest, GoogleSignInTakesOnlyItsOwnRedirectAndExchangesTheCode) {
+  std::string consent;
+  GoogleLoopbackOptions options;
+  options.openBrowser = [&](const std::string& url, std::function<void(bool)> opened) {
+    consent = url;
+    opened(true);
+  };
+  auth_ = std::make_shared<RestCloudAuth>(config_, std::make_shared<test::MemorySecretStore>(),
+                                          googleLoopbackSignIn(config_, options));
+  std::optional<CloudResult<CloudUser>> user;
+  auth_->signInWithProvider(kGoogleProviderId, {},
+                            [&](CloudResult<CloudUser> r) { user.emplace(r); });
+  ASSERT_TRUE(test::pumpUntil([&] { return !consent.empty(); }, 30000));
+  auto consentAt = parseLocation(consent.substr(consent.find("/o/oauth2")));
+  ASSERT_TRUE(consentAt.has_value());
+  EXPECT_EQ(consent.rfind(config_.googleAuthOrigin + "/o/oauth2/v2/auth?", 0), 0u);
+  const auto& q = consentAt->query;
+  EXPECT_EQ(q.at("client_id"), "client-1.apps.example");
+  EXPECT_EQ(q.at("code_challenge_method"), "S256");
+  EXPECT_EQ(q.at("scope"), "openid email profile");
+  const std::string redirect = q.at("redirect_uri");
+  EXPECT_EQ(redirect.rfind("http://127.0.0.1:", 0), 0u);
+
+  // The browser comes back: first someone else's redirect, then this sign-in's.
+  auto visit = [&](const std::string& query) {
+    std::optional<RestReply> page;
+    RestRequest r;
+    r.method = "GET";
+    r.url = redirect + "/?" + query;
+    sendRest(r, [&](RestReply reply) { page = std::move(reply); });
+    EXPECT_TRUE(test::pumpUntil([&] { return page.has_value(); }, 30000));
+    return page ? page->status : 0;
+  };
+  EXPECT_EQ(visit("state=forged&code=evil"), 400);
+  EXPECT_FALSE(user.has_value());
+  EXPECT_EQ(visit("state=" + encodeQueryComponent(q.at("state")) + "&code=4%2Fgood"), 200);
+  ASSERT_TRUE(test::pumpUntil([&] { return user.has_value(); }, 30000));
+  ASSERT_TRUE(user->ok()) << user->error().toString();
+
+  // The code went with the verifier whose challenge the browser saw; the provider's token went
+  // to the identity service.
+  auto exchange = parseLocation("/?" + lastTo("/google/token").body);
+  ASSERT_TRUE(exchange.has_value());
+  EXPECT_EQ(exchange->query.at("code"), "4/good");
+  EXPECT_EQ(exchange->query.at("redirect_uri"), redirect);
+  EXPECT_EQ(pkceChallenge(exchange->query.at("code_verifier")), q.at("code_challenge"));
+  const CloudJson idp = CloudJson::parse(lastTo("accounts:signInWithIdp").body);
+  EXPECT_EQ(idp["postBody"], "id_token=google-id-token&providerId=google.com");
+  // The port is closed once the sign-in is over.
+  EXPECT_EQ(visit("state=x&code=y"), 0);
+}
+
+TEST_F(RestServicesTest, GoogleSignInLeftInTheBrowserEndsAfterItsTime) {
+  auto timers = std::make_shared<test::ManualTimers>();
+  TimerSource::setAppForTesting(timers);
+  GoogleLoopbackOptions options;
+  options.openBrowser = [](const std::string&, std::function<void(bool)> opened) { opened(true); };
+  auto flow = googleLoopbackSignIn(config_, options);
+  std::optional<CloudResult<std::string>> out;
+  flow(kGoogleProviderId, {}, [&](CloudResult<std::string> r) { out.emplace(r); });
+  ASSERT_EQ(timers->delays.size(), 1u);
+  EXPECT_EQ(timers->delays[0], 5 * 60 * 1000);
+  timers->fireAll();
+  TimerSource::setAppForTesting(nullptr);
+  ASSERT_TRUE(out.has_value());
+  ASSERT_FALSE(out->ok());
+  EXPECT_EQ(out->error().code, "popup-closed-by-user");
+
+  // Without a client id for the project it is not offered.
+  RestCloudConfig bare = config_;
+  bare.googleClientId.clear();
+  auto refused = test::await<std::string>(
+      [&](auto done) { googleLoopbackSignIn(bare, options)(kGoogleProviderId, {}, done); });
+  ASSERT_FALSE(refused.ok());
+  EXPECT_EQ(refused.error().code, "operation-not-allowed");
 }
 
 }  // namespace
