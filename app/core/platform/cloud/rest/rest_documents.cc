@@ -187,8 +187,8 @@ void RestCloudDocuments::writeOne(const DocumentWrite& write, CloudStatusCallbac
   if (w.contains("currentDocument")) {
     query += (query.empty() ? "?" : "&") + std::string("currentDocument.exists=true");
   }
-  send("PATCH", urlOf(w["update"]["name"]) + query,
-       CloudJson{{"fields", w["update"]["fields"]}}, std::move(answered));
+  send("PATCH", urlOf(w["update"]["name"]) + query, CloudJson{{"fields", w["update"]["fields"]}},
+       std::move(answered));
 }
 
 void RestCloudDocuments::set(const std::string& documentPath, CloudJson data, bool merge,
@@ -231,13 +231,16 @@ void RestCloudDocuments::add(const std::string& collectionPath, CloudJson data,
        });
 }
 
-void RestCloudDocuments::list(std::string url, std::optional<std::int64_t> limit,
-                              QuerySnapshot sofar, CloudCallback<QuerySnapshot> done) {
+void RestCloudDocuments::list(std::string url, std::string pageToken,
+                              std::optional<std::int64_t> limit, QuerySnapshot sofar,
+                              CloudCallback<QuerySnapshot> done) {
   constexpr std::int64_t kPage = 300;
   std::int64_t pageSize = kPage;
-  if (limit) pageSize = std::min<std::int64_t>(kPage, *limit - static_cast<std::int64_t>(sofar.size()));
-  const std::string pageUrl = url + (url.find('?') == std::string::npos ? "?" : "&") +
-                              "pageSize=" + std::to_string(pageSize);
+  if (limit) {
+    pageSize = std::min<std::int64_t>(kPage, *limit - static_cast<std::int64_t>(sofar.size()));
+  }
+  std::string pageUrl = url + "?pageSize=" + std::to_string(pageSize);
+  if (!pageToken.empty()) pageUrl += "&pageToken=" + encodeQueryComponent(pageToken);
   const document_wire::DatabaseNames names = names_;
   std::weak_ptr<RestCloudDocuments> weak = weak_from_this();
   send("GET", pageUrl, nullptr,
@@ -255,12 +258,7 @@ void RestCloudDocuments::list(std::string url, std::optional<std::int64_t> limit
          const bool full = limit && static_cast<std::int64_t>(sofar.size()) >= *limit;
          auto self = weak.lock();
          if (next.empty() || full || !self) return done(std::move(sofar));
-         const std::string base = url.substr(0, url.find("pageToken=") == std::string::npos
-                                                    ? url.size()
-                                                    : url.find("pageToken=") - 1);
-         self->list(base + (base.find('?') == std::string::npos ? "?" : "&") +
-                        "pageToken=" + encodeQueryComponent(next),
-                    limit, std::move(sofar), std::move(done));
+         self->list(url, next, limit, std::move(sofar), std::move(done));
        });
 }
 
@@ -272,7 +270,7 @@ void RestCloudDocuments::query(const Query& q, CloudCallback<QuerySnapshot> done
     if (q.limitCount && *q.limitCount <= 0) {
       return postToMainLoop([done] { done(QuerySnapshot{}); });
     }
-    return list(urlOf(names_.nameOf(q.collectionPath)), q.limitCount, QuerySnapshot{},
+    return list(urlOf(names_.nameOf(q.collectionPath)), {}, q.limitCount, QuerySnapshot{},
                 std::move(done));
   }
   const document_wire::DatabaseNames names = names_;

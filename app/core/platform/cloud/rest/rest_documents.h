@@ -66,8 +66,8 @@ class RestCloudDocuments : public CloudDocuments,
   void writeAll(const std::vector<DocumentWrite>& writes, CloudStatusCallback done);
   void writeOne(const DocumentWrite& write, CloudStatusCallback done);
   // Lists a collection from `url` page by page, up to `limit` documents.
-  void list(std::string url, std::optional<std::int64_t> limit, QuerySnapshot sofar,
-            CloudCallback<QuerySnapshot> done);
+  void list(std::string url, std::string pageToken, std::optional<std::int64_t> limit,
+            QuerySnapshot sofar, CloudCallback<QuerySnapshot> done);
   void poll(int id);
 
   RestCloudConfig config_;

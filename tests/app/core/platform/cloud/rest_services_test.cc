@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 #include <thread>
@@ -42,6 +43,14 @@ struct Seen {
   std::string contentType;
   std::string body;
 };
+
+// The service's error body.
+void refuse(httplib::Response& res, int status, const char* code, const char* message) {
+  res.status = status;
+  res.set_content(
+      CloudJson{{"error", {{"code", status}, {"status", code}, {"message", message}}}}.dump(),
+      "application/json");
+}
 
 constexpr const char* kDocs = "/v1/projects/demo-veltaro/databases/\\(default\\)/documents";
 const std::string kRoot = "projects/demo-veltaro/databases/(default)/documents";
@@ -87,6 +96,19 @@ class RestServicesTest : public ::testing::Test {
     server_.Get(std::string(kDocs) + "/(.*)", [this, record](const httplib::Request& req,
                                                              httplib::Response& res) {
       record(req);
+      const std::string path = req.matches[1];
+      if (std::count(path.begin(), path.end(), '/') % 2 == 0) {
+        // A collection: two pages.
+        const bool second = req.get_param_value("pageToken") == "p2";
+        CloudJson page{{"documents", CloudJson::array()}};
+        for (int i = second ? 2 : 0; i < (second ? 3 : 2); ++i) {
+          page["documents"].push_back({{"name", kRoot + "/" + path + "/w" + std::to_string(i)},
+                                       {"fields", {{"n", {{"integerValue", std::to_string(i)}}}}}});
+        }
+        if (!second) page["nextPageToken"] = "p2";
+        res.set_content(page.dump(), "application/json");
+        return;
+      }
       if (req.matches[1] == "stocks/NABIL") {
         res.set_content(
             CloudJson{{"name", kRoot + "/stocks/NABIL"},
@@ -100,6 +122,33 @@ class RestServicesTest : public ::testing::Test {
       res.set_content(R"({"error":{"code":404,"status":"NOT_FOUND","message":"missing"}})",
                       "application/json");
     });
+    server_.Patch(std::string(kDocs) + "/(.*)", [this, record](const httplib::Request& req,
+                                                               httplib::Response& res) {
+      record(req);
+      const std::string path = req.matches[1];
+      if (path.find("locked/") != std::string::npos) {
+        return refuse(res, 403, "PERMISSION_DENIED", "Missing or insufficient permissions.");
+      }
+      if (req.has_param("currentDocument.exists") && path.find("missing") != std::string::npos) {
+        return refuse(res, 404, "NOT_FOUND", "No document to update");
+      }
+      CloudJson doc = CloudJson::parse(req.body);
+      doc["name"] = kRoot + "/" + path;
+      res.set_content(doc.dump(), "application/json");
+    });
+    server_.Delete(std::string(kDocs) + "/(.*)",
+                   [this, record](const httplib::Request& req, httplib::Response& res) {
+                     record(req);
+                     res.set_content("{}", "application/json");
+                   });
+    server_.Post(std::string(kDocs) + "/([^:]*)",
+                 [this, record](const httplib::Request& req, httplib::Response& res) {
+                   record(req);
+                   CloudJson doc = CloudJson::parse(req.body);
+                   doc["name"] = kRoot + "/" + std::string(req.matches[1]) + "/" +
+                                 req.get_param_value("documentId");
+                   res.set_content(doc.dump(), "application/json");
+                 });
     server_.Post(std::string(kDocs) + ":commit", [this, record](const httplib::Request& req,
                                                                 httplib::Response& res) {
       record(req);
@@ -278,6 +327,24 @@ TEST_F(RestServicesTest, ReadsAndWritesGoOutAsTheSignedInAccount) {
   EXPECT_EQ(write["updateMask"]["fieldPaths"], (CloudJson{"title"}));
   EXPECT_EQ(write["updateTransforms"][0]["setToServerValue"], "REQUEST_TIME");
 
+  // A plain write is a patch: a set replaces (no mask), an update names its fields and needs
+  // the document; a removal is a delete.
+  ASSERT_TRUE(test::awaitStatus([&](auto done) {
+                docs_->set("users/u1/notes/n2", {{"title", "Sell"}}, false, done);
+              }).ok());
+  Seen patch = lastTo("users/u1/notes/n2");
+  EXPECT_EQ(patch.method, "PATCH");
+  EXPECT_EQ(patch.query, "");
+  EXPECT_EQ(CloudJson::parse(patch.body),
+            (CloudJson{{"fields", {{"title", {{"stringValue", "Sell"}}}}}}));
+  ASSERT_TRUE(test::awaitStatus([&](auto done) {
+                docs_->update("users/u1/notes/n2", {{"meta.pinned", true}}, done);
+              }).ok());
+  EXPECT_EQ(lastTo("users/u1/notes/n2").query,
+            "currentDocument.exists=true;updateMask.fieldPaths=meta.pinned;");
+  ASSERT_TRUE(test::awaitStatus([&](auto done) { docs_->remove("users/u1/notes/n2", done); }).ok());
+  EXPECT_EQ(lastTo("users/u1/notes/n2").method, "DELETE");
+
   // The service's refusals come back as the app's codes.
   auto refused = test::awaitStatus([&](auto done) {
     docs_->set("users/u2/locked/x", {{"a", 1}}, false, done);
@@ -298,13 +365,15 @@ TEST_F(RestServicesTest, ReadsAndWritesGoOutAsTheSignedInAccount) {
   ASSERT_TRUE(test::awaitStatus([&](auto done) { docs_->commit(batch, done); }).ok());
   EXPECT_EQ(CloudJson::parse(lastTo(":commit").body)["writes"].size(), 3u);
 
+  // A new document is created under an id of its own.
   auto added = test::await<std::string>([&](auto done) {
     docs_->add("users/u1/notes", {{"t", 3}}, done);
   });
-  ASSERT_TRUE(added.ok());
+  ASSERT_TRUE(added.ok()) << added.error().toString();
   EXPECT_EQ(added.value().size(), 20u);
-  EXPECT_EQ(CloudJson::parse(lastTo(":commit").body)["writes"][0]["update"]["name"],
-            kRoot + "/users/u1/notes/" + added.value());
+  const Seen create = lastTo("users/u1/notes");
+  EXPECT_EQ(create.method, "POST");
+  EXPECT_EQ(create.query, "documentId=" + added.value() + ";");
 }
 
 TEST_F(RestServicesTest, QueriesCountsAndTransactions) {
@@ -315,6 +384,19 @@ TEST_F(RestServicesTest, QueriesCountsAndTransactions) {
   ASSERT_EQ(rows.value().size(), 2u);
   EXPECT_EQ(rows.value().docs[1].path, "users/u1/notes/n1");
   EXPECT_EQ(lastTo("/users/u1:runQuery").method, "POST");
+
+  // A whole collection is listed page by page, up to its limit.
+  auto all = test::await<QuerySnapshot>(
+      [&](auto done) { docs_->query(Query::collection("users/u1/watchlists"), done); });
+  ASSERT_TRUE(all.ok()) << all.error().toString();
+  ASSERT_EQ(all.value().size(), 3u);
+  EXPECT_EQ(all.value().docs[2].data, (CloudJson{{"n", 2}}));
+  EXPECT_EQ(lastTo("users/u1/watchlists").query, "pageSize=300;pageToken=p2;");
+  auto two = test::await<QuerySnapshot>(
+      [&](auto done) { docs_->query(Query::collection("users/u1/watchlists").limit(2), done); });
+  ASSERT_TRUE(two.ok());
+  EXPECT_EQ(two.value().size(), 2u);
+  EXPECT_EQ(lastTo("users/u1/watchlists").query, "pageSize=2;");
 
   auto n = test::await<std::int64_t>([&](auto done) { docs_->count(q, done); });
   ASSERT_TRUE(n.ok()) << n.error().toString();
@@ -360,9 +442,9 @@ TEST_F(RestServicesTest, QueriesCountsAndTransactions) {
 TEST_F(RestServicesTest, LiveQueriesAskAgainOnTheirIntervalAndTellOnlyChanges) {
   signIn();
   std::vector<std::size_t> told;
-  auto reg = docs_->listen(Query::collection("users/u1/notes"), [&](CloudResult<QuerySnapshot> r) {
-    told.push_back(r.ok() ? r.value().size() : 999);
-  });
+  auto reg = docs_->listen(
+      Query::collection("users/u1/notes").orderBy("title"),
+      [&](CloudResult<QuerySnapshot> r) { told.push_back(r.ok() ? r.value().size() : 999); });
   ASSERT_TRUE(test::pumpUntil([&] { return told.size() == 1 && !timers_->timers.empty(); }, 30000));
   EXPECT_EQ(timers_->delays.back(), config_.livePollInterval.count());
 
