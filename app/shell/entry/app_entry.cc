@@ -8,6 +8,7 @@
 #include "app/core/platform/cloud/cloud_providers.h"
 #include "app/core/platform/cloud/https_cloud_functions.h"
 #include "app/core/platform/cloud/key_file_secret_store.h"
+#include "app/core/platform/cloud/rest/google_loopback_sign_in.h"
 #include "app/core/platform/cloud/secret_store.h"
 #include "app/core/platform/platform_channel.h"
 #include "app/core/root/ui/app_root.h"
@@ -17,6 +18,7 @@
 #include "app/core/ui/startup_frame.h"
 #include "app/core/ui/toolkit.h"
 #include "app/core/ui/ui_probe.h"
+#include "app/core/utils/safe_launch_url.h"
 #include "app/features/ai_watchlist/widgets/stock_inspector_actions.h"
 #include "app/features/charts/widgets/desk_quick_view_chart.h"
 #include "app/features/feedback/services/feedback_engagement_tracker.h"
@@ -76,7 +78,30 @@ extern "C" __attribute__((visibility("default"))) void veltaro_app_main(VeltaroV
     options.onStoreReset = [](const std::string&) {
       veltaro::addStartupNotice(veltaro::kLocalAccountDataResetNotice);
     };
-    veltaro::initializeDefaultCloud(std::move(options), std::move(done));
+    // A configured hosted project keeps the accounts and documents; without one the embedded
+    // cloud does. A configuration that cannot be used is told, and the embedded cloud runs.
+    std::optional<veltaro::RestCloudConfig> hosted;
+    const std::string configFile = veltaro::restCloudConfigFile();
+    auto config = veltaro::readRestCloudConfig(configFile);
+    if (!config) {
+      veltaro::addStartupNotice("The cloud settings in " + configFile +
+                                " could not be used: " + config.error().message +
+                                " This run keeps its accounts on this computer.");
+    } else {
+      hosted = config.value();
+    }
+    // Google sign-in with a hosted project goes through the system browser.
+    veltaro::ProviderTokenFlow googleFlow;
+    if (hosted) {
+      veltaro::GoogleLoopbackOptions google;
+      google.openBrowser = [](const std::string& url, std::function<void(bool)> opened) {
+        veltaro::safeLaunchUrl(url, std::move(opened), {}, std::nullopt,
+                               veltaro::LaunchMode::externalApplication);
+      };
+      googleFlow = veltaro::googleLoopbackSignIn(*hosted, std::move(google));
+    }
+    veltaro::initializeDefaultCloud(std::move(options), std::move(hosted), std::move(googleFlow),
+                                    std::move(done));
   };
   g_object_ref(view);
   deps.runApp = [view](std::unique_ptr<veltaro::ProviderContainer> scope) {

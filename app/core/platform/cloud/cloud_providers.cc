@@ -27,6 +27,12 @@ const Provider<CloudServices> cloudServicesProvider("cloudServicesProvider", [](
 });
 
 void initializeDefaultCloud(EmbeddedCloudOptions options, std::function<void(Outcome<void>)> done) {
+  initializeDefaultCloud(std::move(options), std::nullopt, {}, std::move(done));
+}
+
+void initializeDefaultCloud(EmbeddedCloudOptions options, std::optional<RestCloudConfig> hosted,
+                            ProviderTokenFlow providerFlow,
+                            std::function<void(Outcome<void>)> done) {
   if (slot()) {
     postToMainLoop([done = std::move(done)] {
       done(Outcome<void>::failure(
@@ -34,16 +40,24 @@ void initializeDefaultCloud(EmbeddedCloudOptions options, std::function<void(Out
     });
     return;
   }
-  openEmbeddedCloud(
-      std::move(options), [done = std::move(done)](CloudResult<CloudServices> result) {
-        if (!result.ok()) {
-          done(Outcome<void>::failure(
-              std::make_exception_ptr(std::runtime_error(result.error().toString()))));
-          return;
-        }
-        slot() = std::move(result).value();
-        done(Outcome<void>::success());
-      });
+  auto opened = [done = std::move(done)](CloudResult<CloudServices> result) {
+    if (!result.ok()) {
+      done(Outcome<void>::failure(
+          std::make_exception_ptr(std::runtime_error(result.error().toString()))));
+      return;
+    }
+    slot() = std::move(result).value();
+    done(Outcome<void>::success());
+  };
+  if (hosted) {
+    RestCloudOptions rest;
+    rest.config = std::move(*hosted);
+    rest.secrets = options.secrets;
+    rest.functions = options.functions;
+    rest.providerFlow = std::move(providerFlow);
+    return openRestCloud(std::move(rest), std::move(opened));
+  }
+  openEmbeddedCloud(std::move(options), std::move(opened));
 }
 
 void CloudAuthTokenSource::getIdToken(bool forceRefresh,

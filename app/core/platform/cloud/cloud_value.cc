@@ -1,5 +1,7 @@
 #include "app/core/platform/cloud/cloud_value.h"
 
+#include <sodium.h>
+
 #include <glib.h>
 
 #include <algorithm>
@@ -133,6 +135,16 @@ CloudJson deleteField() {
   return CloudJson{{"$delete", true}};
 }
 }  // namespace FieldValue
+
+std::string newCloudDocumentId() {
+  static constexpr char kAlphabet[] =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  static const bool ready = sodium_init() >= 0;
+  (void)ready;
+  std::string id(20, 'A');
+  for (auto& c : id) c = kAlphabet[randombytes_uniform(sizeof kAlphabet - 1)];
+  return id;
+}
 
 namespace cloud_path {
 

@@ -66,6 +66,9 @@ CloudJson deleteField();
 
 // Paths of documents and collections: segments joined by "/". A document path has an even number
 // of segments (`users/u1`), a collection path an odd one (`users/u1/transactions`).
+// A fresh random document id: 20 letters and digits.
+std::string newCloudDocumentId();
+
 namespace cloud_path {
 
 // A segment is 1..1500 bytes of valid UTF-8 without "/", control characters, and is not "." or

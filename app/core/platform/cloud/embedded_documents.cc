@@ -39,11 +39,7 @@ EmbeddedDocuments::~EmbeddedDocuments() {
 }
 
 std::string EmbeddedDocuments::newDocumentId() const {
-  static constexpr char kAlphabet[] =
-      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-  std::string id(20, 'A');
-  for (auto& c : id) c = kAlphabet[randombytes_uniform(sizeof kAlphabet - 1)];
-  return id;
+  return newCloudDocumentId();
 }
 
 template <typename R>

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "app/core/ui/page.h"
+#include "app/features/broker_intelligence/models/desk_lock_in_handover.h"
+
+namespace veltaro {
+
+// The lock-in tracker: lock-ins of one holder type, still to come or already ended, as cards
+// that open their sheet; the sheet's button opens the stock. Starts on Promoter and Upcoming.
+// Until the desktop lock-in tool exists the phone layout shows in the desktop frame;
+// `deskHandover()` is what the page gives it.
+class PromoterUnlockPage : public ui::Page {
+ public:
+  // `now` gives the current time in microseconds since the epoch (the machine's clock unless a
+  // test gives its own).
+  explicit PromoterUnlockPage(std::function<std::int64_t()> now = {});
+  Gtk::Widget* buildPhone(ui::BuildContext& ctx) override;
+  bool refresh() override;
+
+  DeskLockInHandover deskHandover() const;
+  DeskLockInChoice choice() const { return choice_; }
+
+ private:
+  void choose(DeskLockInChoice choice);
+  std::int64_t now() const;
+
+  std::function<std::int64_t()> now_;
+  DeskLockInChoice choice_;
+  ProviderContainer* container_ = nullptr;
+  std::function<void()> rebuild_;
+};
+
+}  // namespace veltaro
