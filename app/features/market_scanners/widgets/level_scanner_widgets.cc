@@ -10,6 +10,7 @@
 #include "app/core/router/app_routes.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
+#include "app/core/ui/animated_switch.h"
 #include "app/core/ui/animation.h"
 #include "app/core/ui/overlay_layer.h"
 #include "app/core/ui/toolkit.h"
@@ -654,6 +655,9 @@ struct PreviewMemory {
   std::string key;
   double progress = 0;
   ui::Tween tween;
+  // The readout line: a new headline fades in over 240 ms, rising from a fifth of its height
+  // below, while the old one sinks away.
+  std::shared_ptr<ui::SwitchMemory> readout = std::make_shared<ui::SwitchMemory>();
 };
 
 Gtk::Widget* previewCard(MarketScannerKind kind, const MarketScannerState& s,
@@ -726,6 +730,12 @@ Gtk::Widget* previewCard(MarketScannerKind kind, const MarketScannerState& s,
                                      {.maxLines = 1})),
                ui::text(r.caption, AppTextStyle::text12Regular().color(AppColors::textTertiary()),
                         {.maxLines = 1})});
+  readout = ui::animatedSwitch(r.headline, readout,
+                               {.durationMs = 240,
+                                .inCurve = Curve::easeOut,
+                                .outCurve = Curve::easeOut,
+                                .slideFraction = 0.2,
+                                .memory = memory->readout});
   return ui::box(ui::column({top, ui::gap(10), drawing, ui::gap(10), readout}),
                  BoxStyle{.color = AppColors::card(),
                           .gradient = Gradient{.colors = {kBrandGreen.withOpacityFactor(0.08),

@@ -7,6 +7,8 @@
 #include "app/core/network/veltaro_api_client.h"
 #include "app/core/router/app_routes.h"
 #include "app/core/router/router.h"
+#include "app/core/ui/animated_switch.h"
+#include "app/core/ui/animation.h"
 #include "app/core/ui/page_host.h"
 #include "app/features/market/notifiers/market_summary_providers.h"
 #include "app/features/market_scanners/notifiers/market_scanner_notifier.h"
@@ -184,6 +186,51 @@ TEST_F(MarketScannerPagesTest, PhoneSupportResistancePillsAndSteppers) {
   t.container().notifier(marketScannerProvider(sr)).resetFilters();
   EXPECT_FALSE(state(t, sr).response);
   ASSERT_TRUE(scanned(t, sr));
+}
+
+// A chip, a size tile or an order pill that changes its look fades over from the old look (180 ms
+// for chips and tiles, 220 ms for the order labels) while the order thumb slides across.
+TEST_F(MarketScannerPagesTest, PhoneControlsChangeTheirLookOverTime) {
+  test::UiTester t({.width = 900, .height = 1000, .dark = false});
+  const auto cap = MarketScannerKind::capitalization;
+  mount(t, cap);
+  ASSERT_TRUE(scanned(t, cap));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("level-order-Smallest") != nullptr; }));
+  t.settle();
+  auto lookOf = [&](const std::string& name) -> ui::AnimatedSwitch* {
+    Gtk::Widget* control = t.find(name);
+    if (control == nullptr) return nullptr;
+    auto all = t.findAll([control](Gtk::Widget* w) {
+      return dynamic_cast<ui::AnimatedSwitch*>(w) != nullptr && w->is_ancestor(*control);
+    });
+    return all.empty() ? nullptr : dynamic_cast<ui::AnimatedSwitch*>(all.front());
+  };
+  test::ManualAnimations frames(t);
+  ASSERT_TRUE(t.tap("level-order-Smallest"));
+  frames.advance(0);
+  frames.advance(120);
+  ASSERT_NE(lookOf("level-order-Smallest"), nullptr);
+  EXPECT_TRUE(lookOf("level-order-Smallest")->animating());
+  EXPECT_TRUE(lookOf("level-order-Biggest")->animating());
+  EXPECT_GE(ui::animationsInFlight(), 3);  // the two labels and the thumb
+  t.screenshot("levels-capitalization-900-light-order-sliding");
+  frames.advance(110);
+  EXPECT_FALSE(lookOf("level-order-Smallest")->animating());
+  EXPECT_EQ(ui::animationsInFlight(), 0);
+  EXPECT_EQ(state(t, cap).query.direction, "asc");
+  t.screenshot("levels-capitalization-900-light-order-smallest");
+
+  ASSERT_TRUE(t.tap("level-tier-mid"));
+  frames.advance(0);
+  frames.advance(100);
+  ASSERT_NE(lookOf("level-tier-mid"), nullptr);
+  EXPECT_TRUE(lookOf("level-tier-mid")->animating());
+  frames.advance(90);
+  EXPECT_FALSE(lookOf("level-tier-mid")->animating());
+  EXPECT_EQ(ui::animationsInFlight(), 0);
+  // An unchanged control does not fade.
+  ASSERT_NE(lookOf("level-tier-high"), nullptr);
+  EXPECT_FALSE(lookOf("level-tier-high")->animating());
 }
 
 INSTANTIATE_TEST_SUITE_P(
