@@ -8,6 +8,7 @@
 #include "app/features/trading_journal/notifiers/trading_journal_notifier.h"
 #include "app/features/trading_journal/pages/create_edit_journal_page.h"
 #include "app/features/trading_journal/pages/trading_journal_page.h"
+#include "app/features/trading_journal/widgets/row_swipe.h"
 #include "tests/app/core/platform/cloud/cloud_test_env.h"
 #include "tests/app/features/watchlist/scripted_server.h"
 #include "tests/support/sample_backend.h"
@@ -132,7 +133,18 @@ TEST(TradingJournalPagesTest, APlanIsActivatedListedAndDeleted) {
       20000));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Completed"); }));
 
-  ASSERT_TRUE(t.tap("delete-" + plan.id));
+  // The row follows a drag towards the end over the delete background; released far enough, it
+  // goes back to its place and asks before deleting.
+  auto* swipe = dynamic_cast<RowSwipe*>(t.find("swipe-" + plan.id));
+  ASSERT_NE(swipe, nullptr);
+  swipe->dragBy(4, 30);  // a vertical drag is the list's
+  EXPECT_EQ(swipe->offset(), 0);
+  swipe->dragBy(120, 6);
+  EXPECT_EQ(swipe->offset(), 120);
+  t.pump();
+  t.screenshot("journal-list-900-dark-swipe-delete");
+  EXPECT_EQ(swipe->release(120, 6), RowSwipeOutcome::toEnd);
+  EXPECT_EQ(swipe->offset(), 0);
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Delete Journal"); }));
   ASSERT_TRUE(t.tap("Delete"));
   ASSERT_TRUE(
@@ -194,6 +206,22 @@ TEST(TradingJournalPagesTest, AStandInStockShowsNoProfitAndAnUnchangedSaveKeepsT
       20000))
       << AppSnackBar::currentMessage().value_or("(no message)");
   ASSERT_TRUE(t.pumpUntil([&] { return server.count("DELETE", "/api/alerts/journal/p1") == 1u; }));
+}
+
+// A release counts as a swipe only far enough one way and more sideways than up or down.
+TEST(TradingJournalPagesTest, RowSwipeOutcomes) {
+  struct Case {
+    double dx, dy;
+    RowSwipeOutcome outcome;
+  };
+  for (const Case& c : std::initializer_list<Case>{{80, 0, RowSwipeOutcome::toEnd},
+                                                   {79, 0, RowSwipeOutcome::none},
+                                                   {-80, 10, RowSwipeOutcome::toStart},
+                                                   {-200, 99, RowSwipeOutcome::toStart},
+                                                   {200, 100, RowSwipeOutcome::none},
+                                                   {0, 300, RowSwipeOutcome::none}}) {
+    EXPECT_EQ(rowSwipeOutcome(c.dx, c.dy), c.outcome) << c.dx << "," << c.dy;
+  }
 }
 
 }  // namespace
