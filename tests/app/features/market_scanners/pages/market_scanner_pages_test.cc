@@ -7,7 +7,6 @@
 #include "app/core/network/veltaro_api_client.h"
 #include "app/core/router/app_routes.h"
 #include "app/core/router/router.h"
-#include "app/core/ui/animated_switch.h"
 #include "app/core/ui/animation.h"
 #include "app/core/ui/page_host.h"
 #include "app/features/market/notifiers/market_summary_providers.h"
@@ -16,6 +15,7 @@
 #include "app/features/services/utils/live_refresh_mixin.h"
 #include "tests/support/sample_backend.h"
 #include "tests/support/test_paths.h"
+#include "tests/support/ui/animated_look.h"
 #include "tests/support/ui/ui_tester.h"
 
 namespace veltaro {
@@ -197,25 +197,17 @@ TEST_F(MarketScannerPagesTest, PhoneControlsChangeTheirLookOverTime) {
   ASSERT_TRUE(scanned(t, cap));
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("level-order-Smallest") != nullptr; }));
   t.settle();
-  auto lookOf = [&](const std::string& name) -> ui::AnimatedSwitch* {
-    Gtk::Widget* control = t.find(name);
-    if (control == nullptr) return nullptr;
-    auto all = t.findAll([control](Gtk::Widget* w) {
-      return dynamic_cast<ui::AnimatedSwitch*>(w) != nullptr && w->is_ancestor(*control);
-    });
-    return all.empty() ? nullptr : dynamic_cast<ui::AnimatedSwitch*>(all.front());
-  };
   test::ManualAnimations frames(t);
   ASSERT_TRUE(t.tap("level-order-Smallest"));
   frames.advance(0);
   frames.advance(120);
-  ASSERT_NE(lookOf("level-order-Smallest"), nullptr);
-  EXPECT_TRUE(lookOf("level-order-Smallest")->animating());
-  EXPECT_TRUE(lookOf("level-order-Biggest")->animating());
+  ASSERT_NE(test::lookOf(t, "level-order-Smallest"), nullptr);
+  EXPECT_TRUE(test::lookOf(t, "level-order-Smallest")->animating());
+  EXPECT_TRUE(test::lookOf(t, "level-order-Biggest")->animating());
   EXPECT_GE(ui::animationsInFlight(), 3);  // the two labels and the thumb
   t.screenshot("levels-capitalization-900-light-order-sliding");
   frames.advance(110);
-  EXPECT_FALSE(lookOf("level-order-Smallest")->animating());
+  EXPECT_FALSE(test::lookOf(t, "level-order-Smallest")->animating());
   EXPECT_EQ(ui::animationsInFlight(), 0);
   EXPECT_EQ(state(t, cap).query.direction, "asc");
   t.screenshot("levels-capitalization-900-light-order-smallest");
@@ -223,14 +215,14 @@ TEST_F(MarketScannerPagesTest, PhoneControlsChangeTheirLookOverTime) {
   ASSERT_TRUE(t.tap("level-tier-mid"));
   frames.advance(0);
   frames.advance(100);
-  ASSERT_NE(lookOf("level-tier-mid"), nullptr);
-  EXPECT_TRUE(lookOf("level-tier-mid")->animating());
+  ASSERT_NE(test::lookOf(t, "level-tier-mid"), nullptr);
+  EXPECT_TRUE(test::lookOf(t, "level-tier-mid")->animating());
   frames.advance(90);
-  EXPECT_FALSE(lookOf("level-tier-mid")->animating());
+  EXPECT_FALSE(test::lookOf(t, "level-tier-mid")->animating());
   EXPECT_EQ(ui::animationsInFlight(), 0);
   // An unchanged control does not fade.
-  ASSERT_NE(lookOf("level-tier-high"), nullptr);
-  EXPECT_FALSE(lookOf("level-tier-high")->animating());
+  ASSERT_NE(test::lookOf(t, "level-tier-high"), nullptr);
+  EXPECT_FALSE(test::lookOf(t, "level-tier-high")->animating());
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -4,7 +4,6 @@
 
 #include "app/core/network/veltaro_api_client.h"
 #include "app/core/platform/cloud/cloud_providers.h"
-#include "app/core/ui/animated_switch.h"
 #include "app/core/widgets/app_snack_bar.h"
 #include "app/features/trading_journal/notifiers/trading_journal_notifier.h"
 #include "app/features/trading_journal/pages/create_edit_journal_page.h"
@@ -14,6 +13,7 @@
 #include "tests/app/features/watchlist/scripted_server.h"
 #include "tests/support/sample_backend.h"
 #include "tests/support/test_paths.h"
+#include "tests/support/ui/animated_look.h"
 #include "tests/support/ui/ui_tester.h"
 
 namespace veltaro {
@@ -63,32 +63,24 @@ TEST(TradingJournalPagesTest, APlanIsActivatedListedAndDeleted) {
     ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("212.50"); }));  // the buy fee
     {
       // The alert toggle and the tab buttons fade to their new look over 180 ms.
-      auto lookOf = [&](const std::string& name) -> ui::AnimatedSwitch* {
-        Gtk::Widget* control = t.find(name);
-        if (control == nullptr) return nullptr;
-        auto all = t.findAll([control](Gtk::Widget* w) {
-          return dynamic_cast<ui::AnimatedSwitch*>(w) != nullptr && w->is_ancestor(*control);
-        });
-        return all.empty() ? nullptr : dynamic_cast<ui::AnimatedSwitch*>(all.front());
-      };
       test::ManualAnimations frames(t);
       ASSERT_TRUE(t.tap("entry-alert-1"));
       ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Alert on"); }));
       frames.advance(0);
       frames.advance(90);
-      ASSERT_NE(lookOf("entry-alert-1"), nullptr);
-      EXPECT_TRUE(lookOf("entry-alert-1")->animating());
+      ASSERT_NE(test::lookOf(t, "entry-alert-1"), nullptr);
+      EXPECT_TRUE(test::lookOf(t, "entry-alert-1")->animating());
       frames.advance(100);
-      EXPECT_FALSE(lookOf("entry-alert-1")->animating());
+      EXPECT_FALSE(test::lookOf(t, "entry-alert-1")->animating());
       ASSERT_TRUE(t.tap("Exit Strategy"));
       ASSERT_TRUE(t.pumpUntil([&] { return t.find("target-price-1") != nullptr; }));
       frames.advance(0);
       frames.advance(90);
-      ASSERT_NE(lookOf("Exit Strategy"), nullptr);
-      EXPECT_TRUE(lookOf("Exit Strategy")->animating());
-      EXPECT_TRUE(lookOf("Entry Plan")->animating());
+      ASSERT_NE(test::lookOf(t, "Exit Strategy"), nullptr);
+      EXPECT_TRUE(test::lookOf(t, "Exit Strategy")->animating());
+      EXPECT_TRUE(test::lookOf(t, "Entry Plan")->animating());
       frames.advance(100);
-      EXPECT_FALSE(lookOf("Exit Strategy")->animating());
+      EXPECT_FALSE(test::lookOf(t, "Exit Strategy")->animating());
     }
     ASSERT_TRUE(t.enter("target-price-1", "600"));
     ASSERT_TRUE(t.enter("target-qty-1", "100"));
