@@ -21,6 +21,9 @@
 #include "app/core/widgets/app_snack_bar.h"
 #include "app/core/widgets/custom_container.h"
 #include "app/core/widgets/custom_form_field.h"
+#include "app/desk_kit/theme/desk_palette.h"
+#include "app/features/desk_alerts/kit/journal_figures.h"
+#include "app/features/desk_alerts/widgets/desk_journal_status_chip.h"
 #include "app/features/market/pages/search_screen.h"
 #include "app/features/market/widgets/market_page_parts.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
@@ -793,7 +796,8 @@ Gtk::Widget* CreateEditJournalPage::figuresColumn() {
                                    : "\u2014"),
              line("Risk", s.risk ? "Rs " + fmt2(*s.risk) : "\u2014", AppColors::loss()),
              line("Reward", s.reward ? "Rs " + fmt2(*s.reward) : "\u2014", AppColors::gain()),
-             line("R:R", s.rewardToRisk ? "1 : " + plainFixed(*s.rewardToRisk, 1) : "\u2014")},
+             line("R:R", deskRatioLabel(s.rewardToRisk),
+                  deskRatioColor(DeskPalette::of(), s.rewardToRisk))},
             {.spacing = 8}),
         BoxStyle{.color = AppColors::surface(),
                  .radius = 12,
@@ -809,10 +813,7 @@ Gtk::Widget* CreateEditJournalPage::desktopContent() {
   ui::Children head = {ui::text(editing ? "Edit Trade Plan" : "New Trade Plan",
                                 AppTextStyle::text18Bold().textPrimary())};
   if (editing) {
-    const Color c = journalStatusColor(journal_->status);
-    head.push_back(ui::pill(journalStatusLabel(journal_->status),
-                            AppTextStyle::text11Bold().color(c),
-                            {.color = c.withOpacityFactor(0.15)}));
+    head.push_back(DeskJournalStatusChip{.status = journal_->status}.build());
     head.push_back(ui::text(
         "Saved " + journalDate(journal_->updatedAt, JournalDatePattern::dayMonthYearTime24),
         AppTextStyle::text12Regular().color(AppColors::textTertiary())));

@@ -216,6 +216,11 @@ TEST(TradingJournalPagesTest, AStandInStockShowsNoProfitAndAnUnchangedSaveKeepsT
   server.set("DELETE /api/alerts/journal/p1", {204, ""});
   t.resize(1280, 860);
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Edit Trade Plan"); }));
+  // The header's status chip beside the save time; no target, so no ratio.
+  EXPECT_TRUE(t.hasText("Active"));
+  EXPECT_TRUE(t.hasText("-"));
+  t.settle();
+  t.screenshot("journal-editor-1280-dark-edit");
   t.key(GDK_KEY_s, GDK_CONTROL_MASK);
   ASSERT_TRUE(t.pumpUntil(
       [] {
