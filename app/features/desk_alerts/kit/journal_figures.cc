@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "app/desk_kit/theme/desk_palette.h"
+#include "app/features/trading_journal/models/journal_format.h"
 
 namespace veltaro {
 
@@ -91,17 +92,8 @@ std::string deskRatioLabel(std::optional<double> ratio) {
 }
 
 std::string deskJournalStatusLabel(JournalStatus status) {
-  switch (status) {
-    case JournalStatus::draft:
-      return "Draft";
-    case JournalStatus::active:
-      return "Active";
-    case JournalStatus::completed:
-      return "Completed";
-    case JournalStatus::stoppedOut:
-      return "Stopped out";
-  }
-  return "Draft";
+  // The phone's labels, with a lower-case "out" on the desktop.
+  return status == JournalStatus::stoppedOut ? "Stopped out" : journalStatusLabel(status);
 }
 
 Color deskJournalStatusColor(const DeskPalette& palette, JournalStatus status) {
