@@ -392,10 +392,11 @@ Gtk::Widget* pivotLadder(const nlohmann::json& detail, double price) {
         ui::gap(10), ui::text(rupeeText(l.value), AppTextStyle::text14SemiBold().textPrimary()),
         ui::spacer()};
     if (nearest == i) {
-      cells.push_back(ui::box(ui::text("NEAREST", AppTextStyle::text10Bold().color(kBrandGreen)),
-                              BoxStyle{.color = kBrandGreen.withOpacityFactor(0.14),
-                                       .radius = Corners(8),
-                                       .padding = Insets::symmetric(6, 2)}));
+      cells.push_back(ui::box(
+          ui::text("NEAREST", AppTextStyle::text10Bold().color(kBrandGreen).letterSpacing(0.5)),
+          BoxStyle{.color = kBrandGreen.withOpacityFactor(0.14),
+                   .radius = Corners(8),
+                   .padding = Insets::symmetric(6, 2)}));
       cells.push_back(ui::gap(6));
     }
     if (price > 0) {
@@ -408,7 +409,7 @@ Gtk::Widget* pivotLadder(const nlohmann::json& detail, double price) {
     rows.push_back(ui::sized(ui::row(cells), -1, 30));
   }
   parts.push_back(panel(ui::row({railArea, ui::gap(12), ui::expanded(ui::column(rows))}),
-                        Insets::only(12, 12, 14, 12)));
+                        Insets::only(12, 14, 12, 12)));
   return ui::column(parts);
 }
 
@@ -554,7 +555,11 @@ Gtk::Widget* srDetail(const nlohmann::json& d) {
   ui::Children rows;
   for (const SrLadderRow& r : srLadderRows(d)) {
     const Color c = r.support() ? AppColors::gain() : AppColors::loss();
-    if (!rows.empty()) rows.push_back(ui::divider());
+    // A 12 high band between rows, its line in the border colour at half strength.
+    if (!rows.empty()) {
+      rows.push_back(ui::padding(ui::divider({.color = AppColors::border().withOpacityFactor(0.5)}),
+                                 Insets::symmetric(0, 5.5)));
+    }
     rows.push_back(ui::padding(
         ui::row(
             {tintBadge(r.support() ? "S" : "R", c), ui::gap(12),
