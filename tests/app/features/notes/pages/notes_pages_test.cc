@@ -45,6 +45,15 @@ TEST(NotesPagesTest, ANoteIsWrittenCompletedAndDeleted) {
     ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Nabil Bank"); }));
     t.resize(1280, 860);
     ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("New Note"); }));
+    // The desktop form refuses an empty title under its field, and keeps the text it holds.
+    editor->titleController()->setText(" ");
+    ASSERT_TRUE(t.tap("save-note"));
+    ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Please enter a title"); }));
+    EXPECT_FALSE(t.hasText("Please enter a description"));
+    t.settle();
+    t.screenshot("note-editor-1280-dark-refused");
+    ASSERT_TRUE(t.enter("note-title", "  Breakout watch "));
+    EXPECT_EQ(editor->titleController()->text(), "  Breakout watch ");
     t.settle();
     t.screenshot("note-editor-1280-dark");
     ASSERT_TRUE(t.tap("save-note"));
