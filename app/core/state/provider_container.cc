@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <memory>
 
 #include "app/core/state/main_loop.h"
 #include "app/core/state/provider.h"
@@ -193,7 +194,10 @@ void ProviderContainer::invalidate(const FamilyBase& family) {
 std::uint64_t ProviderContainer::addListener(ProviderElementBase& element,
                                              std::function<void()> fn) {
   const std::uint64_t id = nextListenerId_++;
-  element.listeners_.emplace(id, std::move(fn));
+  // Notifying runs a copy (the listener may close its subscription while it runs); the copies
+  // share one function, so a listener keeps its own captured state from one change to the next.
+  auto shared = std::make_shared<std::function<void()>>(std::move(fn));
+  element.listeners_.emplace(id, [shared] { (*shared)(); });
   return id;
 }
 

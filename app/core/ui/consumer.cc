@@ -4,6 +4,7 @@
 #include <glibmm/main.h>
 
 #include <algorithm>
+#include <map>
 #include <set>
 #include <stdexcept>
 
@@ -17,7 +18,9 @@ namespace veltaro::ui {
 namespace {
 
 // Pending rebuilds, run once per frame (in the frame clock's update phase) or, without a
-// realised window, on the next idle turn before drawing.
+// realised window, on the next idle turn before drawing. Each dirty region asks its own window's
+// clock for the frame, so a window that closes before its frame never holds back the regions of
+// another; once no region is dirty, nothing stays armed.
 class RebuildScheduler {
  public:
   static RebuildScheduler& instance() {
@@ -27,18 +30,18 @@ class RebuildScheduler {
 
   void add(Region* region) {
     dirty_.insert(region);
-    if (pending_) return;
-    pending_ = true;
     GdkFrameClock* clock = nullptr;
     if (region->get_realized()) clock = gtk_widget_get_frame_clock(GTK_WIDGET(region->gobj()));
     if (clock != nullptr) {
-      clock_ = GDK_FRAME_CLOCK(g_object_ref(clock));
-      handler_ = g_signal_connect(clock_, "update", G_CALLBACK(+[](GdkFrameClock*, gpointer) {
-                                    RebuildScheduler::instance().flush();
-                                  }),
-                                  nullptr);
-      gdk_frame_clock_request_phase(clock_, GDK_FRAME_CLOCK_PHASE_UPDATE);
-    } else {
+      if (clocks_.find(clock) == clocks_.end()) {
+        g_object_ref(clock);
+        clocks_[clock] = g_signal_connect(
+            clock, "update",
+            G_CALLBACK(+[](GdkFrameClock*, gpointer) { RebuildScheduler::instance().flush(); }),
+            nullptr);
+      }
+      gdk_frame_clock_request_phase(clock, GDK_FRAME_CLOCK_PHASE_UPDATE);
+    } else if (!idle_.connected()) {
       idle_ = Glib::signal_idle().connect(
           [] {
             RebuildScheduler::instance().flush();
@@ -48,7 +51,10 @@ class RebuildScheduler {
     }
   }
 
-  void remove(Region* region) { dirty_.erase(region); }
+  void remove(Region* region) {
+    dirty_.erase(region);
+    if (dirty_.empty()) disarm();
+  }
 
   void flush() {
     disarm();
@@ -75,19 +81,16 @@ class RebuildScheduler {
 
  private:
   void disarm() {
-    pending_ = false;
-    if (clock_ != nullptr) {
-      g_signal_handler_disconnect(clock_, handler_);
-      g_object_unref(clock_);
-      clock_ = nullptr;
+    for (auto& [clock, handler] : clocks_) {
+      g_signal_handler_disconnect(clock, handler);
+      g_object_unref(clock);
     }
+    clocks_.clear();
     idle_.disconnect();
   }
 
   std::set<Region*> dirty_;
-  bool pending_ = false;
-  GdkFrameClock* clock_ = nullptr;
-  gulong handler_ = 0;
+  std::map<GdkFrameClock*, gulong> clocks_;
   sigc::connection idle_;
 };
 

@@ -92,7 +92,8 @@ bool hasChart(MarketScannerKind kind) {
 
 }  // namespace
 
-MarketScannerPage::MarketScannerPage(MarketScannerKind kind) : kind_(kind) {}
+MarketScannerPage::MarketScannerPage(MarketScannerKind kind)
+    : kind_(kind), filterMemory_(std::make_shared<LevelFilterMemory>()) {}
 
 MarketScannerPage::~MarketScannerPage() = default;
 
@@ -218,7 +219,7 @@ Gtk::Widget* MarketScannerPage::phoneBody(ui::BuildContext& ctx) {
     const auto& summary = c.watch(marketSummaryStreamProvider);
     const bool marketOpen = summary && marketStatusReadsOpen(summary->marketStatus);
     scanAfterFrameIfIdle(s);
-    return ui::column({levelPhoneFilters(bc, s, n, marketOpen), ui::gap(16),
+    return ui::column({levelPhoneFilters(bc, s, n, marketOpen, filterMemory_), ui::gap(16),
                        levelResultsSection(
                            s, n,
                            [bc, kind](const MarketScannerRow& row) mutable {

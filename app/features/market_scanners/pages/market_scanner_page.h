@@ -16,6 +16,7 @@
 namespace veltaro {
 
 class LiveRefreshMixin;
+struct LevelFilterMemory;
 
 class MarketScannerPage : public ui::Page {
  public:
@@ -45,6 +46,7 @@ class MarketScannerPage : public ui::Page {
   DeskScannerFrame<MarketScannerRow> frame_;
   std::unique_ptr<LiveRefreshMixin> live_;
   ProviderSubscription liveFlag_;
+  std::shared_ptr<LevelFilterMemory> filterMemory_;
 };
 
 }  // namespace veltaro

@@ -4,14 +4,19 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <utility>
 
+#include <gtkmm/box.h>
 #include <gtkmm/grid.h>
 
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
+#include "app/core/ui/animated_switch.h"
+#include "app/core/ui/animation.h"
 #include "app/core/ui/consumer.h"
 #include "app/core/ui/overlay_layer.h"
 #include "app/core/ui/toolkit.h"
+#include "app/core/widgets/paint_helpers.h"
 #include "app/features/broker_intelligence/widgets/bi_animated_pill_row.h"
 #include "app/features/market_scanners/utils/level_labels.h"
 #include "app/features/market_scanners/widgets/level_scanner_widgets.h"
@@ -47,6 +52,73 @@ std::string upper(std::string text) {
   return text;
 }
 
+// The memory of the filters being built: set while a page's filters or one of its advanced
+// sheets build, so each control finds its last look without every builder passing it on.
+LevelFilterMemory* gMemory = nullptr;
+
+struct MemoryScope {
+  explicit MemoryScope(LevelFilterMemory* memory) : previous(std::exchange(gMemory, memory)) {}
+  ~MemoryScope() { gMemory = previous; }
+  MemoryScope(const MemoryScope&) = delete;
+  MemoryScope& operator=(const MemoryScope&) = delete;
+  LevelFilterMemory* previous;
+};
+
+// `child` in the look `on` of the control `name`; rebuilt in the other look, the control fades
+// over from its old look in `ms`.
+Gtk::Widget* withLook(const std::string& name, bool on, Gtk::Widget* child, int ms) {
+  if (gMemory == nullptr || name.empty()) return child;
+  auto& memory = gMemory->looks[name];
+  if (!memory) memory = std::make_shared<ui::SwitchMemory>();
+  return ui::animatedSwitch(on ? "on" : "off", child,
+                            {.durationMs = ms, .slideFraction = 0, .memory = memory});
+}
+
+// A thumb under slot `index` of `count` equal slots, `width` (-1: the space given) by `height`.
+// Rebuilt under another slot, it slides there from where it stood over `ms` with an ease-out
+// cubic once it is shown.
+Gtk::Widget* slidingThumb(const std::string& name, int count, int index, int width, int height,
+                          Color color, double radius, int ms, bool shadow) {
+  struct Thumb {
+    double position = 0;
+    ui::Tween slide;
+  };
+  auto thumb = std::make_shared<Thumb>();
+  const double to = index;
+  double from = to;
+  if (gMemory != nullptr) {
+    if (auto it = gMemory->thumbs.find(name); it != gMemory->thumbs.end()) from = it->second;
+    gMemory->thumbs[name] = to;
+  }
+  thumb->position = from;
+  Gtk::DrawingArea* area =
+      ui::paint([thumb, count, color, radius, shadow](const Cairo::RefPtr<Cairo::Context>& cr,
+                                                      double w, double h) {
+        const double width = w / std::max(count, 1);
+        const double x = thumb->position * width;
+        if (shadow) {
+          paint::roundedRect(cr, x, 1.5, width, h - 1, radius);
+          paint::setColor(cr, Color::hex(0x000000), 0.08);
+          cr->fill();
+        }
+        paint::roundedRect(cr, x, 0, width, shadow ? h - 1 : h, radius);
+        paint::setColor(cr, color);
+        cr->fill();
+      });
+  area->set_name(name);
+  area->set_size_request(width, height);
+  if (from == to) return area;
+  auto once = std::make_shared<sigc::connection>();
+  *once = area->signal_map().connect([thumb, area, once, from, to, ms] {
+    once->disconnect();
+    thumb->slide.start(*area, ms, Curve::easeOutCubic, [thumb, area, from, to](double v) {
+      thumb->position = from + (to - from) * v;
+      area->queue_draw();
+    });
+  });
+  return area;
+}
+
 // A pill-shaped chip: tinted in its tone when selected.
 Gtk::Widget* chip(const std::string& label, bool selected, const std::function<void()>& onTap,
                   const std::string& name, std::optional<Color> tone = std::nullopt,
@@ -71,7 +143,7 @@ Gtk::Widget* chip(const std::string& label, bool selected, const std::function<v
                                 .border = selected ? Border{1.3, t.withOpacityFactor(0.85)}
                                                    : Border{1.0, AppColors::border()}});
   if (width) body->set_size_request(*width, -1);
-  return ui::tap(body,
+  return ui::tap(withLook(name, selected, body, 180),
                  [onTap] {
                    ui::Haptics::selectionClick();
                    if (onTap) onTap();
@@ -97,25 +169,27 @@ Gtk::Widget* percentChips(const std::vector<double>& values, double current,
   return wraps ? chipWrap(std::move(chips)) : ui::row(chips, {.spacing = 8});
 }
 
-// A segmented control over text options; the current option, else the first, is selected.
+// A segmented control over text options; the current option, else the first, is selected. The
+// brand-green thumb slides to a newly selected segment.
 Gtk::Widget* segment(const std::vector<std::string>& options, const std::string& current,
                      const std::function<std::string(const std::string&)>& label,
                      const std::function<void(const std::string&)>& onChange,
                      const std::string& prefix) {
   if (options.empty()) return nullptr;
-  const bool known = std::find(options.begin(), options.end(), current) != options.end();
-  const std::string chosen = known ? current : options.front();
+  const auto found = std::find(options.begin(), options.end(), current);
+  const int chosen = found == options.end() ? 0 : static_cast<int>(found - options.begin());
+  constexpr int kHeight = 30;
   ui::Children parts;
-  for (const auto& o : options) {
-    const bool on = o == chosen;
-    Gtk::Widget* seg =
-        ui::box(ui::center(ui::text(label(o),
-                                    on ? AppTextStyle::text12SemiBold().color(Color::hex(0xFFFFFF))
-                                       : AppTextStyle::text12Medium().textPrimary(),
-                                    {.maxLines = 1, .align = ui::TextAlign::center})),
-                BoxStyle{.color = on ? std::optional<Color>(kBrandGreen) : std::nullopt,
-                         .radius = Corners(8),
-                         .padding = Insets::symmetric(6, 7)});
+  for (std::size_t i = 0; i < options.size(); ++i) {
+    const std::string& o = options[i];
+    const bool on = static_cast<int>(i) == chosen;
+    Gtk::Widget* text = ui::text(label(o),
+                                 on ? AppTextStyle::text12SemiBold().color(Color::hex(0xFFFFFF))
+                                    : AppTextStyle::text12Medium().textPrimary(),
+                                 {.maxLines = 1, .align = ui::TextAlign::center});
+    Gtk::Widget* seg = ui::sized(ui::padding(ui::center(withLook(prefix + label(o), on, text, 200)),
+                                             Insets::symmetric(6, 0)),
+                                 -1, kHeight);
     parts.push_back(ui::expanded(ui::tap(seg,
                                          [onChange, o] {
                                            ui::Haptics::lightImpact();
@@ -123,8 +197,13 @@ Gtk::Widget* segment(const std::vector<std::string>& options, const std::string&
                                          },
                                          {.name = prefix + label(o)})));
   }
+  // Equal slots: the thumb's slot is the selected segment's.
+  Gtk::Widget* row = ui::row(parts);
+  if (auto* box = dynamic_cast<Gtk::Box*>(row)) box->set_homogeneous(true);
+  Gtk::Widget* thumb = slidingThumb(prefix + "thumb", static_cast<int>(options.size()), chosen, -1,
+                                    kHeight, kBrandGreen, 8, 250, false);
   return ui::box(
-      ui::row(parts, {.spacing = 2}),
+      ui::stack({thumb, row}),
       BoxStyle{.color = AppColors::surface(), .radius = Corners(10), .padding = Insets::all(2)});
 }
 
@@ -245,12 +324,14 @@ Gtk::Widget* sheetFrame(const std::string& line, Gtk::Widget* body, MarketScanne
       Insets::only(8, 20, 20, 20));
 }
 
-void showAdvancedSheet(ui::BuildContext& ctx, MarketScannerKind kind) {
+void showAdvancedSheet(ui::BuildContext& ctx, MarketScannerKind kind,
+                       std::shared_ptr<LevelFilterMemory> memory) {
   ProviderContainer* c = &ctx.container();
   ctx.overlay().showSheet(
-      [c, kind](ui::ModalRef modal) -> Gtk::Widget* {
+      [c, kind, memory](ui::ModalRef modal) -> Gtk::Widget* {
         ui::BuildContext root(c, nullptr, nullptr, nullptr);
-        return ui::consumer(root, [kind, modal](ui::BuildContext& b) -> Gtk::Widget* {
+        return ui::consumer(root, [kind, modal, memory](ui::BuildContext& b) -> Gtk::Widget* {
+          MemoryScope scope(memory.get());
           const MarketScannerState& s = b.watch(marketScannerProvider(kind));
           MarketScannerNotifier* n = &b.notifier(marketScannerProvider(kind));
           if (!s.discovery) return ui::gap(0);
@@ -416,7 +497,9 @@ Gtk::Widget* capFilters(const MarketScannerState& s, MarketScannerNotifier* n) {
         ui::column(
             {ui::row({ui::text(std::to_string(count), AppTextStyle::text20Bold().color(
                                                           on ? tone : AppColors::textPrimary())),
-                      ui::spacer(), ui::align(check, ui::Alignment::topRight)}),
+                      ui::spacer(),
+                      ui::align(withLook("level-tier-check-" + tier, on, check, 160),
+                                ui::Alignment::topRight)}),
              ui::gap(4),
              ui::text(tierLabel(tier), AppTextStyle::text13SemiBold().color(
                                            on ? tone : AppColors::textSecondary()))}),
@@ -426,7 +509,7 @@ Gtk::Widget* capFilters(const MarketScannerState& s, MarketScannerNotifier* n) {
                  .padding = Insets::all(12),
                  .border = on ? Border{1.4, tone.withOpacityFactor(0.85)}
                               : Border{1.0, AppColors::border()}});
-    tiles.push_back(ui::expanded(ui::tap(tile,
+    tiles.push_back(ui::expanded(ui::tap(withLook("level-tier-" + tier, on, tile, 180),
                                          [n, tier] {
                                            ui::Haptics::lightImpact();
                                            n->toggleTier(tier);
@@ -439,28 +522,32 @@ Gtk::Widget* capFilters(const MarketScannerState& s, MarketScannerNotifier* n) {
                                                                AppColors::textTertiary()))}),
                         ui::gap(12), ui::row(tiles, {.spacing = 8})}));
 
+  // The ORDER segment: a surface-coloured thumb under the selected pill slides across in 220 ms
+  // and the labels' colours follow over the same time.
   const bool smallest = q.direction == "asc";
+  constexpr int kPillWidth = 86, kPillHeight = 30;
   auto orderPill = [n](const char* label, bool on, const char* direction) {
     const std::string dir = direction;
-    return ui::tap(
-        ui::box(ui::center(ui::text(
-                    label, AppTextStyle::text13SemiBold().color(on ? AppColors::textPrimary()
-                                                                   : AppColors::textSecondary()))),
-                BoxStyle{.color = on ? std::optional<Color>(AppColors::surface()) : std::nullopt,
-                         .radius = Corners(9),
-                         .padding = Insets::symmetric(6, 7),
-                         .minWidth = 86}),
-        [n, dir] {
-          ui::Haptics::lightImpact();
-          n->setSort("marketCap");
-          n->setDirection(dir);
-        },
-        {.name = std::string("level-order-") + label});
+    const std::string name = std::string("level-order-") + label;
+    Gtk::Widget* text =
+        ui::text(label, AppTextStyle::text13SemiBold().color(on ? AppColors::textPrimary()
+                                                                : AppColors::textSecondary()));
+    return ui::tap(ui::box(ui::center(withLook(name, on, text, 220)),
+                           BoxStyle{.minWidth = kPillWidth, .minHeight = kPillHeight}),
+                   [n, dir] {
+                     ui::Haptics::lightImpact();
+                     n->setSort("marketCap");
+                     n->setDirection(dir);
+                   },
+                   {.name = name});
   };
+  Gtk::Widget* pills =
+      ui::row({orderPill("Biggest", !smallest, "desc"), orderPill("Smallest", smallest, "asc")});
+  Gtk::Widget* thumb = slidingThumb("level-order-thumb", 2, smallest ? 1 : 0, 2 * kPillWidth,
+                                    kPillHeight, AppColors::surface(), 9, 220, true);
   Gtk::Widget* order =
       ui::row({sectionHeader("ORDER"), ui::spacer(),
-               ui::box(ui::row({orderPill("Biggest", !smallest, "desc"),
-                                orderPill("Smallest", smallest, "asc")}),
+               ui::box(ui::stack({thumb, pills}),
                        BoxStyle{.color = AppColors::background().withOpacityFactor(0.5),
                                 .radius = Corners(11),
                                 .padding = Insets::all(2),
@@ -515,7 +602,10 @@ Gtk::Widget* fibFilters(const MarketScannerState& s, MarketScannerNotifier* n) {
 }  // namespace
 
 Gtk::Widget* levelPhoneFilters(ui::BuildContext& ctx, const MarketScannerState& s,
-                               MarketScannerNotifier& notifier, bool marketOpen) {
+                               MarketScannerNotifier& notifier, bool marketOpen,
+                               std::shared_ptr<LevelFilterMemory> memory) {
+  if (!memory) memory = std::make_shared<LevelFilterMemory>();
+  MemoryScope scope(memory.get());
   MarketScannerNotifier* n = &notifier;
   const MarketScannerQuery& q = s.query;
   const MarketScannerDiscovery& d = *s.discovery;
@@ -532,9 +622,7 @@ Gtk::Widget* levelPhoneFilters(ui::BuildContext& ctx, const MarketScannerState& 
         }}.build());
   }
   if (!d.sectors().empty()) {
-    static std::array<std::shared_ptr<BIPillRowMemory>, 4> memories;
-    auto& memory = memories[static_cast<std::size_t>(s.kind)];
-    if (!memory) memory = std::make_shared<BIPillRowMemory>();
+    if (!memory->sectors) memory->sectors = std::make_shared<BIPillRowMemory>();
     std::vector<std::string> options{""};
     for (const auto& sec : d.sectors()) options.push_back(sec.slug);
     auto sectors = d.sectors();
@@ -552,14 +640,15 @@ Gtk::Widget* levelPhoneFilters(ui::BuildContext& ctx, const MarketScannerState& 
                                              ui::Haptics::selectionClick();
                                              n->setSector(noneIfEmpty(slug));
                                            },
-                                       .memory = memory}
+                                       .memory = memory->sectors}
             .build());
   }
   ui::BuildContext bc = ctx;
   const MarketScannerKind kind = s.kind;
   auto trigger = [&](const std::string& summary) {
     add(advancedTrigger(
-        summary, [bc, kind]() mutable { showAdvancedSheet(bc, kind); }, "level-advanced"));
+        summary, [bc, kind, memory]() mutable { showAdvancedSheet(bc, kind, memory); },
+        "level-advanced"));
   };
   switch (kind) {
     case MarketScannerKind::pivot:

@@ -190,10 +190,12 @@ void paintSizeScale(const Cr& cr, double w, double h, double marketCap, const Si
   for (double bound : {kCapSmallBound, kCapLargeBound})
     line(cr, x(bound), top - 3, x(bound), top + 8 + 3, 1.4, Cairo::LINE_CAP_BUTT);
   if (marketCap > 0) {
+    // The halo stays whole at either end of the track.
+    const double mx = capScaleMarkerX(w, capScalePosition(marketCap), 8);
     source(cr, c.marker, 0.18);
-    dot(cr, x(marketCap), centre, 8);
+    dot(cr, mx, centre, 8);
     source(cr, c.marker, 1.0);
-    dot(cr, x(marketCap), centre, 5);
+    dot(cr, mx, centre, 5);
   }
 }
 

@@ -10,6 +10,7 @@
 #include "app/core/router/app_routes.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
+#include "app/core/ui/animated_switch.h"
 #include "app/core/ui/animation.h"
 #include "app/core/ui/overlay_layer.h"
 #include "app/core/ui/toolkit.h"
@@ -391,10 +392,11 @@ Gtk::Widget* pivotLadder(const nlohmann::json& detail, double price) {
         ui::gap(10), ui::text(rupeeText(l.value), AppTextStyle::text14SemiBold().textPrimary()),
         ui::spacer()};
     if (nearest == i) {
-      cells.push_back(ui::box(ui::text("NEAREST", AppTextStyle::text10Bold().color(kBrandGreen)),
-                              BoxStyle{.color = kBrandGreen.withOpacityFactor(0.14),
-                                       .radius = Corners(8),
-                                       .padding = Insets::symmetric(6, 2)}));
+      cells.push_back(ui::box(
+          ui::text("NEAREST", AppTextStyle::text10Bold().color(kBrandGreen).letterSpacing(0.5)),
+          BoxStyle{.color = kBrandGreen.withOpacityFactor(0.14),
+                   .radius = Corners(8),
+                   .padding = Insets::symmetric(6, 2)}));
       cells.push_back(ui::gap(6));
     }
     if (price > 0) {
@@ -407,7 +409,7 @@ Gtk::Widget* pivotLadder(const nlohmann::json& detail, double price) {
     rows.push_back(ui::sized(ui::row(cells), -1, 30));
   }
   parts.push_back(panel(ui::row({railArea, ui::gap(12), ui::expanded(ui::column(rows))}),
-                        Insets::only(12, 12, 14, 12)));
+                        Insets::only(12, 14, 12, 12)));
   return ui::column(parts);
 }
 
@@ -553,7 +555,11 @@ Gtk::Widget* srDetail(const nlohmann::json& d) {
   ui::Children rows;
   for (const SrLadderRow& r : srLadderRows(d)) {
     const Color c = r.support() ? AppColors::gain() : AppColors::loss();
-    if (!rows.empty()) rows.push_back(ui::divider());
+    // A 12 high band between rows, its line in the border colour at half strength.
+    if (!rows.empty()) {
+      rows.push_back(ui::padding(ui::divider({.color = AppColors::border().withOpacityFactor(0.5)}),
+                                 Insets::symmetric(0, 5.5)));
+    }
     rows.push_back(ui::padding(
         ui::row(
             {tintBadge(r.support() ? "S" : "R", c), ui::gap(12),
@@ -654,6 +660,9 @@ struct PreviewMemory {
   std::string key;
   double progress = 0;
   ui::Tween tween;
+  // The readout line: a new headline fades in over 240 ms, rising from a fifth of its height
+  // below, while the old one sinks away.
+  std::shared_ptr<ui::SwitchMemory> readout = std::make_shared<ui::SwitchMemory>();
 };
 
 Gtk::Widget* previewCard(MarketScannerKind kind, const MarketScannerState& s,
@@ -726,6 +735,12 @@ Gtk::Widget* previewCard(MarketScannerKind kind, const MarketScannerState& s,
                                      {.maxLines = 1})),
                ui::text(r.caption, AppTextStyle::text12Regular().color(AppColors::textTertiary()),
                         {.maxLines = 1})});
+  readout = ui::animatedSwitch(r.headline, readout,
+                               {.durationMs = 240,
+                                .inCurve = Curve::easeOut,
+                                .outCurve = Curve::easeOut,
+                                .slideFraction = 0.2,
+                                .memory = memory->readout});
   return ui::box(ui::column({top, ui::gap(10), drawing, ui::gap(10), readout}),
                  BoxStyle{.color = AppColors::card(),
                           .gradient = Gradient{.colors = {kBrandGreen.withOpacityFactor(0.08),

@@ -4,6 +4,8 @@
 // with its detail blocks, and the desktop inspector block, filters and levels chart dialog.
 
 #include <functional>
+#include <map>
+#include <memory>
 #include <string>
 
 #include "app/core/theme/color.h"
@@ -16,6 +18,19 @@
 namespace veltaro {
 
 struct DeskPalette;
+struct BIPillRowMemory;
+namespace ui {
+struct SwitchMemory;
+}
+
+// What one page's phone filters remember across their rebuilds: the sector row's highlight and
+// scroll, the last look of each control (a control rebuilt in another look fades over from the
+// old one) and where each sliding thumb stood.
+struct LevelFilterMemory {
+  std::shared_ptr<BIPillRowMemory> sectors;
+  std::map<std::string, std::shared_ptr<ui::SwitchMemory>> looks;
+  std::map<std::string, double> thumbs;
+};
 
 // A tone in the phone's colours.
 Color levelPhoneColor(LevelTone tone);
@@ -24,8 +39,10 @@ Color levelDeskColor(const DeskPalette& palette, LevelTone tone);
 
 // The phone filters of a kind over the notifier, top to bottom: the live-mode rail (pivot), the
 // sector pills, the kind's panel and, for pivot and support/resistance, the advanced trigger.
+// `memory` belongs to the page (and to the advanced sheets it opens).
 Gtk::Widget* levelPhoneFilters(ui::BuildContext& ctx, const MarketScannerState& state,
-                               MarketScannerNotifier& notifier, bool marketOpen);
+                               MarketScannerNotifier& notifier, bool marketOpen,
+                               std::shared_ptr<LevelFilterMemory> memory);
 
 // The phone results: the stage of the scan, the count line and one card per row.
 Gtk::Widget* levelResultsSection(const MarketScannerState& state, MarketScannerNotifier& notifier,

@@ -1,4 +1,5 @@
 #include "app/features/notes/pages/create_edit_note_page.h"
+#include "app/features/desk_alerts/widgets/desk_form_kit.h"
 
 #include <gtkmm/switch.h>
 
@@ -15,6 +16,7 @@
 #include "app/core/widgets/app_snack_bar.h"
 #include "app/core/widgets/custom_container.h"
 #include "app/core/widgets/custom_form_field.h"
+#include "app/features/desk_alerts/widgets/desk_form_kit.h"
 #include "app/features/market/pages/search_screen.h"
 #include "app/features/notes/notifiers/notes_notifier.h"
 
@@ -67,6 +69,15 @@ void CreateEditNotePage::chooseStock() {
 }
 
 bool CreateEditNotePage::validate() {
+  if (desktop_) {
+    // The desktop form shows each message under its field until the next save.
+    titleError_.reset();
+    descriptionError_.reset();
+    if (trimmed(title_->text()).empty()) titleError_ = "Please enter a title";
+    if (trimmed(description_->text()).empty()) descriptionError_ = "Please enter a description";
+    body_.rebuild();
+    return !titleError_ && !descriptionError_;
+  }
   bool ok = true;
   if (titleField_ && !titleField_->validate()) ok = false;
   if (descriptionField_ && !descriptionField_->validate()) ok = false;
@@ -173,37 +184,50 @@ Gtk::Widget* CreateEditNotePage::phoneForm() {
 }
 
 Gtk::Widget* CreateEditNotePage::desktopForm() {
-  titleField_ = CustomFormField::create({.label = "Title",
-                                         .hint = "e.g. Breakout above resistance",
-                                         .controller = title_,
-                                         .validators = {required("Please enter a title")},
-                                         .name = "note-title"});
-  descriptionField_ =
-      CustomFormField::create({.label = "Note",
-                               .hint = "What do you see in this stock?",
-                               .lines = 8,
-                               .controller = description_,
-                               .validators = {required("Please enter a description")},
-                               .type = CustomFieldType::multiline,
-                               .name = "note-description"});
+  titleField_.reset();
+  descriptionField_.reset();
+  constexpr double kLabelWidth = 84;
+  auto* done = Gtk::make_managed<Gtk::Switch>();
+  done->set_active(completed_);
+  done->set_name("note-completed");
+  done->set_halign(Gtk::ALIGN_START);
+  done->property_active().signal_changed().connect(
+      [this, done] { completed_ = done->get_active(); });
+  done->show();
   const std::string action = saving_ ? "Saving" : (note_ ? "Save" : "Create");
+  Gtk::Widget* form = DeskFormGroup{
+      .rows = {
+          DeskFormRow{.label = "Stock", .child = stockChoice(), .labelWidth = kLabelWidth}.build(),
+          DeskFormRow{.label = "Title",
+                      .child = DeskFormField{.controller = title_,
+                                             .hint = "e.g. Breakout above resistance",
+                                             .error = titleError_,
+                                             .name = "note-title"}
+                                   .build(),
+                      .labelWidth = kLabelWidth}
+              .build(),
+          DeskFormRow{.label = "Note",
+                      .child = DeskFormField{.controller = description_,
+                                             .hint = "What do you see in this stock?",
+                                             .minLines = 8,
+                                             .error = descriptionError_,
+                                             .name = "note-description"}
+                                   .build(),
+                      .labelWidth = kLabelWidth,
+                      .alignTop = true}
+              .build(),
+          DeskFormRow{.label = "Done", .child = done, .labelWidth = kLabelWidth}
+              .build()}}.build();
   return ui::scroll(ui::padding(
-      ui::box(ui::column(
-                  {ui::row({ui::text(note_ ? "Edit Note" : "New Note",
-                                     AppTextStyle::text18Bold().textPrimary()),
-                            ui::spacer(),
-                            customButton({.label = action,
-                                          .onPressed = saving_ ? std::function<void()>()
-                                                               : [this] { save(); },
-                                          .height = 36,
-                                          .name = "save-note"})}),
-                   ui::gap(18), ui::text("Stock", AppTextStyle::text13SemiBold().textSecondary()),
-                   ui::gap(6), stockChoice(), ui::gap(16), titleField_->widget(), ui::gap(12),
-                   descriptionField_->widget(), ui::gap(16), completedSwitch("Done")}),
-              BoxStyle{.color = AppColors::card(),
-                       .radius = 14,
-                       .padding = Insets::all(24),
-                       .border = Border{1, AppColors::border()}}),
+      ui::column({ui::row({ui::text(note_ ? "Edit Note" : "New Note",
+                                    AppTextStyle::text18Bold().textPrimary()),
+                           ui::spacer(),
+                           customButton(
+                               {.label = action,
+                                .onPressed = saving_ ? std::function<void()>() : [this] { save(); },
+                                .height = 36,
+                                .name = "save-note"})}),
+                  ui::gap(18), form}),
       Insets::symmetric(48, 24)));
 }
 

@@ -45,6 +45,9 @@ class CreateEditNotePage : public ui::Page {
   bool desktop_ = false;
   std::shared_ptr<CustomFormField> titleField_;
   std::shared_ptr<CustomFormField> descriptionField_;
+  // The desktop form's messages after a refused save.
+  std::optional<std::string> titleError_;
+  std::optional<std::string> descriptionError_;
   SheetBody body_;
   ProviderContainer* container_ = nullptr;
 };

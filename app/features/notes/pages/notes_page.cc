@@ -17,6 +17,7 @@
 #include "app/features/notes/widgets/note_detail_sheet.h"
 #include "app/features/trading_journal/models/journal_format.h"
 #include "app/features/trading_journal/widgets/journal_notice.h"
+#include "app/features/trading_journal/widgets/row_swipe.h"
 
 namespace veltaro {
 
@@ -112,13 +113,9 @@ Gtk::Widget* NotesPage::item(const NoteModel& n) {
                    {.spacing = 2})),
                ui::tap(completionChip(n.isCompleted), [this, id = n.id] { toggle(id); },
                        {.tooltip = n.isCompleted ? "Mark as active" : "Mark as completed",
-                        .name = "note-chip-" + n.id}),
-               ui::tap(ui::icon("pencil", 16, AppColors::info()), [n] { openNoteEditor(&n); },
-                       {.tooltip = "Edit", .name = "edit-" + n.id}),
-               ui::tap(ui::icon("trash-2", 16, AppColors::danger()), [this, n] { remove(n); },
-                       {.tooltip = "Delete", .name = "delete-" + n.id})},
+                        .name = "note-chip-" + n.id})},
               {.spacing = 10});
-  return ui::tap(
+  Gtk::Widget* card = ui::tap(
       ui::box(
           ui::column(
               {heading, ui::gap(8),
@@ -134,6 +131,9 @@ Gtk::Widget* NotesPage::item(const NoteModel& n) {
                    .padding = Insets::all(14),
                    .border = Border{0.5, AppColors::border()}}),
       [this, n] { open(n); }, {.name = "note-" + n.id, .focusable = false});
+  // Towards the end: delete (after the warning); towards the start: edit.
+  return rowSwipe(
+      card, [this, n] { remove(n); }, [n] { openNoteEditor(&n); }, "swipe-" + n.id);
 }
 
 Gtk::Widget* NotesPage::buildPhone(ui::BuildContext& ctx) {

@@ -11,6 +11,7 @@
 #include "app/core/router/router.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
+#include "app/core/ui/animated_switch.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/consumer.h"
 #include "app/core/ui/page_host.h"
@@ -20,6 +21,9 @@
 #include "app/core/widgets/app_snack_bar.h"
 #include "app/core/widgets/custom_container.h"
 #include "app/core/widgets/custom_form_field.h"
+#include "app/desk_kit/theme/desk_palette.h"
+#include "app/features/desk_alerts/kit/journal_figures.h"
+#include "app/features/desk_alerts/widgets/desk_journal_status_chip.h"
 #include "app/features/market/pages/search_screen.h"
 #include "app/features/market/widgets/market_page_parts.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
@@ -77,9 +81,10 @@ Gtk::Widget* numberField(const std::string& caption, std::shared_ptr<TextControl
 }
 
 // "Alert on" / "Alert"; a tap while disabled explains why.
+// A change of look fades over 180 ms (ease-out) from the look `memory` saw last.
 Gtk::Widget* levelAlertToggle(Gtk::Widget* context, bool value, bool enabled,
                               std::function<void(bool)> onChanged, const std::string& hint,
-                              const std::string& name) {
+                              const std::string& name, std::shared_ptr<ui::SwitchMemory> memory) {
   const bool on = value && enabled;
   Gtk::Widget* pill = ui::box(
       ui::row(
@@ -92,6 +97,11 @@ Gtk::Widget* levelAlertToggle(Gtk::Widget* context, bool value, bool enabled,
                .padding = Insets::symmetric(8, 4),
                .border = Border{1, on ? kBrandGreen.withOpacityFactor(0.6) : AppColors::border()},
                .opacity = enabled ? 1.0 : 0.5});
+  pill = ui::animatedSwitch(on ? "on" : "off", pill,
+                            {.durationMs = 180,
+                             .inCurve = Curve::easeOut,
+                             .slideFraction = 0,
+                             .memory = std::move(memory)});
   return ui::tap(pill,
                  [context, on, enabled, onChanged, hint] {
                    if (!enabled) {
@@ -134,6 +144,18 @@ Gtk::Widget* noteField(bool expanded, std::shared_ptr<TextController> controller
 }
 
 }  // namespace
+
+std::shared_ptr<ui::SwitchMemory> CreateEditJournalPage::look(const std::string& name) {
+  auto& memory = looks_[name];
+  if (!memory) memory = std::make_shared<ui::SwitchMemory>();
+  return memory;
+}
+
+Gtk::Widget* CreateEditJournalPage::alertToggle(bool value, bool enabled,
+                                                std::function<void(bool)> onChanged,
+                                                const std::string& hint, const std::string& name) {
+  return levelAlertToggle(host(), value, enabled, std::move(onChanged), hint, name, look(name));
+}
 
 // --- rows ---
 
@@ -406,8 +428,8 @@ Gtk::Widget* CreateEditJournalPage::entryCard(std::size_t index, EntryRowControl
   const std::string n = std::to_string(index + 1);
   Gtk::Widget* body = derived->create([this, row, n]() -> Gtk::Widget* {
     const bool priced = row->values().price() > 0;
-    return ui::column({ui::align(levelAlertToggle(
-                                     host(), row->alert, priced,
+    return ui::column({ui::align(alertToggle(
+                                     row->alert, priced,
                                      [this, row](bool v) {
                                        row->alert = v;
                                        row->derived.rebuild();
@@ -445,8 +467,8 @@ Gtk::Widget* CreateEditJournalPage::targetCard(std::size_t index, TargetRowContr
   const bool mayRemove = targetRows_.size() >= 2;
   const std::string n = std::to_string(index + 1);
   Gtk::Widget* toggle = row->derived.create([this, row, n]() -> Gtk::Widget* {
-    return levelAlertToggle(
-        host(), row->alert, row->values().price() > 0,
+    return alertToggle(
+        row->alert, row->values().price() > 0,
         [row](bool v) {
           row->alert = v;
           row->derived.rebuild();
@@ -500,16 +522,16 @@ Gtk::Widget* CreateEditJournalPage::riskCard() {
     summary_.rebuild();
   };
   Gtk::Widget* toggles = risk_.create([this]() -> Gtk::Widget* {
-    return ui::row({levelAlertToggle(
-                        host(), stopLossAlertOn_, journalNumber(stopLoss_->text()) > 0,
+    return ui::row({alertToggle(
+                        stopLossAlertOn_, journalNumber(stopLoss_->text()) > 0,
                         [this](bool v) {
                           stopLossAlertOn_ = v;
                           risk_.rebuild();
                         },
                         "Enter a price first to set an alert", "stoploss-alert"),
                     ui::spacer(),
-                    levelAlertToggle(
-                        host(), trailingAlertOn_, journalNumber(trailing_->text()) > 0,
+                    alertToggle(
+                        trailingAlertOn_, journalNumber(trailing_->text()) > 0,
                         [this](bool v) {
                           trailingAlertOn_ = v;
                           risk_.rebuild();
@@ -655,22 +677,26 @@ Gtk::Widget* CreateEditJournalPage::phoneContent() {
   col.push_back(ui::gap(16));
   auto tab = [this](const std::string& text, const std::string& iconName, bool selected, Color c,
                     bool entry) {
-    return ui::expanded(ui::tap(
-        ui::box(
-            ui::center(ui::row({ui::icon(iconName, 16, selected ? c : AppColors::textSecondary()),
-                                ui::text(text, AppTextStyle::text13SemiBold().color(
-                                                   selected ? c : AppColors::textSecondary()))},
-                               {.spacing = 6})),
-            BoxStyle{.color = selected ? c.withOpacityFactor(0.12) : AppColors::container(),
-                     .radius = 10,
-                     .padding = Insets::symmetric(10, 10),
-                     .border = selected ? Border{1.2, c.withOpacityFactor(0.55)}
-                                        : Border{1, AppColors::border()}}),
-        [this, entry] {
-          entryTab_ = entry;
-          structure_.rebuild();
-        },
-        {.name = text}));
+    Gtk::Widget* button = ui::box(
+        ui::center(ui::row({ui::icon(iconName, 16, selected ? c : AppColors::textSecondary()),
+                            ui::text(text, AppTextStyle::text13SemiBold().color(
+                                               selected ? c : AppColors::textSecondary()))},
+                           {.spacing = 6})),
+        BoxStyle{.color = selected ? c.withOpacityFactor(0.12) : AppColors::container(),
+                 .radius = 10,
+                 .padding = Insets::symmetric(10, 10),
+                 .border = selected ? Border{1.2, c.withOpacityFactor(0.55)}
+                                    : Border{1, AppColors::border()}});
+    // A change of look fades over 180 ms.
+    button =
+        ui::animatedSwitch(selected ? "on" : "off", button,
+                           {.durationMs = 180, .slideFraction = 0, .memory = look("tab-" + text)});
+    return ui::expanded(ui::tap(button,
+                                [this, entry] {
+                                  entryTab_ = entry;
+                                  structure_.rebuild();
+                                },
+                                {.name = text}));
   };
   col.push_back(
       ui::row({tab("Entry Plan", "trending-up", entryTab_, AppColors::gain(), true),
@@ -770,7 +796,8 @@ Gtk::Widget* CreateEditJournalPage::figuresColumn() {
                                    : "\u2014"),
              line("Risk", s.risk ? "Rs " + fmt2(*s.risk) : "\u2014", AppColors::loss()),
              line("Reward", s.reward ? "Rs " + fmt2(*s.reward) : "\u2014", AppColors::gain()),
-             line("R:R", s.rewardToRisk ? "1 : " + plainFixed(*s.rewardToRisk, 1) : "\u2014")},
+             line("R:R", deskRatioLabel(s.rewardToRisk),
+                  deskRatioColor(DeskPalette::of(), s.rewardToRisk))},
             {.spacing = 8}),
         BoxStyle{.color = AppColors::surface(),
                  .radius = 12,
@@ -786,10 +813,7 @@ Gtk::Widget* CreateEditJournalPage::desktopContent() {
   ui::Children head = {ui::text(editing ? "Edit Trade Plan" : "New Trade Plan",
                                 AppTextStyle::text18Bold().textPrimary())};
   if (editing) {
-    const Color c = journalStatusColor(journal_->status);
-    head.push_back(ui::pill(journalStatusLabel(journal_->status),
-                            AppTextStyle::text11Bold().color(c),
-                            {.color = c.withOpacityFactor(0.15)}));
+    head.push_back(DeskJournalStatusChip{.status = journal_->status}.build());
     head.push_back(ui::text(
         "Saved " + journalDate(journal_->updatedAt, JournalDatePattern::dayMonthYearTime24),
         AppTextStyle::text12Regular().color(AppColors::textTertiary())));
@@ -846,8 +870,8 @@ Gtk::Widget* CreateEditJournalPage::desktopContent() {
   auto toggleFor = [this](SheetBody& body, bool& flag, std::shared_ptr<TextController> level,
                           const char* hint, const char* name) {
     return body.create([this, &body, &flag, level, hint, name]() -> Gtk::Widget* {
-      return levelAlertToggle(
-          host(), flag, journalNumber(level->text()) > 0,
+      return alertToggle(
+          flag, journalNumber(level->text()) > 0,
           [&body, &flag](bool v) {
             flag = v;
             body.rebuild();

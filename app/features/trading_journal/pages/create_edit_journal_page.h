@@ -2,6 +2,8 @@
 
 #include <sigc++/connection.h>
 
+#include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,6 +19,10 @@
 namespace veltaro {
 
 // One entry being edited: its fields, flags and stored alert identity.
+namespace ui {
+struct SwitchMemory;
+}
+
 struct EntryRowController {
   std::shared_ptr<TextController> amount = std::make_shared<TextController>();
   std::shared_ptr<TextController> price = std::make_shared<TextController>();
@@ -81,6 +87,11 @@ class CreateEditJournalPage : public ui::Page {
   Gtk::Widget* entryDerived(EntryRowController* row);
   Gtk::Widget* targetCard(std::size_t index, TargetRowController* row);
   Gtk::Widget* riskCard();
+  // The alert toggle of a level, and the last look of a control named `name` (a control rebuilt
+  // in another look fades over from it).
+  Gtk::Widget* alertToggle(bool value, bool enabled, std::function<void(bool)> onChanged,
+                           const std::string& hint, const std::string& name);
+  std::shared_ptr<ui::SwitchMemory> look(const std::string& name);
   Gtk::Widget* summaryCard();
   Gtk::Widget* figuresColumn();
 
@@ -108,6 +119,7 @@ class CreateEditJournalPage : public ui::Page {
   // Keeps the plans' notifier alive while a save waits for it.
   std::optional<ProviderSubscription> saveWatch_;
   sigc::connection key_;  // the desktop form's shortcuts on the window
+  std::map<std::string, std::shared_ptr<ui::SwitchMemory>> looks_;
 };
 
 }  // namespace veltaro

@@ -19,6 +19,7 @@
 #include "app/features/trading_journal/notifiers/trading_journal_notifier.h"
 #include "app/features/trading_journal/widgets/journal_detail_sheet.h"
 #include "app/features/trading_journal/widgets/journal_notice.h"
+#include "app/features/trading_journal/widgets/row_swipe.h"
 
 namespace veltaro {
 
@@ -118,11 +119,7 @@ Gtk::Widget* TradingJournalPage::item(const TradingJournalModel& j) {
                    {.spacing = 8}),
            ui::text(j.title.empty() ? j.stockName : j.title,
                     AppTextStyle::text12Regular().textSecondary(), {.maxLines = 1})},
-          {.spacing = 2})),
-      ui::tap(ui::icon("pencil", 16, AppColors::info()), [this, j] { edit(j); },
-              {.tooltip = "Edit", .name = "edit-" + j.id}),
-      ui::tap(ui::icon("trash-2", 16, AppColors::danger()), [this, j] { remove(j); },
-              {.tooltip = "Delete", .name = "delete-" + j.id})};
+          {.spacing = 2}))};
   ui::Children body = {
       ui::row(heading, {.spacing = 10}), ui::gap(12),
       ui::row(
@@ -148,11 +145,15 @@ Gtk::Widget* TradingJournalPage::item(const TradingJournalModel& j) {
       ui::align(ui::text("Updated " + journalDate(j.updatedAt, JournalDatePattern::dayMonthYear),
                          AppTextStyle::text11Regular().color(AppColors::textTertiary())),
                 ui::Alignment::centerRight));
-  return ui::tap(ui::box(ui::column(body), BoxStyle{.color = AppColors::surface(),
-                                                    .radius = 12,
-                                                    .padding = Insets::all(14),
-                                                    .border = Border{0.5, AppColors::border()}}),
-                 [this, j] { open(j); }, {.name = "journal-" + j.id, .focusable = false});
+  Gtk::Widget* card =
+      ui::tap(ui::box(ui::column(body), BoxStyle{.color = AppColors::surface(),
+                                                 .radius = 12,
+                                                 .padding = Insets::all(14),
+                                                 .border = Border{0.5, AppColors::border()}}),
+              [this, j] { open(j); }, {.name = "journal-" + j.id, .focusable = false});
+  // Towards the end: delete (after the warning); towards the start: edit.
+  return rowSwipe(
+      card, [this, j] { remove(j); }, [this, j] { edit(j); }, "swipe-" + j.id);
 }
 
 Gtk::Widget* TradingJournalPage::buildPhone(ui::BuildContext& ctx) {

@@ -133,6 +133,34 @@ TEST_F(ProviderTest, NotifierStateNotifiesOnlyOnChangeAndWatchersFollow) {
   EXPECT_EQ(container.read(counterProvider), 2);
 }
 
+// A listener keeps what it captured from one change to the next (it is not a fresh copy per
+// change), also when it closes its own subscription while it runs.
+TEST_F(ProviderTest, AListenerKeepsItsOwnStateAcrossChanges) {
+  ProviderContainer container;
+  std::vector<int> seen;
+  auto sub = container.listen(counterProvider, [&, previous = -1](int v) mutable {
+    seen.push_back(previous);
+    previous = v;
+  });
+  auto& counter = container.notifier(counterProvider);
+  counter.increment();
+  counter.increment();
+  counter.increment();
+  EXPECT_EQ(seen, (std::vector<int>{-1, 1, 2}));
+
+  ProviderSubscription self;
+  int calls = 0;
+  self = container.listen(counterProvider, [&, n = 0](int) mutable {
+    ++n;
+    calls = n;
+    self.close();
+    EXPECT_EQ(n, 1);
+  });
+  counter.increment();
+  counter.increment();
+  EXPECT_EQ(calls, 1);
+}
+
 TEST_F(ProviderTest, InvalidatedNotifierIsANewObjectAndTheOldOneWritesNothing) {
   ProviderContainer container;
   CounterNotifier& first = container.notifier(counterProvider);

@@ -99,5 +99,28 @@ TEST(Consumer, ARegionThatIsGoneIgnoresChanges) {
   EXPECT_TRUE(t.hasText("Watched 7"));
 }
 
+// A window closed while one of its regions waits for its frame holds back no later window's
+// rebuilds (the pending frame belonged to a clock that never ticks again).
+TEST(Consumer, AWindowClosedBeforeItsFrameLeavesLaterRebuildsRunning) {
+  {
+    test::UiTester first({.width = 400, .height = 300});
+    auto page = std::make_unique<TickerPage>();
+    TickerPage* p = page.get();
+    first.mountPage(std::move(page));
+    first.pump();
+    ASSERT_TRUE(p->watching->get_realized());
+    first.container().notifier(priceProvider).set(5);
+    ASSERT_TRUE(p->watching->dirty());
+  }
+  test::UiTester second({.width = 400, .height = 300});
+  auto page = std::make_unique<TickerPage>();
+  TickerPage* p = page.get();
+  second.mountPage(std::move(page));
+  second.pump();
+  second.container().notifier(priceProvider).set(7);
+  EXPECT_TRUE(second.pumpUntil([&] { return second.hasText("Watched 7"); }, 3000));
+  EXPECT_FALSE(p->watching->dirty());
+}
+
 }  // namespace
 }  // namespace veltaro

@@ -7,6 +7,7 @@
 #include "app/core/network/veltaro_api_client.h"
 #include "app/core/router/app_routes.h"
 #include "app/core/router/router.h"
+#include "app/core/ui/animation.h"
 #include "app/core/ui/page_host.h"
 #include "app/features/market/notifiers/market_summary_providers.h"
 #include "app/features/market_scanners/notifiers/market_scanner_notifier.h"
@@ -14,6 +15,7 @@
 #include "app/features/services/utils/live_refresh_mixin.h"
 #include "tests/support/sample_backend.h"
 #include "tests/support/test_paths.h"
+#include "tests/support/ui/animated_look.h"
 #include "tests/support/ui/ui_tester.h"
 
 namespace veltaro {
@@ -184,6 +186,43 @@ TEST_F(MarketScannerPagesTest, PhoneSupportResistancePillsAndSteppers) {
   t.container().notifier(marketScannerProvider(sr)).resetFilters();
   EXPECT_FALSE(state(t, sr).response);
   ASSERT_TRUE(scanned(t, sr));
+}
+
+// A chip, a size tile or an order pill that changes its look fades over from the old look (180 ms
+// for chips and tiles, 220 ms for the order labels) while the order thumb slides across.
+TEST_F(MarketScannerPagesTest, PhoneControlsChangeTheirLookOverTime) {
+  test::UiTester t({.width = 900, .height = 1000, .dark = false});
+  const auto cap = MarketScannerKind::capitalization;
+  mount(t, cap);
+  ASSERT_TRUE(scanned(t, cap));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("level-order-Smallest") != nullptr; }));
+  t.settle();
+  test::ManualAnimations frames(t);
+  ASSERT_TRUE(t.tap("level-order-Smallest"));
+  frames.advance(0);
+  frames.advance(120);
+  ASSERT_NE(test::lookOf(t, "level-order-Smallest"), nullptr);
+  EXPECT_TRUE(test::lookOf(t, "level-order-Smallest")->animating());
+  EXPECT_TRUE(test::lookOf(t, "level-order-Biggest")->animating());
+  EXPECT_GE(ui::animationsInFlight(), 3);  // the two labels and the thumb
+  t.screenshot("levels-capitalization-900-light-order-sliding");
+  frames.advance(110);
+  EXPECT_FALSE(test::lookOf(t, "level-order-Smallest")->animating());
+  EXPECT_EQ(ui::animationsInFlight(), 0);
+  EXPECT_EQ(state(t, cap).query.direction, "asc");
+  t.screenshot("levels-capitalization-900-light-order-smallest");
+
+  ASSERT_TRUE(t.tap("level-tier-mid"));
+  frames.advance(0);
+  frames.advance(100);
+  ASSERT_NE(test::lookOf(t, "level-tier-mid"), nullptr);
+  EXPECT_TRUE(test::lookOf(t, "level-tier-mid")->animating());
+  frames.advance(90);
+  EXPECT_FALSE(test::lookOf(t, "level-tier-mid")->animating());
+  EXPECT_EQ(ui::animationsInFlight(), 0);
+  // An unchanged control does not fade.
+  ASSERT_NE(test::lookOf(t, "level-tier-high"), nullptr);
+  EXPECT_FALSE(test::lookOf(t, "level-tier-high")->animating());
 }
 
 INSTANTIATE_TEST_SUITE_P(

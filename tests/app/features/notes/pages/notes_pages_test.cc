@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 
 #include "app/core/platform/cloud/cloud_providers.h"
+#include "app/core/router/app_routes.h"
 #include "app/core/widgets/app_snack_bar.h"
 #include "app/features/notes/notifiers/notes_notifier.h"
 #include "app/features/notes/pages/create_edit_note_page.h"
 #include "app/features/notes/pages/notes_page.h"
+#include "app/features/trading_journal/widgets/row_swipe.h"
 #include "tests/app/core/platform/cloud/cloud_test_env.h"
 #include "tests/support/test_paths.h"
 #include "tests/support/ui/ui_tester.h"
@@ -43,6 +45,15 @@ TEST(NotesPagesTest, ANoteIsWrittenCompletedAndDeleted) {
     ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Nabil Bank"); }));
     t.resize(1280, 860);
     ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("New Note"); }));
+    // The desktop form refuses an empty title under its field, and keeps the text it holds.
+    editor->titleController()->setText(" ");
+    ASSERT_TRUE(t.tap("save-note"));
+    ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Please enter a title"); }));
+    EXPECT_FALSE(t.hasText("Please enter a description"));
+    t.settle();
+    t.screenshot("note-editor-1280-dark-refused");
+    ASSERT_TRUE(t.enter("note-title", "  Breakout watch "));
+    EXPECT_EQ(editor->titleController()->text(), "  Breakout watch ");
     t.settle();
     t.screenshot("note-editor-1280-dark");
     ASSERT_TRUE(t.tap("save-note"));
@@ -71,7 +82,22 @@ TEST(NotesPagesTest, ANoteIsWrittenCompletedAndDeleted) {
   ASSERT_TRUE(t.tap("note-close"));
   ASSERT_TRUE(t.pumpUntil([&] { return !t.hasText("Note Details"); }));
 
-  ASSERT_TRUE(t.tap("delete-" + note.id));
+  auto* swipe = dynamic_cast<RowSwipe*>(t.find("swipe-" + note.id));
+  ASSERT_NE(swipe, nullptr);
+  // Towards the start: the editor opens on this note and the row stays.
+  swipe->dragBy(-110, 2);
+  t.pump();
+  t.screenshot("notes-420-dark-swipe-edit");
+  EXPECT_EQ(swipe->release(-110, 2), RowSwipeOutcome::toStart);
+  ASSERT_TRUE(t.pumpUntil(
+      [&] { return router().location().rfind(CreateEditNoteRoute{}.location(), 0) == 0; }));
+  router().pop();
+  // Not far enough: nothing happens.
+  EXPECT_EQ(swipe->release(60, 0), RowSwipeOutcome::none);
+  EXPECT_FALSE(t.hasText("Delete Note"));
+  // Towards the end: the warning, then the deletion.
+  swipe->dragBy(100, 0);
+  EXPECT_EQ(swipe->release(100, 0), RowSwipeOutcome::toEnd);
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Delete Note"); }));
   ASSERT_TRUE(t.tap("Delete"));
   ASSERT_TRUE(t.pumpUntil(

@@ -8,10 +8,12 @@
 #include "app/features/trading_journal/notifiers/trading_journal_notifier.h"
 #include "app/features/trading_journal/pages/create_edit_journal_page.h"
 #include "app/features/trading_journal/pages/trading_journal_page.h"
+#include "app/features/trading_journal/widgets/row_swipe.h"
 #include "tests/app/core/platform/cloud/cloud_test_env.h"
 #include "tests/app/features/watchlist/scripted_server.h"
 #include "tests/support/sample_backend.h"
 #include "tests/support/test_paths.h"
+#include "tests/support/ui/animated_look.h"
 #include "tests/support/ui/ui_tester.h"
 
 namespace veltaro {
@@ -59,10 +61,27 @@ TEST(TradingJournalPagesTest, APlanIsActivatedListedAndDeleted) {
     ASSERT_TRUE(t.enter("journal-title", "NABIL breakout"));
     ASSERT_TRUE(t.enter("entry-qty-1", "100"));
     ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("212.50"); }));  // the buy fee
-    ASSERT_TRUE(t.tap("entry-alert-1"));
-    ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Alert on"); }));
-    ASSERT_TRUE(t.tap("Exit Strategy"));
-    ASSERT_TRUE(t.pumpUntil([&] { return t.find("target-price-1") != nullptr; }));
+    {
+      // The alert toggle and the tab buttons fade to their new look over 180 ms.
+      test::ManualAnimations frames(t);
+      ASSERT_TRUE(t.tap("entry-alert-1"));
+      ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Alert on"); }));
+      frames.advance(0);
+      frames.advance(90);
+      ASSERT_NE(test::lookOf(t, "entry-alert-1"), nullptr);
+      EXPECT_TRUE(test::lookOf(t, "entry-alert-1")->animating());
+      frames.advance(100);
+      EXPECT_FALSE(test::lookOf(t, "entry-alert-1")->animating());
+      ASSERT_TRUE(t.tap("Exit Strategy"));
+      ASSERT_TRUE(t.pumpUntil([&] { return t.find("target-price-1") != nullptr; }));
+      frames.advance(0);
+      frames.advance(90);
+      ASSERT_NE(test::lookOf(t, "Exit Strategy"), nullptr);
+      EXPECT_TRUE(test::lookOf(t, "Exit Strategy")->animating());
+      EXPECT_TRUE(test::lookOf(t, "Entry Plan")->animating());
+      frames.advance(100);
+      EXPECT_FALSE(test::lookOf(t, "Exit Strategy")->animating());
+    }
     ASSERT_TRUE(t.enter("target-price-1", "600"));
     ASSERT_TRUE(t.enter("target-qty-1", "100"));
     ASSERT_TRUE(t.enter("stop-loss", "450"));
@@ -132,7 +151,18 @@ TEST(TradingJournalPagesTest, APlanIsActivatedListedAndDeleted) {
       20000));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Completed"); }));
 
-  ASSERT_TRUE(t.tap("delete-" + plan.id));
+  // The row follows a drag towards the end over the delete background; released far enough, it
+  // goes back to its place and asks before deleting.
+  auto* swipe = dynamic_cast<RowSwipe*>(t.find("swipe-" + plan.id));
+  ASSERT_NE(swipe, nullptr);
+  swipe->dragBy(4, 30);  // a vertical drag is the list's
+  EXPECT_EQ(swipe->offset(), 0);
+  swipe->dragBy(120, 6);
+  EXPECT_EQ(swipe->offset(), 120);
+  t.pump();
+  t.screenshot("journal-list-900-dark-swipe-delete");
+  EXPECT_EQ(swipe->release(120, 6), RowSwipeOutcome::toEnd);
+  EXPECT_EQ(swipe->offset(), 0);
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Delete Journal"); }));
   ASSERT_TRUE(t.tap("Delete"));
   ASSERT_TRUE(
@@ -186,6 +216,11 @@ TEST(TradingJournalPagesTest, AStandInStockShowsNoProfitAndAnUnchangedSaveKeepsT
   server.set("DELETE /api/alerts/journal/p1", {204, ""});
   t.resize(1280, 860);
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Edit Trade Plan"); }));
+  // The header's status chip beside the save time; no target, so no ratio.
+  EXPECT_TRUE(t.hasText("Active"));
+  EXPECT_TRUE(t.hasText("-"));
+  t.settle();
+  t.screenshot("journal-editor-1280-dark-edit");
   t.key(GDK_KEY_s, GDK_CONTROL_MASK);
   ASSERT_TRUE(t.pumpUntil(
       [] {
@@ -194,6 +229,22 @@ TEST(TradingJournalPagesTest, AStandInStockShowsNoProfitAndAnUnchangedSaveKeepsT
       20000))
       << AppSnackBar::currentMessage().value_or("(no message)");
   ASSERT_TRUE(t.pumpUntil([&] { return server.count("DELETE", "/api/alerts/journal/p1") == 1u; }));
+}
+
+// A release counts as a swipe only far enough one way and more sideways than up or down.
+TEST(TradingJournalPagesTest, RowSwipeOutcomes) {
+  struct Case {
+    double dx, dy;
+    RowSwipeOutcome outcome;
+  };
+  for (const Case& c : std::initializer_list<Case>{{80, 0, RowSwipeOutcome::toEnd},
+                                                   {79, 0, RowSwipeOutcome::none},
+                                                   {-80, 10, RowSwipeOutcome::toStart},
+                                                   {-200, 99, RowSwipeOutcome::toStart},
+                                                   {200, 100, RowSwipeOutcome::none},
+                                                   {0, 300, RowSwipeOutcome::none}}) {
+    EXPECT_EQ(rowSwipeOutcome(c.dx, c.dy), c.outcome) << c.dx << "," << c.dy;
+  }
 }
 
 }  // namespace

@@ -1,0 +1,352 @@
+#include "app/features/desk_alerts/widgets/desk_form_kit.h"
+
+#include <gtkmm/box.h>
+#include <gtkmm/entry.h>
+#include <gtkmm/textview.h>
+#include <gtkmm/window.h>
+
+#include <algorithm>
+
+#include "app/core/ui/builders.h"
+#include "app/core/widgets/custom_form_field.h"
+#include "app/core/widgets/paint_helpers.h"
+#include "app/desk_kit/theme/desk_palette.h"
+#include "app/desk_kit/theme/desk_text.h"
+#include "app/desk_kit/widgets/desk_hover.h"
+#include "app/features/desk_alerts/kit/desk_form_rules.h"
+
+namespace veltaro {
+
+namespace {
+
+// The input's box: the faint fill, and the outline of an invalid or focused field.
+class FieldBox : public Gtk::Box {
+ public:
+  FieldBox(bool invalid, bool multiLine)
+      : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 6), invalid_(invalid) {
+    set_margin_start(0);
+    set_valign(multiLine ? Gtk::ALIGN_START : Gtk::ALIGN_FILL);
+  }
+  void setFocused(bool focused) {
+    if (focused == focused_) return;
+    focused_ = focused;
+    queue_draw();
+  }
+  bool focused() const { return focused_; }
+  bool invalid() const { return invalid_; }
+
+ protected:
+  bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override {
+    const DeskPalette& p = DeskPalette::of();
+    const double w = get_allocated_width(), h = get_allocated_height();
+    paint::roundedRect(cr, 0, 0, w, h, 7);
+    paint::setColor(cr, p.neutralFill());
+    cr->fill();
+    // An error outline wins over the focus outline.
+    if (invalid_ || focused_) {
+      const double line = invalid_ ? 1 : 1.5;
+      paint::roundedRect(cr, line / 2, line / 2, w - line, h - line, 7);
+      paint::setColor(cr, invalid_ ? p.loss : DeskPalette::brandGreen, invalid_ ? 1 : 0.75);
+      cr->set_line_width(line);
+      cr->stroke();
+    }
+    return Gtk::Box::on_draw(cr);
+  }
+
+ private:
+  bool invalid_ = false;
+  bool focused_ = false;
+};
+
+// The controller stops telling the input of its changes when the input goes.
+void releaseWith(Gtk::Widget* input, std::shared_ptr<TextController> controller, int id) {
+  struct Held {
+    std::shared_ptr<TextController> controller;
+    int id;
+  };
+  input->set_data("vx-desk-form-field", new Held{std::move(controller), id}, [](void* data) {
+    auto* held = static_cast<Held*>(data);
+    held->controller->removeListener(held->id);
+    delete held;
+  });
+}
+
+Color accentText(const DeskPalette& p) {
+  return p.deepBrandGreen();
+}
+
+// The card look of groups and the stats strip: surface, border, radius 12, a light shadow in the
+// light theme only.
+BoxStyle cardStyle(const DeskPalette& p, Insets padding = {}) {
+  return Desk::surface(p.surface, Desk::shape(12, Border{1, p.border}), padding,
+                       p.isDark ? std::vector<Shadow>{} : Desk::shadow(p, 0.5));
+}
+
+}  // namespace
+
+Gtk::Widget* DeskFormField::build() const {
+  const DeskPalette& p = DeskPalette::of();
+  auto controller = this->controller ? this->controller : std::make_shared<TextController>();
+  const AppTextStyle input = style ? *style : numeric ? DeskText::number(p) : DeskText::body(p);
+  const bool multiLine = minLines.has_value();
+  auto* box = Gtk::make_managed<FieldBox>(error.has_value(), multiLine);
+  box->set_margin_start(0);
+  Gtk::Widget* editor = nullptr;
+  auto onChange = onChanged;
+  if (multiLine) {
+    auto* view = Gtk::make_managed<Gtk::TextView>();
+    view->set_wrap_mode(Gtk::WRAP_WORD_CHAR);
+    view->set_input_hints(Gtk::INPUT_HINT_UPPERCASE_SENTENCES);
+    stylePlainInput(view, input);
+    view->get_buffer()->set_text(controller->text());
+    view->set_size_request(-1, std::max(1, *minLines) * 20);
+    view->get_buffer()->signal_changed().connect([view, controller, onChange] {
+      const std::string text = view->get_buffer()->get_text();
+      if (text == controller->text()) return;
+      controller->setText(text);
+      if (onChange) onChange(text);
+    });
+    const int id = controller->addListener([view, controller] {
+      if (view->get_buffer()->get_text() != controller->text())
+        view->get_buffer()->set_text(controller->text());
+    });
+    releaseWith(view, controller, id);
+    editor = view;
+  } else {
+    auto* entry = Gtk::make_managed<Gtk::Entry>();
+    entry->set_has_frame(false);
+    entry->set_placeholder_text(hint);
+    entry->set_text(controller->text());
+    if (numeric) {
+      entry->set_input_purpose(decimal ? Gtk::INPUT_PURPOSE_NUMBER : Gtk::INPUT_PURPOSE_DIGITS);
+    } else {
+      entry->set_input_hints(Gtk::INPUT_HINT_UPPERCASE_SENTENCES);
+    }
+    if (alignRight) entry->set_alignment(1.0);
+    stylePlainInput(entry, input);
+    const bool number = numeric, dec = decimal;
+    // Only the characters a number may hold get in, typed or pasted.
+    entry->signal_changed().connect([entry, controller, onChange, number, dec] {
+      const std::string typed = entry->get_text();
+      if (number) {
+        const std::string kept = deskFormNumberFilter(typed, dec);
+        if (kept != typed) {
+          const int caret = entry->get_position();
+          entry->set_text(kept);  // runs this handler again with the kept text
+          entry->set_position(std::min<int>(caret, static_cast<int>(kept.size())));
+          return;
+        }
+      }
+      if (typed == controller->text()) return;
+      controller->setText(typed);
+      if (onChange) onChange(typed);
+    });
+    // Enter submits the line and moves on to the next field.
+    auto submit = onSubmitted;
+    entry->signal_activate().connect([entry, submit] {
+      if (submit) submit(entry->get_text());
+      if (auto* top = dynamic_cast<Gtk::Window*>(entry->get_toplevel())) {
+        top->child_focus(Gtk::DIR_TAB_FORWARD);
+      }
+    });
+    const int id = controller->addListener([entry, controller] {
+      if (entry->get_text() != controller->text()) entry->set_text(controller->text());
+    });
+    releaseWith(entry, controller, id);
+    editor = entry;
+  }
+  editor->set_hexpand(true);
+  editor->set_valign(multiLine ? Gtk::ALIGN_START : Gtk::ALIGN_CENTER);
+  if (!name.empty()) editor->set_name(name);
+  editor->signal_focus_in_event().connect([box](GdkEventFocus*) {
+    box->setFocused(true);
+    return false;
+  });
+  editor->signal_focus_out_event().connect([box](GdkEventFocus*) {
+    box->setFocused(false);
+    return false;
+  });
+  editor->show();
+  // 10 across inside the box; a multi-line box grows with its text and has 9 above and below.
+  const Gtk::Align along = multiLine ? Gtk::ALIGN_START : Gtk::ALIGN_CENTER;
+  ui::Children parts;
+  if (prefix) {
+    Gtk::Widget* label = ui::text(*prefix, DeskText::label(p).color(p.textMuted), {.maxLines = 1});
+    label->set_valign(along);
+    parts.push_back(label);
+  }
+  parts.push_back(editor);
+  if (trailing != nullptr) {
+    trailing->set_valign(along);
+    trailing->show();
+    parts.push_back(trailing);
+  }
+  parts.front()->set_margin_start(10);
+  parts.back()->set_margin_end(10);
+  for (Gtk::Widget* w : parts) {
+    if (multiLine) {
+      w->set_margin_top(9);
+      w->set_margin_bottom(9);
+    }
+    box->pack_start(*w, w == editor, w == editor);
+  }
+  box->show();
+  Gtk::Widget* shown = box;
+  if (!multiLine) box->set_size_request(-1, static_cast<int>(height));
+  ui::Children col{shown};
+  if (error && !error->empty()) {
+    col.push_back(ui::gap(5));
+    col.push_back(ui::text(*error, DeskText::caption(p).color(p.loss)));
+  }
+  return ui::column(col);
+}
+
+Gtk::Widget* DeskFormToggle::build() const {
+  const DeskPalette& p = DeskPalette::of();
+  const bool on = value && enabled;
+  const std::string glyph = on && activeIcon ? *activeIcon : icon;
+  Gtk::Widget* square =
+      ui::sized(ui::center(ui::icon(glyph, 15, on ? accentText(p) : p.textMuted)), 30, 30);
+  const Color green = DeskPalette::brandGreen;
+  auto* hover = deskHover(
+      square,
+      {.onTap = enabled ? onTap : std::function<void()>(),
+       .borderRadius = Corners(7),
+       .color = on ? std::optional<Color>(green.withOpacityFactor(p.isDark ? 0.18 : 0.12))
+                   : std::nullopt,
+       .hoverColor = on ? green.withOpacityFactor(p.isDark ? 0.24 : 0.16) : p.neutralHover(),
+       .opacity = enabled ? 1.0 : 0.4,
+       .tooltip = tooltip,
+       .enabled = enabled,
+       .name = name});
+  return hover;
+}
+
+Gtk::Widget* DeskFormRow::build() const {
+  const DeskPalette& p = DeskPalette::of();
+  Gtk::Widget* caption = ui::text(label, DeskText::body(p), {.maxLines = 1});
+  if (alignTop) caption->set_margin_top(8);
+  caption->set_size_request(static_cast<int>(labelWidth), -1);
+  caption->set_valign(alignTop ? Gtk::ALIGN_START : Gtk::ALIGN_CENTER);
+  ui::Children parts{caption, ui::expanded(child != nullptr ? child : ui::gap(0))};
+  if (toggle) {
+    parts.push_back(ui::gap(10));
+    parts.push_back(toggle->build());
+  }
+  Gtk::Widget* line = ui::row(
+      parts,
+      {.cross = alignTop ? std::optional<ui::CrossAxis>(ui::CrossAxis::start) : std::nullopt});
+  line->set_size_request(-1, 50 - 16);
+  return ui::padding(line, Insets::symmetric(14, 8));
+}
+
+Gtk::Widget* DeskFormAddButton::build() const {
+  const DeskPalette& p = DeskPalette::of();
+  const Color c = onTap ? accentText(p) : p.textMuted;
+  Gtk::Widget* content =
+      ui::row({ui::icon("plus", 14, c), ui::gap(5),
+               ui::text(label, DeskText::label(p).color(c).weight(600), {.maxLines = 1})});
+  return deskHover(content, {.onTap = onTap,
+                             .borderRadius = Corners(6),
+                             .padding = Insets::symmetric(8, 4),
+                             .enabled = static_cast<bool>(onTap),
+                             .name = name});
+}
+
+Gtk::Widget* DeskFormGroup::build() const {
+  const DeskPalette& p = DeskPalette::of();
+  ui::Children col;
+  if (title || action) {
+    ui::Children head;
+    if (title) head.push_back(ui::text(*title, DeskText::title(p), {.maxLines = 1}));
+    if (subtitle) {
+      head.push_back(ui::gap(8));
+      head.push_back(ui::text(*subtitle, DeskText::caption(p), {.maxLines = 1}));
+    }
+    head.push_back(ui::spacer());
+    if (action) head.push_back(action->build());
+    col.push_back(ui::padding(ui::sized(ui::row(head), -1, 26), Insets::only(0, 4, 0, 4)));
+    col.push_back(ui::gap(8));
+  }
+  ui::Children card;
+  for (Gtk::Widget* r : rows) {
+    if (r == nullptr) continue;
+    if (!card.empty()) {
+      card.push_back(ui::padding(ui::divider({.color = p.hairline()}), Insets::symmetric(14, 0)));
+    }
+    card.push_back(r);
+  }
+  col.push_back(ui::box(ui::column(card), cardStyle(p)));
+  return ui::column(col);
+}
+
+Gtk::Widget* DeskFormColumns::build() const {
+  const DeskPalette& p = DeskPalette::of();
+  ui::Children parts;
+  for (const DeskFormColumn& c : columns) {
+    Gtk::Widget* label = ui::text(
+        c.label, DeskText::overline(p),
+        {.maxLines = 1, .align = c.alignRight ? ui::TextAlign::end : ui::TextAlign::start});
+    if (c.width) {
+      parts.push_back(ui::sized(label, static_cast<int>(*c.width), -1));
+    } else {
+      // Inset like the text inside a field.
+      parts.push_back(ui::expanded(ui::padding(label, Insets::symmetric(10, 0))));
+    }
+  }
+  Gtk::Widget* line = ui::row(parts, {.spacing = 8});
+  if (auto* b = dynamic_cast<Gtk::Box*>(line)) b->set_homogeneous(false);
+  return ui::padding(line, Insets::only(10, 14, 6, 14));
+}
+
+Gtk::Widget* DeskFormValue::build() const {
+  const DeskPalette& p = DeskPalette::of();
+  return ui::text(text, DeskText::number(p, color.value_or(p.textSecondary)).weight(500),
+                  {.maxLines = 1, .align = alignRight ? ui::TextAlign::end : ui::TextAlign::start});
+}
+
+Gtk::Widget* DeskFormFigure::build() const {
+  const DeskPalette& p = DeskPalette::of();
+  ui::Children right{
+      ui::text(value, DeskText::number(p, color), {.maxLines = 1, .align = ui::TextAlign::end})};
+  if (note) {
+    right.push_back(ui::text(*note, DeskText::numberSmall(p, color.value_or(p.textMuted)).size(11),
+                             {.maxLines = 1, .align = ui::TextAlign::end}));
+  }
+  return ui::padding(
+      ui::row({ui::expanded(ui::text(label, DeskText::body(p).color(p.textSecondary))),
+               ui::column(right, {.cross = ui::CrossAxis::end})}),
+      Insets::symmetric(14, 10));
+}
+
+Gtk::Widget* DeskFormStats::build() const {
+  const DeskPalette& p = DeskPalette::of();
+  ui::Children parts;
+  for (const DeskFormStat& item : items) {
+    if (!parts.empty()) {
+      parts.push_back(ui::padding(ui::divider({.color = p.hairline(), .vertical = true}),
+                                  Insets::symmetric(0, 16)));
+    }
+    const AppTextStyle value =
+        DeskText::base(600, item.color.value_or(p.text), 15, 1.25, {.tabular = true});
+    ui::Children line{ui::text(item.value, value, {.maxLines = 1})};
+    if (item.note) {
+      line.push_back(ui::text(
+          "  " + *item.note,
+          DeskText::base(500, item.color.value_or(p.textSecondary), 12, 1.25, {.tabular = true}),
+          {.maxLines = 1}));
+    }
+    parts.push_back(ui::expanded(
+        ui::padding(ui::column({ui::text(item.label, DeskText::overline(p), {.maxLines = 1}),
+                                ui::gap(4), ui::row(line)},
+                               {.main = ui::MainAxis::center}),
+                    Insets::symmetric(14, 0))));
+  }
+  Gtk::Widget* strip = ui::row(parts);
+  if (auto* b = dynamic_cast<Gtk::Box*>(strip)) b->set_homogeneous(false);
+  Gtk::Widget* card = ui::box(strip, cardStyle(p));
+  card->set_size_request(-1, 70);
+  return card;
+}
+
+}  // namespace veltaro
