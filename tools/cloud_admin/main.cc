@@ -1,16 +1,21 @@
 // veltaro-cloud-admin: grants or removes the operator claim of an account of the embedded cloud,
-// and loads the sample public issues into an empty "ipo_pipeline".
+// and loads the sample public issues into an empty "ipo_pipeline" and sample lock-ins into an
+// empty "promoter_unlocks".
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "app/core/platform/cloud/cloud_admin_command.h"
 #include "tools/cloud_admin/ipo_pipeline_seed.h"
+#include "tools/cloud_admin/promoter_unlock_seed.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   if (!args.empty() && args[0] == "seed-ipo-pipeline") {
     return veltaro::runSeedIpoPipelineCommand(args, std::cout, std::cerr);
+  }
+  if (!args.empty() && args[0] == "seed-promoter-unlocks") {
+    return veltaro::runSeedPromoterUnlocksCommand(args, std::cout, std::cerr);
   }
   return veltaro::runCloudAdminCommand(args, std::cout, std::cerr);
 }

@@ -133,12 +133,12 @@ void showLockInSheet(Gtk::Widget* context, const PromoterUnlockModel& r, int d,
                             .build();
   Gtk::Widget* content =
       ui::column({ui::padding(header, Insets::only(4, 18, 10, 18)), ui::divider(),
-                  ui::expanded(ui::scroll(ui::padding(
-                      ui::column({explain, ui::gap(6), ScannerBlockLabel{"SHARES"}.build(), shares,
-                                  ui::gap(6), ScannerBlockLabel{"DATES"}.build(), dates, ui::gap(8),
-                                  ui::named(button, "lock-in-open")},
-                                 {.spacing = 10}),
-                      Insets::all(18))))});
+                  // The sheet scrolls what does not fit.
+                  ui::padding(ui::column({explain, ui::gap(6), ScannerBlockLabel{"SHARES"}.build(),
+                                          shares, ui::gap(6), ScannerBlockLabel{"DATES"}.build(),
+                                          dates, ui::gap(8), ui::named(button, "lock-in-open")},
+                                         {.spacing = 10}),
+                              Insets::all(18))});
   ui::SheetOptions options;
   options.scrollControlled = true;
   options.maxHeightFactor = 0.68;

@@ -2,14 +2,18 @@
 // labels of both layouts, and the store and list over an embedded cloud written by an operator.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "app/core/platform/cloud/cloud_admin_command.h"
 #include "app/core/platform/cloud/cloud_providers.h"
 #include "app/core/platform/cloud/embedded_cloud.h"
+#include "app/core/widgets_logic/calendar_day.h"
 #include "app/features/broker_intelligence/notifiers/promoter_unlock_notifier.h"
 #include "app/features/broker_intelligence/repositories/promoter_unlock_repository.h"
 #include "app/features/broker_intelligence/utils/lock_in_labels.h"
 #include "tests/app/features/auth/auth_test_env.h"
 #include "tests/app/features/depository/log_text.h"
+#include "tools/cloud_admin/promoter_unlock_seed.h"
 
 namespace veltaro {
 namespace {
@@ -212,7 +216,9 @@ TEST_F(PromoterUnlockStoreTest, ListsInEndDateOrderSkippingUnreadableOnes) {
           .ok());
   ASSERT_TRUE(
       env.cloud.set("promoter_unlocks/c", {{"symbol", "BAD"}, {"lockInEndDate", 2.5}}).ok());
-  ASSERT_TRUE(env.cloud.set("promoter_unlocks/d", {{"symbol", "MAP"}, {"lockInEndDate", {{"day", 1}}}}).ok());
+  ASSERT_TRUE(
+      env.cloud.set("promoter_unlocks/d", {{"symbol", "MAP"}, {"lockInEndDate", {{"day", 1}}}})
+          .ok());
   ASSERT_TRUE(
       env.cloud.set("promoter_unlocks/e", {{"symbol", "MID"}, {"lockInEndDate", "2025-05-01"}})
           .ok());
@@ -272,6 +278,27 @@ TEST_F(PromoterUnlockStoreTest, WritesGoThroughTheListWhichReloadsAfterEach) {
   ASSERT_TRUE(removed.ok());
   ASSERT_TRUE(test::pumpUntil(
       [&] { return container.read(promoterUnlockProvider).value()->empty(); }, 30000));
+}
+
+TEST_F(PromoterUnlockStoreTest, TheSampleLockInsCoverBothTypesAndEveryUrgencyOnce) {
+  const long long today = CalendarDay{2025, 3, 2}.serial();
+  std::set<std::pair<PromoterUnlockType, LockInUrgency>> seen;
+  const std::int64_t nepalNoon = utcMicros("2025-03-02T06:15:00Z");
+  for (const auto& r : samplePromoterUnlocks(today)) {
+    EXPECT_TRUE(seen.insert({r.type, lockInUrgencyOf(r.remainingDays(nepalNoon))}).second)
+        << r.symbol;
+    EXPECT_GT(r.lockedShare, 0);
+    EXPECT_LT(r.allotmentDate.microsecondsSinceEpoch, r.lockInEndDate.microsecondsSinceEpoch);
+  }
+  EXPECT_EQ(seen.size(), 10u);
+
+  // Loaded once into an empty collection, readable by the store.
+  const std::string file = cloudDatabaseFile(env.dir.path());
+  EXPECT_EQ(seedPromoterUnlocks(file, today).value(), 10);
+  EXPECT_EQ(seedPromoterUnlocks(file, today).value(), 0);
+  auto all = awaitOutcome<std::vector<PromoterUnlockModel>>([&](auto done) { repo->getAll(done); });
+  ASSERT_TRUE(all.ok());
+  EXPECT_EQ(all.value().size(), 10u);
 }
 
 }  // namespace
