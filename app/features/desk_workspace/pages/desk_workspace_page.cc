@@ -50,9 +50,15 @@ struct WsPaneStartRoute {
   static constexpr const char* kTitle = "Pages";
 };
 
+std::function<bool()>& signedInCheck() {
+  static std::function<bool()> check = &cloudUserSignedIn;
+  return check;
+}
+
 // The routes of a pane: its start page, then every app route but the workspace itself.
-Router::Config paneRouterConfig() {
-  Router::Config config = appRouterConfig(&cloudUserSignedIn);
+Router::Config paneRouterConfig(bool withRedirect = true) {
+  Router::Config config = appRouterConfig([] { return signedInCheck()(); });
+  if (!withRedirect) config.redirect = nullptr;
   std::vector<RouteEntry> routes;
   routes.push_back(
       {kWsPaneStart, "Pages", [](const RouterState&, std::string&) -> std::optional<std::any> {
@@ -69,7 +75,14 @@ Router::Config paneRouterConfig() {
     if (l.path == kWsPaneStart) return std::nullopt;
     return redirect ? redirect(l) : std::nullopt;
   };
+  if (!withRedirect) config.redirect = nullptr;
   return config;
+}
+
+// Whether a location names a page of the pane's routes at all (before any redirect).
+bool matchesPaneRoute(const std::string& location) {
+  static const Router probe(paneRouterConfig(false));
+  return !probe.resolve(location).failed();
 }
 
 }  // namespace
@@ -148,6 +161,7 @@ class WsPaneHost : public ui::PageHost {
   std::shared_ptr<WsPaneNav> nav;  // the router outlives the sync that follows it
   std::shared_ptr<RoutePageTable> table;
   std::unique_ptr<RouterPageSync> sync;
+  Lifetime alive;
 };
 
 const RoutePageTable& paneTable() {
@@ -227,6 +241,10 @@ Gtk::Popover* popoverFor(Gtk::Widget* anchor, Gtk::Widget* content, int width) {
 // ----- The page -----
 
 DeskWorkspacePage::DeskWorkspacePage() = default;
+
+void DeskWorkspacePage::setSignedInCheckForTesting(std::function<bool()> check) {
+  signedInCheck() = check ? std::move(check) : std::function<bool()>(&cloudUserSignedIn);
+}
 
 DeskWorkspacePage::~DeskWorkspacePage() {
   keys_.disconnect();
@@ -1004,8 +1022,7 @@ WsPaneNav& DeskWorkspacePage::navFor(const std::string& paneId, const WsPane& pa
   });
   if (nav.initialLocation) {
     // A saved location that no longer matches a route opens the start page.
-    const RouteMatch match = nav.router->resolve(*nav.initialLocation);
-    if (match.failed()) {
+    if (!matchesPaneRoute(*nav.initialLocation)) {
       nav.initialLocation.reset();
       postToMainLoop(token, [this, paneId] {
         store().updatePane(paneId, [](const WsPane& old) {
@@ -1059,7 +1076,9 @@ Gtk::Widget* DeskWorkspacePage::buildPagePane(ui::BuildContext& ctx, const std::
     int cw = 0, ch = 0;
     host->get_size_request(cw, ch);
     if (cw != w || ch != h) {
-      Glib::signal_idle().connect_once([host, w, h] { host->set_size_request(w, h); });
+      Glib::signal_idle().connect_once([host, w, h, token = host->alive.token()] {
+        if (token.alive()) host->set_size_request(w, h);
+      });
     }
   });
   DeskEmbedded::mark(scroller);

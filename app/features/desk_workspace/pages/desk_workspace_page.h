@@ -4,6 +4,7 @@
 // in its split layout. Chart panes chart a stock or index; page panes run a router of their own
 // over the app's pages. Ctrl+Alt+1..6 focus a pane.
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -31,6 +32,8 @@ class DeskWorkspacePage : public ui::Page {
   // The focused and maximized panes (tests).
   const std::optional<std::string>& focused() const { return focused_; }
   const std::optional<std::string>& maximized() const { return maximized_; }
+  // Tests: what the panes' routers ask for the sign-in rule (none: the cloud's user).
+  static void setSignedInCheckForTesting(std::function<bool()> check);
   // Ctrl+Alt+digit: true when handled.
   bool onPaneKey(int digit);
 

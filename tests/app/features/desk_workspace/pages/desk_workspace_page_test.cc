@@ -89,6 +89,7 @@ TEST(DeskWorkspacePage, ALinkedWorkspaceFollowsAPickedSymbolAndSurvivesARestart)
 
 TEST(DeskWorkspacePage, StarterWorkspaceShowsItsPanesAndPaneKeys) {
   test::SampleBackend backend({"--market", "closed"});
+  DeskWorkspacePage::setSignedInCheckForTesting([] { return true; });
   auto prefs = std::make_shared<MemoryDeskPrefs>();
   test::UiTester t({.width = 1280, .height = 800, .dark = true});
   auto& host = t.mountPage(std::make_unique<DeskWorkspacePage>(), overridesFor(backend, prefs));
@@ -122,6 +123,7 @@ TEST(DeskWorkspacePage, StarterWorkspaceShowsItsPanesAndPaneKeys) {
   ASSERT_TRUE(t.tap("ws-tab:Market"));
   EXPECT_TRUE(t.pumpUntil(
       [&] { return t.container().read(deskWorkspaceProvider).active().name == "Market"; }));
+  DeskWorkspacePage::setSignedInCheckForTesting(nullptr);
 }
 
 }  // namespace
