@@ -889,11 +889,15 @@ Gtk::Widget* DeskWorkspacePage::buildChartPane(ui::BuildContext& ctx, const std:
         }));
     head.push_back(more);
 
+    auto& bodySize = bodySizes_[paneId];
+    if (!bodySize)
+      bodySize = std::make_shared<ui::Observable<std::pair<int, int>>>(std::pair{0, 0});
     auto* body = ui::consumer(
         c,
-        [this, key, line, previousClose, tf = pane.timeframe,
-         symbol = pane.symbol](ui::BuildContext& b) -> Gtk::Widget* {
+        [this, key, line, previousClose, tf = pane.timeframe, symbol = pane.symbol,
+         bodySize](ui::BuildContext& b) -> Gtk::Widget* {
           const auto& pal = DeskPalette::of();
+          const auto [bodyWidth, bodyHeight] = b.watch(*bodySize);
           const CandleChartState& state = b.watch(wsCandlesProvider(key));
           const auto& bars = state.series.candles;
           if (state.isLoading && bars.empty()) {
@@ -939,7 +943,9 @@ Gtk::Widget* DeskWorkspacePage::buildChartPane(ui::BuildContext& ctx, const std:
             chart->set_vexpand(true);
             return ui::padding(chart, Insets::only(10, 8, 4, 6));
           }
-          const auto shape = wsCandleBody(600, 320);
+          if (bodyHeight <= 0) return ui::spacer();
+          // The chart fits the body less its insets.
+          const auto shape = wsCandleBody(bodyWidth - 20, bodyHeight - 12);
           CandleVolumeChartOptions o;
           o.series = state.series;
           o.intraday = isIntraday(key.timeframe);
@@ -950,6 +956,14 @@ Gtk::Widget* DeskWorkspacePage::buildChartPane(ui::BuildContext& ctx, const std:
           auto* chart = CandleVolumeChart::create(o);
           return ui::padding(chart->widget(), Insets::only(10, 8, 10, 4));
         });
+    body->set_vexpand(true);
+    body->signal_size_allocate().connect([bodySize, token = alive_.token()](Gtk::Allocation& a) {
+      const std::pair<int, int> size{a.get_width(), a.get_height()};
+      if (size == bodySize->value()) return;
+      Glib::signal_idle().connect_once([bodySize, size, token] {
+        if (token.alive()) bodySize->set(size);
+      });
+    });
     return frame(paneId, ui::row(head), body);
   });
 }
