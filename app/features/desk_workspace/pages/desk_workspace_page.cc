@@ -267,6 +267,7 @@ void DeskWorkspacePage::start(ui::BuildContext& ctx) {
         for (const auto& p : w.visiblePanes()) {
           if (p.id == *focused_ && p.kind == WsPaneKind::page && p.link != WsLink::none) {
             store().publish(p.link, symbol);
+            break;
           }
         }
       });
@@ -432,30 +433,42 @@ Gtk::Widget* DeskWorkspacePage::buildToolbar(ui::BuildContext& c) {
                                          .name = "ws-tab:" + w.name});
     const std::string current = w.name;
     DeskHover* chipPtr = chip;
-    auto menu = [this, id, canClose, chipPtr, current] {
+    // Enter or a click elsewhere keeps the typed name (the store ignores blanks); Escape
+    // keeps the old one.
+    auto rename = [this, id, chipPtr, current] {
+      auto* entry = Gtk::make_managed<Gtk::Entry>();
+      entry->set_text(current);
+      entry->set_width_chars(14);
+      entry->set_name("ws-rename");
+      auto* pop = Gtk::make_managed<Gtk::Popover>(*chipPtr);
+      pop->add(*entry);
+      entry->show();
+      auto done = std::make_shared<bool>(false);
+      auto commit = [this, id, entry, done] {
+        if (*done) return;
+        *done = true;
+        store().rename(id, entry->get_text());
+      };
+      entry->signal_activate().connect([commit, pop] {
+        commit();
+        pop->popdown();
+      });
+      entry->signal_key_press_event().connect(
+          [done, pop](GdkEventKey* e) {
+            if (e->keyval != GDK_KEY_Escape) return false;
+            *done = true;
+            pop->popdown();
+            return true;
+          },
+          false);
+      pop->signal_closed().connect(commit);
+      pop->popup();
+      entry->select_region(0, -1);
+      entry->grab_focus();
+    };
+    auto menu = [this, id, canClose, chipPtr, rename] {
       std::vector<std::optional<DeskMenuEntry>> entries = {
-          DeskMenuEntry{.label = "Rename",
-                        .icon = "pencil",
-                        .onTap =
-                            [this, id, chipPtr, current] {
-                              auto* entry = Gtk::make_managed<Gtk::Entry>();
-                              entry->set_text(current);
-                              entry->set_width_chars(14);
-                              auto* pop = Gtk::make_managed<Gtk::Popover>(*chipPtr);
-                              pop->add(*entry);
-                              entry->show();
-                              auto done = std::make_shared<bool>(false);
-                              auto commit = [this, id, entry, pop, done] {
-                                if (*done) return;
-                                *done = true;
-                                store().rename(id, entry->get_text());
-                                pop->popdown();
-                              };
-                              entry->signal_activate().connect(commit);
-                              pop->signal_closed().connect([done] { *done = true; });
-                              pop->popup();
-                              entry->grab_focus();
-                            }},
+          DeskMenuEntry{.label = "Rename", .icon = "pencil", .onTap = rename},
           DeskMenuEntry{
               .label = "Duplicate", .icon = "copy", .onTap = [this, id] { store().duplicate(id); }},
           std::nullopt,
@@ -467,7 +480,7 @@ Gtk::Widget* DeskWorkspacePage::buildToolbar(ui::BuildContext& c) {
       showDeskContextMenu(chipPtr, entries, deskPointerIn(chipPtr));
     };
     chip->update(DeskHoverOptions{.onTap = [this, id] { store().select(id); },
-                                  .onDoubleTap = {},
+                                  .onDoubleTap = rename,
                                   .onSecondaryTap = menu,
                                   .borderRadius = 8,
                                   .padding = Insets::symmetric(10, 0),
@@ -982,9 +995,12 @@ WsPaneNav& DeskWorkspacePage::navFor(const std::string& paneId, const WsPane& pa
   auto token = alive_.token();
   nav.openChart = [this, paneId, token] {
     if (!token.alive() || !container_) return;
-    const WsBook& book = container_->read(deskWorkspaceProvider);
-    for (const auto& p : book.active().panes) {
-      if (p.id == paneId) store().openChartIn(paneId, chartSymbolFor(book.active(), p));
+    const Workspace w = container_->read(deskWorkspaceProvider).active();
+    for (const auto& p : w.panes) {
+      if (p.id == paneId) {
+        store().openChartIn(paneId, chartSymbolFor(w, p));
+        break;
+      }
     }
   };
   nav.openService = [weak](const ServiceItem& item) {
@@ -1101,9 +1117,12 @@ Gtk::Widget* DeskWorkspacePage::buildPagePane(ui::BuildContext& ctx, const std::
     if (!token.alive() || !container_) return;
     const Workspace& w = container_->read(deskWorkspaceProvider).active();
     if (!w.linked) return;
+    std::optional<WsLink> link;
     for (const auto& p : w.panes) {
-      if (p.id == paneId && p.link != WsLink::none) store().publish(p.link, symbol);
+      if (p.id == paneId && p.link != WsLink::none) link = p.link;
     }
+    // The book is replaced by the publish: nothing of it is held across the call.
+    if (link) store().publish(*link, symbol);
   });
 
   auto* header = ui::consumer(ctx, [this, paneId, weak](ui::BuildContext& c) -> Gtk::Widget* {

@@ -117,12 +117,28 @@ TEST(DeskWorkspacePage, StarterWorkspaceShowsItsPanesAndPaneKeys) {
   t.setDark(true);
   t.settle();
   t.screenshot("desk-workspace-starter-900-dark");
+  // Below 800 only the focused pane shows.
+  t.resize(780, 700);
+  EXPECT_TRUE(t.pumpUntil([&] {
+    return t.find("ws-pane:" + panes[0].id) == nullptr &&
+           t.find("ws-pane:" + panes[2].id) != nullptr;
+  }));
+  t.resize(1280, 800);
+  EXPECT_TRUE(t.pumpUntil([&] { return t.find("ws-pane:" + panes[0].id) != nullptr; }));
   // A new workspace gets its tab; a click on the first tab makes it active again.
   t.container().notifier(deskWorkspaceProvider).add();
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("ws-tab:Workspace 2") != nullptr; }));
   ASSERT_TRUE(t.tap("ws-tab:Market"));
   EXPECT_TRUE(t.pumpUntil(
       [&] { return t.container().read(deskWorkspaceProvider).active().name == "Market"; }));
+  // The close button shows on the active tab once two workspaces exist.
+  EXPECT_EQ(t.find("ws-close:Workspace 2"), nullptr);
+  ASSERT_NE(t.find("ws-close:Market"), nullptr);
+  ASSERT_TRUE(t.tap("ws-close:Market"));
+  EXPECT_TRUE(t.pumpUntil([&] {
+    const auto& book = t.container().read(deskWorkspaceProvider);
+    return book.items.size() == 1 && book.active().name == "Workspace 2";
+  }));
   DeskWorkspacePage::setSignedInCheckForTesting(nullptr);
 }
 
