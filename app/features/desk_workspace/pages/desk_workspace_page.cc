@@ -1142,25 +1142,27 @@ Gtk::Widget* DeskWorkspacePage::buildPagePane(ui::BuildContext& ctx, const std::
       title = wsDescribe(shown, shown == pane->location ? pane->title : std::nullopt).title;
     }
     std::vector<Gtk::Widget*> head;
-    head.push_back(iconButton("arrow-left", "Back",
-                              n->depth >= 2 ? std::function<void()>([weak] {
-                                auto m = weak.lock();
-                                if (!m || !m->router->canPop()) return;
-                                m->forward.push_back(m->location);
-                                m->historyMove = true;
-                                m->router->pop();
-                              })
-                                            : std::function<void()>()));
-    head.push_back(iconButton("arrow-right", "Forward",
-                              !n->forward.empty() ? std::function<void()>([weak] {
-                                auto m = weak.lock();
-                                if (!m || m->forward.empty()) return;
-                                std::string next = m->forward.back();
-                                m->forward.pop_back();
-                                m->historyMove = true;
-                                m->router->push(next);
-                              })
-                                                  : std::function<void()>()));
+    head.push_back(ui::named(iconButton("arrow-left", "Back",
+                                        n->depth >= 2 ? std::function<void()>([weak] {
+                                          auto m = weak.lock();
+                                          if (!m || !m->router->canPop()) return;
+                                          m->forward.push_back(m->location);
+                                          m->historyMove = true;
+                                          m->router->pop();
+                                        })
+                                                      : std::function<void()>()),
+                             "ws-back:" + paneId));
+    head.push_back(ui::named(iconButton("arrow-right", "Forward",
+                                        !n->forward.empty() ? std::function<void()>([weak] {
+                                          auto m = weak.lock();
+                                          if (!m || m->forward.empty()) return;
+                                          std::string next = m->forward.back();
+                                          m->forward.pop_back();
+                                          m->historyMove = true;
+                                          m->router->push(next);
+                                        })
+                                                            : std::function<void()>()),
+                             "ws-forward:" + paneId));
     head.push_back(ui::gap(4));
     auto* titleButton = Gtk::make_managed<DeskHover>(
         ui::row(

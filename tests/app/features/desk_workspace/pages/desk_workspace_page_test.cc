@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "app/features/desk_workspace/notifiers/desk_workspace_notifier.h"
+#include "app/features/desk_workspace/widgets/ws_split_grid.h"
 #include "app/features/notifications/repositories/desk_prefs.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
 #include "tests/app/features/desk_market/pages/desk_page_test_support.h"
@@ -139,6 +140,61 @@ TEST(DeskWorkspacePage, StarterWorkspaceShowsItsPanesAndPaneKeys) {
     const auto& book = t.container().read(deskWorkspaceProvider);
     return book.items.size() == 1 && book.active().name == "Workspace 2";
   }));
+  DeskWorkspacePage::setSignedInCheckForTesting(nullptr);
+}
+
+const char* kBlank = R"({"active":"w1","items":[{"id":"w1","name":"Desk","layout":"cols2",
+  "ratios":{},"panes":[
+    {"id":"pa","kind":"page","symbol":"NEPSE","tf":"oneDay","style":"candle","link":"none"},
+    {"id":"pb","kind":"page","symbol":"NEPSE","tf":"oneDay","style":"candle","link":"none"}],
+  "linked":true}]})";
+
+TEST(DeskWorkspacePage, DividerDragsSaveSizesAndPanesKeepTheirHistory) {
+  test::SampleBackend backend({"--market", "closed"});
+  DeskWorkspacePage::setSignedInCheckForTesting([] { return true; });
+  auto prefs = std::make_shared<MemoryDeskPrefs>();
+  prefs->values["desk_workspaces_v1_u1"] = std::string(kBlank);
+  test::UiTester t({.width = 1280, .height = 800, .dark = false});
+  t.mountPage(std::make_unique<DeskWorkspacePage>(), overridesFor(backend, prefs));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("ws-split:cols2/r") != nullptr; }));
+  auto* split = dynamic_cast<WsSplitBox*>(t.find("ws-split:cols2/r"));
+  ASSERT_NE(split, nullptr);
+  split->dragDivider(0, 100000);  // stops where the right pane keeps 150 pixels
+  auto ratios = [&] { return t.container().read(deskWorkspaceProvider).active().ratios; };
+  ASSERT_TRUE(t.pumpUntil([&] { return ratios().contains("cols2/r"); }));
+  EXPECT_NEAR(ratios().at("cols2/r")[1] * (1280 - 12 - 6), 150, 1.5);
+  split = dynamic_cast<WsSplitBox*>(t.find("ws-split:cols2/r"));
+  ASSERT_NE(split, nullptr);
+  split->resetDivider();
+  EXPECT_TRUE(t.pumpUntil([&] { return !ratios().contains("cols2/r"); }));
+
+  // A start tile opens its page in the pane; Back returns to the start page and Forward again.
+  std::string opened;
+  auto pane = [&] {
+    for (const auto& p : t.container().read(deskWorkspaceProvider).active().panes) {
+      if (p.id == opened) return p;
+    }
+    return WsPane{};
+  };
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("Live NEPSE") != nullptr; }));
+  ASSERT_TRUE(t.tap("Live NEPSE"));
+  ASSERT_TRUE(t.pumpUntil(
+      [&] {
+        for (const auto& p : t.container().read(deskWorkspaceProvider).active().panes) {
+          if (p.location == "/live-nepse") opened = p.id;
+        }
+        return !opened.empty();
+      },
+      20000));
+  EXPECT_EQ(pane().title, "Live NEPSE");
+  ASSERT_TRUE(t.pumpUntil([&] { return t.tap("ws-back:" + opened); }));
+  ASSERT_TRUE(t.pumpUntil([&] { return !pane().location.has_value(); }));
+  EXPECT_FALSE(pane().title.has_value());
+  EXPECT_EQ(pane().id, opened);  // the same pane, now on its start page
+  ASSERT_TRUE(t.pumpUntil([&] { return t.tap("ws-forward:" + opened); }));
+  ASSERT_TRUE(t.pumpUntil([&] { return pane().location == "/live-nepse"; }));
+  t.settle();
+  t.screenshot("desk-workspace-page-pane-1280-light");
   DeskWorkspacePage::setSignedInCheckForTesting(nullptr);
 }
 
