@@ -35,6 +35,7 @@
 #include "app/features/desk_workspace/notifiers/ws_candles_notifier.h"
 #include "app/features/desk_workspace/widgets/ws_split_grid.h"
 #include "app/features/market/notifiers/desk_live_stock.h"
+#include "app/features/market/notifiers/market_summary_providers.h"
 #include "app/features/market/widgets/desk_stock_quick_view.h"
 #include "app/features/stock/notifiers/market_index_providers.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
@@ -298,6 +299,7 @@ void DeskWorkspacePage::dispose() {
   DeskWorkspaceLink::clearAmbient(ambient_);
   subscriptions_.clear();
   ticks_.clear();
+  indexTicks_.clear();
   navs_.clear();
 }
 
@@ -694,18 +696,31 @@ Gtk::Widget* DeskWorkspacePage::buildChartPane(ui::BuildContext& ctx, const std:
     }
     const CandleTimeframe tf = static_cast<CandleTimeframe>(static_cast<int>(pane.timeframe));
     const WsCandleKey key{pane.symbol, tf};
-    // Live prices of the stock fold into the last bar while the pane shows it.
+    // Live prices of the stock, or values of the index, fold into the last bar while the market
+    // is open.
+    ticks_.erase(paneId);
+    indexTicks_.erase(paneId);
+    auto tick = [this, key](double price) {
+      if (price <= 0 || !isMarketOpen(container_->read(marketSummaryStreamProvider))) return;
+      container_->notifier(wsCandlesProvider(key))
+          .onLiveTick(LiveTick{
+              price, std::chrono::time_point_cast<std::chrono::milliseconds>(CandleClock::now())});
+    };
     if (!index) {
-      ticks_[paneId] = container_->listen(
-          deskLiveStockProvider(pane.symbol), [this, key](const std::optional<StockModel>& s) {
-            if (!s || s->ltp <= 0) return;
-            container_->notifier(wsCandlesProvider(key))
-                .onLiveTick(LiveTick{
-                    s->ltp,
-                    std::chrono::time_point_cast<std::chrono::milliseconds>(CandleClock::now())});
-          });
+      ticks_[paneId] = container_->listen(deskLiveStockProvider(pane.symbol),
+                                          [tick](const std::optional<StockModel>& s) {
+                                            if (s) tick(s->ltp);
+                                          });
     } else {
-      ticks_.erase(paneId);
+      auto indexTick = [this, tick, symbol = pane.symbol](const auto&) {
+        std::vector<MarketIndexModel> a, b;
+        if (const auto* d = container_->read(marketIndicesProvider).data(); d && *d) a = **d;
+        if (const auto* d = container_->read(sectorsProvider).data(); d && *d) b = **d;
+        if (auto i = wsIndexFor(a, b, symbol)) tick(i->currentValue);
+      };
+      auto& subs = indexTicks_[paneId];
+      subs.push_back(container_->listen(marketIndicesProvider, indexTick));
+      subs.push_back(container_->listen(sectorsProvider, indexTick));
     }
     const int width = width_.value();
     const auto header = wsChartHeader(w.visiblePanes().size() > 1 && !maximized_

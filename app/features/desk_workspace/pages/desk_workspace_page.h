@@ -74,6 +74,7 @@ class DeskWorkspacePage : public ui::Page {
   std::map<std::string, std::shared_ptr<WsPaneNav>> navs_;
   std::vector<ProviderSubscription> subscriptions_;
   std::map<std::string, ProviderSubscription> ticks_;
+  std::map<std::string, std::vector<ProviderSubscription>> indexTicks_;
   std::map<std::string, std::shared_ptr<ui::Observable<std::pair<int, int>>>> bodySizes_;
   std::shared_ptr<std::function<void(const std::string&)>> ambient_;
   sigc::connection keys_;
