@@ -366,8 +366,21 @@ bool PageHost::refreshTop() {
   return entries_.back().page->refresh();
 }
 
+void PageHost::setEmbedded(bool embedded) {
+  embedded_ = embedded;
+  if (embedded_) desktop_ = true;
+}
+
 void PageHost::applyWidth(int width, int height) {
   if (width <= 0 || height <= 0) return;
+  if (embedded_) {
+    overlay_->relayout(width, height);
+    if (!sized_) {
+      sized_ = true;
+      desktop_ = true;
+    }
+    return;
+  }
   const bool desktop = isDesktopWidth(width);
   const double scale = screenScaleFactor(width, height);
   const bool layoutChanged = !sized_ || desktop != desktop_;
@@ -410,7 +423,7 @@ void PageHost::on_hierarchy_changed(Gtk::Widget* previousToplevel) {
   // Know the layout before the first allocation, so the first frame is the right one.
   int w = 0, h = 0;
   window_->get_size(w, h);
-  if (!sized_ && w > 0 && h > 0) {
+  if (!sized_ && w > 0 && h > 0 && !embedded_) {
     desktop_ = isDesktopWidth(w);
     ScreenScale::set(screenScaleFactor(w, h));
     scale_ = ScreenScale::factor();

@@ -89,6 +89,11 @@ class PageHost : public Gtk::Overlay {
   };
   void setPageTransition(std::optional<PageTransition> transition);
 
+  // A host inside a part of the window (a workspace pane): its pages keep the desktop layout at
+  // any width, and its size never sets the app's screen scale.
+  void setEmbedded(bool embedded);
+  bool embedded() const { return embedded_; }
+
   // Rebuilds every page's layout (after a theme switch, for example).
   void rebuildAll();
   // Runs the keyboard refresh of the top page: its refreshable list, or Page::refresh().
@@ -138,6 +143,7 @@ class PageHost : public Gtk::Overlay {
   std::optional<PageTransition> transition_;
   Lifetime alive_;
   bool destroying_ = false;
+  bool embedded_ = false;
 };
 
 }  // namespace veltaro::ui

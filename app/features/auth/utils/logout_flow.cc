@@ -9,6 +9,7 @@
 #include "app/core/state/timer_source.h"
 #include "app/features/auth/repositories/auth_repository.h"
 #include "app/features/depository/notifiers/credentials_notifier.h"
+#include "app/features/desk_workspace/notifiers/desk_workspace_notifier.h"
 #include "app/features/news/recap/news_recap_data.h"
 #include "app/features/notes/notifiers/notes_notifier.h"
 #include "app/features/notifications/notifiers/desk_notification_focus.h"
@@ -82,6 +83,7 @@ const std::vector<PerUserProvider>& perUserProviders() {
       {&notesProvider},
       {&paginatedNotificationsProvider},
       {&deskNotificationFocusProvider},
+      {&deskWorkspaceProvider},
       {nullptr, &newsRecapProvider},
       {&credentialsProvider, nullptr},
   };

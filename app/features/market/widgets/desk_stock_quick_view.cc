@@ -295,6 +295,11 @@ struct LinkTarget {
 
 }  // namespace
 
+static DeskWorkspaceLink::Ambient& ambientSlot() {
+  static DeskWorkspaceLink::Ambient slot;
+  return slot;
+}
+
 void DeskWorkspaceLink::attach(Gtk::Widget* pane, Listener listener) {
   g_object_set_data_full(G_OBJECT(pane->gobj()), kLinkKey,
                          new LinkTarget{.listener = std::move(listener), .last = {}},
@@ -313,6 +318,15 @@ void DeskWorkspaceLink::publish(Gtk::Widget* context, const std::string& symbol)
       return;
     }
   }
+  if (auto ambient = ambientSlot(); ambient && *ambient) (*ambient)(symbol);
+}
+
+void DeskWorkspaceLink::setAmbient(Ambient ambient) {
+  ambientSlot() = std::move(ambient);
+}
+
+void DeskWorkspaceLink::clearAmbient(const Ambient& ambient) {
+  if (ambientSlot() == ambient) ambientSlot().reset();
 }
 
 }  // namespace veltaro

@@ -6,6 +6,7 @@
 #include <gtkmm/widget.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -76,6 +77,11 @@ class DeskWorkspaceLink {
   // Nothing for an empty symbol, a widget outside every linked pane, or the symbol the pane
   // was told last.
   static void publish(Gtk::Widget* context, const std::string& symbol);
+  // The open workspace page's publisher for symbols picked outside its panes (in a dialog over
+  // it). Cleared only by the page that set it.
+  using Ambient = std::shared_ptr<std::function<void(const std::string&)>>;
+  static void setAmbient(Ambient ambient);
+  static void clearAmbient(const Ambient& ambient);
 };
 
 }  // namespace veltaro

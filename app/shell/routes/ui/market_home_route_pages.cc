@@ -1,7 +1,9 @@
 // Pages of the home and live-market screens: HomePageRoute, LiveNepseRoute, MarketHeatmapRoute,
-// LiveNepseSectorRoute, ChangeSummaryRoute, TopTradersRoute, SearchRoute, SelectStockRoute.
+// LiveNepseSectorRoute, ChangeSummaryRoute, TopTradersRoute, SearchRoute, SelectStockRoute,
+// WorkspaceRoute.
 #include "app/core/router/app_routes.h"
 #include "app/core/router/ui/route_page_table.h"
+#include "app/features/desk_workspace/pages/desk_workspace_page.h"
 #include "app/features/market/pages/change_summary_screen.h"
 #include "app/features/market/pages/dashboard_screen.h"
 #include "app/features/market/pages/live_nepse_page.h"
@@ -35,6 +37,9 @@ void addMarketHomeRoutePages(RoutePageTable& table) {
   });
   table.add<SelectStockRoute>([](const SelectStockRoute&, const RouterState&) {
     return std::make_unique<SelectStockPage>();
+  });
+  table.add<WorkspaceRoute>([](const WorkspaceRoute&, const RouterState&) {
+    return std::make_unique<DeskWorkspacePage>();
   });
 }
 

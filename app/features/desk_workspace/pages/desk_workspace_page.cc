@@ -1,0 +1,1272 @@
+#include "app/features/desk_workspace/pages/desk_workspace_page.h"
+
+#include <glibmm/main.h>
+#include <gtkmm/entry.h>
+#include <gtkmm/eventbox.h>
+#include <gtkmm/popover.h>
+#include <gtkmm/scrolledwindow.h>
+#include <gtkmm/window.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+#include "app/core/router/app_router.h"
+#include "app/core/router/app_routes.h"
+#include "app/core/router/router.h"
+#include "app/core/router/signed_in.h"
+#include "app/core/router/ui/route_page_table.h"
+#include "app/core/router/ui/router_page_sync.h"
+#include "app/core/state/async.h"
+#include "app/core/ui/builders.h"
+#include "app/core/ui/discard.h"
+#include "app/core/ui/page_host.h"
+#include "app/desk_kit/theme/desk_format.h"
+#include "app/desk_kit/theme/desk_palette.h"
+#include "app/desk_kit/theme/desk_text.h"
+#include "app/desk_kit/widgets/desk_button.h"
+#include "app/desk_kit/widgets/desk_context_menu.h"
+#include "app/desk_kit/widgets/desk_controls.h"
+#include "app/desk_kit/widgets/desk_frames.h"
+#include "app/desk_kit/widgets/desk_hover.h"
+#include "app/desk_kit/widgets/desk_states.h"
+#include "app/features/charts/widgets/candle_volume_chart.h"
+#include "app/features/desk_workspace/kit/workspace_rules.h"
+#include "app/features/desk_workspace/notifiers/ws_candles_notifier.h"
+#include "app/features/desk_workspace/widgets/ws_split_grid.h"
+#include "app/features/market/notifiers/desk_live_stock.h"
+#include "app/features/market/notifiers/market_summary_providers.h"
+#include "app/features/market/widgets/desk_stock_quick_view.h"
+#include "app/features/stock/notifiers/market_index_providers.h"
+#include "app/features/stock/notifiers/stock_notifier.h"
+
+namespace veltaro {
+
+// ----- Page pane navigation -----
+
+namespace {
+
+struct WsPaneStartRoute {
+  static constexpr const char* kPath = "/workspace-pane";
+  static constexpr const char* kTitle = "Pages";
+};
+
+std::function<bool()>& signedInCheck() {
+  static std::function<bool()> check = &cloudUserSignedIn;
+  return check;
+}
+
+// The routes of a pane: its start page, then every app route but the workspace itself.
+Router::Config paneRouterConfig(bool withRedirect = true) {
+  Router::Config config = appRouterConfig([] { return signedInCheck()(); });
+  if (!withRedirect) config.redirect = nullptr;
+  std::vector<RouteEntry> routes;
+  routes.push_back(
+      {kWsPaneStart, "Pages", [](const RouterState&, std::string&) -> std::optional<std::any> {
+         return std::any(WsPaneStartRoute{});
+       }});
+  for (auto& r : config.routes) {
+    if (r.path != WorkspaceRoute::kPath) routes.push_back(std::move(r));
+  }
+  config.routes = std::move(routes);
+  config.initialLocation = kWsPaneStart;
+  // The app's sign-in rule applies in panes too; the start page is always open.
+  auto redirect = config.redirect;
+  config.redirect = [redirect](const ParsedLocation& l) -> std::optional<std::string> {
+    if (l.path == kWsPaneStart) return std::nullopt;
+    return redirect ? redirect(l) : std::nullopt;
+  };
+  if (!withRedirect) config.redirect = nullptr;
+  return config;
+}
+
+// Whether a location names a page of the pane's routes at all (before any redirect).
+bool matchesPaneRoute(const std::string& location) {
+  static const Router probe(paneRouterConfig(false));
+  return !probe.resolve(location).failed();
+}
+
+}  // namespace
+
+struct WsPaneNav {
+  std::unique_ptr<Router> router;
+  std::vector<std::string> forward;
+  bool historyMove = false;
+  std::size_t depth = 1;
+  std::string location = kWsPaneStart;
+  std::optional<std::string> initialLocation;
+  std::optional<ServiceItem> pendingService;
+  std::optional<std::chrono::steady_clock::time_point> pendingAt;
+  int listener = 0;
+  std::function<void()> openChart;
+  std::function<void(const ServiceItem&)> openService;
+  ~WsPaneNav() {
+    if (router && listener) router->removeListener(listener);
+  }
+};
+
+namespace {
+
+// The start page of a pane: quick tiles, "Chart" and "More".
+class WsStartPage : public ui::Page {
+ public:
+  explicit WsStartPage(std::weak_ptr<WsPaneNav> nav) : nav_(std::move(nav)) {}
+  Gtk::Widget* buildPhone(ui::BuildContext& ctx) override { return buildDesktop(ctx); }
+  Gtk::Widget* buildDesktop(ui::BuildContext&) override {
+    const auto& p = DeskPalette::of();
+    auto nav = nav_.lock();
+    if (!nav || nav->initialLocation) {
+      return ui::box(ui::spacer(), {.color = p.surface});
+    }
+    auto tile = [&p](const std::string& label, const std::string& icon,
+                     std::function<void()> onTap) -> Gtk::Widget* {
+      auto* content =
+          ui::column({ui::center(ui::icon(icon, 22, p.textSecondary)), ui::gap(9),
+                      ui::padding(ui::text(label, DeskText::label(p).color(p.text).medium(),
+                                           {.maxLines = 1, .align = ui::TextAlign::center}),
+                                  Insets::symmetric(6, 0))},
+                     {.main = ui::MainAxis::center});
+      auto* hover = Gtk::make_managed<DeskHover>(
+          content, DeskHoverOptions{.onTap = std::move(onTap), .borderRadius = 10, .name = label});
+      hover->show();
+      return ui::sized(hover, 104, 82);
+    };
+    std::weak_ptr<WsPaneNav> weak = nav_;
+    std::vector<Gtk::Widget*> tiles;
+    tiles.push_back(tile("Chart", "chart-candlestick", [weak] {
+      if (auto n = weak.lock(); n && n->openChart) n->openChart();
+    }));
+    auto picks = wsQuickPicks();
+    for (std::size_t i = 0; i < picks.size() && i < 6; ++i) {
+      const ServiceItem item = picks[i];
+      tiles.push_back(tile(item.title == "Market Heatmap" ? "Heatmap" : item.title, "layout-grid",
+                           [weak, item] {
+                             if (auto n = weak.lock(); n && n->openService) n->openService(item);
+                           }));
+    }
+    return ui::box(
+        ui::scroll(ui::padding(ui::center(ui::wrap(tiles, {.spacing = 8, .runSpacing = 8})),
+                               Insets::all(16))),
+        {.color = p.surface});
+  }
+
+ private:
+  std::weak_ptr<WsPaneNav> nav_;
+};
+
+// A pane's page host: kept to the desktop layout, driven by the pane's router.
+class WsPaneHost : public ui::PageHost {
+ public:
+  explicit WsPaneHost(ProviderContainer* container) : PageHost(container) { setEmbedded(true); }
+  ~WsPaneHost() override { sync.reset(); }
+  std::shared_ptr<WsPaneNav> nav;  // the router outlives the sync that follows it
+  std::shared_ptr<RoutePageTable> table;
+  std::unique_ptr<RouterPageSync> sync;
+  Lifetime alive;
+};
+
+const RoutePageTable& paneTable() {
+  static const RoutePageTable table = [] {
+    RoutePageTable t = routePageTable();
+    return t;
+  }();
+  return table;
+}
+
+Gtk::Widget* iconButton(const std::string& icon, const std::string& tooltip,
+                        std::function<void()> onTap, bool active = false) {
+  const auto& p = DeskPalette::of();
+  DeskIconButton b{.icon = icon,
+                   .onPressed = onTap,
+                   .tooltip = tooltip,
+                   .size = 26,
+                   .iconSize = 15,
+                   .active = active};
+  if (!onTap) b.color = p.textMuted.withOpacityFactor(0.45);
+  return b.build();
+}
+
+Color linkColor(WsLink link) {
+  return Color::argb(color(link));
+}
+
+Gtk::Widget* linkDot(WsLink link) {
+  const auto& p = DeskPalette::of();
+  return ui::paint(
+      [link, muted = p.textMuted](const Cairo::RefPtr<Cairo::Context>& cr, double w, double h) {
+        const double r = 5;
+        cr->arc(w / 2, h / 2, link == WsLink::none ? r - 0.65 : r, 0, 2 * M_PI);
+        const Color c = link == WsLink::none ? muted : linkColor(link);
+        cr->set_source_rgba(c.red() / 255.0, c.green() / 255.0, c.blue() / 255.0, c.alpha);
+        if (link == WsLink::none) {
+          cr->set_line_width(1.3);
+          cr->stroke();
+        } else {
+          cr->fill();
+        }
+      },
+      {.width = 10, .height = 10});
+}
+
+// A popover over `anchor` with the layout glyph tiles.
+Gtk::Widget* glyph(WsLayout layout, double w, double h, double gap, double radius, Color c) {
+  return ui::paint(
+      [layout, gap, radius, c](const Cairo::RefPtr<Cairo::Context>& cr, double width,
+                               double height) {
+        cr->set_source_rgba(c.red() / 255.0, c.green() / 255.0, c.blue() / 255.0, c.alpha);
+        for (const WsRect& r : wsGlyphCells(layout, width, height, gap)) {
+          const double rr = std::min({radius, r.width / 2, r.height / 2});
+          cr->begin_new_sub_path();
+          cr->arc(r.x + r.width - rr, r.y + rr, rr, -M_PI / 2, 0);
+          cr->arc(r.x + r.width - rr, r.y + r.height - rr, rr, 0, M_PI / 2);
+          cr->arc(r.x + rr, r.y + r.height - rr, rr, M_PI / 2, M_PI);
+          cr->arc(r.x + rr, r.y + rr, rr, M_PI, 1.5 * M_PI);
+          cr->close_path();
+          cr->fill();
+        }
+      },
+      {.width = static_cast<int>(w), .height = static_cast<int>(h)});
+}
+
+Gtk::Popover* popoverFor(Gtk::Widget* anchor, Gtk::Widget* content, int width) {
+  auto* pop = Gtk::make_managed<Gtk::Popover>(*anchor);
+  pop->set_position(Gtk::POS_BOTTOM);
+  content->set_size_request(width, -1);
+  pop->add(*content);
+  content->show();
+  return pop;
+}
+
+}  // namespace
+
+// ----- The page -----
+
+DeskWorkspacePage::DeskWorkspacePage() = default;
+
+void DeskWorkspacePage::setSignedInCheckForTesting(std::function<bool()> check) {
+  signedInCheck() = check ? std::move(check) : std::function<bool()>(&cloudUserSignedIn);
+}
+
+DeskWorkspacePage::~DeskWorkspacePage() {
+  keys_.disconnect();
+}
+
+DeskWorkspaceNotifier& DeskWorkspacePage::store() {
+  return container_->notifier(deskWorkspaceProvider);
+}
+
+void DeskWorkspacePage::start(ui::BuildContext& ctx) {
+  container_ = &ctx.container();
+  subscriptions_.push_back(
+      container_->listen(deskWorkspaceProvider, [this](const WsBook&) { refreshLayout(); }));
+  ambient_ = std::make_shared<std::function<void(const std::string&)>>(
+      [this, token = alive_.token()](const std::string& symbol) {
+        if (!token.alive() || !mounted() || !container_ || host()->top() != this) return;
+        const WsBook& book = container_->read(deskWorkspaceProvider);
+        const Workspace& w = book.active();
+        if (!w.linked || !focused_) return;
+        for (const auto& p : w.visiblePanes()) {
+          if (p.id == *focused_ && p.kind == WsPaneKind::page && p.link != WsLink::none) {
+            store().publish(p.link, symbol);
+            break;
+          }
+        }
+      });
+  DeskWorkspaceLink::setAmbient(ambient_);
+  if (auto* window = dynamic_cast<Gtk::Window*>(host()->get_toplevel())) {
+    keys_ = window->signal_key_press_event().connect(
+        [this](GdkEventKey* e) {
+          if (e->type != GDK_KEY_PRESS) return false;
+          const bool ctrl = (e->state & GDK_CONTROL_MASK) != 0;
+          const bool alt = (e->state & GDK_MOD1_MASK) != 0;
+          if (!ctrl || !alt) return false;
+          if (e->keyval < GDK_KEY_1 || e->keyval > GDK_KEY_6) return false;
+          if (!mounted() || host()->top() != this || host()->overlay().hasModal()) return false;
+          return onPaneKey(static_cast<int>(e->keyval - GDK_KEY_0));
+        },
+        false);
+  }
+  postToMainLoop(lifetime(), [this] {
+    if (!container_) return;
+    store().ensureLoaded();
+    refreshLayout();
+  });
+  refreshLayout();
+}
+
+void DeskWorkspacePage::dispose() {
+  keys_.disconnect();
+  DeskWorkspaceLink::clearAmbient(ambient_);
+  subscriptions_.clear();
+  ticks_.clear();
+  indexTicks_.clear();
+  navs_.clear();
+}
+
+bool DeskWorkspacePage::onPaneKey(int n) {
+  if (!container_) return true;
+  const auto visible = container_->read(deskWorkspaceProvider).active().visiblePanes();
+  if (static_cast<int>(visible.size()) >= n) {
+    focused_ = visible[static_cast<std::size_t>(n - 1)].id;
+    if (maximized_) maximized_ = focused_;
+    refreshLayout();
+  }
+  return true;
+}
+
+void DeskWorkspacePage::setFocus(const std::string& id) {
+  if (focused_ == id) return;
+  focused_ = id;
+  refreshLayout();
+}
+
+void DeskWorkspacePage::toggleMaximize(const std::string& id) {
+  focused_ = id;
+  maximized_ = maximized_ == id ? std::nullopt : std::optional<std::string>(id);
+  refreshLayout();
+}
+
+void DeskWorkspacePage::refreshLayout() {
+  if (!container_) return;
+  const WsBook& book = container_->read(deskWorkspaceProvider);
+  Layout l;
+  l.loaded = book.loaded;
+  if (book.loaded) {
+    const Workspace& w = book.active();
+    const auto visible = w.visiblePanes();
+    auto isVisible = [&visible](const std::optional<std::string>& id) {
+      return id && std::any_of(visible.begin(), visible.end(),
+                               [&id](const WsPane& p) { return p.id == *id; });
+    };
+    if (!isVisible(focused_)) focused_ = visible.front().id;
+    if (maximized_ && !isVisible(maximized_)) maximized_.reset();
+    const int width = width_.value();
+    l.workspace = w.id;
+    l.layout = w.layout;
+    l.ratios = w.ratios;
+    l.linked = w.linked;
+    for (const auto& p : visible) l.panes.emplace_back(p.id, p.kind);
+    l.narrow = width > 0 && width < 800;
+    l.twoColumn = wsUsesTwoColumn(w.layout, width);
+    l.maximized = maximized_;
+    l.focused = (l.narrow || maximized_) ? focused_ : std::nullopt;
+    // Navigation state of panes that left the book goes.
+    for (auto it = navs_.begin(); it != navs_.end();) {
+      bool held = false;
+      for (const auto& ws : book.items) {
+        for (const auto& p : ws.panes) held |= p.id == it->first;
+      }
+      it = held ? std::next(it) : navs_.erase(it);
+    }
+  }
+  layout_.set(l);
+  navTick_.set(navTick_.value() + 1);
+}
+
+std::string DeskWorkspacePage::chartSymbolFor(const Workspace& w, const WsPane& pane) const {
+  for (const auto& p : w.visiblePanes()) {
+    if (p.kind == WsPaneKind::chart && (pane.link == WsLink::none || p.link == pane.link)) {
+      return p.symbol;
+    }
+  }
+  return "NEPSE";
+}
+
+Gtk::Widget* DeskWorkspacePage::build(ui::BuildContext& ctx) {
+  container_ = &ctx.container();
+  const auto& p = DeskPalette::of();
+  auto* content = ui::consumer(ctx, [this](ui::BuildContext& c) -> Gtk::Widget* {
+    const Layout& l = c.watch(layout_);
+    return buildContent(c, l);
+  });
+  auto* toolbar = ui::consumer(ctx, [this](ui::BuildContext& c) { return buildToolbar(c); });
+  auto* page = ui::column({toolbar, ui::expanded(ui::padding(content, Insets::only(6, 0, 6, 6)))});
+  page->signal_size_allocate().connect([this, token = alive_.token()](Gtk::Allocation& a) {
+    const int w = a.get_width();
+    if (w == width_.value()) return;
+    Glib::signal_idle().connect_once([this, token, w] {
+      if (!token.alive()) return;
+      width_.set(w);
+      refreshLayout();
+    });
+  });
+  return ui::box(page, {.color = p.canvas});
+}
+
+Gtk::Widget* DeskWorkspacePage::buildToolbar(ui::BuildContext& c) {
+  const auto& p = DeskPalette::of();
+  const WsBook& book = c.watch(deskWorkspaceProvider);
+  const Layout& l = c.watch(layout_);
+  if (!book.loaded) return ui::sized(ui::spacer(), -1, 46);
+  const Workspace& active = book.active();
+  const bool canClose = book.items.size() > 1;
+  std::vector<Gtk::Widget*> tabs;
+  for (const auto& w : book.items) {
+    const bool isActive = w.id == book.activeId;
+    const std::string id = w.id;
+    auto* name = ui::text(w.name,
+                          DeskText::label(p)
+                              .size(12.5)
+                              .weight(isActive ? 600 : 500)
+                              .color(isActive ? p.text : p.textSecondary),
+                          {.maxLines = 1});
+    std::vector<Gtk::Widget*> parts = {
+        ui::icon("layout-dashboard", 13, isActive ? DeskPalette::brandGreen : p.textMuted),
+        ui::gap(7), name};
+    if (canClose && isActive) {
+      parts.push_back(ui::gap(6));
+      auto* close =
+          Gtk::make_managed<DeskHover>(ui::center(ui::icon("x", 11, p.textMuted)),
+                                       DeskHoverOptions{.onTap = [this, id] { store().close(id); },
+                                                        .borderRadius = 4,
+                                                        .tooltip = "Close",
+                                                        .name = "ws-close:" + w.name});
+      close->show();
+      parts.push_back(ui::sized(close, 16, 16));
+    }
+    auto* chip = Gtk::make_managed<DeskHover>(
+        ui::row(parts), DeskHoverOptions{.onTap = [this, id] { store().select(id); },
+                                         .onDoubleTap = {},
+                                         .onSecondaryTap = {},
+                                         .borderRadius = 8,
+                                         .padding = Insets::symmetric(10, 0),
+                                         .selected = isActive,
+                                         .selectedColor = p.surface,
+                                         .name = "ws-tab:" + w.name});
+    const std::string current = w.name;
+    DeskHover* chipPtr = chip;
+    // Enter or a click elsewhere keeps the typed name (the store ignores blanks); Escape
+    // keeps the old one.
+    auto rename = [this, id, chipPtr, current] {
+      auto* entry = Gtk::make_managed<Gtk::Entry>();
+      entry->set_text(current);
+      entry->set_width_chars(14);
+      entry->set_name("ws-rename");
+      auto* pop = Gtk::make_managed<Gtk::Popover>(*chipPtr);
+      pop->add(*entry);
+      entry->show();
+      auto done = std::make_shared<bool>(false);
+      auto commit = [this, id, entry, done] {
+        if (*done) return;
+        *done = true;
+        store().rename(id, entry->get_text());
+      };
+      entry->signal_activate().connect([commit, pop] {
+        commit();
+        pop->popdown();
+      });
+      entry->signal_key_press_event().connect(
+          [done, pop](GdkEventKey* e) {
+            if (e->keyval != GDK_KEY_Escape) return false;
+            *done = true;
+            pop->popdown();
+            return true;
+          },
+          false);
+      pop->signal_closed().connect(commit);
+      pop->popup();
+      entry->select_region(0, -1);
+      entry->grab_focus();
+    };
+    auto menu = [this, id, canClose, chipPtr, rename] {
+      std::vector<std::optional<DeskMenuEntry>> entries = {
+          DeskMenuEntry{.label = "Rename", .icon = "pencil", .onTap = rename},
+          DeskMenuEntry{
+              .label = "Duplicate", .icon = "copy", .onTap = [this, id] { store().duplicate(id); }},
+          std::nullopt,
+          DeskMenuEntry{.label = "Close",
+                        .icon = "x",
+                        .onTap = [this, id] { store().close(id); },
+                        .enabled = canClose},
+      };
+      showDeskContextMenu(chipPtr, entries, deskPointerIn(chipPtr));
+    };
+    chip->update(DeskHoverOptions{.onTap = [this, id] { store().select(id); },
+                                  .onDoubleTap = rename,
+                                  .onSecondaryTap = menu,
+                                  .borderRadius = 8,
+                                  .padding = Insets::symmetric(10, 0),
+                                  .selected = isActive,
+                                  .selectedColor = p.surface,
+                                  .name = "ws-tab:" + w.name});
+    tabs.push_back(ui::sized(chip, -1, 30));
+    tabs.push_back(ui::gap(2));
+  }
+  tabs.push_back(DeskIconButton{.icon = "plus",
+                                .onPressed = [this] { store().add(); },
+                                .tooltip = "New workspace",
+                                .size = 28,
+                                .iconSize = 15}
+                     .build());
+  std::vector<Gtk::Widget*> right;
+  if (l.narrow) {
+    std::vector<DeskOption<std::string>> options;
+    const auto visible = active.visiblePanes();
+    for (std::size_t j = 0; j < visible.size(); ++j) {
+      const WsPane& pane = visible[j];
+      std::string label =
+          std::to_string(j + 1) + "  " +
+          (pane.kind == WsPaneKind::chart ? pane.symbol : pane.title.value_or("Empty"));
+      options.push_back({.value = pane.id, .label = label});
+    }
+    right.push_back(DeskDropdown<std::string>{
+        .options = options,
+        .selected = focused_.value_or(""),
+        .onChanged = [this](const std::string& id) {
+          setFocus(id);
+        }}.build());
+    right.push_back(ui::gap(8));
+  }
+  const bool linked = active.linked;
+  right.push_back(DeskIconButton{.icon = linked ? "link" : "unlink",
+                                 .onPressed = [this, linked] { store().setLinked(!linked); },
+                                 .tooltip = linked ? "Linked panes" : "Panes not linked",
+                                 .size = 30,
+                                 .iconSize = 15,
+                                 .active = linked}
+                      .build());
+  right.push_back(ui::gap(6));
+  auto* layoutButton = Gtk::make_managed<DeskHover>(
+      ui::row({glyph(active.layout, 18, 14, 1.6, 1.6, p.textSecondary), ui::gap(8),
+               ui::text(label(active.layout), DeskText::label(p).semiBold(), {.maxLines = 1}),
+               ui::gap(6), ui::icon("chevron-down", 13, p.textMuted)}),
+      DeskHoverOptions{.borderRadius = 8,
+                       .padding = Insets::symmetric(8, 0),
+                       .tooltip = "Layout",
+                       .name = "ws-layout"});
+  layoutButton->show();
+  const WsLayout current = active.layout;
+  layoutButton->update(DeskHoverOptions{
+      .onTap =
+          [this, layoutButton, current] {
+            std::vector<Gtk::Widget*> tiles;
+            Gtk::Popover* pop = nullptr;
+            auto popHolder = std::make_shared<Gtk::Popover*>(nullptr);
+            const auto& pal = DeskPalette::of();
+            for (WsLayout l : kWsLayouts) {
+              const bool cur = l == current;
+              auto* tile =
+                  Gtk::make_managed<DeskHover>(
+                      ui::column({ui::center(glyph(l, 46, 32, 2.5, 3,
+                                                   cur ? DeskPalette::brandGreen
+                                                       : pal.textMuted.withOpacityFactor(0.55))),
+                                  ui::gap(8),
+                                  ui::text(label(l),
+                                           DeskText::label(pal)
+                                               .size(11)
+                                               .weight(cur ? 600 : 500)
+                                               .color(cur ? pal.text : pal.textSecondary),
+                                           {.maxLines = 1, .align = ui::TextAlign::center})},
+                                 {.main = ui::MainAxis::center}),
+                      DeskHoverOptions{
+                          .onTap =
+                              [this, l, popHolder] {
+                                if (*popHolder) (*popHolder)->popdown();
+                                store().setLayout(l);
+                              },
+                          .borderRadius = 8,
+                          .selected = cur,
+                          .selectedColor = DeskPalette::brandGreen.withOpacityFactor(0.14),
+                          .name = std::string("ws-layout:") + name(l)});
+              tile->show();
+              tiles.push_back(ui::sized(tile, 76, 74));
+            }
+            pop = popoverFor(
+                layoutButton,
+                ui::padding(ui::wrap(tiles, {.spacing = 6, .runSpacing = 6}), Insets::all(8)), 326);
+            *popHolder = pop;
+            pop->popup();
+          },
+      .borderRadius = 8,
+      .padding = Insets::symmetric(8, 0),
+      .tooltip = "Layout",
+      .name = "ws-layout"});
+  right.push_back(ui::sized(layoutButton, -1, 30));
+  auto* strip = ui::scroll(ui::row(tabs), {.vertical = false, .horizontal = true});
+  return ui::sized(ui::padding(ui::row({ui::expanded(strip), ui::gap(12), ui::row(right)}),
+                               Insets::symmetric(8, 0)),
+                   -1, 46);
+}
+
+Gtk::Widget* DeskWorkspacePage::buildContent(ui::BuildContext& c, const Layout& l) {
+  if (!l.loaded) return ui::spacer();
+  if (l.narrow || l.maximized) {
+    const std::string id = l.maximized.value_or(focused_.value_or(l.panes.front().first));
+    return buildPane(c, id);
+  }
+  std::vector<std::string> ids;
+  for (const auto& [id, kind] : l.panes) ids.push_back(id);
+  return wsSplitGrid(
+      wsSplitFor(l.layout, l.twoColumn), wsRatioPrefix(l.layout, l.twoColumn), l.ratios,
+      [this](const std::string& key, std::vector<double> sizes) {
+        store().setRatios(key, std::move(sizes));
+      },
+      [this](const std::string& key) { store().resetRatios(key); },
+      [this, &c, ids](int i) -> Gtk::Widget* {
+        if (i < 0 || i >= static_cast<int>(ids.size())) return ui::spacer();
+        return buildPane(c, ids[static_cast<std::size_t>(i)]);
+      });
+}
+
+Gtk::Widget* DeskWorkspacePage::buildPane(ui::BuildContext& c, const std::string& paneId) {
+  const WsBook& book = c.read(deskWorkspaceProvider);
+  for (const auto& p : book.active().panes) {
+    if (p.id != paneId) continue;
+    return p.kind == WsPaneKind::chart ? buildChartPane(c, paneId) : buildPagePane(c, paneId);
+  }
+  return ui::spacer();
+}
+
+Gtk::Widget* DeskWorkspacePage::frame(const std::string& paneId, Gtk::Widget* header,
+                                      Gtk::Widget* body) {
+  const auto& p = DeskPalette::of();
+  const bool focused = focused_ == paneId;
+  auto* headerBox = Gtk::make_managed<Gtk::EventBox>();
+  headerBox->set_visible_window(false);
+  headerBox->add(*ui::sized(ui::padding(header, Insets::symmetric(6, 0)), -1, 36));
+  headerBox->signal_button_press_event().connect(
+      [this, paneId](GdkEventButton* e) {
+        if (e->type == GDK_2BUTTON_PRESS && e->button == 1) toggleMaximize(paneId);
+        return false;
+      },
+      false);
+  headerBox->show();
+  auto* inner =
+      ui::column({headerBox,
+                  ui::box(ui::sized(ui::spacer(), -1, 1),
+                          {.color = p.isDark ? Color::argb(0x14FFFFFF) : Color::argb(0x140F172A)}),
+                  ui::expanded(body)});
+  const Color border =
+      focused ? DeskPalette::brandGreen.withOpacityFactor(p.isDark ? 0.55 : 0.6) : p.border;
+  auto* card = ui::box(inner, {.color = p.surface,
+                               .radius = 10,
+                               .border = Border{focused ? 1.4 : 1.0, border},
+                               .shadows = p.isDark ? std::vector<Shadow>{} : Desk::shadow(p, 0.5)});
+  auto* events = Gtk::make_managed<Gtk::EventBox>();
+  events->set_visible_window(false);
+  events->add(*card);
+  events->set_name("ws-pane:" + paneId);
+  events->signal_button_press_event().connect(
+      [this, paneId](GdkEventButton*) {
+        if (focused_ != paneId) {
+          // After this press has reached the pane's controls.
+          Glib::signal_idle().connect_once([this, paneId, token = alive_.token()] {
+            if (token.alive()) setFocus(paneId);
+          });
+        }
+        return false;
+      },
+      false);
+  events->show();
+  return events;
+}
+
+// ----- Chart pane -----
+
+Gtk::Widget* DeskWorkspacePage::buildChartPane(ui::BuildContext& ctx, const std::string& paneId) {
+  return ui::consumer(ctx, [this, paneId](ui::BuildContext& c) -> Gtk::Widget* {
+    const auto& p = DeskPalette::of();
+    const WsBook& book = c.watch(deskWorkspaceProvider);
+    c.watch(navTick_);
+    const Workspace& w = book.active();
+    std::optional<WsPane> found;
+    for (const auto& pane : w.panes) {
+      if (pane.id == paneId) found = pane;
+    }
+    if (!found) return ui::spacer();
+    const WsPane pane = *found;
+    const auto& indicesState = c.watch(marketIndicesProvider);
+    const auto& sectorsState = c.watch(sectorsProvider);
+    std::vector<MarketIndexModel> indices, sectors;
+    if (const auto* d = indicesState.data(); d && *d) indices = **d;
+    if (const auto* d = sectorsState.data(); d && *d) sectors = **d;
+    const auto index = wsIndexFor(indices, sectors, pane.symbol);
+    std::string title = index ? wsIndexName(*index) : pane.symbol;
+    std::optional<double> price, change, previousClose;
+    std::string tip;
+    if (index) {
+      if (index->currentValue > 0) price = index->currentValue;
+      change = index->perChange;
+      if (index->previousClose > 0) previousClose = index->previousClose;
+    } else if (const auto& stock = c.watch(deskLiveStockProvider(pane.symbol))) {
+      if (stock->ltp > 0) price = stock->ltp;
+      change = stock->changePercent;
+      if (stock->previousClose > 0) previousClose = stock->previousClose;
+      tip = stock->companyName.empty() ? stock->securityName : stock->companyName;
+    }
+    const CandleTimeframe tf = static_cast<CandleTimeframe>(static_cast<int>(pane.timeframe));
+    const WsCandleKey key{pane.symbol, tf};
+    // Live prices of the stock, or values of the index, fold into the last bar while the market
+    // is open.
+    ticks_.erase(paneId);
+    indexTicks_.erase(paneId);
+    auto tick = [this, key](double price) {
+      if (price <= 0 || !isMarketOpen(container_->read(marketSummaryStreamProvider))) return;
+      container_->notifier(wsCandlesProvider(key))
+          .onLiveTick(LiveTick{
+              price, std::chrono::time_point_cast<std::chrono::milliseconds>(CandleClock::now())});
+    };
+    if (!index) {
+      ticks_[paneId] = container_->listen(deskLiveStockProvider(pane.symbol),
+                                          [tick](const std::optional<StockModel>& s) {
+                                            if (s) tick(s->ltp);
+                                          });
+    } else {
+      auto indexTick = [this, tick, symbol = pane.symbol](const auto&) {
+        std::vector<MarketIndexModel> a, b;
+        if (const auto* d = container_->read(marketIndicesProvider).data(); d && *d) a = **d;
+        if (const auto* d = container_->read(sectorsProvider).data(); d && *d) b = **d;
+        if (auto i = wsIndexFor(a, b, symbol)) tick(i->currentValue);
+      };
+      auto& subs = indexTicks_[paneId];
+      subs.push_back(container_->listen(marketIndicesProvider, indexTick));
+      subs.push_back(container_->listen(sectorsProvider, indexTick));
+    }
+    const int width = width_.value();
+    const auto header = wsChartHeader(w.visiblePanes().size() > 1 && !maximized_
+                                          ? std::max(300, width / std::max(1, columns(w.layout)))
+                                          : width,
+                                      price.has_value(), change.has_value());
+    // Symbol button with its picker.
+    auto* symbolButton = Gtk::make_managed<DeskHover>(
+        ui::row({ui::text(title, DeskText::title(p), {.maxLines = 1}), ui::gap(3),
+                 ui::icon("chevron-down", 13, p.textMuted)}),
+        DeskHoverOptions{.borderRadius = 8,
+                         .padding = Insets::symmetric(6, 0),
+                         .tooltip = tip,
+                         .name = "ws-symbol:" + paneId});
+    symbolButton->show();
+    const bool linked = w.linked;
+    auto pick = [this, pane, linked](const std::string& symbol) {
+      store().updatePane(pane.id,
+                         [symbol](const WsPane& old) { return old.copyWith({.symbol = symbol}); });
+      if (linked) store().publish(pane.link, symbol);
+    };
+    symbolButton->update(DeskHoverOptions{
+        .onTap =
+            [this, pick, indices, sectors] {
+              auto query = std::make_shared<TextController>();
+              auto* list = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+              list->show();
+              auto popHolder = std::make_shared<ui::ModalRef>();
+              std::vector<MarketIndexModel> all = indices;
+              all.insert(all.end(), sectors.begin(), sectors.end());
+              auto fill = std::make_shared<std::function<void(const std::string&)>>();
+              *fill = [this, list, pick, all, popHolder](const std::string& q) {
+                ui::discardChildren(*list);
+                std::vector<StockModel> stocks;
+                if (const auto* d = container_->read(stockProvider).data(); d && *d) stocks = **d;
+                const auto& pal = DeskPalette::of();
+                auto rows = wsSymbolSearch(all, stocks, q);
+                bool any = false;
+                for (const auto& r : rows) {
+                  if (!r.choice) {
+                    list->pack_start(*ui::padding(ui::text(r.header, DeskText::overline(pal)),
+                                                  Insets::only(9, 10, 9, 4)),
+                                     false, false);
+                    continue;
+                  }
+                  any = true;
+                  const WsSymbolChoice ch = *r.choice;
+                  Gtk::Widget* label =
+                      ch.isIndex
+                          ? ui::expanded(
+                                ui::text(ch.name, DeskText::body(pal).medium(), {.maxLines = 1}))
+                          : ui::expanded(ui::row(
+                                {ui::sized(ui::text(ch.symbol, DeskText::title(pal).size(12.5),
+                                                    {.maxLines = 1}),
+                                           64, -1),
+                                 ui::gap(6),
+                                 ui::expanded(
+                                     ui::text(ch.name, DeskText::label(pal), {.maxLines = 1}))}));
+                  auto* row = Gtk::make_managed<DeskHover>(
+                      ui::row({label, ui::gap(8),
+                               ui::text(DeskFormat::percent(ch.change),
+                                        DeskText::numberSmall(pal, pal.change(ch.change)))}),
+                      DeskHoverOptions{.onTap =
+                                           [pick, popHolder, symbol = ch.symbol] {
+                                             popHolder->close();
+                                             pick(symbol);
+                                           },
+                                       .borderRadius = 6,
+                                       .padding = Insets::symmetric(9, 0),
+                                       .name = "ws-pick:" + ch.symbol});
+                  row->show();
+                  list->pack_start(*ui::sized(row, -1, 32), false, false);
+                }
+                if (!any) {
+                  list->pack_start(
+                      *ui::padding(ui::center(ui::text("No matches", DeskText::bodyMuted(pal))),
+                                   Insets::symmetric(0, 22)),
+                      false, false);
+                }
+              };
+              (*fill)("");
+              auto* field =
+                  DeskSearchField{.controller = query,
+                                  .hint = "Symbol, company or index",
+                                  .onChanged = [fill](const std::string& q) { (*fill)(q); },
+                                  .autofocus = true,
+                                  .name = "ws-symbol-search"}
+                      .build();
+              auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
+              scroller->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+              scroller->set_max_content_height(400);
+              scroller->set_propagate_natural_height(true);
+              scroller->add(*list);
+              scroller->show();
+              Gtk::Widget* content = ui::column({ui::padding(field, Insets::only(8, 8, 8, 4)),
+                                                 ui::padding(scroller, Insets::only(5, 0, 5, 6))});
+              *popHolder =
+                  host()->overlay().showDialog([content](ui::ModalRef) { return content; },
+                                               {.barrierLabel = "Symbol", .maxWidth = 320});
+            },
+        .borderRadius = 8,
+        .padding = Insets::symmetric(6, 0),
+        .tooltip = tip,
+        .name = "ws-symbol:" + paneId});
+    std::vector<Gtk::Widget*> head = {symbolButton, ui::gap(6)};
+    if (header.price) {
+      head.push_back(price ? ui::text(DeskFormat::price(*price), DeskText::number(p))
+                           : DeskSkeleton{.width = 80, .height = 14, .radius = 6}.build());
+      if (header.pill) {
+        head.push_back(ui::gap(7));
+        head.push_back(DeskChangePill{.value = change, .showArrow = true, .compact = true}.build());
+      }
+    }
+    head.push_back(ui::spacer());
+    head.push_back(ui::gap(8));
+    auto setTf = [this, id = pane.id](const ChartTimeframe& t) {
+      store().updatePane(id, [t](const WsPane& old) { return old.copyWith({.timeframe = t}); });
+    };
+    std::vector<ChartTimeframe> tfs(kChartTimeframes.begin(), kChartTimeframes.end());
+    if (header.compact) {
+      std::vector<DeskOption<ChartTimeframe>> options;
+      for (auto t : tfs) options.push_back({.value = t, .label = label(t)});
+      head.push_back(DeskDropdown<ChartTimeframe>{
+          .options = options, .selected = pane.timeframe, .onChanged = setTf}
+                         .build());
+    } else {
+      head.push_back(DeskSegmented<ChartTimeframe>{
+          .values = tfs,
+          .selected = pane.timeframe,
+          .labelOf = [](const ChartTimeframe& t) { return std::string(label(t)); },
+          .onChanged = setTf}
+                         .build());
+    }
+    head.push_back(ui::gap(4));
+    const bool line = pane.style == ChartStyle::line;
+    head.push_back(iconButton(line ? "chart-candlestick" : "chart-line", line ? "Candles" : "Line",
+                              [this, id = pane.id, line] {
+                                store().updatePane(id, [line](const WsPane& old) {
+                                  return old.copyWith(
+                                      {.style = line ? ChartStyle::candle : ChartStyle::line});
+                                });
+                              }));
+    if (linked) {
+      auto* linkButton = Gtk::make_managed<DeskHover>(
+          ui::center(linkDot(pane.link)),
+          DeskHoverOptions{.borderRadius = 8,
+                           .tooltip = pane.link == WsLink::none
+                                          ? "Link"
+                                          : std::string(label(pane.link)) + " link",
+                           .name = "ws-link:" + paneId});
+      linkButton->show();
+      linkButton->update(DeskHoverOptions{
+          .onTap =
+              [this, linkButton, id = pane.id, current = pane.link] {
+                std::vector<std::optional<DeskMenuEntry>> entries;
+                for (WsLink l : kWsLinks) {
+                  entries.push_back(DeskMenuEntry{
+                      .label = std::string(label(l)) + (l == current ? "  \u2713" : ""),
+                      .onTap = [this, id, l] {
+                        store().updatePane(
+                            id, [l](const WsPane& old) { return old.copyWith({.link = l}); });
+                      }});
+                }
+                showDeskContextMenu(linkButton, entries, {0, 26});
+              },
+          .borderRadius = 8,
+          .tooltip = pane.link == WsLink::none ? "Link" : std::string(label(pane.link)) + " link",
+          .name = "ws-link:" + paneId});
+      head.push_back(ui::sized(linkButton, 26, 26));
+    }
+    auto* more = Gtk::make_managed<Gtk::Box>();
+    more->show();
+    const bool isMax = maximized_ == paneId;
+    head.push_back(
+        iconButton("ellipsis", "More", [this, more, pane, index = index.has_value(), isMax] {
+          std::vector<std::optional<DeskMenuEntry>> entries;
+          if (!index) {
+            entries.push_back(DeskMenuEntry{
+                .label = "Open stock", .icon = "external-link", .onTap = [symbol = pane.symbol] {
+                  StockDetailRoute route;
+                  route.symbol = symbol;
+                  router().push(route.location());
+                }});
+          }
+          entries.push_back(DeskMenuEntry{.label = isMax ? "Restore" : "Maximize",
+                                          .icon = isMax ? "minimize-2" : "maximize-2",
+                                          .onTap = [this, id = pane.id] { toggleMaximize(id); }});
+          entries.push_back(std::nullopt);
+          entries.push_back(
+              DeskMenuEntry{.label = "Clear pane", .icon = "x", .onTap = [this, id = pane.id] {
+                              store().clearPane(id);
+                            }});
+          showDeskContextMenu(more, entries, deskPointerIn(more));
+        }));
+    head.push_back(more);
+
+    auto& bodySize = bodySizes_[paneId];
+    if (!bodySize)
+      bodySize = std::make_shared<ui::Observable<std::pair<int, int>>>(std::pair{0, 0});
+    auto* body = ui::consumer(
+        c,
+        [this, key, line, previousClose, tf = pane.timeframe, symbol = pane.symbol,
+         bodySize](ui::BuildContext& b) -> Gtk::Widget* {
+          const auto& pal = DeskPalette::of();
+          const auto [bodyWidth, bodyHeight] = b.watch(*bodySize);
+          const CandleChartState& state = b.watch(wsCandlesProvider(key));
+          const auto& bars = state.series.candles;
+          if (state.isLoading && bars.empty()) {
+            return ui::padding(DeskSkeleton{.height = 200, .radius = 8}.build(),
+                               Insets::only(0, 0, 0, 6));
+          }
+          if (state.error && bars.empty()) {
+            return ui::center(DeskError{
+                .onRetry = [this, key] { container_->notifier(wsCandlesProvider(key)).load(); },
+                .compact = true}
+                                  .build());
+          }
+          if (bars.empty()) {
+            return ui::center(
+                DeskEmpty{.icon = "chart-line", .title = "No chart data", .compact = true}.build());
+          }
+          if (line) {
+            const int trend = wsLineTrend(tf, previousClose, bars.front().close, bars.back().close);
+            const Color color = trend > 0 ? pal.gain : trend < 0 ? pal.loss : pal.info;
+            std::vector<double> closes;
+            for (const auto& bar : bars) closes.push_back(bar.close);
+            auto* chart = ui::paint(
+                [closes, color](const Cairo::RefPtr<Cairo::Context>& cr, double w, double h) {
+                  if (closes.size() < 2) return;
+                  const auto [lo, hi] = std::minmax_element(closes.begin(), closes.end());
+                  const double span = *hi - *lo > 0 ? *hi - *lo : 1;
+                  cr->set_source_rgba(color.red() / 255.0, color.green() / 255.0,
+                                      color.blue() / 255.0, 1);
+                  cr->set_line_width(1.6);
+                  for (std::size_t i = 0; i < closes.size(); ++i) {
+                    const double x =
+                        w * static_cast<double>(i) / static_cast<double>(closes.size() - 1);
+                    const double y = h - 4 - (h - 8) * (closes[i] - *lo) / span;
+                    if (i == 0) {
+                      cr->move_to(x, y);
+                    } else {
+                      cr->line_to(x, y);
+                    }
+                  }
+                  cr->stroke();
+                });
+            chart->set_name(std::string("ws_line_") + symbol + "_" + name(tf));
+            chart->set_vexpand(true);
+            return ui::padding(chart, Insets::only(10, 8, 4, 6));
+          }
+          if (bodyHeight <= 0) return ui::spacer();
+          // The chart fits the body less its insets.
+          const auto shape = wsCandleBody(bodyWidth - 20, bodyHeight - 12);
+          CandleVolumeChartOptions o;
+          o.series = state.series;
+          o.intraday = isIntraday(key.timeframe);
+          o.showControls = shape.controls;
+          o.height = static_cast<int>(shape.chartHeight);
+          o.initialBars = shape.initialBars;
+          o.key = "ws_candle_" + symbol + "_" + label(key.timeframe);
+          auto* chart = CandleVolumeChart::create(o);
+          return ui::padding(chart->widget(), Insets::only(10, 8, 10, 4));
+        });
+    body->set_vexpand(true);
+    body->signal_size_allocate().connect([bodySize, token = alive_.token()](Gtk::Allocation& a) {
+      const std::pair<int, int> size{a.get_width(), a.get_height()};
+      if (size == bodySize->value()) return;
+      Glib::signal_idle().connect_once([bodySize, size, token] {
+        if (token.alive()) bodySize->set(size);
+      });
+    });
+    return frame(paneId, ui::row(head), body);
+  });
+}
+
+// ----- Page pane -----
+
+WsPaneNav& DeskWorkspacePage::navFor(const std::string& paneId, const WsPane& pane) {
+  auto& slot = navs_[paneId];
+  if (slot) return *slot;
+  slot = std::make_shared<WsPaneNav>();
+  WsPaneNav& nav = *slot;
+  nav.router = std::make_unique<Router>(paneRouterConfig());
+  nav.router->start();
+  nav.initialLocation = pane.location;
+  std::weak_ptr<WsPaneNav> weak = slot;
+  auto token = alive_.token();
+  nav.openChart = [this, paneId, token] {
+    if (!token.alive() || !container_) return;
+    const Workspace w = container_->read(deskWorkspaceProvider).active();
+    for (const auto& p : w.panes) {
+      if (p.id == paneId) {
+        store().openChartIn(paneId, chartSymbolFor(w, p));
+        break;
+      }
+    }
+  };
+  nav.openService = [weak](const ServiceItem& item) {
+    auto n = weak.lock();
+    if (!n) return;
+    n->pendingService = item;
+    n->pendingAt = std::chrono::steady_clock::now();
+    item.onTap (*n->router)();
+  };
+  nav.listener = nav.router->addListener([this, weak, paneId, token] {
+    postToMainLoop(token, [this, weak, paneId] {
+      auto n = weak.lock();
+      if (!n || !container_) return;
+      const std::string top = n->router->location().empty() ? kWsPaneStart : n->router->location();
+      const std::size_t depth = n->router->stack().size();
+      if (top == n->location && depth == n->depth) return;
+      if (!n->historyMove && depth >= n->depth && top != n->location) n->forward.clear();
+      n->historyMove = false;
+      const std::string path = wsPathOf(top);
+      if (n->pendingService && n->pendingAt) {
+        if (path != kWsPaneStart && depth > n->depth &&
+            std::chrono::steady_clock::now() - *n->pendingAt < std::chrono::seconds(3)) {
+          wsRememberService(path, *n->pendingService);
+        }
+        n->pendingService.reset();
+      }
+      n->location = top;
+      n->depth = depth;
+      if (path != kWsPaneStart) n->initialLocation.reset();
+      std::optional<std::string> location, title;
+      const WsBook& book = container_->read(deskWorkspaceProvider);
+      std::optional<WsPane> pane;
+      for (const auto& w : book.items) {
+        for (const auto& p : w.panes) {
+          if (p.id == paneId) pane = p;
+        }
+      }
+      navTick_.set(navTick_.value() + 1);
+      if (!pane) return;
+      if (path != kWsPaneStart) {
+        location = top;
+        title = wsDescribe(top, top == pane->location ? pane->title : std::nullopt).title;
+      }
+      if (pane->location == location && pane->title == title) return;
+      store().updatePane(paneId, [location, title](const WsPane& old) {
+        return old.copyWith({.location = location, .title = title});
+      });
+    });
+  });
+  if (nav.initialLocation) {
+    // A saved location that no longer matches a route opens the start page.
+    if (!matchesPaneRoute(*nav.initialLocation)) {
+      nav.initialLocation.reset();
+      postToMainLoop(token, [this, paneId] {
+        store().updatePane(paneId, [](const WsPane& old) {
+          return old.copyWith(
+              {.location = std::optional<std::string>(), .title = std::optional<std::string>()});
+        });
+      });
+    } else {
+      postToMainLoop(token, [weak] {
+        auto n = weak.lock();
+        if (n && n->initialLocation) n->router->push(*n->initialLocation);
+      });
+    }
+  }
+  return nav;
+}
+
+Gtk::Widget* DeskWorkspacePage::buildPagePane(ui::BuildContext& ctx, const std::string& paneId) {
+  const WsBook& book = ctx.read(deskWorkspaceProvider);
+  std::optional<WsPane> found;
+  for (const auto& p : book.active().panes) {
+    if (p.id == paneId) found = p;
+  }
+  if (!found) return ui::spacer();
+  WsPaneNav& nav = navFor(paneId, *found);
+  std::shared_ptr<WsPaneNav> shared = navs_[paneId];
+
+  // The pane's own page host over its router, kept to the desktop layout.
+  auto* host = Gtk::make_managed<WsPaneHost>(container_);
+  host->nav = shared;
+  host->table = std::make_shared<RoutePageTable>(paneTable());
+  std::weak_ptr<WsPaneNav> weak = shared;
+  host->table->add<WsPaneStartRoute>([weak](const WsPaneStartRoute&, const RouterState&) {
+    return std::make_unique<WsStartPage>(weak);
+  });
+  host->sync = std::make_unique<RouterPageSync>(*nav.router, *host, *host->table);
+  host->sync->sync();
+  host->show();
+  auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
+  scroller->set_policy(Gtk::POLICY_AUTOMATIC, Gtk::POLICY_AUTOMATIC);
+  scroller->add(*host);
+  scroller->show();
+  scroller->signal_size_allocate().connect([host, weak](Gtk::Allocation& a) {
+    auto n = weak.lock();
+    if (!n) return;
+    const std::string path = wsPathOf(n->location);
+    const bool onStart = path == kWsPaneStart;
+    const auto size = wsPanePageSize(n->location, onStart, a.get_width(), a.get_height());
+    const int w = onStart ? -1 : static_cast<int>(size.width);
+    const int h = onStart ? -1 : static_cast<int>(size.height);
+    int cw = 0, ch = 0;
+    host->get_size_request(cw, ch);
+    if (cw != w || ch != h) {
+      Glib::signal_idle().connect_once([host, w, h, token = host->alive.token()] {
+        if (token.alive()) host->set_size_request(w, h);
+      });
+    }
+  });
+  DeskEmbedded::mark(scroller);
+  auto token = alive_.token();
+  DeskWorkspaceLink::attach(scroller, [this, paneId, token](const std::string& symbol) {
+    if (!token.alive() || !container_) return;
+    const Workspace& w = container_->read(deskWorkspaceProvider).active();
+    if (!w.linked) return;
+    std::optional<WsLink> link;
+    for (const auto& p : w.panes) {
+      if (p.id == paneId && p.link != WsLink::none) link = p.link;
+    }
+    // The book is replaced by the publish: nothing of it is held across the call.
+    if (link) store().publish(*link, symbol);
+  });
+
+  auto* header = ui::consumer(ctx, [this, paneId, weak](ui::BuildContext& c) -> Gtk::Widget* {
+    const auto& p = DeskPalette::of();
+    const WsBook& b = c.watch(deskWorkspaceProvider);
+    c.watch(navTick_);
+    auto n = weak.lock();
+    std::optional<WsPane> pane;
+    for (const auto& pn : b.active().panes) {
+      if (pn.id == paneId) pane = pn;
+    }
+    if (!n || !pane) return ui::spacer();
+    const bool onStart = wsPathOf(n->location) == kWsPaneStart && !n->initialLocation;
+    const std::string shown = n->initialLocation.value_or(n->location);
+    std::string title = "Pages";
+    if (!onStart) {
+      title = wsDescribe(shown, shown == pane->location ? pane->title : std::nullopt).title;
+    }
+    std::vector<Gtk::Widget*> head;
+    head.push_back(ui::named(iconButton("arrow-left", "Back",
+                                        n->depth >= 2 ? std::function<void()>([weak] {
+                                          auto m = weak.lock();
+                                          if (!m || !m->router->canPop()) return;
+                                          m->forward.push_back(m->location);
+                                          m->historyMove = true;
+                                          m->router->pop();
+                                        })
+                                                      : std::function<void()>()),
+                             "ws-back:" + paneId));
+    head.push_back(ui::named(iconButton("arrow-right", "Forward",
+                                        !n->forward.empty() ? std::function<void()>([weak] {
+                                          auto m = weak.lock();
+                                          if (!m || m->forward.empty()) return;
+                                          std::string next = m->forward.back();
+                                          m->forward.pop_back();
+                                          m->historyMove = true;
+                                          m->router->push(next);
+                                        })
+                                                            : std::function<void()>()),
+                             "ws-forward:" + paneId));
+    head.push_back(ui::gap(4));
+    auto* titleButton = Gtk::make_managed<DeskHover>(
+        ui::row(
+            {ui::icon(onStart ? "layout-grid" : "file-text", onStart ? 14 : 15, p.textSecondary),
+             ui::gap(7), ui::text(title, DeskText::title(p), {.maxLines = 1}), ui::gap(3),
+             ui::icon("chevron-down", 13, p.textMuted)}),
+        DeskHoverOptions{.borderRadius = 8,
+                         .padding = Insets::symmetric(6, 0),
+                         .name = "ws-page-title:" + paneId});
+    titleButton->show();
+    titleButton->update(DeskHoverOptions{
+        .onTap =
+            [titleButton, weak] {
+              auto m = weak.lock();
+              if (!m) return;
+              std::vector<std::optional<DeskMenuEntry>> entries;
+              entries.push_back(
+                  DeskMenuEntry{.label = "Chart", .icon = "chart-candlestick", .onTap = [weak] {
+                                  if (auto k = weak.lock()) k->openChart();
+                                }});
+              for (const auto& section : wsCatalog()) {
+                entries.push_back(std::nullopt);
+                for (const auto& item : section.items) {
+                  entries.push_back(DeskMenuEntry{.label = item.title, .onTap = [weak, item] {
+                                                    if (auto k = weak.lock()) k->openService(item);
+                                                  }});
+                }
+              }
+              showDeskContextMenu(titleButton, entries, {0, 30});
+            },
+        .borderRadius = 8,
+        .padding = Insets::symmetric(6, 0),
+        .name = "ws-page-title:" + paneId});
+    head.push_back(ui::expanded(ui::align(titleButton, ui::Alignment::centerLeft)));
+    if (b.active().linked) {
+      auto* linkButton = Gtk::make_managed<DeskHover>(
+          ui::center(linkDot(pane->link)),
+          DeskHoverOptions{.borderRadius = 8, .name = "ws-link:" + paneId});
+      linkButton->show();
+      linkButton->update(DeskHoverOptions{
+          .onTap =
+              [this, linkButton, id = pane->id, current = pane->link] {
+                std::vector<std::optional<DeskMenuEntry>> entries;
+                for (WsLink l : kWsLinks) {
+                  entries.push_back(DeskMenuEntry{
+                      .label = std::string(label(l)) + (l == current ? "  \u2713" : ""),
+                      .onTap = [this, id, l] {
+                        store().updatePane(
+                            id, [l](const WsPane& old) { return old.copyWith({.link = l}); });
+                      }});
+                }
+                showDeskContextMenu(linkButton, entries, {0, 26});
+              },
+          .borderRadius = 8,
+          .tooltip = pane->link == WsLink::none ? "Link" : std::string(label(pane->link)) + " link",
+          .name = "ws-link:" + paneId});
+      head.push_back(ui::sized(linkButton, 26, 26));
+    }
+    auto* more = Gtk::make_managed<Gtk::Box>();
+    more->show();
+    const bool isMax = maximized_ == paneId;
+    head.push_back(iconButton("ellipsis", "More", [this, more, weak, onStart, isMax, paneId] {
+      std::vector<std::optional<DeskMenuEntry>> entries;
+      auto m = weak.lock();
+      if (!m) return;
+      if (!onStart) {
+        entries.push_back(DeskMenuEntry{.label = "Open in main window",
+                                        .icon = "external-link",
+                                        .onTap = [loc = m->location] { router().push(loc); }});
+      }
+      entries.push_back(DeskMenuEntry{.label = isMax ? "Restore" : "Maximize",
+                                      .icon = isMax ? "minimize-2" : "maximize-2",
+                                      .onTap = [this, paneId] { toggleMaximize(paneId); }});
+      entries.push_back(
+          DeskMenuEntry{.label = "Chart", .icon = "chart-candlestick", .onTap = [weak] {
+                          if (auto k = weak.lock()) k->openChart();
+                        }});
+      if (!onStart) {
+        entries.push_back(std::nullopt);
+        entries.push_back(DeskMenuEntry{.label = "Clear pane",
+                                        .icon = "x",
+                                        .onTap = [this, paneId] { store().clearPane(paneId); }});
+      }
+      showDeskContextMenu(more, entries, deskPointerIn(more));
+    }));
+    head.push_back(more);
+    return ui::row(head);
+  });
+  return frame(paneId, header, scroller);
+}
+
+}  // namespace veltaro

@@ -1,0 +1,84 @@
+#pragma once
+
+// The desktop workspace at "/workspace": one tab per saved workspace over the active one's panes
+// in its split layout. Chart panes chart a stock or index; page panes run a router of their own
+// over the app's pages. Ctrl+Alt+1..6 focus a pane.
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/core/state/provider.h"
+#include "app/core/ui/observable.h"
+#include "app/core/ui/page.h"
+#include "app/features/desk_workspace/models/workspace_models.h"
+#include "app/features/desk_workspace/notifiers/desk_workspace_notifier.h"
+
+namespace veltaro {
+
+struct WsPaneNav;
+
+class DeskWorkspacePage : public ui::Page {
+ public:
+  DeskWorkspacePage();
+  ~DeskWorkspacePage() override;
+  Gtk::Widget* buildPhone(ui::BuildContext& ctx) override { return build(ctx); }
+  Gtk::Widget* buildDesktop(ui::BuildContext& ctx) override { return build(ctx); }
+  void start(ui::BuildContext& ctx) override;
+  void dispose() override;
+
+  // The focused and maximized panes (tests).
+  const std::optional<std::string>& focused() const { return focused_; }
+  const std::optional<std::string>& maximized() const { return maximized_; }
+  // Tests: what the panes' routers ask for the sign-in rule (none: the cloud's user).
+  static void setSignedInCheckForTesting(std::function<bool()> check);
+  // Ctrl+Alt+digit: true when handled.
+  bool onPaneKey(int digit);
+
+ private:
+  struct Layout {
+    std::string workspace;
+    WsLayout layout = WsLayout::grid4;
+    WsRatios ratios;
+    std::vector<std::pair<std::string, WsPaneKind>> panes;
+    bool linked = true;
+    bool narrow = false;
+    bool twoColumn = false;
+    std::optional<std::string> maximized;
+    std::optional<std::string> focused;
+    bool loaded = false;
+    bool operator==(const Layout&) const = default;
+  };
+  Gtk::Widget* build(ui::BuildContext& ctx);
+  Gtk::Widget* buildToolbar(ui::BuildContext& ctx);
+  Gtk::Widget* buildContent(ui::BuildContext& ctx, const Layout& layout);
+  Gtk::Widget* buildPane(ui::BuildContext& ctx, const std::string& paneId);
+  Gtk::Widget* buildChartPane(ui::BuildContext& ctx, const std::string& paneId);
+  Gtk::Widget* buildPagePane(ui::BuildContext& ctx, const std::string& paneId);
+  Gtk::Widget* frame(const std::string& paneId, Gtk::Widget* header, Gtk::Widget* body);
+  void refreshLayout();
+  void setFocus(const std::string& paneId);
+  void toggleMaximize(const std::string& paneId);
+  WsPaneNav& navFor(const std::string& paneId, const WsPane& pane);
+  std::string chartSymbolFor(const Workspace& workspace, const WsPane& pane) const;
+  DeskWorkspaceNotifier& store();
+
+  ProviderContainer* container_ = nullptr;
+  ui::Observable<Layout> layout_;
+  ui::Observable<int> width_{0};
+  ui::Observable<int> navTick_{0};
+  std::optional<std::string> focused_;
+  std::optional<std::string> maximized_;
+  std::map<std::string, std::shared_ptr<WsPaneNav>> navs_;
+  std::vector<ProviderSubscription> subscriptions_;
+  std::map<std::string, ProviderSubscription> ticks_;
+  std::map<std::string, std::vector<ProviderSubscription>> indexTicks_;
+  std::map<std::string, std::shared_ptr<ui::Observable<std::pair<int, int>>>> bodySizes_;
+  std::shared_ptr<std::function<void(const std::string&)>> ambient_;
+  sigc::connection keys_;
+  Lifetime alive_;
+};
+
+}  // namespace veltaro
