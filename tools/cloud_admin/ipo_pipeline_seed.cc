@@ -4,13 +4,9 @@
 
 #include <ostream>
 
-#include "app/core/platform/cloud/access_rules.h"
 #include "app/core/platform/cloud/cloud_documents.h"
-#include "app/core/platform/cloud/document_engine.h"
-#include "app/core/platform/cloud/embedded_cloud.h"
-#include "app/core/platform/cloud/embedded_store.h"
-#include "app/core/platform/cloud/sqlite_connection.h"
 #include "backend/src/sample_ipo_issues.h"
+#include "tools/cloud_admin/seed_command.h"
 
 namespace veltaro {
 
@@ -55,52 +51,21 @@ std::vector<IpoPipelineModel> sampleIpoPipeline(std::chrono::sys_days today) {
 }
 
 CloudResult<int> seedIpoPipeline(const std::string& databaseFile, std::chrono::sys_days today) {
-  try {
-    SqliteConnection db(databaseFile);
-    EmbeddedStore::createSchema(db);
-    const auto nowMicros = g_get_real_time();
-    DocumentEngine engine(db, AuthContext{.uid = "veltaro-cloud-admin", .admin = true}, nowMicros);
-    auto existing = engine.query(Query::collection("ipo_pipeline").limit(1));
-    if (!existing) return existing.error();
-    if (!existing.value().docs.empty()) return 0;
-    std::vector<DocumentWrite> writes;
-    for (const auto& m : sampleIpoPipeline(today)) {
-      writes.push_back({WriteKind::set, "ipo_pipeline/" + m.id, m.toFirestore()});
-    }
-    if (auto status = engine.apply(writes); !status) return status.error();
-    return static_cast<int>(writes.size());
-  } catch (const SqliteError& e) {
-    return CloudError{"internal", e.what()};
+  std::vector<DocumentWrite> writes;
+  for (const auto& m : sampleIpoPipeline(today)) {
+    writes.push_back({WriteKind::set, "ipo_pipeline/" + m.id, m.toFirestore()});
   }
+  return seedWhenEmpty(databaseFile, "ipo_pipeline", writes);
 }
 
 int runSeedIpoPipelineCommand(const std::vector<std::string>& args, std::ostream& out,
                               std::ostream& err) {
-  std::string dataDir = defaultCloudDataDir();
-  for (std::size_t i = 1; i < args.size(); ++i) {
-    if (args[i] == "--data-dir" && i + 1 < args.size()) {
-      dataDir = args[++i];
-    } else {
-      err << "Usage: veltaro-cloud-admin seed-ipo-pipeline [--data-dir <folder>]\n"
-             "Loads the sample issues into \"ipo_pipeline\" when it is empty.\n";
-      return 2;
-    }
-  }
-  if (g_mkdir_with_parents(dataDir.c_str(), 0700) != 0) {
-    err << "veltaro-cloud-admin: cannot create " << dataDir << "\n";
-    return 1;
-  }
-  auto written = seedIpoPipeline(cloudDatabaseFile(dataDir), backend::localToday());
-  if (!written) {
-    err << "veltaro-cloud-admin: " << written.error().message << "\n";
-    return 1;
-  }
-  if (written.value() == 0) {
-    out << "ipo_pipeline already holds issues; nothing loaded.\n";
-  } else {
-    out << "Loaded " << written.value() << " sample issues into ipo_pipeline.\n";
-  }
-  return 0;
+  return runSeedCommand(
+      args,
+      {"seed-ipo-pipeline", "the sample issues into \"ipo_pipeline\"",
+       "ipo_pipeline already holds issues; nothing loaded.", "sample issues into ipo_pipeline"},
+      [](const std::string& file) { return seedIpoPipeline(file, backend::localToday()); }, out,
+      err);
 }
 
 }  // namespace veltaro

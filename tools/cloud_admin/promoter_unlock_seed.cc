@@ -5,12 +5,8 @@
 #include <cmath>
 #include <ctime>
 
-#include "app/core/platform/cloud/access_rules.h"
-#include "app/core/platform/cloud/document_engine.h"
-#include "app/core/platform/cloud/embedded_cloud.h"
-#include "app/core/platform/cloud/embedded_store.h"
-#include "app/core/platform/cloud/sqlite_connection.h"
 #include "app/core/widgets_logic/calendar_day.h"
+#include "tools/cloud_admin/seed_command.h"
 
 namespace veltaro {
 namespace {
@@ -71,55 +67,27 @@ std::vector<PromoterUnlockModel> samplePromoterUnlocks(long long today) {
 }
 
 CloudResult<int> seedPromoterUnlocks(const std::string& databaseFile, long long today) {
-  try {
-    SqliteConnection db(databaseFile);
-    EmbeddedStore::createSchema(db);
-    DocumentEngine engine(db, AuthContext{.uid = "veltaro-cloud-admin", .admin = true},
-                          g_get_real_time());
-    auto existing = engine.query(Query::collection("promoter_unlocks").limit(1));
-    if (!existing) return existing.error();
-    if (!existing.value().docs.empty()) return 0;
-    std::vector<DocumentWrite> writes;
-    for (const auto& m : samplePromoterUnlocks(today)) {
-      writes.push_back({WriteKind::set, "promoter_unlocks/" + m.id, m.toFirestore()});
-    }
-    if (auto status = engine.apply(writes); !status) return status.error();
-    return static_cast<int>(writes.size());
-  } catch (const SqliteError& e) {
-    return CloudError{"internal", e.what()};
+  std::vector<DocumentWrite> writes;
+  for (const auto& m : samplePromoterUnlocks(today)) {
+    writes.push_back({WriteKind::set, "promoter_unlocks/" + m.id, m.toFirestore()});
   }
+  return seedWhenEmpty(databaseFile, "promoter_unlocks", writes);
 }
 
 int runSeedPromoterUnlocksCommand(const std::vector<std::string>& args, std::ostream& out,
                                   std::ostream& err) {
-  std::string dataDir = defaultCloudDataDir();
-  for (std::size_t i = 1; i < args.size(); ++i) {
-    if (args[i] == "--data-dir" && i + 1 < args.size()) {
-      dataDir = args[++i];
-    } else {
-      err << "Usage: veltaro-cloud-admin seed-promoter-unlocks [--data-dir <folder>]\n"
-             "Loads sample lock-ins into \"promoter_unlocks\" when it is empty.\n";
-      return 2;
-    }
-  }
-  if (g_mkdir_with_parents(dataDir.c_str(), 0700) != 0) {
-    err << "veltaro-cloud-admin: cannot create " << dataDir << "\n";
-    return 1;
-  }
-  // Today's date in Nepal (UTC + 5:45).
-  const long long today = static_cast<long long>(
-      std::floor((static_cast<double>(g_get_real_time()) / 1e6 + 20700) / 86400.0));
-  auto written = seedPromoterUnlocks(cloudDatabaseFile(dataDir), today);
-  if (!written) {
-    err << "veltaro-cloud-admin: " << written.error().message << "\n";
-    return 1;
-  }
-  if (written.value() == 0) {
-    out << "promoter_unlocks already holds lock-ins; nothing loaded.\n";
-  } else {
-    out << "Loaded " << written.value() << " sample lock-ins into promoter_unlocks.\n";
-  }
-  return 0;
+  return runSeedCommand(
+      args,
+      {"seed-promoter-unlocks", "sample lock-ins into \"promoter_unlocks\"",
+       "promoter_unlocks already holds lock-ins; nothing loaded.",
+       "sample lock-ins into promoter_unlocks"},
+      [](const std::string& file) {
+        // Today's date in Nepal (UTC + 5:45).
+        const long long today = static_cast<long long>(
+            std::floor((static_cast<double>(g_get_real_time()) / 1e6 + 20700) / 86400.0));
+        return seedPromoterUnlocks(file, today);
+      },
+      out, err);
 }
 
 }  // namespace veltaro

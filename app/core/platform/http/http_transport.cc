@@ -356,6 +356,8 @@ HttpTransport::~HttpTransport() {
 
 HttpTransport::RequestId HttpTransport::send(TransportRequest request, TransportHandlers handlers) {
   RequestId id = nextId_++;
+  // While the transport ends (the IO side is gone first), a request sent goes nowhere.
+  if (!io_) return id;
   bool streaming = static_cast<bool>(handlers.onData);
   handlers_.emplace(id, std::make_shared<TransportHandlers>(std::move(handlers)));
   io_->enqueue(Io::Command{id, std::move(request), streaming});
@@ -363,7 +365,8 @@ HttpTransport::RequestId HttpTransport::send(TransportRequest request, Transport
 }
 
 void HttpTransport::cancel(RequestId id) {
-  if (handlers_.erase(id) == 0) return;
+  // While the transport ends, what its IO side frees may cancel other requests.
+  if (handlers_.erase(id) == 0 || !io_) return;
   io_->enqueue(Io::Command{id, std::nullopt});
 }
 
