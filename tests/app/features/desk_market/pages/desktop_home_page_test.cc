@@ -117,12 +117,16 @@ TEST(DesktopHomePage, LiveDashboardAtBothWidthBands) {
   };
   const std::string gainersBefore = gainerTexts();
   // A live index event moves the value on screen.
+  Gtk::Widget* heatmap = t.find("home-heatmap");
+  ASSERT_NE(heatmap, nullptr);
   const std::string first = labelText(t, "Index value");
   EXPECT_TRUE(t.pumpUntil([&] { return labelText(t, "Index value") != first; }, 30000))
       << "still " << first;
   EXPECT_TRUE(t.pumpUntil([&] { return gainerTexts() != gainersBefore; }, 30000));
   EXPECT_EQ(t.find("home-gainers-table"), gainers);
   EXPECT_EQ(labelsIn(t.find("home-gainers-table")), gainerLabels);
+  // The heatmap is the one shown before, drawing the new figures.
+  EXPECT_EQ(t.find("home-heatmap"), heatmap);
   t.settle();
   t.screenshot("desk-home-1280-dark");
   t.setDark(false);
