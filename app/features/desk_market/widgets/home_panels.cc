@@ -1,11 +1,15 @@
 #include "app/features/desk_market/widgets/home_panels.h"
 
+#include <gtkmm/box.h>
+#include <gtkmm/label.h>
+
 #include <algorithm>
 #include <cmath>
 #include <map>
 
 #include "app/core/router/app_routes.h"
 #include "app/core/ui/builders.h"
+#include "app/core/ui/page_host.h"
 #include "app/core/widgets/paint_helpers.h"
 #include "app/desk_kit/theme/desk_format.h"
 #include "app/desk_kit/theme/desk_palette.h"
@@ -20,6 +24,8 @@
 #include "app/features/desk_market/widgets/home_grid.h"
 #include "app/features/market/notifiers/market_summary_providers.h"
 #include "app/features/market/repositories/supply_demand_service.h"
+#include "app/features/news/notifiers/news_notifier.h"
+#include "app/features/news/widgets/news_widgets.h"
 #include "app/features/portfolio/notifiers/portfolio_notifiers.h"
 #include "app/features/portfolio/notifiers/portfolio_style_notifier.h"
 #include "app/features/portfolio_v3/notifiers/portfolio_v3_providers.h"
@@ -51,6 +57,12 @@ Gtk::Widget* changePill(std::optional<double> value) {
 
 Gtk::Widget* right(Gtk::Widget* child) {
   return ui::align(child, ui::Alignment::centerRight);
+}
+
+// A text set to the right of a fixed-width slot, so that the figures of stacked rows line up.
+Gtk::Widget* rightIn(Gtk::Widget* child, int width) {
+  if (auto* label = dynamic_cast<Gtk::Label*>(child)) label->set_xalign(1);
+  return ui::sized(right(child), width, -1);
 }
 
 const std::vector<StockModel>* stocksOf(const AppState<StockListPtr>& state) {
@@ -225,10 +237,11 @@ Gtk::Widget* indexLine(const MarketIndexModel& index) {
       deskHover(ui::row({ui::expanded(ui::text(deskSectorName(index.index), DeskText::label(p),
                                                {.maxLines = 1})),
                          ui::text(DeskFormat::price(index.currentValue), DeskText::number(p)),
-                         ui::sized(right(pct), 72, -1)}),
+                         rightIn(pct, 72)}),
                 {.onTap = [] { MarketIndicesRoute{}.push(); },
                  .borderRadius = 6,
-                 .padding = Insets::symmetric(4, 0)}),
+                 .padding = Insets::symmetric(4, 0),
+                 .name = "home-index-line"}),
       -1, 28);
 }
 
@@ -585,11 +598,10 @@ Gtk::Widget* sectorRow(const MarketIndexModel& sector, double maxMove) {
   const double share = homeSectorShare(sector.perChange, maxMove);
   auto* pct =
       ui::text(DeskFormat::percent(sector.perChange), DeskText::numberSmall(p, colour).weight(600));
-  Gtk::Widget* row =
-      ui::row({ui::expanded(ui::text(deskSectorName(sector.index, true),
-                                     DeskText::label(p).color(p.text), {.maxLines = 1})),
-               ui::gap(8), sectorBar(sector.perChange, share, colour), ui::gap(10),
-               ui::sized(right(pct), 54, -1)});
+  Gtk::Widget* row = ui::row(
+      {ui::expanded(ui::text(deskSectorName(sector.index, true), DeskText::label(p).color(p.text),
+                             {.maxLines = 1})),
+       ui::gap(8), sectorBar(sector.perChange, share, colour), ui::gap(10), rightIn(pct, 54)});
   DeskHoverOptions o{
       .padding = Insets::symmetric(16, 0),
       .tooltip = deskSectorName(sector.index) + "  " + DeskFormat::price(sector.currentValue)};
@@ -672,9 +684,9 @@ Gtk::Widget* orderRow(const SupplyDemandItem& item, double share, Color colour) 
                ui::text(DeskFormat::compact(static_cast<double>(item.totalQuantity)),
                         DeskText::number(p)),
                ui::gap(10),
-               ui::sized(right(ui::text(DeskFormat::whole(static_cast<double>(item.totalOrder)),
-                                        DeskText::numberSmall(p, p.textMuted))),
-                         54, -1)}),
+               rightIn(ui::text(DeskFormat::whole(static_cast<double>(item.totalOrder)),
+                                DeskText::numberSmall(p, p.textMuted)),
+                       54)}),
       Insets::symmetric(6, 0));
   DeskHoverOptions o{.borderRadius = 6, .padding = Insets::symmetric(4, 0)};
   if (!item.securityName.empty()) {
@@ -695,12 +707,11 @@ Gtk::Widget* orderSide(const ui::BuildContext& ctx, const std::string& title,
   auto* dot = ui::box(ui::sized(ui::gap(0), 8, 8), BoxStyle{.color = colour, .radius = 4});
   dot->set_valign(Gtk::ALIGN_CENTER);
   auto* header = ui::column(
-      {ui::padding(
-           ui::sized(ui::row({ui::expanded(ui::text("Stock", DeskText::overline(p))),
-                              ui::text("Qty", DeskText::overline(p)), ui::gap(10),
-                              ui::sized(right(ui::text("Orders", DeskText::overline(p))), 54, -1)}),
-                     -1, 25),
-           Insets::symmetric(10, 0)),
+      {ui::padding(ui::sized(ui::row({ui::expanded(ui::text("Stock", DeskText::overline(p))),
+                                      ui::text("Qty", DeskText::overline(p)), ui::gap(10),
+                                      rightIn(ui::text("Orders", DeskText::overline(p)), 54)}),
+                             -1, 25),
+                   Insets::symmetric(10, 0)),
        line(p)});
   Gtk::Widget* rows;
   if (orders.empty()) {
@@ -967,7 +978,7 @@ Gtk::Widget* holdingRow(const HomeHoldingLine& line) {
   return ui::sized(
       deskHover(ui::row({DeskSymbolBadge{.symbol = line.symbol, .size = 24}.build(), ui::gap(10),
                          ui::expanded(texts), ui::text(homeRupees(line.value), DeskText::number(p)),
-                         ui::sized(right(slot), 58, -1)}),
+                         rightIn(slot, 58)}),
                 {.onTap = [symbol = line.symbol] { openStock(symbol); },
                  .borderRadius = 6,
                  .padding = Insets::symmetric(4, 0)}),
@@ -1121,12 +1132,110 @@ Gtk::Widget* homePortfolioPanel(const ui::BuildContext& ctx, int limit) {
 
 // ----- News -----
 
-Gtk::Widget* homeNewsPanel(const ui::BuildContext&, int, int) {
-  return DeskPanel{
-      .title = "Latest news",
-      .child = DeskEmpty{.icon = "newspaper", .title = "No news", .compact = true}.build(),
-      .padding = Insets::only(8, 0, 8, 8),
-      .expand = true}
+namespace {
+
+Gtk::Widget* newsGrid(int columns, const ui::Children& children) {
+  const DeskPalette& p = DeskPalette::of();
+  ui::Children rows;
+  if (columns <= 1) {
+    for (std::size_t i = 0; i < children.size(); ++i) {
+      if (i > 0) {
+        rows.push_back(ui::padding(ui::divider({.thickness = 1, .color = hairline(p)}),
+                                   Insets::symmetric(8, 0)));
+      }
+      rows.push_back(children[i]);
+    }
+  } else {
+    for (std::size_t start = 0; start < children.size(); start += columns) {
+      // Equal cells 8 px apart, whatever their texts ask for; a missing cell stays empty.
+      auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+      row->set_homogeneous(true);
+      for (int k = 0; k < columns; ++k) {
+        const std::size_t i = start + k;
+        Gtk::Widget* cell = i < children.size() ? children[i] : ui::column({});
+        cell->set_valign(Gtk::ALIGN_START);
+        row->pack_start(*cell, true, true);
+      }
+      row->show();
+      rows.push_back(row);
+    }
+  }
+  auto* grid = ui::column(rows);
+  grid->set_valign(Gtk::ALIGN_START);
+  return grid;
+}
+
+Gtk::Widget* newsItem(ui::PageHost* host, const NewsModel& news) {
+  const DeskPalette& p = DeskPalette::of();
+  std::string caption = news.sourceLabel() + "  \u00b7  " + news.relativeTime();
+  if (news.symbol) {
+    const auto a = news.symbol->find_first_not_of(" \t\n");
+    if (a != std::string::npos) {
+      caption +=
+          "  \u00b7  " + news.symbol->substr(a, news.symbol->find_last_not_of(" \t\n") - a + 1);
+    }
+  }
+  auto* content = ui::column(
+      {ui::text(caption, DeskText::caption(p), {.maxLines = 1}), ui::gap(3),
+       ui::text(news.title, DeskText::body(p).weight(500).height(1.35), {.maxLines = 2})});
+  return deskHover(content, {.onTap =
+                                 [host, news] {
+                                   if (host != nullptr) openNewsItem(host->overlay(), host, news);
+                                 },
+                             .borderRadius = 8,
+                             .padding = Insets::symmetric(8, 9),
+                             .name = "home-news-item"});
+}
+
+Gtk::Widget* newsItemSkeleton() {
+  auto bar = [](std::optional<double> w) {
+    auto* b = DeskSkeleton{.width = w, .height = w ? 9.0 : 12.0, .radius = 6}.build();
+    if (w) b->set_halign(Gtk::ALIGN_START);
+    return b;
+  };
+  auto* last = DeskSkeleton{.width = 180, .height = 12, .radius = 6}.build();
+  last->set_halign(Gtk::ALIGN_START);
+  return ui::padding(ui::column({bar(110), ui::gap(8), bar(std::nullopt), ui::gap(6), last}),
+                     Insets::symmetric(8, 11));
+}
+
+}  // namespace
+
+Gtk::Widget* homeNewsPanel(const ui::BuildContext& ctx, int count, int columns) {
+  Gtk::Widget* body = ui::consumer(ctx, [count, columns](ui::BuildContext& c) -> Gtk::Widget* {
+    const NewsListState& state = c.watch(newsProvider(NewsQuery{}));
+    auto* container = &c.container();
+    if (state.hasError() && state.value() == nullptr) {
+      return DeskError{.onRetry = [container] { container->invalidate(newsProvider(NewsQuery{})); },
+                       .compact = true}
+          .build();
+    }
+    std::optional<std::vector<NewsModel>> shown;
+    if (state.value() != nullptr) {
+      const std::vector<NewsModel>& list = *state.value();
+      shown.emplace(list.begin(),
+                    list.begin() + std::min<std::size_t>(list.size(), std::max(count, 0)));
+      if (shown->empty()) {
+        return DeskEmpty{.icon = "newspaper", .title = "No news", .compact = true}.build();
+      }
+    }
+    // Cut to the panel's body: what does not fit is not shown, never scrolled to.
+    ui::PageHost* host = c.host();
+    return homeFitted(c, [host, shown, count, columns](ui::BuildContext&, HomeBodySize) {
+      ui::Children items;
+      if (!shown) {
+        for (int i = 0; i < count; ++i) items.push_back(newsItemSkeleton());
+      } else {
+        for (const NewsModel& n : *shown) items.push_back(newsItem(host, n));
+      }
+      return newsGrid(columns, items);
+    });
+  });
+  return DeskPanel{.title = "Latest news",
+                   .onViewAll = [] { NewsRoute{}.push(); },
+                   .child = body,
+                   .padding = Insets::only(8, 0, 8, 8),
+                   .expand = true}
       .build();
 }
 

@@ -3,7 +3,9 @@
 #include "app/features/desk_market/pages/desktop_home_page.h"
 
 #include <gtest/gtest.h>
+#include <gtkmm/adjustment.h>
 #include <gtkmm/label.h>
+#include <gtkmm/scrolledwindow.h>
 
 #include "app/core/network/id_token_source.h"
 #include "app/core/network/veltaro_api_client.h"
@@ -17,6 +19,31 @@ namespace {
 std::string labelText(test::UiTester& t, const std::string& name) {
   auto* label = dynamic_cast<Gtk::Label*>(t.find(name));
   return label ? std::string(label->get_text()) : std::string();
+}
+
+std::vector<Gtk::Label*> labelsIn(Gtk::Widget* w) {
+  std::vector<Gtk::Label*> out;
+  if (auto* label = dynamic_cast<Gtk::Label*>(w)) out.push_back(label);
+  if (auto* c = dynamic_cast<Gtk::Container*>(w)) {
+    for (Gtk::Widget* child : c->get_children()) {
+      auto inner = labelsIn(child);
+      out.insert(out.end(), inner.begin(), inner.end());
+    }
+  }
+  return out;
+}
+
+// Where a label's text starts and ends, in `base`'s coordinates.
+std::pair<int, int> textSpan(Gtk::Label* label, Gtk::Widget& base) {
+  int x = 0;
+  int y = 0;
+  label->translate_coordinates(base, 0, 0, x, y);
+  int textWidth = 0;
+  int textHeight = 0;
+  label->get_layout()->get_pixel_size(textWidth, textHeight);
+  const int free = std::max(0, label->get_allocated_width() - textWidth);
+  const int left = x + static_cast<int>(free * label->get_xalign());
+  return {left, left + textWidth};
 }
 
 std::shared_ptr<VeltaroApiClient> clientFor(test::SampleBackend& backend) {
@@ -41,6 +68,44 @@ TEST(DesktopHomePage, LiveDashboardAtBothWidthBands) {
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("home-freshness") != nullptr; }, 20000));
   ASSERT_TRUE(
       t.pumpUntil([&] { return t.hasText("Advanced") && t.hasText("Upper circuit"); }, 20000));
+  // The news panel lists the newest market news: at most six, each with its caption line.
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("home-news-item") != nullptr; }, 20000));
+  const auto news = t.findAll([](Gtk::Widget* w) { return w->get_name() == "home-news-item"; });
+  EXPECT_LE(news.size(), 6u);
+  for (Gtk::Widget* item : news) {
+    const auto labels = labelsIn(item);
+    ASSERT_EQ(labels.size(), 2u);
+    EXPECT_NE(std::string(labels[0]->get_text()).find("  \u00b7  "), std::string::npos);
+    EXPECT_FALSE(labels[1]->get_text().empty());
+  }
+  EXPECT_FALSE(t.hasText("No news"));
+  {
+    // The bottom of the grid, where the news panel is.
+    const auto scrollers =
+        t.findAll([](Gtk::Widget* w) { return GTK_IS_SCROLLED_WINDOW(w->gobj()); });
+    ASSERT_FALSE(scrollers.empty());
+    auto adj = static_cast<Gtk::ScrolledWindow*>(scrollers.front())->get_vadjustment();
+    adj->set_value(adj->get_upper());
+    t.settle();
+    t.screenshot("desk-home-1280-dark-news");
+    adj->set_value(0);
+  }
+  // The pulse panel's index lines: the percent sits at the right of its own slot, clear of the
+  // value beside it.
+  t.settle();
+  const auto lines = t.findAll([](Gtk::Widget* w) { return w->get_name() == "home-index-line"; });
+  ASSERT_FALSE(lines.empty());
+  for (Gtk::Widget* line : lines) {
+    const auto labels = labelsIn(line);
+    ASSERT_EQ(labels.size(), 3u);
+    const auto value = textSpan(labels[1], *line);
+    const auto percent = textSpan(labels[2], *line);
+    EXPECT_GE(percent.first - value.second, 8) << labels[1]->get_text() << labels[2]->get_text();
+    int slotX = 0;
+    int slotY = 0;
+    labels[2]->translate_coordinates(*line, 0, 0, slotX, slotY);
+    EXPECT_NEAR(percent.second, slotX + labels[2]->get_allocated_width(), 1);
+  }
   // A live index event moves the value on screen.
   const std::string first = labelText(t, "Index value");
   EXPECT_TRUE(t.pumpUntil([&] { return labelText(t, "Index value") != first; }, 30000))
