@@ -100,9 +100,12 @@ class Backend {
   void floorSheet(const Request&, Response&) const;
   void fiftyTwoWeek(const Request&, Response&) const;
   void bulkTransactions(const Request&, Response&) const;
-  void topBrokers(const Request&, Response&) const;      // broker_tools_routes.cc
-  void brokerSectors(const Request&, Response&) const;   // broker_tools_routes.cc
-  void brokerHoldings(const Request&, Response&) const;  // broker_tools_routes.cc
+  void topBrokers(const Request&, Response&) const;          // broker_tools_routes.cc
+  void brokerSectors(const Request&, Response&) const;       // broker_tools_routes.cc
+  void brokerHoldings(const Request&, Response&) const;      // broker_tools_routes.cc
+  void meroShareDps(const Request&, Response&) const;        // mero_share_routes.cc
+  void meroShareAuth(const Request&, Response&) const;       // mero_share_routes.cc
+  void meroSharePortfolio(const Request&, Response&) const;  // mero_share_routes.cc
   void callFunction(const Request&, Response&) const;
   void marketEvents(const Request&, Response&);
 

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "app/core/network/veltaro_api_client.h"
+#include "app/core/platform/cloud/cloud_functions.h"
 #include "app/core/platform/http/http_transport.h"
 #include "app/core/services/app_logger.h"
 #include "app/features/depository/models/stored_credential.h"
@@ -157,6 +158,13 @@ void MeroShareClient::fetchHoldings(
   const std::string dpCode = login.dpId, username = login.username, password = login.password,
                     boid = login.boid;
   auto self = std::make_shared<MeroShareClient>(settings_);
+  const std::string base = settings_.baseUrl.empty() ? ApiConstant::baseUrl() : settings_.baseUrl;
+  if (!isLoginSafeUrl(base + "/meroShare/auth/")) {
+    postToMainLoop([done] {
+      done(Result::failure(failed("Logins are only sent over a secure connection.")));
+    });
+    return;
+  }
   fetchDps(owner, [self, owner, dpCode, username, password, boid,
                    done](Outcome<std::vector<MeroShareDp>> dps) {
     if (!dps.ok()) return done(Result::failure(dps.error()));
