@@ -14,6 +14,9 @@
 
 namespace veltaro {
 
+const Provider<MeroShareClient::Settings> meroShareClientSettingsProvider(
+    "meroShareClientSettingsProvider", [](Ref&) { return MeroShareClient::buildClient(); });
+
 namespace {
 
 std::optional<std::vector<MeroShareDp>>& dpCache() {

@@ -8,6 +8,7 @@
 
 #include "app/core/state/async.h"
 #include "app/core/state/lifetime.h"
+#include "app/core/state/provider.h"
 
 namespace veltaro {
 
@@ -70,5 +71,8 @@ class MeroShareClient {
 
   Settings settings_;
 };
+
+// Where the sync sheets' client goes (tests point it at their own depository).
+extern const Provider<MeroShareClient::Settings> meroShareClientSettingsProvider;
 
 }  // namespace veltaro

@@ -26,7 +26,7 @@ struct SyncState {
   std::optional<std::string> loadError;
   std::optional<std::size_t> syncing;  // the login being synced
   std::optional<std::string> error;
-  std::shared_ptr<MeroShareClient> client = std::make_shared<MeroShareClient>();
+  std::shared_ptr<MeroShareClient> client;
 };
 
 // The saved MeroShare logins in stored order, read one by one; an unreadable one is left out.
@@ -50,6 +50,7 @@ void readLogins(std::shared_ptr<CredentialsRepository> repo,
 void Pv3SyncSheet::show(ui::BuildContext& ctx, const std::string& portfolioId,
                         std::function<void(std::optional<int>)> done) {
   auto state = std::make_shared<SyncState>();
+  state->client = std::make_shared<MeroShareClient>(ctx.read(meroShareClientSettingsProvider));
   auto repo = ctx.read(credentialsRepositoryProvider);
   auto store = ctx.read(portfolioV3RepositoryProvider);
   bool started = false;
