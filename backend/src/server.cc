@@ -97,6 +97,7 @@ const std::map<std::string, FunctionHandler> kFunctions = {
     {"get_company_news", &Backend::getCompanyNews},
     {"get_broker_holdings", &Backend::getBrokerHoldings},
     {"list_meroshare_banks", &Backend::listMeroshareBanks},
+    {"refresh_apply_status", &Backend::refreshApplyStatus},
 };
 
 const char* reasonOf(int status) {

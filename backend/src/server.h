@@ -115,6 +115,7 @@ class Backend {
   Json getCompanyNews(const Json& data) const;
   Json getBrokerHoldings(const Json& data) const;   // broker_tools_routes.cc
   Json listMeroshareBanks(const Json& data) const;  // ipo_routes.cc
+  Json refreshApplyStatus(const Json& data) const;  // apply_status_routes.cc
 
  private:
   MarketView viewNow() const { return market_.view(clock_.now()); }

@@ -12,6 +12,7 @@
 #include "app/features/depository/repositories/credentials_repository.h"
 #include "app/features/portfolio_import/services/depository_sync.h"
 #include "app/features/portfolio_import/services/mero_share_client.h"
+#include "app/features/portfolio_import/services/saved_logins.h"
 #include "app/features/portfolio_v3/repositories/portfolio_v3_repository.h"
 #include "app/features/portfolio_v3/widgets/pv3_kit.h"
 #include "app/features/portfolio_v3/widgets/sheets/pv3_sheet.h"
@@ -28,22 +29,6 @@ struct SyncState {
   std::optional<std::string> error;
   std::shared_ptr<MeroShareClient> client;
 };
-
-// The saved MeroShare logins in stored order, read one by one; an unreadable one is left out.
-void readLogins(std::shared_ptr<CredentialsRepository> repo,
-                std::vector<CredentialIndexEntry> index, std::size_t at,
-                std::vector<std::shared_ptr<MeroShareCredential>> got,
-                std::function<void(std::vector<std::shared_ptr<MeroShareCredential>>)> done) {
-  if (at >= index.size()) return done(std::move(got));
-  const std::string id = index[at].credId;
-  repo->get(id, [repo, index = std::move(index), at, got = std::move(got),
-                 done](Outcome<std::shared_ptr<StoredCredential>> r) mutable {
-    if (r.ok()) {
-      if (auto ms = std::dynamic_pointer_cast<MeroShareCredential>(r.value())) got.push_back(ms);
-    }
-    readLogins(repo, std::move(index), at + 1, std::move(got), std::move(done));
-  });
-}
 
 }  // namespace
 
@@ -62,23 +47,16 @@ void Pv3SyncSheet::show(ui::BuildContext& ctx, const std::string& portfolioId,
         const LifetimeToken alive = sheet.token();
         if (!started) {
           started = true;
-          repo->listByType(
-              CredentialType::meroShare,
-              [state, repo, body, alive](Outcome<std::vector<CredentialIndexEntry>> r) {
-                if (!alive.alive()) return;
-                if (!r.ok()) {
-                  state->loading = false;
-                  state->loadError = "Could not read your saved logins.";
-                  body->rebuild();
-                  return;
-                }
-                readLogins(repo, r.value(), 0, {}, [state, body, alive](auto logins) {
-                  if (!alive.alive()) return;
-                  state->loading = false;
-                  state->logins = std::move(logins);
-                  body->rebuild();
-                });
-              });
+          readMeroShareLogins(repo, [state, body, alive](auto logins) {
+            if (!alive.alive()) return;
+            state->loading = false;
+            if (logins.ok()) {
+              state->logins = std::move(logins).value();
+            } else {
+              state->loadError = "Could not read your saved logins.";
+            }
+            body->rebuild();
+          });
         }
         auto sync = [state, body, alive, store, portfolioId, modal](std::size_t i) {
           if (state->syncing) return;

@@ -5,8 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "app/core/network/id_token_source.h"
+#include "app/core/platform/cloud/https_cloud_functions.h"
 #include "app/core/services/app_logger.h"
 #include "app/features/depository/models/stored_credential.h"
+#include "app/features/portfolio_import/repositories/apply_status_repository.h"
 #include "app/features/portfolio_import/services/depository_sync.h"
 #include "app/features/portfolio_import/services/mero_share_client.h"
 #include "tests/app/features/depository/log_text.h"
@@ -95,6 +98,37 @@ TEST(MeroShareClientTest, ReadsTheDepositoryAndNeverShowsTheLogin) {
       [&](auto d) { plain.fetchHoldings(owner.token(), login, d); });
   ASSERT_FALSE(blocked.ok());
   EXPECT_EQ(describeError(blocked.error()), "Logins are only sent over a secure connection.");
+}
+
+TEST(ApplyStatusRepositoryTest, RefreshesTheApplicationsOfASavedLogin) {
+  EXPECT_EQ(ApplyStatusRepository::readReply(nlohmann::json::object()).size(), 0u);
+  EXPECT_THROW(ApplyStatusRepository::readReply(nlohmann::json::array()), std::invalid_argument);
+  const auto sorted = ApplyStatusRepository::readReply(
+      {{"applications",
+        {{{"scrip", "OLD"}, {"appliedDate", 1000}}, {{"scrip", "NEW"}, {"appliedDate", 9000}}}}});
+  EXPECT_EQ(sorted[0].scrip, "NEW");
+
+  test::SampleBackend backend({"--market", "closed"});
+  FunctionsSettings settings;
+  settings.projectId = kCloudProjectId;
+  settings.origin = backend.baseUrl() + "/" + kCloudProjectId + "/" + kCloudFunctionsRegion;
+  ApplyStatusRepository repo(
+      std::make_shared<HttpsCloudFunctions>(settings, signedOutTokenSource()));
+  MeroShareCredential login;
+  login.dpId = "13700";
+  login.username = "sita";
+  login.password = "Secr3t-pass";
+  login.transactionPin = "4321";
+  login.crn = "CRN-1";
+  login.boid = "1301370000099999";
+  auto got = await<std::vector<ApplyStatus>>([&](auto d) { repo.refresh(login, d); });
+  ASSERT_TRUE(got.ok()) << describeError(got.error());
+  ASSERT_GE(got.value().size(), 3u);
+  EXPECT_FALSE(got.value()[0].status.empty());
+  login.password = "wrong-password";
+  auto refused = await<std::vector<ApplyStatus>>([&](auto d) { repo.refresh(login, d); });
+  ASSERT_FALSE(refused.ok());
+  EXPECT_EQ(describeError(refused.error()).find("wrong-password"), std::string::npos);
 }
 
 }  // namespace
