@@ -19,6 +19,7 @@
 #include "app/features/portfolio/widgets/add_transaction_sheet.h"
 #include "app/features/portfolio/widgets/portfolio_item_card.h"
 #include "app/features/portfolio/widgets/portfolio_style_sheet.h"
+#include "app/features/portfolio/widgets/portfolio_switcher.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
 
 namespace veltaro {
@@ -102,48 +103,6 @@ void PortfolioPage::showAddStock(ui::BuildContext& ctx) {
     return;
   }
   AddTransactionBottomSheet::showAsBottomSheet(ctx, selected->id);
-}
-
-void PortfolioPage::showCreatePortfolio(ui::BuildContext& ctx) {
-  auto alive = lifetime();
-  host()->overlay().showDialog([this, ctx, alive](ui::ModalRef modal) mutable -> Gtk::Widget* {
-    auto* entry = Gtk::make_managed<Gtk::Entry>();
-    entry->set_placeholder_text("Portfolio name");
-    entry->set_max_length(30);
-    entry->set_name("portfolio-name");
-    entry->show();
-    auto create = [this, ctx, alive, entry, modal]() mutable {
-      std::string name = entry->get_text();
-      const auto b = name.find_first_not_of(" \t\r\n");
-      if (b == std::string::npos) return;  // an empty name keeps the dialog open
-      name = name.substr(b, name.find_last_not_of(" \t\r\n") - b + 1);
-      modal.close();
-      ctx.notifier(portfoliosProvider)
-          .createPortfolio(
-              name, kDefaultPortfolioColor, [this, ctx, alive](Outcome<Portfolio> made) mutable {
-                if (!alive.alive()) return;
-                if (!made.ok()) {
-                  SnackBarExtension::showErrorSnackBar(
-                      host(), "Failed to create portfolio: " + describeError(made.error()));
-                  return;
-                }
-                ctx.notifier(selectedPortfolioIdProvider).select(made.value().id);
-              });
-    };
-    entry->signal_activate().connect(create);
-    Glib::signal_idle().connect_once([entry] { entry->grab_focus(); });
-    return ui::padding(
-        ui::column(
-            {ui::text("Create Portfolio", AppTextStyle::text16SemiBold().textPrimary()),
-             ui::gap(12), entry, ui::gap(16),
-             ui::row({ui::spacer(),
-                      ui::tap(ui::text("Cancel", AppTextStyle::text14Medium().textSecondary()),
-                              [modal] { modal.close(); }, {.name = "cancel-create"}),
-                      ui::gap(20),
-                      ui::tap(ui::text("Create", AppTextStyle::text14SemiBold().color(kBrand)),
-                              create, {.name = "confirm-create"})})}),
-        Insets::all(20));
-  });
 }
 
 void PortfolioPage::openImport(ui::BuildContext& ctx) {
@@ -261,35 +220,6 @@ Gtk::Widget* PortfolioPage::holdingCard(ui::BuildContext& ctx, const PortfolioIt
       item.portfolioId + "_" + item.symbol);
 }
 
-Gtk::Widget* PortfolioPage::switcher(ui::BuildContext& ctx) {
-  return ui::consumer(ctx, [this](ui::BuildContext& c) -> Gtk::Widget* {
-    const AppState<PortfolioList>& list = c.watch(portfoliosProvider);
-    const std::optional<Portfolio>& selected = c.watch(selectedPortfolioProvider);
-    ui::Children chips;
-    if (const PortfolioList* portfolios = list.data()) {
-      for (const Portfolio& p : *portfolios) {
-        const bool on = selected && selected->id == p.id;
-        chips.push_back(ui::tap(
-            ui::box(ui::text(p.name, AppTextStyle::text12SemiBold().color(
-                                         on ? Color::hex(0xFFFFFF) : AppColors::textPrimary())),
-                    BoxStyle{.color = on ? kBrand : AppColors::container(),
-                             .radius = 16,
-                             .padding = Insets::symmetric(14, 8)}),
-            [c, id = p.id]() mutable { c.notifier(selectedPortfolioIdProvider).select(id); },
-            {.name = "switch-" + p.name}));
-        chips.push_back(ui::gap(8));
-      }
-    }
-    chips.push_back(ui::tap(ui::icon("plus-circle", 24, kBrand),
-                            [this, c]() mutable { showCreatePortfolio(c); },
-                            {.name = "new-portfolio"}));
-    return ui::box(ui::scroll(ui::row(std::move(chips)), {.horizontal = true}),
-                   BoxStyle{.color = AppColors::surface(),
-                            .padding = Insets::symmetric(16, 10),
-                            .border = Border{1, AppColors::border()}});
-  });
-}
-
 Gtk::Widget* PortfolioPage::overview(ui::BuildContext& ctx) {
   return ui::consumer(ctx, [this](ui::BuildContext& c) -> Gtk::Widget* {
     const AppState<PortfolioItems>& items = c.watch(portfolioProvider);
@@ -380,7 +310,7 @@ Gtk::Widget* PortfolioPage::buildPhone(ui::BuildContext& ctx) {
                                {.align = ui::TextAlign::center}),
                       ui::gap(12),
                       ui::center(brandButton(
-                          "Create Portfolio", [this, c]() mutable { showCreatePortfolio(c); },
+                          "Create Portfolio", [this, c]() mutable { showCreatePortfolioDialog(c); },
                           "create-portfolio"))}));
     } else {
       body = overview(c);
@@ -388,7 +318,7 @@ Gtk::Widget* PortfolioPage::buildPhone(ui::BuildContext& ctx) {
     ui::Children col = {
         customAppBar({.title = "Portfolio", .subtitle = subtitle, .actions = actions}),
         ui::expanded(body)};
-    if (ready) col.push_back(switcher(c));
+    if (ready) col.push_back(portfolioSwitcher(c));
     return ui::box(ui::column(std::move(col)), BoxStyle{.color = AppColors::background()});
   });
 }

@@ -18,10 +18,8 @@ class PortfolioPage : public ui::Page {
  private:
   Gtk::Widget* overview(ui::BuildContext& ctx);
   Gtk::Widget* holdingCard(ui::BuildContext& ctx, const PortfolioItem& item);
-  Gtk::Widget* switcher(ui::BuildContext& ctx);
   Gtk::Widget* instructionsNote();
   void showAddStock(ui::BuildContext& ctx);
-  void showCreatePortfolio(ui::BuildContext& ctx);
   void showInfoDialog();
   void openImport(ui::BuildContext& ctx);
   void recalculate(ui::BuildContext& ctx);

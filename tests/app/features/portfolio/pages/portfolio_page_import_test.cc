@@ -2,6 +2,10 @@
 // a conflict replaced, then the sample workbook with the same stock merged.
 #include <gtest/gtest.h>
 
+#include <gtkmm/label.h>
+
+#include <tuple>
+
 #include "app/core/platform/box_store.h"
 #include "app/core/platform/cloud/cloud_providers.h"
 #include "app/core/services/box_cache_service.h"
@@ -9,6 +13,7 @@
 #include "app/features/portfolio/pages/portfolio_page.h"
 #include "app/features/portfolio/repositories/portfolio_repository.h"
 #include "app/features/portfolio_import/widgets/import_file_picker.h"
+#include "app/features/smart_portfolio/pages/smart_portfolio_page.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
 #include "tests/app/core/platform/cloud/cloud_test_env.h"
 #include "tests/support/test_paths.h"
@@ -134,6 +139,82 @@ TEST_F(ClassicImportJourney, CsvWithAReplaceThenWorkbookWithAMerge) {
   EXPECT_DOUBLE_EQ(holding("PAMC")->currentUnits, 210);
   EXPECT_DOUBLE_EQ(holding("TKUN")->currentUnits, 100);
   t.screenshot("classic-portfolio-light-900");
+}
+
+// The Smart Portfolio dashboard over the same classic data: its four tabs and a quick add.
+TEST_F(ClassicImportJourney, SmartPortfolioTabsAndQuickAdd) {
+  test::AnimationsOff still;
+  test::UiTester t({.width = 1280, .height = 900, .dark = true});
+  t.mountPage(std::make_unique<SmartPortfolioPage>(),
+              {cloudServicesProvider.overrideWithValue(cloud.services),
+               stockProvider.overrideWith([] { return std::make_unique<SampleStocks>(); })});
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("No Portfolio Found"); }, 20000));
+  std::optional<Outcome<Portfolio>> made;
+  t.container()
+      .notifier(portfoliosProvider)
+      .createPortfolio("Main", kDefaultPortfolioColor, [&](auto r) { made.emplace(r); });
+  ASSERT_TRUE(t.pumpUntil([&] { return made.has_value(); }, 20000));
+  ASSERT_TRUE(made->ok());
+  portfolioId = made->value().id;
+  std::vector<StockTransaction> buys;
+  for (auto [symbol, units, price] :
+       {std::tuple{"PAMC", 10.0, 400.0}, std::tuple{"NTIN", 20.0, 600.0}}) {
+    StockTransaction b;
+    b.symbol = symbol;
+    b.portfolioId = portfolioId;
+    b.units = units;
+    b.price = price;
+    b.date = DateTime::nowLocal();
+    b.source = TransactionSource::secondaryBuy;
+    buys.push_back(b);
+  }
+  std::optional<bool> added;
+  t.container().read(portfolioRepositoryProvider)->addTransactions(buys, [&](auto r) {
+    added = r.ok();
+  });
+  ASSERT_TRUE(t.pumpUntil([&] { return added.has_value(); }, 20000));
+  t.container().notifier(selectedPortfolioIdProvider).select(portfolioId);
+  t.container().notifier(portfolioProvider).refresh();
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("holding-row-PAMC") != nullptr; }, 20000));
+  ASSERT_TRUE(t.tap("sort-P/L"));
+  t.settle();
+  t.screenshot("smart-portfolio-holdings-dark");
+  ASSERT_TRUE(t.tap("tab-Reports"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Top Gainer"); }));
+  // PAMC bought at 400 and priced at 500 leads; NTIN bought at 600 trails.
+  auto analytics = [&](const std::string& name) {
+    auto* label = dynamic_cast<Gtk::Label*>(t.find("analytics-" + name));
+    return label ? std::string(label->get_text()) : std::string();
+  };
+  EXPECT_EQ(analytics("Top Gainer").rfind("PAMC (+", 0), 0u) << analytics("Top Gainer");
+  EXPECT_EQ(analytics("Top Loser").rfind("NTIN (-", 0), 0u) << analytics("Top Loser");
+  EXPECT_TRUE(t.hasText("Total Stocks"));
+  t.screenshot("smart-portfolio-reports-dark");
+  ASSERT_TRUE(t.tap("tab-Transactions"));
+  ASSERT_TRUE(t.tap("tx-Sell"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("No transactions found"); }));
+  ASSERT_TRUE(t.tap("tab-Performance"));
+  ASSERT_TRUE(t.tap("period-1W"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Transactions in Period"); }));
+  // Back on Holdings the sort chosen before is still there.
+  ASSERT_TRUE(t.tap("tab-Holdings"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("P/L \u2193"); }));
+
+  t.resize(900, 800);
+  t.setDark(false);
+  ASSERT_TRUE(t.tap("add-lot-PAMC"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("lot-quantity") != nullptr; }));
+  ASSERT_TRUE(t.enter("lot-quantity", "0"));
+  ASSERT_TRUE(t.enter("lot-price", "12a3"));
+  ASSERT_TRUE(t.tap("save-lot"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Invalid"); }));
+  ASSERT_TRUE(t.enter("lot-quantity", "2.5"));
+  ASSERT_TRUE(t.enter("lot-price", "500"));
+  t.screenshot("smart-portfolio-quick-add-light-900");
+  ASSERT_TRUE(t.tap("save-lot"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Added 2.5 units of PAMC"); }, 20000));
+  ASSERT_TRUE(
+      t.pumpUntil([&] { return holding("PAMC") && holding("PAMC")->currentUnits == 12.5; }, 20000));
 }
 
 }  // namespace
