@@ -289,32 +289,17 @@ Gtk::Widget* PortfolioPage::buildPhone(ui::BuildContext& ctx) {
       *anchor = more;
       actions.push_back(more);
     }
-    Gtk::Widget* body = nullptr;
-    if (list.isError()) {
-      body = ui::center(ui::column(
-          {ui::center(ui::icon("circle-alert", 40, AppColors::loss())), ui::gap(8),
-           ui::text("Error loading portfolios", AppTextStyle::text16SemiBold().textPrimary(),
-                    {.align = ui::TextAlign::center}),
-           ui::gap(8),
-           ui::center(brandButton(
-               "Retry", [c]() mutable { c.notifier(portfoliosProvider).refresh(); }, "retry"))}));
-    } else if (portfolios == nullptr) {
-      body = ui::center(ui::spinner(24, kBrand));
-    } else if (portfolios->empty()) {
-      body = ui::center(
-          ui::column({ui::center(ui::icon("folder", 48, AppColors::textTertiary())), ui::gap(10),
-                      ui::text("No Portfolios Yet", AppTextStyle::text18SemiBold().textPrimary(),
-                               {.align = ui::TextAlign::center}),
-                      ui::text("Create your first portfolio to start tracking your investments",
-                               AppTextStyle::text12Regular().textSecondary(),
-                               {.align = ui::TextAlign::center}),
-                      ui::gap(12),
-                      ui::center(brandButton(
-                          "Create Portfolio", [this, c]() mutable { showCreatePortfolioDialog(c); },
-                          "create-portfolio"))}));
-    } else {
-      body = overview(c);
-    }
+    Gtk::Widget* body = portfolioListState(
+        c, list,
+        {.icon = "folder",
+         .title = "No Portfolios Yet",
+         .text = "Create your first portfolio to start tracking your investments",
+         .action = portfolios && portfolios->empty()
+                       ? brandButton(
+                             "Create Portfolio", [c]() mutable { showCreatePortfolioDialog(c); },
+                             "create-portfolio")
+                       : nullptr});
+    if (body == nullptr) body = overview(c);
     ui::Children col = {
         customAppBar({.title = "Portfolio", .subtitle = subtitle, .actions = actions}),
         ui::expanded(body)};

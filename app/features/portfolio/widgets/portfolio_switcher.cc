@@ -87,4 +87,31 @@ Gtk::Widget* portfolioSwitcher(ui::BuildContext& ctx) {
   });
 }
 
+Gtk::Widget* portfolioListState(ui::BuildContext& ctx, const AppState<std::vector<Portfolio>>& list,
+                                const EmptyPortfolios& empty) {
+  if (list.isError()) {
+    return ui::center(ui::column(
+        {ui::center(ui::icon("circle-alert", 40, AppColors::loss())), ui::gap(8),
+         ui::text("Error loading portfolios", AppTextStyle::text16SemiBold().textPrimary(),
+                  {.align = ui::TextAlign::center}),
+         ui::gap(8),
+         ui::center(ui::tap(ui::text("Retry", AppTextStyle::text14SemiBold().color(kBrand)),
+                            [ctx]() mutable { ctx.notifier(portfoliosProvider).refresh(); },
+                            {.name = "retry"}))}));
+  }
+  const std::vector<Portfolio>* portfolios = list.data();
+  if (portfolios == nullptr) return ui::center(ui::spinner(24, kBrand));
+  if (!portfolios->empty()) return nullptr;
+  ui::Children col = {ui::center(ui::icon(empty.icon, 48, AppColors::textTertiary())), ui::gap(10),
+                      ui::text(empty.title, AppTextStyle::text18SemiBold().textPrimary(),
+                               {.align = ui::TextAlign::center}),
+                      ui::text(empty.text, AppTextStyle::text12Regular().textSecondary(),
+                               {.align = ui::TextAlign::center})};
+  if (empty.action) {
+    col.push_back(ui::gap(12));
+    col.push_back(ui::center(empty.action));
+  }
+  return ui::center(ui::column(std::move(col)));
+}
+
 }  // namespace veltaro

@@ -369,28 +369,12 @@ Gtk::Widget* SmartPortfolioPage::buildPhone(ui::BuildContext& ctx) {
     const std::string subtitle =
         market && market->asOf && !market->asOf->empty() ? *market->asOf : "Investment Dashboard";
     const PortfolioList* portfolios = list.data();
-    Gtk::Widget* body = nullptr;
-    if (list.isError()) {
-      body = ui::center(ui::column(
-          {ui::center(ui::icon("circle-alert", 40, AppColors::loss())), ui::gap(8),
-           ui::text("Error loading portfolios", AppTextStyle::text16SemiBold().textPrimary(),
-                    {.align = ui::TextAlign::center}),
-           ui::center(ui::tap(ui::text("Retry", AppTextStyle::text14SemiBold().color(kBrand)),
-                              [c]() mutable { c.notifier(portfoliosProvider).refresh(); },
-                              {.name = "retry"}))}));
-    } else if (portfolios == nullptr) {
-      body = ui::center(ui::spinner(24, kBrand));
-    } else if (portfolios->empty()) {
-      body = ui::center(
-          ui::column({ui::center(ui::icon("pie-chart", 48, AppColors::textTertiary())), ui::gap(10),
-                      ui::text("No Portfolio Found", AppTextStyle::text18SemiBold().textPrimary(),
-                               {.align = ui::TextAlign::center}),
-                      ui::text("Create a portfolio first to view your smart portfolio dashboard",
-                               AppTextStyle::text12Regular().textSecondary(),
-                               {.align = ui::TextAlign::center})}));
-    } else {
-      body = content(c);
-    }
+    Gtk::Widget* body = portfolioListState(
+        c, list,
+        {.icon = "pie-chart",
+         .title = "No Portfolio Found",
+         .text = "Create a portfolio first to view your smart portfolio dashboard"});
+    if (body == nullptr) body = content(c);
     ui::Children col = {
         customAppBar({.title = "Smart Portfolio",
                       .subtitle = subtitle,
