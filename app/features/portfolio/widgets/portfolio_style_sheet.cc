@@ -86,7 +86,7 @@ Gtk::Widget* option(const std::shared_ptr<StyleSheet>& s, PortfolioStyle style,
       ui::gap(4), ui::text(subtitle, AppTextStyle::text12Regular().textSecondary())};
   if (s->current == style) {
     texts.push_back(ui::gap(8));
-    texts.push_back(ui::badge("Current", {.color = kBrandGreen}));
+    texts.push_back(ui::badge("Using now", {.color = kBrandGreen}));
   }
   auto* card = ui::box(
       ui::column(std::move(texts)),

@@ -16,26 +16,12 @@
 #include "app/features/smart_portfolio/pages/smart_portfolio_page.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
 #include "tests/app/core/platform/cloud/cloud_test_env.h"
+#include "tests/app/features/portfolio/sample_stocks.h"
 #include "tests/support/test_paths.h"
 #include "tests/support/ui/ui_tester.h"
 
 namespace veltaro {
 namespace {
-
-class SampleStocks : public StockNotifier {
- public:
-  AppState<StockListPtr> build() override {
-    auto list = std::make_shared<std::vector<StockModel>>();
-    for (const char* symbol : {"PAMC", "NTIN", "SHBB", "ZAO", "DIEC", "TKUN"}) {
-      StockModel s;
-      s.symbol = symbol;
-      s.companyName = symbol;
-      s.ltp = 500;
-      list->push_back(s);
-    }
-    return AppState<StockListPtr>::success(list);
-  }
-};
 
 class ClassicImportJourney : public ::testing::Test {
  protected:
@@ -91,9 +77,10 @@ class ClassicImportJourney : public ::testing::Test {
 TEST_F(ClassicImportJourney, CsvWithAReplaceThenWorkbookWithAMerge) {
   test::AnimationsOff still;
   test::UiTester t({.width = 1280, .height = 900, .dark = true});
-  t.mountPage(std::make_unique<PortfolioPage>(),
-              {cloudServicesProvider.overrideWithValue(cloud.services),
-               stockProvider.overrideWith([] { return std::make_unique<SampleStocks>(); })});
+  t.mountPage(
+      std::make_unique<PortfolioPage>(),
+      {cloudServicesProvider.overrideWithValue(cloud.services),
+       stockProvider.overrideWith([] { return std::make_unique<test::SampleExportStocks>(); })});
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("No Portfolios Yet"); }, 20000));
   ASSERT_TRUE(t.tap("create-portfolio"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("portfolio-name") != nullptr; }));
@@ -145,9 +132,10 @@ TEST_F(ClassicImportJourney, CsvWithAReplaceThenWorkbookWithAMerge) {
 TEST_F(ClassicImportJourney, SmartPortfolioTabsAndQuickAdd) {
   test::AnimationsOff still;
   test::UiTester t({.width = 1280, .height = 900, .dark = true});
-  t.mountPage(std::make_unique<SmartPortfolioPage>(),
-              {cloudServicesProvider.overrideWithValue(cloud.services),
-               stockProvider.overrideWith([] { return std::make_unique<SampleStocks>(); })});
+  t.mountPage(
+      std::make_unique<SmartPortfolioPage>(),
+      {cloudServicesProvider.overrideWithValue(cloud.services),
+       stockProvider.overrideWith([] { return std::make_unique<test::SampleExportStocks>(); })});
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("No Portfolio Found"); }, 20000));
   std::optional<Outcome<Portfolio>> made;
   t.container()

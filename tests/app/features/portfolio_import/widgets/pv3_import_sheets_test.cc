@@ -16,6 +16,7 @@
 #include "app/features/portfolio_v3/repositories/portfolio_v3_repository.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
 #include "tests/app/core/platform/cloud/cloud_test_env.h"
+#include "tests/app/features/portfolio/sample_stocks.h"
 #include "tests/app/features/watchlist/scripted_server.h"
 #include "tests/support/memory_secure_storage.h"
 #include "tests/support/sample_backend.h"
@@ -31,22 +32,6 @@ bool showsPart(test::UiTester& t, const std::string& part) {
     if (s.find(part) != std::string::npos) return true;
   return false;
 }
-
-class SampleStocks : public StockNotifier {
- public:
-  AppState<StockListPtr> build() override {
-    auto list = std::make_shared<std::vector<StockModel>>();
-    for (const char* symbol : {"PAMC", "NTIN", "SHBB", "ZAO", "DIEC", "TKUN"}) {
-      StockModel s;
-      s.symbol = symbol;
-      s.companyName = symbol;
-      s.ltp = 500;
-      s.sectorName = "Commercial Banks";
-      list->push_back(s);
-    }
-    return AppState<StockListPtr>::success(list);
-  }
-};
 
 class Pv3ImportSheets : public ::testing::Test {
  protected:
@@ -101,12 +86,13 @@ TEST_F(Pv3ImportSheets, SyncThenCsvAndXlsxImportsAndABadFileImportsNothing) {
   test::UiTester t({.width = 1280, .height = 900, .dark = true});
   MeroShareClient::Settings settings;
   settings.baseUrl = depository.baseUrl();
-  t.mountPage(std::make_unique<PortfolioV3Page>(),
-              {cloudServicesProvider.overrideWithValue(cloud.services),
-               veltaroApiClientProvider.overrideWithValue(server.client()),
-               stockProvider.overrideWith([] { return std::make_unique<SampleStocks>(); }),
-               credentialsStorageProvider.overrideWithValue(std::shared_ptr<SecureStorage>(vault)),
-               meroShareClientSettingsProvider.overrideWithValue(settings)});
+  t.mountPage(
+      std::make_unique<PortfolioV3Page>(),
+      {cloudServicesProvider.overrideWithValue(cloud.services),
+       veltaroApiClientProvider.overrideWithValue(server.client()),
+       stockProvider.overrideWith([] { return std::make_unique<test::SampleExportStocks>(); }),
+       credentialsStorageProvider.overrideWithValue(std::shared_ptr<SecureStorage>(vault)),
+       meroShareClientSettingsProvider.overrideWithValue(settings)});
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Create your first portfolio"); }, 20000));
   std::optional<Outcome<Portfolio>> made;
   t.container()
