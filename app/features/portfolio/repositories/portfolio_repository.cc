@@ -746,6 +746,23 @@ std::function<void(const std::exception_ptr&)> failWith(const WriteKindText& kin
   };
 }
 
+// Stores `t` under a new id from the store (undone by removing it) and applies it to `h`.
+void appendTransactionWrite(CloudDocuments& docs, const std::string& txCollection,
+                            StockTransaction t, PortfolioItem& h, Writes& writes, Writes& undo) {
+  t.id = docs.newDocumentId();
+  const std::string path = txCollection + "/" + t.id;
+  writes.push_back(setWrite(path, t.toJson()));
+  undo.push_back(removeWrite(path));
+  h = PortfolioRepository::updatePortfolioItemWithTransaction(h, t);
+}
+
+// Writes the holding `h` over the document read as `before` (undone by putting it back).
+void appendHoldingWrite(const DocumentSnapshot& before, const PortfolioItem& h, Writes& writes,
+                        Writes& undo) {
+  writes.push_back(setWrite(before.path, h.toJson()));
+  undo.push_back(restoreWrite(before));
+}
+
 std::string overSold(const std::string& symbol, double units, double held) {
   return "Cannot sell " + unitsText(units) + " units of " + symbol + ": only " +
          unitsText(std::max(held, 0.0)) + " held";
@@ -908,14 +925,9 @@ void PortfolioRepository::addTransactions(const std::vector<StockTransaction>& t
         if (t.type == TransactionType::sell && t.units > h.currentUnits + kUnitsEpsilon) {
           return done(Outcome<void>::failure(refusal(overSold(t.symbol, t.units, h.currentUnits))));
         }
-        t.id = docs->newDocumentId();
-        const std::string path = txCollection + "/" + t.id;
-        writes.push_back(setWrite(path, t.toJson()));
-        undo.push_back(removeWrite(path));
-        h = updatePortfolioItemWithTransaction(h, t);
+        appendTransactionWrite(*docs, txCollection, t, h, writes, undo);
       }
-      writes.push_back(setWrite(before.path, h.toJson()));
-      undo.push_back(restoreWrite(before));
+      appendHoldingWrite(before, h, writes, undo);
     }
     commitAll(docs, std::move(writes), std::move(undo), [=](CloudStatus status) {
       if (!status.ok()) return fail(cloudFailure(status.error()));
@@ -1086,15 +1098,10 @@ void PortfolioRepository::importTransactions(const std::string& portfolioId,
                       return fail(std::current_exception());
                     }
                   }
-                  for (StockTransaction t : group) {
-                    t.id = docs->newDocumentId();
-                    const std::string path = txCollection + "/" + t.id;
-                    writes.push_back(setWrite(path, t.toJson()));
-                    undo.push_back(removeWrite(path));
-                    h = updatePortfolioItemWithTransaction(h, t);
+                  for (const StockTransaction& t : group) {
+                    appendTransactionWrite(*docs, txCollection, t, h, writes, undo);
                   }
-                  writes.push_back(setWrite(before.path, h.toJson()));
-                  undo.push_back(restoreWrite(before));
+                  appendHoldingWrite(before, h, writes, undo);
                   stockEnds.push_back(writes.size());
                 }
                 const std::size_t count = transactions.size();
