@@ -82,6 +82,9 @@ const Route kRoutes[] = {
     {"DELETE", R"(/api/alerts/journal/([^/]+))", &Backend::deleteJournalAlerts},
     {"GET", "/api/news", &Backend::news},
     {"GET", R"(/news/images/([0-3])\.svg)", &Backend::newsImage},
+    {"GET", "/meroShare/capital/", &Backend::meroShareDps},
+    {"POST", "/meroShare/auth/", &Backend::meroShareAuth},
+    {"POST", "/meroShare/portfolio/", &Backend::meroSharePortfolio},
     {"POST", R"(/([A-Za-z0-9_-]+)/([A-Za-z0-9_-]+)/([A-Za-z0-9_]+))", &Backend::callFunction},
 };
 
@@ -97,6 +100,7 @@ const std::map<std::string, FunctionHandler> kFunctions = {
     {"apply_ipo", &Backend::applyIpo},
     {"list_ipo_result_companies", &Backend::listIpoResultCompanies},
     {"check_ipo_result", &Backend::checkIpoResult},
+    {"refresh_apply_status", &Backend::refreshApplyStatus},
 };
 
 const char* reasonOf(int status) {

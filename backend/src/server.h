@@ -101,9 +101,12 @@ class Backend {
   void floorSheet(const Request&, Response&) const;
   void fiftyTwoWeek(const Request&, Response&) const;
   void bulkTransactions(const Request&, Response&) const;
-  void topBrokers(const Request&, Response&) const;      // broker_tools_routes.cc
-  void brokerSectors(const Request&, Response&) const;   // broker_tools_routes.cc
-  void brokerHoldings(const Request&, Response&) const;  // broker_tools_routes.cc
+  void topBrokers(const Request&, Response&) const;          // broker_tools_routes.cc
+  void brokerSectors(const Request&, Response&) const;       // broker_tools_routes.cc
+  void brokerHoldings(const Request&, Response&) const;      // broker_tools_routes.cc
+  void meroShareDps(const Request&, Response&) const;        // mero_share_routes.cc
+  void meroShareAuth(const Request&, Response&) const;       // mero_share_routes.cc
+  void meroSharePortfolio(const Request&, Response&) const;  // mero_share_routes.cc
   void callFunction(const Request&, Response&) const;
   void marketEvents(const Request&, Response&);
 
@@ -116,6 +119,7 @@ class Backend {
   Json applyIpo(const Json& data) const;            // ipo_routes.cc
   Json listIpoResultCompanies(const Json& data) const;
   Json checkIpoResult(const Json& data) const;
+  Json refreshApplyStatus(const Json& data) const;  // apply_status_routes.cc
 
  private:
   MarketView viewNow() const { return market_.view(clock_.now()); }

@@ -16,6 +16,7 @@
 #include "app/features/notifications/notifiers/paginated_notifications.h"
 #include "app/features/paper_trading/notifiers/paper_trading_providers.h"
 #include "app/features/portfolio/notifiers/portfolio_notifiers.h"
+#include "app/features/portfolio/repositories/mutual_fund_repository.h"
 #include "app/features/portfolio_v3/notifiers/portfolio_v3_price_providers.h"
 #include "app/features/portfolio_v3/notifiers/portfolio_v3_providers.h"
 #include "app/features/portfolio_v3/notifiers/pv3_dividend_providers.h"
@@ -67,6 +68,7 @@ const std::vector<PerUserProvider>& perUserProviders() {
       {&portfolioProvider},
       {nullptr, &transactionsProvider},
       {&selectedPortfolioIdProvider},
+      {&mutualFundsProvider},
       {&portfolioListProvider},
       {&activeTransactionsProvider},
       {&selectedPortfolioV3IdProvider},

@@ -9,6 +9,9 @@ namespace veltaro {
 // one worked out from the transactions. A device-local choice.
 enum class PortfolioStyle { classic, fresh };
 
+// Why the style sheet opens: the user asked for it, or the one-time check-in.
+enum class PortfolioStyleSheetReason { settings, checkIn };
+
 struct PortfolioStyleInfo {
   // "Classic" or "New".
   static std::string label(PortfolioStyle style);

@@ -746,6 +746,23 @@ std::function<void(const std::exception_ptr&)> failWith(const WriteKindText& kin
   };
 }
 
+// Stores `t` under a new id from the store (undone by removing it) and applies it to `h`.
+void appendTransactionWrite(CloudDocuments& docs, const std::string& txCollection,
+                            StockTransaction t, PortfolioItem& h, Writes& writes, Writes& undo) {
+  t.id = docs.newDocumentId();
+  const std::string path = txCollection + "/" + t.id;
+  writes.push_back(setWrite(path, t.toJson()));
+  undo.push_back(removeWrite(path));
+  h = PortfolioRepository::updatePortfolioItemWithTransaction(h, t);
+}
+
+// Writes the holding `h` over the document read as `before` (undone by putting it back).
+void appendHoldingWrite(const DocumentSnapshot& before, const PortfolioItem& h, Writes& writes,
+                        Writes& undo) {
+  writes.push_back(setWrite(before.path, h.toJson()));
+  undo.push_back(restoreWrite(before));
+}
+
 std::string overSold(const std::string& symbol, double units, double held) {
   return "Cannot sell " + unitsText(units) + " units of " + symbol + ": only " +
          unitsText(std::max(held, 0.0)) + " held";
@@ -908,20 +925,195 @@ void PortfolioRepository::addTransactions(const std::vector<StockTransaction>& t
         if (t.type == TransactionType::sell && t.units > h.currentUnits + kUnitsEpsilon) {
           return done(Outcome<void>::failure(refusal(overSold(t.symbol, t.units, h.currentUnits))));
         }
-        t.id = docs->newDocumentId();
-        const std::string path = txCollection + "/" + t.id;
-        writes.push_back(setWrite(path, t.toJson()));
-        undo.push_back(removeWrite(path));
-        h = updatePortfolioItemWithTransaction(h, t);
+        appendTransactionWrite(*docs, txCollection, t, h, writes, undo);
       }
-      writes.push_back(setWrite(before.path, h.toJson()));
-      undo.push_back(restoreWrite(before));
+      appendHoldingWrite(before, h, writes, undo);
     }
     commitAll(docs, std::move(writes), std::move(undo), [=](CloudStatus status) {
       if (!status.ok()) return fail(cloudFailure(status.error()));
       AppLogger::i("Batch transactions added: " + std::to_string(count));
       done(Outcome<void>::success());
     });
+  });
+}
+
+namespace {
+
+constexpr WriteKindText kImport{"Cannot import: User not logged in", "Error importing stocks",
+                                "Failed to import: "};
+
+// The batches of an import: whole stocks (runs of `writes` ending at `ends`) packed into
+// batches of at most `kMaxBatchWrites`; a stock larger than one batch is split on its own.
+std::vector<std::size_t> batchEnds(const std::vector<std::size_t>& stockEnds) {
+  std::vector<std::size_t> cuts;
+  std::size_t start = 0, last = 0;
+  for (std::size_t end : stockEnds) {
+    if (end - start > PortfolioRepository::kMaxBatchWrites && last > start) {
+      cuts.push_back(last);
+      start = last;
+    }
+    while (end - start > PortfolioRepository::kMaxBatchWrites) {
+      start += PortfolioRepository::kMaxBatchWrites;
+      cuts.push_back(start);
+    }
+    last = end;
+  }
+  if (last > start) cuts.push_back(last);
+  return cuts;
+}
+
+// Commits the batches ending at `cuts[index...]`; a failure undoes the batches before it.
+void commitCuts(std::shared_ptr<CloudDocuments> docs, std::shared_ptr<const Writes> writes,
+                std::shared_ptr<const Writes> undo,
+                std::shared_ptr<const std::vector<std::size_t>> cuts, std::size_t index,
+                std::function<void(CloudStatus)> done) {
+  if (index >= cuts->size()) {
+    done(CloudDone{});
+    return;
+  }
+  const std::size_t start = index == 0 ? 0 : (*cuts)[index - 1];
+  const std::size_t end = (*cuts)[index];
+  docs->commit(batchOf(*writes, start, end), [=](CloudStatus status) {
+    if (status.ok()) {
+      commitCuts(docs, writes, undo, cuts, index + 1, done);
+      return;
+    }
+    if (start == 0) {
+      done(status);
+      return;
+    }
+    auto back =
+        std::make_shared<Writes>(undo->rend() - static_cast<std::ptrdiff_t>(start), undo->rend());
+    commitInBatches(docs, back, nullptr, 0, [done, status](CloudStatus undone) {
+      if (!undone.ok()) {
+        AppLogger::e("Undoing a partly written import failed", cloudFailure(undone.error()));
+      }
+      done(status);
+    });
+  });
+}
+
+// Reads the transactions of each symbol in one portfolio, one query after the other.
+void queryEach(std::shared_ptr<CloudDocuments> docs, std::string collection,
+               std::string portfolioId, std::vector<std::string> symbols,
+               std::function<void(CloudResult<std::vector<QuerySnapshot>>)> done,
+               std::vector<QuerySnapshot> got = {}) {
+  if (got.size() == symbols.size()) {
+    done(std::move(got));
+    return;
+  }
+  const std::string symbol = symbols[got.size()];
+  docs->query(Query::collection(collection)
+                  .whereEqualTo("portfolioId", portfolioId)
+                  .whereEqualTo("symbol", symbol),
+              [docs, collection, portfolioId, symbols = std::move(symbols), done = std::move(done),
+               got = std::move(got)](CloudResult<QuerySnapshot> traded) mutable {
+                if (!traded.ok()) {
+                  done(traded.error());
+                  return;
+                }
+                got.push_back(std::move(traded).value());
+                queryEach(docs, std::move(collection), std::move(portfolioId), std::move(symbols),
+                          std::move(done), std::move(got));
+              });
+}
+
+}  // namespace
+
+void PortfolioRepository::importTransactions(const std::string& portfolioId,
+                                             const std::vector<std::string>& replaceSymbols,
+                                             const std::vector<StockTransaction>& transactions,
+                                             std::function<void(Outcome<void>)> done) {
+  const std::string uid = currentUid();
+  if (uid.empty()) return refuseSignedOut(kImport, done);
+  for (const StockTransaction& t : transactions) {
+    if (auto why = invalidTransaction(t)) {
+      return done(Outcome<void>::failure(refusal(t.symbol + ": " + *why)));
+    }
+    if (t.portfolioId != portfolioId || t.type != TransactionType::buy) {
+      return done(Outcome<void>::failure(refusal("Invalid import of " + t.symbol)));
+    }
+  }
+  // One group per stock: the replaced ones' old records first, in the order given.
+  std::vector<std::string> symbols;
+  std::map<std::string, std::vector<StockTransaction>> buys;
+  for (const std::string& symbol : replaceSymbols) {
+    if (buys.try_emplace(symbol).second) symbols.push_back(symbol);
+  }
+  for (const StockTransaction& t : transactions) {
+    auto [it, added] = buys.try_emplace(t.symbol);
+    if (added) symbols.push_back(t.symbol);
+    it->second.push_back(t);
+  }
+  std::vector<std::string> paths;
+  for (const std::string& symbol : symbols) {
+    auto path = cloud_path::join({"users", uid, "holdings", portfolioId + "_" + symbol});
+    if (!path || portfolioId.empty()) {
+      return done(Outcome<void>::failure(refusal("Invalid symbol or portfolio: " + symbol)));
+    }
+    paths.push_back(*path);
+  }
+  const std::set<std::string> replaced(replaceSymbols.begin(), replaceSymbols.end());
+  auto docs = services_.documents;
+  auto fail = failWith(kImport, done);
+  const std::string txCollection = collectionOf(uid, "transactions");
+  const std::vector<std::string> replaceList(replaced.begin(), replaced.end());
+  // Everything is read before anything is written: the holdings, and the old transactions of
+  // the replaced stocks (kept in the undo list).
+  getAll(docs, paths, [=](CloudResult<std::vector<DocumentSnapshot>> holdings) {
+    if (!holdings.ok()) return fail(cloudFailure(holdings.error()));
+    queryEach(docs, txCollection, portfolioId, replaceList,
+              [=](CloudResult<std::vector<QuerySnapshot>> old) {
+                if (!old.ok()) return fail(cloudFailure(old.error()));
+                std::map<std::string, const QuerySnapshot*> oldOf;
+                for (std::size_t i = 0; i < replaceList.size(); ++i) {
+                  oldOf[replaceList[i]] = &old.value()[i];
+                }
+                Writes writes, undo;
+                std::vector<std::size_t> stockEnds;
+                for (std::size_t i = 0; i < symbols.size(); ++i) {
+                  const std::string& symbol = symbols[i];
+                  const DocumentSnapshot& before = holdings.value()[i];
+                  const bool replacing = replaced.count(symbol) > 0;
+                  if (replacing) {
+                    for (const DocumentSnapshot& doc : oldOf.at(symbol)->docs) {
+                      writes.push_back(removeWrite(doc.path));
+                      undo.push_back(restoreWrite(doc));
+                    }
+                  }
+                  const std::vector<StockTransaction>& group = buys.at(symbol);
+                  if (group.empty()) {
+                    writes.push_back(removeWrite(before.path));
+                    undo.push_back(restoreWrite(before));
+                    stockEnds.push_back(writes.size());
+                    continue;
+                  }
+                  PortfolioItem h;
+                  h.symbol = h.name = symbol;
+                  h.portfolioId = portfolioId;
+                  if (before.exists && !replacing) {
+                    try {
+                      h = PortfolioItem::fromJson(before.data);
+                    } catch (...) {
+                      return fail(std::current_exception());
+                    }
+                  }
+                  for (const StockTransaction& t : group) {
+                    appendTransactionWrite(*docs, txCollection, t, h, writes, undo);
+                  }
+                  appendHoldingWrite(before, h, writes, undo);
+                  stockEnds.push_back(writes.size());
+                }
+                const std::size_t count = transactions.size();
+                commitCuts(docs, std::make_shared<const Writes>(std::move(writes)),
+                           std::make_shared<const Writes>(std::move(undo)),
+                           std::make_shared<const std::vector<std::size_t>>(batchEnds(stockEnds)),
+                           0, [=](CloudStatus status) {
+                             if (!status.ok()) return fail(cloudFailure(status.error()));
+                             AppLogger::i("Imported " + std::to_string(count) + " transactions");
+                             done(Outcome<void>::success());
+                           });
+              });
   });
 }
 

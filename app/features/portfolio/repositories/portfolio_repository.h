@@ -76,6 +76,15 @@ class PortfolioRepository {
   // it touches is brought up to date; all of it or none of it is written.
   virtual void addTransactions(const std::vector<StockTransaction>& transactions,
                                std::function<void(Outcome<void>)> done);
+  // The file import's write into one portfolio: every holding of `replaceSymbols` with all its
+  // transactions is deleted and the buys are stored with their holdings brought up to date
+  // (those of a replaced symbol built afresh). A change that fits one batch is one batch; a
+  // larger one is split by whole stocks, and a failed batch undoes the earlier ones, so a
+  // failed import leaves the portfolio as it was.
+  virtual void importTransactions(const std::string& portfolioId,
+                                  const std::vector<std::string>& replaceSymbols,
+                                  const std::vector<StockTransaction>& transactions,
+                                  std::function<void(Outcome<void>)> done);
   // Replaces the stored transaction of the same id and rebuilds the holdings it belonged to and
   // belongs to now, in one batch.
   virtual void updateTransaction(const StockTransaction& transaction,

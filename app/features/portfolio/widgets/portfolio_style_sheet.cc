@@ -10,10 +10,12 @@
 #include "app/core/theme/app_colors.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/discard.h"
+#include "app/core/ui/toolkit.h"
 #include "app/core/widgets/app_button.h"
 #include "app/core/widgets/app_snack_bar.h"
 #include "app/features/portfolio/notifiers/portfolio_style_notifier.h"
 #include "app/features/portfolio/services/classic_holdings_sync.h"
+#include "app/features/portfolio/services/portfolio_style_store.h"
 #include "app/features/profile/widgets/widget_lifetime.h"
 
 namespace veltaro {
@@ -26,6 +28,7 @@ struct StyleSheet {
   PortfolioStyle current = PortfolioStyle::fresh;
   PortfolioStyle selected = PortfolioStyle::fresh;
   bool switching = false;
+  PortfolioStyleSheetReason reason = PortfolioStyleSheetReason::settings;
   std::optional<std::string> error;
   ProviderContainer* container = nullptr;
   ui::ModalRef modal;
@@ -38,9 +41,12 @@ void rebuild(const std::shared_ptr<StyleSheet>& s);
 void confirm(const std::shared_ptr<StyleSheet>& s) {
   if (s->switching) return;
   if (s->selected == s->current) {
+    ui::Haptics::lightImpact();
+    if (s->reason == PortfolioStyleSheetReason::checkIn) PortfolioStyleStore::markCheckInDone();
     s->modal.close(s->current);
     return;
   }
+  ui::Haptics::mediumImpact();
   s->switching = true;
   s->error.reset();
   rebuild(s);
@@ -80,7 +86,7 @@ Gtk::Widget* option(const std::shared_ptr<StyleSheet>& s, PortfolioStyle style,
       ui::gap(4), ui::text(subtitle, AppTextStyle::text12Regular().textSecondary())};
   if (s->current == style) {
     texts.push_back(ui::gap(8));
-    texts.push_back(ui::badge("Current", {.color = kBrandGreen}));
+    texts.push_back(ui::badge("Using now", {.color = kBrandGreen}));
   }
   auto* card = ui::box(
       ui::column(std::move(texts)),
@@ -103,9 +109,14 @@ Gtk::Widget* option(const std::shared_ptr<StyleSheet>& s, PortfolioStyle style,
 
 Gtk::Widget* content(const std::shared_ptr<StyleSheet>& s) {
   std::weak_ptr<StyleSheet> weak = s;
+  const bool checkIn = s->reason == PortfolioStyleSheetReason::checkIn;
   ui::Children children{
-      ui::text("Portfolio style", AppTextStyle::text18SemiBold().textPrimary()), ui::gap(4),
-      ui::text("Pick the one that feels easier to you.",
+      ui::text(checkIn ? "How is the new portfolio?" : "Portfolio style",
+               AppTextStyle::text18SemiBold().textPrimary()),
+      ui::gap(4),
+      ui::text(checkIn ? "We gave your portfolio a fresh look. If the old one felt easier, you "
+                         "can go back to it."
+                       : "Pick the one that feels easier to you.",
                AppTextStyle::text13Regular().textSecondary()),
       ui::gap(16),
       ui::row({ui::expanded(option(s, PortfolioStyle::fresh, "Clean and simple, with a chart")),
@@ -117,18 +128,19 @@ Gtk::Widget* content(const std::shared_ptr<StyleSheet>& s) {
     children.push_back(ui::text(*s->error, AppTextStyle::text13Medium().loss()));
   }
   children.push_back(ui::gap(16));
-  children.push_back(
-      customButton({.label = portfolioStyleButtonLabel(s->current, s->selected, s->switching),
-                    .onPressed =
-                        [weak] {
-                          if (auto t = weak.lock()) confirm(t);
-                        },
-                    .icon = s->selected == s->current ? "check" : "arrow-left-right",
-                    .height = 46,
-                    .loading = s->switching,
-                    .name = "portfolio-style-confirm"}));
+  children.push_back(customButton(
+      {.label = portfolioStyleButtonLabel(s->current, s->selected, s->switching, s->reason),
+       .onPressed =
+           [weak] {
+             if (auto t = weak.lock()) confirm(t);
+           },
+       .icon = s->selected == s->current ? "check" : "arrow-left-right",
+       .height = 46,
+       .loading = s->switching,
+       .name = "portfolio-style-confirm"}));
   children.push_back(ui::gap(8));
-  children.push_back(ui::text("Your shares and numbers stay the same.",
+  children.push_back(ui::text(checkIn ? "You can change this any time in Settings."
+                                      : "Your shares and numbers stay the same.",
                               AppTextStyle::text12Regular().textTertiary(),
                               {.align = ui::TextAlign::center}));
   return ui::padding(ui::column(std::move(children)), Insets::only(4, 20, 20, 20));
@@ -145,15 +157,20 @@ void rebuild(const std::shared_ptr<StyleSheet>& s) {
 }  // namespace
 
 std::string portfolioStyleButtonLabel(PortfolioStyle current, PortfolioStyle selected,
-                                      bool switching) {
+                                      bool switching, PortfolioStyleSheetReason reason) {
   if (switching) return "Switching...";
+  if (selected == current && reason == PortfolioStyleSheetReason::checkIn) {
+    return "Keep the new one";
+  }
   if (selected == current) return "Keep " + PortfolioStyleInfo::label(current);
   return "Switch to " + PortfolioStyleInfo::label(selected);
 }
 
 void showPortfolioStyleSheet(ui::OverlayLayer& overlay, ProviderContainer& container,
-                             Gtk::Widget* context, std::function<void(PortfolioStyle)> done) {
+                             Gtk::Widget* context, std::function<void(PortfolioStyle)> done,
+                             PortfolioStyleSheetReason reason) {
   auto s = std::make_shared<StyleSheet>();
+  s->reason = reason;
   s->current = container.read(portfolioStyleProvider);
   s->selected = s->current;
   s->container = &container;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/core/router/app_routes.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/page_host.h"
@@ -10,6 +11,11 @@
 #include "app/core/widgets/app_dialogs.h"
 #include "app/core/widgets/app_snack_bar.h"
 #include "app/features/market/notifiers/market_summary_providers.h"
+#include "app/features/portfolio/notifiers/portfolio_style_notifier.h"
+#include "app/features/portfolio/widgets/portfolio_style_sheet.h"
+#include "app/features/portfolio_import/widgets/pv3_file_import_sheet.h"
+#include "app/features/portfolio_import/widgets/pv3_import_chooser_sheet.h"
+#include "app/features/portfolio_import/widgets/pv3_sync_sheet.h"
 #include "app/features/portfolio_v3/notifiers/portfolio_v3_price_providers.h"
 #include "app/features/portfolio_v3/notifiers/portfolio_v3_providers.h"
 #include "app/features/portfolio_v3/notifiers/pv3_dividend_providers.h"
@@ -104,6 +110,66 @@ Gtk::Widget* menuEntry(const std::string& icon, const std::string& title,
 }
 
 }  // namespace
+
+void PortfolioV3Page::start(ui::BuildContext& ctx) {
+  container_ = &ctx.container();
+  checkIn_ = std::make_unique<PortfolioStyleCheckIn>(PortfolioStyleCheckIn::Page{
+      .shown = [this] { return mounted(); },
+      .onTop =
+          [this] { return mounted() && host()->top() == this && !host()->overlay().hasModal(); },
+      .open =
+          [this] {
+            ui::Haptics::lightImpact();
+            openStyleSheet(PortfolioStyleSheetReason::checkIn);
+          }});
+  // The intro step shows nothing on this system, so the count is never restarted here.
+  checkIn_->scheduleStyleCheckIn(ctx.read(portfolioStyleProvider), false);
+}
+
+void PortfolioV3Page::dispose() {
+  if (checkIn_) checkIn_->dispose();
+}
+
+void PortfolioV3Page::openStyleSheet(PortfolioStyleSheetReason reason) {
+  if (!mounted() || container_ == nullptr) return;
+  const PortfolioStyle current = container_->read(portfolioStyleProvider);
+  auto alive = lifetime();
+  showPortfolioStyleSheet(
+      host()->overlay(), *container_, host(),
+      [alive, current](PortfolioStyle chosen) {
+        if (!alive.alive() || chosen == current) return;
+        router().pushReplacement(portfolioPathFor(chosen));
+      },
+      reason);
+}
+
+void PortfolioV3Page::openSync(ui::BuildContext& ctx, const std::string& portfolioId) {
+  auto alive = lifetime();
+  Gtk::Widget* anchor = host();
+  Pv3SyncSheet::show(ctx, portfolioId, [alive, anchor](std::optional<int> added) {
+    if (!alive.alive() || !added || *added <= 0) return;
+    SnackBarExtension::showSuccessSnackBar(
+        anchor, *added == 1 ? "Added 1 transaction from MeroShare"
+                            : "Added " + std::to_string(*added) + " transactions from MeroShare");
+  });
+}
+
+void PortfolioV3Page::openImportChooser(ui::BuildContext& ctx, const Portfolio& p) {
+  auto alive = lifetime();
+  Pv3ImportChooserSheet::show(ctx,
+                              [this, ctx, p, alive](std::optional<ImportChoice> choice) mutable {
+                                if (!alive.alive() || !choice) return;
+                                if (*choice == ImportChoice::meroShareAuto) {
+                                  openSync(ctx, p.id);
+                                } else {
+                                  openFileImport(ctx, p);
+                                }
+                              });
+}
+
+void PortfolioV3Page::openFileImport(ui::BuildContext& ctx, const Portfolio& p) {
+  Pv3FileImportSheet::show(ctx, p.id, p.name);
+}
 
 bool PortfolioV3Page::refresh() {
   if (container_ == nullptr) return false;
@@ -228,7 +294,7 @@ void PortfolioV3Page::openOverflowMenu(ui::BuildContext& ctx, const Portfolio& p
   const std::string title = Pv3Format::titleCase(p.name);
   showPv3Sheet(
       ctx,
-      [this, ctx, alive, title](ui::ModalRef modal, SheetBody&) -> Gtk::Widget* {
+      [this, ctx, alive, title, p](ui::ModalRef modal, SheetBody&) -> Gtk::Widget* {
         auto then = [modal, alive](std::function<void()> f) {
           return [modal, alive, f] {
             modal.close(std::any(std::function<void()>([alive, f] {
@@ -243,8 +309,15 @@ void PortfolioV3Page::openOverflowMenu(ui::BuildContext& ctx, const Portfolio& p
                  {menuEntry("receipt", "Transaction log", "Every buy, sell, bonus and dividend",
                             then([this, ctx]() mutable { openTransactionLog(ctx); })),
                   ui::gap(8),
+                  menuEntry("download", "Import", "From MeroShare, or a CSV file",
+                            then([this, ctx, p]() mutable { openImportChooser(ctx, p); })),
+                  ui::gap(8),
                   menuEntry("sliders-horizontal", "How we calculate", "Tax rate and selling costs",
-                            then([ctx]() mutable { Pv3CalculationSettingsSheet::show(ctx); }))})},
+                            then([ctx]() mutable { Pv3CalculationSettingsSheet::show(ctx); })),
+                  ui::gap(8),
+                  menuEntry(
+                      "arrow-left-right", "Portfolio style", "Go back to the classic portfolio",
+                      then([this] { openStyleSheet(PortfolioStyleSheetReason::settings); }))})},
             modal);
       },
       pv3RunClosingAction);
@@ -307,6 +380,15 @@ Gtk::Widget* PortfolioV3Page::header(ui::BuildContext& ctx, const Portfolio& p) 
                "portfolio-selector")),
            ui::gap(8),
            pv3Pressable(
+               ui::row({ui::icon("refresh-cw", 14, colour), ui::gap(5),
+                        ui::text("Sync", pv3Text(12, 600).color(colour))}),
+               [this, ctx, id = p.id]() mutable { openSync(ctx, id); }, "sync",
+               BoxStyle{.color = colour.withOpacityFactor(0.13),
+                        .radius = 20,
+                        .padding = Insets::symmetric(12, 8),
+                        .border = Border{1, colour.withOpacityFactor(0.30)}}),
+           ui::gap(6),
+           pv3Pressable(
                ui::icon("share-2", 18, AppColors::textPrimary()),
                [ctx]() mutable { showPv3ShareSheet(ctx); }, "share", round),
            ui::gap(6),
@@ -329,10 +411,16 @@ Gtk::Widget* PortfolioV3Page::emptyState(ui::BuildContext& ctx, const Portfolio&
            ui::text("Bring in your shares", pv3Text(20, 700).textPrimary(),
                     {.align = ui::TextAlign::center}),
            ui::gap(8),
-           ui::text("Add your buys, sales, bonus shares and dividends and we work out "
-                    "every holding for you.",
+           ui::text("Link MeroShare once and we bring in every stock and transaction for you, "
+                    "with the right dates.",
                     pv3Text(12).textSecondary().height(1.55), {.align = ui::TextAlign::center}),
            ui::gap(20),
+           pv3PrimaryButton({.label = "Sync from MeroShare",
+                             .icon = "refresh-cw",
+                             .onPressed = [this, ctx, id]() mutable { openSync(ctx, id); },
+                             .color = colour,
+                             .name = "sync-from-meroshare"}),
+           ui::gap(10),
            pv3SecondaryButton(
                {.label = "Add a transaction manually",
                 .icon = "pencil",

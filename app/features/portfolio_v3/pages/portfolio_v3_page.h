@@ -6,6 +6,7 @@
 
 #include "app/core/ui/page.h"
 #include "app/features/portfolio/models/portfolio_models.h"
+#include "app/features/portfolio/services/portfolio_style_check_in.h"
 #include "app/features/portfolio_v3/models/dividend_estimates.h"
 #include "app/features/portfolio_v3/models/holding.h"
 #include "app/features/portfolio_v3/widgets/pv3_kit.h"
@@ -19,6 +20,8 @@ namespace veltaro {
 class PortfolioV3Page : public ui::Page {
  public:
   Gtk::Widget* buildPhone(ui::BuildContext& ctx) override;
+  void start(ui::BuildContext& ctx) override;
+  void dispose() override;
   bool refresh() override;
 
  private:
@@ -40,6 +43,12 @@ class PortfolioV3Page : public ui::Page {
   void confirmRemoveHolding(ui::BuildContext& ctx, const std::string& symbol);
   void openTransactionLog(ui::BuildContext& ctx);
   void openOverflowMenu(ui::BuildContext& ctx, const Portfolio& portfolio);
+  // The depository sync into the portfolio; a sync that added transactions says how many.
+  void openSync(ui::BuildContext& ctx, const std::string& portfolioId);
+  void openImportChooser(ui::BuildContext& ctx, const Portfolio& portfolio);
+  void openFileImport(ui::BuildContext& ctx, const Portfolio& portfolio);
+  // The style sheet; after a switch the page gives way to the other style's page.
+  void openStyleSheet(PortfolioStyleSheetReason reason);
   void openSortSheet(ui::BuildContext& ctx);
   void openFilterSheet(ui::BuildContext& ctx);
   // Writes the estimate as a dividend transaction of the portfolio.
@@ -52,6 +61,7 @@ class PortfolioV3Page : public ui::Page {
   bool chartOpen_ = false;
   std::shared_ptr<Pv3ChartTouch> chartTouch_ = std::make_shared<Pv3ChartTouch>();
   ProviderContainer* container_ = nullptr;
+  std::unique_ptr<PortfolioStyleCheckIn> checkIn_;
   // The amounts last on screen, so a rebuilt figure counts from them.
   std::shared_ptr<Pv3AmountMemory> amounts_ = std::make_shared<Pv3AmountMemory>();
 };

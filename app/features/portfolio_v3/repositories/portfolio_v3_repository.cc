@@ -351,6 +351,17 @@ void PortfolioV3Repository::addTransaction(const StockTransaction& transaction,
 
 void PortfolioV3Repository::addTransactions(const std::vector<StockTransaction>& list,
                                             std::function<void(Outcome<int>)> done) {
+  writeTransactions(list, false, std::move(done));
+}
+
+void PortfolioV3Repository::importTransactions(const std::vector<StockTransaction>& list,
+                                               std::function<void(Outcome<int>)> done) {
+  writeTransactions(list, true, std::move(done));
+}
+
+void PortfolioV3Repository::writeTransactions(const std::vector<StockTransaction>& list,
+                                              bool undoOnFailure,
+                                              std::function<void(Outcome<int>)> done) {
   auto fail = [done](std::exception_ptr e) { done(Outcome<int>::failure(std::move(e))); };
   auto transactions = collection("transactions", fail);
   if (!transactions) return;
@@ -366,13 +377,35 @@ void PortfolioV3Repository::addTransactions(const std::vector<StockTransaction>&
                                     transactionFields(t)});
   }
   commitInBatches(docs, writes, 0, [=](CloudStatus status, std::size_t committed) {
-    if (!status.ok()) {
+    if (status.ok()) {
+      done(Outcome<int>::success(static_cast<int>(total)));
+      return;
+    }
+    if (!undoOnFailure) {
       fail(batchFailure(status.error(), committed, total,
                         "Saved " + std::to_string(committed) + " of " + std::to_string(total) +
                             " transactions; the rest were not saved."));
       return;
     }
-    done(Outcome<int>::success(static_cast<int>(total)));
+    const CloudError error = status.error();
+    if (committed == 0) return fail(cloudFailure(error));
+    // Take back what the earlier batches wrote.
+    auto undo = std::make_shared<std::vector<DocumentWrite>>();
+    for (std::size_t i = 0; i < committed; ++i) {
+      undo->push_back(DocumentWrite{WriteKind::remove, (*writes)[i].path, CloudJson::object()});
+    }
+    commitInBatches(docs, undo, 0, [=](CloudStatus undone, std::size_t removed) {
+      if (!undone.ok()) {
+        AppLogger::e("PortfolioV3Repository: undoing a failed import stopped after " +
+                     std::to_string(removed) + " of " + std::to_string(committed) + ": " +
+                     undone.error().toString());
+        fail(batchFailure(error, committed - removed, total,
+                          "Saved " + std::to_string(committed - removed) + " of " +
+                              std::to_string(total) + " transactions; the rest were not saved."));
+        return;
+      }
+      fail(cloudFailure(error));
+    });
   });
 }
 

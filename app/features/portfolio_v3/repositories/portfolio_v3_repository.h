@@ -83,6 +83,12 @@ class PortfolioV3Repository {
   // PartialWriteError naming how many went in.
   virtual void addTransactions(const std::vector<StockTransaction>& transactions,
                                std::function<void(Outcome<int>)> done);
+  // An import's write: the list in batches, in order, all of it or none of it. When a later
+  // batch fails, the documents of the earlier ones are deleted again and the call fails with
+  // the store's error, so a failed import leaves the portfolio as it was. Gives the number
+  // written.
+  virtual void importTransactions(const std::vector<StockTransaction>& transactions,
+                                  std::function<void(Outcome<int>)> done);
   // Replaces every field of the stored record (not its id); a missing document fails.
   virtual void updateTransaction(const StockTransaction& transaction,
                                  std::function<void(Outcome<void>)> done);
@@ -100,6 +106,10 @@ class PortfolioV3Repository {
 
  private:
   std::string uid() const;
+  // The list in batches; a failure part-way is a PartialWriteError, or with `undoOnFailure`
+  // the earlier batches are taken back and the store's error is reported.
+  void writeTransactions(const std::vector<StockTransaction>& list, bool undoOnFailure,
+                         std::function<void(Outcome<int>)> done);
   // The user's collection, or none after failing `fail` with "Not signed in".
   std::optional<std::string> collection(const char* name,
                                         const std::function<void(std::exception_ptr)>& fail) const;

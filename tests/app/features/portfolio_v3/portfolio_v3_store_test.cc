@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "app/core/network/veltaro_api_client.h"
+#include "app/features/portfolio/services/portfolio_import_service.h"
+#include "app/features/portfolio_import/services/file_import_service.h"
 #include "app/features/portfolio_v3/notifiers/portfolio_v3_price_providers.h"
 #include "app/features/portfolio_v3/notifiers/portfolio_v3_providers.h"
 #include "app/features/portfolio_v3/notifiers/pv3_dividend_providers.h"
@@ -242,6 +244,38 @@ TEST(PortfolioV3Fingerprint, ReadsWhatFollowsTheFirstMarker) {
 }
 
 // ----- selection and price providers -----
+
+// An import into the new style: all or nothing, and a row already brought in is left out.
+TEST_F(PortfolioV3StoreTest, FileImportIsWholeAndSkipsRowsAlreadyImported) {
+  Portfolio p = create("Main");
+  ASSERT_EQ(run<int>([&](auto d) { repo->addTransactions(many(p.id, 2), d); }).value(), 2);
+  // The second batch of 549 fails: the first one is taken back.
+  docs->commits = 0;
+  docs->failCommit = 2;
+  auto failed = run<int>([&](auto d) { repo->importTransactions(many(p.id, 549), d); });
+  ASSERT_FALSE(failed.ok());
+  EXPECT_NE(errorText(failed.error()).find("connection lost"), std::string::npos);
+  EXPECT_EQ(stored(p.id), 2u);
+  docs->failCommit = 0;
+
+  FileImportService service(repo);
+  std::string csv = "Symbol,TMS Balance,LTP\nNABIL,10,500\nADBL,4,0\nHIDCL,20,200\n";
+  auto preview = PortfolioImportService::parseCsv(csv, {}, p.id);
+  auto first = run<FileImportPlan>([&](auto d) { service.import(preview, d); });
+  ASSERT_TRUE(first.ok()) << errorText(first.error());
+  EXPECT_EQ(first.value().transactions.size(), 2u);
+  EXPECT_EQ(first.value().withoutPrice, (std::vector<std::string>{"ADBL"}));
+  EXPECT_EQ(PortfolioV3Repository::extractFingerprint(first.value().transactions[0].reason),
+            "file:HIDCL:20:200");
+  EXPECT_EQ(stored(p.id), 4u);
+  // The same file again writes nothing new; a changed row is a new buy.
+  preview = PortfolioImportService::parseCsv(csv + "UPPER,3,310\n", {}, p.id);
+  auto again = run<FileImportPlan>([&](auto d) { service.import(preview, d); });
+  ASSERT_TRUE(again.ok());
+  EXPECT_EQ(again.value().alreadyImported, (std::vector<std::string>{"HIDCL", "NABIL"}));
+  EXPECT_EQ(again.value().transactions.size(), 1u);
+  EXPECT_EQ(stored(p.id), 5u);
+}
 
 class ManualStocks : public StockNotifier {
  public:

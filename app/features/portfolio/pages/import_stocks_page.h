@@ -1,0 +1,46 @@
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+
+#include "app/core/ui/page.h"
+#include "app/features/portfolio/models/portfolio_import_models.h"
+
+namespace veltaro {
+
+// The three-step import of a depository or broker export into one classic portfolio: a guide,
+// the upload (the file is read off the main loop) and the check of prices and conflicts before
+// the import. Pops with true after an import; a failed import leaves the portfolio as it was.
+class ImportStocksPage : public ui::Page {
+ public:
+  explicit ImportStocksPage(Portfolio portfolio) : portfolio_(std::move(portfolio)) {}
+  Gtk::Widget* buildPhone(ui::BuildContext& ctx) override;
+
+  // "Confirm & Import (N)": the entries with a price or a typed price.
+  static std::string confirmLabel(const PortfolioImportPreview& preview,
+                                  const std::map<std::string, std::string>& priceTexts);
+
+ private:
+  Gtk::Widget* stepper();
+  Gtk::Widget* guideStep();
+  Gtk::Widget* uploadStep();
+  Gtk::Widget* verifyStep();
+  Gtk::Widget* bottomButton(ui::BuildContext& ctx);
+  void goToStep(int step);
+  void pickFile(ui::BuildContext& ctx);
+  void setManualWacc(bool manual);
+  void confirmImport(ui::BuildContext& ctx);
+  void runImport(ui::BuildContext& ctx, const PortfolioImportPlan& plan);
+
+  Portfolio portfolio_;
+  int step_ = 0;
+  bool isPicking_ = false;
+  bool isImporting_ = false;
+  bool manualWacc_ = false;
+  std::optional<PortfolioImportPreview> preview_;
+  std::map<std::string, PortfolioImportConflictResolution> resolutions_;
+  std::map<std::string, std::string> priceTexts_;
+};
+
+}  // namespace veltaro

@@ -1,0 +1,311 @@
+#include "app/features/portfolio/pages/portfolio_page.h"
+
+#include <glibmm/main.h>
+#include <gtkmm/entry.h>
+
+#include "app/core/router/app_routes.h"
+#include "app/core/theme/app_colors.h"
+#include "app/core/ui/builders.h"
+#include "app/core/ui/page_host.h"
+#include "app/core/ui/toolkit.h"
+#include "app/core/widgets/app_dialogs.h"
+#include "app/core/widgets/app_snack_bar.h"
+#include "app/core/widgets/custom_container.h"
+#include "app/features/market/notifiers/market_summary_providers.h"
+#include "app/features/portfolio/notifiers/portfolio_notifiers.h"
+#include "app/features/portfolio/notifiers/portfolio_style_notifier.h"
+#include "app/features/portfolio/pages/import_stocks_page.h"
+#include "app/features/portfolio/services/classic_holdings_sync.h"
+#include "app/features/portfolio/widgets/add_transaction_sheet.h"
+#include "app/features/portfolio/widgets/portfolio_item_card.h"
+#include "app/features/portfolio/widgets/portfolio_style_sheet.h"
+#include "app/features/portfolio/widgets/portfolio_switcher.h"
+#include "app/features/stock/notifiers/stock_notifier.h"
+
+namespace veltaro {
+
+namespace {
+
+constexpr Color kBrand = Color::hex(0x009E72);
+
+const char* const kInstructions[] = {
+    "Swipe left on any stock to remove it from your portfolio.",
+    "Tap the bottom \"+\" icon to create or add another portfolio. The selected portfolio will be "
+    "shown on the live dashboard.",
+    "Use the top \"+\" icon to add new stocks to your portfolio.",
+    "To edit any transaction: Open History \u2192 tap the stock \u2192 use the Edit option "
+    "available at the top-left corner."};
+
+Gtk::Widget* bullet(const std::string& text, const AppTextStyle& style) {
+  return ui::row(
+      {ui::text("\u2022", style), ui::gap(8), ui::expanded(ui::text(text, style, {.wrap = true}))},
+      {.cross = ui::CrossAxis::start});
+}
+
+Gtk::Widget* brandButton(const std::string& label, std::function<void()> onTap,
+                         const std::string& name) {
+  return ui::tap(
+      ui::box(ui::text(label, AppTextStyle::text14SemiBold().color(Color::hex(0xFFFFFF)),
+                       {.align = ui::TextAlign::center}),
+              BoxStyle{.color = kBrand, .radius = 10, .padding = Insets::symmetric(18, 12)}),
+      std::move(onTap), {.name = name});
+}
+
+}  // namespace
+
+void PortfolioPage::start(ui::BuildContext& ctx) {
+  container_ = &ctx.container();
+  ctx.read(portfoliosProvider);
+  ClassicHoldingsSync::run(ctx.container());
+}
+
+bool PortfolioPage::refresh() {
+  if (container_ == nullptr) return false;
+  container_->notifier(portfolioProvider).refresh();
+  return true;
+}
+
+Gtk::Widget* PortfolioPage::instructionsNote() {
+  ui::Children col = {ui::row({ui::icon("info", 14, AppColors::textSecondary()), ui::gap(6),
+                               ui::text("Note", AppTextStyle::text14SemiBold().textPrimary())}),
+                      ui::gap(6)};
+  for (const char* line : kInstructions) {
+    col.push_back(bullet(line, AppTextStyle::text12Regular().textTertiary()));
+    col.push_back(ui::gap(4));
+  }
+  return ui::box(
+      ui::column(std::move(col)),
+      BoxStyle{.radius = 12, .padding = Insets::all(12), .border = Border{1, AppColors::border()}});
+}
+
+void PortfolioPage::showInfoDialog() {
+  host()->overlay().showDialog([](ui::ModalRef modal) -> Gtk::Widget* {
+    ui::Children col = {
+        ui::row({ui::icon("info", 18, kBrand), ui::gap(8),
+                 ui::text("Instructions", AppTextStyle::text16SemiBold().textPrimary())}),
+        ui::gap(12)};
+    for (const char* line : kInstructions) {
+      col.push_back(bullet(line, AppTextStyle::text14Regular().textSecondary()));
+      col.push_back(ui::gap(6));
+    }
+    col.push_back(
+        ui::align(ui::tap(ui::text("Got it", AppTextStyle::text14SemiBold().color(kBrand)),
+                          [modal] { modal.close(); }, {.name = "got-it"}),
+                  ui::Alignment::centerRight));
+    return ui::padding(ui::column(std::move(col)), Insets::all(20));
+  });
+}
+
+void PortfolioPage::showAddStock(ui::BuildContext& ctx) {
+  const std::optional<Portfolio>& selected = ctx.read(selectedPortfolioProvider);
+  if (!selected) {
+    SnackBarExtension::showErrorSnackBar(host(), "Please create a portfolio first");
+    return;
+  }
+  AddTransactionBottomSheet::showAsBottomSheet(ctx, selected->id);
+}
+
+void PortfolioPage::openImport(ui::BuildContext& ctx) {
+  const std::optional<Portfolio>& selected = ctx.read(selectedPortfolioProvider);
+  if (!selected) {
+    SnackBarExtension::showErrorSnackBar(host(), "Please create a portfolio first");
+    return;
+  }
+  auto alive = lifetime();
+  host()->push(std::make_unique<ImportStocksPage>(*selected), [this, alive](std::any r) {
+    const bool* imported = std::any_cast<bool>(&r);
+    if (imported && *imported && alive.alive()) refresh();
+  });
+}
+
+void PortfolioPage::recalculate(ui::BuildContext& ctx) {
+  ui::Haptics::mediumImpact();
+  auto alive = lifetime();
+  ctx.notifier(portfolioProvider).recalculateAllHoldings([this, alive](Outcome<void> r) {
+    if (!alive.alive()) return;
+    if (r.ok()) {
+      SnackBarExtension::showSuccessSnackBar(host(), "Portfolio recalculated successfully");
+    } else {
+      // A failed rebuild is reported, never shown as done.
+      SnackBarExtension::showErrorSnackBar(host(),
+                                           "Failed to recalculate: " + describeError(r.error()));
+    }
+    ui::Haptics::lightImpact();
+  });
+}
+
+void PortfolioPage::openMenu(ui::BuildContext& ctx, Gtk::Widget* anchor) {
+  auto alive = lifetime();
+  host()->overlay().showMenu(
+      anchor,
+      {{.label = "Try the new portfolio", .icon = "sparkles", .color = kBrand},
+       {.label = "Import Stocks", .icon = "upload"},
+       {.label = "Recalculate Holdings", .icon = "refresh-cw"},
+       {.label = "Instructions", .icon = "info"}},
+      [this, ctx, alive](std::optional<std::size_t> chosen) mutable {
+        if (!chosen || !alive.alive()) return;
+        switch (*chosen) {
+          case 0: {
+            ui::Haptics::selectionClick();
+            showPortfolioStyleSheet(host()->overlay(), ctx.container(), host(),
+                                    [alive](PortfolioStyle style) {
+                                      if (alive.alive() && style == PortfolioStyle::fresh) {
+                                        router().pushReplacement(portfolioPathFor(style));
+                                      }
+                                    });
+            break;
+          }
+          case 1:
+            openImport(ctx);
+            break;
+          case 2:
+            recalculate(ctx);
+            break;
+          default:
+            showInfoDialog();
+        }
+      },
+      {.minWidth = 220});
+}
+
+void PortfolioPage::confirmDelete(ui::BuildContext& ctx, const PortfolioItem& item) {
+  auto alive = lifetime();
+  const std::string symbol = item.symbol, portfolioId = item.portfolioId;
+  AppDialogs::showDeleteConfirmation(
+      host(),
+      "This will remove " + symbol +
+          " and all its transactions from your portfolio. This action cannot be undone.",
+      "Delete " + symbol + "?", [this, ctx, alive, symbol, portfolioId](bool yes) mutable {
+        if (!yes || !alive.alive()) return;
+        ui::Haptics::mediumImpact();
+        ctx.notifier(portfolioProvider)
+            .deletePortfolioItem(portfolioId, symbol, [this, alive, symbol](Outcome<void> r) {
+              if (!alive.alive()) return;
+              if (r.ok()) {
+                SnackBarExtension::showSuccessSnackBar(host(), symbol + " removed from portfolio");
+              } else {
+                SnackBarExtension::showErrorSnackBar(
+                    host(), "Failed to delete: " + describeError(r.error()));
+              }
+            });
+      });
+}
+
+Gtk::Widget* PortfolioPage::holdingCard(ui::BuildContext& ctx, const PortfolioItem& item) {
+  auto open = [this, ctx, item]() mutable {
+    const std::optional<Portfolio>& selected = ctx.read(selectedPortfolioProvider);
+    if (!selected) return;
+    StockModel stock;
+    stock.symbol = item.symbol;
+    stock.securityName = item.name;
+    stock.ltp = item.lastTradedPrice;
+    if (const auto* list = ctx.read(stockProvider).data()) {
+      for (const StockModel& s : **list) {
+        if (s.symbol == item.symbol) {
+          stock = s;
+          break;
+        }
+      }
+    }
+    AddTransactionBottomSheet::showAsBottomSheet(ctx, selected->id, std::nullopt, stock);
+  };
+  return ui::named(
+      ui::stack(
+          {portfolioItemCard(ctx, item, open),
+           ui::align(ui::padding(ui::tap(ui::icon("trash-2", 16, AppColors::loss()),
+                                         [this, ctx, item]() mutable { confirmDelete(ctx, item); },
+                                         {.name = "delete-" + item.symbol}),
+                                 Insets::all(10)),
+                     ui::Alignment::bottomRight)}),
+      item.portfolioId + "_" + item.symbol);
+}
+
+Gtk::Widget* PortfolioPage::overview(ui::BuildContext& ctx) {
+  return ui::consumer(ctx, [this](ui::BuildContext& c) -> Gtk::Widget* {
+    const AppState<PortfolioItems>& items = c.watch(portfolioProvider);
+    const AppState<PortfolioSummary>& summary = c.watch(portfolioSummaryProvider);
+    ui::Children col;
+    if (const PortfolioSummary* s = summary.data()) {
+      col.push_back(portfolioSummaryCard(*s));
+    } else if (const ApiError* e = summary.errorValue()) {
+      col.push_back(ui::text("Error: " + e->message, AppTextStyle::text14Regular().loss()));
+    } else {
+      col.push_back(ui::center(ui::spinner(20, kBrand)));
+    }
+    col.push_back(ui::gap(8));
+    if (const PortfolioItems* list = items.data()) {
+      if (list->empty()) {
+        col.push_back(ui::center(ui::column(
+            {ui::center(ui::icon("bar-chart-3", 48, AppColors::textTertiary())), ui::gap(10),
+             ui::text("No holdings in this portfolio", AppTextStyle::text16SemiBold().textPrimary(),
+                      {.align = ui::TextAlign::center}),
+             ui::text("Add a stock to start tracking your investments",
+                      AppTextStyle::text12Regular().textSecondary(),
+                      {.align = ui::TextAlign::center}),
+             ui::gap(12),
+             ui::center(brandButton(
+                 "Add Your First Stock", [this, c]() mutable { showAddStock(c); },
+                 "add-first-stock"))})));
+      }
+      for (std::size_t i = 0; i < list->size(); ++i) {
+        if (i > 0) col.push_back(ui::divider());
+        col.push_back(holdingCard(c, (*list)[i]));
+      }
+    } else if (const ApiError* e = items.errorValue()) {
+      col.push_back(ui::text("Error: " + e->message, AppTextStyle::text14Regular().loss()));
+    } else {
+      col.push_back(ui::center(ui::spinner(20, kBrand)));
+    }
+    col.push_back(ui::gap(16));
+    col.push_back(instructionsNote());
+    col.push_back(ui::gap(16));
+    return ui::scroll(ui::padding(ui::column(std::move(col)), Insets::symmetric(16, 8)));
+  });
+}
+
+Gtk::Widget* PortfolioPage::buildPhone(ui::BuildContext& ctx) {
+  container_ = &ctx.container();
+  return ui::consumer(ctx, [this](ui::BuildContext& c) -> Gtk::Widget* {
+    const AppState<PortfolioList>& list = c.watch(portfoliosProvider);
+    const std::optional<Portfolio>& selected = c.watch(selectedPortfolioProvider);
+    const auto& market = c.watch(marketSummaryStreamProvider);
+    std::string subtitle = "Manage your investments";
+    if (market && market->asOf && !market->asOf->empty()) {
+      subtitle = *market->asOf;
+    } else if (selected) {
+      subtitle = selected->name;
+    }
+    const PortfolioList* portfolios = list.data();
+    const bool ready = portfolios != nullptr && !portfolios->empty();
+    std::vector<Gtk::Widget*> actions;
+    if (ready) {
+      actions.push_back(ui::tap(ui::icon("circle-plus", 22, kBrand),
+                                [this, c]() mutable { showAddStock(c); },
+                                {.tooltip = "Add Stock", .name = "add-stock"}));
+      auto anchor = std::make_shared<Gtk::Widget*>(nullptr);
+      Gtk::Widget* more = ui::tap(ui::icon("more-vertical", 20, AppColors::textPrimary()),
+                                  [this, c, anchor]() mutable { openMenu(c, *anchor); },
+                                  {.name = "portfolio-menu"});
+      *anchor = more;
+      actions.push_back(more);
+    }
+    Gtk::Widget* body = portfolioListState(
+        c, list,
+        {.icon = "folder",
+         .title = "No Portfolios Yet",
+         .text = "Create your first portfolio to start tracking your investments",
+         .action = portfolios && portfolios->empty()
+                       ? brandButton(
+                             "Create Portfolio", [c]() mutable { showCreatePortfolioDialog(c); },
+                             "create-portfolio")
+                       : nullptr});
+    if (body == nullptr) body = overview(c);
+    ui::Children col = {
+        customAppBar({.title = "Portfolio", .subtitle = subtitle, .actions = actions}),
+        ui::expanded(body)};
+    if (ready) col.push_back(portfolioSwitcher(c));
+    return ui::box(ui::column(std::move(col)), BoxStyle{.color = AppColors::background()});
+  });
+}
+
+}  // namespace veltaro

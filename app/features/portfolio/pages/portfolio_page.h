@@ -1,0 +1,32 @@
+#pragma once
+
+#include "app/core/ui/page.h"
+#include "app/features/portfolio/models/portfolio_models.h"
+
+namespace veltaro {
+
+// The classic portfolio at /portfolio: the selected portfolio's summary and stored holdings,
+// the instructions, and the switcher at the bottom; from it the user adds stocks, removes a
+// holding with its transactions, rebuilds the holdings, imports an export file and opens the
+// style sheet. Every figure comes from the classic providers.
+class PortfolioPage : public ui::Page {
+ public:
+  Gtk::Widget* buildPhone(ui::BuildContext& ctx) override;
+  void start(ui::BuildContext& ctx) override;
+  bool refresh() override;
+
+ private:
+  Gtk::Widget* overview(ui::BuildContext& ctx);
+  Gtk::Widget* holdingCard(ui::BuildContext& ctx, const PortfolioItem& item);
+  Gtk::Widget* instructionsNote();
+  void showAddStock(ui::BuildContext& ctx);
+  void showInfoDialog();
+  void openImport(ui::BuildContext& ctx);
+  void recalculate(ui::BuildContext& ctx);
+  void openMenu(ui::BuildContext& ctx, Gtk::Widget* anchor);
+  void confirmDelete(ui::BuildContext& ctx, const PortfolioItem& item);
+
+  ProviderContainer* container_ = nullptr;
+};
+
+}  // namespace veltaro

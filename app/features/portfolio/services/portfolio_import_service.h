@@ -1,0 +1,78 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/core/state/async.h"
+#include "app/core/state/lifetime.h"
+#include "app/features/portfolio/models/portfolio_import_models.h"
+#include "app/features/portfolio/services/spreadsheet_reader.h"
+
+namespace veltaro {
+
+// Reads a depository or broker export (CSV text or a workbook) into a preview of the stocks to
+// bring into one classic portfolio, finds the stocks it already holds, and turns the preview
+// and the user's choices into buy transactions. It keeps no state and writes nothing.
+//
+// A file is refused whole (nothing is imported from it) when it is larger than 5 MB, when a
+// quoted CSV cell is never closed, or when a row with a symbol has a quantity or price that is
+// text but not a number ("Row 14: quantity "12a" is not a number").
+class PortfolioImportService {
+ public:
+  static constexpr std::size_t kMaxFileBytes = 5 * 1024 * 1024;
+
+  // The whole file: CSV for the extension "csv" (any case), a workbook for any other. Every
+  // failure is a PlainException "Failed to import file: " followed by the cause's text.
+  static PortfolioImportPreview parseFileBytes(const std::string& bytes,
+                                               const std::vector<PortfolioItem>& existing,
+                                               const std::string& extension,
+                                               const std::string& portfolioId);
+  // Reads and parses the file at `path` on a worker thread; `done` runs on the main loop while
+  // `owner` lives.
+  static void parseFileAsync(LifetimeToken owner, const std::string& path,
+                             std::vector<PortfolioItem> existing, std::string portfolioId,
+                             std::function<void(Outcome<PortfolioImportPreview>)> done);
+  // Reads the file at `path` whole (refusing one over the limit) and parses it.
+  static PortfolioImportPreview parseFile(const std::string& path,
+                                          const std::vector<PortfolioItem>& existing,
+                                          const std::string& portfolioId);
+
+  static PortfolioImportPreview parseCsv(const std::string& text,
+                                         const std::vector<PortfolioItem>& existing,
+                                         const std::string& portfolioId);
+  // Rows numbered from 1 in the order given.
+  static PortfolioImportPreview parseRows(const std::vector<PortfolioItem>& existing,
+                                          const std::string& portfolioId,
+                                          const std::vector<std::vector<std::string>>& rows);
+  static PortfolioImportPreview parseRows(const std::vector<PortfolioItem>& existing,
+                                          const std::string& portfolioId,
+                                          const std::vector<ImportRow>& rows);
+
+  // The buys of the preview under the user's choices (symbol -> resolution; a conflict without
+  // a choice is replaced), all dated `now`.
+  static PortfolioImportPlan buildImportPlan(
+      const PortfolioImportPreview& preview,
+      const std::map<std::string, PortfolioImportConflictResolution>& choices, DateTime now);
+
+  // Steps, for tests.
+  static std::string resolveExtension(const std::string& fileName);
+  // CSV text as rows of trimmed cells, each with its line number; blank rows vanish. Throws a
+  // PlainException for a quote that is never closed.
+  static std::vector<ImportRow> parseCsvRows(const std::string& text);
+  static std::string normalizeHeader(const std::string& text);
+  static PortfolioImportFormat detectFormat(const std::map<std::string, std::size_t>& columns);
+  static std::optional<double> parseDouble(const std::string& text);
+
+  static constexpr const char* kEmptyFile = "The selected file is empty.";
+  static constexpr const char* kNoHeader = "Could not identify the stock columns in this file.";
+  static constexpr const char* kUnsupported =
+      "Unsupported file format. Use a MeroShare or TMS export.";
+  static constexpr const char* kNoPrices =
+      "Transaction history does not include prices. Please enter your buy price for each stock.";
+};
+
+}  // namespace veltaro

@@ -1,0 +1,78 @@
+#include "app/features/portfolio_import/services/file_import_service.h"
+
+#include <set>
+#include <sstream>
+
+#include "app/features/portfolio_v3/repositories/portfolio_v3_repository.h"
+
+namespace veltaro {
+
+const Provider<std::shared_ptr<FileImportService>> fileImportServiceProvider(
+    "fileImportServiceProvider", [](Ref& ref) {
+      return std::make_shared<FileImportService>(ref.read(portfolioV3RepositoryProvider));
+    });
+
+namespace {
+
+std::string numberText(double value) {
+  std::ostringstream out;
+  out.precision(15);
+  out << value;
+  return out.str();
+}
+
+}  // namespace
+
+std::string FileImportService::fingerprintOf(const PortfolioImportEntry& entry) {
+  return "file:" + entry.symbol + ":" + numberText(entry.quantity) + ":" + numberText(entry.price);
+}
+
+FileImportPlan FileImportService::plan(const PortfolioImportPreview& preview,
+                                       const std::vector<StockTransaction>& existing,
+                                       DateTime now) {
+  std::set<std::string> seen;
+  for (const StockTransaction& t : existing) {
+    if (auto fp = PortfolioV3Repository::extractFingerprint(t.reason)) seen.insert(*fp);
+  }
+  FileImportPlan out;
+  for (const PortfolioImportEntry& e : preview.entries) {
+    if (!(e.price > 0)) {
+      out.withoutPrice.push_back(e.symbol);
+      continue;
+    }
+    const std::string fp = fingerprintOf(e);
+    if (seen.count(fp)) {
+      out.alreadyImported.push_back(e.symbol);
+      continue;
+    }
+    StockTransaction t;
+    t.symbol = e.symbol;
+    t.portfolioId = preview.portfolioId;
+    t.type = TransactionType::buy;
+    t.units = e.quantity;
+    t.price = e.price;
+    t.date = now;
+    t.reason = std::string("Imported from ") +
+               (e.format == PortfolioImportFormat::tms ? "TMS" : "MeroShare") + " #ms:" + fp;
+    t.source = TransactionSource::secondaryBuy;
+    out.transactions.push_back(std::move(t));
+  }
+  return out;
+}
+
+void FileImportService::import(const PortfolioImportPreview& preview,
+                               std::function<void(Outcome<FileImportPlan>)> done) {
+  auto repository = repository_;
+  repository->fetchTransactionsOnce(
+      preview.portfolioId, [repository, preview, done](Outcome<TransactionSnapshot> existing) {
+        if (!existing.ok()) return done(Outcome<FileImportPlan>::failure(existing.error()));
+        auto planned = std::make_shared<FileImportPlan>(
+            plan(preview, existing.value().transactions, DateTime::nowLocal()));
+        repository->importTransactions(planned->transactions, [planned, done](Outcome<int> r) {
+          if (!r.ok()) return done(Outcome<FileImportPlan>::failure(r.error()));
+          done(Outcome<FileImportPlan>::success(std::move(*planned)));
+        });
+      });
+}
+
+}  // namespace veltaro

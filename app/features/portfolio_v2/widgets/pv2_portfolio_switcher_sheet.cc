@@ -1,0 +1,284 @@
+#include "app/features/portfolio_v2/widgets/pv2_portfolio_switcher_sheet.h"
+
+#include <gtkmm/entry.h>
+
+#include <memory>
+#include <optional>
+
+#include "app/core/theme/app_colors.h"
+#include "app/core/ui/builders.h"
+#include "app/core/ui/page_host.h"
+#include "app/core/ui/toolkit.h"
+#include "app/core/widgets/app_dialogs.h"
+#include "app/features/portfolio/notifiers/portfolio_notifiers.h"
+#include "app/features/portfolio/repositories/portfolio_repository.h"
+#include "app/features/portfolio_v3/widgets/pv3_kit.h"
+#include "app/features/portfolio_v3/widgets/sheets/pv3_sheet.h"
+
+namespace veltaro {
+
+namespace {
+
+constexpr std::uint32_t kSwatches[] = {0xFF009E72, 0xFF2563EB, 0xFF8B5CF6, 0xFFEC4899,
+                                       0xFFF59E0B, 0xFFEF4444, 0xFF14B8A6, 0xFF6366F1,
+                                       0xFF0EA5E9, 0xFF84CC16, 0xFFF97316, 0xFF64748B};
+
+struct SwitcherState {
+  bool creating = false;
+  bool busy = false;
+  std::string name;
+  std::uint32_t colour = 0xFF009E72;
+  std::optional<std::size_t> storeCount;  // every portfolio document, the paper one too
+  std::optional<std::string> failure;
+  std::optional<std::string> renaming;  // the id being renamed
+  std::string renameText;
+};
+
+std::string trimmed(const std::string& s) {
+  const auto b = s.find_first_not_of(" \t\r\n");
+  if (b == std::string::npos) return {};
+  return s.substr(b, s.find_last_not_of(" \t\r\n") - b + 1);
+}
+
+Gtk::Widget* swatches(std::uint32_t selected, std::function<void(std::uint32_t)> onPick,
+                      const std::string& prefix) {
+  ui::Children row;
+  for (std::uint32_t c : kSwatches) {
+    const bool on = c == selected;
+    row.push_back(
+        ui::tap(ui::box(on ? static_cast<Gtk::Widget*>(ui::icon("check", 14, Color::hex(0xFFFFFF)))
+                           : ui::gap(14),
+                        BoxStyle{.color = Color::argb(c),
+                                 .radius = 16,
+                                 .padding = Insets::all(9),
+                                 .border = on ? Border{2.5, AppColors::textPrimary()}
+                                              : Border{0, Color::argb(c)}}),
+                [onPick, c] {
+                  ui::Haptics::selectionClick();
+                  onPick(c);
+                },
+                {.name = prefix + std::to_string(c)}));
+    row.push_back(ui::gap(6));
+  }
+  return ui::scroll(ui::row(std::move(row)), {.vertical = false, .horizontal = true});
+}
+
+}  // namespace
+
+void Pv2PortfolioSwitcherSheet::show(ui::BuildContext& ctx) {
+  ui::Haptics::lightImpact();
+  auto state = std::make_shared<SwitcherState>();
+  showPv3Sheet(ctx, [ctx, state](ui::ModalRef modal, SheetBody& sheet) mutable -> Gtk::Widget* {
+    SheetBody* body = &sheet;
+    const LifetimeToken alive = sheet.token();
+    if (!state->storeCount) {
+      state->storeCount = PortfolioRepository::kMaxPortfolios;  // until counted: no new one
+      ctx.read(portfolioRepositoryProvider)
+          ->loadPortfolios([state, body, alive](Outcome<std::vector<Portfolio>> all) {
+            if (!alive.alive()) return;
+            if (all.ok()) state->storeCount = all.value().size();
+            body->rebuild();
+          });
+    }
+    auto failed = [state, body, alive](const std::string& what) {
+      return [state, body, alive, what](Outcome<void> r) {
+        if (!alive.alive()) return;
+        state->busy = false;
+        if (!r.ok()) state->failure = what + describeError(r.error());
+        body->rebuild();
+      };
+    };
+    return ui::consumer(
+        ctx, [ctx, state, modal, body, alive, failed](ui::BuildContext& c) mutable -> Gtk::Widget* {
+          const AppState<PortfolioList>& list = c.watch(portfoliosProvider);
+          const std::optional<std::string>& selected = c.watch(selectedPortfolioIdProvider);
+          ui::Children col;
+          if (list.isError()) {
+            col.push_back(ui::text("Could not load portfolios.", pv3Text(12).textSecondary()));
+          } else if (const PortfolioList* portfolios = list.data()) {
+            for (const Portfolio& p : *portfolios) {
+              const bool isSelected = selected && *selected == p.id;
+              const std::string id = p.id, name = p.name;
+              ui::Children row = {
+                  ui::box(ui::icon("palette", 14, Color::hex(0xFFFFFF)),
+                          BoxStyle{.color = Color::argb(static_cast<std::uint32_t>(p.colorValue)),
+                                   .radius = 16,
+                                   .padding = Insets::all(9)}),
+                  ui::gap(12),
+                  ui::expanded(ui::text(name, pv3Text(14, 600).textPrimary(), {.maxLines = 1})),
+              };
+              if (p.isDefault)
+                row.push_back(
+                    ui::icon("star", 14, Color::argb(static_cast<std::uint32_t>(p.colorValue))));
+              if (isSelected) {
+                row.push_back(ui::icon("check", 16, Color::hex(0x009E72)));
+              } else {
+                row.push_back(ui::tap(ui::text("Rename", pv3Text(11, 600).textSecondary()),
+                                      [state, body, id, name] {
+                                        state->renaming = id;
+                                        state->renameText = name;
+                                        body->rebuild();
+                                      },
+                                      {.name = "rename-" + name}));
+                if (portfolios->size() >= 2) {
+                  row.push_back(ui::gap(10));
+                  row.push_back(
+                      ui::tap(ui::text("Delete", pv3Text(11, 600).color(AppColors::loss())),
+                              [c, id, name, failed]() mutable {
+                                AppDialogs::showDeleteConfirmation(
+                                    c.host(),
+                                    "This removes the portfolio and all its holdings and "
+                                    "transactions. This "
+                                    "cannot be undone.",
+                                    "Delete \"" + name + "\"?", [c, id, failed](bool yes) mutable {
+                                      if (!yes) return;
+                                      ui::Haptics::heavyImpact();
+                                      c.notifier(portfoliosProvider)
+                                          .deletePortfolio(id, failed("Could not delete: "));
+                                    });
+                              },
+                              {.name = "delete-" + name}));
+                }
+              }
+              col.push_back(pv3Pressable(
+                  ui::row(std::move(row)),
+                  [c, modal, id]() mutable {
+                    ui::Haptics::selectionClick();
+                    c.notifier(selectedPortfolioIdProvider).select(id);
+                    modal.close();
+                  },
+                  "portfolio-row-" + name,
+                  BoxStyle{.color = AppColors::surface(),
+                           .radius = 14,
+                           .padding = Insets::all(12),
+                           .border = Border{1, AppColors::border()}}));
+              // The colour of a portfolio, picked in place.
+              col.push_back(ui::padding(swatches(
+                                            static_cast<std::uint32_t>(p.colorValue),
+                                            [c, id, failed](std::uint32_t colour) mutable {
+                                              c.notifier(portfoliosProvider)
+                                                  .updatePortfolioColor(
+                                                      id, colour,
+                                                      failed("Could not change the colour: "));
+                                            },
+                                            "colour-" + name + "-"),
+                                        Insets::only(6, 0, 10, 0)));
+              if (state->renaming && *state->renaming == id) {
+                auto* entry = Gtk::make_managed<Gtk::Entry>();
+                entry->set_text(state->renameText);
+                entry->set_max_length(30);
+                entry->set_name("rename-field");
+                entry->show();
+                std::string* text = &state->renameText;
+                entry->signal_changed().connect([entry, text] { *text = entry->get_text(); });
+                col.push_back(
+                    ui::row({ui::expanded(entry), ui::gap(8),
+                             ui::tap(ui::text("Save", pv3Text(12, 600).color(Color::hex(0x009E72))),
+                                     [c, state, body, id, name, failed]() mutable {
+                                       const std::string next = trimmed(state->renameText);
+                                       state->renaming.reset();
+                                       body->rebuild();
+                                       if (next.empty() || next == name) return;
+                                       c.notifier(portfoliosProvider)
+                                           .updatePortfolio(id, next, failed("Could not rename: "));
+                                     },
+                                     {.name = "rename-save"})}));
+                col.push_back(ui::gap(8));
+              }
+            }
+            col.push_back(ui::gap(6));
+            const bool enabled =
+                state->storeCount && *state->storeCount < PortfolioRepository::kMaxPortfolios;
+            if (state->creating) {
+              auto* entry = Gtk::make_managed<Gtk::Entry>();
+              entry->set_placeholder_text("Portfolio name");
+              entry->set_text(state->name);
+              entry->set_max_length(30);
+              entry->set_name("create-name");
+              entry->show();
+              std::string* text = &state->name;
+              entry->signal_changed().connect([entry, text] { *text = entry->get_text(); });
+              auto submit = [c, state, body, alive]() mutable {
+                const std::string name = trimmed(state->name);
+                if (name.empty() || state->busy) return;
+                state->busy = true;
+                state->failure.reset();
+                body->rebuild();
+                c.notifier(portfoliosProvider)
+                    .createPortfolio(
+                        name, state->colour, [state, body, alive](Outcome<Portfolio> r) {
+                          if (!alive.alive()) return;
+                          state->busy = false;
+                          if (r.ok()) {
+                            state->creating = false;
+                            state->name.clear();
+                            if (state->storeCount) ++*state->storeCount;
+                          } else {
+                            state->failure =
+                                "Could not create the portfolio: " + describeError(r.error());
+                          }
+                          body->rebuild();
+                        });
+              };
+              col.push_back(ui::box(
+                  ui::column(
+                      {entry, ui::gap(10), ui::text("Color", pv3Text(11, 600).textSecondary()),
+                       ui::gap(6),
+                       swatches(
+                           state->colour,
+                           [state, body](std::uint32_t colour) {
+                             state->colour = colour;
+                             body->rebuild();
+                           },
+                           "new-colour-"),
+                       ui::gap(10),
+                       ui::row({ui::expanded(pv3SecondaryButton({.label = "Cancel",
+                                                                 .onPressed =
+                                                                     [state, body] {
+                                                                       state->creating = false;
+                                                                       body->rebuild();
+                                                                     },
+                                                                 .name = "create-cancel"})),
+                                ui::gap(8),
+                                ui::expanded(pv3PrimaryButton({.label = "Create",
+                                                               .onPressed = submit,
+                                                               .color = Color::argb(state->colour),
+                                                               .loading = state->busy,
+                                                               .name = "create-submit"}))})}),
+                  BoxStyle{.radius = 14,
+                           .padding = Insets::all(12),
+                           .border = Border{1, AppColors::border()}}));
+            } else {
+              col.push_back(pv3Pressable(
+                  ui::row({ui::icon("plus", 16, Color::hex(0x009E72)), ui::gap(8),
+                           ui::text(enabled ? "New portfolio" : "Portfolio limit reached",
+                                    pv3Text(13, 600).color(Color::hex(0x009E72)))}),
+                  [state, body, enabled] {
+                    if (!enabled) return;
+                    ui::Haptics::lightImpact();
+                    state->creating = true;
+                    body->rebuild();
+                  },
+                  "new-portfolio",
+                  BoxStyle{.color = Color::hex(0x009E72).withOpacityFactor(0.10),
+                           .radius = 14,
+                           .padding = Insets::all(12),
+                           .opacity = enabled ? std::optional<double>() : 0.5},
+                  enabled));
+            }
+          } else {
+            col.push_back(ui::center(ui::spinner(20, Color::hex(0x009E72))));
+          }
+          if (state->failure) {
+            col.push_back(ui::gap(8));
+            col.push_back(
+                ui::named(ui::text(*state->failure, pv3Text(12, 500).color(AppColors::loss())),
+                          "switcher-error"));
+          }
+          return pv3SheetFrame({.title = "Your portfolios", .body = ui::column(std::move(col))},
+                               modal);
+        });
+  });
+}
+
+}  // namespace veltaro

@@ -1,0 +1,156 @@
+#include "app/features/smart_portfolio/models/smart_portfolio_rules.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+#include <limits>
+
+namespace veltaro {
+
+double smartHoldingReturn(const PortfolioItem& item) {
+  return item.investment > 0 ? item.estimatedGainLoss / item.investment * 100 : 0;
+}
+
+std::vector<PortfolioItem> smartFilterHoldings(const std::vector<PortfolioItem>& holdings,
+                                               SmartHoldingsFilter filter) {
+  std::vector<PortfolioItem> out;
+  for (const PortfolioItem& h : holdings) {
+    if (!(h.currentUnits > 0)) continue;
+    if (filter == SmartHoldingsFilter::gainers && !(h.estimatedGainLoss > 0)) continue;
+    if (filter == SmartHoldingsFilter::losers && !(h.estimatedGainLoss < 0)) continue;
+    out.push_back(h);
+  }
+  return out;
+}
+
+SmartSort SmartSort::tapped(int index) const {
+  if (column && *column == index) return SmartSort{column, !ascending};
+  return SmartSort{index, false};
+}
+
+std::vector<PortfolioItem> smartSortHoldings(const std::vector<PortfolioItem>& holdings,
+                                             const SmartSort& sort) {
+  if (!sort.column) return holdings;
+  auto key = [c = *sort.column](const PortfolioItem& h) {
+    switch (c) {
+      case 0:
+        return h.currentUnits;
+      case 1:
+        return h.wacc;
+      case 2:
+        return h.lastTradedPrice;
+      case 3:
+        return h.investment;
+      case 4:
+        return h.currentValue;
+      case 5:
+        return h.estimatedGainLoss;
+      default:
+        return smartHoldingReturn(h);
+    }
+  };
+  std::vector<PortfolioItem> out = holdings;
+  std::stable_sort(out.begin(), out.end(), [&](const PortfolioItem& a, const PortfolioItem& b) {
+    return sort.ascending ? key(a) < key(b) : key(a) > key(b);
+  });
+  return out;
+}
+
+DateTime smartPeriodStart(const std::string& period, const DateTime& now) {
+  constexpr std::int64_t kMicros = 1000000;
+  if (period == "1W") return DateTime{now.microsecondsSinceEpoch - 7 * 86400 * kMicros, false};
+  const std::time_t t = static_cast<std::time_t>(now.microsecondsSinceEpoch / kMicros);
+  std::tm tm{};
+  localtime_r(&t, &tm);
+  int months = 0;
+  if (period == "1M") months = 1;
+  if (period == "3M") months = 3;
+  if (period == "6M") months = 6;
+  if (period == "1Y") months = 12;
+  if (months == 0) {
+    tm = std::tm{};
+    tm.tm_year = 100;
+    tm.tm_mon = 0;
+    tm.tm_mday = 1;
+  } else {
+    // mktime carries a month below January into the year before and a day past the month's
+    // end into the next month.
+    tm.tm_mon -= months;
+  }
+  tm.tm_hour = tm.tm_min = tm.tm_sec = 0;
+  tm.tm_isdst = -1;
+  const std::time_t start = std::mktime(&tm);
+  return DateTime{static_cast<std::int64_t>(start) * kMicros, false};
+}
+
+std::string smartAmount(double value) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.2f", std::fabs(value));
+  std::string digits(buf);
+  const std::size_t point = digits.find('.');
+  std::string whole = digits.substr(0, point);
+  std::string grouped;
+  for (std::size_t i = 0; i < whole.size(); ++i) {
+    if (i > 0 && (whole.size() - i) % 3 == 0) grouped += ',';
+    grouped += whole[i];
+  }
+  const bool negative = value < 0 && digits != "0.00";
+  return (negative ? "-" : "") + grouped + digits.substr(point);
+}
+
+namespace {
+
+std::string percent(double v, bool plusSign) {
+  char buf[48];
+  std::snprintf(buf, sizeof buf, "%.2f", v);
+  return (plusSign && v >= 0 ? "+" : "") + std::string(buf);
+}
+
+}  // namespace
+
+std::string SmartAnalytics::gainerText() const {
+  if (!topGainer) return "-";
+  return topGainer->symbol + " (" + percent(topGainer->returnPercent, true) + "%)";
+}
+
+std::string SmartAnalytics::loserText() const {
+  if (!topLoser) return "-";
+  return topLoser->symbol + " (" + percent(topLoser->returnPercent, false) + "%)";
+}
+
+std::string SmartAnalytics::averageText() const {
+  return percent(averageReturn, true) + "%";
+}
+
+std::string SmartAnalytics::dividendText() const {
+  return "Rs. " + smartAmount(dividends);
+}
+
+std::optional<SmartAnalytics> smartAnalytics(const std::vector<PortfolioItem>& holdings,
+                                             const std::optional<PortfolioSummary>& summary) {
+  if (!summary || holdings.empty()) return std::nullopt;
+  SmartAnalytics a;
+  double best = -std::numeric_limits<double>::infinity();
+  double worst = std::numeric_limits<double>::infinity();
+  for (const PortfolioItem& h : holdings) {
+    if (!(h.currentUnits > 0)) continue;
+    ++a.totalStocks;
+    if (!(h.investment > 0)) continue;
+    const double r = h.estimatedGainLoss / h.investment * 100;
+    if (r > best) {
+      best = r;
+      a.topGainer = SmartPerformer{h.symbol, r};
+    }
+    if (r < worst) {
+      worst = r;
+      a.topLoser = SmartPerformer{h.symbol, r};
+    }
+  }
+  a.averageReturn =
+      summary->investment > 0 ? summary->estimatedGainLoss / summary->investment * 100 : 0;
+  a.dividends = summary->dividend;
+  return a;
+}
+
+}  // namespace veltaro

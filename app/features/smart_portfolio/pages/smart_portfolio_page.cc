@@ -1,0 +1,390 @@
+#include "app/features/smart_portfolio/pages/smart_portfolio_page.h"
+
+#include <cstdio>
+
+#include "app/core/router/app_routes.h"
+#include "app/core/theme/app_colors.h"
+#include "app/core/ui/builders.h"
+#include "app/core/ui/page_host.h"
+#include "app/core/ui/toolkit.h"
+#include "app/core/widgets/app_snack_bar.h"
+#include "app/core/widgets/custom_container.h"
+#include "app/features/market/notifiers/market_summary_providers.h"
+#include "app/features/portfolio/notifiers/portfolio_notifiers.h"
+#include "app/features/portfolio/widgets/portfolio_switcher.h"
+#include "app/features/smart_portfolio/widgets/quick_add_lot_sheet.h"
+
+namespace veltaro {
+
+namespace {
+
+constexpr Color kBrand = Color::hex(0x009E72);
+
+Gtk::Widget* chip(const std::string& label, bool on, std::function<void()> onTap,
+                  const std::string& name) {
+  return ui::tap(
+      ui::box(ui::text(label, AppTextStyle::text12SemiBold().color(
+                                  on ? Color::hex(0xFFFFFF) : AppColors::textSecondary())),
+              BoxStyle{.color = on ? kBrand.withOpacityFactor(0.25) : AppColors::card(),
+                       .radius = 16,
+                       .padding = Insets::symmetric(14, 7)}),
+      std::move(onTap), {.name = name});
+}
+
+Gtk::Widget* cell(const std::string& text, std::optional<Color> colour = std::nullopt,
+                  int width = 90) {
+  return ui::sized(
+      ui::text(text, AppTextStyle::text12Medium().color(colour.value_or(AppColors::textPrimary())),
+               {.maxLines = 1, .align = ui::TextAlign::end}),
+      width, -1);
+}
+
+Color signColour(double v) {
+  return v >= 0 ? AppColors::gain() : AppColors::loss();
+}
+
+std::string signedPercent(double v) {
+  char buf[48];
+  std::snprintf(buf, sizeof buf, "%.2f", v);
+  return (v >= 0 ? "+" : "") + std::string(buf) + "%";
+}
+
+Gtk::Widget* analyticsRow(const std::string& label, const std::string& value,
+                          const std::string& icon, std::optional<Color> colour) {
+  return ui::padding(
+      ui::row({ui::icon(icon, 16, AppColors::textTertiary()), ui::gap(10),
+               ui::expanded(ui::text(label, AppTextStyle::text14Regular().textSecondary())),
+               ui::named(ui::text(value, AppTextStyle::text14SemiBold().color(
+                                             colour.value_or(AppColors::textPrimary()))),
+                         "analytics-" + label)}),
+      Insets::symmetric(0, 8));
+}
+
+const char* const kTxLabels[] = {"All", "Buy", "Sell", "Dividend", "Bonus"};
+const char* const kPeriods[] = {"1W", "1M", "3M", "6M", "1Y", "All"};
+
+}  // namespace
+
+void SmartPortfolioPage::start(ui::BuildContext& ctx) {
+  container_ = &ctx.container();
+  ctx.read(portfoliosProvider);
+}
+
+bool SmartPortfolioPage::refresh() {
+  if (container_ == nullptr) return false;
+  ui::Haptics::mediumImpact();
+  container_->notifier(portfolioProvider).refresh();
+  container_->invalidate(allPortfolioTransactionsProvider);
+  ui::Haptics::lightImpact();
+  return true;
+}
+
+Gtk::Widget* SmartPortfolioPage::holdingsTab(ui::BuildContext& ctx) {
+  return ui::consumer(ctx, [this](ui::BuildContext& c) -> Gtk::Widget* {
+    const AppState<PortfolioItems>& items = c.watch(portfolioProvider);
+    ui::Children chips;
+    const std::pair<SmartHoldingsFilter, const char*> filters[] = {
+        {SmartHoldingsFilter::all, "All"},
+        {SmartHoldingsFilter::gainers, "Gainers"},
+        {SmartHoldingsFilter::losers, "Losers"}};
+    for (const auto& [f, label] : filters) {
+      chips.push_back(chip(
+          label, filter_ == f, [this, f = f] { setState([this, f] { filter_ = f; }); },
+          std::string("filter-") + label));
+      chips.push_back(ui::gap(8));
+    }
+    ui::Children col = {ui::row(std::move(chips)), ui::gap(10)};
+    if (items.isError()) {
+      col.push_back(
+          ui::center(ui::text("Error loading holdings", AppTextStyle::text14Regular().loss())));
+      return ui::column(std::move(col));
+    }
+    const PortfolioItems* list = items.data();
+    if (list == nullptr) {
+      col.push_back(ui::center(ui::spinner(20, kBrand)));
+      return ui::column(std::move(col));
+    }
+    const std::vector<PortfolioItem> shown =
+        smartSortHoldings(smartFilterHoldings(*list, filter_), sort_);
+    if (shown.empty()) {
+      col.push_back(
+          ui::center(ui::text(filter_ == SmartHoldingsFilter::all ? "No holdings in this portfolio"
+                              : filter_ == SmartHoldingsFilter::gainers ? "No gainers found"
+                                                                        : "No losers found",
+                              AppTextStyle::text14Regular().textSecondary())));
+      return ui::column(std::move(col));
+    }
+    const char* headers[] = {"Qty", "WACC", "LTP", "Invested", "Current", "P/L", "CH%"};
+    ui::Children head = {
+        ui::sized(ui::text("Stock", AppTextStyle::text12SemiBold().textSecondary()), 110, -1)};
+    for (int i = 0; i < 7; ++i) {
+      const bool on = sort_.column && *sort_.column == i;
+      std::string label = headers[i];
+      if (on) label += sort_.ascending ? " \u2191" : " \u2193";
+      head.push_back(ui::tap(
+          ui::box(cell(label, on ? std::optional<Color>(kBrand) : AppColors::textSecondary(),
+                       i == 0 ? 50 : 90),
+                  BoxStyle{.color = on ? kBrand.withOpacityFactor(0.08)
+                                       : Color::hex(0x000000).withOpacityFactor(0)}),
+          [this, i] {
+            ui::Haptics::selectionClick();
+            setState([this, i] { sort_ = sort_.tapped(i); });
+          },
+          {.name = std::string("sort-") + headers[i]}));
+    }
+    ui::Children rows = {ui::row(std::move(head)), ui::divider()};
+    for (std::size_t k = 0; k < shown.size(); ++k) {
+      const PortfolioItem& h = shown[k];
+      const double ret = smartHoldingReturn(h);
+      char qty[32];
+      std::snprintf(qty, sizeof qty, "%.0f", h.currentUnits);
+      const std::string symbol = h.symbol;
+      Gtk::Widget* symbolCell = ui::sized(
+          ui::row(
+              {ui::expanded(
+                   ui::text(symbol, AppTextStyle::text14SemiBold().textPrimary(), {.maxLines = 1})),
+               ui::tap(ui::icon("circle-plus", 16, kBrand),
+                       [this, c, symbol]() mutable {
+                         ui::Haptics::selectionClick();
+                         const std::optional<std::string> id = c.read(selectedPortfolioIdProvider);
+                         if (!id) {
+                           SnackBarExtension::showErrorSnackBar(host(), "No portfolio selected");
+                           return;
+                         }
+                         QuickAddLotSheet::show(c, *id, symbol);
+                       },
+                       {.name = "add-lot-" + symbol})}),
+          110, -1);
+      Gtk::Widget* row =
+          ui::row({symbolCell, cell(qty, std::nullopt, 50), cell(smartAmount(h.wacc)),
+                   cell(smartAmount(h.lastTradedPrice)), cell(smartAmount(h.investment)),
+                   cell(smartAmount(h.currentValue)),
+                   cell(smartAmount(h.estimatedGainLoss), signColour(h.estimatedGainLoss)),
+                   cell(signedPercent(ret), signColour(ret))});
+      rows.push_back(ui::named(
+          ui::box(ui::padding(row, Insets::symmetric(0, 12)),
+                  BoxStyle{.color = k % 2 == 1 ? AppColors::container() : AppColors::surface()}),
+          "holding-row-" + symbol));
+    }
+    col.push_back(ui::expanded(
+        ui::scroll(ui::column(std::move(rows)), {.vertical = true, .horizontal = true})));
+    return ui::column(std::move(col));
+  });
+}
+
+Gtk::Widget* SmartPortfolioPage::performanceTab(ui::BuildContext& ctx) {
+  return ui::consumer(ctx, [this](ui::BuildContext& c) -> Gtk::Widget* {
+    const AppState<TransactionList>& txs = c.watch(allPortfolioTransactionsProvider);
+    const AppState<PortfolioSummary>& summary = c.watch(portfolioSummaryProvider);
+    ui::Children chips;
+    for (const char* p : kPeriods) {
+      chips.push_back(chip(
+          p, period_ == p, [this, p] { setState([this, p] { period_ = p; }); },
+          std::string("period-") + p));
+      chips.push_back(ui::gap(8));
+    }
+    const DateTime start = smartPeriodStart(period_, DateTime::nowLocal());
+    ui::Children col = {
+        ui::scroll(ui::row(std::move(chips)), {.vertical = false, .horizontal = true}),
+        ui::gap(12)};
+    // The running net amount invested after the start: buys add, sales take away.
+    int inPeriod = 0;
+    double net = 0;
+    if (const TransactionList* list = txs.data()) {
+      for (auto it = list->rbegin(); it != list->rend(); ++it) {
+        if (it->date.microsecondsSinceEpoch <= start.microsecondsSinceEpoch) continue;
+        ++inPeriod;
+        if (it->type == TransactionType::buy) net += it->units * it->price;
+        if (it->type == TransactionType::sell) net -= it->units * it->price;
+      }
+    }
+    if (inPeriod == 0) {
+      col.push_back(ui::center(ui::text("No transactions in this period",
+                                        AppTextStyle::text14Regular().textSecondary())));
+    }
+    ui::Children stats = {ui::text("Period Summary", AppTextStyle::text16SemiBold().textPrimary())};
+    if (const PortfolioSummary* s = summary.data()) {
+      stats.push_back(analyticsRow("Total Investment", "Rs. " + smartAmount(s->investment),
+                                   "wallet", std::nullopt));
+      stats.push_back(analyticsRow("Current Value", "Rs. " + smartAmount(s->currentValue),
+                                   "bar-chart-3", std::nullopt));
+      stats.push_back(analyticsRow("Net P/L", "Rs. " + smartAmount(s->estimatedGainLoss),
+                                   "trending-up", signColour(s->estimatedGainLoss)));
+    }
+    stats.push_back(analyticsRow("Net Invested in Period", "Rs. " + smartAmount(net),
+                                 "arrow-up-down", std::nullopt));
+    stats.push_back(
+        analyticsRow("Transactions in Period", std::to_string(inPeriod), "receipt", std::nullopt));
+    col.push_back(ui::gap(12));
+    col.push_back(
+        ui::box(ui::column(std::move(stats)), BoxStyle{.color = AppColors::card(),
+                                                       .radius = 14,
+                                                       .padding = Insets::all(14),
+                                                       .border = Border{1, AppColors::border()}}));
+    return ui::scroll(ui::column(std::move(col)));
+  });
+}
+
+Gtk::Widget* SmartPortfolioPage::transactionsTab(ui::BuildContext& ctx) {
+  return ui::consumer(ctx, [this](ui::BuildContext& c) -> Gtk::Widget* {
+    const AppState<TransactionList>& txs = c.watch(allPortfolioTransactionsProvider);
+    ui::Children chips;
+    for (int i = 0; i < 5; ++i) {
+      chips.push_back(chip(
+          kTxLabels[i], txFilter_ == i, [this, i] { setState([this, i] { txFilter_ = i; }); },
+          std::string("tx-") + kTxLabels[i]));
+      chips.push_back(ui::gap(8));
+    }
+    ui::Children col = {ui::row(std::move(chips)), ui::gap(10)};
+    if (txs.isError()) {
+      col.push_back(
+          ui::center(ui::text("Error loading transactions", AppTextStyle::text14Regular().loss())));
+    } else if (const TransactionList* list = txs.data()) {
+      const TransactionType types[] = {TransactionType::buy, TransactionType::buy,
+                                       TransactionType::sell, TransactionType::dividend,
+                                       TransactionType::bonus};
+      int shown = 0;
+      for (const StockTransaction& t : *list) {
+        if (txFilter_ != 0 && t.type != types[txFilter_]) continue;
+        ++shown;
+        char units[32];
+        std::snprintf(units, sizeof units, "%g", t.units);
+        col.push_back(
+            ui::box(ui::row({ui::expanded(ui::column(
+                                 {ui::text(t.symbol, AppTextStyle::text14SemiBold().textPrimary()),
+                                  ui::text(transactionTypeWord(t.type) + " \u00B7 " +
+                                               t.date.toIso8601().substr(0, 10),
+                                           AppTextStyle::text12Regular().textTertiary())})),
+                             ui::text(std::string(units) + " @ Rs. " + smartAmount(t.price),
+                                      AppTextStyle::text14Medium().textPrimary())}),
+                    BoxStyle{.color = AppColors::card(),
+                             .radius = 12,
+                             .padding = Insets::all(12),
+                             .border = Border{1, AppColors::border()}}));
+        col.push_back(ui::gap(8));
+      }
+      if (shown == 0) {
+        col.push_back(ui::center(
+            ui::text("No transactions found", AppTextStyle::text14Regular().textSecondary())));
+      }
+    } else {
+      col.push_back(ui::center(ui::spinner(20, kBrand)));
+    }
+    return ui::scroll(ui::column(std::move(col)));
+  });
+}
+
+Gtk::Widget* SmartPortfolioPage::reportsTab(ui::BuildContext& ctx) {
+  return ui::consumer(ctx, [](ui::BuildContext& c) -> Gtk::Widget* {
+    const AppState<PortfolioItems>& items = c.watch(portfolioProvider);
+    const AppState<PortfolioSummary>& summary = c.watch(portfolioSummaryProvider);
+    const std::vector<SectorAllocation>& sectors = c.watch(sectorAllocationProvider);
+    ui::Children col = {ui::text("Sector Allocation", AppTextStyle::text16SemiBold().textPrimary()),
+                        ui::gap(6)};
+    if (sectors.empty()) {
+      col.push_back(
+          ui::text("No holdings to analyze", AppTextStyle::text12Regular().textTertiary()));
+    }
+    for (const SectorAllocation& s : sectors) {
+      char pct[32];
+      std::snprintf(pct, sizeof pct, "%.1f%%", s.percentage);
+      col.push_back(analyticsRow(s.sector, pct, "pie-chart", std::nullopt));
+    }
+    col.push_back(ui::gap(16));
+    col.push_back(ui::text("Portfolio Analytics", AppTextStyle::text16SemiBold().textPrimary()));
+    const PortfolioItems* list = items.data();
+    const std::optional<PortfolioSummary> s =
+        summary.data() ? std::optional<PortfolioSummary>(*summary.data()) : std::nullopt;
+    const auto a = smartAnalytics(list ? *list : PortfolioItems{}, s);
+    if (!a) {
+      col.push_back(ui::center(
+          ui::text("No data to analyze", AppTextStyle::text14Regular().textSecondary())));
+    } else {
+      col.push_back(analyticsRow("Total Stocks", std::to_string(a->totalStocks), "bar-chart-3",
+                                 std::nullopt));
+      col.push_back(analyticsRow("Top Gainer", a->gainerText(), "trending-up", AppColors::gain()));
+      col.push_back(analyticsRow("Top Loser", a->loserText(), "trending-down", AppColors::loss()));
+      col.push_back(analyticsRow("Average Return", a->averageText(), "percent",
+                                 signColour(a->averageReturn)));
+      col.push_back(analyticsRow("Total Dividends", a->dividendText(), "banknote", std::nullopt));
+    }
+    return ui::scroll(
+        ui::box(ui::column(std::move(col)), BoxStyle{.color = AppColors::card(),
+                                                     .radius = 14,
+                                                     .padding = Insets::all(14),
+                                                     .border = Border{1, AppColors::border()}}));
+  });
+}
+
+Gtk::Widget* SmartPortfolioPage::content(ui::BuildContext& ctx) {
+  Gtk::Widget* header = ui::consumer(ctx, [](ui::BuildContext& c) -> Gtk::Widget* {
+    const AppState<PortfolioSummary>& summary = c.watch(portfolioSummaryProvider);
+    const PortfolioSummary s = summary.data() ? *summary.data() : PortfolioSummary{};
+    auto figure = [](const char* label, const std::string& value, std::optional<Color> colour) {
+      return ui::expanded(
+          ui::column({ui::text(label, AppTextStyle::text12Regular().textTertiary()),
+                      ui::text(value, AppTextStyle::text14SemiBold().color(
+                                          colour.value_or(AppColors::textPrimary())))}));
+    };
+    return ui::box(
+        ui::row({figure("Portfolio Value", "Rs. " + smartAmount(s.currentValue), std::nullopt),
+                 figure("Total Invested", "Rs. " + smartAmount(s.investment), std::nullopt),
+                 figure("Total P/L", "Rs. " + smartAmount(s.estimatedGainLoss),
+                        signColour(s.estimatedGainLoss)),
+                 figure("Today's Change", "Rs. " + smartAmount(s.todaysGain),
+                        signColour(s.todaysGain))}),
+        BoxStyle{.color = AppColors::card(),
+                 .radius = 14,
+                 .padding = Insets::all(14),
+                 .border = Border{1, AppColors::border()}});
+  });
+  const char* tabs[] = {"Holdings", "Performance", "Transactions", "Reports"};
+  ui::Children bar;
+  for (int i = 0; i < 4; ++i) {
+    bar.push_back(ui::expanded(ui::tap(
+        ui::box(ui::text(tabs[i],
+                         AppTextStyle::text14SemiBold().color(
+                             tab_ == i ? kBrand : AppColors::textSecondary()),
+                         {.align = ui::TextAlign::center}),
+                BoxStyle{.padding = Insets::symmetric(8, 10),
+                         .border = tab_ == i ? Border{0, kBrand} : Border{0, AppColors::border()}}),
+        [this, i] { setState([this, i] { tab_ = i; }); },
+        {.name = std::string("tab-") + tabs[i]})));
+  }
+  // The tab views keep their state in the page, so each finds its filter, sort or period again.
+  Gtk::Widget* view = tab_ == 0   ? holdingsTab(ctx)
+                      : tab_ == 1 ? performanceTab(ctx)
+                      : tab_ == 2 ? transactionsTab(ctx)
+                                  : reportsTab(ctx);
+  return ui::padding(ui::column({header, ui::gap(8), ui::row(std::move(bar)), ui::divider(),
+                                 ui::gap(10), ui::expanded(view)}),
+                     Insets::symmetric(16, 8));
+}
+
+Gtk::Widget* SmartPortfolioPage::buildPhone(ui::BuildContext& ctx) {
+  container_ = &ctx.container();
+  return ui::consumer(ctx, [this](ui::BuildContext& c) -> Gtk::Widget* {
+    const AppState<PortfolioList>& list = c.watch(portfoliosProvider);
+    const auto& market = c.watch(marketSummaryStreamProvider);
+    const std::string subtitle =
+        market && market->asOf && !market->asOf->empty() ? *market->asOf : "Investment Dashboard";
+    const PortfolioList* portfolios = list.data();
+    Gtk::Widget* body = portfolioListState(
+        c, list,
+        {.icon = "pie-chart",
+         .title = "No Portfolio Found",
+         .text = "Create a portfolio first to view your smart portfolio dashboard"});
+    if (body == nullptr) body = content(c);
+    ui::Children col = {
+        customAppBar({.title = "Smart Portfolio",
+                      .subtitle = subtitle,
+                      .actions = {ui::tap(ui::icon("refresh-cw", 18, AppColors::textPrimary()),
+                                          [this] { refresh(); },
+                                          {.tooltip = "Refresh", .name = "smart-refresh"})}}),
+        ui::expanded(body)};
+    if (portfolios && !portfolios->empty()) col.push_back(portfolioSwitcher(c));
+    return ui::box(ui::column(std::move(col)), BoxStyle{.color = AppColors::background()});
+  });
+}
+
+}  // namespace veltaro

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+
+#include "app/core/ui/page.h"
+#include "app/features/smart_portfolio/models/smart_portfolio_rules.h"
+
+namespace veltaro {
+
+// The Smart Portfolio dashboard at /smart-portfolio: the selected classic portfolio's figures
+// over four tabs (holdings, performance, transactions, reports), each keeping its filter, sort
+// or period while the page is open, and the portfolio switcher.
+class SmartPortfolioPage : public ui::Page {
+ public:
+  Gtk::Widget* buildPhone(ui::BuildContext& ctx) override;
+  void start(ui::BuildContext& ctx) override;
+  bool refresh() override;
+
+ private:
+  Gtk::Widget* content(ui::BuildContext& ctx);
+  Gtk::Widget* holdingsTab(ui::BuildContext& ctx);
+  Gtk::Widget* performanceTab(ui::BuildContext& ctx);
+  Gtk::Widget* transactionsTab(ui::BuildContext& ctx);
+  Gtk::Widget* reportsTab(ui::BuildContext& ctx);
+
+  ProviderContainer* container_ = nullptr;
+  int tab_ = 0;
+  SmartHoldingsFilter filter_ = SmartHoldingsFilter::all;
+  SmartSort sort_;
+  int txFilter_ = 0;  // all, buy, sell, dividend, bonus
+  std::string period_ = "All";
+};
+
+}  // namespace veltaro

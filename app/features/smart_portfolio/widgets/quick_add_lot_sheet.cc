@@ -1,0 +1,131 @@
+#include "app/features/smart_portfolio/widgets/quick_add_lot_sheet.h"
+
+#include <gtkmm/entry.h>
+
+#include <memory>
+
+#include "app/core/theme/app_colors.h"
+#include "app/core/ui/builders.h"
+#include "app/core/ui/page_host.h"
+#include "app/core/widgets/app_snack_bar.h"
+#include "app/core/widgets/sheet_body.h"
+#include "app/features/portfolio/notifiers/portfolio_notifiers.h"
+#include "app/features/portfolio/services/portfolio_import_service.h"
+#include "app/features/portfolio_v3/widgets/sheets/pv3_sheet.h"
+#include "app/features/smart_portfolio/models/quick_add_lot.h"
+
+namespace veltaro {
+
+namespace {
+
+constexpr Color kBrand = Color::hex(0x009E72);
+
+struct LotForm {
+  std::string quantity, price;
+  std::optional<std::string> quantityError, priceError;
+  bool submitting = false;
+  std::optional<std::string> failure;
+};
+
+Gtk::Widget* field(const std::string& label, const std::string& hint, std::string& value,
+                   const std::optional<std::string>& error, const std::string& name) {
+  auto* entry = Gtk::make_managed<Gtk::Entry>();
+  entry->set_name(name);
+  entry->set_placeholder_text(hint);
+  entry->set_text(value);
+  entry->set_input_purpose(Gtk::INPUT_PURPOSE_NUMBER);
+  entry->show();
+  std::string* target = &value;
+  entry->signal_changed().connect([entry, target] {
+    const std::string text = entry->get_text();
+    const std::string kept = QuickAddLot::filterInput(text);
+    if (kept != text) {
+      entry->set_text(kept);
+      return;
+    }
+    *target = kept;
+  });
+  ui::Children col = {ui::text(label, AppTextStyle::text12Medium().textSecondary()), ui::gap(4),
+                      entry};
+  if (error) col.push_back(ui::text(*error, AppTextStyle::text12Regular().loss()));
+  return ui::column(std::move(col));
+}
+
+}  // namespace
+
+void QuickAddLotSheet::show(ui::BuildContext& ctx, const std::string& portfolioId,
+                            const std::string& symbol) {
+  auto form = std::make_shared<LotForm>();
+  Gtk::Widget* anchor = ctx.host();
+  showPv3Sheet(
+      ctx,
+      [ctx, form, portfolioId, symbol, anchor](ui::ModalRef modal,
+                                               SheetBody& sheet) mutable -> Gtk::Widget* {
+        SheetBody* body = &sheet;
+        {
+          auto submit = [ctx, form, body, portfolioId, symbol, modal, anchor]() mutable {
+            if (form->submitting) return;
+            form->quantityError = QuickAddLot::validate(form->quantity);
+            form->priceError = QuickAddLot::validate(form->price);
+            form->failure.reset();
+            if (form->quantityError || form->priceError) return body->rebuild();
+            form->submitting = true;
+            body->rebuild();
+            const double units = *PortfolioImportService::parseDouble(form->quantity);
+            const double price = *PortfolioImportService::parseDouble(form->price);
+            const StockTransaction t =
+                QuickAddLot::transaction(portfolioId, symbol, units, price, DateTime::nowLocal());
+            const LifetimeToken open = body->token();
+            ctx.container()
+                .notifier(transactionsProvider(symbol))
+                .addTransaction(t, [form, body, modal, anchor, open, units,
+                                    symbol](Outcome<StockTransaction> r) {
+                  if (!open.alive()) return;
+                  if (r.ok()) {
+                    modal.close();
+                    SnackBarExtension::showSuccessSnackBar(
+                        anchor, QuickAddLot::confirmation(units, symbol));
+                    return;
+                  }
+                  form->submitting = false;
+                  form->failure = "Failed to add lot: " + describeError(r.error());
+                  body->rebuild();
+                });
+          };
+          Gtk::Widget* save = ui::tap(
+              ui::box(
+                  ui::center(form->submitting
+                                 ? static_cast<Gtk::Widget*>(ui::spinner(16, Color::hex(0xFFFFFF)))
+                                 : ui::text("Save", AppTextStyle::text14SemiBold().color(
+                                                        Color::hex(0xFFFFFF)))),
+                  BoxStyle{.color = kBrand, .radius = 10, .padding = Insets::symmetric(16, 12)}),
+              form->submitting ? std::function<void()>() : std::function<void()>(submit),
+              {.enabled = !form->submitting, .name = "save-lot"});
+          ui::Children col = {
+              ui::row({ui::expanded(ui::text("Add Lot - " + symbol,
+                                             AppTextStyle::text16SemiBold().textPrimary())),
+                       ui::tap(ui::icon("x", 18, AppColors::textSecondary()),
+                               [modal] { modal.close(); }, {.name = "close-lot"})}),
+              ui::gap(12),
+              ui::row({ui::expanded(field("Quantity", "e.g. 10", form->quantity,
+                                          form->quantityError, "lot-quantity")),
+                       ui::gap(10),
+                       ui::expanded(field("Buy Price", "e.g. 500", form->price, form->priceError,
+                                          "lot-price")),
+                       ui::gap(10), ui::padding(save, Insets::only(18, 0, 0, 0))},
+                      {.cross = ui::CrossAxis::start}),
+              ui::gap(10),
+              ui::text("Commission auto-calculated. For dividend / sell / IPO, use full "
+                       "transaction form.",
+                       AppTextStyle::text12Regular().textTertiary(), {.wrap = true})};
+          if (form->failure) {
+            col.push_back(ui::gap(8));
+            col.push_back(
+                ui::text(*form->failure, AppTextStyle::text12Medium().loss(), {.wrap = true}));
+          }
+          return ui::padding(ui::column(std::move(col)), Insets::all(20));
+        }
+      });
+}
+
+}  // namespace veltaro

@@ -1,0 +1,209 @@
+// The classic portfolio page and its import wizard over the embedded cloud: the sample CSV with
+// a conflict replaced, then the sample workbook with the same stock merged.
+#include <gtest/gtest.h>
+
+#include <gtkmm/label.h>
+
+#include <tuple>
+
+#include "app/core/platform/box_store.h"
+#include "app/core/platform/cloud/cloud_providers.h"
+#include "app/core/services/box_cache_service.h"
+#include "app/features/portfolio/notifiers/portfolio_notifiers.h"
+#include "app/features/portfolio/pages/portfolio_page.h"
+#include "app/features/portfolio/repositories/portfolio_repository.h"
+#include "app/features/portfolio_import/widgets/import_file_picker.h"
+#include "app/features/smart_portfolio/pages/smart_portfolio_page.h"
+#include "app/features/stock/notifiers/stock_notifier.h"
+#include "tests/app/core/platform/cloud/cloud_test_env.h"
+#include "tests/app/features/portfolio/sample_stocks.h"
+#include "tests/support/test_paths.h"
+#include "tests/support/ui/ui_tester.h"
+
+namespace veltaro {
+namespace {
+
+class ClassicImportJourney : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    BoxCacheService::resetForTesting();
+    bool opened = false;
+    BoxCacheService::init([&] { opened = true; }, &boxes);
+    ASSERT_TRUE(test::pumpUntil([&] { return opened; }, 10000));
+    auto user = cloud.signUp("classic@example.com");
+    ASSERT_TRUE(user.ok());
+    uid = user.value().uid;
+  }
+  void TearDown() override {
+    setImportFileChooserForTesting({});
+    BoxCacheService::resetForTesting();
+  }
+  std::optional<PortfolioItem> holding(const std::string& symbol) {
+    auto doc = cloud.get("users/" + uid + "/holdings/" + portfolioId + "_" + symbol);
+    if (!doc.ok() || !doc.value().exists) return std::nullopt;
+    return PortfolioItem::fromJson(doc.value().data);
+  }
+  void importThrough(test::UiTester& t, const std::string& path, const std::string& shot,
+                     const std::string& resolution) {
+    setImportFileChooserForTesting([path] { return std::optional<std::string>(path); });
+    ASSERT_TRUE(t.tap("portfolio-menu"));
+    ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Import Stocks"); }));
+    ASSERT_TRUE(t.tap("Import Stocks"));
+    ASSERT_TRUE(t.pumpUntil([&] { return t.find("ready") != nullptr; }));
+    EXPECT_TRUE(t.hasText("Go to MeroShare"));
+    ASSERT_TRUE(t.tap("ready"));
+    ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Upload CSV File"); }));
+    EXPECT_TRUE(t.hasText("Importing into \"Main\""));
+    ASSERT_TRUE(t.tap("select-file"));
+    ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Resolve Conflicts"); }, 20000));
+    if (!resolution.empty()) {
+      ASSERT_TRUE(t.tap("resolve-PAMC-" + resolution));
+    }
+    t.settle();
+    t.screenshot(shot);
+    ASSERT_TRUE(t.tap("confirm-import"));
+    ASSERT_TRUE(t.pumpUntil([&] { return t.find("Import") != nullptr || t.hasText("Import"); }));
+    ASSERT_TRUE(t.tap("Import"));
+    ASSERT_TRUE(t.pumpUntil([&] { return t.find("portfolio-menu") != nullptr; }, 20000));
+  }
+
+  test::TempDir dir;
+  BoxStore boxes{dir.path() + "/boxes"};
+  test::CloudEnv cloud{dir.path() + "/cloud"};
+  std::string uid;
+  std::string portfolioId;
+};
+
+TEST_F(ClassicImportJourney, CsvWithAReplaceThenWorkbookWithAMerge) {
+  test::AnimationsOff still;
+  test::UiTester t({.width = 1280, .height = 900, .dark = true});
+  t.mountPage(
+      std::make_unique<PortfolioPage>(),
+      {cloudServicesProvider.overrideWithValue(cloud.services),
+       stockProvider.overrideWith([] { return std::make_unique<test::SampleExportStocks>(); })});
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("No Portfolios Yet"); }, 20000));
+  ASSERT_TRUE(t.tap("create-portfolio"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("portfolio-name") != nullptr; }));
+  ASSERT_TRUE(t.enter("Portfolio name", "  Main "));
+  ASSERT_TRUE(t.tap("confirm-create"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("No holdings in this portfolio"); }, 20000));
+  const std::optional<Portfolio> selected = t.container().read(selectedPortfolioProvider);
+  ASSERT_TRUE(selected.has_value());
+  EXPECT_EQ(selected->name, "Main");
+  portfolioId = selected->id;
+
+  // An earlier PAMC buy that the export conflicts with.
+  StockTransaction old;
+  old.symbol = "PAMC";
+  old.portfolioId = portfolioId;
+  old.units = 10;
+  old.price = 400;
+  old.date = DateTime::nowLocal();
+  old.source = TransactionSource::secondaryBuy;
+  std::optional<bool> added;
+  t.container().read(portfolioRepositoryProvider)->addTransaction(old, [&](auto r) {
+    added = r.ok();
+  });
+  ASSERT_TRUE(t.pumpUntil([&] { return added.has_value(); }, 20000));
+  t.container().notifier(portfolioProvider).refresh();
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find(portfolioId + "_PAMC") != nullptr; }, 20000));
+  t.screenshot("classic-portfolio-dark");
+
+  // The CSV: PAMC replaced (its old buy goes), three new stocks.
+  importThrough(t, test::sourceDir() + "/data/import-samples/meroshare-holdings.csv",
+                "classic-import-verify-dark", "");
+  ASSERT_TRUE(t.pumpUntil([&] { return holding("NTIN").has_value(); }, 20000));
+  EXPECT_DOUBLE_EQ(holding("PAMC")->currentUnits, 150);
+  EXPECT_DOUBLE_EQ(holding("PAMC")->wacc, 520.5);
+  EXPECT_DOUBLE_EQ(holding("NTIN")->currentUnits, 1200);
+
+  // The workbook at 900 px in the light theme: PAMC merged (60 more at 520.50).
+  t.resize(900, 800);
+  t.setDark(false);
+  importThrough(t, test::sourceDir() + "/data/import-samples/tms-holdings.xlsx",
+                "classic-import-merge-light-900", "Merge Holdings");
+  ASSERT_TRUE(t.pumpUntil([&] { return holding("DIEC").has_value(); }, 20000));
+  EXPECT_DOUBLE_EQ(holding("PAMC")->currentUnits, 210);
+  EXPECT_DOUBLE_EQ(holding("TKUN")->currentUnits, 100);
+  t.screenshot("classic-portfolio-light-900");
+}
+
+// The Smart Portfolio dashboard over the same classic data: its four tabs and a quick add.
+TEST_F(ClassicImportJourney, SmartPortfolioTabsAndQuickAdd) {
+  test::AnimationsOff still;
+  test::UiTester t({.width = 1280, .height = 900, .dark = true});
+  t.mountPage(
+      std::make_unique<SmartPortfolioPage>(),
+      {cloudServicesProvider.overrideWithValue(cloud.services),
+       stockProvider.overrideWith([] { return std::make_unique<test::SampleExportStocks>(); })});
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("No Portfolio Found"); }, 20000));
+  std::optional<Outcome<Portfolio>> made;
+  t.container()
+      .notifier(portfoliosProvider)
+      .createPortfolio("Main", kDefaultPortfolioColor, [&](auto r) { made.emplace(r); });
+  ASSERT_TRUE(t.pumpUntil([&] { return made.has_value(); }, 20000));
+  ASSERT_TRUE(made->ok());
+  portfolioId = made->value().id;
+  std::vector<StockTransaction> buys;
+  for (auto [symbol, units, price] :
+       {std::tuple{"PAMC", 10.0, 400.0}, std::tuple{"NTIN", 20.0, 600.0}}) {
+    StockTransaction b;
+    b.symbol = symbol;
+    b.portfolioId = portfolioId;
+    b.units = units;
+    b.price = price;
+    b.date = DateTime::nowLocal();
+    b.source = TransactionSource::secondaryBuy;
+    buys.push_back(b);
+  }
+  std::optional<bool> added;
+  t.container().read(portfolioRepositoryProvider)->addTransactions(buys, [&](auto r) {
+    added = r.ok();
+  });
+  ASSERT_TRUE(t.pumpUntil([&] { return added.has_value(); }, 20000));
+  t.container().notifier(selectedPortfolioIdProvider).select(portfolioId);
+  t.container().notifier(portfolioProvider).refresh();
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("holding-row-PAMC") != nullptr; }, 20000));
+  ASSERT_TRUE(t.tap("sort-P/L"));
+  t.settle();
+  t.screenshot("smart-portfolio-holdings-dark");
+  ASSERT_TRUE(t.tap("tab-Reports"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Top Gainer"); }));
+  // PAMC bought at 400 and priced at 500 leads; NTIN bought at 600 trails.
+  auto analytics = [&](const std::string& name) {
+    auto* label = dynamic_cast<Gtk::Label*>(t.find("analytics-" + name));
+    return label ? std::string(label->get_text()) : std::string();
+  };
+  EXPECT_EQ(analytics("Top Gainer").rfind("PAMC (+", 0), 0u) << analytics("Top Gainer");
+  EXPECT_EQ(analytics("Top Loser").rfind("NTIN (-", 0), 0u) << analytics("Top Loser");
+  EXPECT_TRUE(t.hasText("Total Stocks"));
+  t.screenshot("smart-portfolio-reports-dark");
+  ASSERT_TRUE(t.tap("tab-Transactions"));
+  ASSERT_TRUE(t.tap("tx-Sell"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("No transactions found"); }));
+  ASSERT_TRUE(t.tap("tab-Performance"));
+  ASSERT_TRUE(t.tap("period-1W"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Transactions in Period"); }));
+  // Back on Holdings the sort chosen before is still there.
+  ASSERT_TRUE(t.tap("tab-Holdings"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("P/L \u2193"); }));
+
+  t.resize(900, 800);
+  t.setDark(false);
+  ASSERT_TRUE(t.tap("add-lot-PAMC"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("lot-quantity") != nullptr; }));
+  ASSERT_TRUE(t.enter("lot-quantity", "0"));
+  ASSERT_TRUE(t.enter("lot-price", "12a3"));
+  ASSERT_TRUE(t.tap("save-lot"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Invalid"); }));
+  ASSERT_TRUE(t.enter("lot-quantity", "2.5"));
+  ASSERT_TRUE(t.enter("lot-price", "500"));
+  t.screenshot("smart-portfolio-quick-add-light-900");
+  ASSERT_TRUE(t.tap("save-lot"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Added 2.5 units of PAMC"); }, 20000));
+  ASSERT_TRUE(
+      t.pumpUntil([&] { return holding("PAMC") && holding("PAMC")->currentUnits == 12.5; }, 20000));
+}
+
+}  // namespace
+}  // namespace veltaro

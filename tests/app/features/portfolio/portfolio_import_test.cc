@@ -1,0 +1,425 @@
+#include <gtest/gtest.h>
+#include <zip.h>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/features/portfolio/repositories/portfolio_repository.h"
+#include "app/features/portfolio/services/portfolio_import_service.h"
+#include "app/features/portfolio/services/spreadsheet_reader.h"
+#include "tests/app/core/platform/cloud/cloud_test_env.h"
+#include "tests/app/core/platform/cloud/faulty_documents.h"
+#include "tests/support/test_paths.h"
+
+namespace veltaro {
+namespace {
+
+using Service = PortfolioImportService;
+using Resolution = PortfolioImportConflictResolution;
+
+PortfolioItem held(const std::string& symbol, double units) {
+  PortfolioItem item;
+  item.symbol = symbol;
+  item.portfolioId = "p1";
+  item.currentUnits = units;
+  return item;
+}
+
+std::string failureOf(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const std::exception& e) {
+    return e.what();
+  }
+  return "(no failure)";
+}
+
+// A workbook with one sheet of shared strings and numbers, built as the spreadsheet programs
+// write it (or with no sheet at all).
+std::string workbook(const std::vector<std::vector<std::string>>& rows, bool withSheet = true) {
+  std::vector<std::string> strings;
+  std::string sheet =
+      "<?xml version=\"1.0\"?><worksheet "
+      "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>";
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    if (rows[r].empty()) continue;  // a row the file leaves out
+    sheet += "<row r=\"" + std::to_string(r + 1) + "\">";
+    for (std::size_t c = 0; c < rows[r].size(); ++c) {
+      const std::string ref = std::string(1, static_cast<char>('A' + c)) + std::to_string(r + 1);
+      const std::string& v = rows[r][c];
+      if (v.empty()) continue;
+      if (v[0] == '#') {
+        sheet += "<c r=\"" + ref + "\"><v>" + v.substr(1) + "</v></c>";
+      } else {
+        strings.push_back(v);
+        sheet +=
+            "<c r=\"" + ref + "\" t=\"s\"><v>" + std::to_string(strings.size() - 1) + "</v></c>";
+      }
+    }
+    sheet += "</row>";
+  }
+  sheet += "</sheetData></worksheet>";
+  std::string sst = "<?xml version=\"1.0\"?><sst>";
+  for (const std::string& s : strings) sst += "<si><t>" + s + "</t></si>";
+  sst += "</sst>";
+  const std::string book =
+      withSheet ? "<workbook xmlns:r=\"r\"><sheets><sheet name=\"Holdings\" sheetId=\"1\" "
+                  "r:id=\"rId1\"/></sheets></workbook>"
+                : "<workbook><sheets/></workbook>";
+  const std::string rels =
+      "<Relationships><Relationship Id=\"rId1\" Target=\"worksheets/sheet1.xml\"/></Relationships>";
+
+  zip_error_t error;
+  zip_error_init(&error);
+  zip_source_t* out = zip_source_buffer_create(nullptr, 0, 0, &error);
+  zip_source_keep(out);
+  zip_t* z = zip_open_from_source(out, ZIP_TRUNCATE, &error);
+  std::vector<std::string> keep = {book, rels, sst, sheet};
+  const char* names[] = {"xl/workbook.xml", "xl/_rels/workbook.xml.rels", "xl/sharedStrings.xml",
+                         "xl/worksheets/sheet1.xml"};
+  for (std::size_t i = 0; i < keep.size(); ++i) {
+    zip_source_t* part = zip_source_buffer(z, keep[i].data(), keep[i].size(), 0);
+    zip_file_add(z, names[i], part, ZIP_FL_OVERWRITE);
+  }
+  zip_close(z);
+  zip_source_open(out);
+  zip_source_seek(out, 0, SEEK_END);
+  const zip_int64_t size = zip_source_tell(out);
+  zip_source_seek(out, 0, SEEK_SET);
+  std::string bytes(static_cast<std::size_t>(size), '\0');
+  zip_source_read(out, bytes.data(), static_cast<zip_uint64_t>(size));
+  zip_source_close(out);
+  zip_source_free(out);
+  zip_error_fini(&error);
+  return bytes;
+}
+
+TEST(PortfolioImportParse, CsvRowsQuotesAndBreaks) {
+  // A quoted comma and a doubled quote; CRLF and a lone CR each end a row; blank lines vanish;
+  // white space and a byte-order mark are trimmed.
+  const auto rows =
+      Service::parseCsvRows("\xEF\xBB\xBFTitle\r\n\r\n a , \"b,\"\"c\"\"\" \rx,y\n\n,\nlast");
+  ASSERT_EQ(rows.size(), 4u);
+  EXPECT_EQ(rows[0].cells, (std::vector<std::string>{"Title"}));
+  EXPECT_EQ(rows[1].cells, (std::vector<std::string>{"a", "b,\"c\""}));
+  EXPECT_EQ(rows[1].number, 3);
+  EXPECT_EQ(rows[2].cells, (std::vector<std::string>{"x", "y"}));
+  EXPECT_EQ(rows[3].cells, (std::vector<std::string>{"last"}));
+  EXPECT_EQ(rows[3].number, 7);
+  // A quoted cell that is never closed refuses the file.
+  EXPECT_EQ(failureOf([] { Service::parseCsvRows("Scrip,Current Balance\n\"NABIL,10\n"); }),
+            "Exception: Row 2: a quote is never closed");
+}
+
+TEST(PortfolioImportParse, StepsOfTheReader) {
+  EXPECT_EQ(Service::resolveExtension("holdings.CSV"), "CSV");
+  EXPECT_EQ(Service::resolveExtension("a.b.xlsx"), "xlsx");
+  EXPECT_EQ(Service::resolveExtension("noext"), "noext");
+  EXPECT_EQ(Service::resolveExtension("trailing."), "");
+  EXPECT_EQ(Service::normalizeHeader("Last Transaction Price (LTP)"), "lasttransactionpriceltp");
+  EXPECT_EQ(Service::normalizeHeader("S.N. / मूल्य"), "sn");
+  struct Number {
+    const char* text;
+    std::optional<double> value;
+  };
+  const Number numbers[] = {{"1,200", 1200},
+                            {"Rs. 450.5", std::nullopt},
+                            {"rs. 450.5", 450.5},
+                            {" -3 ", -3},
+                            {"1e3", 1000},
+                            {".5", 0.5},
+                            {"1.", 1},
+                            {"", std::nullopt},
+                            {"12a", std::nullopt},
+                            {"0x10", std::nullopt},
+                            {"inf", std::nullopt},
+                            {"-", std::nullopt}};
+  for (const Number& n : numbers) {
+    EXPECT_EQ(Service::parseDouble(n.text), n.value) << n.text;
+  }
+  EXPECT_EQ(spreadsheetDoubleText(1200), "1200.0");
+  EXPECT_EQ(spreadsheetDoubleText(0.1), "0.1");
+}
+
+TEST(PortfolioImportParse, FormatDetection) {
+  struct Case {
+    std::vector<std::string> header;
+    PortfolioImportFormat format;
+  };
+  const Case cases[] = {
+      {{"Scrip", "Credit Quantity", "Balance After Transaction"},
+       PortfolioImportFormat::meroShareTxnHistory},
+      {{"Scrip", "Current Balance"}, PortfolioImportFormat::meroShare},
+      {{"Symbol", "Current Balance"}, PortfolioImportFormat::meroShare},
+      {{"Symbol", "TMS Balance", "LTP"}, PortfolioImportFormat::tms},
+      {{"Symbol", "CDS Free Balance"}, PortfolioImportFormat::tms},
+      {{"Symbol", "Qty"}, PortfolioImportFormat::unknown},
+  };
+  for (const Case& c : cases) {
+    std::map<std::string, std::size_t> columns;
+    for (std::size_t i = 0; i < c.header.size(); ++i) {
+      columns[Service::normalizeHeader(c.header[i])] = i;
+    }
+    EXPECT_EQ(Service::detectFormat(columns), c.format) << c.header[0] << "," << c.header[1];
+  }
+  // No header row, and a header of no known layout.
+  EXPECT_EQ(failureOf([] { Service::parseCsv("a,b\n1,2\n", {}, "p1"); }),
+            std::string("Exception: ") + Service::kNoHeader);
+  EXPECT_EQ(failureOf([] { Service::parseCsv("Symbol,Qty\nNABIL,10\n", {}, "p1"); }),
+            std::string("Exception: ") + Service::kUnsupported);
+  // Wrapped once more for a whole file.
+  EXPECT_EQ(failureOf([] { Service::parseFileBytes("a,b\n", {}, "csv", "p1"); }),
+            std::string("Exception: Failed to import file: Exception: ") + Service::kNoHeader);
+}
+
+TEST(PortfolioImportParse, HoldingsExportsMergeAndDrop) {
+  const std::string csv =
+      "My Portfolio\n\n"
+      "S.N.,Scrip,Current Balance,Last Closing Price,Last Transaction Price (LTP)\n"
+      "1,nabil,10,90,100\n"
+      "2,NABIL,30,190,200\n"
+      "3,HIDCL,\"1,200\",150,\n"
+      "4,UPPER,0,300,310\n"
+      "5,NICA,-5,300,310\n"
+      "6,,10,1,1\n"
+      "Total :,TOTAL,40,,\n"
+      "7,API,,12,12\n";
+  const auto preview = Service::parseCsv(csv, {held("hidcl", 5), held("API", 0)}, "p1");
+  ASSERT_EQ(preview.entries.size(), 2u);
+  const PortfolioImportEntry& hidcl = preview.entries[0];
+  EXPECT_EQ(hidcl.symbol, "HIDCL");
+  EXPECT_DOUBLE_EQ(hidcl.quantity, 1200);
+  // The LTP column is present but empty: it gives its empty text, no fallback to the close.
+  EXPECT_DOUBLE_EQ(hidcl.price, 0);
+  const PortfolioImportEntry& nabil = preview.entries[1];
+  EXPECT_DOUBLE_EQ(nabil.quantity, 40);
+  EXPECT_DOUBLE_EQ(nabil.price, 175);
+  EXPECT_DOUBLE_EQ(nabil.ltp, 100);
+  EXPECT_EQ(nabil.format, PortfolioImportFormat::meroShare);
+  EXPECT_EQ(preview.warnings,
+            (std::vector<std::string>{"Duplicate rows for NABIL were combined into one import "
+                                      "entry."}));
+  // The lower-case stored HIDCL conflicts; API with no units does not (and was dropped anyway).
+  ASSERT_EQ(preview.conflicts.size(), 1u);
+  EXPECT_EQ(preview.conflicts[0].entry.symbol, "HIDCL");
+  EXPECT_EQ(preview.conflicts[0].resolution, Resolution::replaceExisting);
+  EXPECT_TRUE(preview.hasMissingPrices());
+
+  const auto tms = Service::parseCsv(
+      "Symbol,TMS Balance,CDS Total Balance,LTP,Close Price\nADBL,15,99,310.50,300\n", {}, "p1");
+  ASSERT_EQ(tms.entries.size(), 1u);
+  EXPECT_DOUBLE_EQ(tms.entries[0].quantity, 15);
+  EXPECT_DOUBLE_EQ(tms.entries[0].price, 310.5);
+  EXPECT_EQ(tms.entries[0].format, PortfolioImportFormat::tms);
+}
+
+TEST(PortfolioImportParse, MalformedRowsRefuseTheFileNamingTheRow) {
+  struct Case {
+    std::string csv;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"Scrip,Current Balance,Last Closing Price\nNABIL,10,500\n\n" + std::string(10, '\n') +
+           "ADBL,12a,300\n",
+       "Exception: Row 14: quantity \"12a\" is not a number"},
+      {"Scrip,Current Balance,Last Closing Price\nNABIL,10,five\n",
+       "Exception: Row 2: price \"five\" is not a number"},
+      {"Scrip,Credit Quantity,Balance After Transaction\nNABIL,10,1o\n",
+       "Exception: Row 2: balance \"1o\" is not a number"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(failureOf([&] { Service::parseCsv(c.csv, {}, "p1"); }), c.message);
+  }
+  // Rows without a symbol and totals lines are dropped, whatever their numbers.
+  EXPECT_NO_THROW(Service::parseCsv(
+      "Scrip,Current Balance,Last Closing Price\n,abc,x\nGRAND TOTAL,n/a,\n", {}, "p1"));
+  // Over 5 MB: refused before it is read.
+  EXPECT_EQ(failureOf([] {
+              Service::parseFileBytes(std::string(Service::kMaxFileBytes + 1, 'a'), {}, "csv",
+                                      "p1");
+            }),
+            "Exception: Failed to import file: Exception: The file is larger than 5 MB.");
+}
+
+TEST(PortfolioImportParse, TransactionHistoryAndEmptyFiles) {
+  const auto preview = Service::parseCsv(
+      "S.N,Scrip,Transaction Date,Credit Quantity,Debit Quantity,Balance After Transaction\n"
+      "1,NABIL,2024-01-02,0,10,0\n"
+      "2,NABIL,2023-12-01,10,0,10\n"
+      "3,NABIL,2023-11-01,4,0,4\n"
+      "4,ADBL,2023-10-01,5,0,5\n",
+      {}, "p1");
+  ASSERT_EQ(preview.entries.size(), 2u);
+  EXPECT_EQ(preview.entries[0].symbol, "ADBL");
+  EXPECT_DOUBLE_EQ(preview.entries[1].quantity, 10);  // the first positive balance wins
+  EXPECT_DOUBLE_EQ(preview.entries[1].price, 0);
+  EXPECT_TRUE(preview.hasMissingPrices());
+  EXPECT_EQ(preview.warnings, (std::vector<std::string>{Service::kNoPrices}));
+
+  const auto empty = Service::parseFileBytes(" \r\n\n", {}, "csv", "p1");
+  EXPECT_TRUE(empty.entries.empty());
+  EXPECT_EQ(empty.warnings, (std::vector<std::string>{Service::kEmptyFile}));
+  // A header with no usable data rows: no entries and no warning.
+  EXPECT_TRUE(Service::parseCsv("Scrip,Current Balance\n", {}, "p1").warnings.empty());
+}
+
+TEST(PortfolioImportParse, WorkbookFirstSheet) {
+  const std::string bytes = workbook({{"Holdings as of today"},
+                                      {},
+                                      {"Scrip", "Current Balance", "Last Closing Price"},
+                                      {"NABIL", "#10", "#512.5"},
+                                      {"HIDCL", "#1200", ""}});
+  const auto rows = readFirstSheet(bytes);
+  ASSERT_EQ(rows.size(), 5u);
+  EXPECT_TRUE(rows[1].cells.empty());
+  EXPECT_EQ(rows[3].cells, (std::vector<std::string>{"NABIL", "10", "512.5"}));
+  const auto preview = Service::parseFileBytes(bytes, {held("NABIL", 3)}, "xlsx", "p1");
+  ASSERT_EQ(preview.entries.size(), 2u);
+  EXPECT_DOUBLE_EQ(preview.entries[1].price, 512.5);
+  EXPECT_EQ(preview.conflicts.size(), 1u);
+  // A bad number in a workbook names its sheet row.
+  EXPECT_EQ(failureOf([] {
+              Service::parseFileBytes(workbook({{"Scrip", "Current Balance"}, {"NABIL", "ten"}}),
+                                      {}, "xlsx", "p1");
+            }),
+            "Exception: Failed to import file: Exception: Row 2: quantity \"ten\" is not a "
+            "number");
+  // No sheets: an empty file. Not a workbook at all: the reader's failure.
+  EXPECT_EQ(Service::parseFileBytes(workbook({}, false), {}, "xlsx", "p1").warnings,
+            (std::vector<std::string>{Service::kEmptyFile}));
+  EXPECT_EQ(failureOf([] { Service::parseFileBytes("plain text", {}, "xls", "p1"); }),
+            "Exception: Failed to import file: The file is not a workbook that can be read.");
+}
+
+TEST(PortfolioImportParse, PlanOrderChoicesAndSkips) {
+  const auto preview = Service::parseCsv(
+      "Scrip,Current Balance,Last Closing Price\n"
+      "ADBL,10,300\nHIDCL,20,0\nNABIL,5,500\nNICA,8,700\nUPPER,4,200\n",
+      {held("NABIL", 1), held("HIDCL", 1), held("NICA", 1), held("UPPER", 2)}, "p1");
+  const DateTime now{1700000000000000};
+  const auto plan = Service::buildImportPlan(
+      preview, {{"NICA", Resolution::mergeExisting}, {"UPPER", Resolution::skip}}, now);
+  // Free stocks first, then conflicts, each in preview order; HIDCL has no price.
+  std::vector<std::string> order;
+  for (const StockTransaction& t : plan.transactions) order.push_back(t.symbol);
+  EXPECT_EQ(order, (std::vector<std::string>{"ADBL", "NABIL", "NICA"}));
+  EXPECT_EQ(plan.replaceSymbols, (std::vector<std::string>{"NABIL"}));
+  EXPECT_EQ(plan.mergeSymbols, (std::vector<std::string>{"NICA"}));
+  EXPECT_EQ(plan.skippedSymbols, (std::vector<std::string>{"HIDCL", "UPPER"}));
+  for (const StockTransaction& t : plan.transactions) {
+    EXPECT_EQ(t.date, now);
+    EXPECT_EQ(t.commission, 0);
+    EXPECT_EQ(t.reason, "Imported from MeroShare");
+    EXPECT_EQ(t.source, TransactionSource::secondaryBuy);
+    EXPECT_EQ(t.portfolioId, "p1");
+    EXPECT_TRUE(t.id.empty());
+  }
+}
+
+// The classic store under the import's write.
+class ClassicImportWriteTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    env.emplace(dir.path());
+    auto user = env->signUp("import@example.com");
+    ASSERT_TRUE(user.ok());
+    uid = user.value().uid;
+    docs = std::make_shared<test::FaultyDocuments>(env->services.documents);
+    CloudServices services = env->services;
+    services.documents = docs;
+    repo = std::make_shared<PortfolioRepository>(services);
+  }
+  Outcome<void> run(const std::function<void(std::function<void(Outcome<void>)>)>& start) {
+    std::optional<Outcome<void>> out;
+    start([&](Outcome<void> r) { out.emplace(std::move(r)); });
+    EXPECT_TRUE(test::pumpUntil([&] { return out.has_value(); }, 60000));
+    return out ? std::move(*out) : Outcome<void>::failure(nullptr);
+  }
+  static StockTransaction buy(const std::string& symbol, double units, double price) {
+    StockTransaction t;
+    t.symbol = symbol;
+    t.portfolioId = "p1";
+    t.units = units;
+    t.price = price;
+    t.date = DateTime{1700000000000000};
+    t.reason = "Imported from MeroShare";
+    t.source = TransactionSource::secondaryBuy;
+    return t;
+  }
+  // Every document under the user, as text, to compare before and after.
+  std::string snapshot() {
+    std::string out;
+    for (const char* c : {"holdings", "transactions"}) {
+      auto q = env->query(Query::collection("users/" + uid + "/" + c));
+      EXPECT_TRUE(q.ok());
+      std::map<std::string, std::string> byId;
+      for (const auto& d : q.value().docs) byId[d.id] = d.data.dump();
+      for (const auto& [id, data] : byId) out += std::string(c) + "/" + id + "=" + data + "\n";
+    }
+    return out;
+  }
+
+  test::TempDir dir;
+  std::optional<test::CloudEnv> env;
+  std::string uid;
+  std::shared_ptr<test::FaultyDocuments> docs;
+  std::shared_ptr<PortfolioRepository> repo;
+};
+
+TEST_F(ClassicImportWriteTest, ReplaceAndMergeInOneBatch) {
+  ASSERT_TRUE(run([&](auto d) {
+                repo->addTransactions(
+                    {buy("NABIL", 10, 100), buy("NABIL", 5, 120), buy("ADBL", 4, 300)}, d);
+              }).ok());
+  docs->batchSizes.clear();
+  // NABIL replaced (its two buys and its holding go), ADBL merged, HIDCL new.
+  const auto r = run([&](auto d) {
+    repo->importTransactions("p1", {"NABIL"},
+                             {buy("HIDCL", 20, 200), buy("NABIL", 7, 500), buy("ADBL", 6, 400)}, d);
+  });
+  ASSERT_TRUE(r.ok()) << describeError(r.error());
+  EXPECT_EQ(docs->batchSizes, (std::vector<std::size_t>{8}));  // 2 deletes, 3 buys, 3 holdings
+  auto holding = [&](const std::string& s) {
+    auto doc = env->get("users/" + uid + "/holdings/p1_" + s);
+    return PortfolioItem::fromJson(doc.value().data);
+  };
+  EXPECT_DOUBLE_EQ(holding("NABIL").currentUnits, 7);
+  EXPECT_DOUBLE_EQ(holding("NABIL").wacc, 500);
+  EXPECT_DOUBLE_EQ(holding("ADBL").currentUnits, 10);
+  EXPECT_DOUBLE_EQ(holding("ADBL").wacc, 360);
+  EXPECT_DOUBLE_EQ(holding("HIDCL").investment, 4000);
+  auto q = env->query(Query::collection("users/" + uid + "/transactions"));
+  EXPECT_EQ(q.value().size(), 4u);
+}
+
+TEST_F(ClassicImportWriteTest, FailedSecondBatchLeavesThePortfolioAsItWas) {
+  // 150 transactions of NABIL to replace, and 300 new stocks: more than one batch.
+  std::vector<StockTransaction> old;
+  for (int i = 0; i < 150; ++i) old.push_back(buy("NABIL", 1, 100 + i));
+  old.push_back(buy("ADBL", 3, 300));
+  ASSERT_TRUE(run([&](auto d) { repo->addTransactions(old, d); }).ok());
+  const std::string before = snapshot();
+  std::vector<StockTransaction> fresh = {buy("NABIL", 9, 450), buy("ADBL", 2, 310)};
+  for (int i = 0; i < 300; ++i) fresh.push_back(buy("S" + std::to_string(1000 + i), 1, 10));
+  docs->batchSizes.clear();
+  docs->commits = 0;
+  docs->failCommit = 2;
+  const auto r = run([&](auto d) { repo->importTransactions("p1", {"NABIL"}, fresh, d); });
+  ASSERT_FALSE(r.ok());
+  EXPECT_NE(describeError(r.error()).find("Failed to import: "), std::string::npos);
+  // Whole stocks per batch: no batch passes 400 and none splits a stock's two writes.
+  ASSERT_GE(docs->batchSizes.size(), 2u);
+  for (std::size_t size : docs->batchSizes) EXPECT_LE(size, 400u);
+  EXPECT_EQ(docs->batchSizes[0] % 2, 0u);
+  EXPECT_EQ(snapshot(), before);
+  // The same import goes through once the store answers again.
+  docs->failCommit = 0;
+  ASSERT_TRUE(run([&](auto d) { repo->importTransactions("p1", {"NABIL"}, fresh, d); }).ok());
+  EXPECT_NE(snapshot(), before);
+}
+
+}  // namespace
+}  // namespace veltaro

@@ -1,0 +1,167 @@
+// The new-style portfolio's ways in: a sync from the stand-in depository and the sample CSV and
+// XLSX exports through the import sheet; a file with a bad row imports nothing.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "app/core/network/veltaro_api_client.h"
+#include "app/core/platform/box_store.h"
+#include "app/core/platform/cloud/cloud_providers.h"
+#include "app/core/services/box_cache_service.h"
+#include "app/features/depository/notifiers/credentials_notifier.h"
+#include "app/features/depository/repositories/credentials_repository.h"
+#include "app/features/portfolio_import/services/mero_share_client.h"
+#include "app/features/portfolio_import/widgets/import_file_picker.h"
+#include "app/features/portfolio_v3/pages/portfolio_v3_page.h"
+#include "app/features/portfolio_v3/repositories/portfolio_v3_repository.h"
+#include "app/features/stock/notifiers/stock_notifier.h"
+#include "tests/app/core/platform/cloud/cloud_test_env.h"
+#include "tests/app/features/portfolio/sample_stocks.h"
+#include "tests/app/features/watchlist/scripted_server.h"
+#include "tests/support/memory_secure_storage.h"
+#include "tests/support/sample_backend.h"
+#include "tests/support/test_paths.h"
+#include "tests/support/ui/ui_tester.h"
+
+namespace veltaro {
+namespace {
+
+// Whether a shown label holds `part`.
+bool showsPart(test::UiTester& t, const std::string& part) {
+  for (const std::string& s : t.texts())
+    if (s.find(part) != std::string::npos) return true;
+  return false;
+}
+
+class Pv3ImportSheets : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    BoxCacheService::resetForTesting();
+    bool opened = false;
+    BoxCacheService::init([&] { opened = true; }, &boxes);
+    ASSERT_TRUE(test::pumpUntil([&] { return opened; }, 10000));
+    ASSERT_TRUE(cloud.signUp("import@example.com").ok());
+    MeroShareClient::resetCacheForTesting();
+  }
+  void TearDown() override {
+    setImportFileChooserForTesting({});
+    BoxCacheService::resetForTesting();
+  }
+  std::size_t stored(test::UiTester& t) {
+    std::optional<std::size_t> n;
+    t.container()
+        .read(portfolioV3RepositoryProvider)
+        ->fetchTransactionsOnce(portfolioId, [&](Outcome<TransactionSnapshot> r) {
+          n = r.ok() ? r.value().transactions.size() : 9999;
+        });
+    EXPECT_TRUE(t.pumpUntil([&] { return n.has_value(); }, 20000));
+    return n.value_or(9999);
+  }
+  void importFile(test::UiTester& t, const std::string& path, const std::string& shot) {
+    setImportFileChooserForTesting([path] { return std::optional<std::string>(path); });
+    ASSERT_TRUE(t.tap("more"));
+    ASSERT_TRUE(t.pumpUntil([&] { return t.find("menu-Import") != nullptr; }));
+    ASSERT_TRUE(t.tap("menu-Import"));
+    ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Bring in your shares"); }));
+    ASSERT_TRUE(t.tap("import-meroshare-file"));
+    ASSERT_TRUE(t.pumpUntil([&] { return t.find("choose-import-file") != nullptr; }));
+    ASSERT_TRUE(t.tap("choose-import-file"));
+    ASSERT_TRUE(t.pumpUntil(
+        [&] { return t.find("confirm-import") != nullptr || t.find("import-error") != nullptr; },
+        20000));
+    if (!shot.empty()) t.screenshot(shot);
+  }
+
+  test::TempDir dir;
+  BoxStore boxes{dir.path() + "/boxes"};
+  test::CloudEnv cloud{dir.path() + "/cloud"};
+  test::ScriptedServer server;
+  test::SampleBackend depository{{"--market", "closed"}};
+  std::shared_ptr<test::MemorySecureStorage> vault = std::make_shared<test::MemorySecureStorage>();
+  std::string portfolioId;
+};
+
+TEST_F(Pv3ImportSheets, SyncThenCsvAndXlsxImportsAndABadFileImportsNothing) {
+  test::AnimationsOff still;
+  test::UiTester t({.width = 1280, .height = 900, .dark = true});
+  MeroShareClient::Settings settings;
+  settings.baseUrl = depository.baseUrl();
+  t.mountPage(
+      std::make_unique<PortfolioV3Page>(),
+      {cloudServicesProvider.overrideWithValue(cloud.services),
+       veltaroApiClientProvider.overrideWithValue(server.client()),
+       stockProvider.overrideWith([] { return std::make_unique<test::SampleExportStocks>(); }),
+       credentialsStorageProvider.overrideWithValue(std::shared_ptr<SecureStorage>(vault)),
+       meroShareClientSettingsProvider.overrideWithValue(settings)});
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Create your first portfolio"); }, 20000));
+  std::optional<Outcome<Portfolio>> made;
+  t.container()
+      .read(portfolioV3RepositoryProvider)
+      ->createPortfolio(0xFF009E72, "Main", [&](Outcome<Portfolio> r) { made.emplace(r); });
+  ASSERT_TRUE(t.pumpUntil([&] { return made.has_value(); }, 20000));
+  ASSERT_TRUE(made->ok());
+  portfolioId = made->value().id;
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("sync-from-meroshare") != nullptr; }, 20000));
+
+  // No saved login yet: the sheet says so.
+  ASSERT_TRUE(t.tap("sync-from-meroshare"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("No MeroShare login saved"); }, 20000));
+  t.key(GDK_KEY_Escape);
+  ASSERT_TRUE(t.pumpUntil([&] { return !t.hasText("No MeroShare login saved"); }));
+
+  std::optional<bool> saved;
+  t.container()
+      .read(credentialsRepositoryProvider)
+      ->add("Family account", CredentialType::meroShare,
+            {{"dpId", "13700"},
+             {"username", "ram"},
+             {"password", "Secr3t-pass"},
+             {"transactionPin", "4321"},
+             {"crn", "CRN-778899"},
+             {"boid", "1301370000012345"}},
+            [&](auto r) { saved = r.ok(); });
+  ASSERT_TRUE(t.pumpUntil([&] { return saved.has_value(); }, 20000));
+  ASSERT_TRUE(*saved);
+  ASSERT_TRUE(t.tap("sync"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("sync-login-0") != nullptr; }, 20000));
+  EXPECT_TRUE(t.hasText("Family account"));
+  EXPECT_FALSE(t.hasText("ram"));
+  t.screenshot("pv3-sync-sheet-dark");
+  ASSERT_TRUE(t.tap("sync-login-0"));
+  ASSERT_TRUE(t.pumpUntil(
+      [&] { return showsPart(t, "transactions from MeroShare") || t.find("sync-error"); }, 30000));
+  ASSERT_EQ(t.find("sync-error"), nullptr)
+      << static_cast<Gtk::Label*>(t.find("sync-error"))->get_text();
+  const std::size_t synced = stored(t);
+  EXPECT_GE(synced, 4u);
+
+  // The sample holdings export (CSV): four stocks, the totals line dropped.
+  importFile(t, test::sourceDir() + "/data/import-samples/meroshare-holdings.csv",
+             "pv3-file-import-csv-dark");
+  EXPECT_TRUE(t.hasText("4 stocks in the file"));
+  ASSERT_TRUE(t.tap("confirm-import"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Imported 4 stocks successfully."); }, 20000));
+  EXPECT_EQ(stored(t), synced + 4);
+
+  // The broker's workbook (XLSX), at 900 px in the light theme.
+  t.resize(900, 800);
+  t.setDark(false);
+  importFile(t, test::sourceDir() + "/data/import-samples/tms-holdings.xlsx",
+             "pv3-file-import-xlsx-light-900");
+  EXPECT_TRUE(t.hasText("3 stocks in the file"));
+  ASSERT_TRUE(t.tap("confirm-import"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Imported 3 stocks successfully."); }, 20000));
+  EXPECT_EQ(stored(t), synced + 7);
+
+  // A file with a bad row: refused, naming the row, and nothing is written.
+  const std::string bad = dir.path() + "/bad.csv";
+  std::ofstream(bad) << "Scrip,Current Balance,Last Closing Price\nPAMC,10,500\nNTIN,12a,300\n";
+  importFile(t, bad, "pv3-file-import-refused-light-900");
+  ASSERT_NE(t.find("import-error"), nullptr);
+  EXPECT_TRUE(showsPart(t, "Row 3: quantity \"12a\" is not a number"));
+  EXPECT_EQ(t.find("confirm-import"), nullptr);
+  EXPECT_EQ(stored(t), synced + 7);
+}
+
+}  // namespace
+}  // namespace veltaro

@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include <ctime>
+
+#include "app/features/smart_portfolio/models/smart_portfolio_rules.h"
+
+namespace veltaro {
+namespace {
+
+DateTime local(int y, int m, int d, int hh = 0, int mm = 0) {
+  std::tm tm{};
+  tm.tm_year = y - 1900;
+  tm.tm_mon = m - 1;
+  tm.tm_mday = d;
+  tm.tm_hour = hh;
+  tm.tm_min = mm;
+  tm.tm_isdst = -1;
+  return DateTime{static_cast<std::int64_t>(std::mktime(&tm)) * 1000000, false};
+}
+
+PortfolioItem item(const std::string& symbol, double units, double investment, double gain) {
+  PortfolioItem h;
+  h.symbol = symbol;
+  h.currentUnits = units;
+  h.investment = investment;
+  h.estimatedGainLoss = gain;
+  return h;
+}
+
+TEST(SmartPortfolioRules, PeriodStarts) {
+  struct Case {
+    const char* period;
+    DateTime now, start;
+  };
+  const Case cases[] = {
+      {"1W", local(2026, 3, 10, 15, 30), local(2026, 3, 3, 15, 30)},
+      {"1M", local(2026, 3, 31, 15, 30), local(2026, 3, 3)},  // a common year
+      {"1M", local(2024, 3, 31, 9), local(2024, 3, 2)},       // a leap year
+      {"3M", local(2026, 2, 15, 12), local(2025, 11, 15)},
+      {"6M", local(2026, 8, 31, 12), local(2026, 3, 3)},
+      {"1Y", local(2024, 2, 29, 8), local(2023, 3, 1)},
+      {"All", local(2026, 5, 5, 5), local(2000, 1, 1)},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(smartPeriodStart(c.period, c.now).microsecondsSinceEpoch,
+              c.start.microsecondsSinceEpoch)
+        << c.period << " from " << c.now.toIso8601();
+  }
+}
+
+TEST(SmartPortfolioRules, TopGainerAndLoser) {
+  PortfolioSummary summary;
+  summary.investment = 2000;
+  summary.estimatedGainLoss = -25;
+  summary.dividend = 1234;
+  // Ties keep the earlier holding; no investment and no units are left out.
+  const auto a =
+      smartAnalytics({item("AAA", 10, 1000, 50), item("BBB", 5, 500, 25), item("ZERO", 5, 0, 10),
+                      item("SOLD", 0, 100, -90), item("CCC", 3, 400, -20)},
+                     summary);
+  ASSERT_TRUE(a);
+  EXPECT_EQ(a->totalStocks, 4);
+  EXPECT_EQ(a->gainerText(), "AAA (+5.00%)");
+  EXPECT_EQ(a->loserText(), "CCC (-5.00%)");
+  EXPECT_EQ(a->averageText(), "-1.25%");
+  EXPECT_EQ(a->dividendText(), "Rs. 1,234.00");
+  // One eligible holding is both; all losing: the smallest loss leads without a plus.
+  const auto one = smartAnalytics({item("ONE", 1, 100, 3)}, summary);
+  EXPECT_EQ(one->gainerText(), "ONE (+3.00%)");
+  EXPECT_EQ(one->loserText(), "ONE (3.00%)");
+  const auto losing =
+      smartAnalytics({item("BIG", 1, 100, -10), item("SMALL", 1, 100, -1.25)}, summary);
+  EXPECT_EQ(losing->gainerText(), "SMALL (-1.25%)");
+  EXPECT_EQ(losing->loserText(), "BIG (-10.00%)");
+  const auto none = smartAnalytics({item("ZERO", 1, 0, 0)}, summary);
+  EXPECT_EQ(none->gainerText(), "-");
+  EXPECT_FALSE(smartAnalytics({}, summary));
+  EXPECT_FALSE(smartAnalytics({item("A", 1, 1, 1)}, std::nullopt));
+}
+
+TEST(SmartPortfolioRules, FilterSortAndAmounts) {
+  const std::vector<PortfolioItem> all = {item("UP", 1, 100, 10), item("FLAT", 1, 100, 0),
+                                          item("DOWN", 2, 100, -30), item("GONE", 0, 100, 5),
+                                          item("FREE", 4, 0, 7)};
+  EXPECT_EQ(smartFilterHoldings(all, SmartHoldingsFilter::all).size(), 4u);
+  EXPECT_EQ(smartFilterHoldings(all, SmartHoldingsFilter::gainers).size(), 2u);
+  EXPECT_EQ(smartFilterHoldings(all, SmartHoldingsFilter::losers).size(), 1u);
+  SmartSort sort;
+  sort = sort.tapped(5);  // P/L: largest gain first
+  EXPECT_EQ(smartSortHoldings(smartFilterHoldings(all, SmartHoldingsFilter::all), sort)[0].symbol,
+            "UP");
+  sort = sort.tapped(5);  // then largest loss first
+  EXPECT_EQ(smartSortHoldings(all, sort)[0].symbol, "DOWN");
+  sort = sort.tapped(0);  // another column starts descending
+  EXPECT_FALSE(sort.ascending);
+  // CH% sorts a holding without an investment as a return of 0.
+  const auto byReturn =
+      smartSortHoldings({item("FREE", 4, 0, 7), item("NEG", 1, 100, -1)}, SmartSort{6, false});
+  EXPECT_EQ(byReturn[0].symbol, "FREE");
+  EXPECT_EQ(smartAmount(1234567.891), "1,234,567.89");
+  EXPECT_EQ(smartAmount(-0.004), "0.00");
+  EXPECT_EQ(smartAmount(-950), "-950.00");
+}
+
+}  // namespace
+}  // namespace veltaro
