@@ -281,4 +281,14 @@ std::string homeHeatmapSectorName(const std::string& label) {
   return deskSectorName(plain, true);
 }
 
+HomeHeatmapTipOrigin homeHeatmapTooltipOrigin(double px, double py, double width, double height) {
+  constexpr double kWidth = 170, kHeight = 64, kGap = 14;
+  double x = px + kGap;
+  if (x + kWidth > width) x = px - kGap - kWidth;
+  double y = py + kGap;
+  if (y + kHeight > height) y = py - kGap - kHeight;
+  return {std::clamp(x, 0.0, std::max(0.0, width - kWidth)),
+          std::clamp(y, 0.0, std::max(0.0, height - kHeight))};
+}
+
 }  // namespace veltaro

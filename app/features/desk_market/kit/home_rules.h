@@ -137,5 +137,14 @@ HeatmapLayout homeHeatmapLayout(const std::vector<HeatmapGroup>& groups, const H
 std::optional<std::size_t> homeHeatmapTileAt(const HeatmapLayout& layout, double x, double y);
 // The short sector name of a heatmap label ("Dev. banks" -> "Dev banks").
 std::string homeHeatmapSectorName(const std::string& label);
+// Where the hovered tile's tooltip (170 by an assumed 64 px) stands in a map `width` by `height`:
+// 14 px right of and below the pointer, flipped to the left or above when it would pass the
+// map's edge, then kept inside the map.
+struct HomeHeatmapTipOrigin {
+  double x = 0, y = 0;
+  bool operator==(const HomeHeatmapTipOrigin&) const = default;
+};
+HomeHeatmapTipOrigin homeHeatmapTooltipOrigin(double pointerX, double pointerY, double width,
+                                              double height);
 
 }  // namespace veltaro

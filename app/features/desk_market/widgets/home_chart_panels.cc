@@ -310,39 +310,81 @@ void paintHomeHeatmap(const Cairo::RefPtr<Cairo::Context>& cr, const HeatmapLayo
   }
 }
 
-// The treemap: laid out for its size at every draw; hover outlines a tile and names it in the
-// tooltip; a click opens the stock.
+// The hovered tile's figures in a box over the map (it takes no pointer events): the symbol
+// with its change on the right, then the sector and the turnover on one cut line.
+void paintHeatmapTip(const Cairo::RefPtr<Cairo::Context>& cr, const HeatmapTile& t,
+                     HomeHeatmapTipOrigin at) {
+  const DeskPalette& p = DeskPalette::of();
+  constexpr double kWidth = 170;
+  auto symbol = heatmapText(cr, t.symbol, 13, 600);
+  auto change = heatmapText(cr, DeskFormat::percent(t.percent), 12.5, 600);
+  auto detail = heatmapText(
+      cr, homeHeatmapSectorName(t.sector) + "  \xC2\xB7  " + DeskFormat::rupees(t.turnover), 11, 400);
+  detail->set_width(static_cast<int>((kWidth - 20) * PANGO_SCALE));
+  detail->set_ellipsize(Pango::ELLIPSIZE_END);
+  int sw = 0, sh = 0, cw = 0, ch = 0, dw = 0, dh = 0;
+  symbol->get_pixel_size(sw, sh);
+  change->get_pixel_size(cw, ch);
+  detail->get_pixel_size(dw, dh);
+  symbol->set_width(static_cast<int>((kWidth - 28 - cw) * PANGO_SCALE));
+  symbol->set_ellipsize(Pango::ELLIPSIZE_END);
+  const double height = 8 + std::max(sh, ch) + 3 + dh + 8;
+  const HeatRect box{at.x, at.y, at.x + kWidth, at.y + height};
+  paint::setColor(cr, Color::argb(0x33000000));
+  heatmapRoundedRect(cr, {box.left, box.top + 2, box.right, box.bottom + 3}, 8);
+  cr->fill();
+  paint::setColor(cr, p.isDark ? Color::argb(0xFF1C2738) : Color::hex(0xFFFFFF));
+  heatmapRoundedRect(cr, box, 8);
+  cr->fill_preserve();
+  paint::setColor(cr, p.border);
+  cr->set_line_width(1);
+  cr->stroke();
+  paint::setColor(cr, p.text);
+  cr->move_to(box.left + 10, box.top + 8);
+  symbol->show_in_cairo_context(cr);
+  paint::setColor(cr, p.change(t.percent));
+  cr->move_to(box.right - 10 - cw, box.top + 8 + (std::max(sh, ch) - ch) / 2.0);
+  change->show_in_cairo_context(cr);
+  paint::setColor(cr, p.textMuted);
+  cr->move_to(box.left + 10, box.top + 8 + std::max(sh, ch) + 3);
+  detail->show_in_cairo_context(cr);
+}
+
+// The treemap: laid out for its size at every draw; hover outlines a tile and shows its figures
+// in a box by the pointer; a click opens the stock.
 Gtk::Widget* treemap(std::vector<HeatmapGroup> groups) {
   struct State {
     std::vector<HeatmapGroup> groups;
     HeatmapLayout layout;
     std::optional<std::size_t> hovered;
+    std::optional<std::pair<double, double>> hoverAt;
   };
   auto state = std::make_shared<State>();
   state->groups = std::move(groups);
   auto* area = ui::paint([state](const Cairo::RefPtr<Cairo::Context>& cr, double w, double h) {
     state->layout = homeHeatmapLayout(state->groups, {0, 0, w, h});
-    if (state->hovered && *state->hovered >= state->layout.tiles.size()) state->hovered.reset();
+    if (state->hovered && *state->hovered >= state->layout.tiles.size()) {
+      state->hovered.reset();
+      state->hoverAt.reset();
+    }
     paintHomeHeatmap(cr, state->layout, state->hovered);
+    if (state->hovered && state->hoverAt) {
+      paintHeatmapTip(
+          cr, state->layout.tiles[*state->hovered].tile,
+          homeHeatmapTooltipOrigin(state->hoverAt->first, state->hoverAt->second, w, h));
+    }
   });
   auto* events = Gtk::make_managed<Gtk::EventBox>();
   events->set_visible_window(false);
   events->add_events(Gdk::POINTER_MOTION_MASK | Gdk::LEAVE_NOTIFY_MASK | Gdk::BUTTON_RELEASE_MASK);
   events->add(*area);
-  events->set_has_tooltip(true);
   events->signal_motion_notify_event().connect([state, area, events](GdkEventMotion* e) {
     const auto hit = homeHeatmapTileAt(state->layout, e->x, e->y);
+    state->hoverAt = std::make_pair(e->x, e->y);
+    // The tooltip follows the pointer; the cursor changes only when the tile does.
+    area->queue_draw();
     if (hit != state->hovered) {
       state->hovered = hit;
-      area->queue_draw();
-      if (hit) {
-        const HeatmapTile& t = state->layout.tiles[*hit].tile;
-        events->set_tooltip_text(t.symbol + "  " + DeskFormat::percent(t.percent) + "\n" +
-                                 homeHeatmapSectorName(t.sector) + "  \xC2\xB7  " +
-                                 DeskFormat::rupees(t.turnover));
-      } else {
-        events->set_tooltip_text("");
-      }
       if (auto window = events->get_window()) {
         window->set_cursor(hit ? Gdk::Cursor::create(events->get_display(), "pointer")
                                : Glib::RefPtr<Gdk::Cursor>());
@@ -352,6 +394,7 @@ Gtk::Widget* treemap(std::vector<HeatmapGroup> groups) {
   });
   events->signal_leave_notify_event().connect([state, area](GdkEventCrossing*) {
     state->hovered.reset();
+    state->hoverAt.reset();
     area->queue_draw();
     return false;
   });

@@ -232,5 +232,20 @@ TEST(HomeHeatmap, BlocksStripsTilesAndHits) {
   EXPECT_EQ(homeHeatmapSectorName("Dev. banks"), "Dev banks");
 }
 
+TEST(HomeRules, HeatmapTooltipStandsByThePointerInsideTheMap) {
+  const struct {
+    double px, py, w, h;
+    HomeHeatmapTipOrigin at;
+  } cases[] = {
+      {100, 50, 600, 300, {114, 64}},    // right of and below the pointer
+      {500, 50, 600, 300, {316, 64}},    // flipped left: 514 + 170 passes 600
+      {100, 260, 600, 300, {114, 182}},  // flipped up: 274 + 64 passes 300
+      {100, 40, 150, 60, {0, 0}},        // a map smaller than the box: pinned to its corner
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(homeHeatmapTooltipOrigin(c.px, c.py, c.w, c.h), c.at) << c.px << "," << c.py;
+  }
+}
+
 }  // namespace
 }  // namespace veltaro

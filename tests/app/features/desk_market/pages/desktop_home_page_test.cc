@@ -124,6 +124,18 @@ TEST(DesktopHomePage, LiveDashboardAtBothWidthBands) {
   EXPECT_TRUE(t.pumpUntil([&] { return labelText(t, "Index value") != wide; }, 30000));
   t.settle();
   t.screenshot("desk-home-1700-light");
+  // The pointer over the heatmap: the hovered tile's figures stand in a box beside it.
+  if (Gtk::Widget* map = t.find("home-heatmap")) {
+    GdkEvent* motion = gdk_event_new(GDK_MOTION_NOTIFY);
+    motion->motion.window = GDK_WINDOW(g_object_ref(map->get_window()->gobj()));
+    motion->motion.x = map->get_allocated_width() * 0.3;
+    motion->motion.y = map->get_allocated_height() * 0.4;
+    motion->motion.send_event = TRUE;
+    gtk_widget_event(GTK_WIDGET(map->gobj()), motion);
+    gdk_event_free(motion);
+    t.settle();
+    t.screenshot("desk-home-1700-light-heatmap-hover");
+  }
 
   // Narrow desktop: band 3.
   t.resize(1000, 900);
