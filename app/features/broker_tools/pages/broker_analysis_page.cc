@@ -11,6 +11,7 @@
 #include "app/core/ui/toolkit.h"
 #include "app/core/widgets/custom_container.h"
 #include "app/features/broker_intelligence/widgets/bi_segmented_control.h"
+#include "app/features/broker_tools/notifiers/acc_dist_filters.h"
 #include "app/features/broker_tools/widgets/broker_tool_kit.h"
 #include "app/features/market/pages/search_screen.h"
 #include "app/features/stock_detail/broker/models/broker_formats.h"
@@ -74,10 +75,15 @@ Gtk::Widget* brokerRow(const BrokerStockEntry& e, int rank, int tab) {
 
 }  // namespace
 
+void BrokerAnalysisPage::start(ui::BuildContext& ctx) {
+  ctx.container().notifier(accDistDateRangeProvider(view_->timeframe)).ensureLoaded();
+}
+
 Gtk::Widget* BrokerAnalysisPage::buildPhone(ui::BuildContext& ctx) {
   return ui::consumer(ctx, [this](ui::BuildContext& c) -> Gtk::Widget* {
     const View v = c.watch(view_);
     const BrokerAnalysisState& s = c.watch(stockBrokerAnalysisProvider(v.symbol));
+    const std::string range = accDistDateRangeText(c.watch(accDistDateRangeProvider(v.timeframe)));
     ProviderContainer* container = &c.container();
     ui::BuildContext* here = &c;
     LifetimeToken alive = c.region()->lifetime();
@@ -103,6 +109,7 @@ Gtk::Widget* BrokerAnalysisPage::buildPhone(ui::BuildContext& ctx) {
           next.timeframe = picked;
           view_.set(next);
           container->notifier(stockBrokerAnalysisProvider(next.symbol)).setTimeframe(picked);
+          container->notifier(accDistDateRangeProvider(picked)).ensureLoaded();
         },
         "broker-activity-timespan");
     Gtk::Widget* tabs =
@@ -141,7 +148,7 @@ Gtk::Widget* BrokerAnalysisPage::buildPhone(ui::BuildContext& ctx) {
       }
     }
     return ui::column(
-        {customAppBar({.title = "Broker Activity"}),
+        {customAppBar({.title = "Broker Activity", .subtitle = range}),
          ui::padding(
              ui::column(
                  {ui::row({ui::expanded(stock), ui::sized(period, 200, -1)}, {.spacing = 8}), tabs},

@@ -18,6 +18,7 @@ class BrokerAnalysisPage : public ui::Page {
     int tabIndex = 0;  // 0 buyers, 1 holders, 2 sellers
     bool operator==(const View&) const = default;
   };
+  void start(ui::BuildContext& ctx) override;
   Gtk::Widget* buildPhone(ui::BuildContext& ctx) override;
 
  private:

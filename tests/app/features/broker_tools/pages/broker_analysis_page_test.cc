@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/features/broker_tools/repositories/broker_tools_repository.h"
 #include "app/features/stock_detail/broker/repositories/stock_broker_repository.h"
 #include "tests/support/ui/ui_tester.h"
 
@@ -88,6 +89,58 @@ TEST(BrokerAnalysisPage, ListsPeriodsAndRetry) {
     t.settle();
     t.screenshot("broker-activity-900-" + theme);
   }
+}
+
+// One-row pages that carry the period's dates; the week fails until `weekFails` is cleared.
+class Ranges : public AccumulationDistributionRepository {
+ public:
+  Ranges() : AccumulationDistributionRepository(nullptr) {}
+  void fetchRows(bool, const AccDistQuery& query, std::vector<AccDistEntry>, LifetimeToken,
+                 std::function<void(AccDistResponse)> done) override {
+    asked.push_back(query);
+    const std::string key(accDistTimeframeKey(query.timeframe));
+    if (query.timeframe == AccDistTimeframe::oneWeek && weekFails) {
+      done(AccDistResponse::failure(key, "Network error: offline"));
+      return;
+    }
+    AccDistResponse r = AccDistResponse::empty(key);
+    r.dateRange = query.timeframe == AccDistTimeframe::oneDay ? "2026-12-17 to 2026-12-17"
+                                                              : "2026-12-13 to 2026-12-17";
+    done(r);
+  }
+  std::vector<AccDistQuery> asked;
+  bool weekFails = true;
+};
+
+TEST(BrokerAnalysisPage, PeriodDatesUnderTheTitleAndAFailedReadTriedAgain) {
+  test::UiTester t({.width = 1280, .height = 900});
+  auto ranges = std::make_shared<Ranges>();
+  t.mountPage(std::make_unique<BrokerAnalysisPage>(),
+              {stockBrokerRepositoryProvider.overrideWithValue(
+                   std::shared_ptr<StockBrokerRepository>(std::make_shared<Analysis>())),
+               accumulationDistributionRepositoryProvider.overrideWithValue(
+                   std::shared_ptr<AccumulationDistributionRepository>(ranges))});
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("2026-12-17 to 2026-12-17"); }));
+  ASSERT_EQ(ranges->asked.size(), 1u);
+  EXPECT_EQ(ranges->asked[0].size, 1);
+  auto pick = [&](const char* label) {
+    ASSERT_TRUE(t.tap("broker-activity-timespan"));
+    ASSERT_TRUE(t.pumpUntil([&] { return t.find(label) != nullptr; }));
+    ASSERT_TRUE(t.tap(label));
+  };
+  pick("1 Week");  // its read fails: no dates, and no failure text either
+  ASSERT_TRUE(t.pumpUntil([&] { return ranges->asked.size() == 2u; }));
+  t.settle();
+  EXPECT_FALSE(t.hasText("2026-12-13 to 2026-12-17"));
+  EXPECT_FALSE(t.hasText("2026-12-17 to 2026-12-17"));
+  EXPECT_FALSE(t.hasText("Network error: offline"));
+  pick("1 Day");  // read once per period
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("2026-12-17 to 2026-12-17"); }));
+  EXPECT_EQ(ranges->asked.size(), 2u);
+  ranges->weekFails = false;
+  pick("1 Week");  // the failed period is read again
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("2026-12-13 to 2026-12-17"); }));
+  EXPECT_EQ(ranges->asked.size(), 3u);
 }
 
 }  // namespace
