@@ -49,7 +49,9 @@ Campaign campaignOf(const MarketData& data, size_t company, int bar) {
 }  // namespace
 
 int64_t tradePaisa(const Trade& trade) {
-  return trade.quantity * std::llround(trade.rate * 100);
+  // Rounded by hand: llround costs more than the rest of summing a trade.
+  const double paisa = trade.rate * 100;
+  return trade.quantity * static_cast<int64_t>(paisa < 0 ? paisa - 0.5 : paisa + 0.5);
 }
 
 BrokerGrid::BrokerGrid(size_t companies, int maxBroker)
@@ -77,6 +79,7 @@ void BrokerGrid::add(const BrokerFigures& figures) {
 
 BrokerFigures BrokerGrid::figures() const {
   BrokerFigures out;
+  out.reserve(cells_.size() / 4);
   for (size_t i = 0; i < cells_.size(); ++i) {
     const Cell& c = cells_[i];
     if (c.buyQty == 0 && c.sellQty == 0) continue;
@@ -86,8 +89,15 @@ BrokerFigures BrokerGrid::figures() const {
   return out;
 }
 
-void BrokerGrid::clear() {
-  std::fill(cells_.begin(), cells_.end(), Cell{0, 0, 0, 0});
+void BrokerGrid::drainInto(BrokerFigures& out) {
+  out.clear();
+  for (size_t i = 0; i < cells_.size(); ++i) {
+    Cell& c = cells_[i];
+    if (c.buyQty == 0 && c.sellQty == 0) continue;
+    out.push_back({static_cast<uint32_t>(i / stride_), static_cast<uint32_t>(i % stride_), c.buyQty,
+                   c.sellQty, c.buyPaisa, c.sellPaisa});
+    c = Cell{0, 0, 0, 0};
+  }
 }
 
 std::vector<Trade> derivedSessionTrades(const MarketData& data, int bar) {
@@ -206,15 +216,16 @@ std::shared_ptr<const BrokerFigures> BrokerBook::figuresOf(int from, int to) con
   if (it != sums_.end()) return it->second;
   BrokerGrid sum(data_.companies.size(), maxBroker_);
   BrokerGrid session(data_.companies.size(), maxBroker_);
+  BrokerFigures figures;
   for (int bar = std::max(0, from); bar <= to && bar < data_.sessions - 1; ++bar) {
-    session.clear();
     for (const Trade& t : derivedSessionTrades(data_, bar)) session.add(t);
-    sum.add(session.figures());
+    session.drainInto(figures);
+    sum.add(figures);
   }
-  auto figures = std::make_shared<const BrokerFigures>(sum.figures());
+  auto total = std::make_shared<const BrokerFigures>(sum.figures());
   if (sums_.size() >= 16) sums_.erase(sums_.begin());
-  sums_[{from, to}] = figures;
-  return figures;
+  sums_[{from, to}] = total;
+  return total;
 }
 
 }  // namespace veltaro::backend

@@ -37,7 +37,9 @@ class BrokerGrid {
   void add(const Trade& trade);
   void add(const BrokerFigures& figures);
   BrokerFigures figures() const;
-  void clear();
+  // Puts the cells that traded into `out` (emptied first, its room kept) and empties the grid
+  // in the same pass, ready for the next session.
+  void drainInto(BrokerFigures& out);
 
  private:
   struct Cell {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/core/router/app_routes.h"
 #include "app/features/broker_tools/repositories/broker_tools_repository.h"
 #include "app/features/stock_detail/broker/repositories/stock_broker_repository.h"
 #include "tests/support/ui/ui_tester.h"
@@ -141,6 +142,34 @@ TEST(BrokerAnalysisPage, PeriodDatesUnderTheTitleAndAFailedReadTriedAgain) {
   pick("1 Week");  // the failed period is read again
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("2026-12-13 to 2026-12-17"); }));
   EXPECT_EQ(ranges->asked.size(), 3u);
+}
+
+TEST(BrokerAnalysisPage, EntrySheetAndShare) {
+  for (bool dark : {false, true}) {
+    SCOPED_TRACE(dark ? "dark" : "light");
+    test::UiTester t({.width = 1280, .height = 900, .dark = dark});
+    t.mountPage(std::make_unique<BrokerAnalysisPage>(),
+                {stockBrokerRepositoryProvider.overrideWithValue(
+                    std::shared_ptr<StockBrokerRepository>(std::make_shared<Analysis>()))});
+    ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("TOP BUYERS"); }));
+    // The card: the other side, the verdict; a list of one row has no share hint.
+    EXPECT_TRUE(t.hasText("Kept 83% of what it bought"));
+    EXPECT_TRUE(t.hasText("Sold"));
+    EXPECT_NE(t.find("Share"), nullptr);
+    ASSERT_TRUE(t.tap("activity-broker-58"));
+    ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("#58 · Buyer #1 · BBC"); }));
+    EXPECT_TRUE(t.hasText("Kept 83% of what it bought. Bought and sold at about the same price."));
+    EXPECT_TRUE(t.hasText("WHAT IS LEFT"));
+    EXPECT_TRUE(t.hasText("Shares kept"));
+    EXPECT_TRUE(t.hasText("Money put in"));
+    t.settle();
+    t.screenshot(std::string("broker-activity-sheet-1280-") + (dark ? "dark" : "light"));
+    // Its button closes it and opens that broker's own stocks.
+    ASSERT_TRUE(t.tap("See what broker #58 trades"));
+    EXPECT_TRUE(
+        t.pumpUntil([] { return router().location().rfind("/broker-favourite-stocks", 0) == 0; }));
+    EXPECT_FALSE(t.hasText("WHAT IS LEFT"));
+  }
 }
 
 }  // namespace
