@@ -38,10 +38,6 @@ Color toneOf(int tab) {
   return tab == 1 ? AppColors::info() : tab == 2 ? kBrokerRed : kBrokerGreen;
 }
 
-BrokerFlow flowOf(int tab) {
-  return tab == 1 ? BrokerFlow::holding : tab == 2 ? BrokerFlow::sell : BrokerFlow::buy;
-}
-
 // One broker of a list; a tap opens its sheet, whose button (for a broker with a number) opens
 // that broker's own stocks.
 Gtk::Widget* brokerRow(ui::BuildContext* ctx, const std::string& symbol,
@@ -51,7 +47,7 @@ Gtk::Widget* brokerRow(ui::BuildContext* ctx, const std::string& symbol,
       e.sector.empty() ? std::nullopt : std::optional<std::string>("#" + e.sector);
   const std::string title = shortBrokerName(e.symbol);
   return BrokerEntryCard{.entry = e,
-                         .flow = flowOf(tab),
+                         .flow = brokerFlowOfTab(tab),
                          .rank = rank,
                          .title = title,
                          .tag = tag,
@@ -63,7 +59,7 @@ Gtk::Widget* brokerRow(ui::BuildContext* ctx, const std::string& symbol,
                                  action = "See what broker #" + e.sector + " trades";
                                const std::string number = e.sector;
                                showBrokerEntrySheet(
-                                   *ctx, action, symbol, e, flowOf(tab), rows,
+                                   *ctx, action, symbol, e, brokerFlowOfTab(tab), rows,
                                    [number] {
                                      router().push(std::string(BrokerFavouriteStocksRoute::kPath),
                                                    std::any(number));
@@ -78,7 +74,77 @@ Gtk::Widget* brokerRow(ui::BuildContext* ctx, const std::string& symbol,
 }  // namespace
 
 void BrokerAnalysisPage::start(ui::BuildContext& ctx) {
+  container_ = &ctx.container();
   ctx.container().notifier(accDistDateRangeProvider(view_->timeframe)).ensureLoaded();
+}
+
+void BrokerAnalysisPage::deskSetTab(int tab) {
+  if (tab == view_->tabIndex) return;
+  View next = view_.value();
+  next.tabIndex = tab;
+  view_.set(next);
+}
+
+void BrokerAnalysisPage::deskPickTimeframe(AccDistTimeframe timeframe) {
+  if (timeframe == view_->timeframe || container_ == nullptr) return;
+  View next = view_.value();
+  next.timeframe = timeframe;
+  view_.set(next);
+  container_->notifier(stockBrokerAnalysisProvider(next.symbol)).setTimeframe(timeframe);
+  container_->notifier(accDistDateRangeProvider(timeframe)).ensureLoaded();
+}
+
+void BrokerAnalysisPage::deskPickStock(const std::string& symbol) {
+  if (symbol == view_->symbol || container_ == nullptr) return;
+  View next = view_.value();
+  next.symbol = symbol;
+  view_.set(next);
+  container_->notifier(stockBrokerAnalysisProvider(symbol)).setTimeframe(next.timeframe);
+}
+
+DeskBrokerFlowTool BrokerAnalysisPage::deskTool() {
+  static const char* const kWords[] = {"buyers", "holders", "sellers"};
+  const View v = view_.value();
+  if (container_ == nullptr) return {.title = "Broker Activity"};
+  const BrokerAnalysisState& s = container_->read(stockBrokerAnalysisProvider(v.symbol));
+  const bool loaded = !s.isLoading && !s.error;
+  DeskBrokerLists lists =
+      deskBrokerLists("Broker Activity", "users",
+                      accDistDateRangeText(container_->read(accDistDateRangeProvider(v.timeframe))),
+                      s, v.tabIndex, loaded);
+  DeskBrokerFlowTool& tool = lists.tool;
+  tool.sections = {
+      {.kind = DeskPaneSectionSpec::Kind::stock,
+       .title = "Stock",
+       .pickedSymbol = v.symbol,
+       .onPickStock = [this](const std::string& symbol) { deskPickStock(symbol); }},
+      {.kind = DeskPaneSectionSpec::Kind::options,
+       .title = "Show",
+       .options = {{"Top buyers", 0, lists.counts[0]},
+                   {"Top holders", 1, lists.counts[1]},
+                   {"Top sellers", 2, lists.counts[2]}},
+       .selected = v.tabIndex,
+       .onSelect = [this](int tab) { deskSetTab(tab); }},
+      deskTimeframeSection(v.timeframe, [this](AccDistTimeframe t) { deskPickTimeframe(t); })};
+  tool.subject = BrokerRowSubject::broker;
+  tool.onRefresh = [container = container_, symbol = v.symbol] {
+    container->notifier(stockBrokerAnalysisProvider(symbol)).refresh();
+  };
+  tool.ownerName = v.symbol;
+  const std::string word = kWords[v.tabIndex];
+  tool.resultsSummary = loaded ? std::to_string(tool.rows.size()) + " " + word : "";
+  tool.emptyTitle = "0 " + word;
+  tool.asOf = s.lastUpdated;
+  tool.periodLabel = std::string(accDistTimeframeLabel(s.timeframe));
+  tool.rowActionLabel = [](const BrokerStockEntry& e) -> std::optional<std::string> {
+    if (e.sector.empty()) return std::nullopt;
+    return "Open broker " + e.sector;
+  };
+  tool.onRowAction = [](const BrokerStockEntry& e) {
+    if (e.sector.empty()) return;
+    router().push(std::string(BrokerFavouriteStocksRoute::kPath), std::any(e.sector));
+  };
+  return tool;
 }
 
 Gtk::Widget* BrokerAnalysisPage::buildPhone(ui::BuildContext& ctx) {
@@ -164,7 +230,7 @@ Gtk::Widget* BrokerAnalysisPage::buildPhone(ui::BuildContext& ctx) {
              Insets::symmetric(12, 8)),
          ui::expanded(content)});
     return brokerShareScope(ui::expanded(page),
-                            {flowOf(v.tabIndex), BrokerRowSubject::broker, v.symbol, rows,
+                            {brokerFlowOfTab(v.tabIndex), BrokerRowSubject::broker, v.symbol, rows,
                              s.lastUpdated, std::string(accDistTimeframeLabel(s.timeframe))});
   });
 }

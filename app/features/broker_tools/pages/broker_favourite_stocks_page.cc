@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <any>
+#include <charconv>
 
 #include "app/core/router/app_routes.h"
 #include "app/core/state/async.h"
@@ -17,6 +18,7 @@
 #include "app/core/widgets/custom_form_field.h"
 #include "app/features/broker_flow/widgets/broker_entry_card.h"
 #include "app/features/broker_intelligence/widgets/bi_segmented_control.h"
+#include "app/features/broker_tools/notifiers/acc_dist_filters.h"
 #include "app/features/broker_tools/notifiers/broker_favourites.h"
 #include "app/features/broker_tools/repositories/broker_tools_repository.h"
 #include "app/features/broker_tools/widgets/broker_tool_kit.h"
@@ -109,35 +111,103 @@ void showBrokerSelectionSheet(ui::BuildContext& ctx,
        }});
 }
 
-BrokerFlow flowOf(int tab) {
-  return tab == 1 ? BrokerFlow::holding : tab == 2 ? BrokerFlow::sell : BrokerFlow::buy;
-}
-
 // One stock of the broker's list; a tap opens its sheet, whose button opens the stock.
 Gtk::Widget* stockRow(ui::BuildContext* ctx, const std::string& owner,
                       const std::vector<BrokerStockEntry>& rows, const BrokerStockEntry& e,
                       int rank, int tab) {
-  return BrokerEntryCard{.entry = e,
-                         .flow = flowOf(tab),
-                         .rank = rank,
-                         .title = e.symbol,
-                         .rows = rows,
-                         .onTap =
-                             [ctx, owner, rows, e, rank, tab] {
-                               const std::string symbol = e.symbol;
-                               showBrokerEntrySheet(
-                                   *ctx, "Open " + symbol + " details", owner, e, flowOf(tab), rows,
-                                   [symbol] { StockDetailRoute{.symbol = symbol}.push(); }, rank,
-                                   symbol);
-                             },
-                         .name = "focus-stock-" + e.symbol}
+  return BrokerEntryCard{
+      .entry = e,
+      .flow = brokerFlowOfTab(tab),
+      .rank = rank,
+      .title = e.symbol,
+      .rows = rows,
+      .onTap =
+          [ctx, owner, rows, e, rank, tab] {
+            const std::string symbol = e.symbol;
+            showBrokerEntrySheet(
+                *ctx, "Open " + symbol + " details", owner, e, brokerFlowOfTab(tab), rows,
+                [symbol] { StockDetailRoute{.symbol = symbol}.push(); }, rank, symbol);
+          },
+      .name = "focus-stock-" + e.symbol}
       .build();
 }
 
 }  // namespace
 
 void BrokerFavouriteStocksPage::start(ui::BuildContext& ctx) {
+  container_ = &ctx.container();
   ctx.container().notifier(brokerHousesProvider).ensureLoaded();
+}
+
+void BrokerFavouriteStocksPage::deskPickBroker(const BrokerModel& broker) {
+  if (container_ == nullptr) return;
+  auto& notifier = container_->notifier(brokerFavouritesProvider);
+  const std::string number = std::to_string(broker.memberCode);
+  if (notifier.state().brokerId == number) return;
+  notifier.setBroker(number, broker.name);
+}
+
+void BrokerFavouriteStocksPage::deskPickTimeframe(AccDistTimeframe timeframe) {
+  if (timeframe == view_->timeframe || container_ == nullptr) return;
+  View next = view_.value();
+  next.timeframe = timeframe;
+  view_.set(next);
+  container_->notifier(brokerFavouritesProvider).setTimeframe(timeframe);
+}
+
+DeskBrokerFlowTool BrokerFavouriteStocksPage::deskTool() {
+  const View v = view_.value();
+  if (container_ == nullptr) return {.title = "Broker Focus"};
+  const BrokerAnalysisState& s = container_->read(brokerFavouritesProvider);
+  const bool picked = !s.brokerId.empty();
+  DeskBrokerLists lists =
+      deskBrokerLists("Broker Focus", "building-2",
+                      accDistDateRangeText(container_->read(accDistDateRangeProvider(v.timeframe))),
+                      s, v.tabIndex, picked && !s.isLoading && !s.error);
+  DeskBrokerFlowTool& tool = lists.tool;
+  std::optional<std::int64_t> selected;
+  if (std::int64_t n = 0;
+      picked && std::from_chars(s.brokerId.data(), s.brokerId.data() + s.brokerId.size(), n).ec ==
+                    std::errc()) {
+    selected = n;
+  }
+  tool.sections = {
+      {.kind = DeskPaneSectionSpec::Kind::broker,
+       .title = "Broker",
+       .selectedBroker = selected,
+       .onPickBroker = [this](const BrokerModel& b) { deskPickBroker(b); },
+       .onRetry = [container =
+                       container_] { container->notifier(brokerHousesProvider).refresh(); }},
+      {.kind = DeskPaneSectionSpec::Kind::options,
+       .title = "Show",
+       .options = {{"Top buy", 0, lists.counts[0]},
+                   {"Top holding", 1, lists.counts[1]},
+                   {"Top sell", 2, lists.counts[2]}},
+       .selected = v.tabIndex,
+       .onSelect =
+           [this](int tab) {
+             if (tab == view_->tabIndex) return;
+             View next = view_.value();
+             next.tabIndex = tab;
+             view_.set(next);
+           }},
+      deskTimeframeSection(v.timeframe, [this](AccDistTimeframe t) { deskPickTimeframe(t); })};
+  tool.subject = BrokerRowSubject::stock;
+  tool.onRefresh = [container = container_] {
+    container->notifier(brokerFavouritesProvider).refresh();
+  };
+  tool.ownerName = s.brokerName.empty() ? "Broker" : s.brokerName;
+  tool.resultsSummary =
+      picked ? std::to_string(tool.rows.size()) + " stocks · " + shortBrokerName(s.brokerName) : "";
+  tool.emptyTitle = "0 stocks";
+  if (!picked) tool.blankTitle = "No broker picked";
+  if (picked) tool.asOf = s.lastUpdated;
+  tool.periodLabel = std::string(accDistTimeframeLabel(v.timeframe));
+  tool.rowActionLabel = [](const BrokerStockEntry& e) -> std::optional<std::string> {
+    return "Open " + e.symbol + " details";
+  };
+  tool.onRowAction = [](const BrokerStockEntry& e) { StockDetailRoute{.symbol = e.symbol}.push(); };
+  return tool;
 }
 
 Gtk::Widget* BrokerFavouriteStocksPage::buildPhone(ui::BuildContext& ctx) {
@@ -232,7 +302,7 @@ Gtk::Widget* BrokerFavouriteStocksPage::buildPhone(ui::BuildContext& ctx) {
                      Insets::symmetric(12, 8)),
          ui::expanded(content)});
     return brokerShareScope(ui::expanded(page),
-                            {flowOf(v.tabIndex), BrokerRowSubject::stock, owner, rows,
+                            {brokerFlowOfTab(v.tabIndex), BrokerRowSubject::stock, owner, rows,
                              s.lastUpdated, std::string(accDistTimeframeLabel(s.timeframe))});
   });
 }

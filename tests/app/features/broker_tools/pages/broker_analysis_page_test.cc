@@ -172,5 +172,53 @@ TEST(BrokerAnalysisPage, EntrySheetAndShare) {
   }
 }
 
+TEST(BrokerAnalysisPage, DesktopHandOver) {
+  test::UiTester t({.width = 1280, .height = 900});
+  auto repo = std::make_shared<Analysis>();
+  auto owned = std::make_unique<BrokerAnalysisPage>();
+  BrokerAnalysisPage* page = owned.get();
+  t.mountPage(std::move(owned), {stockBrokerRepositoryProvider.overrideWithValue(
+                                    std::shared_ptr<StockBrokerRepository>(repo))});
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("TOP BUYERS"); }));
+  DeskBrokerFlowTool tool = page->deskTool();
+  EXPECT_EQ(tool.title, "Broker Activity");
+  EXPECT_EQ(tool.subject, BrokerRowSubject::broker);
+  EXPECT_EQ(tool.flow, BrokerFlow::buy);
+  ASSERT_EQ(tool.sections.size(), 3u);
+  EXPECT_EQ(tool.sections[0].title, "Stock");
+  EXPECT_EQ(tool.sections[0].pickedSymbol, "BBC");
+  ASSERT_EQ(tool.sections[1].options.size(), 3u);
+  EXPECT_EQ(tool.sections[1].options[0].label, "Top buyers");
+  EXPECT_EQ(tool.sections[1].options[0].count, 1u);
+  EXPECT_EQ(tool.sections[1].options[2].count, 0u);
+  EXPECT_EQ(tool.sections[2].title, "Timeframe");
+  EXPECT_EQ(tool.resultsSummary, "1 buyers");
+  EXPECT_EQ(tool.emptyTitle, "0 buyers");
+  EXPECT_EQ(tool.periodLabel, "1 Day");
+  ASSERT_EQ(tool.rows.size(), 1u);
+  EXPECT_EQ(tool.rowActionLabel(tool.rows[0]), "Open broker 58");
+  EXPECT_EQ(tool.rowActionLabel(BrokerStockEntry{}), std::nullopt);
+
+  // The same period or stock asks nothing; another reloads that stock over the page's period.
+  tool.sections[2].onTimeframe(AccDistTimeframe::oneDay);
+  tool.sections[0].onPickStock("BBC");
+  EXPECT_EQ(repo->asked.size(), 1u);
+  tool.sections[2].onTimeframe(AccDistTimeframe::oneWeek);
+  ASSERT_TRUE(t.pumpUntil([&] { return repo->asked.size() == 2u; }));
+  EXPECT_EQ(repo->asked[1].second, AccDistTimeframe::oneWeek);
+  page->deskTool().sections[0].onPickStock("NABIL");
+  ASSERT_TRUE(t.pumpUntil([&] {
+    return !repo->asked.empty() &&
+           repo->asked.back() == std::make_pair(std::string("NABIL"), AccDistTimeframe::oneWeek);
+  }));
+  ASSERT_TRUE(t.pumpUntil([&] { return !page->deskTool().isLoading; }));
+  page->deskTool().sections[1].onSelect(2);
+  tool = page->deskTool();
+  EXPECT_EQ(page->view().tabIndex, 2);
+  EXPECT_EQ(tool.flow, BrokerFlow::sell);
+  EXPECT_EQ(tool.resultsSummary, "0 sellers");
+  t.settle();
+}
+
 }  // namespace
 }  // namespace veltaro
