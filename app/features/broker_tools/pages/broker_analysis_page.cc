@@ -110,8 +110,7 @@ DeskBrokerFlowTool BrokerAnalysisPage::deskTool() {
   const bool loaded = !s.isLoading && !s.error;
   DeskBrokerLists lists =
       deskBrokerLists("Broker Activity", "users",
-                      accDistDateRangeText(container_->read(accDistDateRangeProvider(v.timeframe))),
-                      s, v.tabIndex, loaded);
+                      deskPeriodDates(container_, v.timeframe).value_or(""), s, v.tabIndex, loaded);
   DeskBrokerFlowTool& tool = lists.tool;
   tool.sections = {
       {.kind = DeskPaneSectionSpec::Kind::stock,

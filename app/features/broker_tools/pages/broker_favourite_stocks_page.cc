@@ -160,10 +160,9 @@ DeskBrokerFlowTool BrokerFavouriteStocksPage::deskTool() {
   if (container_ == nullptr) return {.title = "Broker Focus"};
   const BrokerAnalysisState& s = container_->read(brokerFavouritesProvider);
   const bool picked = !s.brokerId.empty();
-  DeskBrokerLists lists =
-      deskBrokerLists("Broker Focus", "building-2",
-                      accDistDateRangeText(container_->read(accDistDateRangeProvider(v.timeframe))),
-                      s, v.tabIndex, picked && !s.isLoading && !s.error);
+  DeskBrokerLists lists = deskBrokerLists("Broker Focus", "building-2",
+                                          deskPeriodDates(container_, v.timeframe).value_or(""), s,
+                                          v.tabIndex, picked && !s.isLoading && !s.error);
   DeskBrokerFlowTool& tool = lists.tool;
   std::optional<std::int64_t> selected;
   if (std::int64_t n = 0;

@@ -2,6 +2,15 @@
 
 namespace veltaro {
 
+std::optional<std::string> deskPeriodDates(ProviderContainer* container,
+                                           AccDistTimeframe timeframe) {
+  if (container == nullptr) return std::nullopt;
+  const std::string range =
+      accDistDateRangeText(container->read(accDistDateRangeProvider(timeframe)));
+  if (range.empty()) return std::nullopt;
+  return range;
+}
+
 BrokerFlow brokerFlowOfTab(int tab) {
   return tab == 1 ? BrokerFlow::holding : tab == 2 ? BrokerFlow::sell : BrokerFlow::buy;
 }

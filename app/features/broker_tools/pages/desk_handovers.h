@@ -11,10 +11,13 @@
 #include <vector>
 
 #include "app/core/models/acc_dist_timeframe.h"
+#include "app/core/state/provider.h"
+#include "app/core/ui/observable.h"
 #include "app/core/utils/timestamp_converters.h"
 #include "app/features/broker_tools/models/acc_dist_response.h"
 #include "app/features/broker_tools/models/broker_heatmap.h"
 #include "app/features/broker_tools/models/broker_house.h"
+#include "app/features/broker_tools/notifiers/acc_dist_filters.h"
 #include "app/features/stock/models/broker_model.h"
 #include "app/features/stock_detail/broker/models/broker_records.h"
 #include "app/features/stock_detail/broker/notifiers/stock_broker_notifiers.h"
@@ -70,6 +73,26 @@ struct DeskBrokerFlowTool {
   std::function<std::optional<std::string>(const BrokerStockEntry&)> rowActionLabel;
   std::function<void(const BrokerStockEntry&)> onRowAction;
 };
+
+// The dates the backend reports for `timeframe` (none until read, or without a container).
+std::optional<std::string> deskPeriodDates(ProviderContainer* container,
+                                           AccDistTimeframe timeframe);
+
+// The period pick of a page whose state `View` has a `timeframe`: the same period does nothing;
+// another is stored, `fetch` runs and the period's dates are read (again after a failed read).
+template <typename View>
+std::function<void(AccDistTimeframe)> deskPeriodPick(ui::Observable<View>& view,
+                                                     ProviderContainer* container,
+                                                     std::function<void()> fetch) {
+  return [&view, container, fetch](AccDistTimeframe picked) {
+    if (picked == view->timeframe) return;
+    View next = view.value();
+    next.timeframe = picked;
+    view.set(next);
+    fetch();
+    if (container != nullptr) container->notifier(accDistDateRangeProvider(picked)).ensureLoaded();
+  };
+}
 
 // 0 buy, 1 holding, 2 sell.
 BrokerFlow brokerFlowOfTab(int tab);

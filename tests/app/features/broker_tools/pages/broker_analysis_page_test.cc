@@ -7,6 +7,7 @@
 #include "app/core/router/app_routes.h"
 #include "app/features/broker_tools/repositories/broker_tools_repository.h"
 #include "app/features/stock_detail/broker/repositories/stock_broker_repository.h"
+#include "tests/app/features/broker_tools/pages/broker_tool_fakes.h"
 #include "tests/support/ui/ui_tester.h"
 
 namespace veltaro {
@@ -55,7 +56,8 @@ TEST(BrokerAnalysisPage, ListsPeriodsAndRetry) {
     auto repo = std::make_shared<Analysis>();
     t.mountPage(std::make_unique<BrokerAnalysisPage>(),
                 {stockBrokerRepositoryProvider.overrideWithValue(
-                    std::shared_ptr<StockBrokerRepository>(repo))});
+                     std::shared_ptr<StockBrokerRepository>(repo)),
+                 test::fakeDateRanges()});
     ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("TOP BUYERS"); }));
     ASSERT_EQ(repo->asked.size(), 1u);
     EXPECT_EQ(repo->asked[0], std::make_pair(std::string("BBC"), AccDistTimeframe::oneDay));
@@ -150,7 +152,8 @@ TEST(BrokerAnalysisPage, EntrySheetAndShare) {
     test::UiTester t({.width = 1280, .height = 900, .dark = dark});
     t.mountPage(std::make_unique<BrokerAnalysisPage>(),
                 {stockBrokerRepositoryProvider.overrideWithValue(
-                    std::shared_ptr<StockBrokerRepository>(std::make_shared<Analysis>()))});
+                     std::shared_ptr<StockBrokerRepository>(std::make_shared<Analysis>())),
+                 test::fakeDateRanges()});
     ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("TOP BUYERS"); }));
     // The card: the other side, the verdict; a list of one row has no share hint.
     EXPECT_TRUE(t.hasText("Kept 83% of what it bought"));
@@ -178,7 +181,8 @@ TEST(BrokerAnalysisPage, DesktopHandOver) {
   auto owned = std::make_unique<BrokerAnalysisPage>();
   BrokerAnalysisPage* page = owned.get();
   t.mountPage(std::move(owned), {stockBrokerRepositoryProvider.overrideWithValue(
-                                    std::shared_ptr<StockBrokerRepository>(repo))});
+                                     std::shared_ptr<StockBrokerRepository>(repo)),
+                                 test::fakeDateRanges()});
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("TOP BUYERS"); }));
   DeskBrokerFlowTool tool = page->deskTool();
   EXPECT_EQ(tool.title, "Broker Activity");

@@ -28,7 +28,7 @@ class Holdings : public test::FakeBrokerNames {
 std::vector<Override> overrides(std::shared_ptr<Holdings> repo) {
   return {
       stockBrokerRepositoryProvider.overrideWithValue(std::shared_ptr<StockBrokerRepository>(repo)),
-      test::fakeBrokerSectors()};
+      test::fakeBrokerSectors(), test::fakeDateRanges()};
 }
 
 TEST(BrokerFavouriteStocksPage, OpensOnTheRoutesBrokerAndPicksAnother) {
@@ -116,6 +116,7 @@ TEST(BrokerFavouriteStocksPage, DesktopHandOver) {
   ASSERT_TRUE(t.pumpUntil([&] { return repo->asked.size() == 3u; }));
   EXPECT_EQ(repo->asked[2], std::make_pair(std::string("21"), AccDistTimeframe::oneMonth));
   EXPECT_EQ(page->deskTool().periodLabel, "1 Month");
+  t.settle();
 }
 
 }  // namespace
