@@ -33,7 +33,7 @@ struct DeskOptionChoice {
 
 // One titled section of a desktop side pane: which control it holds and what it reports.
 struct DeskPaneSectionSpec {
-  enum class Kind { stock, broker, options, timeframe };
+  enum class Kind { stock, broker, options, timeframe, date, sector };
   Kind kind = Kind::options;
   std::string title;
   // stock: the picked-stock card and the search field ("Search stock").
@@ -50,6 +50,12 @@ struct DeskPaneSectionSpec {
   // timeframe: every period the backend accepts, lower-cased, with the selected one.
   AccDistTimeframe timeframe = AccDistTimeframe::oneDay;
   std::function<void(AccDistTimeframe)> onTimeframe;
+  // date: "Latest" or the Gregorian day, and the clear mark (only with a day).
+  std::string dateText;
+  std::function<void()> onClearDate;
+  // sector: the chosen slug (none: all sectors) and the chip pick.
+  std::optional<std::string> sectorSlug;
+  std::function<void(std::optional<std::string>)> onSector;
 };
 
 // The desktop frame of a broker list: the brokers of one stock or the stocks of one broker.
