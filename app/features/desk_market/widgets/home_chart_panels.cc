@@ -8,7 +8,6 @@
 
 #include "app/core/router/app_routes.h"
 #include "app/core/ui/builders.h"
-#include "app/core/widgets/custom_line_chart.h"
 #include "app/core/widgets/paint_helpers.h"
 #include "app/desk_kit/theme/desk_format.h"
 #include "app/desk_kit/theme/desk_palette.h"
@@ -21,6 +20,7 @@
 #include "app/features/charts/widgets/candle_volume_chart.h"
 #include "app/features/desk_market/kit/home_rules.h"
 #include "app/features/desk_market/widgets/home_grid.h"
+#include "app/features/desk_market/widgets/home_index_line_chart.h"
 #include "app/features/desk_market/widgets/home_panels.h"
 #include "app/features/market/notifiers/chart_data_notifier.h"
 #include "app/features/market/notifiers/market_summary_providers.h"
@@ -98,7 +98,7 @@ Gtk::Widget* statsStrip(ui::BuildContext& c, const std::optional<MarketIndexMode
 }
 
 Gtk::Widget* lineArea(ui::BuildContext& c, const ChartDataState& state, Color colour,
-                      HomeBodySize size) {
+                      std::optional<double> previousClose, HomeBodySize size) {
   auto* container = &c.container();
   if (state.points.empty()) {
     if (state.isLoading) {
@@ -114,19 +114,16 @@ Gtk::Widget* lineArea(ui::BuildContext& c, const ChartDataState& state, Color co
     }
     return DeskEmpty{.icon = "chart-line", .title = "No chart data", .compact = true}.build();
   }
-  const int height = static_cast<int>(std::max(80.0, size.height));
-  LineChartOptions o = indexLineChartOptions(state, height, colour, 0.25);
-  const auto times = state.times;
-  const std::string code = ::veltaro::code(state.selectedTimeframe);
-  o.tooltipText = [times, code](std::size_t i, double y) {
-    const std::string value = DeskFormat::price(y);
-    if (i < times.size()) return ChartUtils::formatTimestamp(times[i], code) + "\n" + value;
-    return value;
-  };
-  Gtk::Widget* chart = ui::named(CustomLineChart::create(std::move(o))->widget(),
-                                 state.selectedIndexKey + "_" + code);
+  HomeLineChartInput input;
+  for (const auto& point : state.points) input.values.push_back(point.y);
+  input.timesMs = state.times;
+  input.timeframe = state.selectedTimeframe;
+  input.previousClose = previousClose;
+  input.color = colour;
+  auto* chart = Gtk::make_managed<HomeIndexLineChart>(std::move(input));
+  chart->set_size_request(-1, static_cast<int>(std::max(80.0, size.height)));
   chart->set_opacity(state.isLoading ? 0.35 : 1.0);
-  return chart;
+  return ui::named(chart, state.selectedIndexKey + "_" + ::veltaro::code(state.selectedTimeframe));
 }
 
 }  // namespace
@@ -223,7 +220,9 @@ Gtk::Widget* homeIndexChartPanel(const ui::BuildContext& ctx) {
               Insets::only(16, 10, 16, 6));
         }
         HomeBodySize inner{size.width - 24, size.height - 14};
-        return ui::padding(lineArea(c, state, lineColour(p, index, state), inner),
+        const std::optional<double> previousClose =
+            index ? std::optional<double>(index->previousClose) : std::nullopt;
+        return ui::padding(lineArea(c, state, lineColour(p, index, state), previousClose, inner),
                            Insets::only(16, 10, 8, 4));
       });
   Gtk::Widget* strip = ui::consumer(ctx, [](ui::BuildContext& c) {
