@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <tuple>
 #include <vector>
 
@@ -38,17 +39,6 @@ std::vector<const Trade*> tradesSoFar(const MarketView& view, std::optional<size
   return out;
 }
 
-// A weight in [0.4, 1.6] fixed by its inputs: an earlier session's share of a broker's trading.
-double sessionWeight(int broker, size_t company, int session, int side) {
-  uint64_t h = 1469598103934665603ull;
-  for (uint64_t v : {static_cast<uint64_t>(broker), static_cast<uint64_t>(company),
-                     static_cast<uint64_t>(session), static_cast<uint64_t>(side)}) {
-    h ^= v + 0x9e3779b97f4a7c15ull;
-    h *= 1099511628211ull;
-  }
-  return 0.4 + static_cast<double>(h % 1201) / 1000.0;
-}
-
 json pagination(int64_t page, int64_t size, size_t total) {
   const int64_t pages = std::max<int64_t>(1, (static_cast<int64_t>(total) + size - 1) / size);
   return {{"currentPage", page},
@@ -66,8 +56,38 @@ std::vector<T> pageOf(const std::vector<T>& all, int64_t page, int64_t size) {
                         all.begin() + static_cast<std::ptrdiff_t>(to));
 }
 
-bool onSessionDay(const MarketView& view, const std::optional<std::string>& date) {
-  return !date || date->empty() || *date == dateText(view.session().day);
+// One session's trades (of one stock, or of all) with the moment the session began; the current
+// session's only up to the view's moment.
+struct SessionSheet {
+  std::shared_ptr<const std::vector<Trade>> keep;
+  std::vector<const Trade*> trades;
+  int64_t startUtc = 0;
+};
+SessionSheet sheetOf(const MarketView& view, int bar, std::optional<size_t> company) {
+  SessionSheet out;
+  const MarketData& data = view.data();
+  if (bar == data.sessions - 1) {
+    out.trades = tradesSoFar(view, company);
+    out.startUtc = view.session().startUtc();
+    return out;
+  }
+  out.keep = view.brokerBook().sessionTrades(bar);
+  for (const Trade& t : *out.keep) {
+    if (!company || t.company == *company) out.trades.push_back(&t);
+  }
+  out.startUtc = sessionStartUtc(view.dayOf(bar));
+  return out;
+}
+
+// The session a floor-sheet or bulk query asks for: the current one without a date; none for a
+// date without a session.
+std::optional<int> askedSession(const MarketView& view, const std::optional<std::string>& date) {
+  if (!date || date->empty()) return view.data().sessions - 1;
+  return sessionOfDate(view, *date);
+}
+
+double rupees(int64_t paisa) {
+  return static_cast<double>(paisa) / 100.0;
 }
 
 }  // namespace
@@ -80,41 +100,54 @@ std::optional<int> sessionsOfDuration(const std::string& duration) {
   return it->second;
 }
 
-std::map<BrokerStockKey, BrokerStockTotals> brokerStockTotals(const MarketView& view,
-                                                              std::optional<size_t> company,
-                                                              int sessions) {
-  std::map<BrokerStockKey, BrokerStockTotals> day;
-  for (const Trade* t : tradesSoFar(view, company)) {
-    const double amount = static_cast<double>(t->quantity) * t->rate;
-    BrokerStockTotals& buyer = day[{t->buyer, t->company}];
-    buyer.buyQty += t->quantity;
-    buyer.buyAmt += amount;
-    BrokerStockTotals& seller = day[{t->seller, t->company}];
-    seller.sellQty += t->quantity;
-    seller.sellAmt += amount;
-  }
-  if (sessions <= 1) {
-    for (auto& [key, t] : day) {
-      t.buyAmt = round2(t.buyAmt);
-      t.sellAmt = round2(t.sellAmt);
+BrokerStockList brokerStockTotals(const MarketView& view, std::optional<size_t> company, int from,
+                                  int to) {
+  const MarketData& data = view.data();
+  const int last = data.sessions - 1;
+  from = std::max(0, from);
+  to = std::min(last, to);
+  BrokerStockList out;
+  if (from > to) return out;
+  const BrokerBook& book = view.brokerBook();
+  BrokerGrid grid(data.companies.size(), book.maxBroker());
+  if (from < last) {
+    const auto closed = book.figuresOf(from, std::min(to, last - 1));
+    if (company) {
+      // Figures are ordered by stock: take the one stock's run.
+      auto first = std::lower_bound(closed->begin(), closed->end(), *company,
+                                    [](const BrokerFigure& f, size_t c) { return f.company < c; });
+      BrokerFigures one;
+      for (auto it = first; it != closed->end() && it->company == *company; ++it) {
+        one.push_back(*it);
+      }
+      grid.add(one);
+    } else {
+      grid.add(*closed);
     }
-    return day;
   }
-  std::map<BrokerStockKey, BrokerStockTotals> out;
-  for (const auto& [key, d] : day) {
-    // Earlier sessions repeat the day's trading at a weight of their own per side.
-    double buyScale = 1, sellScale = 1;
-    for (int s = 1; s < sessions; ++s) {
-      buyScale += sessionWeight(key.first, key.second, s, 0);
-      sellScale += sessionWeight(key.first, key.second, s, 1);
-    }
-    BrokerStockTotals& t = out[key];
-    t.buyQty = static_cast<int64_t>(std::llround(static_cast<double>(d.buyQty) * buyScale));
-    t.sellQty = static_cast<int64_t>(std::llround(static_cast<double>(d.sellQty) * sellScale));
-    t.buyAmt = round2(d.buyAmt * buyScale);
-    t.sellAmt = round2(d.sellAmt * sellScale);
+  if (to == last) {
+    for (const Trade* t : tradesSoFar(view, company)) grid.add(*t);
+  }
+  for (const BrokerFigure& f : grid.figures()) {
+    out.push_back({{static_cast<int>(f.broker), f.company},
+                   {f.buyQty, f.sellQty, rupees(f.buyPaisa), rupees(f.sellPaisa)}});
   }
   return out;
+}
+
+BrokerStockList brokerStockTotals(const MarketView& view, std::optional<size_t> company,
+                                  int sessions) {
+  const int last = view.data().sessions - 1;
+  return brokerStockTotals(view, company, last - std::max(1, sessions) + 1, last);
+}
+
+std::optional<int> sessionOfDate(const MarketView& view, const std::string& date) {
+  for (int bar = view.data().sessions - 1; bar >= 0; --bar) {
+    const std::string text = dateText(view.dayOf(bar));
+    if (text == date) return bar;
+    if (text < date) break;
+  }
+  return std::nullopt;
 }
 
 std::string sessionsDateRange(const MarketView& view, int sessions) {
@@ -206,18 +239,31 @@ json brokerSectorsJson() {
 
 json brokerAnalysisJson(const MarketView& view, const BrokerAnalysisQuery& query) {
   const MarketData& data = view.data();
-  const int sessions = sessionsOf(view, query.duration);
-  std::vector<Row> rows;
-  for (const auto& [key, t] : brokerStockTotals(view, query.company, sessions)) {
-    if (!inSector(data, key.second, query.sector)) continue;
-    const int64_t net = query.accumulation ? t.buyQty - t.sellQty : t.sellQty - t.buyQty;
-    // One stock's accumulation lists every broker that traded it, both sides in one list.
-    if (net > 0 || (query.accumulation && query.company)) {
-      rows.push_back({key.first, key.second, t, net});
+  const int last = data.sessions - 1;
+  int from = last - sessionsOf(view, query.duration) + 1, to = last;
+  if (query.dates) {
+    // The sessions held between the two dates.
+    from = data.sessions;
+    to = -1;
+    for (int bar = 0; bar <= last; ++bar) {
+      const std::string day = dateText(view.dayOf(bar));
+      if (day < query.dates->first || day > query.dates->second) continue;
+      from = std::min(from, bar);
+      to = std::max(to, bar);
     }
   }
+  std::vector<Row> rows;
+  // One stock's rows, or one day's, list every broker that traded, both sides in one list.
+  const bool everyBroker = query.company || query.dates;
+  for (const auto& [key, t] : brokerStockTotals(view, query.company, from, to)) {
+    if (!inSector(data, key.second, query.sector)) continue;
+    const int64_t net = query.accumulation ? t.buyQty - t.sellQty : t.sellQty - t.buyQty;
+    if (net > 0 || everyBroker) rows.push_back({key.first, key.second, t, net});
+  }
   sortByNet(rows);
-  return rowsPage(data, rows, query.page, query.size, sessionsDateRange(view, sessions));
+  const std::string range =
+      from > to ? "" : dateText(view.dayOf(from)) + " to " + dateText(view.dayOf(to));
+  return rowsPage(data, rows, query.page, query.size, range);
 }
 
 json topBrokersJson(const MarketView& view, const std::string& duration, bool buySide,
@@ -312,8 +358,10 @@ json floorSheetJson(const MarketView& view, const FloorSheetQuery& query) {
     throw HttpError{400, "Unknown sortBy: " + query.sortBy};
   }
   std::vector<const Trade*> trades;
-  if (onSessionDay(view, query.date)) {
-    for (const Trade* t : tradesSoFar(view, query.company)) {
+  SessionSheet sheet;
+  if (const std::optional<int> bar = askedSession(view, query.date)) {
+    sheet = sheetOf(view, *bar, query.company);
+    for (const Trade* t : sheet.trades) {
       if (query.buyer && t->buyer != *query.buyer) continue;
       if (query.seller && t->seller != *query.seller) continue;
       trades.push_back(t);
@@ -354,7 +402,7 @@ json floorSheetJson(const MarketView& view, const FloorSheetQuery& query) {
          {"buyerBroker", {{"id", std::to_string(t->buyer)}, {"name", brokerName(data, t->buyer)}}},
          {"sellerBroker",
           {{"id", std::to_string(t->seller)}, {"name", brokerName(data, t->seller)}}},
-         {"timestamp", nepalWallTimestamp(view.session().startUtc() + t->second)}});
+         {"timestamp", nepalWallTimestamp(sheet.startUtc + t->second)}});
   }
   return {{"content", content},
           {"summary",
@@ -366,25 +414,34 @@ json floorSheetJson(const MarketView& view, const FloorSheetQuery& query) {
 
 json bulkTransactionsJson(const MarketView& view, const BulkQuery& query) {
   const MarketData& data = view.data();
-  // A stock's bulk deals are its trades in the top 15 % by value of its session.
+  const std::optional<int> bar = askedSession(view, query.date);
+  SessionSheet sheet;
+  if (bar) sheet = sheetOf(view, *bar, query.company);
+  // A stock's bulk deals are its trades in the top 15 % by value of its whole session.
+  std::map<size_t, std::vector<double>> amountsOf;
+  if (bar) {
+    if (*bar == data.sessions - 1) {
+      for (size_t c = 0; c < data.companies.size(); ++c) {
+        if (query.company && c != *query.company) continue;
+        for (size_t t : data.tradesOf[c]) {
+          amountsOf[c].push_back(static_cast<double>(data.trades[t].quantity) *
+                                 data.trades[t].rate);
+        }
+      }
+    } else {
+      for (const Trade* t : sheet.trades) {
+        amountsOf[t->company].push_back(static_cast<double>(t->quantity) * t->rate);
+      }
+    }
+  }
   std::map<size_t, double> threshold;
-  auto thresholdOf = [&](size_t company) {
-    auto it = threshold.find(company);
-    if (it != threshold.end()) return it->second;
-    std::vector<double> amounts;
-    for (size_t t : data.tradesOf[company]) {
-      amounts.push_back(static_cast<double>(data.trades[t].quantity) * data.trades[t].rate);
-    }
+  for (auto& [company, amounts] : amountsOf) {
     std::sort(amounts.begin(), amounts.end());
-    const double cut = amounts.empty() ? 0 : amounts[amounts.size() * 85 / 100];
-    threshold[company] = cut;
-    return cut;
-  };
+    threshold[company] = amounts.empty() ? 0 : amounts[amounts.size() * 85 / 100];
+  }
   std::vector<const Trade*> deals;
-  if (onSessionDay(view, query.date)) {
-    for (const Trade* t : tradesSoFar(view, query.company)) {
-      if (static_cast<double>(t->quantity) * t->rate >= thresholdOf(t->company)) deals.push_back(t);
-    }
+  for (const Trade* t : sheet.trades) {
+    if (static_cast<double>(t->quantity) * t->rate >= threshold[t->company]) deals.push_back(t);
   }
   std::reverse(deals.begin(), deals.end());  // newest first
   double totalAmount = 0;
@@ -394,7 +451,7 @@ json bulkTransactionsJson(const MarketView& view, const BulkQuery& query) {
     totalQuantity += t->quantity;
   }
   // The exchange names the brokers of a bulk deal only after the session.
-  const bool named = !view.session().open;
+  const bool named = !view.session().open || (bar && *bar < data.sessions - 1);
   json content = json::array();
   for (const Trade* t : pageOf(deals, query.page, query.size)) {
     const Company& c = data.companies[t->company];
@@ -404,7 +461,7 @@ json bulkTransactionsJson(const MarketView& view, const BulkQuery& query) {
                 {"quantity", t->quantity},
                 {"rate", t->rate},
                 {"amount", round2(static_cast<double>(t->quantity) * t->rate)},
-                {"tradedTime", nepalTimestamp(view.session().startUtc() + t->second)}};
+                {"tradedTime", nepalTimestamp(sheet.startUtc + t->second)}};
     if (named) {
       row["buyerMemberId"] = t->buyer;
       row["sellerMemberId"] = t->seller;
@@ -415,13 +472,14 @@ json bulkTransactionsJson(const MarketView& view, const BulkQuery& query) {
   }
   json page = pagination(query.page, query.size, deals.size());
   page.erase("pageSize");
-  return {{"content", content},
-          {"pagination", page},
-          {"summary",
-           {{"totalAmount", round2(totalAmount)},
-            {"totalQuantity", totalQuantity},
-            {"totalTrades", static_cast<int64_t>(deals.size())}}},
-          {"date", dateText(view.session().day)}};
+  return {
+      {"content", content},
+      {"pagination", page},
+      {"summary",
+       {{"totalAmount", round2(totalAmount)},
+        {"totalQuantity", totalQuantity},
+        {"totalTrades", static_cast<int64_t>(deals.size())}}},
+      {"date", query.date && !query.date->empty() ? *query.date : dateText(view.session().day)}};
 }
 
 json brokerHousesJson(const MarketData& data) {

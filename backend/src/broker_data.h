@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "market.h"
 
@@ -21,6 +22,8 @@ struct BrokerAnalysisQuery {
   std::string duration = "1D";        // 1D 3D 1W 1M 3M 6M 1Y
   std::optional<size_t> company;      // none: every stock
   std::optional<std::string> sector;  // a slug of brokerSectorSlug; none: every sector
+  // Trading dates (yyyy-MM-dd, both included) in place of the duration.
+  std::optional<std::pair<std::string, std::string>> dates;
   int64_t page = 1;
   int64_t size = 100;
 };
@@ -32,12 +35,19 @@ struct BrokerStockTotals {
   double buyAmt = 0, sellAmt = 0;
 };
 using BrokerStockKey = std::pair<int, size_t>;  // broker number, company position
-// Every broker's figures per stock over the last `sessions` sessions (of one stock, or of all).
-std::map<BrokerStockKey, BrokerStockTotals> brokerStockTotals(const MarketView& view,
-                                                              std::optional<size_t> company,
-                                                              int sessions);
+using BrokerStockList = std::vector<std::pair<BrokerStockKey, BrokerStockTotals>>;
+// Every broker's figures per stock over sessions `from` to `to` (bar positions, both included;
+// of one stock, or of all), summed from each session's figures; the current session counts its
+// trades so far. Ordered by stock, then broker.
+BrokerStockList brokerStockTotals(const MarketView& view, std::optional<size_t> company, int from,
+                                  int to);
+// The same over the last `sessions` sessions.
+BrokerStockList brokerStockTotals(const MarketView& view, std::optional<size_t> company,
+                                  int sessions);
 // "2025-01-01 to 2025-01-05": the dates the last `sessions` sessions cover.
 std::string sessionsDateRange(const MarketView& view, int sessions);
+// The session held on a date (yyyy-MM-dd); none for a day without one.
+std::optional<int> sessionOfDate(const MarketView& view, const std::string& date);
 
 // The sector slug a stock is narrowed by ("hydro_power", "commercial_bank"); empty for a sector
 // the broker tools do not offer.

@@ -182,6 +182,7 @@ Market::Market(MarketData data) : data_(std::move(data)) {
     bar.high = round2(*std::max_element(indexPath_[k].begin(), indexPath_[k].end()));
     bar.low = round2(*std::min_element(indexPath_[k].begin(), indexPath_[k].end()));
   }
+  brokerBook_ = std::make_unique<BrokerBook>(data_);
 }
 
 Quote Market::quoteAt(size_t company, int second) const {
@@ -244,6 +245,10 @@ MarketView::MarketView(const Market& market, const Session& session)
     days_[static_cast<size_t>(i)] = day;
     day = previousTradingDay(day);
   }
+}
+
+const BrokerBook& MarketView::brokerBook() const {
+  return market_.brokerBook();
 }
 
 const MarketData& MarketView::data() const {

@@ -4,10 +4,12 @@
 
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "broker_sessions.h"
 #include "market_data.h"
 
 namespace veltaro::backend {
@@ -106,6 +108,7 @@ class MarketView {
 
   const Session& session() const { return session_; }
   const MarketData& data() const;
+  const BrokerBook& brokerBook() const;
   const Quote& quote(size_t company) const { return quotes_[company]; }
   const IndexQuote& indexQuote(size_t index) const { return indexQuotes_[index]; }
   int64_t dayOf(int bar) const { return days_[static_cast<size_t>(bar)]; }
@@ -149,7 +152,10 @@ class MarketView {
 class Market {
  public:
   explicit Market(MarketData data);
+  Market(const Market&) = delete;  // the broker book refers to data_
+  Market& operator=(const Market&) = delete;
   const MarketData& data() const { return data_; }
+  const BrokerBook& brokerBook() const { return *brokerBook_; }
   MarketView view(const Session& session) const { return MarketView(*this, session); }
 
  private:
@@ -166,6 +172,7 @@ class Market {
   std::vector<std::vector<Running>> running_;
   // Per index, its value at the end of each minute of the session (kSessionSeconds / 60 + 1).
   std::vector<std::vector<double>> indexPath_;
+  std::unique_ptr<BrokerBook> brokerBook_;
 };
 
 double round2(double value);

@@ -1087,6 +1087,17 @@ void Backend::brokerAnalysis(const Request& req, Response& res, bool accumulatio
   if (query.sector && !isBrokerSector(*query.sector)) {
     throw HttpError{400, "Unknown sector: " + *query.sector};
   }
+  const std::optional<std::string> start = textParam(req, "start"), end = textParam(req, "end");
+  if (start || end) {
+    auto isDate = [](const std::optional<std::string>& d) {
+      return d && d->size() == 10 && (*d)[4] == '-' && (*d)[7] == '-' &&
+             std::all_of(d->begin(), d->end(), [](char c) {
+               return c == '-' || std::isdigit(static_cast<unsigned char>(c));
+             });
+    };
+    if (!isDate(start) || !isDate(end)) throw HttpError{400, "start and end must be yyyy-MM-dd"};
+    query.dates = {{*start, *end}};
+  }
   query.page = intParam(req, "page", 1, 1, 100000);
   query.size = intParam(req, "size", 100, 1, 500);
   sendJson(res, brokerAnalysisJson(viewNow(), query));

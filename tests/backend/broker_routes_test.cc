@@ -41,16 +41,11 @@ TEST(SampleBackendBrokerRoutes, AccumulationAndDistributionOfOneStock) {
       const int64_t net = side == "accumulation"
                               ? r["buyQuantity"].get<int64_t>() - r["sellQuantity"].get<int64_t>()
                               : r["sellQuantity"].get<int64_t>() - r["buyQuantity"].get<int64_t>();
-      if (side == "distribution") {
-        EXPECT_GT(net, 0);
-      }
       EXPECT_LE(net, lastNet);  // largest first
       lastNet = net;
     }
-    // One stock's accumulation lists the distributors too.
-    if (side == "accumulation") {
-      EXPECT_LT(lastNet, 0);
-    }
+    // One stock's rows list every broker that traded it, of either side.
+    EXPECT_LT(lastNet, 0);
     EXPECT_NE(day.body["dateRange"].get<std::string>().find(" to "), std::string::npos);
     // A longer period covers more shares.
     const Reply month = get(backend, "/api/broker-analysis/" + side + "?duration=1M&symbol=LABB");
@@ -126,11 +121,12 @@ struct Sums {
 
 // A stock's floor sheet of the day, summed per broker.
 std::map<std::string, Sums> floorSheetSums(const test::SampleBackend& backend,
-                                           const std::string& symbol) {
+                                           const std::string& symbol,
+                                           const std::string& date = "") {
   std::map<std::string, Sums> sums;
   for (int page = 1;; ++page) {
-    const Reply r = get(
-        backend, "/api/floor-sheet?symbol=" + symbol + "&size=500&page=" + std::to_string(page));
+    const Reply r = get(backend, "/api/floor-sheet?symbol=" + symbol + "&size=500&page=" +
+                                     std::to_string(page) + (date.empty() ? "" : "&date=" + date));
     for (const json& t : r.body["content"]) {
       const double amount = t["quantity"].get<double>() * t["rate"].get<double>();
       Sums& buyer = sums[t["buyerBroker"]["id"].get<std::string>()];
@@ -145,20 +141,55 @@ std::map<std::string, Sums> floorSheetSums(const test::SampleBackend& backend,
   return sums;
 }
 
+void expectRowsAreSums(const json& rows, const std::map<std::string, Sums>& sums,
+                       const std::string& what) {
+  ASSERT_EQ(rows.size(), sums.size()) << what;
+  for (const json& row : rows) {
+    const Sums& s = sums.at(std::to_string(row["brokerId"].get<int>()));
+    EXPECT_EQ(row["buyQuantity"], s.buyQty) << what;
+    EXPECT_EQ(row["sellQuantity"], s.sellQty) << what;
+    EXPECT_NEAR(row["buyAmount"].get<double>(), s.buyAmt, 0.01) << what;
+    EXPECT_NEAR(row["sellAmount"].get<double>(), s.sellAmt, 0.01) << what;
+  }
+}
+
+std::pair<std::string, std::string> rangeOf(const json& body) {
+  const std::string range = body["dateRange"];
+  return {range.substr(0, 10), range.substr(range.size() - 10)};
+}
+
 TEST(SampleBackendBrokerRoutes, DayRowsAreTheSumsOfTheFloorSheet) {
   test::SampleBackend backend({"--market", "closed"});
   const std::map<std::string, Sums> sums = floorSheetSums(backend, "LABB");
   ASSERT_GT(sums.size(), 2u);
   // With a symbol the accumulation side lists every broker that traded.
   const Reply acc = get(backend, "/api/broker-analysis/accumulation?duration=1D&symbol=LABB");
-  ASSERT_EQ(acc.body["content"].size(), sums.size());
-  for (const json& row : acc.body["content"]) {
-    const Sums& s = sums.at(std::to_string(row["brokerId"].get<int>()));
-    EXPECT_EQ(row["buyQuantity"], s.buyQty);
-    EXPECT_EQ(row["sellQuantity"], s.sellQty);
-    EXPECT_NEAR(row["buyAmount"].get<double>(), s.buyAmt, 0.01);
-    EXPECT_NEAR(row["sellAmount"].get<double>(), s.sellAmt, 0.01);
+  expectRowsAreSums(acc.body["content"], sums, "today");
+
+  // An earlier session: its floor sheet, derived from its bar, adds up to its volume and to the
+  // rows of that one day, on both paths.
+  const Reply month = get(backend, "/api/broker-analysis/accumulation?duration=1M&symbol=LABB");
+  const std::string day = rangeOf(month.body).first;
+  const std::map<std::string, Sums> daySums = floorSheetSums(backend, "LABB", day);
+  ASSERT_GT(daySums.size(), 2u);
+  for (const std::string side : {"accumulation", "distribution"}) {
+    const Reply rows = get(backend, "/api/broker-analysis/" + side + "?start=" + day +
+                                        "&end=" + day + "&symbol=LABB&size=500");
+    ASSERT_EQ(rows.status, 200);
+    EXPECT_EQ(rows.body["dateRange"], day + " to " + day);
+    expectRowsAreSums(rows.body["content"], daySums, side + " " + day);
   }
+  const Reply sheet = get(backend, "/api/floor-sheet?symbol=LABB&size=1&date=" + day);
+  int64_t bought = 0;
+  for (const auto& [broker, s] : daySums) bought += s.buyQty;
+  EXPECT_EQ(sheet.body["summary"]["totalQuantity"], bought);
+  // A period is the sum of its sessions: the dates of a duration give the same rows.
+  const auto [from, to] = rangeOf(month.body);
+  const Reply dated =
+      get(backend, "/api/broker-analysis/accumulation?symbol=LABB&start=" + from + "&end=" + to);
+  EXPECT_EQ(dated.body["content"], month.body["content"]);
+  EXPECT_EQ(get(backend, "/api/broker-analysis/accumulation?start=2025-1-1&end=2025-01-02").status,
+            400);
   // One broker's holdings of the stock carry the same figures.
   const json& top = acc.body["content"][0];
   const Reply mine =
@@ -174,6 +205,37 @@ TEST(SampleBackendBrokerRoutes, DayRowsAreTheSumsOfTheFloorSheet) {
     }
   }
   EXPECT_TRUE(found);
+}
+
+TEST(SampleBackendBrokerRoutes, AYearOfBrokersAndBulkDeals) {
+  test::SampleBackend backend({"--market", "closed"});
+  const Reply houses = get(backend, "/api/broker-houses");
+  EXPECT_EQ(houses.body["brokers"].size(), 90u);
+  EXPECT_EQ(get(backend, "/api/stocks/BBC").status, 200);
+  // A year of rows: the later brokers trade in earlier sessions, and some broker keeps
+  // accumulating one stock for weeks, so it leads the month by far.
+  const Reply year =
+      get(backend, "/api/broker-analysis/accumulation?duration=1Y&size=500&symbol=BBC");
+  ASSERT_EQ(year.status, 200);
+  std::set<int> brokers;
+  for (const json& r : year.body["content"]) brokers.insert(r["brokerId"].get<int>());
+  EXPECT_GT(*brokers.rbegin(), 60);
+  const Reply month = get(backend, "/api/broker-analysis/accumulation?duration=1M&size=2");
+  const json& rows = month.body["content"];
+  ASSERT_EQ(rows.size(), 2u);
+  const int64_t top =
+      rows[0]["buyQuantity"].get<int64_t>() - rows[0]["sellQuantity"].get<int64_t>();
+  EXPECT_GT(top, 0);
+  // Bulk deals of an earlier day, with their brokers named.
+  const std::string day = rangeOf(month.body).first;
+  const Reply bulk = get(backend, "/api/bulk-transactions?date=" + day + "&size=5");
+  ASSERT_EQ(bulk.status, 200);
+  EXPECT_EQ(bulk.body["date"], day);
+  ASSERT_EQ(bulk.body["content"].size(), 5u);
+  for (const json& deal : bulk.body["content"]) {
+    EXPECT_EQ(deal["tradedTime"].get<std::string>().substr(0, 10), day);
+    EXPECT_TRUE(deal.contains("buyerMemberId"));
+  }
 }
 
 TEST(SampleBackendBrokerRoutes, TopBrokersAddUpEveryStock) {

@@ -1,7 +1,9 @@
 #include "app/features/broker_tools/notifiers/acc_dist_filters.h"
 
 #include <algorithm>
+#include <stdexcept>
 
+#include "app/features/broker_tools/repositories/broker_tools_repository.h"
 #include "app/features/stock/notifiers/market_index_providers.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
 #include "app/features/stock_detail/broker/notifiers/stock_broker_notifiers.h"
@@ -83,6 +85,31 @@ const Provider<std::vector<AccDistEntry>> filteredDistributorsProvider(
                               ref.watch(accDistSubIndexFilterProvider));
     },
     kAuto);
+
+void AccDistDateRangeNotifier::fetch(
+    LifetimeToken owner, std::function<void(Outcome<std::optional<std::string>>)> done) {
+  AccDistQuery query;
+  query.timeframe = timeframe_;
+  query.size = 1;
+  ref()
+      .read(accumulationDistributionRepositoryProvider)
+      ->fetchRows(false, query, {}, std::move(owner), [done](AccDistResponse r) {
+        if (!r.success) {
+          done(Outcome<std::optional<std::string>>::failure(std::make_exception_ptr(
+              std::runtime_error(r.error.value_or("Failed to fetch data")))));
+          return;
+        }
+        done(Outcome<std::optional<std::string>>::success(r.dateRange));
+      });
+}
+
+const NotifierProviderFamily<AccDistDateRangeNotifier, AccDistTimeframe> accDistDateRangeProvider(
+    "accDistDateRangeProvider");
+
+std::string accDistDateRangeText(const AsyncValue<std::optional<std::string>>& range) {
+  const std::optional<std::string>* value = range.value();
+  return value && *value ? **value : std::string();
+}
 
 std::string shortTimeframeLabel(AccDistTimeframe timeframe) {
   return std::string(accDistTimeframeDuration(timeframe));

@@ -6,10 +6,12 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/core/state/provider.h"
+#include "app/core/state/reloading_notifier.h"
 #include "app/features/broker_tools/models/acc_dist_response.h"
 #include "app/features/stock/models/market_index_model.h"
 
@@ -40,6 +42,28 @@ std::vector<AccDistEntry> narrowToSubIndex(std::vector<AccDistEntry> rows,
 
 extern const Provider<std::vector<AccDistEntry>> filteredAccumulatorsProvider;
 extern const Provider<std::vector<AccDistEntry>> filteredDistributorsProvider;
+
+// The trading dates the backend's figures of one period cover ("2026-11-17 to 2026-12-17"),
+// read once per period with a one-row accumulation page and kept for the run; none when the
+// backend gives none. A failed read is tried again by the next `ensureLoaded`.
+class AccDistDateRangeNotifier : public ReloadingNotifier<std::optional<std::string>> {
+ public:
+  explicit AccDistDateRangeNotifier(AccDistTimeframe timeframe) : timeframe_(timeframe) {}
+  void ensureLoaded() {
+    if (state().hasError()) refresh();
+  }
+
+ protected:
+  void fetch(LifetimeToken owner,
+             std::function<void(Outcome<std::optional<std::string>>)> done) override;
+
+ private:
+  AccDistTimeframe timeframe_;
+};
+extern const NotifierProviderFamily<AccDistDateRangeNotifier, AccDistTimeframe>
+    accDistDateRangeProvider;
+// The text a page shows under its title: the range once read, else nothing.
+std::string accDistDateRangeText(const AsyncValue<std::optional<std::string>>& range);
 
 // "1D", "3D", "1W", "1M", "3M", "6M", "1Y".
 std::string shortTimeframeLabel(AccDistTimeframe timeframe);

@@ -1,6 +1,9 @@
 #include "app/features/broker_tools/pages/acc_dist_screen.h"
 #include "app/features/stock_detail/broker/widgets/broker_tab_kit.h"
 
+#include <any>
+
+#include "app/core/router/app_routes.h"
 #include "app/core/state/async.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
@@ -72,6 +75,78 @@ void AccumulationDistributionScreen::fetchForCurrentContext(int tab) {
   } else {
     n.fetchDistributors(q.timeframe, sector);
   }
+}
+
+DeskAccDistTool AccumulationDistributionScreen::deskTool() {
+  const Query q = query_.value();
+  DeskAccDistTool out;
+  out.showDistributors = tab_.value() == 1;
+  out.timeframe = q.timeframe;
+  out.symbol = q.symbol;
+  if (q.date) {
+    if (auto day = bsToGregorian(*q.date)) out.date = isoDay(*day);
+  }
+  if (q.sector) out.sectorSlug = q.sector->slug;
+  out.dateRange = deskPeriodDates(container_, q.timeframe);
+  out.onOpenBroker = [](const std::string& number) {
+    router().push(std::string(BrokerFavouriteStocksRoute::kPath), std::any(number));
+  };
+  auto change = [this](std::function<void(Query&)> edit) {
+    Query next = query_.value();
+    edit(next);
+    setQuery(next);
+  };
+  out.sections = {
+      {.kind = DeskPaneSectionSpec::Kind::options,
+       .title = "Show",
+       .options = {{"Accumulation", 0, std::nullopt}, {"Distribution", 1, std::nullopt}},
+       .selected = tab_.value(),
+       .onSelect =
+           [this](int tab) {
+             if (tab == tab_.value()) return;
+             tab_.set(tab);
+             scheduleFetch();
+           }},
+      {.kind = DeskPaneSectionSpec::Kind::stock,
+       .title = "Stock",
+       .pickedSymbol = q.symbol.value_or(""),
+       .onPickStock =
+           [change](const std::string& symbol) {
+             change([&](Query& n) {
+               if (symbol.empty()) {
+                 n.symbol.reset();
+               } else {
+                 n.symbol = symbol;
+               }
+             });
+           }},
+      deskTimeframeSection(
+          q.timeframe,
+          [change](AccDistTimeframe t) { change([&](Query& n) { n.timeframe = t; }); }),
+      {.kind = DeskPaneSectionSpec::Kind::date,
+       .title = "Date",
+       .dateText = out.date.value_or("Latest"),
+       .onClearDate =
+           q.date ? std::function<void()>([change] { change([](Query& n) { n.date.reset(); }); })
+                  : std::function<void()>()},
+      {.kind = DeskPaneSectionSpec::Kind::sector,
+       .title = "Sector",
+       .sectorSlug = out.sectorSlug,
+       .onSector = [this, change](std::optional<std::string> slug) {
+         std::optional<BrokerSector> sector;
+         if (const auto* list =
+                 container_ ? container_->read(brokerSectorsProvider).value() : nullptr;
+             list && slug) {
+           for (const BrokerSector& s : *list) {
+             if (s.slug == *slug) {
+               sector = s;
+               break;
+             }
+           }
+         }
+         change([&](Query& n) { n.sector = sector; });
+       }}};
+  return out;
 }
 
 void AccumulationDistributionScreen::start(ui::BuildContext& ctx) {

@@ -12,6 +12,7 @@
 #include "app/core/ui/page.h"
 #include "app/core/utils/bikram_sambat.h"
 #include "app/features/broker_tools/models/broker_house.h"
+#include "app/features/broker_tools/pages/desk_handovers.h"
 #include "app/features/broker_tools/widgets/acc_dist_table_view.h"
 
 namespace veltaro {
@@ -34,6 +35,11 @@ class AccumulationDistributionScreen : public ui::Page {
   Gtk::Widget* buildPhone(ui::BuildContext& ctx) override;
   void start(ui::BuildContext& ctx) override;
 
+  // What the desktop accumulation/distribution tool is handed: the query, its control panel
+  // and the broker opener.
+  DeskAccDistTool deskTool();
+  const Query& query() const { return query_.value(); }
+  int tab() const { return tab_.value(); }
   // The moment today is read from (the picker's last day); tests fix it.
   std::function<std::time_t()> now = [] { return std::time(nullptr); };
 

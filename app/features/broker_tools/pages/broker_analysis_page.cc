@@ -9,12 +9,16 @@
 #include "app/core/ui/builders.h"
 #include "app/core/ui/consumer.h"
 #include "app/core/ui/toolkit.h"
+#include "app/core/widgets/branded_share_scope.h"
 #include "app/core/widgets/custom_container.h"
+#include "app/features/broker_flow/widgets/broker_entry_card.h"
 #include "app/features/broker_intelligence/widgets/bi_segmented_control.h"
+#include "app/features/broker_tools/notifiers/acc_dist_filters.h"
 #include "app/features/broker_tools/widgets/broker_tool_kit.h"
 #include "app/features/market/pages/search_screen.h"
 #include "app/features/stock_detail/broker/models/broker_formats.h"
 #include "app/features/stock_detail/broker/notifiers/stock_broker_notifiers.h"
+#include "app/features/stock_detail/broker/widgets/broker_share_scope.h"
 #include "app/features/stock_detail/broker/widgets/broker_tab_kit.h"
 
 namespace veltaro {
@@ -34,50 +38,119 @@ Color toneOf(int tab) {
   return tab == 1 ? AppColors::info() : tab == 2 ? kBrokerRed : kBrokerGreen;
 }
 
-// One broker of a list: rank, short name and number, its shares and rupees on the list's side.
-Gtk::Widget* brokerRow(const BrokerStockEntry& e, int rank, int tab) {
-  const Color tone = toneOf(tab);
-  const double qty = tab == 1   ? static_cast<double>(e.qty)
-                     : tab == 2 ? static_cast<double>(e.sellQty)
-                                : static_cast<double>(e.buyQty);
-  const double amount = tab == 1 ? e.amount : tab == 2 ? e.sellAmt : e.buyAmt;
-  ui::Children name = {ui::text(shortBrokerName(e.symbol),
-                                AppTextStyle::text13SemiBold().textPrimary(), {.maxLines = 1})};
-  if (!e.sector.empty()) {
-    name.push_back(ui::text("#" + e.sector, AppTextStyle::text12Regular().textSecondary()));
-  }
-  Gtk::Widget* card = ui::card(
-      ui::row({ui::box(ui::center(
-                           ui::text(std::to_string(rank), AppTextStyle::text12Bold().color(tone))),
-                       BoxStyle{.color = tone.withOpacityFactor(0.1),
-                                .radius = 6,
-                                .minWidth = 28,
-                                .minHeight = 28}),
-               ui::expanded(ui::column(name, {.spacing = 2})),
-               ui::column(
-                   {ui::text(brokerShares(qty), AppTextStyle::text13SemiBold().color(tone)),
-                    ui::text(brokerRupees(amount), AppTextStyle::text12Regular().textSecondary())},
-                   {.cross = ui::CrossAxis::end})},
-              {.spacing = 10}),
-      {.radius = 10,
-       .color = AppColors::surface(),
-       .padding = Insets::all(12),
-       .border = Border{1, AppColors::divider()}});
-  if (e.sector.empty()) return card;
-  // A broker with a number opens its own stocks (broker focus).
-  const std::string number = e.sector;
-  return ui::tap(
-      card,
-      [number] { router().push(std::string(BrokerFavouriteStocksRoute::kPath), std::any(number)); },
-      {.tooltip = "See what broker #" + number + " trades", .name = "activity-broker-" + number});
+// One broker of a list; a tap opens its sheet, whose button (for a broker with a number) opens
+// that broker's own stocks.
+Gtk::Widget* brokerRow(ui::BuildContext* ctx, const std::string& symbol,
+                       const std::vector<BrokerStockEntry>& rows, const BrokerStockEntry& e,
+                       int rank, int tab) {
+  const std::optional<std::string> tag =
+      e.sector.empty() ? std::nullopt : std::optional<std::string>("#" + e.sector);
+  const std::string title = shortBrokerName(e.symbol);
+  return BrokerEntryCard{.entry = e,
+                         .flow = brokerFlowOfTab(tab),
+                         .rank = rank,
+                         .title = title,
+                         .tag = tag,
+                         .rows = rows,
+                         .onTap =
+                             [ctx, symbol, rows, e, rank, tab, title, tag] {
+                               std::optional<std::string> action;
+                               if (!e.sector.empty())
+                                 action = "See what broker #" + e.sector + " trades";
+                               const std::string number = e.sector;
+                               showBrokerEntrySheet(
+                                   *ctx, action, symbol, e, brokerFlowOfTab(tab), rows,
+                                   [number] {
+                                     router().push(std::string(BrokerFavouriteStocksRoute::kPath),
+                                                   std::any(number));
+                                   },
+                                   rank, title, tag);
+                             },
+                         .name = e.sector.empty() ? "activity-broker-row-" + std::to_string(rank)
+                                                  : "activity-broker-" + e.sector}
+      .build();
 }
 
 }  // namespace
+
+void BrokerAnalysisPage::start(ui::BuildContext& ctx) {
+  container_ = &ctx.container();
+  ctx.container().notifier(accDistDateRangeProvider(view_->timeframe)).ensureLoaded();
+}
+
+void BrokerAnalysisPage::deskSetTab(int tab) {
+  if (tab == view_->tabIndex) return;
+  View next = view_.value();
+  next.tabIndex = tab;
+  view_.set(next);
+}
+
+void BrokerAnalysisPage::deskPickTimeframe(AccDistTimeframe timeframe) {
+  if (timeframe == view_->timeframe || container_ == nullptr) return;
+  View next = view_.value();
+  next.timeframe = timeframe;
+  view_.set(next);
+  container_->notifier(stockBrokerAnalysisProvider(next.symbol)).setTimeframe(timeframe);
+  container_->notifier(accDistDateRangeProvider(timeframe)).ensureLoaded();
+}
+
+void BrokerAnalysisPage::deskPickStock(const std::string& symbol) {
+  if (symbol == view_->symbol || container_ == nullptr) return;
+  View next = view_.value();
+  next.symbol = symbol;
+  view_.set(next);
+  container_->notifier(stockBrokerAnalysisProvider(symbol)).setTimeframe(next.timeframe);
+}
+
+DeskBrokerFlowTool BrokerAnalysisPage::deskTool() {
+  static const char* const kWords[] = {"buyers", "holders", "sellers"};
+  const View v = view_.value();
+  if (container_ == nullptr) return {.title = "Broker Activity"};
+  const BrokerAnalysisState& s = container_->read(stockBrokerAnalysisProvider(v.symbol));
+  const bool loaded = !s.isLoading && !s.error;
+  DeskBrokerLists lists =
+      deskBrokerLists("Broker Activity", "users",
+                      deskPeriodDates(container_, v.timeframe).value_or(""), s, v.tabIndex, loaded);
+  DeskBrokerFlowTool& tool = lists.tool;
+  tool.sections = {
+      {.kind = DeskPaneSectionSpec::Kind::stock,
+       .title = "Stock",
+       .pickedSymbol = v.symbol,
+       .onPickStock = [this](const std::string& symbol) { deskPickStock(symbol); }},
+      {.kind = DeskPaneSectionSpec::Kind::options,
+       .title = "Show",
+       .options = {{"Top buyers", 0, lists.counts[0]},
+                   {"Top holders", 1, lists.counts[1]},
+                   {"Top sellers", 2, lists.counts[2]}},
+       .selected = v.tabIndex,
+       .onSelect = [this](int tab) { deskSetTab(tab); }},
+      deskTimeframeSection(v.timeframe, [this](AccDistTimeframe t) { deskPickTimeframe(t); })};
+  tool.subject = BrokerRowSubject::broker;
+  tool.onRefresh = [container = container_, symbol = v.symbol] {
+    container->notifier(stockBrokerAnalysisProvider(symbol)).refresh();
+  };
+  tool.ownerName = v.symbol;
+  const std::string word = kWords[v.tabIndex];
+  tool.resultsSummary = loaded ? std::to_string(tool.rows.size()) + " " + word : "";
+  tool.emptyTitle = "0 " + word;
+  tool.asOf = s.lastUpdated;
+  tool.periodLabel = std::string(accDistTimeframeLabel(s.timeframe));
+  tool.rowActionLabel = [](const BrokerStockEntry& e) -> std::optional<std::string> {
+    if (e.sector.empty()) return std::nullopt;
+    return "Open broker " + e.sector;
+  };
+  tool.onRowAction = [](const BrokerStockEntry& e) {
+    if (e.sector.empty()) return;
+    router().push(std::string(BrokerFavouriteStocksRoute::kPath), std::any(e.sector));
+  };
+  return tool;
+}
 
 Gtk::Widget* BrokerAnalysisPage::buildPhone(ui::BuildContext& ctx) {
   return ui::consumer(ctx, [this](ui::BuildContext& c) -> Gtk::Widget* {
     const View v = c.watch(view_);
     const BrokerAnalysisState& s = c.watch(stockBrokerAnalysisProvider(v.symbol));
+    const std::string range = accDistDateRangeText(c.watch(accDistDateRangeProvider(v.timeframe)));
     ProviderContainer* container = &c.container();
     ui::BuildContext* here = &c;
     LifetimeToken alive = c.region()->lifetime();
@@ -103,6 +176,7 @@ Gtk::Widget* BrokerAnalysisPage::buildPhone(ui::BuildContext& ctx) {
           next.timeframe = picked;
           view_.set(next);
           container->notifier(stockBrokerAnalysisProvider(next.symbol)).setTimeframe(picked);
+          container->notifier(accDistDateRangeProvider(picked)).ensureLoaded();
         },
         "broker-activity-timespan");
     Gtk::Widget* tabs =
@@ -119,6 +193,9 @@ Gtk::Widget* BrokerAnalysisPage::buildPhone(ui::BuildContext& ctx) {
                                 .name = "broker-activity"}
             .build();
 
+    const auto& rows = v.tabIndex == 1   ? s.topHoldingStocks
+                       : v.tabIndex == 2 ? s.topSellStocks
+                                         : s.topBuyStocks;
     Gtk::Widget* content = nullptr;
     if (s.isLoading) {
       content = ui::center(ui::spinner(28, kBrokerGreen));
@@ -128,26 +205,32 @@ Gtk::Widget* BrokerAnalysisPage::buildPhone(ui::BuildContext& ctx) {
             container->notifier(stockBrokerAnalysisProvider(symbol)).refresh();
           });
     } else {
-      const auto& rows = v.tabIndex == 1   ? s.topHoldingStocks
-                         : v.tabIndex == 2 ? s.topSellStocks
-                                           : s.topBuyStocks;
       if (rows.empty()) {
         content = brokerMessage("chart-column", kLists[v.tabIndex].empty, "");
       } else {
         const int tab = v.tabIndex;
         content = brokerRankedList(
             kLists[tab].title, rows,
-            [tab](const BrokerStockEntry& e, int rank) { return brokerRow(e, rank, tab); });
+            [here, symbol = v.symbol, rows, tab](const BrokerStockEntry& e, int rank) {
+              return brokerRow(here, symbol, rows, e, rank, tab);
+            });
       }
     }
-    return ui::column(
-        {customAppBar({.title = "Broker Activity"}),
+    std::vector<Gtk::Widget*> actions;
+    if (!rows.empty() && !s.isLoading) {
+      actions = {ui::tooltip(brandedShareButton("Share", true), "Share"), ui::gap(8)};
+    }
+    Gtk::Widget* page = ui::column(
+        {customAppBar({.title = "Broker Activity", .subtitle = range, .actions = actions}),
          ui::padding(
              ui::column(
                  {ui::row({ui::expanded(stock), ui::sized(period, 200, -1)}, {.spacing = 8}), tabs},
                  {.spacing = 8}),
              Insets::symmetric(12, 8)),
          ui::expanded(content)});
+    return brokerShareScope(ui::expanded(page),
+                            {brokerFlowOfTab(v.tabIndex), BrokerRowSubject::broker, v.symbol, rows,
+                             s.lastUpdated, std::string(accDistTimeframeLabel(s.timeframe))});
   });
 }
 

@@ -6,6 +6,7 @@
 #include "app/core/state/provider.h"
 #include "app/core/ui/observable.h"
 #include "app/core/ui/page.h"
+#include "app/features/broker_tools/pages/desk_handovers.h"
 
 namespace veltaro {
 
@@ -18,9 +19,17 @@ class BrokerAnalysisPage : public ui::Page {
     int tabIndex = 0;  // 0 buyers, 1 holders, 2 sellers
     bool operator==(const View&) const = default;
   };
+  void start(ui::BuildContext& ctx) override;
   Gtk::Widget* buildPhone(ui::BuildContext& ctx) override;
+  // What the desktop broker flow tool is handed: the stock, list and period, and their changes.
+  DeskBrokerFlowTool deskTool();
+  const View& view() const { return view_.value(); }
 
  private:
+  void deskSetTab(int tab);
+  void deskPickTimeframe(AccDistTimeframe timeframe);
+  void deskPickStock(const std::string& symbol);
+  ProviderContainer* container_ = nullptr;
   ui::Observable<View> view_{View{}};
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <any>
+#include <charconv>
 
 #include "app/core/router/app_routes.h"
 #include "app/core/state/async.h"
@@ -12,14 +13,18 @@
 #include "app/core/ui/overlay_layer.h"
 #include "app/core/ui/toolkit.h"
 #include "app/core/utils/text.h"
+#include "app/core/widgets/branded_share_scope.h"
 #include "app/core/widgets/custom_container.h"
 #include "app/core/widgets/custom_form_field.h"
+#include "app/features/broker_flow/widgets/broker_entry_card.h"
 #include "app/features/broker_intelligence/widgets/bi_segmented_control.h"
+#include "app/features/broker_tools/notifiers/acc_dist_filters.h"
 #include "app/features/broker_tools/notifiers/broker_favourites.h"
 #include "app/features/broker_tools/repositories/broker_tools_repository.h"
 #include "app/features/broker_tools/widgets/broker_tool_kit.h"
 #include "app/features/stock/utils/number_text.h"
 #include "app/features/stock_detail/broker/models/broker_formats.h"
+#include "app/features/stock_detail/broker/widgets/broker_share_scope.h"
 #include "app/features/stock_detail/broker/widgets/broker_tab_kit.h"
 
 namespace veltaro {
@@ -106,37 +111,102 @@ void showBrokerSelectionSheet(ui::BuildContext& ctx,
        }});
 }
 
-Gtk::Widget* stockRow(const BrokerStockEntry& e, int rank, int tab) {
-  const Color tone = toneOf(tab);
-  return ui::tap(
-      ui::card(ui::row({ui::box(ui::center(ui::text(std::to_string(rank),
-                                                    AppTextStyle::text12Bold().color(tone))),
-                                BoxStyle{.color = tone.withOpacityFactor(0.1),
-                                         .radius = 6,
-                                         .minWidth = 28,
-                                         .minHeight = 28}),
-                        ui::expanded(ui::column(
-                            {ui::text(e.symbol, AppTextStyle::text13SemiBold().textPrimary()),
-                             ui::text("Avg Rs " + toFixed(e.avgRate, 2),
-                                      AppTextStyle::text12Regular().textSecondary())})),
-                        ui::column({ui::text(brokerShares(static_cast<double>(e.qty)),
-                                             AppTextStyle::text13SemiBold().color(tone)),
-                                    ui::text(brokerRupees(e.amount),
-                                             AppTextStyle::text12Regular().textSecondary())},
-                                   {.cross = ui::CrossAxis::end})},
-                       {.spacing = 10}),
-               {.radius = 10,
-                .color = AppColors::surface(),
-                .padding = Insets::all(12),
-                .border = Border{1, AppColors::divider()}}),
-      [symbol = e.symbol] { StockDetailRoute{.symbol = symbol}.push(); },
-      {.name = "focus-stock-" + e.symbol});
+// One stock of the broker's list; a tap opens its sheet, whose button opens the stock.
+Gtk::Widget* stockRow(ui::BuildContext* ctx, const std::string& owner,
+                      const std::vector<BrokerStockEntry>& rows, const BrokerStockEntry& e,
+                      int rank, int tab) {
+  return BrokerEntryCard{
+      .entry = e,
+      .flow = brokerFlowOfTab(tab),
+      .rank = rank,
+      .title = e.symbol,
+      .rows = rows,
+      .onTap =
+          [ctx, owner, rows, e, rank, tab] {
+            const std::string symbol = e.symbol;
+            showBrokerEntrySheet(
+                *ctx, "Open " + symbol + " details", owner, e, brokerFlowOfTab(tab), rows,
+                [symbol] { StockDetailRoute{.symbol = symbol}.push(); }, rank, symbol);
+          },
+      .name = "focus-stock-" + e.symbol}
+      .build();
 }
 
 }  // namespace
 
 void BrokerFavouriteStocksPage::start(ui::BuildContext& ctx) {
+  container_ = &ctx.container();
   ctx.container().notifier(brokerHousesProvider).ensureLoaded();
+}
+
+void BrokerFavouriteStocksPage::deskPickBroker(const BrokerModel& broker) {
+  if (container_ == nullptr) return;
+  auto& notifier = container_->notifier(brokerFavouritesProvider);
+  const std::string number = std::to_string(broker.memberCode);
+  if (notifier.state().brokerId == number) return;
+  notifier.setBroker(number, broker.name);
+}
+
+void BrokerFavouriteStocksPage::deskPickTimeframe(AccDistTimeframe timeframe) {
+  if (timeframe == view_->timeframe || container_ == nullptr) return;
+  View next = view_.value();
+  next.timeframe = timeframe;
+  view_.set(next);
+  container_->notifier(brokerFavouritesProvider).setTimeframe(timeframe);
+}
+
+DeskBrokerFlowTool BrokerFavouriteStocksPage::deskTool() {
+  const View v = view_.value();
+  if (container_ == nullptr) return {.title = "Broker Focus"};
+  const BrokerAnalysisState& s = container_->read(brokerFavouritesProvider);
+  const bool picked = !s.brokerId.empty();
+  DeskBrokerLists lists = deskBrokerLists("Broker Focus", "building-2",
+                                          deskPeriodDates(container_, v.timeframe).value_or(""), s,
+                                          v.tabIndex, picked && !s.isLoading && !s.error);
+  DeskBrokerFlowTool& tool = lists.tool;
+  std::optional<std::int64_t> selected;
+  if (std::int64_t n = 0;
+      picked && std::from_chars(s.brokerId.data(), s.brokerId.data() + s.brokerId.size(), n).ec ==
+                    std::errc()) {
+    selected = n;
+  }
+  tool.sections = {
+      {.kind = DeskPaneSectionSpec::Kind::broker,
+       .title = "Broker",
+       .selectedBroker = selected,
+       .onPickBroker = [this](const BrokerModel& b) { deskPickBroker(b); },
+       .onRetry = [container =
+                       container_] { container->notifier(brokerHousesProvider).refresh(); }},
+      {.kind = DeskPaneSectionSpec::Kind::options,
+       .title = "Show",
+       .options = {{"Top buy", 0, lists.counts[0]},
+                   {"Top holding", 1, lists.counts[1]},
+                   {"Top sell", 2, lists.counts[2]}},
+       .selected = v.tabIndex,
+       .onSelect =
+           [this](int tab) {
+             if (tab == view_->tabIndex) return;
+             View next = view_.value();
+             next.tabIndex = tab;
+             view_.set(next);
+           }},
+      deskTimeframeSection(v.timeframe, [this](AccDistTimeframe t) { deskPickTimeframe(t); })};
+  tool.subject = BrokerRowSubject::stock;
+  tool.onRefresh = [container = container_] {
+    container->notifier(brokerFavouritesProvider).refresh();
+  };
+  tool.ownerName = s.brokerName.empty() ? "Broker" : s.brokerName;
+  tool.resultsSummary =
+      picked ? std::to_string(tool.rows.size()) + " stocks · " + shortBrokerName(s.brokerName) : "";
+  tool.emptyTitle = "0 stocks";
+  if (!picked) tool.blankTitle = "No broker picked";
+  if (picked) tool.asOf = s.lastUpdated;
+  tool.periodLabel = std::string(accDistTimeframeLabel(v.timeframe));
+  tool.rowActionLabel = [](const BrokerStockEntry& e) -> std::optional<std::string> {
+    return "Open " + e.symbol + " details";
+  };
+  tool.onRowAction = [](const BrokerStockEntry& e) { StockDetailRoute{.symbol = e.symbol}.push(); };
+  return tool;
 }
 
 Gtk::Widget* BrokerFavouriteStocksPage::buildPhone(ui::BuildContext& ctx) {
@@ -195,6 +265,10 @@ Gtk::Widget* BrokerFavouriteStocksPage::buildPhone(ui::BuildContext& ctx) {
                                 .thumbColor = toneOf(v.tabIndex),
                                 .name = "broker-focus"}
             .build();
+    const auto& rows = v.tabIndex == 1   ? s.topHoldingStocks
+                       : v.tabIndex == 2 ? s.topSellStocks
+                                         : s.topBuyStocks;
+    const std::string owner = s.brokerName.empty() ? "Broker" : s.brokerName;
     Gtk::Widget* content = nullptr;
     if (s.brokerId.empty() && !s.isLoading) {
       content = brokerMessage("building-2", "Select a Broker",
@@ -202,31 +276,33 @@ Gtk::Widget* BrokerFavouriteStocksPage::buildPhone(ui::BuildContext& ctx) {
     } else if (s.isLoading) {
       content = ui::center(ui::spinner(28, kBrokerGreen));
     } else if (s.error) {
-      content = brokerMessage(
-          "circle-alert", "Failed to load data", *s.error,
-          [container] { container->notifier(brokerFavouritesProvider).refresh(); },
-          AppColors::loss());
+      content = brokerMessage("info", "No data available", *s.error, [container] {
+        container->notifier(brokerFavouritesProvider).refresh();
+      });
     } else {
-      const auto& rows = v.tabIndex == 1   ? s.topHoldingStocks
-                         : v.tabIndex == 2 ? s.topSellStocks
-                                           : s.topBuyStocks;
       if (rows.empty()) {
         content = brokerMessage("chart-column", kLists[v.tabIndex].empty, "");
       } else {
         const int tab = v.tabIndex;
-        content = brokerRankedList(
-            kLists[tab].title, rows,
-            [tab](const BrokerStockEntry& e, int rank) { return stockRow(e, rank, tab); });
+        content = brokerRankedList(kLists[tab].title, rows,
+                                   [here, owner, rows, tab](const BrokerStockEntry& e, int rank) {
+                                     return stockRow(here, owner, rows, e, rank, tab);
+                                   });
       }
     }
-    return ui::column(
-        {customAppBar({.title = "Broker Focus"}),
+    std::vector<Gtk::Widget*> actions;
+    if (!rows.empty()) actions = {brandedShareButton("Share"), ui::gap(8)};
+    Gtk::Widget* page = ui::column(
+        {customAppBar({.title = "Broker Focus", .actions = actions}),
          ui::padding(ui::column({ui::row({ui::expanded(broker), ui::sized(period, 200, -1)},
                                          {.spacing = 8}),
                                  tabs},
                                 {.spacing = 8}),
                      Insets::symmetric(12, 8)),
          ui::expanded(content)});
+    return brokerShareScope(ui::expanded(page),
+                            {brokerFlowOfTab(v.tabIndex), BrokerRowSubject::stock, owner, rows,
+                             s.lastUpdated, std::string(accDistTimeframeLabel(s.timeframe))});
   });
 }
 

@@ -7,6 +7,7 @@
 #include "app/core/state/provider.h"
 #include "app/core/ui/observable.h"
 #include "app/core/ui/page.h"
+#include "app/features/broker_tools/pages/desk_handovers.h"
 
 namespace veltaro {
 
@@ -26,7 +27,14 @@ class BrokerFavouriteStocksPage : public ui::Page {
     bool operator==(const View&) const = default;
   };
 
+  // What the desktop broker flow tool is handed: the broker, list and period, and their changes.
+  DeskBrokerFlowTool deskTool();
+  const View& view() const { return view_.value(); }
+
  private:
+  void deskPickBroker(const BrokerModel& broker);
+  void deskPickTimeframe(AccDistTimeframe timeframe);
+  ProviderContainer* container_ = nullptr;
   std::optional<std::string> brokerNumber_;
   ui::Observable<View> view_{View{}};
 };

@@ -178,6 +178,33 @@ void BrokerHeatmapPage::fetchData(bool forceRefresh) {
   });
 }
 
+SmHeatmapView BrokerHeatmapPage::deskView() {
+  const View v = view_.value();
+  SmHeatmapView out;
+  out.isLoading = v.isLoading;
+  out.timeframe = v.timeframe;
+  out.onTimeframe = deskPeriodPick(view_, container_, [this] { fetchData(); });
+
+  if (auto it = v.cache.find(v.timeframe); it != v.cache.end() && container_ != nullptr) {
+    out.aggregations =
+        aggregateBrokerEntries(it->second.entries, container_->read(symbolToSubIndexMapProvider),
+                               container_->read(accDistAvailableSubIndicesProvider));
+  }
+  out.dateRange = deskPeriodDates(container_, v.timeframe);
+  out.selectedSubIndexId = v.selectedSubIndexId;
+  for (const auto& a : out.aggregations) {
+    if (v.selectedSubIndexId != 0 && a.subIndexId == v.selectedSubIndexId) out.selected = a;
+  }
+  out.onSector = [this](std::int64_t id) {
+    View next = view_.value();
+    next.selectedSubIndexId = id;
+    view_.set(next);
+  };
+  out.onRefresh = [this] { fetchData(true); };
+  out.sectorName = shortenSectorName;
+  return out;
+}
+
 Gtk::Widget* BrokerHeatmapPage::buildPhone(ui::BuildContext& ctx) {
   container_ = &ctx.container();
   return ui::consumer(ctx, [this](ui::BuildContext& c) -> Gtk::Widget* {

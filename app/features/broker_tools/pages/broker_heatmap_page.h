@@ -12,6 +12,7 @@
 #include "app/core/state/provider.h"
 #include "app/core/ui/observable.h"
 #include "app/core/ui/page.h"
+#include "app/features/broker_tools/pages/desk_handovers.h"
 #include "app/features/stock_detail/broker/models/broker_records.h"
 
 namespace veltaro {
@@ -39,6 +40,10 @@ class BrokerHeatmapPage : public ui::Page {
   Gtk::Widget* buildPhone(ui::BuildContext& ctx) override;
   void start(ui::BuildContext& ctx) override;
   bool refresh() override;
+  // What the desktop heatmap view is handed: the period, the condensed sectors, the choice of
+  // sector and the operations that change them.
+  SmHeatmapView deskView();
+  const View& view() const { return view_.value(); }
 
  private:
   void fetchData(bool forceRefresh = false);

@@ -1,4 +1,5 @@
 #include "app/features/broker_tools/pages/sectorwise_broker_data_page.h"
+
 #include "app/features/stock_detail/broker/widgets/broker_tab_kit.h"
 
 #include <gtkmm/adjustment.h>
@@ -17,6 +18,7 @@
 #include "app/core/utils/text.h"
 #include "app/core/widgets/custom_container.h"
 #include "app/core/widgets/date_picker_sheet.h"
+#include "app/features/broker_tools/notifiers/acc_dist_filters.h"
 #include "app/features/broker_tools/repositories/both_sides_loader.h"
 #include "app/features/broker_tools/repositories/broker_tools_repository.h"
 #include "app/features/broker_tools/widgets/broker_tool_kit.h"
@@ -156,6 +158,55 @@ void SectorwiseBrokerDataPage::fetchData(bool force) {
     }
     view_.set(done);
   });
+}
+
+SmSectorwiseView SectorwiseBrokerDataPage::deskView() {
+  const View v = view_.value();
+  SmSectorwiseView out;
+  out.dateRange = deskPeriodDates(container_, v.timeframe);
+  out.isLoading = v.isLoading;
+  std::optional<std::string> slug;
+  if (v.sector) slug = v.sector->slug;
+  if (auto it = v.cache.find({v.timeframe, slug}); it != v.cache.end()) {
+    out.all = it->second;
+    out.shown = sectorwiseRows(it->second, v.showAccumulators, v.symbol);
+  }
+  out.accumulating = v.showAccumulators;
+  out.onSide = [this](bool accumulating) {
+    if (accumulating == view_->showAccumulators) return;
+    View next = view_.value();
+    next.showAccumulators = accumulating;
+    next.visibleCount = kWindow;
+    view_.set(next);
+  };
+  out.timeframe = v.timeframe;
+  out.onTimeframe = deskPeriodPick(view_, container_, [this] { fetchData(); });
+
+  out.sectorSlug = slug;
+  out.onSector = [this](std::optional<std::string> picked) {
+    std::optional<std::string> current;
+    if (view_->sector) current = view_->sector->slug;
+    if (picked == current || container_ == nullptr) return;
+    View next = view_.value();
+    next.sector.reset();
+    if (const auto* sectors = container_->read(brokerSectorsProvider).value(); sectors && picked) {
+      for (const BrokerSector& s : *sectors) {
+        if (s.slug == *picked) {
+          next.sector = s;
+          break;
+        }
+      }
+    }
+    view_.set(next);
+    fetchData();
+  };
+  out.onRefresh = [this] {
+    View next = view_.value();
+    next.cache.clear();
+    view_.set(next);
+    fetchData();
+  };
+  return out;
 }
 
 Gtk::Widget* SectorwiseBrokerDataPage::buildPhone(ui::BuildContext& ctx) {

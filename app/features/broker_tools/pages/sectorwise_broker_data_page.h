@@ -12,6 +12,7 @@
 #include "app/core/ui/observable.h"
 #include "app/core/ui/page.h"
 #include "app/features/broker_tools/models/broker_house.h"
+#include "app/features/broker_tools/pages/desk_handovers.h"
 #include "app/features/stock_detail/broker/models/broker_records.h"
 
 namespace veltaro {
@@ -38,6 +39,10 @@ class SectorwiseBrokerDataPage : public ui::Page {
   Gtk::Widget* buildPhone(ui::BuildContext& ctx) override;
   void start(ui::BuildContext& ctx) override;
   bool refresh() override;
+  // What the desktop sector-wise view is handed: the side, period and sector with their changes,
+  // and the rows.
+  SmSectorwiseView deskView();
+  const View& view() const { return view_.value(); }
 
  private:
   void fetchData(bool force = false);

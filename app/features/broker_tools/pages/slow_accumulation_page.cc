@@ -48,6 +48,56 @@ void SlowAccumulationPage::start(ui::BuildContext& ctx) {
   });
 }
 
+SmSlowAccumulationView SlowAccumulationPage::deskView() {
+  const Choices ch = choices_.value();
+  SmSlowAccumulationView out;
+  out.timeframe = ch.timeframe;
+  out.onTimeframe = deskPeriodPick(choices_, container_, [this] { fetch(); });
+  for (std::size_t i = 0; i < accBandOptions().size(); ++i) {
+    const AccBandOption& o = accBandOptions()[i];
+    std::string label = o.band ? o.label : "Any amount";
+    if (auto dash = label.find(" – "); dash != std::string::npos) {
+      label.replace(dash, std::string(" – ").size(), " to ");
+    }
+    out.bandOptions.push_back(label);
+    if (o.band == ch.band) out.selectedBand = static_cast<int>(i);
+  }
+  out.onBand = [this](int i) {
+    if (i < 0 || static_cast<std::size_t>(i) >= accBandOptions().size()) return;
+    Choices next = choices_.value();
+    next.band = accBandOptions()[static_cast<std::size_t>(i)].band;
+    if (next == choices_.value()) return;
+    choices_.set(next);
+    fetch();
+  };
+  out.selectedSubIndexId = ch.subIndexId;
+  out.onSubIndex = [this](std::int64_t id) {
+    Choices next = choices_.value();
+    next.subIndexId = id;
+    choices_.set(next);
+  };
+  out.onRefresh = [this] { fetch(); };
+  if (container_ == nullptr) return out;
+  out.dateRange = deskPeriodDates(container_, ch.timeframe);
+  for (const auto& m : container_->read(accDistAvailableSubIndicesProvider)) {
+    out.subIndices.push_back({m.id, m.index});
+  }
+  const AccDistState& s = container_->read(accDistProvider);
+  out.isLoading = s.isLoading;
+  out.error = s.error;
+  out.rows = narrowToSubIndex(accDistSideRows(s, true),
+                              container_->read(symbolToSubIndexMapProvider), ch.subIndexId);
+  out.hasMore = ch.subIndexId == 0 && s.lastResponse && s.lastResponse->hasMore;
+  out.isLoadingMore = s.isLoadingMore;
+  out.onLoadMore = [container = container_] {
+    const AccDistState& now = container->read(accDistProvider);
+    if (!now.isLoadingMore && now.lastResponse && now.lastResponse->hasMore) {
+      container->notifier(accDistProvider).loadMore();
+    }
+  };
+  return out;
+}
+
 Gtk::Widget* SlowAccumulationPage::buildPhone(ui::BuildContext& ctx) {
   container_ = &ctx.container();
   Gtk::Widget* controls = ui::consumer(ctx, [this](ui::BuildContext& c) -> Gtk::Widget* {

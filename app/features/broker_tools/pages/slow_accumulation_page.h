@@ -10,6 +10,7 @@
 #include "app/core/ui/observable.h"
 #include "app/core/ui/page.h"
 #include "app/features/broker_tools/models/acc_dist_response.h"
+#include "app/features/broker_tools/pages/desk_handovers.h"
 #include "app/features/broker_tools/widgets/acc_dist_table_view.h"
 
 namespace veltaro {
@@ -36,6 +37,10 @@ class SlowAccumulationPage : public ui::Page {
   SlowAccumulationPage();
   Gtk::Widget* buildPhone(ui::BuildContext& ctx) override;
   void start(ui::BuildContext& ctx) override;
+  // What the desktop slow-accumulation view is handed: the rows, the period, band and sub-index
+  // with their changes, and the paging.
+  SmSlowAccumulationView deskView();
+  const Choices& choices() const { return choices_.value(); }
 
  private:
   void fetch();

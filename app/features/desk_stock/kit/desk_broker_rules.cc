@@ -3,22 +3,11 @@
 #include <cmath>
 
 #include "app/desk_kit/theme/desk_format.h"
+#include "app/features/broker_flow/models/broker_flow_kit.h"
 
 namespace veltaro {
 
 namespace {
-
-double measure(const BrokerStockEntry& e, BrokerFlow flow) {
-  switch (flow) {
-    case BrokerFlow::buy:
-      return e.buyAmt;
-    case BrokerFlow::holding:
-      return e.amount;
-    case BrokerFlow::sell:
-      return e.sellAmt;
-  }
-  return 0;
-}
 
 std::vector<DeskSummaryFigure> side(std::int64_t qty, double amount, DeskSummaryFigure::Tone tone) {
   using Tone = DeskSummaryFigure::Tone;
@@ -32,13 +21,10 @@ std::vector<DeskSummaryFigure> side(std::int64_t qty, double amount, DeskSummary
 
 std::optional<int> deskShareOfList(const BrokerStockEntry& entry, BrokerFlow flow,
                                    const std::vector<BrokerStockEntry>& entries) {
-  if (entries.size() <= 1) return std::nullopt;
-  double total = 0;
-  for (const auto& e : entries) total += measure(e, flow);
-  if (!(total > 0)) return std::nullopt;
-  const double share = std::round(measure(entry, flow) / total * 100);
-  if (!(share > 0)) return std::nullopt;
-  return static_cast<int>(share);
+  // The same share the phone card's hint words.
+  const std::optional<long long> share = brokerSharePercent(entry, flow, entries);
+  if (!share) return std::nullopt;
+  return static_cast<int>(*share);
 }
 
 DeskTradeSummary DeskTradeSummary::of(const BrokerStockEntry& entry) {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/core/router/app_routes.h"
 #include "app/features/broker_tools/pages/slow_accumulation_page.h"
 #include "tests/app/features/broker_tools/pages/broker_tool_fakes.h"
 #include "tests/support/ui/ui_tester.h"
@@ -165,6 +166,99 @@ TEST(SlowAccumulationPage, BandsPeriodsAndBrokerLabels) {
     t.settle();
     t.screenshot("slow-accumulation-900-" + theme);
   }
+}
+
+// The row reads among the calls, without the one-row reads of a period's dates.
+std::vector<std::map<std::string, std::string>> rowReads(const std::vector<FakeRows::Call>& calls) {
+  std::vector<std::map<std::string, std::string>> out;
+  for (const auto& c : calls) {
+    if (c.query.at("size") != "1") out.push_back(c.query);
+  }
+  return out;
+}
+
+TEST(AccumulationDistributionScreen, DesktopHandOver) {
+  test::UiTester t({.width = 1280, .height = 900});
+  Fixture f;
+  auto owned = std::make_unique<AccumulationDistributionScreen>();
+  AccumulationDistributionScreen* page = owned.get();
+  t.mountPage(std::move(owned), f.overrides());
+  ASSERT_TRUE(t.pumpUntil([&] {
+    return t.hasText("Fifty Eight Securities") && page->deskTool().dateRange.has_value() &&
+           t.container().read(brokerSectorsProvider).value() != nullptr;
+  }));
+  DeskAccDistTool tool = page->deskTool();
+  EXPECT_FALSE(tool.showDistributors);
+  EXPECT_EQ(tool.timeframe, AccDistTimeframe::oneDay);
+  EXPECT_EQ(tool.symbol, std::nullopt);
+  EXPECT_EQ(tool.date, std::nullopt);
+  EXPECT_EQ(tool.dateRange, "2026-12-10 to 2026-12-17");
+  ASSERT_EQ(tool.sections.size(), 5u);
+  EXPECT_EQ(tool.sections[0].title, "Show");
+  EXPECT_EQ(tool.sections[3].dateText, "Latest");
+  EXPECT_FALSE(tool.sections[3].onClearDate);  // no clear mark without a day
+
+  const std::size_t before = rowReads(f.rows->calls).size();
+  tool.sections[4].onSector(std::string("finance"));
+  ASSERT_TRUE(t.pumpUntil([&] { return rowReads(f.rows->calls).size() == before + 1; }));
+  EXPECT_EQ(rowReads(f.rows->calls).back().at("sector"), "finance");
+  EXPECT_EQ(page->deskTool().sectorSlug, "finance");
+  page->deskTool().sections[1].onPickStock("NABIL");
+  ASSERT_TRUE(t.pumpUntil([&] { return rowReads(f.rows->calls).size() == before + 2; }));
+  EXPECT_EQ(rowReads(f.rows->calls).back().at("symbol"), "NABIL");
+  EXPECT_EQ(page->deskTool().symbol, "NABIL");
+  page->deskTool().sections[1].onPickStock("");  // cleared
+  ASSERT_TRUE(t.pumpUntil([&] { return rowReads(f.rows->calls).size() == before + 3; }));
+  EXPECT_EQ(page->deskTool().symbol, std::nullopt);
+  page->deskTool().sections[0].onSelect(1);
+  ASSERT_TRUE(t.pumpUntil([&] { return page->deskTool().showDistributors; }));
+  page->deskTool().sections[2].onTimeframe(AccDistTimeframe::oneWeek);
+  ASSERT_TRUE(t.pumpUntil([&] {
+    return !rowReads(f.rows->calls).empty() &&
+           rowReads(f.rows->calls).back().at("duration") == "1W";
+  }));
+  EXPECT_EQ(page->query().timeframe, AccDistTimeframe::oneWeek);
+  page->deskTool().onOpenBroker("58");
+  EXPECT_TRUE(
+      t.pumpUntil([] { return router().location().rfind("/broker-favourite-stocks", 0) == 0; }));
+  t.settle();
+}
+
+TEST(SlowAccumulationPage, DesktopHandOver) {
+  test::UiTester t({.width = 1280, .height = 900});
+  Fixture f;
+  auto owned = std::make_unique<SlowAccumulationPage>();
+  SlowAccumulationPage* page = owned.get();
+  t.mountPage(std::move(owned), f.overrides());
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Fifty Eight Securities"); }));
+  SmSlowAccumulationView view = page->deskView();
+  EXPECT_FALSE(view.isLoading);
+  EXPECT_EQ(view.rows.size(), 2u);
+  EXPECT_TRUE(view.hasMore);
+  ASSERT_EQ(view.bandOptions.size(), 4u);
+  EXPECT_EQ(view.bandOptions[0], "Any amount");
+  EXPECT_EQ(view.bandOptions[2], "20K to 26K");
+  EXPECT_EQ(view.selectedBand, 0);
+  view.onBand(2);
+  ASSERT_TRUE(t.pumpUntil([&] { return rowReads(f.rows->calls).size() == 2u; }));
+  EXPECT_EQ(rowReads(f.rows->calls)[1].at("minAccQty"), "20000");
+  EXPECT_EQ(page->deskView().selectedBand, 2);
+  page->deskView().onBand(2);  // the band already chosen asks nothing
+  page->deskView().onTimeframe(AccDistTimeframe::oneDay);
+  EXPECT_EQ(rowReads(f.rows->calls).size(), 2u);
+  page->deskView().onTimeframe(AccDistTimeframe::oneMonth);
+  ASSERT_TRUE(t.pumpUntil([&] { return rowReads(f.rows->calls).size() == 3u; }));
+  EXPECT_EQ(rowReads(f.rows->calls)[2].at("duration"), "1M");
+  ASSERT_TRUE(t.pumpUntil([&] { return !page->deskView().isLoading; }));
+  // The next page joins the rows.
+  page->deskView().onLoadMore();
+  ASSERT_TRUE(t.pumpUntil([&] { return rowReads(f.rows->calls).size() == 4u; }));
+  EXPECT_EQ(rowReads(f.rows->calls)[3].at("page"), "2");
+  ASSERT_TRUE(t.pumpUntil([&] { return page->deskView().rows.size() == 4u; }));
+  page->deskView().onSubIndex(7);
+  EXPECT_EQ(page->choices().subIndexId, 7);
+  EXPECT_FALSE(page->deskView().hasMore);  // no paging while a sub-index narrows the rows
+  t.settle();
 }
 
 }  // namespace

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include "app/core/router/app_routes.h"
+#include "app/features/broker_tools/repositories/broker_tools_repository.h"
 #include "app/features/stock_detail/broker/repositories/stock_broker_repository.h"
+#include "tests/app/features/broker_tools/pages/broker_tool_fakes.h"
 #include "tests/support/ui/ui_tester.h"
 
 namespace veltaro {
@@ -53,7 +56,8 @@ TEST(BrokerAnalysisPage, ListsPeriodsAndRetry) {
     auto repo = std::make_shared<Analysis>();
     t.mountPage(std::make_unique<BrokerAnalysisPage>(),
                 {stockBrokerRepositoryProvider.overrideWithValue(
-                    std::shared_ptr<StockBrokerRepository>(repo))});
+                     std::shared_ptr<StockBrokerRepository>(repo)),
+                 test::fakeDateRanges()});
     ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("TOP BUYERS"); }));
     ASSERT_EQ(repo->asked.size(), 1u);
     EXPECT_EQ(repo->asked[0], std::make_pair(std::string("BBC"), AccDistTimeframe::oneDay));
@@ -88,6 +92,136 @@ TEST(BrokerAnalysisPage, ListsPeriodsAndRetry) {
     t.settle();
     t.screenshot("broker-activity-900-" + theme);
   }
+}
+
+// One-row pages that carry the period's dates; the week fails until `weekFails` is cleared.
+class Ranges : public AccumulationDistributionRepository {
+ public:
+  Ranges() : AccumulationDistributionRepository(nullptr) {}
+  void fetchRows(bool, const AccDistQuery& query, std::vector<AccDistEntry>, LifetimeToken,
+                 std::function<void(AccDistResponse)> done) override {
+    asked.push_back(query);
+    const std::string key(accDistTimeframeKey(query.timeframe));
+    if (query.timeframe == AccDistTimeframe::oneWeek && weekFails) {
+      done(AccDistResponse::failure(key, "Network error: offline"));
+      return;
+    }
+    AccDistResponse r = AccDistResponse::empty(key);
+    r.dateRange = query.timeframe == AccDistTimeframe::oneDay ? "2026-12-17 to 2026-12-17"
+                                                              : "2026-12-13 to 2026-12-17";
+    done(r);
+  }
+  std::vector<AccDistQuery> asked;
+  bool weekFails = true;
+};
+
+TEST(BrokerAnalysisPage, PeriodDatesUnderTheTitleAndAFailedReadTriedAgain) {
+  test::UiTester t({.width = 1280, .height = 900});
+  auto ranges = std::make_shared<Ranges>();
+  t.mountPage(std::make_unique<BrokerAnalysisPage>(),
+              {stockBrokerRepositoryProvider.overrideWithValue(
+                   std::shared_ptr<StockBrokerRepository>(std::make_shared<Analysis>())),
+               accumulationDistributionRepositoryProvider.overrideWithValue(
+                   std::shared_ptr<AccumulationDistributionRepository>(ranges))});
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("2026-12-17 to 2026-12-17"); }));
+  ASSERT_EQ(ranges->asked.size(), 1u);
+  EXPECT_EQ(ranges->asked[0].size, 1);
+  auto pick = [&](const char* label) {
+    ASSERT_TRUE(t.tap("broker-activity-timespan"));
+    ASSERT_TRUE(t.pumpUntil([&] { return t.find(label) != nullptr; }));
+    ASSERT_TRUE(t.tap(label));
+  };
+  pick("1 Week");  // its read fails: no dates, and no failure text either
+  ASSERT_TRUE(t.pumpUntil([&] { return ranges->asked.size() == 2u; }));
+  t.settle();
+  EXPECT_FALSE(t.hasText("2026-12-13 to 2026-12-17"));
+  EXPECT_FALSE(t.hasText("2026-12-17 to 2026-12-17"));
+  EXPECT_FALSE(t.hasText("Network error: offline"));
+  pick("1 Day");  // read once per period
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("2026-12-17 to 2026-12-17"); }));
+  EXPECT_EQ(ranges->asked.size(), 2u);
+  ranges->weekFails = false;
+  pick("1 Week");  // the failed period is read again
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("2026-12-13 to 2026-12-17"); }));
+  EXPECT_EQ(ranges->asked.size(), 3u);
+}
+
+TEST(BrokerAnalysisPage, EntrySheetAndShare) {
+  for (bool dark : {false, true}) {
+    SCOPED_TRACE(dark ? "dark" : "light");
+    test::UiTester t({.width = 1280, .height = 900, .dark = dark});
+    t.mountPage(std::make_unique<BrokerAnalysisPage>(),
+                {stockBrokerRepositoryProvider.overrideWithValue(
+                     std::shared_ptr<StockBrokerRepository>(std::make_shared<Analysis>())),
+                 test::fakeDateRanges()});
+    ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("TOP BUYERS"); }));
+    // The card: the other side, the verdict; a list of one row has no share hint.
+    EXPECT_TRUE(t.hasText("Kept 83% of what it bought"));
+    EXPECT_TRUE(t.hasText("Sold"));
+    EXPECT_NE(t.find("Share"), nullptr);
+    ASSERT_TRUE(t.tap("activity-broker-58"));
+    ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("#58 · Buyer #1 · BBC"); }));
+    EXPECT_TRUE(t.hasText("Kept 83% of what it bought. Bought and sold at about the same price."));
+    EXPECT_TRUE(t.hasText("WHAT IS LEFT"));
+    EXPECT_TRUE(t.hasText("Shares kept"));
+    EXPECT_TRUE(t.hasText("Money put in"));
+    t.settle();
+    t.screenshot(std::string("broker-activity-sheet-1280-") + (dark ? "dark" : "light"));
+    // Its button closes it and opens that broker's own stocks.
+    ASSERT_TRUE(t.tap("See what broker #58 trades"));
+    EXPECT_TRUE(
+        t.pumpUntil([] { return router().location().rfind("/broker-favourite-stocks", 0) == 0; }));
+    EXPECT_FALSE(t.hasText("WHAT IS LEFT"));
+  }
+}
+
+TEST(BrokerAnalysisPage, DesktopHandOver) {
+  test::UiTester t({.width = 1280, .height = 900});
+  auto repo = std::make_shared<Analysis>();
+  auto owned = std::make_unique<BrokerAnalysisPage>();
+  BrokerAnalysisPage* page = owned.get();
+  t.mountPage(std::move(owned), {stockBrokerRepositoryProvider.overrideWithValue(
+                                     std::shared_ptr<StockBrokerRepository>(repo)),
+                                 test::fakeDateRanges()});
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("TOP BUYERS"); }));
+  DeskBrokerFlowTool tool = page->deskTool();
+  EXPECT_EQ(tool.title, "Broker Activity");
+  EXPECT_EQ(tool.subject, BrokerRowSubject::broker);
+  EXPECT_EQ(tool.flow, BrokerFlow::buy);
+  ASSERT_EQ(tool.sections.size(), 3u);
+  EXPECT_EQ(tool.sections[0].title, "Stock");
+  EXPECT_EQ(tool.sections[0].pickedSymbol, "BBC");
+  ASSERT_EQ(tool.sections[1].options.size(), 3u);
+  EXPECT_EQ(tool.sections[1].options[0].label, "Top buyers");
+  EXPECT_EQ(tool.sections[1].options[0].count, 1u);
+  EXPECT_EQ(tool.sections[1].options[2].count, 0u);
+  EXPECT_EQ(tool.sections[2].title, "Timeframe");
+  EXPECT_EQ(tool.resultsSummary, "1 buyers");
+  EXPECT_EQ(tool.emptyTitle, "0 buyers");
+  EXPECT_EQ(tool.periodLabel, "1 Day");
+  ASSERT_EQ(tool.rows.size(), 1u);
+  EXPECT_EQ(tool.rowActionLabel(tool.rows[0]), "Open broker 58");
+  EXPECT_EQ(tool.rowActionLabel(BrokerStockEntry{}), std::nullopt);
+
+  // The same period or stock asks nothing; another reloads that stock over the page's period.
+  tool.sections[2].onTimeframe(AccDistTimeframe::oneDay);
+  tool.sections[0].onPickStock("BBC");
+  EXPECT_EQ(repo->asked.size(), 1u);
+  tool.sections[2].onTimeframe(AccDistTimeframe::oneWeek);
+  ASSERT_TRUE(t.pumpUntil([&] { return repo->asked.size() == 2u; }));
+  EXPECT_EQ(repo->asked[1].second, AccDistTimeframe::oneWeek);
+  page->deskTool().sections[0].onPickStock("NABIL");
+  ASSERT_TRUE(t.pumpUntil([&] {
+    return !repo->asked.empty() &&
+           repo->asked.back() == std::make_pair(std::string("NABIL"), AccDistTimeframe::oneWeek);
+  }));
+  ASSERT_TRUE(t.pumpUntil([&] { return !page->deskTool().isLoading; }));
+  page->deskTool().sections[1].onSelect(2);
+  tool = page->deskTool();
+  EXPECT_EQ(page->view().tabIndex, 2);
+  EXPECT_EQ(tool.flow, BrokerFlow::sell);
+  EXPECT_EQ(tool.resultsSummary, "0 sellers");
+  t.settle();
 }
 
 }  // namespace

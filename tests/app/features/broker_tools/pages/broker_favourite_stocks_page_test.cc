@@ -28,7 +28,7 @@ class Holdings : public test::FakeBrokerNames {
 std::vector<Override> overrides(std::shared_ptr<Holdings> repo) {
   return {
       stockBrokerRepositoryProvider.overrideWithValue(std::shared_ptr<StockBrokerRepository>(repo)),
-      test::fakeBrokerSectors()};
+      test::fakeBrokerSectors(), test::fakeDateRanges()};
 }
 
 TEST(BrokerFavouriteStocksPage, OpensOnTheRoutesBrokerAndPicksAnother) {
@@ -72,6 +72,51 @@ TEST(BrokerFavouriteStocksPage, WithoutANumberTheLowestNumberedBroker) {
   ASSERT_TRUE(t.pumpUntil([&] { return !repo->asked.empty(); }));
   EXPECT_EQ(repo->asked[0].first, "1");
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("First Brokerage"); }));
+}
+
+TEST(BrokerFavouriteStocksPage, DesktopHandOver) {
+  test::UiTester t({.width = 1280, .height = 900});
+  auto repo = std::make_shared<Holdings>();
+  auto owned = std::make_unique<BrokerFavouriteStocksPage>(std::string("58"));
+  BrokerFavouriteStocksPage* page = owned.get();
+  t.mountPage(std::move(owned), overrides(repo));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("TOP BUY STOCKS"); }));
+  DeskBrokerFlowTool tool = page->deskTool();
+  EXPECT_EQ(tool.title, "Broker Focus");
+  EXPECT_EQ(tool.subject, BrokerRowSubject::stock);
+  EXPECT_EQ(tool.ownerName, "Fifty Eight Securities");
+  EXPECT_EQ(tool.resultsSummary,
+            std::to_string(tool.rows.size()) + " stocks · Fifty Eight Securities");
+  EXPECT_EQ(tool.emptyTitle, "0 stocks");
+  EXPECT_EQ(tool.blankTitle, std::nullopt);
+  ASSERT_EQ(tool.sections.size(), 3u);
+  EXPECT_EQ(tool.sections[0].title, "Broker");
+  EXPECT_EQ(tool.sections[0].selectedBroker, 58);
+  EXPECT_EQ(tool.sections[1].options[2].label, "Top sell");
+  EXPECT_EQ(tool.sections[1].options[2].count, 1u);
+  ASSERT_FALSE(tool.rows.empty());
+  EXPECT_EQ(tool.rowActionLabel(tool.rows[0]), "Open " + tool.rows[0].symbol + " details");
+
+  // The broker already shown asks nothing; another one loads.
+  BrokerModel same;
+  same.memberCode = 58;
+  same.name = "Fifty Eight Securities";
+  tool.sections[0].onPickBroker(same);
+  EXPECT_EQ(repo->asked.size(), 1u);
+  BrokerModel other;
+  other.memberCode = 21;
+  other.name = "Twenty One Capital";
+  tool.sections[0].onPickBroker(other);
+  ASSERT_TRUE(t.pumpUntil([&] { return repo->asked.size() == 2u; }));
+  EXPECT_EQ(repo->asked[1].first, "21");
+  // Lists switch without a request; a new period reloads.
+  page->deskTool().sections[1].onSelect(1);
+  EXPECT_EQ(page->deskTool().flow, BrokerFlow::holding);
+  page->deskTool().sections[2].onTimeframe(AccDistTimeframe::oneMonth);
+  ASSERT_TRUE(t.pumpUntil([&] { return repo->asked.size() == 3u; }));
+  EXPECT_EQ(repo->asked[2], std::make_pair(std::string("21"), AccDistTimeframe::oneMonth));
+  EXPECT_EQ(page->deskTool().periodLabel, "1 Month");
+  t.settle();
 }
 
 }  // namespace

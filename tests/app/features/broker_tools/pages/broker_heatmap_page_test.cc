@@ -103,5 +103,41 @@ TEST(BrokerHeatmapPage, AFailedSideIsAnErrorWithRetryNotAnEmptyMarket) {
   EXPECT_EQ(sides->asked.size(), 4u);
 }
 
+TEST(BrokerHeatmapPage, DesktopHandOver) {
+  test::UiTester t({.width = 1280, .height = 900});
+  auto sides = std::make_shared<Sides>();
+  auto owned = std::make_unique<BrokerHeatmapPage>();
+  BrokerHeatmapPage* page = owned.get();
+  t.mountPage(std::move(owned), overrides(sides));
+  auto pages = [&] { return test::pageReads(sides->asked); };
+
+  ASSERT_TRUE(t.pumpUntil([&] {
+    const SmHeatmapView v = page->deskView();
+    return !v.isLoading && v.dateRange.has_value();
+  }));
+  SmHeatmapView view = page->deskView();
+  EXPECT_EQ(view.timeframe, AccDistTimeframe::oneDay);
+  ASSERT_EQ(view.aggregations.size(), 2u);
+  EXPECT_EQ(view.aggregations[0].subIndexId, 2);  // hydro turns over more
+  EXPECT_EQ(view.dateRange, "2026-12-17 to 2026-12-17");
+  EXPECT_EQ(view.selected, std::nullopt);
+  EXPECT_EQ(view.sectorName("Hydro Power Sub-Index"), "Hydro Power");
+  view.onSector(1);
+  view = page->deskView();
+  EXPECT_EQ(view.selectedSubIndexId, 1);
+  ASSERT_TRUE(view.selected.has_value());
+  EXPECT_EQ(view.selected->subIndexId, 1);
+  // The same period asks nothing; another period loads both sides; a refresh loads again.
+  view.onTimeframe(AccDistTimeframe::oneDay);
+  EXPECT_EQ(pages().size(), 2u);
+  view.onTimeframe(AccDistTimeframe::oneWeek);
+  ASSERT_TRUE(t.pumpUntil([&] { return pages().size() == 4u; }));
+  EXPECT_EQ(pages()[2].at("duration"), "1W");
+  ASSERT_TRUE(t.pumpUntil([&] { return !page->deskView().isLoading; }));
+  page->deskView().onRefresh();
+  ASSERT_TRUE(t.pumpUntil([&] { return pages().size() == 6u; }));
+  t.settle();
+}
+
 }  // namespace
 }  // namespace veltaro

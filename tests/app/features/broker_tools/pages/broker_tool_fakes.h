@@ -2,8 +2,10 @@
 
 // Stand-ins the broker tool page tests share: a row, the broker names and the broker sectors.
 
+#include <map>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "app/features/broker_tools/repositories/broker_tools_repository.h"
 #include "app/features/stock_detail/broker/repositories/stock_broker_repository.h"
@@ -53,6 +55,32 @@ class FakeBrokerSectors : public BrokerHousesRepository {
         {{"hydro_power", "Hydro Power", "Hydro Power"}, {"finance", "Finance", "Finance"}}));
   }
 };
+
+// Every period covers "2026-12-17 to 2026-12-17"; rows are none.
+class FakeDateRanges : public AccumulationDistributionRepository {
+ public:
+  FakeDateRanges() : AccumulationDistributionRepository(nullptr) {}
+  void fetchRows(bool, const AccDistQuery& query, std::vector<AccDistEntry>, LifetimeToken,
+                 std::function<void(AccDistResponse)> done) override {
+    AccDistResponse r = AccDistResponse::empty(std::string(accDistTimeframeKey(query.timeframe)));
+    r.dateRange = "2026-12-17 to 2026-12-17";
+    done(r);
+  }
+};
+inline Override fakeDateRanges() {
+  return accumulationDistributionRepositoryProvider.overrideWithValue(
+      std::shared_ptr<AccumulationDistributionRepository>(std::make_shared<FakeDateRanges>()));
+}
+
+// The row reads among `asked` (side, query), without the one-row reads of a period's dates.
+inline std::vector<std::map<std::string, std::string>> pageReads(
+    const std::vector<std::pair<bool, std::map<std::string, std::string>>>& asked) {
+  std::vector<std::map<std::string, std::string>> out;
+  for (const auto& [side, query] : asked) {
+    if (query.at("size") != "1") out.push_back(query);
+  }
+  return out;
+}
 
 inline Override fakeBrokerNames() {
   return stockBrokerRepositoryProvider.overrideWithValue(

@@ -95,5 +95,50 @@ TEST(SectorwiseBrokerDataPage, RowsOfOneSideAndOneStockIgnoringCase) {
   EXPECT_TRUE(sectorwiseRows(all, true, std::string("HDL")).empty());
 }
 
+TEST(SectorwiseBrokerDataPage, DesktopHandOver) {
+  test::UiTester t({.width = 1280, .height = 900});
+  auto rows = std::make_shared<Rows>();
+  auto owned = std::make_unique<SectorwiseBrokerDataPage>();
+  SectorwiseBrokerDataPage* page = owned.get();
+  t.mountPage(std::move(owned), overrides(rows));
+  auto pages = [&] { return test::pageReads(rows->asked); };
+
+  ASSERT_TRUE(t.pumpUntil([&] {
+    return !page->deskView().isLoading &&
+           t.container().read(brokerSectorsProvider).value() != nullptr;
+  }));
+  SmSectorwiseView view = page->deskView();
+  EXPECT_TRUE(view.accumulating);
+  EXPECT_EQ(view.all.size(), 121u);
+  EXPECT_EQ(view.shown.size(), 120u);  // every accumulating row, not only the first 50 cards
+  EXPECT_EQ(view.sectorSlug, std::nullopt);
+  view.onSide(false);
+  view = page->deskView();
+  EXPECT_FALSE(view.accumulating);
+  ASSERT_EQ(view.shown.size(), 1u);
+  EXPECT_EQ(view.shown[0].symbol, "UPPER");
+  EXPECT_EQ(pages().size(), 2u);  // the side asks nothing
+
+  // A sector by its slug loads that sector; the same slug again, or an unknown one twice, asks
+  // nothing more.
+  view.onSector(std::string("finance"));
+  ASSERT_TRUE(t.pumpUntil([&] { return pages().size() == 4u; }));
+  EXPECT_EQ(pages()[2].at("sector"), "finance");
+  EXPECT_EQ(page->deskView().sectorSlug, "finance");
+  page->deskView().onSector(std::string("finance"));
+  EXPECT_EQ(pages().size(), 4u);
+  page->deskView().onSector(std::nullopt);  // back to every sector: cached
+  EXPECT_EQ(page->deskView().sectorSlug, std::nullopt);
+  EXPECT_EQ(pages().size(), 4u);
+  // The period reloads; the refresh empties the cache and asks again.
+  page->deskView().onTimeframe(AccDistTimeframe::oneMonth);
+  ASSERT_TRUE(t.pumpUntil([&] { return pages().size() == 6u; }));
+  EXPECT_EQ(pages()[4].at("duration"), "1M");
+  ASSERT_TRUE(t.pumpUntil([&] { return !page->deskView().isLoading; }));
+  page->deskView().onRefresh();
+  ASSERT_TRUE(t.pumpUntil([&] { return pages().size() == 8u; }));
+  t.settle();
+}
+
 }  // namespace
 }  // namespace veltaro
