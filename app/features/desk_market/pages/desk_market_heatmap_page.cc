@@ -68,16 +68,7 @@ Gtk::Widget* legend() {
   const DeskPalette& p = DeskPalette::of();
   auto* bar = ui::paint(
       [](const Cairo::RefPtr<Cairo::Context>& cr, double w, double h) {
-        auto gradient = Cairo::LinearGradient::create(0, 0, w, 0);
-        const double stops[] = {-3, -1.5, -0.4, 0, 0.4, 1.5, 3};
-        for (int i = 0; i < 7; ++i) {
-          const Color c = Color::argb(HeatmapColors::forPercent(stops[i]));
-          gradient->add_color_stop_rgba(i / 6.0, c.red() / 255.0, c.green() / 255.0,
-                                        c.blue() / 255.0, c.alpha);
-        }
-        heatmapRoundedRect(cr, {0, 0, w, h}, 3);
-        cr->set_source(gradient);
-        cr->fill();
+        heatmapGradientBar(cr, w, h, {-3, -1.5, -0.4, 0, 0.4, 1.5, 3}, 3);
       },
       {.width = 120, .height = 6});
   bar->set_valign(Gtk::ALIGN_CENTER);

@@ -319,7 +319,8 @@ void paintHeatmapTip(const Cairo::RefPtr<Cairo::Context>& cr, const HeatmapTile&
   auto symbol = heatmapText(cr, t.symbol, 13, 600);
   auto change = heatmapText(cr, DeskFormat::percent(t.percent), 12.5, 600);
   auto detail = heatmapText(
-      cr, homeHeatmapSectorName(t.sector) + "  \xC2\xB7  " + DeskFormat::rupees(t.turnover), 11, 400);
+      cr, homeHeatmapSectorName(t.sector) + "  \xC2\xB7  " + DeskFormat::rupees(t.turnover), 11,
+      400);
   detail->set_width(static_cast<int>((kWidth - 20) * PANGO_SCALE));
   detail->set_ellipsize(Pango::ELLIPSIZE_END);
   int sw = 0, sh = 0, cw = 0, ch = 0, dw = 0, dh = 0;
@@ -414,16 +415,7 @@ Gtk::Widget* legend() {
   const DeskPalette& p = DeskPalette::of();
   auto* bar = ui::paint(
       [](const Cairo::RefPtr<Cairo::Context>& cr, double w, double h) {
-        auto gradient = Cairo::LinearGradient::create(0, 0, w, 0);
-        const double stops[] = {-3, -1, 0, 1, 3};
-        for (int i = 0; i < 5; ++i) {
-          const Color c = Color::argb(HeatmapColors::forPercent(stops[i]));
-          gradient->add_color_stop_rgba(i / 4.0, c.red() / 255.0, c.green() / 255.0,
-                                        c.blue() / 255.0, c.alpha);
-        }
-        heatmapRoundedRect(cr, {0, 0, w, h}, 3);
-        cr->set_source(gradient);
-        cr->fill();
+        heatmapGradientBar(cr, w, h, {-3, -1, 0, 1, 3}, 3);
       },
       {.width = 72, .height = 6});
   const AppTextStyle style = DeskText::caption(p).size(10.5);

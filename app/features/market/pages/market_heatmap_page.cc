@@ -137,16 +137,7 @@ Gtk::Widget* breadthCard(const HeatmapBreadth& b) {
 Gtk::Widget* legend() {
   auto* bar = ui::paint(
       [](const Cairo::RefPtr<Cairo::Context>& cr, double w, double h) {
-        auto gradient = Cairo::LinearGradient::create(0, 0, w, 0);
-        const double stops[] = {-3, 0, 3};
-        for (int i = 0; i < 3; ++i) {
-          const Color c = Color::argb(HeatmapColors::forPercent(stops[i]));
-          gradient->add_color_stop_rgba(i / 2.0, c.red() / 255.0, c.green() / 255.0,
-                                        c.blue() / 255.0, c.alpha);
-        }
-        heatmapRoundedRect(cr, {0, 0, w, h}, h / 2);
-        cr->set_source(gradient);
-        cr->fill();
+        heatmapGradientBar(cr, w, h, {-3, 0, 3}, h / 2);
       },
       {.width = 64, .height = 8});
   bar->set_valign(Gtk::ALIGN_CENTER);

@@ -1,5 +1,7 @@
 #include "app/features/market/widgets/heatmap_paint.h"
 
+#include "app/core/theme/color.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -26,6 +28,20 @@ void heatmapRoundedRect(const Cairo::RefPtr<Cairo::Context>& cr, const HeatRect&
   cr->arc(x + radius, y + h - radius, radius, M_PI / 2, M_PI);
   cr->arc(x + radius, y + radius, radius, M_PI, 3 * M_PI / 2);
   cr->close_path();
+}
+
+void heatmapGradientBar(const Cairo::RefPtr<Cairo::Context>& cr, double w, double h,
+                        const std::vector<double>& percents, double radius) {
+  auto gradient = Cairo::LinearGradient::create(0, 0, w, 0);
+  const double last = percents.size() > 1 ? static_cast<double>(percents.size() - 1) : 1;
+  for (std::size_t i = 0; i < percents.size(); ++i) {
+    const Color c = Color::argb(HeatmapColors::forPercent(percents[i]));
+    gradient->add_color_stop_rgba(static_cast<double>(i) / last, c.red() / 255.0, c.green() / 255.0,
+                                  c.blue() / 255.0, c.alpha);
+  }
+  heatmapRoundedRect(cr, {0, 0, w, h}, radius);
+  cr->set_source(gradient);
+  cr->fill();
 }
 
 }  // namespace veltaro

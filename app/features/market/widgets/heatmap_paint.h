@@ -6,6 +6,7 @@
 #include <pangomm/layout.h>
 
 #include <string>
+#include <vector>
 
 #include "app/features/market/utils/market_heatmap.h"
 
@@ -17,5 +18,9 @@ Glib::RefPtr<Pango::Layout> heatmapText(const Cairo::RefPtr<Cairo::Context>& cr,
                                         const std::string& text, double size, int weight);
 // A rounded rectangle path (the radius at most half the sides).
 void heatmapRoundedRect(const Cairo::RefPtr<Cairo::Context>& cr, const HeatRect& r, double radius);
+// A legend bar `w` by `h`: a left-to-right gradient through the heatmap colours of `percents`,
+// spread evenly, in a rounded rectangle of `radius`.
+void heatmapGradientBar(const Cairo::RefPtr<Cairo::Context>& cr, double w, double h,
+                        const std::vector<double>& percents, double radius);
 
 }  // namespace veltaro
