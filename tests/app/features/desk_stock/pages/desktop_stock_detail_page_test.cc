@@ -406,7 +406,11 @@ TEST_F(DesktopStockDetailPageTest, ABrokerListSharesItsCardAt420PxAndIsBusyUntil
     subject = title;
     close = std::move(finished);
   });
-  ASSERT_TRUE(t.pumpUntil([&] { return t.find("desk-broker-share") != nullptr; }));
+  // The list's rows reach its table (and its button) on the next frame after the provider.
+  ASSERT_TRUE(t.pumpUntil([&] {
+    Gtk::Widget* share = t.find("desk-broker-share");
+    return share != nullptr && share->is_sensitive();
+  }));
   ASSERT_TRUE(t.tap("desk-broker-share"));
   EXPECT_TRUE(t.hasText("Preparing image"));
   ASSERT_TRUE(t.pumpUntil([&] { return offers == 1; }, 30000));
