@@ -1,6 +1,6 @@
-// The stock screen against the sample backend: opened through its route, every tab visited at
-// 900 px with screenshots in both themes; a symbol the backend does not know; the advanced
-// chart's address.
+// The stock screen against the sample backend: opened from search by a signed-in person, every
+// tab visited at 900 px with screenshots in both themes; a symbol the backend does not know; the
+// advanced chart's address.
 #include "app/features/stock_detail/pages/stock_detail_page.h"
 
 #include <gtest/gtest.h>
@@ -15,8 +15,11 @@
 #include "app/core/router/ui/route_page_table.h"
 #include "app/core/router/ui/router_page_sync.h"
 #include "app/core/ui/page_host.h"
+#include "app/core/widgets/app_snack_bar.h"
+#include "app/features/market/pages/search_screen.h"
 #include "app/features/stock_detail/pages/advance_chart_screen.h"
 #include "tests/support/sample_backend.h"
+#include "tests/support/ui/app_walk.h"
 #include "tests/support/ui/ui_tester.h"
 
 namespace veltaro {
@@ -54,13 +57,6 @@ class StockDetailPageTest : public ::testing::Test {
     sync = std::make_unique<RouterPageSync>(*router, *host, routePageTable());
   }
 
-  bool hasTextStarting(test::UiTester& t, const std::string& prefix) {
-    for (const auto& text : t.texts()) {
-      if (text.rfind(prefix, 0) == 0) return true;
-    }
-    return false;
-  }
-
   static test::SampleBackend* backend;
   std::unique_ptr<ProviderContainer> container;
   ui::PageHost* host = nullptr;
@@ -69,13 +65,50 @@ class StockDetailPageTest : public ::testing::Test {
 };
 test::SampleBackend* StockDetailPageTest::backend = nullptr;
 
-TEST_F(StockDetailPageTest, OpensAStockAndShowsEveryTab) {
-  test::UiTester t({.width = 900, .height = 1000, .dark = true});
-  openRouter(t);
-  router->push(StockDetailRoute{.symbol = "PAMC"}.location());
-  t.pump();
+// A signed-in person's walk: the app's own router, search, a result, the stock's ten tabs.
+class StockSearchWalk : public ::testing::Test, public test::AppWalk {
+ protected:
+  StockSearchWalk()
+      : AppWalk({.window = {.width = 900, .height = 1000, .dark = true},
+                 .backendArgs = {"--market", "open", "--replay-speed", "60"}}) {}
+  void SetUp() override {
+    host = Gtk::make_managed<ui::PageHost>(container.get());
+    tester->mount(host);
+    if (!router().started()) router().start();
+    sync = std::make_unique<RouterPageSync>(router(), *host, routePageTable());
+  }
+  void TearDown() override {
+    sync.reset();
+    host->shutdown();
+    container.reset();
+    tester.reset();
+  }
+
+  ui::PageHost* host = nullptr;
+  std::unique_ptr<RouterPageSync> sync;
+};
+
+bool hasTextStarting(test::UiTester& t, const std::string& prefix) {
+  for (const auto& text : t.texts()) {
+    if (text.rfind(prefix, 0) == 0) return true;
+  }
+  return false;
+}
+
+TEST_F(StockSearchWalk, OpensAStockFromSearchAndShowsEveryTab) {
+  test::UiTester& t = *tester;
+  ASSERT_TRUE(signUp("Bina Shah", "bina@example.com", "secret-12"));
+  EXPECT_TRUE(shows("Welcome to Veltaro, Bina! \U0001F389"));
+  t.screenshot("stock-detail-welcome-900-dark");
+  AppSnackBar::clearQueue();
+  router().go("/search");
+  ASSERT_TRUE(t.pumpUntil([&] { return dynamic_cast<SearchScreen*>(host->top()) != nullptr; }));
+  ASSERT_TRUE(t.enter("Search stocks by symbol or name", "pamc"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("result:PAMC") != nullptr; }, 20000));
+  t.screenshot("stock-detail-search-900-dark");
+  ASSERT_TRUE(t.tap("result:PAMC"));
+  ASSERT_TRUE(t.pumpUntil([&] { return dynamic_cast<StockDetailPage*>(host->top()) != nullptr; }));
   auto* page = dynamic_cast<StockDetailPage*>(host->top());
-  ASSERT_NE(page, nullptr);
   EXPECT_EQ(page->symbol(), "PAMC");
 
   // Each tab: its title in the strip, what shows once its data is in.
