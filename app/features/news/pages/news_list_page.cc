@@ -15,6 +15,7 @@
 #include "app/core/widgets/app_snack_bar.h"
 #include "app/core/widgets/custom_container.h"
 #include "app/features/broker_intelligence/widgets/bi_animated_pill_row.h"
+#include "app/features/desk_news/pages/desktop_news_page.h"
 #include "app/features/news/pages/news_recap_page.h"
 #include "app/features/news/recap/news_recap_data.h"
 #include "app/features/news/widgets/news_widgets.h"
@@ -41,6 +42,11 @@ Gtk::Widget* message(const char* icon, const std::string& title, const std::stri
 
 NewsListPage::NewsListPage() : pills_(std::make_shared<BIPillRowMemory>()) {}
 NewsListPage::~NewsListPage() = default;
+
+Gtk::Widget* NewsListPage::buildDesktop(ui::BuildContext& ctx) {
+  if (!desk_) desk_ = std::make_unique<DesktopNewsPage>();
+  return desk_->build(ctx);
+}
 
 void NewsListPage::dispose() {
   sub_.close();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@ class ScrolledWindow;
 namespace veltaro {
 
 struct BIPillRowMemory;
+class DesktopNewsPage;
 
 // The market news: one endless list for all outlets or one, further pages as the end nears,
 // pull (or F5) to refresh.
@@ -25,6 +27,8 @@ class NewsListPage : public ui::Page {
   NewsListPage();
   ~NewsListPage() override;
   Gtk::Widget* buildPhone(ui::BuildContext& ctx) override;
+  // The desktop layout is its own page (list, reader and feeds).
+  Gtk::Widget* buildDesktop(ui::BuildContext& ctx) override;
   void dispose() override;
 
  private:
@@ -53,6 +57,7 @@ class NewsListPage : public ui::Page {
   Gtk::ScrolledWindow* scroller_ = nullptr;
   std::vector<std::string> shownIds_;
   bool firstFeatured_ = false;
+  std::unique_ptr<DesktopNewsPage> desk_;
 };
 
 }  // namespace veltaro

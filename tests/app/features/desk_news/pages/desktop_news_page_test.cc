@@ -1,0 +1,127 @@
+// The desktop news page against the sample backend: the list and its reader, the arrow keys, an
+// outlet from the side pane and a stock from the symbol filter.
+#include "app/features/desk_news/pages/desktop_news_page.h"
+
+#include <gtest/gtest.h>
+#include <gtkmm/button.h>
+#include <gtkmm/label.h>
+
+#include "app/core/network/veltaro_api_client.h"
+#include "app/features/news/notifiers/news_notifier.h"
+#include "app/features/news/pages/news_list_page.h"
+#include "tests/app/features/watchlist/scripted_server.h"
+#include "tests/support/sample_backend.h"
+#include "tests/support/ui/ui_tester.h"
+
+namespace veltaro {
+namespace {
+
+const NewsListState& listOf(test::UiTester& t, const NewsQuery& q) {
+  return t.container().read(newsProvider(q));
+}
+
+std::string readerTitle(test::UiTester& t) {
+  auto* label = dynamic_cast<Gtk::Label*>(t.find("news-reader-title"));
+  return label != nullptr ? std::string(label->get_text()) : std::string();
+}
+
+TEST(DesktopNewsPageTest, ListReaderKeysOutletAndSymbolFeeds) {
+  test::SampleBackend backend({"--market", "closed"});
+  auto client = std::make_shared<VeltaroApiClient>(
+      ApiClientSettings{.baseUrl = backend.baseUrl()},
+      std::make_shared<test::FakeUserTokens>("news-user", backend.idTokenKey()));
+  test::UiTester t({.width = 1280, .height = 860, .dark = false});
+  t.mountPage(std::make_unique<NewsListPage>(),
+              {veltaroApiClientProvider.overrideWithValue(client)});
+  const NewsQuery all;
+  ASSERT_TRUE(t.pumpUntil([&] { return listOf(t, all).hasData(); }, 20000));
+  const auto first = *listOf(t, all).value();
+  ASSERT_GE(first.size(), 3u);
+  // The first item is read at once; the list shows every item of the page.
+  ASSERT_TRUE(t.pumpUntil([&] { return readerTitle(t) == first[0].title; }, 20000));
+  EXPECT_NE(t.find("news-row:" + first[2].id), nullptr);
+  EXPECT_TRUE(t.hasText("All news"));
+  EXPECT_TRUE(t.hasText("Sources"));
+  t.settle();
+  t.screenshot("desk-news-1280-light");
+
+  // Down moves the selection and the reader; Up on the first row stays there.
+  t.key(GDK_KEY_Down);
+  ASSERT_TRUE(t.pumpUntil([&] { return readerTitle(t) == first[1].title; }));
+  t.key(GDK_KEY_Up);
+  t.key(GDK_KEY_Up);
+  ASSERT_TRUE(t.pumpUntil([&] { return readerTitle(t) == first[0].title; }));
+  // A click selects a row.
+  ASSERT_TRUE(t.tap("news-row:" + first[2].id));
+  ASSERT_TRUE(t.pumpUntil([&] { return readerTitle(t) == first[2].title; }));
+
+  // One outlet from the side pane: only its items, the first one read.
+  Gtk::Widget* sources = t.find("news-sources");
+  ASSERT_NE(sources, nullptr);
+  Gtk::Widget* outletRow = nullptr;
+  for (Gtk::Widget* w : t.findAll([](Gtk::Widget* w) {
+         auto* l = dynamic_cast<Gtk::Label*>(w);
+         return l != nullptr && l->get_text() == "ShareSansar";
+       })) {
+    if (w->is_ancestor(*sources)) outletRow = w;
+  }
+  ASSERT_NE(outletRow, nullptr);
+  Gtk::Button* outletButton = nullptr;
+  for (Gtk::Widget* w = outletRow; w != nullptr && outletButton == nullptr; w = w->get_parent()) {
+    outletButton = dynamic_cast<Gtk::Button*>(w);
+  }
+  ASSERT_NE(outletButton, nullptr);
+  outletButton->clicked();
+  t.settle();
+  const NewsQuery sharesansar{std::nullopt, NewsSource::sharesansar};
+  ASSERT_TRUE(t.pumpUntil([&] { return listOf(t, sharesansar).hasData(); }, 20000));
+  const auto outlet = *listOf(t, sharesansar).value();
+  ASSERT_FALSE(outlet.empty());
+  for (const NewsModel& n : outlet) EXPECT_EQ(n.source, "sharesansar");
+  ASSERT_TRUE(t.pumpUntil([&] { return readerTitle(t) == outlet[0].title; }, 20000));
+
+  // A stock from the symbol filter: Enter takes the first match.
+  ASSERT_TRUE(t.enter("news-symbol-filter", "pamc"));
+  t.settle();
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("news-symbol-match:PAMC") != nullptr; }));
+  // Arrow keys typed in the field leave the list's selection alone.
+  t.key(GDK_KEY_Down);
+  t.key(GDK_KEY_Up);
+  EXPECT_EQ(readerTitle(t), outlet[0].title);
+  t.key(GDK_KEY_Return);
+  t.settle();
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("news-symbol-selected") != nullptr; }, 20000));
+  const NewsQuery pamc{std::string("PAMC"), std::nullopt};
+  ASSERT_TRUE(t.pumpUntil([&] { return listOf(t, pamc).hasData(); }, 20000));
+  for (const NewsModel& n : *listOf(t, pamc).value()) EXPECT_EQ(n.symbol, "PAMC");
+  t.settle();
+  t.screenshot("desk-news-symbol-1280-light");
+  t.setDark(true);
+  t.settle();
+  t.screenshot("desk-news-symbol-1280-dark");
+  t.resize(1600, 900);
+  t.settle();
+  t.screenshot("desk-news-symbol-1600-dark");
+}
+
+TEST(DesktopNewsPageTest, AnUnlistedSymbolGetsItsOwnEmptyFeedAndShowAllNewsReturns) {
+  test::SampleBackend backend({"--market", "closed"});
+  auto client = std::make_shared<VeltaroApiClient>(
+      ApiClientSettings{.baseUrl = backend.baseUrl()},
+      std::make_shared<test::FakeUserTokens>("news-user", backend.idTokenKey()));
+  test::UiTester t({.width = 1280, .height = 860, .dark = true});
+  t.mountPage(std::make_unique<NewsListPage>(),
+              {veltaroApiClientProvider.overrideWithValue(client)});
+  ASSERT_TRUE(t.pumpUntil([&] { return listOf(t, NewsQuery{}).hasData(); }, 20000));
+  ASSERT_TRUE(t.enter("news-symbol-filter", "zzqx"));
+  t.key(GDK_KEY_Return);
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("No news for ZZQX"); }, 20000));
+  EXPECT_TRUE(t.hasText("ZZQX"));
+  t.screenshot("desk-news-empty-1280-dark");
+  ASSERT_TRUE(t.tap("Show all news"));
+  ASSERT_TRUE(t.pumpUntil([&] { return !readerTitle(t).empty(); }, 20000));
+  EXPECT_FALSE(t.hasText("No news for ZZQX"));
+}
+
+}  // namespace
+}  // namespace veltaro
