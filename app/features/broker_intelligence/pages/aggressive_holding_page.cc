@@ -10,8 +10,9 @@
 #include "app/core/widgets/custom_container.h"
 #include "app/features/broker_intelligence/notifiers/broker_intel_notifiers.h"
 #include "app/features/broker_intelligence/pages/bi_page_parts.h"
-#include "app/features/broker_intelligence/utils/bi_format.h"
 #include "app/features/broker_intelligence/widgets/bi_segmented_control.h"
+#include "app/features/stock_detail/broker/models/broker_formats.h"
+#include "app/features/stock_detail/broker/models/broker_records.h"
 
 namespace veltaro {
 namespace {
@@ -97,10 +98,10 @@ Gtk::Widget* AggressiveHoldingPage::buildPhone(ui::BuildContext& ctx) {
         SortableUniversalTable::Options o;
         o.headers = {"STOCK", "ACC. UNITS", "PBV", "EPS (Rs)", "FLOAT"};
         for (const AggressiveHolding& h : *rows) {
-          o.rows.push_back(
-              {h.symbol, BIFmt::qty(h.accUnits), twoDecimals(h.pbv), twoDecimals(h.eps),
-               h.floatedShares ? BIFmt::qty(static_cast<std::int64_t>(std::trunc(*h.floatedShares)))
-                               : kMissing});
+          o.rows.push_back({h.symbol, biQty(h.accUnits), twoDecimals(h.pbv), twoDecimals(h.eps),
+                            h.floatedShares
+                                ? biQty(static_cast<std::int64_t>(std::trunc(*h.floatedShares)))
+                                : kMissing});
         }
         o.headerColor = AppColors::appBarBackground();
         o.rowHeight = 44;

@@ -6,10 +6,11 @@
 #include "app/core/widgets/custom_container.h"
 #include "app/features/broker_intelligence/notifiers/broker_intel_notifiers.h"
 #include "app/features/broker_intelligence/pages/bi_page_parts.h"
-#include "app/features/broker_intelligence/utils/bi_format.h"
 #include "app/features/broker_intelligence/widgets/bi_kit.h"
 #include "app/features/broker_intelligence/widgets/bi_segmented_control.h"
 #include "app/features/broker_tools/notifiers/acc_dist_filters.h"
+#include "app/features/stock_detail/broker/models/broker_formats.h"
+#include "app/features/stock_detail/broker/models/broker_records.h"
 
 namespace veltaro {
 namespace {
@@ -70,8 +71,8 @@ Gtk::Widget* shareBody(const AppState<BrokerShareData<Record>>& state,
   SortableUniversalTable::Options o;
   o.headers = {"STOCK", "BROKER", text.qtyHeader, "TOTAL VOL", "TIER"};
   for (const Record& r : rows) {
-    o.rows.push_back({r.symbol, r.brokerId, BIFmt::qty(qty(r)), BIFmt::qty(r.totalVolume),
-                      tierText(r.tier).label});
+    o.rows.push_back(
+        {r.symbol, r.brokerId, biQty(qty(r)), biQty(r.totalVolume), tierText(r.tier).label});
   }
   o.sortableColumns = {{0, SortType::string},
                        {1, SortType::numeric},

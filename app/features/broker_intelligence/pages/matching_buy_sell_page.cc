@@ -6,11 +6,12 @@
 #include "app/core/widgets/custom_container.h"
 #include "app/features/broker_intelligence/notifiers/broker_intel_notifiers.h"
 #include "app/features/broker_intelligence/pages/bi_page_parts.h"
-#include "app/features/broker_intelligence/utils/bi_format.h"
 #include "app/features/broker_intelligence/widgets/bi_kit.h"
 #include "app/features/broker_intelligence/widgets/bi_segmented_control.h"
 #include "app/features/broker_intelligence/widgets/feature_info_sheet.h"
 #include "app/features/market/utils/home_share.h"
+#include "app/features/stock_detail/broker/models/broker_formats.h"
+#include "app/features/stock_detail/broker/models/broker_records.h"
 
 namespace veltaro {
 
@@ -83,7 +84,7 @@ Gtk::Widget* MatchingBuySellPage::buildPhone(ui::BuildContext& ctx) {
         SortableUniversalTable::Options o;
         o.headers = {"STOCK", "BUYER", "SELLER", "UNITS", "VALUE"};
         for (const MatchingPair& p : *pairs) {
-          o.rows.push_back({p.symbol, p.buyBrokerId, p.sellBrokerId, BIFmt::qty(p.matchedUnits),
+          o.rows.push_back({p.symbol, p.buyBrokerId, p.sellBrokerId, biQty(p.matchedUnits),
                             humanAmount(p.valueRs)});
         }
         o.sortableColumns = {{0, SortType::string}, {3, SortType::numeric}, {4, SortType::numeric}};
