@@ -29,9 +29,11 @@ std::string twoDecimals(const std::optional<double>& v) {
 // A figure right-aligned in the small style; "—" in the tertiary colour.
 Gtk::Widget* missingOr(const std::string& cell) {
   const AppTextStyle style = AppTextStyle::text12Regular();
-  return ui::align(ui::text(cell, cell == kMissing ? style.textTertiary() : style.textPrimary(),
-                            {.maxLines = 1, .ellipsis = true, .wrap = false}),
-                   ui::Alignment::centerRight);
+  return ui::padding(
+      ui::align(ui::text(cell, cell == kMissing ? style.textTertiary() : style.textPrimary(),
+                         {.maxLines = 1, .ellipsis = true, .wrap = false}),
+                ui::Alignment::centerRight),
+      Insets::symmetric(6, 0));
 }
 
 }  // namespace
