@@ -63,6 +63,7 @@ const Route kRoutes[] = {
     {"GET", "/api/broker-analysis/top-brokers", &Backend::topBrokers},
     {"GET", "/api/broker-analysis/sectors", &Backend::brokerSectors},
     {"GET", R"(/api/broker-analysis/brokers/([^/]+)/holdings)", &Backend::brokerHoldings},
+    {"GET", R"(/api/broker-intel/([a-z-]+))", &Backend::brokerIntel},
     {"GET", "/api/floor-sheet", &Backend::floorSheet},
     {"GET", "/api/bulk-transactions", &Backend::bulkTransactions},
     {"GET", "/api/notifications", &Backend::notifications},

@@ -114,6 +114,11 @@ double epsOf(const Company& c, double price) {
 
 }  // namespace
 
+StockValuation stockValuation(const Company& c, double price) {
+  const double bookValue = round2Of(price / (1.2 + unit(c.symbol, 41) * 2.5));
+  return {epsOf(c, price), bookValue > 0 ? round2Of(price / bookValue) : 0.0};
+}
+
 json stockDetailJson(const MarketView& view, size_t company) {
   const Company& c = view.data().companies[company];
   const Quote& q = view.quote(company);

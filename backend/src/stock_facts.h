@@ -15,6 +15,13 @@
 
 namespace veltaro::backend {
 
+// A stock's earnings per share and price to book value at a price, as its detail gives them.
+struct StockValuation {
+  double eps = 0;
+  double pbv = 0;
+};
+StockValuation stockValuation(const Company& company, double price);
+
 // GET /api/stocks/<SYMBOL>/detail
 nlohmann::json stockDetailJson(const MarketView& view, size_t company);
 // GET /api/stocks/<SYMBOL>/financials: {"entries": [...]}, quarterly and annual reports.

@@ -80,11 +80,25 @@ std::optional<DateTime> readDate(const nlohmann::json& row, const char* key) {
   const nlohmann::json* v = field(row, key);
   if (v == nullptr || !v->is_string() || v->get_ref<const std::string&>().empty())
     return std::nullopt;
+  // The rows of a page mostly share one date and reading a local date goes through the time-zone
+  // rules, so the last text read (in the same zone) is remembered.
+  struct Last {
+    std::string text, zone;
+    std::optional<DateTime> value;
+  };
+  thread_local Last last;
+  const std::string& textValue = v->get_ref<const std::string&>();
+  const char* zoneEnv = std::getenv("TZ");
+  const std::string zone = zoneEnv != nullptr ? zoneEnv : "";
+  if (!last.text.empty() && last.text == textValue && last.zone == zone) return last.value;
+  std::optional<DateTime> value;
   try {
-    return parseDateTimeText(v->get<std::string>());
+    value = parseDateTimeText(textValue);
   } catch (const std::invalid_argument&) {
-    return std::nullopt;
+    value = std::nullopt;
   }
+  last = {textValue, zone, value};
+  return value;
 }
 
 std::optional<std::string> tierWire(const nlohmann::json& row) {

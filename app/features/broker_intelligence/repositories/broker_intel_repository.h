@@ -36,25 +36,29 @@ class BrokerIntelApiRepository {
   BrokerIntelApiRepository(std::shared_ptr<VeltaroApiClient> client,
                            std::shared_ptr<TimerSource> timers = TimerSource::app())
       : client_(std::move(client)), timers_(std::move(timers)) {}
+  virtual ~BrokerIntelApiRepository() = default;
 
   using Accumulators = BrokerIntelRows<AggressiveAccumulator>;
   using Leaders = BrokerIntelRows<DistributionLeader>;
   using DateRange = std::optional<std::string>;
 
-  void fetchAggressiveAccumulators(std::optional<std::string> sector, AccDistTimeframe timeframe,
-                                   std::function<void(Outcome<Accumulators>)> done);
-  void fetchAggressiveAccumulatorsDateRange(std::optional<std::string> sector,
-                                            AccDistTimeframe timeframe,
-                                            std::function<void(Outcome<DateRange>)> done);
-  void fetchDistributionLeaders(std::optional<std::string> sector, AccDistTimeframe timeframe,
-                                std::function<void(Outcome<Leaders>)> done);
-  void fetchDistributionLeadersDateRange(std::optional<std::string> sector,
-                                         AccDistTimeframe timeframe,
-                                         std::function<void(Outcome<DateRange>)> done);
-  void fetchAggressiveHolding(HoldingSort sort, HoldingThreshold threshold,
-                              std::function<void(Outcome<std::vector<AggressiveHolding>>)> done);
-  void fetchMatchingPairs(std::optional<std::string> sector, std::int64_t threshold,
-                          std::function<void(Outcome<std::vector<MatchingPair>>)> done);
+  virtual void fetchAggressiveAccumulators(std::optional<std::string> sector,
+                                           AccDistTimeframe timeframe,
+                                           std::function<void(Outcome<Accumulators>)> done);
+  virtual void fetchAggressiveAccumulatorsDateRange(std::optional<std::string> sector,
+                                                    AccDistTimeframe timeframe,
+                                                    std::function<void(Outcome<DateRange>)> done);
+  virtual void fetchDistributionLeaders(std::optional<std::string> sector,
+                                        AccDistTimeframe timeframe,
+                                        std::function<void(Outcome<Leaders>)> done);
+  virtual void fetchDistributionLeadersDateRange(std::optional<std::string> sector,
+                                                 AccDistTimeframe timeframe,
+                                                 std::function<void(Outcome<DateRange>)> done);
+  virtual void fetchAggressiveHolding(
+      HoldingSort sort, HoldingThreshold threshold,
+      std::function<void(Outcome<std::vector<AggressiveHolding>>)> done);
+  virtual void fetchMatchingPairs(std::optional<std::string> sector, std::int64_t threshold,
+                                  std::function<void(Outcome<std::vector<MatchingPair>>)> done);
 
   // One page's body (a JSON object), with the 429 retry and the failure sentences.
   void pageData(const std::string& path, QueryParameters query,

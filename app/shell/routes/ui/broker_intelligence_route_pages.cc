@@ -3,12 +3,28 @@
 // MatchingBuySellRoute, BulkTransactionsRoute, PromoterUnlockRoute.
 #include "app/core/router/app_routes.h"
 #include "app/core/router/ui/route_page_table.h"
+#include "app/features/broker_intelligence/pages/aggressive_holding_page.h"
+#include "app/features/broker_intelligence/pages/broker_share_pages.h"
+#include "app/features/broker_intelligence/pages/matching_buy_sell_page.h"
 #include "app/features/broker_intelligence/pages/promoter_unlock_page.h"
 #include "app/shell/routes/ui/route_page_groups.h"
 
 namespace veltaro {
 
 void addBrokerIntelligenceRoutePages(RoutePageTable& table) {
+  table.add<AggressiveAccumulatorsRoute>(
+      [](const AggressiveAccumulatorsRoute&, const RouterState&) {
+        return std::make_unique<AggressiveAccumulatorsPage>();
+      });
+  table.add<DistributionLeadersRoute>([](const DistributionLeadersRoute&, const RouterState&) {
+    return std::make_unique<DistributionLeadersPage>();
+  });
+  table.add<AggressiveHoldingRoute>([](const AggressiveHoldingRoute&, const RouterState&) {
+    return std::make_unique<AggressiveHoldingPage>();
+  });
+  table.add<MatchingBuySellRoute>([](const MatchingBuySellRoute&, const RouterState&) {
+    return std::make_unique<MatchingBuySellPage>();
+  });
   table.add<PromoterUnlockRoute>([](const PromoterUnlockRoute&, const RouterState&) {
     return std::make_unique<PromoterUnlockPage>();
   });

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <memory>
+
+#include "app/core/ui/page.h"
+#include "app/features/broker_intelligence/models/desk_intel_handovers.h"
+#include "app/features/broker_intelligence/widgets/bi_animated_pill_row.h"
+
+namespace veltaro {
+
+// Stocks brokers kept large positions in over the year, by the least units kept and the
+// server's ranking; both choices stay from the last visit. Until the desktop holdings tool exists
+// the phone layout shows in the desktop frame; `deskHandover()` is what the page gives it.
+class AggressiveHoldingPage : public ui::Page {
+ public:
+  Gtk::Widget* buildPhone(ui::BuildContext& ctx) override;
+  void start(ui::BuildContext& ctx) override;
+  bool refresh() override;
+  SmHoldingsHandover deskHandover() const;
+
+ private:
+  ProviderContainer* container_ = nullptr;
+  std::shared_ptr<BIPillRowMemory> sortMemory_ = std::make_shared<BIPillRowMemory>();
+};
+
+// "Acc Units", "PBV Low", "EPS High", "Floated Shares".
+const char* holdingSortPhoneLabel(HoldingSort sort);
+
+}  // namespace veltaro

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/core/models/acc_dist_timeframe.h"
+#include "app/core/ui/page.h"
+#include "app/features/broker_intelligence/models/desk_intel_handovers.h"
+#include "app/features/broker_intelligence/widgets/bi_animated_pill_row.h"
+
+namespace veltaro {
+
+// The brokers whose buying (accumulators) or selling (distribution leaders) is a large share of
+// a stock's volume, for one timeframe and sector, narrowed to one tier. Each opening starts on
+// 1 day and all sectors; the tier stays from the last visit. Until the desktop share tool exists
+// the phone layout shows in the desktop frame; `deskHandover()` is what the page gives it.
+class BrokerSharePage : public ui::Page {
+ public:
+  AccDistTimeframe timeframe() const { return timeframe_; }
+  const std::optional<std::string>& sector() const { return sector_; }
+  void start(ui::BuildContext& ctx) override;
+  bool refresh() override;
+  virtual SmShareToolHandover deskHandover() const = 0;
+
+ protected:
+  // Replaces the timeframe when given; clears the sector or replaces it when given; then loads.
+  void reload(std::optional<AccDistTimeframe> timeframe, std::optional<std::string> sector,
+              bool clearSector);
+  void chooseSector(std::optional<std::string> slug);
+  void chooseTimeframe(AccDistTimeframe timeframe);
+  virtual void load(bool force, std::function<void()> done) = 0;
+  SmShareActions actions() const;
+  virtual void setTier(std::optional<SmTier> tier) = 0;
+
+  ProviderContainer* container_ = nullptr;
+  AccDistTimeframe timeframe_ = AccDistTimeframe::oneDay;
+  std::optional<std::string> sector_;
+  std::shared_ptr<BIPillRowMemory> sectorMemory_ = std::make_shared<BIPillRowMemory>();
+};
+
+class AggressiveAccumulatorsPage : public BrokerSharePage {
+ public:
+  Gtk::Widget* buildPhone(ui::BuildContext& ctx) override;
+  SmShareToolHandover deskHandover() const override;
+
+ private:
+  void load(bool force, std::function<void()> done) override;
+  void setTier(std::optional<SmTier> tier) override;
+};
+
+class DistributionLeadersPage : public BrokerSharePage {
+ public:
+  Gtk::Widget* buildPhone(ui::BuildContext& ctx) override;
+  SmShareToolHandover deskHandover() const override;
+
+ private:
+  void load(bool force, std::function<void()> done) override;
+  void setTier(std::optional<SmTier> tier) override;
+};
+
+}  // namespace veltaro
