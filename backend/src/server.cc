@@ -65,6 +65,7 @@ const Route kRoutes[] = {
     {"GET", R"(/api/broker-analysis/brokers/([^/]+)/holdings)", &Backend::brokerHoldings},
     {"GET", "/api/floor-sheet", &Backend::floorSheet},
     {"GET", "/api/bulk-transactions", &Backend::bulkTransactions},
+    {"GET", "/api/broker-dominance", &Backend::brokerDominance},
     {"GET", "/api/notifications", &Backend::notifications},
     {"GET", "/api/watchlists", &Backend::watchlists},
     {"POST", "/api/watchlists", &Backend::createWatchlist},

@@ -3,12 +3,20 @@
 // MatchingBuySellRoute, BulkTransactionsRoute, PromoterUnlockRoute.
 #include "app/core/router/app_routes.h"
 #include "app/core/router/ui/route_page_table.h"
+#include "app/features/broker_dominance/pages/broker_dominance_page.h"
 #include "app/features/broker_intelligence/pages/promoter_unlock_page.h"
+#include "app/features/bulk_deals/pages/bulk_transactions_page.h"
 #include "app/shell/routes/ui/route_page_groups.h"
 
 namespace veltaro {
 
 void addBrokerIntelligenceRoutePages(RoutePageTable& table) {
+  table.add<BrokerDominanceRoute>([](const BrokerDominanceRoute&, const RouterState&) {
+    return std::make_unique<BrokerDominancePage>();
+  });
+  table.add<BulkTransactionsRoute>([](const BulkTransactionsRoute&, const RouterState&) {
+    return std::make_unique<BulkTransactionsPage>();
+  });
   table.add<PromoterUnlockRoute>([](const PromoterUnlockRoute&, const RouterState&) {
     return std::make_unique<PromoterUnlockPage>();
   });
