@@ -1,5 +1,8 @@
 #include "app/features/bulk_deals/pages/bulk_transactions_page.h"
 
+#include <gtkmm/box.h>
+#include <gtkmm/scrolledwindow.h>
+
 #include <algorithm>
 #include <cctype>
 #include <map>
@@ -22,6 +25,8 @@
 namespace veltaro {
 
 namespace {
+
+constexpr std::size_t kCardBatch = 30;
 
 void openStock(const std::string& symbol) {
   if (!symbol.empty()) StockDetailRoute{.symbol = symbol}.push();
@@ -82,6 +87,8 @@ Gtk::Widget* BulkTransactionsPage::buildPhone(ui::BuildContext& ctx) {
     }
     const auto prices = ltpBySymbol(c.watch(stockProvider));
     ui::Children items = {bulkSummaryCard(*day, openStock)};
+    // A day can hold 2,000 deals: cards are built a batch at a time as the list nears its end.
+    auto cards = std::make_shared<std::vector<std::function<Gtk::Widget*()>>>();
     items.push_back(SlidingToggle{
         {{"All deals", "list", std::nullopt},
          {"By stock", "chart-pie", std::nullopt},
@@ -92,9 +99,10 @@ Gtk::Widget* BulkTransactionsPage::buildPhone(ui::BuildContext& ctx) {
         }}.build());
     if (tabIndex_ == 0) {
       items.push_back(ui::row(
-          {ui::text(day->dealsHeading(), AppTextStyle::text11SemiBold().letterSpacing(1.2).color(
-                                             AppColors::textTertiary())),
-           ui::spacer(),
+          {ui::expanded(ui::text(
+               day->dealsHeading(),
+               AppTextStyle::text11SemiBold().letterSpacing(1.2).color(AppColors::textTertiary()),
+               {.maxLines = 1})),
            sortPill(biggestFirst_ ? "Biggest first" : "Newest first",
                     [this] { setState([this] { biggestFirst_ = !biggestFirst_; }); })},
           {.cross = ui::CrossAxis::center}));
@@ -106,8 +114,10 @@ Gtk::Widget* BulkTransactionsPage::buildPhone(ui::BuildContext& ctx) {
       }
       for (const BulkTransactionModel* d : deals) {
         const std::string symbol = d->symbol;
-        items.push_back(bulkDealCard(*d, bulkDealHints(*d, priceOf(prices, symbol), day->summary),
-                                     [symbol] { openStock(symbol); }));
+        auto hints = bulkDealHints(*d, priceOf(prices, symbol), day->summary);
+        cards->push_back([deal = *d, hints, symbol] {
+          return bulkDealCard(deal, hints, [symbol] { openStock(symbol); });
+        });
       }
     } else if (tabIndex_ == 1) {
       // Shares of the day are taken of the deals loaded (they add up on a capped day).
@@ -115,23 +125,39 @@ Gtk::Widget* BulkTransactionsPage::buildPhone(ui::BuildContext& ctx) {
       int rank = 0;
       for (const auto& r : day->stocks) {
         const std::string symbol = r.symbol;
-        items.push_back(bulkStockCard(r, ++rank, total, priceOf(prices, symbol),
-                                      [symbol] { openStock(symbol); }));
+        cards->push_back([r, rank = ++rank, total, ltp = priceOf(prices, symbol), symbol] {
+          return bulkStockCard(r, rank, total, ltp, [symbol] { openStock(symbol); });
+        });
       }
     } else {
       int rank = 0;
       for (const auto& r : day->brokers) {
-        const std::string id = r.brokerId;
-        items.push_back(bulkBrokerCard(r, ++rank, [id] {
-          router().push(std::string(BrokerFavouriteStocksRoute::kPath), std::any(id));
-        }));
+        cards->push_back([r, rank = ++rank] {
+          const std::string id = r.brokerId;
+          return bulkBrokerCard(r, rank, [id] {
+            router().push(std::string(BrokerFavouriteStocksRoute::kPath), std::any(id));
+          });
+        });
       }
     }
-    return ui::refreshable(
-        ui::scroll(ui::padding(ui::column(items, {.spacing = 10}), Insets::all(16))),
-        [container](std::function<void()> done) {
-          container->notifier(bulkDayProvider).refresh(std::move(done));
-        });
+    auto built = std::make_shared<std::size_t>(std::min(kCardBatch, cards->size()));
+    for (std::size_t i = 0; i < *built; ++i) items.push_back((*cards)[i]());
+    Gtk::Widget* column = ui::column(items, {.spacing = 10});
+    auto* scroller =
+        static_cast<Gtk::ScrolledWindow*>(ui::scroll(ui::padding(column, Insets::all(16))));
+    auto* box = static_cast<Gtk::Box*>(column);
+    scroller->signal_edge_reached().connect([box, cards, built](Gtk::PositionType edge) {
+      if (edge != Gtk::POS_BOTTOM) return;
+      const std::size_t end = std::min(*built + kCardBatch, cards->size());
+      for (; *built < end; ++*built) {
+        Gtk::Widget* card = (*cards)[*built]();
+        box->pack_start(*card, false, true);
+        card->show();
+      }
+    });
+    return ui::refreshable(scroller, [container](std::function<void()> done) {
+      container->notifier(bulkDayProvider).refresh(std::move(done));
+    });
   });
   ui::Children actions = {bulkMuteToggleButton(ctx)};
   return ui::box(ui::column({customAppBar({.title = "Bulk Transactions", .actions = actions}),

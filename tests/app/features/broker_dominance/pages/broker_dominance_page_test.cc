@@ -14,12 +14,20 @@ namespace {
 TEST(BrokerDominancePageTest, FiltersSheetAndHandover) {
   test::SampleBackend backend({"--market", "closed"});
   test::UiTester t({.width = 900, .height = 900, .dark = true});
+  // The sample's current session trades broker pairs at random, so its one-day tops are even:
+  // the test reads a week.
   auto owned = std::make_unique<BrokerDominancePage>();
   BrokerDominancePage* page = owned.get();
   t.mountPage(std::move(owned),
               {veltaroApiClientProvider.overrideWithValue(test::clientFor(backend))});
   auto rows = [&] { return t.container().read(brokerDominanceRowsProvider); };
-  ASSERT_TRUE(t.pumpUntil([&] { return !rows().empty() && t.hasText(rows()[0].symbol); }, 20000));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.container().read(brokerDominanceProvider).isSuccess(); },
+                          20000));
+  EXPECT_EQ(t.container().notifier(brokerDominanceProvider).currentQuery()->timeframe,
+            AccDistTimeframe::oneDay);
+  ASSERT_TRUE(t.tap("dominance-period-1W"));
+  ASSERT_TRUE(t.pumpUntil([&] { return !rows().empty() && t.hasText(rows()[0].symbol); }, 20000))
+      << t.container().read(brokerDominanceProvider).toString() << " rows " << rows().size();
   EXPECT_TRUE(t.hasText("Who controls the stock — top buyers or top sellers"));
   EXPECT_TRUE(t.hasText("RATIO"));
   const auto query = *t.container().notifier(brokerDominanceProvider).currentQuery();
@@ -36,7 +44,7 @@ TEST(BrokerDominancePageTest, FiltersSheetAndHandover) {
   }
 
   // Sellers only: every row shown is led by its sellers.
-  ASSERT_TRUE(t.tap("Sellers"));
+  ASSERT_TRUE(t.tap("dominance-side-Sellers"));
   ASSERT_TRUE(t.pumpUntil(
       [&] {
         return t.container().read(brokerDominanceSideProvider) == DominanceSide::sellers &&

@@ -24,6 +24,10 @@ TEST(BulkTransactionsPageTest, ThreeViewsAndTheirWays) {
   EXPECT_TRUE(t.hasText("Total bulk money"));
   EXPECT_TRUE(t.hasText(day.dealsHeading()));
   EXPECT_TRUE(t.hasText("Newest first"));
+  // Cards are built a batch at a time, not 2,000 at once.
+  const auto dealCards = t.findAll(
+      [](Gtk::Widget* w) { return std::string(w->get_name()).rfind("bulk-deal-", 0) == 0; });
+  EXPECT_EQ(dealCards.size(), std::min<std::size_t>(day.deals.size(), 30));
   for (bool dark : {true, false}) {
     t.setDark(dark);
     for (int width : {900, 1280}) {
