@@ -21,8 +21,8 @@ TEST(BrokerDominancePageTest, FiltersSheetAndHandover) {
   t.mountPage(std::move(owned),
               {veltaroApiClientProvider.overrideWithValue(test::clientFor(backend))});
   auto rows = [&] { return t.container().read(brokerDominanceRowsProvider); };
-  ASSERT_TRUE(t.pumpUntil([&] { return t.container().read(brokerDominanceProvider).isSuccess(); },
-                          20000));
+  ASSERT_TRUE(
+      t.pumpUntil([&] { return t.container().read(brokerDominanceProvider).isSuccess(); }, 20000));
   EXPECT_EQ(t.container().notifier(brokerDominanceProvider).currentQuery()->timeframe,
             AccDistTimeframe::oneDay);
   ASSERT_TRUE(t.tap("dominance-period-1W"));
