@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+#include "broker_dominance.h"
+
 #include "broker_data.h"
 #include "request_parsing.h"
 #include "server.h"
