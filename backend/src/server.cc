@@ -66,6 +66,7 @@ const Route kRoutes[] = {
     {"GET", R"(/api/broker-intel/([a-z-]+))", &Backend::brokerIntel},
     {"GET", "/api/floor-sheet", &Backend::floorSheet},
     {"GET", "/api/bulk-transactions", &Backend::bulkTransactions},
+    {"GET", "/api/broker-dominance", &Backend::brokerDominance},
     {"GET", "/api/notifications", &Backend::notifications},
     {"GET", "/api/watchlists", &Backend::watchlists},
     {"POST", "/api/watchlists", &Backend::createWatchlist},

@@ -105,6 +105,7 @@ class Backend {
   void brokerSectors(const Request&, Response&) const;       // broker_tools_routes.cc
   void brokerHoldings(const Request&, Response&) const;      // broker_tools_routes.cc
   void brokerIntel(const Request&, Response&) const;         // broker_intel_routes.cc
+  void brokerDominance(const Request&, Response&) const;     // dominance_routes.cc
   void meroShareDps(const Request&, Response&) const;        // mero_share_routes.cc
   void meroShareAuth(const Request&, Response&) const;       // mero_share_routes.cc
   void meroSharePortfolio(const Request&, Response&) const;  // mero_share_routes.cc

@@ -113,6 +113,88 @@ std::string brokerDominanceGroupLabel(BrokerDominanceGroup group) {
   return "Top " + std::to_string(brokerDominanceGroupSize(group));
 }
 
+namespace {
+
+std::int64_t wholeNumber(const nlohmann::json& object, const char* key) {
+  return asInt(member(object, key)).value_or(0);
+}
+
+std::vector<BrokerDominanceContributor> contributors(const nlohmann::json& object,
+                                                     const char* key) {
+  std::vector<BrokerDominanceContributor> out;
+  const auto* list = member(object, key);
+  if (list == nullptr || !list->is_array()) return out;
+  for (const auto& item : *list) {
+    if (item.is_object()) out.push_back(BrokerDominanceContributor::fromJson(item));
+  }
+  return out;
+}
+
+}  // namespace
+
+double dominanceRatioValue(DominanceRatioThreshold threshold) {
+  switch (threshold) {
+    case DominanceRatioThreshold::x1_5:
+      return 1.5;
+    case DominanceRatioThreshold::x2:
+      return 2.0;
+    case DominanceRatioThreshold::x3:
+      return 3.0;
+    case DominanceRatioThreshold::x4:
+      return 4.0;
+    case DominanceRatioThreshold::x5:
+      return 5.0;
+  }
+  return 2.0;
+}
+
+std::string dominanceRatioLabel(DominanceRatioThreshold threshold) {
+  return threshold == DominanceRatioThreshold::x1_5
+             ? "1.5×"
+             : toFixed(dominanceRatioValue(threshold), 0) + "×";
+}
+
+std::string dominanceRatioQuery(DominanceRatioThreshold threshold) {
+  return toFixed(dominanceRatioValue(threshold), 1);
+}
+
+std::string dominanceSideTitle(DominanceSide side) {
+  return dominanceSideLabel(side) + " Dominance";
+}
+
+std::string dominanceSideLabel(DominanceSide side) {
+  return side == DominanceSide::buyers ? "Buyers" : "Sellers";
+}
+
+std::string dominanceSideQuery(DominanceSide side) {
+  return side == DominanceSide::buyers ? "buyers" : "sellers";
+}
+
+std::string dominanceStrengthLabel(DominanceStrength strength) {
+  return strength == DominanceStrength::dominant ? "Dominant" : "Strong";
+}
+
+BrokerDominanceContributor BrokerDominanceContributor::fromJson(const nlohmann::json& json) {
+  return {asString(member(json, "brokerId")), asString(member(json, "brokerName")),
+          wholeNumber(json, "buyQty"), wholeNumber(json, "sellQty")};
+}
+
+BrokerDominanceRow BrokerDominanceRow::fromJson(const nlohmann::json& json) {
+  BrokerDominanceRow row;
+  row.symbol = asString(member(json, "symbol"));
+  row.sector = asString(member(json, "sector"));
+  row.topBuyersBuyQty = wholeNumber(json, "topBuyersBuyQty");
+  row.topSellersSellQty = wholeNumber(json, "topSellersSellQty");
+  row.totalVol = wholeNumber(json, "totalVol");
+  row.topBuyers = contributors(json, "topBuyers");
+  row.topSellers = contributors(json, "topSellers");
+  return row;
+}
+
+DominanceStrength BrokerDominanceRow::strength() const {
+  return ratio() >= 3 ? DominanceStrength::dominant : DominanceStrength::strong;
+}
+
 std::int64_t BrokerDominanceRow::dominantQty() const {
   return std::max(topBuyersBuyQty, topSellersSellQty);
 }
@@ -173,7 +255,7 @@ std::string dominanceExplanation(const BrokerDominanceRow& row, const std::strin
     return text + " The gap is only " + dominanceRatioText(row.ratio()) +
            ", under the 1.5× needed for one side to be in control.";
   }
-  return text + " " + (row.buyersDominant() ? "Buyers" : "Sellers") + " are ahead by " +
+  return text + " " + dominanceSideLabel(row.dominantSide()) + " are ahead by " +
          dominanceRatioText(row.ratio()) + ".";
 }
 

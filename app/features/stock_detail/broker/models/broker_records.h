@@ -91,6 +91,9 @@ struct BrokerDominanceContributor {
   std::int64_t buyQty = 0;
   std::int64_t sellQty = 0;
   bool operator==(const BrokerDominanceContributor&) const = default;
+  // "brokerId", "brokerName" as text ("" when missing), "buyQty", "sellQty" as whole numbers (a
+  // text that is no integer, or any other value, gives 0).
+  static BrokerDominanceContributor fromJson(const nlohmann::json& json);
 };
 
 struct StockBrokerFlow {
@@ -105,7 +108,31 @@ int brokerDominanceGroupSize(BrokerDominanceGroup group);
 // "Top 5", "Top 10".
 std::string brokerDominanceGroupLabel(BrokerDominanceGroup group);
 
-// The smallest ratio at which one side counts as in control.
+// The minimum ratio a market-wide list asks for.
+enum class DominanceRatioThreshold { x1_5, x2, x3, x4, x5 };
+inline constexpr DominanceRatioThreshold kDominanceRatioThresholds[] = {
+    DominanceRatioThreshold::x1_5, DominanceRatioThreshold::x2, DominanceRatioThreshold::x3,
+    DominanceRatioThreshold::x4, DominanceRatioThreshold::x5};
+// 1.5, 2.0, 3.0, 4.0, 5.0.
+double dominanceRatioValue(DominanceRatioThreshold threshold);
+// "1.5×", "2×", "3×", "4×", "5×".
+std::string dominanceRatioLabel(DominanceRatioThreshold threshold);
+// What the request sends: "1.5", "2.0", "3.0", "4.0", "5.0".
+std::string dominanceRatioQuery(DominanceRatioThreshold threshold);
+
+enum class DominanceSide { buyers, sellers };
+// "Buyers Dominance" / "Sellers Dominance".
+std::string dominanceSideTitle(DominanceSide side);
+// "Buyers" / "Sellers".
+std::string dominanceSideLabel(DominanceSide side);
+// "buyers" / "sellers".
+std::string dominanceSideQuery(DominanceSide side);
+
+enum class DominanceStrength { strong, dominant };
+// "Strong" / "Dominant".
+std::string dominanceStrengthLabel(DominanceStrength strength);
+
+// The smallest ratio at which one side counts as in control (the lowest threshold).
 inline constexpr double kMinDominanceRatio = 1.5;
 
 struct BrokerDominanceRow {
@@ -122,11 +149,29 @@ struct BrokerDominanceRow {
   // Infinity when the smaller side is below 1.
   double ratio() const;
   bool isBalanced() const { return ratio() < kMinDominanceRatio; }
+  // Dominant from a ratio of 3 (infinity included), else strong; balanced rows too.
+  DominanceStrength strength() const;
+  // Equal totals count as buyers.
   bool buyersDominant() const { return topBuyersBuyQty >= topSellersSellQty; }
+  DominanceSide dominantSide() const {
+    return buyersDominant() ? DominanceSide::buyers : DominanceSide::sellers;
+  }
+  bool operator==(const BrokerDominanceRow&) const = default;
+
+  // One row of /api/broker-dominance, read like the contributors; lists that are not arrays
+  // give none, elements that are not objects are skipped.
+  static BrokerDominanceRow fromJson(const nlohmann::json& json);
 
   static BrokerDominanceRow fromBrokerFlow(
       const std::vector<BrokerDominanceContributor>& accumulation, BrokerDominanceGroup group,
       const std::vector<BrokerDominanceContributor>& distribution, const std::string& symbol);
+};
+
+// One market-wide dominance list: its rows in the reply's order and the reply's "dateRange".
+struct BrokerDominanceFetch {
+  std::vector<BrokerDominanceRow> rows;
+  std::optional<std::string> dateRange;
+  bool operator==(const BrokerDominanceFetch&) const = default;
 };
 
 // "2.35×", or "∞".

@@ -7,6 +7,7 @@
 
 #include "app/features/market_scanners/utils/json_values.h"
 #include "app/features/stock/utils/number_text.h"
+#include "app/features/stock_detail/broker/models/broker_formats.h"
 
 namespace veltaro {
 
@@ -110,10 +111,17 @@ BulkTransactionsResult parseBulkTransactionsResponse(const nlohmann::json& body)
     result.totalPages = pageNumber(*pagination, "totalPages", 1);
     result.totalItems = pageNumber(*pagination, "totalItems", 0);
   }
+  if (const std::string date = asString(member(body, "date")); !date.empty()) result.date = date;
+  if (const auto* summary = member(body, "summary"); summary && summary->is_object()) {
+    result.totals = BulkDayTotals{asDouble(member(*summary, "totalAmount")).value_or(0),
+                                  asInt(member(*summary, "totalQuantity")).value_or(0),
+                                  asInt(member(*summary, "totalTrades")).value_or(0)};
+  }
   return result;
 }
 
-BulkDaySummary BulkDaySummary::of(const std::vector<BulkTransactionModel>& deals) {
+BulkDaySummary BulkDaySummary::of(const std::vector<BulkTransactionModel>& deals,
+                                  const std::optional<BulkDayTotals>& totals) {
   BulkDaySummary summary;
   std::set<std::string> symbols;
   std::vector<double> amounts;
@@ -124,7 +132,12 @@ BulkDaySummary BulkDaySummary::of(const std::vector<BulkTransactionModel>& deals
     amounts.push_back(deal.amount);
     if (!summary.biggest || deal.amount > summary.biggest->amount) summary.biggest = deal;
   }
-  summary.dealCount = static_cast<int>(deals.size());
+  summary.dealCount = static_cast<std::int64_t>(deals.size());
+  if (totals) {
+    summary.totalAmount = totals->totalAmount;
+    summary.totalQuantity = totals->totalQuantity;
+    summary.dealCount = totals->totalTrades;
+  }
   summary.symbolCount = static_cast<int>(symbols.size());
   std::sort(amounts.begin(), amounts.end());
   const std::size_t n = amounts.size();
@@ -149,19 +162,21 @@ std::vector<BulkStockRollup> BulkStockRollup::of(const std::vector<BulkTransacti
     auto it = std::find_if(rollups.begin(), rollups.end(),
                            [&](const BulkStockRollup& r) { return r.symbol == deal.symbol; });
     if (it == rollups.end()) {
-      rollups.push_back(BulkStockRollup{.symbol = deal.symbol});
+      rollups.push_back(BulkStockRollup{.symbol = deal.symbol, .companyName = deal.companyName});
       it = rollups.end() - 1;
     }
     it->amount += deal.amount;
     it->quantity += deal.quantity;
     it->deals += 1;
+    if (deal.rate > 0 && deal.rate < it->minPrice) it->minPrice = deal.rate;
+    if (deal.rate > it->maxPrice) it->maxPrice = deal.rate;
     if (!deal.buyerBrokerId.empty()) {
       addMoney(it->buyMoney, deal.buyerBrokerId, deal.amount);
-      if (!deal.buyerBrokerName.empty()) it->names[deal.buyerBrokerId] = deal.buyerBrokerName;
+      it->names[deal.buyerBrokerId] = deal.buyerBrokerName;
     }
     if (!deal.sellerBrokerId.empty()) {
       addMoney(it->sellMoney, deal.sellerBrokerId, deal.amount);
-      if (!deal.sellerBrokerName.empty()) it->names[deal.sellerBrokerId] = deal.sellerBrokerName;
+      it->names[deal.sellerBrokerId] = deal.sellerBrokerName;
     }
   }
   std::stable_sort(rollups.begin(), rollups.end(),
@@ -187,10 +202,78 @@ std::vector<BulkHint> bulkDealHints(const BulkTransactionModel& deal,
     hints.push_back({magnitude(deal.amount / summary.medianAmount) + "x a normal bulk deal",
                      BulkHintTone::info});
   }
-  if (!deal.buyerBrokerId.empty() && deal.buyerBrokerId == deal.sellerBrokerId) {
+  if (isSameBrokerDeal(deal)) {
     hints.push_back({"Same broker bought and sold", BulkHintTone::neutral});
   }
   return hints;
+}
+
+std::vector<BulkBrokerRollup> BulkBrokerRollup::of(const std::vector<BulkTransactionModel>& deals) {
+  std::vector<BulkBrokerRollup> rollups;
+  std::map<std::string, std::size_t> at;
+  auto add = [&](const std::string& id, const std::string& name, const BulkTransactionModel& deal,
+                 bool buy) {
+    if (id.empty()) return;
+    auto [it, fresh] = at.emplace(id, rollups.size());
+    if (fresh) rollups.push_back(BulkBrokerRollup{.brokerId = id, .brokerName = name});
+    BulkBrokerRollup& r = rollups[it->second];
+    if (buy) {
+      r.buyAmount += deal.amount;
+      r.buyDeals += 1;
+    } else {
+      r.sellAmount += deal.amount;
+      r.sellDeals += 1;
+    }
+    if (std::find(r.symbols.begin(), r.symbols.end(), deal.symbol) == r.symbols.end()) {
+      r.symbols.push_back(deal.symbol);
+    }
+  };
+  for (const auto& deal : deals) {
+    add(deal.buyerBrokerId, deal.buyerBrokerName, deal, true);
+    add(deal.sellerBrokerId, deal.sellerBrokerName, deal, false);
+  }
+  std::stable_sort(rollups.begin(), rollups.end(), [](const auto& a, const auto& b) {
+    return a.buyAmount + a.sellAmount > b.buyAmount + b.sellAmount;
+  });
+  return rollups;
+}
+
+bool isSameBrokerDeal(const BulkTransactionModel& deal) {
+  return !deal.buyerBrokerId.empty() && deal.buyerBrokerId == deal.sellerBrokerId;
+}
+
+std::string bulkBrokerVerdict(const BulkBrokerRollup& rollup) {
+  if (rollup.sellAmount <= 0) return "Only bought in bulk";
+  if (rollup.buyAmount <= 0) return "Only sold in bulk";
+  const double r = rollup.buyAmount / rollup.sellAmount;
+  if (r >= 0.9 && r <= 1.1) return "Bought and sold about the same";
+  if (r > 1) return "Bought " + magnitude(r) + "x more than it sold";
+  return "Sold " + magnitude(1 / r) + "x more than it bought";
+}
+
+BulkDay BulkDay::build(std::optional<std::string> date, std::vector<BulkTransactionModel> deals,
+                       const std::optional<BulkDayTotals>& totals) {
+  BulkDay day;
+  day.date = std::move(date);
+  day.summary = BulkDaySummary::of(deals, totals);
+  day.stocks = BulkStockRollup::of(deals);
+  day.brokers = BulkBrokerRollup::of(deals);
+  day.deals = std::move(deals);
+  return day;
+}
+
+double BulkDay::loadedAmount() const {
+  double sum = 0;
+  for (const auto& deal : deals) sum += deal.amount;
+  return sum;
+}
+
+std::string BulkDay::dealsHeading() const {
+  const auto loaded = static_cast<std::int64_t>(deals.size());
+  if (capped()) {
+    return "first " + groupedWhole(loaded) + " of " + groupedWhole(summary.dealCount) + " deals";
+  }
+  return std::to_string(loaded) + " DEALS";
 }
 
 std::optional<std::string> bulkConcentrationHint(const std::vector<BulkTransactionModel>& deals,

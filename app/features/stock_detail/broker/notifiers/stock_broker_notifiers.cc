@@ -356,7 +356,7 @@ void SymbolBulkTransactionsNotifier::loadFirst(std::function<void()> done) {
   auto ticket = generation_.next();
   ref()
       .read(stockBrokerRepositoryProvider)
-      ->fetchBulkTransactions(1, kPageSize, symbol_, lifetime(),
+      ->fetchBulkTransactions(1, kPageSize, symbol_, "", lifetime(),
                               [this, ticket, done](Outcome<BulkTransactionsResult> result) {
                                 if (ticket.current()) {
                                   SymbolBulkTransactionsState next;
@@ -381,7 +381,7 @@ void SymbolBulkTransactionsNotifier::loadMore() {
   auto ticket = generation_.next();
   ref()
       .read(stockBrokerRepositoryProvider)
-      ->fetchBulkTransactions(state().currentPage + 1, kPageSize, symbol_, lifetime(),
+      ->fetchBulkTransactions(state().currentPage + 1, kPageSize, symbol_, "", lifetime(),
                               [this, ticket](Outcome<BulkTransactionsResult> result) {
                                 if (!ticket.current()) return;
                                 auto next = state();

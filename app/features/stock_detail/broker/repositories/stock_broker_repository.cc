@@ -289,11 +289,12 @@ void StockBrokerRepository::fetchFloorSheet(std::map<std::string, std::string> q
 }
 
 void StockBrokerRepository::fetchBulkTransactions(
-    std::int64_t page, std::int64_t size, const std::string& symbol, LifetimeToken owner,
-    std::function<void(Outcome<BulkTransactionsResult>)> done) {
+    std::int64_t page, std::int64_t size, const std::string& symbol, const std::string& date,
+    LifetimeToken owner, std::function<void(Outcome<BulkTransactionsResult>)> done) {
   std::map<std::string, std::string> query{{"page", std::to_string(page)},
                                            {"size", std::to_string(size)}};
   if (!symbol.empty()) query["symbol"] = symbol;
+  if (!date.empty()) query["date"] = date;
   client_->get(
       "/api/bulk-transactions", std::move(owner),
       [done = std::move(done)](Outcome<HttpResponse> result) {

@@ -71,8 +71,10 @@ class StockBrokerRepository : public std::enable_shared_from_this<StockBrokerRep
   virtual void fetchFloorSheet(std::map<std::string, std::string> query, LifetimeToken owner,
                                std::function<void(Outcome<FloorSheetResult>)> done);
 
+  // One page of bulk deals; `symbol` and `date` (yyyy-MM-dd) are sent only when not empty.
   virtual void fetchBulkTransactions(std::int64_t page, std::int64_t size,
-                                     const std::string& symbol, LifetimeToken owner,
+                                     const std::string& symbol, const std::string& date,
+                                     LifetimeToken owner,
                                      std::function<void(Outcome<BulkTransactionsResult>)> done);
 
  private:

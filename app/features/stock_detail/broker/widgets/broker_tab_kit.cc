@@ -164,6 +164,36 @@ Gtk::Widget* fsSectionLabel(const std::string& text) {
   return ui::text(upper, AppTextStyle::text12SemiBold().color(AppColors::textTertiary()));
 }
 
+namespace {
+
+Gtk::Widget* dealSide(const std::string& label, const std::string& number, const std::string& name,
+                      Color color, bool end, const std::string& unnamed) {
+  const std::string top = number.empty() ? label : label + " #" + number;
+  const std::string who = !name.empty()                        ? shortBrokerName(name)
+                          : !number.empty() || unnamed.empty() ? "Broker " + number
+                                                               : unnamed;
+  const ui::TextAlign align = end ? ui::TextAlign::end : ui::TextAlign::start;
+  return ui::column(
+      {ui::text(top, AppTextStyle::text10Medium().color(color), {.align = align}), ui::gap(2),
+       ui::text(who, AppTextStyle::text12Medium().color(AppColors::textPrimary()),
+                {.maxLines = 1, .align = align})},
+      {.cross = end ? ui::CrossAxis::end : ui::CrossAxis::start});
+}
+
+}  // namespace
+
+Gtk::Widget* fsDealSides(const BulkTransactionModel& deal, const std::string& unnamed) {
+  return ui::box(
+      ui::row({ui::expanded(dealSide("Buyer", deal.buyerBrokerId, deal.buyerBrokerName,
+                                     AppColors::success(), false, unnamed)),
+               ui::padding(ui::icon("arrow-right", 14, AppColors::textTertiary()),
+                           Insets::symmetric(8, 0)),
+               ui::expanded(dealSide("Seller", deal.sellerBrokerId, deal.sellerBrokerName,
+                                     kBrokerRed, true, unnamed))}),
+      BoxStyle{
+          .color = AppColors::background(), .radius = 10, .padding = Insets::symmetric(10, 8)});
+}
+
 Gtk::Widget* bulkHintChips(const std::vector<BulkHint>& hints) {
   ui::Children chips;
   for (const BulkHint& hint : hints) {

@@ -55,6 +55,9 @@ Gtk::Widget* fsBrokerTile(const std::string& label, Color color, const std::stri
 Gtk::Widget* fsPillButton(const std::string& label, const std::string& icon,
                           std::function<void()> onTap);
 Gtk::Widget* fsSectionLabel(const std::string& text);
+// A deal's buyer and seller on a strip, each "Buyer #58" over the short firm name, or "Broker "
+// and the number without a name; `unnamed` when the deal names neither (empty: "Broker ").
+Gtk::Widget* fsDealSides(const BulkTransactionModel& deal, const std::string& unnamed = "");
 
 // Small chips, one per hint, coloured by tone.
 Gtk::Widget* bulkHintChips(const std::vector<BulkHint>& hints);

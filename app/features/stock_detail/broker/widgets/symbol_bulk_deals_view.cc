@@ -46,20 +46,6 @@ Gtk::Widget* kv(const std::string& label, const std::string& value) {
                 {.maxLines = 1})});
 }
 
-Gtk::Widget* side(const std::string& label, const std::string& number, const std::string& name,
-                  Color color, bool end) {
-  const std::string top = number.empty() ? label : label + " #" + number;
-  const std::string who = !name.empty()     ? shortBrokerName(name)
-                          : !number.empty() ? "Broker " + number
-                                            : "Shown after 3:10 PM";
-  const ui::TextAlign align = end ? ui::TextAlign::end : ui::TextAlign::start;
-  return ui::column(
-      {ui::text(top, AppTextStyle::text10Medium().color(color), {.align = align}), ui::gap(2),
-       ui::text(who, AppTextStyle::text12Medium().color(AppColors::textPrimary()),
-                {.maxLines = 1, .align = align})},
-      {.cross = end ? ui::CrossAxis::end : ui::CrossAxis::start});
-}
-
 Gtk::Widget* dealCard(const BulkTransactionModel& deal, double dayTotal,
                       const std::vector<BulkHint>& hints) {
   ui::Children parts = {
@@ -72,16 +58,7 @@ Gtk::Widget* dealCard(const BulkTransactionModel& deal, double dayTotal,
       ui::row({ui::expanded(kv("Rate", "Rs " + groupedMoney(deal.rate))),
                ui::expanded(kv("Shares", groupedWhole(deal.quantity))),
                ui::expanded(kv("Of the day", shareOfTotalText(deal.amount, dayTotal)))}),
-      ui::gap(10),
-      ui::box(ui::row({ui::expanded(side("Buyer", deal.buyerBrokerId, deal.buyerBrokerName,
-                                         AppColors::success(), false)),
-                       ui::padding(ui::icon("arrow-right", 14, AppColors::textTertiary()),
-                                   Insets::symmetric(8, 0)),
-                       ui::expanded(side("Seller", deal.sellerBrokerId, deal.sellerBrokerName,
-                                         kBrokerRed, true))}),
-              BoxStyle{.color = AppColors::background(),
-                       .radius = 10,
-                       .padding = Insets::symmetric(10, 8)})};
+      ui::gap(10), fsDealSides(deal, "Shown after 3:10 PM")};
   if (!hints.empty()) {
     parts.push_back(ui::gap(10));
     parts.push_back(bulkHintChips(hints));

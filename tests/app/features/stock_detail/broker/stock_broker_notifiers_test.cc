@@ -36,7 +36,8 @@ class HeldRepository : public StockBrokerRepository {
                        std::function<void(Outcome<FloorSheetResult>)> done) override {
     floor.push_back({std::move(query), std::move(done)});
   }
-  void fetchBulkTransactions(std::int64_t page, std::int64_t, const std::string&, LifetimeToken,
+  void fetchBulkTransactions(std::int64_t page, std::int64_t, const std::string&,
+                             const std::string&, LifetimeToken,
                              std::function<void(Outcome<BulkTransactionsResult>)> done) override {
     bulk.push_back({page, std::move(done)});
   }

@@ -1,0 +1,33 @@
+#pragma once
+
+// The figures of the dominance detail sheet's header and sparkline, apart from the widgets.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/features/charts/models/ohlc.h"
+#include "app/features/stock_detail/broker/models/broker_records.h"
+
+namespace veltaro {
+
+// Two decimals, with a comma between groups of three from 1,000 up: "999.99", "1,234.50".
+std::string dominancePrice(double value);
+// "+1.50%", "−1.50%" (with the minus sign U+2212), "0.00%".
+std::string dominanceSignedPct(double value);
+// "Dominant dominance · Hydro Power", or only the strength line without a sector.
+std::string dominanceStrengthLine(const BrokerDominanceRow& row);
+// The closing prices of the series' points in order (points without one skipped); a sparkline
+// needs at least 3.
+std::vector<double> sparklineCloses(const OhlcSeries& series);
+
+// Where the sparkline's points fall in a `width` x `height` area: the range of the prices
+// (replaced by 1 when flat) spans the height, the points are spread evenly across the width.
+struct SparkPoint {
+  double x = 0;
+  double y = 0;
+};
+std::vector<SparkPoint> sparklinePoints(const std::vector<double>& prices, double width,
+                                        double height);
+
+}  // namespace veltaro

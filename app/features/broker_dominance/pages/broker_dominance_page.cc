@@ -1,0 +1,236 @@
+#include "app/features/broker_dominance/pages/broker_dominance_page.h"
+
+#include <map>
+#include <memory>
+
+#include "app/core/theme/app_colors.h"
+#include "app/core/theme/app_text_style.h"
+#include "app/core/ui/builders.h"
+#include "app/core/ui/consumer.h"
+#include "app/core/ui/refreshable.h"
+#include "app/core/ui/toolkit.h"
+#include "app/core/widgets/custom_container.h"
+#include "app/core/widgets/sortable_universal_table.h"
+#include "app/features/broker_dominance/notifiers/broker_dominance_notifier.h"
+#include "app/features/broker_dominance/widgets/dominance_detail_sheet.h"
+#include "app/features/broker_intelligence/widgets/bi_animated_pill_row.h"
+#include "app/features/broker_intelligence/widgets/bi_segmented_control.h"
+#include "app/features/broker_tools/repositories/broker_tools_repository.h"
+#include "app/features/stock_detail/broker/models/broker_formats.h"
+#include "app/features/stock_detail/broker/widgets/broker_tab_kit.h"
+
+namespace veltaro {
+
+namespace {
+
+constexpr int kIndexCell = 5;  // travels with a table row, not shown
+
+Gtk::Widget* tierBadge(const std::string& label, Color color) {
+  return ui::box(ui::text(label, AppTextStyle().size(10).weight(600).color(color)),
+                 BoxStyle{.color = color.withOpacityFactor(0.15),
+                          .radius = 6,
+                          .padding = Insets::symmetric(8, 3),
+                          .border = Border{1, color.withOpacityFactor(0.4)}});
+}
+
+Gtk::Widget* dateLabel(const std::optional<std::string>& range) {
+  auto text = formatBIDataDateRange(range);
+  if (!text) return nullptr;
+  return ui::padding(
+      ui::row({ui::icon("calendar", 12, AppColors::textTertiary()),
+               ui::text(*text, AppTextStyle::text12Regular().color(AppColors::textTertiary()),
+                        {.maxLines = 1})},
+              {.spacing = 6}),
+      Insets::symmetric(16, 4));
+}
+
+// "All" and the broker sectors as pills; an empty 36-high box while they load or failed.
+Gtk::Widget* sectorPicker(ui::BuildContext& ctx, std::shared_ptr<BIPillRowMemory> memory) {
+  return ui::consumer(ctx, [memory](ui::BuildContext& c) -> Gtk::Widget* {
+    const auto& sectors = c.watch(brokerSectorsProvider);
+    const auto selected = c.watch(brokerDominanceSectorProvider);
+    ProviderContainer* container = &c.container();
+    if (sectors.value() == nullptr || sectors.hasError()) return ui::sized(ui::gap(0), -1, 36);
+    std::vector<std::optional<std::string>> options = {std::nullopt};
+    std::map<std::string, std::string> labels;
+    for (const BrokerSector& s : *sectors.value()) {
+      options.emplace_back(s.slug);
+      labels.emplace(s.slug, s.displayName);
+    }
+    return BIAnimatedPillRow<std::optional<std::string>>{
+        .options = options,
+        .selected = selected,
+        .label = [labels](const std::optional<std::string>& slug) -> std::string {
+          if (!slug) return "All";
+          auto it = labels.find(*slug);
+          return it == labels.end() ? *slug : it->second;
+        },
+        .onSelected =
+            [container](const std::optional<std::string>& slug) {
+              container->notifier(brokerDominanceSectorProvider).set(slug);
+            },
+        .memory = memory}
+        .build();
+  });
+}
+
+Gtk::Widget* errorView(const std::string& message, std::function<void()> onRetry) {
+  return ui::center(ui::padding(
+      ui::column({ui::icon("circle-alert", 40, AppColors::loss()),
+                  ui::text("Failed to load", AppTextStyle::text14SemiBold().textPrimary(),
+                           {.align = ui::TextAlign::center}),
+                  ui::text(message, AppTextStyle::text12Regular().color(AppColors::textTertiary()),
+                           {.align = ui::TextAlign::center}),
+                  ui::tap(ui::text("Retry", AppTextStyle::text14SemiBold().color(kBrokerGreen)),
+                          std::move(onRetry), {.name = "dominance-retry"})},
+                 {.spacing = 10, .cross = ui::CrossAxis::center}),
+      Insets::all(24)));
+}
+
+}  // namespace
+
+bool BrokerDominancePage::refresh() {
+  if (container_ == nullptr) return false;
+  container_->notifier(brokerDominanceProvider).load();
+  return true;
+}
+
+DeskDominanceHandover BrokerDominancePage::deskHandover() const {
+  return deskDominanceHandover(*container_);
+}
+
+Gtk::Widget* BrokerDominancePage::buildPhone(ui::BuildContext& ctx) {
+  container_ = &ctx.container();
+  ProviderContainer* c = container_;
+  auto sectorMemory = std::make_shared<BIPillRowMemory>();
+  Gtk::Widget* controls = ui::consumer(ctx, [c](ui::BuildContext& b) -> Gtk::Widget* {
+    const AccDistTimeframe timeframe = b.watch(brokerDominanceTimeframeProvider);
+    const BrokerDominanceGroup group = b.watch(brokerDominanceGroupProvider);
+    const std::optional<DominanceSide> side = b.watch(brokerDominanceSideProvider);
+    const DominanceRatioThreshold ratio = b.watch(brokerDominanceRatioProvider);
+    Gtk::Widget* periods = BISegmentedControl<AccDistTimeframe>{
+        .options = {AccDistTimeframe::oneDay, AccDistTimeframe::threeDay, AccDistTimeframe::oneWeek,
+                    AccDistTimeframe::oneMonth},
+        .selected = timeframe,
+        .label = [](const AccDistTimeframe& t) { return std::string(accDistTimeframeDuration(t)); },
+        .onChanged =
+            [c](const AccDistTimeframe& t) {
+              c->notifier(brokerDominanceTimeframeProvider).set(t);
+            },
+        .dense = true,
+        .name = "dominance-period"}
+                               .build();
+    Gtk::Widget* groups = BISegmentedControl<BrokerDominanceGroup>{
+        .options = {BrokerDominanceGroup::top5, BrokerDominanceGroup::top10},
+        .selected = group,
+        .label = [](const BrokerDominanceGroup& g) { return brokerDominanceGroupLabel(g); },
+        .onChanged =
+            [c](const BrokerDominanceGroup& g) {
+              c->notifier(brokerDominanceGroupProvider).set(g);
+            },
+        .dense = true,
+        .name = "dominance-group"}
+                              .build();
+    using SideChoice = std::optional<DominanceSide>;
+    Gtk::Widget* sides = BISegmentedControl<SideChoice>{
+        .options = {std::nullopt, DominanceSide::buyers, DominanceSide::sellers},
+        .selected = side,
+        .label = [](const SideChoice& s) { return s ? dominanceSideLabel(*s) : "All"; },
+        .onChanged = [c](const SideChoice& s) { c->notifier(brokerDominanceSideProvider).set(s); },
+        .dense = true,
+        .name = "dominance-side"}
+                             .build();
+    Gtk::Widget* ratios = BISegmentedControl<DominanceRatioThreshold>{
+        .options = {std::begin(kDominanceRatioThresholds), std::end(kDominanceRatioThresholds)},
+        .selected = ratio,
+        .label = [](const DominanceRatioThreshold& r) { return dominanceRatioLabel(r); },
+        .onChanged =
+            [c](const DominanceRatioThreshold& r) {
+              c->notifier(brokerDominanceRatioProvider).set(r);
+            },
+        .dense = true,
+        .name = "dominance-ratio"}
+                              .build();
+    return ui::padding(
+        ui::column({periods, ui::row({ui::expanded(groups), ui::expanded(sides)}, {.spacing = 10}),
+                    ratios},
+                   {.spacing = 8}),
+        Insets::symmetric(16, 6));
+  });
+  Gtk::Widget* date = ui::consumer(ctx, [](ui::BuildContext& b) -> Gtk::Widget* {
+    const auto& state = b.watch(brokerDominanceProvider);
+    Gtk::Widget* label = state.data() != nullptr ? dateLabel(state.data()->dateRange) : nullptr;
+    return label != nullptr ? label : ui::gap(0);
+  });
+  Gtk::Widget* body = ui::consumer(ctx, [c](ui::BuildContext& b) -> Gtk::Widget* {
+    const auto& state = b.watch(brokerDominanceProvider);
+    auto reload = [c](std::function<void()> done) {
+      ui::Haptics::mediumImpact();
+      c->notifier(brokerDominanceProvider).load([done] {
+        ui::Haptics::lightImpact();
+        if (done) done();
+      });
+    };
+    if (const ApiError* e = state.errorValue()) {
+      return errorView(e->message, [c] { c->notifier(brokerDominanceProvider).load(); });
+    }
+    if (state.data() == nullptr) return ui::center(ui::spinner(28, kBrokerGreen));
+    const std::vector<BrokerDominanceRow> rows = b.watch(brokerDominanceRowsProvider);
+    if (rows.empty()) {
+      return ui::refreshable(
+          ui::scroll(
+              ui::padding(ui::column({ui::icon("inbox", 40, AppColors::textTertiary()),
+                                      ui::text("No stocks match this filter.",
+                                               AppTextStyle::text14Regular().textSecondary())},
+                                     {.spacing = 10, .cross = ui::CrossAxis::center}),
+                          Insets::symmetric(16, 80))),
+          reload);
+    }
+    std::vector<TableRow> table;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      const auto& r = rows[i];
+      table.push_back({r.symbol, biQty(r.topBuyersBuyQty), biQty(r.topSellersSellQty),
+                       dominanceRatioText(r.ratio()), dominanceSideLabel(r.dominantSide()),
+                       std::to_string(i)});
+    }
+    ui::BuildContext context = b;
+    SortableUniversalTable::Options o;
+    o.headers = {"STOCK", "TOP BUY", "TOP SELL", "RATIO", "SIDE"};
+    o.rows = std::move(table);
+    o.sortableColumns = {{0, SortType::string},
+                         {1, SortType::numeric},
+                         {2, SortType::numeric},
+                         {3, SortType::numeric}};
+    o.headerColor = AppColors::appBarBackground();
+    o.rowHeight = 48;
+    o.columnAlignments = {CellAlign::left, CellAlign::right, CellAlign::right, CellAlign::right,
+                          CellAlign::center};
+    o.shrinkWrap = true;
+    o.initialSortColumn = 3;
+    o.initialSortOrder = TableSortOrder::descending;
+    o.columnTextColors = {{1, AppColors::gain()}, {2, AppColors::loss()}};
+    o.cellBuilders[3] = [](std::size_t, int, const std::string& text) -> Gtk::Widget* {
+      return ui::align(ui::text(text, AppTextStyle().size(12).bold().color(kBrokerGreen)),
+                       ui::Alignment::centerRight);
+    };
+    o.cellBuilders[4] = [](std::size_t, int, const std::string& text) -> Gtk::Widget* {
+      return ui::center(tierBadge(text, text == "Buyers" ? AppColors::gain() : AppColors::loss()));
+    };
+    // The row tapped opens, also when another row has the same symbol.
+    o.onRowTap = [c, context, rows](std::size_t, const TableRow& cells) mutable {
+      if (cells.size() <= kIndexCell) return;
+      const std::size_t i = std::stoul(cells[kIndexCell]);
+      if (i >= rows.size()) return;
+      showBrokerDominanceDetailSheet(context, c->read(brokerDominanceGroupProvider), rows[i]);
+    };
+    return ui::refreshable(ui::scroll(SortableUniversalTable::create(std::move(o))->widget()),
+                           reload);
+  });
+  return ui::box(
+      ui::column({customAppBar({.title = "Broker Dominance",
+                                .subtitle = "Who controls the stock — top buyers or top sellers"}),
+                  controls, sectorPicker(ctx, sectorMemory), date, ui::expanded(body)}),
+      BoxStyle{.color = AppColors::background()});
+}
+
+}  // namespace veltaro

@@ -1,0 +1,19 @@
+#pragma once
+
+// One trading day of bulk deals: page 1 lets the server choose the day, later pages ask for that
+// day, one after another, at most 10 pages of 200. A failed page fails the whole day.
+
+#include "app/core/state/reloading_notifier.h"
+#include "app/features/stock_detail/broker/models/bulk_deals.h"
+
+namespace veltaro {
+
+class BulkDayNotifier : public ReloadingNotifier<BulkDay> {
+ protected:
+  void fetch(LifetimeToken owner, std::function<void(Outcome<BulkDay>)> done) override;
+};
+
+// Dropped when no screen watches it; a new watcher or a refresh loads every page again.
+extern const NotifierProvider<BulkDayNotifier> bulkDayProvider;
+
+}  // namespace veltaro

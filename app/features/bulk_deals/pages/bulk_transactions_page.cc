@@ -1,0 +1,168 @@
+#include "app/features/bulk_deals/pages/bulk_transactions_page.h"
+
+#include <gtkmm/box.h>
+#include <gtkmm/scrolledwindow.h>
+
+#include <algorithm>
+#include <cctype>
+#include <map>
+
+#include "app/core/router/app_routes.h"
+#include "app/core/theme/app_colors.h"
+#include "app/core/theme/app_text_style.h"
+#include "app/core/ui/builders.h"
+#include "app/core/ui/consumer.h"
+#include "app/core/ui/refreshable.h"
+#include "app/core/ui/toolkit.h"
+#include "app/core/widgets/custom_container.h"
+#include "app/core/widgets/state_views.h"
+#include "app/features/bulk_deals/notifiers/bulk_day_notifier.h"
+#include "app/features/bulk_deals/widgets/bulk_cards.h"
+#include "app/features/notifications/widgets/notification_widgets.h"
+#include "app/features/services/widgets/selection_controls.h"
+#include "app/features/stock/notifiers/stock_notifier.h"
+
+namespace veltaro {
+
+namespace {
+
+constexpr std::size_t kCardBatch = 30;
+
+void openStock(const std::string& symbol) {
+  if (!symbol.empty()) StockDetailRoute{.symbol = symbol}.push();
+}
+
+std::map<std::string, double> ltpBySymbol(const AppState<StockListPtr>& list) {
+  std::map<std::string, double> out;
+  const StockListPtr* stocks = list.data();
+  if (stocks == nullptr || !*stocks) return out;
+  for (const StockModel& s : **stocks) out.emplace(s.symbol, s.ltp);
+  return out;
+}
+
+std::optional<double> priceOf(const std::map<std::string, double>& prices,
+                              const std::string& symbol) {
+  auto it = prices.find(symbol);
+  return it == prices.end() ? std::nullopt : std::optional<double>(it->second);
+}
+
+Gtk::Widget* sortPill(const std::string& label, std::function<void()> onTap) {
+  return ui::tap(ui::box(ui::row({ui::icon("arrow-up-down", 12, AppColors::textSecondary()),
+                                  ui::text(label, AppTextStyle::text11SemiBold().color(
+                                                      AppColors::textSecondary()))},
+                                 {.spacing = 4}),
+                         BoxStyle{.color = AppColors::card(),
+                                  .radius = 999,
+                                  .padding = Insets::symmetric(10, 5),
+                                  .border = Border{1, AppColors::border()}}),
+                 [onTap = std::move(onTap)] {
+                   ui::Haptics::selectionClick();
+                   onTap();
+                 },
+                 {.name = "bulk-sort"});
+}
+
+}  // namespace
+
+bool BulkTransactionsPage::refresh() {
+  if (container_ == nullptr) return false;
+  container_->notifier(bulkDayProvider).refresh();
+  return true;
+}
+
+Gtk::Widget* BulkTransactionsPage::buildPhone(ui::BuildContext& ctx) {
+  container_ = &ctx.container();
+  Gtk::Widget* body = ui::consumer(ctx, [this](ui::BuildContext& c) -> Gtk::Widget* {
+    const auto& state = c.watch(bulkDayProvider);
+    ProviderContainer* container = &c.container();
+    if (state.hasError()) {
+      return errorStateWidget("Could not load bulk deals. Check your internet.",
+                              [container] { container->notifier(bulkDayProvider).refresh(); });
+    }
+    const BulkDay* day = state.value();
+    if (day == nullptr) return listLoadingWidget(8);
+    if (day->deals.empty()) {
+      return emptyStateWidget("No bulk transactions",
+                              "Bulk deals will appear here once the market trades.", "inbox");
+    }
+    const auto prices = ltpBySymbol(c.watch(stockProvider));
+    ui::Children items = {bulkSummaryCard(*day, openStock)};
+    // A day can hold 2,000 deals: cards are built a batch at a time as the list nears its end.
+    auto cards = std::make_shared<std::vector<std::function<Gtk::Widget*()>>>();
+    items.push_back(SlidingToggle{
+        {{"All deals", "list", std::nullopt},
+         {"By stock", "chart-pie", std::nullopt},
+         {"By broker", "building-2", std::nullopt}},
+        tabIndex_,
+        [this](int i) {
+          setState([this, i] { tabIndex_ = i; });
+        }}.build());
+    if (tabIndex_ == 0) {
+      items.push_back(ui::row(
+          {ui::expanded(ui::text(
+               day->dealsHeading(),
+               AppTextStyle::text11SemiBold().letterSpacing(1.2).color(AppColors::textTertiary()),
+               {.maxLines = 1})),
+           sortPill(biggestFirst_ ? "Biggest first" : "Newest first",
+                    [this] { setState([this] { biggestFirst_ = !biggestFirst_; }); })},
+          {.cross = ui::CrossAxis::center}));
+      std::vector<const BulkTransactionModel*> deals;
+      for (const auto& d : day->deals) deals.push_back(&d);
+      if (biggestFirst_) {
+        std::stable_sort(deals.begin(), deals.end(),
+                         [](const auto* a, const auto* b) { return a->amount > b->amount; });
+      }
+      for (const BulkTransactionModel* d : deals) {
+        const std::string symbol = d->symbol;
+        auto hints = bulkDealHints(*d, priceOf(prices, symbol), day->summary);
+        cards->push_back([deal = *d, hints, symbol] {
+          return bulkDealCard(deal, hints, [symbol] { openStock(symbol); });
+        });
+      }
+    } else if (tabIndex_ == 1) {
+      // Shares of the day are taken of the deals loaded (they add up on a capped day).
+      const double total = day->loadedAmount();
+      int rank = 0;
+      for (const auto& r : day->stocks) {
+        const std::string symbol = r.symbol;
+        cards->push_back([r, rank = ++rank, total, ltp = priceOf(prices, symbol), symbol] {
+          return bulkStockCard(r, rank, total, ltp, [symbol] { openStock(symbol); });
+        });
+      }
+    } else {
+      int rank = 0;
+      for (const auto& r : day->brokers) {
+        cards->push_back([r, rank = ++rank] {
+          const std::string id = r.brokerId;
+          return bulkBrokerCard(r, rank, [id] {
+            router().push(std::string(BrokerFavouriteStocksRoute::kPath), std::any(id));
+          });
+        });
+      }
+    }
+    auto built = std::make_shared<std::size_t>(std::min(kCardBatch, cards->size()));
+    for (std::size_t i = 0; i < *built; ++i) items.push_back((*cards)[i]());
+    Gtk::Widget* column = ui::column(items, {.spacing = 10});
+    auto* scroller =
+        static_cast<Gtk::ScrolledWindow*>(ui::scroll(ui::padding(column, Insets::all(16))));
+    auto* box = static_cast<Gtk::Box*>(column);
+    scroller->signal_edge_reached().connect([box, cards, built](Gtk::PositionType edge) {
+      if (edge != Gtk::POS_BOTTOM) return;
+      const std::size_t end = std::min(*built + kCardBatch, cards->size());
+      for (; *built < end; ++*built) {
+        Gtk::Widget* card = (*cards)[*built]();
+        box->pack_start(*card, false, true);
+        card->show();
+      }
+    });
+    return ui::refreshable(scroller, [container](std::function<void()> done) {
+      container->notifier(bulkDayProvider).refresh(std::move(done));
+    });
+  });
+  ui::Children actions = {bulkMuteToggleButton(ctx)};
+  return ui::box(ui::column({customAppBar({.title = "Bulk Transactions", .actions = actions}),
+                             ui::expanded(body)}),
+                 BoxStyle{.color = AppColors::background()});
+}
+
+}  // namespace veltaro
