@@ -381,71 +381,78 @@ Gtk::Widget* DeskPv3SectorPanel::build(ui::BuildContext& parent) const {
       const std::vector<Color> colors = deskSectorColors(p);
       double total = 0;
       for (const SectorSlice& s : slices) total += s.value;
-      std::vector<double> values;
-      ui::Children legend;
-      for (std::size_t i = 0; i < rows.size(); ++i) {
-        const DeskPv3LegendRow& r = rows[i];
-        values.push_back(r.percent);
-        const Color c = colors[i % 8];
-        legend.push_back(ui::tooltip(
-            ui::sized(
-                ui::row({ui::box(ui::gap(0),
-                                 BoxStyle{.color = c, .radius = 2, .minWidth = 8, .minHeight = 8}),
-                         ui::gap(8),
-                         ui::expanded(ui::text(r.label, DeskText::label(p), {.maxLines = 1})),
-                         ui::sized(ui::align(ui::text(DeskFormat::compact(r.value, 1),
-                                                      DeskText::numberSmall(p, p.textMuted)),
-                                             ui::Alignment::centerRight),
-                                   64, -1),
-                         ui::sized(ui::align(ui::text(DeskFormat::percent(r.percent, 1, false),
-                                                      DeskText::numberSmall(p).weight(600)),
-                                             ui::Alignment::centerRight),
-                                   52, -1)}),
-                -1, 25),
-            deskPv3Plural(r.count, "stock") + " \u00B7 " + deskRs(r.value)));
-      }
       const std::size_t sliceCount = slices.size();
-      Gtk::Widget* donut = ui::sized(
-          ui::stack(
-              {ui::paint(
-                   [values, colors](const Cairo::RefPtr<Cairo::Context>& cr, double w, double h) {
-                     const DeskPalette& p = DeskPalette::of();
-                     const double side = std::min(w, h);
-                     const double radius = side / 2 - 7;
-                     cr->set_line_width(14);
-                     cr->set_line_cap(Cairo::LINE_CAP_BUTT);
-                     setColor(cr, p.hairline());
-                     cr->arc(w / 2, h / 2, radius, 0, 2 * std::numbers::pi);
-                     cr->stroke();
-                     const auto arcs = deskPv3DonutArcs(values);
-                     for (std::size_t i = 0; i < arcs.size(); ++i) {
-                       setColor(cr, colors[i % 8]);
-                       cr->begin_new_sub_path();
-                       cr->arc(w / 2, h / 2, radius, arcs[i].start, arcs[i].start + arcs[i].sweep);
+      auto legendOf = [rows, colors]() {
+        const DeskPalette& p = DeskPalette::of();
+        ui::Children legend;
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+          const DeskPv3LegendRow& r = rows[i];
+          const Color c = colors[i % 8];
+          legend.push_back(ui::tooltip(
+              ui::sized(
+                  ui::row(
+                      {ui::box(ui::gap(0),
+                               BoxStyle{.color = c, .radius = 2, .minWidth = 8, .minHeight = 8}),
+                       ui::gap(8),
+                       ui::expanded(ui::text(r.label, DeskText::label(p), {.maxLines = 1})),
+                       ui::sized(ui::align(ui::text(DeskFormat::compact(r.value, 1),
+                                                    DeskText::numberSmall(p, p.textMuted)),
+                                           ui::Alignment::centerRight),
+                                 64, -1),
+                       ui::sized(ui::align(ui::text(DeskFormat::percent(r.percent, 1, false),
+                                                    DeskText::numberSmall(p).weight(600)),
+                                           ui::Alignment::centerRight),
+                                 52, -1)}),
+                  -1, 25),
+              deskPv3Plural(r.count, "stock") + " \u00B7 " + deskRs(r.value)));
+        }
+        return ui::column(std::move(legend));
+      };
+      std::vector<double> values;
+      for (const DeskPv3LegendRow& r : rows) values.push_back(r.percent);
+      auto donutOf = [values, colors, total, sliceCount]() {
+        const DeskPalette& p = DeskPalette::of();
+        return ui::sized(
+            ui::stack(
+                {ui::paint(
+                     [values, colors](const Cairo::RefPtr<Cairo::Context>& cr, double w, double h) {
+                       const DeskPalette& p = DeskPalette::of();
+                       const double radius = std::min(w, h) / 2 - 7;
+                       cr->set_line_width(14);
+                       cr->set_line_cap(Cairo::LINE_CAP_BUTT);
+                       setColor(cr, p.hairline());
+                       cr->arc(w / 2, h / 2, radius, 0, 2 * std::numbers::pi);
                        cr->stroke();
-                     }
-                   },
-                   {.width = 128, .height = 128}),
-               ui::center(ui::column(
-                   {ui::text(DeskFormat::rupees(total, 1), DeskText::number(p).size(13.5),
-                             {.align = ui::TextAlign::center}),
-                    ui::gap(2),
-                    ui::text(deskPv3Plural(static_cast<long long>(sliceCount), "sector"),
-                             DeskText::caption(p), {.align = ui::TextAlign::center})},
-                   {.cross = ui::CrossAxis::center}))}),
-          128, 128);
-      auto legendBox = std::make_shared<ui::Children>(legend);
-      content =
-          deskPv3ByWidth([](int w) { return w >= 360 ? 1 : 0; },
-                         [donut, legend](int w) -> Gtk::Widget* {
-                           if (w >= 360) {
-                             return ui::row({donut, ui::gap(20), ui::expanded(ui::column(legend))},
-                                            {.cross = ui::CrossAxis::center});
-                           }
-                           return ui::scroll(ui::column({ui::align(donut, ui::Alignment::topCenter),
-                                                         ui::gap(14), ui::column(legend)}));
-                         },
-                         400);
+                       const auto arcs = deskPv3DonutArcs(values);
+                       for (std::size_t i = 0; i < arcs.size(); ++i) {
+                         setColor(cr, colors[i % 8]);
+                         cr->begin_new_sub_path();
+                         cr->arc(w / 2, h / 2, radius, arcs[i].start,
+                                 arcs[i].start + arcs[i].sweep);
+                         cr->stroke();
+                       }
+                     },
+                     {.width = 128, .height = 128}),
+                 ui::center(ui::column(
+                     {ui::text(DeskFormat::rupees(total, 1), DeskText::number(p).size(13.5),
+                               {.align = ui::TextAlign::center}),
+                      ui::gap(2),
+                      ui::text(deskPv3Plural(static_cast<long long>(sliceCount), "sector"),
+                               DeskText::caption(p), {.align = ui::TextAlign::center})},
+                     {.cross = ui::CrossAxis::center}))}),
+            128, 128);
+      };
+      content = deskPv3ByWidth(
+          [](int w) { return w >= 360 ? 1 : 0; },
+          [donutOf, legendOf](int w) -> Gtk::Widget* {
+            if (w >= 360) {
+              return ui::row({donutOf(), ui::gap(20), ui::expanded(legendOf())},
+                             {.cross = ui::CrossAxis::center});
+            }
+            return ui::scroll(ui::column(
+                {ui::align(donutOf(), ui::Alignment::topCenter), ui::gap(14), legendOf()}));
+          },
+          400);
     }
     return ui::named(
         DeskPanel{.title = std::string("Sectors"), .child = content, .expand = true}.build(),

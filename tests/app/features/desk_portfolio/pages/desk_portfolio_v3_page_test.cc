@@ -3,6 +3,9 @@
 // click rule with the inspector dialog on narrower windows, and the editor's one-update edit.
 #include <gtest/gtest.h>
 
+#include <gtkmm/container.h>
+#include <gtkmm/label.h>
+
 #include "app/core/network/veltaro_api_client.h"
 #include "app/core/platform/box_store.h"
 #include "app/core/platform/cloud/cloud_providers.h"
@@ -53,10 +56,18 @@ class NoDividends : public Pv3DividendSource {
   }
 };
 
-// The holding symbols in the table's order, from the rows' inspector-free names.
+void labelsUnder(Gtk::Widget* root, std::vector<std::string>& out) {
+  if (auto* label = dynamic_cast<Gtk::Label*>(root)) out.push_back(label->get_text());
+  if (auto* container = dynamic_cast<Gtk::Container*>(root)) {
+    for (Gtk::Widget* child : container->get_children()) labelsUnder(child, out);
+  }
+}
+
+// The holding symbols in the table's order.
 std::vector<std::string> rowOrder(test::UiTester& t) {
-  std::vector<std::string> out;
-  for (const std::string& text : t.texts()) {
+  std::vector<std::string> labels, out;
+  if (Gtk::Widget* table = t.find("holdings-table")) labelsUnder(table, labels);
+  for (const std::string& text : labels) {
     if (text == "NABIL" || text == "NICA" || text == "HDL") out.push_back(text);
   }
   return out;
@@ -96,9 +107,11 @@ class DeskPortfolioPage : public ::testing::Test {
       return s;
     };
     std::optional<Outcome<int>> added;
-    t.container().read(portfolioV3RepositoryProvider)
-        ->addTransactions({buy("NABIL", 10, 400, 400), buy("HDL", 4, 1300, 45), buy("NICA", 5, 0, 20)},
-                          [&](Outcome<int> r) { added.emplace(r); });
+    t.container()
+        .read(portfolioV3RepositoryProvider)
+        ->addTransactions(
+            {buy("NABIL", 10, 400, 400), buy("HDL", 4, 1300, 45), buy("NICA", 5, 0, 20)},
+            [&](Outcome<int> r) { added.emplace(r); });
     ASSERT_TRUE(t.pumpUntil([&] { return added.has_value(); }, 20000));
     ASSERT_TRUE(added->ok());
   }
@@ -160,11 +173,15 @@ TEST_F(DeskPortfolioPage, FirstPortfolioTableFiguresInspectorAndSort) {
 
   // The "Stock" header sorts A to Z, a second click Z to A; the phone sort follows the key.
   ASSERT_TRUE(t.tap("holdings-head-Stock"));
-  ASSERT_TRUE(t.pumpUntil([&] { return rowOrder(t) == std::vector<std::string>{"HDL", "NABIL", "NICA"} &&
-                                       t.container().read(deskPv3SortProvider).has_value(); }));
+  ASSERT_TRUE(t.pumpUntil([&] {
+    return rowOrder(t) == std::vector<std::string>{"HDL", "NABIL", "NICA"} &&
+           t.container().read(deskPv3SortProvider).has_value();
+  }));
   EXPECT_EQ(t.container().read(holdingSortProvider), HoldingSort::name);
   ASSERT_TRUE(t.tap("holdings-head-Stock"));
-  ASSERT_TRUE(t.pumpUntil([&] { return rowOrder(t) == std::vector<std::string>{"NICA", "NABIL", "HDL"}; }));
+  ASSERT_TRUE(t.pumpUntil([&] {
+    return rowOrder(t) == std::vector<std::string>{"NICA", "NABIL", "HDL"};
+  }));
 
   // The search matches the company name in any case.
   ASSERT_TRUE(t.enter("holdings-search", " nabil bank "));
@@ -200,7 +217,8 @@ TEST_F(DeskPortfolioPage, NarrowWindowClicksEditorAndPhoneLayout) {
   test::UiTester t({.width = 1100, .height = 900, .dark = false});
   ASSERT_TRUE(mount(t));
   std::optional<Outcome<Portfolio>> created;
-  t.container().read(portfolioV3RepositoryProvider)
+  t.container()
+      .read(portfolioV3RepositoryProvider)
       ->createPortfolio(0xFF3B82F6, "family", [&](Outcome<Portfolio> r) { created.emplace(r); });
   ASSERT_TRUE(t.pumpUntil([&] { return created.has_value(); }, 20000));
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("no-stocks-yet") != nullptr; }, 20000));
@@ -222,7 +240,6 @@ TEST_F(DeskPortfolioPage, NarrowWindowClicksEditorAndPhoneLayout) {
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("inspector-close") == nullptr; }));
 
   // Two clicks on one row within 350 ms open the stock page, never the dialog.
-  std::vector<std::string> pushed;
   ASSERT_TRUE(t.tap("NABIL"));
   t.advance(std::chrono::milliseconds(200));
   ASSERT_TRUE(t.tap("NABIL"));
@@ -238,10 +255,12 @@ TEST_F(DeskPortfolioPage, NarrowWindowClicksEditorAndPhoneLayout) {
   ASSERT_TRUE(t.tap("swatch-" + std::to_string(0xEC4899)));
   ASSERT_TRUE(t.enter("portfolio-name", " Family Fund "));
   ASSERT_TRUE(t.tap("save-portfolio"));
-  ASSERT_TRUE(t.pumpUntil([&] {
-    const auto& p = t.container().read(activePortfolioProvider);
-    return p && p->name == "Family Fund" && p->colorValue == 0xFFEC4899;
-  }, 20000));
+  ASSERT_TRUE(t.pumpUntil(
+      [&] {
+        const auto& p = t.container().read(activePortfolioProvider);
+        return p && p->name == "Family Fund" && p->colorValue == 0xFFEC4899;
+      },
+      20000));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Family Fund"); }));
   t.settle();
   t.screenshot("desk-portfolio-1100-light");
