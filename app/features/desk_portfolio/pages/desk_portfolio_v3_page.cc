@@ -307,7 +307,11 @@ Gtk::Widget* DeskPortfolioV3Page::mainColumn(ui::BuildContext& parent, const Por
           if (alive.alive()) adj->set_value(offset);
         });
       }
-      adj->signal_value_changed().connect([this, adj, key] { offsets_[key] = adj->get_value(); });
+      // Only the scroller on screen records its offset (a replaced one may still report).
+      Gtk::Adjustment* raw = adj.get();
+      adj->signal_value_changed().connect([this, alive, sw, raw, key] {
+        if (alive.alive() && sw->get_mapped()) offsets_[key] = raw->get_value();
+      });
     }
     return ui::named(scroller, key);
   });

@@ -245,7 +245,8 @@ Gtk::Widget* DeskPv3HoldingDetail::build(ui::BuildContext& parent) const {
                                                .padding = Insets::symmetric(6, 6),
                                                .name = "remove-holding"}),
                             ui::Alignment::centerLeft));
-    return ui::named(ui::box(ui::scroll(ui::padding(ui::column(std::move(col)), Insets::all(16))),
+    return ui::named(ui::box(ui::scroll(ui::padding(ui::column(std::move(col)), Insets::all(16)),
+                                        {.maxHeight = onClose ? 680 : -1}),
                              BoxStyle{.color = p.surface}),
                      "holding-detail-" + symbol);
   });

@@ -297,6 +297,7 @@ Gtk::Widget* DeskPv3HoldingsSliver::build(ui::BuildContext& parent) const {
                       .name = "holdings-search"}
           .build(),
       200, 30);
+  field->set_hexpand(false);
   Gtk::Widget* header =
       ui::padding(ui::row({ui::expanded(title), ui::gap(12), field}), Insets::only(12, 14, 10, 14));
 

@@ -81,6 +81,16 @@ class DeskPortfolioPage : public ::testing::Test {
     BoxCacheService::init([&] { opened = true; }, &boxes);
     ASSERT_TRUE(test::pumpUntil([&] { return opened; }, 10000));
     ASSERT_TRUE(cloud.signUp("mina@example.com").ok());
+    // A year of closes, so the performance chart has a history.
+    for (const char* symbol : {"NABIL", "HDL", "NICA"}) {
+      nlohmann::json content = nlohmann::json::array();
+      for (int d = 420; d >= 1; --d) {
+        const std::int64_t when = DateTime::nowLocal().microsecondsSinceEpoch - d * kDay;
+        content.push_back({{"date", DateTime{when}.toIso8601()}, {"close", 480 + (d % 11) * 4}});
+      }
+      server.set(std::string("GET /api/price-history/by-symbol/") + symbol,
+                 {200, nlohmann::json{{"content", content}}.dump()});
+    }
   }
   void TearDown() override { BoxCacheService::resetForTesting(); }
 
