@@ -208,6 +208,24 @@ TEST_F(DeskPortfolioPage, FirstPortfolioTableFiguresInspectorAndSort) {
   ASSERT_TRUE(t.tap("Holdings"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("holdings-table") != nullptr; }));
 
+  // Removing the inspected holding asks about its one transaction, deletes it, and the pane
+  // moves on to the first holding left.
+  ASSERT_TRUE(t.tap("NICA"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("holding-detail-NICA") != nullptr; }));
+  ASSERT_TRUE(t.tap("remove-holding"));
+  ASSERT_TRUE(t.pumpUntil([&] {
+    return t.hasText("This deletes all 1 transaction for NICA. This cannot be undone.");
+  }));
+  EXPECT_TRUE(t.hasText("Remove NICA?"));
+  ASSERT_TRUE(t.tap("Remove"));
+  ASSERT_TRUE(t.pumpUntil(
+      [&] {
+        return rowOrder(t) == std::vector<std::string>{"NABIL", "HDL"};
+      },
+      20000));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("holding-detail-NABIL") != nullptr; }));
+  EXPECT_EQ(t.find("unpriced-notice"), nullptr);
+
   t.setDark(false);
   t.resize(1600, 1000);
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("holdings-table") != nullptr; }));
