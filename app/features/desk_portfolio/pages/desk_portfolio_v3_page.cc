@@ -369,11 +369,16 @@ Gtk::Widget* DeskPortfolioV3Page::emptyPortfolio() {
 }
 
 Gtk::Widget* DeskPortfolioV3Page::skeletonPanels() {
+  Gtk::Widget* pair =
+      deskPv3ByWidth([](int w) { return w / 8; },
+                     [](int w) -> Gtk::Widget* {
+                       const int first = std::max(0, static_cast<int>((w - 16) * 0.6));
+                       return ui::row({ui::sized(bar(300, std::nullopt, 12), first, 300),
+                                       ui::gap(16), ui::expanded(bar(300, std::nullopt, 12))});
+                     },
+                     900);
   return ui::column(
-      {ui::sized(ui::row({ui::expanded(bar(300, std::nullopt, 12)), ui::gap(16),
-                          ui::expanded(bar(300, std::nullopt, 12))}),
-                 -1, 300),
-       ui::gap(16),
+      {ui::sized(pair, -1, 300), ui::gap(16),
        DeskPanel{.title = std::string("Holdings"), .child = DeskSkeleton::rows(8, 48)}.build()});
 }
 
