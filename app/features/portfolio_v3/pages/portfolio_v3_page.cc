@@ -10,6 +10,7 @@
 #include "app/core/ui/toolkit.h"
 #include "app/core/widgets/app_dialogs.h"
 #include "app/core/widgets/app_snack_bar.h"
+#include "app/features/desk_portfolio/pages/desk_portfolio_v3_page.h"
 #include "app/features/market/notifiers/market_summary_providers.h"
 #include "app/features/portfolio/notifiers/portfolio_style_notifier.h"
 #include "app/features/portfolio/widgets/portfolio_style_sheet.h"
@@ -110,6 +111,19 @@ Gtk::Widget* menuEntry(const std::string& icon, const std::string& title,
 }
 
 }  // namespace
+
+PortfolioV3Page::PortfolioV3Page() = default;
+PortfolioV3Page::~PortfolioV3Page() = default;
+
+Gtk::Widget* PortfolioV3Page::buildDesktop(ui::BuildContext& ctx) {
+  if (!desktop_) {
+    desktop_ = std::make_unique<DeskPortfolioV3Page>(
+        [this, ctx](const DividendEstimate& estimate, const std::string& portfolioId) mutable {
+          if (mounted()) recordDividend(ctx, estimate, portfolioId);
+        });
+  }
+  return desktop_->build(ctx);
+}
 
 void PortfolioV3Page::start(ui::BuildContext& ctx) {
   container_ = &ctx.container();

@@ -14,12 +14,18 @@
 
 namespace veltaro {
 
+class DeskPortfolioV3Page;
+
 // The new-style portfolio at /portfolio-v3: the active portfolio's header, its "Portfolio" and
 // "Analysis" tabs, the add-transaction button, and every sheet of the portfolio. The phone
 // layout also shows in the desktop column.
 class PortfolioV3Page : public ui::Page {
  public:
+  PortfolioV3Page();
+  ~PortfolioV3Page() override;
   Gtk::Widget* buildPhone(ui::BuildContext& ctx) override;
+  // The desktop portfolio, which records dividends through this page.
+  Gtk::Widget* buildDesktop(ui::BuildContext& ctx) override;
   void start(ui::BuildContext& ctx) override;
   void dispose() override;
   bool refresh() override;
@@ -62,6 +68,7 @@ class PortfolioV3Page : public ui::Page {
   std::shared_ptr<Pv3ChartTouch> chartTouch_ = std::make_shared<Pv3ChartTouch>();
   ProviderContainer* container_ = nullptr;
   std::unique_ptr<PortfolioStyleCheckIn> checkIn_;
+  std::unique_ptr<DeskPortfolioV3Page> desktop_;
   // The amounts last on screen, so a rebuilt figure counts from them.
   std::shared_ptr<Pv3AmountMemory> amounts_ = std::make_shared<Pv3AmountMemory>();
 };

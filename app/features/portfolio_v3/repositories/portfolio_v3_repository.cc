@@ -283,6 +283,16 @@ void PortfolioV3Repository::setPortfolioColor(const std::string& portfolioId,
   services_.documents->update(*path, {{"colorValue", colorValue}}, statusTo(std::move(done)));
 }
 
+void PortfolioV3Repository::updatePortfolio(const std::string& portfolioId, const std::string& name,
+                                            std::int64_t colorValue,
+                                            std::function<void(Outcome<void>)> done) {
+  auto fail = [done](std::exception_ptr e) { done(Outcome<void>::failure(std::move(e))); };
+  auto path = document("portfolios", portfolioId, fail);
+  if (!path) return;
+  services_.documents->update(*path, {{"name", trimmed(name)}, {"colorValue", colorValue}},
+                              statusTo(std::move(done)));
+}
+
 void PortfolioV3Repository::setDefaultPortfolio(const std::string& portfolioId,
                                                 std::function<void(Outcome<void>)> done) {
   auto fail = [done](std::exception_ptr e) { done(Outcome<void>::failure(std::move(e))); };

@@ -69,6 +69,9 @@ class PortfolioV3Repository {
                                std::function<void(Outcome<void>)> done);
   virtual void setPortfolioColor(const std::string& portfolioId, std::int64_t colorValue,
                                  std::function<void(Outcome<void>)> done);
+  // Writes the name (trimmed) and the colour in one update.
+  virtual void updatePortfolio(const std::string& portfolioId, const std::string& name,
+                               std::int64_t colorValue, std::function<void(Outcome<void>)> done);
   // Makes that portfolio the only default one, in one batch.
   virtual void setDefaultPortfolio(const std::string& portfolioId,
                                    std::function<void(Outcome<void>)> done);

@@ -1,5 +1,7 @@
 #include "app/features/portfolio_v3/widgets/sheets/pv3_sheet.h"
 
+#include "app/desk_kit/widgets/desk_dialogs.h"
+
 #include "app/core/theme/app_colors.h"
 #include "app/core/ui/builders.h"
 #include "app/features/portfolio_v3/widgets/pv3_kit.h"
@@ -27,6 +29,25 @@ Gtk::Widget* pv3SheetFrame(const Pv3SheetScaffold& s, ui::ModalRef modal) {
   return ui::column(std::move(col));
 }
 
+namespace {
+std::optional<int>& deskSheetWidth() {
+  static std::optional<int> width;
+  return width;
+}
+}  // namespace
+
+Pv3DeskSheetScope::Pv3DeskSheetScope(int maxWidth) : previous_(deskSheetWidth()) {
+  deskSheetWidth() = maxWidth;
+}
+
+Pv3DeskSheetScope::~Pv3DeskSheetScope() {
+  deskSheetWidth() = previous_;
+}
+
+std::optional<int> Pv3DeskSheetScope::current() {
+  return deskSheetWidth();
+}
+
 ui::ModalRef showPv3Sheet(ui::BuildContext& ctx,
                           std::function<Gtk::Widget*(ui::ModalRef, SheetBody&)> build,
                           std::function<void(std::any)> onClosed) {
@@ -46,16 +67,21 @@ ui::ModalRef showPv3Sheet(ui::BuildContext& ctx,
     if (onClosed) onClosed(std::move(result));
   };
   std::weak_ptr<Open> weak = open;
-  open->modal = ctx.overlay().showSheet(
-      [weak, build](ui::ModalRef modal) -> Gtk::Widget* {
-        auto o = weak.lock();
-        if (!o) return ui::gap(0);
-        return o->body.create([weak, build, modal]() -> Gtk::Widget* {
-          auto again = weak.lock();
-          return again ? build(modal, again->body) : ui::gap(0);
-        });
-      },
-      options);
+  auto content = [weak, build](ui::ModalRef modal) -> Gtk::Widget* {
+    auto o = weak.lock();
+    if (!o) return ui::gap(0);
+    return o->body.create([weak, build, modal]() -> Gtk::Widget* {
+      auto again = weak.lock();
+      return again ? build(modal, again->body) : ui::gap(0);
+    });
+  };
+  if (std::optional<int> width = Pv3DeskSheetScope::current()) {
+    open->modal = showDeskSheetDialog(
+        ctx.overlay(), content,
+        DeskSheetDialogOptions{.maxWidth = *width, .onClosed = options.onClosed});
+    return open->modal;
+  }
+  open->modal = ctx.overlay().showSheet(content, options);
   return open->modal;
 }
 

@@ -5,6 +5,7 @@
 #include <any>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/core/ui/consumer.h"
@@ -25,6 +26,22 @@ struct Pv3SheetScaffold {
 
 // Builds the frame; the close button closes `modal` with no value.
 Gtk::Widget* pv3SheetFrame(const Pv3SheetScaffold& scaffold, ui::ModalRef modal);
+
+// While one lives (on the stack of the code that opens a sheet), the sheets below open as
+// desktop sheet dialogs `maxWidth` wide instead of bottom sheets: the desktop portfolio shows
+// the same sheets that way.
+class Pv3DeskSheetScope {
+ public:
+  explicit Pv3DeskSheetScope(int maxWidth = 560);
+  ~Pv3DeskSheetScope();
+  Pv3DeskSheetScope(const Pv3DeskSheetScope&) = delete;
+  Pv3DeskSheetScope& operator=(const Pv3DeskSheetScope&) = delete;
+  // The width of the innermost scope, none outside every scope.
+  static std::optional<int> current();
+
+ private:
+  std::optional<int> previous_;
+};
 
 // Opens a sheet whose content `build` makes, again whenever `body->rebuild()` is asked for;
 // `onClosed` gets the value the sheet closed with (empty when dismissed).

@@ -83,7 +83,7 @@ class Pv3ImportSheets : public ::testing::Test {
 
 TEST_F(Pv3ImportSheets, SyncThenCsvAndXlsxImportsAndABadFileImportsNothing) {
   test::AnimationsOff still;
-  test::UiTester t({.width = 1280, .height = 900, .dark = true});
+  test::UiTester t({.width = 900, .height = 900, .dark = true});
   MeroShareClient::Settings settings;
   settings.baseUrl = depository.baseUrl();
   t.mountPage(

@@ -1,5 +1,6 @@
-// The new-style portfolio page over the embedded cloud: two portfolios, transactions through
-// the sheet (an oversell refused), switching, and sharing with the amounts hidden.
+// The new-style portfolio page's phone layout (900 px) over the embedded cloud: two portfolios,
+// transactions through the sheet (an oversell refused), switching, and sharing with the amounts
+// hidden.
 #include <gtest/gtest.h>
 
 #include <gtkmm/container.h>
@@ -112,7 +113,7 @@ class PortfolioV3Journey : public ::testing::Test {
 
 TEST_F(PortfolioV3Journey, TwoPortfoliosTransactionsSwitchAndShareWithAmountsHidden) {
   test::AnimationsOff still;
-  test::UiTester t({.width = 1280, .height = 900, .dark = true});
+  test::UiTester t({.width = 900, .height = 900, .dark = true});
   ASSERT_TRUE(mount(t));
   EXPECT_EQ(t.find("add-transaction"), nullptr);
 
@@ -250,7 +251,7 @@ TEST_F(PortfolioV3Journey, TwoPortfoliosTransactionsSwitchAndShareWithAmountsHid
 // The holding's sheets, the transaction log, the calculation settings, sorting and removal.
 TEST_F(PortfolioV3Journey, HoldingSheetsLogSettingsSortAndRemoval) {
   test::AnimationsOff still;
-  test::UiTester t({.width = 1280, .height = 900, .dark = false});
+  test::UiTester t({.width = 900, .height = 900, .dark = false});
   ASSERT_TRUE(mount(t));
   auto repository = t.container().read(portfolioV3RepositoryProvider);
   std::optional<Outcome<Portfolio>> created;

@@ -1,0 +1,307 @@
+// The desktop portfolio over the embedded cloud: the first portfolio made in the editor, buys
+// from the store shown in the table, key figures and inspector, the sort by header, the 350 ms
+// click rule with the inspector dialog on narrower windows, and the editor's one-update edit.
+#include <gtest/gtest.h>
+
+#include <gtkmm/container.h>
+#include <gtkmm/label.h>
+
+#include "app/core/network/veltaro_api_client.h"
+#include "app/core/platform/box_store.h"
+#include "app/core/platform/cloud/cloud_providers.h"
+#include "app/core/services/box_cache_service.h"
+#include "app/core/ui/page_host.h"
+#include "app/features/desk_portfolio/models/desk_pv3_sort.h"
+#include "app/features/portfolio_v3/notifiers/portfolio_v3_providers.h"
+#include "app/features/portfolio_v3/notifiers/pv3_dividend_providers.h"
+#include "app/features/portfolio_v3/pages/portfolio_v3_page.h"
+#include "app/features/portfolio_v3/repositories/portfolio_v3_repository.h"
+#include "app/features/stock/notifiers/stock_notifier.h"
+#include "tests/app/core/platform/cloud/cloud_test_env.h"
+#include "tests/app/features/watchlist/scripted_server.h"
+#include "tests/support/test_paths.h"
+#include "tests/support/ui/ui_tester.h"
+
+namespace veltaro {
+namespace {
+
+constexpr std::int64_t kDay = 24LL * 3600 * 1000000;
+
+class ListedStocks : public StockNotifier {
+ public:
+  AppState<StockListPtr> build() override {
+    auto list = std::make_shared<std::vector<StockModel>>();
+    auto add = [&](const char* symbol, const char* name, double ltp, const char* sector) {
+      StockModel s;
+      s.symbol = symbol;
+      s.companyName = name;
+      s.ltp = ltp;
+      s.change = 2;
+      s.changePercent = 0.4;
+      s.sectorName = sector;
+      list->push_back(s);
+    };
+    add("NABIL", "Nabil Bank Limited", 520, "Commercial Banks");
+    add("NICA", "NIC Asia Bank", 880, "Commercial Banks");
+    add("HDL", "Himalayan Distillery", 1450, "Manufacturing");
+    return AppState<StockListPtr>::success(list);
+  }
+};
+
+class NoDividends : public Pv3DividendSource {
+ public:
+  void recentDividends(const std::string&, int, LifetimeToken owner,
+                       std::function<void(Outcome<std::vector<DividendRecord>>)> done) override {
+    postToMainLoop(owner, [done] { done(Outcome<std::vector<DividendRecord>>::success({})); });
+  }
+};
+
+void labelsUnder(Gtk::Widget* root, std::vector<std::string>& out) {
+  if (auto* label = dynamic_cast<Gtk::Label*>(root)) out.push_back(label->get_text());
+  if (auto* container = dynamic_cast<Gtk::Container*>(root)) {
+    for (Gtk::Widget* child : container->get_children()) labelsUnder(child, out);
+  }
+}
+
+// The holding symbols in the table's order.
+std::vector<std::string> rowOrder(test::UiTester& t) {
+  std::vector<std::string> labels, out;
+  if (Gtk::Widget* table = t.find("holdings-table")) labelsUnder(table, labels);
+  for (const std::string& text : labels) {
+    if (text == "NABIL" || text == "NICA" || text == "HDL") out.push_back(text);
+  }
+  return out;
+}
+
+class DeskPortfolioPage : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    BoxCacheService::resetForTesting();
+    bool opened = false;
+    BoxCacheService::init([&] { opened = true; }, &boxes);
+    ASSERT_TRUE(test::pumpUntil([&] { return opened; }, 10000));
+    ASSERT_TRUE(cloud.signUp("mina@example.com").ok());
+    // A year of closes, so the performance chart has a history.
+    for (const char* symbol : {"NABIL", "HDL", "NICA"}) {
+      nlohmann::json content = nlohmann::json::array();
+      for (int d = 420; d >= 1; --d) {
+        const std::int64_t when = DateTime::nowLocal().microsecondsSinceEpoch - d * kDay;
+        content.push_back({{"date", DateTime{when}.toIso8601()}, {"close", 480 + (d % 11) * 4}});
+      }
+      server.set(std::string("GET /api/price-history/by-symbol/") + symbol,
+                 {200, nlohmann::json{{"content", content}}.dump()});
+    }
+  }
+  void TearDown() override { BoxCacheService::resetForTesting(); }
+
+  bool mount(test::UiTester& t) {
+    t.mountPage(std::make_unique<PortfolioV3Page>(),
+                {cloudServicesProvider.overrideWithValue(cloud.services),
+                 veltaroApiClientProvider.overrideWithValue(server.client()),
+                 stockProvider.overrideWith([] { return std::make_unique<ListedStocks>(); }),
+                 pv3DividendSourceProvider.overrideWithValue(std::make_shared<NoDividends>())});
+    return t.pumpUntil([&] { return t.hasText("No portfolios"); }, 20000);
+  }
+
+  // Three buys of the active portfolio, one of them without a price.
+  void addBuys(test::UiTester& t) {
+    const std::string id = t.container().read(activePortfolioProvider)->id;
+    const std::int64_t now = DateTime::nowLocal().microsecondsSinceEpoch;
+    auto buy = [&](const char* symbol, double units, double price, int daysAgo) {
+      StockTransaction s;
+      s.symbol = symbol;
+      s.units = units;
+      s.price = price;
+      s.date = DateTime{now - daysAgo * kDay};
+      s.portfolioId = id;
+      return s;
+    };
+    std::optional<Outcome<int>> added;
+    t.container()
+        .read(portfolioV3RepositoryProvider)
+        ->addTransactions(
+            {buy("NABIL", 10, 400, 400), buy("HDL", 4, 1300, 45), buy("NICA", 5, 0, 20)},
+            [&](Outcome<int> r) { added.emplace(r); });
+    ASSERT_TRUE(t.pumpUntil([&] { return added.has_value(); }, 20000));
+    ASSERT_TRUE(added->ok());
+  }
+
+  test::TempDir dir;
+  BoxStore boxes{dir.path() + "/boxes"};
+  test::CloudEnv cloud{dir.path() + "/cloud"};
+  test::ScriptedServer server;
+};
+
+TEST_F(DeskPortfolioPage, FirstPortfolioTableFiguresInspectorAndSort) {
+  test::AnimationsOff still;
+  test::UiTester t({.width = 1280, .height = 900, .dark = true});
+  ASSERT_TRUE(mount(t));
+  EXPECT_TRUE(t.hasText("Portfolio"));
+  EXPECT_EQ(t.find("portfolio-add"), nullptr);  // no actions without a portfolio
+  t.screenshot("desk-portfolio-none-1280-dark");
+
+  // The editor: a name of blanks cannot be saved; the trimmed name is stored and becomes active.
+  ASSERT_TRUE(t.tap("Create portfolio"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("New portfolio"); }));
+  ASSERT_TRUE(t.enter("portfolio-name", "   "));
+  EXPECT_FALSE(t.tap("save-portfolio"));
+  ASSERT_TRUE(t.enter("portfolio-name", "  long term "));
+  t.screenshot("desk-portfolio-editor-1280-dark");
+  ASSERT_TRUE(t.tap("save-portfolio"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("no-stocks-yet") != nullptr; }, 20000));
+  EXPECT_TRUE(t.hasText("Long Term"));
+  EXPECT_EQ(t.container().read(activePortfolioProvider)->name, "long term");
+  EXPECT_TRUE(t.container().read(activePortfolioProvider)->isDefault);
+  EXPECT_EQ(t.find("kpi-strip"), nullptr);
+  EXPECT_EQ(t.find("portfolio-view"), nullptr);
+  EXPECT_FALSE(t.hasText("Sort by"));
+
+  addBuys(t);
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("holdings-table") != nullptr; }, 20000));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("holding-detail-HDL") != nullptr; }, 20000));
+  // Values: HDL 4 x 1450 = 5,800, NICA 5 x 880 = 4,400, NABIL 10 x 520 = 5,200.
+  EXPECT_EQ(rowOrder(t), (std::vector<std::string>{"HDL", "NABIL", "NICA"}));
+  EXPECT_TRUE(t.hasText("Rs 15,400"));
+  EXPECT_TRUE(t.hasText("3 stocks"));
+  EXPECT_TRUE(t.hasText("Profit is approximate: 67% of buys have a price"));
+  EXPECT_TRUE(t.hasText("Himalayan Distillery"));
+  EXPECT_TRUE(t.hasText("Sort by"));
+  EXPECT_NE(t.find("holdings-footer"), nullptr);
+  // HDL bought 45 days ago: one 30-day month, short term.
+  EXPECT_TRUE(t.hasText("1 months"));
+  EXPECT_TRUE(t.hasText("7.5% short term"));
+  t.screenshot("desk-portfolio-holdings-1280-dark");
+
+  // A click on another row shows it in the third pane; no dialog at this width.
+  ASSERT_TRUE(t.tap("NICA"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("holding-detail-NICA") != nullptr; }));
+  t.advance(std::chrono::milliseconds(400));
+  t.pump();
+  EXPECT_EQ(t.find("inspector-close"), nullptr);
+  EXPECT_TRUE(t.hasText("A buy has no price"));
+  EXPECT_TRUE(t.hasText("Add price"));
+
+  // The "Stock" header sorts A to Z, a second click Z to A; the phone sort follows the key.
+  ASSERT_TRUE(t.tap("holdings-head-Stock"));
+  ASSERT_TRUE(t.pumpUntil([&] {
+    return rowOrder(t) == std::vector<std::string>{"HDL", "NABIL", "NICA"} &&
+           t.container().read(deskPv3SortProvider).has_value();
+  }));
+  EXPECT_EQ(t.container().read(holdingSortProvider), HoldingSort::name);
+  ASSERT_TRUE(t.tap("holdings-head-Stock"));
+  ASSERT_TRUE(t.pumpUntil([&] {
+    return rowOrder(t) == std::vector<std::string>{"NICA", "NABIL", "HDL"};
+  }));
+
+  // The search matches the company name in any case.
+  ASSERT_TRUE(t.enter("holdings-search", " nabil bank "));
+  ASSERT_TRUE(t.pumpUntil([&] { return rowOrder(t) == std::vector<std::string>{"NABIL"}; }));
+  ASSERT_TRUE(t.enter("holdings-search", "zzz"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("No match for \"zzz\""); }));
+  ASSERT_TRUE(t.enter("holdings-search", ""));
+
+  // The analysis view.
+  ASSERT_TRUE(t.tap("Analysis"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Concentration"); }));
+  EXPECT_FALSE(t.hasText("Sort by"));
+  t.screenshot("desk-portfolio-analysis-1280-dark");
+  ASSERT_TRUE(t.tap("Holdings"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("holdings-table") != nullptr; }));
+
+  // Removing the inspected holding asks about its one transaction, deletes it, and the pane
+  // moves on to the first holding left.
+  ASSERT_TRUE(t.tap("NICA"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("holding-detail-NICA") != nullptr; }));
+  ASSERT_TRUE(t.tap("remove-holding"));
+  ASSERT_TRUE(t.pumpUntil([&] {
+    return t.hasText("This deletes all 1 transaction for NICA. This cannot be undone.");
+  }));
+  EXPECT_TRUE(t.hasText("Remove NICA?"));
+  ASSERT_TRUE(t.tap("Remove"));
+  ASSERT_TRUE(t.pumpUntil(
+      [&] {
+        return rowOrder(t) == std::vector<std::string>{"NABIL", "HDL"};
+      },
+      20000));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("holding-detail-NABIL") != nullptr; }));
+  EXPECT_EQ(t.find("unpriced-notice"), nullptr);
+
+  t.setDark(false);
+  t.resize(1600, 1000);
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("holdings-table") != nullptr; }));
+  t.settle();
+  t.screenshot("desk-portfolio-holdings-1600-light");
+  t.resize(1280, 900);
+  t.settle();
+  t.screenshot("desk-portfolio-holdings-1280-light");
+  t.setDark(true);
+  t.resize(1600, 1000);
+  t.settle();
+  t.screenshot("desk-portfolio-holdings-1600-dark");
+}
+
+TEST_F(DeskPortfolioPage, NarrowWindowClicksEditorAndPhoneLayout) {
+  test::AnimationsOff still;
+  test::UiTester t({.width = 1100, .height = 900, .dark = false});
+  ASSERT_TRUE(mount(t));
+  std::optional<Outcome<Portfolio>> created;
+  t.container()
+      .read(portfolioV3RepositoryProvider)
+      ->createPortfolio(0xFF3B82F6, "family", [&](Outcome<Portfolio> r) { created.emplace(r); });
+  ASSERT_TRUE(t.pumpUntil([&] { return created.has_value(); }, 20000));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("no-stocks-yet") != nullptr; }, 20000));
+  addBuys(t);
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("holdings-table") != nullptr; }, 20000));
+  t.settle();
+  // Below 1180 px nothing is inspected until a click; the dialog opens 350 ms after it.
+  EXPECT_EQ(t.find("holding-detail-HDL"), nullptr);
+  ASSERT_TRUE(t.tap("HDL"));
+  t.pump();
+  EXPECT_EQ(t.find("inspector-close"), nullptr);
+  t.advance(std::chrono::milliseconds(349));
+  t.pump();
+  EXPECT_EQ(t.find("inspector-close"), nullptr);
+  t.advance(std::chrono::milliseconds(1));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("inspector-close") != nullptr; }));
+  t.screenshot("desk-portfolio-inspector-dialog-1100-light");
+  ASSERT_TRUE(t.tap("inspector-close"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("inspector-close") == nullptr; }));
+
+  // Two clicks on one row within 350 ms open the stock page, never the dialog.
+  ASSERT_TRUE(t.tap("NABIL"));
+  t.advance(std::chrono::milliseconds(200));
+  ASSERT_TRUE(t.tap("NABIL"));
+  t.advance(std::chrono::milliseconds(400));
+  t.pump();
+  EXPECT_EQ(t.find("inspector-close"), nullptr);
+
+  // The editor writes the new colour and the trimmed name in one update.
+  ASSERT_TRUE(t.tap("edit-portfolio-family"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Edit portfolio"); }));
+  EXPECT_NE(t.find("delete-portfolio"), nullptr);
+  EXPECT_FALSE(t.hasText("Make this my default"));  // it is the default
+  ASSERT_TRUE(t.tap("swatch-" + std::to_string(0xEC4899)));
+  ASSERT_TRUE(t.enter("portfolio-name", " Family Fund "));
+  ASSERT_TRUE(t.tap("save-portfolio"));
+  ASSERT_TRUE(t.pumpUntil(
+      [&] {
+        const auto& p = t.container().read(activePortfolioProvider);
+        return p && p->name == "Family Fund" && p->colorValue == 0xFFEC4899;
+      },
+      20000));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Family Fund"); }));
+  t.settle();
+  t.screenshot("desk-portfolio-1100-light");
+
+  // Below the desktop threshold the phone page shows.
+  t.resize(900, 900);
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("desk-portfolio") == nullptr; }, 20000));
+  t.settle();
+  t.screenshot("desk-portfolio-phone-900-light");
+  t.setDark(true);
+  t.settle();
+  t.screenshot("desk-portfolio-phone-900-dark");
+}
+
+}  // namespace
+}  // namespace veltaro
