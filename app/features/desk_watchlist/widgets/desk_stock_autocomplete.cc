@@ -261,7 +261,9 @@ class AutocompleteBox : public Gtk::Box {
   Gtk::Widget* matchRow(const StockModel& s, bool highlighted) {
     const DeskPalette& p = DeskPalette::of();
     ui::Children head{ui::text(s.symbol, DeskText::title(p).size(13), {.maxLines = 1})};
-    if (o_.excluded.count(upper(s.symbol)) > 0) {
+    const bool tagged =
+        o_.isExcluded ? o_.isExcluded(upper(s.symbol)) : o_.excluded.count(upper(s.symbol)) > 0;
+    if (tagged) {
       head.push_back(ui::gap(6));
       head.push_back(ui::box(
           ui::text(o_.excludedLabel, DeskText::caption(p).size(10)),

@@ -35,6 +35,8 @@ struct DeskStockAutocomplete {
   std::shared_ptr<DeskFocusNode> focusNode;  // none: the field keeps its own
   bool autofocus = false;
   std::set<std::string> excluded;  // upper-case symbols that get the tag
+  // Read at each drop-down build instead of `excluded` when given (a set that changes).
+  std::function<bool(const std::string& upperSymbol)> isExcluded;
   std::string excludedLabel = "Added";
   double width = 300;  // of the drop-down
   double height = 36;

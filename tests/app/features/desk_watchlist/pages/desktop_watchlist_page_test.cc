@@ -1,0 +1,161 @@
+// The desktop watchlist page against the sample backend, as a signed-in user: lists, adding a
+// stock through the search field, the price-alert dialog, the row menu and the star.
+#include <gtest/gtest.h>
+#include <gtkmm/entry.h>
+
+#include "app/core/network/veltaro_api_client.h"
+#include "app/features/stock/notifiers/stock_notifier.h"
+#include "app/features/watchlist/notifiers/watchlist_notifiers.h"
+#include "app/features/watchlist/pages/watchlist_page.h"
+#include "app/features/watchlist/repositories/watchlist_repository.h"
+#include "tests/app/features/watchlist/scripted_server.h"
+#include "tests/support/sample_backend.h"
+#include "tests/support/ui/ui_tester.h"
+
+namespace veltaro {
+namespace {
+
+template <typename T>
+T await(const std::function<void(std::function<void(Outcome<T>)>)>& call) {
+  std::optional<Outcome<T>> result;
+  call([&](Outcome<T> r) { result.emplace(std::move(r)); });
+  EXPECT_TRUE(test::pumpUntil([&] { return result.has_value(); }, 15000));
+  if constexpr (!std::is_void_v<T>) return std::move(*result).value();
+}
+
+class DesktopWatchlistPageTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    client_ = std::make_shared<VeltaroApiClient>(
+        ApiClientSettings{.baseUrl = backend_.baseUrl()},
+        std::make_shared<test::FakeUserTokens>(uid(), backend_.idTokenKey()));
+    repo_ = std::make_unique<WatchlistRepository>(client_);
+  }
+  std::string uid() const {
+    return std::string("desk-") + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+  }
+  std::vector<Watchlist> lists() {
+    return await<std::vector<Watchlist>>(
+        [&](auto done) { repo_->getWatchlists(LifetimeToken::always(), done); });
+  }
+  std::vector<WatchlistItem> itemsOf(const std::string& list) {
+    return await<std::vector<WatchlistItem>>(
+        [&](auto done) { repo_->getWatchlistItems(list, LifetimeToken::always(), done); });
+  }
+  std::vector<Override> overrides() {
+    return {veltaroApiClientProvider.overrideWithValue(client_)};
+  }
+  const StockModel& firstStock(test::UiTester& t) {
+    auto sub = t.container().listen(stockProvider, [](const auto&) {});
+    EXPECT_TRUE(t.pumpUntil([&] { return t.container().read(stockProvider).isSuccess(); }, 20000));
+    return (**t.container().read(stockProvider).data())[0];
+  }
+  // Types into the page's add-stock field (focused, as a person would) and picks with Enter.
+  void addByTyping(test::UiTester& t, const std::string& text) {
+    auto* entry = dynamic_cast<Gtk::Entry*>(t.find("wl-add-stock"));
+    ASSERT_NE(entry, nullptr);
+    entry->grab_focus();
+    ASSERT_TRUE(t.enter("wl-add-stock", text));
+    ASSERT_TRUE(t.pumpUntil([&] { return t.find("desk-stock-dropdown") != nullptr; }));
+    t.key(GDK_KEY_Return);
+  }
+
+  test::SampleBackend backend_{{"--market", "closed"}};
+  std::shared_ptr<VeltaroApiClient> client_;
+  std::unique_ptr<WatchlistRepository> repo_;
+};
+
+TEST_F(DesktopWatchlistPageTest, ListsStocksAlertsAndRowActions) {
+  test::UiTester t({.width = 1280, .height = 820, .dark = true});
+  t.mountPage(std::make_unique<WatchlistPage>(), overrides());
+  // A fresh user's one list is empty: "No stocks", with the focus in "Add stock".
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("No stocks"); }, 20000));
+  EXPECT_TRUE(t.hasText("Watchlists"));
+  ASSERT_TRUE(t.pumpUntil([&] {
+    auto* entry = t.find("wl-add-stock");
+    return entry != nullptr && entry->has_focus();
+  }));
+
+  // A new list: the name dialog, then the list is selected.
+  ASSERT_TRUE(t.tap("wl-new-list"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("wl-name") != nullptr; }));
+  EXPECT_FALSE(t.tap("Create"));  // nothing typed yet
+  ASSERT_TRUE(t.enter("wl-name", "  Banks  "));
+  ASSERT_TRUE(t.tap("Create"));
+  ASSERT_TRUE(t.pumpUntil([&] { return lists().size() == 2; }, 15000));
+  EXPECT_EQ(lists()[1].name, "Banks");
+  ASSERT_TRUE(t.pumpUntil(
+      [&] {
+        const auto& sel = t.container().read(selectedWatchlistProvider);
+        return sel && sel->name == "Banks" && t.hasText("No stocks");
+      },
+      15000));
+
+  // Add a stock through the search field.
+  const StockModel stock = firstStock(t);
+  addByTyping(t, stock.symbol);
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText(stock.symbol + " added to watchlist"); }, 15000));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("wl-more:" + stock.symbol) != nullptr; }, 15000));
+  EXPECT_TRUE(t.hasText("1 stock"));
+  // Picking it again is refused before anything is sent.
+  addByTyping(t, stock.symbol);
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText(stock.symbol + " is already in this list"); }));
+  const std::string list = lists()[1].id;
+  EXPECT_EQ(itemsOf(list).size(), 1u);
+
+  // Set a price alert through the dialog: an empty box is refused, then a level saves.
+  ASSERT_TRUE(t.tap("wl-alert:" + stock.symbol));
+  ASSERT_TRUE(
+      t.pumpUntil([&] { return t.hasText("Set alert") && t.find("alert-value") != nullptr; }));
+  ASSERT_TRUE(t.tap("Save"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Enter an alert value"); }));
+  ASSERT_TRUE(t.enter("alert-value", "12a"));
+  EXPECT_EQ(dynamic_cast<Gtk::Entry*>(t.find("alert-value"))->get_text(), "12");
+  ASSERT_TRUE(t.enter("alert-value", "99999"));
+  t.screenshot("desk-watchlist-alert-dialog-1280-dark");
+  ASSERT_TRUE(t.tap("Save"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("alert-value") == nullptr; }, 15000));
+  auto items = itemsOf(list);
+  ASSERT_EQ(items.size(), 1u);
+  EXPECT_TRUE(items[0].alertEnabled);
+  EXPECT_EQ(items[0].alertType, AlertType::priceAbove);
+  EXPECT_EQ(items[0].alertValue, 99999);
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Above 99,999"); }, 15000));
+
+  // Star from the row menu; the server keeps it.
+  ASSERT_TRUE(t.tap("wl-more:" + stock.symbol));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Edit price alert"); }));
+  EXPECT_TRUE(t.hasText("Open " + stock.symbol));
+  ASSERT_TRUE(t.tap("Star"));
+  ASSERT_TRUE(t.pumpUntil([&] { return itemsOf(list)[0].isFavorite; }, 15000));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("1 starred · 1 alert"); }, 15000));
+
+  for (auto [w, dark] : {std::pair{1280, true}, {1280, false}, {900, false}, {900, true}}) {
+    t.setDark(dark);
+    t.resize(w, 820);
+    t.settle();
+    if (w >= 960) {
+      ASSERT_TRUE(t.pumpUntil([&] { return t.find("wl-more:" + stock.symbol) != nullptr; }));
+    }
+    t.screenshot("desk-watchlist-" + std::to_string(w) + (dark ? "-dark" : "-light"));
+  }
+  // Below the desktop width the phone page stays.
+  EXPECT_EQ(t.find("wl-add-stock"), nullptr);
+  t.resize(1280, 820);
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("wl-more:" + stock.symbol) != nullptr; }));
+
+  // Remove from the row menu: the confirmation warns about the alert.
+  ASSERT_TRUE(t.tap("wl-more:" + stock.symbol));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Remove from watchlist"); }));
+  ASSERT_TRUE(t.tap("Remove from watchlist"));
+  ASSERT_TRUE(t.pumpUntil([&] {
+    return t.hasText("Remove " + stock.symbol + " from this list? Its price alert goes too.");
+  }));
+  ASSERT_TRUE(t.tap("Remove"));
+  ASSERT_TRUE(
+      t.pumpUntil([&] { return t.hasText(stock.symbol + " removed from watchlist"); }, 15000));
+  EXPECT_TRUE(itemsOf(list).empty());
+}
+
+}  // namespace
+}  // namespace veltaro
