@@ -97,7 +97,8 @@ Gtk::Widget* DeskToolbarSearch::build() const {
                                 .height = 30,
                                 .name = name}
                     .build();
-  return ui::sized(field, windowWidth >= 1000 ? 220 : 170, -1);
+  field->set_size_request(windowWidth >= 1000 ? 220 : 170, 30);
+  return field;
 }
 
 Gtk::Widget* DeskDistanceCell::build() const {

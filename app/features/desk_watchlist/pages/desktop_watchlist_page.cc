@@ -553,18 +553,18 @@ Gtk::Widget* DesktopWatchlistPage::results(ui::BuildContext& ctx) {
                           .iconSize = 13}
         .build();
   });
-  Gtk::Widget* filter = ui::sized(DeskSearchField{.controller = searchController_,
-                                                  .hint = "Filter",
-                                                  .onChanged =
-                                                      [this, token](const std::string& t) {
-                                                        if (!token.alive() || t == query_) return;
-                                                        query_ = t;
-                                                        bump();
-                                                      },
-                                                  .trailing = clearSlot,
-                                                  .name = "wl-filter"}
-                                      .build(),
-                                  200, -1);
+  Gtk::Widget* filter = DeskSearchField{.controller = searchController_,
+                                        .hint = "Filter",
+                                        .onChanged =
+                                            [this, token](const std::string& t) {
+                                              if (!token.alive() || t == query_) return;
+                                              query_ = t;
+                                              bump();
+                                            },
+                                        .trailing = clearSlot,
+                                        .name = "wl-filter"}
+                            .build();
+  filter->set_size_request(200, 32);
   Gtk::Widget* header = ui::row({ui::expanded(title), ui::gap(12), filter});
   Gtk::Widget* rows = ui::consumer(ctx, [this](ui::BuildContext& c) -> Gtk::Widget* {
     const View v = gather(c);
