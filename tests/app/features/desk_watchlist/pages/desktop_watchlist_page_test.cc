@@ -60,6 +60,20 @@ class DesktopWatchlistPageTest : public ::testing::Test {
     t.key(GDK_KEY_Return);
   }
 
+  // A right click on the list row named `list` of the rail.
+  void rightClickList(test::UiTester& t, const std::string& list) {
+    Gtk::Widget* row = nullptr;
+    ASSERT_TRUE(t.pumpUntil([&] { return (row = t.find("wl-list:" + list)) != nullptr; }));
+    Gtk::Widget* box = row->get_parent();
+    GdkEvent* e = gdk_event_new(GDK_BUTTON_PRESS);
+    e->button.window = GDK_WINDOW(g_object_ref(row->get_window()->gobj()));
+    e->button.button = 3;
+    e->button.x = row->get_allocation().get_x() + 10;
+    e->button.y = row->get_allocation().get_y() + 10;
+    gtk_widget_event(box->gobj(), e);
+    gdk_event_free(e);
+  }
+
   test::SampleBackend backend_{{"--market", "closed"}};
   std::shared_ptr<VeltaroApiClient> client_;
   std::unique_ptr<WatchlistRepository> repo_;
@@ -155,6 +169,66 @@ TEST_F(DesktopWatchlistPageTest, ListsStocksAlertsAndRowActions) {
   ASSERT_TRUE(
       t.pumpUntil([&] { return t.hasText(stock.symbol + " removed from watchlist"); }, 15000));
   EXPECT_TRUE(itemsOf(list).empty());
+}
+
+TEST_F(DesktopWatchlistPageTest, ListMenuRenamesMakesDefaultAndDeletes) {
+  await<Watchlist>(
+      [&](auto done) { repo_->createWatchlist("Banks", LifetimeToken::always(), done); });
+  test::UiTester t({.width = 1280, .height = 820, .dark = false});
+  t.mountPage(std::make_unique<WatchlistPage>(), overrides());
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("wl-list:Banks") != nullptr; }, 20000));
+
+  // The first list is the default: its menu has no "Make default".
+  rightClickList(t, "My Watchlist");
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Rename"); }));
+  EXPECT_FALSE(t.hasText("Make default"));
+  EXPECT_TRUE(t.hasText("Delete watchlist"));
+  t.key(GDK_KEY_Escape);
+  ASSERT_TRUE(t.pumpUntil([&] { return !t.hasText("Rename"); }));
+
+  // Rename: the dialog starts with the name; the new one is sent trimmed.
+  rightClickList(t, "Banks");
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Make default"); }));
+  ASSERT_TRUE(t.tap("Rename"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("wl-name") != nullptr; }));
+  EXPECT_EQ(dynamic_cast<Gtk::Entry*>(t.find("wl-name"))->get_text(), "Banks");
+  EXPECT_TRUE(t.hasText("5/30"));
+  ASSERT_TRUE(t.enter("wl-name", " Hydro "));
+  ASSERT_TRUE(t.tap("Save"));
+  ASSERT_TRUE(t.pumpUntil([&] { return lists()[1].name == "Hydro"; }, 15000));
+
+  // Make default.
+  rightClickList(t, "Hydro");
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Make default"); }));
+  ASSERT_TRUE(t.tap("Make default"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Hydro is now your default list"); }, 15000));
+  EXPECT_TRUE(lists()[1].isDefault);
+
+  // Delete the selected list: another is selected before the delete goes out.
+  ASSERT_TRUE(t.tap("wl-list:Hydro"));
+  ASSERT_TRUE(t.pumpUntil([&] {
+    const auto& sel = t.container().read(selectedWatchlistProvider);
+    return sel && sel->name == "Hydro";
+  }));
+  rightClickList(t, "Hydro");
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Delete watchlist"); }));
+  ASSERT_TRUE(t.tap("Delete watchlist"));
+  ASSERT_TRUE(t.pumpUntil([&] {
+    return t.hasText("Delete \"Hydro\"? The stocks in it are removed too. This cannot be undone.");
+  }));
+  t.screenshot("desk-watchlist-delete-1280-light");
+  ASSERT_TRUE(t.tap("Delete"));
+  ASSERT_TRUE(t.pumpUntil([&] { return lists().size() == 1; }, 15000));
+  ASSERT_TRUE(t.pumpUntil(
+      [&] {
+        const auto& sel = t.container().read(selectedWatchlistProvider);
+        return sel && sel->name == "My Watchlist" && t.find("wl-list:Hydro") == nullptr;
+      },
+      15000));
+  // The last list has no delete entry.
+  rightClickList(t, "My Watchlist");
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Rename"); }));
+  EXPECT_FALSE(t.hasText("Delete watchlist"));
 }
 
 }  // namespace
