@@ -57,6 +57,7 @@ class DesktopWatchlistPageTest : public ::testing::Test {
     entry->grab_focus();
     ASSERT_TRUE(t.enter("wl-add-stock", text));
     ASSERT_TRUE(t.pumpUntil([&] { return t.find("desk-stock-dropdown") != nullptr; }));
+    t.screenshot("desk-watchlist-add-stock-1280");
     t.key(GDK_KEY_Return);
   }
 
@@ -89,6 +90,7 @@ TEST_F(DesktopWatchlistPageTest, ListsStocksAlertsAndRowActions) {
     auto* entry = t.find("wl-add-stock");
     return entry != nullptr && entry->has_focus();
   }));
+  t.screenshot("desk-watchlist-empty-1280-dark");
 
   // A new list: the name dialog, then the list is selected.
   ASSERT_TRUE(t.tap("wl-new-list"));
@@ -210,6 +212,8 @@ TEST_F(DesktopWatchlistPageTest, ListMenuRenamesMakesDefaultAndDeletes) {
     const auto& sel = t.container().read(selectedWatchlistProvider);
     return sel && sel->name == "Hydro";
   }));
+  t.settle();
+  t.screenshot("desk-watchlist-switched-1280-light");
   rightClickList(t, "Hydro");
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Delete watchlist"); }));
   ASSERT_TRUE(t.tap("Delete watchlist"));
