@@ -2,6 +2,7 @@
 // stock through the search field, the price-alert dialog, the row menu and the star.
 #include <gtest/gtest.h>
 #include <gtkmm/entry.h>
+#include <gtkmm/label.h>
 
 #include "app/core/network/veltaro_api_client.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
@@ -233,6 +234,58 @@ TEST_F(DesktopWatchlistPageTest, ListMenuRenamesMakesDefaultAndDeletes) {
   rightClickList(t, "My Watchlist");
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Rename"); }));
   EXPECT_FALSE(t.hasText("Delete watchlist"));
+}
+
+class FixedStocks : public StockNotifier {
+ public:
+  AppState<StockListPtr> build() override {
+    StockModel s;
+    s.symbol = "NABIL";
+    s.companyName = "Nabil Bank";
+    s.ltp = 500;
+    s.changePercent = 1;
+    return AppState<StockListPtr>::success(
+        std::make_shared<const std::vector<StockModel>>(std::vector<StockModel>{s}));
+  }
+};
+
+// A backend that refuses the star and the alert: the star flips back with the error, and the
+// alert dialog stays open with it.
+TEST(DesktopWatchlistFailures, StarAndAlertFailuresAreReported) {
+  test::ScriptedServer server;
+  server.set("GET /api/watchlists", {200, R"({"items": [{"id": "A", "name": "Mine"}]})"});
+  server.set("GET /api/watchlists/A/items",
+             {200, R"({"items": [{"watchlistId": "A", "symbol": "NABIL"}]})"});
+  server.set("POST /api/watchlists/A/items", {500, "{}"});
+  server.set("PUT /api/watchlists/A/items/NABIL/alert", {500, "{}"});
+  test::UiTester t({.width = 1280, .height = 820, .dark = true});
+  t.mountPage(std::make_unique<WatchlistPage>(),
+              {veltaroApiClientProvider.overrideWithValue(server.client()),
+               stockProvider.overrideWith([] { return std::make_unique<FixedStocks>(); })});
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("wl-star:NABIL") != nullptr; }, 20000));
+  EXPECT_EQ(t.find("wl-star:NABIL")->get_tooltip_text(), "Star");
+  ASSERT_TRUE(t.tap("wl-star:NABIL"));
+  ASSERT_TRUE(
+      t.pumpUntil([&] { return t.hasText("Something went wrong. Please try again later."); }));
+  ASSERT_TRUE(t.pumpUntil([&] {
+    auto* star = t.find("wl-star:NABIL");
+    return star != nullptr && star->get_tooltip_text() == "Star";
+  }));
+
+  ASSERT_TRUE(t.tap("wl-alert:NABIL"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("alert-value") != nullptr; }));
+  ASSERT_TRUE(t.enter("alert-value", "520"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("+4.0% from LTP"); }));
+  ASSERT_TRUE(t.tap("Save"));
+  ASSERT_TRUE(t.pumpUntil([&] {
+    return t.findAll([](Gtk::Widget* w) {
+              auto* l = dynamic_cast<Gtk::Label*>(w);
+              return l != nullptr &&
+                     l->get_text() == "Something went wrong. Please try again later.";
+            }).size() >= 1 &&
+           t.find("alert-value") != nullptr && !t.hasText("Saving");
+  }));
+  EXPECT_NE(t.find("alert-value"), nullptr);
 }
 
 }  // namespace
