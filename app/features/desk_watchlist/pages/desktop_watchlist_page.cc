@@ -449,7 +449,6 @@ Gtk::Widget* DesktopWatchlistPage::body(ui::BuildContext& ctx) {
       },
       [this, base](const int& kind) -> Gtk::Widget* {
         ui::BuildContext c = base;
-        const DeskPalette& p = DeskPalette::of();
         if (kind == 0) {
           return DeskPanel{
               .child =
@@ -474,7 +473,6 @@ Gtk::Widget* DesktopWatchlistPage::body(ui::BuildContext& ctx) {
             auto token = lifetime_.token();
             postToMainLoop(token, [this] { addFocus_->requestFocus(); });
           }
-          (void)p;
           return DeskPanel{.child = DeskEmpty{.icon = "star",
                                               .title = "No stocks",
                                               .actionLabel = "Add stock",
@@ -488,7 +486,6 @@ Gtk::Widget* DesktopWatchlistPage::body(ui::BuildContext& ctx) {
 }
 
 Gtk::Widget* DesktopWatchlistPage::results(ui::BuildContext& ctx) {
-  const DeskPalette& p = DeskPalette::of();
   Gtk::Widget* strip = ui::consumer(ctx, [this](ui::BuildContext& c) -> Gtk::Widget* {
     const DeskPalette& p = DeskPalette::of();
     const View v = gather(c);
@@ -577,7 +574,6 @@ Gtk::Widget* DesktopWatchlistPage::results(ui::BuildContext& ctx) {
     tableWidth_ = px;
     if (crossed || columnsChanged) bump();
   });
-  (void)p;
   return ui::column({strip, ui::gap(14), header, ui::gap(10),
                      ui::expanded(DeskTableBox{.child = tableBox}.build())});
 }
@@ -728,8 +724,6 @@ Gtk::Widget* DesktopWatchlistPage::table(ui::BuildContext& c, const View& v) {
     if (colOf[i] == sort_.col) shownSort = DeskSort{static_cast<int>(i), sort_.ascending};
   }
   auto columnsOf = std::make_shared<std::vector<std::optional<DeskWlCol>>>(colOf);
-  ProviderContainer* container = container_;
-  Gtk::Widget* anchor = anchor_;
   DeskMarketTable<R> t{
       .columns = cols,
       .rows = v.visible,
@@ -770,8 +764,6 @@ Gtk::Widget* DesktopWatchlistPage::table(ui::BuildContext& c, const View& v) {
       if (token.alive()) showPreviewDialog(r.symbol());
     };
   }
-  (void)container;
-  (void)anchor;
   return ui::column({DeskReloadBar{.loading = v.itemsLoading}.build(),
                      ui::expanded(ui::named(t.build(), "wl-table"))});
 }
