@@ -1,5 +1,7 @@
 #include "app/features/watchlist/pages/watchlist_page.h"
 
+#include "app/features/desk_watchlist/pages/desktop_watchlist_page.h"
+
 #include <gtkmm/label.h>
 
 #include "app/core/errors/message_exception.h"
@@ -26,6 +28,14 @@
 #include "app/features/watchlist/widgets/watchlist_switcher.h"
 
 namespace veltaro {
+
+WatchlistPage::WatchlistPage() = default;
+WatchlistPage::~WatchlistPage() = default;
+
+Gtk::Widget* WatchlistPage::buildDesktop(ui::BuildContext& ctx) {
+  if (!desk_) desk_ = std::make_unique<DesktopWatchlistPage>();
+  return desk_->build(ctx);
+}
 
 namespace {
 

@@ -14,12 +14,18 @@
 
 namespace veltaro {
 
+class DesktopWatchlistPage;
+
 // The user's watchlists: the selected list as a compact, sortable price table whose figures are
 // the live stock list's, with the list switcher at the bottom. A row opens the stock; its bell
 // sets the stock's alert; a long press (or right click) offers the stock's options.
 class WatchlistPage : public ui::Page {
  public:
+  WatchlistPage();
+  ~WatchlistPage() override;
   Gtk::Widget* buildPhone(ui::BuildContext& ctx) override;
+  // The desktop layout is the desktop watchlist page.
+  Gtk::Widget* buildDesktop(ui::BuildContext& ctx) override;
   void start(ui::BuildContext& ctx) override;
   void dispose() override;
   bool refresh() override;
@@ -48,6 +54,7 @@ class WatchlistPage : public ui::Page {
   WeakWidgetRef list_;
   ProviderSubscription itemsSub_;
   ProviderSubscription stocksSub_;
+  std::unique_ptr<DesktopWatchlistPage> desk_;
 };
 
 }  // namespace veltaro

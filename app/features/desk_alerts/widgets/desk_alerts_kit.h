@@ -1,0 +1,68 @@
+#pragma once
+
+// The small pieces the desktop alert and journal pages share: the summary strip, the toolbar
+// search, the distance cell, the status tag, the reload strip and card around a table, and the
+// side pane's "Alerts" and "Show" sections.
+
+#include <gtkmm/widget.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/core/ui/builders.h"
+#include "app/core/widgets_logic/text_controller.h"
+#include "app/features/desk_alerts/kit/desk_alert_rules.h"
+
+namespace veltaro {
+
+// A 72-high card whose items share the width, hairlines between them.
+struct DeskSummaryStrip {
+  ui::Children items;
+  Gtk::Widget* build() const;
+};
+
+// The toolbar's search box: 220 wide from a 1000-wide window, else 170; the key hint while it is
+// empty, a "Clear" button once text is typed.
+struct DeskToolbarSearch {
+  std::shared_ptr<TextController> controller;
+  std::function<void(const std::string&)> onChanged;
+  std::string hint = "Search";
+  std::string keyHint = "Ctrl F";
+  int windowWidth = 1280;
+  std::string name;
+  Gtk::Widget* build() const;
+};
+
+struct DeskDistanceCell {
+  DeskDistance distance;
+  Gtk::Widget* build() const;
+};
+
+struct DeskAlertStatusTag {
+  DeskAlertStatus status = DeskAlertStatus::active;
+  std::optional<std::string> suffix;
+  Gtk::Widget* build() const;
+};
+
+// A 2-high strip over a table: a thin moving line while loading, else empty space.
+struct DeskReloadBar {
+  bool loading = false;
+  Gtk::Widget* build() const;
+};
+
+// The card that frames a table or its state.
+struct DeskTableBox {
+  Gtk::Widget* child = nullptr;
+  Gtk::Widget* build() const;
+};
+
+// The "Alerts" (stock or target alerts, swapping the page in place) and "Show" sections of an
+// alert page's side pane.
+ui::Children deskAlertsSidePane(const std::map<DeskAlertStatus, int>& counts, DeskAlertKind kind,
+                                std::function<void(DeskAlertStatus)> onStatus,
+                                DeskAlertStatus status);
+
+}  // namespace veltaro

@@ -1,0 +1,292 @@
+// The desktop watchlist page against the sample backend, as a signed-in user: lists, adding a
+// stock through the search field, the price-alert dialog, the row menu and the star.
+#include <gtest/gtest.h>
+#include <gtkmm/entry.h>
+#include <gtkmm/label.h>
+
+#include "app/core/network/veltaro_api_client.h"
+#include "app/features/stock/notifiers/stock_notifier.h"
+#include "app/features/watchlist/notifiers/watchlist_notifiers.h"
+#include "app/features/watchlist/pages/watchlist_page.h"
+#include "app/features/watchlist/repositories/watchlist_repository.h"
+#include "tests/app/features/watchlist/scripted_server.h"
+#include "tests/support/sample_backend.h"
+#include "tests/support/ui/ui_tester.h"
+
+namespace veltaro {
+namespace {
+
+template <typename T>
+T await(const std::function<void(std::function<void(Outcome<T>)>)>& call) {
+  std::optional<Outcome<T>> result;
+  call([&](Outcome<T> r) { result.emplace(std::move(r)); });
+  EXPECT_TRUE(test::pumpUntil([&] { return result.has_value(); }, 15000));
+  if constexpr (!std::is_void_v<T>) return std::move(*result).value();
+}
+
+class DesktopWatchlistPageTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    client_ = std::make_shared<VeltaroApiClient>(
+        ApiClientSettings{.baseUrl = backend_.baseUrl()},
+        std::make_shared<test::FakeUserTokens>(uid(), backend_.idTokenKey()));
+    repo_ = std::make_unique<WatchlistRepository>(client_);
+  }
+  std::string uid() const {
+    return std::string("desk-") + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+  }
+  std::vector<Watchlist> lists() {
+    return await<std::vector<Watchlist>>(
+        [&](auto done) { repo_->getWatchlists(LifetimeToken::always(), done); });
+  }
+  std::vector<WatchlistItem> itemsOf(const std::string& list) {
+    return await<std::vector<WatchlistItem>>(
+        [&](auto done) { repo_->getWatchlistItems(list, LifetimeToken::always(), done); });
+  }
+  std::vector<Override> overrides() {
+    return {veltaroApiClientProvider.overrideWithValue(client_)};
+  }
+  const StockModel& firstStock(test::UiTester& t) {
+    auto sub = t.container().listen(stockProvider, [](const auto&) {});
+    EXPECT_TRUE(t.pumpUntil([&] { return t.container().read(stockProvider).isSuccess(); }, 20000));
+    return (**t.container().read(stockProvider).data())[0];
+  }
+  // Types into the page's add-stock field (focused, as a person would) and picks with Enter.
+  void addByTyping(test::UiTester& t, const std::string& text) {
+    auto* entry = dynamic_cast<Gtk::Entry*>(t.find("wl-add-stock"));
+    ASSERT_NE(entry, nullptr);
+    entry->grab_focus();
+    ASSERT_TRUE(t.enter("wl-add-stock", text));
+    ASSERT_TRUE(t.pumpUntil([&] { return t.find("desk-stock-dropdown") != nullptr; }));
+    t.screenshot("desk-watchlist-add-stock-1280");
+    t.key(GDK_KEY_Return);
+  }
+
+  // A right click on the list row named `list` of the rail.
+  void rightClickList(test::UiTester& t, const std::string& list) {
+    Gtk::Widget* row = nullptr;
+    ASSERT_TRUE(t.pumpUntil([&] { return (row = t.find("wl-list:" + list)) != nullptr; }));
+    Gtk::Widget* box = row->get_parent();
+    GdkEvent* e = gdk_event_new(GDK_BUTTON_PRESS);
+    e->button.window = GDK_WINDOW(g_object_ref(row->get_window()->gobj()));
+    e->button.button = 3;
+    e->button.x = row->get_allocation().get_x() + 10;
+    e->button.y = row->get_allocation().get_y() + 10;
+    gtk_widget_event(box->gobj(), e);
+    gdk_event_free(e);
+  }
+
+  test::SampleBackend backend_{{"--market", "closed"}};
+  std::shared_ptr<VeltaroApiClient> client_;
+  std::unique_ptr<WatchlistRepository> repo_;
+};
+
+TEST_F(DesktopWatchlistPageTest, ListsStocksAlertsAndRowActions) {
+  test::UiTester t({.width = 1280, .height = 820, .dark = true});
+  t.mountPage(std::make_unique<WatchlistPage>(), overrides());
+  // A fresh user's one list is empty: "No stocks", with the focus in "Add stock".
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("No stocks"); }, 20000));
+  EXPECT_TRUE(t.hasText("Watchlists"));
+  ASSERT_TRUE(t.pumpUntil([&] {
+    auto* entry = t.find("wl-add-stock");
+    return entry != nullptr && entry->has_focus();
+  }));
+  t.screenshot("desk-watchlist-empty-1280-dark");
+
+  // A new list: the name dialog, then the list is selected.
+  ASSERT_TRUE(t.tap("wl-new-list"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("wl-name") != nullptr; }));
+  EXPECT_FALSE(t.tap("Create"));  // nothing typed yet
+  ASSERT_TRUE(t.enter("wl-name", "  Banks  "));
+  ASSERT_TRUE(t.tap("Create"));
+  ASSERT_TRUE(t.pumpUntil([&] { return lists().size() == 2; }, 15000));
+  EXPECT_EQ(lists()[1].name, "Banks");
+  ASSERT_TRUE(t.pumpUntil(
+      [&] {
+        const auto& sel = t.container().read(selectedWatchlistProvider);
+        return sel && sel->name == "Banks" && t.hasText("No stocks");
+      },
+      15000));
+
+  // Add a stock through the search field.
+  const StockModel stock = firstStock(t);
+  addByTyping(t, stock.symbol);
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText(stock.symbol + " added to watchlist"); }, 15000));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("wl-more:" + stock.symbol) != nullptr; }, 15000));
+  EXPECT_TRUE(t.hasText("1 stock"));
+  // Picking it again is refused before anything is sent.
+  addByTyping(t, stock.symbol);
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText(stock.symbol + " is already in this list"); }));
+  const std::string list = lists()[1].id;
+  EXPECT_EQ(itemsOf(list).size(), 1u);
+
+  // Set a price alert through the dialog: an empty box is refused, then a level saves.
+  ASSERT_TRUE(t.tap("wl-alert:" + stock.symbol));
+  ASSERT_TRUE(
+      t.pumpUntil([&] { return t.hasText("Set alert") && t.find("alert-value") != nullptr; }));
+  ASSERT_TRUE(t.tap("Save"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Enter an alert value"); }));
+  ASSERT_TRUE(t.enter("alert-value", "12a"));
+  EXPECT_EQ(dynamic_cast<Gtk::Entry*>(t.find("alert-value"))->get_text(), "12");
+  ASSERT_TRUE(t.enter("alert-value", "99999"));
+  t.screenshot("desk-watchlist-alert-dialog-1280-dark");
+  ASSERT_TRUE(t.tap("Save"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("alert-value") == nullptr; }, 15000));
+  auto items = itemsOf(list);
+  ASSERT_EQ(items.size(), 1u);
+  EXPECT_TRUE(items[0].alertEnabled);
+  EXPECT_EQ(items[0].alertType, AlertType::priceAbove);
+  EXPECT_EQ(items[0].alertValue, 99999);
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Above 99,999"); }, 15000));
+
+  // Star from the row menu; the server keeps it.
+  ASSERT_TRUE(t.tap("wl-more:" + stock.symbol));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Edit price alert"); }));
+  EXPECT_TRUE(t.hasText("Open " + stock.symbol));
+  ASSERT_TRUE(t.tap("Star"));
+  ASSERT_TRUE(t.pumpUntil([&] { return itemsOf(list)[0].isFavorite; }, 15000));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("1 starred · 1 alert"); }, 15000));
+
+  for (auto [w, dark] : {std::pair{1280, true}, {1280, false}, {900, false}, {900, true}}) {
+    t.setDark(dark);
+    t.resize(w, 820);
+    t.settle();
+    if (w >= 960) {
+      ASSERT_TRUE(t.pumpUntil([&] { return t.find("wl-more:" + stock.symbol) != nullptr; }));
+    }
+    t.screenshot("desk-watchlist-" + std::to_string(w) + (dark ? "-dark" : "-light"));
+  }
+  // Below the desktop width the phone page stays.
+  EXPECT_EQ(t.find("wl-add-stock"), nullptr);
+  t.resize(1280, 820);
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("wl-more:" + stock.symbol) != nullptr; }));
+
+  // Remove from the row menu: the confirmation warns about the alert.
+  ASSERT_TRUE(t.tap("wl-more:" + stock.symbol));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Remove from watchlist"); }));
+  ASSERT_TRUE(t.tap("Remove from watchlist"));
+  ASSERT_TRUE(t.pumpUntil([&] {
+    return t.hasText("Remove " + stock.symbol + " from this list? Its price alert goes too.");
+  }));
+  ASSERT_TRUE(t.tap("Remove"));
+  ASSERT_TRUE(
+      t.pumpUntil([&] { return t.hasText(stock.symbol + " removed from watchlist"); }, 15000));
+  EXPECT_TRUE(itemsOf(list).empty());
+}
+
+TEST_F(DesktopWatchlistPageTest, ListMenuRenamesMakesDefaultAndDeletes) {
+  await<Watchlist>(
+      [&](auto done) { repo_->createWatchlist("Banks", LifetimeToken::always(), done); });
+  test::UiTester t({.width = 1280, .height = 820, .dark = false});
+  t.mountPage(std::make_unique<WatchlistPage>(), overrides());
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("wl-list:Banks") != nullptr; }, 20000));
+
+  // The first list is the default: its menu has no "Make default".
+  rightClickList(t, "My Watchlist");
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Rename"); }));
+  EXPECT_FALSE(t.hasText("Make default"));
+  EXPECT_TRUE(t.hasText("Delete watchlist"));
+  t.key(GDK_KEY_Escape);
+  ASSERT_TRUE(t.pumpUntil([&] { return !t.hasText("Rename"); }));
+
+  // Rename: the dialog starts with the name; the new one is sent trimmed.
+  rightClickList(t, "Banks");
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Make default"); }));
+  ASSERT_TRUE(t.tap("Rename"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("wl-name") != nullptr; }));
+  EXPECT_EQ(dynamic_cast<Gtk::Entry*>(t.find("wl-name"))->get_text(), "Banks");
+  EXPECT_TRUE(t.hasText("5/30"));
+  ASSERT_TRUE(t.enter("wl-name", " Hydro "));
+  ASSERT_TRUE(t.tap("Save"));
+  ASSERT_TRUE(t.pumpUntil([&] { return lists()[1].name == "Hydro"; }, 15000));
+
+  // Make default.
+  rightClickList(t, "Hydro");
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Make default"); }));
+  ASSERT_TRUE(t.tap("Make default"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Hydro is now your default list"); }, 15000));
+  EXPECT_TRUE(lists()[1].isDefault);
+
+  // Delete the selected list: another is selected before the delete goes out.
+  ASSERT_TRUE(t.tap("wl-list:Hydro"));
+  ASSERT_TRUE(t.pumpUntil([&] {
+    const auto& sel = t.container().read(selectedWatchlistProvider);
+    return sel && sel->name == "Hydro";
+  }));
+  t.settle();
+  t.screenshot("desk-watchlist-switched-1280-light");
+  rightClickList(t, "Hydro");
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Delete watchlist"); }));
+  ASSERT_TRUE(t.tap("Delete watchlist"));
+  ASSERT_TRUE(t.pumpUntil([&] {
+    return t.hasText("Delete \"Hydro\"? The stocks in it are removed too. This cannot be undone.");
+  }));
+  t.screenshot("desk-watchlist-delete-1280-light");
+  ASSERT_TRUE(t.tap("Delete"));
+  ASSERT_TRUE(t.pumpUntil([&] { return lists().size() == 1; }, 15000));
+  ASSERT_TRUE(t.pumpUntil(
+      [&] {
+        const auto& sel = t.container().read(selectedWatchlistProvider);
+        return sel && sel->name == "My Watchlist" && t.find("wl-list:Hydro") == nullptr;
+      },
+      15000));
+  // The last list has no delete entry.
+  rightClickList(t, "My Watchlist");
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Rename"); }));
+  EXPECT_FALSE(t.hasText("Delete watchlist"));
+}
+
+class FixedStocks : public StockNotifier {
+ public:
+  AppState<StockListPtr> build() override {
+    StockModel s;
+    s.symbol = "NABIL";
+    s.companyName = "Nabil Bank";
+    s.ltp = 500;
+    s.changePercent = 1;
+    return AppState<StockListPtr>::success(
+        std::make_shared<const std::vector<StockModel>>(std::vector<StockModel>{s}));
+  }
+};
+
+// A backend that refuses the star and the alert: the star flips back with the error, and the
+// alert dialog stays open with it.
+TEST(DesktopWatchlistFailures, StarAndAlertFailuresAreReported) {
+  test::ScriptedServer server;
+  server.set("GET /api/watchlists", {200, R"({"items": [{"id": "A", "name": "Mine"}]})"});
+  server.set("GET /api/watchlists/A/items",
+             {200, R"({"items": [{"watchlistId": "A", "symbol": "NABIL"}]})"});
+  server.set("POST /api/watchlists/A/items", {500, "{}"});
+  server.set("PUT /api/watchlists/A/items/NABIL/alert", {500, "{}"});
+  test::UiTester t({.width = 1280, .height = 820, .dark = true});
+  t.mountPage(std::make_unique<WatchlistPage>(),
+              {veltaroApiClientProvider.overrideWithValue(server.client()),
+               stockProvider.overrideWith([] { return std::make_unique<FixedStocks>(); })});
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("wl-star:NABIL") != nullptr; }, 20000));
+  EXPECT_EQ(t.find("wl-star:NABIL")->get_tooltip_text(), "Star");
+  ASSERT_TRUE(t.tap("wl-star:NABIL"));
+  ASSERT_TRUE(
+      t.pumpUntil([&] { return t.hasText("Something went wrong. Please try again later."); }));
+  ASSERT_TRUE(t.pumpUntil([&] {
+    auto* star = t.find("wl-star:NABIL");
+    return star != nullptr && star->get_tooltip_text() == "Star";
+  }));
+
+  ASSERT_TRUE(t.tap("wl-alert:NABIL"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("alert-value") != nullptr; }));
+  ASSERT_TRUE(t.enter("alert-value", "520"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("+4.0% from LTP"); }));
+  ASSERT_TRUE(t.tap("Save"));
+  ASSERT_TRUE(t.pumpUntil([&] {
+    return t.findAll([](Gtk::Widget* w) {
+              auto* l = dynamic_cast<Gtk::Label*>(w);
+              return l != nullptr &&
+                     l->get_text() == "Something went wrong. Please try again later.";
+            }).size() >= 1 &&
+           t.find("alert-value") != nullptr && !t.hasText("Saving");
+  }));
+  EXPECT_NE(t.find("alert-value"), nullptr);
+}
+
+}  // namespace
+}  // namespace veltaro
