@@ -283,18 +283,17 @@ namespace {
 // Draws its child faded and lowered while its entrance runs.
 class FadeIn : public Gtk::Bin {
  public:
-  FadeIn(int index, int durationMs, bool play) : index_(index), duration_(durationMs) {
+  FadeIn(int totalMs, Pv3EntranceFrame frame, bool play) : frameAt_(std::move(frame)) {
     set_has_window(false);
     if (!play) return;
-    frame_ = pv3FadeInFrame(index_, 0, duration_);
-    signal_map().connect([this] {
+    frame_ = frameAt_(0, 0);
+    signal_map().connect([this, totalMs] {
       if (started_) return;
       started_ = true;
-      const double total = pv3FadeInDelayMs(index_) + duration_;
       tween_.start(
-          *this, static_cast<int>(total), Curve::linear,
-          [this, total](double t) {
-            frame_ = pv3FadeInFrame(index_, t * total, duration_);
+          *this, totalMs, Curve::linear,
+          [this, totalMs](double t) {
+            frame_ = frameAt_(t * totalMs, get_allocated_height());
             queue_draw();
           },
           [this] {
@@ -306,7 +305,7 @@ class FadeIn : public Gtk::Bin {
 
  protected:
   bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override {
-    if (frame_.opacity >= 1) return Gtk::Bin::on_draw(cr);
+    if (frame_.opacity >= 1 && frame_.dropPx == 0) return Gtk::Bin::on_draw(cr);
     if (frame_.opacity <= 0) return true;
     cr->save();
     cr->translate(0, frame_.dropPx);
@@ -319,8 +318,7 @@ class FadeIn : public Gtk::Bin {
   }
 
  private:
-  int index_;
-  int duration_;
+  Pv3EntranceFrame frameAt_;
   bool started_ = false;
   Pv3FadeFrame frame_{1, 0};
   ui::Tween tween_;
@@ -328,17 +326,27 @@ class FadeIn : public Gtk::Bin {
 
 }  // namespace
 
-Gtk::Widget* pv3FadeIn(Gtk::Widget* child, int index, std::shared_ptr<Pv3FadeMemory> memory,
-                       const std::string& key, int durationMs) {
+Gtk::Widget* pv3Entrance(Gtk::Widget* child, int totalMs, Pv3EntranceFrame frame,
+                         std::shared_ptr<Pv3FadeMemory> memory, const std::string& key) {
   bool play = ui::animationsEnabled();
   if (memory && !key.empty()) {
     play = play && memory->played.insert(key).second;
   }
-  auto* fade = Gtk::make_managed<FadeIn>(index, durationMs, play);
+  auto* fade = Gtk::make_managed<FadeIn>(totalMs, std::move(frame), play);
   fade->add(*child);
   child->show();
   fade->show();
   return fade;
+}
+
+Gtk::Widget* pv3FadeIn(Gtk::Widget* child, int index, std::shared_ptr<Pv3FadeMemory> memory,
+                       const std::string& key, int durationMs) {
+  return pv3Entrance(
+      child, pv3FadeInDelayMs(index) + durationMs,
+      [index, durationMs](double elapsed, int) {
+        return pv3FadeInFrame(index, elapsed, durationMs);
+      },
+      std::move(memory), key);
 }
 
 Gtk::Widget* pv3KeyedSwitch(const std::string& key, Gtk::Widget* child,

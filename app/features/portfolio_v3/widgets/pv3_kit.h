@@ -113,6 +113,12 @@ Pv3FadeFrame pv3FadeInFrame(int index, double elapsedMs, int durationMs = 320);
 Gtk::Widget* pv3FadeIn(Gtk::Widget* child, int index, std::shared_ptr<Pv3FadeMemory> memory = {},
                        const std::string& key = {}, int durationMs = 320);
 
+// Any entrance drawn like that: `frame(elapsedMs, childHeight)` gives the opacity and the drop
+// in pixels for each moment of a run of `totalMs`, started when the child is first shown.
+using Pv3EntranceFrame = std::function<Pv3FadeFrame(double elapsedMs, int childHeight)>;
+Gtk::Widget* pv3Entrance(Gtk::Widget* child, int totalMs, Pv3EntranceFrame frame,
+                         std::shared_ptr<Pv3FadeMemory> memory = {}, const std::string& key = {});
+
 // What an expandable form (or any keyed switch) showed last, kept by the page across rebuilds.
 struct Pv3SwitchMemory {
   std::shared_ptr<ui::SwitchMemory> picture = std::make_shared<ui::SwitchMemory>();
