@@ -64,6 +64,29 @@ TEST_F(Pv2SegmentView, SwitcherCreateRenameSelectAndTheStoreLimit) {
   ASSERT_TRUE(t.enter("rename-field", " Swing "));
   ASSERT_TRUE(t.tap("rename-save"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("portfolio-row-Swing") != nullptr; }, 20000));
+  // Blanks only write nothing; the dialog closes and the name stays.
+  ASSERT_TRUE(t.tap("rename-Swing"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Rename portfolio"); }));
+  EXPECT_TRUE(t.hasText("5/30"));
+  ASSERT_TRUE(t.enter("rename-field", "   "));
+  ASSERT_TRUE(t.tap("rename-save"));
+  ASSERT_TRUE(t.pumpUntil([&] { return !t.hasText("Rename portfolio"); }));
+  EXPECT_NE(t.find("portfolio-row-Swing"), nullptr);
+  // The disc opens "Pick a color"; a pick recolours the portfolio and closes that sheet.
+  ASSERT_TRUE(t.tap("palette-Swing"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Pick a color"); }));
+  t.screenshot("pv2-pick-a-color-dark");
+  ASSERT_TRUE(t.tap("colour-Swing-" + std::to_string(0xFF8B5CF6u)));
+  ASSERT_TRUE(t.pumpUntil([&] { return !t.hasText("Pick a color"); }));
+  ASSERT_TRUE(t.pumpUntil(
+      [&] {
+        const auto* list = t.container().read(portfoliosProvider).data();
+        if (list == nullptr) return false;
+        for (const Portfolio& p : *list)
+          if (p.name == "Swing") return p.colorValue == 0xFF8B5CF6;
+        return false;
+      },
+      20000));
   ASSERT_TRUE(t.tap("portfolio-row-Swing"));
   ASSERT_TRUE(t.pumpUntil([&] { return !t.hasText("Your portfolios"); }));
   EXPECT_EQ(t.container().read(selectedPortfolioProvider)->name, "Swing");
