@@ -111,11 +111,14 @@ void fillActions(Gtk::Box* holder, const std::vector<PortfolioAction>& actions,
         "worth-doing-more", BoxStyle{.padding = Insets::symmetric(0, 8)});
     holder->pack_start(*button, Gtk::PACK_SHRINK);
   }
-  if (!layout.note.empty()) {
-    Gtk::Widget* note =
-        ui::text(layout.note, pv3Text(11).textTertiary(), {.align = ui::TextAlign::center});
-    holder->pack_start(*note, Gtk::PACK_SHRINK);
-  }
+  // The note on the items left out, revealed only when expanded past twelve.
+  Gtk::Widget* note = pv3Reveal(
+      !layout.note.empty(),
+      [&layout] {
+        return ui::text(layout.note, pv3Text(11).textTertiary(), {.align = ui::TextAlign::center});
+      },
+      state->actionsNote);
+  holder->pack_start(*note, Gtk::PACK_SHRINK);
   holder->show_all();
 }
 

@@ -17,6 +17,7 @@ struct Pv3HealthTabState {
   bool actionsExpanded = false;
   std::shared_ptr<Pv3FadeMemory> fades = std::make_shared<Pv3FadeMemory>();
   std::shared_ptr<ui::SizeMemory> actionsSize = std::make_shared<ui::SizeMemory>();
+  std::shared_ptr<Pv3SwitchMemory> actionsNote = std::make_shared<Pv3SwitchMemory>();
 };
 
 // The rows and notes of "Worth doing" for `count` actions: how many rows show, the button's

@@ -371,4 +371,15 @@ Gtk::Widget* pv3Expandable(bool expanded, const std::function<Gtk::Widget*()>& c
                         expanded ? expandedChild() : collapsed(), memory, durationMs);
 }
 
+Gtk::Widget* pv3Reveal(bool visible, const std::function<Gtk::Widget*()>& child,
+                       const std::shared_ptr<Pv3SwitchMemory>& memory) {
+  return pv3KeyedSwitch(visible ? "shown" : "hidden", visible ? child() : ui::gap(0), memory, 260,
+                        Curve::easeOut, Curve::easeOut);
+}
+
+Gtk::Widget* pv3StepSwitcher(const std::string& stepKey, Gtk::Widget* child,
+                             const std::shared_ptr<Pv3SwitchMemory>& memory) {
+  return pv3KeyedSwitch(stepKey, child, memory, 260);
+}
+
 }  // namespace veltaro

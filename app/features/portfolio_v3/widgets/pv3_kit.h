@@ -134,6 +134,14 @@ Gtk::Widget* pv3KeyedSwitch(const std::string& key, Gtk::Widget* child,
                             Curve inCurve = Curve::easeOutCubic, Curve outCurve = Curve::easeIn,
                             int sizeDurationMs = -1);
 
+// A part of a form shown or hidden: hidden it takes no space; a change fades it (ease-out) while
+// the height follows (ease-out-cubic), both over 260 ms.
+Gtk::Widget* pv3Reveal(bool visible, const std::function<Gtk::Widget*()>& child,
+                       const std::shared_ptr<Pv3SwitchMemory>& memory);
+// The steps of a sheet's flow: a new `stepKey` cross-fades the steps over 260 ms.
+Gtk::Widget* pv3StepSwitcher(const std::string& stepKey, Gtk::Widget* child,
+                             const std::shared_ptr<Pv3SwitchMemory>& memory);
+
 // A card with a collapsed and an expanded form; a flip of `expanded` cross-fades between them
 // over `durationMs` (280 ms in every use). Only the form shown is built.
 Gtk::Widget* pv3Expandable(bool expanded, const std::function<Gtk::Widget*()>& collapsed,
