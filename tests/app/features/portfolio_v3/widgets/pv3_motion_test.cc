@@ -5,9 +5,15 @@
 #include <string>
 #include <vector>
 
+#include <gtkmm/box.h>
+
+#include "app/core/ui/animation.h"
+#include "app/core/ui/builders.h"
+#include "app/core/ui/discard.h"
 #include "app/features/portfolio_v3/widgets/pv3_health_tab.h"
 #include "app/features/portfolio_v3/widgets/pv3_hero_card.h"
 #include "app/features/portfolio_v3/widgets/pv3_kit.h"
+#include "tests/support/ui/ui_tester.h"
 
 namespace veltaro {
 namespace {
@@ -83,6 +89,44 @@ TEST(Pv3Motion, RefreshHapticsWrapTheRefreshAndStopOnAFailure) {
     EXPECT_EQ(events, ok ? (std::vector<std::string>{"medium", "refresh", "light", "done"})
                          : (std::vector<std::string>{"medium", "refresh", "failed"}));
   }
+}
+
+// On the tests' hand-moved animation time: a third item's entrance is still running after its
+// 135 ms wait plus most of its 320 ms and over after them; a flipped card's cross-fade takes
+// its 280 ms; an entrance already played under its key does not run again.
+TEST(Pv3Motion, EntrancesAndExpandableRunForTheirTimeOnly) {
+  test::UiTester t({.width = 900, .height = 600, .dark = false});
+  test::ManualAnimations time(t);
+  auto fades = std::make_shared<Pv3FadeMemory>();
+  auto motion = std::make_shared<Pv3SwitchMemory>();
+  Gtk::Box* holder = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+  t.mount(holder);
+  auto show = [&](bool expanded) {
+    for (Gtk::Widget* child : holder->get_children()) ui::discard(child);
+    Gtk::Widget* card = pv3Expandable(
+        expanded, [] { return ui::text("Collapsed"); },
+        [] {
+          return ui::column({ui::text("Expanded"), ui::gap(80)});
+        },
+        motion);
+    holder->pack_start(*pv3FadeIn(card, 3, fades, "card"), Gtk::PACK_SHRINK);
+    holder->show_all();
+    t.pump();
+  };
+  show(false);
+  ASSERT_GT(ui::animationsInFlight(), 0);
+  time.advance(135 + 300);
+  EXPECT_GT(ui::animationsInFlight(), 0);
+  time.advance(30);
+  ASSERT_TRUE(t.pumpUntil([] { return ui::animationsInFlight() == 0; }));
+
+  show(true);  // the same key: no second entrance, only the cross-fade
+  EXPECT_TRUE(t.hasText("Expanded"));
+  ASSERT_GT(ui::animationsInFlight(), 0);
+  time.advance(260);
+  EXPECT_GT(ui::animationsInFlight(), 0);
+  time.advance(30);
+  EXPECT_TRUE(t.pumpUntil([] { return ui::animationsInFlight() == 0; }));
 }
 
 }  // namespace
