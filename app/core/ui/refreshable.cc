@@ -110,7 +110,7 @@ void Refreshable::setIndicator(const IndicatorBuilder& build) {
           const bool spinning = gesture_.refreshing();
           const double start = spinning ? spin_ : -M_PI / 2;
           const double sweep = spinning ? 1.5 * M_PI : p * 1.8 * M_PI;
-          setSource(cr, kBrandGreen, spinning || p >= 1 ? 1.0 : 0.35 + 0.65 * p);
+          setSource(cr, colour_.value_or(kBrandGreen), spinning || p >= 1 ? 1.0 : 0.35 + 0.65 * p);
           cr->set_line_width(2.5);
           cr->set_line_cap(Cairo::LINE_CAP_ROUND);
           cr->arc(cx, cy, r * 0.55, start, start + std::max(0.05, sweep));
@@ -124,6 +124,11 @@ void Refreshable::setIndicator(const IndicatorBuilder& build) {
   add_overlay(*indicator_);
   set_overlay_pass_through(*indicator_, true);
   changed();
+}
+
+void Refreshable::setIndicatorColour(Color colour) {
+  colour_ = colour;
+  if (indicator_ != nullptr) indicator_->queue_draw();
 }
 
 bool Refreshable::atTop() const {

@@ -3,10 +3,12 @@
 #include <gtkmm/overlay.h>
 
 #include <functional>
+#include <optional>
 
 #include "app/core/layout/refresh_gesture.h"
 #include "app/core/state/lifetime.h"
 #include "app/core/state/timer_source.h"
+#include "app/core/theme/color.h"
 
 namespace Gtk {
 class ScrolledWindow;
@@ -34,6 +36,8 @@ class Refreshable : public Gtk::Overlay {
   const RefreshGesture& gesture() const { return gesture_; }
   // Replaces the default indicator (the festive one, for example).
   void setIndicator(const IndicatorBuilder& build);
+  // The default indicator's arc colour (the brand green until set).
+  void setIndicatorColour(Color colour);
 
  protected:
   void on_remove(Gtk::Widget* child) override;
@@ -49,6 +53,7 @@ class Refreshable : public Gtk::Overlay {
   Gtk::Widget* indicator_ = nullptr;
   guint tick_ = 0;
   double spin_ = 0;
+  std::optional<Color> colour_;
   Timer scrollEnd_;
   Lifetime alive_;
   Lifetime refreshRun_;

@@ -17,6 +17,7 @@
 #include "app/features/paper_trading/notifiers/paper_trading_providers.h"
 #include "app/features/portfolio/notifiers/portfolio_notifiers.h"
 #include "app/features/portfolio/repositories/mutual_fund_repository.h"
+#include "app/features/portfolio_import/notifiers/mero_share_providers.h"
 #include "app/features/portfolio_v3/notifiers/portfolio_v3_price_providers.h"
 #include "app/features/portfolio_v3/notifiers/portfolio_v3_providers.h"
 #include "app/features/portfolio_v3/notifiers/pv3_dividend_providers.h"
@@ -88,6 +89,7 @@ const std::vector<PerUserProvider>& perUserProviders() {
       {&deskWorkspaceProvider},
       {nullptr, &newsRecapProvider},
       {&credentialsProvider, nullptr},
+      {&meroShareCredentialsProvider},
   };
   return list;
 }

@@ -7,12 +7,11 @@
 #include <glibmm/main.h>
 #include <glibmm/miscutils.h>
 #include <gtk/gtk.h>
-#include <gtkmm/filechooserdialog.h>
-#include <gtkmm/window.h>
 
 #include <stdexcept>
 
 #include "app/core/services/app_logger.h"
+#include "app/core/ui/file_chooser.h"
 #include "app/features/feedback/services/feedback_image_codec.h"
 
 namespace veltaro {
@@ -215,32 +214,15 @@ void chooseImageFile(Gtk::Widget* context, std::size_t maxBytes,
     readChosenFile(*path, maxBytes, std::move(done));
     return;
   }
-  auto* dialog = new Gtk::FileChooserDialog("Choose a picture", Gtk::FILE_CHOOSER_ACTION_OPEN);
-  if (context != nullptr) {
-    if (auto* top = dynamic_cast<Gtk::Window*>(context->get_toplevel())) {
-      dialog->set_transient_for(*top);
-    }
-  }
-  dialog->set_modal(true);
-  dialog->add_button("Cancel", Gtk::RESPONSE_CANCEL);
-  dialog->add_button("Open", Gtk::RESPONSE_ACCEPT);
-  auto filter = Gtk::FileFilter::create();
-  filter->set_name("Pictures");
-  filter->add_pixbuf_formats();
-  dialog->add_filter(filter);
-  dialog->signal_response().connect([dialog, maxBytes, done](int response) {
-    std::string path;
-    if (response == Gtk::RESPONSE_ACCEPT) path = dialog->get_filename();
-    dialog->hide();
-    // Deleted later: this handler runs inside the dialog's own signal.
-    Glib::signal_idle().connect_once([dialog] { delete dialog; });
-    if (path.empty()) {
-      done(Outcome<std::optional<PickedFile>>::success(std::nullopt));
-      return;
-    }
-    readChosenFile(path, maxBytes, done);
-  });
-  dialog->show();
+  ui::chooseFileToOpen(context,
+                       {.title = "Choose a picture", .filterName = "Pictures", .pictures = true},
+                       [maxBytes, done](std::optional<std::string> path) {
+                         if (!path) {
+                           done(Outcome<std::optional<PickedFile>>::success(std::nullopt));
+                           return;
+                         }
+                         readChosenFile(*path, maxBytes, done);
+                       });
 }
 
 void pickFeedbackImage(Gtk::Widget* context,

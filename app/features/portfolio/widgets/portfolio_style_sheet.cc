@@ -1,4 +1,5 @@
 #include "app/features/portfolio/widgets/portfolio_style_sheet.h"
+#include "app/features/portfolio/widgets/portfolio_style_previews.h"
 
 #include <gtkmm/box.h>
 
@@ -34,6 +35,7 @@ struct StyleSheet {
   ui::ModalRef modal;
   Gtk::Box* body = nullptr;
   Lifetime lifetime;
+  std::shared_ptr<StylePreviewMemory> preview = std::make_shared<StylePreviewMemory>();
 };
 
 void rebuild(const std::shared_ptr<StyleSheet>& s);
@@ -84,6 +86,10 @@ Gtk::Widget* option(const std::shared_ptr<StyleSheet>& s, PortfolioStyle style,
                selected ? static_cast<Gtk::Widget*>(ui::icon("circle-check", 18, kBrandGreen))
                         : nullptr}),
       ui::gap(4), ui::text(subtitle, AppTextStyle::text12Regular().textSecondary())};
+  texts.insert(texts.begin(),
+               {style == PortfolioStyle::fresh ? newPortfolioPreview(selected, s->preview)
+                                               : classicPortfolioPreview(),
+                ui::gap(10)});
   if (s->current == style) {
     texts.push_back(ui::gap(8));
     texts.push_back(ui::badge("Using now", {.color = kBrandGreen}));

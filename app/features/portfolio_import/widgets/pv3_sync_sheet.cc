@@ -6,13 +6,13 @@
 #include "app/core/router/app_routes.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/ui/builders.h"
+#include "app/core/ui/consumer.h"
 #include "app/core/ui/toolkit.h"
 #include "app/features/depository/models/stored_credential.h"
 #include "app/features/depository/notifiers/credentials_notifier.h"
-#include "app/features/depository/repositories/credentials_repository.h"
+#include "app/features/portfolio_import/notifiers/mero_share_providers.h"
 #include "app/features/portfolio_import/services/depository_sync.h"
 #include "app/features/portfolio_import/services/mero_share_client.h"
-#include "app/features/portfolio_import/services/saved_logins.h"
 #include "app/features/portfolio_v3/repositories/portfolio_v3_repository.h"
 #include "app/features/portfolio_v3/widgets/pv3_kit.h"
 #include "app/features/portfolio_v3/widgets/sheets/pv3_sheet.h"
@@ -22,9 +22,7 @@ namespace veltaro {
 namespace {
 
 struct SyncState {
-  bool loading = true;
-  std::vector<std::shared_ptr<MeroShareCredential>> logins;
-  std::optional<std::string> loadError;
+  MeroShareLogins logins;              // as last shown
   std::optional<std::size_t> syncing;  // the login being synced
   std::optional<std::string> error;
   std::shared_ptr<MeroShareClient> client;
@@ -36,28 +34,15 @@ void Pv3SyncSheet::show(ui::BuildContext& ctx, const std::string& portfolioId,
                         std::function<void(std::optional<int>)> done) {
   auto state = std::make_shared<SyncState>();
   state->client = std::make_shared<MeroShareClient>(ctx.read(meroShareClientSettingsProvider));
-  auto repo = ctx.read(credentialsRepositoryProvider);
   auto store = ctx.read(portfolioV3RepositoryProvider);
-  bool started = false;
+  // The saved logins are read afresh each time the sheet opens (one may have been saved since).
+  ctx.container().invalidate(meroShareCredentialsProvider);
   showPv3Sheet(
       ctx,
-      [state, repo, store, portfolioId, started](ui::ModalRef modal,
-                                                 SheetBody& sheet) mutable -> Gtk::Widget* {
+      [ctx, state, store, portfolioId](ui::ModalRef modal,
+                                       SheetBody& sheet) mutable -> Gtk::Widget* {
         SheetBody* body = &sheet;
         const LifetimeToken alive = sheet.token();
-        if (!started) {
-          started = true;
-          readMeroShareLogins(repo, [state, body, alive](auto logins) {
-            if (!alive.alive()) return;
-            state->loading = false;
-            if (logins.ok()) {
-              state->logins = std::move(logins).value();
-            } else {
-              state->loadError = "Could not read your saved logins.";
-            }
-            body->rebuild();
-          });
-        }
         auto sync = [state, body, alive, store, portfolioId, modal](std::size_t i) {
           if (state->syncing) return;
           state->syncing = i;
@@ -90,51 +75,68 @@ void Pv3SyncSheet::show(ui::BuildContext& ctx, const std::string& portfolioId,
                                        });
         };
 
-        ui::Children col;
-        if (state->loading) {
-          col.push_back(ui::center(ui::spinner(20, Color::hex(0x009E72))));
-        } else if (state->loadError) {
-          col.push_back(ui::text(*state->loadError, pv3Text(12).color(AppColors::loss())));
-        } else if (state->logins.empty()) {
-          col.push_back(pv3Message({.icon = "key-round",
-                                    .title = "No MeroShare login saved",
-                                    .body = "Save your MeroShare login once and we bring in "
-                                            "your shares from it.",
-                                    .actionLabel = "Add a login",
-                                    .onAction = [modal] {
-                                      modal.close();
-                                      router().push("/credentials");
-                                    }}));
-        } else {
-          col.push_back(ui::text("Choose the account to bring in", pv3Text(12).textSecondary()));
-          col.push_back(ui::gap(10));
-          for (std::size_t i = 0; i < state->logins.size(); ++i) {
-            const bool busy = state->syncing && *state->syncing == i;
-            const std::string label =
-                state->logins[i]->label.empty() ? "MeroShare login" : state->logins[i]->label;
-            col.push_back(pv3Pressable(
-                ui::row({ui::icon("landmark", 18, AppColors::textPrimary()), ui::gap(12),
-                         ui::expanded(ui::text(label, pv3Text(13, 600).textPrimary())),
-                         busy ? ui::spinner(16, Color::hex(0x009E72))
-                              : ui::icon("refresh-cw", 16, AppColors::textTertiary())}),
-                [sync, i] { sync(i); }, "sync-login-" + std::to_string(i),
-                BoxStyle{.color = AppColors::surface(),
-                         .radius = 14,
-                         .padding = Insets::all(14),
-                         .border = Border{1, AppColors::border()}},
-                !state->syncing.has_value()));
-            col.push_back(ui::gap(8));
+        // The saved logins and the DP list their sign-in needs, as the providers give them.
+        Gtk::Widget* list = ui::consumer(ctx, [=](ui::BuildContext& c) -> Gtk::Widget* {
+          const AsyncValue<MeroShareLogins>& logins = c.watch(meroShareCredentialsProvider);
+          const AsyncValue<std::vector<MeroShareDp>>& dps = c.watch(meroShareDpsProvider);
+          if (logins.value()) state->logins = *logins.value();
+          ui::Children col;
+          if (logins.isLoading() || (dps.isLoading() && !dps.value())) {
+            col.push_back(ui::center(ui::spinner(20, Color::hex(0x009E72))));
+          } else if (logins.hasError()) {
+            col.push_back(ui::text("Could not read your saved logins.",
+                                   pv3Text(12).color(AppColors::loss())));
+          } else if (dps.hasError() && !dps.value()) {
+            col.push_back(ui::named(
+                ui::text(describeError(dps.error()), pv3Text(12).color(AppColors::loss())),
+                "sync-dp-error"));
+            col.push_back(ui::gap(10));
+            col.push_back(pv3SecondaryButton(
+                {.label = "Try again", .icon = "refresh-cw", .onPressed = [c]() mutable {
+                   c.notifier(meroShareDpsProvider).refresh();
+                 }}));
+          } else if (state->logins.empty()) {
+            col.push_back(pv3Message({.icon = "key-round",
+                                      .title = "No MeroShare login saved",
+                                      .body = "Save your MeroShare login once and we bring in "
+                                              "your shares from it.",
+                                      .actionLabel = "Add a login",
+                                      .onAction = [modal] {
+                                        modal.close();
+                                        router().push("/credentials");
+                                      }}));
+          } else {
+            col.push_back(ui::text("Choose the account to bring in", pv3Text(12).textSecondary()));
+            col.push_back(ui::gap(10));
+            for (std::size_t i = 0; i < state->logins.size(); ++i) {
+              const bool busy = state->syncing && *state->syncing == i;
+              const std::string label =
+                  state->logins[i]->label.empty() ? "MeroShare login" : state->logins[i]->label;
+              col.push_back(pv3Pressable(
+                  ui::row({ui::icon("landmark", 18, AppColors::textPrimary()), ui::gap(12),
+                           ui::expanded(ui::text(label, pv3Text(13, 600).textPrimary())),
+                           busy ? ui::spinner(16, Color::hex(0x009E72))
+                                : ui::icon("refresh-cw", 16, AppColors::textTertiary())}),
+                  [sync, i] { sync(i); }, "sync-login-" + std::to_string(i),
+                  BoxStyle{.color = AppColors::surface(),
+                           .radius = 14,
+                           .padding = Insets::all(14),
+                           .border = Border{1, AppColors::border()}},
+                  !state->syncing.has_value()));
+              col.push_back(ui::gap(8));
+            }
           }
-        }
-        if (state->error) {
-          col.push_back(ui::gap(8));
-          col.push_back(ui::named(
-              ui::text(*state->error, pv3Text(12, 500).color(AppColors::loss())), "sync-error"));
-        }
+          if (state->error) {
+            col.push_back(ui::gap(8));
+            col.push_back(ui::named(
+                ui::text(*state->error, pv3Text(12, 500).color(AppColors::loss())), "sync-error"));
+          }
+          return ui::column(std::move(col));
+        });
         return pv3SheetFrame(
             {.title = "Sync from MeroShare",
              .subtitle = "Your holdings come in as buys at MeroShare's last price.",
-             .body = ui::column(std::move(col))},
+             .body = list},
             modal);
       },
       [done](std::any result) {

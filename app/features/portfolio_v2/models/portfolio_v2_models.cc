@@ -1,8 +1,11 @@
 #include "app/features/portfolio_v2/models/portfolio_v2_models.h"
 
+#include "app/core/utils/curves.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
 
 namespace veltaro {
 
@@ -115,6 +118,58 @@ HeroColours heroColours(std::uint32_t argb) {
   const Hsl a{c.h, std::clamp(c.s - 0.10, 0.35, 0.85), std::clamp(c.l - 0.06, 0.28, 0.55)};
   const Hsl b{c.h, std::clamp(c.s - 0.04, 0.35, 0.90), std::clamp(c.l - 0.22, 0.16, 0.42)};
   return {fromHsl(a, alpha), fromHsl(b, alpha)};
+}
+
+std::vector<SegmentHolding> segmentHoldings(PortfolioSegment segment,
+                                            const std::vector<PortfolioItem>& items,
+                                            const std::vector<StockTransaction>& transactions) {
+  std::vector<SegmentHolding> out;
+  if (segment == PortfolioSegment::mutualFunds) return out;
+  if (segment == PortfolioSegment::summary) {
+    for (const PortfolioItem& h : items) {
+      if (!(h.currentUnits > 0)) continue;
+      out.push_back(
+          {h.symbol, h.currentUnits, h.currentUnits * h.wacc, h.currentUnits * h.lastTradedPrice});
+    }
+  } else {
+    std::map<std::string, SegmentHolding> bySymbol;
+    for (const StockTransaction& t : transactions) {
+      if (t.type != TransactionType::buy && t.type != TransactionType::bonus) continue;
+      if (segmentOfSource(t.source) != segment) continue;
+      SegmentHolding& h = bySymbol[t.symbol];
+      h.symbol = t.symbol;
+      h.units += t.units;
+      h.cost += t.units * t.price;
+    }
+    for (auto& [symbol, h] : bySymbol) {
+      for (const PortfolioItem& item : items) {
+        if (item.symbol == symbol) h.value = h.units * item.lastTradedPrice;
+      }
+      out.push_back(h);
+    }
+  }
+  std::sort(out.begin(), out.end(),
+            [](const SegmentHolding& a, const SegmentHolding& b) { return a.symbol < b.symbol; });
+  return out;
+}
+
+std::vector<SegmentHolding> filterSegmentHoldings(std::vector<SegmentHolding> holdings,
+                                                  HoldingsFilter filter) {
+  if (filter == HoldingsFilter::all) return holdings;
+  std::erase_if(holdings, [filter](const SegmentHolding& h) {
+    return filter == HoldingsFilter::gainers ? !(h.gain() > 0) : !(h.gain() < 0);
+  });
+  return holdings;
+}
+
+Pv2FadeFrame pv2FadeInFrame(double elapsedMs, int durationMs, double offset) {
+  const double t = durationMs <= 0 ? 1.0 : std::clamp(elapsedMs / durationMs, 0.0, 1.0);
+  return {std::clamp(applyCurve(Curve::easeOut, t), 0.0, 1.0),
+          offset * (1 - applyCurve(Curve::easeOutCubic, t))};
+}
+
+int pv2FadeInDurationMs(int index) {
+  return 260 + 30 * std::clamp(index, 0, 6);
 }
 
 }  // namespace veltaro

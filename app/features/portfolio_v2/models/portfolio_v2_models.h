@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/features/portfolio/models/portfolio_models.h"
 
@@ -33,5 +34,33 @@ struct HeroColours {
   std::uint32_t to = 0;    // bottom-right
 };
 HeroColours heroColours(std::uint32_t argb);
+
+// One stock of a segment: the units it holds there, their cost and their worth at the last price.
+struct SegmentHolding {
+  std::string symbol;
+  double units = 0;
+  double cost = 0;
+  double value = 0;
+  double gain() const { return value - cost; }
+};
+// The stocks of `segment`, by symbol: the summary's are the portfolio's open holdings; an
+// equity segment's are the units its buys and bonus shares brought in, at their own prices,
+// worth the holding's last traded price. None for the mutual funds.
+std::vector<SegmentHolding> segmentHoldings(PortfolioSegment segment,
+                                            const std::vector<PortfolioItem>& items,
+                                            const std::vector<StockTransaction>& transactions);
+// Only the gainers (above their cost) or the losers (below it); all for `all`.
+std::vector<SegmentHolding> filterSegmentHoldings(std::vector<SegmentHolding> holdings,
+                                                  HoldingsFilter filter);
+
+// A holding card's entrance at `elapsedMs`: it fades in over `durationMs` (ease-out) while it
+// rises from `offset` of its height below (ease-out-cubic); `drop` is the part of the height
+// still to go. The list staggers cards by duration: 260 ms + 30 ms for each place up to six.
+struct Pv2FadeFrame {
+  double opacity;
+  double drop;
+};
+Pv2FadeFrame pv2FadeInFrame(double elapsedMs, int durationMs, double offset = 0.02);
+int pv2FadeInDurationMs(int index);
 
 }  // namespace veltaro

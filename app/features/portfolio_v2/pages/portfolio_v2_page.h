@@ -1,7 +1,10 @@
 #pragma once
 
+#include <memory>
 #include "app/core/ui/page.h"
+
 #include "app/features/portfolio_v2/models/portfolio_v2_models.h"
+#include "app/features/portfolio_v3/widgets/pv3_kit.h"
 
 namespace veltaro {
 
@@ -13,7 +16,8 @@ class PortfolioV2Page : public ui::Page {
   Gtk::Widget* buildPhone(ui::BuildContext& ctx) override;
 
  private:
-  PortfolioSegment segment_ = PortfolioSegment::summary;
+  // The holding cards' entrances already played, by segment and symbol.
+  std::shared_ptr<Pv3FadeMemory> fades_ = std::make_shared<Pv3FadeMemory>();
 };
 
 }  // namespace veltaro

@@ -1,12 +1,15 @@
 #include "app/features/portfolio_v2/widgets/pv2_portfolio_switcher_sheet.h"
 
 #include <gtkmm/entry.h>
+#include <gtkmm/label.h>
 
+#include <any>
 #include <memory>
 #include <optional>
 
 #include "app/core/theme/app_colors.h"
 #include "app/core/ui/builders.h"
+#include "app/core/ui/overlay_layer.h"
 #include "app/core/ui/page_host.h"
 #include "app/core/ui/toolkit.h"
 #include "app/core/widgets/app_dialogs.h"
@@ -30,8 +33,6 @@ struct SwitcherState {
   std::uint32_t colour = 0xFF009E72;
   std::optional<std::size_t> storeCount;  // every portfolio document, the paper one too
   std::optional<std::string> failure;
-  std::optional<std::string> renaming;  // the id being renamed
-  std::string renameText;
 };
 
 std::string trimmed(const std::string& s) {
@@ -61,6 +62,70 @@ Gtk::Widget* swatches(std::uint32_t selected, std::function<void(std::uint32_t)>
     row.push_back(ui::gap(6));
   }
   return ui::scroll(ui::row(std::move(row)), {.vertical = false, .horizontal = true});
+}
+
+// "Rename portfolio": the name in a field of at most 30 characters with its counter; "Save"
+// closes with the text trimmed, "Cancel" and a tap outside with nothing. Enter does not save.
+void showRenameDialog(ui::BuildContext& ctx, const std::string& name,
+                      std::function<void(std::string)> onSave) {
+  ui::DialogOptions options;
+  options.barrierLabel = "Rename portfolio";
+  options.onClosed = [name, onSave](std::any result) {
+    const std::string* text = std::any_cast<std::string>(&result);
+    if (text == nullptr || text->empty() || *text == name) return;
+    onSave(*text);
+  };
+  ctx.overlay().showDialog(
+      [name](ui::ModalRef ref) -> Gtk::Widget* {
+        auto* entry = Gtk::make_managed<Gtk::Entry>();
+        entry->set_text(name);
+        entry->set_placeholder_text("Portfolio name");
+        entry->set_max_length(30);
+        entry->set_name("rename-field");
+        entry->show();
+        Gtk::Label* counter = ui::text(std::to_string(g_utf8_strlen(name.c_str(), -1)) + "/30",
+                                       pv3Text(11).textTertiary());
+        entry->signal_changed().connect([entry, counter] {
+          counter->set_text(std::to_string(entry->get_text_length()) + "/30");
+        });
+        entry->signal_map().connect([entry] { entry->grab_focus(); });
+        return ui::box(
+            ui::column(
+                {ui::text("Rename portfolio", pv3Text(17, 700).textPrimary()), ui::gap(14), entry,
+                 ui::gap(4), ui::align(counter, ui::Alignment::centerRight), ui::gap(14),
+                 ui::row({ui::spacer(),
+                          ui::tap(ui::text("Cancel", pv3Text(13, 600).textSecondary()),
+                                  [ref] { ref.close(); },
+                                  {.style = InteractiveStyle{.box = {.padding = Insets::all(8)}},
+                                   .name = "rename-cancel"}),
+                          ui::gap(8),
+                          ui::tap(ui::text("Save", pv3Text(13, 600).color(Color::hex(0x009E72))),
+                                  [ref, entry] { ref.close(trimmed(entry->get_text())); },
+                                  {.style = InteractiveStyle{.box = {.padding = Insets::all(8)}},
+                                   .name = "rename-save"})})}),
+            BoxStyle{.color = AppColors::surface(), .radius = 20, .padding = Insets::all(20)});
+      },
+      options);
+}
+
+// "Pick a color": the twelve swatches; a pick closes the sheet with that colour.
+void showColourSheet(ui::BuildContext& ctx, std::uint32_t current, const std::string& prefix,
+                     std::function<void(std::uint32_t)> onPick) {
+  ui::Haptics::lightImpact();
+  showPv3Sheet(
+      ctx,
+      [current, prefix](ui::ModalRef modal, SheetBody&) -> Gtk::Widget* {
+        return pv3SheetFrame(
+            {.title = "Pick a color",
+             .body = ui::padding(
+                 swatches(
+                     current, [modal](std::uint32_t colour) { modal.close(colour); }, prefix),
+                 Insets::only(0, 0, 12, 0))},
+            modal);
+      },
+      [onPick](std::any result) {
+        if (const std::uint32_t* colour = std::any_cast<std::uint32_t>(&result)) onPick(*colour);
+      });
 }
 
 }  // namespace
@@ -99,11 +164,22 @@ void Pv2PortfolioSwitcherSheet::show(ui::BuildContext& ctx) {
             for (const Portfolio& p : *portfolios) {
               const bool isSelected = selected && *selected == p.id;
               const std::string id = p.id, name = p.name;
+              const auto colour = static_cast<std::uint32_t>(p.colorValue);
               ui::Children row = {
-                  ui::box(ui::icon("palette", 14, Color::hex(0xFFFFFF)),
-                          BoxStyle{.color = Color::argb(static_cast<std::uint32_t>(p.colorValue)),
-                                   .radius = 16,
-                                   .padding = Insets::all(9)}),
+                  ui::tap(ui::box(ui::icon("palette", 14, Color::hex(0xFFFFFF)),
+                                  BoxStyle{.color = Color::argb(colour),
+                                           .radius = 16,
+                                           .padding = Insets::all(9)}),
+                          [c, id, name, colour, failed]() mutable {
+                            showColourSheet(c, colour, "colour-" + name + "-",
+                                            [c, id, failed](std::uint32_t picked) mutable {
+                                              c.notifier(portfoliosProvider)
+                                                  .updatePortfolioColor(
+                                                      id, picked,
+                                                      failed("Could not change the colour: "));
+                                            });
+                          },
+                          {.name = "palette-" + name}),
                   ui::gap(12),
                   ui::expanded(ui::text(name, pv3Text(14, 600).textPrimary(), {.maxLines = 1})),
               };
@@ -113,13 +189,15 @@ void Pv2PortfolioSwitcherSheet::show(ui::BuildContext& ctx) {
               if (isSelected) {
                 row.push_back(ui::icon("check", 16, Color::hex(0x009E72)));
               } else {
-                row.push_back(ui::tap(ui::text("Rename", pv3Text(11, 600).textSecondary()),
-                                      [state, body, id, name] {
-                                        state->renaming = id;
-                                        state->renameText = name;
-                                        body->rebuild();
-                                      },
-                                      {.name = "rename-" + name}));
+                row.push_back(
+                    ui::tap(ui::text("Rename", pv3Text(11, 600).textSecondary()),
+                            [c, id, name, failed]() mutable {
+                              showRenameDialog(c, name, [c, id, failed](std::string next) mutable {
+                                c.notifier(portfoliosProvider)
+                                    .updatePortfolio(id, next, failed("Could not rename: "));
+                              });
+                            },
+                            {.name = "rename-" + name}));
                 if (portfolios->size() >= 2) {
                   row.push_back(ui::gap(10));
                   row.push_back(
@@ -152,39 +230,7 @@ void Pv2PortfolioSwitcherSheet::show(ui::BuildContext& ctx) {
                            .radius = 14,
                            .padding = Insets::all(12),
                            .border = Border{1, AppColors::border()}}));
-              // The colour of a portfolio, picked in place.
-              col.push_back(ui::padding(swatches(
-                                            static_cast<std::uint32_t>(p.colorValue),
-                                            [c, id, failed](std::uint32_t colour) mutable {
-                                              c.notifier(portfoliosProvider)
-                                                  .updatePortfolioColor(
-                                                      id, colour,
-                                                      failed("Could not change the colour: "));
-                                            },
-                                            "colour-" + name + "-"),
-                                        Insets::only(6, 0, 10, 0)));
-              if (state->renaming && *state->renaming == id) {
-                auto* entry = Gtk::make_managed<Gtk::Entry>();
-                entry->set_text(state->renameText);
-                entry->set_max_length(30);
-                entry->set_name("rename-field");
-                entry->show();
-                std::string* text = &state->renameText;
-                entry->signal_changed().connect([entry, text] { *text = entry->get_text(); });
-                col.push_back(
-                    ui::row({ui::expanded(entry), ui::gap(8),
-                             ui::tap(ui::text("Save", pv3Text(12, 600).color(Color::hex(0x009E72))),
-                                     [c, state, body, id, name, failed]() mutable {
-                                       const std::string next = trimmed(state->renameText);
-                                       state->renaming.reset();
-                                       body->rebuild();
-                                       if (next.empty() || next == name) return;
-                                       c.notifier(portfoliosProvider)
-                                           .updatePortfolio(id, next, failed("Could not rename: "));
-                                     },
-                                     {.name = "rename-save"})}));
-                col.push_back(ui::gap(8));
-              }
+              col.push_back(ui::gap(8));
             }
             col.push_back(ui::gap(6));
             const bool enabled =

@@ -7,6 +7,7 @@
 #include "app/core/theme/app_colors.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/page_host.h"
+#include "app/core/ui/refreshable.h"
 #include "app/core/ui/toolkit.h"
 #include "app/core/widgets/app_dialogs.h"
 #include "app/core/widgets/app_snack_bar.h"
@@ -185,11 +186,15 @@ void PortfolioV3Page::openFileImport(ui::BuildContext& ctx, const Portfolio& p) 
   Pv3FileImportSheet::show(ctx, p.id, p.name);
 }
 
-bool PortfolioV3Page::refresh() {
-  if (container_ == nullptr) return false;
+void PortfolioV3Page::reload(std::function<void(bool ok)> done) {
   container_->invalidate(portfolioListProvider);
   container_->invalidate(portfolioClosesProvider);
-  container_->notifier(stockProvider).refresh([] {});
+  container_->notifier(stockProvider).refresh([done = std::move(done)] { done(true); });
+}
+
+bool PortfolioV3Page::refresh() {
+  if (container_ == nullptr) return false;
+  reload([](bool) {});
   return true;
 }
 
@@ -457,9 +462,10 @@ Gtk::Widget* PortfolioV3Page::portfolioTab(ui::BuildContext& ctx, const Portfoli
            .showDetails = heroOpen_,
            .onToggleDetails = [this] { setState([this] { heroOpen_ = !heroOpen_; }); },
            .live = isMarketOpen(cc.watch(marketSummaryStreamProvider)),
-           .amounts = amounts_});
+           .amounts = amounts_,
+           .detailsMotion = heroMotion_});
     });
-    ui::Children col = {hero, ui::gap(12)};
+    ui::Children col = {pv3FadeIn(hero, 0, fades_, "hero"), ui::gap(12)};
     if (!transactions.unreadableIds.empty()) {
       const std::size_t n = transactions.unreadableIds.size();
       col.push_back(ui::text(std::to_string(n) + (n == 1 ? " transaction" : " transactions") +
@@ -468,60 +474,72 @@ Gtk::Widget* PortfolioV3Page::portfolioTab(ui::BuildContext& ctx, const Portfoli
                              pv3Text(11).color(kPv3Amber)));
       col.push_back(ui::gap(12));
     }
-    col.push_back(ui::consumer(c, [this, accent](ui::BuildContext& cc) -> Gtk::Widget* {
+    Gtk::Widget* chart = ui::consumer(c, [this, accent](ui::BuildContext& cc) -> Gtk::Widget* {
       const std::vector<PortfolioPoint>& points = cc.watch(portfolioHistoryProvider);
       if (cc.watch(portfolioHistoryLoadingProvider) && points.empty()) {
         return ui::named(pv3Card(ui::center(ui::spinner(18, accent)), Insets::all(24)),
                          "pv3-chart-loading");
       }
-      return pv3PerformanceChart(
-          cc, {.points = points,
-               .range = cc.watch(historyRangeProvider),
-               .onRangeChanged =
-                   [cc](HistoryRange r) mutable { cc.notifier(historyRangeProvider).set(r); },
-               .accent = accent,
-               .expanded = chartOpen_,
-               .onToggle = [this] { setState([this] { chartOpen_ = !chartOpen_; }); },
-               .touch = chartTouch_});
-    }));
+      auto card = [this, &cc, &points, accent](bool open) mutable {
+        return pv3PerformanceChart(
+            cc, {.points = points,
+                 .range = cc.watch(historyRangeProvider),
+                 .onRangeChanged =
+                     [cc](HistoryRange r) mutable { cc.notifier(historyRangeProvider).set(r); },
+                 .accent = accent,
+                 .expanded = open,
+                 .onToggle = [this] { setState([this] { chartOpen_ = !chartOpen_; }); },
+                 .touch = chartTouch_});
+      };
+      return pv3Expandable(
+          chartOpen_, [&] { return card(false); }, [&] { return card(true); }, chartMotion_);
+    });
+    col.push_back(pv3FadeIn(chart, 1, fades_, "chart"));
     col.push_back(ui::gap(12));
-    col.push_back(ui::consumer(c, [this, portfolioId](ui::BuildContext& cc) -> Gtk::Widget* {
-      const std::optional<DividendSummary>& summary = cc.watch(portfolioDividendsProvider);
-      Gtk::Widget* card =
-          summary ? pv3DividendCard(
-                        *summary, dividendsOpen_,
-                        [this] { setState([this] { dividendsOpen_ = !dividendsOpen_; }); },
-                        [this, cc, portfolioId](const DividendEstimate& e) mutable {
-                          recordDividend(cc, e, portfolioId);
-                        },
-                        DateTime::nowLocal().microsecondsSinceEpoch,
-                        [this, cc, portfolioId, s = *summary]() mutable {
-                          Pv3AllDividendsSheet::show(
-                              cc, s, [this, cc, portfolioId](const DividendEstimate& e) mutable {
-                                recordDividend(cc, e, portfolioId);
-                              });
-                        })
-                  : nullptr;
-      return card ? ui::padding(card, Insets::only(0, 0, 12, 0)) : ui::gap(0);
-    }));
+    Gtk::Widget* dividends =
+        ui::consumer(c, [this, portfolioId](ui::BuildContext& cc) -> Gtk::Widget* {
+          const std::optional<DividendSummary>& summary = cc.watch(portfolioDividendsProvider);
+          if (!summary || !summary->hasEarnings()) return ui::gap(0);
+          auto card = [this, cc, portfolioId, s = *summary](bool open) mutable {
+            return pv3DividendCard(
+                s, open, [this] { setState([this] { dividendsOpen_ = !dividendsOpen_; }); },
+                [this, cc, portfolioId](const DividendEstimate& e) mutable {
+                  recordDividend(cc, e, portfolioId);
+                },
+                DateTime::nowLocal().microsecondsSinceEpoch,
+                [this, cc, portfolioId, s]() mutable {
+                  Pv3AllDividendsSheet::show(
+                      cc, s, [this, cc, portfolioId](const DividendEstimate& e) mutable {
+                        recordDividend(cc, e, portfolioId);
+                      });
+                });
+          };
+          return ui::padding(pv3Expandable(
+                                 dividendsOpen_, [&] { return card(false); },
+                                 [&] { return card(true); }, dividendsMotion_),
+                             Insets::only(0, 0, 12, 0));
+        });
+    col.push_back(pv3FadeIn(dividends, 3, fades_, "dividends"));
     col.push_back(ui::gap(4));
-    col.push_back(ui::row(
-        {ui::expanded(pv3Pressable(
-             ui::row(
-                 {ui::text(filterLabel(filter), pv3Text(16, 700).textPrimary(), {.maxLines = 1}),
-                  ui::gap(4), ui::icon("chevron-down", 14, AppColors::textSecondary()), ui::gap(6),
-                  ui::named(
-                      ui::text(std::to_string(visible.size()), pv3Text(12, 500).textTertiary()),
-                      "holdings-count")}),
-             [this, c]() mutable { openFilterSheet(c); }, "holdings-filter")),
-         pv3Pressable(
-             ui::row({ui::icon("arrow-up-down", 13, AppColors::textSecondary()), ui::gap(5),
-                      ui::text(sortLabel(sort), pv3Text(11, 500).textSecondary())}),
-             [this, c]() mutable { openSortSheet(c); }, "holdings-sort",
-             BoxStyle{.color = AppColors::surface(),
-                      .radius = 14,
-                      .padding = Insets::symmetric(10, 5),
-                      .border = Border{1, AppColors::border()}})}));
+    col.push_back(pv3FadeIn(
+        ui::row({ui::expanded(pv3Pressable(
+                     ui::row({ui::text(filterLabel(filter), pv3Text(16, 700).textPrimary(),
+                                       {.maxLines = 1}),
+                              ui::gap(4), ui::icon("chevron-down", 14, AppColors::textSecondary()),
+                              ui::gap(6),
+                              ui::named(ui::text(std::to_string(visible.size()),
+                                                 pv3Text(12, 500).textTertiary()),
+                                        "holdings-count")}),
+                     [this, c]() mutable { openFilterSheet(c); }, "holdings-filter")),
+                 pv3Pressable(
+                     ui::row({ui::icon("arrow-up-down", 13, AppColors::textSecondary()), ui::gap(5),
+                              ui::text(sortLabel(sort), pv3Text(11, 500).textSecondary())}),
+                     [this, c]() mutable { openSortSheet(c); }, "holdings-sort",
+                     BoxStyle{.color = AppColors::surface(),
+                              .radius = 14,
+                              .padding = Insets::symmetric(10, 5),
+                              .border = Border{1, AppColors::border()}})}),
+        4, fades_, "holdings-header"));
     col.push_back(ui::gap(10));
     if (visible.empty()) {
       col.push_back(filter == HoldingFilter::sold
@@ -532,22 +550,25 @@ Gtk::Widget* PortfolioV3Page::portfolioTab(ui::BuildContext& ctx, const Portfoli
     }
     const std::int64_t now = DateTime::nowLocal().microsecondsSinceEpoch;
     const bool showToday = sort == HoldingSort::todaysMove;
+    int place = 0;
     for (const Holding& h : visible) {
       auto open = [this, c, symbol = h.symbol, portfolioId]() mutable {
         openHoldingDetail(c, symbol, portfolioId);
       };
+      Gtk::Widget* item = nullptr;
       if (h.isClosed()) {
-        col.push_back(pv3ClosedHoldingRow(h, open));
+        item = pv3ClosedHoldingRow(h, open);
       } else {
-        col.push_back(pv3HoldingCard(
+        item = pv3HoldingCard(
             {.holding = h,
              .onTap = open,
              .onMore = [this, c, h,
                         portfolioId]() mutable { openHoldingActions(c, h, portfolioId); },
              .showToday = showToday,
              .nowMicros = now,
-             .amounts = amounts_}));
+             .amounts = amounts_});
       }
+      col.push_back(pv3FadeIn(item, place++, fades_, "holding-" + h.symbol));
       col.push_back(ui::gap(8));
     }
     col.push_back(ui::gap(80));
@@ -572,11 +593,19 @@ Gtk::Widget* PortfolioV3Page::body(ui::BuildContext& ctx, const Portfolio& p) {
                                                     300, -1),
                                           ui::Alignment::center),
                                 Insets::only(0, 16, 10, 16)));
-      Gtk::Widget* page = tab_ == 0 ? portfolioTab(c, p)
-                                    : pv3HealthTab(c, [this, c](const std::string& symbol) mutable {
-                                        openHolding(c, symbol);
-                                      });
-      col.push_back(ui::expanded(ui::scroll(ui::padding(page, Insets::symmetric(16, 4)))));
+      if (tab_ == 0) {
+        Gtk::Widget* list = ui::scroll(ui::padding(portfolioTab(c, p), Insets::symmetric(16, 4)));
+        ui::Refreshable* pull = ui::refreshable(list, [this](std::function<void()> done) {
+          pv3RefreshHaptics([this](std::function<void(bool)> finished) { reload(finished); },
+                            [done = std::move(done)](bool) { done(); });
+        });
+        pull->setIndicatorColour(colourOf(p));
+        col.push_back(ui::expanded(pull));
+      } else {
+        Gtk::Widget* page = pv3HealthTab(
+            c, [this, c](const std::string& symbol) mutable { openHolding(c, symbol); }, health_);
+        col.push_back(ui::expanded(ui::scroll(ui::padding(page, Insets::symmetric(16, 4)))));
+      }
     }
     const std::string id = p.id;
     Gtk::Widget* fab =

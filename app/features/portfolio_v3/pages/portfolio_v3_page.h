@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -9,6 +10,7 @@
 #include "app/features/portfolio/services/portfolio_style_check_in.h"
 #include "app/features/portfolio_v3/models/dividend_estimates.h"
 #include "app/features/portfolio_v3/models/holding.h"
+#include "app/features/portfolio_v3/widgets/pv3_health_tab.h"
 #include "app/features/portfolio_v3/widgets/pv3_kit.h"
 #include "app/features/portfolio_v3/widgets/pv3_performance_chart.h"
 
@@ -29,6 +31,10 @@ class PortfolioV3Page : public ui::Page {
   void start(ui::BuildContext& ctx) override;
   void dispose() override;
   bool refresh() override;
+
+  // Reads the portfolios, their closes and the stock list again; `done` once the stock list
+  // has been renewed.
+  void reload(std::function<void(bool ok)> done);
 
  private:
   Gtk::Widget* body(ui::BuildContext& ctx, const Portfolio& portfolio);
@@ -71,6 +77,12 @@ class PortfolioV3Page : public ui::Page {
   std::unique_ptr<DeskPortfolioV3Page> desktop_;
   // The amounts last on screen, so a rebuilt figure counts from them.
   std::shared_ptr<Pv3AmountMemory> amounts_ = std::make_shared<Pv3AmountMemory>();
+  // The entrances already played and the last forms of the expandable cards.
+  std::shared_ptr<Pv3FadeMemory> fades_ = std::make_shared<Pv3FadeMemory>();
+  std::shared_ptr<Pv3SwitchMemory> heroMotion_ = std::make_shared<Pv3SwitchMemory>();
+  std::shared_ptr<Pv3SwitchMemory> chartMotion_ = std::make_shared<Pv3SwitchMemory>();
+  std::shared_ptr<Pv3SwitchMemory> dividendsMotion_ = std::make_shared<Pv3SwitchMemory>();
+  std::shared_ptr<Pv3HealthTabState> health_ = std::make_shared<Pv3HealthTabState>();
 };
 
 }  // namespace veltaro

@@ -2,9 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+
+#include <glibmm/markup.h>
+#include <gtkmm/box.h>
+#include <gtkmm/label.h>
 
 #include "app/core/theme/app_colors.h"
 #include "app/core/ui/builders.h"
+#include "app/core/ui/discard.h"
 #include "app/features/portfolio_v3/notifiers/portfolio_v3_price_providers.h"
 #include "app/features/portfolio_v3/utils/pv3_format.h"
 #include "app/features/portfolio_v3/widgets/pv3_kit.h"
@@ -34,25 +40,105 @@ Gtk::Widget* cardHeader(const std::string& icon, Color colour, const std::string
   return ui::padding(ui::row(std::move(row)), Insets::only(0, 0, 10, 0));
 }
 
-Gtk::Widget* worthDoing(const PortfolioAnalysis& a) {
+struct ActionLook {
+  Color colour;
+  const char* icon;
+};
+
+ActionLook actionLook(ActionKind kind) {
+  switch (kind) {
+    case ActionKind::longTermSoon:
+      return {kBrandGreen, "clock"};
+    case ActionKind::harvestableLoss:
+      return {kPv3DividendBlue, "shrink"};
+    case ActionKind::taxOnExit:
+      return {AppColors::textSecondary(), "receipt-text"};
+    case ActionKind::missingCostBasis:
+      return {kPv3Amber, "notebook-pen"};
+  }
+  return {AppColors::textSecondary(), "receipt-text"};
+}
+
+Gtk::Widget* actionRow(const PortfolioAction& act,
+                       const std::function<void(const std::string&)>& onOpen) {
+  const ActionLook look = actionLook(act.kind);
+  ui::Children lines = {ui::text(act.title, pv3Text(13, 600).textPrimary())};
+  if (act.kind == ActionKind::missingCostBasis) {
+    lines.push_back(ui::text(act.detail, pv3Text(11).textSecondary().height(1.4)));
+  } else {
+    // The amount in the kind's colour, semi-bold, inside the sentence.
+    Gtk::Label* detail = ui::text(act.detail + Pv3Format::rupees(act.amount, 0) + ".",
+                                  pv3Text(11).textSecondary().height(1.4));
+    const Color c = look.colour;
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "#%02x%02x%02x", c.red(), c.green(), c.blue());
+    detail->set_markup(Glib::Markup::escape_text(act.detail) +
+                       "<span weight=\"600\" foreground=\"" + hex + "\">" +
+                       Glib::Markup::escape_text(Pv3Format::rupees(act.amount, 0)) + "</span>.");
+    lines.push_back(detail);
+  }
+  return pv3Pressable(
+      ui::row({ui::icon(look.icon, 18, look.colour), ui::gap(10),
+               ui::expanded(ui::column(std::move(lines), {.spacing = 2})), ui::gap(6),
+               ui::icon("chevron-right", 16, AppColors::textTertiary())}),
+      [onOpen, symbol = act.symbol] { onOpen(symbol); }, "action-" + act.symbol + "-" + act.title,
+      BoxStyle{.color = look.colour.withOpacityFactor(0.08),
+               .radius = 12,
+               .padding = Insets::all(12),
+               .border = Border{1, look.colour.withOpacityFactor(0.22)}});
+}
+
+// The rows, the more/less button and the note; rebuilt in place when the button flips the
+// state, so the rest of the tab stays as it is.
+void fillActions(Gtk::Box* holder, const std::vector<PortfolioAction>& actions,
+                 std::shared_ptr<Pv3HealthTabState> state,
+                 std::function<void(const std::string&)> onOpen) {
+  for (Gtk::Widget* child : holder->get_children()) ui::discard(child);
+  const Pv3WorthDoingLayout layout = pv3WorthDoingLayout(actions.size(), state->actionsExpanded);
+  for (std::size_t i = 0; i < layout.rows; ++i) {
+    Gtk::Widget* row = actionRow(actions[i], onOpen);
+    holder->pack_start(*row, Gtk::PACK_SHRINK);
+  }
+  if (!layout.button.empty()) {
+    Gtk::Widget* button = pv3Pressable(
+        ui::row({ui::text(layout.button, pv3Text(12, 600).color(kBrandGreen)), ui::gap(4),
+                 pv3Chevron(state->actionsExpanded, kBrandGreen, 16)},
+                {.main = ui::MainAxis::center}),
+        [holder, actions, state, onOpen] {
+          state->actionsExpanded = !state->actionsExpanded;
+          fillActions(holder, actions, state, onOpen);
+        },
+        "worth-doing-more", BoxStyle{.padding = Insets::symmetric(0, 8)});
+    holder->pack_start(*button, Gtk::PACK_SHRINK);
+  }
+  // The note on the items left out, revealed only when expanded past twelve.
+  Gtk::Widget* note = pv3Reveal(
+      !layout.note.empty(),
+      [&layout] {
+        return ui::text(layout.note, pv3Text(11).textTertiary(), {.align = ui::TextAlign::center});
+      },
+      state->actionsNote);
+  holder->pack_start(*note, Gtk::PACK_SHRINK);
+  holder->show_all();
+}
+
+Gtk::Widget* worthDoing(const PortfolioAnalysis& a, std::shared_ptr<Pv3HealthTabState> state,
+                        const std::function<void(const std::string&)>& onOpen) {
   if (a.actions.empty()) return nullptr;
+  auto* holder = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
+  fillActions(holder, a.actions, state, onOpen);
   ui::Children col = {
       ui::row({ui::icon("lightbulb", 18, kPv3Amber), ui::gap(8),
                ui::expanded(ui::text("Worth doing", pv3Text(15, 700).textPrimary())),
                pv3Pill(std::to_string(a.actions.size()), kPv3Amber)}),
       ui::gap(4),
       ui::text("Based on your own positions and Nepali tax rules.", pv3Text(11).textTertiary()),
-      ui::gap(8)};
-  const std::size_t shown = std::min<std::size_t>(a.actions.size(), 3);
-  for (std::size_t i = 0; i < shown; ++i) {
-    const PortfolioAction& act = a.actions[i];
-    std::string detail = act.detail;
-    if (act.kind != ActionKind::missingCostBasis) detail += Pv3Format::rupees(act.amount, 0) + ".";
-    col.push_back(ui::gap(8));
-    col.push_back(ui::text(act.title, pv3Text(13, 600).textPrimary()));
-    col.push_back(ui::text(detail, pv3Text(11).textSecondary().height(1.4)));
-  }
-  return pv3Card(ui::column(std::move(col)));
+      ui::gap(12),
+      ui::animatedSize(holder, {.durationMs = 260,
+                                .curve = Curve::easeOutCubic,
+                                .align = ui::AnimatedSizeOptions::Align::top,
+                                .memory = state->actionsSize})};
+  return ui::named(pv3Card(ui::column(std::move(col))), "worth-doing");
 }
 
 Gtk::Widget* whatCouldHurt(ui::BuildContext& ctx, const PortfolioAnalysis& a,
@@ -190,9 +276,28 @@ Gtk::Widget* costs(const CostDrag& d) {
 
 }  // namespace
 
+Pv3WorthDoingLayout pv3WorthDoingLayout(std::size_t count, bool expanded) {
+  constexpr std::size_t kCollapsed = 3;
+  constexpr std::size_t kMost = 12;
+  Pv3WorthDoingLayout layout;
+  const std::size_t most = std::min(count, kMost);
+  layout.rows = expanded ? most : std::min(count, kCollapsed);
+  if (count > kCollapsed) {
+    layout.button = expanded ? "Show less" : "Show " + std::to_string(most - kCollapsed) + " more";
+  }
+  if (expanded && count > kMost) {
+    const std::size_t hidden = count - kMost;
+    layout.note = std::to_string(hidden) + " smaller " + (hidden == 1 ? "item is" : "items are") +
+                  " not shown. These are the ones worth the most.";
+  }
+  return layout;
+}
+
 Gtk::Widget* pv3HealthTab(ui::BuildContext& ctx,
-                          std::function<void(const std::string&)> onOpenSymbol) {
-  return ui::consumer(ctx, [onOpenSymbol](ui::BuildContext& c) -> Gtk::Widget* {
+                          std::function<void(const std::string&)> onOpenSymbol,
+                          std::shared_ptr<Pv3HealthTabState> state) {
+  if (!state) state = std::make_shared<Pv3HealthTabState>();
+  return ui::consumer(ctx, [onOpenSymbol, state](ui::BuildContext& c) -> Gtk::Widget* {
     const PortfolioAnalysis& analysis = c.watch(portfolioAnalysisProvider);
     if (analysis.holdingCount == 0) {
       return pv3Message({.icon = "lightbulb",
@@ -204,11 +309,16 @@ Gtk::Widget* pv3HealthTab(ui::BuildContext& ctx,
     const RiskAnalysis& risk = c.watch(riskAnalysisProvider);
     const bool loading = c.watch(riskAnalysisLoadingProvider);
     ui::Children col;
-    for (Gtk::Widget* card : {worthDoing(analysis), whatCouldHurt(c, analysis, onOpenSymbol),
-                              pv3SectorCard(c.watch(pv3SectorAllocationProvider)),
-                              movement(c, risk, loading), costs(analysis.costDrag)}) {
+    const std::pair<const char*, Gtk::Widget*> cards[] = {
+        {"actions", worthDoing(analysis, state, onOpenSymbol)},
+        {"risk", whatCouldHurt(c, analysis, onOpenSymbol)},
+        {"sectors", pv3SectorCard(c.watch(pv3SectorAllocationProvider))},
+        {"movement", movement(c, risk, loading)},
+        {"costs", costs(analysis.costDrag)}};
+    int place = 0;
+    for (const auto& [key, card] : cards) {
       if (card == nullptr) continue;
-      col.push_back(card);
+      col.push_back(pv3FadeIn(card, place++, state->fades, std::string("health-") + key));
       col.push_back(ui::gap(12));
     }
     return ui::column(std::move(col));

@@ -116,9 +116,20 @@ Gtk::Widget* pv3HeroCard(const Pv3HeroCardOptions& o) {
            ui::gap(4), pv3Chevron(o.showDetails, AppColors::textSecondary(), 16)},
           {.main = ui::MainAxis::center}),
       o.onToggleDetails, "hero-details", BoxStyle{.padding = Insets::symmetric(0, 6)}));
-  if (o.showDetails) col.push_back(details(t));
+  col.push_back(pv3KeyedSwitch(o.showDetails ? "details" : "none",
+                               o.showDetails ? details(t) : ui::gap(0), o.detailsMotion, 280,
+                               Curve::easeIn, Curve::easeOut));
   return ui::named(pv3ActionCard(ui::column(std::move(col)), Insets::all(18), {}, {}, {}, o.accent),
                    "pv3-hero");
+}
+
+void pv3RefreshHaptics(const std::function<void(std::function<void(bool ok)>)>& onRefresh,
+                       std::function<void(bool ok)> done, Pv3RefreshFeel feel) {
+  if (feel.started) feel.started();
+  onRefresh([done = std::move(done), finished = std::move(feel.finished)](bool ok) {
+    if (ok && finished) finished();
+    if (done) done(ok);
+  });
 }
 
 }  // namespace veltaro

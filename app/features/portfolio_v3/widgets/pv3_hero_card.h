@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/core/theme/color.h"
+#include "app/core/ui/toolkit.h"
 #include "app/features/portfolio_v3/models/holding.h"
 #include "app/features/portfolio_v3/widgets/pv3_kit.h"
 
@@ -18,10 +19,23 @@ struct Pv3HeroCardOptions {
   std::function<void()> onToggleDetails;
   bool live = false;  // the market is open: a pulsing dot beside the heading
   std::shared_ptr<Pv3AmountMemory> amounts;
+  // The details panel's last state, so opening and closing it cross-fades.
+  std::shared_ptr<Pv3SwitchMemory> detailsMotion;
 };
 
 // The portfolio's value, today's move and the profit on the units held, a notice when some
 // buys have no price, and a details panel under a toggle.
 Gtk::Widget* pv3HeroCard(const Pv3HeroCardOptions& options);
+
+// How the portfolio tab's pull-to-refresh feels: a medium haptic, then the refresh, then a light
+// haptic once it finished well. The haptics can be swapped (tests count them).
+struct Pv3RefreshFeel {
+  std::function<void()> started = [] { ui::Haptics::mediumImpact(); };
+  std::function<void()> finished = [] { ui::Haptics::lightImpact(); };
+};
+// Runs `onRefresh` between the two haptics. It reports whether it finished well; a failure goes
+// on to `done` as it came and the second haptic is not given.
+void pv3RefreshHaptics(const std::function<void(std::function<void(bool ok)>)>& onRefresh,
+                       std::function<void(bool ok)> done, Pv3RefreshFeel feel = {});
 
 }  // namespace veltaro

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <gtkmm/bin.h>
+
 #include "app/core/theme/app_colors.h"
 #include "app/core/ui/animation.h"
 #include "app/core/ui/builders.h"
@@ -261,6 +263,123 @@ Gtk::Widget* pv3AnimatedAmount(double value, std::function<std::string(double)> 
   ui::setTextStyle(label, style);
   label->show();
   return ui::named(label, key);
+}
+
+int pv3FadeInDelayMs(int index) {
+  return std::clamp(index, 0, 6) * 45;
+}
+
+Pv3FadeFrame pv3FadeInFrame(int index, double elapsedMs, int durationMs) {
+  const double delay = pv3FadeInDelayMs(index);
+  const double t = elapsedMs <= delay || durationMs <= 0
+                       ? (durationMs <= 0 ? 1.0 : 0.0)
+                       : applyCurve(Curve::easeOutCubic, (elapsedMs - delay) / durationMs);
+  const double progress = std::clamp(t, 0.0, 1.0);
+  return {progress, (1 - progress) * 10};
+}
+
+namespace {
+
+// Draws its child faded and lowered while its entrance runs.
+class FadeIn : public Gtk::Bin {
+ public:
+  FadeIn(int totalMs, Pv3EntranceFrame frame, bool play) : frameAt_(std::move(frame)) {
+    set_has_window(false);
+    if (!play) return;
+    frame_ = frameAt_(0, 0);
+    signal_map().connect([this, totalMs] {
+      if (started_) return;
+      started_ = true;
+      tween_.start(
+          *this, totalMs, Curve::linear,
+          [this, totalMs](double t) {
+            frame_ = frameAt_(t * totalMs, get_allocated_height());
+            queue_draw();
+          },
+          [this] {
+            frame_ = {1, 0};
+            queue_draw();
+          });
+    });
+  }
+
+ protected:
+  bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override {
+    if (frame_.opacity >= 1 && frame_.dropPx == 0) return Gtk::Bin::on_draw(cr);
+    if (frame_.opacity <= 0) return true;
+    cr->save();
+    cr->translate(0, frame_.dropPx);
+    cr->push_group();
+    Gtk::Bin::on_draw(cr);
+    cr->pop_group_to_source();
+    cr->paint_with_alpha(frame_.opacity);
+    cr->restore();
+    return true;
+  }
+
+ private:
+  Pv3EntranceFrame frameAt_;
+  bool started_ = false;
+  Pv3FadeFrame frame_{1, 0};
+  ui::Tween tween_;
+};
+
+}  // namespace
+
+Gtk::Widget* pv3Entrance(Gtk::Widget* child, int totalMs, Pv3EntranceFrame frame,
+                         std::shared_ptr<Pv3FadeMemory> memory, const std::string& key) {
+  bool play = ui::animationsEnabled();
+  if (memory && !key.empty()) {
+    play = play && memory->played.insert(key).second;
+  }
+  auto* fade = Gtk::make_managed<FadeIn>(totalMs, std::move(frame), play);
+  fade->add(*child);
+  child->show();
+  fade->show();
+  return fade;
+}
+
+Gtk::Widget* pv3FadeIn(Gtk::Widget* child, int index, std::shared_ptr<Pv3FadeMemory> memory,
+                       const std::string& key, int durationMs) {
+  return pv3Entrance(
+      child, pv3FadeInDelayMs(index) + durationMs,
+      [index, durationMs](double elapsed, int) {
+        return pv3FadeInFrame(index, elapsed, durationMs);
+      },
+      std::move(memory), key);
+}
+
+Gtk::Widget* pv3KeyedSwitch(const std::string& key, Gtk::Widget* child,
+                            const std::shared_ptr<Pv3SwitchMemory>& memory, int durationMs,
+                            Curve inCurve, Curve outCurve, int sizeDurationMs) {
+  Gtk::Widget* swap = ui::animatedSwitch(key, child,
+                                         {.durationMs = durationMs,
+                                          .inCurve = inCurve,
+                                          .outCurve = outCurve,
+                                          .slideFraction = 0,
+                                          .memory = memory ? memory->picture : nullptr});
+  return ui::animatedSize(swap, {.durationMs = sizeDurationMs < 0 ? durationMs : sizeDurationMs,
+                                 .curve = Curve::easeOutCubic,
+                                 .align = ui::AnimatedSizeOptions::Align::top,
+                                 .memory = memory ? memory->size : nullptr});
+}
+
+Gtk::Widget* pv3Expandable(bool expanded, const std::function<Gtk::Widget*()>& collapsed,
+                           const std::function<Gtk::Widget*()>& expandedChild,
+                           const std::shared_ptr<Pv3SwitchMemory>& memory, int durationMs) {
+  return pv3KeyedSwitch(expanded ? "expanded" : "collapsed",
+                        expanded ? expandedChild() : collapsed(), memory, durationMs);
+}
+
+Gtk::Widget* pv3Reveal(bool visible, const std::function<Gtk::Widget*()>& child,
+                       const std::shared_ptr<Pv3SwitchMemory>& memory) {
+  return pv3KeyedSwitch(visible ? "shown" : "hidden", visible ? child() : ui::gap(0), memory, 260,
+                        Curve::easeOut, Curve::easeOut);
+}
+
+Gtk::Widget* pv3StepSwitcher(const std::string& stepKey, Gtk::Widget* child,
+                             const std::shared_ptr<Pv3SwitchMemory>& memory) {
+  return pv3KeyedSwitch(stepKey, child, memory, 260);
 }
 
 }  // namespace veltaro

@@ -6,11 +6,14 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "app/core/theme/app_text_style.h"
 #include "app/core/theme/box_style.h"
+#include "app/core/ui/animated_size.h"
+#include "app/core/ui/animated_switch.h"
 #include "app/features/portfolio_v3/utils/pv3_tone.h"
 
 namespace veltaro {
@@ -88,5 +91,61 @@ struct Pv3AmountMemory {
 Gtk::Widget* pv3AnimatedAmount(double value, std::function<std::string(double)> format,
                                const AppTextStyle& style, std::shared_ptr<Pv3AmountMemory> memory,
                                const std::string& key);
+
+// Which entrances have played under a key, kept by the page so a rebuilt list does not replay
+// them.
+struct Pv3FadeMemory {
+  std::set<std::string> played;
+};
+
+// How long a staggered entrance waits: 45 ms per place in its list, at most 270 ms.
+int pv3FadeInDelayMs(int index);
+// Where an entrance stands `elapsedMs` after it began: opacity 0..1 and the drop in pixels.
+struct Pv3FadeFrame {
+  double opacity;
+  double dropPx;
+};
+Pv3FadeFrame pv3FadeInFrame(int index, double elapsedMs, int durationMs = 320);
+
+// A staggered entrance, once when first shown: after the item's delay the child fades in over
+// `durationMs` while rising 10 px into place. With `memory`, an entrance already played under
+// `key` shows the child at rest.
+Gtk::Widget* pv3FadeIn(Gtk::Widget* child, int index, std::shared_ptr<Pv3FadeMemory> memory = {},
+                       const std::string& key = {}, int durationMs = 320);
+
+// Any entrance drawn like that: `frame(elapsedMs, childHeight)` gives the opacity and the drop
+// in pixels for each moment of a run of `totalMs`, started when the child is first shown.
+using Pv3EntranceFrame = std::function<Pv3FadeFrame(double elapsedMs, int childHeight)>;
+Gtk::Widget* pv3Entrance(Gtk::Widget* child, int totalMs, Pv3EntranceFrame frame,
+                         std::shared_ptr<Pv3FadeMemory> memory = {}, const std::string& key = {});
+
+// What an expandable form (or any keyed switch) showed last, kept by the page across rebuilds.
+struct Pv3SwitchMemory {
+  std::shared_ptr<ui::SwitchMemory> picture = std::make_shared<ui::SwitchMemory>();
+  std::shared_ptr<ui::SizeMemory> size = std::make_shared<ui::SizeMemory>();
+};
+
+// Shows `child` under `key`; when a rebuild brings another key, the old form fades out (ease-in)
+// while the new one fades in (ease-out-cubic), stacked at the top, and the height follows
+// (ease-out-cubic, anchored at the top), all over `durationMs` (the height over
+// `sizeDurationMs` when given).
+Gtk::Widget* pv3KeyedSwitch(const std::string& key, Gtk::Widget* child,
+                            const std::shared_ptr<Pv3SwitchMemory>& memory, int durationMs,
+                            Curve inCurve = Curve::easeOutCubic, Curve outCurve = Curve::easeIn,
+                            int sizeDurationMs = -1);
+
+// A part of a form shown or hidden: hidden it takes no space; a change fades it (ease-out) while
+// the height follows (ease-out-cubic), both over 260 ms.
+Gtk::Widget* pv3Reveal(bool visible, const std::function<Gtk::Widget*()>& child,
+                       const std::shared_ptr<Pv3SwitchMemory>& memory);
+// The steps of a sheet's flow: a new `stepKey` cross-fades the steps over 260 ms.
+Gtk::Widget* pv3StepSwitcher(const std::string& stepKey, Gtk::Widget* child,
+                             const std::shared_ptr<Pv3SwitchMemory>& memory);
+
+// A card with a collapsed and an expanded form; a flip of `expanded` cross-fades between them
+// over `durationMs` (280 ms in every use). Only the form shown is built.
+Gtk::Widget* pv3Expandable(bool expanded, const std::function<Gtk::Widget*()>& collapsed,
+                           const std::function<Gtk::Widget*()>& expandedChild,
+                           const std::shared_ptr<Pv3SwitchMemory>& memory, int durationMs = 280);
 
 }  // namespace veltaro

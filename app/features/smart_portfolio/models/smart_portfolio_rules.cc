@@ -153,4 +153,25 @@ std::optional<SmartAnalytics> smartAnalytics(const std::vector<PortfolioItem>& h
   return a;
 }
 
+std::vector<ChartPoint> smartPerformanceLine(const std::vector<StockTransaction>& transactions,
+                                             const DateTime& start, double currentValue) {
+  std::vector<const StockTransaction*> inPeriod;
+  for (const StockTransaction& t : transactions) {
+    if (t.date.microsecondsSinceEpoch > start.microsecondsSinceEpoch) inPeriod.push_back(&t);
+  }
+  std::vector<ChartPoint> line;
+  if (inPeriod.empty()) return line;
+  std::stable_sort(inPeriod.begin(), inPeriod.end(), [](const auto* a, const auto* b) {
+    return a->date.microsecondsSinceEpoch < b->date.microsecondsSinceEpoch;
+  });
+  double net = 0;
+  for (const StockTransaction* t : inPeriod) {
+    if (t->type == TransactionType::buy) net += t->units * t->price;
+    if (t->type == TransactionType::sell) net -= t->units * t->price;
+    line.push_back({static_cast<double>(line.size()), net});
+  }
+  line.push_back({static_cast<double>(line.size()), currentValue});
+  return line;
+}
+
 }  // namespace veltaro

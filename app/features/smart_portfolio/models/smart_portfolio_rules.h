@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/core/utils/timestamp_converters.h"
+#include "app/core/widgets_logic/line_chart_geometry.h"
 #include "app/features/portfolio/models/portfolio_models.h"
 
 namespace veltaro {
@@ -54,5 +55,11 @@ struct SmartAnalytics {
 // None: "No data to analyze" (no summary or no holdings).
 std::optional<SmartAnalytics> smartAnalytics(const std::vector<PortfolioItem>& holdings,
                                              const std::optional<PortfolioSummary>& summary);
+
+// The performance chart's line: the running net amount invested (a buy adds units x price, a
+// sale takes it away) over the transactions dated strictly after `start`, in date order, then a
+// last point at `currentValue`. x counts the points from 0. Empty without such a transaction.
+std::vector<ChartPoint> smartPerformanceLine(const std::vector<StockTransaction>& transactions,
+                                             const DateTime& start, double currentValue);
 
 }  // namespace veltaro

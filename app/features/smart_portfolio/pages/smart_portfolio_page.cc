@@ -9,6 +9,7 @@
 #include "app/core/ui/toolkit.h"
 #include "app/core/widgets/app_snack_bar.h"
 #include "app/core/widgets/custom_container.h"
+#include "app/core/widgets/custom_line_chart.h"
 #include "app/features/market/notifiers/market_summary_providers.h"
 #include "app/features/portfolio/notifiers/portfolio_notifiers.h"
 #include "app/features/portfolio/widgets/portfolio_switcher.h"
@@ -201,6 +202,18 @@ Gtk::Widget* SmartPortfolioPage::performanceTab(ui::BuildContext& ctx) {
     if (inPeriod == 0) {
       col.push_back(ui::center(ui::text("No transactions in this period",
                                         AppTextStyle::text14Regular().textSecondary())));
+    } else {
+      // The running net invested through the period, ending at today's value.
+      const double value = summary.data() ? summary.data()->currentValue : net;
+      auto* chart = CustomLineChart::create(
+          {.points =
+               smartPerformanceLine(txs.data() ? *txs.data() : TransactionList{}, start, value),
+           .height = 200,
+           .bottomLabel = [](double) { return std::string(); },
+           .leftLabel = [](double y) { return smartAmount(y); },
+           .tooltipText = [](std::size_t, double y) { return "Rs. " + smartAmount(y); }});
+      col.push_back(ui::named(chart->widget(), "smart-performance-chart"));
+      col.push_back(ui::gap(12));
     }
     ui::Children stats = {ui::text("Period Summary", AppTextStyle::text16SemiBold().textPrimary())};
     if (const PortfolioSummary* s = summary.data()) {

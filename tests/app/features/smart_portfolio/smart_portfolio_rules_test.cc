@@ -102,5 +102,32 @@ TEST(SmartPortfolioRules, FilterSortAndAmounts) {
   EXPECT_EQ(smartAmount(-950), "-950.00");
 }
 
+TEST(SmartPortfolioRules, PerformanceLineRunsTheNetInvestedToTodaysValue) {
+  const DateTime start = local(2025, 1, 1);
+  auto tx = [](DateTime when, TransactionType type, double units, double price) {
+    StockTransaction t;
+    t.date = when;
+    t.type = type;
+    t.units = units;
+    t.price = price;
+    return t;
+  };
+  // Newest first as the store lists them; one exactly at the start and one before it count not.
+  const std::vector<StockTransaction> txs = {
+      tx(local(2025, 3, 1, 10), TransactionType::sell, 5, 300),
+      tx(local(2025, 2, 1, 10), TransactionType::dividend, 1, 50),
+      tx(local(2025, 1, 10, 10), TransactionType::buy, 10, 200),
+      tx(local(2025, 1, 1), TransactionType::buy, 99, 99),
+      tx(local(2024, 12, 1, 10), TransactionType::buy, 7, 100)};
+  const std::vector<ChartPoint> line = smartPerformanceLine(txs, start, 1800);
+  ASSERT_EQ(line.size(), 4u);
+  const double ys[] = {2000, 2000, 500, 1800};
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    EXPECT_DOUBLE_EQ(line[i].x, static_cast<double>(i));
+    EXPECT_DOUBLE_EQ(line[i].y, ys[i]);
+  }
+  EXPECT_TRUE(smartPerformanceLine(txs, local(2025, 6, 1), 1800).empty());
+}
+
 }  // namespace
 }  // namespace veltaro

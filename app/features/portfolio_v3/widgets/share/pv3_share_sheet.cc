@@ -68,7 +68,8 @@ void showPv3ShareSheet(ui::BuildContext& ctx, ShareWidget kind, std::function<vo
   auto bump = [revision] { revision->set(revision->value() + 1); };
   showPv3Sheet(
       ctx,
-      [ctx, state, revision, bump](ui::ModalRef modal, SheetBody& body) -> Gtk::Widget* {
+      [ctx, state, revision, bump, preview = std::make_shared<Pv3SwitchMemory>()](
+          ui::ModalRef modal, SheetBody& body) -> Gtk::Widget* {
         LifetimeToken alive = body.token();
         return ui::consumer(ctx, [=](ui::BuildContext& c) -> Gtk::Widget* {
           c.watch(*revision);
@@ -110,7 +111,13 @@ void showPv3ShareSheet(ui::BuildContext& ctx, ShareWidget kind, std::function<vo
                                        {.vertical = false, .horizontal = true}));
               col.push_back(ui::gap(12));
             }
-            col.push_back(pv3ShareCard(*card));
+            // A change of kind or privacy cross-fades the old card into the new one.
+            col.push_back(
+                ui::named(pv3KeyedSwitch(std::to_string(static_cast<int>(s.kind)) + "/" +
+                                             std::to_string(static_cast<int>(s.effective())),
+                                         pv3ShareCard(*card), preview, 220, Curve::easeOut,
+                                         Curve::easeIn, 260),
+                          "share-preview"));
             col.push_back(ui::gap(16));
             if (s.confirming) {
               col.push_back(ui::box(

@@ -184,6 +184,9 @@ TEST_F(ClassicImportJourney, SmartPortfolioTabsAndQuickAdd) {
   ASSERT_TRUE(t.tap("tab-Performance"));
   ASSERT_TRUE(t.tap("period-1W"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Transactions in Period"); }));
+  // The imported buys of this week draw the running net invested.
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("smart-performance-chart") != nullptr; }));
+  t.screenshot("smart-portfolio-performance-dark");
   // Back on Holdings the sort chosen before is still there.
   ASSERT_TRUE(t.tap("tab-Holdings"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("P/L \u2193"); }));

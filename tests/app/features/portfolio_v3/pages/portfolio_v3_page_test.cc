@@ -11,6 +11,7 @@
 #include "app/core/platform/cloud/cloud_providers.h"
 #include "app/core/services/box_cache_service.h"
 #include "app/core/ui/page_host.h"
+#include "app/core/ui/refreshable.h"
 #include "app/core/widgets/branded_share_scope.h"
 #include "app/features/portfolio_v3/notifiers/portfolio_v3_price_providers.h"
 #include "app/features/portfolio_v3/notifiers/portfolio_v3_providers.h"
@@ -50,6 +51,16 @@ class ListedStocks : public StockNotifier {
   }
 };
 
+// The same list over the notifier's own wiring, so a refresh reads the (scripted) server and,
+// failing there, keeps the list shown.
+class RenewableStocks : public ListedStocks {
+ public:
+  AppState<StockListPtr> build() override {
+    StockNotifier::build();
+    return ListedStocks::build();
+  }
+};
+
 // NABIL declared a 10 % cash dividend whose book closed 200 days ago.
 class OneDividend : public Pv3DividendSource {
  public:
@@ -59,6 +70,26 @@ class OneDividend : public Pv3DividendSource {
     if (symbol == "NABIL") {
       const std::int64_t closed = DateTime::nowLocal().microsecondsSinceEpoch - 200 * kDay;
       records.push_back({"2024/25", "2081/82", 0, 10, DateTime{closed}.toIso8601().substr(0, 10)});
+    }
+    postToMainLoop(
+        owner, [done, records] { done(Outcome<std::vector<DividendRecord>>::success(records)); });
+  }
+};
+
+// Two dividends each for NABIL and HDL, their books closed 200, 100, 60 and 30 days ago.
+class FourDividends : public Pv3DividendSource {
+ public:
+  void recentDividends(const std::string& symbol, int, LifetimeToken owner,
+                       std::function<void(Outcome<std::vector<DividendRecord>>)> done) override {
+    const std::int64_t now = DateTime::nowLocal().microsecondsSinceEpoch;
+    auto closed = [&](int days) { return DateTime{now - days * kDay}.toIso8601().substr(0, 10); };
+    std::vector<DividendRecord> records;
+    if (symbol == "NABIL") {
+      records.push_back({"2024/25", "2081/82", 0, 10, closed(100)});
+      records.push_back({"2023/24", "2080/81", 0, 8, closed(200)});
+    } else if (symbol == "HDL") {
+      records.push_back({"2024/25", "2081/82", 5, 0, closed(30)});
+      records.push_back({"2023/24", "2080/81", 0, 12, closed(60)});
     }
     postToMainLoop(
         owner, [done, records] { done(Outcome<std::vector<DividendRecord>>::success(records)); });
@@ -96,8 +127,11 @@ class PortfolioV3Journey : public ::testing::Test {
     t.mountPage(std::make_unique<PortfolioV3Page>(),
                 {cloudServicesProvider.overrideWithValue(cloud.services),
                  veltaroApiClientProvider.overrideWithValue(server.client()),
-                 stockProvider.overrideWith([] { return std::make_unique<ListedStocks>(); }),
-                 pv3DividendSourceProvider.overrideWithValue(std::make_shared<OneDividend>())});
+                 stockProvider.overrideWith([this]() -> std::unique_ptr<StockNotifier> {
+                   if (renewable) return std::make_unique<RenewableStocks>();
+                   return std::make_unique<ListedStocks>();
+                 }),
+                 pv3DividendSourceProvider.overrideWithValue(dividends)});
     return t.pumpUntil([&] { return t.hasText("Create your first portfolio"); }, 20000);
   }
   void TearDown() override {
@@ -109,6 +143,8 @@ class PortfolioV3Journey : public ::testing::Test {
   BoxStore boxes{dir.path() + "/boxes"};
   test::CloudEnv cloud{dir.path() + "/cloud"};
   test::ScriptedServer server;
+  std::shared_ptr<Pv3DividendSource> dividends = std::make_shared<OneDividend>();
+  bool renewable = false;  // the stock list can be refreshed
 };
 
 TEST_F(PortfolioV3Journey, TwoPortfoliosTransactionsSwitchAndShareWithAmountsHidden) {
@@ -414,6 +450,95 @@ TEST_F(PortfolioV3Journey, HoldingSheetsLogSettingsSortAndRemoval) {
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("holding-NABIL") == nullptr; }, 20000));
   EXPECT_NE(t.find("holding-HDL"), nullptr);
   EXPECT_EQ(t.container().read(activeTransactionsProvider).current->size(), 3u);
+}
+
+// Four dividends show three rows and "View all 4"; four actions show three and "Show 1 more";
+// F5 runs the tab's pull-to-refresh to its end.
+TEST_F(PortfolioV3Journey, ViewAllDividendsWorthDoingMoreAndRefresh) {
+  dividends = std::make_shared<FourDividends>();
+  renewable = true;
+  test::AnimationsOff still;
+  test::UiTester t({.width = 900, .height = 900, .dark = false});
+  ASSERT_TRUE(mount(t));
+  ASSERT_TRUE(t.tap("Create portfolio"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("new-portfolio") != nullptr; }));
+  ASSERT_TRUE(t.tap("new-portfolio"));
+  ASSERT_TRUE(t.enter("e.g. Long term, Dad's account", "Core"));
+  ASSERT_TRUE(t.tap("save-portfolio"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("1 of 10"); }, 20000));
+  t.key(GDK_KEY_Escape);
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Bring in your shares"); }, 20000));
+
+  // Two gains (tax on exit), one loss and one buy without a price: four actions.
+  const std::string id = t.container().read(activePortfolioProvider)->id;
+  const std::int64_t now = DateTime::nowLocal().microsecondsSinceEpoch;
+  struct Buy {
+    const char* symbol;
+    double units;
+    double price;
+    int daysAgo;
+  };
+  std::vector<StockTransaction> buys;
+  for (const Buy& b : {Buy{"NABIL", 100, 400, 300}, Buy{"HDL", 40, 1200, 300},
+                       Buy{"NICA", 10, 1000, 50}, Buy{"NMB", 5, 0, 40}}) {
+    StockTransaction tx;
+    tx.portfolioId = id;
+    tx.symbol = b.symbol;
+    tx.units = b.units;
+    tx.price = b.price;
+    tx.date = DateTime{now - b.daysAgo * kDay};
+    buys.push_back(tx);
+  }
+  std::optional<Outcome<int>> added;
+  t.container().read(portfolioV3RepositoryProvider)->addTransactions(buys, [&](Outcome<int> r) {
+    added.emplace(r);
+  });
+  ASSERT_TRUE(t.pumpUntil([&] { return added && t.find("holding-NICA") != nullptr; }, 20000));
+  ASSERT_TRUE(added->ok());
+
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("pv3-dividends") != nullptr; }, 20000));
+  EXPECT_EQ(t.find("dividends-view-all"), nullptr);
+  ASSERT_TRUE(t.tap("pv3-dividends"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("dividends-view-all") != nullptr; }));
+  EXPECT_TRUE(t.hasText("View all 4"));
+  t.screenshot("pv3-dividends-view-all-light-900");
+  ASSERT_TRUE(t.tap("dividends-view-all"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("All dividends"); }));
+  EXPECT_NE(t.find("dividend-group-NABIL"), nullptr);
+  EXPECT_NE(t.find("dividend-group-HDL"), nullptr);
+  t.key(GDK_KEY_Escape);
+  ASSERT_TRUE(t.pumpUntil([&] { return !t.hasText("All dividends"); }));
+
+  // F5 goes through the tab's refreshable list and ends with the stock list renewed.
+  auto pull = [&]() -> ui::Refreshable* {
+    for (Gtk::Widget* w :
+         t.findAll([](Gtk::Widget* w) { return dynamic_cast<ui::Refreshable*>(w) != nullptr; })) {
+      return dynamic_cast<ui::Refreshable*>(w);
+    }
+    return nullptr;
+  };
+  ASSERT_NE(pull(), nullptr);
+  t.key(GDK_KEY_F5);
+  ASSERT_TRUE(t.pumpUntil(
+      [&] {
+        return pull() != nullptr && !pull()->gesture().refreshing() && t.find("holding-NICA");
+      },
+      20000));
+
+  ASSERT_TRUE(t.tap("segment-Analysis"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("worth-doing") != nullptr; }, 20000));
+  EXPECT_TRUE(t.hasText("Show 1 more"));
+  EXPECT_NE(t.find("action-NMB-NMB is missing a price"), nullptr);
+  EXPECT_EQ(t.findAll([](Gtk::Widget* w) { return w->get_name().rfind("action-", 0) == 0; }).size(),
+            3u);
+  ASSERT_TRUE(t.tap("worth-doing-more"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Show less"); }));
+  EXPECT_EQ(t.findAll([](Gtk::Widget* w) { return w->get_name().rfind("action-", 0) == 0; }).size(),
+            4u);
+  t.setDark(true);
+  t.screenshot("pv3-worth-doing-open-dark-900");
+  ASSERT_TRUE(t.tap("action-NICA-NICA is down"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("holding-add-transaction") != nullptr; }));
 }
 
 }  // namespace
