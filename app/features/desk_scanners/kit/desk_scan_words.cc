@@ -29,6 +29,27 @@ std::string deskIsoDay(const std::optional<std::string>& text) {
                                                 static_cast<int>(unsigned(ymd.day()))));
 }
 
+std::string deskIsoDayC(const std::string& text) {
+  return deskIsoDay(text);
+}
+
+std::string deskPriceC(std::optional<double> value) {
+  if (!value || *value == 0) return "-";
+  return DeskFormat::price(*value);
+}
+
+std::string deskPlainPctC(std::optional<double> value) {
+  if (!value || std::isnan(*value)) return "-";
+  char buf[48];
+  std::snprintf(buf, sizeof buf, "%.1f%%", *value);
+  return buf;
+}
+
+double deskRangeMarkerPosition(double position) {
+  if (std::isnan(position)) return 0.5;
+  return std::clamp(position, 0.0, 1.0);
+}
+
 std::string deskDaysAgo(std::optional<std::int64_t> days) {
   if (!days) return "-";
   if (*days < 1) return "Today";

@@ -26,6 +26,16 @@ std::string deskMonthFirst(const std::string& text);
 // stay): "Near A Breakout RSI McClellan" gives "Near a breakout RSI McClellan".
 std::string deskLabelSentence(const std::string& text);
 
+// Kit C's formatters. A backend date text as "Mar 5" (", 2024" outside the current year);
+// "-" when empty, the text itself when it is no date.
+std::string deskIsoDayC(const std::string& text);
+// A price with Indian grouping and two decimals; "-" for none or exactly zero.
+std::string deskPriceC(std::optional<double> value);
+// "-3.1%", "12.0%": one decimal, no added plus sign; "-" for none or not a number.
+std::string deskPlainPctC(std::optional<double> value);
+// Where a range bar's marker stands: the position clamped to 0..1, 0.5 when not a number.
+double deskRangeMarkerPosition(double position);
+
 // The text a number row's field starts with: a whole value below 10^15 in size without
 // decimals ("20"), any other as the desktop number field writes it.
 std::string deskScanFieldText(std::optional<double> value, bool decimal);

@@ -17,6 +17,7 @@
 #include "app/desk_kit/widgets/desk_controls.h"
 #include "app/desk_kit/widgets/desk_table.h"
 #include "app/features/desk_scanners/kit/desk_scan_debounce.h"
+#include "app/features/desk_scanners/kit/desk_scan_rules.h"
 
 namespace Gtk {
 class Widget;
@@ -197,6 +198,20 @@ struct DeskScanCols {
     return c;
   }
 };
+
+// The columns that fit `width`, in their order: the highest drop priority (the later on a tie)
+// goes first while the fixed widths plus `minFlexWidth` per flexible column do not fit.
+template <typename T>
+std::vector<DeskColumn<T>> deskFitColumns(const std::vector<std::pair<DeskColumn<T>, int>>& columns,
+                                          double width, double minFlexWidth = 190) {
+  std::vector<DeskFitColumn> fit;
+  for (const auto& [column, priority] : columns) fit.push_back({column.width, priority});
+  std::vector<DeskColumn<T>> out;
+  for (std::size_t i : deskFitColumnIndices(fit, width, minFlexWidth)) {
+    out.push_back(columns[i].first);
+  }
+  return out;
+}
 
 // The "Trading day" calendar over the window of `context`: two years back up to today,
 // Saturdays excluded, opening on the nearest day it offers to `initial`.

@@ -3,12 +3,14 @@
 #include <glibmm/main.h>
 #include <gtkmm/stack.h>
 #include <gtkmm/widget.h>
+#include <sigc++/adaptors/track_obj.h>
 
 #include <algorithm>
 #include <memory>
 
 #include "app/core/theme/app_colors.h"
 #include "app/core/ui/builders.h"
+#include "app/core/widgets/paint_helpers.h"
 #include "app/desk_kit/theme/desk_format.h"
 #include "app/desk_kit/widgets/desk_controls.h"
 #include "app/desk_kit/widgets/desk_hover.h"
@@ -26,21 +28,6 @@ Color brand(const DeskPalette& p) {
   return p.deepBrandGreen();
 }
 
-void setSource(const Cairo::RefPtr<Cairo::Context>& cr, Color c) {
-  cr->set_source_rgba(c.red() / 255.0, c.green() / 255.0, c.blue() / 255.0, c.alpha);
-}
-
-void roundedRect(const Cairo::RefPtr<Cairo::Context>& cr, double x, double y, double w, double h,
-                 double r) {
-  r = std::min({r, w / 2, h / 2});
-  cr->begin_new_sub_path();
-  cr->arc(x + w - r, y + r, r, -M_PI / 2, 0);
-  cr->arc(x + w - r, y + h - r, r, 0, M_PI / 2);
-  cr->arc(x + r, y + h - r, r, M_PI / 2, M_PI);
-  cr->arc(x + r, y + r, r, M_PI, 3 * M_PI / 2);
-  cr->close_path();
-}
-
 // Shows `narrow` below `breakpoint` px of width and `wide` from it.
 Gtk::Widget* byWidth(Gtk::Widget* narrow, Gtk::Widget* wide, double breakpoint) {
   auto* stack = Gtk::make_managed<Gtk::Stack>();
@@ -55,7 +42,8 @@ Gtk::Widget* byWidth(Gtk::Widget* narrow, Gtk::Widget* wide, double breakpoint) 
     if (a.get_width() <= 1) return;
     const char* want = a.get_width() < breakpoint ? "narrow" : "wide";
     if (stack->get_visible_child_name() == want) return;
-    Glib::signal_idle().connect_once([stack, want] { stack->set_visible_child(want); });
+    Glib::signal_idle().connect_once(
+        sigc::track_obj([stack, want] { stack->set_visible_child(want); }, *stack));
   });
   stack->show();
   return stack;
@@ -123,7 +111,7 @@ Gtk::Widget* DeskShareBar::build() const {
     return ui::named(
         ui::paint(
             [counts, colors, neutral](const Cairo::RefPtr<Cairo::Context>& cr, double w, double h) {
-              roundedRect(cr, 0, 0, w, h, 3);
+              paint::roundedRect(cr, 0, 0, w, h, 3);
               cr->clip();
               const auto widths = deskShareSegmentWidths(counts, w);
               bool any = false;
@@ -132,14 +120,14 @@ Gtk::Widget* DeskShareBar::build() const {
                 if (widths[i] <= 0) continue;
                 if (any) x += 2;
                 cr->rectangle(x, 0, widths[i], h);
-                setSource(cr, colors[i]);
+                paint::setColor(cr, colors[i]);
                 cr->fill();
                 x += widths[i];
                 any = true;
               }
               if (!any) {
                 cr->rectangle(0, 0, w, h);
-                setSource(cr, neutral);
+                paint::setColor(cr, neutral);
                 cr->fill();
               }
             },
@@ -245,12 +233,12 @@ Gtk::Widget* DeskScanNotice::build() const {
         ui::paint(
             [shown, c, track](const Cairo::RefPtr<Cairo::Context>& cr, double w, double h) {
               const double y = (h - 4) / 2;
-              roundedRect(cr, 0, y, w, 4, 2);
-              setSource(cr, track);
+              paint::roundedRect(cr, 0, y, w, 4, 2);
+              paint::setColor(cr, track);
               cr->fill();
               if (shown > 0) {
-                roundedRect(cr, 0, y, w * shown, 4, 2);
-                setSource(cr, c);
+                paint::roundedRect(cr, 0, y, w * shown, 4, 2);
+                paint::setColor(cr, c);
                 cr->fill();
               }
             },
@@ -332,11 +320,11 @@ Gtk::Widget* DeskFillBar::build() const {
   return ui::align(
       ui::paint(
           [track, fill, c](const Cairo::RefPtr<Cairo::Context>& cr, double w, double h) {
-            roundedRect(cr, 0, 0, w, h, h / 2);
-            setSource(cr, track);
+            paint::roundedRect(cr, 0, 0, w, h, h / 2);
+            paint::setColor(cr, track);
             cr->fill();
-            roundedRect(cr, 0, 0, std::min(fill, w), h, h / 2);
-            setSource(cr, c);
+            paint::roundedRect(cr, 0, 0, std::min(fill, w), h, h / 2);
+            paint::setColor(cr, c);
             cr->fill();
           },
           {.width = static_cast<int>(width), .height = 5}),
