@@ -45,7 +45,7 @@ Gtk::Widget* DeskGroupedList::build() const {
   const Color line = p.isDark ? Color{0xFFFFFF, 0.08} : Color::argb(0x140F172A);
   ui::Children rows;
   for (std::size_t i = 0; i < children.size(); ++i) {
-    if (i > 0) rows.push_back(ui::padding(ui::divider({.color = line}), Insets::only(0, 38, 0, 0)));
+    if (i > 0) rows.push_back(ui::padding(ui::divider({.color = line}), Insets::only(0, 0, 0, 38)));
     rows.push_back(children[i]);
   }
   return ui::box(ui::column(rows), deskGroup(p));
@@ -313,7 +313,7 @@ std::vector<DeskColumn<StrategyMatch>> deskStrategyMatchColumns(
             ui::text(text.empty() ? "-" : text,
                      DeskText::label(DeskPalette::of()).color(DeskPalette::of().text),
                      {.maxLines = 1}),
-            Insets::only(0, 0, 0, 12));
+            Insets::only(0, 12, 0, 0));
       }};
   std::vector<std::pair<DeskColumn<StrategyMatch>, int>> all = {
       {Cols::stock([](const StrategyMatch& m) { return m.name == m.symbol ? "" : m.name; },

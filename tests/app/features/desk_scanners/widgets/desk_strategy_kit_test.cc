@@ -134,7 +134,6 @@ TEST(DeskStrategyKitTest, RulePickerAddsTheChosenRule) {
   std::vector<std::optional<StrategyRule>> results;
   showDeskRulePicker(overlay, [&](std::optional<StrategyRule> r) { results.push_back(r); });
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Add rule") && t.hasText("RSI oversold"); }));
-  t.screenshot("desk_rule_picker_1280_light");
   ASSERT_TRUE(t.tap("Fundamentals"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("P/E below 20"); }));
   ASSERT_TRUE(t.enter("value-pe-pe_below", "0.5"));
@@ -142,16 +141,19 @@ TEST(DeskStrategyKitTest, RulePickerAddsTheChosenRule) {
   EXPECT_FALSE(t.tap("Add"));  // out of range: nothing to add
   ASSERT_TRUE(t.enter("value-pe-pe_below", "15"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("P/E below 15"); }));
-  t.setDark(true);
-  t.screenshot("desk_rule_picker_1280_dark");
+  t.settle();
+  t.screenshot("desk_rule_picker_1280_light");
   ASSERT_TRUE(t.tap("Add"));
   ASSERT_TRUE(t.pumpUntil([&] { return !results.empty(); }));
   ASSERT_TRUE(results[0]);
   EXPECT_EQ(results[0]->label(), "P/E below 15");
 
   // Cancel gives no rule.
+  t.setDark(true);
   showDeskRulePicker(overlay, [&](std::optional<StrategyRule> r) { results.push_back(r); });
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Cancel"); }));
+  t.settle();
+  t.screenshot("desk_rule_picker_1280_dark");
   ASSERT_TRUE(t.tap("Cancel"));
   ASSERT_TRUE(t.pumpUntil([&] { return results.size() == 2; }));
   EXPECT_FALSE(results[1]);
