@@ -187,7 +187,8 @@ Gtk::Widget* pickerBody(const std::shared_ptr<RulePicker>& picker) {
                                     .name = s.fieldKey()}
                         .build());
   }
-  return ui::scroll(ui::padding(
+  // The sheet scrolls its content itself.
+  return ui::padding(
       ui::row({ui::sized(ui::column({DeskSubhead{.text = "Scanner"}.build(), ui::gap(6),
                                      DeskOptionList<RuleKind>{.options = kinds,
                                                               .selected = s.kind(),
@@ -203,7 +204,7 @@ Gtk::Widget* pickerBody(const std::shared_ptr<RulePicker>& picker) {
                          210, -1),
                ui::gap(16), ui::expanded(ui::column(right))},
               {.cross = ui::CrossAxis::start}),
-      Insets::all(18)));
+      Insets::all(18));
 }
 
 Gtk::Widget* pickerFooter(const std::shared_ptr<RulePicker>& picker) {
@@ -243,9 +244,12 @@ Gtk::Widget* pickerContent(const std::shared_ptr<RulePicker>& picker) {
   refresh(picker, true);
   picker->body->show();
   picker->footer->show();
-  return ui::named(ui::column({title, ui::divider({.color = p.border}), ui::expanded(picker->body),
-                               ui::divider({.color = p.border}), picker->footer}),
-                   "desk-rule-picker");
+  // As wide as the sheet allows (620 px less its border).
+  return ui::named(
+      ui::sized(ui::column({title, ui::divider({.color = p.border}), ui::expanded(picker->body),
+                            ui::divider({.color = p.border}), picker->footer}),
+                618, -1),
+      "desk-rule-picker");
 }
 
 }  // namespace

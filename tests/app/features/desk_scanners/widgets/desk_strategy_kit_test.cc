@@ -131,6 +131,7 @@ TEST(DeskStrategyKitTest, RulePickerAddsTheChosenRule) {
   root->show();
   t.mount(root);
   ui::OverlayLayer overlay(*root);
+  overlay.relayout(1280, 800);  // as the page host does
   std::vector<std::optional<StrategyRule>> results;
   showDeskRulePicker(overlay, [&](std::optional<StrategyRule> r) { results.push_back(r); });
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Add rule") && t.hasText("RSI oversold"); }));
