@@ -395,6 +395,12 @@ Gtk::Widget* segmented(const std::vector<std::string>& labels, std::optional<std
     track->set_halign(fullWidth ? Gtk::ALIGN_FILL : Gtk::ALIGN_START);
     return track;
   };
+  if (fullWidth) {
+    // Stretched across the width offered: the segments share it and never scale down.
+    Gtk::Widget* track = build(1.0);
+    track->set_valign(Gtk::ALIGN_CENTER);
+    return track;
+  }
   auto* fit = Gtk::make_managed<ScaleToFit>(build);
   fit->set_valign(Gtk::ALIGN_CENTER);
   return fit;

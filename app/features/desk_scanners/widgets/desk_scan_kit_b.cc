@@ -280,7 +280,8 @@ Gtk::Widget* DeskTabStrip::build() const {
           .selected = index,
           .labelOf = [names](const std::size_t& i) { return i < names.size() ? names[i] : ""; },
           .onChanged = onChanged,
-          .dense = true}
+          .dense = true,
+          .fullWidth = true}
           .build(),
       "desk-tab-strip");
 }
