@@ -341,9 +341,9 @@ Gtk::Widget* dropdown(const std::vector<DeskOptionView>& options,
 }
 
 Gtk::Widget* segmented(const std::vector<std::string>& labels, std::optional<std::size_t> selected,
-                       std::function<void(std::size_t)> onChanged, bool dense) {
+                       std::function<void(std::size_t)> onChanged, bool dense, bool fullWidth) {
   const double r = dense ? 7 : 8;
-  auto build = [labels, selected, onChanged, dense, r](double s) -> Gtk::Widget* {
+  auto build = [labels, selected, onChanged, dense, r, fullWidth](double s) -> Gtk::Widget* {
     const DeskPalette& p = DeskPalette::of();
     auto* segs = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL);
     segs->set_homogeneous(true);
@@ -392,9 +392,15 @@ Gtk::Widget* segmented(const std::vector<std::string>& labels, std::optional<std
     }
     segs->show();
     auto* track = ui::box(segs, Desk::surface(p.neutralFill(), Desk::shape(r), Insets::all(2)));
-    track->set_halign(Gtk::ALIGN_START);
+    track->set_halign(fullWidth ? Gtk::ALIGN_FILL : Gtk::ALIGN_START);
     return track;
   };
+  if (fullWidth) {
+    // Stretched across the width offered: the segments share it and never scale down.
+    Gtk::Widget* track = build(1.0);
+    track->set_valign(Gtk::ALIGN_CENTER);
+    return track;
+  }
   auto* fit = Gtk::make_managed<ScaleToFit>(build);
   fit->set_valign(Gtk::ALIGN_CENTER);
   return fit;

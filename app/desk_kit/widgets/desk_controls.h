@@ -53,7 +53,8 @@ Gtk::Widget* dropdown(const std::vector<DeskOptionView>& options,
                       std::function<void(std::size_t)> onChanged, const std::string& icon,
                       bool expand);
 Gtk::Widget* segmented(const std::vector<std::string>& labels, std::optional<std::size_t> selected,
-                       std::function<void(std::size_t)> onChanged, bool dense);
+                       std::function<void(std::size_t)> onChanged, bool dense,
+                       bool fullWidth = false);
 
 template <typename T>
 std::vector<DeskOptionView> views(const std::vector<DeskOption<T>>& options,
@@ -135,6 +136,7 @@ struct DeskSegmented {
   std::function<std::string(const T&)> labelOf;
   std::function<void(const T&)> onChanged;
   bool dense = true;
+  bool fullWidth = false;  // the segments share the width offered
   Gtk::Widget* build() const {
     std::vector<std::string> labels;
     std::optional<std::size_t> sel;
@@ -148,7 +150,7 @@ struct DeskSegmented {
         [vals, fn = onChanged](std::size_t i) {
           if (fn && i < vals.size()) fn(vals[i]);
         },
-        dense);
+        dense, fullWidth);
   }
 };
 

@@ -55,4 +55,16 @@ std::size_t tradeLabFacetCount(const std::vector<std::vector<std::string>>& pick
 std::string tradeLabCountText(std::size_t shown, std::size_t total,
                               const std::function<std::string(std::size_t)>& countLabel);
 
+// The ladder of a setup card: the levels above 0 by price, highest first (equal prices keep
+// their order), with the reference row (`std::nullopt`) placed before the first level below
+// the reference price, or last; no reference row when the reference price is not above 0.
+// Each entry is the index of a level in `prices`.
+std::vector<std::optional<std::size_t>> tradeLabLadderOrder(const std::vector<double>& prices,
+                                                            double refPrice);
+// How many stat tiles stand in each row: all of them up to 3, else rows of 2.
+std::vector<std::size_t> tradeLabStatRows(std::size_t count);
+// The tone of a confirmation score, by absolute count.
+enum class TradeLabScoreTone { gain, brand, warning, loss };
+TradeLabScoreTone tradeLabScoreTone(int score);
+
 }  // namespace veltaro

@@ -6,11 +6,14 @@
 
 #include "app/core/ui/builders.h"
 #include "app/core/widgets/date_picker_sheet.h"
+#include "app/desk_kit/kit/desk_kit_rules.h"
 #include "app/desk_kit/theme/desk_format.h"
 #include "app/desk_kit/theme/desk_palette.h"
 #include "app/desk_kit/theme/desk_text.h"
 #include "app/desk_kit/widgets/desk_hover.h"
+#include "app/desk_kit/widgets/desk_states.h"
 #include "app/features/desk_scanners/kit/desk_scan_rules.h"
+#include "app/features/desk_scanners/kit/desk_scan_words.h"
 #include "app/features/services/utils/scanner_kit_text.h"
 
 namespace veltaro {
@@ -58,6 +61,118 @@ Gtk::Widget* DeskScanCallout::build() const {
                  BoxStyle{.color = c.withOpacityFactor(p.isDark ? 0.12 : 0.08),
                           .radius = Corners(8),
                           .padding = Insets::all(12)});
+}
+
+Gtk::Widget* DeskScanWhy::build() const {
+  ui::Children shown;
+  for (Gtk::Widget* child : children) {
+    if (child != nullptr) shown.push_back(child);
+  }
+  return ui::column(shown, {.spacing = 10});
+}
+
+Gtk::Widget* DeskScanNumberRow::build() const {
+  auto s = state ? state : std::make_shared<DeskScanNumberRowState>();
+  if (s->fields.size() < fields.size()) s->fields.resize(fields.size());
+  ui::Children parts;
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    const DeskScanNumber& f = fields[i];
+    auto& fs = s->fields[i];
+    if (!fs) fs = std::make_shared<DeskNumberFieldState>();
+    // A whole value shows without decimals; a changed value replaces the text.
+    if (!fs->started || fs->value != f.value) {
+      if (!fs->started || !f.value || deskNumberParse(fs->text) != f.value) {
+        fs->text = deskScanFieldText(f.value, f.decimal);
+      }
+      fs->value = f.value;
+      fs->started = true;
+    }
+    if (i > 0) parts.push_back(ui::gap(8));
+    std::weak_ptr<DeskScanNumberRowState> weak = s;
+    parts.push_back(
+        ui::expanded(DeskNumberField{.label = f.label,
+                                     .hint = f.hint,
+                                     .value = f.value,
+                                     .onChanged =
+                                         [weak, i, report = f.onChanged](std::optional<double> v) {
+                                           if (auto row = weak.lock())
+                                             row->debounce.changed(i, v, report);
+                                         },
+                                     .decimal = f.decimal,
+                                     .suffix = f.suffix,
+                                     .state = fs,
+                                     .name = name + "-" + std::to_string(i)}
+                         .build()));
+  }
+  Gtk::Widget* row = ui::row(parts);
+  if (!state) {
+    // The row keeps its own reports: they end with it.
+    g_object_set_data_full(G_OBJECT(row->gobj()), "veltaro-scan-number-row",
+                           new std::shared_ptr<DeskScanNumberRowState>(s), [](gpointer data) {
+                             delete static_cast<std::shared_ptr<DeskScanNumberRowState>*>(data);
+                           });
+  }
+  return row;
+}
+
+Gtk::Widget* DeskScanSwitchRow::build() const {
+  const DeskPalette& p = DeskPalette::of();
+  auto* row = Gtk::make_managed<DeskHover>(
+      ui::row({ui::expanded(ui::text(
+                   label, DeskText::body(p).weight(500).color(value ? p.text : p.textSecondary))),
+               ui::gap(10), DeskSwitch{.value = value, .onChanged = onChanged}.build()}),
+      DeskHoverOptions{.onTap =
+                           [fn = onChanged, v = value] {
+                             if (fn) fn(!v);
+                           },
+                       .borderRadius = 7,
+                       .padding = Insets::symmetric(8, 4),
+                       .name = "scan-switch-" + label});
+  return row;
+}
+
+Gtk::Widget* deskScanFilterSkeleton() {
+  ui::Children sections;
+  for (int count : {4, 4, 6}) {
+    ui::Children bars{DeskSkeleton{.width = 70, .height = 9}.build(), ui::gap(12)};
+    for (int j = 0; j < count; ++j) {
+      bars.push_back(DeskSkeleton{.width = 120.0 + (37 * j) % 90, .height = 12}.build());
+      bars.push_back(ui::gap(12));
+    }
+    sections.push_back(ui::align(ui::column(bars), ui::Alignment::topLeft));
+  }
+  return ui::named(ui::column(sections, {.spacing = 8}), "scan-filter-skeleton");
+}
+
+Gtk::Widget* deskScanStockCell(const std::string& symbol, const std::string& name,
+                               Gtk::Widget* trailing) {
+  const DeskPalette& p = DeskPalette::of();
+  Gtk::Widget* head = ui::text(symbol, DeskText::title(p), {.maxLines = 1});
+  if (trailing != nullptr) head = ui::row({head, ui::gap(6), trailing});
+  return ui::row({DeskSymbolBadge{.symbol = symbol, .size = 26}.build(), ui::gap(10),
+                  ui::expanded(ui::column({head, name.empty() ? nullptr
+                                                              : ui::text(name, DeskText::caption(p),
+                                                                         {.maxLines = 1})}))});
+}
+
+Gtk::Widget* deskScanNumberCell(const std::string& text, bool small, std::optional<Color> color) {
+  const DeskPalette& p = DeskPalette::of();
+  const std::optional<Color> c = color ? std::optional<Color>(p.fromApp(*color)) : std::nullopt;
+  return ui::text(text, small ? DeskText::numberSmall(p, c) : DeskText::number(p, c),
+                  {.maxLines = 1, .align = ui::TextAlign::end});
+}
+
+Gtk::Widget* deskScanChangeCell(std::optional<double> percent) {
+  if (!percent) {
+    return ui::text("-", DeskText::numberSmall(DeskPalette::of()),
+                    {.maxLines = 1, .align = ui::TextAlign::end});
+  }
+  return ui::align(DeskChangePill{.value = percent, .showArrow = true, .compact = true}.build(),
+                   ui::Alignment::centerRight);
+}
+
+Gtk::Widget* deskScanTextCell(const std::string& text) {
+  return ui::text(text.empty() ? "-" : text, DeskText::label(DeskPalette::of()), {.maxLines = 1});
 }
 
 Gtk::Widget* DeskScanFacts::build() const {

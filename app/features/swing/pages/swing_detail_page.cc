@@ -15,6 +15,7 @@
 #include "app/desk_kit/widgets/desk_controls.h"
 #include "app/desk_kit/widgets/desk_frames.h"
 #include "app/desk_kit/widgets/desk_states.h"
+#include "app/features/desk_scanners/widgets/desk_scan_kit_b.h"
 #include "app/features/swing/models/swing_card_spec.h"
 #include "app/features/swing/models/swing_language.h"
 #include "app/features/swing/notifiers/swing_notifier.h"
@@ -72,7 +73,20 @@ void SwingDetailPage::retryAnalysis(ui::BuildContext& ctx) {
   ctx.container().invalidate(swingAnalysisProvider(swingSymbolKey(symbol_, q)));
 }
 
-Gtk::Widget* SwingDetailPage::tabs(ui::BuildContext& ctx, const SwingAnalysis& a) {
+Gtk::Widget* SwingDetailPage::tabs(ui::BuildContext& ctx, const SwingAnalysis& a, bool desktop) {
+  Gtk::Widget* content = tab_ == 0   ? swingRoomSection(a)
+                         : tab_ == 1 ? swingTurnsSection(a)
+                                     : swingMovesSection(a);
+  (void)ctx;
+  if (desktop) {
+    Gtk::Widget* strip = DeskTabStrip{
+        .labels = {kTabs[0], kTabs[1], kTabs[2]},
+        .index = static_cast<std::size_t>(tab_),
+        .onChanged = [this](std::size_t i) {
+          setState([this, i] { tab_ = static_cast<int>(i); });
+        }}.build();
+    return ui::column({strip, ui::gap(12), content});
+  }
   ui::Children pills;
   for (int i = 0; i < 3; ++i) {
     const bool on = i == tab_;
@@ -92,10 +106,6 @@ Gtk::Widget* SwingDetailPage::tabs(ui::BuildContext& ctx, const SwingAnalysis& a
                                                        .radius = Corners(12),
                                                        .padding = Insets::all(3),
                                                        .border = Border{1, AppColors::border()}});
-  (void)ctx;
-  Gtk::Widget* content = tab_ == 0   ? swingRoomSection(a)
-                         : tab_ == 1 ? swingTurnsSection(a)
-                                     : swingMovesSection(a);
   return ui::column({bar, ui::gap(12), content});
 }
 
@@ -141,7 +151,7 @@ Gtk::Widget* SwingDetailPage::buildPhone(ui::BuildContext& ctx) {
         [container, sym] { container->invalidate(swingCandlesProvider(sym)); },
         [this] { setState(); }));
     header.push_back(ui::gap(12));
-    header.push_back(tabs(b, *a));
+    header.push_back(tabs(b, *a, false));
     Gtk::Widget* scroller = ui::scroll(ui::padding(ui::column(header), Insets::all(16)));
     Gtk::Widget* openBar = ui::padding(
         ui::tap(ui::box(ui::center(ui::row(
@@ -244,9 +254,9 @@ Gtk::Widget* SwingDetailPage::buildDesktop(ui::BuildContext& ctx) {
             ui::tooltip(swingWhyCard(*row, side, type), SwingLanguage::whyLine(*row, side, type)));
         side_.push_back(ui::gap(10));
       }
-      side_.push_back(swingVerdictCard(*a, dayChange(candles.value(), row)));
+      side_.push_back(DeskSwingVerdict{.analysis = analysis}.build());
       side_.push_back(ui::gap(12));
-      side_.push_back(tabs(b, *a));
+      side_.push_back(tabs(b, *a, true));
       const int width = sideWidth(b.host() != nullptr ? b.host()->get_allocated_width() : 1280);
       body = ui::row({ui::expanded(ui::padding(chartPanel, Insets::only(16, 20, 20, 20))),
                       ui::sized(ui::divider({.color = p.border, .vertical = true}), 1, -1),

@@ -26,7 +26,7 @@ class SwingDetailPage : public ui::Page {
   static int sideWidth(double bodyWidth);
 
  private:
-  Gtk::Widget* tabs(ui::BuildContext& ctx, const SwingAnalysis& analysis);
+  Gtk::Widget* tabs(ui::BuildContext& ctx, const SwingAnalysis& analysis, bool desktop);
   void retryAnalysis(ui::BuildContext& ctx);
 
   std::string symbol_;

@@ -14,6 +14,9 @@
 #include "app/desk_kit/widgets/desk_controls.h"
 #include "app/features/broker_intelligence/widgets/bi_animated_pill_row.h"
 #include "app/features/desk_alerts/widgets/desk_stock_picker.h"
+#include "app/features/desk_scanners/kit/desk_scan_words.h"
+#include "app/features/desk_scanners/widgets/desk_scan_kit.h"
+#include "app/features/desk_scanners/widgets/desk_scan_kit_b.h"
 #include "app/features/market/pages/search_screen.h"
 #include "app/features/swing/models/swing_card_spec.h"
 #include "app/features/swing/models/swing_chart_model.h"
@@ -42,37 +45,8 @@ SwingSide effectiveSide(const SwingQuery& q) {
   return q.section == SwingSection::shifts ? q.side : SwingSide::both;
 }
 
-Color deskTone(const DeskPalette& p, SwingTone tone) {
-  switch (tone) {
-    case SwingTone::gain:
-      return p.gain;
-    case SwingTone::loss:
-      return p.loss;
-    case SwingTone::secondary:
-      return p.textSecondary;
-    case SwingTone::brand:
-      break;
-  }
-  return p.fromApp(kBrandGreen);
-}
-
-// "5 Mar" becomes "Mar 5" inside a text.
-std::string monthFirst(const std::string& text) {
-  static const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                  "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-  std::string out = text;
-  for (const char* m : kMonths) {
-    const std::string month = std::string(" ") + m;
-    for (std::size_t at = out.find(month); at != std::string::npos; at = out.find(month, at + 1)) {
-      std::size_t start = at;
-      while (start > 0 && std::isdigit(static_cast<unsigned char>(out[start - 1]))) --start;
-      if (start == at) continue;
-      const std::string day = out.substr(start, at - start);
-      out.replace(start, at - start + month.size(), std::string(m) + " " + day);
-      at = start + 1;
-    }
-  }
-  return out;
+Color toneOf(const DeskPalette& p, SwingTone tone) {
+  return deskTone(p, swingColor(tone));
 }
 
 std::string pct1(std::optional<double> x) {
@@ -342,7 +316,7 @@ ui::Children SwingTradesPage::deskFilters(ui::BuildContext& ctx, const SwingStat
            .label = swingSetupLabel(setup),
            .count = DeskOptionCount(static_cast<long long>(swingCountFor(*s.result, setup))),
            .icon = swingSetupIcon(setup),
-           .color = deskTone(p, swingSetupTone(setup))});
+           .color = toneOf(p, swingSetupTone(setup))});
     }
     blocks.push_back(DeskPaneSection{
         .title = swingSectionLabel(q.section),
@@ -500,52 +474,18 @@ Gtk::Widget* SwingTradesPage::buildDesktop(ui::BuildContext& ctx) {
                                          .icon = "arrow-up-down"}
                      .build()};
     if (s.result) {
-      // The share of the market's trends over the table.
+      // The market's pulse over the table: the four setups' counts, each a filter.
       const auto setups = swingPulseSetups();
       const std::vector<Color> colors = {p.gain, p.fromApp(kBrandGreen), p.textMuted, p.loss};
-      ui::Children parts;
+      std::vector<DeskSharePart> parts;
       for (std::size_t i = 0; i < setups.size(); ++i) {
         const SwingSetup st = setups[i];
-        parts.push_back(ui::tap(
-            ui::row(
-                {ui::align(ui::box(nullptr, BoxStyle{.color = colors[i],
-                                                     .radius = Corners(4),
-                                                     .minWidth = 8,
-                                                     .minHeight = 8}),
-                           ui::Alignment::center),
-                 ui::gap(6),
-                 ui::text(swingSetupLabel(st) + " " + std::to_string(swingCountFor(*s.result, st)),
-                          DeskText::label(p))}),
-            [n, st] { n->setChip(st); }, {.name = "swing-lean-" + swingSetupLabel(st)}));
+        parts.push_back({.count = swingCountFor(*s.result, st),
+                         .color = colors[i],
+                         .label = swingSetupLabel(st),
+                         .onTap = [n, st] { n->setChip(st); }});
       }
-      std::vector<std::int64_t> counts;
-      for (SwingSetup st : setups) counts.push_back(swingCountFor(*s.result, st));
-      const Color track = p.surfaceAlt;
-      auto* bar = ui::paint(
-          [counts, colors, track](const Cairo::RefPtr<Cairo::Context>& cr, double W, double H) {
-            swingRoundedRect(cr, 0, 0, W, H, H / 2);
-            swingSetColor(cr, track);
-            cr->fill_preserve();
-            cr->clip();
-            const auto widths = swingPulseWidths(counts, W);
-            double x = 0;
-            for (std::size_t i = 0; i < widths.size(); ++i) {
-              if (widths[i] > 0) {
-                swingSetColor(cr, colors[i], 0.88);
-                cr->rectangle(x, 0, std::max(0.0, widths[i] - (i + 1 < widths.size() ? 2 : 0)), H);
-                cr->fill();
-              }
-              x += widths[i];
-            }
-          },
-          {.height = 10});
-      r.banner = ui::box(ui::column({ui::text(swingPulseVerdict(*s.result), DeskText::title(p)),
-                                     bar, ui::wrap(parts, {.spacing = 16, .runSpacing = 4})},
-                                    {.spacing = 8}),
-                         BoxStyle{.color = p.surface,
-                                  .radius = Corners(12),
-                                  .padding = Insets::all(14),
-                                  .border = Border{1, p.border}});
+      r.banner = DeskShareBar{.title = swingPulseVerdict(*s.result), .parts = parts}.build();
     }
     r.columnsFor = [setup, type, side, strong, p](double width) {
       auto cache = std::make_shared<std::map<std::string, SwingCardSpec>>();
@@ -581,7 +521,7 @@ Gtk::Widget* SwingTradesPage::buildDesktop(ui::BuildContext& ctx) {
                            },
                            .cell = [spec, p](const SwingRow& r) -> Gtk::Widget* {
                              const auto& sp = spec(r);
-                             const Color c = deskTone(p, sp.tone);
+                             const Color c = toneOf(p, sp.tone);
                              return ui::align(
                                  ui::box(ui::row({ui::icon(sp.icon, 12, c), ui::gap(4),
                                                   ui::text(sp.title, DeskText::label(p).color(c),
@@ -652,7 +592,7 @@ Gtk::Widget* SwingTradesPage::buildDesktop(ui::BuildContext& ctx) {
                  .sortKey = [spec, fact](const SwingRow& r) -> std::optional<DeskSortKey> {
                    const auto& sp = spec(r);
                    if (fact.fact >= sp.facts.size()) return std::string("-");
-                   return monthFirst(sp.facts[fact.fact].text);
+                   return deskMonthFirst(sp.facts[fact.fact].text);
                  },
                  .cell = [spec, fact, p](const SwingRow& r) -> Gtk::Widget* {
                    const auto& sp = spec(r);
@@ -661,10 +601,10 @@ Gtk::Widget* SwingTradesPage::buildDesktop(ui::BuildContext& ctx) {
                    }
                    const auto& f = sp.facts[fact.fact];
                    const Color c =
-                       f.tone == SwingTone::secondary ? p.textSecondary : deskTone(p, f.tone);
+                       f.tone == SwingTone::secondary ? p.textSecondary : toneOf(p, f.tone);
                    return ui::align(
                        ui::row({ui::icon(f.icon, 12, c), ui::gap(4),
-                                ui::text(monthFirst(f.text),
+                                ui::text(deskMonthFirst(f.text),
                                          DeskText::label(p).color(
                                              f.tone == SwingTone::secondary ? p.text : c),
                                          {.maxLines = 1})}),
@@ -682,7 +622,7 @@ Gtk::Widget* SwingTradesPage::buildDesktop(ui::BuildContext& ctx) {
                    return std::chrono::system_clock::time_point(std::chrono::sys_days(*d));
                  },
                  .cell = [spec, p](const SwingRow& r) -> Gtk::Widget* {
-                   return ui::text(monthFirst(spec(r).subtitle), DeskText::label(p),
+                   return ui::text(deskMonthFirst(spec(r).subtitle), DeskText::label(p),
                                    {.maxLines = 1, .align = ui::TextAlign::end});
                  }});
             break;
@@ -695,7 +635,7 @@ Gtk::Widget* SwingTradesPage::buildDesktop(ui::BuildContext& ctx) {
                            },
                            .cell = [p](const SwingRow& r) -> Gtk::Widget* {
                              const auto f = swingTrendFact(r.trend);
-                             const Color c = deskTone(p, swingTrendTone(r.trend));
+                             const Color c = toneOf(p, swingTrendTone(r.trend));
                              return ui::align(
                                  ui::row({ui::icon(f.icon, 12, c), ui::gap(4),
                                           ui::text(f.text, DeskText::label(p).color(c))}),
@@ -713,19 +653,13 @@ Gtk::Widget* SwingTradesPage::buildDesktop(ui::BuildContext& ctx) {
     r.detailTitle = "Signal";
     r.detail = [type, side, strong, p](ui::BuildContext& dc, const SwingRow& row) -> Gtk::Widget* {
       const SwingCardSpec sp = SwingCardSpec::of(row, side, type, strong);
-      const Color color = deskTone(p, swingRowTone(row, side, type));
       Gtk::Widget* callout = ui::tooltip(
-          ui::box(
-              ui::row({ui::icon(swingSetupIcon(row.setup), 18, color), ui::gap(8),
-                       ui::expanded(ui::column(
-                           {ui::text(swingSetupTitle(row.setup), DeskText::title(p).color(color)),
-                            sp.subtitle.empty()
-                                ? nullptr
-                                : ui::text(monthFirst(sp.subtitle), DeskText::caption(p))}))}),
-              BoxStyle{.color = color.withOpacityFactor(0.1),
-                       .radius = Corners(10),
-                       .padding = Insets::all(12),
-                       .border = Border{1, color.withOpacityFactor(0.3)}}),
+          DeskScanCallout{.title = swingSetupTitle(row.setup),
+                          .body = sp.subtitle.empty() ? std::nullopt
+                                                      : std::optional(deskMonthFirst(sp.subtitle)),
+                          .icon = swingSetupIcon(row.setup),
+                          .color = toneOf(p, swingRowTone(row, side, type))}
+              .build(),
           SwingLanguage::whyLine(row, side, type));
       std::vector<std::pair<std::string, std::string>> facts;
       if (auto k = swingKeyLevel(row, side, type))
@@ -750,50 +684,38 @@ Gtk::Widget* SwingTradesPage::buildDesktop(ui::BuildContext& ctx) {
       }
       const SwingState& st = dc.read(swingProvider);
       Gtk::Widget* analysisFacts =
-          ui::consumer(dc, [row, st, p](ui::BuildContext& ac) -> Gtk::Widget* {
+          ui::consumer(dc, [row, st](ui::BuildContext& ac) -> Gtk::Widget* {
             const auto& a = ac.watch(swingAnalysisProvider(swingSymbolKey(row.symbol, st.query)));
-            ui::Children lines;
+            std::vector<DeskScanFact> room;
             if (const SwingAnalysis* an = a.value()) {
-              lines.push_back(ui::row(
-                  {ui::text(swingVerdictWords(an->trend, an->confirmations),
-                            DeskText::title(p).color(deskTone(p, swingTrendTone(an->trend))))}));
               if (auto c = swingCeiling(*an)) {
                 std::string v = DeskFormat::price(*c);
-                if (auto room = swingRoomAbovePct(*an)) v += "  +" + swingPct(room);
-                lines.push_back(ui::row({ui::text("Next ceiling", DeskText::caption(p)),
-                                         ui::spacer(), ui::text(v, DeskText::number(p, p.loss))}));
+                if (auto up = swingRoomAbovePct(*an)) v += "  +" + swingPct(up);
+                room.push_back({"Next ceiling", v, AppColors::loss()});
               }
               if (auto f = swingFloor(*an)) {
                 std::string v = DeskFormat::price(*f);
-                if (auto room = swingRoomBelowPct(*an)) v += "  -" + swingPct(room);
-                lines.push_back(ui::row({ui::text("Next floor", DeskText::caption(p)), ui::spacer(),
-                                         ui::text(v, DeskText::number(p, p.gain))}));
+                if (auto down = swingRoomBelowPct(*an)) v += "  -" + swingPct(down);
+                room.push_back({"Next floor", v, AppColors::gain()});
               }
-            } else if (a.hasError()) {
-              lines.push_back(ui::text("Could not read this stock's turns.", DeskText::caption(p)));
-            } else {
-              lines.push_back(ui::spinner(14, kBrandGreen));
             }
-            return ui::column(lines, {.spacing = 6});
+            return DeskScanWhy{
+                {DeskSwingVerdict{.analysis = a}.build(), DeskScanFacts{.facts = room}.build()}}
+                .build();
           });
-      ui::Children factRows;
-      for (const auto& [label, value] : facts) {
-        factRows.push_back(ui::row({ui::text(label, DeskText::caption(p)), ui::spacer(),
-                                    ui::text(value, DeskText::number(p))}));
-      }
+      std::vector<DeskScanFact> shown;
+      for (const auto& [label, value] : facts) shown.push_back({label, value, std::nullopt});
       if (row.atrPct) {
         char buf[32];
         std::snprintf(buf, sizeof buf, "%.1f%%", *row.atrPct);
-        factRows.push_back(ui::row({ui::text("ATR", DeskText::caption(p)), ui::spacer(),
-                                    ui::text(buf, DeskText::number(p))}));
+        shown.push_back({"ATR", buf, std::nullopt});
       }
-      return ui::column({callout, analysisFacts, ui::column(factRows, {.spacing = 6}),
-                         DeskButton{.label = "Full analysis",
-                                    .onPressed = [row] { SwingTradesPage::openDetail(row); },
-                                    .icon = "arrow-up-right",
-                                    .primary = true}
-                             .build()},
-                        {.spacing = 12});
+      return DeskScanWhy{{callout, analysisFacts, DeskScanFacts{.facts = shown}.build(),
+                          DeskWideButton{.label = "Full analysis",
+                                         .icon = "chart-line",
+                                         .onTap = [row] { SwingTradesPage::openDetail(row); }}
+                              .build()}}
+          .build();
     };
     r.onOpen = [](const SwingRow& row) { SwingTradesPage::openDetail(row); };
     r.rowHeight = 44;

@@ -120,11 +120,13 @@ Gtk::Widget* swingTrendTrack(SwingTrend trend, std::int64_t confirmations, int h
         cr->stroke();
         if (trend == SwingTrend::up || trend == SwingTrend::down) {
           const double x0 = std::clamp(k - 13.5, 12.0, std::max(12.0, W - 39));
+          // Under the stage names, also on a shorter track.
+          const double dots = std::max(H - 12, y + 31);
           for (int j = 0; j < 4; ++j) {
             if (j < count)
-              disc(cr, x0 + 9 * j, H - 12, 3.2, color);
+              disc(cr, x0 + 9 * j, dots, 3.2, color);
             else
-              disc(cr, x0 + 9 * j, H - 12, 2.2, border, 0.85);
+              disc(cr, x0 + 9 * j, dots, 2.2, border, 0.85);
           }
         }
       },

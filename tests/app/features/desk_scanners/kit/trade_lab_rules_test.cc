@@ -58,3 +58,37 @@ TEST(TradeLabRulesTest, FacetCountsIgnoreTheirOwnFilter) {
 
 }  // namespace
 }  // namespace veltaro
+
+namespace veltaro {
+namespace {
+
+using Ladder = std::vector<std::optional<std::size_t>>;
+
+TEST(TradeLabSetupRulesTest, LadderPlacesTheReferenceRowBelowLevelsAtOrAboveIt) {
+  // Resistance 520, entry 500 (the reference), support 480, a level at 0 left out.
+  const std::vector<double> prices{480, 520, 0, 500};
+  EXPECT_EQ(tradeLabLadderOrder(prices, 500), (Ladder{1, 3, std::nullopt, 0}));
+  EXPECT_EQ(tradeLabLadderOrder(prices, 600), (Ladder{std::nullopt, 1, 3, 0}));
+  EXPECT_EQ(tradeLabLadderOrder(prices, 400), (Ladder{1, 3, 0, std::nullopt}));
+  // No reference price: no reference row.
+  EXPECT_EQ(tradeLabLadderOrder(prices, 0), (Ladder{1, 3, 0}));
+  // Only levels at or below 0: only the reference row.
+  EXPECT_EQ(tradeLabLadderOrder({0, -5}, 500), (Ladder{std::nullopt}));
+  // Equal prices keep their given order.
+  EXPECT_EQ(tradeLabLadderOrder({510, 510}, 500), (Ladder{0, 1, std::nullopt}));
+}
+
+TEST(TradeLabSetupRulesTest, StatRowsAndScoreTones) {
+  using Rows = std::vector<std::size_t>;
+  EXPECT_EQ(tradeLabStatRows(3), (Rows{3}));
+  EXPECT_EQ(tradeLabStatRows(4), (Rows{2, 2}));
+  EXPECT_EQ(tradeLabStatRows(5), (Rows{2, 2, 1}));
+  EXPECT_EQ(tradeLabStatRows(0), (Rows{}));
+  const std::vector<std::pair<int, TradeLabScoreTone>> tones = {
+      {5, TradeLabScoreTone::gain},    {4, TradeLabScoreTone::gain}, {3, TradeLabScoreTone::brand},
+      {2, TradeLabScoreTone::warning}, {1, TradeLabScoreTone::loss}, {0, TradeLabScoreTone::loss}};
+  for (const auto& [score, tone] : tones) EXPECT_EQ(tradeLabScoreTone(score), tone) << score;
+}
+
+}  // namespace
+}  // namespace veltaro

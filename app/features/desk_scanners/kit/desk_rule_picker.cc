@@ -1,0 +1,71 @@
+#include "app/features/desk_scanners/kit/desk_rule_picker.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "app/desk_kit/kit/desk_kit_rules.h"
+
+namespace veltaro {
+
+namespace {
+
+std::string noDecimals(double v) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.0f", v);
+  return buf;
+}
+
+}  // namespace
+
+DeskRulePickerState::DeskRulePickerState() {
+  selectKind(RuleKind::rsi);
+}
+
+void DeskRulePickerState::selectKind(RuleKind kind) {
+  kind_ = kind;
+  const auto& options = RuleCatalog::forKind(kind);
+  optionKey_ = options.empty() ? std::string() : options.front().key;
+  value_ = options.empty() ? std::nullopt : options.front().defaultValue;
+}
+
+void DeskRulePickerState::selectOption(const std::string& key) {
+  optionKey_ = key;
+  if (const RuleOption* o = spec(); o != nullptr && o->takesValue && !value_) {
+    value_ = o->defaultValue;
+  }
+}
+
+void DeskRulePickerState::setValueText(const std::string& text) {
+  value_ = deskNumberParse(text);
+}
+
+std::optional<StrategyRule> DeskRulePickerState::result() const {
+  const RuleOption* o = spec();
+  if (o == nullptr) return std::nullopt;
+  if (!o->takesValue) return StrategyRule{.kind = kind_, .option = optionKey_};
+  const std::optional<double> v = value_ ? value_ : o->defaultValue;
+  if (!v || !std::isfinite(*v)) return std::nullopt;
+  if (o->min && *v < *o->min) return std::nullopt;
+  if (o->max && *v > *o->max) return std::nullopt;
+  return StrategyRule{.kind = kind_, .option = optionKey_, .value = *v};
+}
+
+std::optional<std::string> DeskRulePickerState::valueHint() const {
+  const RuleOption* o = spec();
+  if (o == nullptr) return std::nullopt;
+  if (o->min && o->max) return noDecimals(*o->min) + " to " + noDecimals(*o->max);
+  if (o->defaultValue) return noDecimals(*o->defaultValue);
+  return std::nullopt;
+}
+
+std::optional<double> DeskRulePickerState::fieldValue() const {
+  if (value_) return value_;
+  const RuleOption* o = spec();
+  return o != nullptr ? o->defaultValue : std::nullopt;
+}
+
+std::string DeskRulePickerState::fieldKey() const {
+  return "value-" + ruleKindKey(kind_) + "-" + optionKey_;
+}
+
+}  // namespace veltaro

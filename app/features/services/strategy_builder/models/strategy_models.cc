@@ -1,0 +1,177 @@
+#include "app/features/services/strategy_builder/models/strategy_models.h"
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+
+#include "app/core/theme/app_colors.h"
+
+namespace veltaro {
+
+namespace {
+
+RuleOption plain(std::string key, std::string label, std::string shortLabel) {
+  return RuleOption{
+      .key = std::move(key), .label = std::move(label), .shortLabel = std::move(shortLabel)};
+}
+
+RuleOption valued(std::string key, std::string label, std::string shortLabel, double value) {
+  return RuleOption{.key = std::move(key),
+                    .label = std::move(label),
+                    .shortLabel = std::move(shortLabel),
+                    .takesValue = true,
+                    .defaultValue = value,
+                    .min = 1,
+                    .max = 500};
+}
+
+const std::map<RuleKind, std::vector<RuleOption>>& catalogue() {
+  static const std::map<RuleKind, std::vector<RuleOption>> all = {
+      {RuleKind::rsi,
+       {plain("oversold", "RSI oversold", "RSI oversold"),
+        plain("overbought", "RSI overbought", "RSI overbought"),
+        plain("bullish_zone", "RSI in the bullish zone", "RSI bullish"),
+        plain("bearish_zone", "RSI in the bearish zone", "RSI bearish")}},
+      {RuleKind::macd,
+       {plain("bullish", "MACD above its signal line", "MACD bull"),
+        plain("bearish", "MACD below its signal line", "MACD bear"),
+        plain("bullish_crossover", "MACD crossed up today", "MACD cross"),
+        plain("histogram_expanding", "MACD histogram expanding", "Hist rising")}},
+      {RuleKind::bollinger,
+       {plain("breakout", "Closed above the upper band", "Above upper"),
+        plain("oversold", "Closed below the lower band", "Below lower"),
+        plain("squeeze", "Bands are squeezing", "Squeeze"),
+        plain("bullish", "Riding the upper half", "Upper half")}},
+      {RuleKind::movingAverage,
+       {plain("bullish_9_20", "EMA 9 above EMA 20", "EMA 9>20"),
+        plain("bullish_9_30", "EMA 9 above EMA 30", "EMA 9>30"),
+        plain("golden_cross", "Golden cross", "Golden cross"),
+        plain("death_cross", "Death cross", "Death cross")}},
+      {RuleKind::pivot,
+       {plain("breakout", "Broken above a resistance level", "Breakout"),
+        plain("breakdown", "Broken below a support level", "Breakdown"),
+        plain("near", "Sitting on a pivot level", "At pivot")}},
+      {RuleKind::fundamental,
+       {valued("pe_below", "P/E below", "PE <", 20), valued("pe_above", "P/E above", "PE >", 30)}},
+  };
+  return all;
+}
+
+}  // namespace
+
+std::string ruleKindKey(RuleKind kind) {
+  switch (kind) {
+    case RuleKind::rsi:
+      return "rsi";
+    case RuleKind::macd:
+      return "macd";
+    case RuleKind::bollinger:
+      return "bollinger";
+    case RuleKind::movingAverage:
+      return "ma";
+    case RuleKind::pivot:
+      return "pivot";
+    case RuleKind::fundamental:
+      break;
+  }
+  return "pe";
+}
+
+std::string ruleKindLabel(RuleKind kind) {
+  switch (kind) {
+    case RuleKind::rsi:
+      return "RSI";
+    case RuleKind::macd:
+      return "MACD";
+    case RuleKind::bollinger:
+      return "Bollinger Band";
+    case RuleKind::movingAverage:
+      return "EMA / SMA";
+    case RuleKind::pivot:
+      return "Pivot Point";
+    case RuleKind::fundamental:
+      break;
+  }
+  return "Fundamentals";
+}
+
+std::string ruleKindBlurb(RuleKind kind) {
+  switch (kind) {
+    case RuleKind::rsi:
+      return "Momentum, 0 to 100";
+    case RuleKind::macd:
+      return "Trend crossover";
+    case RuleKind::bollinger:
+      return "Price against the bands";
+    case RuleKind::movingAverage:
+      return "Price against a moving average";
+    case RuleKind::pivot:
+      return "Support and resistance";
+    case RuleKind::fundamental:
+      break;
+  }
+  return "Valuation filter";
+}
+
+Color ruleKindAccent(RuleKind kind) {
+  switch (kind) {
+    case RuleKind::rsi:
+      return Color::hex(0x009E72);
+    case RuleKind::macd:
+      return AppColors::gain();
+    case RuleKind::bollinger:
+      return Color::hex(0xC98F0A);
+    case RuleKind::movingAverage:
+      return AppColors::info();
+    case RuleKind::pivot:
+      return AppColors::accent();
+    case RuleKind::fundamental:
+      break;
+  }
+  return AppColors::textSecondary();
+}
+
+std::optional<RuleKind> ruleKindFromKey(const std::string& key) {
+  for (RuleKind kind : kRuleKinds) {
+    if (ruleKindKey(kind) == key) return kind;
+  }
+  return std::nullopt;
+}
+
+const std::vector<RuleOption>& RuleCatalog::forKind(RuleKind kind) {
+  static const std::vector<RuleOption> none;
+  const auto it = catalogue().find(kind);
+  return it == catalogue().end() ? none : it->second;
+}
+
+const RuleOption* RuleCatalog::optionFor(RuleKind kind, const std::string& key) {
+  for (const RuleOption& option : forKind(kind)) {
+    if (option.key == key) return &option;
+  }
+  return nullptr;
+}
+
+std::string StrategyRule::formatValue(double value) {
+  if (value == std::trunc(value) && std::fabs(value) < 1e15) {
+    return std::to_string(static_cast<long long>(value));
+  }
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.1f", value);
+  return buf;
+}
+
+std::string StrategyRule::label() const {
+  const RuleOption* o = spec();
+  if (o == nullptr) return ruleKindLabel(kind);
+  if (!o->takesValue) return o->label;
+  return o->label + " " + formatValue(value.value_or(o->defaultValue.value_or(0)));
+}
+
+std::string StrategyRule::shortLabel() const {
+  const RuleOption* o = spec();
+  if (o == nullptr) return ruleKindLabel(kind);
+  if (!o->takesValue) return o->shortLabel;
+  return o->shortLabel + " " + formatValue(value.value_or(o->defaultValue.value_or(0)));
+}
+
+}  // namespace veltaro
