@@ -173,7 +173,7 @@ void showDeskStockPicker(ui::BuildContext& ctx, const std::string& title,
                                }});
 }
 
-Gtk::Widget* DeskStockField::build() const {
+Gtk::Widget* desk_alerts::DeskStockField::build() const {
   const DeskPalette& p = DeskPalette::of();
   const bool chosen = symbol && !symbol->empty();
   ui::Children parts;

@@ -21,7 +21,9 @@ void showDeskStockPicker(ui::BuildContext& ctx, const std::string& title,
                          std::function<void(std::optional<StockModel>)> done);
 
 // The form input of a chosen stock (badge, symbol and name, price and change) or the
-// placeholder; a click runs `onTap` (callers open the picker there).
+// placeholder; a click runs `onTap` (callers open the picker there). In its own namespace: the
+// live-market table's column enum has the same name.
+namespace desk_alerts {
 struct DeskStockField {
   std::optional<std::string> symbol;
   std::optional<std::string> name;
@@ -33,6 +35,7 @@ struct DeskStockField {
   std::string widgetName = "desk-stock-field";
   Gtk::Widget* build() const;
 };
+}  // namespace desk_alerts
 
 namespace desk_detail {
 // The text input inside `root` (the first one found), or null.
