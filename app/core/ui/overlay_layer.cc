@@ -11,11 +11,14 @@
 #include <gtkmm/window.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
+#include "app/core/state/timer_source.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/ui/discard.h"
 #include "app/core/ui/style_registry.h"
+#include "app/core/utils/curves.h"
 
 namespace veltaro::ui {
 
@@ -33,6 +36,8 @@ struct ModalState {
   bool open = false;
   ClosedFn onClosed;
   std::function<void(int, int)> relayout;
+  // Builds the modal's content again after a theme switch (sheets that follow the theme).
+  std::function<void()> themeRebuild;
   GtkWidget* previousFocus = nullptr;  // weak pointer
 
   void setPreviousFocus(GtkWidget* w) {
@@ -131,9 +136,17 @@ Gtk::Widget* OverlayEntry::widget() const {
 
 // ----- OverlayLayer -----
 
-OverlayLayer::OverlayLayer(Gtk::Overlay& overlay) : overlay_(overlay) {}
+OverlayLayer::OverlayLayer(Gtk::Overlay& overlay) : overlay_(overlay) {
+  themeConnection_ = StyleRegistry::instance().signalThemeChanged().connect([this] {
+    const auto open = modals_;
+    for (const auto& m : open) {
+      if (m->open && m->themeRebuild) m->themeRebuild();
+    }
+  });
+}
 
 OverlayLayer::~OverlayLayer() {
+  themeConnection_.disconnect();
   lifetime_.end();
   for (auto& m : modals_) m->open = false;
   for (auto& e : entries_) e->mounted = false;
@@ -236,6 +249,7 @@ void OverlayLayer::close(const std::shared_ptr<ModalState>& modal, std::any resu
   ClosedFn done = std::move(state->onClosed);
   state->onClosed = nullptr;
   state->relayout = nullptr;
+  state->themeRebuild = nullptr;
   if (done) done(std::move(result));
 }
 
@@ -256,15 +270,140 @@ void OverlayLayer::raiseEntries() {
   }
 }
 
+namespace {
+
+// `c` as the same colour of another palette, when it is one of `from`'s.
+Color samePaletteColor(Color c, const Palette& from, const Palette& to) {
+  static constexpr Color Palette::*kFields[] = {&Palette::background,
+                                                &Palette::surface,
+                                                &Palette::card,
+                                                &Palette::textPrimary,
+                                                &Palette::textSecondary,
+                                                &Palette::textTertiary,
+                                                &Palette::border,
+                                                &Palette::divider,
+                                                &Palette::gain,
+                                                &Palette::loss,
+                                                &Palette::appBarBackground,
+                                                &Palette::container,
+                                                &Palette::accent,
+                                                &Palette::info,
+                                                &Palette::success,
+                                                &Palette::danger,
+                                                &Palette::muted,
+                                                &Palette::iconColor,
+                                                &Palette::serviceIconFgNepse};
+  for (auto field : kFields) {
+    if (from.*field == c) return to.*field;
+  }
+  return c;
+}
+
+constexpr int kSettleMs = 220;
+constexpr std::chrono::milliseconds kSettleStep{16};
+
+// What a draggable sheet keeps while it is open: its height, the drag under way and the
+// settling animation (on the app's timers).
+struct SheetDragRun {
+  explicit SheetDragRun(SheetDrag drag, bool closable) : extent(std::move(drag), closable) {}
+  SheetExtent extent;
+  Gtk::Box* sheet = nullptr;
+  Gtk::ScrolledWindow* scroller = nullptr;
+  int height = 0;
+  int widthRequest = -1;
+  bool dragging = false;
+  bool moved = false;
+  double lastY = 0;
+  double from = 0, to = 0;
+  TimerSource::TimePoint start;
+  Timer settle;
+
+  void apply() const {
+    if (height <= 0) return;
+    sheet->set_size_request(widthRequest,
+                            static_cast<int>(std::lround(extent.fraction() * height)));
+  }
+};
+
+void settleStep(const std::weak_ptr<SheetDragRun>& weak) {
+  auto r = weak.lock();
+  if (!r) return;
+  const double elapsed =
+      std::chrono::duration<double, std::milli>(TimerSource::app()->now() - r->start).count();
+  const double t = std::clamp(elapsed / kSettleMs, 0.0, 1.0);
+  r->extent.setFraction(r->from + (r->to - r->from) * applyCurve(Curve::easeOutCubic, t));
+  r->apply();
+  if (t < 1) r->settle.start(kSettleStep, [weak] { settleStep(weak); });
+}
+
+void settleTo(const std::shared_ptr<SheetDragRun>& r, double target) {
+  r->settle.cancel();
+  if (std::abs(target - r->extent.fraction()) < 1e-6) return;
+  r->from = r->extent.fraction();
+  r->to = target;
+  r->start = TimerSource::app()->now();
+  std::weak_ptr<SheetDragRun> weak = r;
+  r->settle.start(kSettleStep, [weak] { settleStep(weak); });
+}
+
+// Press, move and release on the sheet resize it; presses taken by controls inside (buttons,
+// entries) never get here.
+void connectSheetDrag(Gtk::EventBox* area, const std::shared_ptr<SheetDragRun>& run,
+                      const std::weak_ptr<ModalState>& modal, std::function<void()> closeSheet) {
+  area->set_name("sheet-drag");
+  area->add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK | Gdk::BUTTON_MOTION_MASK);
+  area->signal_button_press_event().connect([run](GdkEventButton* e) {
+    if (e->button != 1 || e->type != GDK_BUTTON_PRESS) return false;
+    run->settle.cancel();
+    run->dragging = true;
+    run->moved = false;
+    run->lastY = e->y_root;
+    return true;
+  });
+  area->signal_motion_notify_event().connect([run](GdkEventMotion* e) {
+    if (!run->dragging) return false;
+    const double dy = e->y_root - run->lastY;
+    run->lastY = e->y_root;
+    if (dy == 0) return true;
+    run->moved = true;
+    auto adj = run->scroller->get_vadjustment();
+    const double scroll = run->extent.dragBy(dy, run->height, adj->get_value());
+    if (scroll != 0) {
+      const double top = std::max(adj->get_lower(), adj->get_upper() - adj->get_page_size());
+      adj->set_value(std::clamp(adj->get_value() + scroll, adj->get_lower(), top));
+    }
+    run->apply();
+    return true;
+  });
+  area->signal_button_release_event().connect([run, modal, closeSheet](GdkEventButton* e) {
+    if (e->button != 1 || !run->dragging) return false;
+    run->dragging = false;
+    if (!run->moved) return true;
+    const SheetExtent::Release r = run->extent.release();
+    auto s = modal.lock();
+    if (r.close && s && s->open && (!s->onDismissRequest || s->onDismissRequest())) {
+      // Closed after the event is done with the sheet.
+      Glib::signal_idle().connect_once(closeSheet, G_PRIORITY_HIGH_IDLE);
+      return true;
+    }
+    settleTo(run, r.close ? run->extent.drag().min : r.target);
+    return true;
+  });
+}
+
+}  // namespace
+
 ModalRef OverlayLayer::showSheet(const ModalBuilder& build, SheetOptions o) {
   auto state = prepare(o.dismissible, std::move(o.onClosed));
   state->onDismissRequest = std::move(o.onDismissRequest);
   Gtk::Widget* content = build ? build(ModalRef(state)) : nullptr;
+  Gtk::Widget* header = o.header ? o.header(ModalRef(state)) : nullptr;
 
   auto* sheet = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
   sheet->get_style_context()->add_class("vx-sheet");
-  StyleRegistry::instance().apply(
-      sheet, BoxStyle{.color = o.color.value_or(AppColors::surface()), .radius = o.radius});
+  const std::string surfaceClass = StyleRegistry::instance().classFor(
+      BoxStyle{.color = o.color.value_or(AppColors::surface()), .radius = o.radius});
+  sheet->get_style_context()->add_class(surfaceClass);
   if (o.showDragHandle) {
     auto* handle = Gtk::make_managed<Gtk::Box>();
     handle->get_style_context()->add_class("vx-sheet-handle");
@@ -275,27 +414,100 @@ ModalRef OverlayLayer::showSheet(const ModalBuilder& build, SheetOptions o) {
     handle->show();
     sheet->pack_start(*handle, false, false);
   }
-  auto* scroller = cappedScroller(content);
+  // The header and the content sit in holders, so that a theme switch can build them again.
+  auto* headerHolder = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+  if (header != nullptr) {
+    headerHolder->pack_start(*header, true, true);
+    header->show();
+  }
+  headerHolder->show();
+  sheet->pack_start(*headerHolder, false, false);
+  auto* contentHolder = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+  if (content != nullptr) {
+    contentHolder->pack_start(*content, true, true);
+    content->show();
+  }
+  auto* scroller = cappedScroller(contentHolder);
   sheet->pack_start(*scroller, true, true);
   sheet->set_valign(Gtk::ALIGN_END);
   sheet->show();
 
-  auto* layerChild = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
-  layerChild->pack_end(*sheet, false, false);
-  const int handleSpace = o.showDragHandle ? 20 : 0;
-  state->relayout = [sheet, scroller, o, handleSpace](int w, int h) {
-    if (w <= 0 || h <= 0) return;
-    const double factor = o.scrollControlled ? o.maxHeightFactor : 9.0 / 16.0;
-    const int cap = std::max(0, static_cast<int>(std::floor(h * factor)) - handleSpace);
-    scroller->set_max_content_height(cap);
-    if (w > o.maxWidth) {
-      sheet->set_size_request(o.maxWidth, -1);
-      sheet->set_halign(Gtk::ALIGN_CENTER);
-    } else {
-      sheet->set_size_request(-1, -1);
-      sheet->set_halign(Gtk::ALIGN_FILL);
+  Gtk::Widget* placed = sheet;
+  std::shared_ptr<SheetDragRun> run;
+  if (o.drag) {
+    run = std::make_shared<SheetDragRun>(*o.drag, o.dismissible);
+    run->sheet = sheet;
+    run->scroller = scroller;
+    // The sheet keeps the height it is dragged to; the content fills it and scrolls.
+    scroller->set_propagate_natural_height(false);
+    // Presses on the content (outside its controls) reach the sheet's drag.
+    if (auto* vp = dynamic_cast<Gtk::Viewport*>(scroller->get_child())) {
+      vp->add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK | Gdk::BUTTON_MOTION_MASK);
     }
+    auto* area = Gtk::make_managed<Gtk::EventBox>();
+    area->set_visible_window(false);
+    area->set_valign(Gtk::ALIGN_END);
+    area->add(*sheet);
+    area->show();
+    std::weak_ptr<ModalState> weak = state;
+    connectSheetDrag(area, run, state, [weak] {
+      if (auto s = weak.lock()) ModalRef(s).close();
+    });
+    placed = area;
+  }
+
+  auto* layerChild = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+  layerChild->pack_end(*placed, false, false);
+  const int handleSpace = o.showDragHandle ? 20 : 0;
+  state->relayout = [sheet, scroller, headerHolder, o, handleSpace, run](int w, int h) {
+    if (w <= 0 || h <= 0) return;
+    const bool centred = w > o.maxWidth;
+    sheet->set_halign(centred ? Gtk::ALIGN_CENTER : Gtk::ALIGN_FILL);
+    if (run) {
+      run->height = h;
+      run->widthRequest = centred ? o.maxWidth : -1;
+      run->apply();
+      return;
+    }
+    const double factor = o.scrollControlled ? o.maxHeightFactor : 9.0 / 16.0;
+    int headerHeight = 0, natural = 0;
+    if (headerHolder->get_visible()) headerHolder->get_preferred_height(headerHeight, natural);
+    const int cap =
+        std::max(0, static_cast<int>(std::floor(h * factor)) - handleSpace - headerHeight);
+    scroller->set_max_content_height(cap);
+    sheet->set_size_request(centred ? o.maxWidth : -1, -1);
   };
+  if (o.followTheme) {
+    std::weak_ptr<ModalState> weak = state;
+    auto shownClass = std::make_shared<std::string>(surfaceClass);
+    state->themeRebuild = [weak, build, header = o.header, color = o.color, radius = o.radius,
+                           opened = AppColors::current(), sheet, headerHolder, contentHolder,
+                           shownClass] {
+      auto s = weak.lock();
+      if (!s) return;
+      const Color now =
+          color ? samePaletteColor(*color, opened, AppColors::current()) : AppColors::surface();
+      auto ctx = sheet->get_style_context();
+      ctx->remove_class(*shownClass);
+      *shownClass = StyleRegistry::instance().classFor(BoxStyle{.color = now, .radius = radius});
+      ctx->add_class(*shownClass);
+      discardChildren(*headerHolder);
+      discardChildren(*contentHolder);
+      if (header) {
+        if (Gtk::Widget* w = header(ModalRef(s))) {
+          headerHolder->pack_start(*w, true, true);
+          w->show();
+        }
+      }
+      if (build) {
+        if (Gtk::Widget* w = build(ModalRef(s))) {
+          contentHolder->pack_start(*w, true, true);
+          w->show();
+        }
+      }
+      StyleRegistry::instance().flush();
+    };
+  }
   state->barrierColor = o.barrierColor;
   attach(state, sheet, layerChild, false, "Sheet");
   tintBarrier(*state);

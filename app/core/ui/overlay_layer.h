@@ -20,6 +20,7 @@
 #include "app/core/theme/app_text_style.h"
 #include "app/core/theme/box_style.h"
 #include "app/core/ui/builders.h"
+#include "app/core/utils/sheet_extent.h"
 
 namespace Gtk {
 class EventBox;
@@ -64,6 +65,18 @@ struct SheetOptions {
   std::function<bool()> onDismissRequest;
   // The dimming behind the sheet; none: the standard barrier.
   std::optional<Color> barrierColor;
+  // A sheet the user resizes: it opens at `drag->initial` of the window height and is dragged
+  // by its handle, its header or its content between `min` and `max` (a drag on the content
+  // scrolls the content once the sheet is as tall as it goes, and shrinks the sheet once the
+  // content is back at its top). A release snaps (when asked) over a short animation; a
+  // dismissible sheet let go well below `min` closes. The sheet keeps its height whatever its
+  // content's; `scrollControlled` and `maxHeightFactor` do not apply.
+  std::optional<SheetDrag> drag;
+  // Built above the scrolling content, which scrolls under it.
+  ModalBuilder header;
+  // Builds the header and content again when the theme switches; a `color` of the palette
+  // becomes the same colour of the new palette.
+  bool followTheme = false;
 };
 
 struct DialogOptions {
@@ -190,6 +203,7 @@ class OverlayLayer {
   int height_ = 0;
   std::function<void(const ModalChange&)> modalListener_;
   bool removing_ = false;
+  sigc::connection themeConnection_;
 };
 
 }  // namespace veltaro::ui

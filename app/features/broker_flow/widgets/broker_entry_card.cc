@@ -18,9 +18,6 @@ namespace veltaro {
 
 namespace {
 
-// The sheet's list grows with its content up to this height, then scrolls.
-constexpr int kSheetListHeight = 560;
-
 Color verdictColor(const BrokerStockEntry& e) {
   switch (brokerVerdictTone(e)) {
     case BrokerVerdictTone::kept:
@@ -169,19 +166,6 @@ void showBrokerEntrySheet(ui::BuildContext& ctx, std::optional<std::string> acti
                           int rank, std::string title, std::optional<std::string> tag) {
   ctx.overlay().showSheet(
       [=](ui::ModalRef ref) -> Gtk::Widget* {
-        const Color flowColor = brokerFlowColor(flow);
-        std::string subtitle = tag ? *tag + " · " : "";
-        subtitle += brokerEntryRole(flow) + " #" + std::to_string(rank) + " · " + listOwner;
-        Gtk::Widget* header =
-            ui::row({rankDot(rank, flowColor),
-                     ui::expanded(ui::column(
-                         {ui::text(title, AppTextStyle::text16Bold().spaceGrotesk().textPrimary(),
-                                   {.maxLines = 2}),
-                          ui::text(subtitle, AppTextStyle::text12Regular().textSecondary(),
-                                   {.maxLines = 1})},
-                         {.spacing = 2}))},
-                    {.spacing = 10});
-
         const std::int64_t net = entry.buyQty - entry.sellQty;
         const double money = entry.buyAmt - entry.sellAmt;
         ui::Children items = {
@@ -210,20 +194,33 @@ void showBrokerEntrySheet(ui::BuildContext& ctx, std::optional<std::string> acti
               .label = *actionLabel, .onTap = [ref] { ref.close(true); }, .icon = "arrow-right"}
                               .build());
         }
-        return ui::column(
-            {ui::padding(header, Insets::symmetric(16, 8)), ui::divider(),
-             ui::scroll(ui::padding(ui::column(items, {.spacing = 14}), Insets::all(16)),
-                        {.maxHeight = kSheetListHeight})});
+        return ui::padding(ui::column(items, {.spacing = 14}), Insets::all(16));
       },
-      {.scrollControlled = true,
-       .maxHeightFactor = 0.92,
-       .color = AppColors::background(),
+      {.color = AppColors::background(),
        .radius = Corners::top(22),
        .onClosed =
            [onAction](std::any result) {
              if (auto* done = std::any_cast<bool>(&result); done && *done && onAction) onAction();
            },
-       .barrierColor = Color::hex(0x000000).withOpacityFactor(0.55)});
+       .barrierColor = Color::hex(0x000000).withOpacityFactor(0.55),
+       // Opens at 72 % of the height and is dragged between 45 % and 92 %.
+       .drag = SheetDrag{.initial = 0.72, .min = 0.45, .max = 0.92},
+       .header = [=](ui::ModalRef) -> Gtk::Widget* {
+         const Color flowColor = brokerFlowColor(flow);
+         std::string subtitle = tag ? *tag + " · " : "";
+         subtitle += brokerEntryRole(flow) + " #" + std::to_string(rank) + " · " + listOwner;
+         Gtk::Widget* header =
+             ui::row({rankDot(rank, flowColor),
+                      ui::expanded(ui::column(
+                          {ui::text(title, AppTextStyle::text16Bold().spaceGrotesk().textPrimary(),
+                                    {.maxLines = 2}),
+                           ui::text(subtitle, AppTextStyle::text12Regular().textSecondary(),
+                                    {.maxLines = 1})},
+                          {.spacing = 2}))},
+                     {.spacing = 10});
+         return ui::column({ui::padding(header, Insets::symmetric(16, 8)), ui::divider()});
+       },
+       .followTheme = true});
 }
 
 }  // namespace veltaro

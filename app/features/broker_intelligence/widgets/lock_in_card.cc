@@ -140,8 +140,8 @@ void showLockInSheet(Gtk::Widget* context, const PromoterUnlockModel& r, int d,
                                          {.spacing = 10}),
                               Insets::all(18))});
   ui::SheetOptions options;
-  options.scrollControlled = true;
-  options.maxHeightFactor = 0.68;
+  // Opens at 68 % of the height and is dragged between 45 % and 90 %.
+  options.drag = SheetDrag{.initial = 0.68, .min = 0.45, .max = 0.9};
   options.color = AppColors::surface();
   options.onClosed = [onOpen = std::move(onOpen)](std::any result) {
     const bool* open = std::any_cast<bool>(&result);

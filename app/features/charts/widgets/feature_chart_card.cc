@@ -321,8 +321,9 @@ Gtk::Widget* FeatureChartCard::build(const ui::BuildContext& ctx) const {
   const FeatureChartKind kind = this->kind;
   const std::string symbol = this->symbol;
   const double chartHeight = height;
-  auto* body =
-      ui::consumer(ctx, [reveal, kind, symbol, chartHeight](ui::BuildContext& c) -> Gtk::Widget* {
+  const auto adjust = adjustSignals;
+  auto* body = ui::consumer(
+      ctx, [reveal, kind, symbol, chartHeight, adjust](ui::BuildContext& c) -> Gtk::Widget* {
         const auto& prices = c.watch(priceChartProvider(PriceChartRequest{symbol, "1D", "3M"}));
         const auto& signals = c.watch(stockSignalsProvider(symbol));
         if (prices.isLoading() || signals.isLoading()) {
@@ -345,8 +346,14 @@ Gtk::Widget* FeatureChartCard::build(const ui::BuildContext& ctx) const {
               "feature-chart-unavailable");
         }
         reveal->candles = std::make_shared<const std::vector<OhlcPoint>>(completeCandles(*series));
-        reveal->overlay = signals.value() ? buildFeatureOverlay(kind, *signals.value(), *series)
-                                          : FeatureChartOverlay::empty();
+        if (adjust) {
+          StockSignals own = signals.value() ? *signals.value() : StockSignals{};
+          adjust(c, own);
+          reveal->overlay = buildFeatureOverlay(kind, own, *series);
+        } else {
+          reveal->overlay = signals.value() ? buildFeatureOverlay(kind, *signals.value(), *series)
+                                            : FeatureChartOverlay::empty();
+        }
         // The reveal plays once in the card's life: a later build shows the chart complete.
         if (reveal->started) {
           reveal->tween.stop();

@@ -7,6 +7,7 @@
 #include <cairomm/context.h>
 #include <gtkmm/widget.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,6 +34,9 @@ struct FeatureChartCard {
   FeatureChartKind kind = FeatureChartKind::supportResistance;
   std::string symbol;
   double height = 232;
+  // Changes the stock's signals before they are drawn (a caller that shows levels of its own
+  // beside the chart puts them in); it may watch what it reads, and the chart follows.
+  std::function<void(ui::BuildContext&, StockSignals&)> adjustSignals;
 
   Gtk::Widget* build(const ui::BuildContext& ctx) const;
 };

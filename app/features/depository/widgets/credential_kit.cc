@@ -293,7 +293,7 @@ Gtk::Widget* kitSheetScaffold(KitSheetParts parts) {
 
 ui::ModalRef showKitSheet(Gtk::Widget* context, SheetBody& body,
                           std::function<Gtk::Widget*()> build, std::function<void(std::any)> closed,
-                          double heightFactor) {
+                          double heightFactor, std::optional<SheetDrag> drag) {
   ui::OverlayLayer* overlay = overlayLayerOf(context);
   if (overlay == nullptr) {
     if (closed) closed(std::any());
@@ -302,6 +302,7 @@ ui::ModalRef showKitSheet(Gtk::Widget* context, SheetBody& body,
   ui::SheetOptions options;
   options.scrollControlled = true;
   options.maxHeightFactor = heightFactor;
+  options.drag = std::move(drag);
   options.color = AppColors::background();
   options.radius = Corners::top(22);
   options.barrierColor = Color::hex(0x000000).withOpacityFactor(0.55);

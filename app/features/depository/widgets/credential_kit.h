@@ -111,8 +111,9 @@ Gtk::Widget* kitSheetScaffold(KitSheetParts parts);
 
 // Opens a scroll-controlled sheet over the page of `context` whose content `build` makes again
 // on each `body.rebuild()`; `closed` gets the value it was closed with (empty when dismissed).
+// With `drag` the sheet is a draggable one of those sizes (and `heightFactor` does not apply).
 ui::ModalRef showKitSheet(Gtk::Widget* context, SheetBody& body,
                           std::function<Gtk::Widget*()> build, std::function<void(std::any)> closed,
-                          double heightFactor = 0.9);
+                          double heightFactor = 0.9, std::optional<SheetDrag> drag = std::nullopt);
 
 }  // namespace veltaro

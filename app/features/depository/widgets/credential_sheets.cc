@@ -796,7 +796,8 @@ void showBankPickerSheet(Gtk::Widget* context, ProviderContainer& container,
         if (const auto* bank = std::any_cast<MeroShareBank>(&result)) return done(*bank);
         done(std::nullopt);
       },
-      0.6);
+      // Opens at 60 % of the height and is dragged between 40 % and 90 %.
+      0.6, SheetDrag{.initial = 0.6, .min = 0.4, .max = 0.9});
   pickerLoad(p);
 }
 

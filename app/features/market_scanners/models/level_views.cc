@@ -196,6 +196,59 @@ std::string SrLadderRow::caption() const {
   return touchesText(touches);
 }
 
+std::optional<double> resultsScrollTarget(const ResultsScrollGeometry& g) {
+  const bool visible = g.top < g.screenHeight - g.bottomInset - 80 * g.scale &&
+                       g.top + g.height > g.topInset + 56 * g.scale;
+  if (visible) return std::nullopt;
+  const double target = g.offset + (g.top - g.viewportTop) - 0.08 * g.viewportHeight;
+  return std::clamp(target, 0.0, std::max(0.0, g.maxOffset));
+}
+
+void useScanLevels(MarketScannerKind kind, const nlohmann::json& detail, StockSignals& signals) {
+  switch (kind) {
+    case MarketScannerKind::pivot: {
+      nlohmann::json levels = nlohmann::json::object();
+      for (const LevelEntry& l : pivotLadderLevels(detail)) levels[lower(l.name)] = l.value;
+      signals.pivot = PivotLevels{.raw = {{"levels", std::move(levels)}}};
+      return;
+    }
+    case MarketScannerKind::fibonacci: {
+      nlohmann::json raw = signals.fibonacci ? signals.fibonacci->raw : nlohmann::json::object();
+      nlohmann::json levels = nlohmann::json::array();
+      if (const nlohmann::json* list = member(detail, "levels"); list && list->is_array()) {
+        for (const auto& e : *list) {
+          if (!e.is_object()) continue;
+          levels.push_back({{"label", asString(member(e, "label"))},
+                            {"price", asDouble(member(e, "price")).value_or(0)}});
+        }
+      }
+      raw["levels"] = std::move(levels);
+      raw["trend"] = asString(member(detail, "trend"));
+      raw["nearestLevelLabel"] = asString(member(detail, "nearestLevelLabel"));
+      for (const char* key : {"swingHigh", "swingLow", "swingHighDate", "swingLowDate"}) {
+        const nlohmann::json* v = member(detail, key);
+        if (v && !v->is_null()) raw[key] = *v;
+      }
+      signals.fibonacci = FibLadder{.raw = std::move(raw)};
+      return;
+    }
+    case MarketScannerKind::supportResistance: {
+      nlohmann::json ladder = nlohmann::json::array();
+      for (const SrLadderRow& r : srLadderRows(detail)) {
+        ladder.push_back({{"kind", r.kind},
+                          {"price", r.price},
+                          {"touches", r.touches},
+                          {"origin", r.origin},
+                          {"anchorType", r.anchorType}});
+      }
+      signals.sr = SrLadder{.raw = {{"ladder", std::move(ladder)}}};
+      return;
+    }
+    case MarketScannerKind::capitalization:
+      return;
+  }
+}
+
 std::vector<SrLadderRow> srLadderRows(const nlohmann::json& detail) {
   auto read = [](const nlohmann::json& m, const char* priceKey) {
     SrLadderRow r;

@@ -1,5 +1,9 @@
 #include "app/features/market_scanners/pages/market_scanner_page.h"
 
+#include <gtkmm/adjustment.h>
+#include <gtkmm/scrolledwindow.h>
+
+#include "app/core/layout/screen_layout.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
 #include "app/core/ui/builders.h"
@@ -148,21 +152,78 @@ bool MarketScannerPage::refresh() {
   return true;
 }
 
+namespace {
+
+// Points `slot` at `widget` until the widget is finalized.
+void track(const std::shared_ptr<GtkWidget*>& slot, Gtk::Widget* widget) {
+  *slot = widget->gobj();
+  g_object_weak_ref(
+      G_OBJECT(widget->gobj()),
+      [](gpointer data, GObject* gone) {
+        auto* weak = static_cast<std::weak_ptr<GtkWidget*>*>(data);
+        if (auto s = weak->lock(); s && *s == reinterpret_cast<GtkWidget*>(gone)) *s = nullptr;
+        delete weak;
+      },
+      new std::weak_ptr<GtkWidget*>(slot));
+}
+
+}  // namespace
+
 void MarketScannerPage::runScan(ui::BuildContext& ctx) {
   ProviderContainer* c = &ctx.container();
   const MarketScannerKind kind = kind_;
+  const bool applied = c->read(marketScannerProvider(kind)).hasApplied;
   c->notifier(marketScannerProvider(kind)).scan();
+  if (!applied) scrollToResultsAfterFrame();
   // A failed run also says why in a snack bar once it ends.
   auto sub = std::make_shared<ProviderSubscription>();
   Gtk::Widget* anchor = host();
   *sub = c->listen(marketScannerProvider(kind),
-                   [sub, anchor, alive = lifetime()](const MarketScannerState& s) {
+                   [this, sub, anchor, applied, alive = lifetime()](const MarketScannerState& s) {
                      if (s.isScanning) return;
+                     if (alive.alive() && !applied) scrollToResultsAfterFrame();
                      if (alive.alive() && s.scanError && anchor != nullptr) {
                        SnackBarExtension::showErrorSnackBar(anchor, *s.scanError);
                      }
                      postToMainLoop(LifetimeToken::always(), [sub] { sub->close(); });
                    });
+}
+
+void MarketScannerPage::scrollToResultsAfterFrame() {
+  Glib::signal_idle().connect_once([this, alive = lifetime()] {
+    if (alive.alive()) scrollToResultsIfHidden();
+  });
+}
+
+void MarketScannerPage::scrollToResultsIfHidden() {
+  if (*resultsSection_ == nullptr || *phoneScroller_ == nullptr) return;
+  Gtk::Widget* section = Glib::wrap(*resultsSection_);
+  auto* scroller = dynamic_cast<Gtk::ScrolledWindow*>(Glib::wrap(*phoneScroller_));
+  if (section == nullptr || scroller == nullptr || !section->get_mapped() ||
+      !scroller->get_mapped() || !section->is_ancestor(*scroller)) {
+    return;
+  }
+  Gtk::Widget* screen = section->get_toplevel();
+  int sx = 0, sy = 0, vx = 0, vy = 0;
+  if (!section->translate_coordinates(*screen, 0, 0, sx, sy) ||
+      !scroller->translate_coordinates(*screen, 0, 0, vx, vy)) {
+    return;
+  }
+  auto adj = scroller->get_vadjustment();
+  const auto target =
+      resultsScrollTarget({.top = static_cast<double>(sy),
+                           .height = static_cast<double>(section->get_height()),
+                           .screenHeight = static_cast<double>(screen->get_height()),
+                           .scale = ScreenScale::factor(),
+                           .viewportTop = static_cast<double>(vy),
+                           .viewportHeight = static_cast<double>(scroller->get_height()),
+                           .offset = adj->get_value(),
+                           .maxOffset = adj->get_upper() - adj->get_page_size()});
+  if (!target) return;
+  const double from = adj->get_value();
+  const double to = *target;
+  resultsScroll_.start(*scroller, 520, Curve::easeOutCubic,
+                       [adj, from, to](double t) { adj->set_value(from + (to - from) * t); });
 }
 
 Gtk::Widget* MarketScannerPage::buildPhone(ui::BuildContext& ctx) {
@@ -178,6 +239,7 @@ Gtk::Widget* MarketScannerPage::buildPhone(ui::BuildContext& ctx) {
                         [c, kind]() mutable { showAboutSheet(c, kind); },
                         {.tooltip = "About this scanner", .name = "About this scanner"})}});
   Gtk::Widget* scroller = ui::scroll(ui::padding(phoneBody(ctx), Insets::symmetric(16, 12)));
+  track(phoneScroller_, scroller);
   ProviderContainer* pc = container_;
   auto* list = ui::refreshable(scroller, [pc, kind](std::function<void()> done) {
     // The options again (filters back to their defaults), then one scan.
@@ -219,13 +281,13 @@ Gtk::Widget* MarketScannerPage::phoneBody(ui::BuildContext& ctx) {
     const auto& summary = c.watch(marketSummaryStreamProvider);
     const bool marketOpen = summary && marketStatusReadsOpen(summary->marketStatus);
     scanAfterFrameIfIdle(s);
-    return ui::column({levelPhoneFilters(bc, s, n, marketOpen, filterMemory_), ui::gap(16),
-                       levelResultsSection(
-                           s, n,
-                           [bc, kind](const MarketScannerRow& row) mutable {
-                             showLevelStockSheet(bc, kind, row);
-                           },
-                           [this, bc]() mutable { runScan(bc); })});
+    Gtk::Widget* results = levelResultsSection(
+        s, n,
+        [bc, kind](const MarketScannerRow& row) mutable { showLevelStockSheet(bc, kind, row); },
+        [this, bc]() mutable { runScan(bc); });
+    track(resultsSection_, results);
+    return ui::column(
+        {levelPhoneFilters(bc, s, n, marketOpen, filterMemory_), ui::gap(16), results});
   });
 }
 

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "app/core/state/provider.h"
+#include "app/core/ui/animation.h"
 #include "app/core/ui/page.h"
 #include "app/features/desk_scanners/widgets/desk_scanner_frame.h"
 #include "app/features/market_scanners/models/market_scanner_models.h"
@@ -40,6 +41,10 @@ class MarketScannerPage : public ui::Page {
   Gtk::Widget* phoneBody(ui::BuildContext& ctx);
   void runScan(ui::BuildContext& ctx);
   void scanAfterFrameIfIdle(const MarketScannerState& state);
+  // After a run that started from no applied scan: brings the phone page's results section into
+  // view (520 ms) when it is out of sight.
+  void scrollToResultsAfterFrame();
+  void scrollToResultsIfHidden();
 
   MarketScannerKind kind_;
   ProviderContainer* container_ = nullptr;
@@ -47,6 +52,10 @@ class MarketScannerPage : public ui::Page {
   std::unique_ptr<LiveRefreshMixin> live_;
   ProviderSubscription liveFlag_;
   std::shared_ptr<LevelFilterMemory> filterMemory_;
+  // The phone page's scroller and results section as last built (null once gone).
+  std::shared_ptr<GtkWidget*> phoneScroller_ = std::make_shared<GtkWidget*>(nullptr);
+  std::shared_ptr<GtkWidget*> resultsSection_ = std::make_shared<GtkWidget*>(nullptr);
+  ui::Tween resultsScroll_;
 };
 
 }  // namespace veltaro

@@ -765,14 +765,6 @@ void showLevelStockSheet(ui::BuildContext& ctx, MarketScannerKind kind,
   ctx.overlay().showSheet(
       [c, kind, row, key, memory](ui::ModalRef modal) -> Gtk::Widget* {
         ui::BuildContext root(c, nullptr, nullptr, nullptr);
-        const auto badge = levelPrimaryBadge(kind, row);
-        Gtk::Widget* header = ui::row(
-            {ui::expanded(ui::column(
-                 {ui::text(row.symbol(), AppTextStyle::text18Bold().textPrimary()),
-                  ui::text(row.companyName().empty() ? row.sector() : row.companyName(),
-                           AppTextStyle::text12Regular().textSecondary(), {.maxLines = 1})})),
-             tintBadge(badge ? badge->label : marketScannerKindTitle(kind),
-                       levelPhoneColor(levelRowAccent(kind, row)))});
         // Figures, preview and detail follow the notifier (the detail arriving); the chart is
         // made once.
         Gtk::Widget* upper = ui::consumer(root, [kind, row, key, memory](ui::BuildContext& b) {
@@ -813,25 +805,45 @@ void showLevelStockSheet(ui::BuildContext& ctx, MarketScannerKind kind,
         ui::Children parts{upper};
         if (auto chart = chartKindOf(kind)) {
           parts.push_back(ui::gap(16));
-          parts.push_back(
-              FeatureChartCard{.kind = *chart, .symbol = row.symbol(), .height = 232}.build(root));
+          parts.push_back(FeatureChartCard{
+              .kind = *chart,
+              .symbol = row.symbol(),
+              .height = 232,
+              // The chart draws the levels the detail block lists.
+              .adjustSignals = [kind, row, key](ui::BuildContext& b, StockSignals& signals) {
+                const MarketScannerState& s = b.watch(marketScannerProvider(kind));
+                const MarketSymbolDetail* d = s.detailFor(key);
+                useScanLevels(kind, d ? d->json() : row.json(), signals);
+              }}.build(root));
         }
         parts.push_back(ui::gap(16));
         parts.push_back(lower);
-        return ui::column({ui::padding(header, Insets::only(4, 18, 12, 18)),
-                           ui::divider({.color = AppColors::border()}),
-                           ui::padding(ui::column(parts), Insets::only(14, 18, 24, 18))});
+        return ui::padding(ui::column(parts), Insets::only(14, 18, 24, 18));
       },
-      {.scrollControlled = true,
-       .maxHeightFactor = 0.88,
-       .color = AppColors::background(),
+      {.color = AppColors::background(),
        .radius = Corners::top(22),
        .onClosed =
            [symbol](std::any result) {
              const auto* r = std::any_cast<std::string>(&result);
              if (r != nullptr && *r == "open") StockDetailRoute{.symbol = symbol}.push();
            },
-       .barrierColor = Color::hex(0x000000).withOpacityFactor(0.55)});
+       .barrierColor = Color::hex(0x000000).withOpacityFactor(0.55),
+       // Opens at 88 % of the height and is dragged between 50 % and 95 %.
+       .drag = SheetDrag{.initial = 0.88, .min = 0.5, .max = 0.95},
+       // The symbol, its name and the badge stay above the scrolling rest.
+       .header = [kind, row](ui::ModalRef) -> Gtk::Widget* {
+         const auto badge = levelPrimaryBadge(kind, row);
+         Gtk::Widget* header = ui::row(
+             {ui::expanded(ui::column(
+                  {ui::text(row.symbol(), AppTextStyle::text18Bold().textPrimary()),
+                   ui::text(row.companyName().empty() ? row.sector() : row.companyName(),
+                            AppTextStyle::text12Regular().textSecondary(), {.maxLines = 1})})),
+              tintBadge(badge ? badge->label : marketScannerKindTitle(kind),
+                        levelPhoneColor(levelRowAccent(kind, row)))});
+         return ui::column({ui::padding(header, Insets::only(4, 18, 12, 18)),
+                            ui::divider({.color = AppColors::border()})});
+       },
+       .followTheme = true});
 }
 
 // ----- Desktop inspector
@@ -848,15 +860,19 @@ struct DeskLevel {
 
 Gtk::Widget* deskBox(const DeskPalette& p, const std::string& title, const std::string& subtitle,
                      Gtk::Widget* child) {
-  return ui::box(ui::column({ui::row({ui::text(title, DeskText::label(p)), ui::spacer(),
-                                      ui::text(subtitle, DeskText::caption(p))}),
-                             ui::gap(8), child}),
-                 BoxStyle{.color = p.surfaceAlt,
-                          .radius = Corners(10),
-                          .padding = Insets::all(12),
-                          .border = Border{1, p.border}});
+  return ui::box(
+      ui::column({ui::row({ui::text(title, DeskText::overline(p)), ui::gap(8),
+                           ui::expanded(ui::text(
+                               subtitle, DeskText::caption(p),
+                               {.maxLines = 1, .ellipsis = true, .align = ui::TextAlign::end}))}),
+                  ui::gap(8), child}),
+      BoxStyle{.radius = Corners(8),
+               .padding = Insets::symmetric(12, 10),
+               .border = Border{1, p.border}});
 }
 
+// Levels from the highest to the lowest, with the last price's row among them: before the first
+// level at or below it, or last when every level is above it.
 Gtk::Widget* deskLadder(const DeskPalette& p, const std::string& title, const std::string& subtitle,
                         std::vector<DeskLevel> levels, double price, const std::string& nearest) {
   std::stable_sort(levels.begin(), levels.end(),
@@ -864,25 +880,56 @@ Gtk::Widget* deskLadder(const DeskPalette& p, const std::string& title, const st
   ui::Children rows;
   bool pricePlaced = !(price > 0);
   auto priceRow = [&] {
-    return ui::row({ui::icon("chevron-right", 12, p.text), ui::gap(4),
-                    ui::text("Price " + DeskFormat::price(price), DeskText::label(p)),
-                    ui::spacer()});
+    return ui::sized(
+        ui::row(
+            {ui::sized(ui::text("LTP", DeskText::overline(p).color(p.text).weight(600)), 56, -1),
+             ui::expanded(ui::box(
+                 nullptr, BoxStyle{.color = p.text.withOpacityFactor(0.55), .minHeight = 1.5})),
+             ui::gap(8), ui::text(DeskFormat::price(price), DeskText::number(p))}),
+        -1, 26);
   };
   for (const auto& l : levels) {
-    if (!pricePlaced && l.value < price) {
+    if (!pricePlaced && l.value <= price) {
       rows.push_back(priceRow());
       pricePlaced = true;
     }
     const bool hit = !nearest.empty() && l.name == nearest;
-    rows.push_back(
-        ui::row({DeskScanTag{.text = l.name, .color = l.color}.build(), ui::gap(8),
-                 ui::text(DeskFormat::price(l.value), DeskText::label(p)), ui::spacer(),
-                 hit ? DeskScanTag{.text = "Nearest", .color = deskBrand(p)}.build() : nullptr,
-                 l.note.empty() ? nullptr : ui::text(l.note, DeskText::caption(p))},
-                {.spacing = 4}));
+    const std::string note = hit ? "Nearest" : l.note;
+    AppTextStyle noteStyle = DeskText::caption(p);
+    if (hit) noteStyle = noteStyle.color(l.color).weight(600);
+    AppTextStyle valueStyle = DeskText::number(p);
+    if (hit) valueStyle = valueStyle.weight(700);
+    Gtk::Widget* line =
+        ui::row({ui::sized(ui::align(DeskScanTag{.text = l.name, .color = l.color}.build(),
+                                     ui::Alignment::centerLeft),
+                           52, -1),
+                 ui::text(DeskFormat::price(l.value), valueStyle), ui::gap(8),
+                 ui::expanded(ui::text(note, noteStyle, {.maxLines = 1, .ellipsis = true})),
+                 ui::text(price > 0 ? DeskFormat::percent((l.value - price) / price * 100) : "",
+                          DeskText::numberSmall(p, p.textMuted))});
+    rows.push_back(ui::padding(
+        ui::sized(
+            ui::box(line, BoxStyle{.color = hit ? std::optional<Color>(l.color.withOpacityFactor(
+                                                      p.isDark ? 0.12 : 0.08))
+                                                : std::nullopt,
+                                   .radius = Corners(6),
+                                   .padding = Insets::symmetric(4, 0)}),
+            -1, 28),
+        Insets::symmetric(0, 1)));
   }
   if (!pricePlaced) rows.push_back(priceRow());
-  return deskBox(p, title, subtitle, ui::column(rows, {.spacing = 6}));
+  return deskBox(p, title, subtitle, ui::column(rows));
+}
+
+// The ladder's stand-in while its levels load: four bars of 150, 173, 196 and 159.
+Gtk::Widget* deskLadderLoading(const DeskPalette& p, const std::string& title) {
+  ui::Children bars;
+  for (int i = 0; i < 4; ++i) {
+    bars.push_back(
+        ui::align(DeskSkeleton{.width = 150.0 + (23 * i) % 60, .height = 12, .radius = 6}.build(),
+                  ui::Alignment::centerLeft));
+  }
+  return deskBox(p, title, "Loading", ui::column(bars, {.spacing = 10}));
 }
 
 std::string pct2(double v) {
@@ -1096,7 +1143,7 @@ Gtk::Widget* levelDeskWhy(ui::BuildContext& ctx, MarketScannerKind kind,
       if (!levels.empty()) {
         parts.push_back(deskLadder(p, "Nearest levels", "", levels, row.ltp(), ""));
       } else if (loading) {
-        parts.push_back(deskBox(p, "Nearest levels", "Loading", DeskSkeleton::rows(4, 14)));
+        parts.push_back(deskLadderLoading(p, "Nearest levels"));
       } else if (!detail && s.detailError) {
         parts.push_back(ui::text("Couldn't load levels", DeskText::caption(p)));
       }
@@ -1793,8 +1840,22 @@ void showLevelsChartDialog(Gtk::Widget* context, ui::BuildContext& ctx, MarketSc
                      BoxStyle{.color = p.isDark ? Color{0xFFFFFF, 0.08} : Color{0x0F172A, 0.08},
                               .minHeight = 1}),
              ui::padding(
-                 FeatureChartCard{.kind = *chart, .symbol = row.symbol(), .height = 380}.build(
-                     root),
+                 FeatureChartCard{
+                     .kind = *chart,
+                     .symbol = row.symbol(),
+                     .height = 380,
+                     // The chart draws the levels the inspector lists: the row's pivots and
+                     // Fibonacci levels (the detail's when the row has none), the detail's
+                     // support/resistance ladder.
+                     .adjustSignals =
+                         [kind, row](ui::BuildContext& b, StockSignals& signals) {
+                           const MarketScannerState& s = b.watch(marketScannerProvider(kind));
+                           const MarketSymbolDetail* d = s.detailFor(row.symbol());
+                           const bool ownLevels = kind != MarketScannerKind::supportResistance &&
+                                                  row.field("levels") != nullptr;
+                           useScanLevels(kind, d && !ownLevels ? d->json() : row.json(), signals);
+                         }}
+                     .build(root),
                  Insets::all(16))});
       },
       {.maxWidth = 760});

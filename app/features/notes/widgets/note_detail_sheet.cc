@@ -75,8 +75,8 @@ void NoteDetailBottomSheet::show(Gtk::Widget* context, const NoteModel& note,
            dateRow("Last Updated", note.updatedAt)}),
       Insets::only(4, 18, 24, 18));
   ui::SheetOptions options;
-  options.scrollControlled = true;
-  options.maxHeightFactor = 0.95;
+  // Opens at 75 % of the height and is dragged between 50 % and 95 %.
+  options.drag = SheetDrag{.initial = 0.75, .min = 0.5, .max = 0.95};
   options.color = AppColors::surface();
   options.radius = Corners::top(20);
   *modal = overlay->showSheet([content](ui::ModalRef) { return content; }, options);

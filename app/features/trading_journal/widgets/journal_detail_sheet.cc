@@ -217,8 +217,8 @@ void JournalDetailBottomSheet::show(Gtk::Widget* context, const TradingJournalMo
   Gtk::Widget* content = ui::padding(ui::column(body), Insets::only(4, 18, 24, 18));
 
   ui::SheetOptions options;
-  options.scrollControlled = true;
-  options.maxHeightFactor = 0.95;
+  // Opens at 78 % of the height and is dragged between 50 % and 95 %.
+  options.drag = SheetDrag{.initial = 0.78, .min = 0.5, .max = 0.95};
   options.color = AppColors::background();
   options.radius = Corners::top(18);
   options.onClosed = [state](std::any) {};

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "app/features/charts/models/feature_overlay.h"
+
 namespace veltaro {
 namespace {
 
@@ -320,6 +322,103 @@ TEST(LevelViewsTest, CapitalizationScaleAndFloat) {
   EXPECT_EQ(capFloatWeights(0), (std::pair<int, int>{1, 1000}));
   EXPECT_EQ(capFloatWeights(1), (std::pair<int, int>{1000, 1}));
   EXPECT_EQ(capFloatWeights(0.4256), (std::pair<int, int>{426, 574}));
+}
+
+// The labels of the chart's lines, in order.
+std::vector<std::string> lineLabels(FeatureChartKind kind, const StockSignals& signals) {
+  std::vector<std::string> out;
+  const auto overlay = buildFeatureOverlay(kind, signals, OhlcSeries{});
+  for (const auto& l : overlay->lines) {
+    out.push_back(l.label.value_or(""));
+  }
+  return out;
+}
+
+// The sheet's chart draws the scan's levels, not the stock's signals' own.
+TEST(LevelViews, TheChartDrawsTheLevelsOfTheLadder) {
+  StockSignals signals;
+  signals.pivot = PivotLevels{.raw = {{"levels", {{"r3", 228.6}, {"pp", 200.0}}}}};
+  // Texts parse as the ladder parses them; unknown keys stay out as they do there.
+  const json pivotDetail = {{"levels", {{"r3", 250.8}, {"pp", "231.5"}, {"s1", 220}, {"x", 1}}}};
+  useScanLevels(MarketScannerKind::pivot, pivotDetail, signals);
+  EXPECT_EQ(lineLabels(FeatureChartKind::pivot, signals),
+            (std::vector<std::string>{"PP 231.5", "R3 250.8", "S1 220.0"}));
+  ASSERT_EQ(pivotLadderLevels(pivotDetail).size(), 3u);
+  EXPECT_EQ(pivotLadderLevels(pivotDetail)[0].name, "R3");
+
+  // Support/resistance: the detail's ladder, else the row's one level.
+  useScanLevels(MarketScannerKind::supportResistance,
+                {{"ladder",
+                  {{{"kind", "support"}, {"price", 410}, {"touches", 3}},
+                   {{"kind", "resistance"}, {"price", "455.5"}, {"touches", 1}}}}},
+                signals);
+  EXPECT_EQ(lineLabels(FeatureChartKind::supportResistance, signals),
+            (std::vector<std::string>{"S 410.0 · 3x", "R 455.5 · 1x"}));
+  useScanLevels(MarketScannerKind::supportResistance,
+                {{"kind", "support"}, {"level", 398.2}, {"touches", 4}}, signals);
+  EXPECT_EQ(lineLabels(FeatureChartKind::supportResistance, signals),
+            (std::vector<std::string>{"S 398.2 · 4x"}));
+
+  // Fibonacci: the detail's levels, trend and nearest label; the swing points the detail does
+  // not send stay.
+  signals.fibonacci = FibLadder{.raw = {{"trend", "down"},
+                                        {"swingHigh", 500},
+                                        {"swingHighDate", "2026-10-01"},
+                                        {"levels", {{{"label", "50%"}, {"price", 300}}}}}};
+  useScanLevels(MarketScannerKind::fibonacci,
+                {{"trend", "up"},
+                 {"nearestLevelLabel", "61.8%"},
+                 {"levels", {{{"label", "61.8%"}, {"price", 321.4}}, 7}}},
+                signals);
+  EXPECT_EQ(signals.fibonacci->trend(), "up");
+  EXPECT_EQ(signals.fibonacci->swingHigh(), 500);
+  EXPECT_EQ(lineLabels(FeatureChartKind::fibonacci, signals),
+            (std::vector<std::string>{"61.8%  321.4"}));
+
+  // Capitalization has no chart levels: the signals stay as they were.
+  const auto before = signals.pivot->raw;
+  useScanLevels(MarketScannerKind::capitalization, pivotDetail, signals);
+  EXPECT_EQ(signals.pivot->raw, before);
+}
+
+TEST(LevelViews, ResultsScrollOnlyWhenTheSectionIsOutOfSight) {
+  // A 1000-high screen whose list starts at 60 and is 940 high, scrolled 100 of at most 2000.
+  const ResultsScrollGeometry base{.height = 400,
+                                   .screenHeight = 1000,
+                                   .viewportTop = 60,
+                                   .viewportHeight = 940,
+                                   .offset = 100,
+                                   .maxOffset = 2000};
+  struct Case {
+    double top;
+    std::optional<double> target;
+  };
+  const Case cases[] = {
+      {300, std::nullopt},      // in sight
+      {919, std::nullopt},      // its top just above 1000 - 80
+      {920, 100 + 860 - 75.2},  // at the limit: brought to 8 % of the list's height
+      {2500, 2000},             // far below: as far as the list goes
+  };
+  for (const Case& c : cases) {
+    ResultsScrollGeometry g = base;
+    g.top = c.top;
+    const auto got = resultsScrollTarget(g);
+    ASSERT_EQ(got.has_value(), c.target.has_value()) << c.top;
+    if (got) {
+      EXPECT_NEAR(*got, *c.target, 1e-9) << c.top;
+    }
+  }
+  // Scrolled past: its bottom at 50 is above 56, so it comes back down (to 0 at most).
+  ResultsScrollGeometry above = base;
+  above.top = -350;
+  EXPECT_EQ(resultsScrollTarget(above), 0.0);
+  // The insets and the scale move the limits.
+  ResultsScrollGeometry inset = base;
+  inset.top = 880;
+  EXPECT_FALSE(resultsScrollTarget(inset).has_value());  // 880 < 1000 - 80
+  inset.bottomInset = 34;
+  inset.scale = 1.2;
+  EXPECT_TRUE(resultsScrollTarget(inset).has_value());  // 880 >= 1000 - 34 - 96
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "tests/support/sample_backend.h"
 #include "tests/support/test_paths.h"
 #include "tests/support/ui/animated_look.h"
+#include "tests/support/ui/pointer_drag.h"
 #include "tests/support/ui/ui_tester.h"
 
 namespace veltaro {
@@ -94,9 +95,25 @@ TEST_P(MarketScannerPagesTest, PhoneCardsAndStockSheet) {
                           : kind == MarketScannerKind::fibonacci      ? "MOVE SIZE"
                                                                       : "52-wk high";
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText(blockText); }, 30000));
+  // The sheet opens at 88 % of the height and is dragged between 50 % and 95 %.
+  const ui::ModalRef sheet = t.host()->overlay().topModal();
+  const int h = t.host()->get_allocated_height();
+  EXPECT_NEAR(sheet.surface()->get_allocated_height(), 0.88 * h, 2);
+  Gtk::Widget* handle = t.find("sheet-drag");
+  ASSERT_NE(handle, nullptr);
+  test::dragVertically(t, handle, 200, 200 + 0.42 * h);  // to 46 %: back to 50 %
+  t.advance(std::chrono::milliseconds(400));
+  EXPECT_TRUE(sheet.isOpen());
+  EXPECT_NEAR(sheet.surface()->get_allocated_height(), 0.5 * h, 2);
+  test::dragVertically(t, handle, 600, 0);
+  EXPECT_NEAR(sheet.surface()->get_allocated_height(), 0.95 * h, 2);
+  // A theme switch builds the open sheet again in the new theme.
+  const auto lightClasses = sheet.surface()->get_style_context()->list_classes();
   t.setDark(true);
   t.advance(std::chrono::milliseconds(600));
   t.settle();
+  EXPECT_NE(sheet.surface()->get_style_context()->list_classes(), lightClasses);
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText(blockText); }, 30000));
   t.screenshot(shot(kind, "900-dark-sheet"));
   // The button closes the sheet and then opens the stock's page.
   ASSERT_TRUE(t.tap("level-sheet-open"));

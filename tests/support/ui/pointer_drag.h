@@ -1,0 +1,23 @@
+#pragma once
+
+// Pointer drags for screen tests: events sent to one widget, at screen ordinates.
+
+#include <gdk/gdk.h>
+
+namespace Gtk {
+class Widget;
+}
+
+namespace veltaro::test {
+
+class UiTester;
+
+// A pointer event on `widget` alone at the screen ordinate `y`: a press or release of button 1
+// (GDK_BUTTON_PRESS, GDK_BUTTON_RELEASE) or a move with it held (GDK_MOTION_NOTIFY).
+void pointerAt(Gtk::Widget* widget, GdkEventType type, double y);
+// A press at `fromY`, moves of at most 20 px to `toY` and, unless `release` is false, a release
+// there; pumps after the moves and after the release.
+void dragVertically(UiTester& t, Gtk::Widget* widget, double fromY, double toY,
+                    bool release = true);
+
+}  // namespace veltaro::test
