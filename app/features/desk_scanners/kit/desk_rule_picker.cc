@@ -30,7 +30,7 @@ void DeskRulePickerState::selectKind(RuleKind kind) {
 
 void DeskRulePickerState::selectOption(const std::string& key) {
   optionKey_ = key;
-  if (const RuleOption* o = spec(); o != nullptr && o->takesValue && !value_) {
+  if (const RuleOption* o = ruleOption(); o != nullptr && o->takesValue && !value_) {
     value_ = o->defaultValue;
   }
 }
@@ -40,7 +40,7 @@ void DeskRulePickerState::setValueText(const std::string& text) {
 }
 
 std::optional<StrategyRule> DeskRulePickerState::result() const {
-  const RuleOption* o = spec();
+  const RuleOption* o = ruleOption();
   if (o == nullptr) return std::nullopt;
   if (!o->takesValue) return StrategyRule{.kind = kind_, .option = optionKey_};
   const std::optional<double> v = value_ ? value_ : o->defaultValue;
@@ -51,7 +51,7 @@ std::optional<StrategyRule> DeskRulePickerState::result() const {
 }
 
 std::optional<std::string> DeskRulePickerState::valueHint() const {
-  const RuleOption* o = spec();
+  const RuleOption* o = ruleOption();
   if (o == nullptr) return std::nullopt;
   if (o->min && o->max) return noDecimals(*o->min) + " to " + noDecimals(*o->max);
   if (o->defaultValue) return noDecimals(*o->defaultValue);
@@ -60,7 +60,7 @@ std::optional<std::string> DeskRulePickerState::valueHint() const {
 
 std::optional<double> DeskRulePickerState::fieldValue() const {
   if (value_) return value_;
-  const RuleOption* o = spec();
+  const RuleOption* o = ruleOption();
   return o != nullptr ? o->defaultValue : std::nullopt;
 }
 

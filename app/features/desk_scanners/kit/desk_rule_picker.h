@@ -26,7 +26,7 @@ class DeskRulePickerState {
   void setValue(std::optional<double> value) { value_ = value; }
   void setValueText(const std::string& text);
 
-  const RuleOption* spec() const { return RuleCatalog::optionFor(kind_, optionKey_); }
+  const RuleOption* ruleOption() const { return RuleCatalog::optionFor(kind_, optionKey_); }
   // The rule "Add" returns; none when there is no option or the value is out of its bounds.
   std::optional<StrategyRule> result() const;
   // "1 to 500", the default alone, or none.

@@ -160,7 +160,7 @@ Gtk::Widget* pickerBody(const std::shared_ptr<RulePicker>& picker) {
                                change([key](RulePicker& pk) { pk.state.selectOption(key); }, true);
                              }}
                          .build()};
-  if (const RuleOption* o = s.spec(); o != nullptr && o->takesValue) {
+  if (const RuleOption* o = s.ruleOption(); o != nullptr && o->takesValue) {
     if (picker->fieldKey != s.fieldKey()) {
       // A new kind or condition starts a fresh field.
       picker->fieldKey = s.fieldKey();

@@ -161,14 +161,14 @@ std::string StrategyRule::formatValue(double value) {
 }
 
 std::string StrategyRule::label() const {
-  const RuleOption* o = spec();
+  const RuleOption* o = ruleOption();
   if (o == nullptr) return ruleKindLabel(kind);
   if (!o->takesValue) return o->label;
   return o->label + " " + formatValue(value.value_or(o->defaultValue.value_or(0)));
 }
 
 std::string StrategyRule::shortLabel() const {
-  const RuleOption* o = spec();
+  const RuleOption* o = ruleOption();
   if (o == nullptr) return ruleKindLabel(kind);
   if (!o->takesValue) return o->shortLabel;
   return o->shortLabel + " " + formatValue(value.value_or(o->defaultValue.value_or(0)));

@@ -49,7 +49,7 @@ struct StrategyRule {
   std::optional<double> value;
   bool operator==(const StrategyRule&) const = default;
 
-  const RuleOption* spec() const { return RuleCatalog::optionFor(kind, option); }
+  const RuleOption* ruleOption() const { return RuleCatalog::optionFor(kind, option); }
   // "RSI oversold", "P/E below 20"; the kind's label when the option is not in the catalogue.
   std::string label() const;
   // "RSI oversold", "PE < 20".
