@@ -1,5 +1,8 @@
 #include "app/features/desk_scanners/kit/trade_lab_rules.h"
 
+#include <cctype>
+#include <sstream>
+
 #include <algorithm>
 
 namespace veltaro {
@@ -65,6 +68,47 @@ TradeLabScoreTone tradeLabScoreTone(int score) {
   if (score == 3) return TradeLabScoreTone::brand;
   if (score == 2) return TradeLabScoreTone::warning;
   return TradeLabScoreTone::loss;
+}
+
+std::string tradeLabSentence(const std::string& text) {
+  std::vector<std::string> words;
+  std::istringstream in(text);
+  for (std::string w; in >> w;) words.push_back(w);
+  if (words.empty() || words.front().empty()) return text;
+  std::string out = words.front();
+  for (std::size_t i = 1; i < words.size(); ++i) {
+    std::string w = words[i];
+    std::string upper = w;
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (!(w.size() >= 2 && w == upper)) {
+      for (char& c : w) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    out += " " + w;
+  }
+  return out;
+}
+
+std::string tradeLabPlural(std::size_t count, const std::string& one, const std::string& many) {
+  if (count == 1) return "1 " + one;
+  return std::to_string(count) + " " + many;
+}
+
+bool tradeLabReached(double level, double ref, bool resistance) {
+  if (!(level > 0) || !(ref > 0)) return false;
+  return resistance ? level <= ref : level >= ref;
+}
+
+Color tradeLabTrendColor(const DeskPalette& palette, const std::string& trend) {
+  if (trend == "Uptrend") return palette.gain;
+  if (trend == "Downtrend") return palette.loss;
+  return palette.info;
+}
+
+Color tradeLabStageColor(const DeskPalette& palette, const std::string& stage) {
+  if (stage == "Fresh Breakout") return palette.gain;
+  if (stage == "Pullback in Progress") return palette.warning;
+  if (stage == "Extended After Breakout") return palette.purple;
+  return palette.info;
 }
 
 }  // namespace veltaro

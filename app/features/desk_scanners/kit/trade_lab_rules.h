@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/desk_kit/theme/desk_palette.h"
 #include "app/features/stock/models/stock_model.h"
 
 namespace veltaro {
@@ -66,5 +67,19 @@ std::vector<std::size_t> tradeLabStatRows(std::size_t count);
 // The tone of a confirmation score, by absolute count.
 enum class TradeLabScoreTone { gain, brand, warning, loss };
 TradeLabScoreTone tradeLabScoreTone(int score);
+
+// The views' words: a label in sentence case (the first word kept, later words lower-cased
+// unless they are acronyms of 2 or more letters; "Pullback in Progress" gives "Pullback in
+// progress"), and a count phrase ("1 SIP pick", "0 SIP picks").
+std::string tradeLabSentence(const std::string& text);
+std::string tradeLabPlural(std::size_t count, const std::string& one, const std::string& many);
+// Whether a ladder level counts as reached from `ref`: both above 0, and a resistance at or
+// below the reference, a support at or above it.
+bool tradeLabReached(double level, double ref, bool resistance);
+// The trend tone: gain for "Uptrend", loss for "Downtrend", info otherwise.
+Color tradeLabTrendColor(const DeskPalette& palette, const std::string& trend);
+// The breakout stage tone: gain for "Fresh Breakout", info for "Retest Done", warning for
+// "Pullback in Progress", purple for "Extended After Breakout", info otherwise.
+Color tradeLabStageColor(const DeskPalette& palette, const std::string& stage);
 
 }  // namespace veltaro

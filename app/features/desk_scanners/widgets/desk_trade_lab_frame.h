@@ -17,8 +17,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/core/state/timer_source.h"
 #include "app/core/router/app_routes.h"
+#include "app/core/state/timer_source.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/consumer.h"
 #include "app/core/ui/page.h"
@@ -34,6 +34,7 @@
 #include "app/desk_kit/widgets/desk_table.h"
 #include "app/features/desk_scanners/kit/desk_scan_rules.h"
 #include "app/features/desk_scanners/kit/trade_lab_rules.h"
+#include "app/features/desk_scanners/widgets/desk_scan_kit.h"
 #include "app/features/market/notifiers/desk_live_stock.h"
 #include "app/features/market/notifiers/market_summary_providers.h"
 #include "app/features/market/widgets/desk_stock_quick_view.h"
@@ -51,6 +52,55 @@ struct TradeLabFilter {
   std::string title;
   std::vector<TradeLabChoice> choices;
   std::function<std::string(const T&)> valueOf;
+};
+
+// A level with its distance from the reference price under it; "-" for a level of 0 or less.
+struct TradeLabLevelCell {
+  double level = 0;
+  std::optional<double> distance;
+  Gtk::Widget* build() const;
+};
+
+// The column makers of the trade-lab tables; the row's `item` goes to the view's getters.
+template <typename T>
+struct TradeLabCols {
+  using Row = TradeLabRow<T>;
+
+  // 96 px, sorted by the distance from the reference price (no key without one).
+  static DeskColumn<Row> level(std::string label, std::function<double(const T&)> levelOf,
+                               std::string tooltip = {}) {
+    return {.label = std::move(label),
+            .width = 96,
+            .numeric = true,
+            .sortKey = [levelOf](const Row& r) -> std::optional<DeskSortKey> {
+              const auto d = r.distanceTo(levelOf(r.item));
+              if (!d) return std::nullopt;
+              return DeskSortKey{*d};
+            },
+            .cell = [levelOf](const Row& r) -> Gtk::Widget* {
+              const double v = levelOf(r.item);
+              return TradeLabLevelCell{.level = v, .distance = r.distanceTo(v)}.build();
+            },
+            .tooltip = std::move(tooltip)};
+  }
+  static DeskColumn<Row> tag(std::function<Color(const T&)> colorOf, std::string label,
+                             std::function<std::string(const T&)> textOf, double width) {
+    return DeskScanCols<Row>::tag(
+        [colorOf](const Row& r) { return colorOf(r.item); }, std::move(label),
+        [textOf](const Row& r) -> std::optional<std::string> { return textOf(r.item); }, width);
+  }
+  static DeskColumn<Row> number(std::function<std::string(double)> format, std::string label,
+                                std::function<double(const T&)> valueOf, double width,
+                                std::function<Color(const T&)> color = {},
+                                std::string tooltip = {}) {
+    return DeskScanCols<Row>::number(
+        std::move(format), std::move(label),
+        [valueOf](const Row& r) -> std::optional<double> { return valueOf(r.item); }, width,
+        color ? typename DeskScanCols<Row>::Tint(
+                    [color](const Row& r) -> std::optional<Color> { return color(r.item); })
+              : typename DeskScanCols<Row>::Tint(),
+        false, std::move(tooltip));
+  }
 };
 
 template <typename T>

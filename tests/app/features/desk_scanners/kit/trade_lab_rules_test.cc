@@ -90,5 +90,41 @@ TEST(TradeLabSetupRulesTest, StatRowsAndScoreTones) {
   for (const auto& [score, tone] : tones) EXPECT_EQ(tradeLabScoreTone(score), tone) << score;
 }
 
+TEST(TradeLabViewWordsTest, SentenceCasePluralsReachedLevelsAndTones) {
+  const std::pair<const char*, const char*> sentences[] = {
+      {"Previous Consolidation Zone", "Previous consolidation zone"},
+      {"Pullback in Progress", "Pullback in progress"},
+      {"Fibonacci Level Support", "Fibonacci level support"},
+      {"  Above   EMA Cross ", "Above EMA cross"},  // acronyms stay, blanks fold
+      {"Retest A Level", "Retest a level"},         // one capital is no acronym
+      {"", ""},
+      {"   ", "   "},
+  };
+  for (const auto& [in, out] : sentences) EXPECT_EQ(tradeLabSentence(in), out) << in;
+  EXPECT_EQ(tradeLabPlural(1, "SIP pick", "SIP picks"), "1 SIP pick");
+  EXPECT_EQ(tradeLabPlural(0, "SIP pick", "SIP picks"), "0 SIP picks");
+  EXPECT_EQ(tradeLabPlural(12, "support setup", "support setups"), "12 support setups");
+
+  // Support levels at or above the price are reached, resistances at or below it; nothing
+  // without both prices.
+  EXPECT_TRUE(tradeLabReached(450, 440, false));
+  EXPECT_TRUE(tradeLabReached(440, 440, false));
+  EXPECT_FALSE(tradeLabReached(430, 440, false));
+  EXPECT_TRUE(tradeLabReached(440, 440, true));
+  EXPECT_FALSE(tradeLabReached(480, 440, true));
+  EXPECT_FALSE(tradeLabReached(450, 0, false));
+  EXPECT_FALSE(tradeLabReached(0, 440, true));
+
+  const DeskPalette& p = DeskPalette::dark();
+  EXPECT_EQ(tradeLabTrendColor(p, "Uptrend"), p.gain);
+  EXPECT_EQ(tradeLabTrendColor(p, "Downtrend"), p.loss);
+  EXPECT_EQ(tradeLabTrendColor(p, "uptrend"), p.info);
+  EXPECT_EQ(tradeLabStageColor(p, "Fresh Breakout"), p.gain);
+  EXPECT_EQ(tradeLabStageColor(p, "Retest Done"), p.info);
+  EXPECT_EQ(tradeLabStageColor(p, "Pullback in Progress"), p.warning);
+  EXPECT_EQ(tradeLabStageColor(p, "Extended After Breakout"), p.purple);
+  EXPECT_EQ(tradeLabStageColor(p, ""), p.info);
+}
+
 }  // namespace
 }  // namespace veltaro

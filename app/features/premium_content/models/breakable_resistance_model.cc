@@ -1,0 +1,39 @@
+#include "app/features/premium_content/models/breakable_resistance_model.h"
+
+#include "app/features/premium_content/models/premium_fields.h"
+
+namespace veltaro {
+
+using namespace premium_fields;
+
+BreakableResistanceModel BreakableResistanceModel::fromJson(const CloudJson& j) {
+  BreakableResistanceModel m;
+  readHead(j, m);
+  m.breakableResistanceLevel = requiredNumber(j, "breakableResistanceLevel");
+  m.targetLevels = numberList(j, "targetLevels");
+  m.keySupportLevels = numberList(j, "keySupportLevels");
+  m.keyResistanceLevels = numberList(j, "keyResistanceLevels");
+  m.closingResistance = optionalNumber(j, "closingResistance");
+  m.nextResistance = optionalNumber(j, "nextResistance");
+  m.closingSupport = optionalNumber(j, "closingSupport");
+  m.nextSupport = optionalNumber(j, "nextSupport");
+  m.entryPrice = optionalNumber(j, "entryPrice");
+  readTail(j, m);
+  return m;
+}
+
+BreakableResistanceModel BreakableResistanceModel::fromFirestore(const DocumentSnapshot& document) {
+  return fromJson(documentMap(document, {"date", "publishedAt", "createdAt", "updatedAt"}));
+}
+
+std::string BreakableResistanceModel::nextSupportDisplay() const {
+  return money(nextSupport);
+}
+std::string BreakableResistanceModel::closingSupportDisplay() const {
+  return money(closingSupport);
+}
+std::string BreakableResistanceModel::dateDisplay() const {
+  return premium_fields::dateDisplay(date);
+}
+
+}  // namespace veltaro

@@ -1,0 +1,67 @@
+#include "app/features/premium_content/models/breakout_stock_model.h"
+
+#include "app/features/premium_content/models/premium_fields.h"
+
+namespace veltaro {
+
+using namespace premium_fields;
+
+BreakoutStockModel BreakoutStockModel::fromJson(const CloudJson& j) {
+  BreakoutStockModel m;
+  readHead(j, m);
+  m.keySupportLevels = numberList(j, "keySupportLevels");
+  m.keyResistanceLevels = numberList(j, "keyResistanceLevels");
+  m.nextSupport = requiredNumber(j, "nextSupport");
+  m.nextResistance = requiredNumber(j, "nextResistance");
+  m.breakoutLevel = optionalNumber(j, "breakoutLevel");
+  m.dayLow = optionalNumber(j, "dayLow");
+  m.dayHigh = optionalNumber(j, "dayHigh");
+  m.closingSupport = optionalNumber(j, "closingSupport");
+  m.entryPrice = optionalNumber(j, "entryPrice");
+  m.majorResistance = optionalNumber(j, "majorResistance");
+  m.majorSupport = optionalNumber(j, "majorSupport");
+  m.breakoutType = optionalText(j, "breakoutType");
+  m.volumeConfirmation = optionalFlag(j, "volumeConfirmation");
+  m.candleClosingConfirmation = optionalFlag(j, "candleClosingConfirmation");
+  m.emaConfirmation = optionalFlag(j, "emaConfirmation");
+  m.pullbackConfirmation = optionalFlag(j, "pullbackConfirmation");
+  m.trendConfirmation = optionalFlag(j, "trendConfirmation");
+  readTail(j, m);
+  return m;
+}
+
+BreakoutStockModel BreakoutStockModel::fromFirestore(const DocumentSnapshot& document) {
+  return fromJson(documentMap(document, {"date", "publishedAt", "createdAt", "updatedAt"}));
+}
+
+int BreakoutStockModel::strength() const {
+  return int(volumeConfirmation) + int(candleClosingConfirmation) + int(emaConfirmation) +
+         int(pullbackConfirmation) + int(trendConfirmation);
+}
+
+std::string BreakoutStockModel::breakoutLevelDisplay() const {
+  return money(breakoutLevel);
+}
+std::string BreakoutStockModel::dayLowDisplay() const {
+  return money(dayLow);
+}
+std::string BreakoutStockModel::dayHighDisplay() const {
+  return money(dayHigh);
+}
+std::string BreakoutStockModel::nextResistanceDisplay() const {
+  return money(nextResistance);
+}
+std::string BreakoutStockModel::closingSupportDisplay() const {
+  return money(closingSupport);
+}
+std::string BreakoutStockModel::dateDisplay() const {
+  return premium_fields::dateDisplay(date);
+}
+
+const std::vector<std::string>& breakoutTypeOptions() {
+  static const std::vector<std::string> kOptions = {
+      "Fresh Breakout", "Retest Done", "Pullback in Progress", "Extended After Breakout"};
+  return kOptions;
+}
+
+}  // namespace veltaro

@@ -1,0 +1,34 @@
+#include "app/features/premium_content/models/investment_stock_model.h"
+
+#include "app/features/premium_content/models/premium_fields.h"
+
+namespace veltaro {
+
+using namespace premium_fields;
+
+InvestmentStockModel InvestmentStockModel::fromJson(const CloudJson& j) {
+  InvestmentStockModel m;
+  readHead(j, m);
+  m.eps = requiredNumber(j, "eps");
+  m.pe = requiredNumber(j, "pe");
+  m.divYield = requiredNumber(j, "divYield");
+  m.reason = requiredText(j, "reason");
+  readTail(j, m);
+  return m;
+}
+
+InvestmentStockModel InvestmentStockModel::fromFirestore(const DocumentSnapshot& document) {
+  return fromJson(documentMap(document, {"publishedAt", "createdAt", "updatedAt"}));
+}
+
+std::string InvestmentStockModel::epsDisplay() const {
+  return fixed(eps, 2);
+}
+std::string InvestmentStockModel::peDisplay() const {
+  return fixed(pe, 2);
+}
+std::string InvestmentStockModel::divYieldDisplay() const {
+  return fixed(divYield, 2) + "%";
+}
+
+}  // namespace veltaro

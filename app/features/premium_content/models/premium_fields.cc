@@ -1,0 +1,179 @@
+#include "app/features/premium_content/models/premium_fields.h"
+
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+#include <stdexcept>
+
+#include "app/core/widgets_logic/calendar_day.h"
+
+namespace veltaro::premium_fields {
+namespace {
+
+[[noreturn]] void fail(const char* key, const char* expected) {
+  throw std::invalid_argument(std::string("Field \"") + key + "\": expected " + expected);
+}
+
+// The value under `key`, or null when it is missing or null.
+const CloudJson* present(const CloudJson& map, const char* key) {
+  if (!map.is_object()) return nullptr;
+  auto it = map.find(key);
+  if (it == map.end() || it->is_null()) return nullptr;
+  return &*it;
+}
+
+}  // namespace
+
+std::string requiredText(const CloudJson& map, const char* key) {
+  const CloudJson* v = present(map, key);
+  if (v == nullptr || !v->is_string()) fail(key, "text");
+  return v->get<std::string>();
+}
+
+std::string optionalText(const CloudJson& map, const char* key, const std::string& fallback) {
+  const CloudJson* v = present(map, key);
+  if (v == nullptr) return fallback;
+  if (!v->is_string()) fail(key, "text");
+  return v->get<std::string>();
+}
+
+std::optional<std::string> nullableText(const CloudJson& map, const char* key) {
+  const CloudJson* v = present(map, key);
+  if (v == nullptr) return std::nullopt;
+  if (!v->is_string()) fail(key, "text");
+  return v->get<std::string>();
+}
+
+double requiredNumber(const CloudJson& map, const char* key) {
+  const CloudJson* v = present(map, key);
+  if (v == nullptr || !v->is_number()) fail(key, "a number");
+  return v->get<double>();
+}
+
+double optionalNumber(const CloudJson& map, const char* key) {
+  const CloudJson* v = present(map, key);
+  if (v == nullptr) return 0;
+  if (!v->is_number()) fail(key, "a number");
+  return v->get<double>();
+}
+
+std::int64_t optionalWhole(const CloudJson& map, const char* key) {
+  const CloudJson* v = present(map, key);
+  if (v == nullptr) return 0;
+  if (v->is_number_integer()) return v->get<std::int64_t>();
+  if (!v->is_number()) fail(key, "a number");
+  const double d = std::trunc(v->get<double>());
+  if (!std::isfinite(d) || std::fabs(d) > 9.0e18) fail(key, "a whole number");
+  return static_cast<std::int64_t>(d);
+}
+
+bool optionalFlag(const CloudJson& map, const char* key) {
+  const CloudJson* v = present(map, key);
+  if (v == nullptr) return false;
+  if (!v->is_boolean()) fail(key, "yes or no");
+  return v->get<bool>();
+}
+
+DateTime requiredDate(const CloudJson& map, const char* key) {
+  const CloudJson* v = present(map, key);
+  if (v == nullptr || !v->is_string()) fail(key, "an ISO-8601 date");
+  try {
+    return parseDateTimeText(v->get_ref<const std::string&>());
+  } catch (const std::invalid_argument&) {
+    fail(key, "an ISO-8601 date");
+  }
+}
+
+std::optional<DateTime> lenientDate(const CloudJson& map, const char* key) {
+  const CloudJson* v = present(map, key);
+  if (v == nullptr) return std::nullopt;
+  return UserTimestampConverter().fromJson(*v);
+}
+
+std::vector<double> numberList(const CloudJson& map, const char* key) {
+  const CloudJson* v = present(map, key);
+  if (v == nullptr) return {};
+  if (!v->is_array()) fail(key, "a list of numbers");
+  std::vector<double> out;
+  for (const auto& e : *v) {
+    if (!e.is_number()) fail(key, "a list of numbers");
+    out.push_back(e.get<double>());
+  }
+  return out;
+}
+
+std::vector<std::string> textList(const CloudJson& map, const char* key) {
+  const CloudJson* v = present(map, key);
+  if (v == nullptr) return {};
+  if (!v->is_array()) fail(key, "a list of texts");
+  std::vector<std::string> out;
+  for (const auto& e : *v) {
+    if (!e.is_string()) fail(key, "a list of texts");
+    out.push_back(e.get<std::string>());
+  }
+  return out;
+}
+
+CloudJson documentMap(const DocumentSnapshot& document,
+                      std::initializer_list<const char*> dateKeys) {
+  CloudJson map = document.data.is_object() ? document.data : CloudJson::object();
+  map["id"] = document.id;
+  for (const char* key : dateKeys) {
+    auto it = map.find(key);
+    if (it == map.end()) continue;
+    if (auto stamp = Timestamp::fromJson(*it)) {
+      *it = DateTime::fromMicros(stamp->micros, false).toIso8601();
+    }
+  }
+  return map;
+}
+
+std::string fixed(double value, int decimals) {
+  if (!std::isfinite(value))
+    return std::isnan(value) ? "NaN" : (value > 0 ? "Infinity" : "-Infinity");
+  // The exact decimal expansion of the stored number, rounded by hand so that an exact half goes
+  // away from zero.
+  char buf[512];
+  std::snprintf(buf, sizeof buf, "%.60f", std::fabs(value));
+  std::string digits(buf);
+  const std::size_t dot = digits.find('.');
+  std::string whole = digits.substr(0, dot);
+  std::string frac = digits.substr(dot + 1);
+  std::string kept = whole + frac.substr(0, static_cast<std::size_t>(decimals));
+  if (frac[static_cast<std::size_t>(decimals)] >= '5') {
+    int i = static_cast<int>(kept.size()) - 1;
+    while (i >= 0) {
+      if (kept[static_cast<std::size_t>(i)] == '9') {
+        kept[static_cast<std::size_t>(i)] = '0';
+        --i;
+      } else {
+        ++kept[static_cast<std::size_t>(i)];
+        break;
+      }
+    }
+    if (i < 0) kept.insert(kept.begin(), '1');
+  }
+  const std::size_t wholeLen = kept.size() - static_cast<std::size_t>(decimals);
+  std::string out = kept.substr(0, wholeLen);
+  if (decimals > 0) out += "." + kept.substr(wholeLen);
+  const bool zero = out.find_first_not_of("0.") == std::string::npos;
+  return (value < 0 && !zero ? "-" : "") + out;
+}
+
+std::string money(double value) {
+  return "Rs. " + fixed(value, 2);
+}
+
+std::string dateDisplay(const DateTime& date) {
+  static const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                  "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  const auto seconds =
+      static_cast<std::time_t>(std::floor(static_cast<double>(date.microsecondsSinceEpoch) / 1e6));
+  const CalendarDay d =
+      date.isUtc ? CalendarDay::fromSerial(static_cast<long long>(std::floor(seconds / 86400.0)))
+                 : CalendarDay::fromLocalTime(seconds);
+  return std::string(kMonths[d.month - 1]) + " " + std::to_string(d.day) + ", " +
+         std::to_string(d.year);
+}
+
+}  // namespace veltaro::premium_fields

@@ -1,0 +1,35 @@
+#pragma once
+
+// A SIP pick: a stock for a monthly investment plan, with the suggested amount, a target and
+// the reasons. Documents at premium_content/sip_stocks/items/<id>.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/core/platform/cloud/cloud_documents.h"
+#include "app/core/utils/timestamp_converters.h"
+#include "app/features/premium_content/models/premium_publication.h"
+
+namespace veltaro {
+
+struct SipStockModel : PremiumPublication {
+  std::string id;
+  std::string stockSymbol;
+  std::string stockName;
+  double suggestedSipAmount = 0;
+  double targetPrice = 0;
+  std::string targetDuration;
+  std::vector<std::string> reasons;
+
+  bool operator==(const SipStockModel&) const = default;
+
+  static SipStockModel fromJson(const CloudJson& json);
+  static SipStockModel fromFirestore(const DocumentSnapshot& document);
+
+  // "Rs. 500/month".
+  std::string suggestedSipAmountDisplay() const;
+  std::string targetPriceDisplay() const;
+};
+
+}  // namespace veltaro

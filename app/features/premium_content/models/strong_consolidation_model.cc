@@ -1,0 +1,45 @@
+#include "app/features/premium_content/models/strong_consolidation_model.h"
+
+#include "app/features/premium_content/models/premium_fields.h"
+
+namespace veltaro {
+
+using namespace premium_fields;
+
+StrongConsolidationModel StrongConsolidationModel::fromJson(const CloudJson& j) {
+  StrongConsolidationModel m;
+  readHead(j, m);
+  m.consolidationRangeUpper = requiredNumber(j, "consolidationRangeUpper");
+  m.consolidationRangeLower = requiredNumber(j, "consolidationRangeLower");
+  m.nextSupport = requiredNumber(j, "nextSupport");
+  m.nextResistance = requiredNumber(j, "nextResistance");
+  m.consolidationDays = optionalWhole(j, "consolidationDays");
+  m.upperRangeTouches = optionalWhole(j, "upperRangeTouches");
+  m.lowerRangeTouches = optionalWhole(j, "lowerRangeTouches");
+  m.entryPrice = optionalNumber(j, "entryPrice");
+  readTail(j, m);
+  return m;
+}
+
+StrongConsolidationModel StrongConsolidationModel::fromFirestore(const DocumentSnapshot& document) {
+  return fromJson(documentMap(document, {"date", "publishedAt", "createdAt", "updatedAt"}));
+}
+
+std::string StrongConsolidationModel::consolidationRangeDisplay() const {
+  return money(consolidationRangeLower) + " - " + money(consolidationRangeUpper);
+}
+
+double StrongConsolidationModel::rangeWidth() const {
+  if (!(consolidationRangeLower > 0)) return 0;
+  return (consolidationRangeUpper - consolidationRangeLower) / consolidationRangeLower * 100;
+}
+
+std::string StrongConsolidationModel::rangeWidthDisplay() const {
+  return fixed(rangeWidth(), 2) + "%";
+}
+
+std::string StrongConsolidationModel::dateDisplay() const {
+  return premium_fields::dateDisplay(date);
+}
+
+}  // namespace veltaro

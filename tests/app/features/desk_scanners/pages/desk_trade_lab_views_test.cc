@@ -1,0 +1,294 @@
+// The six trade-lab views on fixture picks and a fixture live stock list: their phrases,
+// columns, setup cards and the reference price the ladders measure from.
+#include "app/features/desk_scanners/pages/desk_trade_lab_views.h"
+
+#include <gtest/gtest.h>
+
+#include "app/features/market/notifiers/desk_live_stock.h"
+#include "app/features/market/notifiers/market_summary_providers.h"
+#include "app/features/premium_content/notifiers/premium_content_notifier.h"
+#include "tests/support/ui/ui_tester.h"
+
+namespace veltaro {
+namespace {
+
+const DateTime kDay = parseDateTimeText("2025-01-05T10:00:00");
+
+// A reader notifier that always holds the fixture picks.
+template <typename Base, typename T>
+class FixturePicks : public Base {
+ public:
+  explicit FixturePicks(std::vector<T> items) : items_(std::move(items)) {}
+  AsyncValue<std::vector<T>> build() override { return AsyncValue<std::vector<T>>::data(items_); }
+
+ protected:
+  void fetch(LifetimeToken, std::function<void(Outcome<std::vector<T>>)> done) override {
+    done(Outcome<std::vector<T>>::success(items_));
+  }
+
+ private:
+  std::vector<T> items_;
+};
+
+class ClosedMarket : public MarketSummaryStreamNotifier {
+ public:
+  std::optional<MarketSummary> build() override {
+    MarketSummary s;
+    s.marketStatus = "closed";
+    s.asOf = "Jan 5";
+    return s;
+  }
+};
+
+template <typename View>
+class ViewPage : public ui::Page {
+ public:
+  Gtk::Widget* buildPhone(ui::BuildContext& ctx) override { return view.build(ctx); }
+  Gtk::Widget* buildDesktop(ui::BuildContext& ctx) override { return view.build(ctx); }
+  View view;
+};
+
+StockModel live(const std::string& symbol, double ltp, double changePercent) {
+  StockModel s;
+  s.symbol = symbol;
+  s.ltp = ltp;
+  s.changePercent = changePercent;
+  return s;
+}
+
+template <typename View, typename N, typename T>
+ViewPage<View>* mountView(test::UiTester& t, const NotifierProvider<N>& provider,
+                          std::vector<T> picks, std::vector<StockModel> stocks) {
+  auto page = std::make_unique<ViewPage<View>>();
+  auto* raw = page.get();
+  t.mountPage(
+      std::move(page),
+      {provider.overrideWith([picks] { return std::unique_ptr<N>(new FixturePicks<N, T>(picks)); }),
+       marketSummaryStreamProvider.overrideWith([] { return std::make_unique<ClosedMarket>(); }),
+       deskLiveStockProvider.overrideWith([stocks](Ref&, const std::string& symbol) {
+         return deskFindLiveStock(stocks, symbol);
+       })});
+  return raw;
+}
+
+int countTooltips(test::UiTester& t, const std::string& tip) {
+  return static_cast<int>(
+      t.findAll([&](Gtk::Widget* w) { return w->get_tooltip_text() == tip; }).size());
+}
+int countTexts(test::UiTester& t, const std::string& text) {
+  int n = 0;
+  for (const auto& s : t.texts()) n += s == text;
+  return n;
+}
+
+StocksNearSupportModel setup(std::string id, std::string symbol, std::string trend,
+                             std::string type) {
+  StocksNearSupportModel m;
+  m.id = std::move(id);
+  m.date = kDay;
+  m.createdAt = kDay;
+  m.stockSymbol = std::move(symbol);
+  m.stockName = m.stockSymbol + " Limited";
+  m.immediateSupport = 450;
+  m.majorSupport = 430;
+  m.immediateResistance = 480;
+  m.majorResistance = 510;
+  m.nextResistance = 540;
+  m.trendDirection = std::move(trend);
+  m.supportType = std::move(type);
+  m.entryPrice = 485;
+  return m;
+}
+
+TEST(DeskTradeLabViewsTest, SupportSetupsMarkReachedLevelsFromTheChosenPrice) {
+  test::UiTester t({.width = 1280, .height = 860, .dark = true});
+  auto first = setup("a", "NABIL", "Uptrend", "Swing Low Support");
+  first.remarks = "Holding the swing low";
+  mountView<DeskSupportSetupsView>(t, stocksNearSupportProvider,
+                                   std::vector<StocksNearSupportModel>{
+                                       first, setup("b", "HIDCL", "Sideways", "Trendline Support"),
+                                       setup("c", "NICA", "Uptrend", "Volume Demand Zone")},
+                                   {live("NABIL", 425, 1.2), live("HIDCL", 470, -0.5)});
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("3 support setups"); }));
+  EXPECT_TRUE(t.hasText("Swing low support"));  // the support type in sentence case
+  EXPECT_TRUE(t.hasText("Holding the swing low"));
+  // Next support is 0: left out of the ladder; next resistance is there.
+  EXPECT_TRUE(t.hasText("Next resistance"));
+  EXPECT_FALSE(t.hasText("Next support"));
+  // From the LTP (425) the support (450) and major support (430) are reached.
+  EXPECT_EQ(countTooltips(t, "Reached"), 2);
+  t.screenshot("desk_trade_lab_support_setups_1280_dark");
+
+  // From the alert price (485) only the resistance (480) is.
+  // (the card's facts name the alert price too: the switch is the one in the results header)
+  Gtk::Widget* header = t.find("trade-lab-count");
+  ASSERT_NE(header, nullptr);
+  const auto segment = t.findAll([&](Gtk::Widget* w) {
+    auto* label = dynamic_cast<Gtk::Label*>(w);
+    return label != nullptr && label->get_text() == "Alert price" && w->is_ancestor(*header);
+  });
+  ASSERT_EQ(segment.size(), 1u);
+  bool pressed = false;
+  for (Gtk::Widget* w = segment.front(); w != nullptr && !pressed; w = w->get_parent()) {
+    if (auto* b = dynamic_cast<Gtk::Button*>(w)) {
+      b->clicked();
+      pressed = true;
+    }
+  }
+  if (!pressed) t.click(segment.front());
+  ASSERT_TRUE(t.pumpUntil([&] { return countTooltips(t, "Reached") == 1; }));
+
+  // Filtering by a trend narrows the count.
+  ASSERT_TRUE(t.tap("Sideways"));
+  EXPECT_TRUE(t.pumpUntil([&] { return t.hasText("1 of 3 support setups"); }));
+  t.setDark(false);
+  t.settle();
+  t.screenshot("desk_trade_lab_support_setups_1280_light");
+  t.resize(900, 860);
+  t.settle();
+  t.screenshot("desk_trade_lab_support_setups_900_light");
+}
+
+TEST(DeskTradeLabViewsTest, ConsolidationAndBreakoutCards) {
+  {
+    SCOPED_TRACE("consolidating picks");
+    test::UiTester t({.width = 1280, .height = 860, .dark = true});
+    StrongConsolidationModel box;
+    box.id = "k";
+    box.stockSymbol = "UPPER";
+    box.stockName = "Upper Hydro";
+    box.date = box.createdAt = kDay;
+    box.consolidationRangeLower = 400;
+    box.consolidationRangeUpper = 450;
+    box.consolidationDays = 12;
+    box.upperRangeTouches = 3;
+    box.lowerRangeTouches = 4;
+    box.nextSupport = 380;
+    box.nextResistance = 470;
+    StrongConsolidationModel flat = box;
+    flat.id = "z";
+    flat.stockSymbol = "API";
+    flat.consolidationRangeLower = 0;
+    flat.consolidationDays = 0;
+    mountView<DeskConsolidatingPicksView>(t, strongConsolidationProvider,
+                                          std::vector<StrongConsolidationModel>{box, flat},
+                                          {live("UPPER", 430, 0.8)});
+    ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("2 consolidating picks"); }));
+    EXPECT_TRUE(t.hasText("12.50%"));
+    EXPECT_TRUE(t.hasText("0.00%"));  // a lower bound of 0 gives no width
+    EXPECT_TRUE(t.hasText("Top touches"));
+    EXPECT_TRUE(t.hasText("Range"));  // the range bar: the live price lies inside the box
+    t.screenshot("desk_trade_lab_consolidating_1280_dark");
+  }
+  {
+    SCOPED_TRACE("tradable breakouts");
+    test::UiTester t({.width = 1280, .height = 860, .dark = false});
+    BreakoutStockModel weak;
+    weak.id = "w";
+    weak.stockSymbol = "SHL";
+    weak.stockName = "Soaltee Hotel";
+    weak.date = weak.createdAt = kDay;
+    weak.breakoutLevel = 600;
+    weak.nextResistance = 680;
+    weak.closingSupport = 590;
+    weak.breakoutType = "Pullback in Progress";
+    BreakoutStockModel strong = weak;
+    strong.id = "s";
+    strong.stockSymbol = "NTC";
+    strong.dayHigh = 625;
+    strong.volumeConfirmation = strong.emaConfirmation = strong.trendConfirmation = true;
+    strong.breakoutType = "Fresh Breakout";
+    auto* page = mountView<DeskBreakoutTradableView>(t, breakoutStockProvider,
+                                                     std::vector<BreakoutStockModel>{weak, strong},
+                                                     {live("SHL", 610, 1), live("NTC", 640, 2)});
+    ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("2 tradable breakouts"); }));
+    EXPECT_TRUE(t.hasText("Pullback in progress"));
+    // No confirmation: no checklist, and no day high or low in the ladder.
+    EXPECT_FALSE(t.hasText("Candle close"));
+    EXPECT_FALSE(t.hasText("Day high"));
+    page->view.frame().onRowTap(TradeLabRow<BreakoutStockModel>{.item = strong, .id = "s"});
+    ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Candle close"); }));
+    EXPECT_TRUE(t.hasText("3/5"));
+    EXPECT_TRUE(t.hasText("Day high"));
+    t.screenshot("desk_trade_lab_breakouts_1280_light");
+  }
+}
+
+TEST(DeskTradeLabViewsTest, NextBreakoutsInvestmentAndSipPicks) {
+  {
+    SCOPED_TRACE("next breakouts: one pick is singular");
+    test::UiTester t({.width = 1280, .height = 860, .dark = true});
+    BreakableResistanceModel m;
+    m.id = "n";
+    m.stockSymbol = "NABIL";
+    m.stockName = "Nabil Bank";
+    m.date = m.createdAt = kDay;
+    m.closingResistance = 520;
+    m.nextResistance = 560;
+    m.closingSupport = 480;
+    m.nextSupport = 0;
+    mountView<DeskNextBreakoutsView>(t, breakableResistanceProvider,
+                                     std::vector<BreakableResistanceModel>{m},
+                                     {live("NABIL", 500, 0.5)});
+    ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("1 next breakout"); }));
+    EXPECT_TRUE(t.hasText(DeskFormat::percent((520.0 - 500) / 500 * 100)));
+    EXPECT_FALSE(t.hasText("Next support"));  // a level of 0 is left out of the ladder
+  }
+  {
+    SCOPED_TRACE("investment picks: dated by creation without a publication");
+    test::UiTester t({.width = 1280, .height = 860, .dark = true});
+    InvestmentStockModel m;
+    m.id = "i";
+    m.stockSymbol = "NTC";
+    m.stockName = "Nepal Telecom";
+    m.eps = 25;
+    m.pe = 15.456;
+    m.divYield = 3.5;
+    m.reason = "Cash rich and debt free";
+    m.remarks = "Regulatory changes";
+    m.createdAt = parseDateTimeText("2024-12-09T10:00:00");
+    mountView<DeskInvestmentPicksView>(t, investmentStockProvider,
+                                       std::vector<InvestmentStockModel>{m}, {});
+    ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("1 investment pick"); }));
+    const std::string created = DeskFormat::date(tradeLabTime(m.createdAt));
+    EXPECT_GE(countTexts(t, created), 3);  // the Added cell, the Latest pick stat, the card
+    EXPECT_TRUE(t.hasText("15.46"));
+    EXPECT_TRUE(t.hasText("Risks"));
+    EXPECT_TRUE(t.hasText("Fundamentals"));
+    EXPECT_FALSE(t.hasText("Alert price"));  // no alert price: no distance toggle
+    t.screenshot("desk_trade_lab_investment_1280_dark");
+  }
+  {
+    SCOPED_TRACE("SIP picks: no live price, no ladder; none at all, the empty state");
+    test::UiTester t({.width = 1280, .height = 860, .dark = false});
+    SipStockModel m;
+    m.id = "p";
+    m.stockSymbol = "NLIC";
+    m.stockName = "Nepal Life";
+    m.suggestedSipAmount = 5000;
+    m.targetPrice = 812;
+    m.targetDuration = "3 years";
+    m.reasons = {"Steady dividends"};
+    m.createdAt = kDay;
+    SipStockModel priced = m;
+    priced.id = "q";
+    priced.stockSymbol = "HDL";
+    auto* page = mountView<DeskSipPicksView>(
+        t, sipStockProvider, std::vector<SipStockModel>{m, priced}, {live("HDL", 700, 1)});
+    ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("2 SIP picks"); }));
+    EXPECT_TRUE(t.hasText("Steady dividends"));
+    EXPECT_TRUE(t.hasText("SIP plan"));
+    const int withoutLadder = countTexts(t, "Target");
+    page->view.frame().onRowTap(TradeLabRow<SipStockModel>{.item = priced, .id = "q"});
+    ASSERT_TRUE(t.pumpUntil([&] { return countTexts(t, "Target") == withoutLadder + 1; }));
+    t.screenshot("desk_trade_lab_sip_1280_light");
+  }
+  {
+    test::UiTester t({.width = 1280, .height = 860, .dark = true});
+    mountView<DeskSipPicksView>(t, sipStockProvider, std::vector<SipStockModel>{}, {});
+    EXPECT_TRUE(t.pumpUntil([&] { return t.hasText("0 SIP picks"); }));
+  }
+}
+
+}  // namespace
+}  // namespace veltaro
