@@ -8,8 +8,8 @@
 #include "app/features/broker_intelligence/pages/bi_page_parts.h"
 #include "app/features/broker_intelligence/widgets/bi_kit.h"
 #include "app/features/broker_intelligence/widgets/bi_segmented_control.h"
-#include "app/features/broker_intelligence/widgets/feature_info_sheet.h"
 #include "app/features/market/utils/home_share.h"
+#include "app/features/premium_content/widgets/premium_disclaimer_bottom_sheet.h"
 #include "app/features/stock_detail/broker/models/broker_formats.h"
 #include "app/features/stock_detail/broker/models/broker_records.h"
 
