@@ -1,12 +1,13 @@
 // veltaro-cloud-admin: grants or removes the operator claim of an account of the embedded cloud,
 // and loads the sample public issues into an empty "ipo_pipeline" and sample lock-ins into an
-// empty "promoter_unlocks".
+// empty "promoter_unlocks" and sample research picks into the empty pick lists.
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "app/core/platform/cloud/cloud_admin_command.h"
 #include "tools/cloud_admin/ipo_pipeline_seed.h"
+#include "tools/cloud_admin/premium_picks_seed.h"
 #include "tools/cloud_admin/promoter_unlock_seed.h"
 
 int main(int argc, char** argv) {
@@ -16,6 +17,9 @@ int main(int argc, char** argv) {
   }
   if (!args.empty() && args[0] == "seed-promoter-unlocks") {
     return veltaro::runSeedPromoterUnlocksCommand(args, std::cout, std::cerr);
+  }
+  if (!args.empty() && args[0] == "seed-premium-picks") {
+    return veltaro::runSeedPremiumPicksCommand(args, std::cout, std::cerr);
   }
   return veltaro::runCloudAdminCommand(args, std::cout, std::cerr);
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 
 #include "app/core/platform/cloud/cloud_admin_command.h"
 #include "app/core/platform/cloud/cloud_providers.h"
@@ -10,6 +11,9 @@
 #include "app/features/premium_content/notifiers/premium_content_notifier.h"
 #include "app/features/premium_content/repositories/premium_content_repository.h"
 #include "tests/app/features/auth/auth_test_env.h"
+#include "tests/support/test_paths.h"
+#include "tools/cloud_admin/premium_picks_seed.h"
+#include "tools/cloud_admin/seed_command.h"
 
 namespace veltaro {
 namespace {
@@ -283,6 +287,44 @@ TEST_F(PremiumStoreTest, ReaderNotifierLoadsAndRefreshKeepsTheListWhileLoading) 
   EXPECT_EQ(container.read(stocksNearSupportProvider).value()->size(), 1u);
   ASSERT_TRUE(test::pumpUntil([&] { return done; }));
   EXPECT_EQ(container.read(stocksNearSupportProvider).value()->size(), 2u);
+}
+
+TEST_F(PremiumStoreTest, SamplePicksOfTheSampleMarketReadBackInEveryList) {
+  const auto stocks = sampleCloseStocks(test::sourceDir() + "/data/sample-backend");
+  ASSERT_GT(stocks.size(), 20u);
+  const auto kinds = samplePremiumPicks(stocks, Timestamp::now().micros);
+  ASSERT_EQ(kinds.size(), 6u);
+  for (const auto& [segment, writes] : kinds) {
+    auto n =
+        seedWhenEmpty(cloudDatabaseFile(env.dir.path()), premiumItemsPath(segment.c_str()), writes);
+    ASSERT_TRUE(n.ok()) << n.error().toString();
+    EXPECT_EQ(n.value(), static_cast<int>(writes.size())) << segment;
+  }
+  PremiumContentRepository repo(env.cloud.services.documents);
+  std::map<std::string, std::size_t> counts;
+  auto keep = [&](const char* kind) {
+    return [&counts, kind](auto list) {
+      counts[kind] = list.size();
+      // Levels lie around the stock's close: supports below resistances.
+      if constexpr (requires { list.front().immediateSupport; }) {
+        for (const auto& m : list) EXPECT_LT(m.immediateSupport, m.immediateResistance);
+      }
+    };
+  };
+  repo.getStocksNearSupport(true, keep("support"));
+  repo.getBreakableResistance(true, keep("resistance"));
+  repo.getStrongConsolidation(true, keep("consolidation"));
+  repo.getBreakoutStocks(true, keep("breakout"));
+  repo.getSipStocks(true, keep("sip"));
+  repo.getInvestmentStocks(true, keep("investment"));
+  ASSERT_TRUE(test::pumpUntil([&] { return counts.size() == 6; }));
+  // Every sample reads (an unreadable one would empty its list); one support setup is a draft.
+  EXPECT_EQ(counts["support"], 7u);
+  EXPECT_EQ(counts["resistance"], 7u);
+  EXPECT_EQ(counts["consolidation"], 7u);
+  EXPECT_EQ(counts["breakout"], 8u);
+  EXPECT_EQ(counts["sip"], 6u);
+  EXPECT_EQ(counts["investment"], 6u);
 }
 
 }  // namespace
