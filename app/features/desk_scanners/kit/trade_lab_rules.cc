@@ -4,6 +4,11 @@
 #include <sstream>
 
 #include <algorithm>
+#include <chrono>
+#include <ctime>
+
+#include "app/core/utils/market_time.h"
+#include "app/desk_kit/theme/desk_format.h"
 
 namespace veltaro {
 
@@ -109,6 +114,34 @@ Color tradeLabStageColor(const DeskPalette& palette, const std::string& stage) {
   if (stage == "Pullback in Progress") return palette.warning;
   if (stage == "Extended After Breakout") return palette.purple;
   return palette.info;
+}
+
+std::optional<TradeLabFreshness> tradeLabFreshness(const std::optional<MarketSummary>& summary,
+                                                   const std::optional<MarketIndexModel>& nepse) {
+  using namespace std::chrono;
+  const bool open = summary && summary->marketStatus == "open";
+  std::optional<std::string> label;
+  if (const auto at = nepse ? MarketTime::parse(nepse->generatedTime) : std::nullopt) {
+    const auto minute = round<minutes>(*at);
+    // The Nepal wall clock of the moment, as a local time the desktop formats read.
+    const auto nepal = MarketTime::toNepal(Moment(minute));
+    const auto day = floor<days>(nepal);
+    const year_month_day ymd{day};
+    const hh_mm_ss hms{floor<seconds>(nepal - day)};
+    std::tm tm{};
+    tm.tm_year = static_cast<int>(ymd.year()) - 1900;
+    tm.tm_mon = static_cast<int>(static_cast<unsigned>(ymd.month())) - 1;
+    tm.tm_mday = static_cast<int>(static_cast<unsigned>(ymd.day()));
+    tm.tm_hour = static_cast<int>(hms.hours().count());
+    tm.tm_min = static_cast<int>(hms.minutes().count());
+    tm.tm_isdst = -1;
+    const DeskTime wall = system_clock::from_time_t(std::mktime(&tm));
+    label = open ? DeskFormat::time(wall) : DeskFormat::day(wall);
+  } else if (summary && summary->asOf && !summary->asOf->empty()) {
+    label = summary->asOf;
+  }
+  if (!summary && !label) return std::nullopt;
+  return TradeLabFreshness{.live = open, .label = label.value_or("")};
 }
 
 }  // namespace veltaro

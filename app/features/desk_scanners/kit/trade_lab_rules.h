@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/desk_kit/theme/desk_palette.h"
+#include "app/features/market/models/market_summary.h"
 #include "app/features/stock/models/stock_model.h"
 
 namespace veltaro {
@@ -81,5 +82,16 @@ Color tradeLabTrendColor(const DeskPalette& palette, const std::string& trend);
 // The breakout stage tone: gain for "Fresh Breakout", info for "Retest Done", warning for
 // "Pullback in Progress", purple for "Extended After Breakout", info otherwise.
 Color tradeLabStageColor(const DeskPalette& palette, const std::string& stage);
+
+// The header's freshness pill: live while the market is open, labelled with the NEPSE index's
+// generated time (to the nearest minute, Nepal time: "2:05 PM" while open, the day otherwise),
+// else the summary's "as of" text; none with neither a summary nor a label.
+struct TradeLabFreshness {
+  bool live = false;
+  std::string label;
+  bool operator==(const TradeLabFreshness&) const = default;
+};
+std::optional<TradeLabFreshness> tradeLabFreshness(const std::optional<MarketSummary>& summary,
+                                                   const std::optional<MarketIndexModel>& nepse);
 
 }  // namespace veltaro

@@ -38,6 +38,7 @@
 #include "app/features/market/notifiers/desk_live_stock.h"
 #include "app/features/market/notifiers/market_summary_providers.h"
 #include "app/features/market/widgets/desk_stock_quick_view.h"
+#include "app/features/stock/notifiers/market_index_providers.h"
 
 namespace veltaro {
 
@@ -360,17 +361,8 @@ class DeskTradeLabFrame {
 
   std::vector<DeskColumn<Row>> columns(double width) {
     std::vector<std::pair<DeskColumn<Row>, int>> all;
-    all.push_back({DeskColumn<Row>{.label = "Stock",
-                                   .flex = 3,
-                                   .sortKey = [](const Row& r) { return DeskSortKey{r.symbol}; },
-                                   .cell = [](const Row& r) -> Gtk::Widget* {
-                                     const DeskPalette& p = DeskPalette::of();
-                                     return ui::column(
-                                         {ui::text(r.symbol, DeskText::title(p), {.maxLines = 1}),
-                                          r.name.empty() ? nullptr
-                                                         : ui::text(r.name, DeskText::caption(p),
-                                                                    {.maxLines = 1})});
-                                   }},
+    all.push_back({DeskScanCols<Row>::stock([](const Row& r) { return r.name; },
+                                            [](const Row& r) { return r.symbol; }),
                    0});
     all.push_back({DeskColumn<Row>{.label = "LTP",
                                    .width = 80,
@@ -523,9 +515,13 @@ class DeskTradeLabFrame {
     }
     auto* freshness = ui::consumer(c, [](ui::BuildContext& cc) -> Gtk::Widget* {
       const auto& summary = cc.watch(marketSummaryStreamProvider);
-      if (!summary) return ui::gap(0);
-      const bool open = summary->marketStatus == "open";
-      return DeskFreshness{.live = open, .label = summary->asOf.value_or("")}.build();
+      const AppState<IndexListPtr>& indices = cc.watch(marketIndicesProvider);
+      const IndexListPtr* list = indices.data();
+      const auto pill = tradeLabFreshness(
+          summary, list != nullptr && *list ? nepseIndexIn(**list) : std::nullopt);
+      if (!pill) return ui::gap(0);
+      return ui::named(DeskFreshness{.live = pill->live, .label = pill->label}.build(),
+                       "trade-lab-freshness");
     });
     return DeskToolLayout{
         .title = f_->title,

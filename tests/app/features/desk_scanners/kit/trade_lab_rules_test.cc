@@ -126,5 +126,31 @@ TEST(TradeLabViewWordsTest, SentenceCasePluralsReachedLevelsAndTones) {
   EXPECT_EQ(tradeLabStageColor(p, ""), p.info);
 }
 
+TEST(TradeLabViewWordsTest, FreshnessPillFromTheIndexTimeElseTheSummary) {
+  MarketSummary open;
+  open.marketStatus = "open";
+  open.asOf = "As of 2:05 PM";
+  MarketSummary closed = open;
+  closed.marketStatus = "closed";
+  MarketIndexModel nepse;
+  nepse.index = "NEPSE Index";
+  nepse.generatedTime = "2023-03-15 14:59:40";  // Nepal time; rounds to 3:00 PM
+  struct Case {
+    const char* name;
+    std::optional<MarketSummary> summary;
+    std::optional<MarketIndexModel> index;
+    std::optional<TradeLabFreshness> pill;
+  };
+  const Case cases[] = {
+      {"open: the index time", open, nepse, TradeLabFreshness{true, "3:00 PM"}},
+      {"closed: the index day", closed, nepse, TradeLabFreshness{false, "Wed, Mar 15, 2023"}},
+      {"no index: the summary's text", open, std::nullopt,
+       TradeLabFreshness{true, "As of 2:05 PM"}},
+      {"no summary, an index", std::nullopt, nepse, TradeLabFreshness{false, "Wed, Mar 15, 2023"}},
+      {"neither", std::nullopt, std::nullopt, std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(tradeLabFreshness(c.summary, c.index), c.pill) << c.name;
+}
+
 }  // namespace
 }  // namespace veltaro
