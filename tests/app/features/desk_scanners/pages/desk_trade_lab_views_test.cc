@@ -4,6 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include "app/core/platform/cloud/cloud_admin_command.h"
+#include "app/features/desk_market/pages/desk_hand_over_page.h"
+#include "tests/app/features/auth/auth_test_env.h"
+#include "tools/cloud_admin/premium_picks_seed.h"
+#include "tools/cloud_admin/seed_command.h"
+
 #include "app/features/market/notifiers/desk_live_stock.h"
 #include "app/features/market/notifiers/market_summary_providers.h"
 #include "app/features/premium_content/notifiers/premium_content_notifier.h"
@@ -75,6 +81,17 @@ int countTooltips(test::UiTester& t, const std::string& tip) {
   return static_cast<int>(
       t.findAll([&](Gtk::Widget* w) { return w->get_tooltip_text() == tip; }).size());
 }
+// Presses the button around `w`, or clicks `w` itself.
+void press(test::UiTester& t, Gtk::Widget* w) {
+  for (Gtk::Widget* up = w; up != nullptr; up = up->get_parent()) {
+    if (auto* b = dynamic_cast<Gtk::Button*>(up)) {
+      b->clicked();
+      t.pump();
+      return;
+    }
+  }
+  t.click(w);
+}
 int countTexts(test::UiTester& t, const std::string& text) {
   int n = 0;
   for (const auto& s : t.texts()) n += s == text;
@@ -128,14 +145,7 @@ TEST(DeskTradeLabViewsTest, SupportSetupsMarkReachedLevelsFromTheChosenPrice) {
     return label != nullptr && label->get_text() == "Alert price" && w->is_ancestor(*header);
   });
   ASSERT_EQ(segment.size(), 1u);
-  bool pressed = false;
-  for (Gtk::Widget* w = segment.front(); w != nullptr && !pressed; w = w->get_parent()) {
-    if (auto* b = dynamic_cast<Gtk::Button*>(w)) {
-      b->clicked();
-      pressed = true;
-    }
-  }
-  if (!pressed) t.click(segment.front());
+  press(t, segment.front());
   ASSERT_TRUE(t.pumpUntil([&] { return countTooltips(t, "Reached") == 1; }));
 
   // Filtering by a trend narrows the count.
@@ -288,6 +298,34 @@ TEST(DeskTradeLabViewsTest, NextBreakoutsInvestmentAndSipPicks) {
     mountView<DeskSipPicksView>(t, sipStockProvider, std::vector<SipStockModel>{}, {});
     EXPECT_TRUE(t.pumpUntil([&] { return t.hasText("0 SIP picks"); }));
   }
+}
+
+TEST(DeskTradeLabViewsTest, TheRoutePageShowsTheStoredPicksOfTheCloud) {
+  test::AuthTestEnv env;
+  const std::vector<SampleCloseStock> stocks{
+      {"NABIL", "Nabil Bank", 500}, {"HIDCL", "Hydroelectricity", 200}, {"NICA", "NIC Asia", 380}};
+  for (const auto& [segment, writes] : samplePremiumPicks(stocks, Timestamp::now().micros)) {
+    ASSERT_TRUE(
+        seedWhenEmpty(cloudDatabaseFile(env.dir.path()), premiumItemsPath(segment.c_str()), writes)
+            .ok());
+  }
+  ASSERT_TRUE(env.cloud.signUp("reader@example.com").ok());
+  test::UiTester t({.width = 1280, .height = 860, .dark = true});
+  auto overrides = env.overrides();
+  overrides.push_back(
+      marketSummaryStreamProvider.overrideWith([] { return std::make_unique<ClosedMarket>(); }));
+  const std::vector<StockModel> live{::veltaro::live("NABIL", 505, 0.4)};
+  overrides.push_back(deskLiveStockProvider.overrideWith(
+      [live](Ref&, const std::string& symbol) { return deskFindLiveStock(live, symbol); }));
+  t.mountPage(std::make_unique<DeskHandOverPage<DeskSupportSetupsView>>(
+                  "Support Setups", [] { return std::make_unique<DeskSupportSetupsView>(); }),
+              std::move(overrides));
+  // Eight samples, one of them a draft that readers do not see.
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("7 support setups"); }, 30000));
+  const auto refresh = t.findAll([](Gtk::Widget* w) { return w->get_tooltip_text() == "Refresh"; });
+  ASSERT_FALSE(refresh.empty());
+  press(t, refresh.front());
+  EXPECT_TRUE(t.pumpUntil([&] { return t.hasText("7 support setups"); }, 30000));
 }
 
 }  // namespace
