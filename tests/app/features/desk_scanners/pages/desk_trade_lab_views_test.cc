@@ -36,6 +36,27 @@ class FixturePicks : public Base {
   std::vector<T> items_;
 };
 
+// Fails its first read, then holds one investment pick.
+class FlakyInvestmentPicks : public InvestmentStockNotifier {
+ protected:
+  void fetch(LifetimeToken,
+             std::function<void(Outcome<std::vector<InvestmentStockModel>>)> done) override {
+    using Result = Outcome<std::vector<InvestmentStockModel>>;
+    if (reads_++ == 0) {
+      return done(Result::failure(std::make_exception_ptr(std::runtime_error("offline"))));
+    }
+    InvestmentStockModel m;
+    m.id = "i";
+    m.stockSymbol = "NTC";
+    m.stockName = "Nepal Telecom";
+    m.createdAt = kDay;
+    done(Result::success({m}));
+  }
+
+ private:
+  int reads_ = 0;
+};
+
 class ClosedMarket : public MarketSummaryStreamNotifier {
  public:
   std::optional<MarketSummary> build() override {
@@ -326,6 +347,19 @@ TEST(DeskTradeLabViewsTest, TheRoutePageShowsTheStoredPicksOfTheCloud) {
   ASSERT_FALSE(refresh.empty());
   press(t, refresh.front());
   EXPECT_TRUE(t.pumpUntil([&] { return t.hasText("7 support setups"); }, 30000));
+}
+
+TEST(DeskTradeLabViewsTest, AFailedFirstReadOffersRetryThroughTheProvider) {
+  test::UiTester t({.width = 1280, .height = 860, .dark = true});
+  auto page = std::make_unique<ViewPage<DeskInvestmentPicksView>>();
+  t.mountPage(
+      std::move(page),
+      {investmentStockProvider.overrideWith(
+           [] { return std::make_unique<FlakyInvestmentPicks>(); }),
+       marketSummaryStreamProvider.overrideWith([] { return std::make_unique<ClosedMarket>(); })});
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Couldn't load"); }));
+  ASSERT_TRUE(t.tap("Retry"));
+  EXPECT_TRUE(t.pumpUntil([&] { return t.hasText("1 investment pick"); }));
 }
 
 }  // namespace
