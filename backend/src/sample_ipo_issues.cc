@@ -64,7 +64,7 @@ std::vector<SampleIpoIssue> sampleIpoIssues(std::chrono::sys_days today) {
   int n = 0;
   auto make = [&](const Kind& k, const char* stage, int index) {
     SampleIpoIssue i;
-    char id[16];
+    char id[24];
     std::snprintf(id, sizeof id, "sample-%02d", n + 1);
     i.id = id;
     i.symbol = std::string(k.prefix) + static_cast<char>('A' + index);
