@@ -15,9 +15,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <initializer_list>
 #include <set>
 #include <sstream>
 #include <stdexcept>
+#include <string_view>
 #include <thread>
 
 namespace veltaro::test {
@@ -486,13 +488,32 @@ std::string RealApp::signUp(const std::string& fullName, const std::string& emai
   return {};
 }
 
-long RealApp::rssKiB() {
-  std::ifstream in("/proc/" + std::to_string(pid_) + "/status");
+namespace {
+
+// The sum of the named fields (KiB) of /proc/PID/status; -1 when none is there.
+long statusKiB(pid_t pid, std::initializer_list<std::string_view> fields) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/status");
   std::string line;
+  long sum = -1;
   while (std::getline(in, line)) {
-    if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+    for (std::string_view field : fields) {
+      if (line.size() > field.size() && line.compare(0, field.size(), field) == 0 &&
+          line[field.size()] == ':') {
+        sum = std::max(sum, 0L) + std::stol(line.substr(field.size() + 1));
+      }
+    }
   }
-  return -1;
+  return sum;
+}
+
+}  // namespace
+
+long RealApp::rssKiB() {
+  return statusKiB(pid_, {"VmRSS"});
+}
+
+long RealApp::ownedResidentKiB() {
+  return statusKiB(pid_, {"RssAnon", "RssShmem"});
 }
 
 }  // namespace veltaro::test
