@@ -1,10 +1,10 @@
 #include "tests/system/real_app.h"
 
-#include <fcntl.h>
-#include <poll.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <fcntl.h>
 #include <gdk-pixbuf/gdk-pixbuf.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -15,9 +15,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <initializer_list>
 #include <set>
 #include <sstream>
 #include <stdexcept>
+#include <string_view>
 #include <thread>
 
 namespace veltaro::test {
@@ -334,12 +336,15 @@ bool RealApp::fill(const WindowView& seen, const std::string& field, const std::
   if (w == nullptr) w = seen.field(field);
   if (w == nullptr) return false;
   const int x = w->centreX(), y = w->centreY();
+  // The field's own name, where it has one: a click taken while the form was still moving can
+  // focus the field that was under the pointer a moment ago (another field at the same place).
+  const std::string name = w->name.find("GtkEntry") == std::string::npos ? w->name : "";
   // Typing starts once the program has taken the click: the field has the keyboard focus.
   auto focused = [&](const WindowView& v) {
     for (const auto& shown : v.widgets) {
       if (isEntry(shown) && shown.focused)
-        return shown.x <= x && x <= shown.x + shown.width && shown.y <= y &&
-               y <= shown.y + shown.height;
+        return (name.empty() || shown.name == name) && shown.x <= x && x <= shown.x + shown.width &&
+               shown.y <= y && y <= shown.y + shown.height;
     }
     return false;
   };
@@ -376,9 +381,8 @@ int RealApp::screenshot(const std::string& name) {
   if (width <= 0 || height <= 0) return 0;
   Display* display = XOpenDisplay(display_.c_str());
   if (display == nullptr) return 0;
-  XImage* image = XGetImage(display, DefaultRootWindow(display), x, y,
-                            static_cast<unsigned>(width), static_cast<unsigned>(height), AllPlanes,
-                            ZPixmap);
+  XImage* image = XGetImage(display, DefaultRootWindow(display), x, y, static_cast<unsigned>(width),
+                            static_cast<unsigned>(height), AllPlanes, ZPixmap);
   GdkPixbuf* pixels = nullptr;
   if (image != nullptr) {
     pixels = gdk_pixbuf_new(GDK_COLORSPACE_RGB, FALSE, 8, width, height);
@@ -484,13 +488,32 @@ std::string RealApp::signUp(const std::string& fullName, const std::string& emai
   return {};
 }
 
-long RealApp::rssKiB() {
-  std::ifstream in("/proc/" + std::to_string(pid_) + "/status");
+namespace {
+
+// The sum of the named fields (KiB) of /proc/PID/status; -1 when none is there.
+long statusKiB(pid_t pid, std::initializer_list<std::string_view> fields) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/status");
   std::string line;
+  long sum = -1;
   while (std::getline(in, line)) {
-    if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+    for (std::string_view field : fields) {
+      if (line.size() > field.size() && line.compare(0, field.size(), field) == 0 &&
+          line[field.size()] == ':') {
+        sum = std::max(sum, 0L) + std::stol(line.substr(field.size() + 1));
+      }
+    }
   }
-  return -1;
+  return sum;
+}
+
+}  // namespace
+
+long RealApp::rssKiB() {
+  return statusKiB(pid_, {"VmRSS"});
+}
+
+long RealApp::ownedResidentKiB() {
+  return statusKiB(pid_, {"RssAnon", "RssShmem"});
 }
 
 }  // namespace veltaro::test

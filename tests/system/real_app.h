@@ -1,7 +1,7 @@
 // The real program, started as a user starts it (launcher, engine and app module as built), on a
-// display of its own and in the test session's keyring, with its own data folder and a sample backend. The test
-// looks at it through its window (a screenshot) and the window's description the program writes
-// on request, and drives it with real input events (xdotool).
+// display of its own and in the test session's keyring, with its own data folder and a sample
+// backend. The test looks at it through its window (a screenshot) and the window's description the
+// program writes on request, and drives it with real input events (xdotool).
 #pragma once
 
 #include <sys/types.h>
@@ -88,6 +88,10 @@ class RealApp {
 
   // Resident memory of the program, in KiB.
   long rssKiB();
+  // The part of it the program owns (anonymous and shared memory), in KiB. The rest are pages of
+  // its code and fonts, which the kernel maps in and takes back as other programs read the same
+  // files or need memory: they come and go by hundreds of MB with nothing kept by the program.
+  long ownedResidentKiB();
   // CPU time the program has used, in microseconds: all threads, or only the main (UI) thread.
   long long cpuMicros(bool mainThreadOnly = false);
 

@@ -51,7 +51,10 @@ TEST(RealProgram, OpensOnTheDrawnSignInPageAndASignUpReachesTheLiveHome) {
 }
 
 // Memory stays flat while the market pushes fast: after a warm-up, 2,000 pushes grow the resident
-// memory by less than 20 MB. Counted in pushes the program handled, not in time.
+// memory the program owns by less than 20 MB. Counted in pushes the program handled, not in time.
+// The pages of its code and fonts that the kernel has mapped in are left out of the figure: they
+// are the kernel's to give and take back (by hundreds of MB on a busy machine) and hold nothing
+// the program keeps. The whole resident size and the heap in use are printed beside it.
 struct SoakCase {
   const char* name;
   const char* railEntry;  // empty: the home
@@ -79,18 +82,23 @@ TEST_P(LiveSoak, TwoThousandPushesKeepMemoryFlat) {
   };
   ASSERT_TRUE(pushesReach(v.count("market:market-summary") + 300)) << "warm-up";
   const long long start = v.count("market:market-summary");
-  const long before = app.rssKiB();
+  const long before = app.ownedResidentKiB(), rssBefore = app.rssKiB();
+  const long long heapBefore = v.count("heap:allocated");
   ASSERT_TRUE(pushesReach(start + 2000));
-  const long after = app.rssKiB();
+  const long after = app.ownedResidentKiB(), rssAfter = app.rssKiB();
   app.screenshot(std::string("soak-") + GetParam().name);
-  RecordProperty("rss_before_kib", std::to_string(before));
-  RecordProperty("rss_after_kib", std::to_string(after));
+  RecordProperty("owned_before_kib", std::to_string(before));
+  RecordProperty("owned_after_kib", std::to_string(after));
+  RecordProperty("rss_before_kib", std::to_string(rssBefore));
+  RecordProperty("rss_after_kib", std::to_string(rssAfter));
   // What waits for the main loop at the end: a program that falls behind the stream shows here.
   std::printf(
-      "soak %s: %lld pushes, RSS %ld -> %ld KiB, waiting at the end: %lld posts, "
-      "%lld discarded widgets\n",
-      GetParam().name, v.count("market:market-summary") - start, before, after,
-      v.count("waiting:posts"), v.count("waiting:discards"));
+      "soak %s: %lld pushes, owned resident %ld -> %ld KiB (all resident %ld -> %ld KiB, heap in "
+      "use %lld -> %lld KiB), waiting at the end: %lld posts, %lld discarded widgets\n",
+      GetParam().name, v.count("market:market-summary") - start, before, after, rssBefore, rssAfter,
+      heapBefore / 1024, v.count("heap:allocated") / 1024, v.count("waiting:posts"),
+      v.count("waiting:discards"));
+  ASSERT_GT(before, 0);
   EXPECT_LT(after - before, 20 * 1024) << GetParam().name;
 }
 

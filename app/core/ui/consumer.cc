@@ -12,6 +12,7 @@
 #include "app/core/ui/discard.h"
 #include "app/core/ui/page.h"
 #include "app/core/ui/page_host.h"
+#include "app/core/ui/page_root.h"
 
 namespace veltaro::ui {
 
@@ -98,6 +99,67 @@ class RebuildScheduler {
 
 constexpr const char* kOwnerKey = "vx-region-owner";
 
+namespace {
+
+constexpr const char* kSightWaitKey = "vx-region-sight-wait";
+
+// The widget the page host shows for the page `widget` is in (null outside a page, e.g. in the
+// shell's bars or a sheet of the overlay layer).
+Gtk::Widget* pageRootOf(Gtk::Widget* widget) {
+  for (; widget != nullptr; widget = widget->get_parent()) {
+    if (g_object_get_data(G_OBJECT(widget->gobj()), kPageRootKey) != nullptr) return widget;
+  }
+  return nullptr;
+}
+
+// Out of sight: neither the region nor its page is mapped in a window that has been shown, that
+// is the page is under another in its host, or the window (or the part holding the host) is
+// hidden. A region unmapped inside a shown page (a hidden tab or slot) still builds, so a build
+// that shows its own parent is never kept waiting; so does anything in a window not yet shown.
+Gtk::Widget* outOfSightRoot(Region& region) {
+  if (region.get_mapped()) return nullptr;
+  Gtk::Widget* root = pageRootOf(&region);
+  if (root == nullptr || root->get_mapped()) return nullptr;
+  Gtk::Widget* top = root->get_toplevel();
+  if (top == nullptr || top == root || !top->get_is_toplevel() || !top->get_realized()) {
+    return nullptr;
+  }
+  return root;
+}
+
+// A stale region out of sight waits for its page (or itself) to be mapped, then builds once.
+struct SightWait {
+  sigc::connection page;
+  sigc::connection own;
+  ~SightWait() {
+    page.disconnect();
+    own.disconnect();
+  }
+};
+
+void dropSightWait(Region& region) {
+  g_object_set_data(G_OBJECT(region.gobj()), kSightWaitKey, nullptr);
+}
+
+void waitForSight(Region& region, Gtk::Widget& root) {
+  GObject* object = G_OBJECT(region.gobj());
+  if (g_object_get_data(object, kSightWaitKey) != nullptr) return;
+  auto* wait = new SightWait();
+  Region* target = &region;
+  auto caughtUp = [target] {
+    Region* r = target;  // the wait (and this function) goes next
+    dropSightWait(*r);
+    if (r->dirty()) RebuildScheduler::instance().add(r);
+  };
+  wait->page = root.signal_map().connect(caughtUp);
+  if (&root != static_cast<Gtk::Widget*>(&region))
+    wait->own = region.signal_map().connect(caughtUp);
+  g_object_set_data_full(object, kSightWaitKey, wait,
+                         [](gpointer w) { delete static_cast<SightWait*>(w); });
+}
+
+}  // namespace
+
 // ----- BuildContext -----
 
 ProviderContainer& BuildContext::container() const {
@@ -153,6 +215,7 @@ Region::Region(BuildContext parent, BuildFn build)
 }
 
 Region::~Region() {
+  dropSightWait(*this);
   RebuildScheduler::instance().remove(this);
   lifetime_.end();
   for (auto& close : watches_) close();
@@ -161,6 +224,12 @@ Region::~Region() {
 void Region::markDirty() {
   if (building_) return;  // a change during the build is already seen by it
   dirty_ = true;
+  // Out of sight (its page under another, a hidden window): built once when it is shown again,
+  // so hidden pages cost a live push nothing.
+  if (Gtk::Widget* root = outOfSightRoot(*this)) {
+    waitForSight(*this, *root);
+    return;
+  }
   RebuildScheduler::instance().add(this);
 }
 

@@ -18,6 +18,7 @@
 
 #include "app/core/layout/screen_layout.h"
 #include "app/core/ui/discard.h"
+#include "app/core/ui/page_root.h"
 #include "app/core/ui/refreshable.h"
 #include "app/core/ui/style_registry.h"
 
@@ -98,6 +99,7 @@ PageHost::Entry PageHost::makeEntry(std::unique_ptr<Page> page,
     return w;
   });
   p->region_ = e.region;
+  g_object_set_data(G_OBJECT(e.region->gobj()), kPageRootKey, GINT_TO_POINTER(1));
   e.region->set_name("page-" + std::to_string(++serial_));
   return e;
 }

@@ -9,6 +9,21 @@
 #include <cstdio>
 #include <sstream>
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VELTARO_PROBE_HEAP 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define VELTARO_PROBE_HEAP 1
+#endif
+#ifdef VELTARO_PROBE_HEAP
+// The address sanitizer's allocator figures (its runtime exports them; not every compiler ships
+// their header).
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+extern "C" size_t __sanitizer_get_heap_size();
+#endif
+
 #include "app/core/state/main_loop.h"
 #include "app/core/ui/discard.h"
 #include "app/core/utils/probe_counters.h"
@@ -82,6 +97,12 @@ std::string describeWindow(GtkWidget* widget) {
   for (const auto& [name, count] : probeCounts()) out << "count\t" << name << '\t' << count << '\n';
   out << "count\twaiting:posts\t" << mainLoopPostsWaiting() << '\n';
   out << "count\twaiting:discards\t" << discardedPending() << '\n';
+#ifdef VELTARO_PROBE_HEAP
+  // What the program holds on its heap, apart from what the allocator keeps for reuse: growth
+  // here is memory kept, growth of the resident size alone is the allocator's.
+  out << "count\theap:allocated\t" << __sanitizer_get_current_allocated_bytes() << '\n';
+  out << "count\theap:mapped\t" << __sanitizer_get_heap_size() << '\n';
+#endif
   if (widget == nullptr) return out.str();
   GtkWidget* top = gtk_widget_get_toplevel(widget);
   out << "window\t" << gtk_widget_get_allocated_width(top) << '\t'

@@ -7,6 +7,7 @@
 
 #include "app/core/ui/builders.h"
 #include "app/core/ui/discard.h"
+#include "app/core/ui/patch.h"
 #include "app/core/ui/style_registry.h"
 #include "app/core/ui/virtual_list.h"
 #include "app/desk_kit/theme/desk_icons.h"
@@ -179,6 +180,10 @@ void DeskTableView::bindRow(Row& row, std::size_t position) {
     oneLine(cell);
     cell->set_halign(o_.columns[c].numeric ? Gtk::ALIGN_END : Gtk::ALIGN_START);
     cell->set_valign(Gtk::ALIGN_CENTER);
+    // A cell of the same make as the one shown changes in place: a new price changes the shown
+    // label's text, and the row is not realised or styled again.
+    Gtk::Widget* shown = row.cells->cell(c);
+    if (shown != nullptr && ui::patchAndFree(*shown, cell)) continue;
     row.cells->setCell(c, cell);
   }
   row.showHairline(position + 1 < order_.size() && !selected);
@@ -192,13 +197,19 @@ void DeskTableView::refresh() {
       },
       [this](int c, std::size_t r) { return o_.sortKey ? o_.sortKey(c, r) : std::nullopt; },
       o_.maxRows);
-  buildHeader();
+  // The header changes with the sort only (a new list of rows keeps it).
+  if (!headerShown_ || headerSort_ != std::make_pair(state_->column, state_->ascending)) {
+    buildHeader();
+    headerShown_ = true;
+    headerSort_ = {state_->column, state_->ascending};
+  }
 
   const bool empty = order_.empty();
   if (empty) {
     if (!showingEmpty_ || !built_) {
       ui::discardChildren(*body_);
       list_ = nullptr;
+      rows_.clear();
       Gtk::Widget* content = o_.empty ? o_.empty() : nullptr;
       if (content == nullptr) {
         content = ui::text("Nothing to show", DeskText::bodyMuted(DeskPalette::of()),
@@ -215,15 +226,27 @@ void DeskTableView::refresh() {
   }
 
   if (o_.shrinkWrap) {
-    ui::discardChildren(*body_);
+    // The rows shown are bound again to the new list; only a change of their number adds or
+    // frees rows.
+    if (showingEmpty_) {
+      ui::discardChildren(*body_);
+      rows_.clear();
+    }
+    while (rows_.size() > order_.size()) {
+      ui::discard(rows_.back());
+      rows_.pop_back();
+    }
     for (std::size_t i = 0; i < order_.size(); ++i) {
-      auto* row = Gtk::make_managed<Row>(o_);
-      bindRow(*row, i);
-      body_->pack_start(*row, false, false);
+      if (i == rows_.size()) {
+        rows_.push_back(Gtk::make_managed<Row>(o_));
+        body_->pack_start(*rows_.back(), false, false);
+      }
+      bindRow(*rows_[i], i);
     }
   } else {
     if (list_ == nullptr) {
       ui::discardChildren(*body_);
+      rows_.clear();
       const int h = static_cast<int>(std::lround(o_.rowHeight));
       list_ = ui::virtualList(
           h, [this] { return Gtk::make_managed<Row>(o_); },

@@ -100,6 +100,9 @@ class DeskTableView : public Gtk::Box {
   Gtk::Box* headerSlot_ = nullptr;
   Gtk::Box* body_ = nullptr;
   ui::VirtualList* list_ = nullptr;
+  std::vector<Row*> rows_;  // shrink-wrapped: the row widgets, in shown order
+  bool headerShown_ = false;
+  std::pair<std::optional<int>, bool> headerSort_;
   bool showingEmpty_ = false;
   bool built_ = false;
 };

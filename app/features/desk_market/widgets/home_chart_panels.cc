@@ -8,6 +8,7 @@
 
 #include "app/core/router/app_routes.h"
 #include "app/core/ui/builders.h"
+#include "app/core/ui/view_region.h"
 #include "app/core/widgets/paint_helpers.h"
 #include "app/desk_kit/theme/desk_format.h"
 #include "app/desk_kit/theme/desk_palette.h"
@@ -57,8 +58,30 @@ Gtk::Widget* vline(const DeskPalette& p) {
                      Insets::symmetric(14, 0));
 }
 
-Gtk::Widget* statsStrip(ui::BuildContext& c, const std::optional<MarketIndexModel>& index,
-                        const std::vector<MarketIndexModel>& indices) {
+// What the stats strip shows: the selected index and its day's turnover.
+struct HomeStripView {
+  std::optional<MarketIndexModel> index;
+  std::optional<double> turnover;
+  bool operator==(const HomeStripView&) const = default;
+};
+
+HomeStripView stripView(ui::BuildContext& c) {
+  HomeStripView v{.index = c.watch(selectedMarketIndexProvider)};
+  const std::optional<MarketIndexModel>& index = v.index;
+  if (index) {
+    if (index->turnover > 0) {
+      v.turnover = index->turnover;
+    } else if (auto nepse = nepseIndexIn(listOf(c.watch(marketIndicesProvider)));
+               nepse && *nepse == *index) {
+      const std::optional<MarketSummary>& summary = c.watch(marketSummaryStreamProvider);
+      if (summary && summary->totalTurnover > 0) v.turnover = summary->totalTurnover;
+    }
+  }
+  return v;
+}
+
+Gtk::Widget* statsStrip(const HomeStripView& view) {
+  const std::optional<MarketIndexModel>& index = view.index;
   const DeskPalette& p = DeskPalette::of();
   auto price = [](double v) { return v > 0 ? DeskFormat::price(v) : std::string("-"); };
   ui::Children cells;
@@ -70,15 +93,7 @@ Gtk::Widget* statsStrip(ui::BuildContext& c, const std::optional<MarketIndexMode
   add("High", index ? price(index->high) : "-");
   add("Low", index ? price(index->low) : "-");
   add("Prev close", index ? price(index->previousClose) : "-");
-  std::optional<double> turnover;
-  if (index) {
-    if (index->turnover > 0) {
-      turnover = index->turnover;
-    } else if (auto nepse = nepseIndexIn(indices); nepse && *nepse == *index) {
-      const std::optional<MarketSummary>& summary = c.watch(marketSummaryStreamProvider);
-      if (summary && summary->totalTurnover > 0) turnover = summary->totalTurnover;
-    }
-  }
+  const std::optional<double>& turnover = view.turnover;
   if (!index || turnover) add("Turnover", turnover ? DeskFormat::rupees(*turnover) : "-");
   Gtk::Widget* range;
   if (index && index->fiftyTwoWeekLow > 0 && index->fiftyTwoWeekHigh > 0 &&
@@ -183,8 +198,8 @@ Gtk::Widget* homeIndexChartPanel(const ui::BuildContext& ctx) {
                        Insets::only(16, 14, 14, 0));
   });
   Gtk::Widget* value = ui::consumer(ctx, [](ui::BuildContext& c) -> Gtk::Widget* {
-    const DeskPalette& p = DeskPalette::of();
     const std::optional<MarketIndexModel>& index = c.watch(selectedMarketIndexProvider);
+    const DeskPalette& p = DeskPalette::of();
     if (!index) {
       auto* bar = DeskSkeleton{.width = 180, .height = 32}.build();
       bar->set_halign(Gtk::ALIGN_START);
@@ -225,10 +240,8 @@ Gtk::Widget* homeIndexChartPanel(const ui::BuildContext& ctx) {
         return ui::padding(lineArea(c, state, lineColour(p, index, state), previousClose, inner),
                            Insets::only(16, 10, 8, 4));
       });
-  Gtk::Widget* strip = ui::consumer(ctx, [](ui::BuildContext& c) {
-    const std::optional<MarketIndexModel>& index = c.watch(selectedMarketIndexProvider);
-    return statsStrip(c, index, listOf(c.watch(marketIndicesProvider)));
-  });
+  Gtk::Widget* strip =
+      ui::consumer(ctx, [](ui::BuildContext& c) { return statsStrip(stripView(c)); });
   return DeskPanel{
       .child = ui::column({controls, value, ui::expanded(chart), strip, liveCandleFeeder(ctx)}),
       .padding = Insets::all(0),
@@ -352,16 +365,16 @@ void paintHeatmapTip(const Cairo::RefPtr<Cairo::Context>& cr, const HeatmapTile&
 }
 
 // The treemap: laid out for its size at every draw; hover outlines a tile and shows its figures
-// in a box by the pointer; a click opens the stock.
-Gtk::Widget* treemap(std::vector<HeatmapGroup> groups) {
-  struct State {
-    std::vector<HeatmapGroup> groups;
-    HeatmapLayout layout;
-    std::optional<std::size_t> hovered;
-    std::optional<std::pair<double, double>> hoverAt;
-  };
-  auto state = std::make_shared<State>();
-  state->groups = std::move(groups);
+// in a box by the pointer; a click opens the stock. A push hands the map shown its new groups.
+struct TreemapState {
+  std::vector<HeatmapGroup> groups;
+  HeatmapLayout layout;
+  std::optional<std::size_t> hovered;
+  std::optional<std::pair<double, double>> hoverAt;
+  Gtk::Widget* area = nullptr;
+};
+
+Gtk::Widget* treemap(std::shared_ptr<TreemapState> state) {
   auto* area = ui::paint([state](const Cairo::RefPtr<Cairo::Context>& cr, double w, double h) {
     state->layout = homeHeatmapLayout(state->groups, {0, 0, w, h});
     if (state->hovered && *state->hovered >= state->layout.tiles.size()) {
@@ -375,6 +388,7 @@ Gtk::Widget* treemap(std::vector<HeatmapGroup> groups) {
           homeHeatmapTooltipOrigin(state->hoverAt->first, state->hoverAt->second, w, h));
     }
   });
+  state->area = area;
   auto* events = Gtk::make_managed<Gtk::EventBox>();
   events->set_visible_window(false);
   events->add_events(Gdk::POINTER_MOTION_MASK | Gdk::LEAVE_NOTIFY_MASK | Gdk::BUTTON_RELEASE_MASK);
@@ -425,27 +439,58 @@ Gtk::Widget* legend() {
 
 }  // namespace
 
+namespace {
+
+struct HomeHeatmapView {
+  enum class Kind { loading, error, map } kind = Kind::loading;
+  std::vector<HeatmapGroup> groups;
+  bool operator==(const HomeHeatmapView&) const = default;
+};
+
+}  // namespace
+
 Gtk::Widget* homeHeatmapPanel(const ui::BuildContext& ctx, int limit) {
-  Gtk::Widget* body = ui::consumer(ctx, [limit](ui::BuildContext& c) -> Gtk::Widget* {
-    const AppState<StockListPtr>& state = c.watch(stockProvider);
-    auto* container = &c.container();
-    const StockListPtr* list = state.data();
-    if (list == nullptr || !*list) {
-      if (state.isError()) {
-        return DeskError{.onRetry = [container] { container->notifier(stockProvider).refresh(); },
-                         .compact = true}
-            .build();
-      }
-      return ui::padding(DeskSkeleton{.radius = 8}.build(), Insets::only(12, 0, 12, 12));
-    }
-    std::vector<HeatmapGroup> groups = MarketHeatmap::build(**list, limit);
-    if (groups.empty()) {
-      return DeskEmpty{.icon = "grid-2x2", .title = "No trades yet", .compact = true}.build();
-    }
-    auto* map = treemap(std::move(groups));
-    map->set_vexpand(true);
-    return ui::padding(map, Insets::only(12, 0, 12, 12));
-  });
+  using Kind = HomeHeatmapView::Kind;
+  // The map shown; a push regroups it and draws it again.
+  auto shown = std::make_shared<std::shared_ptr<TreemapState>>();
+  auto* container = &ctx.container();
+  Gtk::Widget* body = ui::viewRegion(
+      ctx,
+      [limit](ui::BuildContext& c) {
+        const AppState<StockListPtr>& state = c.watch(stockProvider);
+        const StockListPtr* list = state.data();
+        if (list == nullptr || !*list) {
+          return HomeHeatmapView{.kind = state.isError() ? Kind::error : Kind::loading};
+        }
+        return HomeHeatmapView{.kind = Kind::map, .groups = MarketHeatmap::build(**list, limit)};
+      },
+      [shown, container](const HomeHeatmapView& v) -> Gtk::Widget* {
+        shown->reset();
+        if (v.kind == Kind::error) {
+          return DeskError{.onRetry = [container] { container->notifier(stockProvider).refresh(); },
+                           .compact = true}
+              .build();
+        }
+        if (v.kind == Kind::loading) {
+          return ui::padding(DeskSkeleton{.radius = 8}.build(), Insets::only(12, 0, 12, 12));
+        }
+        if (v.groups.empty()) {
+          return DeskEmpty{.icon = "grid-2x2", .title = "No trades yet", .compact = true}.build();
+        }
+        auto state = std::make_shared<TreemapState>();
+        state->groups = v.groups;
+        auto* map = treemap(state);
+        map->set_vexpand(true);
+        *shown = state;
+        return ui::padding(map, Insets::only(12, 0, 12, 12));
+      },
+      [shown](Gtk::Widget&, const HomeHeatmapView& v) {
+        if (v.kind != Kind::map || v.groups.empty() || !*shown) return false;
+        TreemapState& state = **shown;
+        state.groups = v.groups;
+        state.area->queue_draw();
+        return true;
+      });
   return DeskPanel{.title = "Market heatmap",
                    .actions = {legend()},
                    .onViewAll = [] { MarketHeatmapRoute{}.push(); },

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "app/desk_kit/theme/desk_format.h"
 #include "app/desk_kit/theme/desk_palette.h"
@@ -172,7 +173,8 @@ bool HomeIndexLineChart::on_draw(const Cr& cr) {
   // Line and area.
   cr->move_to(xOf(0), ys[0]);
   for (std::size_t i = 1; i < n; ++i) cr->line_to(xOf(i), ys[i]);
-  auto line = cr->copy_path();
+  // Owned here: the toolkit hands the copy over to the caller.
+  const std::unique_ptr<Cairo::Path> line(cr->copy_path());
   cr->line_to(xOf(n - 1), plot.bottom);
   cr->line_to(xOf(0), plot.bottom);
   cr->close_path();

@@ -10,6 +10,7 @@
 #include "app/core/router/app_routes.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/page_host.h"
+#include "app/core/ui/view_region.h"
 #include "app/core/widgets/paint_helpers.h"
 #include "app/desk_kit/theme/desk_format.h"
 #include "app/desk_kit/theme/desk_palette.h"
@@ -93,6 +94,45 @@ Gtk::Widget* homeTable(std::vector<DeskColumn<T>> columns, std::vector<T> rows, 
                       .empty = std::move(empty),
                       .hPadding = 16}
       .build();
+}
+
+enum class HomeRowsKind { loading, error, rows };
+
+// What a home table shows: its rows, or why it has none. `shape` is what fixes the table's
+// columns (say the metric shown); rows of the same shape go into the table shown.
+template <typename Row>
+struct HomeRows {
+  HomeRowsKind kind = HomeRowsKind::loading;
+  int shape = 0;
+  std::vector<Row> rows;
+  bool operator==(const HomeRows&) const = default;
+};
+
+// A home table that keeps its row widgets over live updates: unchanged rows cost one comparison,
+// changed ones rebind the same rows (their cells change in place).
+template <typename Row>
+Gtk::Widget* homeRowsRegion(const ui::BuildContext& ctx,
+                            std::function<HomeRows<Row>(ui::BuildContext&)> select,
+                            std::function<Gtk::Widget*(const HomeRows<Row>&)> build) {
+  auto shape = std::make_shared<std::optional<int>>();
+  return ui::viewRegion(
+      ctx, std::move(select),
+      [build = std::move(build), shape](const HomeRows<Row>& v) {
+        *shape = v.kind == HomeRowsKind::rows ? std::optional<int>(v.shape) : std::nullopt;
+        return build(v);
+      },
+      [shape](Gtk::Widget& shown, const HomeRows<Row>& v) {
+        if (v.kind != HomeRowsKind::rows || *shape != v.shape) return false;
+        auto* table = dynamic_cast<DeskTableView*>(&shown);
+        if (table == nullptr) return false;
+        DeskTable<Row>::setRows(table, v.rows);
+        return true;
+      });
+}
+
+std::vector<StockModel> firstRows(const std::vector<StockModel>& list, int count) {
+  return std::vector<StockModel>(
+      list.begin(), list.begin() + std::min<std::size_t>(list.size(), std::max(count, 0)));
 }
 
 }  // namespace
@@ -247,102 +287,148 @@ Gtk::Widget* indexLine(const MarketIndexModel& index) {
 
 }  // namespace
 
+namespace {
+
+std::optional<HomeBreadth> breadthOf(ui::BuildContext& c) {
+  const std::optional<MarketSummary>& summary = c.watch(marketSummaryStreamProvider);
+  return homeBreadth(stocksOf(c.watch(stockProvider)), summary);
+}
+
+// The day's totals with their change against the last session.
+struct HomeTotalsView {
+  std::optional<MarketSummary> summary;
+  std::optional<double> turnover, volume, trades;
+  bool operator==(const HomeTotalsView&) const = default;
+};
+
+Gtk::Widget* totalsTiles(const HomeTotalsView& v) {
+  auto tiles = [&](Gtk::Widget* a, Gtk::Widget* z) {
+    return ui::row({ui::expanded(a), ui::gap(12), ui::expanded(z)},
+                   {.cross = ui::CrossAxis::start});
+  };
+  return ui::column(
+      {tiles(totalTile(
+                 "Turnover", v.summary,
+                 [](const MarketSummary& s) { return DeskFormat::rupees(s.totalTurnover); },
+                 v.turnover),
+             totalTile(
+                 "Shares traded", v.summary,
+                 [](const MarketSummary& s) {
+                   return DeskFormat::compact(static_cast<double>(s.totalTradedShares));
+                 },
+                 v.volume)),
+       ui::gap(14),
+       tiles(totalTile(
+                 "Transactions", v.summary,
+                 [](const MarketSummary& s) {
+                   return DeskFormat::whole(static_cast<double>(s.totalTransactions));
+                 },
+                 v.trades),
+             totalTile(
+                 "Stocks traded", v.summary,
+                 [](const MarketSummary& s) {
+                   return DeskFormat::whole(static_cast<double>(s.totalScriptsTraded));
+                 },
+                 std::nullopt))});
+}
+
+// The sub-indices shown under the totals: neither NEPSE nor a sector.
+std::vector<MarketIndexModel> subIndices(const std::vector<MarketIndexModel>& indices) {
+  const std::optional<MarketIndexModel> nepse = nepseIndexIn(indices);
+  std::vector<MarketIndexModel> out;
+  for (const auto& i : indices) {
+    if (nepse && i == *nepse) continue;
+    std::string type = i.type;
+    std::transform(type.begin(), type.end(), type.begin(), ::tolower);
+    if (type == "sector") continue;
+    out.push_back(i);
+  }
+  return out;
+}
+
+}  // namespace
+
+// Each part of the panel watches only what it shows; a push changes the figures in place.
 Gtk::Widget* homeMarketPulsePanel(const ui::BuildContext& ctx) {
-  Gtk::Widget* body = ui::consumer(ctx, [](ui::BuildContext& c) -> Gtk::Widget* {
-    const DeskPalette& p = DeskPalette::of();
-    const std::optional<MarketSummary>& summary = c.watch(marketSummaryStreamProvider);
-    const AppState<StockListPtr>& stocks = c.watch(stockProvider);
-    const std::vector<MarketIndexModel> indices = indicesOf(c.watch(marketIndicesProvider));
-    const std::optional<MarketIndexModel> nepse = nepseIndexIn(indices);
-    const std::optional<HomeBreadth> b = homeBreadth(stocksOf(stocks), summary);
-    auto known = [&](int v) -> std::optional<int> {
-      if (!b || v < 0) return std::nullopt;
-      return v;
-    };
-    ui::Children col;
-    col.push_back(HomeSectionLabel{
-        .label = "Breadth",
-        .trailing =
-            b ? std::optional<std::string>(std::to_string(b->total()) + " stocks") : std::nullopt}
-                      .build());
-    col.push_back(ui::gap(10));
-    col.push_back(b ? breadthBar(*b) : DeskSkeleton{.height = 8, .radius = 4}.build());
-    col.push_back(ui::gap(8));
-    auto third = [](Gtk::Widget* w) {
-      w->set_hexpand(true);
-      return w;
-    };
-    col.push_back(ui::row({third(countBlock(b ? std::optional<int>(b->advanced) : std::nullopt,
-                                            "Advanced", p.gain, 0)),
-                           third(countBlock(b ? std::optional<int>(b->unchanged) : std::nullopt,
-                                            "Unchanged", p.textSecondary, 2)),
-                           third(countBlock(b ? std::optional<int>(b->declined) : std::nullopt,
-                                            "Declined", p.loss, 1))},
-                          {}));
-    col.push_back(ui::gap(4));
-    col.push_back(
-        ui::row({ui::expanded(circuitLine("Upper circuit",
-                                          b ? known(b->upperCircuit) : std::nullopt, p.gain, 3)),
-                 ui::gap(16),
-                 ui::expanded(circuitLine("Lower circuit",
-                                          b ? known(b->lowerCircuit) : std::nullopt, p.loss, 4))}));
-    col.push_back(ui::gap(12));
-    col.push_back(ui::divider({.thickness = 1, .color = p.text.withOpacityFactor(0.08)}));
-    col.push_back(ui::gap(12));
-    std::optional<double> turnoverCh, volumeCh, tradesCh;
-    if (nepse) {
-      turnoverCh = nepse->turnoverChangePercent;
-      volumeCh = nepse->volumeChangePercent;
-      tradesCh = nepse->transactionsChangePercent;
-    }
-    auto tiles = [&](Gtk::Widget* a, Gtk::Widget* z) {
-      return ui::row({ui::expanded(a), ui::gap(12), ui::expanded(z)},
-                     {.cross = ui::CrossAxis::start});
-    };
-    col.push_back(tiles(
-        totalTile(
-            "Turnover", summary,
-            [](const MarketSummary& s) { return DeskFormat::rupees(s.totalTurnover); }, turnoverCh),
-        totalTile(
-            "Shares traded", summary,
-            [](const MarketSummary& s) {
-              return DeskFormat::compact(static_cast<double>(s.totalTradedShares));
-            },
-            volumeCh)));
-    col.push_back(ui::gap(14));
-    col.push_back(tiles(totalTile(
-                            "Transactions", summary,
-                            [](const MarketSummary& s) {
-                              return DeskFormat::whole(static_cast<double>(s.totalTransactions));
-                            },
-                            tradesCh),
-                        totalTile(
-                            "Stocks traded", summary,
-                            [](const MarketSummary& s) {
-                              return DeskFormat::whole(static_cast<double>(s.totalScriptsTraded));
-                            },
-                            std::nullopt)));
-    // The sub-indices in the height left at the bottom.
-    std::vector<MarketIndexModel> candidates;
-    for (const auto& i : indices) {
-      if (nepse && i == *nepse) continue;
-      std::string type = i.type;
-      std::transform(type.begin(), type.end(), type.begin(), ::tolower);
-      if (type == "sector") continue;
-      candidates.push_back(i);
-    }
-    col.push_back(ui::expanded(homeFitted(c, [candidates](ui::BuildContext&, HomeBodySize size) {
-      const DeskPalette& p = DeskPalette::of();
-      const int n = std::min<int>(homeIndexLineCount(size.height), candidates.size());
-      if (n <= 0) return ui::gap(0);
-      ui::Children lines{ui::divider({.thickness = 1, .color = p.text.withOpacityFactor(0.08)}),
-                         ui::gap(6)};
-      for (int i = 0; i < n; ++i) lines.push_back(indexLine(candidates[i]));
-      lines.insert(lines.begin(), ui::spacer());
-      return ui::column(lines);
-    })));
-    return ui::column(col);
+  const DeskPalette& p = DeskPalette::of();
+  Gtk::Widget* breadth = ui::viewRegion(ctx, breadthOf, [](const std::optional<HomeBreadth>& b) {
+    return ui::column(
+        {HomeSectionLabel{
+             .label = "Breadth",
+             .trailing = b ? std::optional<std::string>(std::to_string(b->total()) + " stocks")
+                           : std::nullopt}
+             .build(),
+         ui::gap(10), b ? breadthBar(*b) : DeskSkeleton{.height = 8, .radius = 4}.build()});
   });
+  auto known = [](const std::optional<HomeBreadth>& b, int v) -> std::optional<int> {
+    if (!b || v < 0) return std::nullopt;
+    return v;
+  };
+  auto hasBreadth = [](const std::optional<HomeBreadth>& b) { return b.has_value(); };
+  Gtk::Widget* counts =
+      ui::patchRegion(ctx, breadthOf, hasBreadth, [](const std::optional<HomeBreadth>& b) {
+        const DeskPalette& p = DeskPalette::of();
+        auto third = [](Gtk::Widget* w) {
+          w->set_hexpand(true);
+          return w;
+        };
+        return ui::row({third(countBlock(b ? std::optional<int>(b->advanced) : std::nullopt,
+                                         "Advanced", p.gain, 0)),
+                        third(countBlock(b ? std::optional<int>(b->unchanged) : std::nullopt,
+                                         "Unchanged", p.textSecondary, 2)),
+                        third(countBlock(b ? std::optional<int>(b->declined) : std::nullopt,
+                                         "Declined", p.loss, 1))},
+                       {});
+      });
+  Gtk::Widget* circuits = ui::patchRegion(
+      ctx, breadthOf, [](const std::optional<HomeBreadth>&) { return true; },
+      [known](const std::optional<HomeBreadth>& b) {
+        const DeskPalette& p = DeskPalette::of();
+        return ui::row(
+            {ui::expanded(circuitLine("Upper circuit", b ? known(b, b->upperCircuit) : std::nullopt,
+                                      p.gain, 3)),
+             ui::gap(16),
+             ui::expanded(circuitLine("Lower circuit", b ? known(b, b->lowerCircuit) : std::nullopt,
+                                      p.loss, 4))});
+      });
+  Gtk::Widget* totals = ui::patchRegion(
+      ctx,
+      [](ui::BuildContext& c) {
+        HomeTotalsView v{.summary = c.watch(marketSummaryStreamProvider)};
+        if (const auto nepse = nepseIndexIn(indicesOf(c.watch(marketIndicesProvider)))) {
+          v.turnover = nepse->turnoverChangePercent;
+          v.volume = nepse->volumeChangePercent;
+          v.trades = nepse->transactionsChangePercent;
+        }
+        return v;
+      },
+      [](const HomeTotalsView& v) { return v.summary.has_value(); }, totalsTiles);
+  // The sub-indices in the height left at the bottom.
+  Gtk::Widget* lines = homeFitted(ctx, [](ui::BuildContext& c, HomeBodySize size) {
+    const int fit = homeIndexLineCount(size.height);
+    return ui::patchRegion(
+        c,
+        [fit](ui::BuildContext& cc) {
+          std::vector<MarketIndexModel> shown =
+              subIndices(indicesOf(cc.watch(marketIndicesProvider)));
+          if (static_cast<int>(shown.size()) > std::max(fit, 0)) shown.resize(std::max(fit, 0));
+          return shown;
+        },
+        [](const std::vector<MarketIndexModel>& v) { return v.size(); },
+        [](const std::vector<MarketIndexModel>& shown) {
+          const DeskPalette& p = DeskPalette::of();
+          if (shown.empty()) return ui::gap(0);
+          ui::Children lines{ui::spacer(),
+                             ui::divider({.thickness = 1, .color = p.text.withOpacityFactor(0.08)}),
+                             ui::gap(6)};
+          for (const auto& i : shown) lines.push_back(indexLine(i));
+          return ui::column(lines);
+        });
+  });
+  Gtk::Widget* body =
+      ui::column({breadth, ui::gap(8), counts, ui::gap(4), circuits, ui::gap(12),
+                  ui::divider({.thickness = 1, .color = p.text.withOpacityFactor(0.08)}),
+                  ui::gap(12), totals, ui::expanded(lines)});
   return DeskPanel{.title = "Market pulse",
                    .onViewAll = [] { LiveNepseRoute{}.push(); },
                    .child = body,
@@ -355,45 +441,58 @@ Gtk::Widget* homeMarketPulsePanel(const ui::BuildContext& ctx) {
 
 Gtk::Widget* homeMoversPanel(const ui::BuildContext& ctx, bool gainers, int limit) {
   Gtk::Widget* body = homeFitted(ctx, [gainers, limit](ui::BuildContext& c, HomeBodySize size) {
-    const DeskPalette& p = DeskPalette::of();
-    const AppState<StockListPtr>& state = c.watch(stockProvider);
+    const int maxRows = homeFitRows(limit, size.height);
     auto* container = &c.container();
-    if (state.isError()) {
-      return DeskError{.onRetry = [container] { refreshStocks(container); }, .compact = true}
-          .build();
-    }
-    if (stocksOf(state) == nullptr) return HomeTableSkeleton{10, 38}.build();
-    const std::vector<StockModel>& rows = c.watch(gainers ? topGainersProvider : topLosersProvider);
-    std::vector<DeskColumn<StockModel>> cols{
-        {.label = "Stock",
-         .cell =
-             [](const StockModel& s) {
-               return HomeSymbolCell{.symbol = s.symbol, .name = s.companyName}.build();
-             }},
-        {.label = "LTP", .width = 80, .numeric = true, .cell = [](const StockModel& s) {
-           return right(HomeNum{DeskFormat::price(s.ltp)}.build());
-         }}};
-    if (size.width >= 360) {
-      cols.push_back(
-          {.label = "Ch", .width = 64, .numeric = true, .cell = [&p](const StockModel& s) {
-             return right(
-                 HomeNum{DeskFormat::signedValue(s.change), p.change(s.change), true}.build());
-           }});
-    }
-    cols.push_back({.label = "Ch %", .width = 78, .numeric = true, .cell = [](const StockModel& s) {
-                      return right(changePill(s.changePercent));
-                    }});
-    const bool g = gainers;
-    return homeTable<StockModel>(
-        std::move(cols), std::vector<StockModel>(rows.begin(), rows.end()),
-        homeFitRows(limit, size.height),
-        [g] {
-          return DeskEmpty{.icon = g ? "trending-up" : "trending-down",
-                           .title = g ? "No gainers" : "No losers",
-                           .compact = true}
-              .build();
+    const bool wide = size.width >= 360;
+    return homeRowsRegion<StockModel>(
+        c,
+        [gainers, maxRows](ui::BuildContext& cc) {
+          const AppState<StockListPtr>& state = cc.watch(stockProvider);
+          if (state.isError()) return HomeRows<StockModel>{.kind = HomeRowsKind::error};
+          if (stocksOf(state) == nullptr) return HomeRows<StockModel>{};
+          return HomeRows<StockModel>{
+              .kind = HomeRowsKind::rows,
+              .rows =
+                  firstRows(cc.watch(gainers ? topGainersProvider : topLosersProvider), maxRows)};
         },
-        [](const StockModel& s) { return s.symbol; });
+        [gainers, maxRows, container, wide](const HomeRows<StockModel>& v) -> Gtk::Widget* {
+          if (v.kind == HomeRowsKind::error) {
+            return DeskError{.onRetry = [container] { refreshStocks(container); }, .compact = true}
+                .build();
+          }
+          if (v.kind == HomeRowsKind::loading) return HomeTableSkeleton{10, 38}.build();
+          const DeskPalette& p = DeskPalette::of();
+          std::vector<DeskColumn<StockModel>> cols{
+              {.label = "Stock",
+               .cell =
+                   [](const StockModel& s) {
+                     return HomeSymbolCell{.symbol = s.symbol, .name = s.companyName}.build();
+                   }},
+              {.label = "LTP", .width = 80, .numeric = true, .cell = [](const StockModel& s) {
+                 return right(HomeNum{DeskFormat::price(s.ltp)}.build());
+               }}};
+          if (wide) {
+            cols.push_back(
+                {.label = "Ch", .width = 64, .numeric = true, .cell = [&p](const StockModel& s) {
+                   return right(HomeNum{DeskFormat::signedValue(s.change), p.change(s.change), true}
+                                    .build());
+                 }});
+          }
+          cols.push_back(
+              {.label = "Ch %", .width = 78, .numeric = true, .cell = [](const StockModel& s) {
+                 return right(changePill(s.changePercent));
+               }});
+          Gtk::Widget* table = homeTable<StockModel>(
+              std::move(cols), v.rows, maxRows,
+              [gainers] {
+                return DeskEmpty{.icon = gainers ? "trending-up" : "trending-down",
+                                 .title = gainers ? "No gainers" : "No losers",
+                                 .compact = true}
+                    .build();
+              },
+              [](const StockModel& s) { return s.symbol; });
+          return ui::named(table, gainers ? "home-gainers-table" : "home-losers-table");
+        });
   });
   return DeskPanel{
       .title = gainers ? "Top gainers" : "Top losers",
@@ -405,6 +504,13 @@ Gtk::Widget* homeMoversPanel(const ui::BuildContext& ctx, bool gainers, int limi
 }
 
 namespace {
+
+struct HomeActiveRow {
+  StockModel stock;
+  double metric = 0;
+  double share = 0;  // of the leader's figure
+  bool operator==(const HomeActiveRow&) const = default;
+};
 
 double activeMetric(const StockModel& s, HomeActiveBy by) {
   switch (by) {
@@ -478,63 +584,81 @@ Gtk::Widget* homeMostActivePanel(const ui::BuildContext& ctx, int limit,
     for (auto v : values) options.push_back({.value = v, .label = activeLabel(v)});
     return DeskDropdown<HomeActiveBy>{.options = options, .selected = by, .onChanged = set}.build();
   });
-  Gtk::Widget* body = homeFitted(
-      ctx, [limit, selected, width](ui::BuildContext& c, HomeBodySize size) -> Gtk::Widget* {
-        width->set(size.width);
-        const HomeActiveBy by = c.watch(*selected);
-        const TopTurnoverVolumeState& state = c.watch(topTurnoverVolumeProvider);
-        const std::vector<StockModel>& list = by == HomeActiveBy::turnover ? state.topTurnover
-                                              : by == HomeActiveBy::volume ? state.topVolume
-                                                                           : state.topTraded;
-        auto* container = &c.container();
-        if (state.error && list.empty()) {
-          return DeskError{.onRetry = [container] { refreshStocks(container); }, .compact = true}
-              .build();
-        }
-        if (state.isLoading) return HomeTableSkeleton{10, 38}.build();
-        const double leader = list.empty() ? 0 : activeMetric(list.front(), by);
-        const bool wide = size.width >= 380;
-        std::vector<DeskColumn<StockModel>> cols{
-            {.label = "Stock",
-             .cell =
-                 [wide](const StockModel& s) {
-                   return HomeSymbolCell{
-                       .symbol = s.symbol,
-                       .name = wide ? std::optional<std::string>(s.companyName) : std::nullopt}
-                       .build();
-                 }},
-            {.label = "LTP",
-             .width = 76,
-             .numeric = true,
-             .cell =
-                 [](const StockModel& s) {
-                   return right(HomeNum{DeskFormat::price(s.ltp)}.build());
-                 }},
-            {.label = "Ch %",
-             .width = 74,
-             .numeric = true,
-             .cell = [](const StockModel& s) { return right(changePill(s.changePercent)); }},
-            {.label = by == HomeActiveBy::turnover ? "Turnover"
-                      : by == HomeActiveBy::volume ? "Vol"
-                                                   : "Trades",
-             .width = 84,
-             .numeric = true,
-             .cell = [by, leader](const StockModel& s) {
-               const double v = activeMetric(s, by);
-               const double share = leader > 0 ? std::clamp(v / leader, 0.0, 1.0) : 0.0;
-               return metricCell(
-                   by == HomeActiveBy::trades ? DeskFormat::whole(v) : DeskFormat::compact(v),
-                   share);
-             }}};
-        return homeTable<StockModel>(
-            std::move(cols), std::vector<StockModel>(list.begin(), list.end()),
-            homeFitRows(limit, size.height),
-            [] {
-              return DeskEmpty{.icon = "activity", .title = "No trades yet", .compact = true}
-                  .build();
-            },
-            [](const StockModel& s) { return s.symbol; });
-      });
+  Gtk::Widget* body = homeFitted(ctx, [limit, selected, width](ui::BuildContext& c,
+                                                               HomeBodySize size) {
+    width->set(size.width);
+    const int maxRows = homeFitRows(limit, size.height);
+    auto* container = &c.container();
+    const bool wide = size.width >= 380;
+    return homeRowsRegion<HomeActiveRow>(
+        c,
+        [selected, maxRows](ui::BuildContext& cc) {
+          const HomeActiveBy by = cc.watch(*selected);
+          const TopTurnoverVolumeState& state = cc.watch(topTurnoverVolumeProvider);
+          const std::vector<StockModel>& list = by == HomeActiveBy::turnover ? state.topTurnover
+                                                : by == HomeActiveBy::volume ? state.topVolume
+                                                                             : state.topTraded;
+          if (state.error && list.empty())
+            return HomeRows<HomeActiveRow>{.kind = HomeRowsKind::error};
+          if (state.isLoading) return HomeRows<HomeActiveRow>{};
+          const double leader = list.empty() ? 0 : activeMetric(list.front(), by);
+          HomeRows<HomeActiveRow> v{.kind = HomeRowsKind::rows, .shape = static_cast<int>(by)};
+          for (const StockModel& s : firstRows(list, maxRows)) {
+            const double m = activeMetric(s, by);
+            v.rows.push_back({.stock = s,
+                              .metric = m,
+                              .share = leader > 0 ? std::clamp(m / leader, 0.0, 1.0) : 0.0});
+          }
+          return v;
+        },
+        [maxRows, container, wide](const HomeRows<HomeActiveRow>& v) -> Gtk::Widget* {
+          if (v.kind == HomeRowsKind::error) {
+            return DeskError{.onRetry = [container] { refreshStocks(container); }, .compact = true}
+                .build();
+          }
+          if (v.kind == HomeRowsKind::loading) return HomeTableSkeleton{10, 38}.build();
+          const auto by = static_cast<HomeActiveBy>(v.shape);
+          std::vector<DeskColumn<HomeActiveRow>> cols{
+              {.label = "Stock",
+               .cell =
+                   [wide](const HomeActiveRow& r) {
+                     return HomeSymbolCell{
+                         .symbol = r.stock.symbol,
+                         .name =
+                             wide ? std::optional<std::string>(r.stock.companyName) : std::nullopt}
+                         .build();
+                   }},
+              {.label = "LTP",
+               .width = 76,
+               .numeric = true,
+               .cell =
+                   [](const HomeActiveRow& r) {
+                     return right(HomeNum{DeskFormat::price(r.stock.ltp)}.build());
+                   }},
+              {.label = "Ch %",
+               .width = 74,
+               .numeric = true,
+               .cell =
+                   [](const HomeActiveRow& r) { return right(changePill(r.stock.changePercent)); }},
+              {.label = by == HomeActiveBy::turnover ? "Turnover"
+                        : by == HomeActiveBy::volume ? "Vol"
+                                                     : "Trades",
+               .width = 84,
+               .numeric = true,
+               .cell = [by](const HomeActiveRow& r) {
+                 return metricCell(by == HomeActiveBy::trades ? DeskFormat::whole(r.metric)
+                                                              : DeskFormat::compact(r.metric),
+                                   r.share);
+               }}};
+          return homeTable<HomeActiveRow>(
+              std::move(cols), v.rows, maxRows,
+              [] {
+                return DeskEmpty{.icon = "activity", .title = "No trades yet", .compact = true}
+                    .build();
+              },
+              [](const HomeActiveRow& r) { return r.stock.symbol; });
+        });
+  });
   return DeskPanel{.title = "Most active",
                    .actions = {selector},
                    .onViewAll =
@@ -625,30 +749,84 @@ Gtk::Widget* sectorsSkeleton() {
 
 }  // namespace
 
-Gtk::Widget* homeSectorsPanel(const ui::BuildContext& ctx) {
-  Gtk::Widget* body = ui::consumer(ctx, [](ui::BuildContext& c) -> Gtk::Widget* {
-    const AppState<IndexListPtr>& state = c.watch(sectorsProvider);
-    auto* container = &c.container();
-    if (state.isError() && state.data() == nullptr) {
-      return DeskError{.onRetry = [container] { container->invalidate(sectorsProvider); },
-                       .compact = true}
-          .build();
-    }
-    if (state.data() == nullptr) return sectorsSkeleton();
-    std::vector<MarketIndexModel> list = indicesOf(state);
-    if (list.empty())
-      return DeskEmpty{.icon = "layers", .title = "No sector data", .compact = true}.build();
-    std::stable_sort(list.begin(), list.end(),
-                     [](const auto& a, const auto& b) { return a.perChange > b.perChange; });
-    double maxMove = 0;
-    for (const auto& s : list) maxMove = std::max(maxMove, std::abs(s.perChange));
-    ui::Children rows;
-    for (const auto& s : list) rows.push_back(sectorRow(s, maxMove));
-    rows.push_back(ui::gap(6));
-    auto* scroller = ui::scroll(ui::column(rows));
-    scroller->set_vexpand(true);
-    return scroller;
+namespace {
+
+struct HomeSectorsView {
+  HomeRowsKind kind = HomeRowsKind::loading;
+  std::vector<MarketIndexModel> sectors;  // largest move up first
+  double maxMove = 0;
+  bool operator==(const HomeSectorsView&) const = default;
+};
+
+// What a sector row's handler depends on: the sector at each place.
+bool sameSectors(const std::vector<MarketIndexModel>& a, const std::vector<MarketIndexModel>& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const auto& x, const auto& y) {
+    return x.id == y.id && x.index == y.index;
   });
+}
+
+}  // namespace
+
+Gtk::Widget* homeSectorsPanel(const ui::BuildContext& ctx) {
+  struct Shown {
+    std::vector<MarketIndexModel> sectors;
+    std::vector<Gtk::Widget*> rows;
+  };
+  auto shown = std::make_shared<Shown>();
+  auto* container = &ctx.container();
+  Gtk::Widget* body = ui::viewRegion(
+      ctx,
+      [](ui::BuildContext& c) {
+        const AppState<IndexListPtr>& state = c.watch(sectorsProvider);
+        if (state.isError() && state.data() == nullptr) {
+          return HomeSectorsView{.kind = HomeRowsKind::error};
+        }
+        if (state.data() == nullptr) return HomeSectorsView{};
+        HomeSectorsView v{.kind = HomeRowsKind::rows, .sectors = indicesOf(state)};
+        std::stable_sort(v.sectors.begin(), v.sectors.end(),
+                         [](const auto& a, const auto& b) { return a.perChange > b.perChange; });
+        for (const auto& s : v.sectors) v.maxMove = std::max(v.maxMove, std::abs(s.perChange));
+        return v;
+      },
+      [shown, container](const HomeSectorsView& v) -> Gtk::Widget* {
+        shown->sectors.clear();
+        shown->rows.clear();
+        if (v.kind == HomeRowsKind::error) {
+          return DeskError{.onRetry = [container] { container->invalidate(sectorsProvider); },
+                           .compact = true}
+              .build();
+        }
+        if (v.kind == HomeRowsKind::loading) return sectorsSkeleton();
+        if (v.sectors.empty()) {
+          return DeskEmpty{.icon = "layers", .title = "No sector data", .compact = true}.build();
+        }
+        ui::Children rows;
+        for (const auto& s : v.sectors) {
+          rows.push_back(sectorRow(s, v.maxMove));
+          shown->rows.push_back(rows.back());
+        }
+        shown->sectors = v.sectors;
+        rows.push_back(ui::gap(6));
+        auto* scroller = ui::scroll(ui::column(rows));
+        scroller->set_vexpand(true);
+        return scroller;
+      },
+      // The same sectors in the same order: each row shows its new figures in place.
+      [shown](Gtk::Widget&, const HomeSectorsView& v) {
+        if (v.kind != HomeRowsKind::rows || v.sectors.empty() ||
+            !sameSectors(shown->sectors, v.sectors)) {
+          return false;
+        }
+        for (std::size_t i = 0; i < v.sectors.size(); ++i) {
+          Gtk::Widget* fresh = sectorRow(v.sectors[i], v.maxMove);
+          if (!ui::patchAndFree(*shown->rows[i], fresh, ui::PatchScope::shaped)) {
+            ui::discardNow(fresh);
+            return false;
+          }
+        }
+        shown->sectors = v.sectors;
+        return true;
+      });
   return DeskPanel{.title = "Sectors",
                    .onViewAll = [] { MarketIndicesRoute{}.push(); },
                    .child = body,

@@ -352,5 +352,63 @@ TEST(PatchRegion, AShapedPartChangesInPlaceUntilItsShapeChanges) {
   EXPECT_NE(t.findText("NABILP 505"), first);
 }
 
+// A page with one region showing the first price, and a slot that is hidden until its region
+// has a price above 500 to show (a region that shows its own parent).
+class PricePage : public ui::Page {
+ public:
+  ui::Region* region = nullptr;
+  ui::Region* slotted = nullptr;
+  Gtk::Widget* buildPhone(ui::BuildContext& ctx) override {
+    region = ui::consumer(ctx, [](ui::BuildContext& c) {
+      return ui::text("NABIL " + std::to_string(int(c.watch(marketProvider).quotes[0].price)));
+    });
+    auto* slot = Gtk::make_managed<Gtk::Box>();
+    slotted = ui::consumer(ctx, [slot](ui::BuildContext& c) {
+      const int price = int(c.watch(marketProvider).quotes[0].price);
+      slot->set_visible(price > 500);
+      return ui::text("Above 500 at " + std::to_string(price));
+    });
+    slot->add(*slotted);
+    slot->hide();
+    return ui::column({region, slot});
+  }
+};
+
+class PlainPage : public ui::Page {
+ public:
+  Gtk::Widget* buildPhone(ui::BuildContext&) override { return ui::text("On top"); }
+};
+
+// A page under another marks its regions stale on a change and builds them once, with the
+// newest data, when it is shown again; a hidden slot of the shown page builds as before.
+TEST(ViewRegion, ACoveredPageBuildsOnceWhenUncovered) {
+  test::UiTester t({.width = 400, .height = 300});
+  auto page = std::make_unique<PricePage>();
+  PricePage* p = page.get();
+  ui::PageHost& host = t.mountPage(std::move(page));
+  auto& market = t.container().notifier(marketProvider);
+
+  market.push(withPrice(market.state(), 0, 505));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Above 500 at 505"); }));
+
+  host.push(std::make_unique<PlainPage>());
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("On top") && !p->region->get_mapped(); }));
+  const int builds = p->region->buildCount();
+  const int slotBuilds = p->slotted->buildCount();
+  for (int price : {510, 520, 530}) {
+    market.push(withPrice(market.state(), 0, price));
+    t.pump();
+  }
+  EXPECT_EQ(p->region->buildCount(), builds);
+  EXPECT_EQ(p->slotted->buildCount(), slotBuilds);
+
+  host.pop();
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("NABIL 530"); }));
+  t.pump();
+  EXPECT_EQ(p->region->buildCount(), builds + 1);
+  EXPECT_EQ(p->slotted->buildCount(), slotBuilds + 1);
+  EXPECT_TRUE(t.hasText("Above 500 at 530"));
+}
+
 }  // namespace
 }  // namespace veltaro

@@ -106,10 +106,27 @@ TEST(DesktopHomePage, LiveDashboardAtBothWidthBands) {
     labels[2]->translate_coordinates(*line, 0, 0, slotX, slotY);
     EXPECT_NEAR(percent.second, slotX + labels[2]->get_allocated_width(), 1);
   }
+  // The movers' table keeps its row widgets over live pushes: their cells show the new figures.
+  ASSERT_TRUE(t.pumpUntil([&] { return !labelsIn(t.find("home-gainers-table")).empty(); }, 20000));
+  Gtk::Widget* gainers = t.find("home-gainers-table");
+  const auto gainerLabels = labelsIn(gainers);
+  auto gainerTexts = [&] {
+    std::string all;
+    for (Gtk::Label* l : labelsIn(t.find("home-gainers-table"))) all += l->get_text() + "|";
+    return all;
+  };
+  const std::string gainersBefore = gainerTexts();
   // A live index event moves the value on screen.
+  Gtk::Widget* heatmap = t.find("home-heatmap");
+  ASSERT_NE(heatmap, nullptr);
   const std::string first = labelText(t, "Index value");
   EXPECT_TRUE(t.pumpUntil([&] { return labelText(t, "Index value") != first; }, 30000))
       << "still " << first;
+  EXPECT_TRUE(t.pumpUntil([&] { return gainerTexts() != gainersBefore; }, 30000));
+  EXPECT_EQ(t.find("home-gainers-table"), gainers);
+  EXPECT_EQ(labelsIn(t.find("home-gainers-table")), gainerLabels);
+  // The heatmap is the one shown before, drawing the new figures.
+  EXPECT_EQ(t.find("home-heatmap"), heatmap);
   t.settle();
   t.screenshot("desk-home-1280-dark");
   t.setDark(false);
