@@ -23,6 +23,7 @@
 #include "app/features/desk_portfolio/widgets/desk_pv3_kit.h"
 #include "app/features/desk_portfolio/widgets/desk_pv3_overview.h"
 #include "app/features/desk_portfolio/widgets/desk_pv3_side_pane.h"
+#include "app/features/desk_watchlist/kit/desk_watchlist_rules.h"
 #include "app/features/market/notifiers/market_summary_providers.h"
 #include "app/features/portfolio_v3/notifiers/portfolio_v3_providers.h"
 #include "app/features/portfolio_v3/utils/pv3_format.h"
@@ -138,7 +139,7 @@ Gtk::Widget* DeskPortfolioV3Page::header(ui::BuildContext& parent) {
           if (summary && portfolio) {
             const bool live = summary->marketStatus == "open";
             trailing = DeskFreshness{.live = live,
-                                     .label = deskPv3AsOfLabel(summary->asOf.value_or(""), live)}
+                                     .label = deskAsOfLabel(summary->asOf, live).value_or("")}
                            .build();
           }
           return DeskToolHeader{
