@@ -132,9 +132,7 @@ struct DesktopNotesPage::View {
 };
 
 DesktopNotesPage::DesktopNotesPage()
-    : search_(std::make_shared<TextController>()),
-      title_(std::make_shared<TextController>()),
-      body_(std::make_shared<TextController>()) {}
+    : title_(std::make_shared<TextController>()), body_(std::make_shared<TextController>()) {}
 DesktopNotesPage::~DesktopNotesPage() = default;
 
 DesktopNotesPage::View DesktopNotesPage::view(ui::BuildContext& c) {
@@ -188,7 +186,9 @@ void DesktopNotesPage::focusField(Field field) {
 
 Gtk::Widget* DesktopNotesPage::header(ui::BuildContext&, bool wide) {
   auto token = lifetime_.token();
-  Gtk::Widget* search = DeskToolbarSearch{.controller = search_,
+  // Each build gives its inputs controllers of their own: a controller outliving its input
+  // would write into a destroyed one.
+  Gtk::Widget* search = DeskToolbarSearch{.controller = std::make_shared<TextController>(query_),
                                           .onChanged =
                                               [this, token](const std::string& t) {
                                                 if (!token.alive()) return;
@@ -198,6 +198,7 @@ Gtk::Widget* DesktopNotesPage::header(ui::BuildContext&, bool wide) {
                                           .windowWidth = wide ? 1280 : 960,
                                           .name = "notes-search"}
                             .build();
+  search->set_hexpand(false);  // its own width, not the header's spare room
   searchInput_.reset(desk_detail::findEntry(search));
   Gtk::Widget* add = ui::named(DeskButton{.label = "New note",
                                           .onPressed =
@@ -228,7 +229,6 @@ void DesktopNotesPage::clearFilters() {
   filter_ = DeskNoteFilter::all;
   symbol_.reset();
   query_.clear();
-  search_->setText("");
   if (auto* e = searchInput_.as<Gtk::Entry>()) e->set_text("");
   changed();
 }
@@ -628,30 +628,39 @@ Gtk::Widget* DesktopNotesPage::editor() {
     stock.push_back(ui::gap(4));
     stock.push_back(ui::text("Please select a stock", DeskText::caption(p).color(p.loss)));
   }
-  auto onChanged = [this, token](const std::string&) {
-    if (token.alive()) editorChanged();
+  // Each build gives its inputs controllers of their own (a controller outliving its input
+  // would write into a destroyed one); the page's copies follow the typing.
+  auto onChanged = [this, token](std::shared_ptr<TextController> kept) {
+    return [this, token, kept](const std::string& text) {
+      if (!token.alive()) return;
+      kept->setText(text);
+      editorChanged();
+    };
   };
-  Gtk::Widget* titleField = DeskFormField{.controller = title_,
-                                          .hint = "Title",
-                                          .style = DeskText::title(p).size(14),
-                                          .error = errors.title,
-                                          .onChanged = onChanged,
-                                          .onSubmitted =
-                                              [this, token](const std::string&) {
-                                                if (!token.alive()) return;
-                                                if (!trimmed(body_->text()).empty()) return save();
-                                                focusField(Field::body);
-                                              },
-                                          .name = "note-title"}
-                                .build();
-  Gtk::Widget* bodyField = DeskFormField{.controller = body_,
-                                         .hint = "Note",
-                                         .style = DeskText::body(p).size(14).height(1.55),
-                                         .minLines = 12,
-                                         .error = errors.body,
-                                         .onChanged = onChanged,
-                                         .name = "note-body"}
-                               .build();
+  Gtk::Widget* titleField =
+      DeskFormField{.controller = std::make_shared<TextController>(title_->text()),
+                    .hint = "Title",
+                    .style = DeskText::title(p).size(14),
+                    .error = errors.title,
+                    .onChanged = onChanged(title_),
+                    .onSubmitted =
+                        [this, token](const std::string&) {
+                          if (!token.alive()) return;
+                          if (!trimmed(body_->text()).empty()) return save();
+                          // After the field's own move to the next one.
+                          postToMainLoop(token, [this] { focusField(Field::body); });
+                        },
+                    .name = "note-title"}
+          .build();
+  Gtk::Widget* bodyField =
+      DeskFormField{.controller = std::make_shared<TextController>(body_->text()),
+                    .hint = "Note",
+                    .style = DeskText::body(p).size(14).height(1.55),
+                    .minLines = 12,
+                    .error = errors.body,
+                    .onChanged = onChanged(body_),
+                    .name = "note-body"}
+          .build();
   Gtk::Entry* titleEntry = desk_detail::findEntry(titleField);
   Gtk::TextView* bodyView = textViewIn(bodyField);
   titleInput_.reset(titleEntry);

@@ -91,7 +91,7 @@ class DesktopNotesPage {
   std::optional<TimerSource::TimePoint> lastTapAt_;
   std::vector<NoteModel> shownNotes_;  // the visible list of the last build
 
-  std::shared_ptr<TextController> search_;
+  // The editor's texts (its inputs are built anew with copies).
   std::shared_ptr<TextController> title_;
   std::shared_ptr<TextController> body_;
   // The field to focus once the editor is built again (with the caret where it was).
