@@ -293,6 +293,30 @@ TEST_F(DeskPortfolioPage, NarrowWindowClicksEditorAndPhoneLayout) {
   t.settle();
   t.screenshot("desk-portfolio-1100-light");
 
+  // Inside the transaction dialog the stock and date pickers open as dialogs over it, not as
+  // bottom sheets.
+  ASSERT_TRUE(t.tap("portfolio-add"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("choose-stock") != nullptr; }));
+  ASSERT_TRUE(t.tap("choose-stock"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("picker-search") != nullptr; }));
+  ASSERT_TRUE(t.enter("picker-search", "NICA"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("picker-NICA") != nullptr; }));
+  ASSERT_TRUE(t.tap("picker-NICA"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("picker-search") == nullptr && t.hasText("NICA"); }));
+  ASSERT_TRUE(t.tap("date"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("AppDatePickerSheet") != nullptr; }));
+  t.settle();
+  Gtk::Widget* picker = t.find("AppDatePickerSheet");
+  int x = 0, y = 0;
+  ASSERT_TRUE(picker->translate_coordinates(t.window(), 0, 0, x, y));
+  EXPECT_LT(y + picker->get_allocated_height(), 900 - 24);  // centred, not at the bottom edge
+  EXPECT_LE(picker->get_allocated_width(), 420);
+  t.screenshot("desk-portfolio-date-picker-1100-light");
+  t.key(GDK_KEY_Escape);
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("AppDatePickerSheet") == nullptr; }));
+  t.key(GDK_KEY_Escape);
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("choose-stock") == nullptr; }));
+
   // Below the desktop threshold the phone page shows.
   t.resize(900, 900);
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("desk-portfolio") == nullptr; }, 20000));
