@@ -2,6 +2,7 @@
 
 #include <glibmm/main.h>
 #include <gtkmm/adjustment.h>
+#include <gtkmm/overlay.h>
 #include <gtkmm/scrolledwindow.h>
 #include <algorithm>
 
@@ -314,7 +315,11 @@ Gtk::Widget* DeskPortfolioV3Page::mainColumn(ui::BuildContext& parent, const Por
         if (alive.alive() && sw->get_mapped()) offsets_[key] = raw->get_value();
       });
     }
-    return ui::named(scroller, key);
+    // Pieces pinned to the top of the scroll view (the holdings header) lie over it.
+    auto* overlay = Gtk::make_managed<Gtk::Overlay>();
+    overlay->add(*ui::named(scroller, key));
+    overlay->show();
+    return static_cast<Gtk::Widget*>(overlay);
   });
 }
 
