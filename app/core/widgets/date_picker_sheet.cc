@@ -37,6 +37,7 @@ struct PickerSheet {
   CalendarDay today;
   ui::ModalRef modal;
   Gtk::Box* body = nullptr;
+  bool dragHandle = true;  // a bottom sheet's; a dialog has none
 
   PickerSheet(DatePickerModel m, std::string t, CalendarDay td)
       : model(std::move(m)), title(std::move(t)), today(td) {}
@@ -113,8 +114,10 @@ struct PickerSheet {
 
   Gtk::Widget* content() {
     ui::Children kids;
-    kids.push_back(handle(AppColors::textTertiary().withOpacityFactor(0.4)));
-    kids.push_back(ui::gap(12));
+    if (dragHandle) {
+      kids.push_back(handle(AppColors::textTertiary().withOpacityFactor(0.4)));
+      kids.push_back(ui::gap(12));
+    }
     kids.push_back(
         ui::row({ui::expanded(ui::text(title, AppTextStyle::text16SemiBold().textPrimary(),
                                        {.maxLines = 1})),
@@ -186,7 +189,7 @@ struct PickerSheet {
 
 void showAppDatePicker(Gtk::Widget* context, CalendarDay firstDate, CalendarDay initialDate,
                        CalendarDay lastDate, std::function<void(std::optional<CalendarDay>)> onDone,
-                       const std::string& title, DayFilter isDayEnabled) {
+                       const std::string& title, DayFilter isDayEnabled, bool asDialog) {
   ui::OverlayLayer* layer = overlayLayerOf(context);
   if (!layer) {
     if (onDone) onDone(std::nullopt);
@@ -207,16 +210,23 @@ void showAppDatePicker(Gtk::Widget* context, CalendarDay firstDate, CalendarDay 
     sheet->body = nullptr;
     if (onDone) onDone(day);
   };
-  sheet->modal = layer->showSheet(
-      [sheet](ui::ModalRef ref) -> Gtk::Widget* {
-        sheet->modal = ref;
-        sheet->body = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
-        sheet->body->set_name("AppDatePickerSheet");
-        sheet->body->show();
-        sheet->rebuild();
-        return sheet->body;
-      },
-      options);
+  auto build = [sheet](ui::ModalRef ref) -> Gtk::Widget* {
+    sheet->modal = ref;
+    sheet->body = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+    sheet->body->set_name("AppDatePickerSheet");
+    sheet->body->show();
+    sheet->rebuild();
+    return sheet->body;
+  };
+  if (asDialog) {
+    sheet->dragHandle = false;
+    sheet->modal = layer->showDialog(build, {.barrierLabel = title,
+                                             .maxWidth = 420,
+                                             .onClosed = options.onClosed,
+                                             .barrierColor = Color::argb(0x59000000)});
+    return;
+  }
+  sheet->modal = layer->showSheet(build, options);
 }
 
 std::string formatTimeOfDay(TimeOfDay t) {

@@ -17,9 +17,11 @@ namespace veltaro {
 
 // Opens the date picker over the window that holds `context`; `onDone` gets the chosen day, or
 // nothing when the sheet is cancelled or dismissed (also when no window can show it).
+// `asDialog`: a centred dialog instead of a bottom sheet (over a desktop dialog).
 void showAppDatePicker(Gtk::Widget* context, CalendarDay firstDate, CalendarDay initialDate,
                        CalendarDay lastDate, std::function<void(std::optional<CalendarDay>)> onDone,
-                       const std::string& title = "Select date", DayFilter isDayEnabled = {});
+                       const std::string& title = "Select date", DayFilter isDayEnabled = {},
+                       bool asDialog = false);
 
 // A time of day.
 struct TimeOfDay {

@@ -26,6 +26,7 @@
 #include "app/features/ai_watchlist/utils/watchlist_actions.h"
 #include "app/features/desk_alerts/widgets/desk_stock_picker.h"
 #include "app/features/desk_market/widgets/desk_market_cells.h"
+#include "app/features/desk_news/widgets/desk_list_panes.h"
 #include "app/features/desk_news/widgets/desk_news_reader.h"
 #include "app/features/news/notifiers/news_notifier.h"
 #include "app/features/news/pages/news_recap_page.h"
@@ -37,16 +38,6 @@ namespace veltaro {
 namespace {
 
 constexpr double kSideFrom = 900;
-
-Gtk::Entry* entryIn(Gtk::Widget* w) {
-  if (auto* e = dynamic_cast<Gtk::Entry*>(w)) return e;
-  if (auto* c = dynamic_cast<Gtk::Container*>(w)) {
-    for (Gtk::Widget* child : c->get_children()) {
-      if (Gtk::Entry* e = entryIn(child)) return e;
-    }
-  }
-  return nullptr;
-}
 
 bool insideEntry(Gtk::Widget* focus) {
   for (Gtk::Widget* w = focus; w != nullptr; w = w->get_parent()) {
@@ -82,64 +73,6 @@ Gtk::Widget* readerSkeleton() {
 }
 
 }  // namespace
-
-// The list pane at 40 % of the body, kept between 300 and 420 px, and the reader beside it.
-class NewsPanes : public Gtk::Container {
- public:
-  NewsPanes(Gtk::Widget* list, Gtk::Widget* reader)
-      : Glib::ObjectBase("VeltaroNewsPanes"), list_(list), reader_(reader) {
-    set_has_window(false);
-    set_redraw_on_allocate(false);
-    list_->set_parent(*this);
-    reader_->set_parent(*this);
-    show();
-  }
-  static int listWidth(int total) {
-    return static_cast<int>(std::clamp(0.4 * total, 300.0, 420.0));
-  }
-
- protected:
-  void forall_vfunc(gboolean, GtkCallback callback, gpointer data) override {
-    for (Gtk::Widget* w : {list_, reader_}) {
-      if (w != nullptr) callback(w->gobj(), data);
-    }
-  }
-  void on_add(Gtk::Widget*) override {}
-  void on_remove(Gtk::Widget* child) override {
-    if (child == list_) list_ = nullptr;
-    if (child == reader_) reader_ = nullptr;
-    child->unparent();
-  }
-  GType child_type_vfunc() const override { return G_TYPE_NONE; }
-  void get_preferred_width_vfunc(int& minimum, int& natural) const override {
-    minimum = 300;
-    natural = 420;
-  }
-  void get_preferred_height_vfunc(int& minimum, int& natural) const override {
-    minimum = natural = 0;
-  }
-  void on_size_allocate(Gtk::Allocation& a) override {
-    set_allocation(a);
-    const int lw = std::min(a.get_width(), listWidth(a.get_width()));
-    if (list_ != nullptr) {
-      int m = 0, n = 0;
-      list_->get_preferred_width(m, n);
-      Gtk::Allocation la(a.get_x(), a.get_y(), lw, a.get_height());
-      list_->size_allocate(la);
-    }
-    if (reader_ != nullptr) {
-      int m = 0, n = 0;
-      reader_->get_preferred_width(m, n);
-      Gtk::Allocation ra(a.get_x() + lw, a.get_y(), std::max(1, a.get_width() - lw),
-                         a.get_height());
-      reader_->size_allocate(ra);
-    }
-  }
-
- private:
-  Gtk::Widget* list_;
-  Gtk::Widget* reader_;
-};
 
 struct DesktopNewsPage::View {
   const NewsRecap* recap = nullptr;
@@ -421,7 +354,7 @@ Gtk::Widget* DesktopNewsPage::symbolFilter(ui::BuildContext& ctx) {
       .height = 32,
       .name = "news-symbol-filter"}
                            .build();
-  if (Gtk::Entry* entry = entryIn(field)) {
+  if (Gtk::Entry* entry = desk_detail::findEntry(field)) {
     filterInput_.reset(entry);
     entry->signal_key_press_event().connect(
         [this, token, entry](GdkEventKey* e) {
@@ -728,7 +661,10 @@ Gtk::Widget* DesktopNewsPage::build(ui::BuildContext& ctx) {
     listBox->pack_start(*list, true, true);
     listBox->pack_start(*ui::divider({.color = p.border, .vertical = true}), false, false);
     listBox->show_all();
-    Gtk::Widget* body = Gtk::make_managed<NewsPanes>(listBox, reader(c));
+    // The list at 40 % of the body, kept between 300 and 420 px.
+    Gtk::Widget* body = Gtk::make_managed<DeskListPanes>(listBox, reader(c), [](int total) {
+      return static_cast<int>(std::clamp(0.4 * total, 300.0, 420.0));
+    });
     body->set_vexpand(true);
     auto* events = Gtk::make_managed<Gtk::EventBox>();
     events->set_vexpand(true);

@@ -98,6 +98,11 @@ void deskOpenNewsInBrowser(Gtk::Widget* context, const NewsModel& item) {
   if (!item.hasLink()) return;
   auto anchor = std::make_shared<WeakWidgetRef>();
   anchor->reset(context);
+  // Only web links leave the app; any other scheme is refused before the opener sees it.
+  if (!isWebLink(*item.url)) {
+    if (Gtk::Widget* w = anchor->get()) AppSnackBar::error(w, "Could not open the link.");
+    return;
+  }
   safeLaunchUrl(
       item.url, {},
       [anchor](const std::string& message) {

@@ -306,19 +306,6 @@ std::string deskPv3DeleteTitle(const std::string& name) {
   return "Delete \"" + Pv3Format::titleCase(name) + "\"?";
 }
 
-std::string deskPv3AsOfLabel(const std::string& asOf, bool live) {
-  const std::string text = asOf;
-  const std::size_t comma = text.rfind(',');
-  if (comma != std::string::npos) {
-    std::string clock = text.substr(comma + 1);
-    while (!clock.empty() && clock.front() == ' ') clock.erase(clock.begin());
-    const bool isClock = clock.find(':') != std::string::npos && clock.size() >= 2 &&
-                         clock.compare(clock.size() - 1, 1, "M") == 0;
-    if (isClock) return live ? clock : text.substr(0, comma);
-  }
-  return text;
-}
-
 const std::vector<std::int64_t>& deskPortfolioColors() {
   static const std::vector<std::int64_t> colors = {0xFF009E72, 0xFF3B82F6, 0xFF7C3AED, 0xFFF59E0B,
                                                    0xFFEF4444, 0xFF06B6D4, 0xFFEC4899, 0xFF84CC16};

@@ -131,10 +131,6 @@ std::string deskPv3SyncMessage(int added);
 // The delete question's title: Delete "Long Term"?
 std::string deskPv3DeleteTitle(const std::string& name);
 
-// The freshness pill's label from the market summary's as-of text ("Dec 19, 2026, 3:00 PM"):
-// the time of day while the market is live, the date part otherwise.
-std::string deskPv3AsOfLabel(const std::string& asOf, bool live);
-
 // The eight colours offered for a portfolio.
 const std::vector<std::int64_t>& deskPortfolioColors();
 

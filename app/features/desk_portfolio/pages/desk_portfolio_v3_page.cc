@@ -2,6 +2,7 @@
 
 #include <glibmm/main.h>
 #include <gtkmm/adjustment.h>
+#include <gtkmm/overlay.h>
 #include <gtkmm/scrolledwindow.h>
 #include <algorithm>
 
@@ -23,6 +24,7 @@
 #include "app/features/desk_portfolio/widgets/desk_pv3_kit.h"
 #include "app/features/desk_portfolio/widgets/desk_pv3_overview.h"
 #include "app/features/desk_portfolio/widgets/desk_pv3_side_pane.h"
+#include "app/features/desk_watchlist/kit/desk_watchlist_rules.h"
 #include "app/features/market/notifiers/market_summary_providers.h"
 #include "app/features/portfolio_v3/notifiers/portfolio_v3_providers.h"
 #include "app/features/portfolio_v3/utils/pv3_format.h"
@@ -138,7 +140,7 @@ Gtk::Widget* DeskPortfolioV3Page::header(ui::BuildContext& parent) {
           if (summary && portfolio) {
             const bool live = summary->marketStatus == "open";
             trailing = DeskFreshness{.live = live,
-                                     .label = deskPv3AsOfLabel(summary->asOf.value_or(""), live)}
+                                     .label = deskAsOfLabel(summary->asOf, live).value_or("")}
                            .build();
           }
           return DeskToolHeader{
@@ -313,7 +315,11 @@ Gtk::Widget* DeskPortfolioV3Page::mainColumn(ui::BuildContext& parent, const Por
         if (alive.alive() && sw->get_mapped()) offsets_[key] = raw->get_value();
       });
     }
-    return ui::named(scroller, key);
+    // Pieces pinned to the top of the scroll view (the holdings header) lie over it.
+    auto* overlay = Gtk::make_managed<Gtk::Overlay>();
+    overlay->add(*ui::named(scroller, key));
+    overlay->show();
+    return static_cast<Gtk::Widget*>(overlay);
   });
 }
 

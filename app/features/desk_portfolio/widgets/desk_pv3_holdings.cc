@@ -3,7 +3,15 @@
 #include <algorithm>
 #include <cctype>
 
+#include <glibmm/main.h>
+#include <gtkmm/adjustment.h>
+#include <gtkmm/overlay.h>
+#include <gtkmm/scrolledwindow.h>
+
+#include <memory>
+
 #include "app/core/ui/builders.h"
+#include "app/core/ui/discard.h"
 #include "app/core/utils/timestamp_converters.h"
 #include "app/desk_kit/theme/desk_format.h"
 #include "app/desk_kit/theme/desk_icons.h"
@@ -18,6 +26,7 @@
 #include "app/features/desk_portfolio/models/desk_pv3_rules.h"
 #include "app/features/desk_portfolio/models/desk_pv3_sort.h"
 #include "app/features/desk_portfolio/widgets/desk_pv3_kit.h"
+#include "app/features/market/widgets/market_page_parts.h"
 #include "app/features/portfolio_v3/notifiers/portfolio_v3_providers.h"
 
 namespace veltaro {
@@ -258,6 +267,80 @@ Gtk::Widget* footer(const DeskPv3Fit& fit, const std::vector<Holding>& rows, std
       "holdings-footer");
 }
 
+// Keeps a copy of the header row at the top of the page's scroll view while the card's rows
+// pass under it. The page lays an overlay over its scroll view; the copy goes there, and goes
+// with the header it copies.
+void pinToScrollTop(Gtk::Widget* header, Gtk::Widget* copy, Gtk::Widget* card) {
+  struct Pin {
+    WeakWidgetRef header, copy, card, overlay, scroller;
+    sigc::connection scrolled;
+    void update() {
+      auto* h = header.get();
+      auto* c = copy.get();
+      auto* k = card.get();
+      auto* sw = scroller.as<Gtk::ScrolledWindow>();
+      if (h == nullptr || c == nullptr || k == nullptr || sw == nullptr || !h->get_mapped()) {
+        if (c != nullptr) c->hide();
+        return;
+      }
+      int hx = 0, hy = 0, ky = 0, kx = 0;
+      if (!h->translate_coordinates(*sw, 0, 0, hx, hy) ||
+          !k->translate_coordinates(*sw, 0, 0, kx, ky)) {
+        return;
+      }
+      const int headerHeight = h->get_allocated_height();
+      const int cardBottom = ky + k->get_allocated_height();
+      if (hy < 0 && cardBottom > headerHeight) {
+        c->set_margin_start(std::max(0, hx));
+        c->set_size_request(h->get_allocated_width(), headerHeight);
+        c->show();
+      } else {
+        c->hide();
+      }
+    }
+  };
+  auto pin = std::make_shared<Pin>();
+  pin->header.reset(header);
+  pin->copy.reset(copy);
+  pin->card.reset(card);
+  copy->set_halign(Gtk::ALIGN_START);
+  copy->set_valign(Gtk::ALIGN_START);
+  copy->set_no_show_all(true);
+  header->signal_map().connect([pin] {
+    Gtk::Widget* h = pin->header.get();
+    Gtk::Widget* c = pin->copy.get();
+    if (h == nullptr || c == nullptr || pin->overlay.get() != nullptr) return;
+    Gtk::ScrolledWindow* sw = nullptr;
+    for (Gtk::Widget* w = h->get_parent(); w != nullptr; w = w->get_parent()) {
+      if (sw == nullptr) sw = dynamic_cast<Gtk::ScrolledWindow*>(w);
+      if (auto* ov = dynamic_cast<Gtk::Overlay*>(w); ov != nullptr && sw != nullptr) {
+        pin->overlay.reset(ov);
+        pin->scroller.reset(sw);
+        ov->add_overlay(*c);
+        pin->scrolled =
+            sw->get_vadjustment()->signal_value_changed().connect([weak = std::weak_ptr<Pin>(pin)] {
+              if (auto p = weak.lock()) p->update();
+            });
+        break;
+      }
+    }
+    Glib::signal_idle().connect_once([pin] { pin->update(); });
+  });
+  header->signal_size_allocate().connect([pin](Gtk::Allocation&) {
+    Glib::signal_idle().connect_once([weak = std::weak_ptr<Pin>(pin)] {
+      if (auto p = weak.lock()) p->update();
+    });
+  });
+  // The copy leaves with the header it copies.
+  header->signal_unmap().connect([pin] {
+    pin->scrolled.disconnect();
+    if (auto* c = pin->copy.get()) {
+      ui::discard(c);
+    }
+    pin->overlay.reset();
+  });
+}
+
 }  // namespace
 
 Gtk::Widget* DeskPv3HoldingsSliver::build(ui::BuildContext& parent) const {
@@ -328,7 +411,10 @@ Gtk::Widget* DeskPv3HoldingsSliver::build(ui::BuildContext& parent) const {
           rows = deskPv3SortHoldings(std::move(rows), sort, now);
           const DeskPv3Fit fit =
               deskPv3FitColumns(sold ? deskPv3SoldColumns() : deskPv3OpenColumns(), width - 2);
-          ui::Children col = {headerRow(fit, sort, &ctx.container())};
+          Gtk::Widget* head = headerRow(fit, sort, &ctx.container());
+          Gtk::Widget* pinned =
+              ui::named(headerRow(fit, sort, &ctx.container()), "holdings-pinned-header");
+          ui::Children col = {head};
           if (rows.empty()) {
             DeskEmpty empty{.compact = true};
             if (!query.empty() && !visible.empty()) {
@@ -375,7 +461,9 @@ Gtk::Widget* DeskPv3HoldingsSliver::build(ui::BuildContext& parent) const {
             if (rows.size() >= 2 && !sold) col.push_back(footer(fit, rows, now));
           }
           (void)p;
-          return ui::column(std::move(col));
+          Gtk::Widget* card = ui::column(std::move(col));
+          pinToScrollTop(head, pinned, card);
+          return card;
         });
       },
       900);

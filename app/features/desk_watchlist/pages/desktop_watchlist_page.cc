@@ -26,6 +26,7 @@
 #include "app/features/desk_alerts/widgets/desk_price_alert_dialog.h"
 #include "app/features/desk_market/widgets/desk_market_cells.h"
 #include "app/features/desk_market/widgets/desk_market_table.h"
+#include "app/features/desk_watchlist/widgets/desk_hover_tooltip.h"
 #include "app/features/desk_watchlist/widgets/desk_stock_autocomplete.h"
 #include "app/features/market/notifiers/market_summary_providers.h"
 #include "app/features/market/widgets/desk_stock_quick_view.h"
@@ -143,8 +144,8 @@ Gtk::Widget* rangeCell(const DeskPalette& p, const DeskWlRow& r) {
         cr->fill();
       },
       {.width = 104, .height = 14});
-  bar->set_tooltip_text("52W low " + DeskFormat::price(r.stock->fiftyTwoWeekLow) + " · high " +
-                        DeskFormat::price(r.stock->fiftyTwoWeekHigh));
+  deskHoverTooltip(bar, "52W low " + DeskFormat::price(r.stock->fiftyTwoWeekLow) + " · high " +
+                            DeskFormat::price(r.stock->fiftyTwoWeekHigh));
   bar->set_halign(Gtk::ALIGN_END);
   return bar;
 }

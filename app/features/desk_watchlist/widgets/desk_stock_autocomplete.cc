@@ -254,11 +254,12 @@ class AutocompleteBox : public Gtk::Box {
       return;
     }
     for (int i = 0; i < static_cast<int>(matches_.size()); ++i) {
-      panel_->pack_start(*matchRow(matches_[i], i == highlight_), Gtk::PACK_SHRINK);
+      panel_->pack_start(*matchRow(matches_[i], i), Gtk::PACK_SHRINK);
     }
   }
 
-  Gtk::Widget* matchRow(const StockModel& s, bool highlighted) {
+  Gtk::Widget* matchRow(const StockModel& s, int index) {
+    const bool highlighted = index == highlight_;
     const DeskPalette& p = DeskPalette::of();
     ui::Children head{ui::text(s.symbol, DeskText::title(p).size(13), {.maxLines = 1})};
     const bool tagged =
@@ -290,6 +291,15 @@ class AutocompleteBox : public Gtk::Box {
     auto* row = ui::tap(ui::row(parts), [this, stock] { pick(stock); },
                         {.style = style, .name = "match-" + s.symbol, .focusable = false});
     row->set_size_request(-1, 44);
+    // The mouse moves the highlight too; the rows are built again after the event.
+    row->signal_enter_notify_event().connect(
+        [this, index](GdkEventCrossing*) {
+          if (index == highlight_) return false;
+          highlight_ = index;
+          Glib::signal_idle().connect_once(sigc::mem_fun(*this, &AutocompleteBox::fillDrop));
+          return false;
+        },
+        false);
     return row;
   }
 

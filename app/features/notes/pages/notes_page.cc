@@ -13,6 +13,7 @@
 #include "app/core/widgets/app_dialogs.h"
 #include "app/core/widgets/app_snack_bar.h"
 #include "app/core/widgets/custom_container.h"
+#include "app/features/desk_notes/pages/desktop_notes_page.h"
 #include "app/features/notes/notifiers/notes_notifier.h"
 #include "app/features/notes/widgets/note_detail_sheet.h"
 #include "app/features/trading_journal/models/journal_format.h"
@@ -41,6 +42,15 @@ void openNoteEditor(const NoteModel* note) {
   CreateEditNoteRoute route;
   if (note) route.note = std::make_shared<const NoteModel>(*note);
   router().push(route.location(), route.extraObject());
+}
+
+NotesPage::NotesPage() = default;
+NotesPage::~NotesPage() = default;
+
+Gtk::Widget* NotesPage::buildDesktop(ui::BuildContext& ctx) {
+  container_ = &ctx.container();
+  if (!desk_) desk_ = std::make_unique<DesktopNotesPage>();
+  return desk_->build(ctx);
 }
 
 bool NotesPage::refresh() {

@@ -13,6 +13,7 @@
 #include "app/core/widgets/custom_form_field.h"
 #include "app/core/widgets/date_picker_sheet.h"
 #include "app/core/widgets_logic/calendar_day.h"
+#include "app/features/desk_alerts/widgets/desk_stock_picker.h"
 #include "app/features/market/pages/search_screen.h"
 #include "app/features/portfolio_v3/notifiers/portfolio_v3_providers.h"
 #include "app/features/portfolio_v3/repositories/portfolio_v3_repository.h"
@@ -53,6 +54,8 @@ struct SheetState {
   SheetState(ui::BuildContext context, Pv3TransactionForm f) : ctx(context), form(std::move(f)) {}
   ui::BuildContext ctx;
   Pv3TransactionForm form;
+  // Opened as a desktop dialog: its pickers open as desktop dialogs over it too.
+  bool desk = Pv3DeskSheetScope::current().has_value();
   std::optional<StockModel> picked;
   bool saving = false;
   std::shared_ptr<TextController> units = std::make_shared<TextController>();
@@ -146,14 +149,16 @@ Gtk::Widget* stockTile(const StatePtr& state) {
       [weak] {
         auto s = weak.lock();
         if (!s || s->saving) return;
-        SearchScreen::show(s->ctx, [weak](std::optional<StockModel> stock) {
+        auto chosen = [weak](std::optional<StockModel> stock) {
           auto st = weak.lock();
           if (!st || !stock) return;
           st->picked = stock;
           st->form.symbolText = stock->symbol;
           st->refreshHeld();
           if (st->body) st->body->rebuild();
-        });
+        };
+        if (s->desk) return showDeskStockPicker(s->ctx, "Choose a stock", chosen);
+        SearchScreen::show(s->ctx, chosen);
       },
       "choose-stock", look);
 }
@@ -213,20 +218,21 @@ Gtk::Widget* dateTile(const StatePtr& state) {
         if (!s || s->saving || !s->body || !s->body->holder()) return;
         const CalendarDay initial = CalendarDay::fromLocalTime(
             static_cast<std::time_t>(s->form.date.microsecondsSinceEpoch / 1000000));
-        showAppDatePicker(s->body->holder(), CalendarDay{2010, 1, 1}, initial, CalendarDay::today(),
-                          [weak](std::optional<CalendarDay> day) {
-                            auto st = weak.lock();
-                            if (!st || !day) return;
-                            std::tm parts{};
-                            parts.tm_year = day->year - 1900;
-                            parts.tm_mon = day->month - 1;
-                            parts.tm_mday = day->day;
-                            parts.tm_hour = 12;
-                            parts.tm_isdst = -1;
-                            st->form.date =
-                                DateTime{static_cast<std::int64_t>(std::mktime(&parts)) * 1000000};
-                            if (st->body) st->body->rebuild();
-                          });
+        showAppDatePicker(
+            s->body->holder(), CalendarDay{2010, 1, 1}, initial, CalendarDay::today(),
+            [weak](std::optional<CalendarDay> day) {
+              auto st = weak.lock();
+              if (!st || !day) return;
+              std::tm parts{};
+              parts.tm_year = day->year - 1900;
+              parts.tm_mon = day->month - 1;
+              parts.tm_mday = day->day;
+              parts.tm_hour = 12;
+              parts.tm_isdst = -1;
+              st->form.date = DateTime{static_cast<std::int64_t>(std::mktime(&parts)) * 1000000};
+              if (st->body) st->body->rebuild();
+            },
+            "Select date", {}, s->desk);
       },
       "date",
       BoxStyle{.color = AppColors::surface(),

@@ -346,8 +346,6 @@ TEST(DeskPv3Actions, Messages) {
   EXPECT_EQ(deskPv3SyncMessage(1), "Added 1 transaction from MeroShare");
   EXPECT_EQ(deskPv3SyncMessage(2), "Added 2 transactions from MeroShare");
   EXPECT_EQ(deskPv3DeleteTitle("long term"), "Delete \"Long Term\"?");
-  EXPECT_EQ(deskPv3AsOfLabel("Dec 19, 2026, 3:00 PM", true), "3:00 PM");
-  EXPECT_EQ(deskPv3AsOfLabel("Dec 19, 2026, 3:00 PM", false), "Dec 19, 2026");
   EXPECT_EQ(deskPortfolioColors().size(), 8u);
   EXPECT_EQ(deskPortfolioColors().front(), 0xFF009E72);
 }

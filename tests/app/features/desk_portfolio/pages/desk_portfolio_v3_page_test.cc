@@ -3,8 +3,10 @@
 // click rule with the inspector dialog on narrower windows, and the editor's one-update edit.
 #include <gtest/gtest.h>
 
+#include <gtkmm/adjustment.h>
 #include <gtkmm/container.h>
 #include <gtkmm/label.h>
+#include <gtkmm/scrolledwindow.h>
 
 #include "app/core/network/veltaro_api_client.h"
 #include "app/core/platform/box_store.h"
@@ -172,6 +174,34 @@ TEST_F(DeskPortfolioPage, FirstPortfolioTableFiguresInspectorAndSort) {
   EXPECT_TRUE(t.hasText("7.5% short term"));
   t.screenshot("desk-portfolio-holdings-1280-dark");
 
+  // Scrolled so that the header row would leave the view, its copy stays at the top while the
+  // rows pass under it; back at the top the copy goes. (A low window: three rows are short.)
+  t.resize(1280, 300);
+  t.settle();
+  {
+    Gtk::Widget* table = t.find("holdings-table");
+    Gtk::ScrolledWindow* main = nullptr;
+    for (Gtk::Widget* w = table; w != nullptr && main == nullptr; w = w->get_parent()) {
+      main = dynamic_cast<Gtk::ScrolledWindow*>(w);
+    }
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(t.find("holdings-pinned-header"), nullptr);  // not shown at the top
+    int x = 0, y = 0;
+    ASSERT_TRUE(table->translate_coordinates(*main, 0, 0, x, y));
+    main->get_vadjustment()->set_value(main->get_vadjustment()->get_value() + y + 10);
+    ASSERT_TRUE(t.pumpUntil([&] { return t.find("holdings-pinned-header") != nullptr; }));
+    t.settle();
+    Gtk::Widget* pinned = t.find("holdings-pinned-header");
+    int px = 0, py = 0;
+    ASSERT_TRUE(pinned->translate_coordinates(*main, 0, 0, px, py));
+    EXPECT_EQ(py, 0);
+    t.screenshot("desk-portfolio-pinned-header-1280x300-dark");
+    main->get_vadjustment()->set_value(0);
+    ASSERT_TRUE(t.pumpUntil([&] { return t.find("holdings-pinned-header") == nullptr; }));
+  }
+  t.resize(1280, 900);
+  t.settle();
+
   // A click on another row shows it in the third pane; no dialog at this width.
   ASSERT_TRUE(t.tap("NICA"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("holding-detail-NICA") != nullptr; }));
@@ -292,6 +322,30 @@ TEST_F(DeskPortfolioPage, NarrowWindowClicksEditorAndPhoneLayout) {
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Family Fund"); }));
   t.settle();
   t.screenshot("desk-portfolio-1100-light");
+
+  // Inside the transaction dialog the stock and date pickers open as dialogs over it, not as
+  // bottom sheets.
+  ASSERT_TRUE(t.tap("portfolio-add"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("choose-stock") != nullptr; }));
+  ASSERT_TRUE(t.tap("choose-stock"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("picker-search") != nullptr; }));
+  ASSERT_TRUE(t.enter("picker-search", "NICA"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("picker-NICA") != nullptr; }));
+  ASSERT_TRUE(t.tap("picker-NICA"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("picker-search") == nullptr && t.hasText("NICA"); }));
+  ASSERT_TRUE(t.tap("date"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("AppDatePickerSheet") != nullptr; }));
+  t.settle();
+  Gtk::Widget* picker = t.find("AppDatePickerSheet");
+  int x = 0, y = 0;
+  ASSERT_TRUE(picker->translate_coordinates(t.window(), 0, 0, x, y));
+  EXPECT_LT(y + picker->get_allocated_height(), 900 - 24);  // centred, not at the bottom edge
+  EXPECT_LE(picker->get_allocated_width(), 420);
+  t.screenshot("desk-portfolio-date-picker-1100-light");
+  t.key(GDK_KEY_Escape);
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("AppDatePickerSheet") == nullptr; }));
+  t.key(GDK_KEY_Escape);
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("choose-stock") == nullptr; }));
 
   // Below the desktop threshold the phone page shows.
   t.resize(900, 900);

@@ -1,0 +1,74 @@
+#include "app/features/desk_watchlist/widgets/desk_hover_tooltip.h"
+
+#include <gtkmm/popover.h>
+
+#include <memory>
+
+#include "app/core/state/timer_source.h"
+#include "app/core/ui/builders.h"
+#include "app/desk_kit/theme/desk_palette.h"
+#include "app/desk_kit/theme/desk_text.h"
+
+namespace veltaro {
+
+namespace {
+
+struct HoverTip {
+  Gtk::Widget* owner = nullptr;
+  std::string text;
+  std::chrono::milliseconds delay{0};
+  Timer timer;
+  Gtk::Popover* popover = nullptr;
+
+  ~HoverTip() {
+    timer.cancel();
+    delete popover;
+  }
+  void show() {
+    if (popover == nullptr) {
+      const DeskPalette& p = DeskPalette::of();
+      popover = new Gtk::Popover(*owner);
+      popover->set_modal(false);
+      popover->set_position(Gtk::POS_TOP);
+      popover->set_name("desk-hover-tooltip");
+      popover->add(*ui::padding(ui::text(text, DeskText::caption(p).color(p.text), {.wrap = false}),
+                                Insets::symmetric(8, 5)));
+    }
+    popover->show_all();
+    popover->popup();
+  }
+  void hide() {
+    timer.cancel();
+    if (popover != nullptr) popover->popdown();
+  }
+};
+
+}  // namespace
+
+void deskHoverTooltip(Gtk::Widget* widget, std::string text, std::chrono::milliseconds delay) {
+  auto* tip = new HoverTip{.owner = widget, .text = std::move(text), .delay = delay};
+  widget->set_data("vx-hover-tooltip", tip,
+                   [](void* data) { delete static_cast<HoverTip*>(data); });
+  widget->add_events(Gdk::ENTER_NOTIFY_MASK | Gdk::LEAVE_NOTIFY_MASK | Gdk::BUTTON_PRESS_MASK);
+  widget->signal_enter_notify_event().connect(
+      [tip](GdkEventCrossing*) {
+        tip->timer.start(tip->delay, [tip] { tip->show(); });
+        return false;
+      },
+      false);
+  widget->signal_leave_notify_event().connect(
+      [tip](GdkEventCrossing*) {
+        tip->hide();
+        return false;
+      },
+      false);
+  widget->signal_button_press_event().connect(
+      [tip](GdkEventButton*) {
+        tip->hide();
+        return false;
+      },
+      false);
+  widget->signal_unmap().connect([tip] { tip->hide(); });
+}
+
+}  // namespace veltaro

@@ -1,0 +1,50 @@
+#include "app/features/desk_watchlist/widgets/desk_hover_tooltip.h"
+
+#include <gtest/gtest.h>
+
+#include "app/core/ui/builders.h"
+#include "tests/support/ui/ui_tester.h"
+
+namespace veltaro {
+namespace {
+
+void cross(Gtk::Widget* widget, GdkEventType type) {
+  GdkEvent* e = gdk_event_new(type);
+  e->crossing.window = static_cast<GdkWindow*>(g_object_ref(widget->get_window()->gobj()));
+  e->crossing.send_event = TRUE;
+  widget->event(e);
+  gdk_event_free(e);
+}
+
+bool tipShown(test::UiTester& t) {
+  Gtk::Widget* tip = t.find("desk-hover-tooltip");
+  return tip != nullptr && tip->get_visible();
+}
+
+TEST(DeskHoverTooltip, ShowsAfterTheRestOnTheAppClockAndGoesOnLeave) {
+  test::UiTester t({.width = 400, .height = 300});
+  Gtk::Widget* cell = ui::paint([](const Cairo::RefPtr<Cairo::Context>&, double, double) {},
+                                {.width = 104, .height = 14});
+  deskHoverTooltip(cell, "52W low 400.00 · high 600.00");
+  t.mount(ui::center(cell));
+  t.settle();
+  cross(cell, GDK_ENTER_NOTIFY);
+  t.advance(std::chrono::milliseconds(399));
+  t.pump();
+  EXPECT_FALSE(tipShown(t));
+  t.advance(std::chrono::milliseconds(1));
+  ASSERT_TRUE(t.pumpUntil([&] { return tipShown(t); }));
+  EXPECT_TRUE(t.hasText("52W low 400.00 · high 600.00"));
+  cross(cell, GDK_LEAVE_NOTIFY);
+  ASSERT_TRUE(t.pumpUntil([&] { return !tipShown(t); }));
+  // Leaving before the delay shows nothing.
+  cross(cell, GDK_ENTER_NOTIFY);
+  t.advance(std::chrono::milliseconds(300));
+  cross(cell, GDK_LEAVE_NOTIFY);
+  t.advance(std::chrono::milliseconds(300));
+  t.pump();
+  EXPECT_FALSE(tipShown(t));
+}
+
+}  // namespace
+}  // namespace veltaro

@@ -1,0 +1,88 @@
+#include "app/features/desk_watchlist/widgets/desk_stock_autocomplete.h"
+
+#include <gtest/gtest.h>
+
+#include "app/core/ui/builders.h"
+#include "app/core/ui/page.h"
+#include "app/features/stock/notifiers/stock_notifier.h"
+#include "tests/support/ui/ui_tester.h"
+
+namespace veltaro {
+namespace {
+
+class TwoStocks : public StockNotifier {
+ public:
+  AppState<StockListPtr> build() override {
+    auto list = std::make_shared<std::vector<StockModel>>();
+    for (const char* symbol : {"NABIL", "NICA"}) {
+      StockModel s;
+      s.symbol = symbol;
+      s.companyName = std::string(symbol) + " Bank";
+      list->push_back(s);
+    }
+    return AppState<StockListPtr>::success(list);
+  }
+};
+
+class FieldPage : public ui::Page {
+ public:
+  std::vector<std::string> picked;
+  Gtk::Widget* buildPhone(ui::BuildContext& ctx) override {
+    return ui::align(
+        DeskStockAutocomplete{
+            .onSelected = [this](const StockModel& s) { picked.push_back(s.symbol); },
+            .autofocus = true}
+            .build(ctx),
+        ui::Alignment::topLeft);
+  }
+};
+
+// The icons in a match row: the highlighted row alone adds the Enter hint.
+std::size_t icons(test::UiTester& t, const std::string& symbol) {
+  Gtk::Widget* row = t.find("match-" + symbol);
+  if (row == nullptr) return 0;
+  return t
+      .findAll([row](Gtk::Widget* w) {
+        return dynamic_cast<Gtk::Image*>(w) != nullptr && w->is_ancestor(*row);
+      })
+      .size();
+}
+
+bool hinted(test::UiTester& t, const std::string& symbol, const std::string& other) {
+  return icons(t, symbol) > icons(t, other);
+}
+
+TEST(DeskStockAutocompleteHover, TheMouseMovesTheHighlightThatEnterPicks) {
+  test::UiTester t({.width = 600, .height = 500});
+  auto page = std::make_unique<FieldPage>();
+  FieldPage* field = page.get();
+  t.mountPage(std::move(page),
+              {stockProvider.overrideWith([] { return std::make_unique<TwoStocks>(); })});
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("desk-stock-search") != nullptr; }));
+  t.settle();
+  // The window as the one with the keyboard, so the field counts as focused.
+  GdkEvent* focus = gdk_event_new(GDK_FOCUS_CHANGE);
+  focus->focus_change.window =
+      static_cast<GdkWindow*>(g_object_ref(t.window().get_window()->gobj()));
+  focus->focus_change.in = TRUE;
+  gtk_widget_send_focus_change(GTK_WIDGET(t.window().gobj()), focus);
+  gdk_event_free(focus);
+  ASSERT_TRUE(t.enter("desk-stock-search", "N"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("match-NICA") != nullptr; }));
+  t.settle();
+
+  Gtk::Widget* nica = t.find("match-NICA");
+  GdkEvent* e = gdk_event_new(GDK_ENTER_NOTIFY);
+  e->crossing.window = static_cast<GdkWindow*>(g_object_ref(nica->get_window()->gobj()));
+  e->crossing.send_event = TRUE;
+  nica->event(e);
+  gdk_event_free(e);
+  ASSERT_TRUE(t.pumpUntil([&] { return hinted(t, "NICA", "NABIL"); }));
+
+  t.key(GDK_KEY_Return);
+  ASSERT_TRUE(t.pumpUntil([&] { return !field->picked.empty(); }));
+  EXPECT_EQ(field->picked, std::vector<std::string>{"NICA"});
+}
+
+}  // namespace
+}  // namespace veltaro
