@@ -1,11 +1,15 @@
 #include "app/features/broker_tools/widgets/broker_tool_kit.h"
 
+#include <gtkmm/box.h>
 #include <gtkmm/grid.h>
+#include <gtkmm/label.h>
 
 #include <algorithm>
 #include <any>
+#include <cmath>
 #include <memory>
 
+#include "app/core/state/timer_source.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
 #include "app/core/ui/builders.h"
@@ -14,6 +18,7 @@
 #include "app/core/ui/overlay_layer.h"
 #include "app/core/ui/toolkit.h"
 #include "app/core/widgets/date_picker_sheet.h"
+#include "app/core/widgets/paint_helpers.h"
 #include "app/features/broker_tools/repositories/broker_tools_repository.h"
 
 namespace veltaro {
@@ -21,6 +26,36 @@ namespace veltaro {
 namespace {
 
 constexpr Color kAccent = Color::hex(0x009E72);
+
+// A choice chip's look at `v` (0 unselected, 1 selected), moving from `from` to `to` over
+// kChoiceChipMs on the app's timers.
+struct ChipLook {
+  double v = 0;
+  double from = 0, to = 0;
+  TimerSource::TimePoint start;
+  Gtk::Box* box = nullptr;
+  Gtk::Label* label = nullptr;
+  Timer step;
+
+  void apply() const {
+    // The text moves in twelfths, so a run makes only a few text styles.
+    const double steps = std::round(v * 12) / 12;
+    ui::setTextStyle(label, AppTextStyle::text12Medium().color(
+                                AppColors::textSecondary().mix(Color::hex(0xFFFFFF), steps)));
+    box->queue_draw();
+  }
+};
+
+void chipStep(const std::weak_ptr<ChipLook>& weak) {
+  auto look = weak.lock();
+  if (!look) return;
+  const double elapsed =
+      std::chrono::duration<double, std::milli>(TimerSource::app()->now() - look->start).count();
+  const double t = std::clamp(elapsed / kChoiceChipMs, 0.0, 1.0);
+  look->v = look->from + (look->to - look->from) * t;
+  look->apply();
+  if (t < 1) look->step.start(std::chrono::milliseconds(16), [weak] { chipStep(weak); });
+}
 
 Gtk::Widget* sheetHeader(const std::string& title, ui::ModalRef ref) {
   return ui::padding(
@@ -220,6 +255,54 @@ Gtk::Widget* brokerRankedList(
   for (std::size_t i = 0; i < rows.size(); ++i)
     list.push_back(row(rows[i], static_cast<int>(i) + 1));
   return ui::scroll(ui::padding(ui::column(list, {.spacing = 10}), Insets::all(12)));
+}
+
+Gtk::Widget* choiceChip(const std::string& label, std::int64_t id, std::int64_t selected,
+                        const ChoiceChipMemory& memory, std::function<void()> onTap,
+                        const std::string& name) {
+  const double to = id == selected ? 1 : 0;
+  const double from = memory.shown ? (id == *memory.shown ? 1 : 0) : to;
+  auto look = std::make_shared<ChipLook>();
+  look->v = from;
+  look->from = from;
+  look->to = to;
+  Gtk::Label* text = ui::text(label, AppTextStyle::text12Medium(), {.maxLines = 1, .wrap = false});
+  auto* box = Gtk::make_managed<Gtk::Box>();
+  box->set_margin_start(12);
+  box->set_margin_end(12);
+  box->set_margin_top(6);
+  box->set_margin_bottom(6);
+  box->pack_start(*text, true, true);
+  box->show();
+  auto* holder = Gtk::make_managed<Gtk::Box>();
+  holder->pack_start(*box, true, true);
+  holder->show();
+  look->box = holder;
+  look->label = text;
+  // The fill and border are painted under the label; the handler owns the chip's look.
+  holder->signal_draw().connect(
+      [look, holder](const Cairo::RefPtr<Cairo::Context>& cr) {
+        const double w = holder->get_allocated_width(), h = holder->get_allocated_height();
+        paint::roundedRect(cr, 0.5, 0.5, w - 1, h - 1, (h - 1) / 2);
+        paint::setColor(cr, AppColors::surface().mix(kAccent, look->v));
+        cr->fill_preserve();
+        paint::setColor(cr, AppColors::divider().mix(kAccent, look->v));
+        cr->set_line_width(1);
+        cr->stroke();
+        return false;
+      },
+      false);
+  look->apply();
+  if (from != to) {
+    look->start = TimerSource::app()->now();
+    std::weak_ptr<ChipLook> weak = look;
+    look->step.start(std::chrono::milliseconds(16), [weak] { chipStep(weak); });
+  }
+  return ui::tap(holder, std::move(onTap), {.name = name});
+}
+
+void choiceChipRowBuilt(ChoiceChipMemory& memory, std::int64_t selected) {
+  memory.shown = selected;
 }
 
 }  // namespace veltaro
