@@ -2,21 +2,17 @@
 
 #include <gtkmm/box.h>
 
-#include <chrono>
-
-#include "app/core/state/timer_source.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/toolkit.h"
 #include "app/core/utils/curves.h"
 #include "app/core/widgets/paint_helpers.h"
+#include "app/features/broker_intelligence/utils/clock_run.h"
 
 namespace veltaro {
 
 namespace {
-
-constexpr std::chrono::milliseconds kFrame{16};
 
 struct SegmentedState {
   std::shared_ptr<BISegmentMemory> memory;
@@ -24,9 +20,8 @@ struct SegmentedState {
   Color thumb;
   std::vector<Gtk::Widget*> segments;
   Gtk::Widget* row = nullptr;
-  PillRect from, to;
-  TimerSource::TimePoint start;
-  Timer slide;
+  PillRect to;
+  ClockRun slide;
 };
 
 void paintThumb(const SegmentedState& s, const Cairo::RefPtr<Cairo::Context>& cr) {
@@ -36,17 +31,6 @@ void paintThumb(const SegmentedState& s, const Cairo::RefPtr<Cairo::Context>& cr
   cr->set_source_rgba(s.thumb.red() / 255.0, s.thumb.green() / 255.0, s.thumb.blue() / 255.0,
                       s.thumb.alpha);
   cr->fill();
-}
-
-void slideStep(const std::weak_ptr<SegmentedState>& weak) {
-  auto s = weak.lock();
-  if (!s) return;
-  const double elapsed =
-      std::chrono::duration<double, std::milli>(TimerSource::app()->now() - s->start).count();
-  const double t = std::clamp(elapsed / kBISegmentSlideMs, 0.0, 1.0);
-  s->memory->thumb = biSegmentThumbAt(s->from, s->to, t);
-  s->row->queue_draw();
-  if (t < 1) s->slide.start(kFrame, [weak] { slideStep(weak); });
 }
 
 // Places the thumb on the selected segment once the segments have their places; it slides
@@ -62,7 +46,7 @@ void measure(const std::shared_ptr<SegmentedState>& s) {
       target = {left, top, left + a.get_width(), top + a.get_height()};
     }
   }
-  if (target == s->to && (s->slide.pending() || s->memory->thumb == target)) return;
+  if (target == s->to && (s->slide.running() || s->memory->thumb == target)) return;
   const std::optional<PillRect> shown = s->memory->thumb;
   s->to = target;
   s->slide.cancel();
@@ -70,10 +54,12 @@ void measure(const std::shared_ptr<SegmentedState>& s) {
     s->memory->thumb = target;
     return;
   }
-  s->from = *shown;
-  s->start = TimerSource::app()->now();
-  std::weak_ptr<SegmentedState> weak = s;
-  s->slide.start(kFrame, [weak] { slideStep(weak); });
+  SegmentedState* raw = s.get();
+  const PillRect from = *shown;
+  s->slide.start(kBISegmentSlideMs, [raw, from](double t) {
+    raw->memory->thumb = biSegmentThumbAt(from, raw->to, t);
+    raw->row->queue_draw();
+  });
 }
 
 }  // namespace

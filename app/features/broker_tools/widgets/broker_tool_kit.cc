@@ -9,7 +9,6 @@
 #include <cmath>
 #include <memory>
 
-#include "app/core/state/timer_source.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
 #include "app/core/ui/builders.h"
@@ -19,6 +18,7 @@
 #include "app/core/ui/toolkit.h"
 #include "app/core/widgets/date_picker_sheet.h"
 #include "app/core/widgets/paint_helpers.h"
+#include "app/features/broker_intelligence/utils/clock_run.h"
 #include "app/features/broker_tools/repositories/broker_tools_repository.h"
 
 namespace veltaro {
@@ -27,15 +27,12 @@ namespace {
 
 constexpr Color kAccent = Color::hex(0x009E72);
 
-// A choice chip's look at `v` (0 unselected, 1 selected), moving from `from` to `to` over
-// kChoiceChipMs on the app's timers.
+// A choice chip's look at `v` (0 unselected, 1 selected).
 struct ChipLook {
   double v = 0;
-  double from = 0, to = 0;
-  TimerSource::TimePoint start;
   Gtk::Box* box = nullptr;
   Gtk::Label* label = nullptr;
-  Timer step;
+  ClockRun run;
 
   void apply() const {
     // The text moves in twelfths, so a run makes only a few text styles.
@@ -45,17 +42,6 @@ struct ChipLook {
     box->queue_draw();
   }
 };
-
-void chipStep(const std::weak_ptr<ChipLook>& weak) {
-  auto look = weak.lock();
-  if (!look) return;
-  const double elapsed =
-      std::chrono::duration<double, std::milli>(TimerSource::app()->now() - look->start).count();
-  const double t = std::clamp(elapsed / kChoiceChipMs, 0.0, 1.0);
-  look->v = look->from + (look->to - look->from) * t;
-  look->apply();
-  if (t < 1) look->step.start(std::chrono::milliseconds(16), [weak] { chipStep(weak); });
-}
 
 Gtk::Widget* sheetHeader(const std::string& title, ui::ModalRef ref) {
   return ui::padding(
@@ -264,8 +250,6 @@ Gtk::Widget* choiceChip(const std::string& label, std::int64_t id, std::int64_t 
   const double from = memory.shown ? (id == *memory.shown ? 1 : 0) : to;
   auto look = std::make_shared<ChipLook>();
   look->v = from;
-  look->from = from;
-  look->to = to;
   Gtk::Label* text = ui::text(label, AppTextStyle::text12Medium(), {.maxLines = 1, .wrap = false});
   auto* box = Gtk::make_managed<Gtk::Box>();
   box->set_margin_start(12);
@@ -294,9 +278,11 @@ Gtk::Widget* choiceChip(const std::string& label, std::int64_t id, std::int64_t 
       false);
   look->apply();
   if (from != to) {
-    look->start = TimerSource::app()->now();
-    std::weak_ptr<ChipLook> weak = look;
-    look->step.start(std::chrono::milliseconds(16), [weak] { chipStep(weak); });
+    ChipLook* raw = look.get();
+    look->run.start(kChoiceChipMs, [raw, from, to](double t) {
+      raw->v = from + (to - from) * t;
+      raw->apply();
+    });
   }
   return ui::tap(holder, std::move(onTap), {.name = name});
 }
