@@ -48,10 +48,14 @@ void measure(const std::shared_ptr<SegmentedState>& s) {
   }
   if (target == s->to && (s->slide.running() || s->memory->thumb == target)) return;
   const std::optional<PillRect> shown = s->memory->thumb;
+  const bool moved = s->memory->index != s->selected;
+  s->memory->index = s->selected;
   s->to = target;
-  s->slide.cancel();
-  if (!shown || shown->isZero() || target.isZero() || *shown == target) {
+  if (s->slide.running()) return;  // the slide under way ends on the new place
+  // A new layout of the same segment (a resize) puts the thumb there at once.
+  if (!moved || !shown || shown->isZero() || target.isZero() || *shown == target) {
     s->memory->thumb = target;
+    s->row->queue_draw();
     return;
   }
   SegmentedState* raw = s.get();

@@ -23,9 +23,11 @@ namespace veltaro {
 
 inline constexpr int kBISegmentSlideMs = 250;
 
-// Where the thumb was last drawn, in the track's coordinates (none before the first layout).
+// Where the thumb was last drawn, in the track's coordinates (none before the first layout), and
+// for which segment.
 struct BISegmentMemory {
   std::optional<PillRect> thumb;
+  int index = -1;  // the segment the thumb is on, or goes to
 };
 
 // The thumb's box at `t` (0..1) of a slide from `from` to `to`, eased out cubically.

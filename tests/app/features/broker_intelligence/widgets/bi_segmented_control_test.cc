@@ -1,5 +1,6 @@
 // The segmented control: a tap on another segment reports it (the selected one does nothing),
-// and across its caller's rebuilds the thumb slides to the new segment on the app's clock.
+// and across its caller's rebuilds the thumb slides to the new segment on the app's clock; a
+// resize moves it with its segment at once.
 #include "app/features/broker_intelligence/widgets/bi_segmented_control.h"
 
 #include <gtest/gtest.h>
@@ -46,10 +47,14 @@ TEST(BISegmentedControlTest, TapsReportAndTheThumbSlidesOnTheAppClock) {
   EXPECT_NEAR(last.width(), first.width(), 2);
   EXPECT_GT(last.left, 250);
 
-  // A control built without a memory, or on the segment already shown, does not slide.
+  // A control rebuilt on the segment already shown does not slide, and a new width moves the
+  // thumb with its segment at once.
   t.mount(controlOf(3, {}, memory));
   t.pump();
   EXPECT_EQ(*memory->thumb, last);
+  t.resize(300, 120);
+  ASSERT_TRUE(t.pumpUntil([&] { return memory->thumb->right < last.right - 50; }));
+  EXPECT_NEAR(memory->thumb->width(), last.width() * 0.75, 4);
 }
 
 TEST(BISegmentedControlTest, ThumbPositionsAlongTheSlide) {
