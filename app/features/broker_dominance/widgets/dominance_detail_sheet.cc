@@ -232,15 +232,17 @@ void showBrokerDominanceDetailSheet(ui::BuildContext& ctx, BrokerDominanceGroup 
                     },
                     {.name = "dominance-open-stock"});
         items.push_back(reveal(open));
-        return ui::named(ui::column({header(context, row), ui::divider(),
-                                     ui::padding(ui::column(items), Insets::only(16, 16, 24, 16))}),
+        return ui::named(ui::padding(ui::column(items), Insets::only(16, 16, 24, 16)),
                          "dominance-sheet");
       },
-      {.scrollControlled = true,
-       .maxHeightFactor = 0.9,
-       .color = AppColors::background(),
+      {.color = AppColors::background(),
        .radius = Corners::top(22),
-       .barrierColor = Color::argb(0x8C000000)});
+       .barrierColor = Color::argb(0x8C000000),
+       // Opens at 90 % of the height and is dragged between 50 % and 95 %.
+       .drag = SheetDrag{.initial = 0.9, .min = 0.5, .max = 0.95},
+       .header = [context, row](ui::ModalRef) mutable -> Gtk::Widget* {
+         return ui::column({header(context, row), ui::divider()});
+       }});
 }
 
 }  // namespace veltaro
