@@ -27,3 +27,5 @@ BENCHMARK(BM_MonthDominanceList)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace veltaro::backend
+
+BENCHMARK_MAIN();

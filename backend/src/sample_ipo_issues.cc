@@ -31,7 +31,7 @@ constexpr const char* kManagers[] = {"NIC Asia Capital Ltd.", "Global IME Capita
 
 std::string day(std::chrono::sys_days d) {
   const std::chrono::year_month_day ymd(d);
-  char text[16];
+  char text[32];
   std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(ymd.year()),
                 static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()));
   return text;
@@ -64,7 +64,7 @@ std::vector<SampleIpoIssue> sampleIpoIssues(std::chrono::sys_days today) {
   int n = 0;
   auto make = [&](const Kind& k, const char* stage, int index) {
     SampleIpoIssue i;
-    char id[24];
+    char id[32];  // room for any int, so the optimiser sees no truncation
     std::snprintf(id, sizeof id, "sample-%02d", n + 1);
     i.id = id;
     i.symbol = std::string(k.prefix) + static_cast<char>('A' + index);

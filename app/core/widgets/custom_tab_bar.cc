@@ -143,11 +143,17 @@ Gtk::Widget* customTabBarOnly(CustomTabBarOnlyOptions options) {
 }
 
 Gtk::Widget* customTabBarWidget(CustomTabBarWidgetOptions o) {
-  auto controller = std::make_shared<TabController>(static_cast<int>(o.titles.size()), 0);
+  const int count = static_cast<int>(o.titles.size());
+  const int first = o.initialIndex >= 0 && o.initialIndex < count ? o.initialIndex : 0;
+  auto controller = std::make_shared<TabController>(count, first);
   auto* stack = Gtk::make_managed<Gtk::Stack>();
   stack->set_transition_type(Gtk::STACK_TRANSITION_TYPE_NONE);
   for (std::size_t i = 0; i < o.titles.size() && i < o.views.size(); ++i) {
     stack->add(*o.views[i], "tab" + std::to_string(i));
+    if (static_cast<int>(i) == first) {
+      o.views[i]->show();
+      stack->set_visible_child(*o.views[i]);
+    }
   }
   stack->show();
   auto* strip = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 0);

@@ -42,6 +42,7 @@ struct CustomTabBarWidgetOptions {
   int labelFontWeight = 600;
   std::optional<Color> selectedColor;  // default violet at 60 %
   double radius = 4;
+  int initialIndex = 0;  // the tab shown first
   std::function<void(int)> onTabChanged;
 };
 Gtk::Widget* customTabBarWidget(CustomTabBarWidgetOptions options);

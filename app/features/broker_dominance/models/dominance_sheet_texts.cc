@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/core/utils/curves.h"
 #include "app/features/stock/utils/number_text.h"
 
 namespace veltaro {
@@ -53,6 +54,14 @@ std::vector<SparkPoint> sparklinePoints(const std::vector<double>& prices, doubl
     out.push_back({static_cast<double>(k) * step, height - (prices[k] - *lo) / range * height});
   }
   return out;
+}
+
+StaggerFrame dominanceStaggerFrame(int index, double progress) {
+  const double begin = std::clamp(index * 0.06, 0.0, 0.6);
+  const double end = std::min(begin + 0.5, 1.0);
+  const double t = std::clamp((progress - begin) / (end - begin), 0.0, 1.0);
+  const double v = applyCurve(Curve::easeOutCubic, t);
+  return {v, (1 - v) * 14};
 }
 
 }  // namespace veltaro

@@ -30,4 +30,13 @@ struct SparkPoint {
 std::vector<SparkPoint> sparklinePoints(const std::vector<double>& prices, double width,
                                         double height);
 
+// How the sheet's card `index` is drawn at `progress` (0..1) of the entrance: its interval starts
+// at index x 0.06 (at most 0.6) and lasts 0.5 (ending by 1), eased out cubically; the card shows
+// at `opacity` and `drop` units below its place.
+struct StaggerFrame {
+  double opacity = 1;
+  double drop = 0;
+};
+StaggerFrame dominanceStaggerFrame(int index, double progress);
+
 }  // namespace veltaro

@@ -1,6 +1,6 @@
 #include "app/features/broker_dominance/pages/broker_dominance_page.h"
 
-#include <map>
+#include <array>
 #include <memory>
 
 #include "app/core/theme/app_colors.h"
@@ -13,7 +13,7 @@
 #include "app/core/widgets/sortable_universal_table.h"
 #include "app/features/broker_dominance/notifiers/broker_dominance_notifier.h"
 #include "app/features/broker_dominance/widgets/dominance_detail_sheet.h"
-#include "app/features/broker_intelligence/widgets/bi_animated_pill_row.h"
+#include "app/features/broker_intelligence/widgets/bi_kit.h"
 #include "app/features/broker_intelligence/widgets/bi_segmented_control.h"
 #include "app/features/broker_tools/repositories/broker_tools_repository.h"
 #include "app/features/stock_detail/broker/models/broker_formats.h"
@@ -24,55 +24,6 @@ namespace veltaro {
 namespace {
 
 constexpr int kIndexCell = 5;  // travels with a table row, not shown
-
-Gtk::Widget* tierBadge(const std::string& label, Color color) {
-  return ui::box(ui::text(label, AppTextStyle().size(10).weight(600).color(color)),
-                 BoxStyle{.color = color.withOpacityFactor(0.15),
-                          .radius = 6,
-                          .padding = Insets::symmetric(8, 3),
-                          .border = Border{1, color.withOpacityFactor(0.4)}});
-}
-
-Gtk::Widget* dateLabel(const std::optional<std::string>& range) {
-  auto text = formatBIDataDateRange(range);
-  if (!text) return nullptr;
-  return ui::padding(
-      ui::row({ui::icon("calendar", 12, AppColors::textTertiary()),
-               ui::text(*text, AppTextStyle::text12Regular().color(AppColors::textTertiary()),
-                        {.maxLines = 1})},
-              {.spacing = 6}),
-      Insets::symmetric(16, 4));
-}
-
-// "All" and the broker sectors as pills; an empty 36-high box while they load or failed.
-Gtk::Widget* sectorPicker(ui::BuildContext& ctx, std::shared_ptr<BIPillRowMemory> memory) {
-  return ui::consumer(ctx, [memory](ui::BuildContext& c) -> Gtk::Widget* {
-    const auto& sectors = c.watch(brokerSectorsProvider);
-    const auto selected = c.watch(brokerDominanceSectorProvider);
-    ProviderContainer* container = &c.container();
-    if (sectors.value() == nullptr || sectors.hasError()) return ui::sized(ui::gap(0), -1, 36);
-    std::vector<std::optional<std::string>> options = {std::nullopt};
-    std::map<std::string, std::string> labels;
-    for (const BrokerSector& s : *sectors.value()) {
-      options.emplace_back(s.slug);
-      labels.emplace(s.slug, s.displayName);
-    }
-    return BIAnimatedPillRow<std::optional<std::string>>{
-        .options = options,
-        .selected = selected,
-        .label = [labels](const std::optional<std::string>& slug) -> std::string {
-          if (!slug) return "All";
-          auto it = labels.find(*slug);
-          return it == labels.end() ? *slug : it->second;
-        },
-        .onSelected =
-            [container](const std::optional<std::string>& slug) {
-              container->notifier(brokerDominanceSectorProvider).set(slug);
-            },
-        .memory = memory}
-        .build();
-  });
-}
 
 Gtk::Widget* errorView(const std::string& message, std::function<void()> onRetry) {
   return ui::center(ui::padding(
@@ -103,7 +54,10 @@ Gtk::Widget* BrokerDominancePage::buildPhone(ui::BuildContext& ctx) {
   container_ = &ctx.container();
   ProviderContainer* c = container_;
   auto sectorMemory = std::make_shared<BIPillRowMemory>();
-  Gtk::Widget* controls = ui::consumer(ctx, [c](ui::BuildContext& b) -> Gtk::Widget* {
+  // The controls' thumbs slide across the rebuilds of the filter block.
+  std::array<std::shared_ptr<BISegmentMemory>, 4> thumbs;
+  for (auto& t : thumbs) t = std::make_shared<BISegmentMemory>();
+  Gtk::Widget* controls = ui::consumer(ctx, [c, thumbs](ui::BuildContext& b) -> Gtk::Widget* {
     const AccDistTimeframe timeframe = b.watch(brokerDominanceTimeframeProvider);
     const BrokerDominanceGroup group = b.watch(brokerDominanceGroupProvider);
     const std::optional<DominanceSide> side = b.watch(brokerDominanceSideProvider);
@@ -118,7 +72,8 @@ Gtk::Widget* BrokerDominancePage::buildPhone(ui::BuildContext& ctx) {
               c->notifier(brokerDominanceTimeframeProvider).set(t);
             },
         .dense = true,
-        .name = "dominance-period"}
+        .name = "dominance-period",
+        .memory = thumbs[0]}
                                .build();
     Gtk::Widget* groups = BISegmentedControl<BrokerDominanceGroup>{
         .options = {BrokerDominanceGroup::top5, BrokerDominanceGroup::top10},
@@ -129,7 +84,8 @@ Gtk::Widget* BrokerDominancePage::buildPhone(ui::BuildContext& ctx) {
               c->notifier(brokerDominanceGroupProvider).set(g);
             },
         .dense = true,
-        .name = "dominance-group"}
+        .name = "dominance-group",
+        .memory = thumbs[1]}
                               .build();
     using SideChoice = std::optional<DominanceSide>;
     Gtk::Widget* sides = BISegmentedControl<SideChoice>{
@@ -138,7 +94,8 @@ Gtk::Widget* BrokerDominancePage::buildPhone(ui::BuildContext& ctx) {
         .label = [](const SideChoice& s) { return s ? dominanceSideLabel(*s) : "All"; },
         .onChanged = [c](const SideChoice& s) { c->notifier(brokerDominanceSideProvider).set(s); },
         .dense = true,
-        .name = "dominance-side"}
+        .name = "dominance-side",
+        .memory = thumbs[2]}
                              .build();
     Gtk::Widget* ratios = BISegmentedControl<DominanceRatioThreshold>{
         .options = {std::begin(kDominanceRatioThresholds), std::end(kDominanceRatioThresholds)},
@@ -149,7 +106,8 @@ Gtk::Widget* BrokerDominancePage::buildPhone(ui::BuildContext& ctx) {
               c->notifier(brokerDominanceRatioProvider).set(r);
             },
         .dense = true,
-        .name = "dominance-ratio"}
+        .name = "dominance-ratio",
+        .memory = thumbs[3]}
                               .build();
     return ui::padding(
         ui::column({periods, ui::row({ui::expanded(groups), ui::expanded(sides)}, {.spacing = 10}),
@@ -157,10 +115,21 @@ Gtk::Widget* BrokerDominancePage::buildPhone(ui::BuildContext& ctx) {
                    {.spacing = 8}),
         Insets::symmetric(16, 6));
   });
+  Gtk::Widget* sectors = ui::consumer(ctx, [c, sectorMemory](ui::BuildContext& b) {
+    return BISectorPickerRow{.selected = b.watch(brokerDominanceSectorProvider),
+                             .onSelected =
+                                 [c](std::optional<std::string> slug) {
+                                   c->notifier(brokerDominanceSectorProvider).set(std::move(slug));
+                                 },
+                             .memory = sectorMemory}
+        .build(b);
+  });
   Gtk::Widget* date = ui::consumer(ctx, [](ui::BuildContext& b) -> Gtk::Widget* {
     const auto& state = b.watch(brokerDominanceProvider);
-    Gtk::Widget* label = state.data() != nullptr ? dateLabel(state.data()->dateRange) : nullptr;
-    return label != nullptr ? label : ui::gap(0);
+    if (state.data() == nullptr || !formatBIDataDateRange(state.data()->dateRange)) {
+      return ui::gap(0);
+    }
+    return ui::padding(biDataDateLabel(state.data()->dateRange), Insets::symmetric(16, 4));
   });
   Gtk::Widget* body = ui::consumer(ctx, [c](ui::BuildContext& b) -> Gtk::Widget* {
     const auto& state = b.watch(brokerDominanceProvider);
@@ -229,7 +198,7 @@ Gtk::Widget* BrokerDominancePage::buildPhone(ui::BuildContext& ctx) {
   return ui::box(
       ui::column({customAppBar({.title = "Broker Dominance",
                                 .subtitle = "Who controls the stock — top buyers or top sellers"}),
-                  controls, sectorPicker(ctx, sectorMemory), date, ui::expanded(body)}),
+                  controls, sectors, date, ui::expanded(body)}),
       BoxStyle{.color = AppColors::background()});
 }
 

@@ -1,7 +1,10 @@
 #include "app/features/broker_dominance/widgets/dominance_detail_sheet.h"
 
+#include <algorithm>
 #include <cctype>
 #include <memory>
+
+#include <gtkmm/box.h>
 
 #include "app/core/router/app_routes.h"
 #include "app/core/theme/app_colors.h"
@@ -23,6 +26,7 @@ namespace veltaro {
 namespace {
 
 constexpr int kEnterMs = 520;
+constexpr int kDropMax = 14;
 
 std::string upper(std::string text) {
   for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -39,12 +43,58 @@ const StockModel* liveStock(const AppState<StockListPtr>& list, const std::strin
   return nullptr;
 }
 
-// Card i of the sheet fades in from i x 6 % of the entrance, over half of it.
+// Card `index` of the sheet, drawn faded and lowered through its share of the entrance; the
+// layout never moves, only the drawing.
+class StaggerItem : public Gtk::Box {
+ public:
+  StaggerItem(Gtk::Widget* card, int index) : index_(index) {
+    pack_start(*card, true, true);
+    frame_ = dominanceStaggerFrame(index_, ui::animationsEnabled() ? 0.0 : 1.0);
+  }
+
+ protected:
+  void on_map() override {
+    Gtk::Box::on_map();
+    if (started_) return;
+    started_ = true;
+    entrance_.start(*this, kEnterMs, Curve::linear, [this](double t) {
+      frame_ = dominanceStaggerFrame(index_, t);
+      queue_draw();
+    });
+  }
+
+  void on_size_allocate(Gtk::Allocation& allocation) override {
+    Gtk::Box::on_size_allocate(allocation);
+    // The lowered drawing reaches below the card's place.
+    Gtk::Allocation clip = get_clip();
+    clip.set_height(clip.get_height() + kDropMax);
+    set_clip(clip);
+  }
+
+  bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override {
+    if (frame_.opacity >= 1 && frame_.drop <= 0) return Gtk::Box::on_draw(cr);
+    cr->save();
+    cr->translate(0, frame_.drop);
+    cr->push_group();
+    Gtk::Box::on_draw(cr);
+    cr->pop_group_to_source();
+    cr->paint_with_alpha(std::clamp(frame_.opacity, 0.0, 1.0));
+    cr->restore();
+    return false;
+  }
+
+ private:
+  int index_;
+  bool started_ = false;
+  StaggerFrame frame_;
+  ui::Tween entrance_;
+};
+
 Gtk::Widget* staggered(Gtk::Widget* card, int index) {
-  const double begin = std::min(index * 0.06, 0.6);
-  ui::fadeInOnMap(*card, static_cast<int>(kEnterMs * 0.5), Curve::easeOutCubic,
-                  static_cast<int>(kEnterMs * begin));
-  return card;
+  auto* item = Gtk::make_managed<StaggerItem>(card, index);
+  item->set_name("dominance-stagger-" + std::to_string(index));
+  item->show();
+  return item;
 }
 
 Gtk::Widget* unavailable() {
@@ -182,15 +232,17 @@ void showBrokerDominanceDetailSheet(ui::BuildContext& ctx, BrokerDominanceGroup 
                     },
                     {.name = "dominance-open-stock"});
         items.push_back(reveal(open));
-        return ui::named(ui::column({header(context, row), ui::divider(),
-                                     ui::padding(ui::column(items), Insets::only(16, 16, 24, 16))}),
+        return ui::named(ui::padding(ui::column(items), Insets::only(16, 16, 24, 16)),
                          "dominance-sheet");
       },
-      {.scrollControlled = true,
-       .maxHeightFactor = 0.9,
-       .color = AppColors::background(),
+      {.color = AppColors::background(),
        .radius = Corners::top(22),
-       .barrierColor = Color::argb(0x8C000000)});
+       .barrierColor = Color::argb(0x8C000000),
+       // Opens at 90 % of the height and is dragged between 50 % and 95 %.
+       .drag = SheetDrag{.initial = 0.9, .min = 0.5, .max = 0.95},
+       .header = [context, row](ui::ModalRef) mutable -> Gtk::Widget* {
+         return ui::column({header(context, row), ui::divider()});
+       }});
 }
 
 }  // namespace veltaro

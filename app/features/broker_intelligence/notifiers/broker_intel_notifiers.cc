@@ -31,35 +31,20 @@ ApiError listLoadError(const char* logText, const std::exception_ptr& error) {
   return loadFailed(safeErrorMessage(error));
 }
 
+// The repository's two fetches of each side's list.
 template <typename List>
 struct Calls;
 
 template <>
 struct Calls<AccumulatorsList> {
-  template <typename Done>
-  static void full(BrokerIntelApiRepository& r, std::optional<std::string> s, AccDistTimeframe t,
-                   Done done) {
-    r.fetchAggressiveAccumulators(std::move(s), t, std::move(done));
-  }
-  template <typename Done>
-  static void dateRange(BrokerIntelApiRepository& r, std::optional<std::string> s,
-                        AccDistTimeframe t, Done done) {
-    r.fetchAggressiveAccumulatorsDateRange(std::move(s), t, std::move(done));
-  }
+  static constexpr auto full = &BrokerIntelApiRepository::fetchAggressiveAccumulators;
+  static constexpr auto dateRange = &BrokerIntelApiRepository::fetchAggressiveAccumulatorsDateRange;
 };
 
 template <>
 struct Calls<LeadersList> {
-  template <typename Done>
-  static void full(BrokerIntelApiRepository& r, std::optional<std::string> s, AccDistTimeframe t,
-                   Done done) {
-    r.fetchDistributionLeaders(std::move(s), t, std::move(done));
-  }
-  template <typename Done>
-  static void dateRange(BrokerIntelApiRepository& r, std::optional<std::string> s,
-                        AccDistTimeframe t, Done done) {
-    r.fetchDistributionLeadersDateRange(std::move(s), t, std::move(done));
-  }
+  static constexpr auto full = &BrokerIntelApiRepository::fetchDistributionLeaders;
+  static constexpr auto dateRange = &BrokerIntelApiRepository::fetchDistributionLeadersDateRange;
 };
 
 void finish(const std::function<void()>& done) {
@@ -85,16 +70,17 @@ void BrokerShareListNotifier<List>::load(std::optional<std::string> sector,
   if (!repo) return finish(done);
   const std::optional<std::string> shown = hit->second.dateRange;
   auto life = this->lifetime();
-  Calls<List>::dateRange(*repo, key.sector, key.timeframe,
-                         [this, life, key, shown, done](Outcome<std::optional<std::string>> range) {
-                           if (!life.alive() || !stillActive(key)) return finish(done);
-                           if (!range.ok()) {
-                             fail(key, false, range.error());
-                             return finish(done);
-                           }
-                           if (range.value() && range.value() == shown) return finish(done);
-                           fetchFull(key, false, done);
-                         });
+  ((*repo).*Calls<List>::dateRange)(
+      key.sector, key.timeframe,
+      [this, life, key, shown, done](Outcome<std::optional<std::string>> range) {
+        if (!life.alive() || !stillActive(key)) return finish(done);
+        if (!range.ok()) {
+          fail(key, false, range.error());
+          return finish(done);
+        }
+        if (range.value() && range.value() == shown) return finish(done);
+        fetchFull(key, false, done);
+      });
 }
 
 template <typename List>
@@ -104,8 +90,8 @@ void BrokerShareListNotifier<List>::fetchFull(const CacheKey& key, bool forced,
                          [&](std::exception_ptr e) { fail(key, forced, e); });
   if (!repo) return finish(done);
   auto life = this->lifetime();
-  Calls<List>::full(
-      *repo, key.sector, key.timeframe,
+  ((*repo).*Calls<List>::full)(
+      key.sector, key.timeframe,
       [this, life, key, forced, done](Outcome<BrokerIntelRows<typename List::Record>> r) {
         if (!life.alive()) return finish(done);
         if (!r.ok()) {
@@ -178,27 +164,38 @@ const Provider<std::vector<DistributionLeader>> filteredDistributionLeadersProvi
     },
     {.autoDispose = true});
 
+template <typename Value>
+void BrokerIntelListNotifier<Value>::run(const char* logText, std::function<void()> done,
+                                         Fetch fetch) {
+  this->setState(State::loading());
+  auto ticket = generation_.next();
+  auto life = this->lifetime();
+  auto settle = [this, life, ticket, done](State next) {
+    if (life.alive() && ticket.current()) this->setState(std::move(next));
+    finish(done);
+  };
+  auto fail = [settle, logText](const std::exception_ptr& e) {
+    settle(State::error(listLoadError(logText, e)));
+  };
+  auto repo = readOrFail(this->ref(), brokerIntelApiRepositoryProvider, fail);
+  if (!repo) return;
+  fetch(*repo, [settle, fail](Outcome<Value> r) {
+    if (!r.ok()) return fail(r.error());
+    settle(State::success(std::move(r).value()));
+  });
+}
+
+template class BrokerIntelListNotifier<std::vector<AggressiveHolding>>;
+template class BrokerIntelListNotifier<std::vector<MatchingPair>>;
+
 void AggressiveHoldingNotifier::load(std::optional<HoldingThreshold> threshold,
                                      std::optional<HoldingSort> sort, std::function<void()> done) {
   if (threshold) threshold_ = *threshold;
   if (sort) sort_ = *sort;
-  setState(State::loading());
-  auto ticket = generation_.next();
-  auto life = lifetime();
-  auto settle = [this, life, ticket, done](State next) {
-    if (life.alive() && ticket.current()) setState(std::move(next));
-    finish(done);
-  };
-  auto fail = [settle](const std::exception_ptr& e) {
-    settle(State::error(listLoadError("AggressiveHolding load failed", e)));
-  };
-  auto repo = readOrFail(ref(), brokerIntelApiRepositoryProvider, fail);
-  if (!repo) return;
-  repo->fetchAggressiveHolding(sort_, threshold_,
-                               [settle, fail](Outcome<std::vector<AggressiveHolding>> r) {
-                                 if (!r.ok()) return fail(r.error());
-                                 settle(State::success(std::move(r).value()));
-                               });
+  run("AggressiveHolding load failed", std::move(done),
+      [sort = sort_, threshold = threshold_](BrokerIntelApiRepository& repo, auto reply) {
+        repo.fetchAggressiveHolding(sort, threshold, std::move(reply));
+      });
 }
 
 void AggressiveHoldingNotifier::setSort(HoldingSort sort) {
@@ -225,24 +222,16 @@ void MatchingBuySellNotifier::load(std::optional<std::string> sector,
                                    std::optional<MatchingBand> band, std::function<void()> done) {
   if (band) band_ = *band;
   sector_ = std::move(sector);
-  setState(State::loading());
-  const MatchingBand asked = band_;
-  auto ticket = generation_.next();
-  auto life = lifetime();
-  auto settle = [this, life, ticket, done](State next) {
-    if (life.alive() && ticket.current()) setState(std::move(next));
-    finish(done);
-  };
-  auto fail = [settle](const std::exception_ptr& e) {
-    settle(State::error(listLoadError("MatchingBuySell load failed", e)));
-  };
-  auto repo = readOrFail(ref(), brokerIntelApiRepositoryProvider, fail);
-  if (!repo) return;
-  repo->fetchMatchingPairs(sector_, matchingBandApiThreshold(asked),
-                           [settle, fail, asked](Outcome<std::vector<MatchingPair>> r) {
-                             if (!r.ok()) return fail(r.error());
-                             settle(State::success(matchingPairsInBand(r.value(), asked)));
-                           });
+  // Each reply keeps the pairs of the band it was asked for.
+  run("MatchingBuySell load failed", std::move(done),
+      [sector = sector_, asked = band_](BrokerIntelApiRepository& repo, auto reply) {
+        repo.fetchMatchingPairs(sector, matchingBandApiThreshold(asked),
+                                [reply, asked](Outcome<std::vector<MatchingPair>> r) {
+                                  if (!r.ok()) return reply(std::move(r));
+                                  reply(Outcome<std::vector<MatchingPair>>::success(
+                                      matchingPairsInBand(r.value(), asked)));
+                                });
+      });
 }
 
 void MatchingBuySellNotifier::setBand(MatchingBand band) {

@@ -19,6 +19,7 @@
 
 #include "app/core/models/acc_dist_timeframe.h"
 #include "app/core/state/app_state.h"
+#include "app/core/state/async.h"
 #include "app/core/state/provider.h"
 #include "app/core/state/request_generation.h"
 #include "app/features/broker_intelligence/models/broker_intel_records.h"
@@ -105,11 +106,27 @@ extern const NotifierProvider<DistributionLeadersTierFilter> distributionLeaders
 extern const Provider<std::vector<AggressiveAccumulator>> filteredAggressiveAccumulatorsProvider;
 extern const Provider<std::vector<DistributionLeader>> filteredDistributionLeadersProvider;
 
-// Stocks brokers kept large positions in over the year, ranked by the server.
-class AggressiveHoldingNotifier : public Notifier<AppState<std::vector<AggressiveHolding>>> {
+// A list fetched whole: each load shows the loading state and only the newest load's reply
+// (or failure, as LOAD_FAILED) is shown.
+template <typename Value>
+class BrokerIntelListNotifier : public Notifier<AppState<Value>> {
  public:
-  using State = AppState<std::vector<AggressiveHolding>>;
+  using State = AppState<Value>;
   State build() override { return State::initial(); }
+
+ protected:
+  using Fetch = std::function<void(BrokerIntelApiRepository&, std::function<void(Outcome<Value>)>)>;
+  // `logText` is logged with an unexpected failure; `done` runs when the state is final, or at
+  // once when a newer load overtook this one.
+  void run(const char* logText, std::function<void()> done, Fetch fetch);
+
+ private:
+  RequestGeneration generation_;
+};
+
+// Stocks brokers kept large positions in over the year, ranked by the server.
+class AggressiveHoldingNotifier : public BrokerIntelListNotifier<std::vector<AggressiveHolding>> {
+ public:
   // Takes over the given choices (a missing one stays), then fetches; `done` runs when the
   // state is final, or at once when a newer load overtook this one.
   void load(std::optional<HoldingThreshold> threshold = std::nullopt,
@@ -122,7 +139,6 @@ class AggressiveHoldingNotifier : public Notifier<AppState<std::vector<Aggressiv
  private:
   HoldingThreshold threshold_ = HoldingThreshold::fiveLakh;
   HoldingSort sort_ = HoldingSort::accUnits;
-  RequestGeneration generation_;
 };
 extern const NotifierProvider<AggressiveHoldingNotifier> aggressiveHoldingProvider;
 
@@ -131,10 +147,8 @@ std::vector<MatchingPair> matchingPairsInBand(const std::vector<MatchingPair>& p
                                               MatchingBand band);
 
 // The day's largest buyer and largest seller of a stock with nearly equal units.
-class MatchingBuySellNotifier : public Notifier<AppState<std::vector<MatchingPair>>> {
+class MatchingBuySellNotifier : public BrokerIntelListNotifier<std::vector<MatchingPair>> {
  public:
-  using State = AppState<std::vector<MatchingPair>>;
-  State build() override { return State::initial(); }
   // Takes over the sector (none: all sectors) and the band (a missing one stays), asks for the
   // band's threshold and keeps the pairs inside the band the request was made for.
   void load(std::optional<std::string> sector, std::optional<MatchingBand> band = std::nullopt,
@@ -147,7 +161,6 @@ class MatchingBuySellNotifier : public Notifier<AppState<std::vector<MatchingPai
  private:
   MatchingBand band_ = MatchingBand::all;
   std::optional<std::string> sector_;
-  RequestGeneration generation_;
 };
 extern const NotifierProvider<MatchingBuySellNotifier> matchingBuySellProvider;
 

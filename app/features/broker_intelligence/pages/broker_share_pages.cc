@@ -19,7 +19,8 @@ const std::vector<AccDistTimeframe> kPeriods = {AccDistTimeframe::oneDay, AccDis
                                                 AccDistTimeframe::oneMonth};
 
 Gtk::Widget* periodControl(AccDistTimeframe current, bool dense,
-                           std::function<void(AccDistTimeframe)> choose) {
+                           std::function<void(AccDistTimeframe)> choose,
+                           std::shared_ptr<BISegmentMemory> memory) {
   return BISegmentedControl<AccDistTimeframe>{
       kPeriods,
       current,
@@ -27,14 +28,16 @@ Gtk::Widget* periodControl(AccDistTimeframe current, bool dense,
       [choose](const AccDistTimeframe& t) { choose(t); },
       dense,
       std::nullopt,
-      "bi-period"}
+      "bi-period",
+      std::move(memory)}
       .build();
 }
 
 // The phone tier control: "All" and one segment per tier with its phone label.
 template <typename Tier>
 Gtk::Widget* tierControl(std::optional<Tier> current, std::vector<std::string> labels,
-                         std::function<void(std::optional<Tier>)> choose) {
+                         std::function<void(std::optional<Tier>)> choose,
+                         std::shared_ptr<BISegmentMemory> memory) {
   std::vector<std::optional<Tier>> options = {std::nullopt, Tier(0), Tier(1), Tier(2)};
   return BISegmentedControl<std::optional<Tier>>{
       options,
@@ -45,7 +48,8 @@ Gtk::Widget* tierControl(std::optional<Tier> current, std::vector<std::string> l
       [choose](const std::optional<Tier>& t) { choose(t); },
       true,
       std::nullopt,
-      "bi-tier"}
+      "bi-tier",
+      std::move(memory)}
       .build();
 }
 
@@ -142,117 +146,102 @@ SmShareActions BrokerSharePage::actions() const {
           [self](std::optional<SmTier> t) { self->setTier(t); }};
 }
 
-// Aggressive accumulators.
+// What sets one side's page apart from the other's.
 
-void AggressiveAccumulatorsPage::load(bool force, std::function<void()> done) {
+struct AccumulatorsSide {
+  using Record = AggressiveAccumulator;
+  using Tier = AccumulatorTier;
+  static auto& list() { return aggressiveAccumulatorsProvider; }
+  static auto& filtered() { return filteredAggressiveAccumulatorsProvider; }
+  static auto& tierFilter() { return aggressiveAccumulatorsTierFilterProvider; }
+  static Tier tierOf(const SmTier& t) { return std::get<AccumulatorTier>(t); }
+  static std::int64_t qty(const Record& r) { return r.brokerBuyQty; }
+  static Color tierColor(Tier t) { return accumulatorTierColor(t); }
+  static constexpr auto handover = accumulatorsDeskHandover;
+  static constexpr const char* kTitle = "Aggressive Accumulators";
+  static constexpr const char* kSubtitle = "Catch who's loading up big right now";
+  static inline const std::vector<std::string> kTierLabels = {"All", "Aggressive", "Dominant",
+                                                              "Apex"};
+  static ShareTableText table() {
+    return {"BUY QTY", AppColors::gain(), "No aggressive accumulators in this view."};
+  }
+  static constexpr bool kDensePeriod = false;
+};
+
+struct LeadersSide {
+  using Record = DistributionLeader;
+  using Tier = DistributorTier;
+  static auto& list() { return distributionLeadersProvider; }
+  static auto& filtered() { return filteredDistributionLeadersProvider; }
+  static auto& tierFilter() { return distributionLeadersTierFilterProvider; }
+  static Tier tierOf(const SmTier& t) { return std::get<DistributorTier>(t); }
+  static std::int64_t qty(const Record& r) { return r.brokerSellQty; }
+  static Color tierColor(Tier t) { return distributorTierColor(t); }
+  static constexpr auto handover = leadersDeskHandover;
+  static constexpr const char* kTitle = "Distribution Leaders";
+  static constexpr const char* kSubtitle = "See who's offloading shares the most today";
+  static inline const std::vector<std::string> kTierLabels = {"All", "Pressure", "Supply", "Peak"};
+  static ShareTableText table() {
+    return {"SELL QTY", AppColors::loss(), "No distribution leaders in this view."};
+  }
+  static constexpr bool kDensePeriod = true;
+};
+
+template <typename Side>
+void BrokerShareListPage<Side>::load(bool force, std::function<void()> done) {
   if (container_ == nullptr) return;
-  container_->notifier(aggressiveAccumulatorsProvider)
-      .load(sector_, timeframe_, force, std::move(done));
+  container_->notifier(Side::list()).load(sector_, timeframe_, force, std::move(done));
 }
 
-void AggressiveAccumulatorsPage::setTier(std::optional<SmTier> tier) {
+template <typename Side>
+void BrokerShareListPage<Side>::setTier(std::optional<SmTier> tier) {
   if (container_ == nullptr) return;
-  std::optional<AccumulatorTier> t;
-  if (tier && std::holds_alternative<AccumulatorTier>(*tier)) t = std::get<AccumulatorTier>(*tier);
-  container_->notifier(aggressiveAccumulatorsTierFilterProvider).set(t);
+  std::optional<typename Side::Tier> t;
+  if (tier && std::holds_alternative<typename Side::Tier>(*tier)) t = Side::tierOf(*tier);
+  container_->notifier(Side::tierFilter()).set(t);
 }
 
-SmShareToolHandover AggressiveAccumulatorsPage::deskHandover() const {
+template <typename Side>
+SmShareToolHandover BrokerShareListPage<Side>::deskHandover() const {
   if (container_ == nullptr) return {};
-  return accumulatorsDeskHandover(container_->read(aggressiveAccumulatorsProvider),
-                                  container_->read(filteredAggressiveAccumulatorsProvider),
-                                  container_->read(aggressiveAccumulatorsTierFilterProvider),
-                                  timeframe_, sector_, actions());
+  return Side::handover(container_->read(Side::list()), container_->read(Side::filtered()),
+                        container_->read(Side::tierFilter()), timeframe_, sector_, actions());
 }
 
-Gtk::Widget* AggressiveAccumulatorsPage::buildPhone(ui::BuildContext& ctx) {
+template <typename Side>
+Gtk::Widget* BrokerShareListPage<Side>::buildPhone(ui::BuildContext& ctx) {
+  using Tier = typename Side::Tier;
   container_ = &ctx.container();
+  // The filter block: the sector pills (a blank 36-high strip while the sectors load or after
+  // they failed), then the period and tier controls.
   Gtk::Widget* sectors =
       BISectorPickerRow{sector_,
                         [this](std::optional<std::string> s) { chooseSector(std::move(s)); },
                         sectorMemory_}
           .build(ctx);
-  Gtk::Widget* period =
-      periodControl(timeframe_, false, [this](AccDistTimeframe t) { chooseTimeframe(t); });
+  Gtk::Widget* period = periodControl(
+      timeframe_, Side::kDensePeriod, [this](AccDistTimeframe t) { chooseTimeframe(t); },
+      periodThumb_);
   Gtk::Widget* tiers = ui::consumer(ctx, [this](ui::BuildContext& c) {
-    return tierControl<AccumulatorTier>(
-        c.watch(aggressiveAccumulatorsTierFilterProvider),
-        {"All", "Aggressive", "Dominant", "Apex"}, [this](std::optional<AccumulatorTier> t) {
-          container_->notifier(aggressiveAccumulatorsTierFilterProvider).set(t);
-        });
+    return tierControl<Tier>(
+        c.watch(Side::tierFilter()), Side::kTierLabels,
+        [this](std::optional<Tier> t) { container_->notifier(Side::tierFilter()).set(t); },
+        tierThumb_);
   });
   Gtk::Widget* body = ui::consumer(ctx, [this](ui::BuildContext& c) {
-    return shareBody<AggressiveAccumulator, AccumulatorTier>(
-        c.watch(aggressiveAccumulatorsProvider), c.watch(filteredAggressiveAccumulatorsProvider),
-        {"BUY QTY", AppColors::gain(), "No aggressive accumulators in this view."},
-        [](const AggressiveAccumulator& r) { return r.brokerBuyQty; },
-        [](const std::string& label) { return colorOfTierLabel(label, accumulatorTierColor); },
+    return shareBody<typename Side::Record, Tier>(
+        c.watch(Side::list()), c.watch(Side::filtered()), Side::table(), &Side::qty,
+        [](const std::string& label) { return colorOfTierLabel<Tier>(label, &Side::tierColor); },
         [this](std::function<void()> done) { load(true, std::move(done)); });
   });
-  return ui::box(ui::column({customAppBar({.title = "Aggressive Accumulators",
-                                           .subtitle = "Catch who's loading up big right now"}),
+  return ui::box(ui::column({customAppBar({.title = Side::kTitle, .subtitle = Side::kSubtitle}),
                              ui::padding(ui::column({sectors, period, tiers}, {.spacing = 8}),
                                          Insets::symmetric(16, 8)),
                              ui::expanded(body)}),
                  BoxStyle{.color = AppColors::background()});
 }
 
-// Distribution leaders.
-
-void DistributionLeadersPage::load(bool force, std::function<void()> done) {
-  if (container_ == nullptr) return;
-  container_->notifier(distributionLeadersProvider)
-      .load(sector_, timeframe_, force, std::move(done));
-}
-
-void DistributionLeadersPage::setTier(std::optional<SmTier> tier) {
-  if (container_ == nullptr) return;
-  std::optional<DistributorTier> t;
-  if (tier && std::holds_alternative<DistributorTier>(*tier)) t = std::get<DistributorTier>(*tier);
-  container_->notifier(distributionLeadersTierFilterProvider).set(t);
-}
-
-SmShareToolHandover DistributionLeadersPage::deskHandover() const {
-  if (container_ == nullptr) return {};
-  return leadersDeskHandover(container_->read(distributionLeadersProvider),
-                             container_->read(filteredDistributionLeadersProvider),
-                             container_->read(distributionLeadersTierFilterProvider), timeframe_,
-                             sector_, actions());
-}
-
-Gtk::Widget* DistributionLeadersPage::buildPhone(ui::BuildContext& ctx) {
-  container_ = &ctx.container();
-  // The filter block: the sector pills (a blank 36-high strip while the sectors load or after
-  // they failed), then the dense period and tier controls.
-  Gtk::Widget* sectors =
-      BISectorPickerRow{sector_,
-                        [this](std::optional<std::string> s) { chooseSector(std::move(s)); },
-                        sectorMemory_}
-          .build(ctx);
-  Gtk::Widget* period =
-      periodControl(timeframe_, true, [this](AccDistTimeframe t) { chooseTimeframe(t); });
-  Gtk::Widget* tiers = ui::consumer(ctx, [this](ui::BuildContext& c) {
-    return tierControl<DistributorTier>(
-        c.watch(distributionLeadersTierFilterProvider), {"All", "Pressure", "Supply", "Peak"},
-        [this](std::optional<DistributorTier> t) {
-          container_->notifier(distributionLeadersTierFilterProvider).set(t);
-        });
-  });
-  Gtk::Widget* body = ui::consumer(ctx, [this](ui::BuildContext& c) {
-    return shareBody<DistributionLeader, DistributorTier>(
-        c.watch(distributionLeadersProvider), c.watch(filteredDistributionLeadersProvider),
-        {"SELL QTY", AppColors::loss(), "No distribution leaders in this view."},
-        [](const DistributionLeader& r) { return r.brokerSellQty; },
-        [](const std::string& label) { return colorOfTierLabel(label, distributorTierColor); },
-        [this](std::function<void()> done) { load(true, std::move(done)); });
-  });
-  return ui::box(
-      ui::column({customAppBar({.title = "Distribution Leaders",
-                                .subtitle = "See who's offloading shares the most today"}),
-                  ui::padding(ui::column({sectors, period, tiers}, {.spacing = 8}),
-                              Insets::symmetric(16, 8)),
-                  ui::expanded(body)}),
-      BoxStyle{.color = AppColors::background()});
-}
+template class BrokerShareListPage<AccumulatorsSide>;
+template class BrokerShareListPage<LeadersSide>;
 
 }  // namespace veltaro

@@ -8,6 +8,7 @@
 #include "app/core/ui/page.h"
 #include "app/features/broker_intelligence/models/desk_intel_handovers.h"
 #include "app/features/broker_intelligence/widgets/bi_animated_pill_row.h"
+#include "app/features/broker_intelligence/widgets/bi_segmented_control.h"
 
 namespace veltaro {
 
@@ -39,7 +40,9 @@ class BrokerSharePage : public ui::Page {
   std::shared_ptr<BIPillRowMemory> sectorMemory_ = std::make_shared<BIPillRowMemory>();
 };
 
-class AggressiveAccumulatorsPage : public BrokerSharePage {
+// One side's page: `Side` names its providers, tier labels and words (see the source file).
+template <typename Side>
+class BrokerShareListPage : public BrokerSharePage {
  public:
   Gtk::Widget* buildPhone(ui::BuildContext& ctx) override;
   SmShareToolHandover deskHandover() const override;
@@ -47,16 +50,13 @@ class AggressiveAccumulatorsPage : public BrokerSharePage {
  private:
   void load(bool force, std::function<void()> done) override;
   void setTier(std::optional<SmTier> tier) override;
+  std::shared_ptr<BISegmentMemory> periodThumb_ = std::make_shared<BISegmentMemory>();
+  std::shared_ptr<BISegmentMemory> tierThumb_ = std::make_shared<BISegmentMemory>();
 };
 
-class DistributionLeadersPage : public BrokerSharePage {
- public:
-  Gtk::Widget* buildPhone(ui::BuildContext& ctx) override;
-  SmShareToolHandover deskHandover() const override;
-
- private:
-  void load(bool force, std::function<void()> done) override;
-  void setTier(std::optional<SmTier> tier) override;
-};
+struct AccumulatorsSide;
+struct LeadersSide;
+using AggressiveAccumulatorsPage = BrokerShareListPage<AccumulatorsSide>;
+using DistributionLeadersPage = BrokerShareListPage<LeadersSide>;
 
 }  // namespace veltaro

@@ -306,6 +306,8 @@ Gtk::Widget* AccumulationDistributionScreen::buildPhone(ui::BuildContext& ctx) {
                                           .views = {tabView(ctx, 0), tabView(ctx, 1)},
                                           .labelFontSize = 12,
                                           .labelFontWeight = 500,
+                                          // A rebuilt screen opens on the tab it showed.
+                                          .initialIndex = tab_.value(),
                                           .onTabChanged = [this](int i) {
                                             if (i == tab_.value()) return;
                                             tab_.set(i);

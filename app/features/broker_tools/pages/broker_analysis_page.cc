@@ -190,7 +190,8 @@ Gtk::Widget* BrokerAnalysisPage::buildPhone(ui::BuildContext& ctx) {
                                       view_.set(next);
                                     },
                                 .thumbColor = toneOf(v.tabIndex),
-                                .name = "broker-activity"}
+                                .name = "broker-activity",
+                                .memory = tabThumb_}
             .build();
 
     const auto& rows = v.tabIndex == 1   ? s.topHoldingStocks

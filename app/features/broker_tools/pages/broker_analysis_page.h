@@ -1,11 +1,13 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "app/core/models/acc_dist_timeframe.h"
 #include "app/core/state/provider.h"
 #include "app/core/ui/observable.h"
 #include "app/core/ui/page.h"
+#include "app/features/broker_intelligence/widgets/bi_segmented_control.h"
 #include "app/features/broker_tools/pages/desk_handovers.h"
 
 namespace veltaro {
@@ -31,6 +33,7 @@ class BrokerAnalysisPage : public ui::Page {
   void deskPickStock(const std::string& symbol);
   ProviderContainer* container_ = nullptr;
   ui::Observable<View> view_{View{}};
+  std::shared_ptr<BISegmentMemory> tabThumb_ = std::make_shared<BISegmentMemory>();
 };
 
 }  // namespace veltaro

@@ -263,7 +263,8 @@ Gtk::Widget* BrokerFavouriteStocksPage::buildPhone(ui::BuildContext& ctx) {
                                       view_.set(next);
                                     },
                                 .thumbColor = toneOf(v.tabIndex),
-                                .name = "broker-focus"}
+                                .name = "broker-focus",
+                                .memory = tabThumb_}
             .build();
     const auto& rows = v.tabIndex == 1   ? s.topHoldingStocks
                        : v.tabIndex == 2 ? s.topSellStocks

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -7,6 +8,7 @@
 #include "app/core/state/provider.h"
 #include "app/core/ui/observable.h"
 #include "app/core/ui/page.h"
+#include "app/features/broker_intelligence/widgets/bi_segmented_control.h"
 #include "app/features/broker_tools/pages/desk_handovers.h"
 
 namespace veltaro {
@@ -37,6 +39,7 @@ class BrokerFavouriteStocksPage : public ui::Page {
   ProviderContainer* container_ = nullptr;
   std::optional<std::string> brokerNumber_;
   ui::Observable<View> view_{View{}};
+  std::shared_ptr<BISegmentMemory> tabThumb_ = std::make_shared<BISegmentMemory>();
 };
 
 }  // namespace veltaro

@@ -245,14 +245,9 @@ Gtk::Widget* BrokerHeatmapPage::buildPhone(ui::BuildContext& ctx) {
 
     ui::Children chips;
     auto chip = [&](std::int64_t id, const std::string& label) {
-      const bool on = id == v.selectedSubIndexId;
-      chips.push_back(ui::tap(ui::pill(label,
-                                       AppTextStyle::text12Medium().color(
-                                           on ? Color::hex(0xFFFFFF) : AppColors::textSecondary()),
-                                       {.color = on ? kGreen : AppColors::surface(),
-                                        .padding = Insets::symmetric(12, 6),
-                                        .border = Border{1, on ? kGreen : AppColors::divider()}}),
-                              [select, id] { select(id); }, {.name = "heatmap-chip-" + label}));
+      chips.push_back(choiceChip(
+          label, id, v.selectedSubIndexId, *chipMemory_, [select, id] { select(id); },
+          "heatmap-chip-" + label));
     };
     chip(0, "Overview");
     for (const MarketIndexModel& m : subIndices) {
@@ -260,6 +255,7 @@ Gtk::Widget* BrokerHeatmapPage::buildPhone(ui::BuildContext& ctx) {
                                    [&](const auto& a) { return a.subIndexId == m.id; });
       if (has) chip(m.id, shortenSectorName(m.index));
     }
+    choiceChipRowBuilt(*chipMemory_, v.selectedSubIndexId);
     Gtk::Widget* chipRow =
         ui::scroll(ui::row(chips, {.spacing = 8}), {.vertical = false, .horizontal = true});
 

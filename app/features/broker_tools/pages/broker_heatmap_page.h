@@ -13,6 +13,7 @@
 #include "app/core/ui/observable.h"
 #include "app/core/ui/page.h"
 #include "app/features/broker_tools/pages/desk_handovers.h"
+#include "app/features/broker_tools/widgets/broker_tool_kit.h"
 #include "app/features/stock_detail/broker/models/broker_records.h"
 
 namespace veltaro {
@@ -50,6 +51,7 @@ class BrokerHeatmapPage : public ui::Page {
   ProviderContainer* container_ = nullptr;
   ui::Observable<View> view_{View{}};
   int requests_ = 0;  // stamps the newest request of each period
+  std::shared_ptr<ChoiceChipMemory> chipMemory_ = std::make_shared<ChoiceChipMemory>();
 };
 
 }  // namespace veltaro

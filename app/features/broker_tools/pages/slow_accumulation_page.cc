@@ -31,7 +31,10 @@ const std::vector<AccBandOption>& accBandOptions() {
   return kOptions;
 }
 
-SlowAccumulationPage::SlowAccumulationPage() : pills_(std::make_shared<BIPillRowMemory>()) {}
+SlowAccumulationPage::SlowAccumulationPage()
+    : pills_(std::make_shared<BIPillRowMemory>()),
+      periodThumb_(std::make_shared<BISegmentMemory>()),
+      bandThumb_(std::make_shared<BISegmentMemory>()) {}
 
 void SlowAccumulationPage::fetch() {
   if (container_ == nullptr) return;
@@ -133,7 +136,8 @@ Gtk::Widget* SlowAccumulationPage::buildPhone(ui::BuildContext& ctx) {
               fetch();
             },
         .dense = true,
-        .name = "slow-period"}
+        .name = "slow-period",
+        .memory = periodThumb_}
                               .build();
     std::vector<int> bandIndexes;
     int bandIndex = 0;
@@ -153,7 +157,8 @@ Gtk::Widget* SlowAccumulationPage::buildPhone(ui::BuildContext& ctx) {
               fetch();
             },
         .dense = true,
-        .name = "slow-band"}
+        .name = "slow-band",
+        .memory = bandThumb_}
                              .build();
     return ui::padding(ui::column({pills, period, bands}, {.spacing = 8}),
                        Insets::symmetric(12, 8));

@@ -16,6 +16,7 @@
 namespace veltaro {
 
 struct BIPillRowMemory;
+struct BISegmentMemory;
 
 // The quantity choices of the slow-accumulation page: "All" (no band), then the standard bands.
 struct AccBandOption {
@@ -49,6 +50,8 @@ class SlowAccumulationPage : public ui::Page {
   ui::Observable<AccDistSortChoice> sort_;
   std::shared_ptr<AccDistTableMemory> memory_ = std::make_shared<AccDistTableMemory>();
   std::shared_ptr<BIPillRowMemory> pills_;
+  std::shared_ptr<BISegmentMemory> periodThumb_;
+  std::shared_ptr<BISegmentMemory> bandThumb_;
 };
 
 }  // namespace veltaro

@@ -1,9 +1,12 @@
 #include "app/features/broker_tools/widgets/broker_tool_kit.h"
 
+#include <gtkmm/box.h>
 #include <gtkmm/grid.h>
+#include <gtkmm/label.h>
 
 #include <algorithm>
 #include <any>
+#include <cmath>
 #include <memory>
 
 #include "app/core/theme/app_colors.h"
@@ -14,6 +17,8 @@
 #include "app/core/ui/overlay_layer.h"
 #include "app/core/ui/toolkit.h"
 #include "app/core/widgets/date_picker_sheet.h"
+#include "app/core/widgets/paint_helpers.h"
+#include "app/features/broker_intelligence/utils/clock_run.h"
 #include "app/features/broker_tools/repositories/broker_tools_repository.h"
 
 namespace veltaro {
@@ -21,6 +26,22 @@ namespace veltaro {
 namespace {
 
 constexpr Color kAccent = Color::hex(0x009E72);
+
+// A choice chip's look at `v` (0 unselected, 1 selected).
+struct ChipLook {
+  double v = 0;
+  Gtk::Box* box = nullptr;
+  Gtk::Label* label = nullptr;
+  ClockRun run;
+
+  void apply() const {
+    // The text moves in twelfths, so a run makes only a few text styles.
+    const double steps = std::round(v * 12) / 12;
+    ui::setTextStyle(label, AppTextStyle::text12Medium().color(
+                                AppColors::textSecondary().mix(Color::hex(0xFFFFFF), steps)));
+    box->queue_draw();
+  }
+};
 
 Gtk::Widget* sheetHeader(const std::string& title, ui::ModalRef ref) {
   return ui::padding(
@@ -220,6 +241,54 @@ Gtk::Widget* brokerRankedList(
   for (std::size_t i = 0; i < rows.size(); ++i)
     list.push_back(row(rows[i], static_cast<int>(i) + 1));
   return ui::scroll(ui::padding(ui::column(list, {.spacing = 10}), Insets::all(12)));
+}
+
+Gtk::Widget* choiceChip(const std::string& label, std::int64_t id, std::int64_t selected,
+                        const ChoiceChipMemory& memory, std::function<void()> onTap,
+                        const std::string& name) {
+  const double to = id == selected ? 1 : 0;
+  const double from = memory.shown ? (id == *memory.shown ? 1 : 0) : to;
+  auto look = std::make_shared<ChipLook>();
+  look->v = from;
+  Gtk::Label* text = ui::text(label, AppTextStyle::text12Medium(), {.maxLines = 1, .wrap = false});
+  auto* box = Gtk::make_managed<Gtk::Box>();
+  box->set_margin_start(12);
+  box->set_margin_end(12);
+  box->set_margin_top(6);
+  box->set_margin_bottom(6);
+  box->pack_start(*text, true, true);
+  box->show();
+  auto* holder = Gtk::make_managed<Gtk::Box>();
+  holder->pack_start(*box, true, true);
+  holder->show();
+  look->box = holder;
+  look->label = text;
+  // The fill and border are painted under the label; the handler owns the chip's look.
+  holder->signal_draw().connect(
+      [look, holder](const Cairo::RefPtr<Cairo::Context>& cr) {
+        const double w = holder->get_allocated_width(), h = holder->get_allocated_height();
+        paint::roundedRect(cr, 0.5, 0.5, w - 1, h - 1, (h - 1) / 2);
+        paint::setColor(cr, AppColors::surface().mix(kAccent, look->v));
+        cr->fill_preserve();
+        paint::setColor(cr, AppColors::divider().mix(kAccent, look->v));
+        cr->set_line_width(1);
+        cr->stroke();
+        return false;
+      },
+      false);
+  look->apply();
+  if (from != to) {
+    ChipLook* raw = look.get();
+    look->run.start(kChoiceChipMs, [raw, from, to](double t) {
+      raw->v = from + (to - from) * t;
+      raw->apply();
+    });
+  }
+  return ui::tap(holder, std::move(onTap), {.name = name});
+}
+
+void choiceChipRowBuilt(ChoiceChipMemory& memory, std::int64_t selected) {
+  memory.shown = selected;
 }
 
 }  // namespace veltaro

@@ -3,6 +3,7 @@
 // The pickers of the broker tool screens: the one-line picker tile, the sector sheet and the
 // Bikram Sambat day picker.
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -22,6 +23,22 @@ namespace veltaro {
 namespace ui {
 class BuildContext;
 }
+
+inline constexpr int kChoiceChipMs = 200;
+
+// Which chip of a row was drawn selected last, kept by the page across its rebuilds.
+struct ChoiceChipMemory {
+  std::optional<std::int64_t> shown;
+};
+
+// One chip of a choice row, `id` among the row's: brand green with white text when it is
+// `selected`, else the surface colour, a divider border and secondary text. A chip whose look
+// changed since the memory's last row (the one newly selected and the one left) moves to its new
+// look over 200 ms on the app's timers. Call `choiceChipRowBuilt` once the row's chips are made.
+Gtk::Widget* choiceChip(const std::string& label, std::int64_t id, std::int64_t selected,
+                        const ChoiceChipMemory& memory, std::function<void()> onTap,
+                        const std::string& name);
+void choiceChipRowBuilt(ChoiceChipMemory& memory, std::int64_t selected);
 
 // One list of a broker page: its heading (bold 13) on a container box over one row per entry,
 // ranked from 1, scrolling.

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "app/core/utils/curves.h"
+#include "app/features/broker_dominance/models/dominance_sheet_texts.h"
 #include "app/features/broker_dominance/repositories/broker_dominance_repository.h"
 #include "app/features/stock_detail/broker/models/broker_records.h"
 
@@ -115,6 +117,32 @@ TEST(DominanceRecords, QueryOfAFilterCombination) {
   EXPECT_EQ(q.at("minRatio"), "5.0");
   EXPECT_EQ(q.at("side"), "buyers");
   EXPECT_EQ(q.at("sector"), "hydro_power");
+}
+
+// The sheet's cards enter one after another: card i starts at i x 0.06 of the entrance (the
+// ninth and later at 0.6, cut to end with it) and is 14 below its place until it starts.
+TEST(DominanceRecords, StaggeredEntranceFrames) {
+  struct Case {
+    int index;
+    double progress;
+    double opacity;
+    double drop;
+  };
+  const double halfway = applyCurve(Curve::easeOutCubic, 0.5);
+  for (const Case& c : std::vector<Case>{{0, 0, 0, 14},
+                                         {0, 0.25, halfway, (1 - halfway) * 14},
+                                         {0, 0.5, 1, 0},
+                                         {3, 0.18, 0, 14},
+                                         {3, 0.43, halfway, (1 - halfway) * 14},
+                                         {8, 0.47, 0, 14},
+                                         {8, 1, 1, 0},
+                                         {12, 0.6, 0, 14},
+                                         {12, 0.8, halfway, (1 - halfway) * 14},
+                                         {12, 1, 1, 0}}) {
+    const StaggerFrame f = dominanceStaggerFrame(c.index, c.progress);
+    EXPECT_NEAR(f.opacity, c.opacity, 1e-9) << c.index << " at " << c.progress;
+    EXPECT_NEAR(f.drop, c.drop, 1e-9) << c.index << " at " << c.progress;
+  }
 }
 
 }  // namespace

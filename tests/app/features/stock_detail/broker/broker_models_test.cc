@@ -208,6 +208,10 @@ TEST(BrokerFormats, ShortBrokerNameDropsCompanySuffixes) {
       {"Online Securities Co. Ltd., Limited", "Online Securities"},
       {"Limited", "Limited"},
       {"Deltaltd Brokers", "Deltaltd Brokers"},
+      // A suffix counts only as a word of its own.
+      {"Apex Unlimited", "Apex Unlimited"},
+      {"Sun Unlimited Ltd", "Sun Unlimited"},
+      {"Trustpvt", "Trustpvt"},
   };
   for (const auto& [name, want] : cases) EXPECT_EQ(shortBrokerName(name), want) << name;
   EXPECT_EQ(dominancePeriodPhrase(AccDistTimeframe::threeMonth), "over 3 months");
