@@ -7,6 +7,7 @@
 #include <gtkmm/window.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "app/core/router/app_routes.h"
 #include "app/core/router/navigator_state.h"
@@ -14,8 +15,10 @@
 #include "app/core/services/app_logger.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
+#include "app/core/ui/animated_switch.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/consumer.h"
+#include "app/core/ui/discard.h"
 #include "app/core/ui/network_image.h"
 #include "app/core/ui/page_host.h"
 #include "app/core/ui/toolkit.h"
@@ -94,6 +97,64 @@ Gtk::Widget* roundButton(const char* icon, const std::string& label, std::functi
   return ui::tap(circle, std::move(onTap), {.tooltip = label, .name = label});
 }
 
+// Holds the story card and draws it where the swipe holds it: moved right by the offset, turned
+// by offset / 3000 radians about its bottom centre, its corners rounded by |offset| / 3 (at most
+// 24); square and still at rest.
+class SwipeBin : public Gtk::Box {
+ public:
+  explicit SwipeBin(double dx) : dx_(dx) {}
+  void setOffset(double dx) {
+    if (dx == dx_) return;
+    dx_ = dx;
+    queue_draw();
+  }
+
+ protected:
+  bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override {
+    if (dx_ == 0) return Gtk::Box::on_draw(cr);
+    const double w = get_allocated_width(), h = get_allocated_height();
+    cr->save();
+    cr->translate(w / 2 + dx_, h);
+    cr->rotate(dx_ / 3000);
+    cr->translate(-w / 2, -h);
+    const double r = std::min(std::fabs(dx_) / 3, 24.0);
+    cr->begin_new_sub_path();
+    cr->arc(w - r, r, r, -M_PI / 2, 0);
+    cr->arc(w - r, h - r, r, 0, M_PI / 2);
+    cr->arc(r, h - r, r, M_PI / 2, M_PI);
+    cr->arc(r, r, r, M_PI, 3 * M_PI / 2);
+    cr->close_path();
+    cr->clip();
+    Gtk::Box::on_draw(cr);
+    cr->restore();
+    return true;
+  }
+
+ private:
+  double dx_ = 0;
+};
+
+// The read layer under the card: tinted towards the brand green (more once armed), with the
+// badge and its line growing into view as the card moves.
+void fillReveal(Gtk::Box& holder, double reveal, bool armed) {
+  ui::discardChildren(holder);
+  const Color tint = kPage.mix(kBrandGreen, armed ? 0.55 : 0.25);
+  Gtk::Widget* badge =
+      ui::sized(ui::box(ui::center(ui::icon("book-open", 22, armed ? kBrandGreen : kWhite)),
+                        BoxStyle{.color = armed ? kWhite : white(0.18), .radius = 23}),
+                46, 46);
+  Gtk::Widget* sign = ui::column({badge, ui::gap(8),
+                                  ui::text(armed ? "Let go to read" : "Read story",
+                                           AppTextStyle::text12SemiBold().color(kWhite))},
+                                 {.cross = ui::CrossAxis::start});
+  sign->set_opacity(reveal);
+  Gtk::Widget* layer =
+      ui::box(ui::align(ui::padding(sign, Insets::only(0, 0, 0, 24)), ui::Alignment::centerLeft),
+              BoxStyle{.color = tint});
+  layer->show_all();
+  holder.pack_start(*layer, true, true);
+}
+
 std::string storyCount(std::size_t n) {
   return std::to_string(n);
 }
@@ -151,6 +212,12 @@ void NewsRecapPage::start(ui::BuildContext& ctx) {
 
 void NewsRecapPage::dispose() {
   activeChanged_.disconnect();
+  holdTimer_.cancel();
+  spring_.stop();
+  barFade_.stop();
+  root_ = nullptr;
+  card_ = nullptr;
+  reveal_ = nullptr;
   sub_.close();
   repaint_.cancel();
   player_->onChange = nullptr;
@@ -237,11 +304,11 @@ Gtk::Widget* NewsRecapPage::storyCard(const RecapStory& story, bool hint) {
   if (hint && n.hasLink()) {
     text.push_back(ui::gap(12));
     text.push_back(ui::align(
-        ui::box(ui::row({ui::text("Swipe right to read",
-                                  AppTextStyle::text12Medium().color(kWhite)),
-                         ui::icon("chevron-right", 14, kWhite)},
-                        {.spacing = 4}),
-                BoxStyle{.color = white(0.14), .radius = 20, .padding = Insets::symmetric(12, 6)}),
+        ui::box(
+            ui::row({ui::text("Swipe right to read", AppTextStyle::text12Medium().color(kWhite)),
+                     ui::icon("chevron-right", 14, kWhite)},
+                    {.spacing = 4}),
+            BoxStyle{.color = white(0.14), .radius = 20, .padding = Insets::symmetric(12, 6)}),
         ui::Alignment::centerLeft));
   }
   std::vector<Gtk::Widget*> rail;
@@ -266,7 +333,119 @@ Gtk::Widget* NewsRecapPage::storyCard(const RecapStory& story, bool hint) {
       ui::row({ui::expanded(ui::column(text, {.cross = ui::CrossAxis::start})), ui::column(rail)},
               {.spacing = 16, .cross = ui::CrossAxis::end}),
       Insets::only(0, 18, 26, 20));
-  return ui::stack({backdrop, scrim, ui::align(bottom, ui::Alignment::bottomCenter)});
+  Gtk::Widget* card = ui::stack({backdrop, scrim, ui::align(bottom, ui::Alignment::bottomCenter)});
+  auto* bin = Gtk::make_managed<SwipeBin>(swipe_ ? swipe_->dx() : 0);
+  bin->pack_start(*card, true, true);
+  bin->show_all();
+  card_ = bin;
+  reveal_ = Gtk::make_managed<Gtk::Box>();
+  fillReveal(*reveal_, swipe_ ? swipe_->reveal() : 0, swipe_ && swipe_->armed());
+  reveal_->show();
+  return ui::stack({reveal_, bin});
+}
+
+void NewsRecapPage::showSwipe() {
+  if (auto* bin = dynamic_cast<SwipeBin*>(card_)) bin->setOffset(swipe_ ? swipe_->dx() : 0);
+  if (reveal_ != nullptr) {
+    fillReveal(*reveal_, swipe_ ? swipe_->reveal() : 0, swipe_ && swipe_->armed());
+  }
+}
+
+void NewsRecapPage::pressed(double x, double y, std::uint32_t time) {
+  spring_.stop();
+  press_ = Press{.down = true, .x0 = x, .y0 = y, .lastX = x, .lastY = y, .lastTime = time};
+  if (player_->sessions().empty() || player_->done()) return;
+  // A press held for a moment pauses the story until it ends.
+  holdTimer_.start(std::chrono::milliseconds(350), [this, alive = lifetime()] {
+    if (!alive.alive() || !press_.down || press_.drag != Drag::none) return;
+    press_.held = true;
+    player_->setHolding(true);
+  });
+}
+
+void NewsRecapPage::moved(double x, double y, std::uint32_t time, bool desktop) {
+  if (!press_.down) return;
+  const double stepX = x - press_.lastX, stepY = y - press_.lastY;
+  if (time > press_.lastTime) {
+    const double seconds = (time - press_.lastTime) / 1000.0;
+    press_.vx = stepX / seconds;
+    press_.vy = stepY / seconds;
+  }
+  press_.lastX = x;
+  press_.lastY = y;
+  press_.lastTime = time;
+  if (press_.drag == Drag::none) {
+    const double dx = x - press_.x0, dy = y - press_.y0;
+    if (std::max(std::fabs(dx), std::fabs(dy)) < 8) return;
+    const bool onStory = !player_->sessions().empty() && !player_->done();
+    if (std::fabs(dx) > std::fabs(dy) && onStory) {
+      // The card's own drag: the story waits while the finger is down.
+      press_.drag = Drag::horizontal;
+      holdTimer_.cancel();
+      const RecapStory* story = player_->story();
+      swipe_.emplace(story != nullptr && story->news.hasLink() && isWebLink(*story->news.url));
+      player_->setHolding(true);
+      if (swipe_->update(dx)) ui::Haptics::mediumImpact();
+      showSwipe();
+      return;
+    }
+    if (std::fabs(dy) > std::fabs(dx) && !desktop) {
+      press_.drag = Drag::vertical;
+      holdTimer_.cancel();
+    }
+    return;
+  }
+  if (press_.drag == Drag::horizontal && swipe_) {
+    if (swipe_->update(stepX)) ui::Haptics::mediumImpact();
+    showSwipe();
+  }
+}
+
+void NewsRecapPage::released(double x, double width, bool desktop) {
+  holdTimer_.cancel();
+  if (!press_.down) return;
+  press_.down = false;
+  if (press_.drag == Drag::horizontal && swipe_) {
+    const RecapSwipe::Release outcome = swipe_->end(press_.vx);
+    showSwipe();
+    // The card springs back over 280 ms with a slight overshoot.
+    if (root_ != nullptr) {
+      spring_.start(
+          *root_, RecapSwipe::kSpringMs, Curve::linear,
+          [this](double t) {
+            if (!swipe_) return;
+            swipe_->springStep(t);
+            showSwipe();
+          },
+          [this] {
+            swipe_.reset();
+            showSwipe();
+          });
+    }
+    player_->setHolding(false);
+    if (outcome == RecapSwipe::Release::read) {
+      openStory();
+    } else if (outcome == RecapSwipe::Release::next) {
+      player_->next();
+    }
+    return;
+  }
+  if (press_.drag == Drag::vertical) {
+    // Pulled down far or fast enough, the recap closes.
+    if (!desktop && (press_.lastY - press_.y0 > 110 || press_.vy > 800)) close();
+    return;
+  }
+  if (player_->sessions().empty()) return;
+  if (press_.held) {
+    press_.held = false;
+    player_->setHolding(false);
+    return;
+  }
+  if (width > 0 && x < width * 0.3) {
+    player_->prev();
+  } else if (!player_->done()) {
+    player_->next();
+  }
 }
 
 Gtk::Widget* NewsRecapPage::topBar(bool withClose) {
@@ -433,57 +612,55 @@ Gtk::Widget* NewsRecapPage::guide() {
 }
 
 Gtk::Widget* NewsRecapPage::frame(Gtk::Widget* inner, bool desktop) {
-  // Taps: the left 30 % goes back, the rest goes on; a press held for a moment pauses.
+  // Taps: the left 30 % goes back, the rest goes on; a press held for a moment pauses; a
+  // sideways drag swipes the card, a downward pull closes the phone player.
   auto* events = Gtk::make_managed<Gtk::EventBox>();
   events->set_name("recap-frame");
-  events->add(*inner);
-  auto holdTimer = std::make_shared<Timer>();
-  auto held = std::make_shared<bool>(false);
-  auto pressX = std::make_shared<double>(0);
+  events->add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK | Gdk::BUTTON1_MOTION_MASK);
+  // Each story, end card or message cross-fades in over the one before.
+  if (!contentLook_) contentLook_ = std::make_shared<ui::SwitchMemory>();
+  Gtk::Widget* shown = ui::animatedSwitch(
+      contentKey(), inner, {.durationMs = 220, .slideFraction = 0, .memory = contentLook_});
+  events->add(*shown);
   events->signal_button_press_event().connect(
-      [this, holdTimer, held, pressX](GdkEventButton* e) {
-        *pressX = e->x;
-        if (e->button != 1 || player_->sessions().empty() || player_->done()) return false;
-        *held = false;
-        holdTimer->start(std::chrono::milliseconds(350), [this, held, alive = lifetime()] {
-          if (!alive.alive()) return;
-          *held = true;
-          player_->setHolding(true);
-        });
+      [this](GdkEventButton* e) {
+        if (e->button != 1 || e->type != GDK_BUTTON_PRESS) return false;
+        pressed(e->x_root, e->y_root, e->time);
+        return false;
+      },
+      false);
+  events->signal_motion_notify_event().connect(
+      [this, desktop](GdkEventMotion* e) {
+        moved(e->x_root, e->y_root, e->time, desktop);
         return false;
       },
       false);
   events->signal_button_release_event().connect(
-      [this, events, holdTimer, held, pressX](GdkEventButton* e) {
-        if (e->button != 1 || player_->sessions().empty()) return false;
-        holdTimer->cancel();
-        if (*held) {
-          *held = false;
-          player_->setHolding(false);
-          return true;
-        }
-        // A drag to the right reads the story; one to the left skips it.
-        const double dx = e->x - *pressX;
-        if (dx >= kReadDrag && !player_->done()) {
-          openStory();
-          return true;
-        }
-        if (dx <= -kReadDrag) {
-          if (!player_->done()) player_->next();
-          return true;
-        }
-        const double width = events->get_allocated_width();
-        if (width > 0 && e->x < width * 0.3) {
-          player_->prev();
-        } else if (!player_->done()) {
-          player_->next();
-        }
+      [this, events, desktop](GdkEventButton* e) {
+        if (e->button != 1) return false;
+        released(e->x, events->get_allocated_width(), desktop);
         return true;
       },
       false);
   events->show();
-  std::vector<Gtk::Widget*> layers = {events,
-                                      ui::align(topBar(!desktop), ui::Alignment::topCenter)};
+  Gtk::Widget* bar = topBar(!desktop);
+  if (!desktop) {
+    // The phone's top bar fades out while the user holds a running story, and back after.
+    const bool hide = player_->holding() && !player_->sessions().empty() && !player_->done();
+    if (hide != barHidden_) {
+      bar->set_opacity(hide ? 1 : 0);
+      bar->signal_map().connect(sigc::track_obj(
+          [this, bar, hide] {
+            barFade_.start(*bar, 180, Curve::easeOut,
+                           [bar, hide](double t) { bar->set_opacity(hide ? 1 - t : t); });
+          },
+          *bar));
+    } else {
+      bar->set_opacity(hide ? 0 : 1);
+    }
+    barHidden_ = hide;
+  }
+  std::vector<Gtk::Widget*> layers = {events, ui::align(bar, ui::Alignment::topCenter)};
   if (desktop && !player_->sessions().empty() && !player_->done()) {
     const bool holding = player_->holding();
     layers.push_back(
@@ -494,6 +671,15 @@ Gtk::Widget* NewsRecapPage::frame(Gtk::Widget* inner, bool desktop) {
                   ui::Alignment::topRight));
   }
   return ui::stack(layers);
+}
+
+std::string NewsRecapPage::contentKey() const {
+  const NewsRecapState& state =
+      container_ ? container_->read(newsRecapProvider(request_)) : NewsRecapState::loading();
+  if (!state.value()) return state.hasError() ? "error" : "loading";
+  if (player_->sessions().empty()) return "empty";
+  if (player_->done()) return "end-" + std::to_string(player_->session());
+  return std::to_string(player_->session()) + "-" + std::to_string(player_->index());
 }
 
 Gtk::Widget* NewsRecapPage::content(ui::BuildContext& ctx, bool desktop) {
@@ -573,7 +759,8 @@ Gtk::Widget* NewsRecapPage::buildPhone(ui::BuildContext& ctx) {
     if (player_->showGuide() && !player_->sessions().empty()) layers.push_back(guide());
     return ui::stack(layers);
   });
-  return keyRegion(ui::box(body, BoxStyle{.color = kPage}));
+  root_ = keyRegion(ui::box(body, BoxStyle{.color = kPage}));
+  return root_;
 }
 
 Gtk::Widget* NewsRecapPage::rail() {
@@ -678,6 +865,7 @@ Gtk::Widget* NewsRecapPage::buildDesktop(ui::BuildContext& ctx) {
     return ui::row({rail(), ui::expanded(stage)}, {.cross = ui::CrossAxis::stretch});
   });
   Gtk::Widget* region = keyRegion(ui::box(body, BoxStyle{.color = kPage}));
+  root_ = region;
   // The frame follows the height the page is given.
   region->signal_size_allocate().connect([this](Gtk::Allocation& a) {
     if (a.get_height() > 1) stageHeight_.set(a.get_height());

@@ -834,7 +834,7 @@ Gtk::Widget* noteLine(std::shared_ptr<TextController> note, const std::string& h
   return ui::padding(
       DeskFormField{.controller = std::move(note), .hint = hint, .height = 32, .name = name}
           .build(),
-      Insets::only(8, kNumberWidth + 8, 0, kTogglesWidth + 8));
+      Insets::only(8, kTogglesWidth + 8, 0, kNumberWidth + 8));
 }
 
 // The flexible number cells of a row, equally wide like the flexible column headings above them.
