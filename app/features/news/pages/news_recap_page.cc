@@ -26,6 +26,7 @@
 #include "app/core/utils/text.h"
 #include "app/core/widgets/app_button.h"
 #include "app/core/widgets/app_snack_bar.h"
+#include "app/core/widgets/paint_helpers.h"
 #include "app/features/news/repository/news_repository.h"
 #include "app/features/news/widgets/news_widgets.h"
 
@@ -38,8 +39,6 @@ constexpr Color kRail = Color::hex(0x0B1019);
 constexpr Color kAmber = Color::hex(0xFFD166);
 constexpr Color kWhite = Color::hex(0xFFFFFF);
 constexpr int kRailWidth = 340;
-// How far a drag across a story goes before it reads (right) or skips (left) the story.
-constexpr double kReadDrag = 96;
 
 Color white(double opacity) {
   return kWhite.withOpacityFactor(opacity);
@@ -49,8 +48,26 @@ Color white(double opacity) {
 Gradient textBackdrop(const std::string& title) {
   static const std::pair<std::uint32_t, std::uint32_t> kPairs[] = {
       {0x00573F, 0x0B1F33}, {0x1E3A8A, 0x0B1220}, {0x4C1D95, 0x0B1020}, {0x7C2D12, 0x120A08}};
-  const auto& [from, to] = kPairs[title.size() % 4];
+  const auto& [from, to] = kPairs[recapTitleUnits(title) % 4];
   return Gradient{{Color::hex(from), Color::hex(to)}, 135};
+}
+
+// The scrim over a story: black at 55 % at the top, clear at 22 % of the height, 5 % at 45 % and
+// 88 % at the bottom, drawn as evenly spaced steps of that line.
+Gradient storyScrim() {
+  static const std::pair<double, double> kStops[] = {{0, 0.55}, {0.22, 0}, {0.45, 0.05}, {1, 0.88}};
+  std::vector<Color> colours;
+  constexpr int kSteps = 20;
+  for (int i = 0; i <= kSteps; ++i) {
+    const double at = static_cast<double>(i) / kSteps;
+    std::size_t k = 1;
+    while (k < std::size(kStops) - 1 && at > kStops[k].first) ++k;
+    const auto [x0, a0] = kStops[k - 1];
+    const auto [x1, a1] = kStops[k];
+    const double alpha = a0 + (a1 - a0) * std::clamp((at - x0) / (x1 - x0), 0.0, 1.0);
+    colours.push_back(Color::hex(0x000000).withOpacityFactor(alpha));
+  }
+  return Gradient{colours, 180};
 }
 
 Gtk::Widget* message(const char* icon, const std::string& title,
@@ -118,12 +135,7 @@ class SwipeBin : public Gtk::Box {
     cr->rotate(dx_ / 3000);
     cr->translate(-w / 2, -h);
     const double r = std::min(std::fabs(dx_) / 3, 24.0);
-    cr->begin_new_sub_path();
-    cr->arc(w - r, r, r, -M_PI / 2, 0);
-    cr->arc(w - r, h - r, r, 0, M_PI / 2);
-    cr->arc(r, h - r, r, M_PI / 2, M_PI);
-    cr->arc(r, r, r, M_PI, 3 * M_PI / 2);
-    cr->close_path();
+    paint::roundedRect(cr, 0, 0, w, h, r);
     cr->clip();
     Gtk::Box::on_draw(cr);
     cr->restore();
@@ -230,6 +242,24 @@ void NewsRecapPage::tick() {
   }
 }
 
+void NewsRecapPage::next() {
+  if (player_->sessions().empty() || player_->done()) return;
+  ui::Haptics::selectionClick();
+  player_->next();
+}
+
+void NewsRecapPage::prev() {
+  if (player_->sessions().empty()) return;
+  ui::Haptics::selectionClick();
+  player_->prev();
+}
+
+void NewsRecapPage::continueMore() {
+  if (player_->loadingMore()) return;
+  ui::Haptics::lightImpact();
+  player_->continueWatching();
+}
+
 void NewsRecapPage::retry() {
   if (container_ != nullptr) container_->invalidate(newsRecapProvider(request_));
 }
@@ -267,7 +297,16 @@ void NewsRecapPage::browseAll() {
 
 Gtk::Widget* NewsRecapPage::storyCard(const RecapStory& story, bool hint) {
   const NewsModel& n = story.news;
-  Gtk::Widget* backdrop = ui::box(ui::gap(0), BoxStyle{.gradient = textBackdrop(n.title)});
+  // Without a picture: the gradient with a large opening quotation mark towards the upper left.
+  Gtk::Widget* backdrop = ui::box(
+      ui::align(
+          ui::padding(
+              ui::text(
+                  "\u201C",
+                  AppTextStyle::text22Bold().size(220).weight(800).color(white(0.08)).height(1)),
+              Insets::only(40, 0, 0, 22)),
+          ui::Alignment::topLeft),
+      BoxStyle{.gradient = textBackdrop(n.title)});
   if (n.hasImage()) {
     const std::string key = RecapBatches::keyOf(n);
     backdrop = ui::networkImage(*n.imageUrl, backdrop,
@@ -275,10 +314,7 @@ Gtk::Widget* NewsRecapPage::storyCard(const RecapStory& story, bool hint) {
                                   if (alive.alive()) player_->begin(key);
                                 }});
   }
-  Gtk::Widget* scrim = ui::box(
-      ui::gap(0), BoxStyle{.gradient = Gradient{{Color::argb(0x8C000000), Color::argb(0x00000000),
-                                                 Color::argb(0x0D000000), Color::argb(0xE0000000)},
-                                                180}});
+  Gtk::Widget* scrim = ui::box(ui::gap(0), BoxStyle{.gradient = storyScrim()});
   std::vector<Gtk::Widget*> text;
   if (story.rank > 0) {
     text.push_back(ui::align(
@@ -426,7 +462,7 @@ void NewsRecapPage::released(double x, double width, bool desktop) {
     if (outcome == RecapSwipe::Release::read) {
       openStory();
     } else if (outcome == RecapSwipe::Release::next) {
-      player_->next();
+      next();
     }
     return;
   }
@@ -442,9 +478,9 @@ void NewsRecapPage::released(double x, double width, bool desktop) {
     return;
   }
   if (width > 0 && x < width * 0.3) {
-    player_->prev();
+    prev();
   } else if (!player_->done()) {
-    player_->next();
+    next();
   }
 }
 
@@ -552,13 +588,12 @@ Gtk::Widget* NewsRecapPage::endCard() {
                 {.spacing = 12}),
         BoxStyle{.color = white(0.07), .radius = 14, .padding = Insets::all(12)});
     parts.push_back(loading ? tile
-                            : ui::tap(tile, [this] { player_->continueWatching(); },
-                                      {.name = "recap-up-next"}));
+                            : ui::tap(tile, [this] { continueMore(); }, {.name = "recap-up-next"}));
     parts.push_back(ui::gap(12));
-    parts.push_back(appCtaButton(
-        {.label = loading ? "Loading more news\u2026" : "Continue watching other news",
-         .onPressed = loading ? std::function<void()>() : [this] { player_->continueWatching(); },
-         .leadingIcon = loading ? "" : "play"}));
+    parts.push_back(
+        appCtaButton({.label = loading ? "Loading more news\u2026" : "Continue watching other news",
+                      .onPressed = loading ? std::function<void()>() : [this] { continueMore(); },
+                      .leadingIcon = loading ? "" : "play"}));
   } else {
     parts.push_back(ui::text("That's all the news for now.",
                              AppTextStyle::text13Medium().color(white(0.7)),
@@ -732,10 +767,10 @@ bool NewsRecapPage::onKey(unsigned keyval, bool repeat) {
   const bool active = !player_->sessions().empty() && !player_->done();
   switch (keyval) {
     case GDK_KEY_Right:
-      if (!player_->done()) player_->next();
+      if (!player_->done()) next();
       return true;
     case GDK_KEY_Left:
-      player_->prev();
+      prev();
       return true;
     case GDK_KEY_space:
       if (!repeat && active) player_->setHolding(!player_->holding());
@@ -826,10 +861,9 @@ Gtk::Widget* NewsRecapPage::rail() {
     std::vector<Gtk::Widget*> footer;
     if (player_->hasMore()) {
       footer.push_back(ui::expanded(
-          player_->loadingMore()
-              ? pill("play", "Loading\u2026", nullptr, true)
-              : pill(
-                    "play", "More news", [this] { player_->continueWatching(); }, true)));
+          player_->loadingMore() ? pill("play", "Loading\u2026", nullptr, true)
+                                 : pill(
+                                       "play", "More news", [this] { continueMore(); }, true)));
     }
     footer.push_back(ui::expanded(pill(
         "newspaper", "All news", [this] { browseAll(); }, false)));
@@ -855,13 +889,13 @@ Gtk::Widget* NewsRecapPage::buildDesktop(ui::BuildContext& ctx) {
     Gtk::Widget* story =
         ui::sized(ui::box(frame(content(c, true), true), BoxStyle{.color = kPage, .radius = 14}),
                   width, height);
-    Gtk::Widget* stage = ui::center(ui::row(
-        {roundButton("chevron-left", "Previous",
-                     canBack ? [this] { player_->prev(); } : std::function<void()>(), 48, true),
-         story,
-         roundButton("chevron-right", "Next",
-                     canOn ? [this] { player_->next(); } : std::function<void()>(), 48, true)},
-        {.spacing = 28}));
+    Gtk::Widget* stage = ui::center(
+        ui::row({roundButton("chevron-left", "Previous",
+                             canBack ? [this] { prev(); } : std::function<void()>(), 48, true),
+                 story,
+                 roundButton("chevron-right", "Next",
+                             canOn ? [this] { next(); } : std::function<void()>(), 48, true)},
+                {.spacing = 28}));
     return ui::row({rail(), ui::expanded(stage)}, {.cross = ui::CrossAxis::stretch});
   });
   Gtk::Widget* region = keyRegion(ui::box(body, BoxStyle{.color = kPage}));

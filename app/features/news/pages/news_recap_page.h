@@ -60,6 +60,10 @@ class NewsRecapPage : public ui::Page {
   void close();
   void browseAll();
   void retry();
+  // The user's next, back and continue, each with its haptic.
+  void next();
+  void prev();
+  void continueMore();
   void tick();
 
   NewsRecapRequest request_;
