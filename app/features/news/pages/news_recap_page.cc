@@ -27,6 +27,7 @@
 #include "app/core/widgets/app_button.h"
 #include "app/core/widgets/app_snack_bar.h"
 #include "app/core/widgets/paint_helpers.h"
+#include "app/features/news/recap/recap_guide_demo.h"
 #include "app/features/news/repository/news_repository.h"
 #include "app/features/news/widgets/news_widgets.h"
 
@@ -225,6 +226,8 @@ void NewsRecapPage::start(ui::BuildContext& ctx) {
 void NewsRecapPage::dispose() {
   activeChanged_.disconnect();
   holdTimer_.cancel();
+  demoTick_.cancel();
+  demoArea_ = nullptr;
   spring_.stop();
   barFade_.stop();
   root_ = nullptr;
@@ -607,6 +610,81 @@ Gtk::Widget* NewsRecapPage::endCard() {
                  BoxStyle{.color = kPage});
 }
 
+Gtk::Widget* NewsRecapPage::guideDemo(RecapGestureDemo demo) {
+  // The loop starts from its beginning with every step, on the app's clock.
+  demoStart_ = TimerSource::app()->now();
+  auto* area = ui::paint(
+      [this, demo](const Cairo::RefPtr<Cairo::Context>& cr, double w, double h) {
+        const auto ran = std::chrono::duration_cast<std::chrono::milliseconds>(
+            TimerSource::app()->now() - demoStart_);
+        const double t = static_cast<double>(ran.count() % kRecapDemoLoopMs) / kRecapDemoLoopMs;
+        const RecapDemoFrame f = recapDemoFrame(demo, t);
+        // A miniature story card, 9:16, in the middle; the finger beside its lower part.
+        const double ch = h * 0.9, cw = ch * 9 / 16, cx = (w - cw) / 2, cy = (h - ch) / 2;
+        auto setColour = [&cr](Color c) { paint::setColor(cr, c); };
+        if (demo == RecapGestureDemo::swipeRight) {
+          paint::roundedRect(cr, cx, cy, cw, ch, 10);
+          setColour(kBrandGreen);
+          cr->fill();
+        }
+        const double shift = f.slide * cw;
+        const Color top = f.nextStory ? Color::hex(0x1E3A8A) : Color::hex(0x00573F);
+        const Color bottom = f.nextStory ? Color::hex(0x0B1220) : Color::hex(0x0B1F33);
+        auto fill = Cairo::LinearGradient::create(cx + shift, cy, cx + shift + cw, cy + ch);
+        fill->add_color_stop_rgb(0, top.red() / 255.0, top.green() / 255.0, top.blue() / 255.0);
+        fill->add_color_stop_rgb(1, bottom.red() / 255.0, bottom.green() / 255.0,
+                                 bottom.blue() / 255.0);
+        paint::roundedRect(cr, cx + shift, cy, cw, ch, 10);
+        cr->set_source(fill);
+        cr->fill();
+        const double gap = 3, barW = (cw - 16 - gap) / 2;
+        for (int i = 0; i < 2; ++i) {
+          const double bx = cx + shift + 8 + i * (barW + gap),
+                       value = i == 0 ? f.firstBar : f.secondBar;
+          paint::roundedRect(cr, bx, cy + 8, barW, 2.5, 1.25);
+          setColour(white(0.28));
+          cr->fill();
+          if (value > 0) {
+            paint::roundedRect(cr, bx, cy + 8, barW * value, 2.5, 1.25);
+            setColour(kWhite);
+            cr->fill();
+          }
+        }
+        for (int i = 0; i < 3; ++i) {
+          paint::roundedRect(cr, cx + shift + 8, cy + ch - 34 + i * 8,
+                             (cw - 16) * (i == 2 ? 0.5 : 0.9), 4, 2);
+          setColour(white(0.6));
+          cr->fill();
+        }
+        // The finger: it shrinks by 18 % at the height of a press while its glow widens.
+        const double fx =
+            demo == RecapGestureDemo::tap ? cx + cw * 0.72 : cx - 6 + shift + cw * 0.2;
+        const double fy = cy + ch * 0.55, r = 11 * (1 - 0.18 * f.press);
+        cr->arc(fx, fy, r + 4 + 8 * f.press, 0, 2 * M_PI);
+        setColour(white(0.18 * f.fingerOpacity));
+        cr->fill();
+        cr->arc(fx, fy, r, 0, 2 * M_PI);
+        setColour(white(0.9 * f.fingerOpacity));
+        cr->fill();
+      },
+      {.width = 160, .height = 160});
+  // Redrawn about thirty times a second while it is shown.
+  demoArea_ = area;
+  area->signal_unmap().connect([this, area] {
+    if (demoArea_ == area) demoArea_ = nullptr;
+  });
+  tickDemo();
+  return area;
+}
+
+void NewsRecapPage::tickDemo() {
+  demoTick_.start(std::chrono::milliseconds(33), [this, alive = lifetime()] {
+    if (!alive.alive() || demoArea_ == nullptr) return;
+    demoArea_->queue_draw();
+    tickDemo();
+  });
+}
+
 Gtk::Widget* NewsRecapPage::guide() {
   static const char* kTitles[] = {"Tap to skip", "Swipe right"};
   static const char* kTexts[] = {"Stories play on their own.\nTap left to go back, hold to pause.",
@@ -632,7 +710,8 @@ Gtk::Widget* NewsRecapPage::guide() {
   Gtk::Widget* body = ui::padding(
       ui::column(
           {ui::expanded(ui::center(ui::column(
-               {ui::center(ui::icon(guideStep_ == 0 ? "pointer" : "move-right", 56, kWhite)),
+               {ui::center(guideDemo(guideStep_ == 0 ? RecapGestureDemo::tap
+                                                     : RecapGestureDemo::swipeRight)),
                 ui::gap(22),
                 ui::text(kTitles[guideStep_], AppTextStyle::text24Bold().color(kWhite),
                          {.align = ui::TextAlign::center}),

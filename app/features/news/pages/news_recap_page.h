@@ -11,6 +11,7 @@
 #include "app/core/ui/observable.h"
 #include "app/core/ui/page.h"
 #include "app/features/news/recap/news_recap_data.h"
+#include "app/features/news/recap/recap_guide_demo.h"
 #include "app/features/news/recap/recap_player.h"
 #include "app/features/news/recap/recap_swipe.h"
 
@@ -51,6 +52,8 @@ class NewsRecapPage : public ui::Page {
   Gtk::Widget* topBar(bool withClose);
   Gtk::Widget* endCard();
   Gtk::Widget* guide();
+  Gtk::Widget* guideDemo(RecapGestureDemo demo);
+  void tickDemo();
   Gtk::Widget* rail();
   Gtk::Widget* frame(Gtk::Widget* inner, bool desktop);
   Gtk::Widget* keyRegion(Gtk::Widget* child);
@@ -101,6 +104,10 @@ class NewsRecapPage : public ui::Page {
   std::optional<RecapSwipe> swipe_;
   ui::Tween spring_;
   ui::Tween barFade_;
+  // The guide's demonstration: where its loop began, and the drawing it repaints.
+  TimerSource::TimePoint demoStart_;
+  Gtk::Widget* demoArea_ = nullptr;
+  Timer demoTick_;
   Gtk::Widget* root_ = nullptr;  // the page's own box, alive while the page is shown
   Gtk::Widget* card_ = nullptr;  // the story card that follows the swipe
   Gtk::Box* reveal_ = nullptr;   // the read layer under it
