@@ -115,6 +115,21 @@ Gtk::Widget* roundButton(const char* icon, const std::string& label, std::functi
   return ui::tap(circle, std::move(onTap), {.tooltip = label, .name = label});
 }
 
+// A box exactly `width` wide whatever its content asks (long titles wrap or are cut instead).
+class FixedWidthBox : public Gtk::Box {
+ public:
+  explicit FixedWidthBox(int width)
+      : Glib::ObjectBase("VeltaroRecapFixedWidthBox"), width_(width) {}
+
+ protected:
+  void get_preferred_width_vfunc(int& minimum, int& natural) const override {
+    minimum = natural = width_;
+  }
+
+ private:
+  int width_;
+};
+
 // Holds the story card and draws it where the swipe holds it: moved right by the offset, turned
 // by offset / 3000 radians about its bottom centre, its corners rounded by |offset| / 3 (at most
 // 24); square and still at rest.
@@ -574,16 +589,25 @@ Gtk::Widget* NewsRecapPage::endCard() {
     const bool loading = player_->loadingMore();
     const std::vector<NewsModel> upNext = player_->upNext();
     const int today = player_->remainingToday();
+    // The first three thumbnails, 42 px, each overlapping the one before by 14 px, to its right
+    // and a little above it.
     std::vector<Gtk::Widget*> thumbs;
-    for (std::size_t i = 0; i < upNext.size() && i < 3; ++i) {
-      thumbs.push_back(ui::box(newsThumbnail(upNext[i], 42, 42, 10),
-                               BoxStyle{.radius = 12, .border = Border{2, kPage}}));
+    const std::size_t shown = std::min<std::size_t>(upNext.size(), 3);
+    for (std::size_t i = 0; i < shown; ++i) {
+      const double lift = static_cast<double>(i) * 4;
+      thumbs.push_back(
+          ui::align(ui::padding(ui::box(newsThumbnail(upNext[i], 42, 42, 10),
+                                        BoxStyle{.radius = 12, .border = Border{2, kPage}}),
+                                Insets::only(8 - lift, 0, lift, static_cast<double>(i) * 28)),
+                    ui::Alignment::topLeft));
     }
     const std::string line = today < 1 ? "Earlier news"
                                        : std::to_string(today) + " more " +
                                              (today == 1 ? "story" : "stories") + " today";
     Gtk::Widget* tile = ui::box(
-        ui::row({ui::row(thumbs, {.spacing = 4}),
+        ui::row({thumbs.empty() ? nullptr
+                                : ui::sized(ui::stack(thumbs),
+                                            static_cast<int>(42 + 28 * (thumbs.size() - 1)), 50),
                  ui::expanded(
                      ui::column({ui::text("UP NEXT", AppTextStyle::text10Bold().color(white(0.5))),
                                  ui::text(line, AppTextStyle::text14SemiBold().color(kWhite))})),
@@ -949,7 +973,12 @@ Gtk::Widget* NewsRecapPage::rail() {
     column.push_back(ui::divider({.color = white(0.08)}));
     column.push_back(ui::padding(ui::row(footer, {.spacing = 10}), Insets::all(14)));
   }
-  return ui::sized(ui::box(ui::column(column), BoxStyle{.color = kRail}), kRailWidth, -1);
+  auto* rail = Gtk::make_managed<FixedWidthBox>(kRailWidth);
+  Gtk::Widget* panel = ui::box(ui::column(column), BoxStyle{.color = kRail});
+  rail->pack_start(*panel, true, true);
+  rail->set_hexpand(false);  // the stage takes the free width
+  rail->show_all();
+  return rail;
 }
 
 Gtk::Widget* NewsRecapPage::buildDesktop(ui::BuildContext& ctx) {
