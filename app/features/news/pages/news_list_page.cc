@@ -167,12 +167,14 @@ Gtk::Widget* NewsListPage::buildContent(ui::BuildContext& ctx) {
     const std::string key = (selected_ ? newsSourceInfo(*selected_).label : std::string("all")) +
                             "/" + std::to_string(static_cast<int>(kind));
     if (!contentLook_) contentLook_ = std::make_shared<ui::SwitchMemory>();
-    return ui::animatedSwitch(key, content(kind),
-                              {.durationMs = 220,
-                               .inCurve = Curve::easeOut,
-                               .outCurve = Curve::easeIn,
-                               .slideFraction = 0,
-                               .memory = contentLook_});
+    Gtk::Widget* shown = ui::animatedSwitch(key, content(kind),
+                                            {.durationMs = 220,
+                                             .inCurve = Curve::easeOut,
+                                             .outCurve = Curve::easeIn,
+                                             .slideFraction = 0,
+                                             .memory = contentLook_});
+    shown->set_name("news-content");
+    return shown;
   });
 }
 
