@@ -125,6 +125,14 @@ class FixedWidthBox : public Gtk::Box {
   void get_preferred_width_vfunc(int& minimum, int& natural) const override {
     minimum = natural = width_;
   }
+  void get_preferred_width_for_height_vfunc(int, int& minimum, int& natural) const override {
+    minimum = natural = width_;
+  }
+  // Its content is laid out in exactly that width.
+  void on_size_allocate(Gtk::Allocation& allocation) override {
+    allocation.set_width(width_);
+    Gtk::Box::on_size_allocate(allocation);
+  }
 
  private:
   int width_;
@@ -971,7 +979,12 @@ Gtk::Widget* NewsRecapPage::rail() {
     footer.push_back(ui::expanded(pill(
         "newspaper", "All news", [this] { browseAll(); }, false)));
     column.push_back(ui::divider({.color = white(0.08)}));
-    column.push_back(ui::padding(ui::row(footer, {.spacing = 10}), Insets::all(14)));
+    // The pills share the footer's width equally.
+    auto* pills = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 10);
+    pills->set_homogeneous(true);
+    for (Gtk::Widget* pill : footer) pills->pack_start(*pill, true, true);
+    pills->show_all();
+    column.push_back(ui::padding(pills, Insets::all(14)));
   }
   auto* rail = Gtk::make_managed<FixedWidthBox>(kRailWidth);
   Gtk::Widget* panel = ui::box(ui::column(column), BoxStyle{.color = kRail});
