@@ -27,6 +27,8 @@
 #include "app/core/widgets/app_button.h"
 #include "app/core/widgets/app_snack_bar.h"
 #include "app/core/widgets/paint_helpers.h"
+#include "app/desk_kit/theme/desk_palette.h"
+#include "app/desk_kit/theme/desk_text.h"
 #include "app/features/news/recap/recap_guide_demo.h"
 #include "app/features/news/repository/news_repository.h"
 #include "app/features/news/widgets/news_widgets.h"
@@ -928,8 +930,8 @@ Gtk::Widget* NewsRecapPage::rail() {
       const bool seen = s < player_->session() ||
                         (s == player_->session() && (i < player_->index() || player_->done()));
       Gtk::Widget* thumb =
-          ui::box(newsThumbnail(n, 46, 46, 23),
-                  BoxStyle{.radius = 26,
+          ui::box(newsThumbnail(n, 52, 52, 26),
+                  BoxStyle{.radius = 30,
                            .padding = Insets::all(3),
                            .border = Border{2.5, seen ? white(0.22) : kBrandGreen}});
       Gtk::Widget* row = ui::row(
@@ -952,10 +954,11 @@ Gtk::Widget* NewsRecapPage::rail() {
     }
   }
   std::vector<Gtk::Widget*> column = {
-      ui::padding(ui::row({ui::icon("sparkles", 18, kAmber),
-                           ui::text("Top market news", AppTextStyle::text20Bold().color(kWhite))},
-                          {.spacing = 8}),
-                  Insets::all(18)),
+      ui::padding(
+          ui::row({ui::icon("sparkles", 18, kAmber),
+                   ui::text("Top market news", DeskText::h1(DeskPalette::of()).color(kWhite))},
+                  {.spacing = 8}),
+          Insets::all(18)),
       ui::expanded(ui::scroll(ui::padding(ui::column(rows), Insets::symmetric(10, 0))))};
   if (!sessions.empty()) {
     auto pill = [](const char* icon, const std::string& label, std::function<void()> fn,
@@ -994,6 +997,31 @@ Gtk::Widget* NewsRecapPage::rail() {
   return rail;
 }
 
+Gtk::Widget* NewsRecapPage::arrow(const char* icon, const std::string& label,
+                                  std::function<void()> onTap, bool& wasShown) {
+  const bool shown = static_cast<bool>(onTap);
+  // Drawn in place at full opacity even while hidden, so the fade has something to show.
+  Gtk::Widget* button = shown ? roundButton(icon, label, std::move(onTap), 48, true)
+                              : ui::sized(ui::box(ui::center(ui::icon(icon, 24, kPage)),
+                                                  BoxStyle{.color = white(0.88), .radius = 24}),
+                                          48, 48);
+  // An arrow appears and disappears at the ends over 120 ms instead of greying out.
+  if (shown != wasShown) {
+    button->set_opacity(shown ? 0 : 1);
+    auto fade = std::make_shared<ui::Tween>();
+    button->signal_map().connect(sigc::track_obj(
+        [button, fade, shown] {
+          fade->start(*button, 120, Curve::easeOut,
+                      [button, shown](double t) { button->set_opacity(shown ? t : 1 - t); });
+        },
+        *button));
+  } else {
+    button->set_opacity(shown ? 1 : 0);
+  }
+  wasShown = shown;
+  return button;
+}
+
 Gtk::Widget* NewsRecapPage::buildDesktop(ui::BuildContext& ctx) {
   // The guide never shows on the desktop, and is not marked as seen there either.
   player_->setGuide(false);
@@ -1011,11 +1039,11 @@ Gtk::Widget* NewsRecapPage::buildDesktop(ui::BuildContext& ctx) {
         ui::sized(ui::box(frame(content(c, true), true), BoxStyle{.color = kPage, .radius = 14}),
                   width, height);
     Gtk::Widget* stage = ui::center(
-        ui::row({roundButton("chevron-left", "Previous",
-                             canBack ? [this] { prev(); } : std::function<void()>(), 48, true),
+        ui::row({arrow("chevron-left", "Previous",
+                       canBack ? [this] { prev(); } : std::function<void()>(), backShown_),
                  story,
-                 roundButton("chevron-right", "Next",
-                             canOn ? [this] { next(); } : std::function<void()>(), 48, true)},
+                 arrow("chevron-right", "Next",
+                       canOn ? [this] { next(); } : std::function<void()>(), nextShown_)},
                 {.spacing = 28}));
     return ui::row({rail(), ui::expanded(stage)}, {.cross = ui::CrossAxis::stretch});
   });

@@ -2,6 +2,7 @@
 
 #include <sigc++/connection.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -54,6 +55,9 @@ class NewsRecapPage : public ui::Page {
   Gtk::Widget* guide();
   Gtk::Widget* guideDemo(RecapGestureDemo demo);
   void tickDemo();
+  // The desktop's "Previous" and "Next": shown with an action, else faded out and inert.
+  Gtk::Widget* arrow(const char* icon, const std::string& label, std::function<void()> onTap,
+                     bool& wasShown);
   Gtk::Widget* rail();
   Gtk::Widget* frame(Gtk::Widget* inner, bool desktop);
   Gtk::Widget* keyRegion(Gtk::Widget* child);
@@ -108,6 +112,8 @@ class NewsRecapPage : public ui::Page {
   TimerSource::TimePoint demoStart_;
   Gtk::Widget* demoArea_ = nullptr;
   Timer demoTick_;
+  bool backShown_ = false;
+  bool nextShown_ = true;
   Gtk::Widget* root_ = nullptr;  // the page's own box, alive while the page is shown
   Gtk::Widget* card_ = nullptr;  // the story card that follows the swipe
   Gtk::Box* reveal_ = nullptr;   // the read layer under it

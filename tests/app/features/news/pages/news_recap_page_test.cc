@@ -77,6 +77,8 @@ TEST(NewsRecapPageTest, PlaysADigestOnAFakeClockInBothLayouts) {
     ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Top stories"); }));
     t.key(GDK_KEY_Left);
     EXPECT_EQ(recap->player().index(), 0u);
+    // At the very first story there is no way back: the arrow is gone and takes no click.
+    EXPECT_TRUE(t.pumpUntil([&] { return t.find("Previous") == nullptr && t.find("Next"); }));
     t.key(GDK_KEY_space);
     EXPECT_TRUE(recap->player().holding());
     t.key(GDK_KEY_space);
@@ -84,6 +86,7 @@ TEST(NewsRecapPageTest, PlaysADigestOnAFakeClockInBothLayouts) {
     for (int i = 0; i < 4; ++i) t.key(GDK_KEY_Right);
     ASSERT_TRUE(recap->player().done());
     ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("You've seen the top 4 stories."); }));
+    EXPECT_TRUE(t.find("Previous") != nullptr && t.find("Next") == nullptr);
     t.settle();
     t.screenshot(std::string("news-recap-end-1280-") + (dark ? "dark" : "light"));
     // More news continues with stories the digest did not name.
