@@ -117,6 +117,29 @@ Gtk::Widget* roundButton(const char* icon, const std::string& label, std::functi
   return ui::tap(circle, std::move(onTap), {.tooltip = label, .name = label});
 }
 
+// Draws its child moved right by `shift` pixels (its place in the layout stays).
+class NudgeBin : public Gtk::Box {
+ public:
+  NudgeBin() : Glib::ObjectBase("VeltaroRecapNudgeBin") {}
+  void setShift(double shift) {
+    if (shift == shift_) return;
+    shift_ = shift;
+    queue_draw();
+  }
+
+ protected:
+  bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override {
+    cr->save();
+    cr->translate(shift_, 0);
+    Gtk::Box::on_draw(cr);
+    cr->restore();
+    return true;
+  }
+
+ private:
+  double shift_ = 0;
+};
+
 // A box exactly `width` wide whatever its content asks (long titles wrap or are cut instead).
 class FixedWidthBox : public Gtk::Box {
  public:
@@ -253,6 +276,8 @@ void NewsRecapPage::dispose() {
   holdTimer_.cancel();
   demoTick_.cancel();
   demoArea_ = nullptr;
+  hintTick_.cancel();
+  hintArea_ = nullptr;
   spring_.stop();
   barFade_.stop();
   root_ = nullptr;
@@ -370,7 +395,7 @@ Gtk::Widget* NewsRecapPage::storyCard(const RecapStory& story, bool hint) {
     text.push_back(ui::align(
         ui::box(
             ui::row({ui::text("Swipe right to read", AppTextStyle::text12Medium().color(kWhite)),
-                     ui::icon("chevron-right", 14, kWhite)},
+                     hintChevron()},
                     {.spacing = 4}),
             BoxStyle{.color = white(0.14), .radius = 20, .padding = Insets::symmetric(12, 6)}),
         ui::Alignment::centerLeft));
@@ -709,6 +734,34 @@ Gtk::Widget* NewsRecapPage::guideDemo(RecapGestureDemo demo) {
   });
   tickDemo();
   return area;
+}
+
+Gtk::Widget* NewsRecapPage::hintChevron() {
+  auto* bin = Gtk::make_managed<NudgeBin>();
+  Gtk::Widget* icon = ui::icon("chevron-right", 14, kWhite);
+  icon->set_margin_end(6);  // room for the nudge
+  bin->pack_start(*icon, false, false);
+  bin->show_all();
+  hintArea_ = bin;
+  hintStart_ = TimerSource::app()->now();
+  bin->signal_unmap().connect([this, bin] {
+    if (hintArea_ == bin) hintArea_ = nullptr;
+  });
+  tickHint();
+  return bin;
+}
+
+void NewsRecapPage::tickHint() {
+  // Once every 1.4 s the chevron moves right and back: 6 x ease-in-out(1 - |2t - 1|).
+  hintTick_.start(std::chrono::milliseconds(33), [this, alive = lifetime()] {
+    auto* bin = dynamic_cast<NudgeBin*>(hintArea_);
+    if (!alive.alive() || bin == nullptr) return;
+    const auto ran = std::chrono::duration_cast<std::chrono::milliseconds>(
+        TimerSource::app()->now() - hintStart_);
+    const double t = static_cast<double>(ran.count() % 1400) / 1400;
+    bin->setShift(6 * applyCurve(Curve::easeInOut, 1 - std::fabs(2 * t - 1)));
+    tickHint();
+  });
 }
 
 void NewsRecapPage::tickDemo() {

@@ -55,6 +55,8 @@ class NewsRecapPage : public ui::Page {
   Gtk::Widget* guide();
   Gtk::Widget* guideDemo(RecapGestureDemo demo);
   void tickDemo();
+  Gtk::Widget* hintChevron();
+  void tickHint();
   // The desktop's "Previous" and "Next": shown with an action, else faded out and inert.
   Gtk::Widget* arrow(const char* icon, const std::string& label, std::function<void()> onTap,
                      bool& wasShown);
@@ -112,6 +114,10 @@ class NewsRecapPage : public ui::Page {
   TimerSource::TimePoint demoStart_;
   Gtk::Widget* demoArea_ = nullptr;
   Timer demoTick_;
+  // The swipe hint's chevron, nudged along its 1.4 s loop.
+  TimerSource::TimePoint hintStart_;
+  Gtk::Widget* hintArea_ = nullptr;
+  Timer hintTick_;
   bool backShown_ = false;
   bool nextShown_ = true;
   Gtk::Widget* root_ = nullptr;  // the page's own box, alive while the page is shown
