@@ -118,6 +118,8 @@ Gtk::Widget* DeskFormField::build() const {
     entry->set_placeholder_text(hint);
     entry->set_text(controller->text());
     if (numeric) {
+      // Number cells of tabular rows may be narrow: a few digits' width at the least.
+      entry->set_width_chars(4);
       entry->set_input_purpose(decimal ? Gtk::INPUT_PURPOSE_NUMBER : Gtk::INPUT_PURPOSE_DIGITS);
     } else {
       entry->set_input_hints(Gtk::INPUT_HINT_UPPERCASE_SENTENCES);
@@ -283,15 +285,26 @@ Gtk::Widget* DeskFormGroup::build() const {
 Gtk::Widget* DeskFormColumns::build() const {
   const DeskPalette& p = DeskPalette::of();
   ui::Children parts;
+  // Neighbouring flexible columns share their width equally, whatever their labels' lengths.
+  Gtk::Box* flexible = nullptr;
   for (const DeskFormColumn& c : columns) {
     Gtk::Widget* label = ui::text(
         c.label, DeskText::overline(p),
         {.maxLines = 1, .align = c.alignRight ? ui::TextAlign::end : ui::TextAlign::start});
     if (c.width) {
+      flexible = nullptr;
       parts.push_back(ui::sized(label, static_cast<int>(*c.width), -1));
     } else {
+      if (flexible == nullptr) {
+        flexible = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+        flexible->set_homogeneous(true);
+        flexible->show();
+        parts.push_back(ui::expanded(flexible));
+      }
       // Inset like the text inside a field.
-      parts.push_back(ui::expanded(ui::padding(label, Insets::symmetric(10, 0))));
+      Gtk::Widget* cell = ui::padding(label, Insets::symmetric(10, 0));
+      cell->show();
+      flexible->pack_start(*cell, true, true);
     }
   }
   Gtk::Widget* line = ui::row(parts, {.spacing = 8});

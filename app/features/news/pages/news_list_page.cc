@@ -6,6 +6,7 @@
 
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
+#include "app/core/ui/animated_switch.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/consumer.h"
 #include "app/core/ui/discard.h"
@@ -19,6 +20,7 @@
 #include "app/features/news/pages/news_recap_page.h"
 #include "app/features/news/recap/news_recap_data.h"
 #include "app/features/news/widgets/news_widgets.h"
+#include "app/features/profile/widgets/motion_bin.h"
 
 namespace veltaro {
 
@@ -161,6 +163,23 @@ void NewsListPage::nearEnd() {
 Gtk::Widget* NewsListPage::buildContent(ui::BuildContext& ctx) {
   return ui::consumer(ctx, [this](ui::BuildContext& c) -> Gtk::Widget* {
     const Kind kind = c.watch(kind_);
+    // A change of outlet or of the kind of state cross-fades the content.
+    const std::string key = (selected_ ? newsSourceInfo(*selected_).label : std::string("all")) +
+                            "/" + std::to_string(static_cast<int>(kind));
+    if (!contentLook_) contentLook_ = std::make_shared<ui::SwitchMemory>();
+    Gtk::Widget* shown = ui::animatedSwitch(key, content(kind),
+                                            {.durationMs = 220,
+                                             .inCurve = Curve::easeOut,
+                                             .outCurve = Curve::easeIn,
+                                             .slideFraction = 0,
+                                             .memory = contentLook_});
+    shown->set_name("news-content");
+    return shown;
+  });
+}
+
+Gtk::Widget* NewsListPage::content(Kind kind) {
+  {
     cards_ = nullptr;
     footer_ = nullptr;
     scroller_ = nullptr;
@@ -193,14 +212,17 @@ Gtk::Widget* NewsListPage::buildContent(ui::BuildContext& ctx) {
     }
     syncFooter();
     return ui::refreshable(list, pull);
-  });
+  }
 }
 
 Gtk::Widget* NewsListPage::topStoriesButton(ui::BuildContext& ctx) {
-  return ui::consumer(ctx, [](ui::BuildContext& c) -> Gtk::Widget* {
+  return ui::consumer(ctx, [this](ui::BuildContext& c) -> Gtk::Widget* {
     const auto& recap = c.watch(newsRecapProvider(NewsRecapRequest{}));
     const std::size_t count = recap.value() ? recap.value()->stories.size() : 0;
-    if (count == 0) return ui::gap(0);
+    if (count == 0) {
+      topStoriesShown_ = false;
+      return ui::gap(0);
+    }
     Gtk::Widget* face = ui::box(
         ui::row(
             {ui::icon("sparkles", 16, Color::hex(0xFFFFFF)),
@@ -214,12 +236,22 @@ Gtk::Widget* NewsListPage::topStoriesButton(ui::BuildContext& ctx) {
                  .radius = 24,
                  .padding = Insets::symmetric(16, 11),
                  .shadows = {Shadow{kBrandGreen.withOpacityFactor(0.35), 0, 6, 16}}});
-    return ui::tap(face,
-                   [] {
-                     ui::Haptics::lightImpact();
-                     NewsRecapPage::open("news_page");
-                   },
-                   {.tooltip = "Top stories", .name = "Top stories"});
+    Gtk::Widget* button = ui::tap(face,
+                                  [] {
+                                    ui::Haptics::lightImpact();
+                                    NewsRecapPage::open("news_page");
+                                  },
+                                  {.tooltip = "Top stories", .name = "Top stories"});
+    // Shrinks while held; comes in growing with a slight overshoot.
+    button = pressMotion(button, button,
+                         {.pressedScale = 0.97,
+                          .downMs = 120,
+                          .downCurve = Curve::easeOut,
+                          .upMs = 120,
+                          .upCurve = Curve::easeOut});
+    const bool arriving = !topStoriesShown_;
+    topStoriesShown_ = true;
+    return arriving ? popIn(button, 300, Curve::easeOutBack, 0.6) : button;
   });
 }
 

@@ -17,6 +17,10 @@ class ScrolledWindow;
 
 namespace veltaro {
 
+namespace ui {
+struct SwitchMemory;
+}
+
 struct BIPillRowMemory;
 class DesktopNewsPage;
 
@@ -38,6 +42,7 @@ class NewsListPage : public ui::Page {
   void onState(const NewsListState& state);
   void selectSource(std::optional<NewsSource> source);
   Gtk::Widget* buildContent(ui::BuildContext& ctx);
+  Gtk::Widget* content(Kind kind);
   Gtk::Widget* topStoriesButton(ui::BuildContext& ctx);
   void syncCards(const std::vector<NewsModel>& items);
   void syncFooter();
@@ -51,6 +56,9 @@ class NewsListPage : public ui::Page {
   bool listening_ = false;
   ui::Observable<Kind> kind_{Kind::loading};
   std::shared_ptr<BIPillRowMemory> pills_;
+  // The content's last look (outlet and kind of state), which a change cross-fades from.
+  std::shared_ptr<ui::SwitchMemory> contentLook_;
+  bool topStoriesShown_ = false;  // the button came in already
   // The list shown while the data view is on screen (null otherwise).
   Gtk::Box* cards_ = nullptr;
   Gtk::Box* footer_ = nullptr;

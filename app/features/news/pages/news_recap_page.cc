@@ -7,6 +7,7 @@
 #include <gtkmm/window.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "app/core/router/app_routes.h"
 #include "app/core/router/navigator_state.h"
@@ -14,8 +15,10 @@
 #include "app/core/services/app_logger.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
+#include "app/core/ui/animated_switch.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/consumer.h"
+#include "app/core/ui/discard.h"
 #include "app/core/ui/network_image.h"
 #include "app/core/ui/page_host.h"
 #include "app/core/ui/toolkit.h"
@@ -23,6 +26,10 @@
 #include "app/core/utils/text.h"
 #include "app/core/widgets/app_button.h"
 #include "app/core/widgets/app_snack_bar.h"
+#include "app/core/widgets/paint_helpers.h"
+#include "app/desk_kit/theme/desk_palette.h"
+#include "app/desk_kit/theme/desk_text.h"
+#include "app/features/news/recap/recap_guide_demo.h"
 #include "app/features/news/repository/news_repository.h"
 #include "app/features/news/widgets/news_widgets.h"
 
@@ -35,8 +42,6 @@ constexpr Color kRail = Color::hex(0x0B1019);
 constexpr Color kAmber = Color::hex(0xFFD166);
 constexpr Color kWhite = Color::hex(0xFFFFFF);
 constexpr int kRailWidth = 340;
-// How far a drag across a story goes before it reads (right) or skips (left) the story.
-constexpr double kReadDrag = 96;
 
 Color white(double opacity) {
   return kWhite.withOpacityFactor(opacity);
@@ -46,8 +51,26 @@ Color white(double opacity) {
 Gradient textBackdrop(const std::string& title) {
   static const std::pair<std::uint32_t, std::uint32_t> kPairs[] = {
       {0x00573F, 0x0B1F33}, {0x1E3A8A, 0x0B1220}, {0x4C1D95, 0x0B1020}, {0x7C2D12, 0x120A08}};
-  const auto& [from, to] = kPairs[title.size() % 4];
+  const auto& [from, to] = kPairs[recapTitleUnits(title) % 4];
   return Gradient{{Color::hex(from), Color::hex(to)}, 135};
+}
+
+// The scrim over a story: black at 55 % at the top, clear at 22 % of the height, 5 % at 45 % and
+// 88 % at the bottom, drawn as evenly spaced steps of that line.
+Gradient storyScrim() {
+  static const std::pair<double, double> kStops[] = {{0, 0.55}, {0.22, 0}, {0.45, 0.05}, {1, 0.88}};
+  std::vector<Color> colours;
+  constexpr int kSteps = 20;
+  for (int i = 0; i <= kSteps; ++i) {
+    const double at = static_cast<double>(i) / kSteps;
+    std::size_t k = 1;
+    while (k < std::size(kStops) - 1 && at > kStops[k].first) ++k;
+    const auto [x0, a0] = kStops[k - 1];
+    const auto [x1, a1] = kStops[k];
+    const double alpha = a0 + (a1 - a0) * std::clamp((at - x0) / (x1 - x0), 0.0, 1.0);
+    colours.push_back(Color::hex(0x000000).withOpacityFactor(alpha));
+  }
+  return Gradient{colours, 180};
 }
 
 Gtk::Widget* message(const char* icon, const std::string& title,
@@ -92,6 +115,105 @@ Gtk::Widget* roundButton(const char* icon, const std::string& label, std::functi
     return circle;
   }
   return ui::tap(circle, std::move(onTap), {.tooltip = label, .name = label});
+}
+
+// Draws its child moved right by `shift` pixels (its place in the layout stays).
+class NudgeBin : public Gtk::Box {
+ public:
+  NudgeBin() : Glib::ObjectBase("VeltaroRecapNudgeBin") {}
+  void setShift(double shift) {
+    if (shift == shift_) return;
+    shift_ = shift;
+    queue_draw();
+  }
+
+ protected:
+  bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override {
+    cr->save();
+    cr->translate(shift_, 0);
+    Gtk::Box::on_draw(cr);
+    cr->restore();
+    return true;
+  }
+
+ private:
+  double shift_ = 0;
+};
+
+// A box exactly `width` wide whatever its content asks (long titles wrap or are cut instead).
+class FixedWidthBox : public Gtk::Box {
+ public:
+  explicit FixedWidthBox(int width)
+      : Glib::ObjectBase("VeltaroRecapFixedWidthBox"), width_(width) {}
+
+ protected:
+  void get_preferred_width_vfunc(int& minimum, int& natural) const override {
+    minimum = natural = width_;
+  }
+  void get_preferred_width_for_height_vfunc(int, int& minimum, int& natural) const override {
+    minimum = natural = width_;
+  }
+  // Its content is laid out in exactly that width.
+  void on_size_allocate(Gtk::Allocation& allocation) override {
+    allocation.set_width(width_);
+    Gtk::Box::on_size_allocate(allocation);
+  }
+
+ private:
+  int width_;
+};
+
+// Holds the story card and draws it where the swipe holds it: moved right by the offset, turned
+// by offset / 3000 radians about its bottom centre, its corners rounded by |offset| / 3 (at most
+// 24); square and still at rest.
+class SwipeBin : public Gtk::Box {
+ public:
+  explicit SwipeBin(double dx) : dx_(dx) {}
+  void setOffset(double dx) {
+    if (dx == dx_) return;
+    dx_ = dx;
+    queue_draw();
+  }
+
+ protected:
+  bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override {
+    if (dx_ == 0) return Gtk::Box::on_draw(cr);
+    const double w = get_allocated_width(), h = get_allocated_height();
+    cr->save();
+    cr->translate(w / 2 + dx_, h);
+    cr->rotate(dx_ / 3000);
+    cr->translate(-w / 2, -h);
+    const double r = std::min(std::fabs(dx_) / 3, 24.0);
+    paint::roundedRect(cr, 0, 0, w, h, r);
+    cr->clip();
+    Gtk::Box::on_draw(cr);
+    cr->restore();
+    return true;
+  }
+
+ private:
+  double dx_ = 0;
+};
+
+// The read layer under the card: tinted towards the brand green (more once armed), with the
+// badge and its line growing into view as the card moves.
+void fillReveal(Gtk::Box& holder, double reveal, bool armed) {
+  ui::discardChildren(holder);
+  const Color tint = kPage.mix(kBrandGreen, armed ? 0.55 : 0.25);
+  Gtk::Widget* badge =
+      ui::sized(ui::box(ui::center(ui::icon("book-open", 22, armed ? kBrandGreen : kWhite)),
+                        BoxStyle{.color = armed ? kWhite : white(0.18), .radius = 23}),
+                46, 46);
+  Gtk::Widget* sign = ui::column({badge, ui::gap(8),
+                                  ui::text(armed ? "Let go to read" : "Read story",
+                                           AppTextStyle::text12SemiBold().color(kWhite))},
+                                 {.cross = ui::CrossAxis::start});
+  sign->set_opacity(reveal);
+  Gtk::Widget* layer =
+      ui::box(ui::align(ui::padding(sign, Insets::only(0, 0, 0, 24)), ui::Alignment::centerLeft),
+              BoxStyle{.color = tint});
+  layer->show_all();
+  holder.pack_start(*layer, true, true);
 }
 
 std::string storyCount(std::size_t n) {
@@ -151,6 +273,16 @@ void NewsRecapPage::start(ui::BuildContext& ctx) {
 
 void NewsRecapPage::dispose() {
   activeChanged_.disconnect();
+  holdTimer_.cancel();
+  demoTick_.cancel();
+  demoArea_ = nullptr;
+  hintTick_.cancel();
+  hintArea_ = nullptr;
+  spring_.stop();
+  barFade_.stop();
+  root_ = nullptr;
+  card_ = nullptr;
+  reveal_ = nullptr;
   sub_.close();
   repaint_.cancel();
   player_->onChange = nullptr;
@@ -161,6 +293,24 @@ void NewsRecapPage::tick() {
   if (player_->running()) {
     repaint_.start(std::chrono::milliseconds(100), [this] { tick(); });
   }
+}
+
+void NewsRecapPage::next() {
+  if (player_->sessions().empty() || player_->done()) return;
+  ui::Haptics::selectionClick();
+  player_->next();
+}
+
+void NewsRecapPage::prev() {
+  if (player_->sessions().empty()) return;
+  ui::Haptics::selectionClick();
+  player_->prev();
+}
+
+void NewsRecapPage::continueMore() {
+  if (player_->loadingMore()) return;
+  ui::Haptics::lightImpact();
+  player_->continueWatching();
 }
 
 void NewsRecapPage::retry() {
@@ -200,7 +350,16 @@ void NewsRecapPage::browseAll() {
 
 Gtk::Widget* NewsRecapPage::storyCard(const RecapStory& story, bool hint) {
   const NewsModel& n = story.news;
-  Gtk::Widget* backdrop = ui::box(ui::gap(0), BoxStyle{.gradient = textBackdrop(n.title)});
+  // Without a picture: the gradient with a large opening quotation mark towards the upper left.
+  Gtk::Widget* backdrop = ui::box(
+      ui::align(
+          ui::padding(
+              ui::text(
+                  "\u201C",
+                  AppTextStyle::text22Bold().size(220).weight(800).color(white(0.08)).height(1)),
+              Insets::only(40, 0, 0, 22)),
+          ui::Alignment::topLeft),
+      BoxStyle{.gradient = textBackdrop(n.title)});
   if (n.hasImage()) {
     const std::string key = RecapBatches::keyOf(n);
     backdrop = ui::networkImage(*n.imageUrl, backdrop,
@@ -208,10 +367,7 @@ Gtk::Widget* NewsRecapPage::storyCard(const RecapStory& story, bool hint) {
                                   if (alive.alive()) player_->begin(key);
                                 }});
   }
-  Gtk::Widget* scrim = ui::box(
-      ui::gap(0), BoxStyle{.gradient = Gradient{{Color::argb(0x8C000000), Color::argb(0x00000000),
-                                                 Color::argb(0x0D000000), Color::argb(0xE0000000)},
-                                                180}});
+  Gtk::Widget* scrim = ui::box(ui::gap(0), BoxStyle{.gradient = storyScrim()});
   std::vector<Gtk::Widget*> text;
   if (story.rank > 0) {
     text.push_back(ui::align(
@@ -237,11 +393,11 @@ Gtk::Widget* NewsRecapPage::storyCard(const RecapStory& story, bool hint) {
   if (hint && n.hasLink()) {
     text.push_back(ui::gap(12));
     text.push_back(ui::align(
-        ui::box(ui::row({ui::text("Swipe right to read",
-                                  AppTextStyle::text12Medium().color(kWhite)),
-                         ui::icon("chevron-right", 14, kWhite)},
-                        {.spacing = 4}),
-                BoxStyle{.color = white(0.14), .radius = 20, .padding = Insets::symmetric(12, 6)}),
+        ui::box(
+            ui::row({ui::text("Swipe right to read", AppTextStyle::text12Medium().color(kWhite)),
+                     hintChevron()},
+                    {.spacing = 4}),
+            BoxStyle{.color = white(0.14), .radius = 20, .padding = Insets::symmetric(12, 6)}),
         ui::Alignment::centerLeft));
   }
   std::vector<Gtk::Widget*> rail;
@@ -266,7 +422,119 @@ Gtk::Widget* NewsRecapPage::storyCard(const RecapStory& story, bool hint) {
       ui::row({ui::expanded(ui::column(text, {.cross = ui::CrossAxis::start})), ui::column(rail)},
               {.spacing = 16, .cross = ui::CrossAxis::end}),
       Insets::only(0, 18, 26, 20));
-  return ui::stack({backdrop, scrim, ui::align(bottom, ui::Alignment::bottomCenter)});
+  Gtk::Widget* card = ui::stack({backdrop, scrim, ui::align(bottom, ui::Alignment::bottomCenter)});
+  auto* bin = Gtk::make_managed<SwipeBin>(swipe_ ? swipe_->dx() : 0);
+  bin->pack_start(*card, true, true);
+  bin->show_all();
+  card_ = bin;
+  reveal_ = Gtk::make_managed<Gtk::Box>();
+  fillReveal(*reveal_, swipe_ ? swipe_->reveal() : 0, swipe_ && swipe_->armed());
+  reveal_->show();
+  return ui::stack({reveal_, bin});
+}
+
+void NewsRecapPage::showSwipe() {
+  if (auto* bin = dynamic_cast<SwipeBin*>(card_)) bin->setOffset(swipe_ ? swipe_->dx() : 0);
+  if (reveal_ != nullptr) {
+    fillReveal(*reveal_, swipe_ ? swipe_->reveal() : 0, swipe_ && swipe_->armed());
+  }
+}
+
+void NewsRecapPage::pressed(double x, double y, std::uint32_t time) {
+  spring_.stop();
+  press_ = Press{.down = true, .x0 = x, .y0 = y, .lastX = x, .lastY = y, .lastTime = time};
+  if (player_->sessions().empty() || player_->done()) return;
+  // A press held for a moment pauses the story until it ends.
+  holdTimer_.start(std::chrono::milliseconds(350), [this, alive = lifetime()] {
+    if (!alive.alive() || !press_.down || press_.drag != Drag::none) return;
+    press_.held = true;
+    player_->setHolding(true);
+  });
+}
+
+void NewsRecapPage::moved(double x, double y, std::uint32_t time, bool desktop) {
+  if (!press_.down) return;
+  const double stepX = x - press_.lastX, stepY = y - press_.lastY;
+  if (time > press_.lastTime) {
+    const double seconds = (time - press_.lastTime) / 1000.0;
+    press_.vx = stepX / seconds;
+    press_.vy = stepY / seconds;
+  }
+  press_.lastX = x;
+  press_.lastY = y;
+  press_.lastTime = time;
+  if (press_.drag == Drag::none) {
+    const double dx = x - press_.x0, dy = y - press_.y0;
+    if (std::max(std::fabs(dx), std::fabs(dy)) < 8) return;
+    const bool onStory = !player_->sessions().empty() && !player_->done();
+    if (std::fabs(dx) > std::fabs(dy) && onStory) {
+      // The card's own drag: the story waits while the finger is down.
+      press_.drag = Drag::horizontal;
+      holdTimer_.cancel();
+      const RecapStory* story = player_->story();
+      swipe_.emplace(story != nullptr && story->news.hasLink() && isWebLink(*story->news.url));
+      player_->setHolding(true);
+      if (swipe_->update(dx)) ui::Haptics::mediumImpact();
+      showSwipe();
+      return;
+    }
+    if (std::fabs(dy) > std::fabs(dx) && !desktop) {
+      press_.drag = Drag::vertical;
+      holdTimer_.cancel();
+    }
+    return;
+  }
+  if (press_.drag == Drag::horizontal && swipe_) {
+    if (swipe_->update(stepX)) ui::Haptics::mediumImpact();
+    showSwipe();
+  }
+}
+
+void NewsRecapPage::released(double x, double width, bool desktop) {
+  holdTimer_.cancel();
+  if (!press_.down) return;
+  press_.down = false;
+  if (press_.drag == Drag::horizontal && swipe_) {
+    const RecapSwipe::Release outcome = swipe_->end(press_.vx);
+    showSwipe();
+    // The card springs back over 280 ms with a slight overshoot.
+    if (root_ != nullptr) {
+      spring_.start(
+          *root_, RecapSwipe::kSpringMs, Curve::linear,
+          [this](double t) {
+            if (!swipe_) return;
+            swipe_->springStep(t);
+            showSwipe();
+          },
+          [this] {
+            swipe_.reset();
+            showSwipe();
+          });
+    }
+    player_->setHolding(false);
+    if (outcome == RecapSwipe::Release::read) {
+      openStory();
+    } else if (outcome == RecapSwipe::Release::next) {
+      next();
+    }
+    return;
+  }
+  if (press_.drag == Drag::vertical) {
+    // Pulled down far or fast enough, the recap closes.
+    if (!desktop && (press_.lastY - press_.y0 > 110 || press_.vy > 800)) close();
+    return;
+  }
+  if (player_->sessions().empty()) return;
+  if (press_.held) {
+    press_.held = false;
+    player_->setHolding(false);
+    return;
+  }
+  if (width > 0 && x < width * 0.3) {
+    prev();
+  } else if (!player_->done()) {
+    next();
+  }
 }
 
 Gtk::Widget* NewsRecapPage::topBar(bool withClose) {
@@ -356,16 +624,25 @@ Gtk::Widget* NewsRecapPage::endCard() {
     const bool loading = player_->loadingMore();
     const std::vector<NewsModel> upNext = player_->upNext();
     const int today = player_->remainingToday();
+    // The first three thumbnails, 42 px, each overlapping the one before by 14 px, to its right
+    // and a little above it.
     std::vector<Gtk::Widget*> thumbs;
-    for (std::size_t i = 0; i < upNext.size() && i < 3; ++i) {
-      thumbs.push_back(ui::box(newsThumbnail(upNext[i], 42, 42, 10),
-                               BoxStyle{.radius = 12, .border = Border{2, kPage}}));
+    const std::size_t shown = std::min<std::size_t>(upNext.size(), 3);
+    for (std::size_t i = 0; i < shown; ++i) {
+      const double lift = static_cast<double>(i) * 4;
+      thumbs.push_back(
+          ui::align(ui::padding(ui::box(newsThumbnail(upNext[i], 42, 42, 10),
+                                        BoxStyle{.radius = 12, .border = Border{2, kPage}}),
+                                Insets::only(8 - lift, 0, lift, static_cast<double>(i) * 28)),
+                    ui::Alignment::topLeft));
     }
     const std::string line = today < 1 ? "Earlier news"
                                        : std::to_string(today) + " more " +
                                              (today == 1 ? "story" : "stories") + " today";
     Gtk::Widget* tile = ui::box(
-        ui::row({ui::row(thumbs, {.spacing = 4}),
+        ui::row({thumbs.empty() ? nullptr
+                                : ui::sized(ui::stack(thumbs),
+                                            static_cast<int>(42 + 28 * (thumbs.size() - 1)), 50),
                  ui::expanded(
                      ui::column({ui::text("UP NEXT", AppTextStyle::text10Bold().color(white(0.5))),
                                  ui::text(line, AppTextStyle::text14SemiBold().color(kWhite))})),
@@ -373,13 +650,12 @@ Gtk::Widget* NewsRecapPage::endCard() {
                 {.spacing = 12}),
         BoxStyle{.color = white(0.07), .radius = 14, .padding = Insets::all(12)});
     parts.push_back(loading ? tile
-                            : ui::tap(tile, [this] { player_->continueWatching(); },
-                                      {.name = "recap-up-next"}));
+                            : ui::tap(tile, [this] { continueMore(); }, {.name = "recap-up-next"}));
     parts.push_back(ui::gap(12));
-    parts.push_back(appCtaButton(
-        {.label = loading ? "Loading more news\u2026" : "Continue watching other news",
-         .onPressed = loading ? std::function<void()>() : [this] { player_->continueWatching(); },
-         .leadingIcon = loading ? "" : "play"}));
+    parts.push_back(
+        appCtaButton({.label = loading ? "Loading more news\u2026" : "Continue watching other news",
+                      .onPressed = loading ? std::function<void()>() : [this] { continueMore(); },
+                      .leadingIcon = loading ? "" : "play"}));
   } else {
     parts.push_back(ui::text("That's all the news for now.",
                              AppTextStyle::text13Medium().color(white(0.7)),
@@ -391,6 +667,109 @@ Gtk::Widget* NewsRecapPage::endCard() {
                          [this] { browseAll(); }, {.name = "recap-browse"})));
   return ui::box(ui::center(ui::padding(ui::column(parts), Insets::symmetric(28, 0))),
                  BoxStyle{.color = kPage});
+}
+
+Gtk::Widget* NewsRecapPage::guideDemo(RecapGestureDemo demo) {
+  // The loop starts from its beginning with every step, on the app's clock.
+  demoStart_ = TimerSource::app()->now();
+  auto* area = ui::paint(
+      [this, demo](const Cairo::RefPtr<Cairo::Context>& cr, double w, double h) {
+        const auto ran = std::chrono::duration_cast<std::chrono::milliseconds>(
+            TimerSource::app()->now() - demoStart_);
+        const double t = static_cast<double>(ran.count() % kRecapDemoLoopMs) / kRecapDemoLoopMs;
+        const RecapDemoFrame f = recapDemoFrame(demo, t);
+        // A miniature story card, 9:16, in the middle; the finger beside its lower part.
+        const double ch = h * 0.9, cw = ch * 9 / 16, cx = (w - cw) / 2, cy = (h - ch) / 2;
+        auto setColour = [&cr](Color c) { paint::setColor(cr, c); };
+        if (demo == RecapGestureDemo::swipeRight) {
+          paint::roundedRect(cr, cx, cy, cw, ch, 10);
+          setColour(kBrandGreen);
+          cr->fill();
+        }
+        const double shift = f.slide * cw;
+        const Color top = f.nextStory ? Color::hex(0x1E3A8A) : Color::hex(0x00573F);
+        const Color bottom = f.nextStory ? Color::hex(0x0B1220) : Color::hex(0x0B1F33);
+        auto fill = Cairo::LinearGradient::create(cx + shift, cy, cx + shift + cw, cy + ch);
+        fill->add_color_stop_rgb(0, top.red() / 255.0, top.green() / 255.0, top.blue() / 255.0);
+        fill->add_color_stop_rgb(1, bottom.red() / 255.0, bottom.green() / 255.0,
+                                 bottom.blue() / 255.0);
+        paint::roundedRect(cr, cx + shift, cy, cw, ch, 10);
+        cr->set_source(fill);
+        cr->fill();
+        const double gap = 3, barW = (cw - 16 - gap) / 2;
+        for (int i = 0; i < 2; ++i) {
+          const double bx = cx + shift + 8 + i * (barW + gap),
+                       value = i == 0 ? f.firstBar : f.secondBar;
+          paint::roundedRect(cr, bx, cy + 8, barW, 2.5, 1.25);
+          setColour(white(0.28));
+          cr->fill();
+          if (value > 0) {
+            paint::roundedRect(cr, bx, cy + 8, barW * value, 2.5, 1.25);
+            setColour(kWhite);
+            cr->fill();
+          }
+        }
+        for (int i = 0; i < 3; ++i) {
+          paint::roundedRect(cr, cx + shift + 8, cy + ch - 34 + i * 8,
+                             (cw - 16) * (i == 2 ? 0.5 : 0.9), 4, 2);
+          setColour(white(0.6));
+          cr->fill();
+        }
+        // The finger: it shrinks by 18 % at the height of a press while its glow widens.
+        const double fx =
+            demo == RecapGestureDemo::tap ? cx + cw * 0.72 : cx - 6 + shift + cw * 0.2;
+        const double fy = cy + ch * 0.55, r = 11 * (1 - 0.18 * f.press);
+        cr->arc(fx, fy, r + 4 + 8 * f.press, 0, 2 * M_PI);
+        setColour(white(0.18 * f.fingerOpacity));
+        cr->fill();
+        cr->arc(fx, fy, r, 0, 2 * M_PI);
+        setColour(white(0.9 * f.fingerOpacity));
+        cr->fill();
+      },
+      {.width = 160, .height = 160});
+  // Redrawn about thirty times a second while it is shown.
+  demoArea_ = area;
+  area->signal_unmap().connect([this, area] {
+    if (demoArea_ == area) demoArea_ = nullptr;
+  });
+  tickDemo();
+  return area;
+}
+
+Gtk::Widget* NewsRecapPage::hintChevron() {
+  auto* bin = Gtk::make_managed<NudgeBin>();
+  Gtk::Widget* icon = ui::icon("chevron-right", 14, kWhite);
+  icon->set_margin_end(6);  // room for the nudge
+  bin->pack_start(*icon, false, false);
+  bin->show_all();
+  hintArea_ = bin;
+  hintStart_ = TimerSource::app()->now();
+  bin->signal_unmap().connect([this, bin] {
+    if (hintArea_ == bin) hintArea_ = nullptr;
+  });
+  tickHint();
+  return bin;
+}
+
+void NewsRecapPage::tickHint() {
+  // Once every 1.4 s the chevron moves right and back: 6 x ease-in-out(1 - |2t - 1|).
+  hintTick_.start(std::chrono::milliseconds(33), [this, alive = lifetime()] {
+    auto* bin = dynamic_cast<NudgeBin*>(hintArea_);
+    if (!alive.alive() || bin == nullptr) return;
+    const auto ran = std::chrono::duration_cast<std::chrono::milliseconds>(
+        TimerSource::app()->now() - hintStart_);
+    const double t = static_cast<double>(ran.count() % 1400) / 1400;
+    bin->setShift(6 * applyCurve(Curve::easeInOut, 1 - std::fabs(2 * t - 1)));
+    tickHint();
+  });
+}
+
+void NewsRecapPage::tickDemo() {
+  demoTick_.start(std::chrono::milliseconds(33), [this, alive = lifetime()] {
+    if (!alive.alive() || demoArea_ == nullptr) return;
+    demoArea_->queue_draw();
+    tickDemo();
+  });
 }
 
 Gtk::Widget* NewsRecapPage::guide() {
@@ -418,7 +797,8 @@ Gtk::Widget* NewsRecapPage::guide() {
   Gtk::Widget* body = ui::padding(
       ui::column(
           {ui::expanded(ui::center(ui::column(
-               {ui::center(ui::icon(guideStep_ == 0 ? "pointer" : "move-right", 56, kWhite)),
+               {ui::center(guideDemo(guideStep_ == 0 ? RecapGestureDemo::tap
+                                                     : RecapGestureDemo::swipeRight)),
                 ui::gap(22),
                 ui::text(kTitles[guideStep_], AppTextStyle::text24Bold().color(kWhite),
                          {.align = ui::TextAlign::center}),
@@ -433,57 +813,55 @@ Gtk::Widget* NewsRecapPage::guide() {
 }
 
 Gtk::Widget* NewsRecapPage::frame(Gtk::Widget* inner, bool desktop) {
-  // Taps: the left 30 % goes back, the rest goes on; a press held for a moment pauses.
+  // Taps: the left 30 % goes back, the rest goes on; a press held for a moment pauses; a
+  // sideways drag swipes the card, a downward pull closes the phone player.
   auto* events = Gtk::make_managed<Gtk::EventBox>();
   events->set_name("recap-frame");
-  events->add(*inner);
-  auto holdTimer = std::make_shared<Timer>();
-  auto held = std::make_shared<bool>(false);
-  auto pressX = std::make_shared<double>(0);
+  events->add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK | Gdk::BUTTON1_MOTION_MASK);
+  // Each story, end card or message cross-fades in over the one before.
+  if (!contentLook_) contentLook_ = std::make_shared<ui::SwitchMemory>();
+  Gtk::Widget* shown = ui::animatedSwitch(
+      contentKey(), inner, {.durationMs = 220, .slideFraction = 0, .memory = contentLook_});
+  events->add(*shown);
   events->signal_button_press_event().connect(
-      [this, holdTimer, held, pressX](GdkEventButton* e) {
-        *pressX = e->x;
-        if (e->button != 1 || player_->sessions().empty() || player_->done()) return false;
-        *held = false;
-        holdTimer->start(std::chrono::milliseconds(350), [this, held, alive = lifetime()] {
-          if (!alive.alive()) return;
-          *held = true;
-          player_->setHolding(true);
-        });
+      [this](GdkEventButton* e) {
+        if (e->button != 1 || e->type != GDK_BUTTON_PRESS) return false;
+        pressed(e->x_root, e->y_root, e->time);
+        return false;
+      },
+      false);
+  events->signal_motion_notify_event().connect(
+      [this, desktop](GdkEventMotion* e) {
+        moved(e->x_root, e->y_root, e->time, desktop);
         return false;
       },
       false);
   events->signal_button_release_event().connect(
-      [this, events, holdTimer, held, pressX](GdkEventButton* e) {
-        if (e->button != 1 || player_->sessions().empty()) return false;
-        holdTimer->cancel();
-        if (*held) {
-          *held = false;
-          player_->setHolding(false);
-          return true;
-        }
-        // A drag to the right reads the story; one to the left skips it.
-        const double dx = e->x - *pressX;
-        if (dx >= kReadDrag && !player_->done()) {
-          openStory();
-          return true;
-        }
-        if (dx <= -kReadDrag) {
-          if (!player_->done()) player_->next();
-          return true;
-        }
-        const double width = events->get_allocated_width();
-        if (width > 0 && e->x < width * 0.3) {
-          player_->prev();
-        } else if (!player_->done()) {
-          player_->next();
-        }
+      [this, events, desktop](GdkEventButton* e) {
+        if (e->button != 1) return false;
+        released(e->x, events->get_allocated_width(), desktop);
         return true;
       },
       false);
   events->show();
-  std::vector<Gtk::Widget*> layers = {events,
-                                      ui::align(topBar(!desktop), ui::Alignment::topCenter)};
+  Gtk::Widget* bar = topBar(!desktop);
+  if (!desktop) {
+    // The phone's top bar fades out while the user holds a running story, and back after.
+    const bool hide = player_->holding() && !player_->sessions().empty() && !player_->done();
+    if (hide != barHidden_) {
+      bar->set_opacity(hide ? 1 : 0);
+      bar->signal_map().connect(sigc::track_obj(
+          [this, bar, hide] {
+            barFade_.start(*bar, 180, Curve::easeOut,
+                           [bar, hide](double t) { bar->set_opacity(hide ? 1 - t : t); });
+          },
+          *bar));
+    } else {
+      bar->set_opacity(hide ? 0 : 1);
+    }
+    barHidden_ = hide;
+  }
+  std::vector<Gtk::Widget*> layers = {events, ui::align(bar, ui::Alignment::topCenter)};
   if (desktop && !player_->sessions().empty() && !player_->done()) {
     const bool holding = player_->holding();
     layers.push_back(
@@ -494,6 +872,15 @@ Gtk::Widget* NewsRecapPage::frame(Gtk::Widget* inner, bool desktop) {
                   ui::Alignment::topRight));
   }
   return ui::stack(layers);
+}
+
+std::string NewsRecapPage::contentKey() const {
+  const NewsRecapState& state =
+      container_ ? container_->read(newsRecapProvider(request_)) : NewsRecapState::loading();
+  if (!state.value()) return state.hasError() ? "error" : "loading";
+  if (player_->sessions().empty()) return "empty";
+  if (player_->done()) return "end-" + std::to_string(player_->session());
+  return std::to_string(player_->session()) + "-" + std::to_string(player_->index());
 }
 
 Gtk::Widget* NewsRecapPage::content(ui::BuildContext& ctx, bool desktop) {
@@ -546,10 +933,10 @@ bool NewsRecapPage::onKey(unsigned keyval, bool repeat) {
   const bool active = !player_->sessions().empty() && !player_->done();
   switch (keyval) {
     case GDK_KEY_Right:
-      if (!player_->done()) player_->next();
+      if (!player_->done()) next();
       return true;
     case GDK_KEY_Left:
-      player_->prev();
+      prev();
       return true;
     case GDK_KEY_space:
       if (!repeat && active) player_->setHolding(!player_->holding());
@@ -573,7 +960,8 @@ Gtk::Widget* NewsRecapPage::buildPhone(ui::BuildContext& ctx) {
     if (player_->showGuide() && !player_->sessions().empty()) layers.push_back(guide());
     return ui::stack(layers);
   });
-  return keyRegion(ui::box(body, BoxStyle{.color = kPage}));
+  root_ = keyRegion(ui::box(body, BoxStyle{.color = kPage}));
+  return root_;
 }
 
 Gtk::Widget* NewsRecapPage::rail() {
@@ -595,8 +983,8 @@ Gtk::Widget* NewsRecapPage::rail() {
       const bool seen = s < player_->session() ||
                         (s == player_->session() && (i < player_->index() || player_->done()));
       Gtk::Widget* thumb =
-          ui::box(newsThumbnail(n, 46, 46, 23),
-                  BoxStyle{.radius = 26,
+          ui::box(newsThumbnail(n, 52, 52, 26),
+                  BoxStyle{.radius = 30,
                            .padding = Insets::all(3),
                            .border = Border{2.5, seen ? white(0.22) : kBrandGreen}});
       Gtk::Widget* row = ui::row(
@@ -619,10 +1007,11 @@ Gtk::Widget* NewsRecapPage::rail() {
     }
   }
   std::vector<Gtk::Widget*> column = {
-      ui::padding(ui::row({ui::icon("sparkles", 18, kAmber),
-                           ui::text("Top market news", AppTextStyle::text20Bold().color(kWhite))},
-                          {.spacing = 8}),
-                  Insets::all(18)),
+      ui::padding(
+          ui::row({ui::icon("sparkles", 18, kAmber),
+                   ui::text("Top market news", DeskText::h1(DeskPalette::of()).color(kWhite))},
+                  {.spacing = 8}),
+          Insets::all(18)),
       ui::expanded(ui::scroll(ui::padding(ui::column(rows), Insets::symmetric(10, 0))))};
   if (!sessions.empty()) {
     auto pill = [](const char* icon, const std::string& label, std::function<void()> fn,
@@ -639,17 +1028,51 @@ Gtk::Widget* NewsRecapPage::rail() {
     std::vector<Gtk::Widget*> footer;
     if (player_->hasMore()) {
       footer.push_back(ui::expanded(
-          player_->loadingMore()
-              ? pill("play", "Loading\u2026", nullptr, true)
-              : pill(
-                    "play", "More news", [this] { player_->continueWatching(); }, true)));
+          player_->loadingMore() ? pill("play", "Loading\u2026", nullptr, true)
+                                 : pill(
+                                       "play", "More news", [this] { continueMore(); }, true)));
     }
     footer.push_back(ui::expanded(pill(
         "newspaper", "All news", [this] { browseAll(); }, false)));
     column.push_back(ui::divider({.color = white(0.08)}));
-    column.push_back(ui::padding(ui::row(footer, {.spacing = 10}), Insets::all(14)));
+    // The pills share the footer's width equally.
+    auto* pills = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 10);
+    pills->set_homogeneous(true);
+    for (Gtk::Widget* pill : footer) pills->pack_start(*pill, true, true);
+    pills->show_all();
+    column.push_back(ui::padding(pills, Insets::all(14)));
   }
-  return ui::sized(ui::box(ui::column(column), BoxStyle{.color = kRail}), kRailWidth, -1);
+  auto* rail = Gtk::make_managed<FixedWidthBox>(kRailWidth);
+  Gtk::Widget* panel = ui::box(ui::column(column), BoxStyle{.color = kRail});
+  rail->pack_start(*panel, true, true);
+  rail->set_hexpand(false);  // the stage takes the free width
+  rail->show_all();
+  return rail;
+}
+
+Gtk::Widget* NewsRecapPage::arrow(const char* icon, const std::string& label,
+                                  std::function<void()> onTap, bool& wasShown) {
+  const bool shown = static_cast<bool>(onTap);
+  // Drawn in place at full opacity even while hidden, so the fade has something to show.
+  Gtk::Widget* button = shown ? roundButton(icon, label, std::move(onTap), 48, true)
+                              : ui::sized(ui::box(ui::center(ui::icon(icon, 24, kPage)),
+                                                  BoxStyle{.color = white(0.88), .radius = 24}),
+                                          48, 48);
+  // An arrow appears and disappears at the ends over 120 ms instead of greying out.
+  if (shown != wasShown) {
+    button->set_opacity(shown ? 0 : 1);
+    auto fade = std::make_shared<ui::Tween>();
+    button->signal_map().connect(sigc::track_obj(
+        [button, fade, shown] {
+          fade->start(*button, 120, Curve::easeOut,
+                      [button, shown](double t) { button->set_opacity(shown ? t : 1 - t); });
+        },
+        *button));
+  } else {
+    button->set_opacity(shown ? 1 : 0);
+  }
+  wasShown = shown;
+  return button;
 }
 
 Gtk::Widget* NewsRecapPage::buildDesktop(ui::BuildContext& ctx) {
@@ -668,16 +1091,17 @@ Gtk::Widget* NewsRecapPage::buildDesktop(ui::BuildContext& ctx) {
     Gtk::Widget* story =
         ui::sized(ui::box(frame(content(c, true), true), BoxStyle{.color = kPage, .radius = 14}),
                   width, height);
-    Gtk::Widget* stage = ui::center(ui::row(
-        {roundButton("chevron-left", "Previous",
-                     canBack ? [this] { player_->prev(); } : std::function<void()>(), 48, true),
-         story,
-         roundButton("chevron-right", "Next",
-                     canOn ? [this] { player_->next(); } : std::function<void()>(), 48, true)},
-        {.spacing = 28}));
+    Gtk::Widget* stage = ui::center(
+        ui::row({arrow("chevron-left", "Previous",
+                       canBack ? [this] { prev(); } : std::function<void()>(), backShown_),
+                 story,
+                 arrow("chevron-right", "Next",
+                       canOn ? [this] { next(); } : std::function<void()>(), nextShown_)},
+                {.spacing = 28}));
     return ui::row({rail(), ui::expanded(stage)}, {.cross = ui::CrossAxis::stretch});
   });
   Gtk::Widget* region = keyRegion(ui::box(body, BoxStyle{.color = kPage}));
+  root_ = region;
   // The frame follows the height the page is given.
   region->signal_size_allocate().connect([this](Gtk::Allocation& a) {
     if (a.get_height() > 1) stageHeight_.set(a.get_height());

@@ -159,6 +159,14 @@ std::vector<RecapStory> recapStoriesOf(const std::vector<AppNotification>& diges
   return out;
 }
 
+int recapTitleUnits(const std::string& title) {
+  return utf16Length(title);
+}
+
+bool recapIsToday(std::int64_t micros, std::int64_t nowMicros) {
+  return sameLocalDay(micros, nowMicros);
+}
+
 int recapStoryDurationMs(const std::string& title) {
   return std::clamp(4500 + 45 * utf16Length(title), 6000, 9000);
 }

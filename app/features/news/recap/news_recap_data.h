@@ -67,6 +67,10 @@ std::vector<RecapStory> recapStoriesOf(const std::vector<AppNotification>& diges
 
 // How long a story stays: 4.5 s and 45 ms per UTF-16 unit of its title, from 6 s to 9 s.
 int recapStoryDurationMs(const std::string& title);
+// The title's length in UTF-16 code units (the seed of a story's text backdrop).
+int recapTitleUnits(const std::string& title);
+// Whether the time falls on the local calendar day of `nowMicros`.
+bool recapIsToday(std::int64_t micros, std::int64_t nowMicros);
 
 namespace RecapBatches {
 // The url when not blank, else "id:" and the id.

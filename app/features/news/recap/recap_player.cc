@@ -184,7 +184,7 @@ void RecapPlayer::appendBatch(const std::vector<NewsModel>& batch) {
   const std::int64_t now = wallNow();
   const std::int64_t first = batch.front().publishedAt.microsecondsSinceEpoch;
   const std::string day = recapDayLabel(first, now);
-  next.title = day == "Today" ? "More news today" : "More news";
+  next.title = recapIsToday(first, now) ? "More news today" : "More news";
   next.subtitle = day;
   for (const NewsModel& n : batch) {
     seen_.insert(RecapBatches::keyOf(n));

@@ -21,6 +21,7 @@
 #include "app/core/widgets/app_snack_bar.h"
 #include "app/core/widgets/state_views.h"
 #include "app/features/news/news_deep_link.h"
+#include "app/features/profile/widgets/motion_bin.h"
 
 namespace veltaro {
 
@@ -107,25 +108,39 @@ Gtk::Widget* newsCard(const NewsModel& news, bool featured, std::function<void()
                             {.spacing = 12, .cross = ui::CrossAxis::start}),
                     Insets::all(12));
   }
-  return ui::card(content, {.radius = 14,
-                            .color = AppColors::card(),
-                            .padding = Insets::all(0),
-                            .border = Border{1, AppColors::border()},
-                            .onTap = std::move(onOpen)});
+  Gtk::Widget* card = ui::card(content, {.radius = 14,
+                                         .color = AppColors::card(),
+                                         .padding = Insets::all(0),
+                                         .border = Border{1, AppColors::border()},
+                                         .onTap = std::move(onOpen)});
+  // Held down, the card shrinks a little; a press that slides off brings it back unopened.
+  return pressMotion(card, card,
+                     {.pressedScale = 0.98,
+                      .downMs = 120,
+                      .downCurve = Curve::easeOut,
+                      .upMs = 120,
+                      .upCurve = Curve::easeOut});
 }
 
 Gtk::Widget* newsShimmer(bool featured) {
   Gtk::Widget* content = nullptr;
+  // Bars at shares of the text's width: 28, 92 and 70 % under the 16:9 picture of a featured
+  // card; 32, 95 and 60 % beside the 84 px block of a compact one.
+  auto bar = [](int height, int textWidth, double share) {
+    return shimmerText(height, static_cast<int>(textWidth * share));
+  };
   if (featured) {
+    constexpr int kText = 640 - 28;
     content =
-        ui::column({appShimmer(640, 200, {.radius = 0}),
-                    ui::padding(ui::column({shimmerText(12, 90), ui::gap(10), shimmerText(16, 300),
-                                            ui::gap(8), shimmerText(16, 220)}),
+        ui::column({appShimmer(640, 360, {.radius = 0}),
+                    ui::padding(ui::column({bar(12, kText, 0.28), ui::gap(10), bar(16, kText, 0.92),
+                                            ui::gap(8), bar(16, kText, 0.70)}),
                                 Insets::all(14))});
   } else {
+    constexpr int kText = 300;
     content = ui::padding(
-        ui::row({ui::expanded(ui::column({shimmerText(12, 90), ui::gap(10), shimmerText(14, 260),
-                                          ui::gap(8), shimmerText(14, 170)})),
+        ui::row({ui::expanded(ui::column({bar(12, kText, 0.32), ui::gap(10), bar(14, kText, 0.95),
+                                          ui::gap(8), bar(14, kText, 0.60)})),
                  appShimmer(84, 84, {.radius = 12})},
                 {.spacing = 12}),
         Insets::all(12));
@@ -189,7 +204,7 @@ void showNewsDetailSheet(ui::OverlayLayer& overlay, const NewsModel& news) {
             ui::column({ui::expanded(ui::scroll(ui::column(body))), ui::gap(12), share}),
             Insets::only(4, 20, 20, 20));
       },
-      {.scrollControlled = true, .maxHeightFactor = 0.9});
+      {.drag = SheetDrag{.initial = 0.55, .min = 0.40, .max = 0.90}});
 }
 
 void openNewsReader(Gtk::Widget* context, const NewsModel& news) {

@@ -22,8 +22,12 @@
 #include "app/core/widgets/custom_container.h"
 #include "app/core/widgets/custom_form_field.h"
 #include "app/desk_kit/theme/desk_palette.h"
+#include "app/desk_kit/theme/desk_text.h"
+#include "app/desk_kit/widgets/desk_hover.h"
 #include "app/features/desk_alerts/kit/journal_figures.h"
+#include "app/features/desk_alerts/widgets/desk_form_kit.h"
 #include "app/features/desk_alerts/widgets/desk_journal_status_chip.h"
+#include "app/features/desk_alerts/widgets/desk_stock_picker.h"
 #include "app/features/market/pages/search_screen.h"
 #include "app/features/market/widgets/market_page_parts.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
@@ -362,7 +366,10 @@ void CreateEditJournalPage::dispose() {
   summary_.closed();
   risk_.closed();
   trailingToggle_.closed();
-  for (auto& r : entryRows_) r->derived.closed();
+  for (auto& r : entryRows_) {
+    r->derived.closed();
+    r->suggest.closed();
+  }
   for (auto& r : targetRows_) r->derived.closed();
 }
 
@@ -765,46 +772,283 @@ Gtk::Widget* CreateEditJournalPage::buildPhone(ui::BuildContext& ctx) {
 
 // --- desktop layout ---
 
+namespace {
+
+// Column widths of the desktop form's tabular rows: the row number, the two read-only figures and
+// the row's three toggles.
+constexpr double kNumberWidth = 22;
+constexpr double kCostWidth = 92;
+constexpr double kFeeWidth = 72;
+constexpr double kTogglesWidth = 98;
+constexpr double kLabelWidth = 112;
+
+Gtk::Widget* fixedCell(Gtk::Widget* child, double width) {
+  return ui::sized(child, static_cast<int>(width), -1);
+}
+
+Gtk::Widget* numberCell(const std::string& n) {
+  const DeskPalette& p = DeskPalette::of();
+  return fixedCell(DeskFormValue{.text = n, .color = p.textMuted}.build(), kNumberWidth);
+}
+
+// The row's toggles in their 98 px cell: its price alert (usable once the row has a price), its
+// note and, while the list may lose a row, its removal (else a gap, so the columns stay in line).
+template <class Row>
+Gtk::Widget* rowToggles(Row* row, bool priced, const std::string& kind, const std::string& n,
+                        SheetBody* structure, std::function<void()> remove) {
+  Gtk::Widget* alert = DeskFormToggle{.icon = "bell",
+                                      .activeIcon = "bell-ring",
+                                      .value = row->alert,
+                                      .enabled = priced,
+                                      .tooltip = "Price alert",
+                                      .onTap =
+                                          [row] {
+                                            row->alert = !row->alert;
+                                            row->derived.rebuild();
+                                          },
+                                      .name = kind + "-alert-" + n}
+                           .build();
+  Gtk::Widget* note = DeskFormToggle{.icon = "sticky-note",
+                                     .value = row->showNote,
+                                     .tooltip = row->showNote ? "Remove note" : "Add note",
+                                     .onTap =
+                                         [row, structure] {
+                                           row->showNote = !row->showNote;
+                                           if (!row->showNote) row->note->setText("");
+                                           structure->rebuild();
+                                         },
+                                     .name = kind + "-note-" + n}
+                          .build();
+  Gtk::Widget* drop = remove ? DeskFormToggle{.icon = "x",
+                                              .tooltip = "Remove " + kind,
+                                              .onTap = std::move(remove),
+                                              .name = "remove-" + kind + "-" + n}
+                                   .build()
+                             : ui::gap(30);
+  return fixedCell(ui::row({alert, note, drop}, {.spacing = 4}), kTogglesWidth);
+}
+
+// A row's note, under its number cells.
+Gtk::Widget* noteLine(std::shared_ptr<TextController> note, const std::string& hint,
+                      const std::string& name) {
+  return ui::padding(
+      DeskFormField{.controller = std::move(note), .hint = hint, .height = 32, .name = name}
+          .build(),
+      Insets::only(8, kTogglesWidth + 8, 0, kNumberWidth + 8));
+}
+
+// The flexible number cells of a row, equally wide like the flexible column headings above them.
+Gtk::Widget* flexibleCells(const std::vector<Gtk::Widget*>& cells) {
+  auto* box = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+  box->set_homogeneous(true);
+  for (Gtk::Widget* cell : cells) {
+    cell->show();
+    box->pack_start(*cell, true, true);
+  }
+  box->show();
+  return ui::expanded(box);
+}
+
+std::string deskMoney(double v) {
+  return v > 0 ? fmt2(v) : "\u2014";
+}
+
+}  // namespace
+
 Gtk::Widget* CreateEditJournalPage::figuresColumn() {
   return summary_.create([this]() -> Gtk::Widget* {
+    const DeskPalette& p = DeskPalette::of();
     std::vector<EntryRowValues> entries;
     std::vector<TargetRowValues> targets;
     for (const auto& r : entryRows_) entries.push_back(r->values());
     for (const auto& r : targetRows_) targets.push_back(r->values());
     const JournalSummary s = journalSummary(entries, targets, stopLoss_->text(), marketPrice());
     const bool show = s.hasLastPrice && s.totalQuantity > 0 && s.wacc > 0;
-    auto line = [](const std::string& caption, const std::string& value,
-                   std::optional<Color> colour = {}) {
-      return ui::row({ui::text(caption, AppTextStyle::text13Regular().textSecondary()),
-                      ui::spacer(),
-                      ui::text(value, AppTextStyle::text13SemiBold().color(
-                                          colour.value_or(AppColors::textPrimary())))});
-    };
-    const Color pnl = s.profit >= 0 ? AppColors::gain() : AppColors::loss();
-    return ui::box(
-        ui::column(
-            {ui::text("Figures", AppTextStyle::text14Bold().textPrimary()),
-             line("Shares", fmt0(s.totalQuantity)), line("Capital", "Rs " + fmt0(s.totalCapital)),
-             line("WACC", "Rs " + fmt2(s.wacc)),
-             line("Fees", "Rs " + fmt2(s.feesPaid), AppColors::loss()),
-             line("Profit",
-                  show ? std::string(s.profit >= 0 ? "+" : "-") + "Rs " + fmt2(std::fabs(s.profit))
-                       : "\u2014",
-                  show ? std::optional<Color>(pnl) : std::nullopt),
-             line("Profit %", show ? std::string(s.profitPercent >= 0 ? "+" : "") +
-                                         plainFixed(s.profitPercent, 2) + "%"
-                                   : "\u2014"),
-             line("Risk", s.risk ? "Rs " + fmt2(*s.risk) : "\u2014", AppColors::loss()),
-             line("Reward", s.reward ? "Rs " + fmt2(*s.reward) : "\u2014", AppColors::gain()),
-             line("R:R", deskRatioLabel(s.rewardToRisk),
-                  deskRatioColor(DeskPalette::of(), s.rewardToRisk))},
-            {.spacing = 8}),
-        BoxStyle{.color = AppColors::surface(),
-                 .radius = 12,
-                 .padding = Insets::all(16),
-                 .border = Border{1, AppColors::border()},
-                 .minWidth = 280});
+    const Color pnl = s.profit >= 0 ? p.gain : p.loss;
+    const std::string profit =
+        show ? std::string(s.profit >= 0 ? "+" : "-") + "Rs " + fmt2(std::fabs(s.profit))
+             : "\u2014";
+    std::optional<std::string> percent;
+    if (show) {
+      percent = std::string(s.profitPercent >= 0 ? "+" : "") + plainFixed(s.profitPercent, 2) + "%";
+    }
+    Gtk::Widget* position = DeskFormStats{.items = {{"Shares", fmt0(s.totalQuantity)},
+                                                    {"Capital", "Rs " + fmt0(s.totalCapital)}}}
+                                .build();
+    Gtk::Widget* standing = DeskFormStats{
+        .items = {{"WACC", "Rs " + fmt2(s.wacc)},
+                  {"Profit", profit, show ? std::optional<Color>(pnl) : std::nullopt,
+                   percent}}}.build();
+    Gtk::Widget* risk =
+        DeskFormGroup{
+            .rows = {DeskFormFigure{.label = "Fees", .value = "Rs " + fmt2(s.feesPaid)}.build(),
+                     DeskFormFigure{.label = "Risk",
+                                    .value = s.risk ? "Rs " + fmt2(*s.risk) : "\u2014",
+                                    .color = s.risk ? std::optional<Color>(p.loss) : std::nullopt}
+                         .build(),
+                     DeskFormFigure{.label = "Reward",
+                                    .value = s.reward ? "Rs " + fmt2(*s.reward) : "\u2014",
+                                    .color = s.reward ? std::optional<Color>(p.gain) : std::nullopt}
+                         .build(),
+                     ui::named(DeskFormFigure{.label = "R:R",
+                                              .value = deskRatioLabel(s.rewardToRisk),
+                                              .color = deskRatioColor(p, s.rewardToRisk)}
+                                   .build(),
+                               "desk-ratio")}}
+            .build();
+    Gtk::Widget* column = ui::column({position, standing, risk}, {.spacing = 12});
+    column->set_size_request(300, -1);
+    return column;
   });
+}
+
+Gtk::Widget* CreateEditJournalPage::deskEntryRow(std::size_t index, EntryRowController* row) {
+  const std::string n = std::to_string(index + 1);
+  auto changed = [this, row] {
+    row->suggest.rebuild();
+    numbersChanged(row);
+  };
+  // The shares field offers the quantity the amount buys at the price, fees included.
+  Gtk::Widget* use = row->suggest.create([this, row, n]() -> Gtk::Widget* {
+    const EntryRowValues v = row->values();
+    const double basis = v.price() > 0 ? v.price() : lastPrice();
+    const double suggested = JournalCalculations::suggestedQuantity(v.amount(), basis);
+    if (!(suggested > 0) || suggested == v.units()) return ui::gap(0);
+    const DeskPalette& p = DeskPalette::of();
+    return deskHover(
+        ui::text("Use " + fmt0(suggested), DeskText::label(p).color(p.deepBrandGreen()).weight(600),
+                 {.maxLines = 1}),
+        {.onTap =
+             [this, row, suggested] {
+               row->quantity->setText(plainFixed(suggested, 0));
+               ui::Haptics::selectionClick();
+               row->suggest.rebuild();
+               numbersChanged(row);
+             },
+         .borderRadius = Corners(6),
+         .padding = Insets::symmetric(6, 2),
+         .tooltip = "Suggested shares for the amount",
+         .name = "use-suggested-" + n});
+  });
+  Gtk::Widget* figures = row->derived.create([this, row, n]() -> Gtk::Widget* {
+    const EntryRowValues v = row->values();
+    const DeskPalette& p = DeskPalette::of();
+    const double cost = v.units() * v.price();
+    const double fee = JournalCalculations::buyFee(v.units(), v.price());
+    std::function<void()> remove;
+    if (entryRows_.size() >= 2) remove = [this, row] { removeEntry(row); };
+    return ui::row(
+        {fixedCell(ui::named(DeskFormValue{.text = deskMoney(cost), .alignRight = true}.build(),
+                             "entry-cost-" + n),
+                   kCostWidth),
+         fixedCell(
+             ui::named(DeskFormValue{.text = deskMoney(fee),
+                                     .color = fee > 0 ? std::optional<Color>(p.loss) : std::nullopt,
+                                     .alignRight = true}
+                           .build(),
+                       "entry-fee-" + n),
+             kFeeWidth),
+         rowToggles(row, v.price() > 0, "entry", n, &structure_, std::move(remove))},
+        {.spacing = 8});
+  });
+  Gtk::Widget* line =
+      ui::row({numberCell(n),
+               flexibleCells({
+                   DeskFormField{.controller = row->amount,
+                                 .hint = "Amount",
+                                 .numeric = true,
+                                 .alignRight = true,
+                                 .onChanged = [changed](const std::string&) { changed(); },
+                                 .name = "entry-amount-" + n}
+                       .build(),
+                   DeskFormField{.controller = row->price,
+                                 .hint = lastPrice() > 0 ? fmt2(lastPrice()) : "Price",
+                                 .numeric = true,
+                                 .alignRight = true,
+                                 .onChanged = [changed](const std::string&) { changed(); },
+                                 .name = "entry-price-" + n}
+                       .build(),
+                   DeskFormField{.controller = row->quantity,
+                                 .hint = "Shares",
+                                 .trailing = use,
+                                 .numeric = true,
+                                 .decimal = false,
+                                 .alignRight = true,
+                                 .onChanged = [changed](const std::string&) { changed(); },
+                                 .name = "entry-qty-" + n}
+                       .build(),
+               }),
+               figures},
+              {.spacing = 8});
+  ui::Children parts{line};
+  if (row->showNote) {
+    parts.push_back(noteLine(row->note, "Why this entry? (e.g. bounce off 20-DMA)",
+                             "entry-note-" + n + "-text"));
+  }
+  return ui::padding(ui::column(parts), Insets::symmetric(14, 8));
+}
+
+Gtk::Widget* CreateEditJournalPage::deskTargetRow(std::size_t index, TargetRowController* row) {
+  const std::string n = std::to_string(index + 1);
+  auto changed = [this, row](const std::string&) {
+    row->derived.rebuild();
+    summary_.rebuild();
+  };
+  Gtk::Widget* figures = row->derived.create([this, row, n]() -> Gtk::Widget* {
+    const TargetRowValues v = row->values();
+    const DeskPalette& p = DeskPalette::of();
+    const double value = v.units() * v.price();
+    // The gain over the plan's average cost, fees included, once both are known.
+    std::vector<EntryRowValues> entries;
+    for (const auto& r : entryRows_) entries.push_back(r->values());
+    const double wacc = journalSummary(entries, {}, "", 0).wacc;
+    const bool known = wacc > 0 && v.units() > 0 && v.price() > 0;
+    const double gain = known ? (v.price() - wacc) * v.units() : 0;
+    std::function<void()> remove;
+    if (targetRows_.size() >= 2) remove = [this, row] { removeTarget(row); };
+    return ui::row(
+        {fixedCell(ui::named(DeskFormValue{.text = deskMoney(value), .alignRight = true}.build(),
+                             "target-value-" + n),
+                   kCostWidth),
+         fixedCell(ui::named(DeskFormValue{.text = known ? std::string(gain >= 0 ? "+" : "-") +
+                                                               journalGrouped(std::fabs(gain), 0)
+                                                         : "\u2014",
+                                           .color = known ? std::optional<Color>(gain >= 0 ? p.gain
+                                                                                           : p.loss)
+                                                          : std::nullopt,
+                                           .alignRight = true}
+                                 .build(),
+                             "target-gain-" + n),
+                   kFeeWidth),
+         rowToggles(row, v.price() > 0, "target", n, &structure_, std::move(remove))},
+        {.spacing = 8});
+  });
+  Gtk::Widget* line = ui::row({numberCell(n),
+                               flexibleCells({
+                                   DeskFormField{.controller = row->price,
+                                                 .hint = "Price",
+                                                 .numeric = true,
+                                                 .alignRight = true,
+                                                 .onChanged = changed,
+                                                 .name = "target-price-" + n}
+                                       .build(),
+                                   DeskFormField{.controller = row->units,
+                                                 .hint = "Shares",
+                                                 .numeric = true,
+                                                 .decimal = false,
+                                                 .alignRight = true,
+                                                 .onChanged = changed,
+                                                 .name = "target-qty-" + n}
+                                       .build(),
+                               }),
+                               figures},
+                              {.spacing = 8});
+  ui::Children parts{line};
+  if (row->showNote) {
+    parts.push_back(noteLine(row->note, "Why exit here? (e.g. prior resistance)",
+                             "target-note-" + n + "-text"));
+  }
+  return ui::padding(ui::column(parts), Insets::symmetric(14, 8));
 }
 
 Gtk::Widget* CreateEditJournalPage::desktopContent() {
@@ -831,92 +1075,142 @@ Gtk::Widget* CreateEditJournalPage::desktopContent() {
                     .height = 36,
                     .color = kBrandGreen,
                     .name = "activate-journal"}));
-  auto section = [](const std::string& title, Gtk::Widget* body) {
-    return ui::column(
-        {ui::text(title, AppTextStyle::text13Bold().textSecondary()), ui::gap(6), body});
-  };
+
   ui::Children form;
-  form.push_back(section(
-      "Stock",
-      ui::row({ui::named(ui::text(selectedStock_ ? selectedStock_->symbol : "No stock chosen",
-                                  AppTextStyle::text14Bold().textPrimary()),
-                         "selected-symbol"),
-               ui::text(stockName_, AppTextStyle::text12Regular().textSecondary()), ui::spacer(),
-               appButton(selectedStock_ ? "Change" : "Choose stock", [this] { selectStock(); })},
-              {.spacing = 10})));
-  form.push_back(section("Title", appTextField({.hint = "e.g. NABIL breakout above 1300 resistance",
-                                                .controller = title_,
-                                                .name = "journal-title"})));
-  ui::Children entries;
+  // Stock and title.
+  Gtk::Widget* stock =
+      desk_alerts::DeskStockField{
+          .symbol = selectedStock_ && !selectedStock_->symbol.empty()
+                        ? std::optional<std::string>(selectedStock_->symbol)
+                        : std::nullopt,
+          .name = stockName_.empty() ? std::nullopt : std::optional<std::string>(stockName_),
+          .price = selectedStock_ ? selectedStock_->ltp : 0,
+          .change = selectedStock_ ? selectedStock_->changePercent : 0,
+          .onTap = [this] { selectStock(); },
+          .widgetName = "select-stock"}
+          .build();
+  form.push_back(DeskFormGroup{
+      .rows = {DeskFormRow{.label = "Stock", .child = stock, .labelWidth = kLabelWidth}.build(),
+               DeskFormRow{.label = "Title",
+                           .child = DeskFormField{.controller = title_,
+                                                  .hint = "e.g. NABIL breakout above 1300 "
+                                                          "resistance",
+                                                  .name = "journal-title"}
+                                        .build(),
+                           .labelWidth = kLabelWidth}
+                   .build()}}
+                     .build());
+
+  // Entries, under their column headings.
+  std::vector<Gtk::Widget*> entryRows{DeskFormColumns{
+      .columns = {{"", kNumberWidth},
+                  {"Amount", std::nullopt, true},
+                  {"Price", std::nullopt, true},
+                  {"Shares", std::nullopt, true},
+                  {"Cost", kCostWidth, true},
+                  {"Fee", kFeeWidth, true},
+                  {"", kTogglesWidth}}}.build()};
   for (std::size_t i = 0; i < entryRows_.size(); ++i)
-    entries.push_back(entryCard(i, entryRows_[i].get()));
-  if (entryRows_.size() < kMaxRows)
-    entries.push_back(appButton("+ Add Entry", [this] { addEntry(); }));
-  form.push_back(section("Entries", ui::column(entries, {.spacing = 8})));
-  ui::Children targets;
-  for (std::size_t i = 0; i < targetRows_.size(); ++i) {
-    targets.push_back(targetCard(i, targetRows_[i].get()));
-  }
-  if (targetRows_.size() < kMaxRows) {
-    targets.push_back(appButton("+ Add Exit Target", [this] { addTarget(); }));
-  }
-  form.push_back(section("Targets", ui::column(targets, {.spacing = 8})));
-  auto changed = [this] {
+    entryRows.push_back(deskEntryRow(i, entryRows_[i].get()));
+  form.push_back(DeskFormGroup{
+      .title = "Entries",
+      .subtitle = std::to_string(entryRows_.size()) + " of " + std::to_string(kMaxRows),
+      .action = DeskFormAddButton{.label = "Add entry",
+                                  .onTap = entryRows_.size() < kMaxRows
+                                               ? std::function<void()>([this] { addEntry(); })
+                                               : std::function<void()>(),
+                                  .name = "add-entry"},
+      .rows = entryRows}
+                     .build());
+
+  // Targets.
+  std::vector<Gtk::Widget*> targetRows{DeskFormColumns{
+      .columns = {{"", kNumberWidth},
+                  {"Price", std::nullopt, true},
+                  {"Shares", std::nullopt, true},
+                  {"Value", kCostWidth, true},
+                  {"Gain", kFeeWidth, true},
+                  {"", kTogglesWidth}}}.build()};
+  for (std::size_t i = 0; i < targetRows_.size(); ++i)
+    targetRows.push_back(deskTargetRow(i, targetRows_[i].get()));
+  form.push_back(DeskFormGroup{
+      .title = "Targets",
+      .subtitle = std::to_string(targetRows_.size()) + " of " + std::to_string(kMaxRows),
+      .action = DeskFormAddButton{.label = "Add target",
+                                  .onTap = targetRows_.size() < kMaxRows
+                                               ? std::function<void()>([this] { addTarget(); })
+                                               : std::function<void()>(),
+                                  .name = "add-target"},
+      .rows = targetRows}
+                     .build());
+
+  // Stop loss and trailing gap, each with its alert toggle (on only while it has a value).
+  auto changed = [this](const std::string&) {
     risk_.rebuild();
     trailingToggle_.rebuild();
     summary_.rebuild();
   };
-  // A level's alert toggle, shown on only while the level has a value.
-  auto toggleFor = [this](SheetBody& body, bool& flag, std::shared_ptr<TextController> level,
-                          const char* hint, const char* name) {
-    return body.create([this, &body, &flag, level, hint, name]() -> Gtk::Widget* {
-      return alertToggle(
-          flag, journalNumber(level->text()) > 0,
-          [&body, &flag](bool v) {
-            flag = v;
-            body.rebuild();
-          },
-          hint, name);
+  auto levelRow = [](const std::string& caption, SheetBody& body, bool& flag,
+                     std::shared_ptr<TextController> level, const std::string& hint,
+                     const char* fieldName, const char* toggleName,
+                     std::function<void(const std::string&)> onChanged) {
+    Gtk::Widget* toggle = body.create([&body, &flag, level, toggleName]() -> Gtk::Widget* {
+      return DeskFormToggle{.icon = "bell",
+                            .activeIcon = "bell-ring",
+                            .value = flag,
+                            .enabled = journalNumber(level->text()) > 0,
+                            .tooltip = "Price alert",
+                            .onTap =
+                                [&body, &flag] {
+                                  flag = !flag;
+                                  body.rebuild();
+                                },
+                            .name = toggleName}
+          .build();
     });
+    Gtk::Widget* field = DeskFormField{.controller = std::move(level),
+                                       .hint = hint,
+                                       .prefix = "Rs",
+                                       .numeric = true,
+                                       .onChanged = std::move(onChanged),
+                                       .name = fieldName}
+                             .build();
+    return DeskFormRow{.label = caption,
+                       .child = ui::row({ui::expanded(field), toggle}, {.spacing = 10}),
+                       .labelWidth = kLabelWidth}
+        .build();
   };
-  Gtk::Widget* stopToggle = toggleFor(risk_, stopLossAlertOn_, stopLoss_,
-                                      "Enter a price first to set an alert", "stoploss-alert");
-  Gtk::Widget* trailToggle = toggleFor(trailingToggle_, trailingAlertOn_, trailing_,
-                                       "Enter a trailing gap first", "trailing-alert");
-  form.push_back(
-      section("Stop loss", ui::row({ui::expanded(numberField("Stop Loss (Rs)", stopLoss_,
-                                                             "e.g. 1250", changed, "stop-loss")),
-                                    stopToggle},
-                                   {.spacing = 10})));
-  form.push_back(section(
-      "Trailing SL",
-      ui::column({ui::row({ui::expanded(numberField("Trailing SL (Rs)", trailing_, "e.g. 40",
-                                                    changed, "trailing-stop")),
-                           trailToggle},
-                          {.spacing = 10}),
-                  ui::gap(4),
-                  ui::text("The gap (Rs) kept below the peak price.",
-                           AppTextStyle::text11Regular().color(AppColors::textTertiary()))})));
+  form.push_back(DeskFormGroup{
+      .rows = {levelRow("Stop loss", risk_, stopLossAlertOn_, stopLoss_, "e.g. 1250", "stop-loss",
+                        "stoploss-alert", changed),
+               levelRow("Trailing SL", trailingToggle_, trailingAlertOn_, trailing_,
+                        "Gap below the peak, e.g. 40", "trailing-stop", "trailing-alert", changed)}}
+                     .build());
   Gtk::Widget* formColumn = ui::column(form, {.spacing = 18});
   // The figures stand beside the form from 1160 px, under it below that.
   auto* split = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 16);
   split->pack_start(*formColumn, Gtk::PACK_EXPAND_WIDGET);
   Gtk::Widget* figures = figuresColumn();
   split->pack_start(*figures, Gtk::PACK_SHRINK);
+  split->show_all();
+  // Scrolls sideways rather than hold the window wider than a narrowed layout; the page's own
+  // width decides where the figures stand.
+  Gtk::Widget* page =
+      ui::scroll(ui::padding(ui::column({ui::row(head, {.spacing = 10}), ui::gap(16), split}),
+                             Insets::all(24)),
+                 {.horizontal = true});
   auto weakSplit = std::make_shared<WeakWidgetRef>();
   weakSplit->reset(split);
-  split->signal_size_allocate().connect([split, weakSplit](Gtk::Allocation& a) {
+  page->signal_size_allocate().connect([split, weakSplit](Gtk::Allocation& a) {
     const auto wanted =
-        a.get_width() >= 1160 - 48 ? Gtk::ORIENTATION_HORIZONTAL : Gtk::ORIENTATION_VERTICAL;
+        a.get_width() >= 1160 ? Gtk::ORIENTATION_HORIZONTAL : Gtk::ORIENTATION_VERTICAL;
     if (split->get_orientation() != wanted) {
       postToMainLoop([weakSplit, wanted] {
         if (auto* box = weakSplit->as<Gtk::Box>()) box->set_orientation(wanted);
       });
     }
   });
-  split->show_all();
-  return ui::scroll(ui::padding(ui::column({ui::row(head, {.spacing = 10}), ui::gap(16), split}),
-                                Insets::all(24)));
+  return page;
 }
 
 Gtk::Widget* CreateEditJournalPage::buildDesktop(ui::BuildContext& ctx) {

@@ -34,6 +34,7 @@ struct EntryRowController {
   std::string alertDirection;
   double savedPrice = 0;
   SheetBody derived;  // subtotal, fee, suggested quantity and alert toggle
+  SheetBody suggest;  // desktop: the shares field's suggested quantity
 
   static std::unique_ptr<EntryRowController> fromModel(const BuyingEntry& entry);
   EntryRowValues values() const;
@@ -87,6 +88,8 @@ class CreateEditJournalPage : public ui::Page {
   Gtk::Widget* entryDerived(EntryRowController* row);
   Gtk::Widget* targetCard(std::size_t index, TargetRowController* row);
   Gtk::Widget* riskCard();
+  Gtk::Widget* deskEntryRow(std::size_t index, EntryRowController* row);
+  Gtk::Widget* deskTargetRow(std::size_t index, TargetRowController* row);
   // The alert toggle of a level, and the last look of a control named `name` (a control rebuilt
   // in another look fades over from it).
   Gtk::Widget* alertToggle(bool value, bool enabled, std::function<void(bool)> onChanged,

@@ -137,6 +137,13 @@ TEST(RecapBatchesTest, DurationsBatchesAndDayLabels) {
   const std::string older = recapDayLabel(noon - 72 * kHour, noon);  // e.g. "Mon, 3 Mar"
   EXPECT_EQ(older.find(", "), 3u);
   EXPECT_NE(older, "Today");
+  // Only the same calendar day counts as today (not a time later than now).
+  EXPECT_TRUE(recapIsToday(noon - kHour, noon));
+  EXPECT_FALSE(recapIsToday(noon + 24 * kHour, noon));
+  EXPECT_FALSE(recapIsToday(noon - 24 * kHour, noon));
+  // A backdrop's seed counts UTF-16 code units, not bytes.
+  EXPECT_EQ(recapTitleUnits("\u0928\u0947\u092A\u093E\u0932"), 5);
+  EXPECT_EQ(recapTitleUnits("Bank \U0001F4C8"), 7);
 }
 
 TEST(NewsDeepLinkTest, ResolvesTheItemAndHowToOpenIt) {

@@ -15,6 +15,7 @@
 #include "tests/app/features/watchlist/scripted_server.h"
 #include "tests/support/sample_backend.h"
 #include "tests/support/test_paths.h"
+#include "tests/support/ui/animated_look.h"
 #include "tests/support/ui/ui_tester.h"
 
 namespace veltaro {
@@ -76,10 +77,22 @@ TEST(NewsListPageTest, PagesFiltersAndOpensItemsFromTheSampleBackend) {
   t.key(GDK_KEY_Escape);
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("news-share") == nullptr; }));
 
-  // One outlet: only its items.
-  ASSERT_TRUE(t.tap("ShareSansar"));
+  // One outlet: only its items; the content cross-fades over 220 ms to the new outlet's.
   const NewsQuery sharesansar{std::nullopt, NewsSource::sharesansar};
-  ASSERT_TRUE(t.pumpUntil([&] { return listOf(t, sharesansar).hasData(); }, 20000));
+  {
+    test::ManualAnimations frames(t);
+    ASSERT_TRUE(t.tap("ShareSansar"));
+    ASSERT_TRUE(t.pumpUntil([&] { return listOf(t, sharesansar).hasData(); }, 20000));
+    auto fading = [&] {
+      auto* content = dynamic_cast<ui::AnimatedSwitch*>(t.find("news-content"));
+      return content != nullptr && content->animating();
+    };
+    frames.advance(0);
+    frames.advance(200);
+    EXPECT_TRUE(fading());
+    frames.advance(30);
+    EXPECT_FALSE(fading());
+  }
   for (const NewsModel& n : *listOf(t, sharesansar).value()) EXPECT_EQ(n.source, "sharesansar");
 
   for (bool dark : {false, true}) {

@@ -77,6 +77,8 @@ TEST(NewsRecapPageTest, PlaysADigestOnAFakeClockInBothLayouts) {
     ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Top stories"); }));
     t.key(GDK_KEY_Left);
     EXPECT_EQ(recap->player().index(), 0u);
+    // At the very first story there is no way back: the arrow is gone and takes no click.
+    EXPECT_TRUE(t.pumpUntil([&] { return t.find("Previous") == nullptr && t.find("Next"); }));
     t.key(GDK_KEY_space);
     EXPECT_TRUE(recap->player().holding());
     t.key(GDK_KEY_space);
@@ -84,6 +86,7 @@ TEST(NewsRecapPageTest, PlaysADigestOnAFakeClockInBothLayouts) {
     for (int i = 0; i < 4; ++i) t.key(GDK_KEY_Right);
     ASSERT_TRUE(recap->player().done());
     ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("You've seen the top 4 stories."); }));
+    EXPECT_TRUE(t.find("Previous") != nullptr && t.find("Next") == nullptr);
     t.settle();
     t.screenshot(std::string("news-recap-end-1280-") + (dark ? "dark" : "light"));
     // More news continues with stories the digest did not name.
@@ -91,6 +94,96 @@ TEST(NewsRecapPageTest, PlaysADigestOnAFakeClockInBothLayouts) {
     ASSERT_TRUE(t.pumpUntil([&] { return recap->player().sessions().size() == 2; }, 20000));
     EXPECT_EQ(recap->player().session(), 1u);
   }
+}
+
+// A pointer event on the story frame (found afresh: a hold rebuilds it), at x, y inside it.
+void pointer(test::UiTester& t, GdkEventType type, double x, double y, std::uint32_t time) {
+  Gtk::Widget* frame = t.find("recap-frame");
+  ASSERT_NE(frame, nullptr);
+  GdkEvent* e = gdk_event_new(type);
+  e->any.window = GDK_WINDOW(g_object_ref(frame->get_window()->gobj()));
+  if (type == GDK_MOTION_NOTIFY) {
+    e->motion.x = e->motion.x_root = x;
+    e->motion.y = e->motion.y_root = y;
+    e->motion.time = time;
+    e->motion.state = GDK_BUTTON1_MASK;
+  } else {
+    e->button.button = 1;
+    e->button.x = e->button.x_root = x;
+    e->button.y = e->button.y_root = y;
+    e->button.time = time;
+  }
+  gtk_widget_event(frame->gobj(), e);
+  gdk_event_free(e);
+  t.pump();
+}
+
+// The phone player's gestures: a swipe to the right reads a story with a link, a fling to the
+// left skips, a story without a link barely moves, taps split at 30 % of the width, and a hold
+// pauses until it ends without skipping the story.
+TEST(NewsRecapPageTest, TheStoryCardSwipesTapsAndHolds) {
+  test::ScriptedServer server;
+  server.set("GET /api/news", {200, R"({"items": [
+               {"id": "a", "title": "Alpha story", "url": "https://example.com/a",
+                "source": "sharesansar", "publishedAt": "2026-12-19T08:00:00Z"},
+               {"id": "b", "title": "Beta story", "source": "sharesansar",
+                "publishedAt": "2026-12-19T08:00:00Z"}]})"});
+  test::UiTester t({.width = 420, .height = 820, .dark = true});
+  auto page = std::make_unique<NewsRecapPage>(
+      NewsRecapRequest{"1. Alpha story\n2. Beta story", DateTime::nowLocal()}, "notification");
+  NewsRecapPage* recap = page.get();
+  t.mountPage(std::move(page), {veltaroApiClientProvider.overrideWithValue(server.client())});
+  ASSERT_TRUE(t.pumpUntil([&] { return recap->player().started(); }, 20000));
+  recap->player().setGuide(false);
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Alpha story"); }));
+  ASSERT_TRUE(recap->player().running());
+
+  // Right past the read distance: armed, read on release; the story waits meanwhile.
+  pointer(t, GDK_BUTTON_PRESS, 150, 400, 1000);
+  pointer(t, GDK_MOTION_NOTIFY, 180, 402, 1010);
+  EXPECT_TRUE(recap->player().holding());
+  EXPECT_TRUE(t.hasText("Read story"));
+  pointer(t, GDK_MOTION_NOTIFY, 250, 402, 1100);
+  EXPECT_TRUE(t.hasText("Let go to read"));
+  t.screenshot("news-recap-swipe-armed-dark");
+  pointer(t, GDK_BUTTON_RELEASE, 250, 402, 1110);
+  EXPECT_TRUE(recap->player().hasRead());
+  EXPECT_FALSE(recap->player().holding());
+  EXPECT_EQ(recap->player().index(), 0u);
+
+  // A fast fling to the left skips to the next story.
+  pointer(t, GDK_BUTTON_PRESS, 300, 400, 2000);
+  pointer(t, GDK_MOTION_NOTIFY, 290, 400, 2010);
+  pointer(t, GDK_MOTION_NOTIFY, 250, 400, 2050);
+  pointer(t, GDK_BUTTON_RELEASE, 250, 400, 2055);
+  ASSERT_EQ(recap->player().index(), 1u);
+
+  // Without a link the card never arms, and a slow release only springs back.
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Beta story"); }));
+  pointer(t, GDK_BUTTON_PRESS, 50, 400, 3000);
+  pointer(t, GDK_MOTION_NOTIFY, 70, 400, 3100);
+  pointer(t, GDK_MOTION_NOTIFY, 390, 400, 3900);
+  EXPECT_FALSE(t.hasText("Let go to read"));
+  pointer(t, GDK_BUTTON_RELEASE, 390, 400, 4500);
+  EXPECT_EQ(recap->player().index(), 1u);
+
+  // Taps: the left 30 % goes back, the rest goes on.
+  pointer(t, GDK_BUTTON_PRESS, 125, 400, 5000);
+  pointer(t, GDK_BUTTON_RELEASE, 125, 400, 5010);
+  EXPECT_EQ(recap->player().index(), 0u);
+  pointer(t, GDK_BUTTON_PRESS, 126, 400, 5100);
+  pointer(t, GDK_BUTTON_RELEASE, 126, 400, 5110);
+  EXPECT_EQ(recap->player().index(), 1u);
+
+  // A hold pauses the story; letting go carries on with the same story.
+  pointer(t, GDK_BUTTON_PRESS, 300, 400, 6000);
+  t.advance(std::chrono::milliseconds(400));
+  ASSERT_TRUE(recap->player().holding());
+  EXPECT_FALSE(recap->player().running());
+  pointer(t, GDK_BUTTON_RELEASE, 300, 400, 6500);
+  EXPECT_FALSE(recap->player().holding());
+  EXPECT_EQ(recap->player().index(), 1u);
+  EXPECT_TRUE(recap->player().running());
 }
 
 TEST(NewsRecapPageTest, AFailedLoadOffersToTryAgain) {

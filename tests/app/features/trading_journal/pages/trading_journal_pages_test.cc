@@ -5,6 +5,7 @@
 #include "app/core/network/veltaro_api_client.h"
 #include "app/core/platform/cloud/cloud_providers.h"
 #include "app/core/widgets/app_snack_bar.h"
+#include "app/features/trading_journal/models/journal_format.h"
 #include "app/features/trading_journal/notifiers/trading_journal_notifier.h"
 #include "app/features/trading_journal/pages/create_edit_journal_page.h"
 #include "app/features/trading_journal/pages/trading_journal_page.h"
@@ -19,17 +20,23 @@
 namespace veltaro {
 namespace {
 
+// A signed-in user of the embedded cloud against the sample backend.
+std::vector<Override> backendOverrides(test::SampleBackend& backend, test::CloudEnv& env,
+                                       const std::string& email) {
+  auto user = env.signUp(email);
+  EXPECT_TRUE(user.ok());
+  auto client = std::make_shared<VeltaroApiClient>(
+      ApiClientSettings{.baseUrl = backend.baseUrl()},
+      std::make_shared<test::FakeUserTokens>(user.value().uid, backend.idTokenKey()));
+  return {cloudServicesProvider.overrideWithValue(env.services),
+          veltaroApiClientProvider.overrideWithValue(client)};
+}
+
 TEST(TradingJournalPagesTest, APlanIsActivatedListedAndDeleted) {
   test::SampleBackend backend({"--market", "closed"});
   test::TempDir dir;
   test::CloudEnv env(dir.path());
-  auto user = env.signUp("plan@example.com");
-  ASSERT_TRUE(user.ok());
-  auto client = std::make_shared<VeltaroApiClient>(
-      ApiClientSettings{.baseUrl = backend.baseUrl()},
-      std::make_shared<test::FakeUserTokens>(user.value().uid, backend.idTokenKey()));
-  std::vector<Override> overrides = {cloudServicesProvider.overrideWithValue(env.services),
-                                     veltaroApiClientProvider.overrideWithValue(client)};
+  const std::vector<Override> overrides = backendOverrides(backend, env, "plan@example.com");
   AppSnackBar::clearQueue();
 
   TradingJournalModel plan;
@@ -229,6 +236,141 @@ TEST(TradingJournalPagesTest, AStandInStockShowsNoProfitAndAnUnchangedSaveKeepsT
       20000))
       << AppSnackBar::currentMessage().value_or("(no message)");
   ASSERT_TRUE(t.pumpUntil([&] { return server.count("DELETE", "/api/alerts/journal/p1") == 1u; }));
+}
+
+// The first label text found inside the widget named `name`.
+std::string textIn(test::UiTester& t, const std::string& name) {
+  std::function<std::string(Gtk::Widget*)> walk = [&](Gtk::Widget* w) -> std::string {
+    if (auto* l = dynamic_cast<Gtk::Label*>(w)) return l->get_text();
+    if (auto* c = dynamic_cast<Gtk::Container*>(w)) {
+      for (Gtk::Widget* child : c->get_children()) {
+        if (std::string found = walk(child); !found.empty()) return found;
+      }
+    }
+    return "";
+  };
+  Gtk::Widget* w = t.find(name);
+  return w ? walk(w) : "";
+}
+
+// The desktop form: tabular entry and target rows with their running cost, fee, value and gain,
+// the suggested shares, the row limit, the figures beside the form from 1160 px and under it
+// below, and Ctrl+Enter activating the plan.
+TEST(TradingJournalPagesTest, TheDesktopFormPlansATradeRowByRow) {
+  test::SampleBackend backend({"--market", "closed"});
+  test::TempDir dir;
+  test::CloudEnv env(dir.path());
+  AppSnackBar::clearQueue();
+  test::UiTester t({.width = 1600, .height = 900, .dark = true});
+  auto page = std::make_unique<CreateEditJournalPage>(nullptr);
+  CreateEditJournalPage* editor = page.get();
+  t.mountPage(std::move(page), backendOverrides(backend, env, "desk-plan@example.com"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("New Trade Plan"); }));
+  for (const char* heading : {"Amount", "Price", "Shares", "Cost", "Fee", "Value", "Gain",
+                              "Entries", "Targets", "Stop loss", "Trailing SL", "1 of 5"}) {
+    EXPECT_TRUE(t.hasText(heading)) << heading;
+  }
+  EXPECT_TRUE(t.hasText("Activate"));
+  StockModel nabil;
+  nabil.symbol = "NABIL";
+  nabil.securityName = "Nabil Bank Limited";
+  nabil.ltp = 500;
+  editor->chooseStock(nabil);
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Nabil Bank Limited"); }));
+
+  // The amount suggests the shares it buys at the price with fees; using it fills the row.
+  ASSERT_TRUE(t.enter("journal-title", "NABIL on the form"));
+  ASSERT_TRUE(t.enter("entry-amount-1", "50000"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("use-suggested-1") != nullptr; }));
+  const double suggested = JournalCalculations::suggestedQuantity(50000, 500);
+  EXPECT_EQ(textIn(t, "use-suggested-1"), "Use " + journalGrouped(suggested, 0));
+  ASSERT_TRUE(t.tap("use-suggested-1"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("use-suggested-1") == nullptr; }));
+  EXPECT_EQ(editor->draft().entries[0].quantityText, journalGrouped(suggested, 0));
+  ASSERT_TRUE(t.enter("entry-qty-1", "100"));
+  ASSERT_TRUE(t.pumpUntil([&] { return textIn(t, "entry-cost-1") == "50,000.00"; }));
+  EXPECT_EQ(textIn(t, "entry-fee-1"), "212.50");
+  // The number cells drop what a number cannot hold.
+  ASSERT_TRUE(t.enter("entry-qty-1", "1,00.5"));
+  EXPECT_EQ(editor->draft().entries[0].quantityText, "1005");
+  ASSERT_TRUE(t.enter("entry-qty-1", "100"));
+
+  // Rows up to five; the add button goes inert at the limit and a row may go while two remain.
+  EXPECT_EQ(t.find("remove-entry-1"), nullptr);
+  for (int i = 0; i < 4; ++i) {
+    ASSERT_TRUE(t.tap("add-entry"));
+    ASSERT_TRUE(t.pumpUntil([&] { return t.find("entry-price-" + std::to_string(i + 2)); }));
+  }
+  EXPECT_TRUE(t.hasText("5 of 5"));
+  EXPECT_FALSE(t.find("add-entry")->get_sensitive());
+  EXPECT_EQ(editor->draft().entries[4].priceText, "500.00");  // the stock's price
+  for (int i = 5; i > 1; --i) {
+    ASSERT_TRUE(t.tap("remove-entry-" + std::to_string(i)));
+    ASSERT_TRUE(t.pumpUntil([&] { return t.find("entry-price-" + std::to_string(i)) == nullptr; }));
+  }
+  EXPECT_EQ(t.find("remove-entry-1"), nullptr);
+
+  // A priced entry may carry an alert; a note opens under the row.
+  ASSERT_TRUE(t.tap("entry-alert-1"));
+  ASSERT_TRUE(t.tap("entry-note-1"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("entry-note-1-text") != nullptr; }));
+  ASSERT_TRUE(t.enter("entry-note-1-text", "breakout"));
+  ASSERT_TRUE(t.enter("target-price-1", "600"));
+  ASSERT_TRUE(t.enter("target-qty-1", "100"));
+  ASSERT_TRUE(t.pumpUntil([&] { return textIn(t, "target-value-1") == "60,000.00"; }));
+  EXPECT_EQ(textIn(t, "target-gain-1"), "+9,788");          // over the WACC of 502.125
+  EXPECT_FALSE(t.find("stoploss-alert")->get_sensitive());  // no price yet
+  ASSERT_TRUE(t.enter("stop-loss", "450"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("stoploss-alert")->get_sensitive(); }));
+  ASSERT_TRUE(t.tap("stoploss-alert"));
+  ASSERT_TRUE(t.pumpUntil([&] { return textIn(t, "desk-ratio") == "R:R"; }));
+  EXPECT_TRUE(t.hasText("1 : 1.9"));
+  EXPECT_TRUE(t.hasText("Rs 50,212"));   // capital
+  EXPECT_TRUE(t.hasText("Rs 502.12"));   // WACC
+  EXPECT_TRUE(t.hasText("-Rs 212.50"));  // priced at 500
+
+  // Beside the form from 1160 px, under it below.
+  auto figuresBeside = [&] {
+    int fx = 0, fy = 0, tx = 0, ty = 0;
+    Gtk::Widget* ratio = t.find("desk-ratio");
+    Gtk::Widget* title = t.find("journal-title");
+    Gtk::Widget* top = ratio->get_toplevel();
+    ratio->translate_coordinates(*top, 0, 0, fx, fy);
+    title->translate_coordinates(*top, 0, 0, tx, ty);
+    return fx > tx + title->get_allocated_width();
+  };
+  for (bool dark : {true, false}) {
+    t.setDark(dark);
+    for (int width : {1600, 1280, 1000}) {
+      t.resize(width, 900);
+      t.settle();
+      ASSERT_TRUE(t.pumpUntil([&] {
+        return t.find("desk-ratio") && figuresBeside() == (width >= 1160);
+      })) << width;
+      t.screenshot("journal-desk-form-" + std::to_string(width) + (dark ? "-dark" : "-light"));
+    }
+  }
+
+  t.key(GDK_KEY_Return, GDK_CONTROL_MASK);
+  ASSERT_TRUE(t.pumpUntil(
+      [] { return AppSnackBar::currentMessage() == "Journal activated with price alerts"; }, 20000))
+      << AppSnackBar::currentMessage().value_or("(no message)");
+  auto watch = t.container().listen(tradingJournalProvider, [](const auto&) {});
+  ASSERT_TRUE(t.pumpUntil([&] {
+    const auto* plans = t.container().read(tradingJournalProvider).value();
+    return plans && plans->size() == 1;
+  }));
+  const TradingJournalModel plan = t.container().read(tradingJournalProvider).value()->front();
+  EXPECT_EQ(plan.status, JournalStatus::active);
+  ASSERT_EQ(plan.buyingEntries.size(), 1u);
+  EXPECT_EQ(plan.buyingEntries[0].units, 100);
+  EXPECT_EQ(plan.buyingEntries[0].amountInvested, 50000);
+  EXPECT_EQ(plan.buyingEntries[0].note, "breakout");
+  EXPECT_TRUE(plan.buyingEntries[0].alert);
+  ASSERT_EQ(plan.sellingTargets.size(), 1u);
+  EXPECT_FALSE(plan.sellingTargets[0].alert);
+  EXPECT_EQ(plan.stopLoss, 450);
+  EXPECT_TRUE(plan.stopLossAlert);
 }
 
 // A release counts as a swipe only far enough one way and more sideways than up or down.
