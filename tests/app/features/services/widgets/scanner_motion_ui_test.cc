@@ -12,6 +12,8 @@
 #include "app/core/ui/animation.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/discard.h"
+#include "app/core/ui/page.h"
+#include "app/core/ui/page_host.h"
 #include "app/features/portfolio_v3/widgets/pv3_kit.h"
 #include "app/features/services/widgets/live_pulse_dot.h"
 #include "app/features/services/widgets/live_scanner_bar.h"
@@ -19,6 +21,7 @@
 #include "app/features/services/widgets/pattern_visuals.h"
 #include "app/features/services/widgets/scanner_effects.h"
 #include "app/features/services/widgets/scanner_kit.h"
+#include "app/features/services/widgets/scanner_learn_sheet.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/ui/ui_tester.h"
 
@@ -345,6 +348,70 @@ TEST(ScannerMotionUi, KitGalleryInBothThemes) {
     EXPECT_TRUE(t.hasText("46% of the session. These shapes can change before the 3:00 PM close."));
     t.settle();
     t.screenshot(std::string("scanner-kit-motion-900-") + (dark ? "dark" : "light"));
+  }
+}
+
+// A tool page whose hero opens the learn sheet for its record.
+class LearnPage : public ui::Page {
+ public:
+  explicit LearnPage(ScannerEducation e, int* closed) : e_(std::move(e)), closed_(closed) {}
+  Gtk::Widget* buildPhone(ui::BuildContext& ctx) override {
+    ui::BuildContext page = ctx;
+    return ScannerHero{
+        .icon = e_.icon,
+        .title = e_.title,
+        .subtitle = e_.subtitle,
+        .onLearn = [this,
+                    page]() mutable { showScannerLearnSheet(page, e_, [this] { ++*closed_; }); }}
+        .build();
+  }
+
+ private:
+  ScannerEducation e_;
+  int* closed_;
+};
+
+// The sheet shows the record's texts as they stand, the glossary only when it has terms, and
+// closes by "Got it" or Escape.
+TEST(ScannerMotionUi, LearnSheetShowsItsRecordAndCloses) {
+  const ScannerEducation bollinger{
+      .title = "Bollinger Scanner",
+      .subtitle = "See when a stock is stretched, quiet, or breaking out.",
+      .icon = "activity",
+      .whatItIs = "  Bands two deviations either side of a 20-day average.",
+      .howToRead = "price near the upper band — stretched",
+      .beginnerNote = "A touch of a band is not a signal on its own.",
+      .traderNote = "Squeezes often come before big moves.",
+      .glossary = {{"%B",
+                    "Where the price sits in the band. 0 is the lower line, 0.5 is the "
+                    "middle, 1 is the upper line."},
+                   {"Squeeze", "The bands at their narrowest in months."}}};
+  for (bool dark : {true, false}) {
+    for (bool withTerms : {true, false}) {
+      SCOPED_TRACE(std::to_string(dark) + std::to_string(withTerms));
+      test::UiTester t({.width = 900, .height = 900, .dark = dark});
+      ScannerEducation e = bollinger;
+      if (!withTerms) e.glossary.clear();
+      int closed = 0;
+      t.mountPage(std::make_unique<LearnPage>(e, &closed));
+      ASSERT_TRUE(t.tap("Learn"));
+      ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("What it is"); }));
+      for (const char* text : {"How to read it", "New to this", "If you trade these",
+                               "  Bands two deviations either side of a 20-day average.",
+                               "price near the upper band — stretched"}) {
+        EXPECT_TRUE(t.hasText(text)) << text;
+      }
+      EXPECT_EQ(t.hasText("Quick glossary"), withTerms);
+      if (withTerms) {
+        t.settle();
+        t.screenshot(std::string("scanner-learn-sheet-900-") + (dark ? "dark" : "light"));
+        t.key(GDK_KEY_Escape);
+      } else {
+        ASSERT_TRUE(t.tap("Got it"));
+      }
+      ASSERT_TRUE(t.pumpUntil([&] { return closed == 1; }));
+      EXPECT_FALSE(t.hasText("What it is"));
+    }
   }
 }
 
