@@ -10,6 +10,7 @@
 #include "app/core/theme/app_colors.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/toolkit.h"
+#include "app/core/widgets/paint_helpers.h"
 #include "app/features/services/utils/selection_controls.h"
 
 namespace veltaro {
@@ -22,6 +23,17 @@ Gtk::Widget* SlidingToggle::build() const {
                                   : static_cast<double>(std::clamp(selectedIndex, 0, n - 1));
   const Color thumb = slidingToggleColorAt(colors, thumbAt);
   const int active = slidingToggleActiveIndex(selectedIndex, position, n);
+  const double radius = scaled(compact ? 9 : 11);
+  // The thumb: one share wide at its (possibly fractional) place, in the blend of the options
+  // on either side.
+  Gtk::Widget* track = ui::paint(
+      [n, thumbAt, thumb, radius](const Cairo::RefPtr<Cairo::Context>& cr, double w, double h) {
+        if (n <= 0) return;
+        const double share = w / n;
+        paint::roundedRect(cr, thumbAt * share, 0, share, h, radius);
+        paint::setColor(cr, thumb);
+        cr->fill();
+      });
   ui::Children cells;
   for (int i = 0; i < n; ++i) {
     const bool on = i == active;
@@ -35,10 +47,7 @@ Gtk::Widget* SlidingToggle::build() const {
                               .semiBold()
                               .color(on ? AppColors::textPrimary() : AppColors::textSecondary()),
                           {.maxLines = 1})});
-    auto* cell = ui::box(ui::center(label),
-                         BoxStyle{.color = on ? std::optional<Color>(thumb) : std::nullopt,
-                                  .radius = Corners(scaled(compact ? 9 : 11))});
-    cells.push_back(ui::expanded(ui::tap(cell,
+    cells.push_back(ui::expanded(ui::tap(ui::center(label),
                                          [i, selected = selectedIndex, fn = onChanged] {
                                            if (i == selected) return;
                                            ui::Haptics::selectionClick();
@@ -47,10 +56,12 @@ Gtk::Widget* SlidingToggle::build() const {
                                          {.name = "toggle:" + options[i].label})));
   }
   auto* row = ui::row(cells);
-  auto* box = ui::box(row, BoxStyle{.color = AppColors::card(),
-                                    .radius = Corners(scaled(compact ? 12 : 14)),
-                                    .padding = Insets::all(4),
-                                    .border = Border{1, AppColors::border()}});
+  if (auto* b = dynamic_cast<Gtk::Box*>(row)) b->set_homogeneous(true);
+  auto* box =
+      ui::box(ui::stack({track, row}), BoxStyle{.color = AppColors::card(),
+                                                .radius = Corners(scaled(compact ? 12 : 14)),
+                                                .padding = Insets::all(4),
+                                                .border = Border{1, AppColors::border()}});
   box->set_size_request(-1, scaledPx(compact ? 38 : 46));
   return box;
 }
