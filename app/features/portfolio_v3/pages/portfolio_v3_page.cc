@@ -584,9 +584,12 @@ Gtk::Widget* PortfolioV3Page::body(ui::BuildContext& ctx, const Portfolio& p) {
     if (empty) {
       col.push_back(ui::expanded(emptyState(c, p)));
     } else {
-      tabSwitch_ = pv3Segmented({"Portfolio", "Analysis"}, pagePosition_,
-                                [this](int index) { goToTab(index); });
-      col.push_back(ui::padding(ui::align(ui::sized(tabSwitch_, 300, -1), ui::Alignment::center),
+      // The switch's own window drives the pager's run from a tap on it.
+      auto self = std::make_shared<Gtk::Widget*>(nullptr);
+      Gtk::Widget* tabSwitch = pv3Segmented({"Portfolio", "Analysis"}, pagePosition_,
+                                            [this, self](int index) { goToTab(index, **self); });
+      *self = tabSwitch;
+      col.push_back(ui::padding(ui::align(ui::sized(tabSwitch, 300, -1), ui::Alignment::center),
                                 Insets::only(0, 16, 10, 16)));
       if (tab_ == 0) {
         Gtk::Widget* list = ui::scroll(ui::padding(portfolioTab(c, p), Insets::symmetric(16, 4)));
@@ -613,11 +616,11 @@ Gtk::Widget* PortfolioV3Page::body(ui::BuildContext& ctx, const Portfolio& p) {
   });
 }
 
-void PortfolioV3Page::goToTab(int index) {
-  if (index == tab_ || tabSwitch_ == nullptr) return;
+void PortfolioV3Page::goToTab(int index, Gtk::Widget& tabSwitch) {
+  if (index == tab_) return;
   ui::Haptics::selectionClick();
   const double from = pagePosition_->value;
-  pagerMove_.start(*tabSwitch_->get_toplevel(), kPv3PageMoveMs, Curve::linear,
+  pagerMove_.start(*tabSwitch.get_toplevel(), kPv3PageMoveMs, Curve::linear,
                    [this, from, index](double t) {
                      onPagerMoved(pv3PagePositionAt(from, index, t * kPv3PageMoveMs));
                    });

@@ -68,15 +68,13 @@ class PortfolioV3Page : public ui::Page {
                       const std::string& portfolioId);
 
   // The tab switch's choice: a move of the pager to `index`, which the page follows.
-  void goToTab(int index);
+  void goToTab(int index, Gtk::Widget& tabSwitch);
   void onPagerMoved(double position);
 
   int tab_ = 0;
-  // Where the pager stands between the two tabs, the run that moves it, and the tab switch now
-  // shown (its window's frames drive the run).
+  // Where the pager stands between the two tabs, and the run that moves it.
   std::shared_ptr<Pv3PagePosition> pagePosition_ = std::make_shared<Pv3PagePosition>();
   ui::Tween pagerMove_;
-  Gtk::Widget* tabSwitch_ = nullptr;
   bool heroOpen_ = false;
   bool dividendsOpen_ = false;
   bool chartOpen_ = false;
