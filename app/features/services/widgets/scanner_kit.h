@@ -13,6 +13,7 @@
 #include "app/core/theme/box_style.h"
 #include "app/core/theme/color.h"
 #include "app/core/widgets_logic/calendar_day.h"
+#include "app/features/services/widgets/selection_controls.h"
 
 namespace Gtk {
 class Widget;
@@ -44,10 +45,7 @@ struct ScannerBlockLabel {
   Gtk::Widget* build() const;
 };
 
-// Where a sliding thumb was last drawn, kept by the page so a rebuilt bar slides from there.
-struct ScannerSlideMemory {
-  std::optional<double> shownAt;
-};
+using ScannerSlideMemory = SlideMemory;
 
 // A segmented control whose thumb slides to the chosen segment over 220 ms (ease-out-cubic);
 // a tap reports its segment, also the one already chosen.

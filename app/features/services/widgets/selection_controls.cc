@@ -8,6 +8,7 @@
 
 #include "app/core/layout/screen_layout.h"
 #include "app/core/theme/app_colors.h"
+#include "app/core/ui/animation.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/toolkit.h"
 #include "app/core/widgets/paint_helpers.h"
@@ -26,14 +27,45 @@ Gtk::Widget* SlidingToggle::build() const {
   const double radius = scaled(compact ? 9 : 11);
   // The thumb: one share wide at its (possibly fractional) place, in the blend of the options
   // on either side.
-  Gtk::Widget* track = ui::paint(
-      [n, thumbAt, thumb, radius](const Cairo::RefPtr<Cairo::Context>& cr, double w, double h) {
+  struct Thumb {
+    double at = 0;
+    Color color;
+    ui::Tween move;
+    ui::Tween tint;
+  };
+  auto drawn = std::make_shared<Thumb>();
+  drawn->at = thumbAt;
+  drawn->color = thumb;
+  Gtk::Widget* track =
+      ui::paint([n, drawn, radius](const Cairo::RefPtr<Cairo::Context>& cr, double w, double h) {
         if (n <= 0) return;
         const double share = w / n;
-        paint::roundedRect(cr, thumbAt * share, 0, share, h, radius);
-        paint::setColor(cr, thumb);
+        paint::roundedRect(cr, drawn->at * share, 0, share, h, radius);
+        paint::setColor(cr, drawn->color);
         cr->fill();
       });
+  if (!position && memory) {
+    const std::optional<double> last = memory->shownAt;
+    memory->shownAt = thumbAt;
+    if (last && *last != thumbAt && ui::animationsEnabled()) {
+      const double from = *last, to = thumbAt;
+      const Color fromColor = slidingToggleColorAt(colors, from);
+      drawn->at = from;
+      drawn->color = fromColor;
+      auto once = std::make_shared<sigc::connection>();
+      *once = track->signal_map().connect([drawn, track, once, from, to, fromColor, thumb] {
+        once->disconnect();
+        drawn->move.start(*track, 280, Curve::easeOutBack, [drawn, track, from, to](double v) {
+          drawn->at = from + (to - from) * v;
+          track->queue_draw();
+        });
+        drawn->tint.start(*track, 240, Curve::linear, [drawn, track, fromColor, thumb](double v) {
+          drawn->color = fromColor.mix(thumb, v);
+          track->queue_draw();
+        });
+      });
+    }
+  }
   ui::Children cells;
   for (int i = 0; i < n; ++i) {
     const bool on = i == active;

@@ -121,9 +121,9 @@ TEST(ScannerMotionUi, PressTargetsShrinkAndComeBackOverTheirTimes) {
   EXPECT_EQ(taps, 1);
 }
 
-// A rebuilt segment bar slides its thumb for 220 ms, a new result key cross-fades the result
-// for 260 ms (the same key swaps at once), a rebuilt chevron turns for 260 ms, and a row's
-// entrance waits for its place.
+// A rebuilt segment bar slides its thumb for 220 ms, a toggle its thumb for 280 ms, a new result
+// key cross-fades the result for 260 ms (the same key swaps at once), a rebuilt chevron turns for
+// 260 ms, and a row's entrance waits for its place.
 TEST(ScannerMotionUi, SlidesFadesTurnsAndEntrancesRunForTheirTimeOnly) {
   test::UiTester t({.width = 900, .height = 600, .dark = false});
   test::ManualAnimations time(t);
@@ -137,6 +137,14 @@ TEST(ScannerMotionUi, SlidesFadesTurnsAndEntrancesRunForTheirTimeOnly) {
     int runsMs;
   };
   auto slide = std::make_shared<ScannerSlideMemory>();
+  auto toggleSlide = std::make_shared<SlideMemory>();
+  auto toggle = [toggleSlide](int i) {
+    return SlidingToggle{.options = {{"Buyers", "trending-up", Color::hex(0x16A34A)},
+                                     {"Sellers", "trending-down", Color::hex(0xDC2626)}},
+                         .selectedIndex = i,
+                         .memory = toggleSlide}
+        .build();
+  };
   auto result = std::make_shared<ui::SwitchMemory>();
   auto turns = std::make_shared<Pv3AmountMemory>();
   auto played = std::make_shared<MotionMemory>();
@@ -149,6 +157,7 @@ TEST(ScannerMotionUi, SlidesFadesTurnsAndEntrancesRunForTheirTimeOnly) {
   };
   const std::vector<Run> runs = {
       {"segment thumb", [&] { return bar(0); }, [&] { return bar(2); }, 220},
+      {"toggle thumb", [&] { return toggle(0); }, [&] { return toggle(1); }, 280},
       {"result shell", [&] { return shell("rsi-30", "Thirty"); },
        [&] { return shell("rsi-70", "Seventy"); }, 260},
       {"chevron", [&] { return pv3Chevron(false, Color::hex(0x009E72), 18, turns, "c"); },
