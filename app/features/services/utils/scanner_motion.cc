@@ -55,6 +55,29 @@ std::vector<Color> premiumAccentColors(Color color) {
   return {color.mix(Color::hex(0xFFFFFF), 0.18), color};
 }
 
+double cubicBezierEase(double x1, double y1, double x2, double y2, double t) {
+  t = std::clamp(t, 0.0, 1.0);
+  auto at = [](double a, double b, double u) {
+    const double v = 1 - u;
+    return 3 * v * v * u * a + 3 * v * u * u * b + u * u * u;
+  };
+  // Finds the curve's parameter for x = t by bisection, then reads its y.
+  double lo = 0, hi = 1, u = t;
+  for (int i = 0; i < 40; ++i) {
+    u = (lo + hi) / 2;
+    if (at(x1, x2, u) < t) {
+      lo = u;
+    } else {
+      hi = u;
+    }
+  }
+  return at(y1, y2, u);
+}
+
+double pillRailEase(double t) {
+  return cubicBezierEase(0.22, 1.0, 0.32, 1.0, t);
+}
+
 int scannerSegmentIndex(int selected, int count) {
   return std::clamp(selected, 0, std::max(0, count - 1));
 }

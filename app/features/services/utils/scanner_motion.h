@@ -50,6 +50,12 @@ MotionFrame fadeSlideInFrame(double elapsedMs, int delayMs, int durationMs, doub
 // the colour itself.
 std::vector<Color> premiumAccentColors(Color color);
 
+// A cubic Bezier easing through (x1, y1) and (x2, y2) at `t` (0..1).
+double cubicBezierEase(double x1, double y1, double x2, double y2, double t);
+// The pill rail's highlight move: 380 ms on cubic(0.22, 1.0, 0.32, 1.0).
+inline constexpr int kPillRailMoveMs = 380;
+double pillRailEase(double t);
+
 // The segment bar's shown index: `selected` held to 0..count-1.
 int scannerSegmentIndex(int selected, int count);
 

@@ -26,6 +26,7 @@ struct SlidingToggleOption {
 // Where a sliding thumb was last drawn, kept by the page so a rebuilt control slides from there.
 struct SlideMemory {
   std::optional<double> shownAt;
+  std::optional<double> shownWidth;  // a measured highlight's width in px
 };
 
 struct SlidingToggle {
@@ -49,6 +50,9 @@ struct AppPillRail {
   std::function<Color(const std::string&)> accentOf;
   bool fullWidth = false;
   bool tinted = false;
+  // A rebuilt rail's highlight moves from where `memory` last saw it (the pill's place: its
+  // index in a full-width rail, its left edge in px in a scrolling one) over 380 ms.
+  std::shared_ptr<SlideMemory> memory;
   Gtk::Widget* build() const;
 };
 

@@ -51,6 +51,10 @@ TEST(ScannerMotionTest, RunsStandAtTheirStartMiddleAndEnd) {
       {"fade-slide waiting", fadeSlideInFrame(100, 160, 360, 10).opacity, 0},
       {"fade-slide half way", fadeSlideInFrame(160 + 180, 160, 360, 10).opacity, outCubicHalf},
       {"fade-slide at rest", fadeSlideInFrame(520, 160, 360, 10).dropPx, 0},
+      // The pill rail's curve: cubic(0.22, 1.0, 0.32, 1.0), most of the way by half time.
+      {"rail start", pillRailEase(0), 0},
+      {"rail end", pillRailEase(1), 1},
+      {"rail x = y on a straight bezier", cubicBezierEase(0.25, 0.25, 0.75, 0.75, 0.3), 0.3},
       // Sweeps across their cycle.
       {"shimmer start", scannerShimmerShift(0), -1.5},
       {"shimmer middle", scannerShimmerShift(0.5), 0},
@@ -67,6 +71,8 @@ TEST(ScannerMotionTest, RunsStandAtTheirStartMiddleAndEnd) {
       {"pager end", pv3PagePositionAt(1, 0, 280), 0},
   };
   for (const Frame& f : frames) EXPECT_NEAR(f.value, f.expected, 1e-9) << f.what;
+  EXPECT_GT(pillRailEase(0.5), 0.9);
+  EXPECT_LT(pillRailEase(0.5), 1);
 }
 
 TEST(ScannerMotionTest, PageSwitchThumbAndLabelsFollowThePosition) {

@@ -121,7 +121,8 @@ TEST(ScannerMotionUi, PressTargetsShrinkAndComeBackOverTheirTimes) {
   EXPECT_EQ(taps, 1);
 }
 
-// A rebuilt segment bar slides its thumb for 220 ms, a toggle its thumb for 280 ms, a new result
+// A rebuilt segment bar slides its thumb for 220 ms, a toggle its thumb for 280 ms, a rail
+// its highlight for 380 ms, a new result
 // key cross-fades the result for 260 ms (the same key swaps at once), a rebuilt chevron turns for
 // 260 ms, and a row's entrance waits for its place.
 TEST(ScannerMotionUi, SlidesFadesTurnsAndEntrancesRunForTheirTimeOnly) {
@@ -138,6 +139,15 @@ TEST(ScannerMotionUi, SlidesFadesTurnsAndEntrancesRunForTheirTimeOnly) {
   };
   auto slide = std::make_shared<ScannerSlideMemory>();
   auto toggleSlide = std::make_shared<SlideMemory>();
+  auto railSlide = std::make_shared<SlideMemory>();
+  auto rail = [railSlide](const std::string& chosen, bool fullWidth) {
+    return AppPillRail{.items = {"1D", "1W", "1M", "3M", "6M", "1Y"},
+                       .selected = chosen,
+                       .accentOf = [](const std::string&) { return Color::hex(0x009E72); },
+                       .fullWidth = fullWidth,
+                       .memory = railSlide}
+        .build();
+  };
   auto toggle = [toggleSlide](int i) {
     return SlidingToggle{.options = {{"Buyers", "trending-up", Color::hex(0x16A34A)},
                                      {"Sellers", "trending-down", Color::hex(0xDC2626)}},
@@ -158,6 +168,7 @@ TEST(ScannerMotionUi, SlidesFadesTurnsAndEntrancesRunForTheirTimeOnly) {
   const std::vector<Run> runs = {
       {"segment thumb", [&] { return bar(0); }, [&] { return bar(2); }, 220},
       {"toggle thumb", [&] { return toggle(0); }, [&] { return toggle(1); }, 280},
+      {"full-width rail", [&] { return rail("1D", true); }, [&] { return rail("1M", true); }, 380},
       {"result shell", [&] { return shell("rsi-30", "Thirty"); },
        [&] { return shell("rsi-70", "Seventy"); }, 260},
       {"chevron", [&] { return pv3Chevron(false, Color::hex(0x009E72), 18, turns, "c"); },
