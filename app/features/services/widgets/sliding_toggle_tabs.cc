@@ -56,14 +56,14 @@ class TabPager : public Gtk::Fixed {
 
 }  // namespace
 
-SlidingToggleTabsView::SlidingToggleTabsView(const SlidingToggleScrollTabs& spec)
+SlidingToggleTabsView::SlidingToggleTabsView(const SlidingToggleScrollTabs& config)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL),
-      options_(spec.options),
-      onChanged_(spec.onChanged),
-      count_(static_cast<int>(spec.options.size())) {
-  index_ = std::clamp(spec.initialIndex, 0, std::max(0, count_ - 1));
+      options_(config.options),
+      onChanged_(config.onChanged),
+      count_(static_cast<int>(config.options.size())) {
+  index_ = std::clamp(config.initialIndex, 0, std::max(0, count_ - 1));
   position_ = index_;
-  for (Gtk::Widget* header : spec.headerSlivers) {
+  for (Gtk::Widget* header : config.headerSlivers) {
     if (header != nullptr) pack_start(*header, Gtk::PACK_SHRINK);
   }
   toggleHolder_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
@@ -78,8 +78,8 @@ SlidingToggleTabsView::SlidingToggleTabsView(const SlidingToggleScrollTabs& spec
   pack_start(*divider_, Gtk::PACK_SHRINK);
 
   auto wrapScroll = [&](Gtk::Widget* scroller) -> Gtk::Widget* {
-    if (!spec.onRefresh) return scroller;
-    auto refresh = spec.onRefresh;
+    if (!config.onRefresh) return scroller;
+    auto refresh = config.onRefresh;
     ui::Refreshable* pull = ui::refreshable(scroller, [refresh](std::function<void()> done) {
       ui::Haptics::mediumImpact();
       refresh([done = std::move(done)] {
@@ -91,18 +91,18 @@ SlidingToggleTabsView::SlidingToggleTabsView(const SlidingToggleScrollTabs& spec
     return pull;
   };
 
-  if (spec.body != nullptr) {
+  if (config.body != nullptr) {
     swipeable_ = false;
-    auto* scroller = dynamic_cast<Gtk::ScrolledWindow*>(ui::scroll(spec.body));
+    auto* scroller = dynamic_cast<Gtk::ScrolledWindow*>(ui::scroll(config.body));
     scrolls_.push_back(scroller);
     Gtk::Widget* shown = wrapScroll(scroller);
     shown->set_vexpand(true);
     pack_start(*shown, Gtk::PACK_EXPAND_WIDGET);
   } else {
     auto* pager = Gtk::make_managed<TabPager>(&position_);
-    for (std::size_t i = 0; i < spec.tabs.size(); ++i) {
+    for (std::size_t i = 0; i < config.tabs.size(); ++i) {
       Gtk::Widget* content =
-          ui::column({spec.tabs[i], ui::gap(scaledPx(24))});  // room below the last row
+          ui::column({config.tabs[i], ui::gap(scaledPx(24))});  // room below the last row
       auto* scroller = dynamic_cast<Gtk::ScrolledWindow*>(ui::scroll(content));
       scrolls_.push_back(scroller);
       scroller->get_vadjustment()->signal_value_changed().connect(

@@ -35,7 +35,7 @@ struct SlidingToggleScrollTabs {
 // the pager's fractional place.
 class SlidingToggleTabsView : public Gtk::Box {
  public:
-  explicit SlidingToggleTabsView(const SlidingToggleScrollTabs& spec);
+  explicit SlidingToggleTabsView(const SlidingToggleScrollTabs& config);
 
   int index() const { return index_; }
   double position() const { return position_; }
