@@ -24,6 +24,7 @@
 #include "app/features/portfolio_v3/repositories/portfolio_v3_repository.h"
 #include "app/features/portfolio_v3/utils/pv3_card_texts.h"
 #include "app/features/portfolio_v3/utils/pv3_format.h"
+#include "app/features/portfolio_v3/utils/pv3_motion.h"
 #include "app/features/portfolio_v3/widgets/pv3_dividend_card.h"
 #include "app/features/portfolio_v3/widgets/pv3_health_tab.h"
 #include "app/features/portfolio_v3/widgets/pv3_hero_card.h"
@@ -583,15 +584,12 @@ Gtk::Widget* PortfolioV3Page::body(ui::BuildContext& ctx, const Portfolio& p) {
     if (empty) {
       col.push_back(ui::expanded(emptyState(c, p)));
     } else {
-      col.push_back(ui::padding(ui::align(ui::sized(pv3Segmented({"Portfolio", "Analysis"}, tab_,
-                                                                 [this](int index) {
-                                                                   if (index != tab_)
-                                                                     setState([this, index] {
-                                                                       tab_ = index;
-                                                                     });
-                                                                 }),
-                                                    300, -1),
-                                          ui::Alignment::center),
+      // The switch's own window drives the pager's run from a tap on it.
+      auto self = std::make_shared<Gtk::Widget*>(nullptr);
+      Gtk::Widget* tabSwitch = pv3Segmented({"Portfolio", "Analysis"}, pagePosition_,
+                                            [this, self](int index) { goToTab(index, **self); });
+      *self = tabSwitch;
+      col.push_back(ui::padding(ui::align(ui::sized(tabSwitch, 300, -1), ui::Alignment::center),
                                 Insets::only(0, 16, 10, 16)));
       if (tab_ == 0) {
         Gtk::Widget* list = ui::scroll(ui::padding(portfolioTab(c, p), Insets::symmetric(16, 4)));
@@ -616,6 +614,24 @@ Gtk::Widget* PortfolioV3Page::body(ui::BuildContext& ctx, const Portfolio& p) {
                     Insets::all(20));
     return ui::stack({ui::column(std::move(col)), ui::align(fab, ui::Alignment::bottomRight)});
   });
+}
+
+void PortfolioV3Page::goToTab(int index, Gtk::Widget& tabSwitch) {
+  if (index == tab_) return;
+  ui::Haptics::selectionClick();
+  const double from = pagePosition_->value;
+  pagerMove_.start(*tabSwitch.get_toplevel(), kPv3PageMoveMs, Curve::linear,
+                   [this, from, index](double t) {
+                     onPagerMoved(pv3PagePositionAt(from, index, t * kPv3PageMoveMs));
+                   });
+}
+
+void PortfolioV3Page::onPagerMoved(double position) {
+  pagePosition_->set(position);
+  const int page = pv3PageAt(position);
+  if (page == tab_) return;
+  ui::Haptics::selectionClick();
+  setState([this, page] { tab_ = page; });
 }
 
 Gtk::Widget* PortfolioV3Page::buildPhone(ui::BuildContext& ctx) {

@@ -67,7 +67,14 @@ class PortfolioV3Page : public ui::Page {
   void recordDividend(ui::BuildContext& ctx, const DividendEstimate& estimate,
                       const std::string& portfolioId);
 
+  // The tab switch's choice: a move of the pager to `index`, which the page follows.
+  void goToTab(int index, Gtk::Widget& tabSwitch);
+  void onPagerMoved(double position);
+
   int tab_ = 0;
+  // Where the pager stands between the two tabs, and the run that moves it.
+  std::shared_ptr<Pv3PagePosition> pagePosition_ = std::make_shared<Pv3PagePosition>();
+  ui::Tween pagerMove_;
   bool heroOpen_ = false;
   bool dividendsOpen_ = false;
   bool chartOpen_ = false;

@@ -102,7 +102,7 @@ void fillActions(Gtk::Box* holder, const std::vector<PortfolioAction>& actions,
   if (!layout.button.empty()) {
     Gtk::Widget* button = pv3Pressable(
         ui::row({ui::text(layout.button, pv3Text(12, 600).color(kBrandGreen)), ui::gap(4),
-                 pv3Chevron(state->actionsExpanded, kBrandGreen, 16)},
+                 pv3Chevron(state->actionsExpanded, kBrandGreen, 16, state->turns, "worth-doing")},
                 {.main = ui::MainAxis::center}),
         [holder, actions, state, onOpen] {
           state->actionsExpanded = !state->actionsExpanded;

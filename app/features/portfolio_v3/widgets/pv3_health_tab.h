@@ -18,6 +18,7 @@ struct Pv3HealthTabState {
   std::shared_ptr<Pv3FadeMemory> fades = std::make_shared<Pv3FadeMemory>();
   std::shared_ptr<ui::SizeMemory> actionsSize = std::make_shared<ui::SizeMemory>();
   std::shared_ptr<Pv3SwitchMemory> actionsNote = std::make_shared<Pv3SwitchMemory>();
+  std::shared_ptr<Pv3AmountMemory> turns = std::make_shared<Pv3AmountMemory>();
 };
 
 // The rows and notes of "Worth doing" for `count` actions: how many rows show, the button's

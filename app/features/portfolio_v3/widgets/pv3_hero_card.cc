@@ -5,6 +5,7 @@
 #include "app/core/ui/builders.h"
 #include "app/features/portfolio_v3/utils/pv3_card_texts.h"
 #include "app/features/portfolio_v3/utils/pv3_format.h"
+#include "app/features/services/widgets/live_pulse_dot.h"
 
 namespace veltaro {
 
@@ -27,22 +28,6 @@ Gtk::Widget* detailRow(const std::string& label, const std::string& value, Color
                               ui::text(value, pv3Text(13, 600).color(valueColour))},
                              {.cross = ui::CrossAxis::start}),
                      Insets::symmetric(0, 5));
-}
-
-// A dot whose opacity breathes between 0.35 and 1 while it is shown.
-Gtk::Widget* livePulse(Color colour) {
-  auto* dot = ui::paint(
-      [colour](const Cairo::RefPtr<Cairo::Context>& cr, double w, double h) {
-        cr->set_source_rgba(colour.red() / 255.0, colour.green() / 255.0, colour.blue() / 255.0,
-                            0.35);
-        cr->arc(w / 2, h / 2, 5, 0, 2 * M_PI);
-        cr->fill();
-        cr->set_source_rgb(colour.red() / 255.0, colour.green() / 255.0, colour.blue() / 255.0);
-        cr->arc(w / 2, h / 2, 3, 0, 2 * M_PI);
-        cr->fill();
-      },
-      {.width = 12, .height = 12});
-  return ui::named(dot, "hero-live");
 }
 
 Gtk::Widget* details(const PortfolioTotals& t) {
@@ -73,7 +58,7 @@ Gtk::Widget* pv3HeroCard(const Pv3HeroCardOptions& o) {
   ui::Children heading = {ui::text("Portfolio value", pv3Text(12).textSecondary())};
   if (o.live) {
     heading.push_back(ui::gap(6));
-    heading.push_back(livePulse(o.accent));
+    heading.push_back(ui::named(livePulseDot(6, o.accent, true), "hero-live"));
   }
   Gtk::Widget* amount =
       t.allUnpriced
@@ -113,7 +98,8 @@ Gtk::Widget* pv3HeroCard(const Pv3HeroCardOptions& o) {
   col.push_back(pv3Pressable(
       ui::row(
           {ui::text(o.showDetails ? "Hide details" : "Details", pv3Text(11, 600).textSecondary()),
-           ui::gap(4), pv3Chevron(o.showDetails, AppColors::textSecondary(), 16)},
+           ui::gap(4),
+           pv3Chevron(o.showDetails, AppColors::textSecondary(), 16, o.amounts, "hero-details")},
           {.main = ui::MainAxis::center}),
       o.onToggleDetails, "hero-details", BoxStyle{.padding = Insets::symmetric(0, 6)}));
   col.push_back(pv3KeyedSwitch(o.showDetails ? "details" : "none",

@@ -4,11 +4,17 @@
 #include <cmath>
 
 #include <gtkmm/bin.h>
+#include <gtkmm/drawingarea.h>
+#include <gtkmm/label.h>
+#include <gtkmm/overlay.h>
 
 #include "app/core/theme/app_colors.h"
 #include "app/core/ui/animation.h"
 #include "app/core/ui/builders.h"
+#include "app/core/ui/toolkit.h"
+#include "app/core/widgets/paint_helpers.h"
 #include "app/core/widgets/widget_helpers.h"
+#include "app/features/portfolio_v3/utils/pv3_motion.h"
 
 namespace veltaro {
 
@@ -24,18 +30,22 @@ Color pv3ChangeColour(double value) {
 
 Gtk::Widget* pv3Card(Gtk::Widget* child, Insets padding, std::function<void()> onTap,
                      const std::string& name) {
+  const bool taps = static_cast<bool>(onTap);
   Gtk::Widget* card = ui::card(child, {.radius = 16,
                                        .color = AppColors::card(),
                                        .padding = padding,
                                        .border = Border{1, AppColors::border()},
                                        .onTap = std::move(onTap)});
-  return name.empty() ? card : ui::named(card, name);
+  if (!name.empty()) ui::named(card, name);
+  return taps ? pressScaleMotion(card, card, 0.97) : card;
 }
 
 Gtk::Widget* pv3Pressable(Gtk::Widget* child, std::function<void()> onTap, const std::string& name,
-                          BoxStyle look, bool enabled) {
-  return ui::tap(child, std::move(onTap),
-                 {.style = InteractiveStyle{.box = look}, .enabled = enabled, .name = name});
+                          BoxStyle look, bool enabled, double pressedScale) {
+  Gtk::Widget* target =
+      ui::tap(child, std::move(onTap),
+              {.style = InteractiveStyle{.box = look}, .enabled = enabled, .name = name});
+  return pressScaleMotion(target, target, pressedScale);
 }
 
 namespace {
@@ -63,7 +73,8 @@ Gtk::Widget* button(const Pv3ButtonOptions& o, bool primary) {
                                 {.style = InteractiveStyle{.box = look},
                                  .enabled = enabled,
                                  .name = o.name.empty() ? o.label : o.name});
-  return o.expand ? target : ui::align(target, ui::Alignment::center);
+  Gtk::Widget* pressed = pressScaleMotion(target, target, 0.97);
+  return o.expand ? pressed : ui::align(pressed, ui::Alignment::center);
 }
 
 }  // namespace
@@ -104,27 +115,73 @@ Gtk::Widget* pv3Pill(const std::string& label, Color color) {
                    .border = Border{1, color.withOpacityFactor(0.3)}});
 }
 
-Gtk::Widget* pv3Segmented(const std::vector<std::string>& labels, int selected,
-                          std::function<void(int)> onSelect) {
-  ui::Children segments;
-  for (std::size_t i = 0; i < labels.size(); ++i) {
-    const bool on = static_cast<int>(i) == selected;
-    segments.push_back(ui::expanded(ui::tap(
-        ui::center(ui::text(
-            labels[i], pv3Text(13, on ? 600 : 500)
-                           .color(on ? AppColors::textPrimary() : AppColors::textSecondary()))),
-        [onSelect, i] { onSelect(static_cast<int>(i)); },
-        {.style = InteractiveStyle{.box = BoxStyle{.color = on ? AppColors::card()
-                                                               : Color::argb(0x00000000),
-                                                   .radius = 10,
-                                                   .padding = Insets::symmetric(12, 8)}},
-         .name = "segment-" + labels[i]})));
+namespace {
+
+// The page switch: the thumb drawn under a row of labelled segments, both following the shared
+// pager position.
+class SegmentedSwitch : public Gtk::Overlay {
+ public:
+  SegmentedSwitch(const std::vector<std::string>& labels, std::shared_ptr<Pv3PagePosition> at,
+                  std::function<void(int)> onSelect)
+      : at_(std::move(at)) {
+    const int n = static_cast<int>(labels.size());
+    thumb_ = ui::paint([this, n](const Cairo::RefPtr<Cairo::Context>& cr, double w, double h) {
+      if (n == 0) return;
+      const double share = w / n;
+      paint::setColor(cr, Color::hex(0x009E72));
+      paint::roundedRect(cr, pv3SegmentedThumb(at_->value, n) * share, 0, share, h, h / 2);
+      cr->fill();
+    });
+    thumb_->set_size_request(-1, 28);
+    add(*thumb_);
+    ui::Children segments;
+    for (int i = 0; i < n; ++i) {
+      Gtk::Label* label =
+          ui::text(labels[i], pv3Text(11, 600), {.maxLines = 1, .align = ui::TextAlign::center});
+      labels_.push_back(label);
+      segments.push_back(ui::expanded(pv3Pressable(
+          ui::center(label),
+          [onSelect, i] {
+            ui::Haptics::selectionClick();
+            if (onSelect) onSelect(i);
+          },
+          "segment-" + labels[i], {}, true, 1.0)));
+    }
+    Gtk::Widget* row = ui::row(std::move(segments));
+    add_overlay(*row);
+    set_overlay_pass_through(*row, false);
+    follow();
+    at_->changed.connect(sigc::mem_fun(*this, &SegmentedSwitch::follow));
+    show_all();
   }
-  return ui::box(ui::row(std::move(segments), {.spacing = 4}),
-                 BoxStyle{.color = AppColors::surface(),
-                          .radius = 12,
-                          .padding = Insets::all(3),
-                          .border = Border{1, AppColors::border()}});
+
+ private:
+  void follow() {
+    for (std::size_t i = 0; i < labels_.size(); ++i) {
+      const double mix = pv3SegmentedLabelMix(at_->value, static_cast<int>(i));
+      ui::setTextStyle(labels_[i], pv3Text(11, 600).color(
+                                       AppColors::textSecondary().mix(Color::hex(0xFFFFFF), mix)));
+    }
+    thumb_->queue_draw();
+  }
+
+  std::shared_ptr<Pv3PagePosition> at_;
+  Gtk::Widget* thumb_ = nullptr;
+  std::vector<Gtk::Label*> labels_;
+};
+
+}  // namespace
+
+Gtk::Widget* pv3Segmented(const std::vector<std::string>& labels,
+                          std::shared_ptr<Pv3PagePosition> position,
+                          std::function<void(int)> onSelect) {
+  if (!position) position = std::make_shared<Pv3PagePosition>();
+  auto* drawn =
+      Gtk::make_managed<SegmentedSwitch>(labels, std::move(position), std::move(onSelect));
+  return ui::box(drawn, BoxStyle{.color = AppColors::surface(),
+                                 .radius = 999,
+                                 .padding = Insets::all(3),
+                                 .border = Border{1, AppColors::border()}});
 }
 
 Gtk::Widget* pv3SectionHeader(const std::string& title, Gtk::Widget* trailing) {
@@ -182,17 +239,77 @@ Gtk::Widget* pv3ActionCard(Gtk::Widget* child, Insets padding, std::function<voi
                            std::optional<Color> accent) {
   const Color fill = accent ? AppColors::card().mix(*accent, 0.06) : AppColors::card();
   const Color edge = accent ? accent->withOpacityFactor(0.22) : AppColors::border();
+  const bool taps = static_cast<bool>(onTap);
   Gtk::Widget* card = ui::card(child, {.radius = 16,
                                        .color = fill,
                                        .padding = padding,
                                        .border = Border{1, edge},
                                        .onTap = std::move(onTap)});
   if (onLongPress) onSecondaryAction(card, std::move(onLongPress));
-  return name.empty() ? card : ui::named(card, name);
+  if (!name.empty()) ui::named(card, name);
+  return taps ? pressScaleMotion(card, card, 0.97) : card;
 }
 
-Gtk::Widget* pv3Chevron(bool expanded, Color colour, int size) {
-  return ui::icon(expanded ? "chevron-up" : "chevron-down", size, colour);
+namespace {
+
+// A rounded downward chevron drawn turned by `turn` (0.5 points it up); a change of turn runs
+// over 260 ms.
+class Chevron : public Gtk::DrawingArea {
+ public:
+  Chevron(Color colour, int size, double from, double to) : colour_(colour), turn_(from) {
+    set_size_request(size, size);
+    set_halign(Gtk::ALIGN_CENTER);
+    set_valign(Gtk::ALIGN_CENTER);
+    if (from == to) return;
+    signal_map().connect([this, from, to] {
+      if (started_) return;
+      started_ = true;
+      tween_.start(*this, kPv3ChevronTurnMs, Curve::linear, [this, from, to](double t) {
+        turn_ = pv3ChevronTurnAt(from, to, t * kPv3ChevronTurnMs);
+        queue_draw();
+      });
+    });
+  }
+
+ protected:
+  bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override {
+    const double w = get_allocated_width(), h = get_allocated_height();
+    const double unit = std::min(w, h) / 24.0;
+    cr->translate(w / 2, h / 2);
+    cr->rotate(turn_ * 2 * M_PI);
+    cr->scale(unit, unit);
+    cr->move_to(-6, -3);
+    cr->line_to(0, 3);
+    cr->line_to(6, -3);
+    paint::setColor(cr, colour_);
+    cr->set_line_width(2);
+    cr->set_line_cap(Cairo::LINE_CAP_ROUND);
+    cr->set_line_join(Cairo::LINE_JOIN_ROUND);
+    cr->stroke();
+    return true;
+  }
+
+ private:
+  Color colour_;
+  double turn_;
+  bool started_ = false;
+  ui::Tween tween_;
+};
+
+}  // namespace
+
+Gtk::Widget* pv3Chevron(bool expanded, Color colour, int size,
+                        std::shared_ptr<Pv3AmountMemory> memory, const std::string& key) {
+  const double to = expanded ? 0.5 : 0;
+  double from = to;
+  if (memory) {
+    auto last = memory->shown.find("chevron:" + key);
+    if (last != memory->shown.end() && ui::animationsEnabled()) from = last->second;
+    memory->shown["chevron:" + key] = to;
+  }
+  auto* chevron = Gtk::make_managed<Chevron>(colour, size, from, to);
+  chevron->show();
+  return ui::named(chevron, "chevron");
 }
 
 Gtk::Widget* pv3Switch(bool on, bool enabled) {
@@ -278,65 +395,10 @@ Pv3FadeFrame pv3FadeInFrame(int index, double elapsedMs, int durationMs) {
   return {progress, (1 - progress) * 10};
 }
 
-namespace {
-
-// Draws its child faded and lowered while its entrance runs.
-class FadeIn : public Gtk::Bin {
- public:
-  FadeIn(int totalMs, Pv3EntranceFrame frame, bool play) : frameAt_(std::move(frame)) {
-    set_has_window(false);
-    if (!play) return;
-    frame_ = frameAt_(0, 0);
-    signal_map().connect([this, totalMs] {
-      if (started_) return;
-      started_ = true;
-      tween_.start(
-          *this, totalMs, Curve::linear,
-          [this, totalMs](double t) {
-            frame_ = frameAt_(t * totalMs, get_allocated_height());
-            queue_draw();
-          },
-          [this] {
-            frame_ = {1, 0};
-            queue_draw();
-          });
-    });
-  }
-
- protected:
-  bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override {
-    if (frame_.opacity >= 1 && frame_.dropPx == 0) return Gtk::Bin::on_draw(cr);
-    if (frame_.opacity <= 0) return true;
-    cr->save();
-    cr->translate(0, frame_.dropPx);
-    cr->push_group();
-    Gtk::Bin::on_draw(cr);
-    cr->pop_group_to_source();
-    cr->paint_with_alpha(frame_.opacity);
-    cr->restore();
-    return true;
-  }
-
- private:
-  Pv3EntranceFrame frameAt_;
-  bool started_ = false;
-  Pv3FadeFrame frame_{1, 0};
-  ui::Tween tween_;
-};
-
-}  // namespace
-
 Gtk::Widget* pv3Entrance(Gtk::Widget* child, int totalMs, Pv3EntranceFrame frame,
                          std::shared_ptr<Pv3FadeMemory> memory, const std::string& key) {
-  bool play = ui::animationsEnabled();
-  if (memory && !key.empty()) {
-    play = play && memory->played.insert(key).second;
-  }
-  auto* fade = Gtk::make_managed<FadeIn>(totalMs, std::move(frame), play);
-  fade->add(*child);
-  child->show();
-  fade->show();
-  return fade;
+  const bool play = !memory || key.empty() || memory->firstTime(key);
+  return motionEntrance(child, totalMs, std::move(frame), play);
 }
 
 Gtk::Widget* pv3FadeIn(Gtk::Widget* child, int index, std::shared_ptr<Pv3FadeMemory> memory,

@@ -15,6 +15,7 @@
 #include "app/core/ui/animated_size.h"
 #include "app/core/ui/animated_switch.h"
 #include "app/features/portfolio_v3/utils/pv3_tone.h"
+#include "app/features/services/widgets/motion_set.h"
 
 namespace veltaro {
 
@@ -32,9 +33,11 @@ Color pv3ToneColour(Pv3Tone tone);
 // A bordered card on the card colour; tappable when `onTap` is set.
 Gtk::Widget* pv3Card(Gtk::Widget* child, Insets padding = Insets::all(16),
                      std::function<void()> onTap = {}, const std::string& name = {});
-// Anything tappable: a tap target drawn with `look` (none: transparent).
+// Anything tappable: a tap target drawn with `look` (none: transparent) that shrinks to
+// `pressedScale` while held (120 ms, ease-out; 1 keeps its size). A disabled one does not shrink.
 Gtk::Widget* pv3Pressable(Gtk::Widget* child, std::function<void()> onTap,
-                          const std::string& name = {}, BoxStyle look = {}, bool enabled = true);
+                          const std::string& name = {}, BoxStyle look = {}, bool enabled = true,
+                          double pressedScale = 0.97);
 
 struct Pv3ButtonOptions {
   std::string label;
@@ -59,8 +62,23 @@ struct Pv3MessageOptions {
 Gtk::Widget* pv3Message(const Pv3MessageOptions& options);
 
 Gtk::Widget* pv3Pill(const std::string& label, Color color);
-// A two-or-more way switch; the selected segment is raised.
-Gtk::Widget* pv3Segmented(const std::vector<std::string>& labels, int selected,
+// Where a pager stands between its pages (0 on the first, 1 on the second, in between while it
+// moves), shared by the pager's owner and the switch that follows it.
+struct Pv3PagePosition {
+  double value = 0;
+  sigc::signal<void()> changed;
+  void set(double position) {
+    if (position == value) return;
+    value = position;
+    changed.emit();
+  }
+};
+
+// A pill-shaped switch between pages: a brand-green thumb at `position` (held to the segments)
+// whose labels run from the secondary colour to white as the thumb comes over them. It follows
+// `position` as it moves.
+Gtk::Widget* pv3Segmented(const std::vector<std::string>& labels,
+                          std::shared_ptr<Pv3PagePosition> position,
                           std::function<void(int)> onSelect);
 Gtk::Widget* pv3SectionHeader(const std::string& title, Gtk::Widget* trailing = nullptr);
 // A bar with round ends, `fraction` (held to 0..1) of it filled with `fill` over `track`.
@@ -74,17 +92,19 @@ Gtk::Widget* pv3ActionCard(Gtk::Widget* child, Insets padding, std::function<voi
                            std::function<void()> onLongPress, const std::string& name,
                            std::optional<Color> accent = std::nullopt);
 
-// A chevron pointing down, or up when `expanded`.
-Gtk::Widget* pv3Chevron(bool expanded, Color colour, int size = 18);
-
-// An on/off switch with a brand-green thumb when on; inert and faded when not enabled.
-Gtk::Widget* pv3Switch(bool on, bool enabled);
-
 // Remembers the amounts last shown under a key, so a rebuilt amount counts from the figure that
-// was on screen rather than appearing at once.
+// was on screen rather than appearing at once (also the turn a chevron last showed).
 struct Pv3AmountMemory {
   std::map<std::string, double> shown;
 };
+
+// A chevron pointing down, or up (half a turn) when `expanded`. With `memory`, a rebuilt chevron
+// turns from where the one under `key` last stood over 260 ms (ease-out-cubic).
+Gtk::Widget* pv3Chevron(bool expanded, Color colour, int size = 18,
+                        std::shared_ptr<Pv3AmountMemory> memory = {}, const std::string& key = {});
+
+// An on/off switch with a brand-green thumb when on; inert and faded when not enabled.
+Gtk::Widget* pv3Switch(bool on, bool enabled);
 
 // A label showing `format(value)`. When `memory` last showed another value under `key`, the
 // shown value runs from that one to `value` over 420 ms.
@@ -94,17 +114,12 @@ Gtk::Widget* pv3AnimatedAmount(double value, std::function<std::string(double)> 
 
 // Which entrances have played under a key, kept by the page so a rebuilt list does not replay
 // them.
-struct Pv3FadeMemory {
-  std::set<std::string> played;
-};
+using Pv3FadeMemory = MotionMemory;
 
 // How long a staggered entrance waits: 45 ms per place in its list, at most 270 ms.
 int pv3FadeInDelayMs(int index);
 // Where an entrance stands `elapsedMs` after it began: opacity 0..1 and the drop in pixels.
-struct Pv3FadeFrame {
-  double opacity;
-  double dropPx;
-};
+using Pv3FadeFrame = MotionFrame;
 Pv3FadeFrame pv3FadeInFrame(int index, double elapsedMs, int durationMs = 320);
 
 // A staggered entrance, once when first shown: after the item's delay the child fades in over
@@ -115,7 +130,7 @@ Gtk::Widget* pv3FadeIn(Gtk::Widget* child, int index, std::shared_ptr<Pv3FadeMem
 
 // Any entrance drawn like that: `frame(elapsedMs, childHeight)` gives the opacity and the drop
 // in pixels for each moment of a run of `totalMs`, started when the child is first shown.
-using Pv3EntranceFrame = std::function<Pv3FadeFrame(double elapsedMs, int childHeight)>;
+using Pv3EntranceFrame = EntranceFrame;
 Gtk::Widget* pv3Entrance(Gtk::Widget* child, int totalMs, Pv3EntranceFrame frame,
                          std::shared_ptr<Pv3FadeMemory> memory = {}, const std::string& key = {});
 

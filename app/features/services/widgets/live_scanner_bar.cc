@@ -6,6 +6,7 @@
 #include "app/core/layout/screen_layout.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/ui/builders.h"
+#include "app/core/ui/toolkit.h"
 #include "app/features/services/utils/scanner_kit_text.h"
 #include "app/features/services/widgets/live_pulse_dot.h"
 #include "app/features/services/widgets/selection_controls.h"
@@ -124,6 +125,63 @@ Gtk::Widget* VolumePaceBanner::build() const {
                           .radius = Corners(scaled(12)),
                           .padding = Insets::all(scaled(12)),
                           .border = Border{1, kAmber.withOpacityFactor(0.22)}});
+}
+
+}  // namespace veltaro
+
+namespace veltaro {
+
+Gtk::Widget* LiveCrossingChip::build() const {
+  const Color tone = up ? AppColors::gain() : AppColors::loss();
+  ui::Children parts{
+      ui::icon(up ? "trending-up" : "trending-down", scaledPx(13), tone), ui::gap(scaledPx(5)),
+      ui::text(label, AppTextStyle().text12().semiBold().textPrimary(), {.maxLines = 1})};
+  if (count) {
+    parts.push_back(ui::gap(scaledPx(6)));
+    parts.push_back(
+        ui::box(ui::text(std::to_string(*count), AppTextStyle().text10().bold().color(tone)),
+                BoxStyle{.color = tone.withOpacityFactor(0.16),
+                         .radius = Corners(scaled(8)),
+                         .padding = Insets::symmetric(scaled(6), scaled(1))}));
+  }
+  const bool dim = count && *count == 0 && !selected;
+  Gtk::Widget* content = ui::row(std::move(parts));
+  if (dim) content = ui::box(content, BoxStyle{.opacity = 0.45});
+  BoxStyle look{.color = selected ? tone.withOpacityFactor(0.14) : AppColors::card(),
+                .radius = Corners(scaled(14)),
+                .padding = Insets::symmetric(scaled(10), scaled(6)),
+                .border = selected ? Border{1.4, tone.withOpacityFactor(0.70)}
+                                   : Border{1, AppColors::border()}};
+  return ui::tap(content,
+                 [fn = onTap] {
+                   ui::Haptics::selectionClick();
+                   if (fn) fn();
+                 },
+                 {.style = InteractiveStyle{.box = look, .disabledOpacity = 1.0},
+                  .enabled = !dim,
+                  .name = "crossing:" + label});
+}
+
+Gtk::Widget* LiveCrossingRow::build() const {
+  if (chips.empty()) return ui::gap(0);
+  ui::Children heading{
+      ui::icon("calendar-clock", scaledPx(13), AppColors::textSecondary()), ui::gap(scaledPx(6)),
+      ui::expanded(ui::text(title, AppTextStyle().text13().semiBold().textPrimary()))};
+  if (hasSelection) {
+    heading.push_back(ui::tap(ui::text("Clear", AppTextStyle().text11().semiBold().color(kBrand)),
+                              [fn = onClear] {
+                                ui::Haptics::selectionClick();
+                                if (fn) fn();
+                              },
+                              {.name = "crossing-clear"}));
+  }
+  ui::Children line;
+  for (Gtk::Widget* chip : chips) line.push_back(chip);
+  const Insets sides = Insets::symmetric(scaled(16), 0);
+  return ui::column(
+      {ui::padding(ui::row(std::move(heading)), sides), ui::gap(scaledPx(8)),
+       ui::scroll(ui::padding(ui::row(std::move(line), {.spacing = scaledPx(8)}), sides),
+                  {.vertical = false, .horizontal = true})});
 }
 
 }  // namespace veltaro

@@ -51,4 +51,24 @@ struct VolumePaceBanner {
   Gtk::Widget* build() const;
 };
 
+// One of today's crossing events: a rising or falling arrow, the label and, with a count, a
+// small count pill. A chip with a count of 0 that is not selected is dim and takes no taps.
+struct LiveCrossingChip {
+  std::string label;
+  bool selected = false;
+  bool up = true;
+  std::function<void()> onTap;
+  std::optional<int> count;
+  Gtk::Widget* build() const;
+};
+
+// The heading and one scrolling line of crossing chips; nothing at all without chips.
+struct LiveCrossingRow {
+  std::vector<Gtk::Widget*> chips;
+  bool hasSelection = false;
+  std::function<void()> onClear;
+  std::string title = "Crossed today";
+  Gtk::Widget* build() const;
+};
+
 }  // namespace veltaro

@@ -1,14 +1,23 @@
 #include "app/features/services/widgets/scanner_kit.h"
 
+#include <gtkmm/drawingarea.h>
 #include <gtkmm/grid.h>
+#include <gtkmm/overlay.h>
 #include <gtkmm/widget.h>
+
+#include <algorithm>
+#include <cmath>
 
 #include "app/core/layout/screen_layout.h"
 #include "app/core/theme/app_colors.h"
+#include "app/core/ui/animated_switch.h"
+#include "app/core/ui/animation.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/toolkit.h"
 #include "app/core/widgets/date_picker_sheet.h"
+#include "app/core/widgets/paint_helpers.h"
 #include "app/features/services/utils/scanner_kit_text.h"
+#include "app/features/services/utils/scanner_motion.h"
 
 namespace veltaro {
 
@@ -20,7 +29,182 @@ int px(double v) {
   return scaledPx(v);
 }
 
+// The segment bar's thumb: one segment wide on the surface colour with a soft shadow, sliding
+// from where it was last drawn to its segment.
+class SegmentThumb : public Gtk::DrawingArea {
+ public:
+  SegmentThumb(int count, int index, std::shared_ptr<ScannerSlideMemory> memory)
+      : count_(std::max(1, count)), at_(index), memory_(std::move(memory)) {
+    if (memory_ && memory_->shownAt && *memory_->shownAt != index && ui::animationsEnabled()) {
+      const double from = *memory_->shownAt;
+      at_ = from;
+      signal_map().connect([this, from, index] {
+        if (started_) return;
+        started_ = true;
+        tween_.start(*this, 220, Curve::easeOutCubic, [this, from, index](double t) {
+          at_ = from + (index - from) * t;
+          queue_draw();
+        });
+      });
+    }
+    if (memory_) memory_->shownAt = index;
+  }
+
+ protected:
+  bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override {
+    const double share = get_allocated_width() / static_cast<double>(count_);
+    const double h = get_allocated_height();
+    const double r = scaled(10);
+    paint::setColor(cr, Color::hex(0x000000).withOpacityFactor(0.05));
+    paint::roundedRect(cr, at_ * share, 1, share, h, r);
+    cr->fill();
+    paint::setColor(cr, AppColors::surface());
+    paint::roundedRect(cr, at_ * share, 0, share, h, r);
+    cr->fill();
+    return true;
+  }
+
+ private:
+  int count_;
+  double at_;
+  std::shared_ptr<ScannerSlideMemory> memory_;
+  bool started_ = false;
+  ui::Tween tween_;
+};
+
 }  // namespace
+
+Gtk::Widget* ScannerSegmentBar::build() const {
+  const int n = static_cast<int>(labels.size());
+  const int shown = scannerSegmentIndex(selectedIndex, n);
+  auto* thumb = Gtk::make_managed<SegmentThumb>(n, shown, memory);
+  thumb->show();
+  ui::Children segments;
+  for (int i = 0; i < n; ++i) {
+    const bool on = i == shown;
+    auto* label = ui::text(labels[i],
+                           AppTextStyle()
+                               .text13()
+                               .weight(on ? 600 : 500)
+                               .color(on ? AppColors::textPrimary() : AppColors::textSecondary()),
+                           {.maxLines = 1, .align = ui::TextAlign::center});
+    segments.push_back(ui::expanded(ui::tap(ui::center(label),
+                                            [fn = onChanged, i] {
+                                              ui::Haptics::selectionClick();
+                                              if (fn) fn(i);
+                                            },
+                                            {.name = "segment:" + labels[i]})));
+  }
+  auto* overlay = Gtk::make_managed<Gtk::Overlay>();
+  overlay->add(*thumb);
+  auto* row = ui::row(std::move(segments));
+  overlay->add_overlay(*row);
+  overlay->set_overlay_pass_through(*row, false);
+  overlay->show_all();
+  auto* bar = ui::box(overlay, BoxStyle{.color = AppColors::card(),
+                                        .radius = Corners(scaled(12)),
+                                        .padding = Insets::all(scaled(4)),
+                                        .border = Border{1, AppColors::border()}});
+  bar->set_size_request(-1, px(42));
+  return ui::named(bar, "scanner-segment-bar");
+}
+
+Gtk::Widget* ScannerQuickChipRow::build() const {
+  ui::Children row;
+  for (Gtk::Widget* chip : chips) row.push_back(chip);
+  auto* line = ui::row(std::move(row), {.spacing = px(8)});
+  line->set_size_request(-1, px(38));
+  return ui::scroll(line, {.vertical = false, .horizontal = true});
+}
+
+Gtk::Widget* ScannerChoiceTile::build() const {
+  const Color accent = color.value_or(kBrand);
+  BoxStyle look{.color = selected ? accent.withOpacityFactor(0.12) : AppColors::card(),
+                .radius = Corners(scaled(14)),
+                .padding = insets.value_or(Insets::all(scaled(12))),
+                .border = selected ? Border{1.4, accent.withOpacityFactor(0.85)}
+                                   : Border{1, AppColors::border()}};
+  return ui::tap(child,
+                 [fn = onTap] {
+                   ui::Haptics::selectionClick();
+                   if (fn) fn();
+                 },
+                 {.style = InteractiveStyle{.box = look}, .name = "choice-tile"});
+}
+
+Gtk::Widget* ScannerIconTile::build() const {
+  Gtk::Widget* inner = child != nullptr ? child : ui::icon(icon, px(size * 0.42), color);
+  return ui::sized(ui::box(ui::center(inner), BoxStyle{.color = color.withOpacityFactor(0.14),
+                                                       .radius = Corners(scaled(radius))}),
+                   px(size), px(size));
+}
+
+Gtk::Widget* ScannerMiniStat::build() const {
+  const ui::TextAlign align = alignment == ScannerStatAlign::start    ? ui::TextAlign::start
+                              : alignment == ScannerStatAlign::center ? ui::TextAlign::center
+                                                                      : ui::TextAlign::end;
+  auto* label =
+      ui::text(this->label, AppTextStyle().size(10).medium().textTertiary(), {.align = align});
+  auto* value = ui::text(
+      this->value,
+      AppTextStyle().text12().semiBold().color(valueColor.value_or(AppColors::textPrimary())),
+      {.maxLines = 1, .align = align});
+  const ui::CrossAxis cross = alignment == ScannerStatAlign::start    ? ui::CrossAxis::start
+                              : alignment == ScannerStatAlign::center ? ui::CrossAxis::center
+                                                                      : ui::CrossAxis::end;
+  return ui::column({label, ui::gap(px(3)), value}, {.cross = cross});
+}
+
+Gtk::Widget* ScannerStatDivider::build() const {
+  return ui::sized(ui::box(ui::gap(0), BoxStyle{.color = AppColors::border()}), 1, px(height));
+}
+
+Gtk::Widget* ScannerCardInfoButton::build() const {
+  return ui::tap(ui::icon("graduation-cap", px(15), AppColors::textTertiary()),
+                 [fn = onTap] {
+                   ui::Haptics::selectionClick();
+                   if (fn) fn();
+                 },
+                 {.name = "scanner-info"});
+}
+
+ScannerDatePill ScannerDatePill::fromDate(const std::optional<CalendarDay>& date) {
+  return ScannerDatePill{scannerDatePillLabel(date)};
+}
+
+Gtk::Widget* ScannerDatePill::build() const {
+  return ui::box(ui::row({ui::icon("calendar", px(11), AppColors::textSecondary()), ui::gap(px(4)),
+                          ui::text(label, AppTextStyle().text11().medium().textSecondary())}),
+                 BoxStyle{.color = AppColors::card(),
+                          .radius = Corners(scaled(10)),
+                          .padding = Insets::symmetric(scaled(8), scaled(3)),
+                          .border = Border{1, AppColors::border()}});
+}
+
+Gtk::Widget* ScannerResultShell::build() const {
+  return ui::animatedSwitch(resultKey, child,
+                            {.durationMs = 260,
+                             .inCurve = Curve::easeOut,
+                             .outCurve = Curve::easeIn,
+                             .slideFraction = 0.04,
+                             .memory = memory});
+}
+
+Gtk::Widget* ScannerBone::build() const {
+  auto* bone = ui::paint(
+      [r = radius](const Cairo::RefPtr<Cairo::Context>& cr, double w, double h) {
+        paint::setColor(cr, AppColors::border());
+        paint::roundedRect(cr, 0, 0, w, h, r);
+        cr->fill();
+      },
+      {.width = width.value_or(-1), .height = height});
+  if (!width) {
+    bone->set_hexpand(true);
+  } else {
+    bone->set_halign(Gtk::ALIGN_START);
+  }
+  return bone;
+}
 
 Gtk::Widget* ScannerPanel::build() const {
   return ui::box(child, BoxStyle{.color = AppColors::card(),

@@ -5,6 +5,7 @@
 // shows what its caller passes and reports taps through the caller's callbacks.
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,12 +13,17 @@
 #include "app/core/theme/box_style.h"
 #include "app/core/theme/color.h"
 #include "app/core/widgets_logic/calendar_day.h"
+#include "app/features/services/widgets/selection_controls.h"
 
 namespace Gtk {
 class Widget;
 }
 
 namespace veltaro {
+
+namespace ui {
+struct SwitchMemory;
+}
 
 struct ScannerPanel {
   Gtk::Widget* child = nullptr;
@@ -39,12 +45,81 @@ struct ScannerBlockLabel {
   Gtk::Widget* build() const;
 };
 
+using ScannerSlideMemory = SlideMemory;
+
+// A segmented control whose thumb slides to the chosen segment over 220 ms (ease-out-cubic);
+// a tap reports its segment, also the one already chosen.
+struct ScannerSegmentBar {
+  std::vector<std::string> labels;
+  int selectedIndex = 0;
+  std::function<void(int)> onChanged;
+  std::shared_ptr<ScannerSlideMemory> memory;
+  Gtk::Widget* build() const;
+};
+
+// Chips in one horizontally scrolling line, 38 high and 8 apart.
+struct ScannerQuickChipRow {
+  std::vector<Gtk::Widget*> chips;
+  Gtk::Widget* build() const;
+};
+
 struct ScannerQuickChip {
   std::string label;
   bool selected = false;
   std::function<void()> onTap;
   std::string icon;
   std::optional<Color> color;  // none: brand green
+  Gtk::Widget* build() const;
+};
+
+// A selectable option tile; the whole tile takes taps.
+struct ScannerChoiceTile {
+  bool selected = false;
+  std::function<void()> onTap;
+  Gtk::Widget* child = nullptr;
+  std::optional<Color> color;    // none: brand green
+  std::optional<Insets> insets;  // none: 12 on every side
+  Gtk::Widget* build() const;
+};
+
+// A tinted square holding an icon (or `child`) in `color` at 0.42 of its size.
+struct ScannerIconTile {
+  std::string icon;
+  Color color = Color::hex(0x009E72);
+  double size = 40;
+  double radius = 12;
+  Gtk::Widget* child = nullptr;
+  Gtk::Widget* build() const;
+};
+
+enum class ScannerStatAlign { start, center, end };
+
+// A small label over a one-line value.
+struct ScannerMiniStat {
+  std::string label;
+  std::string value;
+  std::optional<Color> valueColor;  // none: primary text
+  ScannerStatAlign alignment = ScannerStatAlign::start;
+  Gtk::Widget* build() const;
+};
+
+// A thin vertical line between stats.
+struct ScannerStatDivider {
+  double height = 28;
+  Gtk::Widget* build() const;
+};
+
+// The learn icon of a card; the whole area takes taps.
+struct ScannerCardInfoButton {
+  std::function<void()> onTap;
+  Gtk::Widget* build() const;
+};
+
+// A small pill naming the day of results.
+struct ScannerDatePill {
+  std::string label;
+  // "Latest" without a day, else the day as "Mar 5".
+  static ScannerDatePill fromDate(const std::optional<CalendarDay>& date);
   Gtk::Widget* build() const;
 };
 
@@ -105,6 +180,26 @@ struct ScannerSheetActionBar {
   std::string applyLabel = "Show results";
   std::string resetIcon = "rotate-ccw";
   std::string applyIcon = "check";
+  Gtk::Widget* build() const;
+};
+
+// The frame around a scanner's result body: a new `resultKey` fades the new body in while it
+// rises from 4 % of its height below, and the old one out while it sinks, both over 260 ms;
+// a new body under the same key replaces the old one at once. `memory` (kept by the page)
+// holds what was shown last.
+struct ScannerResultShell {
+  std::string resultKey;
+  Gtk::Widget* child = nullptr;
+  std::shared_ptr<ui::SwitchMemory> memory;
+  Gtk::Widget* build() const;
+};
+
+// A block of a loading skeleton in the border colour, exactly this size in pixels (no width:
+// as wide as its place).
+struct ScannerBone {
+  std::optional<int> width;
+  int height = 12;
+  double radius = 6;
   Gtk::Widget* build() const;
 };
 

@@ -4,6 +4,7 @@
 // the rail of text pills (full width or scrolling).
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,12 +23,21 @@ struct SlidingToggleOption {
   std::optional<Color> color;  // none: brand green
 };
 
+// Where a sliding thumb was last drawn, kept by the page so a rebuilt control slides from there.
+struct SlideMemory {
+  std::optional<double> shownAt;
+  std::optional<double> shownWidth;  // a measured highlight's width in px
+};
+
 struct SlidingToggle {
   std::vector<SlidingToggleOption> options;
   int selectedIndex = 0;
   std::function<void(int)> onChanged;  // another option was tapped
   std::optional<double> position;      // a thumb driven from outside (a swipe)
   bool compact = false;
+  // Without `position`: a rebuilt toggle's thumb moves from where `memory` last saw it over
+  // 280 ms (ease-out-back) while its colour runs there over 240 ms.
+  std::shared_ptr<SlideMemory> memory;
   Gtk::Widget* build() const;
 };
 
@@ -40,6 +50,9 @@ struct AppPillRail {
   std::function<Color(const std::string&)> accentOf;
   bool fullWidth = false;
   bool tinted = false;
+  // A rebuilt rail's highlight moves from where `memory` last saw it (the pill's place: its
+  // index in a full-width rail, its left edge in px in a scrolling one) over 380 ms.
+  std::shared_ptr<SlideMemory> memory;
   Gtk::Widget* build() const;
 };
 

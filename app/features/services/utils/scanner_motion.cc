@@ -1,0 +1,85 @@
+#include "app/features/services/utils/scanner_motion.h"
+
+#include <algorithm>
+
+#include "app/core/utils/curves.h"
+
+namespace veltaro {
+
+int scannerRevealDelayMs(int index, int stepMs, int maxStagger) {
+  return stepMs * std::clamp(index, 0, std::max(0, maxStagger));
+}
+
+MotionFrame scannerRevealFrame(int index, double elapsedMs, int stepMs, int maxStagger,
+                               double offsetPx) {
+  return fadeSlideInFrame(elapsedMs, scannerRevealDelayMs(index, stepMs, maxStagger),
+                          kScannerRevealMs, offsetPx);
+}
+
+double delayedCurve(double start, double t) {
+  t = std::clamp(t, 0.0, 1.0);
+  if (start <= 0) return applyCurve(Curve::easeOutCubic, t);
+  if (start >= 1) return t >= 1 ? 1 : 0;
+  if (t <= start) return 0;
+  return applyCurve(Curve::easeOutCubic, (t - start) / (1 - start));
+}
+
+double scannerGrowValue(double value, int durationMs, int delayMs, double elapsedMs) {
+  const int total = std::max(0, durationMs) + std::max(0, delayMs);
+  if (total <= 0) return value;
+  const double start = static_cast<double>(std::max(0, delayMs)) / total;
+  return value * delayedCurve(start, elapsedMs / total);
+}
+
+double scannerCountUpValue(double from, double to, double elapsedMs) {
+  const double t = applyCurve(Curve::easeOutCubic, elapsedMs / kScannerCountUpMs);
+  return from + (to - from) * t;
+}
+
+double scannerShimmerShift(double value) {
+  return 3 * std::clamp(value, 0.0, 1.0) - 1.5;
+}
+
+double sheenSlide(double value) {
+  return 2 * std::clamp(value, 0.0, 1.0) - 0.5;
+}
+
+MotionFrame fadeSlideInFrame(double elapsedMs, int delayMs, int durationMs, double offsetPx) {
+  const double run = elapsedMs - delayMs;
+  const double t =
+      durationMs <= 0 ? (run >= 0 ? 1.0 : 0.0) : applyCurve(Curve::easeOutCubic, run / durationMs);
+  return {std::clamp(t, 0.0, 1.0), offsetPx * (1 - t)};
+}
+
+std::vector<Color> premiumAccentColors(Color color) {
+  return {color.mix(Color::hex(0xFFFFFF), 0.18), color};
+}
+
+double cubicBezierEase(double x1, double y1, double x2, double y2, double t) {
+  t = std::clamp(t, 0.0, 1.0);
+  auto at = [](double a, double b, double u) {
+    const double v = 1 - u;
+    return 3 * v * v * u * a + 3 * v * u * u * b + u * u * u;
+  };
+  // Finds the curve's parameter for x = t by bisection, then reads its y.
+  double lo = 0, hi = 1, u = t;
+  for (int i = 0; i < 40; ++i) {
+    u = (lo + hi) / 2;
+    if (at(x1, x2, u) < t) {
+      lo = u;
+    } else {
+      hi = u;
+    }
+  }
+  return at(y1, y2, u);
+}
+
+double pillRailEase(double t) {
+  return cubicBezierEase(0.22, 1.0, 0.32, 1.0, t);
+}
+
+int scannerSegmentIndex(int selected, int count) {
+  return std::clamp(selected, 0, std::max(0, count - 1));
+}
+
+}  // namespace veltaro

@@ -1,0 +1,62 @@
+#pragma once
+
+// Where the scanner pages' small motions stand at a moment of their run, without a display:
+// the staggered row entrance, the delayed grow of bars and gauges, the counted number, the
+// shimmer and sheen sweeps, the delayed fade-and-rise entrance and the accent gradient.
+
+#include <vector>
+
+#include "app/core/theme/color.h"
+
+namespace veltaro {
+
+inline constexpr Color kScannerBrandGreen = Color::hex(0x009E72);
+
+// Opacity 0..1 and how far below its place a child is drawn.
+struct MotionFrame {
+  double opacity;
+  double dropPx;
+};
+
+// A row's entrance: it waits `stepMs` per place (the index held to 0..maxStagger), then fades
+// in over 420 ms (ease-out-cubic) while rising `offsetPx` into place.
+inline constexpr int kScannerRevealMs = 420;
+int scannerRevealDelayMs(int index, int stepMs = 45, int maxStagger = 8);
+MotionFrame scannerRevealFrame(int index, double elapsedMs, int stepMs = 45, int maxStagger = 8,
+                               double offsetPx = 14);
+
+// The curve that stays at 0 for the first `start` of a run, then eases out (cubic) to 1.
+double delayedCurve(double start, double t);
+// A value grown from 0 to `value` over `delayMs` + `durationMs`, `elapsedMs` into the run.
+double scannerGrowValue(double value, int durationMs, int delayMs, double elapsedMs);
+
+// A counted number from `from` to `to`, 900 ms on an ease-out-cubic curve.
+inline constexpr int kScannerCountUpMs = 900;
+double scannerCountUpValue(double from, double to, double elapsedMs);
+
+// The shimmer's light band: its shift across the skeleton (-1.5 .. 1.5) at a point 0..1 of its
+// 1400 ms cycle.
+inline constexpr int kScannerShimmerMs = 1400;
+double scannerShimmerShift(double value);
+// The sheen's shift as a fraction of the surface's width (-0.5 .. 1.5) at a point of its cycle.
+inline constexpr int kSheenSweepMs = 2600;
+double sheenSlide(double value);
+
+// A delayed entrance: nothing moves until `delayMs`, then over `durationMs` (ease-out-cubic)
+// the child fades in while rising `offsetPx` into place.
+MotionFrame fadeSlideInFrame(double elapsedMs, int delayMs, int durationMs, double offsetPx);
+
+// The accent gradient's two colours: top left the colour mixed 18 % toward white, bottom right
+// the colour itself.
+std::vector<Color> premiumAccentColors(Color color);
+
+// A cubic Bezier easing through (x1, y1) and (x2, y2) at `t` (0..1).
+double cubicBezierEase(double x1, double y1, double x2, double y2, double t);
+// The pill rail's highlight move: 380 ms on cubic(0.22, 1.0, 0.32, 1.0).
+inline constexpr int kPillRailMoveMs = 380;
+double pillRailEase(double t);
+
+// The segment bar's shown index: `selected` held to 0..count-1.
+int scannerSegmentIndex(int selected, int count);
+
+}  // namespace veltaro

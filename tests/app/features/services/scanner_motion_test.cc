@@ -1,0 +1,145 @@
+// Where the scanner kit's and the new-style portfolio's motions stand at the start, the middle
+// and the end of their runs, and the pattern visuals' geometry and words.
+#include "app/features/services/utils/scanner_motion.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/core/utils/curves.h"
+#include "app/features/portfolio_v3/utils/pv3_motion.h"
+#include "app/features/services/utils/pattern_visuals.h"
+
+namespace veltaro {
+namespace {
+
+// One motion value at a moment of its run.
+struct Frame {
+  std::string what;
+  double value;
+  double expected;
+};
+
+TEST(ScannerMotionTest, RunsStandAtTheirStartMiddleAndEnd) {
+  const double outCubicHalf = applyCurve(Curve::easeOutCubic, 0.5);
+  const std::vector<Frame> frames = {
+      // Rows wait 45 ms a place, at most 8 places; a negative place starts at once.
+      {"reveal -3 delay", static_cast<double>(scannerRevealDelayMs(-3)), 0},
+      {"reveal 3 delay", static_cast<double>(scannerRevealDelayMs(3)), 135},
+      {"reveal 8 delay", static_cast<double>(scannerRevealDelayMs(8)), 360},
+      {"reveal 40 delay", static_cast<double>(scannerRevealDelayMs(40)), 360},
+      {"reveal 3 at its delay", scannerRevealFrame(3, 135).opacity, 0},
+      {"reveal 3 drop at its delay", scannerRevealFrame(3, 135).dropPx, 14},
+      {"reveal 3 half way", scannerRevealFrame(3, 135 + 210).opacity, outCubicHalf},
+      {"reveal 3 drop half way", scannerRevealFrame(3, 135 + 210).dropPx, 14 * (1 - outCubicHalf)},
+      {"reveal 3 at rest", scannerRevealFrame(3, 135 + 420).opacity, 1},
+      {"reveal 3 drop at rest", scannerRevealFrame(3, 135 + 420).dropPx, 0},
+      // 800 ms after a 200 ms delay: nothing for the first 200 ms of the 1000 ms run.
+      {"grow at 0", scannerGrowValue(1, 800, 200, 0), 0},
+      {"grow at 200", scannerGrowValue(1, 800, 200, 200), 0},
+      {"grow at 600", scannerGrowValue(1, 800, 200, 600), outCubicHalf},
+      {"grow at 1000", scannerGrowValue(1, 800, 200, 1000), 1},
+      {"grow without delay", scannerGrowValue(2, 800, 0, 400), 2 * outCubicHalf},
+      // Counted numbers: 900 ms.
+      {"count at 0", scannerCountUpValue(0, 120, 0), 0},
+      {"count at 450", scannerCountUpValue(0, 120, 450), 120 * outCubicHalf},
+      {"count at 900", scannerCountUpValue(0, 120, 900), 120},
+      {"count on from the one shown", scannerCountUpValue(50, 150, 900), 150},
+      // The entrance of the motion set.
+      {"fade-slide without delay", fadeSlideInFrame(0, 0, 360, 10).dropPx, 10},
+      {"fade-slide waiting", fadeSlideInFrame(100, 160, 360, 10).opacity, 0},
+      {"fade-slide half way", fadeSlideInFrame(160 + 180, 160, 360, 10).opacity, outCubicHalf},
+      {"fade-slide at rest", fadeSlideInFrame(520, 160, 360, 10).dropPx, 0},
+      // The pill rail's curve: cubic(0.22, 1.0, 0.32, 1.0), most of the way by half time.
+      {"rail start", pillRailEase(0), 0},
+      {"rail end", pillRailEase(1), 1},
+      {"rail x = y on a straight bezier", cubicBezierEase(0.25, 0.25, 0.75, 0.75, 0.3), 0.3},
+      // Sweeps across their cycle.
+      {"shimmer start", scannerShimmerShift(0), -1.5},
+      {"shimmer middle", scannerShimmerShift(0.5), 0},
+      {"shimmer end", scannerShimmerShift(1), 1.5},
+      {"sheen start", sheenSlide(0), -0.5},
+      {"sheen end", sheenSlide(1), 1.5},
+      // The portfolio's chevron turn (260 ms) and pager move (280 ms).
+      {"chevron start", pv3ChevronTurnAt(0, 0.5, 0), 0},
+      {"chevron middle", pv3ChevronTurnAt(0, 0.5, 130), 0.5 * outCubicHalf},
+      {"chevron end", pv3ChevronTurnAt(0, 0.5, 260), 0.5},
+      {"chevron back", pv3ChevronTurnAt(0.5, 0, 260), 0},
+      {"pager start", pv3PagePositionAt(0, 1, 0), 0},
+      {"pager middle", pv3PagePositionAt(0, 1, 140), outCubicHalf},
+      {"pager end", pv3PagePositionAt(1, 0, 280), 0},
+  };
+  for (const Frame& f : frames) EXPECT_NEAR(f.value, f.expected, 1e-9) << f.what;
+  EXPECT_GT(pillRailEase(0.5), 0.9);
+  EXPECT_LT(pillRailEase(0.5), 1);
+}
+
+TEST(ScannerMotionTest, PageSwitchThumbAndLabelsFollowThePosition) {
+  struct Case {
+    double position;
+    double thumb;
+    double first;
+    double second;
+    int page;
+  };
+  for (const Case& c :
+       {Case{0, 0, 1, 0, 0}, Case{0.4, 0.4, 0.6, 0.4, 0}, Case{0.5, 0.5, 0.5, 0.5, 1},
+        Case{1, 1, 0, 1, 1}, Case{-1, 0, 0, 0, -1}, Case{3, 1, 0, 0, 3}}) {
+    SCOPED_TRACE(c.position);
+    EXPECT_DOUBLE_EQ(pv3SegmentedThumb(c.position, 2), c.thumb);
+    EXPECT_NEAR(pv3SegmentedLabelMix(c.position, 0), c.first, 1e-12);
+    EXPECT_NEAR(pv3SegmentedLabelMix(c.position, 1), c.second, 1e-12);
+    EXPECT_EQ(pv3PageAt(c.position), c.page);
+  }
+  // The segment bar shows a selection beyond either end on the nearest segment.
+  EXPECT_EQ(scannerSegmentIndex(7, 3), 2);
+  EXPECT_EQ(scannerSegmentIndex(-2, 3), 0);
+}
+
+TEST(ScannerMotionTest, AccentGradientRunsFromALighterColourToItself) {
+  const std::vector<Color> colors = premiumAccentColors(Color::hex(0x009E72));
+  ASSERT_EQ(colors.size(), 2u);
+  EXPECT_EQ(colors[0], Color::hex(0x009E72).mix(Color::hex(0xFFFFFF), 0.18));
+  EXPECT_EQ(colors[1], Color::hex(0x009E72));
+}
+
+TEST(PatternVisualsTest, CandleGeometry) {
+  // High on the top edge, low on the bottom edge; a body 0.62 wide, centred.
+  const CandleGeometry up = candleGeometry(12, 15, 10, 14, 26, 50);
+  ASSERT_TRUE(up.drawn);
+  EXPECT_DOUBLE_EQ(up.wickX, 13);
+  EXPECT_NEAR(up.bodyWidth, 16.12, 1e-9);
+  EXPECT_NEAR(up.bodyLeft, (26 - 16.12) / 2, 1e-9);
+  EXPECT_DOUBLE_EQ(up.bodyTop, 10);
+  EXPECT_DOUBLE_EQ(up.bodyHeight, 20);
+  // A doji is 1.5 high at its price; a body over the whole range fills the height.
+  const CandleGeometry doji = candleGeometry(12.5, 15, 10, 12.5, 26, 50);
+  EXPECT_DOUBLE_EQ(doji.bodyTop, 25);
+  EXPECT_DOUBLE_EQ(doji.bodyHeight, 1.5);
+  EXPECT_DOUBLE_EQ(candleGeometry(15, 15, 10, 10, 26, 50).bodyHeight, 50);
+  // No range, or a high below the low: nothing drawn.
+  EXPECT_FALSE(candleGeometry(10, 10, 10, 10, 26, 50).drawn);
+  EXPECT_FALSE(candleGeometry(10, 9, 11, 10, 26, 50).drawn);
+}
+
+TEST(PatternVisualsTest, RangeMarkerGradeWordsAndFormingLead) {
+  EXPECT_DOUBLE_EQ(rangeMarkerLeft(-0.2, 200), -5);  // centred on the left end
+  EXPECT_DOUBLE_EQ(rangeMarkerLeft(1.3, 200), 195);  // centred on the right end
+  EXPECT_DOUBLE_EQ(rangeMarkerLeft(0.5, 200), 95);
+  struct Grade {
+    std::optional<double> score;
+    std::string word;
+  };
+  for (const Grade& g : {Grade{std::nullopt, ""}, Grade{0, "Loose"}, Grade{39.9, "Loose"},
+                         Grade{40, "Fair"}, Grade{60, "Strong"}, Grade{79.99, "Strong"},
+                         Grade{80, "Textbook"}, Grade{100, "Textbook"}}) {
+    EXPECT_EQ(patternGradeWord(g.score), g.word);
+  }
+  EXPECT_EQ(formingLead(0.125), "13% of the session");  // halves away from zero
+  EXPECT_EQ(formingLead(0.5), "50% of the session");
+  EXPECT_EQ(formingLead(0), "0% of the session");
+}
+
+}  // namespace
+}  // namespace veltaro
