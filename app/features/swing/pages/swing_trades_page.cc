@@ -1,5 +1,7 @@
 #include "app/features/swing/pages/swing_trades_page.h"
 
+#include <gtkmm/entry.h>
+
 #include <cmath>
 
 #include "app/core/router/app_routes.h"
@@ -61,6 +63,15 @@ void pushDetail(const std::string& symbol, const std::string& company,
   if (!company.empty()) route.companyName = company;
   route.from = std::move(from);
   route.push();
+}
+
+// The filter column is narrower than two entries at the toolkit's least width: each entry takes
+// the share of the row it is given instead.
+void narrowEntries(Gtk::Widget* w) {
+  if (auto* entry = dynamic_cast<Gtk::Entry*>(w)) entry->set_width_chars(3);
+  if (auto* box = dynamic_cast<Gtk::Container*>(w)) {
+    for (Gtk::Widget* child : box->get_children()) narrowEntries(child);
+  }
 }
 
 }  // namespace
@@ -385,25 +396,31 @@ ui::Children SwingTradesPage::deskFilters(ui::BuildContext& ctx, const SwingStat
                 .build()}
                          .build());
   }
-  if (!zoneField_) zoneField_ = std::make_shared<DeskNumberFieldState>();
-  if (!lineField_) lineField_ = std::make_shared<DeskNumberFieldState>();
+  if (!numbers_) numbers_ = std::make_shared<DeskScanNumberRowState>();
   const double turn = swingNearestChoice({5, 8, 12}, q.thresholdPct);
   const double within = swingNearestChoice({5, 10, 20}, static_cast<double>(q.maxBarsSince));
-  auto numberField = [](const std::string& label, double value,
-                        std::shared_ptr<DeskNumberFieldState> state,
-                        std::function<void(double)> set) {
-    return DeskNumberField{.label = label,
-                           .value = value,
-                           .onChanged =
-                               [set](std::optional<double> v) {
-                                 if (v && *v > 0) set(*v);
-                               },
-                           .decimal = true,
-                           .suffix = "%",
-                           .state = std::move(state),
-                           .name = "swing-" + label}
-        .build();
+  // A reported value that is empty or not above 0 is ignored.
+  auto positive = [](std::function<void(double)> set) {
+    return [set](std::optional<double> v) {
+      if (v && *v > 0) set(*v);
+    };
   };
+  Gtk::Widget* nearRow =
+      DeskScanNumberRow{
+          .fields = {{.label = "Near a zone",
+                      .value = q.nearZonePct,
+                      .suffix = "%",
+                      .decimal = true,
+                      .onChanged = positive([n](double v) { n->setNearZonePct(v); })},
+                     {.label = "Near a line",
+                      .value = q.nearLinePct,
+                      .suffix = "%",
+                      .decimal = true,
+                      .onChanged = positive([n](double v) { n->setNearLinePct(v); })}},
+          .state = numbers_,
+          .name = "swing-near"}
+          .build();
+  narrowEntries(nearRow);
   Gtk::Widget* fineTune = ui::column(
       {ui::text("Turn size", DeskText::caption(p)),
        DeskSegmented<double>{
@@ -420,12 +437,7 @@ ui::Children SwingTradesPage::deskFilters(ui::BuildContext& ctx, const SwingStat
                [](const double& v) { return swingDeskRecencyWord(static_cast<std::int64_t>(v)); },
            .onChanged = [n](const double& v) { n->setMaxBarsSince(v); }}
            .build(),
-       ui::gap(4),
-       ui::row({ui::expanded(numberField("Near a zone", q.nearZonePct, zoneField_,
-                                         [n](double v) { n->setNearZonePct(v); })),
-                ui::gap(8),
-                ui::expanded(numberField("Near a line", q.nearLinePct, lineField_,
-                                         [n](double v) { n->setNearLinePct(v); }))})},
+       ui::gap(4), nearRow},
       {.spacing = 6});
   blocks.push_back(DeskPaneSection{.title = "Fine-tune", .child = fineTune}.build());
   return blocks;

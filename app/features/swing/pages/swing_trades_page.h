@@ -15,7 +15,7 @@
 namespace veltaro {
 
 struct BIPillRowMemory;
-struct DeskNumberFieldState;
+struct DeskScanNumberRowState;
 struct SwingState;
 
 class SwingTradesPage : public ui::Page {
@@ -39,8 +39,8 @@ class SwingTradesPage : public ui::Page {
   ProviderContainer* container_ = nullptr;
   std::shared_ptr<BIPillRowMemory> sectorPills_;
   DeskScannerFrame<SwingRow> frame_;
-  std::shared_ptr<DeskNumberFieldState> zoneField_;
-  std::shared_ptr<DeskNumberFieldState> lineField_;
+  // The "Near a zone" and "Near a line" fields' texts and pending reports.
+  std::shared_ptr<DeskScanNumberRowState> numbers_;
 };
 
 }  // namespace veltaro

@@ -23,6 +23,9 @@ namespace veltaro {
 
 namespace {
 
+// Black at 55 %, behind each of the tool's sheets.
+const Color kSheetBarrier = Color::hex(0x000000).withOpacityFactor(0.55);
+
 Gtk::Widget* sheetHeader(const std::string& icon, const std::string& title) {
   return ui::padding(ui::row({ui::icon(icon, 20, kBrandGreen), ui::gap(10),
                               ui::text(title, AppTextStyle().text16().semiBold().textPrimary())}),
@@ -110,42 +113,46 @@ void showSwingSettingsSheet(ui::BuildContext& ctx) {
                                                  .onApply = [modal] { modal.close(); }}
                                .build()});
       },
-      {.scrollControlled = true, .maxHeightFactor = 0.72});
+      {.scrollControlled = true,
+       .barrierColor = kSheetBarrier,
+       .drag = SheetDrag{.initial = 0.72, .min = 0.45, .max = 0.92}});
 }
 
 void showSwingSortSheet(ui::BuildContext& ctx) {
   ProviderContainer* c = &ctx.container();
-  ctx.overlay().showSheet([c](ui::ModalRef modal) -> Gtk::Widget* {
-    const SwingState& s = c->read(swingProvider);
-    SwingNotifier* n = &c->notifier(swingProvider);
-    ui::Children tiles{sheetHeader("arrow-up-down", "Order the list"), ui::gap(6)};
-    for (SwingSort sort : swingSectionSorts(s.query.section)) {
-      const bool on = sort == s.query.sort();
-      Gtk::Widget* tile = ui::box(
-          ui::row(
-              {ui::expanded(ui::column({ui::text(swingSortTitle(sort),
-                                                 AppTextStyle::text14SemiBold().color(
-                                                     on ? kBrandGreen : AppColors::textPrimary())),
-                                        ui::text(swingSortDescription(sort),
-                                                 AppTextStyle::text12Medium().textTertiary())},
-                                       {.spacing = 2})),
-               on ? ui::icon("check", 18, kBrandGreen) : nullptr}),
-          BoxStyle{.color = on ? kBrandGreen.withOpacityFactor(0.09) : AppColors::card(),
-                   .radius = Corners(12),
-                   .padding = Insets::symmetric(14, 12),
-                   .border = Border{on ? 1.4 : 1.0, on ? kBrandGreen.withOpacityFactor(0.5)
-                                                       : AppColors::border()}});
-      tiles.push_back(ui::padding(ui::tap(tile,
-                                          [n, sort, modal] {
-                                            n->setSort(sort);
-                                            modal.close();
-                                          },
-                                          {.name = "swing-sort-" + swingSortTitle(sort)}),
-                                  Insets::symmetric(16, 4)));
-    }
-    tiles.push_back(ui::gap(14));
-    return ui::column(tiles);
-  });
+  ctx.overlay().showSheet(
+      [c](ui::ModalRef modal) -> Gtk::Widget* {
+        const SwingState& s = c->read(swingProvider);
+        SwingNotifier* n = &c->notifier(swingProvider);
+        ui::Children tiles{sheetHeader("arrow-up-down", "Order the list"), ui::gap(6)};
+        for (SwingSort sort : swingSectionSorts(s.query.section)) {
+          const bool on = sort == s.query.sort();
+          Gtk::Widget* tile = ui::box(
+              ui::row({ui::expanded(
+                           ui::column({ui::text(swingSortTitle(sort),
+                                                AppTextStyle::text14SemiBold().color(
+                                                    on ? kBrandGreen : AppColors::textPrimary())),
+                                       ui::text(swingSortDescription(sort),
+                                                AppTextStyle::text12Medium().textTertiary())},
+                                      {.spacing = 2})),
+                       on ? ui::icon("check", 18, kBrandGreen) : nullptr}),
+              BoxStyle{.color = on ? kBrandGreen.withOpacityFactor(0.09) : AppColors::card(),
+                       .radius = Corners(12),
+                       .padding = Insets::symmetric(14, 12),
+                       .border = Border{on ? 1.4 : 1.0, on ? kBrandGreen.withOpacityFactor(0.5)
+                                                           : AppColors::border()}});
+          tiles.push_back(ui::padding(ui::tap(tile,
+                                              [n, sort, modal] {
+                                                n->setSort(sort);
+                                                modal.close();
+                                              },
+                                              {.name = "swing-sort-" + swingSortTitle(sort)}),
+                                      Insets::symmetric(16, 4)));
+        }
+        tiles.push_back(ui::gap(14));
+        return ui::column(tiles);
+      },
+      {.barrierColor = kSheetBarrier});
 }
 
 std::vector<SwingSection> swingLearnOrder(std::optional<SwingSection> focus) {
@@ -261,7 +268,9 @@ void showSwingLearnSheet(ui::BuildContext& ctx, std::optional<SwingSection> focu
             {sheetHeader("graduation-cap", "How to read Swing Trades"), ui::divider(),
              ui::expanded(ui::scroll(ui::padding(ui::column(items), Insets::all(16))))});
       },
-      {.scrollControlled = true, .maxHeightFactor = 0.85});
+      {.scrollControlled = true,
+       .barrierColor = kSheetBarrier,
+       .drag = SheetDrag{.initial = 0.85, .min = 0.5, .max = 0.95}});
 }
 
 }  // namespace veltaro

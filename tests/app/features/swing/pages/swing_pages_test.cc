@@ -89,6 +89,27 @@ TEST_F(SwingPagesTest, DesktopListAndDetail) {
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("scan-results") != nullptr; }));
   t.screenshot("swing-list-1280-light");
 
+  // The filter column holds its content: the right-hand field ends inside it.
+  {
+    Gtk::Widget* field = t.find("swing-near-1");
+    ASSERT_NE(field, nullptr);
+    int x = 0, y = 0;
+    field->translate_coordinates(*field->get_toplevel(), 0, 0, x, y);
+    EXPECT_LE(x + field->get_allocated_width(), 264);
+  }
+
+  // A typed closeness reaches the query 650 ms after the last keystroke; 0 is ignored.
+  ASSERT_TRUE(t.enter("swing-near-0", "0"));
+  t.advance(std::chrono::milliseconds(700));
+  EXPECT_EQ(state(t).query.nearZonePct, 2.0);
+  ASSERT_TRUE(t.enter("swing-near-0", "3"));
+  t.advance(std::chrono::milliseconds(600));
+  EXPECT_EQ(state(t).query.nearZonePct, 2.0);
+  t.advance(std::chrono::milliseconds(50));
+  EXPECT_EQ(state(t).query.nearZonePct, 3.0);
+  t.advance(std::chrono::milliseconds(280));
+  ASSERT_TRUE(t.pumpUntil([&] { return !state(t).isScanning && state(t).result; }, 30000));
+
   // "12%" is a server-side choice: one scan after the pause, and a Reset to go back.
   const double before = state(t).query.thresholdPct;
   ASSERT_EQ(before, 8.0);
@@ -97,6 +118,14 @@ TEST_F(SwingPagesTest, DesktopListAndDetail) {
   t.advance(std::chrono::milliseconds(280));
   ASSERT_TRUE(t.pumpUntil([&] { return !state(t).isScanning && state(t).result; }, 30000));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Reset"); }));
+  ASSERT_TRUE(t.tap("Reset"));
+  ASSERT_TRUE(t.pumpUntil([&] { return state(t).query.thresholdPct == 8.0; }));
+  EXPECT_EQ(state(t).query.nearZonePct, 2.0);
+  t.advance(std::chrono::milliseconds(280));
+  ASSERT_TRUE(t.pumpUntil([&] { return !state(t).isScanning && !t.hasText("Reset"); }, 30000));
+  ASSERT_TRUE(t.tap("12%"));
+  t.advance(std::chrono::milliseconds(280));
+  ASSERT_TRUE(t.pumpUntil([&] { return !state(t).isScanning && t.hasText("Reset"); }, 30000));
   t.setDark(true);
   t.pump();
   t.screenshot("swing-list-1280-dark");
