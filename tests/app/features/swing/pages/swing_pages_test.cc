@@ -4,6 +4,7 @@
 #include "app/core/network/id_token_source.h"
 #include "app/core/network/veltaro_api_client.h"
 #include "app/core/ui/page_host.h"
+#include "app/features/swing/models/swing_language.h"
 #include "app/features/swing/models/swing_scan.h"
 #include "app/features/swing/notifiers/swing_notifier.h"
 #include "app/features/swing/pages/swing_detail_page.h"
@@ -96,6 +97,17 @@ TEST_F(SwingPagesTest, DesktopListAndDetail) {
     int x = 0, y = 0;
     field->translate_coordinates(*field->get_toplevel(), 0, 0, x, y);
     EXPECT_LE(x + field->get_allocated_width(), 264);
+  }
+
+  // The inspector's callout explains the selected row in a sentence when the pointer rests on
+  // it (the toolkit's tooltip wait is 500 ms).
+  {
+    const SwingQuery& q = state(t).query;
+    ASSERT_EQ(q.section, SwingSection::breakouts);
+    ASSERT_FALSE(state(t).visibleRows().empty());
+    const std::string why =
+        SwingLanguage::whyLine(state(t).visibleRows().front(), SwingSide::both, q.breakType);
+    EXPECT_FALSE(t.findAll([&](Gtk::Widget* w) { return w->get_tooltip_text() == why; }).empty());
   }
 
   // A typed closeness reaches the query 650 ms after the last keystroke; 0 is ignored.
