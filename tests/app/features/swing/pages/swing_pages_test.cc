@@ -1,5 +1,9 @@
 // The swing list and detail pages against the sample backend, in both layouts and themes.
 #include <gtest/gtest.h>
+#include <gtkmm/adjustment.h>
+#include <gtkmm/scrolledwindow.h>
+
+#include <cmath>
 
 #include "app/core/network/id_token_source.h"
 #include "app/core/network/veltaro_api_client.h"
@@ -69,6 +73,40 @@ TEST_F(SwingPagesTest, PhoneListFiltersSortsAndOpensTheDetail) {
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Room up"); }, 30000));
   t.settle();
   t.screenshot("swing-detail-900-dark");
+
+  // The tab bar pins at the top once the header has scrolled off, and each tab keeps its own
+  // place under it.
+  t.resize(900, 640);
+  auto scroller = [&] {
+    Gtk::ScrolledWindow* sw = nullptr;
+    for (Gtk::Widget* w = t.find("swing-tab-Room"); w != nullptr && sw == nullptr;
+         w = w->get_parent()) {
+      sw = dynamic_cast<Gtk::ScrolledWindow*>(w);
+    }
+    return sw;
+  };
+  ASSERT_NE(scroller(), nullptr);
+  EXPECT_EQ(t.find("swing-pinned-tabs"), nullptr);
+  int x = 0, top = 0;
+  t.find("swing-tab-bar")->translate_coordinates(*scroller()->get_child(), 0, 0, x, top);
+  auto adj = scroller()->get_vadjustment();
+  ASSERT_GT(adj->get_upper() - adj->get_page_size(), top + 40.0);
+  adj->set_value(top + 40.0);
+  t.pump();
+  ASSERT_NE(t.find("swing-pinned-tabs"), nullptr);
+  t.screenshot("swing-detail-900-pinned-dark");
+  ASSERT_TRUE(t.tap("swing-pinned-tab-Pattern"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("swing-pinned-tabs") != nullptr; }));
+  adj = scroller()->get_vadjustment();
+  EXPECT_NEAR(adj->get_value(), std::min<double>(top, adj->get_upper() - adj->get_page_size()), 1);
+  ASSERT_TRUE(t.tap("swing-pinned-tab-Room"));
+  ASSERT_TRUE(t.pumpUntil(
+      [&] { return std::abs(scroller()->get_vadjustment()->get_value() - (top + 40.0)) < 1; }));
+  scroller()->get_vadjustment()->set_value(0);
+  t.pump();
+  EXPECT_EQ(t.find("swing-pinned-tabs"), nullptr);
+  t.resize(900, 1000);
+
   ASSERT_TRUE(t.tap("swing-tab-Moves"));
   ASSERT_TRUE(t.pumpUntil([&] {
     for (const char* title : {"Nothing has moved lately", "Broke up", "Broke down", "Failed move",
