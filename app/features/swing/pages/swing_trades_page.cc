@@ -225,8 +225,8 @@ Gtk::Widget* SwingTradesPage::phoneBody(ui::BuildContext& ctx) {
                           i == 0 ? std::nullopt : std::optional<int>(counts.at(types[i]))});
           if (types[i] == q.breakType) sel = i;
         }
-        parts.push_back(
-            swingFilterBar(opts, sel, [&n, types](int i) { n.setBreakType(types[i]); }));
+        parts.push_back(swingFilterBar(
+            opts, sel, [&n, types](int i) { n.setBreakType(types[i]); }, "swing-break-type"));
         parts.push_back(ui::gap(10));
       }
       if (q.section == SwingSection::shifts) {
@@ -239,7 +239,8 @@ Gtk::Widget* SwingTradesPage::phoneBody(ui::BuildContext& ctx) {
                           i == 0 ? std::nullopt : std::optional<int>(counts.at(sides[i]))});
           if (sides[i] == q.side) sel = i;
         }
-        parts.push_back(swingFilterBar(opts, sel, [&n, sides](int i) { n.setSide(sides[i]); }));
+        parts.push_back(swingFilterBar(
+            opts, sel, [&n, sides](int i) { n.setSide(sides[i]); }, "swing-side"));
         parts.push_back(ui::gap(10));
       }
     }

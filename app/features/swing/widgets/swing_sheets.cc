@@ -91,14 +91,16 @@ void showSwingSettingsSheet(ui::BuildContext& ctx) {
           const double lineMax = std::clamp(line ? line->max : 10.0, 1.0, 10.0);
           return ui::column(
               {swingBlockLabel("How big a move counts as a turn"), ui::gap(8),
-               swingFilterBar(turnOptions, turnSel,
-                              [&n, turns](int i) { n.setThresholdPct(turns[i]); }),
+               swingFilterBar(
+                   turnOptions, turnSel, [&n, turns](int i) { n.setThresholdPct(turns[i]); },
+                   "swing-turn-size"),
                ui::gap(6),
                ui::text("Smaller finds more, shorter swings. Bigger finds fewer, larger ones.",
                         AppTextStyle::text11Medium().textSecondary()),
                ui::gap(18), swingBlockLabel("How recent a move must be"), ui::gap(8),
-               swingFilterBar(recentOptions, recentSel,
-                              [&n, recents](int i) { n.setMaxBarsSince(recents[i]); }),
+               swingFilterBar(
+                   recentOptions, recentSel,
+                   [&n, recents](int i) { n.setMaxBarsSince(recents[i]); }, "swing-recency"),
                ui::gap(18), swingBlockLabel("How close counts as near a zone"), ui::gap(8),
                closeSlider(q.nearZonePct, zoneMin, zoneMax, "the zone",
                            [&n](double v) { n.setNearZonePct(v); }),
