@@ -44,6 +44,8 @@ TEST_F(SwingPagesTest, PhoneListFiltersSortsAndOpensTheDetail) {
   const SwingScanResult& result = *state(t).result;
   ASSERT_GT(swingTrendTotal(result), 0);
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Breakouts") && t.hasText("Trend"); }));
+  t.pump();  // the entries start once the page is drawn
+  t.settle();
   t.screenshot("swing-list-900-light");
 
   // A section and a chip are client-side choices: the rows follow at once.
@@ -61,7 +63,7 @@ TEST_F(SwingPagesTest, PhoneListFiltersSortsAndOpensTheDetail) {
   const auto& rows = state(t).visibleRows();
   for (std::size_t i = 1; i < rows.size(); ++i) EXPECT_LE(rows[i - 1].symbol, rows[i].symbol);
   t.setDark(true);
-  t.pump();
+  t.settle();
   t.screenshot("swing-list-900-dark");
 
   // The detail of the first row, opened with its setup.
@@ -126,6 +128,8 @@ TEST_F(SwingPagesTest, DesktopListAndDetail) {
   ASSERT_TRUE(scanned(t));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Look for") && t.hasText("Fine-tune"); }));
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("scan-results") != nullptr; }));
+  t.pump();
+  t.settle();
   t.screenshot("swing-list-1280-light");
 
   // The filter column holds its content: the right-hand field ends inside it.
