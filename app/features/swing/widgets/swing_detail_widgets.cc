@@ -77,15 +77,19 @@ std::string swingDayMoveWord(double a) {
   return "A small day";
 }
 
-Gtk::Widget* swingTrendTrack(SwingTrend trend, std::int64_t confirmations, int height) {
+Gtk::Widget* swingTrendTrack(SwingTrend trend, std::int64_t confirmations, int height,
+                             const std::string& entryKey) {
   const Color color = trendColor(trend);
   const Color border = AppColors::border();
   const Color card = AppColors::card();
   const Color tertiary = AppColors::textTertiary();
-  const double v = trend == SwingTrend::up ? 1.0 : trend == SwingTrend::down ? 0.0 : 0.5;
+  const double target = trend == SwingTrend::up ? 1.0 : trend == SwingTrend::down ? 0.0 : 0.5;
   const int count = static_cast<int>(std::clamp<std::int64_t>(confirmations, 0, 4));
-  return ui::paint(
+  auto entry = swingEntry(entryKey);
+  auto* area = ui::paint(
       [=](const Cr& cr, double W, double H) {
+        // The knob moves out from "Unsettled" to the trend as the track enters.
+        const double v = 0.5 + (target - 0.5) * entry->t;
         const double y = 0.36 * H;
         swingSetColor(cr, border);
         cr->set_line_width(3);
@@ -131,15 +135,21 @@ Gtk::Widget* swingTrendTrack(SwingTrend trend, std::int64_t confirmations, int h
         }
       },
       {.height = height});
+  swingRunEntry(area, entry, 900);
+  return area;
 }
 
-Gtk::Widget* swingStructureLadder(const std::vector<SwingPoint>& all, int height) {
+Gtk::Widget* swingStructureLadder(const std::vector<SwingPoint>& all, int height,
+                                  const std::string& entryKey) {
   std::vector<SwingPoint> points(all.size() > 8 ? all.end() - 8 : all.begin(), all.end());
   const Color gain = AppColors::gain(), loss = AppColors::loss();
-  return ui::paint(
-      [points, gain, loss](const Cr& cr, double W, double H) {
+  auto entry = swingEntry(entryKey);
+  auto* area = ui::paint(
+      [points, gain, loss, entry](const Cr& cr, double W, double H) {
         const int n = static_cast<int>(points.size());
         if (n < 2) return;
+        // Steps draw one after another, each dot pops as the line reaches it, names come last.
+        const double t = entry->t;
         double lo = points[0].price, hi = points[0].price;
         for (const auto& p : points) {
           lo = std::min(lo, p.price);
@@ -154,18 +164,26 @@ Gtk::Widget* swingStructureLadder(const std::vector<SwingPoint>& all, int height
         cr->set_line_width(2.4);
         cr->set_line_cap(Cairo::LINE_CAP_ROUND);
         for (int i = 1; i < n; ++i) {
+          const double g = static_cast<double>(i) / (n - 1) - 0.12;
+          if (t < g) continue;
+          const double part = std::clamp((t - g) / 0.12, 0.0, 1.0);
           const auto [x0, y0] = at(i - 1);
           const auto [x1, y1] = at(i);
           swingSetColor(cr, points[i].price > points[i - 1].price ? gain : loss, 0.85);
           cr->move_to(x0, y0);
-          cr->line_to(x1, y1);
+          cr->line_to(x0 + (x1 - x0) * part, y0 + (y1 - y0) * part);
           cr->stroke();
         }
         for (int i = 0; i < n; ++i) {
           const auto [x, y] = at(i);
           const Color c = points[i].isHigh ? loss : gain;
-          disc(cr, x, y, 7.5, c, 0.16);
-          disc(cr, x, y, 4.5, c);
+          const double start = static_cast<double>(i) / (n - 1);
+          if (t < start) continue;
+          const double r =
+              4.5 * applyCurve(Curve::easeOutBack, std::clamp((t - start) / 0.14, 0.0, 1.0));
+          disc(cr, x, y, r + 3, c, 0.16);
+          disc(cr, x, y, std::max(r, 0.0), c);
+          if (t <= 0.9) continue;
           const auto& label = points[i].label;
           std::string name;
           if (label == "HH")
@@ -179,12 +197,14 @@ Gtk::Widget* swingStructureLadder(const std::vector<SwingPoint>& all, int height
           if (name.empty()) continue;
           const auto [tw, th] = swingDrawText(cr, name, 9, 700, c, 1, 0, 0, true);
           const double left = std::clamp(x - tw / 2, 0.0, std::max(W - tw, 0.0));
-          const double top = points[i].isHigh ? y - 4.5 - 15 : y + 4.5 + 4;
+          const double top = points[i].isHigh ? y - r - 15 : y + r + 4;
           (void)th;
           swingDrawText(cr, name, 9, 700, c, 1, left, top);
         }
       },
       {.height = height});
+  swingRunEntry(area, entry, 900);
+  return area;
 }
 
 Gtk::Widget* swingPriceLadder(double price, std::vector<LadderLevel> levels,
@@ -318,7 +338,10 @@ Gtk::Widget* swingVerdictCard(const SwingAnalysis& a, std::optional<double> chan
        ui::expanded(ui::text(swingVerdictWords(a.trend, a.confirmations),
                              AppTextStyle().text16().semiBold().color(color), {.maxLines = 2})),
        swingPriceBlock(a.ltp, change, true, !change)});
-  return swingPanel(ui::column({top, ui::gap(8), swingTrendTrack(a.trend, a.confirmations)}),
+  return swingPanel(ui::column({top, ui::gap(8),
+                                swingTrendTrack(a.trend, a.confirmations, 74,
+                                                "swing-track-" + a.symbol + "-" +
+                                                    std::to_string(static_cast<int>(a.trend)))}),
                     color.withOpacityFactor(0.45));
 }
 
@@ -494,11 +517,12 @@ Gtk::Widget* swingTurnsSection(const SwingAnalysis& a) {
              ui::Alignment::center),
          ui::gap(5), ui::text(label, AppTextStyle::text11Medium().textTertiary())});
   };
-  ui::Children items{swingPanel(ui::column({swingStructureLadder(a.swings),
-                                            ui::row({key(AppColors::gain(), "Higher"), ui::gap(14),
-                                                     key(AppColors::loss(), "Lower")})},
-                                           {.spacing = 8})),
-                     ui::gap(14)};
+  ui::Children items{
+      swingPanel(ui::column({swingStructureLadder(a.swings, 120, "swing-structure-" + a.symbol),
+                             ui::row({key(AppColors::gain(), "Higher"), ui::gap(14),
+                                      key(AppColors::loss(), "Lower")})},
+                            {.spacing = 8})),
+      ui::gap(14)};
   if (a.trend == SwingTrend::transition && a.transitionConfirmedBy) {
     items.push_back(swingNoteCard(
         "One sharp move hints at a change. The turns have not agreed yet.", "alert-triangle"));
