@@ -48,8 +48,10 @@ struct LadderBand {
   std::string label;
   double strength = 1;
 };
+// Enters over 950 ms the first time `entryKey` is shown (always without a key).
 Gtk::Widget* swingPriceLadder(double price, std::vector<LadderLevel> levels,
-                              std::vector<LadderBand> bands, int height = 240);
+                              std::vector<LadderBand> bands, int height = 240,
+                              const std::string& entryKey = "");
 
 Gtk::Widget* swingVerdictCard(const SwingAnalysis& analysis, std::optional<double> change);
 Gtk::Widget* swingWhyCard(const SwingRow& row, SwingSide side, SwingBreakType type);
