@@ -1,6 +1,8 @@
 #include "app/features/swing/pages/swing_trades_page.h"
 
+#include <gtkmm/adjustment.h>
 #include <gtkmm/entry.h>
+#include <gtkmm/scrolledwindow.h>
 
 #include <cmath>
 
@@ -157,11 +159,23 @@ Gtk::Widget* SwingTradesPage::buildPhone(ui::BuildContext& ctx) {
                [c]() mutable { showSwingLearnSheet(c, c.read(swingProvider).query.section); },
                "How to read this")}});
   Gtk::Widget* scroller = ui::scroll(ui::padding(phoneBody(ctx), Insets::symmetric(16, 8)));
+  phoneList_ = static_cast<Gtk::ScrolledWindow*>(scroller);
   auto* list = ui::refreshable(scroller, [this](std::function<void()> done) {
     if (container_ != nullptr) container_->notifier(swingProvider).refresh();
     done();
   });
   return ui::column({bar, ui::expanded(list)});
+}
+
+void SwingTradesPage::openTrend(SwingSetup setup) {
+  if (container_ == nullptr) return;
+  container_->notifier(swingProvider).setChip(setup);
+  if (phoneList_ == nullptr) return;
+  auto adj = phoneList_->get_vadjustment();
+  const double from = adj->get_value();
+  if (from <= 0) return;
+  toTop_.start(*phoneList_, 320, Curve::easeOutCubic,
+               [adj, from](double v) { adj->set_value(from * (1 - v)); });
 }
 
 Gtk::Widget* SwingTradesPage::phoneBody(ui::BuildContext& ctx) {
@@ -171,7 +185,7 @@ Gtk::Widget* SwingTradesPage::phoneBody(ui::BuildContext& ctx) {
     const SwingQuery& q = s.query;
     ui::Children parts{ui::gap(4)};
     if (s.result) {
-      parts.push_back(swingMarketPulse(*s.result, [&n](SwingSetup setup) { n.setChip(setup); }));
+      parts.push_back(swingMarketPulse(*s.result, [this](SwingSetup setup) { openTrend(setup); }));
       parts.push_back(ui::gap(12));
     }
     parts.push_back(swingSectionBar(q.section, [&n](SwingSection sec) { n.setSection(sec); }));
@@ -446,6 +460,8 @@ ui::Children SwingTradesPage::deskFilters(ui::BuildContext& ctx, const SwingStat
 
 Gtk::Widget* SwingTradesPage::buildDesktop(ui::BuildContext& ctx) {
   container_ = &ctx.container();
+  toTop_.stop();
+  phoneList_ = nullptr;  // the phone list goes with the phone layout
   return ui::consumer(ctx, [this](ui::BuildContext& c) -> Gtk::Widget* {
     const SwingState& s = c.watch(swingProvider);
     SwingNotifier* n = &c.notifier(swingProvider);

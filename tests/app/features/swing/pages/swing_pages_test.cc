@@ -48,6 +48,25 @@ TEST_F(SwingPagesTest, PhoneListFiltersSortsAndOpensTheDetail) {
   t.settle();
   t.screenshot("swing-list-900-light");
 
+  // A trend picked in the market pulse shows its stocks from the top of the list.
+  {
+    auto bars = t.findAll([](Gtk::Widget* w) {
+      return w->get_tooltip_text().find(" rising, ") != Glib::ustring::npos;
+    });
+    ASSERT_EQ(bars.size(), 1u);
+    Gtk::ScrolledWindow* list = nullptr;
+    for (Gtk::Widget* w = bars[0]; w != nullptr && list == nullptr; w = w->get_parent())
+      list = dynamic_cast<Gtk::ScrolledWindow*>(w);
+    ASSERT_NE(list, nullptr);
+    list->get_vadjustment()->set_value(40);
+    t.pump();
+    t.click(bars[0], 4, 7);
+    ASSERT_TRUE(t.pumpUntil([&] { return state(t).query.setup() == SwingSetup::uptrend; }));
+    ASSERT_TRUE(t.pumpUntil([&] { return list->get_vadjustment()->get_value() == 0; }));
+    ASSERT_TRUE(t.tap("swing-section-Breakouts"));
+    ASSERT_TRUE(t.pumpUntil([&] { return state(t).query.section == SwingSection::breakouts; }));
+  }
+
   // A section and a chip are client-side choices: the rows follow at once.
   ASSERT_TRUE(t.tap("swing-section-Trend"));
   ASSERT_TRUE(t.pumpUntil([&] { return state(t).query.section == SwingSection::trend; }));
