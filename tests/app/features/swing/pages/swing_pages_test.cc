@@ -85,6 +85,14 @@ TEST_F(SwingPagesTest, PhoneListFiltersSortsAndOpensTheDetail) {
   t.settle();
   t.screenshot("swing-list-900-dark");
 
+  // The settings sheet opens as a draggable sheet at 72 % of the window.
+  ASSERT_TRUE(t.tap("What to look for"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Show results"); }));
+  t.settle();
+  t.screenshot("swing-settings-900-dark");
+  t.key(GDK_KEY_Escape);
+  ASSERT_TRUE(t.pumpUntil([&] { return !t.hasText("Show results"); }));
+
   // The detail of the first row, opened with its setup.
   ASSERT_FALSE(rows.empty());
   const SwingRow row = rows.front();
