@@ -8,6 +8,7 @@
 
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
+#include "app/core/ui/animated_switch.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/discard.h"
 #include "app/core/ui/overlay_layer.h"
@@ -217,7 +218,9 @@ void showSwingLearnSheet(ui::BuildContext& ctx, std::optional<SwingSection> focu
             holder->show();
             // Each explainer opens and closes on its own.
             auto fill = std::make_shared<std::function<void()>>();
-            *fill = [holder, setup, open, weak = std::weak_ptr<std::function<void()>>(fill)] {
+            // Opening and closing cross-fade the two looks.
+            auto look = std::make_shared<ui::SwitchMemory>();
+            *fill = [holder, setup, open, look, weak = std::weak_ptr<std::function<void()>>(fill)] {
               ui::discardChildren(*holder);
               const bool isOpen = open->count(setup) > 0;
               const Color color = swingColor(swingSetupTone(setup));
@@ -250,7 +253,13 @@ void showSwingLearnSheet(ui::BuildContext& ctx, std::optional<SwingSection> focu
               auto* panel = swingPanel(
                   ui::column(parts),
                   isOpen ? std::optional<Color>(color.withOpacityFactor(0.3)) : std::nullopt);
-              holder->pack_start(*panel, false, false);
+              holder->pack_start(*ui::animatedSwitch(isOpen ? "open" : "closed", panel,
+                                                     {.durationMs = 220,
+                                                      .inCurve = Curve::easeOutCubic,
+                                                      .outCurve = Curve::easeOutCubic,
+                                                      .slideFraction = 0,
+                                                      .memory = look}),
+                                 false, false);
             };
             (*fill)();
             holder->set_data(

@@ -8,6 +8,7 @@
 #include "app/core/network/id_token_source.h"
 #include "app/core/network/veltaro_api_client.h"
 #include "app/core/ui/page_host.h"
+#include "app/features/swing/models/swing_card_spec.h"
 #include "app/features/swing/models/swing_language.h"
 #include "app/features/swing/models/swing_scan.h"
 #include "app/features/swing/notifiers/swing_notifier.h"
@@ -92,6 +93,18 @@ TEST_F(SwingPagesTest, PhoneListFiltersSortsAndOpensTheDetail) {
   t.screenshot("swing-settings-900-dark");
   t.key(GDK_KEY_Escape);
   ASSERT_TRUE(t.pumpUntil([&] { return !t.hasText("Show results"); }));
+
+  // The learn sheet: each explainer opens and closes on its own tap.
+  ASSERT_TRUE(t.tap("How to read this"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("How to read Swing Trades"); }));
+  const std::string longer = SwingLanguage::explanation(SwingSetup::sideways);
+  EXPECT_FALSE(t.hasText(longer));
+  ASSERT_TRUE(t.tap("swing-learn-" + swingSetupTitle(SwingSetup::sideways)));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText(longer); }));
+  ASSERT_TRUE(t.tap("swing-learn-" + swingSetupTitle(SwingSetup::sideways)));
+  ASSERT_TRUE(t.pumpUntil([&] { return !t.hasText(longer); }));
+  t.key(GDK_KEY_Escape);
+  ASSERT_TRUE(t.pumpUntil([&] { return !t.hasText("How to read Swing Trades"); }));
 
   // The detail of the first row, opened with its setup.
   ASSERT_FALSE(rows.empty());
