@@ -93,15 +93,27 @@ SwingTone swingEventTone(const SwingEvent& e) {
   return e.bullish ? SwingTone::gain : SwingTone::loss;
 }
 
-std::vector<SwingEvent> collapseSwingMoves(const std::vector<SwingEvent>& events) {
-  std::vector<std::vector<SwingEvent>> groups;
-  for (const SwingEvent& e : events) {
+namespace {
+
+// One merged move: the event kept for its group, with what it borrows from the others.
+struct CollapsedMove {
+  const SwingEvent* kept = nullptr;
+  std::int64_t otherLevels = 0;
+  const std::optional<std::string>* strength = nullptr;
+};
+
+// Merges moves of the same day, direction and outcome, nearest first (see collapseSwingMoves),
+// without copying an event.
+std::vector<CollapsedMove> collapseMoves(const std::vector<const SwingEvent*>& events) {
+  // Groups in the order of their first member.
+  std::vector<std::vector<const SwingEvent*>> groups;
+  for (const SwingEvent* e : events) {
     auto same = groups.end();
-    if (e.brokenOn) {
-      same = std::find_if(groups.begin(), groups.end(), [&](const std::vector<SwingEvent>& g) {
-        const SwingEvent& f = g.front();
-        return f.brokenOn && *f.brokenOn == *e.brokenOn && f.bullish == e.bullish &&
-               f.failed == e.failed;
+    if (e->brokenOn) {
+      same = std::find_if(groups.begin(), groups.end(), [&](const auto& g) {
+        const SwingEvent& f = *g.front();
+        return f.brokenOn && *f.brokenOn == *e->brokenOn && f.bullish == e->bullish &&
+               f.failed == e->failed;
       });
     }
     if (same == groups.end()) {
@@ -110,35 +122,66 @@ std::vector<SwingEvent> collapseSwingMoves(const std::vector<SwingEvent>& events
       same->push_back(e);
     }
   }
-  std::vector<SwingEvent> out;
+  std::vector<CollapsedMove> out;
   out.reserve(groups.size());
   for (const auto& group : groups) {
-    std::vector<SwingEvent> ordered = group;
-    std::stable_sort(ordered.begin(), ordered.end(), [](const SwingEvent& a, const SwingEvent& b) {
-      const int pa = swingEventPriority(a), pb = swingEventPriority(b);
-      if (pa != pb) return pa < pb;
-      return a.bullish ? a.level > b.level : a.level < b.level;
-    });
-    SwingEvent kept = ordered.front();
-    std::set<double> others;
-    for (const SwingEvent& e : group) {
-      if (e.level != kept.level) others.insert(e.level);
+    // The first of the group by priority, then the furthest level in the move's direction.
+    const SwingEvent* best = group.front();
+    for (const SwingEvent* a : group) {
+      const int pa = swingEventPriority(*a), pb = swingEventPriority(*best);
+      if (pa < pb || (pa == pb && (a->bullish ? a->level > best->level : a->level < best->level)))
+        best = a;
     }
-    kept.otherLevels = static_cast<std::int64_t>(others.size());
-    if (!kept.strength) {
-      for (const SwingEvent& e : group) {
-        if (e.strength && !e.strength->empty()) {
-          kept.strength = e.strength;
+    CollapsedMove m{.kept = best, .strength = &best->strength};
+    // Distinct other levels (a group holds a handful of moves).
+    std::vector<double> others;
+    for (const SwingEvent* e : group) {
+      if (e->level != best->level &&
+          std::find(others.begin(), others.end(), e->level) == others.end())
+        others.push_back(e->level);
+    }
+    m.otherLevels = static_cast<std::int64_t>(others.size());
+    if (!best->strength) {
+      for (const SwingEvent* e : group) {
+        if (e->strength && !e->strength->empty()) {
+          m.strength = &e->strength;
           break;
         }
       }
     }
-    out.push_back(std::move(kept));
+    out.push_back(m);
   }
-  std::stable_sort(out.begin(), out.end(), [](const SwingEvent& a, const SwingEvent& b) {
-    if (barsOr(a) != barsOr(b)) return barsOr(a) < barsOr(b);
-    return swingEventPriority(a) < swingEventPriority(b);
+  std::stable_sort(out.begin(), out.end(), [](const CollapsedMove& a, const CollapsedMove& b) {
+    if (barsOr(*a.kept) != barsOr(*b.kept)) return barsOr(*a.kept) < barsOr(*b.kept);
+    return swingEventPriority(*a.kept) < swingEventPriority(*b.kept);
   });
+  return out;
+}
+
+SwingEvent materialise(const CollapsedMove& m) {
+  SwingEvent e = *m.kept;
+  e.otherLevels = m.otherLevels;
+  e.strength = *m.strength;
+  return e;
+}
+
+std::vector<const SwingEvent*> matchingMoves(const SwingRow& row, SwingSide side,
+                                             SwingBreakType type) {
+  std::vector<const SwingEvent*> matching;
+  for (const SwingEvent& e : row.events) {
+    if (swingBreakTypeMatches(type, e) && swingSideMatches(side, e)) matching.push_back(&e);
+  }
+  return matching;
+}
+
+}  // namespace
+
+std::vector<SwingEvent> collapseSwingMoves(const std::vector<SwingEvent>& events) {
+  std::vector<const SwingEvent*> all;
+  all.reserve(events.size());
+  for (const SwingEvent& e : events) all.push_back(&e);
+  std::vector<SwingEvent> out;
+  for (const CollapsedMove& m : collapseMoves(all)) out.push_back(materialise(m));
   return out;
 }
 
@@ -183,18 +226,16 @@ const SwingTrendline* swingRowLine(const SwingRow& row) {
 }
 
 std::vector<SwingEvent> swingMovesFor(const SwingRow& row, SwingSide side, SwingBreakType type) {
-  std::vector<SwingEvent> matching;
-  for (const SwingEvent& e : row.events) {
-    if (swingBreakTypeMatches(type, e) && swingSideMatches(side, e)) matching.push_back(e);
-  }
-  if (matching.empty()) return {};
-  return collapseSwingMoves(matching);
+  std::vector<SwingEvent> out;
+  for (const CollapsedMove& m : collapseMoves(matchingMoves(row, side, type)))
+    out.push_back(materialise(m));
+  return out;
 }
 
 std::optional<SwingEvent> swingHeadline(const SwingRow& row, SwingSide side, SwingBreakType type) {
-  auto moves = swingMovesFor(row, side, type);
+  const auto moves = collapseMoves(matchingMoves(row, side, type));
   if (moves.empty()) return std::nullopt;
-  return moves.front();
+  return materialise(moves.front());
 }
 
 namespace {
@@ -507,10 +548,21 @@ void sortSwingRows(std::vector<SwingRow>& rows, SwingSort sort, SwingSide side,
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const SwingRow& r = rows[i];
     Keys& k = keys[i];
-    if (auto d = swingDistanceFromLevelPct(r, side, type)) k.nearness = std::fabs(*d) + 0.0;
-    k.recency = swingRecencyDate(r, side, type);
-    if (auto h = swingHeadline(r, side, type)) {
-      k.weightClass = swingEventHasWeight(*h) ? 0 : 1;
+    const SwingSection section = swingSetupSection(r.setup);
+    const bool moves = section == SwingSection::breakouts || section == SwingSection::shifts;
+    // A move's row is keyed by its headline, worked out once and copied only for its weight.
+    const auto merged = collapseMoves(matchingMoves(r, side, type));
+    const SwingEvent* h = merged.empty() ? nullptr : merged.front().kept;
+    if (moves) {
+      if (h && h->level > 0 && r.ltp > 0)
+        k.nearness = std::fabs((r.ltp - h->level) / h->level * 100);
+      if (h) k.recency = h->brokenOn;
+    } else {
+      if (auto d = swingDistanceFromLevelPct(r, side, type)) k.nearness = std::fabs(*d) + 0.0;
+      k.recency = swingRecencyDate(r, side, type);
+    }
+    if (h && sort == SwingSort::strongest) {
+      k.weightClass = swingEventHasWeight(materialise(merged.front())) ? 0 : 1;
       k.volumeRatio = h->volumeRatio.value_or(0);
     }
   }

@@ -1,6 +1,11 @@
 #include "app/features/swing/pages/swing_detail_page.h"
 
+#include <glibmm/main.h>
+#include <gtkmm/adjustment.h>
+#include <gtkmm/scrolledwindow.h>
+
 #include <cctype>
+#include <cmath>
 
 #include "app/core/router/app_routes.h"
 #include "app/core/theme/app_colors.h"
@@ -28,6 +33,8 @@ namespace veltaro {
 namespace {
 
 const char* kTabs[] = {"Room", "Pattern", "Moves"};
+// Where each tab keeps its scroll position.
+const char* kTabKeys[] = {"swing-room", "swing-turns", "swing-moves"};
 
 SwingBreakType effectiveType(const SwingQuery& q) {
   return q.section == SwingSection::breakouts ? q.breakType : SwingBreakType::all;
@@ -73,12 +80,11 @@ void SwingDetailPage::retryAnalysis(ui::BuildContext& ctx) {
   ctx.container().invalidate(swingAnalysisProvider(swingSymbolKey(symbol_, q)));
 }
 
-Gtk::Widget* SwingDetailPage::tabs(ui::BuildContext& ctx, const SwingAnalysis& a, bool desktop) {
+Gtk::Widget* SwingDetailPage::deskTabs(const SwingAnalysis& a) {
   Gtk::Widget* content = tab_ == 0   ? swingRoomSection(a)
                          : tab_ == 1 ? swingTurnsSection(a)
                                      : swingMovesSection(a);
-  (void)ctx;
-  if (desktop) {
+  {
     Gtk::Widget* strip = DeskTabStrip{
         .labels = {kTabs[0], kTabs[1], kTabs[2]},
         .index = static_cast<std::size_t>(tab_),
@@ -87,6 +93,10 @@ Gtk::Widget* SwingDetailPage::tabs(ui::BuildContext& ctx, const SwingAnalysis& a
         }}.build();
     return ui::column({strip, ui::gap(12), content});
   }
+  return ui::column({phoneTabBar("swing-tab-"), ui::gap(12), content});
+}
+
+Gtk::Widget* SwingDetailPage::phoneTabBar(const std::string& prefix) {
   ui::Children pills;
   for (int i = 0; i < 3; ++i) {
     const bool on = i == tab_;
@@ -96,17 +106,76 @@ Gtk::Widget* SwingDetailPage::tabs(ui::BuildContext& ctx, const SwingAnalysis& a
                 BoxStyle{.color = on ? AppColors::surface() : Color::transparent(),
                          .radius = Corners(10),
                          .minHeight = 34}),
-        [this, i] {
-          if (tab_ != i) setState([this, i] { tab_ = i; });
-        },
-        {.name = std::string("swing-tab-") + kTabs[i]})));
+        [this, i] { chooseTab(i); }, {.name = prefix + kTabs[i]})));
   }
   Gtk::Widget* bar =
       ui::box(ui::row(pills, {.spacing = 4}), BoxStyle{.color = AppColors::card(),
                                                        .radius = Corners(12),
                                                        .padding = Insets::all(3),
                                                        .border = Border{1, AppColors::border()}});
-  return ui::column({bar, ui::gap(12), content});
+  bar->set_name(prefix + "bar");
+  return bar;
+}
+
+void SwingDetailPage::chooseTab(int i) {
+  if (tab_ == i) return;
+  // Pinned: the new tab opens where it was left; the header stays scrolled off.
+  if (scroll_.pinned()) scroll_.offset = scroll_.tabTop + scroll_.tabOffsets[kTabKeys[i]];
+  setState([this, i] { tab_ = i; });
+}
+
+void SwingDetailPage::restore(const Glib::RefPtr<Gtk::Adjustment>& adj) {
+  if (!scroll_.restoring) return;
+  adj->set_value(scroll_.offset);
+  if (std::abs(adj->get_value() - scroll_.offset) < 0.5) scroll_.restoring = false;
+}
+
+Gtk::Widget* SwingDetailPage::phoneScroller(ui::Children header, Gtk::Widget* content) {
+  auto* tabSlot = phoneTabBar("swing-tab-");
+  header.push_back(tabSlot);
+  header.push_back(ui::gap(12));
+  header.push_back(content);
+  Gtk::Widget* column = ui::column(header);
+  auto* scroller =
+      static_cast<Gtk::ScrolledWindow*>(ui::scroll(ui::padding(column, Insets::all(16))));
+  // The pinned copy of the tab bar, shown once the header has scrolled off.
+  Gtk::Widget* pinned =
+      ui::sized(ui::box(ui::padding(phoneTabBar("swing-pinned-tab-"), Insets::symmetric(16, 3)),
+                        BoxStyle{.color = AppColors::background()}),
+                -1, 50);
+  pinned->set_name("swing-pinned-tabs");
+  pinned->set_valign(Gtk::ALIGN_START);
+  pinned->set_no_show_all(true);
+  auto adj = scroller->get_vadjustment();
+  const std::string key = kTabKeys[tab_];
+  // A new area goes back to where the last one stood once it is laid out.
+  scroll_.restoring = true;
+  auto sync = [this, key, adj, pinned] {
+    if (scroll_.restoring) return;
+    scroll_.offset = adj->get_value();
+    scroll_.tabOffsets[key] = scroll_.pinned() ? scroll_.offset - scroll_.tabTop : 0;
+    pinned->set_visible(scroll_.pinned());
+  };
+  tabSlot->signal_size_allocate().connect([this, tabSlot, column, adj, sync](Gtk::Allocation&) {
+    int x = 0, y = 0;
+    if (!tabSlot->translate_coordinates(*column, 0, 0, x, y)) return;
+    scroll_.tabTop = y + 16;  // the column's padding
+    restore(adj);
+    sync();
+  });
+  adj->signal_changed().connect([this, adj] { restore(adj); });
+  adj->signal_value_changed().connect(sync);
+  // Content that never grows tall enough for the old place ends the return once laid out.
+  tabSlot->signal_map().connect([this, tabSlot, sync] {
+    Glib::signal_idle().connect_once(sigc::track_obj(
+                                         [this, sync] {
+                                           scroll_.restoring = false;
+                                           sync();
+                                         },
+                                         *tabSlot),
+                                     Glib::PRIORITY_LOW);
+  });
+  return ui::stack({scroller, pinned});
 }
 
 Gtk::Widget* SwingDetailPage::buildPhone(ui::BuildContext& ctx) {
@@ -151,8 +220,10 @@ Gtk::Widget* SwingDetailPage::buildPhone(ui::BuildContext& ctx) {
         [container, sym] { container->invalidate(swingCandlesProvider(sym)); },
         [this] { setState(); }));
     header.push_back(ui::gap(12));
-    header.push_back(tabs(b, *a, false));
-    Gtk::Widget* scroller = ui::scroll(ui::padding(ui::column(header), Insets::all(16)));
+    Gtk::Widget* content = tab_ == 0   ? swingRoomSection(*a)
+                           : tab_ == 1 ? swingTurnsSection(*a)
+                                       : swingMovesSection(*a);
+    Gtk::Widget* scroller = phoneScroller(std::move(header), content);
     Gtk::Widget* openBar = ui::padding(
         ui::tap(ui::box(ui::center(ui::row(
                             {ui::icon("chart-candlestick", 16, Color::hex(0xFFFFFF)), ui::gap(8),
@@ -256,7 +327,7 @@ Gtk::Widget* SwingDetailPage::buildDesktop(ui::BuildContext& ctx) {
       }
       side_.push_back(DeskSwingVerdict{.analysis = analysis}.build());
       side_.push_back(ui::gap(12));
-      side_.push_back(tabs(b, *a, true));
+      side_.push_back(deskTabs(*a));
       const int width = sideWidth(b.host() != nullptr ? b.host()->get_allocated_width() : 1280);
       body = ui::row({ui::expanded(ui::padding(chartPanel, Insets::only(16, 20, 20, 20))),
                       ui::sized(ui::divider({.color = p.border, .vertical = true}), 1, -1),

@@ -4,12 +4,18 @@
 // the verdict on its trend, the daily chart with the analysis drawn over it, and the "Room",
 // "Pattern" and "Moves" tabs. Phone and desktop layouts share the page's state.
 
+#include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/core/ui/page.h"
 #include "app/features/swing/models/swing_models.h"
 #include "app/features/swing/widgets/swing_detail_widgets.h"
+
+namespace Gtk {
+class Adjustment;
+}
 
 namespace veltaro {
 
@@ -26,13 +32,31 @@ class SwingDetailPage : public ui::Page {
   static int sideWidth(double bodyWidth);
 
  private:
-  Gtk::Widget* tabs(ui::BuildContext& ctx, const SwingAnalysis& analysis, bool desktop);
+  Gtk::Widget* deskTabs(const SwingAnalysis& analysis);
+  // The phone tab bar; its pills are named `prefix` + label.
+  Gtk::Widget* phoneTabBar(const std::string& prefix);
+  // The phone's scrolling area: the header, the tab bar that pins at the top once the header has
+  // scrolled off, and the chosen tab's content.
+  Gtk::Widget* phoneScroller(std::vector<Gtk::Widget*> header, Gtk::Widget* content);
+  void chooseTab(int index);
+  // Moves a new area back to the offset the last one stood at, once it is tall enough.
+  void restore(const Glib::RefPtr<Gtk::Adjustment>& adj);
   void retryAnalysis(ui::BuildContext& ctx);
 
   std::string symbol_;
   std::optional<std::string> companyName_;
   std::optional<SwingSetup> setup_;
   int tab_ = 0;
+  // The phone's scroll: the area's offset, where the tab bar starts in it, and how far each
+  // tab (by its storage key) is scrolled under the pinned bar.
+  struct TabScroll {
+    double offset = 0;
+    double tabTop = 0;
+    std::map<std::string, double> tabOffsets;
+    bool restoring = false;
+    bool pinned() const { return tabTop > 0 && offset >= tabTop; }
+  };
+  TabScroll scroll_;
   SwingChartChoice phoneChart_;
   SwingChartChoice deskChart_;
   bool layersSet_ = false;

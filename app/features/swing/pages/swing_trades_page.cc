@@ -1,5 +1,9 @@
 #include "app/features/swing/pages/swing_trades_page.h"
 
+#include <gtkmm/adjustment.h>
+#include <gtkmm/entry.h>
+#include <gtkmm/scrolledwindow.h>
+
 #include <cmath>
 
 #include "app/core/router/app_routes.h"
@@ -61,6 +65,15 @@ void pushDetail(const std::string& symbol, const std::string& company,
   if (!company.empty()) route.companyName = company;
   route.from = std::move(from);
   route.push();
+}
+
+// The filter column is narrower than two entries at the toolkit's least width: each entry takes
+// the share of the row it is given instead.
+void narrowEntries(Gtk::Widget* w) {
+  if (auto* entry = dynamic_cast<Gtk::Entry*>(w)) entry->set_width_chars(3);
+  if (auto* box = dynamic_cast<Gtk::Container*>(w)) {
+    for (Gtk::Widget* child : box->get_children()) narrowEntries(child);
+  }
 }
 
 }  // namespace
@@ -146,11 +159,23 @@ Gtk::Widget* SwingTradesPage::buildPhone(ui::BuildContext& ctx) {
                [c]() mutable { showSwingLearnSheet(c, c.read(swingProvider).query.section); },
                "How to read this")}});
   Gtk::Widget* scroller = ui::scroll(ui::padding(phoneBody(ctx), Insets::symmetric(16, 8)));
+  phoneList_ = static_cast<Gtk::ScrolledWindow*>(scroller);
   auto* list = ui::refreshable(scroller, [this](std::function<void()> done) {
     if (container_ != nullptr) container_->notifier(swingProvider).refresh();
     done();
   });
   return ui::column({bar, ui::expanded(list)});
+}
+
+void SwingTradesPage::openTrend(SwingSetup setup) {
+  if (container_ == nullptr) return;
+  container_->notifier(swingProvider).setChip(setup);
+  if (phoneList_ == nullptr) return;
+  auto adj = phoneList_->get_vadjustment();
+  const double from = adj->get_value();
+  if (from <= 0) return;
+  toTop_.start(*phoneList_, 320, Curve::easeOutCubic,
+               [adj, from](double v) { adj->set_value(from * (1 - v)); });
 }
 
 Gtk::Widget* SwingTradesPage::phoneBody(ui::BuildContext& ctx) {
@@ -160,7 +185,7 @@ Gtk::Widget* SwingTradesPage::phoneBody(ui::BuildContext& ctx) {
     const SwingQuery& q = s.query;
     ui::Children parts{ui::gap(4)};
     if (s.result) {
-      parts.push_back(swingMarketPulse(*s.result, [&n](SwingSetup setup) { n.setChip(setup); }));
+      parts.push_back(swingMarketPulse(*s.result, [this](SwingSetup setup) { openTrend(setup); }));
       parts.push_back(ui::gap(12));
     }
     parts.push_back(swingSectionBar(q.section, [&n](SwingSection sec) { n.setSection(sec); }));
@@ -214,8 +239,8 @@ Gtk::Widget* SwingTradesPage::phoneBody(ui::BuildContext& ctx) {
                           i == 0 ? std::nullopt : std::optional<int>(counts.at(types[i]))});
           if (types[i] == q.breakType) sel = i;
         }
-        parts.push_back(
-            swingFilterBar(opts, sel, [&n, types](int i) { n.setBreakType(types[i]); }));
+        parts.push_back(swingFilterBar(
+            opts, sel, [&n, types](int i) { n.setBreakType(types[i]); }, "swing-break-type"));
         parts.push_back(ui::gap(10));
       }
       if (q.section == SwingSection::shifts) {
@@ -228,7 +253,8 @@ Gtk::Widget* SwingTradesPage::phoneBody(ui::BuildContext& ctx) {
                           i == 0 ? std::nullopt : std::optional<int>(counts.at(sides[i]))});
           if (sides[i] == q.side) sel = i;
         }
-        parts.push_back(swingFilterBar(opts, sel, [&n, sides](int i) { n.setSide(sides[i]); }));
+        parts.push_back(swingFilterBar(
+            opts, sel, [&n, sides](int i) { n.setSide(sides[i]); }, "swing-side"));
         parts.push_back(ui::gap(10));
       }
     }
@@ -385,25 +411,31 @@ ui::Children SwingTradesPage::deskFilters(ui::BuildContext& ctx, const SwingStat
                 .build()}
                          .build());
   }
-  if (!zoneField_) zoneField_ = std::make_shared<DeskNumberFieldState>();
-  if (!lineField_) lineField_ = std::make_shared<DeskNumberFieldState>();
+  if (!numbers_) numbers_ = std::make_shared<DeskScanNumberRowState>();
   const double turn = swingNearestChoice({5, 8, 12}, q.thresholdPct);
   const double within = swingNearestChoice({5, 10, 20}, static_cast<double>(q.maxBarsSince));
-  auto numberField = [](const std::string& label, double value,
-                        std::shared_ptr<DeskNumberFieldState> state,
-                        std::function<void(double)> set) {
-    return DeskNumberField{.label = label,
-                           .value = value,
-                           .onChanged =
-                               [set](std::optional<double> v) {
-                                 if (v && *v > 0) set(*v);
-                               },
-                           .decimal = true,
-                           .suffix = "%",
-                           .state = std::move(state),
-                           .name = "swing-" + label}
-        .build();
+  // A reported value that is empty or not above 0 is ignored.
+  auto positive = [](std::function<void(double)> set) {
+    return [set](std::optional<double> v) {
+      if (v && *v > 0) set(*v);
+    };
   };
+  Gtk::Widget* nearRow =
+      DeskScanNumberRow{
+          .fields = {{.label = "Near a zone",
+                      .value = q.nearZonePct,
+                      .suffix = "%",
+                      .decimal = true,
+                      .onChanged = positive([n](double v) { n->setNearZonePct(v); })},
+                     {.label = "Near a line",
+                      .value = q.nearLinePct,
+                      .suffix = "%",
+                      .decimal = true,
+                      .onChanged = positive([n](double v) { n->setNearLinePct(v); })}},
+          .state = numbers_,
+          .name = "swing-near"}
+          .build();
+  narrowEntries(nearRow);
   Gtk::Widget* fineTune = ui::column(
       {ui::text("Turn size", DeskText::caption(p)),
        DeskSegmented<double>{
@@ -420,12 +452,7 @@ ui::Children SwingTradesPage::deskFilters(ui::BuildContext& ctx, const SwingStat
                [](const double& v) { return swingDeskRecencyWord(static_cast<std::int64_t>(v)); },
            .onChanged = [n](const double& v) { n->setMaxBarsSince(v); }}
            .build(),
-       ui::gap(4),
-       ui::row({ui::expanded(numberField("Near a zone", q.nearZonePct, zoneField_,
-                                         [n](double v) { n->setNearZonePct(v); })),
-                ui::gap(8),
-                ui::expanded(numberField("Near a line", q.nearLinePct, lineField_,
-                                         [n](double v) { n->setNearLinePct(v); }))})},
+       ui::gap(4), nearRow},
       {.spacing = 6});
   blocks.push_back(DeskPaneSection{.title = "Fine-tune", .child = fineTune}.build());
   return blocks;
@@ -433,6 +460,8 @@ ui::Children SwingTradesPage::deskFilters(ui::BuildContext& ctx, const SwingStat
 
 Gtk::Widget* SwingTradesPage::buildDesktop(ui::BuildContext& ctx) {
   container_ = &ctx.container();
+  toTop_.stop();
+  phoneList_ = nullptr;  // the phone list goes with the phone layout
   return ui::consumer(ctx, [this](ui::BuildContext& c) -> Gtk::Widget* {
     const SwingState& s = c.watch(swingProvider);
     SwingNotifier* n = &c.notifier(swingProvider);

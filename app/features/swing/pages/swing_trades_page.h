@@ -8,14 +8,19 @@
 #include <optional>
 #include <string>
 
+#include "app/core/ui/animation.h"
 #include "app/core/ui/page.h"
 #include "app/features/desk_scanners/widgets/desk_scanner_frame.h"
 #include "app/features/swing/models/swing_models.h"
 
+namespace Gtk {
+class ScrolledWindow;
+}
+
 namespace veltaro {
 
 struct BIPillRowMemory;
-struct DeskNumberFieldState;
+struct DeskScanNumberRowState;
 struct SwingState;
 
 class SwingTradesPage : public ui::Page {
@@ -35,12 +40,16 @@ class SwingTradesPage : public ui::Page {
   Gtk::Widget* results(ui::BuildContext& ctx, const SwingState& state);
   ui::Children deskFilters(ui::BuildContext& ctx, const SwingState& state);
   void checkStock(ui::BuildContext& ctx);
+  // Shows a trend setup picked in the market pulse, with the list back at its top.
+  void openTrend(SwingSetup setup);
 
   ProviderContainer* container_ = nullptr;
+  Gtk::ScrolledWindow* phoneList_ = nullptr;
+  ui::Tween toTop_;
   std::shared_ptr<BIPillRowMemory> sectorPills_;
   DeskScannerFrame<SwingRow> frame_;
-  std::shared_ptr<DeskNumberFieldState> zoneField_;
-  std::shared_ptr<DeskNumberFieldState> lineField_;
+  // The "Near a zone" and "Near a line" fields' texts and pending reports.
+  std::shared_ptr<DeskScanNumberRowState> numbers_;
 };
 
 }  // namespace veltaro

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
@@ -207,15 +208,16 @@ double swingMeterSegmentFill(double fraction, int i) {
 Gtk::Widget* swingStrengthMeter(const std::string& label, const std::string& value, double fraction,
                                 Color color) {
   const Color track = AppColors::border();
+  auto entry = swingEntry("");
   auto* bar = ui::paint(
-      [fraction, color, track](const Cairo::RefPtr<Cairo::Context>& cr, double w, double h) {
+      [fraction, color, track, entry](const Cairo::RefPtr<Cairo::Context>& cr, double w, double h) {
         const double seg = (w - 16) / 5;
         for (int i = 0; i < 5; ++i) {
           const double x = i * (seg + 4);
           swingSetColor(cr, track, 0.5);
           swingRoundedRect(cr, x, 0, seg, h, h / 2);
           cr->fill();
-          const double g = swingMeterSegmentFill(fraction, i);
+          const double g = swingMeterSegmentFill(std::clamp(fraction, 0.0, 1.0) * entry->t, i);
           if (g > 0) {
             swingSetColor(cr, color, 0.45 + 0.55 * g);
             swingRoundedRect(cr, x, 0, std::max(seg * g, h), h, h / 2);
@@ -224,6 +226,7 @@ Gtk::Widget* swingStrengthMeter(const std::string& label, const std::string& val
         }
       },
       {.height = 7});
+  swingRunEntry(bar, entry, 750);
   return ui::column(
       {ui::row({ui::expanded(
                     ui::text(label, AppTextStyle::text11Medium().textSecondary(), {.maxLines = 1})),
@@ -231,6 +234,28 @@ Gtk::Widget* swingStrengthMeter(const std::string& label, const std::string& val
                          {.maxLines = 1, .align = ui::TextAlign::end})}),
        bar},
       {.spacing = 6});
+}
+
+std::shared_ptr<SwingEntry> swingEntry(const std::string& key) {
+  static std::set<std::string> shown;
+  auto entry = std::make_shared<SwingEntry>();
+  if (key.empty()) return entry;
+  if (shown.size() > 4000) shown.clear();
+  if (!shown.insert(key).second) entry->t = 1;
+  return entry;
+}
+
+void swingRunEntry(Gtk::Widget* area, const std::shared_ptr<SwingEntry>& entry, int ms) {
+  if (entry->t >= 1) return;
+  auto once = std::make_shared<sigc::connection>();
+  SwingEntry* e = entry.get();  // the area's painter holds the entry: it ends with the area
+  *once = area->signal_map().connect([area, e, once, ms] {
+    once->disconnect();
+    e->tween.start(*area, ms, Curve::easeOutCubic, [area, e](double v) {
+      e->t = v;
+      area->queue_draw();
+    });
+  });
 }
 
 void swingSetColor(const Cairo::RefPtr<Cairo::Context>& cr, Color c, double opacity) {

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -16,6 +17,7 @@
 
 #include "app/core/theme/box_style.h"
 #include "app/core/theme/color.h"
+#include "app/core/ui/animation.h"
 #include "app/features/swing/models/swing_scan.h"
 
 namespace veltaro {
@@ -98,6 +100,16 @@ struct SwingColumnLabel {
 // Sorts the labels top first and pushes them apart (3 between neighbours' edges), keeping each
 // inside a box `boxHeight` high.
 void swingPlaceLabels(std::vector<SwingColumnLabel>& labels, double boxHeight);
+
+// The entry animation of a painter: t runs from 0 to 1 over `ms` on an ease-out cubic from the
+// first time the painter is shown, redrawing it. A painter whose `key` was shown before (the same
+// stock's map rebuilt, say) starts at t = 1; an empty key always animates.
+struct SwingEntry {
+  double t = 0;
+  ui::Tween tween;
+};
+std::shared_ptr<SwingEntry> swingEntry(const std::string& key);
+void swingRunEntry(Gtk::Widget* area, const std::shared_ptr<SwingEntry>& entry, int ms);
 
 // The segment fill of the strength meter for segment i of five (0..1).
 double swingMeterSegmentFill(double fraction, int i);

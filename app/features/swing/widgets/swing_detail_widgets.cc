@@ -77,15 +77,19 @@ std::string swingDayMoveWord(double a) {
   return "A small day";
 }
 
-Gtk::Widget* swingTrendTrack(SwingTrend trend, std::int64_t confirmations, int height) {
+Gtk::Widget* swingTrendTrack(SwingTrend trend, std::int64_t confirmations, int height,
+                             const std::string& entryKey) {
   const Color color = trendColor(trend);
   const Color border = AppColors::border();
   const Color card = AppColors::card();
   const Color tertiary = AppColors::textTertiary();
-  const double v = trend == SwingTrend::up ? 1.0 : trend == SwingTrend::down ? 0.0 : 0.5;
+  const double target = trend == SwingTrend::up ? 1.0 : trend == SwingTrend::down ? 0.0 : 0.5;
   const int count = static_cast<int>(std::clamp<std::int64_t>(confirmations, 0, 4));
-  return ui::paint(
+  auto entry = swingEntry(entryKey);
+  auto* area = ui::paint(
       [=](const Cr& cr, double W, double H) {
+        // The knob moves out from "Unsettled" to the trend as the track enters.
+        const double v = 0.5 + (target - 0.5) * entry->t;
         const double y = 0.36 * H;
         swingSetColor(cr, border);
         cr->set_line_width(3);
@@ -131,15 +135,21 @@ Gtk::Widget* swingTrendTrack(SwingTrend trend, std::int64_t confirmations, int h
         }
       },
       {.height = height});
+  swingRunEntry(area, entry, 900);
+  return area;
 }
 
-Gtk::Widget* swingStructureLadder(const std::vector<SwingPoint>& all, int height) {
+Gtk::Widget* swingStructureLadder(const std::vector<SwingPoint>& all, int height,
+                                  const std::string& entryKey) {
   std::vector<SwingPoint> points(all.size() > 8 ? all.end() - 8 : all.begin(), all.end());
   const Color gain = AppColors::gain(), loss = AppColors::loss();
-  return ui::paint(
-      [points, gain, loss](const Cr& cr, double W, double H) {
+  auto entry = swingEntry(entryKey);
+  auto* area = ui::paint(
+      [points, gain, loss, entry](const Cr& cr, double W, double H) {
         const int n = static_cast<int>(points.size());
         if (n < 2) return;
+        // Steps draw one after another, each dot pops as the line reaches it, names come last.
+        const double t = entry->t;
         double lo = points[0].price, hi = points[0].price;
         for (const auto& p : points) {
           lo = std::min(lo, p.price);
@@ -154,18 +164,26 @@ Gtk::Widget* swingStructureLadder(const std::vector<SwingPoint>& all, int height
         cr->set_line_width(2.4);
         cr->set_line_cap(Cairo::LINE_CAP_ROUND);
         for (int i = 1; i < n; ++i) {
+          const double g = static_cast<double>(i) / (n - 1) - 0.12;
+          if (t < g) continue;
+          const double part = std::clamp((t - g) / 0.12, 0.0, 1.0);
           const auto [x0, y0] = at(i - 1);
           const auto [x1, y1] = at(i);
           swingSetColor(cr, points[i].price > points[i - 1].price ? gain : loss, 0.85);
           cr->move_to(x0, y0);
-          cr->line_to(x1, y1);
+          cr->line_to(x0 + (x1 - x0) * part, y0 + (y1 - y0) * part);
           cr->stroke();
         }
         for (int i = 0; i < n; ++i) {
           const auto [x, y] = at(i);
           const Color c = points[i].isHigh ? loss : gain;
-          disc(cr, x, y, 7.5, c, 0.16);
-          disc(cr, x, y, 4.5, c);
+          const double start = static_cast<double>(i) / (n - 1);
+          if (t < start) continue;
+          const double r =
+              4.5 * applyCurve(Curve::easeOutBack, std::clamp((t - start) / 0.14, 0.0, 1.0));
+          disc(cr, x, y, r + 3, c, 0.16);
+          disc(cr, x, y, std::max(r, 0.0), c);
+          if (t <= 0.9) continue;
           const auto& label = points[i].label;
           std::string name;
           if (label == "HH")
@@ -179,20 +197,28 @@ Gtk::Widget* swingStructureLadder(const std::vector<SwingPoint>& all, int height
           if (name.empty()) continue;
           const auto [tw, th] = swingDrawText(cr, name, 9, 700, c, 1, 0, 0, true);
           const double left = std::clamp(x - tw / 2, 0.0, std::max(W - tw, 0.0));
-          const double top = points[i].isHigh ? y - 4.5 - 15 : y + 4.5 + 4;
+          const double top = points[i].isHigh ? y - r - 15 : y + r + 4;
           (void)th;
           swingDrawText(cr, name, 9, 700, c, 1, left, top);
         }
       },
       {.height = height});
+  swingRunEntry(area, entry, 900);
+  return area;
 }
 
 Gtk::Widget* swingPriceLadder(double price, std::vector<LadderLevel> levels,
-                              std::vector<LadderBand> bands, int height) {
+                              std::vector<LadderBand> bands, int height,
+                              const std::string& entryKey) {
   const Color card = AppColors::card(), text = AppColors::textPrimary();
   const Color gain = AppColors::gain(), loss = AppColors::loss();
-  return ui::paint(
+  auto entry = swingEntry(entryKey);
+  auto* area = ui::paint(
       [=](const Cr& cr, double W, double H) {
+        // The entry: shading and bands fill in, lines grow, the marker pops, labels fade in.
+        const double t = entry->t;
+        const double f = std::clamp((t - 0.55) / 0.45, 0.0, 1.0);
+        const double e = applyCurve(Curve::easeOutBack, std::clamp(t, 0.0, 1.0));
         const auto span = swingPriceSpan(price, levels, bands, 0.14, 0.03);
         if (!span) return;
         const double sLo = span->first, sHi = span->second;
@@ -211,29 +237,29 @@ Gtk::Widget* swingPriceLadder(double price, std::vector<LadderLevel> levels,
         // Room shading.
         auto up = Cairo::LinearGradient::create(0, top, 0, py);
         up->add_color_stop_rgba(0, loss.red() / 255.0, loss.green() / 255.0, loss.blue() / 255.0,
-                                0.1);
+                                0.1 * t);
         up->add_color_stop_rgba(1, loss.red() / 255.0, loss.green() / 255.0, loss.blue() / 255.0,
-                                0.01);
+                                0.01 * t);
         cr->set_source(up);
         cr->rectangle(0, top, w, py - top);
         cr->fill();
         auto down = Cairo::LinearGradient::create(0, py, 0, bottom);
         down->add_color_stop_rgba(0, gain.red() / 255.0, gain.green() / 255.0, gain.blue() / 255.0,
-                                  0.01);
+                                  0.01 * t);
         down->add_color_stop_rgba(1, gain.red() / 255.0, gain.green() / 255.0, gain.blue() / 255.0,
-                                  0.1);
+                                  0.1 * t);
         cr->set_source(down);
         cr->rectangle(0, py, w, bottom - py);
         cr->fill();
         for (const auto& b : bands) {
           const double bt = y(std::max(b.low, b.high));
-          const double bh = std::max(y(std::min(b.low, b.high)) - bt, 2.0);
+          const double bh = std::max((y(std::min(b.low, b.high)) - bt) * t, 2.0);
           auto fill = Cairo::LinearGradient::create(0, 0, w, 0);
           const Color c = b.color;
           fill->add_color_stop_rgba(0, c.red() / 255.0, c.green() / 255.0, c.blue() / 255.0,
-                                    b.strength * 0.34);
+                                    b.strength * 0.34 * t);
           fill->add_color_stop_rgba(1, c.red() / 255.0, c.green() / 255.0, c.blue() / 255.0,
-                                    b.strength * 0.07);
+                                    b.strength * 0.07 * t);
           swingRoundedRect(cr, 0, bt, w, bh, 8);
           cr->set_source(fill);
           cr->fill();
@@ -243,25 +269,27 @@ Gtk::Widget* swingPriceLadder(double price, std::vector<LadderLevel> levels,
           const double ly = bt + bh / 2 - 6;
           bool clash = false;
           for (const auto& k : kept) clash = clash || std::fabs(ly - (y(k.price) - 14)) < 13;
-          if (bh > 22 && !clash) swingDrawText(cr, b.label, 9.5, 700, c, b.strength, 11, ly);
+          if (bh > 22 && t > 0.8 && !clash)
+            swingDrawText(cr, b.label, 9.5, 700, c, b.strength, 11, ly);
         }
         std::vector<double> labelled;
         for (const auto& l : kept) {
           const double ly = y(l.price);
-          swingSetColor(cr, l.color, 0.85);
+          swingSetColor(cr, l.color, 0.85 * t);
           cr->set_line_width(1.6);
           cr->set_line_cap(Cairo::LINE_CAP_ROUND);
           if (l.dashed) {
-            swingDashedLine(cr, 0, ly, w, ly);
+            swingDashedLine(cr, 0, ly, w * t, ly);
           } else {
             cr->move_to(0, ly);
-            cr->line_to(w, ly);
+            cr->line_to(w * t, ly);
             cr->stroke();
           }
           bool clash = false;
           for (double o : labelled) clash = clash || std::fabs(o - ly) < 13;
-          if (!clash) {
-            swingDrawText(cr, l.label, 9, 700, l.color, 0.9, 2, ly - 14);
+          if (!clash && t > 0.7) {
+            swingDrawText(cr, l.label, 9, 700, l.color, 0.9 * std::clamp((t - 0.7) / 0.3, 0.0, 1.0),
+                          2, ly - 14);
             labelled.push_back(ly);
           }
         }
@@ -270,11 +298,12 @@ Gtk::Widget* swingPriceLadder(double price, std::vector<LadderLevel> levels,
         cr->move_to(0, py);
         cr->line_to(w, py);
         cr->stroke();
-        disc(cr, w, py, 11, kBrandGreen, 0.18);
-        disc(cr, w, py, 5, kBrandGreen);
+        disc(cr, w, py, std::max(11 * e, 0.0), kBrandGreen, 0.18);
+        disc(cr, w, py, std::max(5 * e, 0.0), kBrandGreen);
         swingSetColor(cr, card);
-        cr->arc(w, py, 5, 0, 2 * M_PI);
+        cr->arc(w, py, std::max(5 * e, 0.0), 0, 2 * M_PI);
         cr->stroke();
+        if (t <= 0.55) return;
         // Price column.
         std::vector<SwingColumnLabel> labels;
         for (const auto& l : kept) {
@@ -284,7 +313,7 @@ Gtk::Widget* swingPriceLadder(double price, std::vector<LadderLevel> levels,
         swingPlaceLabels(labels, H);
         for (const auto& l : labels) {
           if (std::fabs(l.placed - l.wanted) > 2) {
-            swingSetColor(cr, l.isPrice ? kBrandGreen : l.color, 0.45);
+            swingSetColor(cr, l.isPrice ? kBrandGreen : l.color, 0.45 * f);
             cr->set_line_width(1);
             cr->move_to(w + 6, l.wanted);
             cr->line_to(w + 11, l.placed);
@@ -297,18 +326,20 @@ Gtk::Widget* swingPriceLadder(double price, std::vector<LadderLevel> levels,
             swingRoundedRect(cr, w + 9, l.placed - l.height / 2, tw + 12, l.height, l.height / 2);
             swingSetColor(cr, card);
             cr->fill_preserve();
-            swingSetColor(cr, kBrandGreen, 0.22);
+            swingSetColor(cr, kBrandGreen, 0.22 * f);
             cr->fill_preserve();
-            swingSetColor(cr, kBrandGreen, 0.7);
+            swingSetColor(cr, kBrandGreen, 0.7 * f);
             cr->set_line_width(1.2);
             cr->stroke();
-            swingDrawText(cr, l.text, size, weight, l.color, 1, w + 15, l.placed - th / 2);
+            swingDrawText(cr, l.text, size, weight, l.color, f, w + 15, l.placed - th / 2);
           } else {
-            swingDrawText(cr, l.text, size, weight, l.color, 1, w + 14, l.placed - th / 2);
+            swingDrawText(cr, l.text, size, weight, l.color, f, w + 14, l.placed - th / 2);
           }
         }
       },
       {.height = height});
+  swingRunEntry(area, entry, 950);
+  return area;
 }
 
 Gtk::Widget* swingVerdictCard(const SwingAnalysis& a, std::optional<double> change) {
@@ -318,7 +349,10 @@ Gtk::Widget* swingVerdictCard(const SwingAnalysis& a, std::optional<double> chan
        ui::expanded(ui::text(swingVerdictWords(a.trend, a.confirmations),
                              AppTextStyle().text16().semiBold().color(color), {.maxLines = 2})),
        swingPriceBlock(a.ltp, change, true, !change)});
-  return swingPanel(ui::column({top, ui::gap(8), swingTrendTrack(a.trend, a.confirmations)}),
+  return swingPanel(ui::column({top, ui::gap(8),
+                                swingTrendTrack(a.trend, a.confirmations, 74,
+                                                "swing-track-" + a.symbol + "-" +
+                                                    std::to_string(static_cast<int>(a.trend)))}),
                     color.withOpacityFactor(0.45));
 }
 
@@ -435,7 +469,7 @@ Gtk::Widget* swingRoomSection(const SwingAnalysis& a) {
                 ui::sized(ui::divider({.color = AppColors::border(), .vertical = true}), 1, 34),
                 ui::gap(12),
                 ui::expanded(gap("Room down", swingRoomBelowPct(a), gain, "arrow-down"))}),
-       ui::gap(10), swingPriceLadder(a.ltp, levels, bands)}));
+       ui::gap(10), swingPriceLadder(a.ltp, levels, bands, 240, "swing-ladder-" + a.symbol)}));
   ui::Children items{room, ui::gap(14)};
   if (a.range) {
     const SwingRange& r = *a.range;
@@ -494,11 +528,12 @@ Gtk::Widget* swingTurnsSection(const SwingAnalysis& a) {
              ui::Alignment::center),
          ui::gap(5), ui::text(label, AppTextStyle::text11Medium().textTertiary())});
   };
-  ui::Children items{swingPanel(ui::column({swingStructureLadder(a.swings),
-                                            ui::row({key(AppColors::gain(), "Higher"), ui::gap(14),
-                                                     key(AppColors::loss(), "Lower")})},
-                                           {.spacing = 8})),
-                     ui::gap(14)};
+  ui::Children items{
+      swingPanel(ui::column({swingStructureLadder(a.swings, 120, "swing-structure-" + a.symbol),
+                             ui::row({key(AppColors::gain(), "Higher"), ui::gap(14),
+                                      key(AppColors::loss(), "Lower")})},
+                            {.spacing = 8})),
+      ui::gap(14)};
   if (a.trend == SwingTrend::transition && a.transitionConfirmedBy) {
     items.push_back(swingNoteCard(
         "One sharp move hints at a change. The turns have not agreed yet.", "alert-triangle"));

@@ -29,8 +29,11 @@ std::string swingTrendIcon(SwingTrend trend);
 std::string swingVolumeWord(double ratio);
 std::string swingDayMoveWord(double atr);
 
-Gtk::Widget* swingTrendTrack(SwingTrend trend, std::int64_t confirmations, int height = 74);
-Gtk::Widget* swingStructureLadder(const std::vector<SwingPoint>& points, int height = 120);
+// Both enter over 900 ms the first time `entryKey` is shown (always without a key).
+Gtk::Widget* swingTrendTrack(SwingTrend trend, std::int64_t confirmations, int height = 74,
+                             const std::string& entryKey = "");
+Gtk::Widget* swingStructureLadder(const std::vector<SwingPoint>& points, int height = 120,
+                                  const std::string& entryKey = "");
 
 struct LadderLevel {
   double price = 0;
@@ -45,8 +48,10 @@ struct LadderBand {
   std::string label;
   double strength = 1;
 };
+// Enters over 950 ms the first time `entryKey` is shown (always without a key).
 Gtk::Widget* swingPriceLadder(double price, std::vector<LadderLevel> levels,
-                              std::vector<LadderBand> bands, int height = 240);
+                              std::vector<LadderBand> bands, int height = 240,
+                              const std::string& entryKey = "");
 
 Gtk::Widget* swingVerdictCard(const SwingAnalysis& analysis, std::optional<double> change);
 Gtk::Widget* swingWhyCard(const SwingRow& row, SwingSide side, SwingBreakType type);

@@ -4,15 +4,68 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <memory>
+#include <string>
 
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
+#include "app/core/ui/animation.h"
 #include "app/core/ui/builders.h"
 #include "app/features/swing/models/swing_chart_model.h"
 #include "app/features/swing/widgets/swing_common.h"
 
 namespace veltaro {
+
+namespace {
+
+// Where each named bar's highlight last stood, in slots from the left.
+std::map<std::string, double>& lastPlaces() {
+  static std::map<std::string, double> places;
+  return places;
+}
+
+using HighlightPaint =
+    std::function<void(const Cairo::RefPtr<Cairo::Context>&, double x, double w, double h)>;
+
+// Paints a highlight under slot `index` of the `count` equal slots of `row` (`spacing` apart).
+// Built under another slot than the bar named `name` last stood at, it slides there over `ms`
+// with an ease-out cubic once shown.
+void slidingHighlight(Gtk::Widget* row, const std::string& name, int count, int index, int spacing,
+                      int ms, HighlightPaint paint) {
+  struct Slide {
+    double place = 0;
+    ui::Tween tween;
+  };
+  auto slide = std::make_shared<Slide>();
+  const double to = index;
+  double from = to;
+  if (!name.empty()) {
+    if (auto it = lastPlaces().find(name); it != lastPlaces().end()) from = it->second;
+    lastPlaces()[name] = to;
+  }
+  slide->place = from;
+  // Before the row's own drawing: under its segments.
+  row->signal_draw().connect(
+      [slide, row, count, spacing, paint](const Cairo::RefPtr<Cairo::Context>& cr) {
+        const double W = row->get_allocated_width(), H = row->get_allocated_height();
+        const double w = (W - spacing * (count - 1)) / std::max(count, 1);
+        if (w > 0) paint(cr, slide->place * (w + spacing), w, H);
+        return false;
+      },
+      false);
+  if (from == to) return;
+  auto once = std::make_shared<sigc::connection>();
+  *once = row->signal_map().connect([slide, row, once, from, to, ms] {
+    once->disconnect();
+    slide->tween.start(*row, ms, Curve::easeOutCubic, [slide, row, from, to](double v) {
+      slide->place = from + (to - from) * v;
+      row->queue_draw();
+    });
+  });
+}
+
+}  // namespace
 
 Gtk::Widget* swingSectionBar(SwingSection section, std::function<void(SwingSection)> onSelected) {
   ui::Children segments;
@@ -25,26 +78,32 @@ Gtk::Widget* swingSectionBar(SwingSection section, std::function<void(SwingSecti
                   (on ? AppTextStyle::text11SemiBold() : AppTextStyle::text11Medium()).color(color),
                   {.maxLines = 1, .align = ui::TextAlign::center})},
         {.spacing = 3, .cross = ui::CrossAxis::center});
-    Gtk::Widget* cell =
-        ui::box(ui::center(content),
-                BoxStyle{.color = on ? kBrandGreen.withOpacityFactor(0.12) : Color::transparent(),
-                         .radius = Corners(10),
-                         .minHeight = 50});
+    Gtk::Widget* cell = ui::box(ui::center(content), BoxStyle{.minHeight = 50});
     segments.push_back(ui::expanded(ui::tap(cell,
                                             [on, s, onSelected] {
                                               if (!on) onSelected(s);
                                             },
                                             {.name = "swing-section-" + swingSectionLabel(s)})));
   }
-  return ui::box(ui::row(segments, {.spacing = 2}),
-                 BoxStyle{.color = AppColors::card(),
-                          .radius = Corners(12),
-                          .padding = Insets::all(3),
-                          .border = Border{1, AppColors::border()}});
+  Gtk::Widget* row = ui::row(segments, {.spacing = 2});
+  int index = 0;
+  for (std::size_t i = 0; i < std::size(kSwingSections); ++i) {
+    if (kSwingSections[i] == section) index = static_cast<int>(i);
+  }
+  slidingHighlight(row, "swing-section-bar", static_cast<int>(std::size(kSwingSections)), index, 2,
+                   260, [](const Cairo::RefPtr<Cairo::Context>& cr, double x, double w, double h) {
+                     swingRoundedRect(cr, x, 0, w, h, 10);
+                     swingSetColor(cr, kBrandGreen, 0.12);
+                     cr->fill();
+                   });
+  return ui::box(row, BoxStyle{.color = AppColors::card(),
+                               .radius = Corners(12),
+                               .padding = Insets::all(3),
+                               .border = Border{1, AppColors::border()}});
 }
 
 Gtk::Widget* swingFilterBar(const std::vector<SwingFilterOption>& options, int selected,
-                            std::function<void(int)> onSelected) {
+                            std::function<void(int)> onSelected, const std::string& name) {
   if (options.empty()) return nullptr;
   const int sel = std::clamp(selected, 0, static_cast<int>(options.size()) - 1);
   ui::Children segments;
@@ -60,31 +119,43 @@ Gtk::Widget* swingFilterBar(const std::vector<SwingFilterOption>& options, int s
           std::to_string(*options[i].count),
           AppTextStyle::text11SemiBold().color(on ? kBrandGreen : AppColors::textTertiary())));
     }
-    Gtk::Widget* cell =
-        ui::box(ui::center(ui::row(parts)),
-                BoxStyle{.color = on ? AppColors::card() : Color::transparent(),
-                         .radius = Corners(8),
-                         .border = on ? std::optional<Border>(Border{1, AppColors::border()})
-                                      : std::nullopt,
-                         .minHeight = 30});
+    Gtk::Widget* cell = ui::box(ui::center(ui::row(parts)), BoxStyle{.minHeight = 30});
     segments.push_back(ui::expanded(ui::tap(cell,
                                             [on, i, onSelected] {
                                               if (!on) onSelected(i);
                                             },
                                             {.name = "swing-filter-" + options[i].label})));
   }
+  Gtk::Widget* row = ui::row(segments, {.spacing = 2});
+  const Color card = AppColors::card(), border = AppColors::border();
+  slidingHighlight(
+      row, name, static_cast<int>(options.size()), sel, 2, 220,
+      [card, border](const Cairo::RefPtr<Cairo::Context>& cr, double x, double w, double h) {
+        swingRoundedRect(cr, x + 0.5, 0.5, w - 1, h - 1, 8);
+        swingSetColor(cr, card);
+        cr->fill_preserve();
+        swingSetColor(cr, border);
+        cr->set_line_width(1);
+        cr->stroke();
+      });
   return ui::box(
-      ui::row(segments, {.spacing = 2}),
+      row,
       BoxStyle{.color = AppColors::surface(), .radius = Corners(10), .padding = Insets::all(2)});
 }
 
 Gtk::Widget* swingPriceMap(double price, std::vector<SwingMapLevel> levels,
-                           std::vector<SwingMapBand> bands, int height) {
+                           std::vector<SwingMapBand> bands, int height,
+                           const std::string& entryKey) {
   const Color text = AppColors::textPrimary();
   const Color border = AppColors::border();
   const Color card = AppColors::card();
+  auto entry = swingEntry(entryKey);
   auto* area = ui::paint(
       [=](const Cairo::RefPtr<Cairo::Context>& cr, double W, double H) {
+        // The entry: bands and lines grow, labels fade in late, the marker pops.
+        const double t = entry->t;
+        const double f = std::clamp((t - 0.55) / 0.45, 0.0, 1.0);
+        const double e = applyCurve(Curve::easeOutBack, std::clamp(t, 0.0, 1.0));
         const auto span = swingPriceSpan(price, levels, bands, 0.18, 0.02);
         if (!span) return;
         const double sLo = span->first, sHi = span->second;
@@ -110,14 +181,14 @@ Gtk::Widget* swingPriceMap(double price, std::vector<SwingMapLevel> levels,
         // Bands.
         for (const auto& b : bands) {
           const double bt = y(std::max(b.low, b.high));
-          const double bh = y(std::min(b.low, b.high)) - bt;
+          const double bh = (y(std::min(b.low, b.high)) - bt) * t;
           if (bh <= 0) continue;
           const Color c = swingColor(b.tone);
           auto fill = Cairo::LinearGradient::create(0, 0, w, 0);
           fill->add_color_stop_rgba(0, c.red() / 255.0, c.green() / 255.0, c.blue() / 255.0,
-                                    b.strength * 0.3);
+                                    b.strength * 0.3 * t);
           fill->add_color_stop_rgba(1, c.red() / 255.0, c.green() / 255.0, c.blue() / 255.0,
-                                    b.strength * 0.08);
+                                    b.strength * 0.08 * t);
           swingRoundedRect(cr, 0, bt, w, bh, 7);
           cr->set_source(fill);
           cr->fill();
@@ -127,7 +198,7 @@ Gtk::Widget* swingPriceMap(double price, std::vector<SwingMapLevel> levels,
           bool clash = false;
           for (const auto& l : levels)
             clash = clash || std::fabs((bt + bh / 2 - 6) - (y(l.price) - 15)) < 13;
-          if (bh > 20 && !clash)
+          if (bh > 20 && t >= 0.7 && !clash)
             swingDrawText(cr, b.label, 9.5, 600, c, b.strength, 9, bt + bh / 2 - 6);
         }
         // Levels.
@@ -135,38 +206,42 @@ Gtk::Widget* swingPriceMap(double price, std::vector<SwingMapLevel> levels,
         for (const auto& l : levels) {
           const Color c = swingColor(l.tone);
           const double ly = y(l.price);
-          swingSetColor(cr, c, l.emphasised ? 0.95 : 0.5);
+          swingSetColor(cr, c, (l.emphasised ? 0.95 : 0.5) * t);
           cr->set_line_width(l.emphasised ? 2 : 1.2);
           cr->set_line_cap(Cairo::LINE_CAP_ROUND);
           if (l.dashed) {
-            swingDashedLine(cr, 0, ly, w, ly);
+            swingDashedLine(cr, 0, ly, w * t, ly);
           } else {
             cr->move_to(0, ly);
-            cr->line_to(w, ly);
+            cr->line_to(w * t, ly);
             cr->stroke();
           }
           bool clash = false;
           for (double o : labelled) clash = clash || std::fabs(o - ly) < 13;
-          if (!clash) {
-            swingDrawText(cr, l.label, 9, 600, c, 0.85, 2, ly - 15);
+          if (!clash && t > 0.7) {
+            swingDrawText(cr, l.label, 9, 600, c, 0.85 * std::clamp((t - 0.7) / 0.3, 0.0, 1.0), 2,
+                          ly - 15);
             labelled.push_back(ly);
           }
         }
         // Price marker.
         const double py = y(price);
-        swingSetColor(cr, kBrandGreen, 0.45);
-        cr->set_line_width(1);
-        swingDashedLine(cr, w / 2 + 7, py, w + 2, py);
-        swingSetColor(cr, kBrandGreen, 0.16);
-        cr->arc(w / 2, py, 11, 0, 2 * M_PI);
+        if (t > 0.55) {
+          swingSetColor(cr, kBrandGreen, 0.45 * f);
+          cr->set_line_width(1);
+          swingDashedLine(cr, w / 2 + 7, py, w + 2, py);
+        }
+        swingSetColor(cr, kBrandGreen, 0.16 * t);
+        cr->arc(w / 2, py, std::max(11 * e, 0.0), 0, 2 * M_PI);
         cr->fill();
         swingSetColor(cr, kBrandGreen);
-        cr->arc(w / 2, py, 5.5, 0, 2 * M_PI);
+        cr->arc(w / 2, py, std::max(5.5 * e, 0.0), 0, 2 * M_PI);
         cr->fill();
         swingSetColor(cr, card);
         cr->set_line_width(2);
-        cr->arc(w / 2, py, 5.5, 0, 2 * M_PI);
+        cr->arc(w / 2, py, std::max(5.5 * e, 0.0), 0, 2 * M_PI);
         cr->stroke();
+        if (t <= 0.55) return;
         // Gutter.
         std::vector<SwingColumnLabel> labels;
         for (const auto& l : levels) {
@@ -178,7 +253,7 @@ Gtk::Widget* swingPriceMap(double price, std::vector<SwingMapLevel> levels,
         for (const auto& l : labels) {
           const Color c = l.isPrice ? kBrandGreen : l.color;
           if (std::fabs(l.placed - l.wanted) > 2) {
-            swingSetColor(cr, c, 0.45);
+            swingSetColor(cr, c, 0.45 * f);
             cr->set_line_width(1);
             cr->move_to(w + 1, l.wanted);
             cr->line_to(w + 6, l.placed);
@@ -189,18 +264,19 @@ Gtk::Widget* swingPriceMap(double price, std::vector<SwingMapLevel> levels,
             swingRoundedRect(cr, w + 4, l.placed - l.height / 2, tw + 10, l.height, l.height / 2);
             swingSetColor(cr, card);
             cr->fill_preserve();
-            swingSetColor(cr, kBrandGreen, 0.2);
+            swingSetColor(cr, kBrandGreen, 0.2 * f);
             cr->fill_preserve();
-            swingSetColor(cr, kBrandGreen, 0.6);
+            swingSetColor(cr, kBrandGreen, 0.6 * f);
             cr->set_line_width(1);
             cr->stroke();
-            swingDrawText(cr, l.text, 10.5, l.weight, l.color, 1, w + 9, l.placed - th / 2);
+            swingDrawText(cr, l.text, 10.5, l.weight, l.color, f, w + 9, l.placed - th / 2);
           } else {
-            swingDrawText(cr, l.text, 10.5, l.weight, l.color, 1, w + 8, l.placed - th / 2);
+            swingDrawText(cr, l.text, 10.5, l.weight, l.color, f, w + 8, l.placed - th / 2);
           }
         }
       },
       {.height = height});
+  swingRunEntry(area, entry, 900);
   area->set_tooltip_text("Price map showing where " + swingPrice(price) +
                          " sits against the levels that matter");
   return area;
@@ -233,7 +309,10 @@ Gtk::Widget* swingResultTile(const SwingRow& row, std::function<void()> onTap, S
                                {.maxLines = 1}))}));
   }
   Gtk::Widget* body =
-      ui::row({ui::expanded(swingPriceMap(row.ltp, spec.levels, spec.bands)), ui::gap(10),
+      ui::row({ui::expanded(swingPriceMap(
+                   row.ltp, spec.levels, spec.bands, 92,
+                   "swing-map-" + std::string(swingSetupKey(row.setup)) + "-" + row.symbol)),
+               ui::gap(10),
                ui::sized(ui::column(facts, {.spacing = 8, .main = ui::MainAxis::center}), 150, -1)},
               {.cross = ui::CrossAxis::center});
   Gtk::Widget* card =
@@ -251,25 +330,31 @@ Gtk::Widget* swingMarketPulse(const SwingScanResult& result,
   const std::vector<Color> colors = {AppColors::gain(), kBrandGreen, AppColors::textTertiary(),
                                      AppColors::loss()};
   const Color track = AppColors::surface();
+  auto entry = swingEntry("swing-pulse");
   auto* bar = ui::paint(
-      [counts, colors, track](const Cairo::RefPtr<Cairo::Context>& cr, double W, double H) {
+      [counts, colors, track, entry](const Cairo::RefPtr<Cairo::Context>& cr, double W, double H) {
         swingRoundedRect(cr, 0, 0, W, H, H / 2);
         swingSetColor(cr, track);
         cr->fill_preserve();
         cr->clip();
         const auto widths = swingPulseWidths(counts, W);
+        // While it enters, the bar grows outward from its middle.
+        const double p = entry->t;
+        auto grow = [p, W](double x) { return (x - W / 2) * p + W / 2; };
         double s = 0;
         for (std::size_t i = 0; i < widths.size(); ++i) {
           if (widths[i] > 0) {
             const double drawn = std::max(0.0, widths[i] - (i + 1 < widths.size() ? 2 : 0));
             swingSetColor(cr, colors[i], 0.88);
-            cr->rectangle(s, 0, drawn, H);
+            const double x0 = grow(s), x1 = grow(s + drawn);
+            cr->rectangle(x0, 0, x1 - x0, H);
             cr->fill();
           }
           s += widths[i];
         }
       },
       {.height = 14});
+  swingRunEntry(bar, entry, 900);
   std::string a11y;
   for (std::size_t i = 0; i < setups.size(); ++i) {
     std::string label = swingSetupLabel(setups[i]);

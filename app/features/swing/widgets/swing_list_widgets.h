@@ -21,12 +21,15 @@ struct SwingFilterOption {
   std::optional<int> count;
 };
 // One row of equal segments; `selected` out of range shows the first one selected.
+// Its thumb slides from where the bar named `name` last stood (none: no slide).
 Gtk::Widget* swingFilterBar(const std::vector<SwingFilterOption>& options, int selected,
-                            std::function<void(int)> onSelected);
+                            std::function<void(int)> onSelected, const std::string& name = "");
 
-// The small vertical price map of a tile.
+// The small vertical price map of a tile; it enters over 900 ms the first time `entryKey` is
+// shown.
 Gtk::Widget* swingPriceMap(double price, std::vector<SwingMapLevel> levels,
-                           std::vector<SwingMapBand> bands, int height = 92);
+                           std::vector<SwingMapBand> bands, int height = 92,
+                           const std::string& entryKey = "");
 
 Gtk::Widget* swingResultTile(const SwingRow& row, std::function<void()> onTap, SwingBreakType type,
                              SwingSide side, double strongZoneDeparturePct);

@@ -8,6 +8,7 @@
 
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
+#include "app/core/ui/animated_switch.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/discard.h"
 #include "app/core/ui/overlay_layer.h"
@@ -22,6 +23,9 @@
 namespace veltaro {
 
 namespace {
+
+// Black at 55 %, behind each of the tool's sheets.
+const Color kSheetBarrier = Color::hex(0x000000).withOpacityFactor(0.55);
 
 Gtk::Widget* sheetHeader(const std::string& icon, const std::string& title) {
   return ui::padding(ui::row({ui::icon(icon, 20, kBrandGreen), ui::gap(10),
@@ -88,14 +92,16 @@ void showSwingSettingsSheet(ui::BuildContext& ctx) {
           const double lineMax = std::clamp(line ? line->max : 10.0, 1.0, 10.0);
           return ui::column(
               {swingBlockLabel("How big a move counts as a turn"), ui::gap(8),
-               swingFilterBar(turnOptions, turnSel,
-                              [&n, turns](int i) { n.setThresholdPct(turns[i]); }),
+               swingFilterBar(
+                   turnOptions, turnSel, [&n, turns](int i) { n.setThresholdPct(turns[i]); },
+                   "swing-turn-size"),
                ui::gap(6),
                ui::text("Smaller finds more, shorter swings. Bigger finds fewer, larger ones.",
                         AppTextStyle::text11Medium().textSecondary()),
                ui::gap(18), swingBlockLabel("How recent a move must be"), ui::gap(8),
-               swingFilterBar(recentOptions, recentSel,
-                              [&n, recents](int i) { n.setMaxBarsSince(recents[i]); }),
+               swingFilterBar(
+                   recentOptions, recentSel,
+                   [&n, recents](int i) { n.setMaxBarsSince(recents[i]); }, "swing-recency"),
                ui::gap(18), swingBlockLabel("How close counts as near a zone"), ui::gap(8),
                closeSlider(q.nearZonePct, zoneMin, zoneMax, "the zone",
                            [&n](double v) { n.setNearZonePct(v); }),
@@ -110,42 +116,46 @@ void showSwingSettingsSheet(ui::BuildContext& ctx) {
                                                  .onApply = [modal] { modal.close(); }}
                                .build()});
       },
-      {.scrollControlled = true, .maxHeightFactor = 0.72});
+      {.scrollControlled = true,
+       .barrierColor = kSheetBarrier,
+       .drag = SheetDrag{.initial = 0.72, .min = 0.45, .max = 0.92}});
 }
 
 void showSwingSortSheet(ui::BuildContext& ctx) {
   ProviderContainer* c = &ctx.container();
-  ctx.overlay().showSheet([c](ui::ModalRef modal) -> Gtk::Widget* {
-    const SwingState& s = c->read(swingProvider);
-    SwingNotifier* n = &c->notifier(swingProvider);
-    ui::Children tiles{sheetHeader("arrow-up-down", "Order the list"), ui::gap(6)};
-    for (SwingSort sort : swingSectionSorts(s.query.section)) {
-      const bool on = sort == s.query.sort();
-      Gtk::Widget* tile = ui::box(
-          ui::row(
-              {ui::expanded(ui::column({ui::text(swingSortTitle(sort),
-                                                 AppTextStyle::text14SemiBold().color(
-                                                     on ? kBrandGreen : AppColors::textPrimary())),
-                                        ui::text(swingSortDescription(sort),
-                                                 AppTextStyle::text12Medium().textTertiary())},
-                                       {.spacing = 2})),
-               on ? ui::icon("check", 18, kBrandGreen) : nullptr}),
-          BoxStyle{.color = on ? kBrandGreen.withOpacityFactor(0.09) : AppColors::card(),
-                   .radius = Corners(12),
-                   .padding = Insets::symmetric(14, 12),
-                   .border = Border{on ? 1.4 : 1.0, on ? kBrandGreen.withOpacityFactor(0.5)
-                                                       : AppColors::border()}});
-      tiles.push_back(ui::padding(ui::tap(tile,
-                                          [n, sort, modal] {
-                                            n->setSort(sort);
-                                            modal.close();
-                                          },
-                                          {.name = "swing-sort-" + swingSortTitle(sort)}),
-                                  Insets::symmetric(16, 4)));
-    }
-    tiles.push_back(ui::gap(14));
-    return ui::column(tiles);
-  });
+  ctx.overlay().showSheet(
+      [c](ui::ModalRef modal) -> Gtk::Widget* {
+        const SwingState& s = c->read(swingProvider);
+        SwingNotifier* n = &c->notifier(swingProvider);
+        ui::Children tiles{sheetHeader("arrow-up-down", "Order the list"), ui::gap(6)};
+        for (SwingSort sort : swingSectionSorts(s.query.section)) {
+          const bool on = sort == s.query.sort();
+          Gtk::Widget* tile = ui::box(
+              ui::row({ui::expanded(
+                           ui::column({ui::text(swingSortTitle(sort),
+                                                AppTextStyle::text14SemiBold().color(
+                                                    on ? kBrandGreen : AppColors::textPrimary())),
+                                       ui::text(swingSortDescription(sort),
+                                                AppTextStyle::text12Medium().textTertiary())},
+                                      {.spacing = 2})),
+                       on ? ui::icon("check", 18, kBrandGreen) : nullptr}),
+              BoxStyle{.color = on ? kBrandGreen.withOpacityFactor(0.09) : AppColors::card(),
+                       .radius = Corners(12),
+                       .padding = Insets::symmetric(14, 12),
+                       .border = Border{on ? 1.4 : 1.0, on ? kBrandGreen.withOpacityFactor(0.5)
+                                                           : AppColors::border()}});
+          tiles.push_back(ui::padding(ui::tap(tile,
+                                              [n, sort, modal] {
+                                                n->setSort(sort);
+                                                modal.close();
+                                              },
+                                              {.name = "swing-sort-" + swingSortTitle(sort)}),
+                                      Insets::symmetric(16, 4)));
+        }
+        tiles.push_back(ui::gap(14));
+        return ui::column(tiles);
+      },
+      {.barrierColor = kSheetBarrier});
 }
 
 std::vector<SwingSection> swingLearnOrder(std::optional<SwingSection> focus) {
@@ -208,7 +218,9 @@ void showSwingLearnSheet(ui::BuildContext& ctx, std::optional<SwingSection> focu
             holder->show();
             // Each explainer opens and closes on its own.
             auto fill = std::make_shared<std::function<void()>>();
-            *fill = [holder, setup, open, weak = std::weak_ptr<std::function<void()>>(fill)] {
+            // Opening and closing cross-fade the two looks.
+            auto look = std::make_shared<ui::SwitchMemory>();
+            *fill = [holder, setup, open, look, weak = std::weak_ptr<std::function<void()>>(fill)] {
               ui::discardChildren(*holder);
               const bool isOpen = open->count(setup) > 0;
               const Color color = swingColor(swingSetupTone(setup));
@@ -241,7 +253,13 @@ void showSwingLearnSheet(ui::BuildContext& ctx, std::optional<SwingSection> focu
               auto* panel = swingPanel(
                   ui::column(parts),
                   isOpen ? std::optional<Color>(color.withOpacityFactor(0.3)) : std::nullopt);
-              holder->pack_start(*panel, false, false);
+              holder->pack_start(*ui::animatedSwitch(isOpen ? "open" : "closed", panel,
+                                                     {.durationMs = 220,
+                                                      .inCurve = Curve::easeOutCubic,
+                                                      .outCurve = Curve::easeOutCubic,
+                                                      .slideFraction = 0,
+                                                      .memory = look}),
+                                 false, false);
             };
             (*fill)();
             holder->set_data(
@@ -261,7 +279,9 @@ void showSwingLearnSheet(ui::BuildContext& ctx, std::optional<SwingSection> focu
             {sheetHeader("graduation-cap", "How to read Swing Trades"), ui::divider(),
              ui::expanded(ui::scroll(ui::padding(ui::column(items), Insets::all(16))))});
       },
-      {.scrollControlled = true, .maxHeightFactor = 0.85});
+      {.scrollControlled = true,
+       .barrierColor = kSheetBarrier,
+       .drag = SheetDrag{.initial = 0.85, .min = 0.5, .max = 0.95}});
 }
 
 }  // namespace veltaro

@@ -33,6 +33,11 @@ class HeldSwingRepository : public SwingRepository {
   void fetchDiscovery(LifetimeToken, std::function<void(Outcome<SwingDiscovery>)> done) override {
     discoveries.push_back(std::move(done));
   }
+  int analyses = 0;
+  void fetchSymbol(const std::string&, std::int64_t, double, LifetimeToken,
+                   std::function<void(Outcome<SwingAnalysis>)>) override {
+    ++analyses;
+  }
 };
 
 SwingScanResult resultWith(std::map<SwingSetup, int> counts) {
@@ -175,6 +180,38 @@ TEST_F(SwingNotifierTest, FirstUsefulChipSticks) {
   notifier().refresh();
   answer(1, resultWith({{SwingSetup::breakoutBullish, 3}}));
   EXPECT_EQ(state().query.setup(), SwingSetup::breakoutBearish);
+}
+
+TEST_F(SwingNotifierTest, AnalysisOutlivesItsScreenFor180Seconds) {
+  const SwingSymbolKey key = swingSymbolKey("nabil", SwingQuery{});
+  auto watch = [&] {
+    auto sub = std::make_unique<ProviderSubscription>(
+        container_.listen(swingAnalysisProvider(key), [](const auto&) {}));
+    test::pumpUntil([] { return false; }, 50);  // the member's own hold starts on a later turn
+    return sub;
+  };
+  auto screen = watch();
+  EXPECT_EQ(repo_->analyses, 1);
+  screen->close();
+
+  // Reopened within the hold: the same member, no second fetch.
+  clock_->advance(179s);
+  test::pumpUntil([] { return false; }, 50);
+  screen = watch();
+  EXPECT_EQ(repo_->analyses, 1);
+  screen->close();
+
+  // Once the hold has run out with nobody watching, the member goes; the next screen fetches.
+  clock_->advance(2s);
+  test::pumpUntil([] { return false; }, 50);
+  screen = watch();
+  EXPECT_EQ(repo_->analyses, 2);
+
+  // A member still watched when its hold ends stays until its last watcher leaves.
+  clock_->advance(200s);
+  test::pumpUntil([] { return false; }, 50);
+  auto second = watch();
+  EXPECT_EQ(repo_->analyses, 2);
 }
 
 TEST(SwingQueryTest, KeysParametersAndSameScan) {

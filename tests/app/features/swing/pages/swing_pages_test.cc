@@ -1,9 +1,15 @@
 // The swing list and detail pages against the sample backend, in both layouts and themes.
 #include <gtest/gtest.h>
+#include <gtkmm/adjustment.h>
+#include <gtkmm/scrolledwindow.h>
+
+#include <cmath>
 
 #include "app/core/network/id_token_source.h"
 #include "app/core/network/veltaro_api_client.h"
 #include "app/core/ui/page_host.h"
+#include "app/features/swing/models/swing_card_spec.h"
+#include "app/features/swing/models/swing_language.h"
 #include "app/features/swing/models/swing_scan.h"
 #include "app/features/swing/notifiers/swing_notifier.h"
 #include "app/features/swing/pages/swing_detail_page.h"
@@ -39,7 +45,28 @@ TEST_F(SwingPagesTest, PhoneListFiltersSortsAndOpensTheDetail) {
   const SwingScanResult& result = *state(t).result;
   ASSERT_GT(swingTrendTotal(result), 0);
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Breakouts") && t.hasText("Trend"); }));
+  t.pump();  // the entries start once the page is drawn
+  t.settle();
   t.screenshot("swing-list-900-light");
+
+  // A trend picked in the market pulse shows its stocks from the top of the list.
+  {
+    auto bars = t.findAll([](Gtk::Widget* w) {
+      return w->get_tooltip_text().find(" rising, ") != Glib::ustring::npos;
+    });
+    ASSERT_EQ(bars.size(), 1u);
+    Gtk::ScrolledWindow* list = nullptr;
+    for (Gtk::Widget* w = bars[0]; w != nullptr && list == nullptr; w = w->get_parent())
+      list = dynamic_cast<Gtk::ScrolledWindow*>(w);
+    ASSERT_NE(list, nullptr);
+    list->get_vadjustment()->set_value(40);
+    t.pump();
+    t.click(bars[0], 4, 7);
+    ASSERT_TRUE(t.pumpUntil([&] { return state(t).query.setup() == SwingSetup::uptrend; }));
+    ASSERT_TRUE(t.pumpUntil([&] { return list->get_vadjustment()->get_value() == 0; }));
+    ASSERT_TRUE(t.tap("swing-section-Breakouts"));
+    ASSERT_TRUE(t.pumpUntil([&] { return state(t).query.section == SwingSection::breakouts; }));
+  }
 
   // A section and a chip are client-side choices: the rows follow at once.
   ASSERT_TRUE(t.tap("swing-section-Trend"));
@@ -56,8 +83,28 @@ TEST_F(SwingPagesTest, PhoneListFiltersSortsAndOpensTheDetail) {
   const auto& rows = state(t).visibleRows();
   for (std::size_t i = 1; i < rows.size(); ++i) EXPECT_LE(rows[i - 1].symbol, rows[i].symbol);
   t.setDark(true);
-  t.pump();
+  t.settle();
   t.screenshot("swing-list-900-dark");
+
+  // The settings sheet opens as a draggable sheet at 72 % of the window.
+  ASSERT_TRUE(t.tap("What to look for"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Show results"); }));
+  t.settle();
+  t.screenshot("swing-settings-900-dark");
+  t.key(GDK_KEY_Escape);
+  ASSERT_TRUE(t.pumpUntil([&] { return !t.hasText("Show results"); }));
+
+  // The learn sheet: each explainer opens and closes on its own tap.
+  ASSERT_TRUE(t.tap("How to read this"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("How to read Swing Trades"); }));
+  const std::string longer = SwingLanguage::explanation(SwingSetup::sideways);
+  EXPECT_FALSE(t.hasText(longer));
+  ASSERT_TRUE(t.tap("swing-learn-" + swingSetupTitle(SwingSetup::sideways)));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText(longer); }));
+  ASSERT_TRUE(t.tap("swing-learn-" + swingSetupTitle(SwingSetup::sideways)));
+  ASSERT_TRUE(t.pumpUntil([&] { return !t.hasText(longer); }));
+  t.key(GDK_KEY_Escape);
+  ASSERT_TRUE(t.pumpUntil([&] { return !t.hasText("How to read Swing Trades"); }));
 
   // The detail of the first row, opened with its setup.
   ASSERT_FALSE(rows.empty());
@@ -68,6 +115,40 @@ TEST_F(SwingPagesTest, PhoneListFiltersSortsAndOpensTheDetail) {
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Room up"); }, 30000));
   t.settle();
   t.screenshot("swing-detail-900-dark");
+
+  // The tab bar pins at the top once the header has scrolled off, and each tab keeps its own
+  // place under it.
+  t.resize(900, 640);
+  auto scroller = [&] {
+    Gtk::ScrolledWindow* sw = nullptr;
+    for (Gtk::Widget* w = t.find("swing-tab-Room"); w != nullptr && sw == nullptr;
+         w = w->get_parent()) {
+      sw = dynamic_cast<Gtk::ScrolledWindow*>(w);
+    }
+    return sw;
+  };
+  ASSERT_NE(scroller(), nullptr);
+  EXPECT_EQ(t.find("swing-pinned-tabs"), nullptr);
+  int x = 0, top = 0;
+  t.find("swing-tab-bar")->translate_coordinates(*scroller()->get_child(), 0, 0, x, top);
+  auto adj = scroller()->get_vadjustment();
+  ASSERT_GT(adj->get_upper() - adj->get_page_size(), top + 40.0);
+  adj->set_value(top + 40.0);
+  t.pump();
+  ASSERT_NE(t.find("swing-pinned-tabs"), nullptr);
+  t.screenshot("swing-detail-900-pinned-dark");
+  ASSERT_TRUE(t.tap("swing-pinned-tab-Pattern"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("swing-pinned-tabs") != nullptr; }));
+  adj = scroller()->get_vadjustment();
+  EXPECT_NEAR(adj->get_value(), std::min<double>(top, adj->get_upper() - adj->get_page_size()), 1);
+  ASSERT_TRUE(t.tap("swing-pinned-tab-Room"));
+  ASSERT_TRUE(t.pumpUntil(
+      [&] { return std::abs(scroller()->get_vadjustment()->get_value() - (top + 40.0)) < 1; }));
+  scroller()->get_vadjustment()->set_value(0);
+  t.pump();
+  EXPECT_EQ(t.find("swing-pinned-tabs"), nullptr);
+  t.resize(900, 1000);
+
   ASSERT_TRUE(t.tap("swing-tab-Moves"));
   ASSERT_TRUE(t.pumpUntil([&] {
     for (const char* title : {"Nothing has moved lately", "Broke up", "Broke down", "Failed move",
@@ -87,7 +168,41 @@ TEST_F(SwingPagesTest, DesktopListAndDetail) {
   ASSERT_TRUE(scanned(t));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Look for") && t.hasText("Fine-tune"); }));
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("scan-results") != nullptr; }));
+  t.pump();
+  t.settle();
   t.screenshot("swing-list-1280-light");
+
+  // The filter column holds its content: the right-hand field ends inside it.
+  {
+    Gtk::Widget* field = t.find("swing-near-1");
+    ASSERT_NE(field, nullptr);
+    int x = 0, y = 0;
+    field->translate_coordinates(*field->get_toplevel(), 0, 0, x, y);
+    EXPECT_LE(x + field->get_allocated_width(), 264);
+  }
+
+  // The inspector's callout explains the selected row in a sentence when the pointer rests on
+  // it (the toolkit's tooltip wait is 500 ms).
+  {
+    const SwingQuery& q = state(t).query;
+    ASSERT_EQ(q.section, SwingSection::breakouts);
+    ASSERT_FALSE(state(t).visibleRows().empty());
+    const std::string why =
+        SwingLanguage::whyLine(state(t).visibleRows().front(), SwingSide::both, q.breakType);
+    EXPECT_FALSE(t.findAll([&](Gtk::Widget* w) { return w->get_tooltip_text() == why; }).empty());
+  }
+
+  // A typed closeness reaches the query 650 ms after the last keystroke; 0 is ignored.
+  ASSERT_TRUE(t.enter("swing-near-0", "0"));
+  t.advance(std::chrono::milliseconds(700));
+  EXPECT_EQ(state(t).query.nearZonePct, 2.0);
+  ASSERT_TRUE(t.enter("swing-near-0", "3"));
+  t.advance(std::chrono::milliseconds(600));
+  EXPECT_EQ(state(t).query.nearZonePct, 2.0);
+  t.advance(std::chrono::milliseconds(50));
+  EXPECT_EQ(state(t).query.nearZonePct, 3.0);
+  t.advance(std::chrono::milliseconds(280));
+  ASSERT_TRUE(t.pumpUntil([&] { return !state(t).isScanning && state(t).result; }, 30000));
 
   // "12%" is a server-side choice: one scan after the pause, and a Reset to go back.
   const double before = state(t).query.thresholdPct;
@@ -97,6 +212,14 @@ TEST_F(SwingPagesTest, DesktopListAndDetail) {
   t.advance(std::chrono::milliseconds(280));
   ASSERT_TRUE(t.pumpUntil([&] { return !state(t).isScanning && state(t).result; }, 30000));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Reset"); }));
+  ASSERT_TRUE(t.tap("Reset"));
+  ASSERT_TRUE(t.pumpUntil([&] { return state(t).query.thresholdPct == 8.0; }));
+  EXPECT_EQ(state(t).query.nearZonePct, 2.0);
+  t.advance(std::chrono::milliseconds(280));
+  ASSERT_TRUE(t.pumpUntil([&] { return !state(t).isScanning && !t.hasText("Reset"); }, 30000));
+  ASSERT_TRUE(t.tap("12%"));
+  t.advance(std::chrono::milliseconds(280));
+  ASSERT_TRUE(t.pumpUntil([&] { return !state(t).isScanning && t.hasText("Reset"); }, 30000));
   t.setDark(true);
   t.pump();
   t.screenshot("swing-list-1280-dark");
