@@ -72,7 +72,9 @@ void DeskTrayHost::ensureIcon() {
                                    state.trayReady = true;
                                    state.lastTooltipKey.reset();
                                    state.lastMenuKey.reset();
-                                   if (token.alive()) rebuild();
+                                   if (!token.alive()) return;
+                                   shown_.reset();
+                                   rebuild();
                                  });
 }
 
@@ -80,7 +82,7 @@ void DeskTrayHost::rebuild() {
   DeskTrayInput input;
   const DeskMarketView market = deskMarketView(container_.read(marketIndicesProvider),
                                                container_.read(marketSummaryStreamProvider));
-  input.indices = market.indices;
+  input.indices = deskTrayOtherIndices(market.indices);
   input.nepse = market.nepse;
   input.stateLine = deskTrayStateLine(
       market.summary ? std::optional(market.summary->marketStatus) : std::nullopt, market.asOf);
@@ -112,10 +114,13 @@ void DeskTrayHost::rebuild() {
       input.items = deskTrayItemsOf(*items);
     }
     if (const StockListPtr* stocks = container_.read(stockProvider).data(); stocks && *stocks) {
-      for (const StockModel& stock : **stocks) input.stocks.emplace(stock.symbol, stock);
+      input.stocks = deskTrayLiveOf(input.items, **stocks);
     }
   }
-  if (processState().trayReady) apply(input);
+  if (!processState().trayReady || shown_ == input) return;
+  ++builds_;
+  apply(input);
+  shown_ = std::move(input);
 }
 
 void DeskTrayHost::apply(const DeskTrayInput& input) {

@@ -30,8 +30,11 @@ class DeskTrayHost {
   DeskTrayHost(const DeskTrayHost&) = delete;
   DeskTrayHost& operator=(const DeskTrayHost&) = delete;
 
-  // Recomputes tooltip and menu from the providers and sends what changed.
+  // Gathers what the tray shows from the providers; tooltip and menu are rebuilt only when
+  // that changed (a push that moves nothing the tray shows costs the gathering alone).
   void rebuild();
+  // How many times tooltip and menu were rebuilt.
+  int builds() const { return builds_; }
   // A chosen menu entry (the tray's callback).
   static void onTrayMenuItemClick(const std::string& key);
 
@@ -51,6 +54,8 @@ class DeskTrayHost {
   std::vector<ProviderSubscription> subscriptions_;
   // The selected watchlist, its items and the live stocks, watched while a user is signed in.
   std::vector<ProviderSubscription> watchlistSubscriptions_;
+  std::optional<DeskTrayInput> shown_;
+  int builds_ = 0;
   Lifetime alive_;
 };
 

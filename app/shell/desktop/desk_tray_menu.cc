@@ -67,6 +67,27 @@ std::vector<DeskTrayWatchItem> deskTrayFirstItems(std::vector<DeskTrayWatchItem>
   return items;
 }
 
+std::map<std::string, DeskTrayLive> deskTrayLiveOf(const std::vector<DeskTrayWatchItem>& items,
+                                                   const std::vector<StockModel>& stocks) {
+  std::map<std::string, std::optional<DeskTrayLive>> wanted;
+  const std::size_t listed = std::min(items.size(), kDeskTrayMaxItems);
+  for (std::size_t i = 0; i < listed; ++i) wanted.emplace(items[i].symbol, std::nullopt);
+  std::size_t found = 0;
+  for (const StockModel& stock : stocks) {
+    if (found == wanted.size()) break;
+    auto it = wanted.find(stock.symbol);
+    if (it == wanted.end() || it->second) continue;
+    it->second = DeskTrayLive{stock.ltp, stock.changePercent};
+    ++found;
+  }
+  // A symbol the stock list lacks keeps its saved figures.
+  std::map<std::string, DeskTrayLive> out;
+  for (const auto& [symbol, live] : wanted) {
+    if (live) out.emplace(symbol, *live);
+  }
+  return out;
+}
+
 std::vector<DeskTrayEntry> deskTrayMenu(const DeskTrayInput& input) {
   std::vector<DeskTrayEntry> entries;
   if (input.nepse) {

@@ -28,12 +28,21 @@ struct DeskTrayWatchItem {
   bool operator==(const DeskTrayWatchItem&) const = default;
 };
 
+// A listed item's live price and change, from the stock list.
+struct DeskTrayLive {
+  double ltp = 0;
+  double changePercent = 0;
+  bool operator==(const DeskTrayLive&) const = default;
+};
+
+// Everything the tooltip and the menu show: equal inputs give the same tooltip and menu.
 struct DeskTrayInput {
   std::optional<MarketIndexModel> nepse;
   std::vector<MarketIndexModel> indices;
   std::optional<std::string> stateLine;
-  std::vector<DeskTrayWatchItem> items;  // sorted by position; the menu takes 8
-  std::map<std::string, StockModel> stocks;
+  std::vector<DeskTrayWatchItem> items;        // sorted by position; the menu takes 8
+  std::map<std::string, DeskTrayLive> stocks;  // the listed items' symbols only
+  bool operator==(const DeskTrayInput&) const = default;
 };
 
 constexpr std::size_t kDeskTrayMaxItems = 8;
@@ -50,6 +59,9 @@ std::optional<std::string> deskTrayStateLine(const std::optional<std::string>& m
 std::vector<MarketIndexModel> deskTrayOtherIndices(const std::vector<MarketIndexModel>& indices);
 // The watchlist items sorted by position, the first 8.
 std::vector<DeskTrayWatchItem> deskTrayFirstItems(std::vector<DeskTrayWatchItem> items);
+// The live figures of the listed items' symbols (the first 8), looked up in the stock list.
+std::map<std::string, DeskTrayLive> deskTrayLiveOf(const std::vector<DeskTrayWatchItem>& items,
+                                                   const std::vector<StockModel>& stocks);
 std::vector<DeskTrayEntry> deskTrayMenu(const DeskTrayInput& input);
 // One line per entry, key "|" label; the tray is only told of a menu whose signature changed.
 std::string deskTrayMenuSignature(const std::vector<DeskTrayEntry>& entries);

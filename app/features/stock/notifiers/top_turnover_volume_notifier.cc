@@ -14,6 +14,21 @@ std::string listText(const std::vector<StockModel>& list) {
   return out + "]";
 }
 
+// The lists of the newest snapshot, kept while it is the newest: the provider built again for the
+// same snapshot (its listeners came back, the loading flag moved) takes them instead of sorting
+// the list again. Compared by the snapshot's identity; the weak reference keeps its control
+// block, so a later snapshot never passes for it. Read on the main thread only.
+const TopTurnoverVolumeState& listsOf(const StockListPtr& list) {
+  static std::weak_ptr<const std::vector<StockModel>> seen;
+  static TopTurnoverVolumeState lists;
+  const bool same = !seen.owner_before(list) && !list.owner_before(seen) && !seen.expired();
+  if (!same) {
+    lists = topTurnoverVolumeFrom(list.get(), false, std::nullopt);
+    seen = list;
+  }
+  return lists;
+}
+
 }  // namespace
 
 std::string TopTurnoverVolumeState::toString() const {
@@ -42,10 +57,10 @@ const Provider<TopTurnoverVolumeState> topTurnoverVolumeProvider(
     [](Ref& ref) {
       const auto& s = ref.watch(stockProvider);
       const StockListPtr* data = s.data();
+      if (data && *data) return listsOf(*data);
       std::optional<std::string> error;
       if (const ApiError* e = s.errorValue()) error = e->message;
-      return topTurnoverVolumeFrom(data && *data ? data->get() : nullptr,
-                                   s.isLoading() || s.isInitial(), error);
+      return topTurnoverVolumeFrom(nullptr, s.isLoading() || s.isInitial(), error);
     },
     {.autoDispose = true});
 

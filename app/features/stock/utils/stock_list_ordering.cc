@@ -39,17 +39,22 @@ int compareText(const std::string& a, const std::string& b) {
   return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 
-// Largest first, NaN last; a strict weak order even with NaN in the list.
+// Largest first, NaN last; a strict weak order even with NaN in the list. Ties keep the list's
+// order. Sorts the keys with their positions and copies each stock once, in the new order.
 template <typename Key>
-std::vector<StockModel> sortDescending(std::vector<StockModel> stocks, Key key) {
-  std::stable_sort(stocks.begin(), stocks.end(), [&](const StockModel& a, const StockModel& b) {
-    const double ka = key(a);
-    const double kb = key(b);
-    if (std::isnan(ka)) return false;
-    if (std::isnan(kb)) return true;
-    return ka > kb;
+std::vector<StockModel> sortDescending(const std::vector<StockModel>& stocks, Key key) {
+  std::vector<std::pair<double, std::size_t>> keys;
+  keys.reserve(stocks.size());
+  for (std::size_t i = 0; i < stocks.size(); ++i) keys.emplace_back(key(stocks[i]), i);
+  std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) {
+    if (std::isnan(a.first)) return false;
+    if (std::isnan(b.first)) return true;
+    return a.first > b.first;
   });
-  return stocks;
+  std::vector<StockModel> out;
+  out.reserve(stocks.size());
+  for (const auto& k : keys) out.push_back(stocks[k.second]);
+  return out;
 }
 
 }  // namespace
@@ -149,20 +154,18 @@ std::vector<std::string> availableSectors(const std::vector<StockModel>& stocks)
   return out;
 }
 
-std::vector<StockModel> sortByTurnoverDesc(std::vector<StockModel> stocks) {
-  return sortDescending(std::move(stocks), [](const StockModel& s) { return s.totalTradeValue; });
+std::vector<StockModel> sortByTurnoverDesc(const std::vector<StockModel>& stocks) {
+  return sortDescending(stocks, [](const StockModel& s) { return s.totalTradeValue; });
 }
 
-std::vector<StockModel> sortByVolumeDesc(std::vector<StockModel> stocks) {
-  return sortDescending(std::move(stocks), [](const StockModel& s) {
-    return static_cast<double>(s.totalTradeQuantity);
-  });
+std::vector<StockModel> sortByVolumeDesc(const std::vector<StockModel>& stocks) {
+  return sortDescending(
+      stocks, [](const StockModel& s) { return static_cast<double>(s.totalTradeQuantity); });
 }
 
-std::vector<StockModel> sortByTradesDesc(std::vector<StockModel> stocks) {
-  return sortDescending(std::move(stocks), [](const StockModel& s) {
-    return static_cast<double>(s.totalTrades.value_or(0));
-  });
+std::vector<StockModel> sortByTradesDesc(const std::vector<StockModel>& stocks) {
+  return sortDescending(
+      stocks, [](const StockModel& s) { return static_cast<double>(s.totalTrades.value_or(0)); });
 }
 
 }  // namespace veltaro

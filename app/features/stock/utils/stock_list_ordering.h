@@ -47,9 +47,9 @@ std::map<std::string, std::string> symbolSectors(const std::vector<StockModel>& 
 std::vector<std::string> availableSectors(const std::vector<StockModel>& stocks);
 
 // Every stock, largest value first; NaN values go last.
-std::vector<StockModel> sortByTurnoverDesc(std::vector<StockModel> stocks);
-std::vector<StockModel> sortByVolumeDesc(std::vector<StockModel> stocks);
+std::vector<StockModel> sortByTurnoverDesc(const std::vector<StockModel>& stocks);
+std::vector<StockModel> sortByVolumeDesc(const std::vector<StockModel>& stocks);
 // A missing trades count counts as 0.
-std::vector<StockModel> sortByTradesDesc(std::vector<StockModel> stocks);
+std::vector<StockModel> sortByTradesDesc(const std::vector<StockModel>& stocks);
 
 }  // namespace veltaro

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "app/features/stock/notifiers/stock_market_decision.h"
+#include "app/features/stock/notifiers/top_turnover_volume_notifier.h"
 
 namespace veltaro {
 namespace {
@@ -94,6 +95,40 @@ TEST(DerivedStockListsTest, LeaderOrderingsPutNanLastAndMissingTradesAsZero) {
   list[3].totalTrades = 7;
   EXPECT_EQ(symbols(sortByTurnoverDesc(list)), (std::vector<std::string>{"C", "D", "A", "B"}));
   EXPECT_EQ(symbols(sortByTradesDesc(list)), (std::vector<std::string>{"D", "A", "B", "C"}));
+}
+
+TEST(DerivedStockListsTest, TopListsOrderEveryStockLargestFirstTiesInListOrder) {
+  struct Row {
+    const char* symbol;
+    double turnover;
+    std::int64_t volume;
+    std::optional<std::int64_t> trades;
+  };
+  const Row rows[] = {
+      {"A", 500, 0, 0}, {"B", 0, 900, 12},  {"C", 500, 900, std::nullopt},
+      {"D", 0, 0, 12},  {"E", kNaN, 10, 3}, {"F", 750, 10, 40},
+  };
+  std::vector<StockModel> list;
+  for (const Row& r : rows) {
+    StockModel s;
+    s.symbol = r.symbol;
+    s.totalTradeValue = r.turnover;
+    s.totalTradeQuantity = r.volume;
+    s.totalTrades = r.trades;
+    list.push_back(s);
+  }
+  const TopTurnoverVolumeState top = topTurnoverVolumeFrom(&list, false, std::nullopt);
+  EXPECT_EQ(symbols(top.topTurnover), (std::vector<std::string>{"F", "A", "C", "B", "D", "E"}));
+  EXPECT_EQ(symbols(top.topVolume), (std::vector<std::string>{"B", "C", "E", "F", "A", "D"}));
+  EXPECT_EQ(symbols(top.topTraded), (std::vector<std::string>{"F", "B", "D", "E", "A", "C"}));
+  // The stocks come whole, not just their order.
+  EXPECT_EQ(top.topTurnover[0], list[5]);
+
+  const auto empty = std::vector<StockModel>{};
+  EXPECT_TRUE(topTurnoverVolumeFrom(&empty, false, std::nullopt).topVolume.empty());
+  const auto none = topTurnoverVolumeFrom(nullptr, true, std::string("offline"));
+  EXPECT_TRUE(none.isLoading);
+  EXPECT_EQ(none.error, "offline");
 }
 
 TEST(StockMarketDecisionTest, DecisionTable) {

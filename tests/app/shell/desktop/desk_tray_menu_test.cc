@@ -52,13 +52,15 @@ TEST(DeskTrayMenu, WatchlistShowsTheFirstEightByPositionWithLiveOrSavedPrices) {
   items[8] = {"LIVE", 10.0, 1.0, 4};
   DeskTrayInput input;
   input.items = deskTrayFirstItems(items);
-  StockModel zero;
-  zero.symbol = "ZERO";
-  StockModel live;
-  live.symbol = "LIVE";
-  live.ltp = 1234.5;
-  live.changePercent = -1.5;
-  input.stocks = {{"ZERO", zero}, {"LIVE", live}};
+  std::vector<StockModel> stocks(3);
+  stocks[0].symbol = "ZERO";
+  stocks[1].symbol = "LIVE";
+  stocks[1].ltp = 1234.5;
+  stocks[1].changePercent = -1.5;
+  stocks[2].symbol = "S12";  // not among the first eight: left out
+  stocks[2].ltp = 1;
+  input.stocks = deskTrayLiveOf(input.items, stocks);
+  EXPECT_EQ(input.stocks.size(), 2u);
 
   const auto menu = deskTrayMenu(input);
   std::vector<std::string> labels;
