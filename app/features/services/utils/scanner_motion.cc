@@ -82,4 +82,26 @@ int scannerSegmentIndex(int selected, int count) {
   return std::clamp(selected, 0, std::max(0, count - 1));
 }
 
+ScannerKitLook scannerChipLook(bool selected, Color accent, const ScannerKitPalette& theme) {
+  if (selected) return {accent, accent, 1, Color::hex(0xFFFFFF)};
+  return {theme.card, theme.border, 1, theme.textSecondary};
+}
+
+ScannerKitLook scannerChoiceTileLook(bool selected, Color accent, const ScannerKitPalette& theme) {
+  if (selected) {
+    return {accent.withOpacityFactor(0.12), accent.withOpacityFactor(0.85), 1.4,
+            theme.textSecondary};
+  }
+  return {theme.card, theme.border, 1, theme.textSecondary};
+}
+
+ScannerKitLook scannerKitLookFrame(const ScannerKitLook& from, const ScannerKitLook& to,
+                                   double elapsedMs, int durationMs) {
+  const double t = durationMs <= 0 ? 1 : std::clamp(elapsedMs / durationMs, 0.0, 1.0);
+  if (t >= 1) return to;
+  return {from.fill.mix(to.fill, t), from.outline.mix(to.outline, t),
+          from.outlineWidth + (to.outlineWidth - from.outlineWidth) * t,
+          from.foreground.mix(to.foreground, t)};
+}
+
 }  // namespace veltaro

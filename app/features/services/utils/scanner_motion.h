@@ -59,4 +59,30 @@ double pillRailEase(double t);
 // The segment bar's shown index: `selected` held to 0..count-1.
 int scannerSegmentIndex(int selected, int count);
 
+// The look of a kit chip or choice tile: fill, outline and its width, and the label's colour.
+struct ScannerKitLook {
+  Color fill;
+  Color outline;
+  double outlineWidth;
+  Color foreground;
+  bool operator==(const ScannerKitLook&) const = default;
+};
+// The theme colours a look is made from.
+struct ScannerKitPalette {
+  Color card;
+  Color border;
+  Color textSecondary;
+};
+
+// A chip's look changes over 200 ms, a choice tile's over 180 ms (linear).
+inline constexpr int kScannerChipLookMs = 200;
+inline constexpr int kScannerChoiceTileLookMs = 180;
+// Selected: filled and outlined in the accent with a white label; else the card with a border.
+ScannerKitLook scannerChipLook(bool selected, Color accent, const ScannerKitPalette& theme);
+// Selected: the accent at 12 % with a 1.4 outline at 85 %; else the card with a 1.0 border.
+ScannerKitLook scannerChoiceTileLook(bool selected, Color accent, const ScannerKitPalette& theme);
+// The look `elapsedMs` into a change from `from` to `to` that runs `durationMs`.
+ScannerKitLook scannerKitLookFrame(const ScannerKitLook& from, const ScannerKitLook& to,
+                                   double elapsedMs, int durationMs);
+
 }  // namespace veltaro

@@ -1,6 +1,7 @@
 #include "app/features/services/widgets/scanner_kit.h"
 
 #include <gtkmm/drawingarea.h>
+#include <gtkmm/eventbox.h>
 #include <gtkmm/grid.h>
 #include <gtkmm/overlay.h>
 #include <gtkmm/widget.h>
@@ -72,7 +73,92 @@ class SegmentThumb : public Gtk::DrawingArea {
   ui::Tween tween_;
 };
 
+// The surface of a kit chip or tile: draws its look (fill and outline) under its content, and
+// changes it from the look its memory last saw. `onLayer` (a chip's selected label) fades in
+// as the look becomes selected, `offLayer` out.
+class KitLookBox : public Gtk::EventBox {
+ public:
+  KitLookBox(Gtk::Widget* content, ScannerKitLook look, std::optional<ScannerKitLook> from,
+             int durationMs, double radius, Gtk::Widget* offLayer, Gtk::Widget* onLayer,
+             bool selected)
+      : look_(look), radius_(radius), off_(offLayer), on_(onLayer), selected_(selected) {
+    set_visible_window(false);
+    add(*content);
+    setLayers(1);
+    if (from && *from != look && ui::animationsEnabled()) {
+      look_ = *from;
+      setLayers(0);
+      signal_map().connect([this, to = look, from = *from, durationMs] {
+        if (started_) return;
+        started_ = true;
+        tween_.start(*this, durationMs, Curve::linear, [this, to, from, durationMs](double t) {
+          look_ = scannerKitLookFrame(from, to, t * durationMs, durationMs);
+          setLayers(t);
+          queue_draw();
+        });
+      });
+    }
+  }
+
+  const ScannerKitLook& look() const { return look_; }
+
+ protected:
+  bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override {
+    const double w = get_allocated_width(), h = get_allocated_height();
+    const double r = std::min(radius_, std::min(w, h) / 2);
+    paint::setColor(cr, look_.fill);
+    paint::roundedRect(cr, 0, 0, w, h, r);
+    cr->fill();
+    const double lw = look_.outlineWidth;
+    paint::setColor(cr, look_.outline);
+    cr->set_line_width(lw);
+    paint::roundedRect(cr, lw / 2, lw / 2, w - lw, h - lw, std::max(0.0, r - lw / 2));
+    cr->stroke();
+    return Gtk::EventBox::on_draw(cr);
+  }
+
+ private:
+  // `t` of the way into the change: the label of the new state shows that much.
+  void setLayers(double t) {
+    if (on_ == nullptr || off_ == nullptr) return;
+    const double on = selected_ ? t : 1 - t;
+    on_->set_opacity(on);
+    off_->set_opacity(1 - on);
+  }
+
+  ScannerKitLook look_;
+  double radius_;
+  Gtk::Widget* off_;
+  Gtk::Widget* on_;
+  bool selected_;
+  bool started_ = false;
+  ui::Tween tween_;
+};
+
+ScannerKitPalette kitPalette() {
+  return {AppColors::card(), AppColors::border(), AppColors::textSecondary()};
+}
+
+// The look a rebuilt chip or tile starts from: the other state's, when its memory saw that.
+std::optional<bool> lastShown(const std::shared_ptr<ScannerLookMemory>& memory, bool selected) {
+  if (!memory) return std::nullopt;
+  const std::optional<bool> was = memory->shownSelected;
+  memory->shownSelected = selected;
+  return was;
+}
+
 }  // namespace
+
+std::optional<ScannerKitLook> drawnKitLook(Gtk::Widget* widget) {
+  if (widget == nullptr) return std::nullopt;
+  if (auto* box = dynamic_cast<KitLookBox*>(widget)) return box->look();
+  if (auto* container = dynamic_cast<Gtk::Container*>(widget)) {
+    for (Gtk::Widget* child : container->get_children()) {
+      if (auto look = drawnKitLook(child)) return look;
+    }
+  }
+  return std::nullopt;
+}
 
 Gtk::Widget* ScannerSegmentBar::build() const {
   const int n = static_cast<int>(labels.size());
@@ -119,17 +205,22 @@ Gtk::Widget* ScannerQuickChipRow::build() const {
 
 Gtk::Widget* ScannerChoiceTile::build() const {
   const Color accent = color.value_or(kBrand);
-  BoxStyle look{.color = selected ? accent.withOpacityFactor(0.12) : AppColors::card(),
-                .radius = Corners(scaled(14)),
-                .padding = insets.value_or(Insets::all(scaled(12))),
-                .border = selected ? Border{1.4, accent.withOpacityFactor(0.85)}
-                                   : Border{1, AppColors::border()}};
-  return ui::tap(child,
+  const ScannerKitLook look = scannerChoiceTileLook(selected, accent, kitPalette());
+  std::optional<ScannerKitLook> from;
+  if (auto was = lastShown(memory, selected)) {
+    from = scannerChoiceTileLook(*was, accent, kitPalette());
+  }
+  Gtk::Widget* content =
+      ui::padding(child != nullptr ? child : ui::gap(0), insets.value_or(Insets::all(scaled(12))));
+  auto* surface = Gtk::make_managed<KitLookBox>(content, look, from, kScannerChoiceTileLookMs,
+                                                scaled(14), nullptr, nullptr, selected);
+  surface->show_all();
+  return ui::tap(surface,
                  [fn = onTap] {
                    ui::Haptics::selectionClick();
                    if (fn) fn();
                  },
-                 {.style = InteractiveStyle{.box = look}, .name = "choice-tile"});
+                 {.name = "choice-tile"});
 }
 
 Gtk::Widget* ScannerIconTile::build() const {
@@ -257,20 +348,32 @@ Gtk::Widget* ScannerBlockLabel::build() const {
 
 Gtk::Widget* ScannerQuickChip::build() const {
   const Color accent = color.value_or(kBrand);
-  const Color fg = selected ? Color::hex(0xFFFFFF) : AppColors::textSecondary();
-  ui::Children parts;
-  if (!icon.empty()) {
-    parts.push_back(ui::icon(icon, px(14), fg));
-    parts.push_back(ui::gap(px(6)));
-  }
-  parts.push_back(ui::text(label, AppTextStyle().text13().semiBold().color(fg), {.maxLines = 1}));
-  auto* chip = ui::box(ui::row(parts),
-                       BoxStyle{.color = selected ? accent : AppColors::card(),
-                                .radius = Corners(scaled(19)),
-                                .padding = Insets::symmetric(scaled(14), 0),
-                                .border = Border{1, selected ? accent : AppColors::border()}});
-  chip->set_size_request(-1, px(38));
-  return ui::tap(chip,
+  const ScannerKitLook look = scannerChipLook(selected, accent, kitPalette());
+  std::optional<ScannerKitLook> from;
+  if (auto was = lastShown(memory, selected)) from = scannerChipLook(*was, accent, kitPalette());
+  // The label in both states, one over the other, so a change of look can fade between them.
+  auto foreground = [&](bool on) {
+    const Color fg = scannerChipLook(on, accent, kitPalette()).foreground;
+    ui::Children parts;
+    if (!icon.empty()) {
+      parts.push_back(ui::icon(icon, px(14), fg));
+      parts.push_back(ui::gap(px(6)));
+    }
+    parts.push_back(ui::text(label, AppTextStyle().text13().semiBold().color(fg), {.maxLines = 1}));
+    return ui::row(parts, {.cross = ui::CrossAxis::center});
+  };
+  Gtk::Widget* off = foreground(false);
+  Gtk::Widget* on = foreground(true);
+  auto* layers = Gtk::make_managed<Gtk::Overlay>();
+  layers->add(*off);
+  layers->add_overlay(*on);
+  layers->set_overlay_pass_through(*on, true);
+  Gtk::Widget* content = ui::padding(ui::center(layers), Insets::symmetric(scaled(14), 0));
+  auto* surface = Gtk::make_managed<KitLookBox>(content, look, from, kScannerChipLookMs, scaled(19),
+                                                off, on, selected);
+  surface->set_size_request(-1, px(38));
+  surface->show_all();
+  return ui::tap(surface,
                  [fn = onTap] {
                    ui::Haptics::selectionClick();
                    if (fn) fn();

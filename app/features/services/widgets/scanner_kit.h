@@ -13,6 +13,7 @@
 #include "app/core/theme/box_style.h"
 #include "app/core/theme/color.h"
 #include "app/core/widgets_logic/calendar_day.h"
+#include "app/features/services/utils/scanner_motion.h"
 #include "app/features/services/widgets/selection_controls.h"
 
 namespace Gtk {
@@ -63,24 +64,37 @@ struct ScannerQuickChipRow {
   Gtk::Widget* build() const;
 };
 
+// Whether a chip or tile was last drawn selected, kept by the page so a rebuilt one changes its
+// look from there.
+struct ScannerLookMemory {
+  std::optional<bool> shownSelected;
+};
+
+// A pill chip; a rebuilt chip whose `memory` saw the other state changes its look over 200 ms.
 struct ScannerQuickChip {
   std::string label;
   bool selected = false;
   std::function<void()> onTap;
   std::string icon;
   std::optional<Color> color;  // none: brand green
+  std::shared_ptr<ScannerLookMemory> memory;
   Gtk::Widget* build() const;
 };
 
-// A selectable option tile; the whole tile takes taps.
+// A selectable option tile; the whole tile takes taps. A rebuilt tile whose `memory` saw the
+// other state changes its look over 180 ms.
 struct ScannerChoiceTile {
   bool selected = false;
   std::function<void()> onTap;
   Gtk::Widget* child = nullptr;
   std::optional<Color> color;    // none: brand green
   std::optional<Insets> insets;  // none: 12 on every side
+  std::shared_ptr<ScannerLookMemory> memory;
   Gtk::Widget* build() const;
 };
+
+// The look a chip or tile (or the first one inside `widget`) draws now; none without one.
+std::optional<ScannerKitLook> drawnKitLook(Gtk::Widget* widget);
 
 // A tinted square holding an icon (or `child`) in `color` at 0.42 of its size.
 struct ScannerIconTile {

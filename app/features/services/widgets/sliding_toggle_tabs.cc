@@ -54,6 +54,38 @@ class TabPager : public Gtk::Fixed {
   const double* position_;
 };
 
+// The header content above the toggle, shifted up by how far it has scrolled away and clipped
+// to what is left of it.
+class ScrollAwayHeader : public Gtk::Fixed {
+ public:
+  ScrollAwayHeader(Gtk::Widget* content, const double* offset) : offset_(offset) {
+    set_has_window(true);
+    put(*content, 0, 0);
+  }
+  int fullHeight() const {
+    int m = 0, n = 0;
+    for (const Gtk::Widget* child : get_children()) child->get_preferred_height(m, n);
+    return n;
+  }
+
+ protected:
+  void on_size_allocate(Gtk::Allocation& allocation) override {
+    Gtk::Fixed::on_size_allocate(allocation);
+    for (Gtk::Widget* child : get_children()) {
+      Gtk::Allocation a(0, -static_cast<int>(std::lround(*offset_)), allocation.get_width(),
+                        fullHeight());
+      child->size_allocate(a);
+    }
+  }
+  void get_preferred_height_vfunc(int& minimum, int& natural) const override {
+    natural = std::max(0, fullHeight() - static_cast<int>(std::lround(*offset_)));
+    minimum = natural;
+  }
+
+ private:
+  const double* offset_;
+};
+
 }  // namespace
 
 SlidingToggleTabsView::SlidingToggleTabsView(const SlidingToggleScrollTabs& config)
@@ -63,8 +95,14 @@ SlidingToggleTabsView::SlidingToggleTabsView(const SlidingToggleScrollTabs& conf
       count_(static_cast<int>(config.options.size())) {
   index_ = std::clamp(config.initialIndex, 0, std::max(0, count_ - 1));
   position_ = index_;
+  ui::Children headers;
   for (Gtk::Widget* header : config.headerSlivers) {
-    if (header != nullptr) pack_start(*header, Gtk::PACK_SHRINK);
+    if (header != nullptr) headers.push_back(header);
+  }
+  if (!headers.empty()) {
+    headerArea_ =
+        Gtk::make_managed<ScrollAwayHeader>(ui::column(std::move(headers)), &headerOffset_);
+    pack_start(*headerArea_, Gtk::PACK_SHRINK);
   }
   toggleHolder_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
   rebuildToggle();
@@ -95,6 +133,8 @@ SlidingToggleTabsView::SlidingToggleTabsView(const SlidingToggleScrollTabs& conf
     swipeable_ = false;
     auto* scroller = dynamic_cast<Gtk::ScrolledWindow*>(ui::scroll(config.body));
     scrolls_.push_back(scroller);
+    scroller->signal_scroll_event().connect(
+        [this, scroller](GdkEventScroll* e) { return onListScroll(e, scroller); }, false);
     Gtk::Widget* shown = wrapScroll(scroller);
     shown->set_vexpand(true);
     pack_start(*shown, Gtk::PACK_EXPAND_WIDGET);
@@ -105,6 +145,8 @@ SlidingToggleTabsView::SlidingToggleTabsView(const SlidingToggleScrollTabs& conf
           ui::column({config.tabs[i], ui::gap(scaledPx(24))});  // room below the last row
       auto* scroller = dynamic_cast<Gtk::ScrolledWindow*>(ui::scroll(content));
       scrolls_.push_back(scroller);
+      scroller->signal_scroll_event().connect(
+          [this, scroller](GdkEventScroll* e) { return onListScroll(e, scroller); }, false);
       scroller->get_vadjustment()->signal_value_changed().connect(
           sigc::mem_fun(*this, &SlidingToggleTabsView::followScroll));
       Gtk::Widget* shown = ui::named(wrapScroll(scroller), "sliding-tab-" + std::to_string(i));
@@ -182,6 +224,35 @@ void SlidingToggleTabsView::setPosition(double position) {
     followScroll();
   }
   rebuildToggle();
+}
+
+bool SlidingToggleTabsView::onListScroll(GdkEventScroll* event, Gtk::ScrolledWindow* list) {
+  auto* header = static_cast<ScrollAwayHeader*>(headerArea_);
+  if (header == nullptr || event == nullptr) return false;
+  double dy = 0;
+  if (event->direction == GDK_SCROLL_SMOOTH) {
+    dy = event->delta_y;
+  } else if (event->direction == GDK_SCROLL_DOWN) {
+    dy = 1;
+  } else if (event->direction == GDK_SCROLL_UP) {
+    dy = -1;
+  }
+  if (dy == 0) return false;
+  // The toolkit's own step for a list of this height.
+  const double page = std::max(1.0, list->get_vadjustment()->get_page_size());
+  dy *= std::pow(page, 2.0 / 3.0);
+  const double full = header->fullHeight();
+  double next = headerOffset_;
+  if (dy > 0 && headerOffset_ < full) {
+    next = std::min(full, headerOffset_ + dy);
+  } else if (dy < 0 && headerOffset_ > 0 && list->get_vadjustment()->get_value() <= 0) {
+    next = std::max(0.0, headerOffset_ + dy);
+  } else {
+    return false;  // the list itself scrolls (or pulls to refresh)
+  }
+  headerOffset_ = next;
+  header->queue_resize();
+  return true;
 }
 
 void SlidingToggleTabsView::followScroll() {

@@ -38,6 +38,8 @@ class SlidingToggleTabsView : public Gtk::Box {
   explicit SlidingToggleTabsView(const SlidingToggleScrollTabs& config);
 
   int index() const { return index_; }
+  // How far the header content above the toggle has scrolled away, in px.
+  double headerOffset() const { return headerOffset_; }
   double position() const { return position_; }
   // A swipe: the pager follows the finger to `position` (in tabs) ...
   void dragTo(double position);
@@ -50,6 +52,9 @@ class SlidingToggleTabsView : public Gtk::Box {
   void setPosition(double position);
   void rebuildToggle();
   void followScroll();
+  // A scroll over a list: scrolling on first hides the header content, scrolling back shows it
+  // once the list is at its top.
+  bool onListScroll(GdkEventScroll* event, Gtk::ScrolledWindow* list);
 
   std::vector<SlidingToggleOption> options_;
   std::function<void(int)> onChanged_;
@@ -62,6 +67,8 @@ class SlidingToggleTabsView : public Gtk::Box {
   Gtk::Box* toggleHolder_ = nullptr;
   Gtk::Widget* divider_ = nullptr;
   Gtk::Widget* pager_ = nullptr;
+  Gtk::Widget* headerArea_ = nullptr;
+  double headerOffset_ = 0;
   std::vector<Gtk::ScrolledWindow*> scrolls_;
   bool dividerShown_ = false;
   ui::Tween move_;

@@ -97,6 +97,52 @@ TEST(ScannerMotionTest, PageSwitchThumbAndLabelsFollowThePosition) {
   EXPECT_EQ(scannerSegmentIndex(-2, 3), 0);
 }
 
+// A chip turns selected over 200 ms and a tile over 180 ms, linearly, and stay at their end.
+TEST(ScannerMotionTest, ChipAndTileLooksChangeOverTheirTimes) {
+  const ScannerKitPalette theme{Color::hex(0x202020), Color::hex(0x404040), Color::hex(0x808080)};
+  const Color red = Color::hex(0xDC2626);
+  struct Case {
+    std::string what;
+    ScannerKitLook from;
+    ScannerKitLook to;
+    int durationMs;
+  };
+  const std::vector<Case> cases = {
+      {"chip on", scannerChipLook(false, red, theme), scannerChipLook(true, red, theme),
+       kScannerChipLookMs},
+      {"chip off", scannerChipLook(true, red, theme), scannerChipLook(false, red, theme),
+       kScannerChipLookMs},
+      {"tile on", scannerChoiceTileLook(false, red, theme), scannerChoiceTileLook(true, red, theme),
+       kScannerChoiceTileLookMs},
+  };
+  EXPECT_EQ(kScannerChipLookMs, 200);
+  EXPECT_EQ(kScannerChoiceTileLookMs, 180);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(scannerKitLookFrame(c.from, c.to, -10, c.durationMs), c.from);
+    EXPECT_EQ(scannerKitLookFrame(c.from, c.to, 0, c.durationMs), c.from);
+    const ScannerKitLook quarter =
+        scannerKitLookFrame(c.from, c.to, c.durationMs / 4.0, c.durationMs);
+    EXPECT_EQ(quarter.fill, c.from.fill.mix(c.to.fill, 0.25));
+    EXPECT_EQ(quarter.outline, c.from.outline.mix(c.to.outline, 0.25));
+    EXPECT_EQ(quarter.foreground, c.from.foreground.mix(c.to.foreground, 0.25));
+    EXPECT_DOUBLE_EQ(quarter.outlineWidth,
+                     c.from.outlineWidth + (c.to.outlineWidth - c.from.outlineWidth) * 0.25);
+    EXPECT_NE(scannerKitLookFrame(c.from, c.to, c.durationMs - 1, c.durationMs), c.to);
+    EXPECT_EQ(scannerKitLookFrame(c.from, c.to, c.durationMs, c.durationMs), c.to);
+    EXPECT_EQ(scannerKitLookFrame(c.from, c.to, c.durationMs + 50, c.durationMs), c.to);
+  }
+  // The rest looks themselves.
+  EXPECT_EQ(scannerChipLook(true, red, theme), (ScannerKitLook{red, red, 1, Color::hex(0xFFFFFF)}));
+  EXPECT_EQ(scannerChipLook(false, red, theme),
+            (ScannerKitLook{theme.card, theme.border, 1, theme.textSecondary}));
+  const ScannerKitLook tile = scannerChoiceTileLook(true, red, theme);
+  EXPECT_EQ(tile.fill, red.withOpacityFactor(0.12));
+  EXPECT_EQ(tile.outline, red.withOpacityFactor(0.85));
+  EXPECT_DOUBLE_EQ(tile.outlineWidth, 1.4);
+  EXPECT_DOUBLE_EQ(scannerChoiceTileLook(false, red, theme).outlineWidth, 1.0);
+}
+
 TEST(ScannerMotionTest, AccentGradientRunsFromALighterColourToItself) {
   const std::vector<Color> colors = premiumAccentColors(Color::hex(0x009E72));
   ASSERT_EQ(colors.size(), 2u);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/core/theme/app_colors.h"
 #include "app/core/ui/animated_switch.h"
 #include "app/core/ui/animation.h"
 #include "app/core/ui/builders.h"
@@ -162,12 +163,23 @@ TEST(ScannerMotionUi, SlidesFadesTurnsAndEntrancesRunForTheirTimeOnly) {
     return ScannerSegmentBar{.labels = {"1D", "1W", "1M"}, .selectedIndex = i, .memory = slide}
         .build();
   };
+  auto chipSeen = std::make_shared<ScannerLookMemory>();
+  auto chip = [chipSeen](bool on) {
+    return ScannerQuickChip{.label = "Gainers", .selected = on, .memory = chipSeen}.build();
+  };
+  auto tileSeen = std::make_shared<ScannerLookMemory>();
+  auto tile = [tileSeen](bool on) {
+    return ScannerChoiceTile{.selected = on, .child = ui::text("Above"), .memory = tileSeen}
+        .build();
+  };
   auto shell = [result](const std::string& key, const std::string& text) {
     return ScannerResultShell{.resultKey = key, .child = ui::text(text), .memory = result}.build();
   };
   const std::vector<Run> runs = {
       {"segment thumb", [&] { return bar(0); }, [&] { return bar(2); }, 220},
       {"toggle thumb", [&] { return toggle(0); }, [&] { return toggle(1); }, 280},
+      {"chip look", [&] { return chip(false); }, [&] { return chip(true); }, 200},
+      {"choice tile look", [&] { return tile(true); }, [&] { return tile(false); }, 180},
       {"full-width rail", [&] { return rail("1D", true); }, [&] { return rail("1M", true); }, 380},
       {"result shell", [&] { return shell("rsi-30", "Thirty"); },
        [&] { return shell("rsi-70", "Seventy"); }, 260},
@@ -191,6 +203,25 @@ TEST(ScannerMotionUi, SlidesFadesTurnsAndEntrancesRunForTheirTimeOnly) {
     time.advance(40);
     EXPECT_TRUE(idle());
   }
+  // Half way through a chip's change its surface is half way between its two looks; a chip
+  // rebuilt in the state it was last seen in does not move.
+  const ScannerKitPalette theme{AppColors::card(), AppColors::border(), AppColors::textSecondary()};
+  const Color brand = Color::hex(0x009E72);
+  h.show(chip(false));  // back from the run above
+  time.advance(210);
+  ASSERT_TRUE(idle());
+  Gtk::Widget* shown = chip(true);
+  h.show(shown);
+  time.advance(100);
+  const std::optional<ScannerKitLook> half = drawnKitLook(shown);
+  ASSERT_TRUE(half.has_value());
+  EXPECT_EQ(half->fill, theme.card.mix(brand, 0.5));
+  EXPECT_EQ(half->foreground, theme.textSecondary.mix(Color::hex(0xFFFFFF), 0.5));
+  time.advance(110);
+  ASSERT_TRUE(idle());
+  EXPECT_EQ(drawnKitLook(shown), scannerChipLook(true, brand, theme));
+  h.show(chip(true));
+  EXPECT_EQ(ui::animationsInFlight(), 0);
   // The same result key, or a row that already played: nothing moves.
   h.show(shell("rsi-70", "Seventy again"));
   EXPECT_EQ(ui::animationsInFlight(), 0);

@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <gtkmm/adjustment.h>
+#include <gtkmm/scrolledwindow.h>
+
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -76,6 +80,66 @@ TEST(SlidingToggleTabsTest, TapsAndSwipesReportEachTabTheyPass) {
     view->dragTo(7);
     EXPECT_DOUBLE_EQ(view->position(), 2);
   }
+}
+
+// A smooth scroll of `dy` steps over a list, as a wheel or touchpad sends it.
+void scrollOver(Gtk::Widget* w, double dy) {
+  GdkEvent* e = gdk_event_new(GDK_SCROLL);
+  e->scroll.window = GDK_WINDOW(g_object_ref(w->get_window()->gobj()));
+  e->scroll.direction = GDK_SCROLL_SMOOTH;
+  e->scroll.delta_y = dy;
+  gtk_widget_event(w->gobj(), e);
+  gdk_event_free(e);
+}
+
+// The header content above the toggle scrolls away first and comes back only once the list is
+// back at its top; the toggle stays pinned above the list all along.
+TEST(SlidingToggleTabsTest, HeaderContentScrollsAwayAboveThePinnedToggle) {
+  test::UiTester t({.width = 900, .height = 600, .dark = false});
+  auto* view = dynamic_cast<SlidingToggleTabsView*>(
+      SlidingToggleScrollTabs{.headerSlivers = {ui::sized(ui::text("Broker summary"), -1, 120)},
+                              .options = options(),
+                              .tabs = tabs()}
+          .build());
+  t.mount(view);
+  auto* list = dynamic_cast<Gtk::ScrolledWindow*>(t.find("sliding-tab-0"));
+  ASSERT_NE(list, nullptr);
+  auto listAt = [&] { return list->get_vadjustment()->get_value(); };
+  auto toggleTop = [&] {
+    int x = 0, y = 0;
+    t.findText("Buyers")->translate_coordinates(*view, 0, 0, x, y);
+    return y;
+  };
+  const int toggleAtRest = toggleTop();
+  EXPECT_GE(toggleAtRest, 120);
+
+  scrollOver(list, 0.5);  // part of the header goes, the list stays
+  t.pump();
+  EXPECT_GT(view->headerOffset(), 0);
+  EXPECT_LT(view->headerOffset(), 120);
+  EXPECT_DOUBLE_EQ(listAt(), 0);
+  EXPECT_EQ(toggleTop(), toggleAtRest - static_cast<int>(std::lround(view->headerOffset())));
+
+  for (int i = 0; i < 4; ++i) scrollOver(list, 1);  // the header is gone, then the list moves
+  t.pump();
+  EXPECT_DOUBLE_EQ(view->headerOffset(), 120);
+  EXPECT_GT(listAt(), 0);
+  EXPECT_EQ(toggleTop(), toggleAtRest - 120);
+
+  scrollOver(list, -0.5);  // back up: the list first, the header waits
+  t.pump();
+  EXPECT_DOUBLE_EQ(view->headerOffset(), 120);
+  for (int i = 0; i < 10 && listAt() > 0; ++i) {
+    scrollOver(list, -1);
+    t.pump();
+  }
+  EXPECT_DOUBLE_EQ(listAt(), 0);
+  EXPECT_DOUBLE_EQ(view->headerOffset(), 120);
+  for (int i = 0; i < 4; ++i) scrollOver(list, -1);
+  t.pump();
+  EXPECT_DOUBLE_EQ(view->headerOffset(), 0);
+  EXPECT_EQ(toggleTop(), toggleAtRest);
+  t.screenshot("sliding-toggle-tabs-header-900-light");
 }
 
 TEST(SlidingToggleTabsTest, BodyReplacesTheTabsAndAPullRefreshes) {
