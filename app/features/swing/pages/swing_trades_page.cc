@@ -1,7 +1,6 @@
 #include "app/features/swing/pages/swing_trades_page.h"
 
 #include <gtkmm/adjustment.h>
-#include <gtkmm/entry.h>
 #include <gtkmm/scrolledwindow.h>
 
 #include <cmath>
@@ -65,15 +64,6 @@ void pushDetail(const std::string& symbol, const std::string& company,
   if (!company.empty()) route.companyName = company;
   route.from = std::move(from);
   route.push();
-}
-
-// The filter column is narrower than two entries at the toolkit's least width: each entry takes
-// the share of the row it is given instead.
-void narrowEntries(Gtk::Widget* w) {
-  if (auto* entry = dynamic_cast<Gtk::Entry*>(w)) entry->set_width_chars(3);
-  if (auto* box = dynamic_cast<Gtk::Container*>(w)) {
-    for (Gtk::Widget* child : box->get_children()) narrowEntries(child);
-  }
 }
 
 }  // namespace
@@ -435,7 +425,6 @@ ui::Children SwingTradesPage::deskFilters(ui::BuildContext& ctx, const SwingStat
           .state = numbers_,
           .name = "swing-near"}
           .build();
-  narrowEntries(nearRow);
   Gtk::Widget* fineTune = ui::column(
       {ui::text("Turn size", DeskText::caption(p)),
        DeskSegmented<double>{
