@@ -12,6 +12,8 @@
 #include "app/core/theme/app_text_style.h"
 #include "app/core/ui/animation.h"
 #include "app/core/ui/builders.h"
+#include "app/core/ui/toolkit.h"
+#include "app/features/services/widgets/motion_set.h"
 #include "app/features/swing/models/swing_chart_model.h"
 #include "app/features/swing/widgets/swing_common.h"
 
@@ -317,9 +319,16 @@ Gtk::Widget* swingResultTile(const SwingRow& row, std::function<void()> onTap, S
               {.cross = ui::CrossAxis::center});
   Gtk::Widget* card =
       swingPanel(ui::column({header, ui::gap(10), body}), color.withOpacityFactor(0.25));
-  return ui::tap(
-      card, std::move(onTap),
-      {.name = "swing-tile-" + row.symbol + "-" + std::string(swingSetupKey(row.setup))});
+  Gtk::Widget* target =
+      ui::tap(card,
+              [tap = std::move(onTap)] {
+                ui::Haptics::selectionClick();
+                if (tap) tap();
+              },
+              {.name = "swing-tile-" + row.symbol + "-" + std::string(swingSetupKey(row.setup))});
+  // Held down, the tile is drawn at 0.975 of its size; let go or cancelled, it comes back.
+  return pressScaleMotion(target, target, kSwingTilePressScale, kSwingTilePressMs, Curve::easeOut,
+                          kSwingTilePressMs, Curve::easeOut);
 }
 
 Gtk::Widget* swingMarketPulse(const SwingScanResult& result,

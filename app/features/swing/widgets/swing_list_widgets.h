@@ -31,6 +31,10 @@ Gtk::Widget* swingPriceMap(double price, std::vector<SwingMapLevel> levels,
                            std::vector<SwingMapBand> bands, int height = 92,
                            const std::string& entryKey = "");
 
+// A result tile; held down it is drawn at 0.975 of its size, shrinking and growing back over
+// 130 ms (ease-out). A completed tap gives a selection click, then runs `onTap`.
+inline constexpr double kSwingTilePressScale = 0.975;
+inline constexpr int kSwingTilePressMs = 130;
 Gtk::Widget* swingResultTile(const SwingRow& row, std::function<void()> onTap, SwingBreakType type,
                              SwingSide side, double strongZoneDeparturePct);
 
