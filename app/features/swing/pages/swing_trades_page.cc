@@ -35,6 +35,11 @@ namespace veltaro {
 
 namespace {
 
+// A result tile's usual height, held by a tile not built yet, and how many tiles (a tall
+// screenful) are built with the list.
+constexpr int kSwingTileHeight = 170;
+constexpr std::size_t kSwingTilesBuiltAtOnce = 5;
+
 double strongDeparture(const SwingState& s) {
   if (s.discovery && s.discovery->minDeparturePct) return 2 * *s.discovery->minDeparturePct;
   return 10;
@@ -295,9 +300,15 @@ Gtk::Widget* SwingTradesPage::results(ui::BuildContext& ctx, const SwingState& s
   const SwingBreakType type = effectiveType(q);
   const SwingSide side = effectiveSide(q);
   const double strong = strongDeparture(s);
-  for (const SwingRow& row : rows) {
-    parts.push_back(swingResultTile(
-        row, [row] { SwingTradesPage::openDetail(row); }, type, side, strong));
+  // The tiles are built as they come into view; the first screenful at once.
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const SwingRow& row = rows[i];
+    parts.push_back(swingLazyTile(
+        [row, type, side, strong] {
+          return swingResultTile(
+              row, [row] { SwingTradesPage::openDetail(row); }, type, side, strong);
+        },
+        kSwingTileHeight, i < kSwingTilesBuiltAtOnce));
     parts.push_back(ui::gap(10));
   }
   return ui::column(parts);

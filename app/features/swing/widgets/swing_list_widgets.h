@@ -38,6 +38,10 @@ inline constexpr int kSwingTilePressMs = 130;
 Gtk::Widget* swingResultTile(const SwingRow& row, std::function<void()> onTap, SwingBreakType type,
                              SwingSide side, double strongZoneDeparturePct);
 
+// A place in a scrolling list that holds `estimatedHeight` and builds its content with `build`
+// once it comes within a screen of the view (at once when `now`).
+Gtk::Widget* swingLazyTile(std::function<Gtk::Widget*()> build, int estimatedHeight, bool now);
+
 Gtk::Widget* swingMarketPulse(const SwingScanResult& result,
                               std::function<void(SwingSetup)> onOpen);
 

@@ -105,6 +105,23 @@ TEST_F(SwingPagesTest, PhoneListFiltersSortsAndOpensTheDetail) {
     t.click(bars[0], 4, 7);
     ASSERT_TRUE(t.pumpUntil([&] { return state(t).query.setup() == SwingSetup::uptrend; }));
     ASSERT_TRUE(t.pumpUntil([&] { return list->get_vadjustment()->get_value() == 0; }));
+
+    // The tiles are built as they come into view: the last one only once the list reaches it.
+    const auto& rising = state(t).visibleRows();
+    ASSERT_GT(rising.size(), 20u);
+    auto tileOf = [](const SwingRow& r) {
+      return "swing-tile-" + r.symbol + "-" + std::string(swingSetupKey(r.setup));
+    };
+    t.pump();
+    EXPECT_NE(t.find(tileOf(rising.front())), nullptr);
+    EXPECT_EQ(t.find(tileOf(rising.back())), nullptr);
+    ASSERT_TRUE(t.pumpUntil([&] {
+      auto adj = list->get_vadjustment();
+      adj->set_value(adj->get_upper() - adj->get_page_size());
+      return t.find(tileOf(rising.back())) != nullptr;
+    }));
+    list->get_vadjustment()->set_value(0);
+    t.pump();
     ASSERT_TRUE(t.tap("swing-section-Breakouts"));
     ASSERT_TRUE(t.pumpUntil([&] { return state(t).query.section == SwingSection::breakouts; }));
   }
