@@ -1,5 +1,7 @@
 #include "app/features/desk_scanners/widgets/desk_scan_kit.h"
 
+#include <gtkmm/container.h>
+#include <gtkmm/entry.h>
 #include <gtkmm/widget.h>
 
 #include <memory>
@@ -71,6 +73,19 @@ Gtk::Widget* DeskScanWhy::build() const {
   return ui::column(shown, {.spacing = 10});
 }
 
+namespace {
+
+// Lets each text input of a field take the share of the row it is given: the toolkit's least
+// width for an input (150 px) would push two side by side past a narrow filter column.
+void shareRowWidth(Gtk::Widget* w) {
+  if (auto* entry = dynamic_cast<Gtk::Entry*>(w)) entry->set_width_chars(3);
+  if (auto* box = dynamic_cast<Gtk::Container*>(w)) {
+    for (Gtk::Widget* child : box->get_children()) shareRowWidth(child);
+  }
+}
+
+}  // namespace
+
 Gtk::Widget* DeskScanNumberRow::build() const {
   auto s = state ? state : std::make_shared<DeskScanNumberRowState>();
   if (s->fields.size() < fields.size()) s->fields.resize(fields.size());
@@ -103,6 +118,7 @@ Gtk::Widget* DeskScanNumberRow::build() const {
                                      .state = fs,
                                      .name = name + "-" + std::to_string(i)}
                          .build()));
+    shareRowWidth(parts.back());
   }
   Gtk::Widget* row = ui::row(parts);
   if (!state) {

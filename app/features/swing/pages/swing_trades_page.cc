@@ -1,7 +1,6 @@
 #include "app/features/swing/pages/swing_trades_page.h"
 
 #include <gtkmm/adjustment.h>
-#include <gtkmm/entry.h>
 #include <gtkmm/scrolledwindow.h>
 
 #include <cmath>
@@ -36,6 +35,11 @@ namespace veltaro {
 
 namespace {
 
+// A result tile's usual height, held by a tile not built yet, and how many tiles (a tall
+// screenful) are built with the list.
+constexpr int kSwingTileHeight = 170;
+constexpr std::size_t kSwingTilesBuiltAtOnce = 5;
+
 double strongDeparture(const SwingState& s) {
   if (s.discovery && s.discovery->minDeparturePct) return 2 * *s.discovery->minDeparturePct;
   return 10;
@@ -65,15 +69,6 @@ void pushDetail(const std::string& symbol, const std::string& company,
   if (!company.empty()) route.companyName = company;
   route.from = std::move(from);
   route.push();
-}
-
-// The filter column is narrower than two entries at the toolkit's least width: each entry takes
-// the share of the row it is given instead.
-void narrowEntries(Gtk::Widget* w) {
-  if (auto* entry = dynamic_cast<Gtk::Entry*>(w)) entry->set_width_chars(3);
-  if (auto* box = dynamic_cast<Gtk::Container*>(w)) {
-    for (Gtk::Widget* child : box->get_children()) narrowEntries(child);
-  }
 }
 
 }  // namespace
@@ -305,9 +300,15 @@ Gtk::Widget* SwingTradesPage::results(ui::BuildContext& ctx, const SwingState& s
   const SwingBreakType type = effectiveType(q);
   const SwingSide side = effectiveSide(q);
   const double strong = strongDeparture(s);
-  for (const SwingRow& row : rows) {
-    parts.push_back(swingResultTile(
-        row, [row] { SwingTradesPage::openDetail(row); }, type, side, strong));
+  // The tiles are built as they come into view; the first screenful at once.
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const SwingRow& row = rows[i];
+    parts.push_back(swingLazyTile(
+        [row, type, side, strong] {
+          return swingResultTile(
+              row, [row] { SwingTradesPage::openDetail(row); }, type, side, strong);
+        },
+        kSwingTileHeight, i < kSwingTilesBuiltAtOnce));
     parts.push_back(ui::gap(10));
   }
   return ui::column(parts);
@@ -435,7 +436,6 @@ ui::Children SwingTradesPage::deskFilters(ui::BuildContext& ctx, const SwingStat
           .state = numbers_,
           .name = "swing-near"}
           .build();
-  narrowEntries(nearRow);
   Gtk::Widget* fineTune = ui::column(
       {ui::text("Turn size", DeskText::caption(p)),
        DeskSegmented<double>{

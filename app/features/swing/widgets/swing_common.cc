@@ -5,10 +5,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <set>
 
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
+#include "app/core/ui/animated_switch.h"
 #include "app/core/ui/builders.h"
 #include "app/core/widgets/paint_helpers.h"
 
@@ -77,7 +79,8 @@ Gtk::Widget* swingCountChip(const std::string& label, std::int64_t count, Color 
                .padding = Insets::symmetric(12, 7),
                .border = Border{selected ? 1.4 : 1.0,
                                 selected ? color.withOpacityFactor(0.85) : AppColors::border()}});
-  return ui::tap(surface, std::move(onTap), {.name = "swing-chip-" + label});
+  const std::string name = "swing-chip-" + label;
+  return ui::tap(swingLook(name, selected, surface, 180), std::move(onTap), {.name = name});
 }
 
 Gtk::Widget* swingPriceBlock(double price, std::optional<double> changePct, bool large,
@@ -234,6 +237,62 @@ Gtk::Widget* swingStrengthMeter(const std::string& label, const std::string& val
                          {.maxLines = 1, .align = ui::TextAlign::end})}),
        bar},
       {.spacing = 6});
+}
+
+Gtk::Widget* swingLook(const std::string& key, bool on, Gtk::Widget* child, int ms) {
+  static std::map<std::string, std::shared_ptr<ui::SwitchMemory>> looks;
+  if (looks.size() > 400) looks.clear();
+  auto& memory = looks[key];
+  if (!memory) memory = std::make_shared<ui::SwitchMemory>();
+  return ui::animatedSwitch(on ? "on" : "off", child,
+                            {.durationMs = ms, .slideFraction = 0, .memory = memory});
+}
+
+Gtk::Widget* swingChevron(bool up, Color color, const std::shared_ptr<double>& turn,
+                          const std::string& name) {
+  struct Turn {
+    double now = 0;
+    ui::Tween tween;
+  };
+  const double to = up ? 0.5 : 0;
+  const double from = turn ? *turn : to;
+  if (turn) *turn = to;
+  auto state = std::make_shared<Turn>();
+  state->now = from;
+  Gtk::Widget* glyph = ui::icon("chevron-down", 16, color);
+  glyph->set_data("swing-chevron-turn", &state->now);
+  // The glyph draws itself turned about its centre.
+  glyph->signal_draw().connect(
+      [glyph, state](const Cairo::RefPtr<Cairo::Context>& cr) {
+        if (state->now == 0) return false;
+        const double cx = glyph->get_allocated_width() / 2.0;
+        const double cy = glyph->get_allocated_height() / 2.0;
+        cr->translate(cx, cy);
+        cr->rotate(state->now * 2 * M_PI);
+        cr->translate(-cx, -cy);
+        return false;
+      },
+      false);
+  if (from != to) {
+    glyph->signal_map().connect([glyph, state, from, to] {
+      if (state->tween.running() || state->now == to) return;
+      state->tween.start(*glyph, kSwingChevronTurnMs, Curve::linear,
+                         [glyph, state, from, to](double t) {
+                           state->now = from + (to - from) * t;
+                           glyph->queue_draw();
+                         });
+    });
+  } else {
+    state->now = to;
+  }
+  glyph->set_name(name);
+  return glyph;
+}
+
+double swingChevronTurn(Gtk::Widget* chevron) {
+  if (chevron == nullptr) return 0;
+  const auto* turn = static_cast<const double*>(chevron->get_data("swing-chevron-turn"));
+  return turn != nullptr ? *turn : 0;
 }
 
 std::shared_ptr<SwingEntry> swingEntry(const std::string& key) {

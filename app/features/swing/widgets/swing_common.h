@@ -111,6 +111,17 @@ struct SwingEntry {
 std::shared_ptr<SwingEntry> swingEntry(const std::string& key);
 void swingRunEntry(Gtk::Widget* area, const std::shared_ptr<SwingEntry>& entry, int ms);
 
+// Shows `child`, the look of the control named `key` when `on` or off. When the look last
+// shown under that key was the other one, the two cross-fade over `ms`.
+Gtk::Widget* swingLook(const std::string& key, bool on, Gtk::Widget* child, int ms);
+
+// A chevron pointing down, or up (half a turn) when `up`; a rebuilt one turns from where the
+// one sharing `turn` last stood over 200 ms. `swingChevronTurn` reads the turn it is drawn at.
+inline constexpr int kSwingChevronTurnMs = 200;
+Gtk::Widget* swingChevron(bool up, Color color, const std::shared_ptr<double>& turn,
+                          const std::string& name);
+double swingChevronTurn(Gtk::Widget* chevron);
+
 // The segment fill of the strength meter for segment i of five (0..1).
 double swingMeterSegmentFill(double fraction, int i);
 

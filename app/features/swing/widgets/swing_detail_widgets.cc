@@ -699,12 +699,15 @@ Gtk::Widget* swingLayerChips(const SwingAnalysis& analysis, SwingChartChoice& ch
                                             : AppTextStyle::text11SemiBold().textTertiary())));
     auto flag = c.flag;
     row.push_back(ui::tap(
-        ui::box(ui::row(content),
-                BoxStyle{.color = on ? AppColors::surface() : Color::transparent(),
-                         .radius = Corners(99),
-                         .padding = Insets::symmetric(10, 6),
-                         .border = Border{1, on ? AppColors::border()
-                                                : AppColors::border().withOpacityFactor(0.5)}}),
+        swingLook(
+            "swing-layer-" + c.label, on,
+            ui::box(ui::row(content),
+                    BoxStyle{.color = on ? AppColors::surface() : Color::transparent(),
+                             .radius = Corners(99),
+                             .padding = Insets::symmetric(10, 6),
+                             .border = Border{1, on ? AppColors::border()
+                                                    : AppColors::border().withOpacityFactor(0.5)}}),
+            170),
         [&choice, flag, changed] {
           SwingChartLayers next = *choice.layers;
           next.*flag = !(next.*flag);
@@ -725,13 +728,16 @@ Gtk::Widget* swingChartCard(const SwingAnalysis& analysis, const AsyncValue<Cand
     const bool on = p == choice.period;
     const std::string label(swingChartPeriodLabel(p));
     periods.push_back(ui::tap(
-        ui::box(ui::text(label, on ? AppTextStyle::text12Medium().semiBold().textPrimary()
-                                   : AppTextStyle::text12Medium().textSecondary()),
-                BoxStyle{.color = on ? AppColors::surface() : Color::transparent(),
-                         .radius = Corners(8),
-                         .padding = Insets::symmetric(11, 5),
-                         .border = on ? std::optional<Border>(Border{1, AppColors::border()})
-                                      : std::nullopt}),
+        swingLook(
+            "swing-period-" + label, on,
+            ui::box(ui::text(label, on ? AppTextStyle::text12Medium().semiBold().textPrimary()
+                                       : AppTextStyle::text12Medium().textSecondary()),
+                    BoxStyle{.color = on ? AppColors::surface() : Color::transparent(),
+                             .radius = Corners(8),
+                             .padding = Insets::symmetric(11, 5),
+                             .border = on ? std::optional<Border>(Border{1, AppColors::border()})
+                                          : std::nullopt}),
+            170),
         [&choice, p, on, changed] {
           if (on) return;
           choice.period = p;

@@ -1,6 +1,11 @@
 #include "app/features/swing/widgets/swing_list_widgets.h"
 
+#include <glibmm/main.h>
+#include <gtkmm/adjustment.h>
+#include <gtkmm/bin.h>
 #include <gtkmm/gesturemultipress.h>
+#include <gtkmm/scrolledwindow.h>
+#include <gtkmm/viewport.h>
 
 #include <algorithm>
 #include <cmath>
@@ -12,6 +17,8 @@
 #include "app/core/theme/app_text_style.h"
 #include "app/core/ui/animation.h"
 #include "app/core/ui/builders.h"
+#include "app/core/ui/toolkit.h"
+#include "app/features/services/widgets/motion_set.h"
 #include "app/features/swing/models/swing_chart_model.h"
 #include "app/features/swing/widgets/swing_common.h"
 
@@ -317,9 +324,89 @@ Gtk::Widget* swingResultTile(const SwingRow& row, std::function<void()> onTap, S
               {.cross = ui::CrossAxis::center});
   Gtk::Widget* card =
       swingPanel(ui::column({header, ui::gap(10), body}), color.withOpacityFactor(0.25));
-  return ui::tap(
-      card, std::move(onTap),
-      {.name = "swing-tile-" + row.symbol + "-" + std::string(swingSetupKey(row.setup))});
+  Gtk::Widget* target =
+      ui::tap(card,
+              [tap = std::move(onTap)] {
+                ui::Haptics::selectionClick();
+                if (tap) tap();
+              },
+              {.name = "swing-tile-" + row.symbol + "-" + std::string(swingSetupKey(row.setup))});
+  // Held down, the tile is drawn at 0.975 of its size; let go or cancelled, it comes back.
+  return pressScaleMotion(target, target, kSwingTilePressScale, kSwingTilePressMs, Curve::easeOut,
+                          kSwingTilePressMs, Curve::easeOut);
+}
+
+namespace {
+
+class LazyTile : public Gtk::Bin {
+ public:
+  LazyTile(std::function<Gtk::Widget*()> build, int estimatedHeight) : build_(std::move(build)) {
+    set_has_window(false);
+    set_size_request(-1, estimatedHeight);
+    signal_size_allocate().connect([this](Gtk::Allocation&) { scheduleCheck(); });
+    signal_hierarchy_changed().connect([this](Gtk::Widget*) { watchScroller(); });
+  }
+  ~LazyTile() override {
+    scrolled_.disconnect();
+    check_.disconnect();
+  }
+  void buildNow() {
+    if (!build_) return;
+    Gtk::Widget* child = build_();
+    build_ = nullptr;
+    scrolled_.disconnect();
+    check_.disconnect();
+    set_size_request(-1, -1);
+    add(*child);
+    child->show();
+  }
+
+ private:
+  void watchScroller() {
+    scrolled_.disconnect();
+    if (!build_) return;
+    auto* sw = dynamic_cast<Gtk::ScrolledWindow*>(
+        Glib::wrap(gtk_widget_get_ancestor(GTK_WIDGET(gobj()), GTK_TYPE_SCROLLED_WINDOW)));
+    if (sw == nullptr) return;
+    scroller_ = sw;
+    scrolled_ = sw->get_vadjustment()->signal_value_changed().connect([this] { scheduleCheck(); });
+  }
+  void scheduleCheck() {
+    if (!build_ || check_.connected()) return;
+    // Built outside the layout pass that found it in view.
+    check_ = Glib::signal_idle().connect(
+        [this] {
+          if (inView()) buildNow();
+          return false;
+        },
+        Glib::PRIORITY_HIGH_IDLE);
+  }
+  bool inView() {
+    if (scroller_ == nullptr || !get_mapped()) return false;
+    // Places are measured in the scrolled content, inside the scroller's viewport if it has one.
+    Gtk::Widget* content = scroller_->get_child();
+    if (auto* viewport = dynamic_cast<Gtk::Viewport*>(content)) content = viewport->get_child();
+    int x = 0, y = 0;
+    if (content == nullptr || !translate_coordinates(*content, 0, 0, x, y)) return false;
+    auto adj = scroller_->get_vadjustment();
+    const double page = adj->get_page_size();
+    const double top = adj->get_value() - page, bottom = adj->get_value() + 2 * page;
+    return y + get_allocated_height() >= top && y <= bottom;
+  }
+
+  std::function<Gtk::Widget*()> build_;
+  Gtk::ScrolledWindow* scroller_ = nullptr;
+  sigc::connection scrolled_;
+  sigc::connection check_;
+};
+
+}  // namespace
+
+Gtk::Widget* swingLazyTile(std::function<Gtk::Widget*()> build, int estimatedHeight, bool now) {
+  if (now) return build();
+  auto* tile = Gtk::make_managed<LazyTile>(std::move(build), estimatedHeight);
+  tile->show();
+  return tile;
 }
 
 Gtk::Widget* swingMarketPulse(const SwingScanResult& result,

@@ -31,8 +31,16 @@ Gtk::Widget* swingPriceMap(double price, std::vector<SwingMapLevel> levels,
                            std::vector<SwingMapBand> bands, int height = 92,
                            const std::string& entryKey = "");
 
+// A result tile; held down it is drawn at 0.975 of its size, shrinking and growing back over
+// 130 ms (ease-out). A completed tap gives a selection click, then runs `onTap`.
+inline constexpr double kSwingTilePressScale = 0.975;
+inline constexpr int kSwingTilePressMs = 130;
 Gtk::Widget* swingResultTile(const SwingRow& row, std::function<void()> onTap, SwingBreakType type,
                              SwingSide side, double strongZoneDeparturePct);
+
+// A place in a scrolling list that holds `estimatedHeight` and builds its content with `build`
+// once it comes within a screen of the view (at once when `now`).
+Gtk::Widget* swingLazyTile(std::function<Gtk::Widget*()> build, int estimatedHeight, bool now);
 
 Gtk::Widget* swingMarketPulse(const SwingScanResult& result,
                               std::function<void(SwingSetup)> onOpen);

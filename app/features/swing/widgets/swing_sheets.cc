@@ -144,13 +144,14 @@ void showSwingSortSheet(ui::BuildContext& ctx) {
                        .padding = Insets::symmetric(14, 12),
                        .border = Border{on ? 1.4 : 1.0, on ? kBrandGreen.withOpacityFactor(0.5)
                                                            : AppColors::border()}});
-          tiles.push_back(ui::padding(ui::tap(tile,
-                                              [n, sort, modal] {
-                                                n->setSort(sort);
-                                                modal.close();
-                                              },
-                                              {.name = "swing-sort-" + swingSortTitle(sort)}),
-                                      Insets::symmetric(16, 4)));
+          tiles.push_back(
+              ui::padding(ui::tap(swingLook("swing-sort-" + swingSortTitle(sort), on, tile, 170),
+                                  [n, sort, modal] {
+                                    n->setSort(sort);
+                                    modal.close();
+                                  },
+                                  {.name = "swing-sort-" + swingSortTitle(sort)}),
+                          Insets::symmetric(16, 4)));
         }
         tiles.push_back(ui::gap(14));
         return ui::column(tiles);
@@ -220,7 +221,9 @@ void showSwingLearnSheet(ui::BuildContext& ctx, std::optional<SwingSection> focu
             auto fill = std::make_shared<std::function<void()>>();
             // Opening and closing cross-fade the two looks.
             auto look = std::make_shared<ui::SwitchMemory>();
-            *fill = [holder, setup, open, look, weak = std::weak_ptr<std::function<void()>>(fill)] {
+            auto turn = std::make_shared<double>(0);
+            *fill = [holder, setup, open, look, turn,
+                     weak = std::weak_ptr<std::function<void()>>(fill)] {
               ui::discardChildren(*holder);
               const bool isOpen = open->count(setup) > 0;
               const Color color = swingColor(swingSetupTone(setup));
@@ -229,8 +232,8 @@ void showSwingLearnSheet(ui::BuildContext& ctx, std::optional<SwingSection> focu
                       ui::row({swingIconTile(swingSetupIcon(setup), color, 30), ui::gap(10),
                                ui::expanded(ui::text(swingSetupTitle(setup),
                                                      AppTextStyle::text13SemiBold().textPrimary())),
-                               ui::icon(isOpen ? "chevron-up" : "chevron-down", 16,
-                                        AppColors::textTertiary())}),
+                               swingChevron(isOpen, AppColors::textTertiary(), turn,
+                                            "swing-chevron-" + swingSetupTitle(setup))}),
                       [setup, open, weak] {
                         if (open->count(setup))
                           open->erase(setup);

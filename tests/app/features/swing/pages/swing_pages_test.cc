@@ -7,19 +7,60 @@
 
 #include "app/core/network/id_token_source.h"
 #include "app/core/network/veltaro_api_client.h"
+#include "app/core/ui/animated_switch.h"
+#include "app/core/ui/animation.h"
 #include "app/core/ui/page_host.h"
+#include "app/features/services/widgets/motion_set.h"
 #include "app/features/swing/models/swing_card_spec.h"
 #include "app/features/swing/models/swing_language.h"
 #include "app/features/swing/models/swing_scan.h"
 #include "app/features/swing/notifiers/swing_notifier.h"
 #include "app/features/swing/pages/swing_detail_page.h"
 #include "app/features/swing/pages/swing_trades_page.h"
+#include "app/features/swing/widgets/swing_common.h"
+#include "app/features/swing/widgets/swing_list_widgets.h"
 #include "tests/support/sample_backend.h"
 #include "tests/support/test_paths.h"
 #include "tests/support/ui/ui_tester.h"
 
 namespace veltaro {
 namespace {
+
+void sendButton(Gtk::Widget* w, GdkEventType type) {
+  GdkEvent* e = gdk_event_new(type);
+  e->button.window = GDK_WINDOW(g_object_ref(w->get_window()->gobj()));
+  e->button.button = 1;
+  e->button.x = w->get_allocation().get_x() + 4;
+  e->button.y = w->get_allocation().get_y() + 4;
+  gtk_widget_event(w->gobj(), e);
+  gdk_event_free(e);
+}
+
+// Whether the look holder inside the tap target `name` is still fading between its looks.
+bool lookChanging(test::UiTester& t, const std::string& name) {
+  auto* target = dynamic_cast<Gtk::Bin*>(t.find(name));
+  auto* look = target ? dynamic_cast<ui::AnimatedSwitch*>(target->get_child()) : nullptr;
+  return look != nullptr && look->animating();
+}
+
+// Advances the animation time frame by frame and checks, at each, whether each named look is
+// still changing.
+struct LookFrame {
+  int afterMs;
+  bool changing;
+};
+void expectLookFrames(test::UiTester& t, test::ManualAnimations& time,
+                      const std::vector<std::string>& names, const std::vector<LookFrame>& frames) {
+  int at = 0;
+  for (const LookFrame& f : frames) {
+    time.advance(f.afterMs - at);
+    at = f.afterMs;
+    for (const std::string& name : names) {
+      SCOPED_TRACE(name + " at " + std::to_string(at) + " ms");
+      EXPECT_EQ(lookChanging(t, name), f.changing);
+    }
+  }
+}
 
 class SwingPagesTest : public ::testing::Test {
  protected:
@@ -64,6 +105,23 @@ TEST_F(SwingPagesTest, PhoneListFiltersSortsAndOpensTheDetail) {
     t.click(bars[0], 4, 7);
     ASSERT_TRUE(t.pumpUntil([&] { return state(t).query.setup() == SwingSetup::uptrend; }));
     ASSERT_TRUE(t.pumpUntil([&] { return list->get_vadjustment()->get_value() == 0; }));
+
+    // The tiles are built as they come into view: the last one only once the list reaches it.
+    const auto& rising = state(t).visibleRows();
+    ASSERT_GT(rising.size(), 20u);
+    auto tileOf = [](const SwingRow& r) {
+      return "swing-tile-" + r.symbol + "-" + std::string(swingSetupKey(r.setup));
+    };
+    t.pump();
+    EXPECT_NE(t.find(tileOf(rising.front())), nullptr);
+    EXPECT_EQ(t.find(tileOf(rising.back())), nullptr);
+    ASSERT_TRUE(t.pumpUntil([&] {
+      auto adj = list->get_vadjustment();
+      adj->set_value(adj->get_upper() - adj->get_page_size());
+      return t.find(tileOf(rising.back())) != nullptr;
+    }));
+    list->get_vadjustment()->set_value(0);
+    t.pump();
     ASSERT_TRUE(t.tap("swing-section-Breakouts"));
     ASSERT_TRUE(t.pumpUntil([&] { return state(t).query.section == SwingSection::breakouts; }));
   }
@@ -71,8 +129,61 @@ TEST_F(SwingPagesTest, PhoneListFiltersSortsAndOpensTheDetail) {
   // A section and a chip are client-side choices: the rows follow at once.
   ASSERT_TRUE(t.tap("swing-section-Trend"));
   ASSERT_TRUE(t.pumpUntil([&] { return state(t).query.section == SwingSection::trend; }));
-  ASSERT_TRUE(t.tap("swing-chip-Sideways"));
-  ASSERT_TRUE(t.pumpUntil([&] { return state(t).query.setup() == SwingSetup::sideways; }));
+  t.settle();
+  {
+    test::ManualAnimations time(t);
+    // A held tile is drawn at 0.975 of its size: it shrinks over 130 ms and comes back over
+    // 130 ms when let go, and its tap target keeps its name.
+    ASSERT_FALSE(state(t).visibleRows().empty());
+    const SwingRow& first = state(t).visibleRows().front();
+    Gtk::Widget* tile =
+        t.find("swing-tile-" + first.symbol + "-" + std::string(swingSetupKey(first.setup)));
+    ASSERT_NE(dynamic_cast<Gtk::Button*>(tile), nullptr);
+    struct Frame {
+      const char* what;
+      GdkEventType send;  // GDK_NOTHING: the time only moves
+      int ms;
+      double low, high;  // the drawn scale, strictly between unless equal
+    };
+    const Frame frames[] = {
+        {"half-way down", GDK_BUTTON_PRESS, 65, kSwingTilePressScale, 1},
+        {"held", GDK_NOTHING, 66, kSwingTilePressScale, kSwingTilePressScale},
+        {"still held", GDK_NOTHING, 200, kSwingTilePressScale, kSwingTilePressScale},
+        {"half-way back", GDK_BUTTON_RELEASE, 65, kSwingTilePressScale, 1},
+        {"at rest", GDK_NOTHING, 66, 1, 1},
+    };
+    for (const Frame& f : frames) {
+      SCOPED_TRACE(f.what);
+      if (f.send != GDK_NOTHING) {
+        sendButton(tile, f.send);
+        t.pump();  // the run's first frame
+      }
+      time.advance(f.ms);
+      const double scale = drawnPressScale(tile);
+      if (f.low == f.high) {
+        EXPECT_DOUBLE_EQ(scale, f.low);
+      } else {
+        EXPECT_GT(scale, f.low);
+        EXPECT_LT(scale, f.high);
+      }
+    }
+
+    // The chosen chip and the one it replaces change their looks over 180 ms; the others
+    // stay as they are.
+    const std::string was = "swing-chip-" + swingSetupLabel(state(t).query.setup());
+    ASSERT_NE(state(t).query.setup(), SwingSetup::sideways);
+    ASSERT_TRUE(t.tap("swing-chip-Sideways"));
+    ASSERT_TRUE(t.pumpUntil([&] { return state(t).query.setup() == SwingSetup::sideways; }));
+    ASSERT_TRUE(t.pumpUntil([&] { return lookChanging(t, "swing-chip-Sideways"); }));
+    for (SwingSetup other : swingSectionSetups(SwingSection::trend)) {
+      const std::string name = "swing-chip-" + swingSetupLabel(other);
+      if (other != SwingSetup::sideways && name != was) {
+        EXPECT_FALSE(lookChanging(t, name)) << name;
+      }
+    }
+    expectLookFrames(t, time, {"swing-chip-Sideways", was}, {{160, true}, {200, false}});
+  }
+  t.settle();
   EXPECT_EQ(static_cast<std::int64_t>(state(t).visibleRows().size()),
             swingCountFor(*state(t).result, SwingSetup::sideways));
   ASSERT_TRUE(t.tap("swing-sort"));
@@ -99,10 +210,30 @@ TEST_F(SwingPagesTest, PhoneListFiltersSortsAndOpensTheDetail) {
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("How to read Swing Trades"); }));
   const std::string longer = SwingLanguage::explanation(SwingSetup::sideways);
   EXPECT_FALSE(t.hasText(longer));
-  ASSERT_TRUE(t.tap("swing-learn-" + swingSetupTitle(SwingSetup::sideways)));
-  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText(longer); }));
-  ASSERT_TRUE(t.tap("swing-learn-" + swingSetupTitle(SwingSetup::sideways)));
-  ASSERT_TRUE(t.pumpUntil([&] { return !t.hasText(longer); }));
+  {
+    // Its chevron turns half a turn over 200 ms as it opens, and back as it closes.
+    test::ManualAnimations time(t);
+    const std::string title = swingSetupTitle(SwingSetup::sideways);
+    auto turn = [&] { return swingChevronTurn(t.find("swing-chevron-" + title)); };
+    EXPECT_EQ(turn(), 0);
+    struct Frame {
+      int ms;
+      double turn;
+    };
+    for (const bool opening : {true, false}) {
+      SCOPED_TRACE(opening ? "opening" : "closing");
+      ASSERT_TRUE(t.tap("swing-learn-" + title));
+      ASSERT_TRUE(t.pumpUntil([&] { return t.hasText(longer) == opening; }));
+      t.pump();  // the turn's first frame
+      const double from = opening ? 0 : 0.5, to = opening ? 0.5 : 0;
+      int at = 0;
+      for (const Frame& f : {Frame{100, 0.5}, Frame{190, 0.95}, Frame{201, 1}}) {
+        time.advance(f.ms - at);
+        at = f.ms;
+        EXPECT_NEAR(turn(), from + (to - from) * f.turn, 0.03) << at << " ms";
+      }
+    }
+  }
   t.key(GDK_KEY_Escape);
   ASSERT_TRUE(t.pumpUntil([&] { return !t.hasText("How to read Swing Trades"); }));
 
@@ -115,6 +246,16 @@ TEST_F(SwingPagesTest, PhoneListFiltersSortsAndOpensTheDetail) {
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Room up"); }, 30000));
   t.settle();
   t.screenshot("swing-detail-900-dark");
+
+  // A chart period or layer chip changes its look over 170 ms.
+  for (const char* chip : {"swing-period-1Y", "swing-layer-Turns"}) {
+    SCOPED_TRACE(chip);
+    test::ManualAnimations time(t);
+    ASSERT_TRUE(t.tap(chip));
+    ASSERT_TRUE(t.pumpUntil([&] { return lookChanging(t, chip); }));
+    expectLookFrames(t, time, {chip}, {{150, true}, {190, false}});
+  }
+  t.settle();
 
   // The tab bar pins at the top once the header has scrolled off, and each tab keeps its own
   // place under it.
