@@ -152,7 +152,10 @@ TEST(DeskFormKitTest, ARebuiltFormSharesItsControllersWithTheNewInputsOnly) {
   std::vector<GObject*> held;
   auto build = [&] {
     for (Gtk::Widget* input : {t.find("title"), t.find("note"), t.find("search")}) {
-      if (input != nullptr) held.push_back(G_OBJECT(g_object_ref(input->gobj())));
+      if (input == nullptr) continue;
+      // Destroyed (its wrapper with it) while something still holds the input.
+      held.push_back(G_OBJECT(g_object_ref(input->gobj())));
+      ui::discardNow(input);
     }
     ui::discardChildren(*slot);
     ui::freeDiscarded();
