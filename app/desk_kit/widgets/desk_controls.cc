@@ -488,6 +488,34 @@ Gtk::Widget* DeskSwitch::build() const {
   return hover;
 }
 
+LifetimeToken deskFollowController(Gtk::Widget* input,
+                                   const std::shared_ptr<TextController>& controller,
+                                   std::function<void()> onChange) {
+  struct Link {
+    std::shared_ptr<TextController> controller;
+    int id = 0;
+    Lifetime lifetime;
+    void drop() {
+      if (controller) controller->removeListener(id);
+      controller.reset();
+      lifetime.end();
+    }
+  };
+  auto* link = new Link{controller, controller->addListener(std::move(onChange)), Lifetime{}};
+  const LifetimeToken token = link->lifetime.token();
+  // "destroy" comes when the input is taken away, which may be long before it is freed.
+  g_signal_connect_data(
+      input->gobj(), "destroy",
+      G_CALLBACK(+[](GtkWidget*, gpointer data) { static_cast<Link*>(data)->drop(); }), link,
+      +[](gpointer data, GClosure*) {
+        auto* held = static_cast<Link*>(data);
+        held->drop();
+        delete held;
+      },
+      static_cast<GConnectFlags>(0));
+  return token;
+}
+
 Gtk::Widget* DeskSearchField::build() const {
   const DeskPalette& p = DeskPalette::of();
   auto* entry = Gtk::make_managed<Gtk::Entry>();
@@ -497,21 +525,16 @@ Gtk::Widget* DeskSearchField::build() const {
   if (!name.empty()) entry->set_name(name);
   auto controller = this->controller ? this->controller : std::make_shared<TextController>();
   entry->set_text(controller->text());
-  entry->signal_changed().connect([entry, controller, fn = onChanged] {
+  const LifetimeToken live = deskFollowController(entry, controller, [entry, controller] {
+    if (entry->get_text() != controller->text()) entry->set_text(controller->text());
+  });
+  entry->signal_changed().connect([entry, controller, live, fn = onChanged] {
+    if (!live.alive()) return;
     controller->setText(entry->get_text());
     if (fn) fn(entry->get_text());
   });
   entry->signal_activate().connect([entry, fn = onSubmitted] {
     if (fn) fn(entry->get_text());
-  });
-  const int id = controller->addListener([entry, controller] {
-    if (entry->get_text() != controller->text()) entry->set_text(controller->text());
-  });
-  auto* holder = new std::pair<std::shared_ptr<TextController>, int>(controller, id);
-  g_object_set_data_full(G_OBJECT(entry->gobj()), "vx-desk-search", holder, [](gpointer d) {
-    auto* h = static_cast<std::pair<std::shared_ptr<TextController>, int>*>(d);
-    h->first->removeListener(h->second);
-    delete h;
   });
   if (autofocus) {
     entry->signal_map().connect([entry] { entry->grab_focus_without_selecting(); });

@@ -15,6 +15,7 @@
 #include <variant>
 #include <vector>
 
+#include "app/core/state/lifetime.h"
 #include "app/core/theme/color.h"
 #include "app/core/widgets_logic/text_controller.h"
 
@@ -160,6 +161,13 @@ struct DeskSwitch {
   std::string tooltip;
   Gtk::Widget* build() const;
 };
+
+// Calls `onChange` on each change of `controller` until `input` is destroyed; the returned token
+// dies with the input, so the input's own handlers stop writing into the controller then too. A
+// controller kept across rebuilds is never reached by an input that a rebuild took away.
+LifetimeToken deskFollowController(Gtk::Widget* input,
+                                   const std::shared_ptr<TextController>& controller,
+                                   std::function<void()> onChange);
 
 struct DeskSearchField {
   std::shared_ptr<TextController> controller;

@@ -82,14 +82,7 @@ Gtk::Widget* DeskToolbarSearch::build() const {
     trailingSlot->pack_start(*part, Gtk::PACK_SHRINK);
   };
   fill();
-  const int id = ctl->addListener(fill);
-  auto* holder = new std::pair<std::shared_ptr<TextController>, int>(ctl, id);
-  g_object_set_data_full(
-      G_OBJECT(trailingSlot->gobj()), "vx-toolbar-search", holder, [](gpointer d) {
-        auto* h = static_cast<std::pair<std::shared_ptr<TextController>, int>*>(d);
-        h->first->removeListener(h->second);
-        delete h;
-      });
+  deskFollowController(trailingSlot, ctl, fill);
   auto* field = DeskSearchField{.controller = ctl,
                                 .hint = hint,
                                 .onChanged = onChanged,

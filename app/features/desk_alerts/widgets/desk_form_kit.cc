@@ -12,6 +12,7 @@
 #include "app/core/widgets/paint_helpers.h"
 #include "app/desk_kit/theme/desk_palette.h"
 #include "app/desk_kit/theme/desk_text.h"
+#include "app/desk_kit/widgets/desk_controls.h"
 #include "app/desk_kit/widgets/desk_hover.h"
 #include "app/features/desk_alerts/kit/desk_form_rules.h"
 
@@ -58,19 +59,6 @@ class FieldBox : public Gtk::Box {
   bool focused_ = false;
 };
 
-// The controller stops telling the input of its changes when the input goes.
-void releaseWith(Gtk::Widget* input, std::shared_ptr<TextController> controller, int id) {
-  struct Held {
-    std::shared_ptr<TextController> controller;
-    int id;
-  };
-  input->set_data("vx-desk-form-field", new Held{std::move(controller), id}, [](void* data) {
-    auto* held = static_cast<Held*>(data);
-    held->controller->removeListener(held->id);
-    delete held;
-  });
-}
-
 Color accentText(const DeskPalette& p) {
   return p.deepBrandGreen();
 }
@@ -100,17 +88,17 @@ Gtk::Widget* DeskFormField::build() const {
     stylePlainInput(view, input);
     view->get_buffer()->set_text(controller->text());
     view->set_size_request(-1, std::max(1, *minLines) * 20);
-    view->get_buffer()->signal_changed().connect([view, controller, onChange] {
+    const LifetimeToken live = deskFollowController(view, controller, [view, controller] {
+      if (view->get_buffer()->get_text() != controller->text())
+        view->get_buffer()->set_text(controller->text());
+    });
+    view->get_buffer()->signal_changed().connect([view, controller, live, onChange] {
+      if (!live.alive()) return;
       const std::string text = view->get_buffer()->get_text();
       if (text == controller->text()) return;
       controller->setText(text);
       if (onChange) onChange(text);
     });
-    const int id = controller->addListener([view, controller] {
-      if (view->get_buffer()->get_text() != controller->text())
-        view->get_buffer()->set_text(controller->text());
-    });
-    releaseWith(view, controller, id);
     editor = view;
   } else {
     auto* entry = Gtk::make_managed<Gtk::Entry>();
@@ -128,7 +116,11 @@ Gtk::Widget* DeskFormField::build() const {
     stylePlainInput(entry, input);
     const bool number = numeric, dec = decimal;
     // Only the characters a number may hold get in, typed or pasted.
-    entry->signal_changed().connect([entry, controller, onChange, number, dec] {
+    const LifetimeToken live = deskFollowController(entry, controller, [entry, controller] {
+      if (entry->get_text() != controller->text()) entry->set_text(controller->text());
+    });
+    entry->signal_changed().connect([entry, controller, live, onChange, number, dec] {
+      if (!live.alive()) return;
       const std::string typed = entry->get_text();
       if (number) {
         const std::string kept = deskFormNumberFilter(typed, dec);
@@ -151,10 +143,6 @@ Gtk::Widget* DeskFormField::build() const {
         top->child_focus(Gtk::DIR_TAB_FORWARD);
       }
     });
-    const int id = controller->addListener([entry, controller] {
-      if (entry->get_text() != controller->text()) entry->set_text(controller->text());
-    });
-    releaseWith(entry, controller, id);
     editor = entry;
   }
   editor->set_hexpand(true);

@@ -219,24 +219,33 @@ Gtk::Widget* NewsListPage::topStoriesButton(ui::BuildContext& ctx) {
   return ui::consumer(ctx, [this](ui::BuildContext& c) -> Gtk::Widget* {
     const auto& recap = c.watch(newsRecapProvider(NewsRecapRequest{}));
     const std::size_t count = recap.value() ? recap.value()->stories.size() : 0;
+    auto faceOf = [](std::size_t count) {
+      return ui::box(
+          ui::row(
+              {ui::icon("sparkles", 16, Color::hex(0xFFFFFF)),
+               ui::text("Top stories", AppTextStyle::text14SemiBold().color(Color::hex(0xFFFFFF))),
+               ui::box(
+                   ui::text(std::to_string(count), AppTextStyle::text11Bold().color(kBrandGreen)),
+                   BoxStyle{.color = Color::hex(0xFFFFFF),
+                            .radius = 10,
+                            .padding = Insets::symmetric(7, 1)})},
+              {.spacing = 8}),
+          BoxStyle{.gradient = Gradient{{kBrandGreen, Color::hex(0x00C48C)}, 135},
+                   .radius = 24,
+                   .padding = Insets::symmetric(16, 11),
+                   .shadows = {Shadow{kBrandGreen.withOpacityFactor(0.35), 0, 6, 16}}});
+    };
     if (count == 0) {
+      // A button that was showing shrinks and fades away; it takes no tap on its way out.
+      const bool leaving = topStoriesShown_;
       topStoriesShown_ = false;
-      return ui::gap(0);
+      if (!leaving) return ui::gap(0);
+      Gtk::Widget* gone = popOut(faceOf(topStoriesCount_), 300, Curve::easeIn, 0.6);
+      gone->set_name("top-stories-leaving");
+      return gone;
     }
-    Gtk::Widget* face = ui::box(
-        ui::row(
-            {ui::icon("sparkles", 16, Color::hex(0xFFFFFF)),
-             ui::text("Top stories", AppTextStyle::text14SemiBold().color(Color::hex(0xFFFFFF))),
-             ui::box(ui::text(std::to_string(count), AppTextStyle::text11Bold().color(kBrandGreen)),
-                     BoxStyle{.color = Color::hex(0xFFFFFF),
-                              .radius = 10,
-                              .padding = Insets::symmetric(7, 1)})},
-            {.spacing = 8}),
-        BoxStyle{.gradient = Gradient{{kBrandGreen, Color::hex(0x00C48C)}, 135},
-                 .radius = 24,
-                 .padding = Insets::symmetric(16, 11),
-                 .shadows = {Shadow{kBrandGreen.withOpacityFactor(0.35), 0, 6, 16}}});
-    Gtk::Widget* button = ui::tap(face,
+    topStoriesCount_ = count;
+    Gtk::Widget* button = ui::tap(faceOf(count),
                                   [] {
                                     ui::Haptics::lightImpact();
                                     NewsRecapPage::open("news_page");
@@ -251,7 +260,7 @@ Gtk::Widget* NewsListPage::topStoriesButton(ui::BuildContext& ctx) {
                           .upCurve = Curve::easeOut});
     const bool arriving = !topStoriesShown_;
     topStoriesShown_ = true;
-    return arriving ? popIn(button, 300, Curve::easeOutBack, 0.6) : button;
+    return arriving ? popIn(button, 300, Curve::easeOutBack, 0.6, true) : button;
   });
 }
 

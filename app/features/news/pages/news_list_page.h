@@ -58,7 +58,8 @@ class NewsListPage : public ui::Page {
   std::shared_ptr<BIPillRowMemory> pills_;
   // The content's last look (outlet and kind of state), which a change cross-fades from.
   std::shared_ptr<ui::SwitchMemory> contentLook_;
-  bool topStoriesShown_ = false;  // the button came in already
+  bool topStoriesShown_ = false;     // the button came in already
+  std::size_t topStoriesCount_ = 0;  // the count it showed last, kept for its way out
   // The list shown while the data view is on screen (null otherwise).
   Gtk::Box* cards_ = nullptr;
   Gtk::Box* footer_ = nullptr;

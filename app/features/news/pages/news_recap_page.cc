@@ -21,6 +21,7 @@
 #include "app/core/ui/discard.h"
 #include "app/core/ui/network_image.h"
 #include "app/core/ui/page_host.h"
+#include "app/core/ui/style_registry.h"
 #include "app/core/ui/toolkit.h"
 #include "app/core/utils/safe_launch_url.h"
 #include "app/core/utils/text.h"
@@ -105,10 +106,11 @@ Gtk::Widget* loadingCard() {
 }
 
 Gtk::Widget* roundButton(const char* icon, const std::string& label, std::function<void()> onTap,
-                         int size, bool primary) {
+                         int size, bool primary, int iconSize = 0) {
   Gtk::Widget* circle = ui::sized(
-      ui::box(ui::center(ui::icon(icon, size / 2, primary ? kPage : kWhite)),
-              BoxStyle{.color = primary ? white(0.88) : white(0.12), .radius = size / 2.0}),
+      ui::box(
+          ui::center(ui::icon(icon, iconSize > 0 ? iconSize : size / 2, primary ? kPage : kWhite)),
+          BoxStyle{.color = primary ? white(0.88) : white(0.12), .radius = size / 2.0}),
       size, size);
   if (!onTap) {
     circle->set_opacity(0);
@@ -138,6 +140,70 @@ class NudgeBin : public Gtk::Box {
 
  private:
   double shift_ = 0;
+};
+
+// Draws its child scaled by `scale` about its left centre (its place in the layout stays).
+class GrowBin : public Gtk::Box {
+ public:
+  explicit GrowBin(double scale) : Glib::ObjectBase("VeltaroRecapGrowBin"), scale_(scale) {
+    set_name("recap-grow");
+  }
+  double scale() const { return scale_; }
+
+ protected:
+  bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override {
+    if (scale_ == 1) return Gtk::Box::on_draw(cr);
+    cr->save();
+    const double cy = get_allocated_height() / 2.0;
+    cr->translate(0, cy);
+    cr->scale(scale_, scale_);
+    cr->translate(0, -cy);
+    Gtk::Box::on_draw(cr);
+    cr->restore();
+    return true;
+  }
+
+ private:
+  double scale_;
+};
+
+// The page dots of the guide: the current step a wide white bar, the other a small faint dot,
+// moving from one look to the other over 200 ms when the step changes.
+class GuideDots : public Gtk::DrawingArea {
+ public:
+  GuideDots(int from, int to) : Glib::ObjectBase("VeltaroRecapGuideDots"), at_(from) {
+    set_name("recap-guide-dots");
+    set_size_request(18 + 6 + 6, 6);
+    set_halign(Gtk::ALIGN_CENTER);
+    show();
+    if (from == to) return;
+    signal_map().connect([this, from, to] {
+      tween_.start(*this, 200, Curve::easeInOut, [this, from, to](double v) {
+        at_ = from + (to - from) * v;
+        queue_draw();
+      });
+    });
+  }
+  // 0: the first step's look, 1: the second's.
+  double at() const { return at_; }
+
+ protected:
+  bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override {
+    const double first = std::clamp(1 - at_, 0.0, 1.0), second = 1 - first;
+    const double w0 = 6 + 12 * first, w1 = 6 + 12 * second;
+    const double x0 = (get_allocated_width() - (w0 + 6 + w1)) / 2;
+    paint::roundedRect(cr, x0, 0, w0, 6, 3);
+    paint::setColor(cr, white(0.35 + 0.65 * first));
+    cr->fill();
+    paint::roundedRect(cr, x0 + w0 + 6, 0, w1, 6, 3);
+    paint::setColor(cr, white(0.35 + 0.65 * second));
+    cr->fill();
+    return true;
+  }
+
+ private:
+  double at_;
+  ui::Tween tween_;
 };
 
 // A box exactly `width` wide whatever its content asks (long titles wrap or are cut instead).
@@ -208,12 +274,22 @@ void fillReveal(Gtk::Box& holder, double reveal, bool armed) {
                                   ui::text(armed ? "Let go to read" : "Read story",
                                            AppTextStyle::text12SemiBold().color(kWhite))},
                                  {.cross = ui::CrossAxis::start});
-  sign->set_opacity(reveal);
+  // It grows into view from its left centre as it fades in.
+  auto* grow = Gtk::make_managed<GrowBin>(0.8 + 0.2 * std::clamp(reveal, 0.0, 1.0));
+  grow->pack_start(*sign, false, false);
+  grow->set_opacity(reveal);
   Gtk::Widget* layer =
-      ui::box(ui::align(ui::padding(sign, Insets::only(0, 0, 0, 24)), ui::Alignment::centerLeft),
+      ui::box(ui::align(ui::padding(grow, Insets::only(0, 0, 0, 24)), ui::Alignment::centerLeft),
               BoxStyle{.color = tint});
   layer->show_all();
   holder.pack_start(*layer, true, true);
+}
+
+// The story title's soft dark shadow, which keeps it readable over a bright picture.
+Gtk::Widget* titleShadow(Gtk::Label* title) {
+  title->get_style_context()->add_class(
+      ui::StyleRegistry::instance().classForCss("text-shadow: 0 2px 8px rgba(0, 0, 0, 0.45);"));
+  return title;
 }
 
 std::string storyCount(std::size_t n) {
@@ -377,8 +453,8 @@ Gtk::Widget* NewsRecapPage::storyCard(const RecapStory& story, bool hint) {
         ui::Alignment::centerLeft));
     text.push_back(ui::gap(10));
   }
-  text.push_back(
-      ui::text(n.title, AppTextStyle::text22Bold().color(kWhite).height(1.35), {.maxLines = 6}));
+  text.push_back(titleShadow(
+      ui::text(n.title, AppTextStyle::text22Bold().color(kWhite).height(1.35), {.maxLines = 6})));
   text.push_back(ui::gap(10));
   std::vector<Gtk::Widget*> meta;
   if (n.source && !trimmed(*n.source).empty()) {
@@ -786,26 +862,29 @@ Gtk::Widget* NewsRecapPage::guide() {
     guideStep_ = 1;
     version_.set(*version_ + 1);
   };
-  Gtk::Widget* dots = ui::row(
-      {ui::sized(ui::box(ui::gap(0),
-                         BoxStyle{.color = guideStep_ == 0 ? kWhite : white(0.35), .radius = 3}),
-                 guideStep_ == 0 ? 18 : 6, 6),
-       ui::sized(ui::box(ui::gap(0),
-                         BoxStyle{.color = guideStep_ == 1 ? kWhite : white(0.35), .radius = 3}),
-                 guideStep_ == 1 ? 18 : 6, 6)},
-      {.spacing = 6, .main = ui::MainAxis::center});
+  Gtk::Widget* dots = Gtk::make_managed<GuideDots>(guideDotsAt_, guideStep_);
+  guideDotsAt_ = guideStep_;
+  // The demonstration and its texts cross-fade when the step changes.
+  if (!guideLook_) guideLook_ = std::make_shared<ui::SwitchMemory>();
+  Gtk::Widget* step = ui::animatedSwitch(
+      "step-" + std::to_string(guideStep_),
+      ui::column({ui::center(guideDemo(guideStep_ == 0 ? RecapGestureDemo::tap
+                                                       : RecapGestureDemo::swipeRight)),
+                  ui::gap(22),
+                  ui::text(kTitles[guideStep_], AppTextStyle::text24Bold().color(kWhite),
+                           {.align = ui::TextAlign::center}),
+                  ui::gap(8),
+                  ui::text(kTexts[guideStep_], AppTextStyle::text14Regular().color(white(0.75)),
+                           {.align = ui::TextAlign::center})}),
+      {.durationMs = 250,
+       .inCurve = Curve::easeOut,
+       .outCurve = Curve::easeIn,
+       .slideFraction = 0,
+       .memory = guideLook_});
+  step->set_name("recap-guide-step");
   Gtk::Widget* body = ui::padding(
       ui::column(
-          {ui::expanded(ui::center(ui::column(
-               {ui::center(guideDemo(guideStep_ == 0 ? RecapGestureDemo::tap
-                                                     : RecapGestureDemo::swipeRight)),
-                ui::gap(22),
-                ui::text(kTitles[guideStep_], AppTextStyle::text24Bold().color(kWhite),
-                         {.align = ui::TextAlign::center}),
-                ui::gap(8),
-                ui::text(kTexts[guideStep_], AppTextStyle::text14Regular().color(white(0.75)),
-                         {.align = ui::TextAlign::center})}))),
-           dots, ui::gap(20),
+          {ui::expanded(ui::center(step)), dots, ui::gap(20),
            appCtaButton({.label = guideStep_ == 0 ? "Next" : "Start reading", .onPressed = next})}),
       Insets::only(20, 24, 28, 24));
   return ui::tap(ui::box(body, BoxStyle{.color = Color::argb(0xC7000000)}), next,
@@ -864,12 +943,12 @@ Gtk::Widget* NewsRecapPage::frame(Gtk::Widget* inner, bool desktop) {
   std::vector<Gtk::Widget*> layers = {events, ui::align(bar, ui::Alignment::topCenter)};
   if (desktop && !player_->sessions().empty() && !player_->done()) {
     const bool holding = player_->holding();
-    layers.push_back(
-        ui::align(ui::padding(roundButton(
-                                  holding ? "play" : "pause", holding ? "Play" : "Pause",
-                                  [this] { player_->setHolding(!player_->holding()); }, 34, false),
-                              Insets::only(36, 12, 0, 0)),
-                  ui::Alignment::topRight));
+    layers.push_back(ui::align(
+        ui::padding(roundButton(
+                        holding ? "play" : "pause", holding ? "Play" : "Pause",
+                        [this] { player_->setHolding(!player_->holding()); }, 34, false, 18),
+                    Insets::only(36, 12, 0, 0)),
+        ui::Alignment::topRight));
   }
   return ui::stack(layers);
 }

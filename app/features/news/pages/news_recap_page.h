@@ -87,6 +87,8 @@ class NewsRecapPage : public ui::Page {
   Timer repaint_;
   bool guideChecked_ = false;
   int guideStep_ = 0;
+  int guideDotsAt_ = 0;  // the step the dots showed last, to move from
+  std::shared_ptr<ui::SwitchMemory> guideLook_;
   bool spaceDown_ = false;
 
   // One press on the story frame, kept here so that a frame rebuilt while the finger is down

@@ -1,8 +1,10 @@
 #include "app/features/news/widgets/news_widgets.h"
 
+#include <gtkmm/bin.h>
 #include <gtkmm/clipboard.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "app/core/gen/assets.h"
@@ -36,6 +38,70 @@ Gtk::Widget* placeholder(int width, int height, double radius) {
               BoxStyle{.color = kBrandGreen.withOpacityFactor(0.08), .radius = radius}),
       width, height);
 }
+
+// Holds its child at the width it is given and `ratio` times as wide as tall.
+class RatioBox : public Gtk::Bin {
+ public:
+  RatioBox(Gtk::Widget* child, double ratio) : ratio_(ratio) {
+    set_name("news-ratio-box");
+    set_hexpand(true);
+    add(*child);
+    show();
+  }
+
+ protected:
+  Gtk::SizeRequestMode get_request_mode_vfunc() const override {
+    return Gtk::SIZE_REQUEST_HEIGHT_FOR_WIDTH;
+  }
+  void get_preferred_width_vfunc(int& minimum, int& natural) const override {
+    minimum = natural = 1;
+  }
+  void get_preferred_height_vfunc(int& minimum, int& natural) const override {
+    minimum = natural = 1;
+  }
+  void get_preferred_height_for_width_vfunc(int width, int& minimum, int& natural) const override {
+    minimum = natural = std::max(1, static_cast<int>(std::lround(width / ratio_)));
+  }
+  void get_preferred_width_for_height_vfunc(int, int& minimum, int& natural) const override {
+    get_preferred_width_vfunc(minimum, natural);
+  }
+  void on_size_allocate(Gtk::Allocation& allocation) override {
+    set_allocation(allocation);
+    if (Gtk::Widget* child = get_child(); child != nullptr && child->get_visible()) {
+      child->size_allocate(allocation);
+    }
+  }
+
+ private:
+  double ratio_;
+};
+
+// Holds its child at `share` of the width it is given, on the left, at the child's own height.
+class WidthShare : public Gtk::Bin {
+ public:
+  WidthShare(Gtk::Widget* child, double share) : share_(share) {
+    set_name("news-bar");
+    set_hexpand(true);
+    add(*child);
+    show();
+  }
+
+ protected:
+  void get_preferred_width_vfunc(int& minimum, int& natural) const override {
+    minimum = natural = 1;
+  }
+  void on_size_allocate(Gtk::Allocation& allocation) override {
+    set_allocation(allocation);
+    Gtk::Widget* child = get_child();
+    if (child == nullptr || !child->get_visible()) return;
+    Gtk::Allocation inner = allocation;
+    inner.set_width(std::max(1, static_cast<int>(std::lround(allocation.get_width() * share_))));
+    child->size_allocate(inner);
+  }
+
+ private:
+  double share_;
+};
 
 Gtk::Widget* dot() {
   return ui::sized(ui::box(ui::gap(0), BoxStyle{.color = AppColors::textTertiary(), .radius = 2}),
@@ -73,6 +139,14 @@ Gtk::Widget* newsThumbnail(const NewsModel& news, int width, int height, double 
                           {.width = width, .height = height, .radius = radius});
 }
 
+Gtk::Widget* newsWideThumbnail(const NewsModel& news) {
+  // The placeholder's picture keeps the size it has on a phone-wide card.
+  Gtk::Widget* stand = ui::box(ui::center(kPlaceholderPicture.svg({.width = 82, .height = 82})),
+                               BoxStyle{.color = kBrandGreen.withOpacityFactor(0.08)});
+  Gtk::Widget* picture = news.hasImage() ? ui::networkImage(*news.imageUrl, stand, {}) : stand;
+  return Gtk::make_managed<RatioBox>(picture, 16.0 / 9.0);
+}
+
 Gtk::Widget* newsMetaRow(const NewsModel& news) {
   std::vector<Gtk::Widget*> parts = {newsSourceBadge(news, true)};
   if (news.symbol) parts.push_back(newsSymbolChip(*news.symbol));
@@ -93,7 +167,7 @@ Gtk::Widget* newsCard(const NewsModel& news, bool featured, std::function<void()
   Gtk::Widget* content = nullptr;
   if (featured) {
     content = ui::column({
-        newsThumbnail(news, 640, 360, 0),
+        newsWideThumbnail(news),
         ui::padding(
             ui::column({newsMetaRow(news), ui::gap(8), title(AppTextStyle::text16SemiBold()),
                         summary ? ui::gap(6) : nullptr, summary}),
@@ -126,24 +200,26 @@ Gtk::Widget* newsShimmer(bool featured) {
   Gtk::Widget* content = nullptr;
   // Bars at shares of the text's width: 28, 92 and 70 % under the 16:9 picture of a featured
   // card; 32, 95 and 60 % beside the 84 px block of a compact one.
-  auto bar = [](int height, int textWidth, double share) {
-    return shimmerText(height, static_cast<int>(textWidth * share));
+  auto bar = [](int height, double share) {
+    Gtk::Widget* block = shimmerText(height, 1);
+    block->set_halign(Gtk::ALIGN_FILL);
+    return Gtk::make_managed<WidthShare>(block, share);
   };
   if (featured) {
-    constexpr int kText = 640 - 28;
-    content =
-        ui::column({appShimmer(640, 360, {.radius = 0}),
-                    ui::padding(ui::column({bar(12, kText, 0.28), ui::gap(10), bar(16, kText, 0.92),
-                                            ui::gap(8), bar(16, kText, 0.70)}),
-                                Insets::all(14))});
+    Gtk::Widget* block = appShimmer(1, 1, {.radius = 0});
+    block->set_halign(Gtk::ALIGN_FILL);
+    block->set_valign(Gtk::ALIGN_FILL);
+    content = ui::column({Gtk::make_managed<RatioBox>(block, 16.0 / 9.0),
+                          ui::padding(ui::column({bar(12, 0.28), ui::gap(10), bar(16, 0.92),
+                                                  ui::gap(8), bar(16, 0.70)}),
+                                      Insets::all(14))});
   } else {
-    constexpr int kText = 300;
-    content = ui::padding(
-        ui::row({ui::expanded(ui::column({bar(12, kText, 0.32), ui::gap(10), bar(14, kText, 0.95),
-                                          ui::gap(8), bar(14, kText, 0.60)})),
-                 appShimmer(84, 84, {.radius = 12})},
-                {.spacing = 12}),
-        Insets::all(12));
+    content =
+        ui::padding(ui::row({ui::expanded(ui::column({bar(12, 0.32), ui::gap(10), bar(14, 0.95),
+                                                      ui::gap(8), bar(14, 0.60)})),
+                             appShimmer(84, 84, {.radius = 12})},
+                            {.spacing = 12}),
+                    Insets::all(12));
   }
   return ui::card(content, {.radius = 14,
                             .color = AppColors::card(),

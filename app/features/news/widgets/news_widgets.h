@@ -24,6 +24,8 @@ Gtk::Widget* newsSourceBadge(const NewsModel& news, bool compact);
 Gtk::Widget* newsSymbolChip(const std::string& symbol);
 // The picture covering width x height, the placeholder while it loads or when it cannot.
 Gtk::Widget* newsThumbnail(const NewsModel& news, int width, int height, double radius = 12);
+// The featured card's picture: as wide as the card, at 16:9, square corners.
+Gtk::Widget* newsWideThumbnail(const NewsModel& news);
 // Badge, symbol, dot and relative time on one line.
 Gtk::Widget* newsMetaRow(const NewsModel& news);
 

@@ -132,14 +132,31 @@ Gtk::Widget* pressMotion(Gtk::Widget* child, Gtk::Widget* target, PressMotion mo
   return bin;
 }
 
-Gtk::Widget* popIn(Gtk::Widget* child, int durationMs, Curve curve, double fromScale) {
+Gtk::Widget* popIn(Gtk::Widget* child, int durationMs, Curve curve, double fromScale, bool fade) {
   auto* bin = Gtk::make_managed<MotionBin>(child);
   if (curve == Curve::easeOutBack || curve == Curve::elasticOut) bin->allowOvershoot();
   if (durationMs <= 0 || !ui::animationsEnabled()) return bin;
   bin->setScale(fromScale);
-  onFirstMap(bin, 0, [bin, durationMs, curve, fromScale] {
-    bin->tween.start(*bin, durationMs, curve, [bin, fromScale](double v) {
+  if (fade) bin->set_opacity(0);
+  onFirstMap(bin, 0, [bin, durationMs, curve, fromScale, fade] {
+    bin->tween.start(*bin, durationMs, curve, [bin, fromScale, fade](double v) {
       bin->setScale(std::max(0.0, fromScale + (1 - fromScale) * v));
+      if (fade) bin->set_opacity(std::clamp(v, 0.0, 1.0));
+    });
+  });
+  return bin;
+}
+
+Gtk::Widget* popOut(Gtk::Widget* child, int durationMs, Curve curve, double toScale) {
+  auto* bin = Gtk::make_managed<MotionBin>(child);
+  if (durationMs <= 0 || !ui::animationsEnabled()) {
+    bin->set_opacity(0);
+    return bin;
+  }
+  onFirstMap(bin, 0, [bin, durationMs, curve, toScale] {
+    bin->tween.start(*bin, durationMs, curve, [bin, toScale](double v) {
+      bin->setScale(1 + (toScale - 1) * v);
+      bin->set_opacity(std::clamp(1 - v, 0.0, 1.0));
     });
   });
   return bin;

@@ -34,8 +34,13 @@ struct PressMotion {
 Gtk::Widget* pressMotion(Gtk::Widget* child, Gtk::Widget* target, PressMotion motion);
 
 // Grows `child` from `fromScale` to full size over `durationMs` on `curve` when it is first
-// shown (an overshooting curve makes it pop).
+// shown (an overshooting curve makes it pop); with `fade` it also fades in over the same run.
 Gtk::Widget* popIn(Gtk::Widget* child, int durationMs, Curve curve = Curve::easeOutBack,
-                   double fromScale = 0);
+                   double fromScale = 0, bool fade = false);
+
+// The way out of a popped-in child: shrinks `child` to `toScale` while it fades out over
+// `durationMs` on `curve` once shown, and then leaves nothing drawn.
+Gtk::Widget* popOut(Gtk::Widget* child, int durationMs, Curve curve = Curve::easeIn,
+                    double toScale = 0.6);
 
 }  // namespace veltaro

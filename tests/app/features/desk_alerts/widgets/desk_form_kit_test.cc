@@ -4,11 +4,15 @@
 #include "app/features/desk_alerts/widgets/desk_form_kit.h"
 
 #include <gtest/gtest.h>
+#include <gtkmm/box.h>
 #include <gtkmm/entry.h>
+#include <gtkmm/textview.h>
 
 #include "app/core/ui/builders.h"
+#include "app/core/ui/discard.h"
 #include "app/desk_kit/theme/desk_palette.h"
 #include "app/features/desk_alerts/kit/desk_form_rules.h"
+#include "app/features/desk_alerts/widgets/desk_alerts_kit.h"
 #include "tests/support/ui/ui_tester.h"
 
 namespace veltaro {
@@ -132,6 +136,73 @@ TEST(DeskFormKitTest, AFormOfEveryPart) {
     t.settle();
     t.screenshot(std::string("desk-form-kit-900-") + (dark ? "dark" : "light"));
   }
+}
+
+// A page that rebuilds its form keeps one controller for each input. The inputs a rebuild takes
+// away are destroyed, but something may still hold them (here a reference the test keeps), so they
+// must stop following the controller when destroyed, not when freed.
+TEST(DeskFormKitTest, ARebuiltFormSharesItsControllersWithTheNewInputsOnly) {
+  test::UiTester t({.width = 700, .height = 400});
+  auto title = std::make_shared<TextController>("Breakout");
+  auto note = std::make_shared<TextController>("first");
+  auto search = std::make_shared<TextController>();
+  std::vector<std::string> titles, searches;
+  auto* slot = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+  t.mount(slot);
+  std::vector<GObject*> held;
+  auto build = [&] {
+    for (Gtk::Widget* input : {t.find("title"), t.find("note"), t.find("search")}) {
+      if (input == nullptr) continue;
+      // Destroyed (its wrapper with it) while something still holds the input.
+      held.push_back(G_OBJECT(g_object_ref(input->gobj())));
+      ui::discardNow(input);
+    }
+    ui::discardChildren(*slot);
+    ui::freeDiscarded();
+    Gtk::Widget* form = ui::column(
+        {DeskFormField{.controller = title,
+                       .onChanged = [&](const std::string& s) { titles.push_back(s); },
+                       .name = "title"}
+             .build(),
+         DeskFormField{.controller = note, .minLines = 2, .name = "note"}.build(),
+         DeskToolbarSearch{.controller = search,
+                           .onChanged = [&](const std::string& s) { searches.push_back(s); },
+                           .name = "search"}
+             .build()});
+    slot->pack_start(*form);
+    form->show_all();
+    t.settle();
+  };
+  build();
+  build();
+  ASSERT_EQ(held.size(), 3u);
+  auto* entry = dynamic_cast<Gtk::Entry*>(t.find("title"));
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(entry->get_text(), "Breakout");
+
+  // Typing after the rebuild reaches the controller once; the controller reaches the new inputs.
+  ASSERT_TRUE(t.enter("title", "Breakout retest"));
+  EXPECT_EQ(title->text(), "Breakout retest");
+  ASSERT_FALSE(titles.empty());
+  EXPECT_EQ(titles.back(), "Breakout retest");
+  title->setText("Pullback");
+  EXPECT_EQ(entry->get_text(), "Pullback");
+  note->setText("second");
+  EXPECT_EQ(dynamic_cast<Gtk::TextView*>(t.find("note"))->get_buffer()->get_text(), "second");
+  ASSERT_TRUE(t.enter("search", "NABIL"));
+  EXPECT_EQ(search->text(), "NABIL");
+  search->setText("");
+  EXPECT_EQ(dynamic_cast<Gtk::Entry*>(t.find("search"))->get_text(), "");
+  ASSERT_FALSE(searches.empty());
+  EXPECT_EQ(searches.front(), "NABIL");
+
+  // Once the form itself goes, the controllers can still be written.
+  ui::discardChildren(*slot);
+  ui::freeDiscarded();
+  title->setText("Kept");
+  search->setText("HDL");
+  for (GObject* old : held) g_object_unref(old);
+  EXPECT_EQ(title->text(), "Kept");
 }
 
 }  // namespace

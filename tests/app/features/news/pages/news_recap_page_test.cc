@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/core/network/veltaro_api_client.h"
+#include "app/core/ui/animated_switch.h"
 #include "app/core/ui/page_host.h"
 #include "app/features/news/notifiers/news_notifier.h"
 #include "tests/app/features/watchlist/scripted_server.h"
@@ -143,6 +144,9 @@ TEST(NewsRecapPageTest, TheStoryCardSwipesTapsAndHolds) {
   pointer(t, GDK_MOTION_NOTIFY, 180, 402, 1010);
   EXPECT_TRUE(recap->player().holding());
   EXPECT_TRUE(t.hasText("Read story"));
+  // The badge and its line fade in with the drag (30 of the 96 px read distance).
+  ASSERT_NE(t.find("recap-grow"), nullptr);
+  EXPECT_NEAR(t.find("recap-grow")->get_opacity(), 30.0 / 96, 0.01);
   pointer(t, GDK_MOTION_NOTIFY, 250, 402, 1100);
   EXPECT_TRUE(t.hasText("Let go to read"));
   t.screenshot("news-recap-swipe-armed-dark");
@@ -184,6 +188,40 @@ TEST(NewsRecapPageTest, TheStoryCardSwipesTapsAndHolds) {
   EXPECT_FALSE(recap->player().holding());
   EXPECT_EQ(recap->player().index(), 1u);
   EXPECT_TRUE(recap->player().running());
+}
+
+TEST(NewsRecapPageTest, TheGuidesStepsCrossFade) {
+  test::ScriptedServer server;
+  server.set("GET /api/news", {200, R"({"items": [
+               {"id": "a", "title": "Alpha story", "url": "https://example.com/a",
+                "source": "sharesansar", "publishedAt": "2026-12-19T08:00:00Z"}]})"});
+  test::UiTester t({.width = 420, .height = 820, .dark = true});
+  auto page = std::make_unique<NewsRecapPage>(
+      NewsRecapRequest{"1. Alpha story", DateTime::nowLocal()}, "notification");
+  NewsRecapPage* recap = page.get();
+  t.mountPage(std::move(page), {veltaroApiClientProvider.overrideWithValue(server.client())});
+  ASSERT_TRUE(t.pumpUntil([&] { return recap->player().started(); }, 20000));
+  recap->player().setGuide(true);
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Tap to skip"); }));
+  auto fading = [&] {
+    auto* step = dynamic_cast<ui::AnimatedSwitch*>(t.find("recap-guide-step"));
+    return step != nullptr && step->animating();
+  };
+  EXPECT_FALSE(fading());
+  {
+    test::ManualAnimations frames(t);
+    ASSERT_TRUE(t.tap("Next"));
+    ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Swipe right"); }));
+    frames.advance(0);
+    frames.advance(120);
+    EXPECT_TRUE(fading());
+    t.screenshot("news-recap-guide-step-change-dark");
+    frames.advance(110);
+    EXPECT_TRUE(fading());
+    frames.advance(30);
+    EXPECT_FALSE(fading());
+  }
+  EXPECT_TRUE(t.hasText("Start reading"));
 }
 
 TEST(NewsRecapPageTest, AFailedLoadOffersToTryAgain) {
