@@ -172,6 +172,16 @@ class SegmentedSwitch : public Gtk::Overlay {
 
 }  // namespace
 
+void pv3SelectionHaptic() {
+  ui::Haptics::selectionClick();
+  if (pv3SelectionHapticListener()) pv3SelectionHapticListener()();
+}
+
+std::function<void()>& pv3SelectionHapticListener() {
+  static std::function<void()> listener;
+  return listener;
+}
+
 Gtk::Widget* pv3Segmented(const std::vector<std::string>& labels,
                           std::shared_ptr<Pv3PagePosition> position,
                           std::function<void(int)> onSelect) {

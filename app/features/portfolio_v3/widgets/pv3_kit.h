@@ -74,6 +74,11 @@ struct Pv3PagePosition {
   }
 };
 
+// The selection haptic of the portfolio's page. This build has no haptics; a screen test can
+// listen for them.
+void pv3SelectionHaptic();
+std::function<void()>& pv3SelectionHapticListener();
+
 // A pill-shaped switch between pages: a brand-green thumb at `position` (held to the segments)
 // whose labels run from the secondary colour to white as the thumb comes over them. It follows
 // `position` as it moves.

@@ -10,6 +10,7 @@
 #include "app/core/platform/box_store.h"
 #include "app/core/platform/cloud/cloud_providers.h"
 #include "app/core/services/box_cache_service.h"
+#include "app/core/theme/app_colors.h"
 #include "app/core/ui/page_host.h"
 #include "app/core/ui/refreshable.h"
 #include "app/core/widgets/branded_share_scope.h"
@@ -19,6 +20,7 @@
 #include "app/features/portfolio_v3/notifiers/pv3_share_providers.h"
 #include "app/features/portfolio_v3/pages/portfolio_v3_page.h"
 #include "app/features/portfolio_v3/repositories/portfolio_v3_repository.h"
+#include "app/features/portfolio_v3/widgets/pv3_kit.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
 #include "tests/app/core/platform/cloud/cloud_test_env.h"
 #include "tests/app/features/watchlist/scripted_server.h"
@@ -539,6 +541,131 @@ TEST_F(PortfolioV3Journey, ViewAllDividendsWorthDoingMoreAndRefresh) {
   t.screenshot("pv3-worth-doing-open-dark-900");
   ASSERT_TRUE(t.tap("action-NICA-NICA is down"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("holding-add-transaction") != nullptr; }));
+}
+
+// A button event or a held move on `widget` alone at screen (x, y), at `time` ms.
+void pointerAcross(Gtk::Widget* widget, GdkEventType type, double x, guint32 time) {
+  GdkEvent* e = gdk_event_new(type);
+  e->any.window = GDK_WINDOW(g_object_ref(widget->get_window()->gobj()));
+  e->any.send_event = TRUE;
+  if (type == GDK_MOTION_NOTIFY) {
+    e->motion.x_root = x;
+    e->motion.y_root = 400;
+    e->motion.time = time;
+    e->motion.state = GDK_BUTTON1_MASK;
+  } else {
+    e->button.button = 1;
+    e->button.x_root = x;
+    e->button.y_root = 400;
+    e->button.time = time;
+  }
+  gtk_widget_event(widget->gobj(), e);
+  gdk_event_free(e);
+}
+
+// A drag from `fromX` to `toX` in 20 px moves `msPerMove` apart; let go unless `release` is false.
+void dragAcross(test::UiTester& t, Gtk::Widget* widget, double fromX, double toX, int msPerMove,
+                bool release = true) {
+  guint32 time = 1000;
+  pointerAcross(widget, GDK_BUTTON_PRESS, fromX, time);
+  const int steps = std::max(1, static_cast<int>(std::ceil(std::abs(toX - fromX) / 20)));
+  for (int i = 1; i <= steps; ++i) {
+    time += msPerMove;
+    pointerAcross(widget, GDK_MOTION_NOTIFY, fromX + (toX - fromX) * i / steps, time);
+  }
+  t.pump();
+  if (!release) return;
+  pointerAcross(widget, GDK_BUTTON_RELEASE, toX, time);
+  t.pump();
+}
+
+// The tab switch label's colour, as drawn.
+Color labelColour(test::UiTester& t, const std::string& text) {
+  Gdk::RGBA c = t.findText(text)->get_style_context()->get_color(Gtk::STATE_FLAG_NORMAL);
+  auto byte = [](double v) { return static_cast<std::uint32_t>(std::lround(v * 255)); };
+  return Color::hex((byte(c.get_red()) << 16) | (byte(c.get_green()) << 8) | byte(c.get_blue()));
+}
+
+void expectColourNear(Color actual, Color expected) {
+  SCOPED_TRACE(testing::Message() << "expected " << std::hex << expected.rgb);
+  EXPECT_NEAR(actual.red(), expected.red(), 3);
+  EXPECT_NEAR(actual.green(), expected.green(), 3);
+  EXPECT_NEAR(actual.blue(), expected.blue(), 3);
+}
+
+// A sideways drag moves the tab switch with it; let go short of half it settles back, past half
+// or after a fling it shows the other tab. A swipe clicks once (as the pages change), a tap on
+// the switch twice (the tap's own move and the pages' change).
+TEST_F(PortfolioV3Journey, SwipeBetweenTabsMovesTheSwitchAndSettles) {
+  auto still = std::make_unique<test::AnimationsOff>();
+  test::UiTester t({.width = 900, .height = 900, .dark = true});
+  ASSERT_TRUE(mount(t));
+  auto repository = t.container().read(portfolioV3RepositoryProvider);
+  std::optional<Outcome<Portfolio>> created;
+  repository->createPortfolio(0xFF009E72, "Family",
+                              [&](Outcome<Portfolio> r) { created.emplace(r); });
+  ASSERT_TRUE(t.pumpUntil([&] { return created.has_value(); }, 20000));
+  ASSERT_TRUE(created->ok());
+  StockTransaction buy;
+  buy.symbol = "NABIL";
+  buy.units = 10;
+  buy.price = 400;
+  buy.date = DateTime{DateTime::nowLocal().microsecondsSinceEpoch - 300 * kDay};
+  buy.portfolioId = created->value().id;
+  repository->addTransactions({buy}, [](Outcome<int>) {});
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("holding-NABIL") != nullptr; }, 20000));
+
+  still.reset();
+  test::ManualAnimations frames(t);
+  int haptics = 0;
+  pv3SelectionHapticListener() = [&] { ++haptics; };
+  struct Unlisten {
+    ~Unlisten() { pv3SelectionHapticListener() = nullptr; }
+  } unlisten;
+  const Color secondary = AppColors::textSecondary();
+  const Color white = Color::hex(0xFFFFFF);
+  auto pages = [&] { return t.find("pv3-tab-pages"); };
+  ASSERT_NE(pages(), nullptr);
+  const double width = pages()->get_allocated_width();
+  const double start = 700;
+  auto runOut = [&] {
+    for (int i = 0; i < 4; ++i) frames.advance(100);
+  };
+
+  // Held slowly at 40 % of the way: both labels 40 % along, still the first tab; let go, it
+  // goes back.
+  dragAcross(t, pages(), start, start - 0.4 * width, 1000, false);
+  expectColourNear(labelColour(t, "Analysis"), secondary.mix(white, 0.4));
+  expectColourNear(labelColour(t, "Portfolio"), secondary.mix(white, 0.6));
+  EXPECT_NE(t.find("holding-NABIL"), nullptr);
+  pointerAcross(pages(), GDK_BUTTON_RELEASE, start - 0.4 * width, 100000);
+  runOut();
+  expectColourNear(labelColour(t, "Portfolio"), white);
+  EXPECT_NE(t.find("holding-NABIL"), nullptr);
+  EXPECT_EQ(haptics, 0);
+
+  // A full swipe: the Analysis tab, one click.
+  dragAcross(t, pages(), start, start - 0.8 * width, 10);
+  runOut();
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("What could hurt you"); }, 20000));
+  expectColourNear(labelColour(t, "Analysis"), white);
+  EXPECT_EQ(haptics, 1);
+
+  // A tap on "Portfolio": two clicks.
+  ASSERT_TRUE(t.tap("segment-Portfolio"));
+  runOut();
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("holding-NABIL") != nullptr; }, 20000));
+  EXPECT_EQ(haptics, 3);
+
+  // A quick flick of a fifth of the width carries on to Analysis; a slow one settles back.
+  dragAcross(t, pages(), start, start - 0.2 * width, 1000);
+  runOut();
+  EXPECT_NE(t.find("holding-NABIL"), nullptr);
+  EXPECT_EQ(haptics, 3);
+  dragAcross(t, pages(), start, start - 0.2 * width, 5);
+  runOut();
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("What could hurt you"); }, 20000));
+  EXPECT_EQ(haptics, 4);
 }
 
 }  // namespace
