@@ -194,14 +194,14 @@ Gtk::Widget* DesktopHomePage::grid(ui::BuildContext& ctx) {
     if (band == 0) return ui::gap(0);
     const double width = band == 1 ? 1600 : band == 2 ? 1100 : 0;
     ui::Children rows;
-    for (const HomeRowSpec& spec : homeGridRows(width)) {
+    for (const HomeRowSpec& gridRow : homeGridRows(width)) {
       std::vector<HomeGridRow::Cell> cells;
-      for (const HomeCellSpec& cell : spec.cells) {
+      for (const HomeCellSpec& cell : gridRow.cells) {
         cells.push_back(
             {cell.span, panel(c, static_cast<int>(cell.kind), cell.limit, cell.columns)});
       }
       if (!rows.empty()) rows.push_back(ui::gap(16));
-      rows.push_back(Gtk::make_managed<HomeGridRow>(spec.height, std::move(cells)));
+      rows.push_back(Gtk::make_managed<HomeGridRow>(gridRow.height, std::move(cells)));
     }
     return ui::named(ui::column(rows), "home-grid-band-" + std::to_string(band));
   });

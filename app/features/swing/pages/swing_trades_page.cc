@@ -518,7 +518,7 @@ Gtk::Widget* SwingTradesPage::buildDesktop(ui::BuildContext& ctx) {
     }
     r.columnsFor = [setup, type, side, strong, p](double width) {
       auto cache = std::make_shared<std::map<std::string, SwingCardSpec>>();
-      auto spec = [cache, type, side, strong](const SwingRow& row) -> const SwingCardSpec& {
+      auto cardOf = [cache, type, side, strong](const SwingRow& row) -> const SwingCardSpec& {
         auto it = cache->find(row.symbol);
         if (it == cache->end())
           it = cache->emplace(row.symbol, SwingCardSpec::of(row, side, type, strong)).first;
@@ -545,11 +545,11 @@ Gtk::Widget* SwingTradesPage::buildDesktop(ui::BuildContext& ctx) {
           case SwingDeskColumn::signal:
             out.push_back({.label = "Signal",
                            .width = 128,
-                           .sortKey = [spec](const SwingRow& r) -> std::optional<DeskSortKey> {
-                             return spec(r).title;
+                           .sortKey = [cardOf](const SwingRow& r) -> std::optional<DeskSortKey> {
+                             return cardOf(r).title;
                            },
-                           .cell = [spec, p](const SwingRow& r) -> Gtk::Widget* {
-                             const auto& sp = spec(r);
+                           .cell = [cardOf, p](const SwingRow& r) -> Gtk::Widget* {
+                             const auto& sp = cardOf(r);
                              const Color c = toneOf(p, sp.tone);
                              return ui::align(
                                  ui::box(ui::row({ui::icon(sp.icon, 12, c), ui::gap(4),
@@ -618,13 +618,13 @@ Gtk::Widget* SwingTradesPage::buildDesktop(ui::BuildContext& ctx) {
                 {.label = fact.title,
                  .width = 128,
                  .numeric = true,
-                 .sortKey = [spec, fact](const SwingRow& r) -> std::optional<DeskSortKey> {
-                   const auto& sp = spec(r);
+                 .sortKey = [cardOf, fact](const SwingRow& r) -> std::optional<DeskSortKey> {
+                   const auto& sp = cardOf(r);
                    if (fact.fact >= sp.facts.size()) return std::string("-");
                    return deskMonthFirst(sp.facts[fact.fact].text);
                  },
-                 .cell = [spec, fact, p](const SwingRow& r) -> Gtk::Widget* {
-                   const auto& sp = spec(r);
+                 .cell = [cardOf, fact, p](const SwingRow& r) -> Gtk::Widget* {
+                   const auto& sp = cardOf(r);
                    if (fact.fact >= sp.facts.size()) {
                      return ui::text("-", DeskText::label(p), {.align = ui::TextAlign::end});
                    }
@@ -650,8 +650,8 @@ Gtk::Widget* SwingTradesPage::buildDesktop(ui::BuildContext& ctx) {
                    if (!d) return std::nullopt;
                    return std::chrono::system_clock::time_point(std::chrono::sys_days(*d));
                  },
-                 .cell = [spec, p](const SwingRow& r) -> Gtk::Widget* {
-                   return ui::text(deskMonthFirst(spec(r).subtitle), DeskText::label(p),
+                 .cell = [cardOf, p](const SwingRow& r) -> Gtk::Widget* {
+                   return ui::text(deskMonthFirst(cardOf(r).subtitle), DeskText::label(p),
                                    {.maxLines = 1, .align = ui::TextAlign::end});
                  }});
             break;

@@ -291,23 +291,24 @@ Gtk::Widget* swingPriceMap(double price, std::vector<SwingMapLevel> levels,
 
 Gtk::Widget* swingResultTile(const SwingRow& row, std::function<void()> onTap, SwingBreakType type,
                              SwingSide side, double strongZoneDeparturePct) {
-  const SwingCardSpec spec = SwingCardSpec::of(row, side, type, strongZoneDeparturePct);
-  const Color color = swingColor(spec.tone);
+  const SwingCardSpec cardLook = SwingCardSpec::of(row, side, type, strongZoneDeparturePct);
+  const Color color = swingColor(cardLook.tone);
   ui::Children titleLine{
       ui::text(row.symbol, AppTextStyle().text15().bold().textPrimary(), {.maxLines = 1}),
-      ui::gap(8), swingTag(spec.title, color)};
+      ui::gap(8), swingTag(cardLook.title, color)};
   ui::Children titleBlock{ui::row(titleLine)};
-  if (!spec.subtitle.empty()) {
-    titleBlock.push_back(ui::row(
-        {ui::icon("clock", 11, AppColors::textTertiary()), ui::gap(4),
-         ui::text(spec.subtitle, AppTextStyle::text11Medium().textTertiary(), {.maxLines = 1})}));
+  if (!cardLook.subtitle.empty()) {
+    titleBlock.push_back(
+        ui::row({ui::icon("clock", 11, AppColors::textTertiary()), ui::gap(4),
+                 ui::text(cardLook.subtitle, AppTextStyle::text11Medium().textTertiary(),
+                          {.maxLines = 1})}));
   }
-  Gtk::Widget* header = ui::row({swingIconTile(spec.icon, color, 34), ui::gap(10),
+  Gtk::Widget* header = ui::row({swingIconTile(cardLook.icon, color, 34), ui::gap(10),
                                  ui::expanded(ui::column(titleBlock, {.spacing = 3})),
                                  swingPriceBlock(row.ltp, row.changePct)});
   ui::Children facts;
-  for (std::size_t i = 0; i < spec.facts.size() && i < 3; ++i) {
-    const SwingCardFact& f = spec.facts[i];
+  for (std::size_t i = 0; i < cardLook.facts.size() && i < 3; ++i) {
+    const SwingCardFact& f = cardLook.facts[i];
     const Color fc = swingColor(f.tone);
     const Color textColor = f.tone == SwingTone::secondary ? AppColors::textPrimary() : fc;
     facts.push_back(ui::row(
@@ -317,7 +318,7 @@ Gtk::Widget* swingResultTile(const SwingRow& row, std::function<void()> onTap, S
   }
   Gtk::Widget* body =
       ui::row({ui::expanded(swingPriceMap(
-                   row.ltp, spec.levels, spec.bands, 92,
+                   row.ltp, cardLook.levels, cardLook.bands, 92,
                    "swing-map-" + std::string(swingSetupKey(row.setup)) + "-" + row.symbol)),
                ui::gap(10),
                ui::sized(ui::column(facts, {.spacing = 8, .main = ui::MainAxis::center}), 150, -1)},
