@@ -65,6 +65,7 @@ WindowView parseView(const std::string& text) {
       w.height = std::stoi(p[6]);
       if (p.size() >= 8) w.text = p[7];
       if (p.size() >= 9) w.focused = p[8] == "focus";
+      if (p.size() >= 10) w.value = p[9];
       v.widgets.push_back(std::move(w));
     }
   }
@@ -444,7 +445,8 @@ std::string RealApp::describe(const WindowView& v) {
     if (w.text.empty() && w.name.empty()) continue;
     out << std::string(static_cast<std::size_t>(std::min(w.depth, 30)), ' ') << w.type << " '"
         << w.name << "' '" << w.text << "' @" << w.x << "," << w.y << " " << w.width << "x"
-        << w.height << (w.focused ? " [focus]" : "") << "\n";
+        << w.height << (w.focused ? " [focus]" : "")
+        << (isEntry(w) ? " = '" + w.value + "'" : std::string()) << "\n";
   }
   return out.str();
 }

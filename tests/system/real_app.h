@@ -25,6 +25,7 @@ struct ShownWidget {
   int x = 0, y = 0, width = 0, height = 0;
   std::string text;
   bool focused = false;
+  std::string value;  // a text field's text ('*' a character where it is hidden)
   int centreX() const { return x + width / 2; }
   int centreY() const { return y + height / 2; }
 };

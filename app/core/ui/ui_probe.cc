@@ -46,6 +46,15 @@ std::string textOf(GtkWidget* w) {
   return {};
 }
 
+// What a text field holds: its text when shown, one '*' a character when hidden.
+std::string valueOf(GtkWidget* w) {
+  if (!GTK_IS_ENTRY(w)) return {};
+  GtkEntry* entry = GTK_ENTRY(w);
+  if (!gtk_entry_get_visibility(entry))
+    return std::string(static_cast<std::size_t>(gtk_entry_get_text_length(entry)), '*');
+  return oneLine(gtk_entry_get_text(entry));
+}
+
 void describe(GtkWidget* w, GtkWidget* top, int depth, std::ostringstream& out) {
   if (!gtk_widget_get_mapped(w)) return;
   int x = 0, y = 0;
@@ -53,7 +62,7 @@ void describe(GtkWidget* w, GtkWidget* top, int depth, std::ostringstream& out) 
   out << depth << '\t' << G_OBJECT_TYPE_NAME(w) << '\t' << oneLine(gtk_widget_get_name(w)) << '\t'
       << x << '\t' << y << '\t' << gtk_widget_get_allocated_width(w) << '\t'
       << gtk_widget_get_allocated_height(w) << '\t' << textOf(w) << '\t'
-      << (gtk_widget_is_focus(w) ? "focus" : "") << '\n';
+      << (gtk_widget_is_focus(w) ? "focus" : "") << '\t' << valueOf(w) << '\n';
   if (!GTK_IS_CONTAINER(w)) return;
   // Internal children too (a button's label, an overlay's layers).
   GList* children = nullptr;
