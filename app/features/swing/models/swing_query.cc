@@ -66,11 +66,17 @@ std::vector<SwingRow> swingVisibleRows(const SwingScanResult& result, const Swin
   const SwingBreakType type =
       query.section == SwingSection::breakouts ? query.breakType : SwingBreakType::all;
   const SwingSide side = query.section == SwingSection::shifts ? query.side : SwingSide::both;
-  std::vector<SwingRow> rows;
-  for (const SwingRow& r : swingRowsFor(result, query.setup())) {
-    if (swingRowMatches(r, side, type)) rows.push_back(r);
+  // Filter and order pointers to the loaded rows, then copy each shown row once, in order.
+  std::vector<const SwingRow*> matching;
+  const auto& all = swingRowsFor(result, query.setup());
+  matching.reserve(all.size());
+  for (const SwingRow& r : all) {
+    if (swingRowMatches(r, side, type)) matching.push_back(&r);
   }
-  sortSwingRows(rows, query.sort(), side, type);
+  std::vector<SwingRow> rows;
+  rows.reserve(matching.size());
+  for (std::size_t i : swingRowOrder(matching, query.sort(), side, type))
+    rows.push_back(*matching[i]);
   return rows;
 }
 

@@ -1,21 +1,18 @@
 #include "app/features/swing/models/swing_scan.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <numeric>
 #include <set>
+#include <string_view>
 
 namespace veltaro {
 
 namespace {
 
 constexpr std::int64_t kNoBars = 9999;
-
-std::string lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
 
 std::int64_t barsOr(const SwingEvent& e) {
   return e.barsSince.value_or(kNoBars);
@@ -77,8 +74,21 @@ bool swingEventIsLineBreak(const SwingEvent& e) {
 bool swingEventIsRangeBreak(const SwingEvent& e) {
   return e.kind == "range";
 }
+namespace {
+
+bool isStrongWord(const std::optional<std::string>& strength) {
+  static constexpr std::string_view kStrong = "strong";
+  if (!strength || strength->size() != kStrong.size()) return false;
+  for (std::size_t i = 0; i < kStrong.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>((*strength)[i])) != kStrong[i]) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 bool swingEventIsStrong(const SwingEvent& e) {
-  return e.strength && lower(*e.strength) == "strong";
+  return isStrongWord(e.strength);
 }
 bool swingEventHasWeight(const SwingEvent& e) {
   return swingEventIsStrong(e) || e.volumeRatio.value_or(0) >= 1.5 ||
@@ -102,6 +112,25 @@ struct CollapsedMove {
   const std::optional<std::string>* strength = nullptr;
 };
 
+// Moves of one day, direction and outcome merge into one.
+bool sameMove(const SwingEvent& f, const SwingEvent& e) {
+  return f.brokenOn && e.brokenOn && *f.brokenOn == *e.brokenOn && f.bullish == e.bullish &&
+         f.failed == e.failed;
+}
+
+// Whether a merge keeps `a` over `best`: the first by priority, then the furthest level in the
+// move's direction.
+bool keepsOver(const SwingEvent& a, const SwingEvent& best) {
+  const int pa = swingEventPriority(a), pb = swingEventPriority(best);
+  return pa < pb || (pa == pb && (a.bullish ? a.level > best.level : a.level < best.level));
+}
+
+// Whether merged move `a` comes before `b`: nearest break first, then priority.
+bool nearerMove(const SwingEvent& a, const SwingEvent& b) {
+  if (barsOr(a) != barsOr(b)) return barsOr(a) < barsOr(b);
+  return swingEventPriority(a) < swingEventPriority(b);
+}
+
 // Merges moves of the same day, direction and outcome, nearest first (see collapseSwingMoves),
 // without copying an event.
 std::vector<CollapsedMove> collapseMoves(const std::vector<const SwingEvent*>& events) {
@@ -110,11 +139,8 @@ std::vector<CollapsedMove> collapseMoves(const std::vector<const SwingEvent*>& e
   for (const SwingEvent* e : events) {
     auto same = groups.end();
     if (e->brokenOn) {
-      same = std::find_if(groups.begin(), groups.end(), [&](const auto& g) {
-        const SwingEvent& f = *g.front();
-        return f.brokenOn && *f.brokenOn == *e->brokenOn && f.bullish == e->bullish &&
-               f.failed == e->failed;
-      });
+      same = std::find_if(groups.begin(), groups.end(),
+                          [&](const auto& g) { return sameMove(*g.front(), *e); });
     }
     if (same == groups.end()) {
       groups.push_back({e});
@@ -125,12 +151,9 @@ std::vector<CollapsedMove> collapseMoves(const std::vector<const SwingEvent*>& e
   std::vector<CollapsedMove> out;
   out.reserve(groups.size());
   for (const auto& group : groups) {
-    // The first of the group by priority, then the furthest level in the move's direction.
     const SwingEvent* best = group.front();
     for (const SwingEvent* a : group) {
-      const int pa = swingEventPriority(*a), pb = swingEventPriority(*best);
-      if (pa < pb || (pa == pb && (a->bullish ? a->level > best->level : a->level < best->level)))
-        best = a;
+      if (keepsOver(*a, *best)) best = a;
     }
     CollapsedMove m{.kept = best, .strength = &best->strength};
     // Distinct other levels (a group holds a handful of moves).
@@ -152,8 +175,7 @@ std::vector<CollapsedMove> collapseMoves(const std::vector<const SwingEvent*>& e
     out.push_back(m);
   }
   std::stable_sort(out.begin(), out.end(), [](const CollapsedMove& a, const CollapsedMove& b) {
-    if (barsOr(*a.kept) != barsOr(*b.kept)) return barsOr(*a.kept) < barsOr(*b.kept);
-    return swingEventPriority(*a.kept) < swingEventPriority(*b.kept);
+    return nearerMove(*a.kept, *b.kept);
   });
   return out;
 }
@@ -172,6 +194,56 @@ std::vector<const SwingEvent*> matchingMoves(const SwingRow& row, SwingSide side
     if (swingBreakTypeMatches(type, e) && swingSideMatches(side, e)) matching.push_back(&e);
   }
   return matching;
+}
+
+// The first merged move of a row's matching moves (what collapseMoves would put first), found
+// in place: a handful of moves per row, so each group is found by scanning the moves again.
+struct Headline {
+  const SwingEvent* kept = nullptr;
+  const std::optional<std::string>* strength = nullptr;
+};
+
+Headline headlineOf(const SwingRow& row, SwingSide side, SwingBreakType type) {
+  const std::vector<SwingEvent>& events = row.events;
+  auto matches = [&](const SwingEvent& e) {
+    return swingBreakTypeMatches(type, e) && swingSideMatches(side, e);
+  };
+  Headline out;
+  std::size_t outFront = 0;
+  for (std::size_t i = 0; i < events.size(); ++i) {
+    const SwingEvent& front = events[i];
+    if (!matches(front)) continue;
+    bool joinsEarlier = false;
+    for (std::size_t j = 0; j < i && !joinsEarlier; ++j) {
+      joinsEarlier = matches(events[j]) && sameMove(events[j], front);
+    }
+    if (joinsEarlier) continue;
+    // `front` opens a group: its kept move, as collapseMoves picks it.
+    const SwingEvent* best = &front;
+    for (std::size_t j = i + 1; j < events.size() && front.brokenOn; ++j) {
+      const SwingEvent& a = events[j];
+      if (matches(a) && sameMove(front, a) && keepsOver(a, *best)) best = &a;
+    }
+    // An earlier group wins a tie, as in collapseMoves' stable order.
+    if (out.kept == nullptr || nearerMove(*best, *out.kept)) {
+      out.kept = best;
+      outFront = i;
+    }
+  }
+  if (out.kept == nullptr) return out;
+  out.strength = &out.kept->strength;
+  if (!out.kept->strength) {
+    const SwingEvent& front = events[outFront];
+    for (std::size_t j = outFront; j < events.size(); ++j) {
+      const SwingEvent& e = events[j];
+      const bool member = j == outFront || (front.brokenOn && matches(e) && sameMove(front, e));
+      if (member && e.strength && !e.strength->empty()) {
+        out.strength = &e.strength;
+        break;
+      }
+    }
+  }
+  return out;
 }
 
 }  // namespace
@@ -536,8 +608,8 @@ std::vector<SwingSort> swingSectionSorts(SwingSection section) {
   return {SwingSort::newest, SwingSort::nearest, SwingSort::biggestMove, SwingSort::name};
 }
 
-void sortSwingRows(std::vector<SwingRow>& rows, SwingSort sort, SwingSide side,
-                   SwingBreakType type) {
+std::vector<std::size_t> swingRowOrder(const std::vector<const SwingRow*>& rows, SwingSort sort,
+                                       SwingSide side, SwingBreakType type) {
   struct Keys {
     double nearness = 9999;
     std::optional<Day> recency;
@@ -546,29 +618,32 @@ void sortSwingRows(std::vector<SwingRow>& rows, SwingSort sort, SwingSide side,
   };
   std::vector<Keys> keys(rows.size());
   for (std::size_t i = 0; i < rows.size(); ++i) {
-    const SwingRow& r = rows[i];
+    const SwingRow& r = *rows[i];
     Keys& k = keys[i];
     const SwingSection section = swingSetupSection(r.setup);
     const bool moves = section == SwingSection::breakouts || section == SwingSection::shifts;
-    // A move's row is keyed by its headline, worked out once and copied only for its weight.
-    const auto merged = collapseMoves(matchingMoves(r, side, type));
-    const SwingEvent* h = merged.empty() ? nullptr : merged.front().kept;
+    // A move's row is keyed by its headline, worked out once.
+    Headline h;
+    if (moves || sort == SwingSort::strongest) h = headlineOf(r, side, type);
     if (moves) {
-      if (h && h->level > 0 && r.ltp > 0)
-        k.nearness = std::fabs((r.ltp - h->level) / h->level * 100);
-      if (h) k.recency = h->brokenOn;
+      if (h.kept && h.kept->level > 0 && r.ltp > 0)
+        k.nearness = std::fabs((r.ltp - h.kept->level) / h.kept->level * 100);
+      if (h.kept) k.recency = h.kept->brokenOn;
     } else {
       if (auto d = swingDistanceFromLevelPct(r, side, type)) k.nearness = std::fabs(*d) + 0.0;
       k.recency = swingRecencyDate(r, side, type);
     }
-    if (h && sort == SwingSort::strongest) {
-      k.weightClass = swingEventHasWeight(materialise(merged.front())) ? 0 : 1;
-      k.volumeRatio = h->volumeRatio.value_or(0);
+    if (h.kept && sort == SwingSort::strongest) {
+      // The merged move's weight: its own figures and the strength it carries.
+      const bool weight = isStrongWord(*h.strength) || h.kept->volumeRatio.value_or(0) >= 1.5 ||
+                          h.kept->displacementAtr.value_or(0) >= 1.0;
+      k.weightClass = weight ? 0 : 1;
+      k.volumeRatio = h.kept->volumeRatio.value_or(0);
     }
   }
   std::vector<std::size_t> order(rows.size());
   std::iota(order.begin(), order.end(), 0);
-  auto bySymbol = [&](std::size_t a, std::size_t b) { return rows[a].symbol < rows[b].symbol; };
+  auto bySymbol = [&](std::size_t a, std::size_t b) { return rows[a]->symbol < rows[b]->symbol; };
   auto byNear = [&](std::size_t a, std::size_t b) {
     if (keys[a].nearness != keys[b].nearness) return keys[a].nearness < keys[b].nearness;
     return bySymbol(a, b);
@@ -585,7 +660,7 @@ void sortSwingRows(std::vector<SwingRow>& rows, SwingSort sort, SwingSide side,
       case SwingSort::nearest:
         return byNear(a, b);
       case SwingSort::biggestMove: {
-        const double ma = std::fabs(rows[a].changePct), mb = std::fabs(rows[b].changePct);
+        const double ma = std::fabs(rows[a]->changePct), mb = std::fabs(rows[b]->changePct);
         if (ma != mb) return ma > mb;
         return byNear(a, b);
       }
@@ -599,6 +674,15 @@ void sortSwingRows(std::vector<SwingRow>& rows, SwingSort sort, SwingSide side,
     return false;
   };
   std::stable_sort(order.begin(), order.end(), less);
+  return order;
+}
+
+void sortSwingRows(std::vector<SwingRow>& rows, SwingSort sort, SwingSide side,
+                   SwingBreakType type) {
+  std::vector<const SwingRow*> refs;
+  refs.reserve(rows.size());
+  for (const SwingRow& r : rows) refs.push_back(&r);
+  const auto order = swingRowOrder(refs, sort, side, type);
   std::vector<SwingRow> sorted;
   sorted.reserve(rows.size());
   for (std::size_t i : order) sorted.push_back(std::move(rows[i]));

@@ -92,7 +92,11 @@ std::map<SwingSide, int> swingSideCounts(const SwingScanResult& result, SwingSet
 std::map<SwingBreakType, int> swingBreakTypeCounts(const SwingScanResult& result, SwingSetup setup);
 std::vector<SwingSort> swingSectionSorts(SwingSection section);
 
-// Sorts in place; each row's keys are worked out once.
+// The order of `rows` (positions into it) for a sort; each row's keys are worked out once and
+// no row is copied.
+std::vector<std::size_t> swingRowOrder(const std::vector<const SwingRow*>& rows, SwingSort sort,
+                                       SwingSide side, SwingBreakType type);
+// Sorts in place by swingRowOrder.
 void sortSwingRows(std::vector<SwingRow>& rows, SwingSort sort, SwingSide side,
                    SwingBreakType type);
 

@@ -26,6 +26,9 @@ SwingChartOverlay::SwingChartOverlay(SwingChartModel model)
 void SwingChartOverlay::paintBehind(const Cairo::RefPtr<Cairo::Context>& cr,
                                     const CandleChartGeometry& g) const {
   if (model_.bars().empty()) return;
+  // Each half leaves the context as it found it: a trendline's round caps, say, must not carry
+  // into the caller's next paint.
+  cr->save();
   const auto& a = model_.analysis();
   if (model_.layers().oldZones) {
     for (const SwingZone& z : a.historicalZones) zone(cr, g, z, true);
@@ -34,11 +37,13 @@ void SwingChartOverlay::paintBehind(const Cairo::RefPtr<Cairo::Context>& cr,
     if (a.range) range(cr, g, *a.range);
     for (const SwingZone& z : a.activeZones) zone(cr, g, z, false);
   }
+  cr->restore();
 }
 
 void SwingChartOverlay::paintAbove(const Cairo::RefPtr<Cairo::Context>& cr,
                                    const CandleChartGeometry& g) const {
   if (model_.bars().empty()) return;
+  cr->save();
   if (model_.layers().lines) {
     for (const SwingTrendline& l : model_.analysis().trendlines) line(cr, g, l);
   }
@@ -49,6 +54,7 @@ void SwingChartOverlay::paintAbove(const Cairo::RefPtr<Cairo::Context>& cr,
       move(cr, g, moves[i]);
     }
   }
+  cr->restore();
 }
 
 void SwingChartOverlay::zone(const Cairo::RefPtr<Cairo::Context>& cr, const CandleChartGeometry& g,

@@ -268,5 +268,61 @@ TEST(SwingSort, Orders) {
   EXPECT_EQ(symbols(names), (std::vector<std::string>{"ADBL", "NABIL", "NABILP"}));
 }
 
+// A row's sort keys come from its merged headline: a list sorts as it would if each row held only
+// that move, and the strongest order counts a strength the kept move borrows from its group.
+TEST(SwingSort, KeysComeFromTheMergedHeadline) {
+  auto withStrength = [](SwingEvent e, std::string s) {
+    e.strength = std::move(s);
+    return e;
+  };
+  auto withVolume = [](SwingEvent e, double v) {
+    e.volumeRatio = v;
+    return e;
+  };
+  // P's kept move (the shift) has no strength of its own and borrows "Strong"; Q's has 1.4 volume.
+  SwingRow p = row(SwingSetup::bos, "P", 103);
+  p.events = {withStrength(move(SwingSetup::breakoutBullish, true, 99, kDay, 1), "Strong"),
+              move(SwingSetup::bos, true, 100, kDay, 1),
+              withVolume(move(SwingSetup::bos, false, 104, ymd(2024, 3, 1), 3), 2.0)};
+  SwingRow q = row(SwingSetup::bos, "Q", 101);
+  q.events = {withVolume(move(SwingSetup::bos, true, 100, kDay, 1), 1.4)};
+  // R: its nearest break (0 bars) heads it; the kept shift has no volume of its own, though a
+  // move merged into it has.
+  SwingRow r = row(SwingSetup::bos, "R", 97);
+  r.events = {move(SwingSetup::choch, false, 98, ymd(2024, 3, 6), 2, "range"),
+              withVolume(move(SwingSetup::bos, true, 96, ymd(2024, 3, 4), 0, "trendline"), 1.6),
+              move(SwingSetup::mss, true, 95, ymd(2024, 3, 4), 0)};
+  // S: moves without a break date each stand alone; of two alike, the first heads the row.
+  SwingRow s = row(SwingSetup::bos, "S", 110);
+  s.events = {move(SwingSetup::bos, false, 111, std::nullopt, 4),
+              move(SwingSetup::bos, false, 112, std::nullopt, 4)};
+  SwingRow t = row(SwingSetup::bos, "T", 90);
+  t.events = {withVolume(move(SwingSetup::mss, false, 100, ymd(2024, 2, 20), 9, "range"), 3.0)};
+  const std::vector<SwingRow> rows = {t, s, r, q, p};
+
+  auto strongest = rows;
+  sortSwingRows(strongest, SwingSort::strongest, SwingSide::both, SwingBreakType::all);
+  EXPECT_EQ(symbols(strongest), (std::vector<std::string>{"T", "P", "Q", "S", "R"}));
+
+  for (SwingSort sort : swingSectionSorts(SwingSection::shifts)) {
+    for (SwingSide side : {SwingSide::both, SwingSide::up, SwingSide::down}) {
+      for (SwingBreakType type : {SwingBreakType::all, SwingBreakType::level, SwingBreakType::range,
+                                  SwingBreakType::line}) {
+        auto sorted = rows;
+        sortSwingRows(sorted, sort, side, type);
+        auto reduced = rows;
+        for (SwingRow& x : reduced) {
+          const auto h = swingHeadline(x, side, type);
+          x.events = h ? std::vector<SwingEvent>{*h} : std::vector<SwingEvent>{};
+        }
+        sortSwingRows(reduced, sort, side, type);
+        EXPECT_EQ(symbols(sorted), symbols(reduced))
+            << swingSortName(sort) << " side " << static_cast<int>(side) << " type "
+            << static_cast<int>(type);
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace veltaro
