@@ -7,6 +7,7 @@
 #include "app/features/notes/notifiers/notes_notifier.h"
 #include "app/features/notes/pages/create_edit_note_page.h"
 #include "app/features/notes/pages/notes_page.h"
+#include "app/features/trading_journal/pages/trading_journal_page.h"
 #include "app/features/trading_journal/widgets/row_swipe.h"
 #include "tests/app/core/platform/cloud/cloud_test_env.h"
 #include "tests/support/test_paths.h"
@@ -103,6 +104,31 @@ TEST(NotesPagesTest, ANoteIsWrittenCompletedAndDeleted) {
   ASSERT_TRUE(t.pumpUntil(
       [] { return AppSnackBar::currentMessage() == "Your note has been deleted"; }, 20000));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("No Trade Notes Yet"); }, 20000));
+}
+
+// The notes and journal lists share their phone frame: signed out, each asks for a sign-in (the
+// notes with a way to it), under its own title and add button.
+TEST(NotesPagesTest, SignedOutTheNotesAndTheJournalAskForASignIn) {
+  test::TempDir dir;
+  test::CloudEnv env(dir.path());
+  std::vector<Override> overrides = {cloudServicesProvider.overrideWithValue(env.services)};
+  {
+    test::UiTester t({.width = 420, .height = 860});
+    t.mountPage(std::make_unique<NotesPage>(), overrides);
+    ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Authentication Required"); }, 20000));
+    EXPECT_TRUE(t.hasText("Please log in to access your notes."));
+    EXPECT_TRUE(t.hasText("Log In"));
+    EXPECT_TRUE(t.hasText("Trade Notes"));
+    EXPECT_NE(t.find("add-note"), nullptr);
+  }
+  test::UiTester t({.width = 420, .height = 860});
+  t.mountPage(std::make_unique<TradingJournalPage>(), overrides);
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Authentication Required"); }, 20000));
+  EXPECT_TRUE(t.hasText("Please log in to access your trading journal."));
+  EXPECT_FALSE(t.hasText("Log In"));
+  EXPECT_FALSE(t.hasText("Try Again"));
+  EXPECT_TRUE(t.hasText("Smart Trade Journal"));
+  EXPECT_NE(t.find("add-journal"), nullptr);
 }
 
 }  // namespace
