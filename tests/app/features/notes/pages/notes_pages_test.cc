@@ -112,23 +112,28 @@ TEST(NotesPagesTest, SignedOutTheNotesAndTheJournalAskForASignIn) {
   test::TempDir dir;
   test::CloudEnv env(dir.path());
   std::vector<Override> overrides = {cloudServicesProvider.overrideWithValue(env.services)};
-  {
+  struct Case {
+    std::function<std::unique_ptr<ui::Page>()> page;
+    std::string line, title, addButton;
+    bool signInButton;
+  };
+  const std::vector<Case> cases = {
+      {[] { return std::make_unique<NotesPage>(); }, "Please log in to access your notes.",
+       "Trade Notes", "add-note", true},
+      {[] { return std::make_unique<TradingJournalPage>(); },
+       "Please log in to access your trading journal.", "Smart Trade Journal", "add-journal",
+       false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
     test::UiTester t({.width = 420, .height = 860});
-    t.mountPage(std::make_unique<NotesPage>(), overrides);
+    t.mountPage(c.page(), overrides);
     ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Authentication Required"); }, 20000));
-    EXPECT_TRUE(t.hasText("Please log in to access your notes."));
-    EXPECT_TRUE(t.hasText("Log In"));
-    EXPECT_TRUE(t.hasText("Trade Notes"));
-    EXPECT_NE(t.find("add-note"), nullptr);
+    EXPECT_TRUE(t.hasText(c.line));
+    EXPECT_EQ(t.hasText("Log In"), c.signInButton);
+    EXPECT_FALSE(t.hasText("Try Again"));
+    EXPECT_TRUE(t.hasText(c.title));
+    EXPECT_NE(t.find(c.addButton), nullptr);
   }
-  test::UiTester t({.width = 420, .height = 860});
-  t.mountPage(std::make_unique<TradingJournalPage>(), overrides);
-  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Authentication Required"); }, 20000));
-  EXPECT_TRUE(t.hasText("Please log in to access your trading journal."));
-  EXPECT_FALSE(t.hasText("Log In"));
-  EXPECT_FALSE(t.hasText("Try Again"));
-  EXPECT_TRUE(t.hasText("Smart Trade Journal"));
-  EXPECT_NE(t.find("add-journal"), nullptr);
 }
 
 }  // namespace
