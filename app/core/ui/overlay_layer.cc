@@ -6,6 +6,7 @@
 #include <gtkmm/box.h>
 #include <gtkmm/eventbox.h>
 #include <gtkmm/fixed.h>
+#include <gtkmm/overlay.h>
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/viewport.h>
 #include <gtkmm/window.h>
@@ -712,6 +713,35 @@ void OverlayLayer::relayout(int width, int height) {
   for (auto& m : modals_) {
     if (m->relayout) m->relayout(width, height);
   }
+}
+
+bool coveredByBarrier(Gtk::Widget* widget) {
+  for (Gtk::Widget* w = widget; w != nullptr && w->get_parent() != nullptr; w = w->get_parent()) {
+    auto* overlay = dynamic_cast<Gtk::Overlay*>(w->get_parent());
+    if (overlay == nullptr) continue;
+    // Children of an overlay stack in order: a barrier after `w` lies over it.
+    std::vector<GtkWidget*> kids;
+    gtk_container_forall(
+        GTK_CONTAINER(overlay->gobj()),
+        [](GtkWidget* c, gpointer data) {
+          static_cast<std::vector<GtkWidget*>*>(data)->push_back(c);
+        },
+        &kids);
+    bool after = false;
+    for (GtkWidget* k : kids) {
+      if (k == w->gobj()) {
+        after = true;
+        continue;
+      }
+      if (!after || !gtk_widget_get_visible(k)) continue;
+      GtkStyleContext* ctx = gtk_widget_get_style_context(k);
+      if (gtk_style_context_has_class(ctx, "vx-barrier") ||
+          gtk_style_context_has_class(ctx, "vx-barrier-clear")) {
+        return true;
+      }
+    }
+  }
+  return false;
 }
 
 }  // namespace veltaro::ui

@@ -206,4 +206,8 @@ class OverlayLayer {
   sigc::connection themeConnection_;
 };
 
+// Whether the barrier of an open modal lies over `widget`: a later visible child of an overlay
+// around it carries a barrier's style class.
+bool coveredByBarrier(Gtk::Widget* widget);
+
 }  // namespace veltaro::ui

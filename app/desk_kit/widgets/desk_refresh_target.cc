@@ -1,10 +1,9 @@
 #include "app/desk_kit/widgets/desk_refresh_target.h"
 
-#include <gtk/gtk.h>
-#include <gtkmm/overlay.h>
-
 #include <algorithm>
 #include <vector>
+
+#include "app/core/ui/overlay_layer.h"
 
 namespace veltaro {
 
@@ -14,35 +13,6 @@ namespace {
 std::vector<DeskRefreshTarget*>& targets() {
   static std::vector<DeskRefreshTarget*> all;
   return all;
-}
-
-// Whether a modal barrier of an overlay lies over `widget`.
-bool underBarrier(Gtk::Widget* widget) {
-  for (Gtk::Widget* w = widget; w != nullptr && w->get_parent() != nullptr; w = w->get_parent()) {
-    auto* overlay = dynamic_cast<Gtk::Overlay*>(w->get_parent());
-    if (overlay == nullptr) continue;
-    std::vector<GtkWidget*> kids;
-    gtk_container_forall(
-        GTK_CONTAINER(overlay->gobj()),
-        [](GtkWidget* c, gpointer data) {
-          static_cast<std::vector<GtkWidget*>*>(data)->push_back(c);
-        },
-        &kids);
-    bool after = false;
-    for (GtkWidget* k : kids) {
-      if (k == w->gobj()) {
-        after = true;
-        continue;
-      }
-      if (!after || !gtk_widget_get_visible(k)) continue;
-      GtkStyleContext* ctx = gtk_widget_get_style_context(k);
-      if (gtk_style_context_has_class(ctx, "vx-barrier") ||
-          gtk_style_context_has_class(ctx, "vx-barrier-clear")) {
-        return true;
-      }
-    }
-  }
-  return false;
 }
 
 }  // namespace
@@ -64,7 +34,7 @@ bool DeskRefreshTarget::visibleNow() {
   // tab that is not selected are not mapped.
   Gtk::Widget* top = get_toplevel();
   if (top == nullptr || !top->get_is_toplevel() || !get_mapped()) return false;
-  return !underBarrier(this);
+  return !ui::coveredByBarrier(this);
 }
 
 bool DeskRefreshTarget::refreshVisible() {

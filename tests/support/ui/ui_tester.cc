@@ -7,7 +7,6 @@
 #include <gtkmm/entry.h>
 #include <gtkmm/label.h>
 #include <gtkmm/main.h>
-#include <gtkmm/overlay.h>
 #include <gtkmm/stack.h>
 
 #include <cairomm/surface.h>
@@ -15,6 +14,7 @@
 #include <filesystem>
 
 #include "app/core/ui/animation.h"
+#include "app/core/ui/overlay_layer.h"
 #include "app/core/ui/style_registry.h"
 #include "app/core/ui/toolkit.h"
 #include "tests/support/test_display.h"
@@ -261,32 +261,7 @@ bool UiTester::tap(const std::string& nameOrText) {
 }
 
 bool UiTester::covered(Gtk::Widget* widget) {
-  for (Gtk::Widget* w = widget; w != nullptr && w->get_parent() != nullptr; w = w->get_parent()) {
-    auto* overlay = dynamic_cast<Gtk::Overlay*>(w->get_parent());
-    if (overlay == nullptr) continue;
-    // Children of an overlay stack in order: a barrier after `w` lies over it.
-    std::vector<GtkWidget*> kids;
-    gtk_container_forall(
-        GTK_CONTAINER(overlay->gobj()),
-        [](GtkWidget* c, gpointer data) {
-          static_cast<std::vector<GtkWidget*>*>(data)->push_back(c);
-        },
-        &kids);
-    bool after = false;
-    for (GtkWidget* k : kids) {
-      if (k == w->gobj()) {
-        after = true;
-        continue;
-      }
-      if (!after || !gtk_widget_get_visible(k)) continue;
-      GtkStyleContext* ctx = gtk_widget_get_style_context(k);
-      if (gtk_style_context_has_class(ctx, "vx-barrier") ||
-          gtk_style_context_has_class(ctx, "vx-barrier-clear")) {
-        return true;
-      }
-    }
-  }
-  return false;
+  return ui::coveredByBarrier(widget);
 }
 
 void UiTester::click(Gtk::Widget* widget) {

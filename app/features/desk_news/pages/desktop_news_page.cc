@@ -606,17 +606,8 @@ Gtk::Widget* DesktopNewsPage::listPane(ui::BuildContext& ctx) {
                                    Insets::all(12)));
       }
       auto* scroller = dynamic_cast<Gtk::ScrolledWindow*>(ui::scroll(ui::column(rows)));
-      if (auto* old = dynamic_cast<Gtk::ScrolledWindow*>(scroller_.get());
-          old != nullptr && scroller != nullptr) {
-        // Keep the offset across rebuilds of one feed.
-        const double at = old->get_vadjustment()->get_value();
-        scroller->get_vadjustment()->signal_changed().connect_notify(
-            [scroller, at, done = std::make_shared<bool>(false)] {
-              if (*done) return;
-              *done = true;
-              scroller->get_vadjustment()->set_value(at);
-            });
-      }
+      // Keep the offset across rebuilds of one feed.
+      deskKeepScrollOffset(scroller, dynamic_cast<Gtk::ScrolledWindow*>(scroller_.get()));
       if (scroller != nullptr) {
         scroller_.reset(scroller);
         scroller->get_vadjustment()->signal_value_changed().connect([this, token] {
@@ -653,54 +644,27 @@ Gtk::Widget* DesktopNewsPage::build(ui::BuildContext& ctx) {
   pageCtx_ = ctx;
   auto token = lifetime_.token();
   auto frame = [this, token](ui::BuildContext& c, bool wide) -> Gtk::Widget* {
-    const DeskPalette& p = DeskPalette::of();
     Gtk::Widget* head =
         ui::consumer(c, [this, wide](ui::BuildContext& cc) { return header(cc, wide); });
-    Gtk::Widget* list = listPane(c);
-    auto* listBox = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL);
-    listBox->pack_start(*list, true, true);
-    listBox->pack_start(*ui::divider({.color = p.border, .vertical = true}), false, false);
-    listBox->show_all();
     // The list at 40 % of the body, kept between 300 and 420 px.
-    Gtk::Widget* body = Gtk::make_managed<DeskListPanes>(listBox, reader(c), [](int total) {
+    Gtk::Widget* body = Gtk::make_managed<DeskListPanes>(listPane(c), reader(c), [](int total) {
       return static_cast<int>(std::clamp(0.4 * total, 300.0, 420.0));
     });
     body->set_vexpand(true);
-    auto* events = Gtk::make_managed<Gtk::EventBox>();
-    events->set_vexpand(true);
-    events->set_hexpand(true);
-    events->set_can_focus(true);
-    events->set_visible_window(false);
-    events->add(*body);
-    events->show_all();
-    focusTarget_.reset(events);
-    events->signal_key_press_event().connect(
-        [this, token](GdkEventKey* e) { return token.alive() && onKey(e); }, false);
-    events->signal_map().connect([events] { events->grab_focus(); });
-    Gtk::Widget* main = events;
-    if (wide) {
-      main = Gtk::make_managed<DeskSplitView>(DeskSplitView::Options{.side = side(c),
-                                                                     .body = events,
-                                                                     .sideWidth = 236,
-                                                                     .minSide = 210,
-                                                                     .maxSide = 320,
-                                                                     .sideMinWidth = kSideFrom});
-      main->show();
-    }
-    main->set_vexpand(true);
-    return deskRefreshTarget(
-        [this, token] {
-          if (token.alive()) refresh();
-        },
-        ui::box(ui::column({head, ui::expanded(main)}), BoxStyle{.color = p.canvas}));
+    const DeskListPage::Built built = DeskListPage{
+        .header = head,
+        .body = body,
+        .side = wide ? side(c) : nullptr,
+        .sideMinWidth = kSideFrom,
+        .onKey = [this, token](GdkEventKey* e) { return token.alive() && onKey(e); },
+        .onRefresh =
+            [this, token] {
+              if (token.alive()) refresh();
+            }}.build();
+    focusTarget_.reset(built.keyTarget);
+    return built.page;
   };
-  auto framed = [frame](ui::BuildContext& c, bool wide) -> Gtk::Widget* {
-    Gtk::Widget* w = frame(c, wide);
-    w->set_vexpand(true);
-    w->set_hexpand(true);
-    return w;
-  };
-  return deskWidthPage(ctx, wide_, kSideFrom, token, framed, "desk-news");
+  return deskWidthPage(ctx, wide_, kSideFrom, token, frame, "desk-news");
 }
 
 }  // namespace veltaro

@@ -1,14 +1,18 @@
 #pragma once
 
-// A list beside its detail: the list takes the width `listWidth` gives for the whole, the
-// detail the rest. The desktop news and notes pages lay out their two panes with it.
+// A list beside its detail, and the frame of a page built around them. The desktop news and
+// notes pages lay out their panes with these.
 
+#include <gdk/gdk.h>
 #include <gtkmm/container.h>
+#include <gtkmm/scrolledwindow.h>
 
 #include <functional>
 
 namespace veltaro {
 
+// The list, with a divider at its right, takes the width `listWidth` gives for the whole; the
+// detail takes the rest.
 class DeskListPanes : public Gtk::Container {
  public:
   DeskListPanes(Gtk::Widget* list, Gtk::Widget* detail, std::function<int(int total)> listWidth);
@@ -26,6 +30,29 @@ class DeskListPanes : public Gtk::Container {
   Gtk::Widget* list_;
   Gtk::Widget* detail_;
   std::function<int(int)> listWidth_;
+};
+
+// A list built again keeps the offset its previous build (`old`, may be null) was scrolled to.
+void deskKeepScrollOffset(Gtk::ScrolledWindow* fresh, Gtk::ScrolledWindow* old);
+
+// The page around the panes: the header over the body, and with a side pane (wide layout) the
+// side beside the body in a split view (236 px, 210 to 320), hidden below `sideMinWidth`. The
+// body answers `onKey` and takes the focus when it is shown while `focusOnMap` (none: always)
+// allows; the shell's refresh keys call `onRefresh`.
+struct DeskListPage {
+  Gtk::Widget* header = nullptr;
+  Gtk::Widget* body = nullptr;
+  Gtk::Widget* side = nullptr;  // none: no side pane
+  double sideMinWidth = 0;
+  std::function<bool(GdkEventKey*)> onKey;
+  std::function<bool()> focusOnMap;
+  std::function<void()> onRefresh;
+
+  struct Built {
+    Gtk::Widget* page;
+    Gtk::Widget* keyTarget;  // the body's focusable box
+  };
+  Built build() const;
 };
 
 }  // namespace veltaro

@@ -421,17 +421,7 @@ Gtk::Widget* DesktopNotesPage::listPane(const View& v, bool wide) {
     for (const NoteModel& n : v.visible) rows.push_back(noteRow(n, highlighted == n.id));
     auto* scroller = dynamic_cast<Gtk::ScrolledWindow*>(
         ui::scroll(ui::padding(ui::column(rows), Insets::symmetric(6, 0))));
-    if (auto* old = listScroller_.as<Gtk::ScrolledWindow>();
-        old != nullptr && scroller != nullptr) {
-      // The list keeps its offset when it is built again.
-      const double at = old->get_vadjustment()->get_value();
-      scroller->get_vadjustment()->signal_changed().connect_notify(
-          [scroller, at, done = std::make_shared<bool>(false)] {
-            if (*done) return;
-            *done = true;
-            scroller->get_vadjustment()->set_value(at);
-          });
-    }
+    deskKeepScrollOffset(scroller, listScroller_.as<Gtk::ScrolledWindow>());
     listScroller_.reset(scroller);
     content = ui::named(scroller, "notes-list");
   } else {
@@ -461,7 +451,6 @@ Gtk::Widget* DesktopNotesPage::panes(ui::BuildContext& ctx, bool wide) {
         pendingCaret_ = t->get_buffer()->property_cursor_position();
       }
     }
-    const DeskPalette& p = DeskPalette::of();
     const View v = view(c);
     if (v.notes && v.sorted.empty() && !editing_) {
       pendingFocus_ = Field::none;
@@ -475,10 +464,7 @@ Gtk::Widget* DesktopNotesPage::panes(ui::BuildContext& ctx, bool wide) {
                            .build(),
                        "notes-none");
     }
-    auto* list = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL);
-    list->pack_start(*listPane(v, wide), true, true);
-    list->pack_start(*ui::divider({.color = p.border, .vertical = true}), false, false);
-    list->show_all();
+    Gtk::Widget* list = listPane(v, wide);
     Gtk::Widget* note = notePane(v);
     if (pendingFocus_ != Field::none) pendingFocus_ = Field::none;  // no editor to take it
     return Gtk::make_managed<DeskListPanes>(
@@ -979,40 +965,22 @@ Gtk::Widget* DesktopNotesPage::build(ui::BuildContext& ctx) {
   pageCtx_ = ctx;
   auto token = lifetime_.token();
   auto frame = [this, token](ui::BuildContext& c, bool wide) -> Gtk::Widget* {
-    const DeskPalette& p = DeskPalette::of();
     Gtk::Widget* head = header(c, wide);
-    auto* events = Gtk::make_managed<Gtk::EventBox>();
-    events->set_vexpand(true);
-    events->set_hexpand(true);
-    events->set_can_focus(true);
-    events->set_visible_window(false);
-    events->add(*panes(c, wide));
-    events->show_all();
-    pageFocus_.reset(events);
-    events->signal_key_press_event().connect(
-        [this, token](GdkEventKey* e) { return token.alive() && onKey(e); }, false);
-    events->signal_map().connect([this, events] {
-      if (!editing_) events->grab_focus();
-    });
-    Gtk::Widget* main = events;
-    if (wide) {
-      main = Gtk::make_managed<DeskSplitView>(DeskSplitView::Options{.side = side(c),
-                                                                     .body = events,
-                                                                     .sideWidth = 236,
-                                                                     .minSide = 210,
-                                                                     .maxSide = 320,
-                                                                     .sideMinWidth = 0});
-      main->show();
-    }
-    main->set_vexpand(true);
+    const DeskListPage::Built built = DeskListPage{
+        .header = head,
+        .body = panes(c, wide),
+        .side = wide ? side(c) : nullptr,
+        .onKey = [this, token](GdkEventKey* e) { return token.alive() && onKey(e); },
+        .focusOnMap = [this] { return !editing_; },
+        .onRefresh =
+            [this, token] {
+              if (token.alive()) refresh();
+            }}.build();
+    pageFocus_.reset(built.keyTarget);
     // The shortcuts hold anywhere in the page, the header's search box too.
     auto* page = Gtk::make_managed<Gtk::EventBox>();
     page->set_visible_window(false);
-    page->add(*deskRefreshTarget(
-        [this, token] {
-          if (token.alive()) refresh();
-        },
-        ui::box(ui::column({head, ui::expanded(main)}), BoxStyle{.color = p.canvas})));
+    page->add(*built.page);
     page->show_all();
     page->signal_key_press_event().connect(
         [this, token](GdkEventKey* e) {

@@ -44,31 +44,61 @@ Fields<T> common(ui::BuildContext& ctx, const NotifierProvider<N>& provider, std
   return f;
 }
 
-// A dated pick's date and alert price.
 template <typename T>
-void dated(Fields<T>& f) {
+using Parts = std::function<std::vector<Gtk::Widget*>(const Row<T>&)>;
+
+// A dated pick: its date and alert price, and a setup card of the view's own parts over the note
+// of the remarks (when not blank), then the added date and the alert price.
+template <typename T>
+void dated(Fields<T>& f, Parts<T> parts) {
   f.addedOf = [](const T& m) -> std::optional<DeskTime> { return tradeLabTime(m.date); };
   f.alertPriceOf = [](const T& m) -> std::optional<double> { return m.entryPrice; };
+  f.setupOf = [parts](ui::BuildContext&, const Row<T>& row) -> Gtk::Widget* {
+    const T& m = row.item;
+    std::vector<Gtk::Widget*> out = parts(row);
+    if (!blank(m.remarks)) out.push_back(TradeLabNote{.text = *m.remarks, .title = "Note"}.build());
+    out.push_back(tradeLabPicked(tradeLabTime(m.date), m.entryPrice));
+    return TradeLabSetup{.children = std::move(out)}.build();
+  };
 }
 
-// The picks dated by publication, else creation.
+// A published pick: dated by publication, else creation, with a setup card of the view's own
+// parts over that date.
 template <typename T>
-std::optional<DeskTime> publishedOrCreated(const T& m) {
-  return tradeLabTime(m.publishedAt.value_or(m.createdAt));
+void published(Fields<T>& f, Parts<T> parts) {
+  auto when = [](const T& m) { return tradeLabTime(m.publishedAt.value_or(m.createdAt)); };
+  f.addedOf = [when](const T& m) -> std::optional<DeskTime> { return when(m); };
+  f.setupOf = [parts, when](ui::BuildContext&, const Row<T>& row) -> Gtk::Widget* {
+    std::vector<Gtk::Widget*> out = parts(row);
+    out.push_back(tradeLabPicked(when(row.item)));
+    return TradeLabSetup{.children = std::move(out)}.build();
+  };
 }
 
-// The note of the remarks (when not blank), then the added date and the alert price.
-std::vector<Gtk::Widget*> tail(const std::optional<std::string>& remarks, const DateTime& date,
-                               double alertPrice) {
-  std::vector<Gtk::Widget*> out;
-  if (!blank(remarks)) out.push_back(TradeLabNote{.text = *remarks, .title = "Note"}.build());
-  out.push_back(tradeLabPicked(tradeLabTime(date), alertPrice));
-  return out;
+// The level columns of the next resistance and the next support.
+template <typename T>
+DeskColumn<Row<T>> nextResistanceColumn() {
+  return TradeLabCols<T>::level(
+      "Next res", [](const T& m) { return m.nextResistance; }, "Next resistance");
+}
+template <typename T>
+DeskColumn<Row<T>> nextSupportColumn() {
+  return TradeLabCols<T>::level(
+      "Next sup", [](const T& m) { return m.nextSupport; }, "Next support");
 }
 
-Gtk::Widget* setup(std::vector<Gtk::Widget*> head, std::vector<Gtk::Widget*> rest) {
-  head.insert(head.end(), rest.begin(), rest.end());
-  return TradeLabSetup{.children = std::move(head)}.build();
+// The ladder of a band between two levels, with the next resistance above and the next support
+// below it.
+template <typename T>
+Gtk::Widget* bandLadder(const DeskPalette& p, const Row<T>& row, std::string highLabel, double high,
+                        std::string lowLabel, double low) {
+  const T& m = row.item;
+  std::vector<TradeLevel> levels{
+      {.label = "Next resistance", .price = m.nextResistance, .color = p.loss},
+      {.label = std::move(highLabel), .price = high, .color = p.loss},
+      {.label = std::move(lowLabel), .price = low, .color = p.gain},
+      {.label = "Next support", .price = m.nextSupport, .color = p.gain}};
+  return TradeLabLadder<T>{.levels = levels, .row = row}.build();
 }
 
 std::vector<TradeLabChoice> choices(
@@ -97,7 +127,6 @@ Gtk::Widget* DeskTradeLabView<StocksNearSupportModel>::build(ui::BuildContext& c
   const DeskPalette& p = DeskPalette::of();
   auto f = common<T>(ctx, stocksNearSupportProvider, "Support Setups", "shield-check",
                      "support setup", "support setups");
-  dated<T>(f);
   f.filters = {{.title = "Support type",
                 .choices = choices(
                     supportTypeOptions(), [](const std::string& v) { return tradeLabSentence(v); },
@@ -123,7 +152,7 @@ Gtk::Widget* DeskTradeLabView<StocksNearSupportModel>::build(ui::BuildContext& c
                {Cols::tag([brand](const T&) { return brand; }, "Support type",
                           [](const T& m) { return tradeLabSentence(m.supportType); }, 186),
                 5}};
-  f.setupOf = [&p, brand](ui::BuildContext&, const Row<T>& row) -> Gtk::Widget* {
+  dated<T>(f, [&p, brand](const Row<T>& row) {
     const T& m = row.item;
     const double ref = row.refPrice();
     std::vector<Gtk::Widget*> head;
@@ -147,8 +176,8 @@ Gtk::Widget* DeskTradeLabView<StocksNearSupportModel>::build(ui::BuildContext& c
     levels.push_back(level("Major support", m.majorSupport, false));
     if (m.nextSupport > 0) levels.push_back(level("Next support", m.nextSupport, false));
     head.push_back(TradeLabLadder<T>{.levels = levels, .row = row}.build());
-    return setup(head, tail(m.remarks, m.date, m.entryPrice));
-  };
+    return head;
+  });
   return frame_.build(ctx, std::move(f));
 }
 
@@ -159,25 +188,14 @@ Gtk::Widget* DeskTradeLabView<BreakableResistanceModel>::build(ui::BuildContext&
   const DeskPalette& p = DeskPalette::of();
   auto f = common<T>(ctx, breakableResistanceProvider, "Next Breakouts", "trending-up",
                      "next breakout", "next breakouts");
-  dated<T>(f);
   f.columns = {{Cols::level("Resistance", [](const T& m) { return m.closingResistance; }), 0},
-               {Cols::level(
-                    "Next res", [](const T& m) { return m.nextResistance; }, "Next resistance"),
-                2},
+               {nextResistanceColumn<T>(), 2},
                {Cols::level("Support", [](const T& m) { return m.closingSupport; }), 1},
-               {Cols::level(
-                    "Next sup", [](const T& m) { return m.nextSupport; }, "Next support"),
-                4}};
-  f.setupOf = [&p](ui::BuildContext&, const Row<T>& row) -> Gtk::Widget* {
+               {nextSupportColumn<T>(), 4}};
+  dated<T>(f, [&p](const Row<T>& row) -> std::vector<Gtk::Widget*> {
     const T& m = row.item;
-    std::vector<TradeLevel> levels{
-        {.label = "Next resistance", .price = m.nextResistance, .color = p.loss},
-        {.label = "Resistance", .price = m.closingResistance, .color = p.loss},
-        {.label = "Support", .price = m.closingSupport, .color = p.gain},
-        {.label = "Next support", .price = m.nextSupport, .color = p.gain}};
-    return setup({TradeLabLadder<T>{.levels = levels, .row = row}.build()},
-                 tail(m.remarks, m.date, m.entryPrice));
-  };
+    return {bandLadder(p, row, "Resistance", m.closingResistance, "Support", m.closingSupport)};
+  });
   return frame_.build(ctx, std::move(f));
 }
 
@@ -188,7 +206,6 @@ Gtk::Widget* DeskTradeLabView<StrongConsolidationModel>::build(ui::BuildContext&
   const DeskPalette& p = DeskPalette::of();
   auto f = common<T>(ctx, strongConsolidationProvider, "Consolidating Picks", "box",
                      "consolidating pick", "consolidating picks");
-  dated<T>(f);
   f.columns = {
       {Cols::level("Range low", [](const T& m) { return m.consolidationRangeLower; }), 0},
       {Cols::level("Range high", [](const T& m) { return m.consolidationRangeUpper; }), 0},
@@ -199,13 +216,9 @@ Gtk::Widget* DeskTradeLabView<StrongConsolidationModel>::build(ui::BuildContext&
                     "Days", [](const T& m) { return static_cast<double>(m.consolidationDays); }, 62,
                     {}, "Days in range"),
        3},
-      {Cols::level(
-           "Next sup", [](const T& m) { return m.nextSupport; }, "Next support"),
-       4},
-      {Cols::level(
-           "Next res", [](const T& m) { return m.nextResistance; }, "Next resistance"),
-       4}};
-  f.setupOf = [&p](ui::BuildContext&, const Row<T>& row) -> Gtk::Widget* {
+      {nextSupportColumn<T>(), 4},
+      {nextResistanceColumn<T>(), 4}};
+  dated<T>(f, [&p](const Row<T>& row) {
     const T& m = row.item;
     std::vector<Gtk::Widget*> head;
     if (m.consolidationRangeUpper > m.consolidationRangeLower && row.refPrice() > 0) {
@@ -225,14 +238,10 @@ Gtk::Widget* DeskTradeLabView<StrongConsolidationModel>::build(ui::BuildContext&
                        .color = p.gain});
     }
     head.push_back(TradeLabStats{.stats = stats}.build());
-    std::vector<TradeLevel> levels{
-        {.label = "Next resistance", .price = m.nextResistance, .color = p.loss},
-        {.label = "Range high", .price = m.consolidationRangeUpper, .color = p.loss},
-        {.label = "Range low", .price = m.consolidationRangeLower, .color = p.gain},
-        {.label = "Next support", .price = m.nextSupport, .color = p.gain}};
-    head.push_back(TradeLabLadder<T>{.levels = levels, .row = row}.build());
-    return setup(head, tail(m.remarks, m.date, m.entryPrice));
-  };
+    head.push_back(bandLadder(p, row, "Range high", m.consolidationRangeUpper, "Range low",
+                              m.consolidationRangeLower));
+    return head;
+  });
   return frame_.build(ctx, std::move(f));
 }
 
@@ -243,7 +252,6 @@ Gtk::Widget* DeskTradeLabView<BreakoutStockModel>::build(ui::BuildContext& ctx) 
   const DeskPalette& p = DeskPalette::of();
   auto f = common<T>(ctx, breakoutStockProvider, "Breakout Tradable", "rocket", "tradable breakout",
                      "tradable breakouts");
-  dated<T>(f);
   f.filters = {{.title = "Stage",
                 .choices = choices(
                     breakoutTypeOptions(), [](const std::string& v) { return tradeLabSentence(v); },
@@ -267,15 +275,13 @@ Gtk::Widget* DeskTradeLabView<BreakoutStockModel>::build(ui::BuildContext& ctx) 
       }};
   f.columns = {
       {Cols::level("Breakout", [](const T& m) { return m.breakoutLevel; }), 0},
-      {Cols::level(
-           "Next res", [](const T& m) { return m.nextResistance; }, "Next resistance"),
-       2},
+      {nextResistanceColumn<T>(), 2},
       {Cols::level("Support", [](const T& m) { return m.closingSupport; }), 3},
       {strength, 1},
       {Cols::tag([&p](const T& m) { return tradeLabStageColor(p, m.breakoutType); }, "Stage",
                  [](const T& m) { return tradeLabSentence(m.breakoutType); }, 172),
        4}};
-  f.setupOf = [&p](ui::BuildContext&, const Row<T>& row) -> Gtk::Widget* {
+  dated<T>(f, [&p](const Row<T>& row) {
     const T& m = row.item;
     std::vector<Gtk::Widget*> head;
     if (!m.breakoutType.empty()) {
@@ -298,8 +304,8 @@ Gtk::Widget* DeskTradeLabView<BreakoutStockModel>::build(ui::BuildContext& ctx) 
                                                   {"Trend", m.trendConfirmation}}}
                          .build());
     }
-    return setup(head, tail(m.remarks, m.date, m.entryPrice));
-  };
+    return head;
+  });
   return frame_.build(ctx, std::move(f));
 }
 
@@ -310,7 +316,6 @@ Gtk::Widget* DeskTradeLabView<InvestmentStockModel>::build(ui::BuildContext& ctx
   const DeskPalette& p = DeskPalette::of();
   auto f = common<T>(ctx, investmentStockProvider, "Investment Picks", "landmark",
                      "investment pick", "investment picks");
-  f.addedOf = [](const T& m) { return publishedOrCreated(m); };
   f.setupTitle = "Fundamentals";
   auto twoDecimals = [](double v) { return premium_fields::fixed(v, 2); };
   f.columns = {{Cols::number(
@@ -323,7 +328,7 @@ Gtk::Widget* DeskTradeLabView<InvestmentStockModel>::build(ui::BuildContext& ctx
                     plainPercent, "Div yield", [](const T& m) { return m.divYield; }, 86,
                     [&p](const T&) { return p.gain; }),
                 0}};
-  f.setupOf = [&p](ui::BuildContext&, const Row<T>& row) -> Gtk::Widget* {
+  published<T>(f, [&p](const Row<T>& row) {
     const T& m = row.item;
     std::vector<Gtk::Widget*> parts{TradeLabStats{
         .stats = {{.label = "EPS", .value = m.epsDisplay()},
@@ -336,9 +341,8 @@ Gtk::Widget* DeskTradeLabView<InvestmentStockModel>::build(ui::BuildContext& ctx
       parts.push_back(
           TradeLabNote{.text = *m.remarks, .title = "Risks", .titleColor = p.warning}.build());
     }
-    parts.push_back(tradeLabPicked(publishedOrCreated(m)));
-    return TradeLabSetup{.children = parts}.build();
-  };
+    return parts;
+  });
   return frame_.build(ctx, std::move(f));
 }
 
@@ -348,7 +352,6 @@ Gtk::Widget* DeskTradeLabView<SipStockModel>::build(ui::BuildContext& ctx) {
   using Cols = TradeLabCols<T>;
   const DeskPalette& p = DeskPalette::of();
   auto f = common<T>(ctx, sipStockProvider, "SIP In Stocks", "piggy-bank", "SIP pick", "SIP picks");
-  f.addedOf = [](const T& m) { return publishedOrCreated(m); };
   f.setupTitle = "SIP plan";
   DeskColumn<Row<T>> duration{
       .label = "Duration",
@@ -369,7 +372,7 @@ Gtk::Widget* DeskTradeLabView<SipStockModel>::build(ui::BuildContext& ctx) {
        0},
       {Cols::level("Target", [](const T& m) { return m.targetPrice; }), 0},
       {duration, 2}};
-  f.setupOf = [&p](ui::BuildContext&, const Row<T>& row) -> Gtk::Widget* {
+  published<T>(f, [&p](const Row<T>& row) {
     const T& m = row.item;
     std::vector<Gtk::Widget*> parts{TradeLabStats{
         .stats = {{.label = "Monthly", .value = "Rs " + DeskFormat::whole(m.suggestedSipAmount)},
@@ -385,9 +388,8 @@ Gtk::Widget* DeskTradeLabView<SipStockModel>::build(ui::BuildContext& ctx) {
     if (!m.reasons.empty()) parts.push_back(TradeLabReasons{.reasons = m.reasons}.build());
     if (!blank(m.remarks))
       parts.push_back(TradeLabNote{.text = *m.remarks, .title = "Note"}.build());
-    parts.push_back(tradeLabPicked(publishedOrCreated(m)));
-    return TradeLabSetup{.children = parts}.build();
-  };
+    return parts;
+  });
   return frame_.build(ctx, std::move(f));
 }
 

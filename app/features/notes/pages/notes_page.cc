@@ -8,11 +8,9 @@
 #include "app/core/ui/builders.h"
 #include "app/core/ui/consumer.h"
 #include "app/core/ui/page_host.h"
-#include "app/core/ui/refreshable.h"
 #include "app/core/widgets/app_button.h"
 #include "app/core/widgets/app_dialogs.h"
 #include "app/core/widgets/app_snack_bar.h"
-#include "app/core/widgets/custom_container.h"
 #include "app/features/desk_notes/pages/desktop_notes_page.h"
 #include "app/features/notes/notifiers/notes_notifier.h"
 #include "app/features/notes/widgets/note_detail_sheet.h"
@@ -152,14 +150,10 @@ Gtk::Widget* NotesPage::buildPhone(ui::BuildContext& ctx) {
     const auto& state = c.watch(notesProvider);
     const auto* notes = state.value();
     if (notes == nullptr && state.hasError()) {
-      const std::string text = errorTextForm(state.error());
-      if (text.find("User not authenticated") != std::string::npos) {
-        return journalNotice("lock", AppColors::danger(), "Authentication Required",
-                             "Please log in to access your notes.",
-                             appButton("Log In", [] { router().go(LoginRoute{}.location()); }));
-      }
-      return journalNotice("circle-alert", AppColors::danger(), "Error loading notes", text,
-                           appButton("Try Again", [this] { refresh(); }));
+      return journalLoadError(
+          state.error(), "Please log in to access your notes.",
+          [] { return appButton("Log In", [] { router().go(LoginRoute{}.location()); }); },
+          "Error loading notes", [this] { refresh(); });
     }
     if (notes == nullptr) return ui::center(ui::spinner(28, kBrandGreen));
     if (notes->empty()) {
@@ -169,26 +163,12 @@ Gtk::Widget* NotesPage::buildPhone(ui::BuildContext& ctx) {
     }
     ui::Children rows;
     for (const NoteModel& n : *notes) rows.push_back(item(n));
-    rows.push_back(ui::gap(72));
-    return ui::refreshable(
-        ui::scroll(ui::padding(ui::column(rows, {.spacing = 12}), Insets::all(16))),
-        [this](std::function<void()> done) {
-          container_->notifier(notesProvider).refresh(std::move(done));
-        });
+    return journalList(rows, [this](std::function<void()> done) {
+      container_->notifier(notesProvider).refresh(std::move(done));
+    });
   });
-  Gtk::Widget* fab = ui::align(
-      ui::padding(
-          ui::tap(ui::box(ui::icon("plus", 24, Color::hex(0xFFFFFF)),
-                          BoxStyle{.color = kBrandGreen,
-                                   .radius = 28,
-                                   .padding = Insets::all(16),
-                                   .shadows = {Shadow{Color::argb(0x33000000), 0, 2, 8, 0}}}),
-                  [] { openNoteEditor(nullptr); }, {.tooltip = "New note", .name = "add-note"}),
-          Insets::all(16)),
-      ui::Alignment::bottomRight);
-  return ui::box(
-      ui::column({customAppBar({.title = "Trade Notes"}), ui::expanded(ui::stack({body, fab}))}),
-      BoxStyle{.color = AppColors::background()});
+  return journalListPage(
+      "Trade Notes", body, [] { openNoteEditor(nullptr); }, "New note", "add-note");
 }
 
 }  // namespace veltaro

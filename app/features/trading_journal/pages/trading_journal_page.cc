@@ -8,13 +8,11 @@
 #include "app/core/ui/builders.h"
 #include "app/core/ui/consumer.h"
 #include "app/core/ui/page_host.h"
-#include "app/core/ui/refreshable.h"
 #include "app/core/ui/toolkit.h"
 #include "app/core/utils/plain_number.h"
 #include "app/core/widgets/app_button.h"
 #include "app/core/widgets/app_dialogs.h"
 #include "app/core/widgets/app_snack_bar.h"
-#include "app/core/widgets/custom_container.h"
 #include "app/features/trading_journal/models/journal_format.h"
 #include "app/features/trading_journal/notifiers/trading_journal_notifier.h"
 #include "app/features/trading_journal/widgets/journal_detail_sheet.h"
@@ -168,13 +166,8 @@ Gtk::Widget* TradingJournalPage::buildPhone(ui::BuildContext& ctx) {
       });
     }
     if (journals == nullptr && state.hasError()) {
-      const std::string text = errorTextForm(state.error());
-      if (text.find("User not authenticated") != std::string::npos) {
-        return journalNotice("lock", AppColors::danger(), "Authentication Required",
-                             "Please log in to access your trading journal.", nullptr);
-      }
-      return journalNotice("circle-alert", AppColors::danger(), "Error loading journals", text,
-                           appButton("Try Again", [this] { refresh(); }));
+      return journalLoadError(state.error(), "Please log in to access your trading journal.", {},
+                              "Error loading journals", [this] { refresh(); });
     }
     if (journals == nullptr) return ui::center(ui::spinner(28, kBrandGreen));
     if (journals->empty()) {
@@ -184,26 +177,12 @@ Gtk::Widget* TradingJournalPage::buildPhone(ui::BuildContext& ctx) {
     }
     ui::Children rows;
     for (const TradingJournalModel& j : *journals) rows.push_back(item(j));
-    rows.push_back(ui::gap(72));
-    return ui::refreshable(
-        ui::scroll(ui::padding(ui::column(rows, {.spacing = 12}), Insets::all(16))),
-        [this](std::function<void()> done) {
-          container_->notifier(tradingJournalProvider).refresh(std::move(done));
-        });
+    return journalList(rows, [this](std::function<void()> done) {
+      container_->notifier(tradingJournalProvider).refresh(std::move(done));
+    });
   });
-  Gtk::Widget* fab = ui::align(
-      ui::padding(
-          ui::tap(ui::box(ui::icon("plus", 24, Color::hex(0xFFFFFF)),
-                          BoxStyle{.color = kBrandGreen,
-                                   .radius = 28,
-                                   .padding = Insets::all(16),
-                                   .shadows = {Shadow{Color::argb(0x33000000), 0, 2, 8, 0}}}),
-                  [] { openEditor(nullptr); }, {.tooltip = "New journal", .name = "add-journal"}),
-          Insets::all(16)),
-      ui::Alignment::bottomRight);
-  return ui::box(ui::column({customAppBar({.title = "Smart Trade Journal"}),
-                             ui::expanded(ui::stack({body, fab}))}),
-                 BoxStyle{.color = AppColors::background()});
+  return journalListPage(
+      "Smart Trade Journal", body, [] { openEditor(nullptr); }, "New journal", "add-journal");
 }
 
 }  // namespace veltaro

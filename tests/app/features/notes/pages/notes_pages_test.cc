@@ -7,6 +7,7 @@
 #include "app/features/notes/notifiers/notes_notifier.h"
 #include "app/features/notes/pages/create_edit_note_page.h"
 #include "app/features/notes/pages/notes_page.h"
+#include "app/features/trading_journal/pages/trading_journal_page.h"
 #include "app/features/trading_journal/widgets/row_swipe.h"
 #include "tests/app/core/platform/cloud/cloud_test_env.h"
 #include "tests/support/test_paths.h"
@@ -103,6 +104,36 @@ TEST(NotesPagesTest, ANoteIsWrittenCompletedAndDeleted) {
   ASSERT_TRUE(t.pumpUntil(
       [] { return AppSnackBar::currentMessage() == "Your note has been deleted"; }, 20000));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("No Trade Notes Yet"); }, 20000));
+}
+
+// The notes and journal lists share their phone frame: signed out, each asks for a sign-in (the
+// notes with a way to it), under its own title and add button.
+TEST(NotesPagesTest, SignedOutTheNotesAndTheJournalAskForASignIn) {
+  test::TempDir dir;
+  test::CloudEnv env(dir.path());
+  std::vector<Override> overrides = {cloudServicesProvider.overrideWithValue(env.services)};
+  struct Case {
+    std::function<std::unique_ptr<ui::Page>()> page;
+    std::string line, title, addButton;
+    bool signInButton;
+  };
+  const std::vector<Case> cases = {
+      {[] { return std::make_unique<NotesPage>(); }, "Please log in to access your notes.",
+       "Trade Notes", "add-note", true},
+      {[] { return std::make_unique<TradingJournalPage>(); },
+       "Please log in to access your trading journal.", "Smart Trade Journal", "add-journal",
+       false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    test::UiTester t({.width = 420, .height = 860});
+    t.mountPage(c.page(), overrides);
+    ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Authentication Required"); }, 20000));
+    EXPECT_TRUE(t.hasText(c.line));
+    EXPECT_EQ(t.hasText("Log In"), c.signInButton);
+    EXPECT_FALSE(t.hasText("Try Again"));
+    EXPECT_TRUE(t.hasText(c.title));
+    EXPECT_NE(t.find(c.addButton), nullptr);
+  }
 }
 
 }  // namespace
