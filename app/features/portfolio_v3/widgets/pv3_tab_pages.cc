@@ -15,6 +15,7 @@ namespace {
 
 // Sideways movement before a drag moves the pager.
 constexpr double kPv3PagerSlopPx = 8;
+constexpr char kPv3OwnSidewaysDrags[] = "veltaro-pv3-own-sideways-drags";
 
 class Pv3PagerView : public Gtk::Fixed {
  public:
@@ -41,7 +42,13 @@ class Pv3PagerView : public Gtk::Fixed {
     drag_ = Gtk::GestureDrag::create(*this);
     drag_->set_propagation_phase(Gtk::PHASE_CAPTURE);
     drag_->set_button(GDK_BUTTON_PRIMARY);
-    drag_->signal_drag_begin().connect([this](double, double) { begin(); });
+    drag_->signal_drag_begin().connect([this](double, double) {
+      begin();
+      if (pressTakesItsOwnDrags()) {
+        held_ = false;
+        drag_->set_state(Gtk::EVENT_SEQUENCE_DENIED);
+      }
+    });
     drag_->signal_drag_update().connect([this](double dx, double dy) {
       if (!held_) return;
       if (!sideways_) {
@@ -95,6 +102,19 @@ class Pv3PagerView : public Gtk::Fixed {
     if (auto* box = dynamic_cast<Gtk::Container*>(w)) {
       for (Gtk::Widget* child : box->get_children()) forEachScroller(child, f);
     }
+  }
+
+  // Whether the press under way began on a widget that keeps its sideways drags.
+  bool pressTakesItsOwnDrags() {
+    GdkEvent* event = gtk_get_current_event();
+    if (event == nullptr) return false;
+    GtkWidget* target = gtk_get_event_widget(event);
+    gdk_event_free(event);
+    for (GtkWidget* w = target; w != nullptr && w != static_cast<Gtk::Widget*>(this)->gobj();
+         w = gtk_widget_get_parent(w)) {
+      if (g_object_get_data(G_OBJECT(w), kPv3OwnSidewaysDrags) != nullptr) return true;
+    }
+    return false;
   }
 
   // Shows the pages some of which are in view, then lays them out again.
@@ -192,6 +212,10 @@ Gtk::Widget* pv3TabPages(Pv3TabPagesOptions options) {
   auto* pages = Gtk::make_managed<Pv3PagerView>(std::move(options));
   pages->show();
   return pages;
+}
+
+void pv3KeepSidewaysDrags(Gtk::Widget* widget) {
+  g_object_set_data(G_OBJECT(widget->gobj()), kPv3OwnSidewaysDrags, GINT_TO_POINTER(1));
 }
 
 }  // namespace veltaro

@@ -35,4 +35,8 @@ struct Pv3TabPagesOptions {
 // Named "pv3-tab-pages".
 Gtk::Widget* pv3TabPages(Pv3TabPagesOptions options);
 
+// Marks `widget` as one whose sideways drags are its own (a chart scrubbed with the pointer): a
+// drag begun on it, or inside it, never moves the pager.
+void pv3KeepSidewaysDrags(Gtk::Widget* widget);
+
 }  // namespace veltaro

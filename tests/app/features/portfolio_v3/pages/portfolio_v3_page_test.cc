@@ -632,6 +632,27 @@ struct HeldPointer {
   }
 };
 
+// A touchpad's two-finger scroll by (dx, dy) over `widget`, or the lift that ends one.
+void touchpadScroll(Gtk::Widget* widget, double dx, double dy, bool stop) {
+  GdkWindow* window = widget->get_window()->gobj();
+  GdkEvent* e = gdk_event_new(GDK_SCROLL);
+  e->scroll.window = GDK_WINDOW(g_object_ref(window));
+  e->scroll.send_event = TRUE;
+  e->scroll.direction = GDK_SCROLL_SMOOTH;
+  e->scroll.delta_x = dx;
+  e->scroll.delta_y = dy;
+  e->scroll.is_stop = stop;
+  e->scroll.time = eventTime += 16;
+  e->scroll.x = widget->get_allocation().get_x() + 5;
+  e->scroll.y = widget->get_allocation().get_y() + 5;
+  GdkDevice* pointer =
+      gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_window_get_display(window)));
+  gdk_event_set_device(e, pointer);
+  gdk_event_set_source_device(e, pointer);
+  gtk_main_do_event(e);
+  gdk_event_free(e);
+}
+
 // A drag across `widget` from `fromX` to `toX` (inside it, half way down) in 20 px moves
 // `msPerMove` apart, then let go.
 void dragAcross(test::UiTester& t, Gtk::Widget* widget, double fromX, double toX, int msPerMove) {
@@ -728,6 +749,7 @@ TEST_F(PortfolioV3Journey, SwipeBetweenTabsSlidesThePagesAndSettles) {
   expectColourNear(labelColour(t, "Analysis"), secondary.mix(white, 0.4));
   expectColourNear(labelColour(t, "Portfolio"), secondary.mix(white, 0.6));
   EXPECT_NE(t.find("holding-NABIL"), nullptr);
+  t.screenshot("pv3-tab-pages-sliding-dark-900");
   held->release(t);
   frames.advance(140);
   // Half way through the settle (ease-out-cubic) the pages are most of the way back.
@@ -748,6 +770,7 @@ TEST_F(PortfolioV3Journey, SwipeBetweenTabsSlidesThePagesAndSettles) {
   EXPECT_FALSE(mapped(1));
   expectColourNear(labelColour(t, "Portfolio"),
                    secondary.mix(white, 1 - std::abs(pagePositionOf(width, xOf(0)))));
+  t.screenshot("pv3-tab-pages-bounce-dark-900");
   held->release(t);
   frames.advance(100);
   EXPECT_GT(xOf(0), 0);
@@ -815,9 +838,77 @@ TEST_F(PortfolioV3Journey, SwipeBetweenTabsSlidesThePagesAndSettles) {
   EXPECT_EQ(t.find("holding-add-transaction"), nullptr);
   EXPECT_DOUBLE_EQ(drawnPressScale(card), 1);
 
-  // Back on the first tab, a tap on the card (press and release in place) opens the holding.
-  ASSERT_TRUE(t.tap("segment-Portfolio"));
+  // Two fingers on a touchpad: a sideways swipe over the list pages back until they lift; an
+  // upward one leaves the pages where they are.
+  Gtk::Widget* overList = t.findText("What could hurt you");
+  ASSERT_NE(overList, nullptr);
+  for (int i = 0; i < 6; ++i) touchpadScroll(overList, -1, 0.1, false);
+  t.pump();
+  EXPECT_GT(xOf(0), -0.5 * width);
+  EXPECT_LT(xOf(0), 0);
+  touchpadScroll(overList, 0, 0, true);
+  t.pump();
   runOut();
+  EXPECT_EQ(xOf(0), 0);
+  EXPECT_EQ(haptics, 7);
+  Gtk::Widget* overHoldings = t.findText("NABIL");
+  ASSERT_NE(overHoldings, nullptr);
+  for (int i = 0; i < 3; ++i) touchpadScroll(overHoldings, 0.1, 1, false);
+  touchpadScroll(overHoldings, 0, 0, true);
+  t.pump();
+  runOut();
+  EXPECT_EQ(xOf(0), 0);
+  EXPECT_FALSE(mapped(1));
+  EXPECT_EQ(haptics, 7);
+
+  // A sideways drag on the open chart scrubs it; the pages stay where they are.
+  ASSERT_TRUE(t.tap("pv3-chart"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("chart-area") != nullptr; }));
+  runOut();
+  Gtk::Widget* area = t.find("chart-area");
+  held.emplace(area, area->get_allocated_width() - 10, 20);
+  held->move(t, -0.5 * area->get_allocated_width(), 20);
+  EXPECT_TRUE(t.hasText("Gain then"));
+  EXPECT_EQ(xOf(0), 0);
+  EXPECT_FALSE(mapped(1));
+  held->release(t);
+  runOut();
+  EXPECT_FALSE(t.hasText("Gain then"));
+  EXPECT_EQ(xOf(0), 0);
+  EXPECT_EQ(haptics, 7);
+  ASSERT_TRUE(t.tap("pv3-chart"));
+  runOut();
+
+  // In the light theme, held part way and pulled past the first page.
+  t.setDark(false);
+  runOut();
+  held.emplace(pages(), start, 300);
+  held->move(t, -0.4 * width, 1000);
+  EXPECT_NEAR(xOf(1), 0.6 * width + 8, 1);
+  t.screenshot("pv3-tab-pages-sliding-light-900");
+  held->release(t);
+  runOut();
+  held.emplace(pages(), 40, 300);
+  held->move(t, 0.5 * width, 1000);
+  EXPECT_GT(xOf(0), 0);
+  t.screenshot("pv3-tab-pages-bounce-light-900");
+  held->release(t);
+  runOut();
+  EXPECT_EQ(xOf(0), 0);
+  // At 1280 the window shows the desktop portfolio page instead.
+  t.resize(1280, 900);
+  runOut();
+  EXPECT_EQ(pages(), nullptr);
+  t.screenshot("pv3-desktop-light-1280");
+  t.setDark(true);
+  runOut();
+  t.screenshot("pv3-desktop-dark-1280");
+  t.resize(900, 900);
+  runOut();
+  ASSERT_TRUE(
+      t.pumpUntil([&] { return pages() != nullptr && pages()->get_allocated_width() > 1; }));
+
+  // Back on the first tab, a tap on the card (press and release in place) opens the holding.
   card = t.find("holding-NABIL");
   ASSERT_NE(card, nullptr);
   held.emplace(card, 30, 20);
