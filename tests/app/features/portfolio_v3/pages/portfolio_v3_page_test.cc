@@ -569,6 +569,16 @@ std::pair<double, double> onScreen(Gtk::Widget* widget, double x, double y) {
   return {ox + x, oy + y};
 }
 
+// Sends `e` (on `window`) from the pointer through the toolkit's whole propagation, then frees it.
+void deliverFromPointer(GdkEvent* e, GdkWindow* window) {
+  GdkDevice* pointer =
+      gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_window_get_display(window)));
+  gdk_event_set_device(e, pointer);
+  gdk_event_set_source_device(e, pointer);
+  gtk_main_do_event(e);
+  gdk_event_free(e);
+}
+
 // A press or release of button 1, or a move with it held, at the screen point (x, y) at `time`
 // ms, as the display delivers it to `widget` while it holds the pointer: on its input window at
 // wherever that window now is, from the pointer, through the toolkit's whole propagation (the
@@ -597,12 +607,7 @@ void pointerOn(Gtk::Widget* widget, GdkEventType type, double x, double y, guint
     e->button.time = time;
     if (type == GDK_BUTTON_RELEASE) e->button.state = GDK_BUTTON1_MASK;
   }
-  GdkDevice* pointer =
-      gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_window_get_display(window)));
-  gdk_event_set_device(e, pointer);
-  gdk_event_set_source_device(e, pointer);
-  gtk_main_do_event(e);
-  gdk_event_free(e);
+  deliverFromPointer(e, window);
 }
 
 guint32 eventTime = 1000;  // ms, moved on by every event sent
@@ -645,12 +650,7 @@ void touchpadScroll(Gtk::Widget* widget, double dx, double dy, bool stop) {
   e->scroll.time = eventTime += 16;
   e->scroll.x = widget->get_allocation().get_x() + 5;
   e->scroll.y = widget->get_allocation().get_y() + 5;
-  GdkDevice* pointer =
-      gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_window_get_display(window)));
-  gdk_event_set_device(e, pointer);
-  gdk_event_set_source_device(e, pointer);
-  gtk_main_do_event(e);
-  gdk_event_free(e);
+  deliverFromPointer(e, window);
 }
 
 // A drag across `widget` from `fromX` to `toX` (inside it, half way down) in 20 px moves
