@@ -908,6 +908,21 @@ TEST_F(PortfolioV3Journey, SwipeBetweenTabsSlidesThePagesAndSettles) {
   ASSERT_TRUE(
       t.pumpUntil([&] { return pages() != nullptr && pages()->get_allocated_width() > 1; }));
 
+  // Pages built again under a held drag (the portfolio renamed elsewhere) have lost it: they
+  // settle on the nearest tab rather than stay part way.
+  held.emplace(pages(), start, 300);
+  held->move(t, -0.3 * width, 1000);
+  EXPECT_NEAR(xOf(1), 0.7 * width + 8, 1);
+  std::optional<Outcome<void>> renamed;
+  repository->renamePortfolio(created->value().id, "Household",
+                              [&](Outcome<void> r) { renamed.emplace(r); });
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Household"); }, 20000));
+  held.reset();
+  runOut();
+  EXPECT_EQ(xOf(0), 0);
+  EXPECT_FALSE(mapped(1));
+  EXPECT_EQ(haptics, 7);
+
   // Back on the first tab, a tap on the card (press and release in place) opens the holding.
   card = t.find("holding-NABIL");
   ASSERT_NE(card, nullptr);
