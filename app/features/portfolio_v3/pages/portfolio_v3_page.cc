@@ -1,7 +1,5 @@
 #include "app/features/portfolio_v3/pages/portfolio_v3_page.h"
 
-#include <gtkmm/eventbox.h>
-
 #include <algorithm>
 #include <cmath>
 
@@ -33,6 +31,7 @@
 #include "app/features/portfolio_v3/widgets/pv3_holding_card.h"
 #include "app/features/portfolio_v3/widgets/pv3_kit.h"
 #include "app/features/portfolio_v3/widgets/pv3_performance_chart.h"
+#include "app/features/portfolio_v3/widgets/pv3_tab_pages.h"
 #include "app/features/portfolio_v3/widgets/share/pv3_share_sheet.h"
 #include "app/features/portfolio_v3/widgets/sheets/pv3_calculation_settings_sheet.h"
 #include "app/features/portfolio_v3/widgets/sheets/pv3_holding_sheets.h"
@@ -593,20 +592,7 @@ Gtk::Widget* PortfolioV3Page::body(ui::BuildContext& ctx, const Portfolio& p) {
       *self = tabSwitch;
       col.push_back(ui::padding(ui::align(ui::sized(tabSwitch, 300, -1), ui::Alignment::center),
                                 Insets::only(0, 16, 10, 16)));
-      if (tab_ == 0) {
-        Gtk::Widget* list = ui::scroll(ui::padding(portfolioTab(c, p), Insets::symmetric(16, 4)));
-        ui::Refreshable* pull = ui::refreshable(list, [this](std::function<void()> done) {
-          pv3RefreshHaptics([this](std::function<void(bool)> finished) { reload(finished); },
-                            [done = std::move(done)](bool) { done(); });
-        });
-        pull->setIndicatorColour(colourOf(p));
-        col.push_back(ui::expanded(swipeable(pull)));
-      } else {
-        Gtk::Widget* page = pv3HealthTab(
-            c, [this, c](const std::string& symbol) mutable { openHolding(c, symbol); }, health_);
-        col.push_back(
-            ui::expanded(swipeable(ui::scroll(ui::padding(page, Insets::symmetric(16, 4))))));
-      }
+      col.push_back(ui::expanded(tabPages(c, p)));
     }
     const std::string id = p.id;
     Gtk::Widget* fab =
@@ -617,6 +603,46 @@ Gtk::Widget* PortfolioV3Page::body(ui::BuildContext& ctx, const Portfolio& p) {
                     Insets::all(20));
     return ui::stack({ui::column(std::move(col)), ui::align(fab, ui::Alignment::bottomRight)});
   });
+}
+
+Gtk::Widget* PortfolioV3Page::tabPages(ui::BuildContext& c, const Portfolio& p) {
+  // Pages built again under a drag have lost it: the pager settles from where it was left.
+  if (dragging_) {
+    dragging_ = false;
+    settle(pv3PagerSettlePage(pagePosition_->value, 0, 2));
+  }
+  Gtk::Widget* list = ui::scroll(ui::padding(portfolioTab(c, p), Insets::symmetric(16, 4)));
+  ui::Refreshable* pull = ui::refreshable(list, [this](std::function<void()> done) {
+    pv3RefreshHaptics([this](std::function<void(bool)> finished) { reload(finished); },
+                      [done = std::move(done)](bool) { done(); });
+  });
+  pull->setIndicatorColour(colourOf(p));
+  Gtk::Widget* health = pv3HealthTab(
+      c, [this, c](const std::string& symbol) mutable { openHolding(c, symbol); }, health_);
+  auto alive = lifetime();
+  return pv3TabPages({.pages = {pull, ui::scroll(ui::padding(health, Insets::symmetric(16, 4)))},
+                      .position = pagePosition_,
+                      .onDragStart =
+                          [this, alive] {
+                            if (!alive.alive()) return;
+                            // The drag takes the pager from wherever a run had brought it.
+                            pagerMove_.stop();
+                            dragging_ = true;
+                          },
+                      .onDrag =
+                          [this, alive](double position) {
+                            if (alive.alive()) onPagerMoved(position);
+                          },
+                      .onRelease =
+                          [this, alive](int page) {
+                            if (!alive.alive()) return;
+                            dragging_ = false;
+                            settle(page);
+                          },
+                      .onStep =
+                          [this, alive](int page) {
+                            if (alive.alive() && host() != nullptr) goToTab(page, *host());
+                          }});
 }
 
 void PortfolioV3Page::goToTab(int index, Gtk::Widget& tabSwitch) {
@@ -631,121 +657,17 @@ void PortfolioV3Page::goToTab(int index, Gtk::Widget& tabSwitch) {
 
 void PortfolioV3Page::onPagerMoved(double position) {
   pagePosition_->set(position);
-  const int page = pv3PageAt(position);
+  // Past either end (a drag's overshoot) the page reported is still the end one.
+  const int page = std::clamp(pv3PageAt(position), 0, 1);
   if (page == tab_) return;
   pv3SelectionHaptic();
-  if (drag_.horizontal) {
-    // Building the pages again now would take the drag's own widget away.
-    tab_ = page;
-    rebuildAfterDrag_ = true;
-    return;
-  }
-  setState([this, page] { tab_ = page; });
+  tab_ = page;
 }
 
-namespace {
-// Sideways movement before a drag moves the pager, and the fling speed that carries it on.
-constexpr double kPagerSlopPx = 8;
-constexpr double kPagerFlingPxPerSecond = 50;
-}  // namespace
-
-Gtk::Widget* PortfolioV3Page::swipeable(Gtk::Widget* pages) {
-  auto* area = Gtk::make_managed<Gtk::EventBox>();
-  area->set_name("pv3-tab-pages");
-  area->set_visible_window(false);
-  area->add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK | Gdk::BUTTON1_MOTION_MASK |
-                   Gdk::SCROLL_MASK | Gdk::SMOOTH_SCROLL_MASK);
-  area->add(*pages);
-  area->show();
-  area->signal_button_press_event().connect([this](GdkEventButton* e) {
-    if (e->button == 1 && e->type == GDK_BUTTON_PRESS) dragBegin(e->x_root, e->y_root);
-    return false;
-  });
-  area->signal_motion_notify_event().connect([this, area](GdkEventMotion* e) {
-    if ((e->state & GDK_BUTTON1_MASK) == 0) return false;
-    return dragMove(e->x_root, e->y_root, e->time, area->get_allocated_width());
-  });
-  area->signal_button_release_event().connect([this, area](GdkEventButton* e) {
-    if (e->button != 1) return false;
-    const bool moved = drag_.horizontal;
-    dragEnd(*area);
-    return moved;
-  });
-  // A touchpad's sideways scroll is a drag by its deltas, let go when the fingers lift.
-  area->signal_scroll_event().connect([this, area](GdkEventScroll* e) {
-    if (e->direction == GDK_SCROLL_LEFT || e->direction == GDK_SCROLL_RIGHT) {
-      goToTab(e->direction == GDK_SCROLL_RIGHT ? 1 : 0, *area);
-      return true;
-    }
-    if (e->direction != GDK_SCROLL_SMOOTH) return false;
-    if (!drag_.held) {
-      if (std::abs(e->delta_x) <= std::abs(e->delta_y)) return false;
-      dragBegin(0, 0);
-      drag_.lastTime = e->time;
-    }
-    const double width = std::max(1, area->get_allocated_width());
-    const double scale = std::pow(width, 2.0 / 3.0);
-    const bool moved = dragMove(drag_.lastX - e->delta_x * scale, drag_.startY, e->time,
-                                area->get_allocated_width());
-    if (e->is_stop) {
-      const bool was = drag_.horizontal;
-      dragEnd(*area);
-      return was;
-    }
-    return moved;
-  });
-  return area;
-}
-
-void PortfolioV3Page::dragBegin(double x, double y) {
-  drag_ =
-      PagerDrag{.held = true, .startX = x, .startY = y, .from = pagePosition_->value, .lastX = x};
-}
-
-bool PortfolioV3Page::dragMove(double x, double y, guint32 time, double width) {
-  if (!drag_.held) return false;
-  const double dx = x - drag_.startX;
-  if (!drag_.horizontal) {
-    if (std::abs(dx) < kPagerSlopPx || std::abs(dx) <= std::abs(y - drag_.startY)) return false;
-    // The drag takes the pager from wherever a run had brought it.
-    pagerMove_.stop();
-    drag_.from = pagePosition_->value;
-    drag_.startX = x;
-    drag_.horizontal = true;
-  }
-  if (time > drag_.lastTime && drag_.lastTime != 0) {
-    drag_.velocity = (x - drag_.lastX) * 1000.0 / (time - drag_.lastTime);
-  }
-  drag_.lastX = x;
-  drag_.lastTime = time;
-  const double w = std::max(1.0, width);
-  onPagerMoved(std::clamp(drag_.from - (x - drag_.startX) / w, 0.0, 1.0));
-  return true;
-}
-
-void PortfolioV3Page::dragEnd(Gtk::Widget& pages) {
-  const bool moved = drag_.horizontal;
-  const double velocity = drag_.velocity;
-  drag_ = PagerDrag{};
-  if (!moved) return;
-  const double at = pagePosition_->value;
-  int target = pv3PageAt(at);
-  // A fling carries the pager on to the next tab its way (a leftward fling shows the second).
-  if (velocity < -kPagerFlingPxPerSecond) target = static_cast<int>(std::ceil(at));
-  if (velocity > kPagerFlingPxPerSecond) target = static_cast<int>(std::floor(at));
-  target = std::clamp(target, 0, 1);
-  Gtk::Widget* anchor = pages.get_toplevel();
-  if (rebuildAfterDrag_) {
-    rebuildAfterDrag_ = false;
-    setState();
-  }
-  settle(target, *anchor);
-}
-
-void PortfolioV3Page::settle(int page, Gtk::Widget& anchor) {
+void PortfolioV3Page::settle(int page) {
   const double from = pagePosition_->value;
-  if (from == page) return;
-  pagerMove_.start(anchor, kPv3PageMoveMs, Curve::linear, [this, from, page](double t) {
+  if (from == page || host() == nullptr) return;
+  pagerMove_.start(*host(), kPv3PageMoveMs, Curve::linear, [this, from, page](double t) {
     onPagerMoved(pv3PagePositionAt(from, page, t * kPv3PageMoveMs));
   });
 }

@@ -69,32 +69,21 @@ class PortfolioV3Page : public ui::Page {
 
   // The tab switch's choice: a move of the pager to `index`, which the page follows.
   void goToTab(int index, Gtk::Widget& tabSwitch);
+  // The pager stands at `position`: the switch follows it, and the page gives a selection
+  // haptic each time the page it reports (the nearest) changes.
   void onPagerMoved(double position);
-  // The tab pages follow a horizontal drag (a held pointer or a touchpad's two fingers): the
-  // pager moves with it and, let go, settles on the other tab past half way or after a fling,
-  // else back. The shown tab changes under the drag; the pages are built again once let go.
-  Gtk::Widget* swipeable(Gtk::Widget* pages);
-  void dragBegin(double x, double y);
-  bool dragMove(double x, double y, guint32 time, double width);
-  void dragEnd(Gtk::Widget& pages);
-  void settle(int page, Gtk::Widget& anchor);
+  // The two tab pages side by side; a sideways drag moves them with it and, let go, they settle
+  // on the nearest tab or, after a fling, the next one.
+  Gtk::Widget* tabPages(ui::BuildContext& ctx, const Portfolio& portfolio);
+  // Runs the pager to `page` (280 ms, ease-out-cubic) from wherever it stands.
+  void settle(int page);
 
   int tab_ = 0;
   // Where the pager stands between the two tabs, and the run that moves it.
   std::shared_ptr<Pv3PagePosition> pagePosition_ = std::make_shared<Pv3PagePosition>();
   ui::Tween pagerMove_;
-  struct PagerDrag {
-    bool held = false;        // a press or touchpad scroll has begun
-    bool horizontal = false;  // it has moved far enough sideways to move the pager
-    double startX = 0;
-    double startY = 0;
-    double from = 0;  // the pager position when it began
-    double lastX = 0;
-    guint32 lastTime = 0;
-    double velocity = 0;  // px per second, the latest moves
-  };
-  PagerDrag drag_;
-  bool rebuildAfterDrag_ = false;
+  // A drag holds the pager (so pages built again meanwhile settle it).
+  bool dragging_ = false;
   bool heroOpen_ = false;
   bool dividendsOpen_ = false;
   bool chartOpen_ = false;

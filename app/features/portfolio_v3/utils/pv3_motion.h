@@ -22,4 +22,14 @@ double pv3ChevronTurnAt(double fromTurn, double toTurn, double elapsedMs);
 inline constexpr int kPv3PageMoveMs = 280;
 double pv3PagePositionAt(double from, double to, double elapsedMs);
 
+// Where a drag holds a pager of `pageCount` pages that stood at `from` when the drag began and
+// has since moved `pagesDragged` page widths toward the later pages. Past the first or last
+// page the content gives way less and less: an overshoot of x pages shows as
+// 1 - 1 / (0.55 x + 1) of a page, never a whole one.
+double pv3PagerDragPosition(double from, double pagesDragged, int pageCount);
+// The page a pager settles on when let go at `position` with the finger moving at
+// `velocityPxPerSecond` (positive toward the earlier pages): the nearest page, or after a fling
+// faster than 50 px/s the next page that way; always one of the pages.
+int pv3PagerSettlePage(double position, double velocityPxPerSecond, int pageCount);
+
 }  // namespace veltaro

@@ -11,6 +11,7 @@
 #include "app/features/portfolio_v3/utils/pv3_card_texts.h"
 #include "app/features/portfolio_v3/utils/pv3_format.h"
 #include "app/features/portfolio_v3/widgets/pv3_kit.h"
+#include "app/features/portfolio_v3/widgets/pv3_tab_pages.h"
 
 namespace veltaro {
 
@@ -187,6 +188,8 @@ Gtk::Widget* scrubbable(const Pv3PerformanceChartOptions& o) {
         return true;
       },
       false);
+  // A sideways drag here scrubs the chart rather than turning the page.
+  pv3KeepSidewaysDrags(area);
   return ui::named(area, "chart-area");
 }
 

@@ -3,8 +3,13 @@
 // hidden.
 #include <gtest/gtest.h>
 
+#include <gtkmm/button.h>
 #include <gtkmm/container.h>
 #include <gtkmm/label.h>
+
+#include <optional>
+#include <tuple>
+#include <utility>
 
 #include "app/core/network/veltaro_api_client.h"
 #include "app/core/platform/box_store.h"
@@ -543,40 +548,127 @@ TEST_F(PortfolioV3Journey, ViewAllDividendsWorthDoingMoreAndRefresh) {
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("holding-add-transaction") != nullptr; }));
 }
 
-// A button event or a held move on `widget` alone at screen (x, y), at `time` ms.
-void pointerAcross(Gtk::Widget* widget, GdkEventType type, double x, guint32 time) {
+// The window `widget` takes pointer input on (a button's own input window) and where (x, y)
+// inside the widget lies in it.
+GdkWindow* inputWindowOf(Gtk::Widget* widget, double& x, double& y) {
+  if (auto* button = dynamic_cast<Gtk::Button*>(widget)) {
+    return gtk_button_get_event_window(button->gobj());
+  }
+  if (!widget->get_has_window()) {
+    x += widget->get_allocation().get_x();
+    y += widget->get_allocation().get_y();
+  }
+  return widget->get_window()->gobj();
+}
+
+// (x, y) inside `widget`, on the screen.
+std::pair<double, double> onScreen(Gtk::Widget* widget, double x, double y) {
+  GdkWindow* window = inputWindowOf(widget, x, y);
+  int ox = 0, oy = 0;
+  gdk_window_get_origin(window, &ox, &oy);
+  return {ox + x, oy + y};
+}
+
+// Sends `e` (on `window`) from the pointer through the toolkit's whole propagation, then frees it.
+void deliverFromPointer(GdkEvent* e, GdkWindow* window) {
+  GdkDevice* pointer =
+      gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_window_get_display(window)));
+  gdk_event_set_device(e, pointer);
+  gdk_event_set_source_device(e, pointer);
+  gtk_main_do_event(e);
+  gdk_event_free(e);
+}
+
+// A press or release of button 1, or a move with it held, at the screen point (x, y) at `time`
+// ms, as the display delivers it to `widget` while it holds the pointer: on its input window at
+// wherever that window now is, from the pointer, through the toolkit's whole propagation (the
+// ancestors' capture handlers first, then the widget and its ancestors).
+void pointerOn(Gtk::Widget* widget, GdkEventType type, double x, double y, guint32 time) {
+  double unused = 0;
+  GdkWindow* window = inputWindowOf(widget, unused, unused);
+  int ox = 0, oy = 0;
+  gdk_window_get_origin(window, &ox, &oy);
   GdkEvent* e = gdk_event_new(type);
-  e->any.window = GDK_WINDOW(g_object_ref(widget->get_window()->gobj()));
+  e->any.window = GDK_WINDOW(g_object_ref(window));
   e->any.send_event = TRUE;
   if (type == GDK_MOTION_NOTIFY) {
+    e->motion.x = x - ox;
+    e->motion.y = y - oy;
     e->motion.x_root = x;
-    e->motion.y_root = 400;
+    e->motion.y_root = y;
     e->motion.time = time;
     e->motion.state = GDK_BUTTON1_MASK;
   } else {
     e->button.button = 1;
+    e->button.x = x - ox;
+    e->button.y = y - oy;
     e->button.x_root = x;
-    e->button.y_root = 400;
+    e->button.y_root = y;
     e->button.time = time;
+    if (type == GDK_BUTTON_RELEASE) e->button.state = GDK_BUTTON1_MASK;
   }
-  gtk_widget_event(widget->gobj(), e);
-  gdk_event_free(e);
+  deliverFromPointer(e, window);
 }
 
-// A drag from `fromX` to `toX` in 20 px moves `msPerMove` apart; let go unless `release` is false.
-void dragAcross(test::UiTester& t, Gtk::Widget* widget, double fromX, double toX, int msPerMove,
-                bool release = true) {
-  guint32 time = 1000;
-  pointerAcross(widget, GDK_BUTTON_PRESS, fromX, time);
-  const int steps = std::max(1, static_cast<int>(std::ceil(std::abs(toX - fromX) / 20)));
-  for (int i = 1; i <= steps; ++i) {
-    time += msPerMove;
-    pointerAcross(widget, GDK_MOTION_NOTIFY, fromX + (toX - fromX) * i / steps, time);
+guint32 eventTime = 1000;  // ms, moved on by every event sent
+
+// A held pointer on `widget`, pressed at (x, y) inside it, moved and let go in screen terms.
+struct HeldPointer {
+  Gtk::Widget* widget;
+  double x = 0;  // on the screen, where it is now
+  double y = 0;
+  HeldPointer(Gtk::Widget* w, double atX, double atY) : widget(w) {
+    std::tie(x, y) = onScreen(w, atX, atY);
+    pointerOn(widget, GDK_BUTTON_PRESS, x, y, eventTime += 1000);
   }
-  t.pump();
-  if (!release) return;
-  pointerAcross(widget, GDK_BUTTON_RELEASE, toX, time);
-  t.pump();
+  // Sideways by `dx` in moves of at most 20 px, `msPerMove` apart.
+  void move(test::UiTester& t, double dx, int msPerMove) {
+    const int steps = std::max(1, static_cast<int>(std::ceil(std::abs(dx) / 20)));
+    const double from = x;
+    for (int i = 1; i <= steps; ++i) {
+      x = from + dx * i / steps;
+      pointerOn(widget, GDK_MOTION_NOTIFY, x, y, eventTime += msPerMove);
+    }
+    t.pump();
+  }
+  void release(test::UiTester& t) {
+    pointerOn(widget, GDK_BUTTON_RELEASE, x, y, eventTime);
+    t.pump();
+  }
+};
+
+// A touchpad's two-finger scroll by (dx, dy) over `widget`, or the lift that ends one.
+void touchpadScroll(Gtk::Widget* widget, double dx, double dy, bool stop) {
+  GdkWindow* window = widget->get_window()->gobj();
+  GdkEvent* e = gdk_event_new(GDK_SCROLL);
+  e->scroll.window = GDK_WINDOW(g_object_ref(window));
+  e->scroll.send_event = TRUE;
+  e->scroll.direction = GDK_SCROLL_SMOOTH;
+  e->scroll.delta_x = dx;
+  e->scroll.delta_y = dy;
+  e->scroll.is_stop = stop;
+  e->scroll.time = eventTime += 16;
+  e->scroll.x = widget->get_allocation().get_x() + 5;
+  e->scroll.y = widget->get_allocation().get_y() + 5;
+  deliverFromPointer(e, window);
+}
+
+// A drag across `widget` from `fromX` to `toX` (inside it, half way down) in 20 px moves
+// `msPerMove` apart, then let go.
+void dragAcross(test::UiTester& t, Gtk::Widget* widget, double fromX, double toX, int msPerMove) {
+  HeldPointer held(widget, fromX, widget->get_allocated_height() / 2.0);
+  held.move(t, toX - fromX, msPerMove);
+  held.release(t);
+}
+
+// The pager position that puts the first page at `x` in a pager `width` wide.
+double pagePositionOf(double width, double x) {
+  return -x / width;
+}
+
+// The tab pages' two pages, in order.
+std::vector<Gtk::Widget*> tabPagesOf(Gtk::Widget* pages) {
+  return static_cast<Gtk::Container*>(pages)->get_children();
 }
 
 // The tab switch label's colour, as drawn.
@@ -593,10 +685,12 @@ void expectColourNear(Color actual, Color expected) {
   EXPECT_NEAR(actual.blue(), expected.blue(), 3);
 }
 
-// A sideways drag moves the tab switch with it; let go short of half it settles back, past half
-// or after a fling it shows the other tab. A swipe clicks once (as the pages change), a tap on
-// the switch twice (the tap's own move and the pages' change).
-TEST_F(PortfolioV3Journey, SwipeBetweenTabsMovesTheSwitchAndSettles) {
+// A sideways drag slides both tab pages with it and moves the tab switch along; let go short of
+// half it settles back, past half or after a fling it shows the other tab. Past the first page
+// the content gives a little and springs back. A drag begun on a holding card pages just the
+// same, and a tap there still opens the holding. A swipe clicks once (as the pages change), a
+// tap on the switch twice (the tap's own move and the pages' change).
+TEST_F(PortfolioV3Journey, SwipeBetweenTabsSlidesThePagesAndSettles) {
   auto still = std::make_unique<test::AnimationsOff>();
   test::UiTester t({.width = 900, .height = 900, .dark = true});
   ASSERT_TRUE(mount(t));
@@ -626,46 +720,217 @@ TEST_F(PortfolioV3Journey, SwipeBetweenTabsMovesTheSwitchAndSettles) {
   const Color white = Color::hex(0xFFFFFF);
   auto pages = [&] { return t.find("pv3-tab-pages"); };
   ASSERT_NE(pages(), nullptr);
+  ASSERT_TRUE(t.pumpUntil([&] { return pages()->get_allocated_width() > 1; }));
   const double width = pages()->get_allocated_width();
-  const double start = 700;
+  const double start = width - 40;
   auto runOut = [&] {
     for (int i = 0; i < 4; ++i) frames.advance(100);
   };
+  auto xOf = [&](int page) { return tabPagesOf(pages())[page]->get_allocation().get_x(); };
+  auto mapped = [&](int page) { return tabPagesOf(pages())[page]->get_mapped(); };
+  // At rest only the first page is on screen.
+  EXPECT_EQ(xOf(0), 0);
+  EXPECT_TRUE(mapped(0));
+  EXPECT_FALSE(mapped(1));
+  EXPECT_FALSE(t.hasText("What could hurt you"));
 
-  // Held slowly at 40 % of the way: both labels 40 % along, still the first tab; let go, it
-  // goes back.
-  dragAcross(t, pages(), start, start - 0.4 * width, 1000, false);
+  // Held slowly at 40 % of the way: both pages on screen, the second 60 % of the width in from
+  // the left (less the 8 px a drag takes to begin), both labels 40 % along, still the first
+  // tab; let go, it slides back.
+  std::optional<HeldPointer> held(std::in_place, pages(), start, 300);
+  held->move(t, -0.4 * width, 1000);
+  EXPECT_TRUE(mapped(0));
+  EXPECT_TRUE(mapped(1));
+  EXPECT_GT(xOf(1), 0);
+  EXPECT_LT(xOf(1), width);
+  EXPECT_NEAR(xOf(1), 0.6 * width + 8, 1);
+  EXPECT_NEAR(xOf(0), -0.4 * width + 8, 1);
+  EXPECT_TRUE(t.hasText("What could hurt you"));
   expectColourNear(labelColour(t, "Analysis"), secondary.mix(white, 0.4));
   expectColourNear(labelColour(t, "Portfolio"), secondary.mix(white, 0.6));
   EXPECT_NE(t.find("holding-NABIL"), nullptr);
-  pointerAcross(pages(), GDK_BUTTON_RELEASE, start - 0.4 * width, 100000);
+  t.screenshot("pv3-tab-pages-sliding-dark-900");
+  held->release(t);
+  frames.advance(140);
+  // Half way through the settle (ease-out-cubic) the pages are most of the way back.
+  EXPECT_GT(xOf(1), 0.6 * width + 2);
+  EXPECT_LT(xOf(1), width);
   runOut();
+  EXPECT_EQ(xOf(0), 0);
+  EXPECT_FALSE(mapped(1));
   expectColourNear(labelColour(t, "Portfolio"), white);
-  EXPECT_NE(t.find("holding-NABIL"), nullptr);
+  EXPECT_EQ(haptics, 0);
+
+  // Pulled right past the first page: the content gives a damped distance while held (less
+  // than the finger moved), and springs back once let go.
+  held.emplace(pages(), 40, 300);
+  held->move(t, 0.5 * width, 1000);
+  EXPECT_GT(xOf(0), 0);
+  EXPECT_LT(xOf(0), 0.5 * width * 0.5);
+  EXPECT_FALSE(mapped(1));
+  expectColourNear(labelColour(t, "Portfolio"),
+                   secondary.mix(white, 1 - std::abs(pagePositionOf(width, xOf(0)))));
+  t.screenshot("pv3-tab-pages-bounce-dark-900");
+  held->release(t);
+  frames.advance(100);
+  EXPECT_GT(xOf(0), 0);
+  runOut();
+  EXPECT_EQ(xOf(0), 0);
+  expectColourNear(labelColour(t, "Portfolio"), white);
   EXPECT_EQ(haptics, 0);
 
   // A full swipe: the Analysis tab, one click.
   dragAcross(t, pages(), start, start - 0.8 * width, 10);
   runOut();
-  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("What could hurt you"); }, 20000));
+  EXPECT_EQ(xOf(1), 0);
+  EXPECT_FALSE(mapped(0));
+  ASSERT_TRUE(t.hasText("What could hurt you"));
   expectColourNear(labelColour(t, "Analysis"), white);
+  EXPECT_EQ(haptics, 1);
+
+  // Pulled left past the last page: it gives and springs back, still on Analysis.
+  held.emplace(pages(), start, 300);
+  held->move(t, -0.4 * width, 1000);
+  EXPECT_LT(xOf(1), 0);
+  held->release(t);
+  runOut();
+  EXPECT_EQ(xOf(1), 0);
   EXPECT_EQ(haptics, 1);
 
   // A tap on "Portfolio": two clicks.
   ASSERT_TRUE(t.tap("segment-Portfolio"));
   runOut();
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("holding-NABIL") != nullptr; }, 20000));
+  EXPECT_EQ(xOf(0), 0);
   EXPECT_EQ(haptics, 3);
 
   // A quick flick of a fifth of the width carries on to Analysis; a slow one settles back.
   dragAcross(t, pages(), start, start - 0.2 * width, 1000);
   runOut();
-  EXPECT_NE(t.find("holding-NABIL"), nullptr);
+  EXPECT_EQ(xOf(0), 0);
   EXPECT_EQ(haptics, 3);
   dragAcross(t, pages(), start, start - 0.2 * width, 5);
   runOut();
-  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("What could hurt you"); }, 20000));
+  EXPECT_EQ(xOf(1), 0);
+  EXPECT_TRUE(t.hasText("What could hurt you"));
   EXPECT_EQ(haptics, 4);
+  dragAcross(t, pages(), 40, 40 + 0.2 * width, 5);
+  runOut();
+  EXPECT_EQ(xOf(0), 0);
+  EXPECT_EQ(haptics, 5);
+
+  // A drag begun on the holding card (which takes the press itself) still pages once it goes
+  // sideways; the card neither opens nor stays pressed.
+  Gtk::Widget* card = t.find("holding-NABIL");
+  ASSERT_NE(card, nullptr);
+  const double cardEnd = card->get_allocated_width() - 20;
+  held.emplace(card, cardEnd, 20);
+  t.pump();  // the press's first frame
+  frames.advance(60);
+  EXPECT_LT(drawnPressScale(card), 1);
+  held->move(t, -0.4 * width, 1000);
+  EXPECT_NEAR(xOf(1), 0.6 * width + 8, 1);
+  held->move(t, -0.4 * width, 10);
+  held->release(t);
+  runOut();
+  EXPECT_EQ(xOf(1), 0);
+  EXPECT_EQ(haptics, 6);
+  EXPECT_EQ(t.find("holding-add-transaction"), nullptr);
+  EXPECT_DOUBLE_EQ(drawnPressScale(card), 1);
+
+  // Two fingers on a touchpad: a sideways swipe over the list pages back until they lift; an
+  // upward one leaves the pages where they are.
+  Gtk::Widget* overList = t.findText("What could hurt you");
+  ASSERT_NE(overList, nullptr);
+  for (int i = 0; i < 6; ++i) touchpadScroll(overList, -1, 0.1, false);
+  t.pump();
+  EXPECT_GT(xOf(0), -0.5 * width);
+  EXPECT_LT(xOf(0), 0);
+  touchpadScroll(overList, 0, 0, true);
+  t.pump();
+  runOut();
+  EXPECT_EQ(xOf(0), 0);
+  EXPECT_EQ(haptics, 7);
+  Gtk::Widget* overHoldings = t.findText("NABIL");
+  ASSERT_NE(overHoldings, nullptr);
+  for (int i = 0; i < 3; ++i) touchpadScroll(overHoldings, 0.1, 1, false);
+  touchpadScroll(overHoldings, 0, 0, true);
+  t.pump();
+  runOut();
+  EXPECT_EQ(xOf(0), 0);
+  EXPECT_FALSE(mapped(1));
+  EXPECT_EQ(haptics, 7);
+
+  // A sideways drag on the open chart scrubs it; the pages stay where they are.
+  ASSERT_TRUE(t.tap("pv3-chart"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("chart-area") != nullptr; }));
+  runOut();
+  Gtk::Widget* area = t.find("chart-area");
+  held.emplace(area, area->get_allocated_width() - 10, 20);
+  held->move(t, -0.5 * area->get_allocated_width(), 20);
+  EXPECT_TRUE(t.hasText("Gain then"));
+  EXPECT_EQ(xOf(0), 0);
+  EXPECT_FALSE(mapped(1));
+  held->release(t);
+  runOut();
+  EXPECT_FALSE(t.hasText("Gain then"));
+  EXPECT_EQ(xOf(0), 0);
+  EXPECT_EQ(haptics, 7);
+  ASSERT_TRUE(t.tap("pv3-chart"));
+  runOut();
+
+  // In the light theme, held part way and pulled past the first page.
+  t.setDark(false);
+  runOut();
+  held.emplace(pages(), start, 300);
+  held->move(t, -0.4 * width, 1000);
+  EXPECT_NEAR(xOf(1), 0.6 * width + 8, 1);
+  t.screenshot("pv3-tab-pages-sliding-light-900");
+  held->release(t);
+  runOut();
+  held.emplace(pages(), 40, 300);
+  held->move(t, 0.5 * width, 1000);
+  EXPECT_GT(xOf(0), 0);
+  t.screenshot("pv3-tab-pages-bounce-light-900");
+  held->release(t);
+  runOut();
+  EXPECT_EQ(xOf(0), 0);
+  // At 1280 the window shows the desktop portfolio page instead.
+  t.resize(1280, 900);
+  runOut();
+  EXPECT_EQ(pages(), nullptr);
+  t.screenshot("pv3-desktop-light-1280");
+  t.setDark(true);
+  runOut();
+  t.screenshot("pv3-desktop-dark-1280");
+  t.resize(900, 900);
+  runOut();
+  ASSERT_TRUE(
+      t.pumpUntil([&] { return pages() != nullptr && pages()->get_allocated_width() > 1; }));
+
+  // Pages built again under a held drag (the portfolio renamed elsewhere) have lost it: they
+  // settle on the nearest tab rather than stay part way.
+  held.emplace(pages(), start, 300);
+  held->move(t, -0.3 * width, 1000);
+  EXPECT_NEAR(xOf(1), 0.7 * width + 8, 1);
+  std::optional<Outcome<void>> renamed;
+  repository->renamePortfolio(created->value().id, "Household",
+                              [&](Outcome<void> r) { renamed.emplace(r); });
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Household"); }, 20000));
+  held.reset();
+  runOut();
+  EXPECT_EQ(xOf(0), 0);
+  EXPECT_FALSE(mapped(1));
+  EXPECT_EQ(haptics, 7);
+
+  // Back on the first tab, a tap on the card (press and release in place) opens the holding.
+  card = t.find("holding-NABIL");
+  ASSERT_NE(card, nullptr);
+  held.emplace(card, 30, 20);
+  held->release(t);
+  runOut();
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("holding-add-transaction") != nullptr; }, 20000));
+  t.screenshot("pv3-tab-pages-holding-opened-dark-900");
 }
 
 }  // namespace
