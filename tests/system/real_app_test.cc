@@ -84,7 +84,16 @@ TEST_P(LiveSoak, TwoThousandPushesKeepMemoryFlat) {
   const long long start = v.count("market:market-summary");
   const long before = app.ownedResidentKiB(), rssBefore = app.rssKiB();
   const long long heapBefore = v.count("heap:allocated");
-  ASSERT_TRUE(pushesReach(start + 2000));
+  // The way there, every 250 pushes: memory kept grows with the pushes, a one-off step does not.
+  for (long long at = 250; at <= 2000; at += 250) {
+    ASSERT_TRUE(pushesReach(start + at));
+    std::printf(
+        "soak %s +%lld: owned %ld KiB, heap %lld KiB, posts %lld, discards %lld, frames %lld\n",
+        GetParam().name, v.count("market:market-summary") - start, app.ownedResidentKiB(),
+        v.count("heap:allocated") / 1024, v.count("waiting:posts"), v.count("waiting:discards"),
+        v.count("frames"));
+    std::fflush(stdout);
+  }
   const long after = app.ownedResidentKiB(), rssAfter = app.rssKiB();
   app.screenshot(std::string("soak-") + GetParam().name);
   RecordProperty("owned_before_kib", std::to_string(before));
@@ -100,6 +109,11 @@ TEST_P(LiveSoak, TwoThousandPushesKeepMemoryFlat) {
       v.count("waiting:discards"));
   ASSERT_GT(before, 0);
   EXPECT_LT(after - before, 20 * 1024) << GetParam().name;
+  if (after - before >= 20 * 1024) {
+    // Where the heap in use was allocated goes into the program's log (kept in the test output).
+    app.heapProfile();
+    app.waitFor([](const WindowView& v) { return !v.widgets.empty(); }, 120000);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, LiveSoak,
