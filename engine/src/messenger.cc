@@ -59,6 +59,13 @@ struct _VeltaroMethodCall {
 
 namespace {
 
+// Calls and replies run on the next turn of the main loop at the default priority, in the order
+// they were made, like the rest of the app's work: at idle priority a loop that is never idle
+// (a live stream on a busy machine) would hold every call made meanwhile, without end.
+void run_soon(GSourceFunc fn, gpointer data) {
+  g_idle_add_full(G_PRIORITY_DEFAULT, fn, data, nullptr);
+}
+
 struct PendingReply {
   VeltaroReplyKind kind;
   std::string result_json;
@@ -91,7 +98,7 @@ void finish_call(VeltaroMethodCall* call, VeltaroReplyKind kind, const gchar* re
                              call->callback,
                              call->user_data,
                              call->caller};
-  g_idle_add(deliver_reply, r);
+  run_soon(deliver_reply, r);
   delete call;
 }
 
@@ -102,8 +109,8 @@ gboolean dispatch_call(gpointer data) {
   auto it = table.find(call->channel);
   if (it == table.end() || it->second->fn == nullptr) {
     std::string message = "No handler for channel " + call->channel;
-    finish_call(call, VELTARO_REPLY_NO_HANDLER, nullptr, VELTARO_ERROR_NO_HANDLER,
-                message.c_str(), nullptr);
+    finish_call(call, VELTARO_REPLY_NO_HANDLER, nullptr, VELTARO_ERROR_NO_HANDLER, message.c_str(),
+                nullptr);
     return G_SOURCE_REMOVE;
   }
   // Keep the handler alive while it runs, even if it replaces itself.
@@ -171,7 +178,7 @@ void veltaro_messenger_invoke_method(VeltaroMessenger* self, const gchar* channe
   call->callback = callback;
   call->user_data = user_data;
   call->caller = veltaro_messenger_ref(self);
-  g_idle_add(dispatch_call, call);
+  run_soon(dispatch_call, call);
 }
 
 const gchar* veltaro_method_call_get_channel(VeltaroMethodCall* call) {

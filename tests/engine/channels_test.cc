@@ -115,9 +115,8 @@ TEST_F(ChannelsTest, CallsTravelBothWaysAndHandlersCanBeRemoved) {
   EXPECT_EQ(reply->result, "5");
 
   int released = 0;
-  veltaro_messenger_set_method_handler(
-      native, "test/calc", calculator, &released,
-      [](gpointer data) { ++*static_cast<int*>(data); });
+  veltaro_messenger_set_method_handler(native, "test/calc", calculator, &released,
+                                       [](gpointer data) { ++*static_cast<int*>(data); });
   veltaro_messenger_set_method_handler(native, "test/calc", nullptr, nullptr, nullptr);
   EXPECT_EQ(released, 1);
   EXPECT_EQ(call("test/calc", "sum", "[1]")->kind, VELTARO_REPLY_NO_HANDLER);
@@ -133,6 +132,20 @@ TEST_F(ChannelsTest, PendingReplyOutlivesTheCallersReference) {
   veltaro_messenger_unref(extra);  // the call in flight keeps the pair alive
   ASSERT_TRUE(pumpUntil([&] { return reply.has_value(); }));
   EXPECT_EQ(reply->result, "\"done\"");
+}
+
+// A loop kept busy by work of the default priority (a live stream) still carries calls and their
+// replies: none waits for the loop to be idle.
+TEST_F(ChannelsTest, CallsAndRepliesGoThroughALoopThatIsNeverIdle) {
+  veltaro_messenger_set_method_handler(native, "test/calc", calculator, nullptr, nullptr);
+  const guint busy = g_idle_add_full(
+      G_PRIORITY_DEFAULT, [](gpointer) -> gboolean { return G_SOURCE_CONTINUE; }, nullptr, nullptr);
+  std::optional<Captured> reply;
+  veltaro_messenger_invoke_method(app, "test/calc", "sum", "[20, 22]", capture, &reply);
+  for (int turn = 0; turn < 50 && !reply; ++turn) g_main_context_iteration(nullptr, FALSE);
+  g_source_remove(busy);
+  ASSERT_TRUE(reply.has_value());
+  EXPECT_EQ(reply->result, "42");
 }
 
 }  // namespace

@@ -315,7 +315,10 @@ bool RealApp::clickUntil(const std::string& textOrName,
     v = view();
     const ShownWidget* w = v.withText(textOrName);
     if (w == nullptr) w = v.named(textOrName);
-    if (w != nullptr) {
+    // Only where it is on screen: a widget sliding in or scrolled away lies outside the window.
+    const bool onScreen = w != nullptr && w->centreX() >= 0 && w->centreY() >= 0 &&
+                          w->centreX() < v.width && w->centreY() < v.height;
+    if (onScreen) {
       waitForPaint(v);
       click(w->centreX(), w->centreY());
       if (waitFor(ok, 3000, &v)) {
@@ -330,34 +333,66 @@ bool RealApp::clickUntil(const std::string& textOrName,
   return false;
 }
 
-bool RealApp::fill(const WindowView& seen, const std::string& field, const std::string& text) {
+bool RealApp::fill(const WindowView& seen, const std::string& field, const std::string& text,
+                   std::string* problem) {
   // Where the field is now: the view may still have been moving when `seen` was taken.
   WindowView now = view();
   const ShownWidget* w = now.field(field);
   if (w == nullptr) w = seen.field(field);
-  if (w == nullptr) return false;
+  if (w == nullptr) {
+    if (problem != nullptr) *problem = "no field '" + field + "'";
+    return false;
+  }
   const int x = w->centreX(), y = w->centreY();
   // The field's own name, where it has one: a click taken while the form was still moving can
   // focus the field that was under the pointer a moment ago (another field at the same place).
   const std::string name = w->name.find("GtkEntry") == std::string::npos ? w->name : "";
+  auto isTheField = [&](const ShownWidget& shown) {
+    return isEntry(shown) && (name.empty() || shown.name == name) && shown.x <= x &&
+           x <= shown.x + shown.width && shown.y <= y && y <= shown.y + shown.height;
+  };
   // Typing starts once the program has taken the click: the field has the keyboard focus.
   auto focused = [&](const WindowView& v) {
     for (const auto& shown : v.widgets) {
-      if (isEntry(shown) && shown.focused)
-        return (name.empty() || shown.name == name) && shown.x <= x && x <= shown.x + shown.width &&
-               shown.y <= y && y <= shown.y + shown.height;
+      if (isEntry(shown) && shown.focused) return isTheField(shown);
     }
     return false;
   };
-  // A click during a transition lands on the picture of the old view; click again, as a person
-  // would, once it is over.
-  for (int attempt = 0; attempt < 10; ++attempt) {
-    click(x, y);
-    if (waitFor(focused, 3000)) {
-      typeText(text);
-      return true;
+  // What the field shows once the keys are in: the text, or one '*' a character when hidden.
+  auto holds = [&](const WindowView& v, std::string* value) {
+    for (const auto& shown : v.widgets) {
+      if (!isTheField(shown)) continue;
+      *value = shown.value;
+      const bool hidden =
+          !shown.value.empty() && shown.value.find_first_not_of('*') == std::string::npos;
+      return shown.value == text || (hidden && shown.value.size() == text.size());
     }
+    return false;
+  };
+  std::string held;
+  for (int round = 0; round < 3; ++round) {
+    // A click during a transition lands on the picture of the old view; click again, as a
+    // person would, once it is over.
+    bool ready = false;
+    for (int attempt = 0; attempt < 10 && !ready; ++attempt) {
+      click(x, y);
+      ready = waitFor(focused, 3000);
+    }
+    if (!ready) {
+      if (problem != nullptr) *problem = "the field '" + field + "' took no focus";
+      return false;
+    }
+    // What was there goes (a person corrects a field by selecting all and typing again).
+    if (round > 0) key("ctrl+a");
+    typeText(text);
+    if (waitFor([&](const WindowView& v) { return holds(v, &held); }, 10000)) return true;
+    // Said in the test's output: a key lost or put elsewhere is worth knowing even when the
+    // second try mends it.
+    std::printf("fill: the field '%s' holds '%s' after typing '%s'\n", field.c_str(), held.c_str(),
+                text.c_str());
+    std::fflush(stdout);
   }
+  if (problem != nullptr) *problem = "the field '" + field + "' holds '" + held + "'";
   return false;
 }
 
@@ -419,6 +454,10 @@ int RealApp::screenshot(const std::string& name) {
   return static_cast<int>(colours.size());
 }
 
+void RealApp::heapProfile() {
+  if (running()) kill(pid_, SIGUSR2);
+}
+
 long long RealApp::cpuMicros(bool mainThreadOnly) {
   const std::string path = "/proc/" + std::to_string(pid_) +
                            (mainThreadOnly ? "/task/" + std::to_string(pid_) : std::string()) +
@@ -467,9 +506,11 @@ std::string RealApp::signUp(const std::string& fullName, const std::string& emai
   const bool shown = clickUntil("auth-mode-Sign Up", formShown, stepMs, &v);
   if (!shown) return "no sign-up form\n" + describe(v);
   waitForPaint(v);
-  if (!fill(v, "Full Name", fullName) || !fill(v, "Email", email) ||
-      !fill(v, "Password", password) || !fill(v, "Confirm Password", password)) {
-    return "a sign-up field is missing\n" + describe(v);
+  std::string problem;
+  if (!fill(v, "Full Name", fullName, &problem) || !fill(v, "Email", email, &problem) ||
+      !fill(v, "Password", password, &problem) ||
+      !fill(v, "Confirm Password", password, &problem)) {
+    return problem + "\n" + describe(view());
   }
   // As a person does: the last letters are on screen before the button is pressed, and the
   // button is where it is now (the card grows into the longer form).

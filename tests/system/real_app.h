@@ -80,8 +80,10 @@ class RealApp {
   // over it (a fading splash, a growing card) does not reach it, and a person clicks again.
   bool clickUntil(const std::string& textOrName, const std::function<bool(const WindowView&)>& ok,
                   int timeoutMs, WindowView* last = nullptr);
-  // Clicks the widget and types into it.
-  bool fill(const WindowView& view, const std::string& field, const std::string& text);
+  // Clicks the field and types into it, then waits until it holds exactly the text; if it holds
+  // something else, selects all and types again (three tries). On failure `problem` says what.
+  bool fill(const WindowView& view, const std::string& field, const std::string& text,
+            std::string* problem = nullptr);
 
   // The window's pixels, saved as PNG under the test output folder; the number of distinct
   // colours in it (a blank window has one).
@@ -93,6 +95,8 @@ class RealApp {
   // its code and fonts, which the kernel maps in and takes back as other programs read the same
   // files or need memory: they come and go by hundreds of MB with nothing kept by the program.
   long ownedResidentKiB();
+  // Asks a sanitizer build to write where its heap in use was allocated into its log.
+  void heapProfile();
   // CPU time the program has used, in microseconds: all threads, or only the main (UI) thread.
   long long cpuMicros(bool mainThreadOnly = false);
 

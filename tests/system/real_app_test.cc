@@ -50,11 +50,14 @@ TEST(RealProgram, OpensOnTheDrawnSignInPageAndASignUpReachesTheLiveHome) {
   EXPECT_GT(app.screenshot("live-home"), 40);
 }
 
-// Memory stays flat while the market pushes fast: after a warm-up, 2,000 pushes grow the resident
-// memory the program owns by less than 20 MB. Counted in pushes the program handled, not in time.
-// The pages of its code and fonts that the kernel has mapped in are left out of the figure: they
-// are the kernel's to give and take back (by hundreds of MB on a busy machine) and hold nothing
-// the program keeps. The whole resident size and the heap in use are printed beside it.
+// Memory stays flat while the market pushes fast: after a warm-up, 2,000 pushes grow the memory
+// the program keeps by less than 20 MB. Counted in pushes the program handled, not in time.
+// In a sanitizer build that is the heap in use, read when the program has caught up with the
+// stream: the sanitizer's allocator maps more room as freed memory waits in its quarantine and
+// sizes change, by 5-17 MB over a soak with the heap flat, more the busier the machine. Elsewhere
+// it is the resident memory the program owns. The pages of its code and fonts that the kernel has
+// mapped in are left out of both: they are the kernel's to give and take back (by hundreds of MB
+// on a busy machine) and hold nothing the program keeps. The other figures are printed beside.
 struct SoakCase {
   const char* name;
   const char* railEntry;  // empty: the home
@@ -76,21 +79,37 @@ TEST_P(LiveSoak, TwoThousandPushesKeepMemoryFlat) {
         entry, [&](const WindowView& v) { return v.withText(title) != nullptr; }, kStepMs, &v))
         << describe(v);
   }
+  // Once the program has handled `n` pushes and what waits for its main loop is small again (a
+  // busy machine can leave it behind the stream for a moment, holding what waits in memory).
   auto pushesReach = [&](long long n) {
-    return app.waitFor([n](const WindowView& v) { return v.count("market:market-summary") >= n; },
-                       900000, &v);
+    return app.waitFor(
+        [n](const WindowView& v) {
+          return v.count("market:market-summary") >= n && v.count("waiting:posts") <= 10;
+        },
+        900000, &v);
   };
   ASSERT_TRUE(pushesReach(v.count("market:market-summary") + 300)) << "warm-up";
   const long long start = v.count("market:market-summary");
   const long before = app.ownedResidentKiB(), rssBefore = app.rssKiB();
   const long long heapBefore = v.count("heap:allocated");
-  ASSERT_TRUE(pushesReach(start + 2000));
+  // The way there, every 250 pushes: memory kept grows with the pushes, a one-off step does not.
+  for (long long at = 250; at <= 2000; at += 250) {
+    ASSERT_TRUE(pushesReach(start + at));
+    std::printf(
+        "soak %s +%lld: owned %ld KiB, heap %lld KiB, posts %lld, discards %lld, frames %lld\n",
+        GetParam().name, v.count("market:market-summary") - start, app.ownedResidentKiB(),
+        v.count("heap:allocated") / 1024, v.count("waiting:posts"), v.count("waiting:discards"),
+        v.count("frames"));
+    std::fflush(stdout);
+  }
   const long after = app.ownedResidentKiB(), rssAfter = app.rssKiB();
   app.screenshot(std::string("soak-") + GetParam().name);
   RecordProperty("owned_before_kib", std::to_string(before));
   RecordProperty("owned_after_kib", std::to_string(after));
   RecordProperty("rss_before_kib", std::to_string(rssBefore));
   RecordProperty("rss_after_kib", std::to_string(rssAfter));
+  RecordProperty("heap_before_kib", std::to_string(heapBefore / 1024));
+  RecordProperty("heap_after_kib", std::to_string(v.count("heap:allocated") / 1024));
   // What waits for the main loop at the end: a program that falls behind the stream shows here.
   std::printf(
       "soak %s: %lld pushes, owned resident %ld -> %ld KiB (all resident %ld -> %ld KiB, heap in "
@@ -99,7 +118,16 @@ TEST_P(LiveSoak, TwoThousandPushesKeepMemoryFlat) {
       heapBefore / 1024, v.count("heap:allocated") / 1024, v.count("waiting:posts"),
       v.count("waiting:discards"));
   ASSERT_GT(before, 0);
-  EXPECT_LT(after - before, 20 * 1024) << GetParam().name;
+  const bool heapKnown = heapBefore > 0;
+  const long long kept =
+      heapKnown ? (v.count("heap:allocated") - heapBefore) / 1024 : after - before;
+  EXPECT_LT(kept, 20 * 1024) << GetParam().name
+                             << (heapKnown ? ": heap in use" : ": owned resident");
+  if (kept >= 20 * 1024) {
+    // Where the heap in use was allocated goes into the program's log (kept in the test output).
+    app.heapProfile();
+    app.waitFor([](const WindowView& v) { return !v.widgets.empty(); }, 120000);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, LiveSoak,

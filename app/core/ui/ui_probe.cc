@@ -22,6 +22,7 @@
 // their header).
 extern "C" size_t __sanitizer_get_current_allocated_bytes();
 extern "C" size_t __sanitizer_get_heap_size();
+extern "C" void __sanitizer_print_memory_profile(size_t top_percent, size_t max_contexts);
 #endif
 
 #include "app/core/state/main_loop.h"
@@ -129,6 +130,16 @@ void installUiProbe(GtkWidget* anyWidgetOfTheWindow) {
   g_object_add_weak_pointer(G_OBJECT(anyWidgetOfTheWindow),
                             reinterpret_cast<gpointer*>(&probe->widget));
   g_unix_signal_add(SIGUSR1, onSignal, probe);
+#ifdef VELTARO_PROBE_HEAP
+  // Where the heap in use was allocated, the biggest first, into the program's error output.
+  g_unix_signal_add(
+      SIGUSR2,
+      [](gpointer) -> gboolean {
+        __sanitizer_print_memory_profile(90, 40);
+        return G_SOURCE_CONTINUE;
+      },
+      nullptr);
+#endif
   // Painted frames, so a test can wait until what the description names is on screen.
   if (GdkFrameClock* clock = gtk_widget_get_frame_clock(anyWidgetOfTheWindow)) {
     g_signal_connect(clock, "after-paint",

@@ -3,6 +3,7 @@
 #include <libayatana-appindicator/app-indicator.h>
 
 #include <string>
+#include <vector>
 
 #include "veltaro/plugins/plugin_call.h"
 
@@ -21,7 +22,20 @@ struct Plugin {
   VeltaroMessenger* messenger;  // not owned: the plug-in is freed with the messenger's handlers
   AppIndicator* indicator = nullptr;
   std::string icon = kDefaultIcon;
+  // The menu set last and its rows (a separator is a null item), owned by the indicator.
+  GtkWidget* menu = nullptr;
+  std::vector<GtkWidget*> items;
 };
+
+// Forgets the menu once the indicator has let it go.
+void clear_menu(Plugin* plugin) {
+  if (plugin->menu != nullptr) {
+    g_object_remove_weak_pointer(G_OBJECT(plugin->menu),
+                                 reinterpret_cast<gpointer*>(&plugin->menu));
+  }
+  plugin->menu = nullptr;
+  plugin->items.clear();
+}
 
 AppIndicator* ensure_indicator(Plugin* plugin) {
   if (plugin->indicator == nullptr) {
@@ -40,28 +54,63 @@ void on_item_activate(GtkMenuItem* item, gpointer data) {
                                   args.c_str(), nullptr, nullptr);
 }
 
+// Shows the entry's label, key and state in `item`.
+void fill_item(GtkWidget* item, const nlohmann::json& entry) {
+  auto key = string_arg(entry, "key");
+  gtk_menu_item_set_label(GTK_MENU_ITEM(item), string_arg(entry, "label").value_or("").c_str());
+  // An entry without a key (a status line) reports nothing when chosen.
+  g_object_set_data_full(G_OBJECT(item), "veltaro-key", key ? g_strdup(key->c_str()) : nullptr,
+                         g_free);
+  gtk_widget_set_sensitive(item, !entry.value("disabled", false));
+}
+
+// The entries that are shown: separators, and items that have a label.
+std::vector<const nlohmann::json*> shown_entries(const nlohmann::json& items) {
+  std::vector<const nlohmann::json*> shown;
+  for (const auto& entry : items) {
+    if (!entry.is_object()) continue;
+    if (!entry.value("separator", false) && !string_arg(entry, "label")) continue;
+    shown.push_back(&entry);
+  }
+  return shown;
+}
+
 void set_menu(Plugin* plugin, VeltaroMethodCall* call, const nlohmann::json& args) {
   if (!args.is_object() || !args.contains("items") || !args["items"].is_array()) {
     return respond_error(call, "bad-arguments", "items must be a list");
   }
+  const auto entries = shown_entries(args["items"]);
+  // The same rows with new texts (live figures change on every push): the menu shown is updated
+  // in place. A new menu makes the indicator build and publish a whole new copy of it and free
+  // the old one only once the main loop is idle, which a busy loop never is.
+  bool sameRows = plugin->menu != nullptr && plugin->items.size() == entries.size();
+  for (std::size_t i = 0; sameRows && i < entries.size(); ++i) {
+    sameRows = (plugin->items[i] == nullptr) == entries[i]->value("separator", false);
+  }
+  if (sameRows) {
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      if (plugin->items[i] != nullptr) fill_item(plugin->items[i], *entries[i]);
+    }
+    respond(call, nullptr);
+    return;
+  }
+  clear_menu(plugin);
   GtkWidget* menu = gtk_menu_new();
-  for (const auto& entry : args["items"]) {
-    if (!entry.is_object()) continue;
-    if (entry.value("separator", false)) {
+  for (const nlohmann::json* entry : entries) {
+    if (entry->value("separator", false)) {
       gtk_menu_shell_append(GTK_MENU_SHELL(menu), gtk_separator_menu_item_new());
+      plugin->items.push_back(nullptr);
       continue;
     }
-    auto key = string_arg(entry, "key");
-    auto label = string_arg(entry, "label");
-    if (!label) continue;
-    GtkWidget* item = gtk_menu_item_new_with_label(label->c_str());
-    // An entry without a key (a status line) reports nothing when chosen.
-    if (key) g_object_set_data_full(G_OBJECT(item), "veltaro-key", g_strdup(key->c_str()), g_free);
-    gtk_widget_set_sensitive(item, !entry.value("disabled", false));
+    GtkWidget* item = gtk_menu_item_new_with_label("");
+    fill_item(item, *entry);
     g_signal_connect(item, "activate", G_CALLBACK(on_item_activate), plugin);
     gtk_menu_shell_append(GTK_MENU_SHELL(menu), item);
+    plugin->items.push_back(item);
   }
   gtk_widget_show_all(menu);
+  plugin->menu = menu;
+  g_object_add_weak_pointer(G_OBJECT(menu), reinterpret_cast<gpointer*>(&plugin->menu));
   AppIndicator* indicator = ensure_indicator(plugin);
   app_indicator_set_menu(indicator, GTK_MENU(menu));
   app_indicator_set_status(indicator, APP_INDICATOR_STATUS_ACTIVE);
@@ -90,6 +139,7 @@ void handle(VeltaroMethodCall* call, gpointer data) {
   } else if (is_method(call, "destroy")) {
     if (plugin->indicator != nullptr) {
       app_indicator_set_status(plugin->indicator, APP_INDICATOR_STATUS_PASSIVE);
+      clear_menu(plugin);
       g_clear_object(&plugin->indicator);
     }
     respond(call, nullptr);
@@ -100,6 +150,7 @@ void handle(VeltaroMethodCall* call, gpointer data) {
 
 void destroy_plugin(gpointer data) {
   auto* plugin = static_cast<Plugin*>(data);
+  clear_menu(plugin);
   g_clear_object(&plugin->indicator);
   delete plugin;
 }

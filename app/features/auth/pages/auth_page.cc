@@ -2,6 +2,7 @@
 
 #include <glibmm/main.h>
 #include <gtkmm/entry.h>
+#include <gtkmm/window.h>
 #include <sigc++/adaptors/track_obj.h>
 
 #include <algorithm>
@@ -57,10 +58,21 @@ void onEnter(Gtk::Entry* entry, std::function<void()> action) {
   if (entry != nullptr) entry->signal_activate().connect(std::move(action));
 }
 
+// Puts the caret in `entry` once the loop is idle, unless a person has meanwhile put it in
+// another field: on a busy loop the idle turn can come after their click, and the rest of what
+// they type must not move to this field.
 void focusLater(Gtk::Entry* entry) {
-  if (entry != nullptr) {
-    Glib::signal_idle().connect_once(sigc::track_obj([entry] { entry->grab_focus(); }, *entry));
-  }
+  if (entry == nullptr) return;
+  Glib::signal_idle().connect_once(sigc::track_obj(
+      [entry] {
+        auto* window = dynamic_cast<Gtk::Window*>(entry->get_toplevel());
+        Gtk::Widget* focus = window != nullptr ? window->get_focus() : nullptr;
+        if (focus != nullptr && focus != entry && dynamic_cast<Gtk::Entry*>(focus) != nullptr) {
+          return;
+        }
+        entry->grab_focus();
+      },
+      *entry));
 }
 
 // The page's text transition: the new text fades in while rising from 6 % of its height below

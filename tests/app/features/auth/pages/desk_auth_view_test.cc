@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <gtkmm/button.h>
 #include <gtkmm/entry.h>
 
 #include "app/core/widgets/app_snack_bar.h"
@@ -81,6 +82,29 @@ TEST_P(DeskAuthViewTest, EnterMovesOnInSignUpAndTheEyeShowsTheText) {
   ASSERT_TRUE(tester->tap("desk-password-eye"));
   EXPECT_EQ(eye->get_tooltip_text(), "Hide");
   EXPECT_TRUE(entry("desk-password")->get_visibility());
+}
+
+// The form puts the caret in its first field when the loop is next idle. On a busy loop a person
+// can click a field before that: the caret stays where they put it, so what they type goes there.
+TEST_P(DeskAuthViewTest, AFieldClickedBeforeTheLoopIsIdleKeepsTheCaret) {
+  ASSERT_TRUE(shows("Welcome Back"));
+  Gtk::Widget* toggle = tester->find("auth-mode-Sign Up");
+  auto* button = dynamic_cast<Gtk::Button*>(toggle);
+  for (Gtk::Widget* w = toggle; button == nullptr && w != nullptr; w = w->get_parent())
+    button = dynamic_cast<Gtk::Button*>(w);
+  ASSERT_NE(button, nullptr);
+  button->clicked();
+  // One turn at a time: the sign-up fields are there, and the idle turn has not come yet.
+  ASSERT_TRUE(tester->pumpUntil([&] { return entry("desk-name") != nullptr; }));
+  entry("desk-name")->grab_focus();
+  tester->pump();
+  EXPECT_TRUE(entry("desk-name")->is_focus());
+  EXPECT_FALSE(entry("desk-email")->is_focus());
+
+  // Left alone, the form still puts the caret in its first field.
+  ASSERT_TRUE(tester->tap("auth-mode-Login"));
+  ASSERT_TRUE(shows("Welcome Back"));
+  EXPECT_TRUE(tester->pumpUntil([&] { return entry("desk-email")->is_focus(); }));
 }
 
 TEST_P(DeskAuthViewTest, ResetPanelSharesTheAddressAndReturnsAfterSending) {

@@ -1,0 +1,107 @@
+#include "veltaro/plugins/tray_manager_plugin.h"
+
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/plugins/plugin_channel.h"
+
+namespace veltaro::test {
+namespace {
+
+// The tray menus the plug-in has made: each sits in a popup window of its own.
+std::vector<GtkMenu*> trayMenus() {
+  std::vector<GtkMenu*> menus;
+  GList* windows = gtk_window_list_toplevels();
+  for (GList* l = windows; l != nullptr; l = l->next) {
+    GtkWidget* child = gtk_bin_get_child(GTK_BIN(l->data));
+    if (child != nullptr && GTK_IS_MENU(child)) menus.push_back(GTK_MENU(child));
+  }
+  g_list_free(windows);
+  return menus;
+}
+
+// Each row's label, "-" for a separator.
+std::vector<std::string> rowsOf(GtkMenu* menu) {
+  std::vector<std::string> rows;
+  GList* children = gtk_container_get_children(GTK_CONTAINER(menu));
+  for (GList* l = children; l != nullptr; l = l->next) {
+    GtkWidget* item = GTK_WIDGET(l->data);
+    rows.push_back(GTK_IS_SEPARATOR_MENU_ITEM(item)
+                       ? std::string("-")
+                       : std::string(gtk_menu_item_get_label(GTK_MENU_ITEM(item))));
+  }
+  g_list_free(children);
+  return rows;
+}
+
+nlohmann::json menuOf(const std::string& nepse, const std::string& stock) {
+  return {{"items",
+           {{{"label", nepse}, {"disabled", true}},
+            {{"separator", true}},
+            {{"key", "watch:NABIL"}, {"label", stock}},
+            {{"key", "quit"}, {"label", "Quit"}}}}};
+}
+
+// The menu follows the live figures on every push: the same rows with new texts update the menu
+// shown rather than making a new one, which the indicator would copy and publish whole and free
+// only when the main loop is idle. Other rows replace it; a chosen row reports its current key.
+TEST(TrayManagerTest, AMenuWithTheSameRowsIsUpdatedInPlace) {
+  if (!gtk_init_check(nullptr, nullptr)) GTEST_SKIP() << "no display";
+  PluginChannel channel(veltaro_tray_manager_plugin_register_with_registrar);
+  std::vector<std::string> clicked;
+  veltaro_messenger_set_method_handler(
+      channel.app(), VELTARO_TRAY_CHANNEL,
+      [](VeltaroMethodCall* call, gpointer data) {
+        auto args = nlohmann::json::parse(veltaro_method_call_get_args_json(call));
+        static_cast<std::vector<std::string>*>(data)->push_back(args.value("key", ""));
+        veltaro_method_call_respond_success(call, nullptr);
+      },
+      &clicked, nullptr);
+
+  const std::size_t before = trayMenus().size();
+  ASSERT_EQ(
+      channel.call(VELTARO_TRAY_CHANNEL, "setContextMenu", menuOf("NEPSE 2,100.5", "NABIL 500"))
+          .kind,
+      VELTARO_REPLY_SUCCESS);
+  ASSERT_EQ(trayMenus().size(), before + 1);
+  GtkMenu* shown = trayMenus().back();
+
+  for (int push = 1; push <= 20; ++push) {
+    const std::string nepse = "NEPSE 2,1" + std::to_string(10 + push) + ".5";
+    ASSERT_EQ(channel.call(VELTARO_TRAY_CHANNEL, "setContextMenu", menuOf(nepse, "NABIL 501")).kind,
+              VELTARO_REPLY_SUCCESS);
+  }
+  EXPECT_EQ(trayMenus().size(), before + 1);
+  EXPECT_EQ(trayMenus().back(), shown);
+  EXPECT_EQ(rowsOf(shown), (std::vector<std::string>{"NEPSE 2,130.5", "-", "NABIL 501", "Quit"}));
+
+  // Another set of rows: a new menu in its place.
+  nlohmann::json longer = menuOf("NEPSE 2,131.0", "NABIL 502");
+  const nlohmann::json nica = {{"key", "watch:NICA"}, {"label", "NICA 900"}};
+  longer["items"].insert(longer["items"].begin() + 3, nica);
+  ASSERT_EQ(channel.call(VELTARO_TRAY_CHANNEL, "setContextMenu", longer).kind,
+            VELTARO_REPLY_SUCCESS);
+  pumpUntil([&] { return trayMenus().size() == before + 1 && trayMenus().back() != shown; });
+  ASSERT_EQ(trayMenus().size(), before + 1);
+  GtkMenu* replaced = trayMenus().back();
+  EXPECT_EQ(rowsOf(replaced),
+            (std::vector<std::string>{"NEPSE 2,131.0", "-", "NABIL 502", "NICA 900", "Quit"}));
+
+  // Updated in place, a row reports the key it has now.
+  nlohmann::json moved = longer;
+  moved["items"][2]["key"] = "watch:HBL";
+  moved["items"][2]["label"] = "HBL 300";
+  ASSERT_EQ(channel.call(VELTARO_TRAY_CHANNEL, "setContextMenu", moved).kind,
+            VELTARO_REPLY_SUCCESS);
+  GList* rows = gtk_container_get_children(GTK_CONTAINER(replaced));
+  gtk_menu_item_activate(GTK_MENU_ITEM(g_list_nth_data(rows, 2)));
+  g_list_free(rows);
+  ASSERT_TRUE(pumpUntil([&] { return !clicked.empty(); }));
+  EXPECT_EQ(clicked, std::vector<std::string>{"watch:HBL"});
+}
+
+}  // namespace
+}  // namespace veltaro::test
