@@ -16,12 +16,15 @@ option(VELTARO_UNITY_BUILD "Compile the big targets' sources in batches (unity b
 set(VELTARO_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per batch of a unity build")
 
 # Call after every set_source_files_properties for the target's sources, in the folder that
-# made the target.
+# made the target. PLACES: sources moved to another target that keep their places here, so the
+# files after them stay in their batches.
 function(veltaro_unity_build target)
+  cmake_parse_arguments(ARG "" "" "PLACES" ${ARGN})
   if(NOT VELTARO_UNITY_BUILD)
     return()
   endif()
   get_target_property(_sources ${target} SOURCES)
+  list(APPEND _sources ${ARG_PLACES})
   get_target_property(_source_dir ${target} SOURCE_DIR)
   set(_paths "")
   foreach(_source IN LISTS _sources)
@@ -42,6 +45,9 @@ function(veltaro_unity_build target)
   list(LENGTH _paths _count)
   foreach(_path IN LISTS _paths)
     set(_alone OFF)
+    if(_path IN_LIST ARG_PLACES)
+      set(_alone ON)
+    endif()
     foreach(_property SKIP_UNITY_BUILD_INCLUSION COMPILE_DEFINITIONS COMPILE_OPTIONS
                       INCLUDE_DIRECTORIES)
       get_source_file_property(_value ${_path} ${_property})

@@ -23,6 +23,8 @@ struct Reply {
 
 Reply get(const test::SampleBackend& backend, const std::string& path) {
   httplib::Client client(backend.host(), backend.port());
+  // A year of sessions takes a while on a busy machine: the bound only catches a stuck backend.
+  client.set_read_timeout(60, 0);
   auto res = client.Get(path.c_str());
   if (!res) return {};
   return {res->status, json::parse(res->body, nullptr, false)};
@@ -109,6 +111,8 @@ TEST(SampleBackendBrokerRoutes, BulkDealsAreAStocksLargestTrades) {
 
 Reply post(const test::SampleBackend& backend, const std::string& path, const json& data) {
   httplib::Client client(backend.host(), backend.port());
+  // A year of sessions takes a while on a busy machine: the bound only catches a stuck backend.
+  client.set_read_timeout(60, 0);
   auto res = client.Post(path.c_str(), json{{"data", data}}.dump(), "application/json");
   if (!res) return {};
   return {res->status, json::parse(res->body, nullptr, false)};

@@ -22,6 +22,8 @@ struct Reply {
 
 Reply get(const test::SampleBackend& backend, const std::string& path) {
   httplib::Client client(backend.host(), backend.port());
+  // A year of sessions takes a while on a busy machine: the bound only catches a stuck backend.
+  client.set_read_timeout(60, 0);
   auto res = client.Get(path.c_str());
   if (!res) return {};
   return {res->status, json::parse(res->body, nullptr, false)};

@@ -111,9 +111,18 @@ SampleBackend::~SampleBackend() {
   stop();
 }
 
+void SampleBackend::pause() {
+  if (pid_ > 0) kill(pid_, SIGSTOP);
+}
+
+void SampleBackend::resume() {
+  if (pid_ > 0) kill(pid_, SIGCONT);
+}
+
 void SampleBackend::stop() {
   if (pid_ <= 0) return;
   kill(pid_, SIGTERM);
+  kill(pid_, SIGCONT);  // a paused program takes the signal once it runs again
   int status = 0;
   for (int i = 0; i < 100; ++i) {  // up to 5 s
     if (waitpid(pid_, &status, WNOHANG) == pid_) {

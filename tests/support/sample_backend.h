@@ -31,6 +31,11 @@ class SampleBackend {
   // "veltaro-embedded".
   const std::string& idTokenKey() const { return idTokenKey_; }
 
+  // Freezes the program until resume(): the system still accepts connections, but no request is
+  // answered meanwhile, so a test can act while a reply is surely on its way.
+  void pause();
+  void resume();
+
   // Stops the program (SIGTERM, then SIGKILL after a grace period). Called by the destructor.
   void stop();
 

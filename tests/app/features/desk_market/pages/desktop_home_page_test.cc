@@ -172,9 +172,12 @@ TEST(DesktopHomePage, RefreshRunsOnceAtATimeAndComesToRest) {
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("home-freshness") != nullptr; }, 20000));
   // The closed market: the pill shows the day, and the supply and demand panel says so.
   EXPECT_TRUE(t.pumpUntil([&] { return t.hasText("Market closed"); }, 20000));
+  // The backend holds its replies, so the refresh is still running at the second tap.
+  backend.pause();
   ASSERT_TRUE(t.tap("Refresh"));
   // While it runs the button ignores clicks.
   EXPECT_FALSE(t.tap("Refresh"));
+  backend.resume();
   ASSERT_TRUE(t.pumpUntil([&] { return t.tap("Refresh"); }, 20000));
   ASSERT_TRUE(t.pumpUntil([&] { return t.tap("Refresh"); }, 20000));
 }

@@ -1,0 +1,65 @@
+# One CTest test per GoogleTest suite: `Suite.*` runs the suite's cases in one process with
+# --gtest_filter=Suite.*, and a failing case is named in that test's output. For test programs
+# whose start-up (loading a large sanitized binary, its static initialisers) costs more than a
+# typical case: one process per case would spend most of its time starting.
+#
+# After each link the program lists its cases (a build step, like gtest_discover_tests'
+# POST_BUILD mode) and the suites with at least one enabled case go to a file that the test
+# folder's CTest file reads.
+#
+# As a script (cmake -P): TEST_EXECUTABLE and SUITES_FILE are given; writes one suite a line.
+if(CMAKE_SCRIPT_MODE_FILE)
+  execute_process(COMMAND "${TEST_EXECUTABLE}" --gtest_list_tests
+                  OUTPUT_VARIABLE _listing RESULT_VARIABLE _result ERROR_VARIABLE _errors)
+  if(NOT _result EQUAL 0)
+    message(FATAL_ERROR "${TEST_EXECUTABLE} --gtest_list_tests failed (${_result}):\n"
+                        "${_listing}${_errors}")
+  endif()
+  string(REPLACE ";" "\\;" _listing "${_listing}")
+  string(REPLACE "\n" ";" _lines "${_listing}")
+  set(_suites "")
+  set(_suite "")
+  foreach(_line IN LISTS _lines)
+    # "Suite." or "Prefix/Suite.  # TypeParam = int" opens a suite; "  Case" is one of its cases.
+    if(_line MATCHES "^([^ #][^ ]*)\\.( .*)?$")
+      set(_suite "${CMAKE_MATCH_1}")
+    elseif(_line MATCHES "^  ([^ ]+)" AND NOT _suite STREQUAL "")
+      if(NOT _suite MATCHES "^DISABLED_" AND NOT CMAKE_MATCH_1 MATCHES "^DISABLED_")
+        list(APPEND _suites "${_suite}")
+      endif()
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES _suites)
+  list(JOIN _suites "\n" _content)
+  file(WRITE "${SUITES_FILE}.new" "${_content}\n")
+  file(RENAME "${SUITES_FILE}.new" "${SUITES_FILE}")
+  return()
+endif()
+
+# veltaro_add_gtest_suites(target PROPERTIES name value ...): registers `target`'s suites with
+# the given test properties (each value one argument).
+function(veltaro_add_gtest_suites target)
+  cmake_parse_arguments(ARG "" "" "PROPERTIES" ${ARGN})
+  set(_suites_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.txt)
+  set(_include_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake)
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -D TEST_EXECUTABLE=$<TARGET_FILE:${target}>
+            -D SUITES_FILE=${_suites_file} -P ${PROJECT_SOURCE_DIR}/cmake/GTestSuites.cmake
+    VERBATIM)
+  set(_properties "")
+  foreach(_value IN LISTS ARG_PROPERTIES)
+    string(APPEND _properties " [==[${_value}]==]")
+  endforeach()
+  file(GENERATE OUTPUT ${_include_file} CONTENT
+"if(EXISTS [==[${_suites_file}]==])
+  file(STRINGS [==[${_suites_file}]==] _suites)
+  foreach(_suite IN LISTS _suites)
+    add_test(\"\${_suite}.*\" [==[$<TARGET_FILE:${target}>]==] \"--gtest_filter=\${_suite}.*\")
+    set_tests_properties(\"\${_suite}.*\" PROPERTIES${_properties})
+  endforeach()
+else()
+  add_test(${target}_NOT_BUILT ${target}_NOT_BUILT)
+endif()
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${_include_file})
+endfunction()
