@@ -7,7 +7,9 @@
 #include <signal.h>
 
 #include <cstdio>
+#include <ctime>
 #include <sstream>
+#include <vector>
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
@@ -90,7 +92,101 @@ gboolean onSignal(gpointer data) {
   return G_SOURCE_CONTINUE;
 }
 
+// Main-thread CPU time of each frame phase, as probe counters ("ui-us:update", "ui-us:layout",
+// "ui-us:paint"): each phase from its first handler (connected here, before the toolkit's own
+// handlers for update and layout connect on demand) to its last (connected after all).
+struct PhaseClock {
+  long long started = 0;
+  const char* name = "";
+};
+
+void phaseStarts(PhaseClock* p) {
+  p->started = threadCpuMicros();
+}
+
+void phaseEnds(PhaseClock* p) {
+  if (p->started == 0) return;
+  addProbeCount(p->name, threadCpuMicros() - p->started);
+  countProbeEvent(std::string(p->name) + ":n");
+  p->started = 0;
+}
+
+void timePhase(GdkFrameClock* clock, const char* signal, const char* counter) {
+  auto* phase = new PhaseClock{0, counter};
+  g_signal_connect(clock, signal, G_CALLBACK(+[](GdkFrameClock*, gpointer data) {
+                     phaseStarts(static_cast<PhaseClock*>(data));
+                   }),
+                   phase);
+  g_signal_connect_after(clock, signal, G_CALLBACK(+[](GdkFrameClock*, gpointer data) {
+                           phaseEnds(static_cast<PhaseClock*>(data));
+                         }),
+                         phase);
+}
+
+void timeDraw(GtkWidget* widget, const char* counter) {
+  auto* phase = new PhaseClock{0, counter};
+  g_signal_connect(widget, "draw", G_CALLBACK(+[](GtkWidget*, cairo_t*, gpointer data) -> gboolean {
+                     phaseStarts(static_cast<PhaseClock*>(data));
+                     return FALSE;
+                   }),
+                   phase);
+  g_signal_connect_after(widget, "draw",
+                         G_CALLBACK(+[](GtkWidget*, cairo_t*, gpointer data) -> gboolean {
+                           phaseEnds(static_cast<PhaseClock*>(data));
+                           return FALSE;
+                         }),
+                         phase);
+}
+
 }  // namespace
+
+long long threadCpuMicros() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<long long>(t.tv_sec) * 1000000LL + t.tv_nsec / 1000;
+}
+
+namespace {
+
+// The first label text inside `w`, depth first.
+std::string firstLabelText(GtkWidget* w, int depth = 0) {
+  if (GTK_IS_LABEL(w)) return oneLine(gtk_label_get_text(GTK_LABEL(w)));
+  if (!GTK_IS_CONTAINER(w) || depth > 12) return {};
+  std::vector<GtkWidget*> children;
+  gtk_container_forall(
+      GTK_CONTAINER(w),
+      [](GtkWidget* child, gpointer data) {
+        static_cast<std::vector<GtkWidget*>*>(data)->push_back(child);
+      },
+      &children);
+  for (GtkWidget* child : children) {
+    if (std::string text = firstLabelText(child, depth + 1); !text.empty()) return text;
+  }
+  return {};
+}
+
+}  // namespace
+
+std::string regionProbeName(GtkWidget* region, GtkWidget* built) {
+  auto custom = [](GtkWidget* w) {
+    const char* name = gtk_widget_get_name(w);
+    return name != nullptr && std::string(name) != G_OBJECT_TYPE_NAME(w) ? std::string(name)
+                                                                         : std::string();
+  };
+  if (built != nullptr) {
+    if (std::string own = custom(built); !own.empty()) return own;
+  }
+  std::string around = "?";
+  for (GtkWidget* w = gtk_widget_get_parent(region); w != nullptr; w = gtk_widget_get_parent(w)) {
+    if (std::string name = custom(w); !name.empty()) {
+      around = name;
+      break;
+    }
+  }
+  if (built == nullptr) return around + "/none";
+  return around + "/" + G_OBJECT_TYPE_NAME(built) + " '" + firstLabelText(built).substr(0, 24) +
+         "'";
+}
 
 std::string describeWindow(GtkWidget* widget) {
   std::ostringstream out;
@@ -125,7 +221,11 @@ void installUiProbe(GtkWidget* anyWidgetOfTheWindow) {
     g_signal_connect(clock, "after-paint",
                      G_CALLBACK(+[](GdkFrameClock*, gpointer) { countProbeEvent("frames"); }),
                      nullptr);
+    timePhase(clock, "update", "ui-us:update");
+    timePhase(clock, "layout", "ui-us:layout");
   }
+  // Painting: the window's own draw, which draws every widget in it.
+  timeDraw(gtk_widget_get_toplevel(anyWidgetOfTheWindow), "ui-us:paint");
   // A first description says the probe is there: only then may a test send the signal.
   g_idle_add(
       [](gpointer data) -> gboolean {

@@ -18,4 +18,11 @@ void installUiProbe(GtkWidget* anyWidgetOfTheWindow);
 // The description the probe writes, for `widget`'s window.
 std::string describeWindow(GtkWidget* widget);
 
+// CPU time of the calling thread, in microseconds (for the probe's time counters).
+long long threadCpuMicros();
+
+// What a region's build is called in the probe's counters: the built widget's name, or the
+// nearest named widget around the region and the built widget's type.
+std::string regionProbeName(GtkWidget* region, GtkWidget* built);
+
 }  // namespace veltaro::ui
