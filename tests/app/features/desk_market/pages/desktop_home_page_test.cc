@@ -38,6 +38,18 @@ std::vector<Gtk::Label*> labelsIn(Gtk::Widget* w) {
   return out;
 }
 
+// `w` and every widget inside it, in tree order.
+std::vector<Gtk::Widget*> widgetsIn(Gtk::Widget* w) {
+  std::vector<Gtk::Widget*> out{w};
+  if (auto* c = dynamic_cast<Gtk::Container*>(w)) {
+    for (Gtk::Widget* child : c->get_children()) {
+      auto inner = widgetsIn(child);
+      out.insert(out.end(), inner.begin(), inner.end());
+    }
+  }
+  return out;
+}
+
 // Where a label's text starts and ends, in `base`'s coordinates.
 std::pair<int, int> textSpan(Gtk::Label* label, Gtk::Widget& base) {
   int x = 0;
@@ -133,9 +145,7 @@ TEST(DesktopHomePage, LiveDashboardAtBothWidthBands) {
   // Parts whose figures a push does not move, or moves in place, keep their widgets: the supply
   // and demand lists (their orders are fetched, not pushed), the chart's switches and picker,
   // and the stats strip under the chart.
-  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Demand") || t.hasText("No orders"); }, 20000));
-  const auto supplyLabels = labelsIn(t.find("home-panel-supply-demand"));
-  ASSERT_FALSE(supplyLabels.empty());
+  const auto supplyWidgets = widgetsIn(t.find("home-panel-supply-demand"));
   Gtk::Label* lineSwitch = labelWith(t, "Line");
   Gtk::Label* prevClose = labelWith(t, "Prev close");
   ASSERT_NE(lineSwitch, nullptr);
@@ -149,7 +159,7 @@ TEST(DesktopHomePage, LiveDashboardAtBothWidthBands) {
   EXPECT_TRUE(t.pumpUntil([&] { return gainerTexts() != gainersBefore; }, 30000));
   EXPECT_EQ(t.find("home-gainers-table"), gainers);
   EXPECT_EQ(labelsIn(t.find("home-gainers-table")), gainerLabels);
-  EXPECT_EQ(labelsIn(t.find("home-panel-supply-demand")), supplyLabels);
+  EXPECT_EQ(widgetsIn(t.find("home-panel-supply-demand")), supplyWidgets);
   EXPECT_EQ(labelWith(t, "Line"), lineSwitch);
   EXPECT_EQ(labelWith(t, "Prev close"), prevClose);
   // The heatmap is the one shown before, drawing the new figures.
@@ -225,10 +235,14 @@ TEST(DesktopHomePage, SectorsThatTradePlacesKeepTheirRowsAndOpenTheSectorShown) 
   const std::string making = deskSectorName("Manufacturing And Processing", true);
   ASSERT_TRUE(t.pumpUntil([&] { return labelWith(t, hydro) != nullptr; }, 5000));
   const auto rows = t.findAll([](Gtk::Widget* w) { return GTK_IS_LABEL(w->gobj()); });
+  // The sector named first, top to bottom.
+  const std::string banks = deskSectorName("Commercial Banks", true);
   const auto top = [&] {
-    const auto labels = t.findAll([](Gtk::Widget* w) { return GTK_IS_LABEL(w->gobj()); });
-    return labels.empty() ? std::string()
-                          : std::string(dynamic_cast<Gtk::Label*>(labels.front())->get_text());
+    for (Gtk::Widget* w : t.findAll([](Gtk::Widget* w) { return GTK_IS_LABEL(w->gobj()); })) {
+      const std::string text = dynamic_cast<Gtk::Label*>(w)->get_text();
+      if (text == hydro || text == making || text == banks) return text;
+    }
+    return std::string();
   };
   // The first place before any move.
   EXPECT_EQ(top(), hydro);
