@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <thread>
 #include <utility>
@@ -128,6 +129,8 @@ void run(const char* pushMs, int seconds, const char* label) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The program under test times each region's build too (the probe's names and ms per push).
+  setenv("VELTARO_UI_PROBE_REGIONS", "1", 1);
   const int seconds = argc > 1 ? std::atoi(argv[1]) : 60;
   // "pushes" as a second argument leaves out the floor (for quick looks at the per-push split).
   const bool floor = argc <= 2 || std::string(argv[2]) != "pushes";

@@ -244,7 +244,7 @@ void Region::rebuild() {
       owner != nullptr && !owner->alive()) {
     return;
   }
-  const long long started = probeCountsEnabled() ? threadCpuMicros() : 0;
+  const long long started = probeRegionTimes() ? threadCpuMicros() : 0;
   building_ = true;
   watched_.clear();
   newWatches_.clear();

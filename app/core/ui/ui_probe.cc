@@ -6,6 +6,8 @@
 #include <gtk/gtk.h>
 #include <signal.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <ctime>
 #include <sstream>
@@ -97,7 +99,8 @@ gboolean onSignal(gpointer data) {
 // handlers for update and layout connect on demand) to its last (connected after all).
 struct PhaseClock {
   long long started = 0;
-  const char* name = "";
+  std::string name;
+  std::string frames;  // the count of the phase's runs
 };
 
 void phaseStarts(PhaseClock* p) {
@@ -107,12 +110,12 @@ void phaseStarts(PhaseClock* p) {
 void phaseEnds(PhaseClock* p) {
   if (p->started == 0) return;
   addProbeCount(p->name, threadCpuMicros() - p->started);
-  countProbeEvent(std::string(p->name) + ":n");
+  countProbeEvent(p->frames);
   p->started = 0;
 }
 
 void timePhase(GdkFrameClock* clock, const char* signal, const char* counter) {
-  auto* phase = new PhaseClock{0, counter};
+  auto* phase = new PhaseClock{0, counter, std::string(counter) + ":n"};
   g_signal_connect(clock, signal, G_CALLBACK(+[](GdkFrameClock*, gpointer data) {
                      phaseStarts(static_cast<PhaseClock*>(data));
                    }),
@@ -124,7 +127,7 @@ void timePhase(GdkFrameClock* clock, const char* signal, const char* counter) {
 }
 
 void timeDraw(GtkWidget* widget, const char* counter) {
-  auto* phase = new PhaseClock{0, counter};
+  auto* phase = new PhaseClock{0, counter, std::string(counter) + ":n"};
   g_signal_connect(widget, "draw", G_CALLBACK(+[](GtkWidget*, cairo_t*, gpointer data) -> gboolean {
                      phaseStarts(static_cast<PhaseClock*>(data));
                      return FALSE;
@@ -140,6 +143,17 @@ void timeDraw(GtkWidget* widget, const char* counter) {
 
 }  // namespace
 
+namespace {
+bool& regionTimes() {
+  static bool on = false;
+  return on;
+}
+}  // namespace
+
+bool probeRegionTimes() {
+  return regionTimes();
+}
+
 long long threadCpuMicros() {
   timespec t{};
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
@@ -148,9 +162,15 @@ long long threadCpuMicros() {
 
 namespace {
 
-// The first label text inside `w`, depth first.
+// The first label text inside `w` without a digit (a title or a symbol, never a live figure, so
+// the probe's names stay a bounded set), depth first.
 std::string firstLabelText(GtkWidget* w, int depth = 0) {
-  if (GTK_IS_LABEL(w)) return oneLine(gtk_label_get_text(GTK_LABEL(w)));
+  if (GTK_IS_LABEL(w)) {
+    std::string text = oneLine(gtk_label_get_text(GTK_LABEL(w)));
+    const bool figure =
+        std::any_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); });
+    return figure ? std::string() : text;
+  }
   if (!GTK_IS_CONTAINER(w) || depth > 12) return {};
   std::vector<GtkWidget*> children;
   gtk_container_forall(
@@ -212,6 +232,8 @@ void installUiProbe(GtkWidget* anyWidgetOfTheWindow) {
   const char* file = g_getenv("VELTARO_UI_PROBE");
   if (file == nullptr || *file == '\0') return;
   enableProbeCounts();
+  const char* regions = g_getenv("VELTARO_UI_PROBE_REGIONS");
+  regionTimes() = regions != nullptr && std::string(regions) == "1";
   auto* probe = new Probe{anyWidgetOfTheWindow, file};
   g_object_add_weak_pointer(G_OBJECT(anyWidgetOfTheWindow),
                             reinterpret_cast<gpointer*>(&probe->widget));
