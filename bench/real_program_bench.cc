@@ -3,14 +3,18 @@
 //   - idle CPU with a push every 2 s (% of one core, all threads), and
 //   - the UI thread's CPU time per push, beside the same thread's time with no pushes (the floor
 //     of an idle window).
-// Run from the bench preset: build/bench/bin/real_program_bench [seconds-per-page]
+// Run from the bench preset: build/bench/bin/real_program_bench [seconds-per-page [pushes]]
 // It needs a display (Xvfb) and xdotool, as the system tests do: scripts/test-session runs it.
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "tests/system/real_app.h"
 
@@ -25,7 +29,15 @@ struct Figures {
   double uiPercent = 0;    // UI thread
   double uiMsPerPush = 0;  // UI thread CPU per push
   long long pushes = 0;
+  // The UI thread's time per push by kind of work (ms): region builds, the frame phases (update
+  // holds the region builds of a shown window), and the rest (taking in the pushes, timers).
+  double rebuilds = 0, update = 0, layout = 0, paint = 0, other = 0;
+  std::vector<std::pair<double, std::string>> regions;  // ms per push and builds per push, by name
 };
+
+long long delta(const WindowView& a, const WindowView& b, const std::string& name) {
+  return b.count(name) - a.count(name);
+}
 
 Figures measure(RealApp& app, int seconds) {
   // Settle first: the page's own start-up work is not part of the steady state.
@@ -43,6 +55,29 @@ Figures measure(RealApp& app, int seconds) {
   f.cpuPercent = 100.0 * static_cast<double>(cpu1 - cpu0) / wall;
   f.uiPercent = 100.0 * static_cast<double>(ui1 - ui0) / wall;
   f.uiMsPerPush = f.pushes > 0 ? static_cast<double>(ui1 - ui0) / 1000.0 / f.pushes : 0;
+  {
+    // Per push, or per second of a silent stream.
+    const double per = 1000.0 * static_cast<double>(f.pushes > 0 ? f.pushes : seconds);
+    const double total = static_cast<double>(ui1 - ui0) / per;
+    f.rebuilds = static_cast<double>(delta(before, after, "ui-us:rebuilds")) / per;
+    f.update = static_cast<double>(delta(before, after, "ui-us:update")) / per;
+    f.layout = static_cast<double>(delta(before, after, "ui-us:layout")) / per;
+    f.paint = static_cast<double>(delta(before, after, "ui-us:paint")) / per;
+    f.other = total - f.update - f.layout - f.paint;
+    const std::string prefix = "ui-us:build:";
+    for (const auto& [name, total] : after.counts) {
+      if (name.rfind(prefix, 0) != 0) continue;
+      const double ms = static_cast<double>(total - before.count(name)) / per;
+      if (ms <= 0) continue;
+      const std::string region = name.substr(prefix.size());
+      char line[200];
+      std::snprintf(line, sizeof line, "%s (%.2f builds)", region.c_str(),
+                    static_cast<double>(delta(before, after, "ui-builds:" + region)) /
+                        static_cast<double>(f.pushes > 0 ? f.pushes : seconds));
+      f.regions.emplace_back(ms, line);
+    }
+    std::sort(f.regions.rbegin(), f.regions.rend());
+  }
   return f;
 }
 
@@ -76,6 +111,16 @@ void run(const char* pushMs, int seconds, const char* label) {
     const Figures f = measure(app, seconds);
     std::printf("%-12s %-22s pushes %4lld  CPU %5.2f %%  UI thread %5.2f %%  UI ms/push %7.2f\n",
                 page.name, label, f.pushes, f.cpuPercent, f.uiPercent, f.uiMsPerPush);
+    {
+      std::printf(
+          "%-12s   per %s (ms): region builds %.2f; frame update %.2f, layout %.2f,"
+          " paint %.2f; other %.2f\n",
+          "", f.pushes > 0 ? "push" : "second", f.rebuilds, f.update, f.layout, f.paint, f.other);
+      for (std::size_t i = 0; i < f.regions.size() && i < 16; ++i) {
+        std::printf("%-12s     %7.2f ms  %s\n", "", f.regions[i].first,
+                    f.regions[i].second.c_str());
+      }
+    }
     std::fflush(stdout);
   }
   std::printf("%-12s %-22s RSS %ld KiB\n", "end", label, app.rssKiB());
@@ -84,10 +129,14 @@ void run(const char* pushMs, int seconds, const char* label) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The program under test times each region's build too (the probe's names and ms per push).
+  setenv("VELTARO_UI_PROBE_REGIONS", "1", 1);
   const int seconds = argc > 1 ? std::atoi(argv[1]) : 60;
+  // "pushes" as a second argument leaves out the floor (for quick looks at the per-push split).
+  const bool floor = argc <= 2 || std::string(argv[2]) != "pushes";
   // The floor: the same pages with the stream silent (a push every ten minutes, the longest the
   // backend takes).
-  run("600000", seconds, "no pushes (floor)");
+  if (floor) run("600000", seconds, "no pushes (floor)");
   run("2000", seconds, "a push every 2 s");
   return 0;
 }

@@ -13,6 +13,8 @@
 #include "app/core/ui/page.h"
 #include "app/core/ui/page_host.h"
 #include "app/core/ui/page_root.h"
+#include "app/core/ui/ui_probe.h"
+#include "app/core/utils/probe_counters.h"
 
 namespace veltaro::ui {
 
@@ -59,6 +61,7 @@ class RebuildScheduler {
 
   void flush() {
     disarm();
+    const long long started = probeCountsEnabled() && !dirty_.empty() ? threadCpuMicros() : 0;
     // Outer regions first: rebuilding one destroys the regions inside it.
     while (!dirty_.empty()) {
       auto depth = [](Region* r) {
@@ -78,6 +81,7 @@ class RebuildScheduler {
         AppLogger::e("Region: rebuild failed", std::current_exception());
       }
     }
+    if (started != 0) addProbeCount("ui-us:rebuilds", threadCpuMicros() - started);
   }
 
  private:
@@ -240,6 +244,7 @@ void Region::rebuild() {
       owner != nullptr && !owner->alive()) {
     return;
   }
+  const long long started = probeRegionTimes() ? threadCpuMicros() : 0;
   building_ = true;
   watched_.clear();
   newWatches_.clear();
@@ -267,6 +272,12 @@ void Region::rebuild() {
   for (auto& close : watches_) close();
   watches_ = std::move(newWatches_);
   newWatches_.clear();
+  if (started != 0) {
+    // Inclusive: a build that makes regions inside it counts their first builds too.
+    const std::string name = regionProbeName(GTK_WIDGET(gobj()), child ? child->gobj() : nullptr);
+    addProbeCount("ui-us:build:" + name, threadCpuMicros() - started);
+    countProbeEvent("ui-builds:" + name);
+  }
 }
 
 Region* consumer(const BuildContext& parent, BuildFn build) {

@@ -6,8 +6,12 @@
 #include <gtk/gtk.h>
 #include <signal.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
+#include <ctime>
 #include <sstream>
+#include <vector>
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
@@ -100,7 +104,119 @@ gboolean onSignal(gpointer data) {
   return G_SOURCE_CONTINUE;
 }
 
+// Main-thread CPU time of each frame phase, as probe counters ("ui-us:update", "ui-us:layout",
+// "ui-us:paint"): each phase from its first handler (connected here, before the toolkit's own
+// handlers for update and layout connect on demand) to its last (connected after all).
+struct PhaseClock {
+  long long started = 0;
+  std::string name;
+  std::string frames;  // the count of the phase's runs
+};
+
+void phaseStarts(PhaseClock* p) {
+  p->started = threadCpuMicros();
+}
+
+void phaseEnds(PhaseClock* p) {
+  if (p->started == 0) return;
+  addProbeCount(p->name, threadCpuMicros() - p->started);
+  countProbeEvent(p->frames);
+  p->started = 0;
+}
+
+void timePhase(GdkFrameClock* clock, const char* signal, const char* counter) {
+  auto* phase = new PhaseClock{0, counter, std::string(counter) + ":n"};
+  g_signal_connect(clock, signal, G_CALLBACK(+[](GdkFrameClock*, gpointer data) {
+                     phaseStarts(static_cast<PhaseClock*>(data));
+                   }),
+                   phase);
+  g_signal_connect_after(clock, signal, G_CALLBACK(+[](GdkFrameClock*, gpointer data) {
+                           phaseEnds(static_cast<PhaseClock*>(data));
+                         }),
+                         phase);
+}
+
+void timeDraw(GtkWidget* widget, const char* counter) {
+  auto* phase = new PhaseClock{0, counter, std::string(counter) + ":n"};
+  g_signal_connect(widget, "draw", G_CALLBACK(+[](GtkWidget*, cairo_t*, gpointer data) -> gboolean {
+                     phaseStarts(static_cast<PhaseClock*>(data));
+                     return FALSE;
+                   }),
+                   phase);
+  g_signal_connect_after(widget, "draw",
+                         G_CALLBACK(+[](GtkWidget*, cairo_t*, gpointer data) -> gboolean {
+                           phaseEnds(static_cast<PhaseClock*>(data));
+                           return FALSE;
+                         }),
+                         phase);
+}
+
 }  // namespace
+
+namespace {
+bool& regionTimes() {
+  static bool on = false;
+  return on;
+}
+}  // namespace
+
+bool probeRegionTimes() {
+  return regionTimes();
+}
+
+long long threadCpuMicros() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<long long>(t.tv_sec) * 1000000LL + t.tv_nsec / 1000;
+}
+
+namespace {
+
+// The first label text inside `w` without a digit (a title or a symbol, never a live figure, so
+// the probe's names stay a bounded set), depth first.
+std::string firstLabelText(GtkWidget* w, int depth = 0) {
+  if (GTK_IS_LABEL(w)) {
+    std::string text = oneLine(gtk_label_get_text(GTK_LABEL(w)));
+    const bool figure =
+        std::any_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); });
+    return figure ? std::string() : text;
+  }
+  if (!GTK_IS_CONTAINER(w) || depth > 12) return {};
+  std::vector<GtkWidget*> children;
+  gtk_container_forall(
+      GTK_CONTAINER(w),
+      [](GtkWidget* child, gpointer data) {
+        static_cast<std::vector<GtkWidget*>*>(data)->push_back(child);
+      },
+      &children);
+  for (GtkWidget* child : children) {
+    if (std::string text = firstLabelText(child, depth + 1); !text.empty()) return text;
+  }
+  return {};
+}
+
+}  // namespace
+
+std::string regionProbeName(GtkWidget* region, GtkWidget* built) {
+  auto custom = [](GtkWidget* w) {
+    const char* name = gtk_widget_get_name(w);
+    return name != nullptr && std::string(name) != G_OBJECT_TYPE_NAME(w) ? std::string(name)
+                                                                         : std::string();
+  };
+  if (built != nullptr) {
+    if (std::string own = custom(built); !own.empty()) return own;
+  }
+  std::string around = "?";
+  for (GtkWidget* w = gtk_widget_get_parent(region); w != nullptr; w = gtk_widget_get_parent(w)) {
+    if (std::string name = custom(w); !name.empty()) {
+      around = name;
+      break;
+    }
+  }
+  if (built == nullptr) return around + "/none";
+  return around + "/" + G_OBJECT_TYPE_NAME(built) + " '" + firstLabelText(built).substr(0, 24) +
+         "'";
+}
 
 std::string describeWindow(GtkWidget* widget) {
   std::ostringstream out;
@@ -126,6 +242,8 @@ void installUiProbe(GtkWidget* anyWidgetOfTheWindow) {
   const char* file = g_getenv("VELTARO_UI_PROBE");
   if (file == nullptr || *file == '\0') return;
   enableProbeCounts();
+  const char* regions = g_getenv("VELTARO_UI_PROBE_REGIONS");
+  regionTimes() = regions != nullptr && std::string(regions) == "1";
   auto* probe = new Probe{anyWidgetOfTheWindow, file};
   g_object_add_weak_pointer(G_OBJECT(anyWidgetOfTheWindow),
                             reinterpret_cast<gpointer*>(&probe->widget));
@@ -145,7 +263,11 @@ void installUiProbe(GtkWidget* anyWidgetOfTheWindow) {
     g_signal_connect(clock, "after-paint",
                      G_CALLBACK(+[](GdkFrameClock*, gpointer) { countProbeEvent("frames"); }),
                      nullptr);
+    timePhase(clock, "update", "ui-us:update");
+    timePhase(clock, "layout", "ui-us:layout");
   }
+  // Painting: the window's own draw, which draws every widget in it.
+  timeDraw(gtk_widget_get_toplevel(anyWidgetOfTheWindow), "ui-us:paint");
   // A first description says the probe is there: only then may a test send the signal.
   g_idle_add(
       [](gpointer data) -> gboolean {

@@ -18,4 +18,17 @@ void installUiProbe(GtkWidget* anyWidgetOfTheWindow);
 // The description the probe writes, for `widget`'s window.
 std::string describeWindow(GtkWidget* widget);
 
+// CPU time of the calling thread, in microseconds (for the probe's time counters).
+long long threadCpuMicros();
+
+// Whether the probe also times each region's build under its name (VELTARO_UI_PROBE_REGIONS=1
+// beside the probe; the bench asks for it). Off, the probe times only the frame's phases and the
+// rebuilds as a whole, which costs a few clock reads a frame.
+bool probeRegionTimes();
+
+// What a region's build is called in the probe's counters: the built widget's name, or the
+// nearest named widget around the region, the built widget's type and its first label text that
+// holds no digit (so a live figure never makes a new name).
+std::string regionProbeName(GtkWidget* region, GtkWidget* built);
+
 }  // namespace veltaro::ui

@@ -27,6 +27,10 @@ void countProbeEvent(const std::string& name) {
   if (enabled()) ++counts()[name];
 }
 
+void addProbeCount(const std::string& name, long long amount) {
+  if (enabled()) counts()[name] += amount;
+}
+
 const std::map<std::string, long long>& probeCounts() {
   return counts();
 }

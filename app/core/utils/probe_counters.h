@@ -11,6 +11,8 @@ namespace veltaro {
 void enableProbeCounts();
 bool probeCountsEnabled();
 void countProbeEvent(const std::string& name);
+// Adds `amount` to a running total (e.g. microseconds spent in one kind of work).
+void addProbeCount(const std::string& name, long long amount);
 const std::map<std::string, long long>& probeCounts();
 
 }  // namespace veltaro

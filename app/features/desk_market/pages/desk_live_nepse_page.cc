@@ -1,10 +1,12 @@
 #include "app/features/desk_market/pages/desk_live_nepse_page.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "app/core/router/app_routes.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/page_host.h"
+#include "app/core/ui/view_region.h"
 #include "app/core/widgets_logic/text_controller.h"
 #include "app/desk_kit/theme/desk_format.h"
 #include "app/desk_kit/theme/desk_icons.h"
@@ -69,7 +71,7 @@ DeskLiveNepsePage::Shown DeskLiveNepsePage::shown(ui::BuildContext& c) {
   return s;
 }
 
-Gtk::Widget* DeskLiveNepsePage::table(ui::BuildContext& ctx, const Shown& s) {
+DeskMarketTable<StockModel> DeskLiveNepsePage::table(const ui::BuildContext& ctx, const Shown& s) {
   const DeskPalette& p = DeskPalette::of();
   const double width = tableWidth_.value() > 0 ? tableWidth_.value() : 900;
   const auto fields = deskFitStockFields(liveNepseFields(), width - 28);
@@ -116,41 +118,78 @@ Gtk::Widget* DeskLiveNepsePage::table(ui::BuildContext& ctx, const Shown& s) {
       .memory = memory_};
   deskWireStockRows<StockModel>(marketTable, ctx, token, selected_, wide,
                                 [](const StockModel& st) { return st.symbol; });
-  auto* view = marketTable.build();
-  return view;
+  return marketTable;
 }
 
+Gtk::Widget* DeskLiveNepsePage::resultsArea(const ui::BuildContext& ctx, const Results& r,
+                                            DeskMarketTableView** table) {
+  *table = nullptr;
+  const Shown& s = r.s;
+  Gtk::Widget* area = nullptr;
+  if (s.error) {
+    area = DeskTableFrame{.child = ui::center(DeskError{.onRetry = [this] { refresh(); }}.build())}
+               .build();
+  } else if (s.loading) {
+    area = DeskTableLoading{.rows = 12}.build();
+  } else {
+    auto* holder = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+    holder->show();
+    *table = this->table(ctx, s).build();
+    holder->pack_start(**table, true, true);
+    auto token = lifetime_.token();
+    holder->signal_size_allocate().connect([this, token](Gtk::Allocation& a) {
+      if (token.alive() && a.get_width() > 1) tableWidth_.set(a.get_width());
+    });
+    area = DeskTableFrame{.child = holder}.build();
+  }
+  return deskResults(
+      r.title, r.sector == kAllSectors ? std::nullopt : std::optional(deskSectorName(r.sector)),
+      area);
+}
+
+// A push that changes prices changes the table's cells in place; the results are built again
+// when their title, the columns or the sort change.
 Gtk::Widget* DeskLiveNepsePage::results(ui::BuildContext& ctx) {
-  return ui::consumer(ctx, [this](ui::BuildContext& c) -> Gtk::Widget* {
-    const Shown s = shown(c);
-    c.watch(tableWidth_);
-    const std::string sector = c.watch(sectorFilterProvider);
-    std::string title = "Stocks";
-    if (!s.loading) {
-      const std::size_t n = s.rows.size();
-      title = DeskFormat::whole(static_cast<double>(s.error ? 0 : n)) +
-              (n == 1 && !s.error ? " stock" : " stocks");
-    }
-    Gtk::Widget* area = nullptr;
-    if (s.error) {
-      area =
-          DeskTableFrame{.child = ui::center(DeskError{.onRetry = [this] { refresh(); }}.build())}
-              .build();
-    } else if (s.loading) {
-      area = DeskTableLoading{.rows = 12}.build();
-    } else {
-      auto* holder = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
-      holder->show();
-      holder->pack_start(*table(c, s), true, true);
-      auto token = lifetime_.token();
-      holder->signal_size_allocate().connect([this, token](Gtk::Allocation& a) {
-        if (token.alive() && a.get_width() > 1) tableWidth_.set(a.get_width());
+  struct State {
+    Results last;
+    ui::detail::ShownWidget<DeskMarketTableView> table;
+  };
+  auto state = std::make_shared<State>();
+  return ui::viewRegion(
+      ctx,
+      [this](ui::BuildContext& c) {
+        Results r{.s = shown(c),
+                  .sector = c.watch(sectorFilterProvider),
+                  .width = c.watch(tableWidth_),
+                  .wide = wide_.value(),
+                  .query = query_.value(),
+                  .sort = sort_.value(),
+                  .sharedSort = c.read(liveNepseSortProvider)};
+        r.title = "Stocks";
+        if (!r.s.loading) {
+          const std::size_t n = r.s.rows.size();
+          r.title = DeskFormat::whole(static_cast<double>(r.s.error ? 0 : n)) +
+                    (n == 1 && !r.s.error ? " stock" : " stocks");
+        }
+        return r;
+      },
+      [this, ctx, state](const Results& r) {
+        DeskMarketTableView* table = nullptr;
+        Gtk::Widget* built = resultsArea(ctx, r, &table);
+        state->table.set(table);
+        state->last = r;
+        return built;
+      },
+      [this, ctx, state](Gtk::Widget&, const Results& r) {
+        DeskMarketTableView* shownTable = state->table.get();
+        const Results& last = state->last;
+        if (shownTable == nullptr || r.s.error || r.s.loading || last.title != r.title ||
+            last.sector != r.sector || !table(ctx, r.s).update(*shownTable)) {
+          return false;
+        }
+        state->last = r;
+        return true;
       });
-      area = DeskTableFrame{.child = holder}.build();
-    }
-    return deskResults(
-        title, sector == kAllSectors ? std::nullopt : std::optional(deskSectorName(sector)), area);
-  });
 }
 
 Gtk::Widget* DeskLiveNepsePage::side(ui::BuildContext& ctx) {
@@ -181,47 +220,69 @@ Gtk::Widget* DeskLiveNepsePage::side(ui::BuildContext& ctx) {
                                                     .name = "live-nepse-search"}
                                         .build(),
                                     Insets::only(16, 16, 0, 16));
-  Gtk::Widget* breadth = ui::consumer(ctx, [](ui::BuildContext& c) -> Gtk::Widget* {
-    const auto& state = c.watch(stockProvider);
-    const auto* data = state.data();
-    return deskBreadthSection(data != nullptr && *data ? &**data : nullptr);
-  });
-  Gtk::Widget* sectors = ui::consumer(ctx, [](ui::BuildContext& c) -> Gtk::Widget* {
-    const auto& state = c.watch(stockProvider);
-    const auto* data = state.data();
-    const std::vector<StockModel> none;
-    const std::vector<StockModel>& all = data != nullptr && *data ? **data : none;
-    const std::vector<std::string>& names = c.watch(availableSectorsProvider);
-    const std::string current = c.watch(sectorFilterProvider);
+  Gtk::Widget* breadth = deskBreadthRegion(ctx);
+  // The sector list keeps its rows (and their click handlers) while the sectors and the
+  // selection stay; the counts change in place.
+  struct SectorsView {
     std::vector<DeskOption<std::string>> options;
-    bool holds = false;
-    for (const std::string& name : names) {
-      DeskOption<std::string> o{.value = name};
-      long long n = 0;
-      if (name == kAllSectors) {
-        o.label = "All sectors";
-        n = static_cast<long long>(all.size());
-      } else {
-        o.label = deskSectorName(name);
-        for (const StockModel& s : all) n += !s.sectorName.empty() && s.sectorName == name ? 1 : 0;
-      }
-      if (name == kAllSectors || n > 0) o.count = n;
-      if (name == current) holds = true;
-      options.push_back(std::move(o));
+    std::string selected;
+    bool operator==(const SectorsView& o) const {
+      return selected == o.selected &&
+             std::equal(options.begin(), options.end(), o.options.begin(), o.options.end(),
+                        [](const auto& a, const auto& b) {
+                          return a.value == b.value && a.label == b.label && a.count == b.count;
+                        });
     }
-    ProviderContainer* container = &c.container();
-    return DeskPaneSection{
-        .title = "Sector",
-        .child = DeskOptionList<std::string>{.options = options,
-                                             .selected = holds ? current : kAllSectors,
-                                             .onSelect =
-                                                 [container](const std::string& v) {
-                                                   container->notifier(sectorFilterProvider).set(v);
-                                                 },
-                                             .dense = true}
-                     .build()}
-        .build();
-  });
+  };
+  auto* container = &ctx.container();
+  Gtk::Widget* sectors = ui::patchRegion(
+      ctx,
+      [](ui::BuildContext& c) {
+        const auto& state = c.watch(stockProvider);
+        const auto* data = state.data();
+        const std::vector<StockModel> none;
+        const std::vector<StockModel>& all = data != nullptr && *data ? **data : none;
+        const std::vector<std::string>& names = c.watch(availableSectorsProvider);
+        const std::string current = c.watch(sectorFilterProvider);
+        SectorsView v;
+        bool holds = false;
+        for (const std::string& name : names) {
+          DeskOption<std::string> o{.value = name};
+          long long n = 0;
+          if (name == kAllSectors) {
+            o.label = "All sectors";
+            n = static_cast<long long>(all.size());
+          } else {
+            o.label = deskSectorName(name);
+            for (const StockModel& s : all)
+              n += !s.sectorName.empty() && s.sectorName == name ? 1 : 0;
+          }
+          if (name == kAllSectors || n > 0) o.count = n;
+          if (name == current) holds = true;
+          v.options.push_back(std::move(o));
+        }
+        v.selected = holds ? current : kAllSectors;
+        return v;
+      },
+      [](const SectorsView& v) {
+        std::vector<std::string> values;
+        for (const auto& o : v.options) values.push_back(o.value);
+        return std::pair(v.selected, values);
+      },
+      [container](const SectorsView& v) {
+        return DeskPaneSection{.title = "Sector",
+                               .child =
+                                   DeskOptionList<std::string>{
+                                       .options = v.options,
+                                       .selected = v.selected,
+                                       .onSelect =
+                                           [container](const std::string& value) {
+                                             container->notifier(sectorFilterProvider).set(value);
+                                           },
+                                       .dense = true}
+                                       .build()}
+            .build();
+      });
   return ui::column({search, breadth, sectors});
 }
 

@@ -38,11 +38,27 @@ class DeskLiveNepsePage {
     std::optional<std::string> selected;
     bool loading = false;
     bool error = false;
+    bool operator==(const Shown&) const = default;
+  };
+  // What the results show: the table's rows and everything its columns and sort come from.
+  struct Results {
+    Shown s;
+    std::string title;
+    std::string sector;
+    int width = 0;
+    bool wide = false;
+    std::string query;
+    DeskLiveNepseSort sort;
+    LiveNepseSortState sharedSort;
+    bool operator==(const Results&) const = default;
   };
   Shown shown(ui::BuildContext& c);
+  // The results for `r`; `table` is set to the table in them (null when they have none).
+  Gtk::Widget* resultsArea(const ui::BuildContext& ctx, const Results& r,
+                           DeskMarketTableView** table);
   Gtk::Widget* side(ui::BuildContext& ctx);
   Gtk::Widget* results(ui::BuildContext& ctx);
-  Gtk::Widget* table(ui::BuildContext& ctx, const Shown& s);
+  DeskMarketTable<StockModel> table(const ui::BuildContext& ctx, const Shown& s);
 
   ProviderContainer* container_ = nullptr;
   std::shared_ptr<TextController> search_;

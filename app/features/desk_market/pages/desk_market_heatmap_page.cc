@@ -2,9 +2,14 @@
 
 #include <cairomm/context.h>
 
+#include <algorithm>
+#include <tuple>
+#include <utility>
+
 #include "app/core/router/app_routes.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/page_host.h"
+#include "app/core/ui/view_region.h"
 #include "app/desk_kit/theme/desk_format.h"
 #include "app/desk_kit/theme/desk_palette.h"
 #include "app/desk_kit/theme/desk_text.h"
@@ -99,49 +104,95 @@ const std::vector<HeatmapGroup>* DeskMarketHeatmapPage::groups(ui::BuildContext&
   return &groups_;
 }
 
+namespace {
+
+// The side pane's sector list: every sector with its count and colour, or none while loading.
+struct HeatmapSectorsView {
+  bool loading = true;
+  std::vector<DeskOption<std::optional<std::string>>> options;
+  std::optional<std::string> selected;
+  bool operator==(const HeatmapSectorsView& o) const {
+    return loading == o.loading && selected == o.selected &&
+           std::equal(options.begin(), options.end(), o.options.begin(), o.options.end(),
+                      [](const auto& a, const auto& b) {
+                        return a.value == b.value && a.label == b.label && a.count == b.count &&
+                               a.color == b.color;
+                      });
+  }
+};
+
+}  // namespace
+
+// Each part of the pane watches only what it shows, and a push changes its figures in place.
 Gtk::Widget* DeskMarketHeatmapPage::side(ui::BuildContext& ctx) {
   auto token = lifetime_.token();
-  return ui::consumer(ctx, [this, token](ui::BuildContext& c) -> Gtk::Widget* {
-    const std::vector<HeatmapGroup>* all = groups(c);
-    const auto& sector = c.watch(sector_);
-    const DeskHeatmapView view =
-        deskHeatmapView(all != nullptr ? *all : std::vector<HeatmapGroup>{}, sector, {}, false);
-    std::optional<HeatmapBreadth> breadth;
-    if (!view.groups.empty()) breadth = HeatmapBreadth::of(view.groups);
-    Gtk::Widget* sectors = nullptr;
-    if (all == nullptr || all->empty()) {
-      ui::Children bars;
-      for (int i = 0; i < 6; ++i) {
-        if (i > 0) bars.push_back(ui::gap(10));
-        bars.push_back(DeskSkeleton{.height = 26, .radius = 7}.build());
-      }
-      sectors = ui::column(bars);
-    } else {
-      std::size_t total = 0;
-      for (const auto& g : *all) total += g.tiles.size();
-      std::vector<DeskOption<std::optional<std::string>>> options{
-          {.value = std::nullopt, .label = "All sectors", .count = static_cast<long long>(total)}};
-      for (const auto& g : *all) {
-        const double pct = g.turnover() > 0 ? g.percent() : 0;
-        options.push_back({.value = g.label,
-                           .label = g.label,
-                           .count = static_cast<long long>(g.tiles.size()),
-                           .color = Color::argb(HeatmapColors::forPercent(pct))});
-      }
-      sectors =
-          DeskOptionList<std::optional<std::string>>{
-              .options = options,
-              .selected = view.sector,
-              .onSelect =
-                  [this, token](const std::optional<std::string>& v) {
-                    if (token.alive()) sector_.set(v);
-                  },
-              .dense = true}
-              .build();
-    }
-    return ui::column({DeskPaneSection{.title = "Breadth", .child = breadthBlock(breadth)}.build(),
-                       DeskPaneSection{.title = "Sectors", .child = sectors}.build()});
-  });
+  Gtk::Widget* breadth = ui::patchRegion(
+      ctx,
+      [this](ui::BuildContext& c) -> std::optional<HeatmapBreadth> {
+        const std::vector<HeatmapGroup>* all = groups(c);
+        const DeskHeatmapView view = deskHeatmapView(
+            all != nullptr ? *all : std::vector<HeatmapGroup>{}, c.watch(sector_), {}, false);
+        if (view.groups.empty()) return std::nullopt;
+        return HeatmapBreadth::of(view.groups);
+      },
+      [](const std::optional<HeatmapBreadth>& b) { return b.has_value(); },
+      [](const std::optional<HeatmapBreadth>& b) {
+        return DeskPaneSection{.title = "Breadth", .child = breadthBlock(b)}.build();
+      });
+  // The rows keep their click handlers and selection: they are built again when the sectors,
+  // their order or the selection change, and otherwise take the new counts and colours in place.
+  Gtk::Widget* sectors = ui::patchRegion(
+      ctx,
+      [this](ui::BuildContext& c) {
+        const std::vector<HeatmapGroup>* all = groups(c);
+        const auto& sector = c.watch(sector_);
+        HeatmapSectorsView v;
+        if (all == nullptr || all->empty()) return v;
+        v.loading = false;
+        v.selected = deskHeatmapView(*all, sector, {}, false).sector;
+        std::size_t total = 0;
+        for (const auto& g : *all) total += g.tiles.size();
+        v.options.push_back({.value = std::nullopt,
+                             .label = "All sectors",
+                             .count = static_cast<long long>(total)});
+        for (const auto& g : *all) {
+          const double pct = g.turnover() > 0 ? g.percent() : 0;
+          v.options.push_back({.value = g.label,
+                               .label = g.label,
+                               .count = static_cast<long long>(g.tiles.size()),
+                               .color = Color::argb(HeatmapColors::forPercent(pct))});
+        }
+        return v;
+      },
+      [](const HeatmapSectorsView& v) {
+        std::vector<std::optional<std::string>> values;
+        for (const auto& o : v.options) values.push_back(o.value);
+        return std::tuple(v.loading, v.selected, values);
+      },
+      [this, token](const HeatmapSectorsView& v) {
+        Gtk::Widget* list = nullptr;
+        if (v.loading) {
+          ui::Children bars;
+          for (int i = 0; i < 6; ++i) {
+            if (i > 0) bars.push_back(ui::gap(10));
+            bars.push_back(DeskSkeleton{.height = 26, .radius = 7}.build());
+          }
+          list = ui::column(bars);
+        } else {
+          list =
+              DeskOptionList<std::optional<std::string>>{
+                  .options = v.options,
+                  .selected = v.selected,
+                  .onSelect =
+                      [this, token](const std::optional<std::string>& value) {
+                        if (token.alive()) sector_.set(value);
+                      },
+                  .dense = true}
+                  .build();
+        }
+        return DeskPaneSection{.title = "Sectors", .child = list}.build();
+      });
+  return ui::column({breadth, sectors});
 }
 
 Gtk::Widget* DeskMarketHeatmapPage::body(ui::BuildContext& ctx) {

@@ -161,6 +161,17 @@ Gtk::Widget* DesktopHomePage::header(ui::BuildContext& ctx) {
 }
 
 Gtk::Widget* DesktopHomePage::panel(const ui::BuildContext& ctx, int kind, int limit, int columns) {
+  static constexpr const char* kNames[] = {"index-chart", "market-pulse",  "portfolio",   "gainers",
+                                           "losers",      "watchlist",     "most-active", "sectors",
+                                           "heatmap",     "supply-demand", "news"};
+  Gtk::Widget* built = panelOf(ctx, kind, limit, columns);
+  if (kind >= 0 && kind < static_cast<int>(std::size(kNames)))
+    ui::named(built, std::string("home-panel-") + kNames[kind]);
+  return built;
+}
+
+Gtk::Widget* DesktopHomePage::panelOf(const ui::BuildContext& ctx, int kind, int limit,
+                                      int columns) {
   switch (static_cast<HomePanelKind>(kind)) {
     case HomePanelKind::indexChart:
       return homeIndexChartPanel(ctx);

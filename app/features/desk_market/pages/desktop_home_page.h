@@ -36,7 +36,9 @@ class DesktopHomePage {
  private:
   Gtk::Widget* header(ui::BuildContext& ctx);
   Gtk::Widget* grid(ui::BuildContext& ctx);
+  // A panel of the grid, named "home-panel-<kind>".
   Gtk::Widget* panel(const ui::BuildContext& ctx, int kind, int limit, int columns);
+  Gtk::Widget* panelOf(const ui::BuildContext& ctx, int kind, int limit, int columns);
 
   ProviderContainer* container_ = nullptr;
   ui::Observable<bool> refreshing_{false};

@@ -6,6 +6,7 @@
 #include "app/core/router/app_routes.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/page_host.h"
+#include "app/core/ui/view_region.h"
 #include "app/core/utils/text.h"
 #include "app/desk_kit/theme/desk_format.h"
 #include "app/desk_kit/theme/desk_icons.h"
@@ -17,6 +18,7 @@
 #include "app/desk_kit/widgets/desk_states.h"
 #include "app/features/desk_market/kit/desk_market_clock.h"
 #include "app/features/market/widgets/desk_stock_quick_view.h"
+#include "app/features/stock/notifiers/stock_notifier.h"
 
 namespace veltaro {
 
@@ -334,10 +336,19 @@ void deskShowStockPreview(Gtk::Widget* context, ProviderContainer& container,
       DeskSheetDialogOptions{.fixedHeight = true, .maxWidth = 420});
 }
 
-Gtk::Widget* deskBreadthSection(const std::vector<StockModel>* stocks) {
+namespace {
+
+// What the breadth section shows: the counts of the list, or nothing yet.
+struct DeskBreadthView {
+  std::optional<DeskBreadth> breadth;
+  std::size_t stocks = 0;
+  bool operator==(const DeskBreadthView&) const = default;
+};
+
+Gtk::Widget* breadthSection(const DeskBreadthView& v) {
   const DeskPalette& p = DeskPalette::of();
-  const bool have = stocks != nullptr && !stocks->empty();
-  const DeskBreadth b = have ? deskBreadthOf(*stocks) : DeskBreadth{};
+  const bool have = v.breadth.has_value();
+  const DeskBreadth b = v.breadth.value_or(DeskBreadth{});
   auto open = [](int tab) { return [tab] { ChangeSummaryRoute{.initialIndex = tab}.push(); }; };
   auto count = [have](int n) { return have ? std::optional<int>(n) : std::nullopt; };
   Gtk::Widget* bar =
@@ -357,9 +368,29 @@ Gtk::Widget* deskBreadthSection(const std::vector<StockModel>* stocks) {
   return DeskPaneSection{
       .title = "Breadth",
       .child = ui::column(rows),
-      .trailing =
-          have ? DeskCount{.count = static_cast<long long>(stocks->size())}.build() : nullptr}
+      .trailing = have ? DeskCount{.count = static_cast<long long>(v.stocks)}.build() : nullptr}
       .build();
+}
+
+DeskBreadthView breadthViewOf(const std::vector<StockModel>* stocks) {
+  if (stocks == nullptr || stocks->empty()) return {};
+  return {.breadth = deskBreadthOf(*stocks), .stocks = stocks->size()};
+}
+
+}  // namespace
+
+Gtk::Widget* deskBreadthSection(const std::vector<StockModel>* stocks) {
+  return breadthSection(breadthViewOf(stocks));
+}
+
+Gtk::Widget* deskBreadthRegion(const ui::BuildContext& ctx) {
+  return ui::patchRegion(
+      ctx,
+      [](ui::BuildContext& c) {
+        const auto* data = c.watch(stockProvider).data();
+        return breadthViewOf(data != nullptr && *data ? &**data : nullptr);
+      },
+      [](const DeskBreadthView& v) { return v.breadth.has_value(); }, breadthSection);
 }
 
 Gtk::Widget* deskRefreshButton(std::function<void()> onRefresh) {

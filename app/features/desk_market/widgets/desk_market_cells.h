@@ -118,6 +118,9 @@ void deskShowStockPreview(Gtk::Widget* context, ProviderContainer& container,
 // The Live NEPSE breadth rows ("Advanced" ... "Lower circuit") over a whole stock list (none
 // while loading), each opening its tab of the change summary.
 Gtk::Widget* deskBreadthSection(const std::vector<StockModel>* stocks);
+// The breadth section of the live stock list, as a region that changes its counts in place and
+// does nothing on a push that moves none of them.
+Gtk::Widget* deskBreadthRegion(const ui::BuildContext& ctx);
 
 // A side pane's row of a sector or index with its change in per cent at the right.
 Gtk::Widget* deskSectorPaneItem(const std::string& label, bool selected,
@@ -144,7 +147,7 @@ Gtk::Widget* deskWidthPage(ui::BuildContext& ctx, ui::Observable<bool>& wide, do
 // (into `selected`), a single click previews the stock after 350 ms while there is no inspector
 // (`wide` false), and a double click or Enter opens the stock page.
 template <typename T>
-void deskWireStockRows(DeskMarketTable<T>& table, ui::BuildContext& c, LifetimeToken token,
+void deskWireStockRows(DeskMarketTable<T>& table, const ui::BuildContext& c, LifetimeToken token,
                        ui::Observable<std::optional<std::string>>& selected, bool wide,
                        std::function<std::string(const T&)> symbolOf,
                        std::function<std::string(const T&)> keyOf = {}) {

@@ -57,6 +57,18 @@ Gtk::Widget* hairline() {
   return l;
 }
 
+bool sameColumns(const std::vector<DeskTableView::Column>& a,
+                 const std::vector<DeskTableView::Column>& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const auto& x, const auto& y) {
+    return x.label == y.label && x.width == y.width && x.flex == y.flex && x.numeric == y.numeric &&
+           x.sortable == y.sortable && x.tooltip == y.tooltip;
+  });
+}
+
+bool tappable(const DeskMarketTableView::Options& o) {
+  return static_cast<bool>(o.onSelect) || static_cast<bool>(o.onOpen);
+}
+
 }  // namespace
 
 DeskMarketTableView::DeskMarketTableView(std::function<Options()> make)
@@ -93,17 +105,16 @@ void DeskMarketTableView::refresh() {
   pack_start(*header(), false, false);
   pack_start(*hairline(), false, false);
 
+  // The body asks for the options shown now, so an update in place binds it to new rows.
   DeskTableView::Options b;
   b.columns = o_.columns;
-  b.cell = o_.cell;
-  if (o_.onSelect || o_.onOpen) b.onTap = [this](std::size_t r) { tapRow(r); };
-  if (o_.selected) {
-    b.isSelected = [this](std::size_t r) {
-      return r < o_.keys.size() && o_.keys[r] == *o_.selected;
-    };
-  }
+  b.cell = [this](std::size_t r, int c) { return o_.cell ? o_.cell(r, c) : nullptr; };
+  if (tappable(o_)) b.onTap = [this](std::size_t r) { tapRow(r); };
+  b.isSelected = [this](std::size_t r) {
+    return o_.selected && r < o_.keys.size() && o_.keys[r] == *o_.selected;
+  };
   b.rowHeight = o_.rowHeight;
-  b.empty = o_.empty;
+  b.empty = [this]() -> Gtk::Widget* { return o_.empty ? o_.empty() : nullptr; };
   b.showHeader = false;
   b.hPadding = o_.hPadding;
   body_ = Gtk::make_managed<DeskTableView>(std::move(b), o_.keys.size());
@@ -122,6 +133,26 @@ void DeskMarketTableView::refresh() {
           adj->set_value(std::min(offset, std::max(0.0, adj->get_upper() - adj->get_page_size())));
         });
   }
+}
+
+bool DeskMarketTableView::update(std::function<Options()> make) {
+  if (body_ == nullptr) return false;
+  Options next = make();
+  if (!sameColumns(next.columns, o_.columns) || next.sort != o_.sort ||
+      next.rowHeight != o_.rowHeight || next.hPadding != o_.hPadding ||
+      tappable(next) != tappable(o_) || next.memory != o_.memory) {
+    return false;
+  }
+  make_ = std::move(make);
+  o_ = std::move(next);
+  generation_ = ++memory_->generation;
+  if (o_.selected != memory_->lastSelected) {
+    memory_->lastSelected = o_.selected;
+    if (o_.selected) memory_->cursor = o_.selected;
+  }
+  if (!memory_->cursor) memory_->cursor = o_.selected;
+  body_->setRowCount(o_.keys.size());
+  return true;
 }
 
 Gtk::Widget* DeskMarketTableView::headerCell(int i) {

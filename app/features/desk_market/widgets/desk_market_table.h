@@ -87,6 +87,11 @@ class DeskMarketTableView : public Gtk::Box {
   explicit DeskMarketTableView(std::function<Options()> make);
   ~DeskMarketTableView() override;
 
+  // New options of the same columns, sort and row look (a live update): the header and the row
+  // widgets stay, and the rows in view are bound to the new rows in place (a changed price
+  // changes that cell's text). Returns false, changing nothing, when the options need another
+  // table.
+  bool update(std::function<Options()> make);
   // A click on the shown row `row`.
   void tapRow(std::size_t row);
   // A key press; true when handled.
@@ -126,11 +131,17 @@ struct DeskMarketTable {
   double hPadding = 14;
   std::shared_ptr<DeskMarketTableMemory> memory;
 
-  DeskMarketTableView* build() const {
+  DeskMarketTableView* build() const { return Gtk::make_managed<DeskMarketTableView>(maker()); }
+
+  // Shows these rows in `view` (built from a table of the same columns and sort) in place;
+  // false when a new table is needed.
+  bool update(DeskMarketTableView& view) const { return view.update(maker()); }
+
+  std::function<DeskMarketTableView::Options()> maker() const {
     auto self = std::make_shared<DeskMarketTable<T>>(*this);
     auto mem = memory ? memory : std::make_shared<DeskMarketTableMemory>();
     if (!mem->userSorted) mem->localSort = sort;
-    return Gtk::make_managed<DeskMarketTableView>([self, mem] { return self->options(mem); });
+    return [self, mem] { return self->options(mem); };
   }
 
   DeskMarketTableView::Options options(const std::shared_ptr<DeskMarketTableMemory>& mem) const {

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
+#include <utility>
 
 #include "app/core/router/app_routes.h"
 #include "app/core/ui/builders.h"
@@ -141,62 +143,85 @@ Gtk::Widget* lineArea(ui::BuildContext& c, const ChartDataState& state, Color co
   return ui::named(chart, state.selectedIndexKey + "_" + ::veltaro::code(state.selectedTimeframe));
 }
 
+// What the chart's controls show: the indices to pick from (key and label), the one picked,
+// the timeframe and the style.
+struct HomeChartControlsView {
+  std::vector<std::pair<std::string, std::string>> options;
+  std::optional<std::string> selected;
+  ChartTimeframe timeframe{};
+  ChartStyle style{};
+  bool operator==(const HomeChartControlsView&) const = default;
+};
+
+Gtk::Widget* chartControls(const HomeChartControlsView& v, ProviderContainer* container) {
+  Gtk::Widget* picker;
+  if (v.selected) {
+    std::vector<DeskOption<std::string>> options;
+    for (const auto& [key, label] : v.options) options.push_back({.value = key, .label = label});
+    picker = DeskDropdown<std::string>{
+        .options = options,
+        .selected = *v.selected,
+        .onChanged = [container](const std::string& key) {
+          container->notifier(chartDataNotifierProvider).selectIndex(key);
+        }}.build();
+  } else {
+    picker = DeskSkeleton{.width = 150, .height = 30, .radius = 8}.build();
+  }
+  picker->set_halign(Gtk::ALIGN_START);
+  std::vector<ChartTimeframe> frames(kChartTimeframes.begin(), kChartTimeframes.end());
+  auto* timeframes = DeskSegmented<ChartTimeframe>{
+      .values = frames,
+      .selected = v.timeframe,
+      .labelOf = [](const ChartTimeframe& t) { return std::string(label(t)); },
+      .onChanged =
+          [container](const ChartTimeframe& t) {
+            container->notifier(chartDataNotifierProvider).selectTimeframe(t);
+          }}.build();
+  auto* styles = DeskSegmented<ChartStyle>{
+      .values = {ChartStyle::line, ChartStyle::candle},
+      .selected = v.style,
+      .labelOf =
+          [](const ChartStyle& s) {
+            return std::string(s == ChartStyle::line ? "Line" : "Candles");
+          },
+      .onChanged =
+          [container](const ChartStyle& s) {
+            container->notifier(chartStyleProvider).set(s);
+          }}.build();
+  return ui::padding(ui::row({ui::expanded(picker), ui::gap(12), timeframes, ui::gap(8), styles}),
+                     Insets::only(16, 14, 14, 0));
+}
+
 }  // namespace
 
 Gtk::Widget* homeIndexChartPanel(const ui::BuildContext& ctx) {
   auto memory = std::make_shared<CandleChartMemory>();
-  Gtk::Widget* controls = ui::consumer(ctx, [](ui::BuildContext& c) -> Gtk::Widget* {
-    const ChartDataState& state = c.watch(chartDataNotifierProvider);
-    const ChartStyle style = c.watch(chartStyleProvider);
-    const std::optional<MarketIndexModel>& selected = c.watch(selectedMarketIndexProvider);
-    std::vector<MarketIndexModel> merged = listOf(c.watch(marketIndicesProvider));
-    const std::vector<MarketIndexModel> sectors = listOf(c.watch(sectorsProvider));
-    merged.insert(merged.end(), sectors.begin(), sectors.end());
-    merged = HomeIndexChartPanel::sortedIndices(std::move(merged));
-    auto* container = &c.container();
-    Gtk::Widget* picker;
-    if (!merged.empty() && selected) {
-      std::vector<DeskOption<std::string>> options;
-      for (const auto& i : merged) {
-        std::string type = i.type;
-        std::transform(type.begin(), type.end(), type.begin(), ::tolower);
-        options.push_back({.value = HomeIndexChartPanel::keyFor(i),
-                           .label = type == "sector" ? deskSectorName(i.index) : i.index});
-      }
-      picker = DeskDropdown<std::string>{
-          .options = options,
-          .selected = HomeIndexChartPanel::keyFor(*selected),
-          .onChanged = [container](const std::string& key) {
-            container->notifier(chartDataNotifierProvider).selectIndex(key);
-          }}.build();
-      picker->set_halign(Gtk::ALIGN_START);
-    } else {
-      picker = DeskSkeleton{.width = 150, .height = 30, .radius = 8}.build();
-      picker->set_halign(Gtk::ALIGN_START);
-    }
-    std::vector<ChartTimeframe> frames(kChartTimeframes.begin(), kChartTimeframes.end());
-    auto* timeframes = DeskSegmented<ChartTimeframe>{
-        .values = frames,
-        .selected = state.selectedTimeframe,
-        .labelOf = [](const ChartTimeframe& t) { return std::string(label(t)); },
-        .onChanged =
-            [container](const ChartTimeframe& t) {
-              container->notifier(chartDataNotifierProvider).selectTimeframe(t);
-            }}.build();
-    auto* styles = DeskSegmented<ChartStyle>{
-        .values = {ChartStyle::line, ChartStyle::candle},
-        .selected = style,
-        .labelOf =
-            [](const ChartStyle& s) {
-              return std::string(s == ChartStyle::line ? "Line" : "Candles");
-            },
-        .onChanged =
-            [container](const ChartStyle& s) {
-              container->notifier(chartStyleProvider).set(s);
-            }}.build();
-    return ui::padding(ui::row({ui::expanded(picker), ui::gap(12), timeframes, ui::gap(8), styles}),
-                       Insets::only(16, 14, 14, 0));
-  });
+  // The index picker and the two switches: live values move every push, the choices only when
+  // the list of indices or a selection changes.
+  auto* container = &ctx.container();
+  Gtk::Widget* controls = ui::viewRegion(
+      ctx,
+      [](ui::BuildContext& c) {
+        const ChartDataState& state = c.watch(chartDataNotifierProvider);
+        HomeChartControlsView v{.timeframe = state.selectedTimeframe,
+                                .style = c.watch(chartStyleProvider)};
+        const std::optional<MarketIndexModel>& selected = c.watch(selectedMarketIndexProvider);
+        std::vector<MarketIndexModel> merged = listOf(c.watch(marketIndicesProvider));
+        const std::vector<MarketIndexModel> sectors = listOf(c.watch(sectorsProvider));
+        merged.insert(merged.end(), sectors.begin(), sectors.end());
+        merged = HomeIndexChartPanel::sortedIndices(std::move(merged));
+        if (!merged.empty() && selected) {
+          v.selected = HomeIndexChartPanel::keyFor(*selected);
+          for (const auto& i : merged) {
+            std::string type = i.type;
+            std::transform(type.begin(), type.end(), type.begin(), ::tolower);
+            v.options.emplace_back(HomeIndexChartPanel::keyFor(i),
+                                   type == "sector" ? deskSectorName(i.index) : i.index);
+          }
+        }
+        return v;
+      },
+      [container](const HomeChartControlsView& v) { return chartControls(v, container); });
   Gtk::Widget* value = ui::consumer(ctx, [](ui::BuildContext& c) -> Gtk::Widget* {
     const std::optional<MarketIndexModel>& index = c.watch(selectedMarketIndexProvider);
     const DeskPalette& p = DeskPalette::of();
@@ -240,8 +265,16 @@ Gtk::Widget* homeIndexChartPanel(const ui::BuildContext& ctx) {
         return ui::padding(lineArea(c, state, lineColour(p, index, state), previousClose, inner),
                            Insets::only(16, 10, 8, 4));
       });
-  Gtk::Widget* strip =
-      ui::consumer(ctx, [](ui::BuildContext& c) { return statsStrip(stripView(c)); });
+  // The figures change in place; the strip is built again only when its cells come or go.
+  Gtk::Widget* strip = ui::patchRegion(
+      ctx, stripView,
+      [](const HomeStripView& v) {
+        return std::tuple(v.index.has_value(), v.index && v.index->open > 0, v.turnover.has_value(),
+                          v.index && v.index->fiftyTwoWeekLow > 0 &&
+                              v.index->fiftyTwoWeekHigh > 0 &&
+                              v.index->fiftyTwoWeekHigh > v.index->fiftyTwoWeekLow);
+      },
+      statsStrip);
   return DeskPanel{
       .child = ui::column({controls, value, ui::expanded(chart), strip, liveCandleFeeder(ctx)}),
       .padding = Insets::all(0),

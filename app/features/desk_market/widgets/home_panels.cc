@@ -716,7 +716,9 @@ Gtk::Widget* sectorBar(double perChange, double share, Color colour) {
   return bar;
 }
 
-Gtk::Widget* sectorRow(const MarketIndexModel& sector, double maxMove) {
+// A sector's row; `onTap` opens the sector the row shows when it is clicked.
+Gtk::Widget* sectorRow(const MarketIndexModel& sector, double maxMove,
+                       std::function<void()> onTap) {
   const DeskPalette& p = DeskPalette::of();
   const Color colour = p.change(sector.perChange);
   const double share = homeSectorShare(sector.perChange, maxMove);
@@ -729,11 +731,7 @@ Gtk::Widget* sectorRow(const MarketIndexModel& sector, double maxMove) {
   DeskHoverOptions o{
       .padding = Insets::symmetric(16, 0),
       .tooltip = deskSectorName(sector.index) + "  " + DeskFormat::price(sector.currentValue)};
-  if (sector.id >= 1) {
-    o.onTap = [name = sector.index, id = sector.id] {
-      SectorStocksRoute{.indexName = name, .subIndexId = static_cast<int>(id)}.push();
-    };
-  }
+  o.onTap = std::move(onTap);
   return ui::sized(deskHover(row, o), -1, 26);
 }
 
@@ -759,10 +757,15 @@ struct HomeSectorsView {
 };
 
 // What a sector row's handler depends on: the sector at each place.
-bool sameSectors(const std::vector<MarketIndexModel>& a, const std::vector<MarketIndexModel>& b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const auto& x, const auto& y) {
-    return x.id == y.id && x.index == y.index;
-  });
+void openSector(const MarketIndexModel& sector) {
+  if (sector.id < 1) return;
+  SectorStocksRoute{.indexName = sector.index, .subIndexId = static_cast<int>(sector.id)}.push();
+}
+
+// Whether each position holds a sector that opens (the rows shown keep their click handlers).
+bool sameOpening(const std::vector<MarketIndexModel>& a, const std::vector<MarketIndexModel>& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                    [](const auto& x, const auto& y) { return (x.id >= 1) == (y.id >= 1); });
 }
 
 }  // namespace
@@ -774,6 +777,15 @@ Gtk::Widget* homeSectorsPanel(const ui::BuildContext& ctx) {
   };
   auto shown = std::make_shared<Shown>();
   auto* container = &ctx.container();
+  // A row opens the sector it shows now: the sectors move up and down as they change, and the
+  // rows stay where they are.
+  auto tapAt = [shown](std::size_t i, const MarketIndexModel& s) -> std::function<void()> {
+    if (s.id < 1) return {};
+    return [weak = std::weak_ptr<Shown>(shown), i] {
+      auto now = weak.lock();
+      if (now && i < now->sectors.size()) openSector(now->sectors[i]);
+    };
+  };
   Gtk::Widget* body = ui::viewRegion(
       ctx,
       [](ui::BuildContext& c) {
@@ -788,7 +800,7 @@ Gtk::Widget* homeSectorsPanel(const ui::BuildContext& ctx) {
         for (const auto& s : v.sectors) v.maxMove = std::max(v.maxMove, std::abs(s.perChange));
         return v;
       },
-      [shown, container](const HomeSectorsView& v) -> Gtk::Widget* {
+      [shown, container, tapAt](const HomeSectorsView& v) -> Gtk::Widget* {
         shown->sectors.clear();
         shown->rows.clear();
         if (v.kind == HomeRowsKind::error) {
@@ -801,8 +813,8 @@ Gtk::Widget* homeSectorsPanel(const ui::BuildContext& ctx) {
           return DeskEmpty{.icon = "layers", .title = "No sector data", .compact = true}.build();
         }
         ui::Children rows;
-        for (const auto& s : v.sectors) {
-          rows.push_back(sectorRow(s, v.maxMove));
+        for (std::size_t i = 0; i < v.sectors.size(); ++i) {
+          rows.push_back(sectorRow(v.sectors[i], v.maxMove, tapAt(i, v.sectors[i])));
           shown->rows.push_back(rows.back());
         }
         shown->sectors = v.sectors;
@@ -811,14 +823,16 @@ Gtk::Widget* homeSectorsPanel(const ui::BuildContext& ctx) {
         scroller->set_vexpand(true);
         return scroller;
       },
-      // The same sectors in the same order: each row shows its new figures in place.
-      [shown](Gtk::Widget&, const HomeSectorsView& v) {
+      // As many sectors, each opening or not as before: each row shows its new figures in place
+      // (in the new order).
+      [shown, tapAt](Gtk::Widget&, const HomeSectorsView& v) {
         if (v.kind != HomeRowsKind::rows || v.sectors.empty() ||
-            !sameSectors(shown->sectors, v.sectors)) {
+            !sameOpening(shown->sectors, v.sectors)) {
           return false;
         }
         for (std::size_t i = 0; i < v.sectors.size(); ++i) {
-          Gtk::Widget* fresh = sectorRow(v.sectors[i], v.maxMove);
+          // Made like the shown row (the shown row keeps its own handler).
+          Gtk::Widget* fresh = sectorRow(v.sectors[i], v.maxMove, tapAt(i, v.sectors[i]));
           if (!ui::patchAndFree(*shown->rows[i], fresh, ui::PatchScope::shaped)) {
             ui::discardNow(fresh);
             return false;
@@ -928,34 +942,62 @@ Gtk::Widget* supplyLoading() {
 
 }  // namespace
 
+namespace {
+
+// What the supply and demand panel shows: the market pushes its summary every few seconds, the
+// orders change only when they are fetched again.
+enum class HomeSupplyKind { loading, closed, error, empty, orders };
+
+struct HomeSupplyView {
+  HomeSupplyKind kind = HomeSupplyKind::loading;
+  std::vector<SupplyDemandItem> demand, supply;
+  bool operator==(const HomeSupplyView&) const = default;
+};
+
+HomeSupplyView supplyViewOf(ui::BuildContext& c, int limit) {
+  const std::optional<MarketSummary>& summary = c.watch(marketSummaryStreamProvider);
+  if (!summary) return {};
+  if (!isMarketOpen(summary)) return {.kind = HomeSupplyKind::closed};
+  const AppState<SupplyDemandResponse>& state = c.watch(supplyDemandProvider);
+  const SupplyDemandResponse* data = state.data();
+  if (data == nullptr)
+    return {.kind = state.isError() ? HomeSupplyKind::error : HomeSupplyKind::loading};
+  if (data->demandList.empty() && data->supplyList.empty()) return {.kind = HomeSupplyKind::empty};
+  auto first = [limit](const std::vector<SupplyDemandItem>& list) {
+    return std::vector<SupplyDemandItem>(
+        list.begin(), list.begin() + std::min<std::size_t>(list.size(), std::max(limit, 0)));
+  };
+  return {.kind = HomeSupplyKind::orders,
+          .demand = first(data->demandList),
+          .supply = first(data->supplyList)};
+}
+
+}  // namespace
+
 Gtk::Widget* homeSupplyDemandPanel(const ui::BuildContext& ctx, int limit) {
-  Gtk::Widget* body = ui::consumer(ctx, [limit](ui::BuildContext& c) -> Gtk::Widget* {
-    const std::optional<MarketSummary>& summary = c.watch(marketSummaryStreamProvider);
-    if (!summary) return supplyLoading();
-    if (!isMarketOpen(summary)) {
-      return DeskEmpty{.icon = "moon", .title = "Market closed", .compact = true}.build();
-    }
-    const AppState<SupplyDemandResponse>& state = c.watch(supplyDemandProvider);
-    auto* container = &c.container();
-    const SupplyDemandResponse* data = state.data();
-    if (data == nullptr && state.isError()) {
-      return DeskError{.onRetry = [container] { container->invalidate(supplyDemandProvider); },
-                       .compact = true}
-          .build();
-    }
-    if (data == nullptr) return supplyLoading();
-    if (data->demandList.empty() && data->supplyList.empty()) {
-      return DeskEmpty{.icon = "inbox", .title = "No orders", .compact = true}.build();
-    }
-    auto first = [limit](const std::vector<SupplyDemandItem>& list) {
-      return std::vector<SupplyDemandItem>(
-          list.begin(), list.begin() + std::min<std::size_t>(list.size(), std::max(limit, 0)));
-    };
-    return ui::row(
-        {ui::expanded(orderSide(c, "Demand", first(data->demandList), true)), ui::gap(20),
-         ui::expanded(orderSide(c, "Supply", first(data->supplyList), false))},
-        {.cross = ui::CrossAxis::stretch});
-  });
+  auto* container = &ctx.container();
+  Gtk::Widget* body = ui::viewRegion(
+      ctx, [limit](ui::BuildContext& c) { return supplyViewOf(c, limit); },
+      [ctx, container](const HomeSupplyView& v) -> Gtk::Widget* {
+        switch (v.kind) {
+          case HomeSupplyKind::loading:
+            return supplyLoading();
+          case HomeSupplyKind::closed:
+            return DeskEmpty{.icon = "moon", .title = "Market closed", .compact = true}.build();
+          case HomeSupplyKind::error:
+            return DeskError{
+                .onRetry = [container] { container->invalidate(supplyDemandProvider); },
+                .compact = true}
+                .build();
+          case HomeSupplyKind::empty:
+            return DeskEmpty{.icon = "inbox", .title = "No orders", .compact = true}.build();
+          case HomeSupplyKind::orders:
+            break;
+        }
+        return ui::row({ui::expanded(orderSide(ctx, "Demand", v.demand, true)), ui::gap(20),
+                        ui::expanded(orderSide(ctx, "Supply", v.supply, false))},
+                       {.cross = ui::CrossAxis::stretch});
+      });
   return DeskPanel{.title = "Supply and demand",
                    .child = body,
                    .padding = Insets::only(16, 4, 16, 12),

@@ -117,5 +117,45 @@ TEST(DeskLiveNepsePage, ASectorNarrowsTheTableNotTheBreadth) {
   t.screenshot("live-nepse-900-dark");
 }
 
+std::vector<Gtk::Widget*> labelsOf(Gtk::Widget* w) {
+  std::vector<Gtk::Widget*> out;
+  if (GTK_IS_LABEL(w->gobj())) out.push_back(w);
+  if (auto* c = dynamic_cast<Gtk::Container*>(w)) {
+    for (Gtk::Widget* child : c->get_children()) {
+      auto inner = labelsOf(child);
+      out.insert(out.end(), inner.begin(), inner.end());
+    }
+  }
+  return out;
+}
+
+std::string textsOf(const std::vector<Gtk::Widget*>& labels) {
+  std::string all;
+  for (Gtk::Widget* w : labels) all += std::string(dynamic_cast<Gtk::Label*>(w)->get_text()) + "|";
+  return all;
+}
+
+// Live pushes change the figures in the rows shown: the table and its header stay, and so do the
+// side pane's sector rows (their counts do not move).
+TEST(DeskLiveNepsePage, PushesChangeTheShownRowsInPlace) {
+  test::SampleBackend backend({"--market", "open", "--replay-speed", "600", "--push-ms", "500"});
+  test::UiTester t({.width = 1100, .height = 800, .dark = true});
+  t.mountPage(std::make_unique<LiveNepsePage>(),
+              {veltaroApiClientProvider.overrideWithValue(clientFor(backend))});
+  ASSERT_TRUE(
+      t.pumpUntil([&] { return tableOf(t) != nullptr && tableOf(t)->keys().size() > 20; }, 20000));
+  t.settle();
+  DeskMarketTableView* table = tableOf(t);
+  Gtk::Widget* header = t.find("desk-market-header-0");
+  const std::string before = textsOf(labelsOf(table));
+  Gtk::Label* allSectors = t.findText("All sectors");
+  ASSERT_NE(header, nullptr);
+  ASSERT_NE(allSectors, nullptr);
+  ASSERT_TRUE(t.pumpUntil([&] { return textsOf(labelsOf(tableOf(t))) != before; }, 30000));
+  EXPECT_EQ(tableOf(t), table);
+  EXPECT_EQ(t.find("desk-market-header-0"), header);
+  EXPECT_EQ(t.findText("All sectors"), allSectors);
+}
+
 }  // namespace
 }  // namespace veltaro

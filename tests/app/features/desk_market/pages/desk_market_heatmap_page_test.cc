@@ -115,5 +115,32 @@ TEST(DeskMarketHeatmapPage, ScopeSectorPreviewAndInspector) {
   t.screenshot("desk-market-heatmap-900-dark");
 }
 
+// The side pane over live pushes: the breadth figures change in place.
+TEST(DeskMarketHeatmapPage, PushesKeepTheBreadthWidgets) {
+  test::SampleBackend backend({"--market", "open", "--replay-speed", "600", "--push-ms", "500"});
+  test::UiTester t({.width = 1280, .height = 860, .dark = true});
+  t.mountPage(std::make_unique<MarketHeatmapPage>(),
+              {veltaroApiClientProvider.overrideWithValue(clientFor(backend))});
+  ASSERT_TRUE(t.pumpUntil([&] { return treemapOf(t) != nullptr; }, 20000));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("All sectors") && t.hasText("Up"); }, 20000));
+  t.settle();
+  Gtk::Label* up = t.findText("Up");
+  Gtk::Label* turnover = t.findText("Turnover");
+  ASSERT_NE(turnover, nullptr);
+  // The turnover figure beside its title moves with the pushes.
+  auto figure = [&] {
+    auto* row = dynamic_cast<Gtk::Container*>(t.findText("Turnover")->get_parent());
+    std::string all;
+    for (Gtk::Widget* w : row->get_children()) {
+      if (auto* l = dynamic_cast<Gtk::Label*>(w)) all += l->get_text() + "|";
+    }
+    return all;
+  };
+  const std::string before = figure();
+  ASSERT_TRUE(t.pumpUntil([&] { return figure() != before; }, 30000));
+  EXPECT_EQ(t.findText("Up"), up);
+  EXPECT_EQ(t.findText("Turnover"), turnover);
+}
+
 }  // namespace
 }  // namespace veltaro

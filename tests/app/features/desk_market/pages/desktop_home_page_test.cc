@@ -9,7 +9,12 @@
 
 #include "app/core/network/id_token_source.h"
 #include "app/core/network/veltaro_api_client.h"
+#include "app/core/router/app_routes.h"
+#include "app/core/ui/page.h"
+#include "app/desk_kit/theme/desk_format.h"
+#include "app/features/desk_market/widgets/home_panels.h"
 #include "app/features/market/pages/dashboard_screen.h"
+#include "app/features/stock/notifiers/market_index_providers.h"
 #include "tests/support/sample_backend.h"
 #include "tests/support/ui/ui_tester.h"
 
@@ -33,6 +38,18 @@ std::vector<Gtk::Label*> labelsIn(Gtk::Widget* w) {
   return out;
 }
 
+// `w` and every widget inside it, in tree order.
+std::vector<Gtk::Widget*> widgetsIn(Gtk::Widget* w) {
+  std::vector<Gtk::Widget*> out{w};
+  if (auto* c = dynamic_cast<Gtk::Container*>(w)) {
+    for (Gtk::Widget* child : c->get_children()) {
+      auto inner = widgetsIn(child);
+      out.insert(out.end(), inner.begin(), inner.end());
+    }
+  }
+  return out;
+}
+
 // Where a label's text starts and ends, in `base`'s coordinates.
 std::pair<int, int> textSpan(Gtk::Label* label, Gtk::Widget& base) {
   int x = 0;
@@ -44,6 +61,15 @@ std::pair<int, int> textSpan(Gtk::Label* label, Gtk::Widget& base) {
   const int free = std::max(0, label->get_allocated_width() - textWidth);
   const int left = x + static_cast<int>(free * label->get_xalign());
   return {left, left + textWidth};
+}
+
+// The label showing `text` (the first one), or null.
+Gtk::Label* labelWith(test::UiTester& t, const std::string& text) {
+  const auto found = t.findAll([&](Gtk::Widget* w) {
+    auto* label = dynamic_cast<Gtk::Label*>(w);
+    return label != nullptr && label->get_text() == text;
+  });
+  return found.empty() ? nullptr : dynamic_cast<Gtk::Label*>(found.front());
 }
 
 std::shared_ptr<VeltaroApiClient> clientFor(test::SampleBackend& backend) {
@@ -116,6 +142,14 @@ TEST(DesktopHomePage, LiveDashboardAtBothWidthBands) {
     return all;
   };
   const std::string gainersBefore = gainerTexts();
+  // Parts whose figures a push does not move, or moves in place, keep their widgets: the supply
+  // and demand lists (their orders are fetched, not pushed), the chart's switches and picker,
+  // and the stats strip under the chart.
+  const auto supplyWidgets = widgetsIn(t.find("home-panel-supply-demand"));
+  Gtk::Label* lineSwitch = labelWith(t, "Line");
+  Gtk::Label* prevClose = labelWith(t, "Prev close");
+  ASSERT_NE(lineSwitch, nullptr);
+  ASSERT_NE(prevClose, nullptr);
   // A live index event moves the value on screen.
   Gtk::Widget* heatmap = t.find("home-heatmap");
   ASSERT_NE(heatmap, nullptr);
@@ -125,6 +159,9 @@ TEST(DesktopHomePage, LiveDashboardAtBothWidthBands) {
   EXPECT_TRUE(t.pumpUntil([&] { return gainerTexts() != gainersBefore; }, 30000));
   EXPECT_EQ(t.find("home-gainers-table"), gainers);
   EXPECT_EQ(labelsIn(t.find("home-gainers-table")), gainerLabels);
+  EXPECT_EQ(widgetsIn(t.find("home-panel-supply-demand")), supplyWidgets);
+  EXPECT_EQ(labelWith(t, "Line"), lineSwitch);
+  EXPECT_EQ(labelWith(t, "Prev close"), prevClose);
   // The heatmap is the one shown before, drawing the new figures.
   EXPECT_EQ(t.find("home-heatmap"), heatmap);
   t.settle();
@@ -162,6 +199,69 @@ TEST(DesktopHomePage, LiveDashboardAtBothWidthBands) {
   t.setDark(true);
   t.settle();
   t.screenshot("desk-home-1000-dark");
+}
+
+// Sectors the test moves by hand.
+class HandSectors : public SectorsNotifier {
+ public:
+  AppState<IndexListPtr> build() override { return AppState<IndexListPtr>::loading(); }
+  void show(std::vector<MarketIndexModel> list) {
+    setState(AppState<IndexListPtr>::success(
+        std::make_shared<const std::vector<MarketIndexModel>>(std::move(list))));
+  }
+};
+
+class SectorsPage : public ui::Page {
+ public:
+  Gtk::Widget* buildPhone(ui::BuildContext& ctx) override { return homeSectorsPanel(ctx); }
+};
+
+MarketIndexModel sector(int id, const std::string& name, double move) {
+  return {.id = id, .index = name, .type = "Sector", .currentValue = 500 + move, .perChange = move};
+}
+
+TEST(DesktopHomePage, SectorsThatTradePlacesKeepTheirRowsAndOpenTheSectorShown) {
+  test::UiTester t({.width = 420, .height = 520, .dark = true});
+  HandSectors* sectors = nullptr;
+  t.mountPage(std::make_unique<SectorsPage>(), {sectorsProvider.overrideWith([&] {
+                auto n = std::make_unique<HandSectors>();
+                sectors = n.get();
+                return n;
+              })});
+  ASSERT_TRUE(t.pumpUntil([&] { return sectors != nullptr; }, 5000));
+  sectors->show({sector(1, "Hydro Power", 2), sector(2, "Commercial Banks", 1),
+                 sector(3, "Manufacturing And Processing", -1)});
+  const std::string hydro = deskSectorName("Hydro Power", true);
+  const std::string making = deskSectorName("Manufacturing And Processing", true);
+  ASSERT_TRUE(t.pumpUntil([&] { return labelWith(t, hydro) != nullptr; }, 5000));
+  const auto rows = t.findAll([](Gtk::Widget* w) { return GTK_IS_LABEL(w->gobj()); });
+  // The sector named first, top to bottom.
+  const std::string banks = deskSectorName("Commercial Banks", true);
+  const auto top = [&] {
+    for (Gtk::Widget* w : t.findAll([](Gtk::Widget* w) { return GTK_IS_LABEL(w->gobj()); })) {
+      const std::string text = dynamic_cast<Gtk::Label*>(w)->get_text();
+      if (text == hydro || text == making || text == banks) return text;
+    }
+    return std::string();
+  };
+  // The first place before any move.
+  EXPECT_EQ(top(), hydro);
+  // Manufacturing jumps to the top: the same rows show the new order and figures.
+  sectors->show({sector(1, "Hydro Power", 2), sector(2, "Commercial Banks", 1),
+                 sector(3, "Manufacturing And Processing", 3.5)});
+  ASSERT_TRUE(t.pumpUntil([&] { return top() == making; }, 5000));
+  EXPECT_EQ(t.findAll([](Gtk::Widget* w) { return GTK_IS_LABEL(w->gobj()); }), rows);
+  EXPECT_NE(labelWith(t, DeskFormat::percent(3.5)), nullptr);
+  // A click on the top row opens the sector it shows now.
+  ASSERT_TRUE(t.tap(making));
+  EXPECT_TRUE(t.pumpUntil(
+      [&] {
+        return router().location() ==
+               SectorStocksRoute{.indexName = "Manufacturing And Processing", .subIndexId = 3}
+                   .location();
+      },
+      5000))
+      << router().location();
 }
 
 TEST(DesktopHomePage, RefreshRunsOnceAtATimeAndComesToRest) {
