@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "app/core/ui/builders.h"
 #include "app/core/widgets/paint_helpers.h"
@@ -141,6 +142,25 @@ void paintTile(const Cairo::RefPtr<Cairo::Context>& cr, const HeatmapLayout::Til
   }
 }
 
+// Whether two treemaps lay out the same: the same groups holding the same stocks with the same
+// turnover, in the same order.
+bool sameSizes(const std::vector<HeatmapGroup>& a, const std::vector<HeatmapGroup>& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const auto& x, const auto& y) {
+    return x.label == y.label &&
+           std::equal(x.tiles.begin(), x.tiles.end(), y.tiles.begin(), y.tiles.end(),
+                      [](const HeatmapTile& s, const HeatmapTile& t) {
+                        return s.symbol == t.symbol && s.turnover == t.turnover;
+                      });
+  });
+}
+
+bool overlaps(const HeatRect& r, double x1, double y1, double x2, double y2) {
+  return r.left < x2 && x1 < r.right && r.top < y2 && y1 < r.bottom;
+}
+
+// How far a tile's paint reaches beyond its rectangle (the selection ring).
+constexpr double kPaintOutset = 3;
+
 // One labelled line of the hover card.
 Gtk::Widget* cardLine(const DeskPalette& p, const std::string& label, const std::string& value,
                       std::optional<Color> color = std::nullopt) {
@@ -198,6 +218,7 @@ void DeskTreemapView::relayout(double width, double height) {
   laidOut_ = true;
   width_ = width;
   height_ = height;
+  ++layouts_;
   layout_ = deskTreemapLayout(o_.groups, {0, 0, width, height});
   if (memory_->hoveredTile && *memory_->hoveredTile >= layout_.tiles.size()) {
     memory_->hoveredTile.reset();
@@ -212,13 +233,91 @@ void DeskTreemapView::relayout(double width, double height) {
   }
 }
 
+void DeskTreemapView::update(DeskTreemap options) {
+  if (!options.memory) options.memory = memory_;
+  memory_ = options.memory;
+  const std::optional<std::string> wasSelected = o_.selected;
+  const bool sameLayout = sameSizes(o_.groups, options.groups);
+  o_ = std::move(options);
+  if (!laidOut_) {
+    area_->queue_draw();
+    return;
+  }
+  HeatmapLayout before = layout_;
+  if (sameLayout) {
+    // Same places: the tiles and bands take the new figures.
+    std::map<std::string_view, const HeatmapTile*> bySymbol;
+    std::map<std::string_view, const HeatmapGroup*> byLabel;
+    for (const auto& g : o_.groups) {
+      byLabel.emplace(g.label, &g);
+      for (const auto& t : g.tiles) bySymbol.emplace(t.symbol, &t);
+    }
+    for (auto& t : layout_.tiles) {
+      if (auto it = bySymbol.find(t.tile.symbol); it != bySymbol.end()) t.tile = *it->second;
+    }
+    for (auto& g : layout_.groups) {
+      if (auto it = byLabel.find(g.name); it != byLabel.end()) g.percent = it->second->percent();
+    }
+  } else {
+    laidOut_ = false;
+    relayout(width_, height_);
+  }
+  if (before.tiles.size() != layout_.tiles.size() ||
+      before.groups.size() != layout_.groups.size()) {
+    area_->queue_draw();
+  } else {
+    for (std::size_t i = 0; i < layout_.tiles.size(); ++i) {
+      const auto &was = before.tiles[i], &now = layout_.tiles[i];
+      if (was.rect == now.rect && was.tile == now.tile) continue;
+      redraw(was.rect);
+      redraw(now.rect);
+    }
+    for (std::size_t i = 0; i < layout_.groups.size(); ++i) {
+      const auto &was = before.groups[i], &now = layout_.groups[i];
+      if (was.label == now.label && was.name == now.name && was.percent == now.percent &&
+          was.turnover == now.turnover)
+        continue;
+      redraw(was.label);
+      redraw(now.label);
+    }
+    if (wasSelected != o_.selected) {
+      for (const auto& t : layout_.tiles) {
+        if (t.tile.symbol == wasSelected || t.tile.symbol == o_.selected) redraw(t.rect);
+      }
+    }
+  }
+  // The hover card shows the stock's figures of the moment.
+  if (card_ != nullptr) {
+    cardTile_.reset();
+    showCard();
+  }
+}
+
+void DeskTreemapView::redraw(const HeatRect& r) {
+  if (r.isEmpty()) return;
+  const int x = static_cast<int>(std::floor(r.left - kPaintOutset));
+  const int y = static_cast<int>(std::floor(r.top - kPaintOutset));
+  const int right = static_cast<int>(std::ceil(r.right + kPaintOutset));
+  const int bottom = static_cast<int>(std::ceil(r.bottom + kPaintOutset));
+  area_->queue_draw_area(x, y, right - x, bottom - y);
+}
+
 void DeskTreemapView::draw(const Cairo::RefPtr<Cairo::Context>& cr) {
   const DeskPalette& p = DeskPalette::of();
+  // Only what falls inside the part being drawn again is painted (and its text measured).
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  cr->get_clip_extents(x1, y1, x2, y2);
+  x1 -= kPaintOutset;
+  y1 -= kPaintOutset;
+  x2 += kPaintOutset;
+  y2 += kPaintOutset;
   for (std::size_t i = 0; i < layout_.groups.size(); ++i) {
-    if (layout_.groups[i].label.isEmpty()) continue;
-    paintStrip(cr, p, layout_.groups[i], memory_->hoveredLabel == i);
+    const auto& g = layout_.groups[i];
+    if (g.label.isEmpty() || !overlaps(g.label, x1, y1, x2, y2)) continue;
+    paintStrip(cr, p, g, memory_->hoveredLabel == i);
   }
   for (std::size_t i = 0; i < layout_.tiles.size(); ++i) {
+    if (!overlaps(layout_.tiles[i].rect, x1, y1, x2, y2)) continue;
     paintTile(cr, layout_.tiles[i], memory_->hoveredTile == i);
   }
   if (!o_.selected) return;
