@@ -16,6 +16,7 @@ namespace {
 struct Pulse {
   std::function<void(double)> onTick;
   std::optional<TimerSource::TimePoint> start;
+  GtkWidget* top = nullptr;  // the widget's toplevel while it is mapped
 };
 
 // What a window's events say of it: minimised (or withdrawn), or wholly covered by others.
@@ -34,8 +35,9 @@ class PulseTicker {
   }
 
   void add(GtkWidget* widget, std::shared_ptr<Pulse> pulse) {
+    pulse->top = gtk_widget_get_toplevel(widget);
+    watch(pulse->top);
     shown_[widget] = std::move(pulse);
-    watch(gtk_widget_get_toplevel(widget));
     wake();
   }
   void remove(GtkWidget* widget) {
@@ -53,14 +55,13 @@ class PulseTicker {
   void wake() {
     if (!timer_.pending() && anySeen()) schedule();
   }
-  bool seen(GtkWidget* widget) const {
-    GtkWidget* top = gtk_widget_get_toplevel(widget);
-    auto it = windows_.find(top);
+  bool seen(const Pulse& pulse) const {
+    auto it = windows_.find(pulse.top);
     return it == windows_.end() || !it->second.unseen();
   }
   bool anySeen() const {
     for (const auto& [widget, pulse] : shown_) {
-      if (seen(widget)) return true;
+      if (seen(*pulse)) return true;
     }
     return false;
   }
@@ -72,7 +73,7 @@ class PulseTicker {
     const auto shown = shown_;
     bool any = false;
     for (const auto& [widget, pulse] : shown) {
-      if (shown_.count(widget) == 0 || !seen(widget)) continue;
+      if (shown_.count(widget) == 0 || !seen(*pulse)) continue;
       any = true;
       if (!pulse->start) pulse->start = now;
       pulse->onTick(std::chrono::duration<double, std::milli>(now - *pulse->start).count());

@@ -3,10 +3,12 @@
 #include <atk/atk.h>
 #include <gtkmm/eventbox.h>
 #include <pango/pango.h>
+#include <pango/pangocairo.h>
 
 #include <algorithm>
 #include <cmath>
 #include <string_view>
+#include <unordered_map>
 
 #include "app/core/ui/builders.h"
 #include "app/core/widgets/paint_helpers.h"
@@ -33,6 +35,46 @@ Glib::RefPtr<Pango::Layout> line(const Cairo::RefPtr<Cairo::Context>& cr, const 
   layout->set_single_paragraph_mode(true);
   return layout;
 }
+
+}  // namespace
+
+// The tiles' text lines by text, size and weight, shaped once and kept while the tiles show
+// them, so a paint measures and draws each line once and a repaint reuses the unchanged ones.
+class DeskTreemapTextCache {
+ public:
+  Glib::RefPtr<Pango::Layout> line(const Cairo::RefPtr<Cairo::Context>& cr, const std::string& text,
+                                   double size, int weight) {
+    std::string key = text;
+    key += '\x1f';
+    key += std::to_string(std::lround(size * 4));
+    key += '/';
+    key += std::to_string(weight);
+    auto [it, added] = lines_.try_emplace(std::move(key));
+    if (added) {
+      it->second.layout = veltaro::line(cr, text, size, weight);
+    } else {
+      pango_cairo_update_layout(cr->cobj(), it->second.layout->gobj());
+    }
+    it->second.paint = paints_;
+    return it->second.layout;
+  }
+  // After a paint: drops the lines no paint of the last few used.
+  void painted() {
+    ++paints_;
+    if (lines_.size() < 512) return;
+    std::erase_if(lines_, [this](const auto& e) { return e.second.paint + 4 < paints_; });
+  }
+
+ private:
+  struct Entry {
+    Glib::RefPtr<Pango::Layout> layout;
+    long long paint = 0;
+  };
+  std::unordered_map<std::string, Entry> lines_;
+  long long paints_ = 0;
+};
+
+namespace {
 
 DeskTextExtent extent(const Glib::RefPtr<Pango::Layout>& layout) {
   int w = 0, h = 0;
@@ -98,8 +140,8 @@ void paintStrip(const Cairo::RefPtr<Cairo::Context>& cr, const DeskPalette& p,
   label->show_in_cairo_context(cr);
 }
 
-void paintTile(const Cairo::RefPtr<Cairo::Context>& cr, const HeatmapLayout::Tile& t,
-               bool hovered) {
+void paintTile(const Cairo::RefPtr<Cairo::Context>& cr, const HeatmapLayout::Tile& t, bool hovered,
+               DeskTreemapTextCache& text) {
   const double w = t.rect.width(), h = t.rect.height();
   if (w < 1 || h < 1) return;
   Color fill = Color::argb(HeatmapColors::forPercent(t.tile.percent));
@@ -107,23 +149,23 @@ void paintTile(const Cairo::RefPtr<Cairo::Context>& cr, const HeatmapLayout::Til
   shape(cr, t.rect);
   paint::setColor(cr, fill);
   cr->fill();
-  const DeskTextMeasure measure = [&cr](const std::string& text, double size, int weight) {
-    return extent(line(cr, text, size, weight));
+  const DeskTextMeasure measure = [&cr, &text](const std::string& s, double size, int weight) {
+    return extent(text.line(cr, s, size, weight));
   };
   const DeskTreemapTileText fit = deskTreemapTileText(t.tile, w, h, measure);
   if (!fit.symbol) return;
-  auto symbol = line(cr, t.tile.symbol, fit.symbolSize, 700);
+  auto symbol = text.line(cr, t.tile.symbol, fit.symbolSize, 700);
   const DeskTextExtent se = extent(symbol);
   Glib::RefPtr<Pango::Layout> change, turnover;
   DeskTextExtent ce, te;
   double block = se.height;
   if (fit.change) {
-    change = line(cr, DeskFormat::percent(t.tile.percent), fit.changeSize, 600);
+    change = text.line(cr, DeskFormat::percent(t.tile.percent), fit.changeSize, 600);
     ce = extent(change);
     block += ce.height + 1;
   }
   if (fit.turnover) {
-    turnover = line(cr, deskTreemapTurnoverText(t.tile.turnover), fit.turnoverSize, 500);
+    turnover = text.line(cr, deskTreemapTurnoverText(t.tile.turnover), fit.turnoverSize, 500);
     te = extent(turnover);
     block += te.height + 3;
   }
@@ -180,7 +222,8 @@ Gtk::Widget* DeskTreemap::build() const {
 
 DeskTreemapView::DeskTreemapView(DeskTreemap options)
     : o_(std::move(options)),
-      memory_(o_.memory ? o_.memory : std::make_shared<DeskTreemapMemory>()) {
+      memory_(o_.memory ? o_.memory : std::make_shared<DeskTreemapMemory>()),
+      text_(std::make_unique<DeskTreemapTextCache>()) {
   auto* area = ui::paint([this](const Cairo::RefPtr<Cairo::Context>& cr, double w, double h) {
     relayout(w, h);
     draw(cr);
@@ -318,8 +361,9 @@ void DeskTreemapView::draw(const Cairo::RefPtr<Cairo::Context>& cr) {
   }
   for (std::size_t i = 0; i < layout_.tiles.size(); ++i) {
     if (!overlaps(layout_.tiles[i].rect, x1, y1, x2, y2)) continue;
-    paintTile(cr, layout_.tiles[i], memory_->hoveredTile == i);
+    paintTile(cr, layout_.tiles[i], memory_->hoveredTile == i, *text_);
   }
+  text_->painted();
   if (!o_.selected) return;
   const HeatmapLayout::Tile* ringed = nullptr;
   for (const auto& t : layout_.tiles) {

@@ -28,6 +28,7 @@
 namespace veltaro {
 
 using DeskStockMap = std::map<std::string, StockModel>;
+class DeskTreemapTextCache;
 
 struct DeskTreemapMemory {
   DeskMarketClicks clicks;
@@ -86,6 +87,7 @@ class DeskTreemapView : public Gtk::Overlay {
   Gtk::Widget* area_ = nullptr;
   Gtk::Widget* card_ = nullptr;
   std::optional<std::size_t> cardTile_;
+  std::unique_ptr<DeskTreemapTextCache> text_;
 };
 
 }  // namespace veltaro
