@@ -11,6 +11,7 @@
 #include <unordered_map>
 
 #include "app/core/ui/builders.h"
+#include "app/core/ui/discard.h"
 #include "app/core/widgets/paint_helpers.h"
 #include "app/desk_kit/theme/desk_format.h"
 #include "app/desk_kit/theme/desk_palette.h"
@@ -406,7 +407,7 @@ void DeskTreemapView::showCard() {
   const auto tile = memory_->hoveredTile;
   if (!tile || !memory_->pointer || *tile >= layout_.tiles.size()) {
     if (card_ != nullptr) {
-      Gtk::Container::remove(*card_);
+      ui::discard(card_);
       card_ = nullptr;
     }
     cardTile_.reset();
@@ -414,7 +415,7 @@ void DeskTreemapView::showCard() {
   }
   const DeskPalette& p = DeskPalette::of();
   if (card_ == nullptr || cardTile_ != tile) {
-    if (card_ != nullptr) Gtk::Container::remove(*card_);
+    if (card_ != nullptr) ui::discard(card_);
     const HeatmapTile& t = layout_.tiles[*tile].tile;
     const StockModel* stock = nullptr;
     if (o_.stocks) {

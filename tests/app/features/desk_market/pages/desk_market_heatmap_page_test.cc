@@ -8,6 +8,7 @@
 
 #include <cstring>
 
+#include "app/desk_kit/theme/desk_format.h"
 #include "app/features/market/pages/market_heatmap_page.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
 #include "tests/app/features/desk_market/pages/desk_page_test_support.h"
@@ -215,6 +216,11 @@ TEST(DeskMarketHeatmapPage, NewChangesRepaintTheSameTreemapInPlace) {
   const int layouts = view->layouts();
   const HeatRect place = h.tile("NABIL")->rect;
   EXPECT_EQ(h.paintedAt("NABIL"), HeatmapColors::forPercent(1.8));
+  // The pointer rests on NABIL: its card shows the change of the moment.
+  view->moveTo((place.left + place.right) / 2, (place.top + place.bottom) / 2);
+  ASSERT_NE(view->card(), nullptr);
+  GObject* oldCard = G_OBJECT(view->card()->gobj());
+  g_object_add_weak_pointer(oldCard, reinterpret_cast<gpointer*>(&oldCard));
 
   // NABIL turns down on the same turnover: the same view, the same places, the new colour.
   h.stocks->show({traded("NABIL", "Commercial Banks", 9e7, -2.4),
@@ -225,6 +231,20 @@ TEST(DeskMarketHeatmapPage, NewChangesRepaintTheSameTreemapInPlace) {
   EXPECT_EQ(treemapOf(h.t), view);
   EXPECT_EQ(view->layouts(), layouts);
   EXPECT_EQ(h.tile("NABIL")->rect, place);
+  // A new card with the new figure; the old one is freed, not kept.
+  ASSERT_NE(view->card(), nullptr);
+  EXPECT_TRUE(h.t.pumpUntil([&] { return oldCard == nullptr; }, 5000));
+  if (oldCard != nullptr)
+    g_object_remove_weak_pointer(oldCard, reinterpret_cast<gpointer*>(&oldCard));
+  const auto cardTexts = [&] {
+    std::string all;
+    for (Gtk::Widget* w : h.t.findAll([](Gtk::Widget* w) { return GTK_IS_LABEL(w->gobj()); })) {
+      if (w->is_ancestor(*view->card())) all += dynamic_cast<Gtk::Label*>(w)->get_text() + "|";
+    }
+    return all;
+  };
+  EXPECT_NE(cardTexts().find(DeskFormat::percent(-2.4)), std::string::npos) << cardTexts();
+  view->leave();
   EXPECT_EQ(h.paintedAt("NABIL"), HeatmapColors::forPercent(-2.4));
 
   // New turnover moves the tiles, in the same view.
