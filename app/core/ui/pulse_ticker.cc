@@ -16,6 +16,14 @@ namespace {
 struct Pulse {
   std::function<void(double)> onTick;
   std::optional<TimerSource::TimePoint> start;
+  GtkWidget* top = nullptr;  // the widget's toplevel while it is mapped
+};
+
+// What a window's events say of it: minimised (or withdrawn), or wholly covered by others.
+struct WindowSight {
+  bool iconified = false;
+  bool obscured = false;
+  bool unseen() const { return iconified || obscured; }
 };
 
 // The mapped pulsing widgets and the one timer that repaints them.
@@ -27,33 +35,80 @@ class PulseTicker {
   }
 
   void add(GtkWidget* widget, std::shared_ptr<Pulse> pulse) {
+    pulse->top = gtk_widget_get_toplevel(widget);
+    watch(pulse->top);
     shown_[widget] = std::move(pulse);
-    if (!timer_.pending()) schedule();
+    wake();
   }
   void remove(GtkWidget* widget) {
     shown_.erase(widget);
     if (shown_.empty()) timer_.cancel();
   }
   int size() const { return static_cast<int>(shown_.size()); }
+  bool running() const { return timer_.pending(); }
 
  private:
   void schedule() {
     timer_.start(kPulseFrame, [this] { tick(); });
   }
+  // Starts the timer when a pulsing widget can be seen.
+  void wake() {
+    if (!timer_.pending() && anySeen()) schedule();
+  }
+  bool seen(const Pulse& pulse) const {
+    auto it = windows_.find(pulse.top);
+    return it == windows_.end() || !it->second.unseen();
+  }
+  bool anySeen() const {
+    for (const auto& [widget, pulse] : shown_) {
+      if (seen(*pulse)) return true;
+    }
+    return false;
+  }
   void tick() {
     const auto now = TimerSource::app()->now();
-    // A tick may map or unmap widgets: walk a copy.
+    // A tick may map or unmap widgets: walk a copy. A dot in a window nobody can see keeps its
+    // phase (it counts from its first tick) and is not drawn; with no dot to be seen the timer
+    // stops until a window shows again.
     const auto shown = shown_;
+    bool any = false;
     for (const auto& [widget, pulse] : shown) {
-      if (shown_.count(widget) == 0) continue;
+      if (shown_.count(widget) == 0 || !seen(*pulse)) continue;
+      any = true;
       if (!pulse->start) pulse->start = now;
       pulse->onTick(std::chrono::duration<double, std::milli>(now - *pulse->start).count());
       gtk_widget_queue_draw(widget);
     }
-    if (!shown_.empty()) schedule();
+    if (any && !shown_.empty()) schedule();
+  }
+  // Follows a window's minimising and covering, once per window.
+  void watch(GtkWidget* top) {
+    if (!GTK_IS_WINDOW(top) || windows_.count(top) > 0) return;
+    windows_[top] = {};
+    gtk_widget_add_events(top, GDK_VISIBILITY_NOTIFY_MASK | GDK_STRUCTURE_MASK);
+    g_signal_connect(top, "window-state-event",
+                     G_CALLBACK(+[](GtkWidget* w, GdkEventWindowState* e, gpointer) -> gboolean {
+                       instance().windows_[w].iconified =
+                           (e->new_window_state &
+                            (GDK_WINDOW_STATE_ICONIFIED | GDK_WINDOW_STATE_WITHDRAWN)) != 0;
+                       instance().wake();
+                       return FALSE;
+                     }),
+                     nullptr);
+    g_signal_connect(top, "visibility-notify-event",
+                     G_CALLBACK(+[](GtkWidget* w, GdkEventVisibility* e, gpointer) -> gboolean {
+                       instance().windows_[w].obscured = e->state == GDK_VISIBILITY_FULLY_OBSCURED;
+                       instance().wake();
+                       return FALSE;
+                     }),
+                     nullptr);
+    g_object_weak_ref(
+        G_OBJECT(top), [](gpointer, GObject* gone) { instance().windows_.erase(GTK_WIDGET(gone)); },
+        nullptr);
   }
 
   std::map<GtkWidget*, std::shared_ptr<Pulse>> shown_;
+  std::map<GtkWidget*, WindowSight> windows_;  // the toplevels of pulsing widgets
   Timer timer_;
 };
 
@@ -82,6 +137,10 @@ void attachPulse(Gtk::Widget& widget, std::function<void(double ms)> onTick) {
 
 int pulsingWidgets() {
   return PulseTicker::instance().size();
+}
+
+bool pulseTimerRunning() {
+  return PulseTicker::instance().running();
 }
 
 }  // namespace veltaro::ui

@@ -74,6 +74,7 @@ void DeskTrayHost::ensureIcon() {
                                    state.lastMenuKey.reset();
                                    if (!token.alive()) return;
                                    shown_.reset();
+                                   lastApplied_.reset();
                                    rebuild();
                                  });
 }
@@ -118,6 +119,21 @@ void DeskTrayHost::rebuild() {
     }
   }
   if (!processState().trayReady || shown_ == input) return;
+  // The figures move with every push; the tray follows them at a calmer pace.
+  const auto now = TimerSource::app()->now();
+  if (lastApplied_ && now - *lastApplied_ < kMinInterval) {
+    if (!trailing_.pending()) {
+      const auto wait =
+          std::chrono::ceil<std::chrono::milliseconds>(*lastApplied_ + kMinInterval - now);
+      trailing_.start(wait, [this] {
+        lastApplied_.reset();
+        rebuild();
+      });
+    }
+    return;
+  }
+  trailing_.cancel();
+  lastApplied_ = now;
   ++builds_;
   apply(input);
   shown_ = std::move(input);

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/core/state/lifetime.h"
 #include "app/core/state/provider.h"
+#include "app/core/state/timer_source.h"
 #include "app/features/watchlist/models/watchlist_item.h"
 #include "app/shell/desktop/desk_tray_menu.h"
 
@@ -18,12 +20,14 @@ std::optional<std::string> deskTrayIconFile();
 std::vector<DeskTrayWatchItem> deskTrayItemsOf(const std::vector<WatchlistItem>& items);
 
 // Keeps the system-tray icon's tooltip and menu in step with the market (channel
-// "veltaro/tray"): tooltip and menu are sent only when their text changed, and a chosen entry
-// brings the window forward and opens its page.
+// "veltaro/tray"): tooltip and menu are sent only when their text changed, at most once per
+// `kMinInterval` on the app's clock (a change inside the interval is sent at its end, with the
+// figures of that moment), and a chosen entry brings the window forward and opens its page.
 class DeskTrayHost {
  public:
   static constexpr const char* kChannel = "veltaro/tray";
   static constexpr const char* kIcon = "assets/tray/tray_icon.ico";
+  static constexpr std::chrono::milliseconds kMinInterval{1000};
 
   explicit DeskTrayHost(ProviderContainer& container);
   ~DeskTrayHost();
@@ -31,7 +35,9 @@ class DeskTrayHost {
   DeskTrayHost& operator=(const DeskTrayHost&) = delete;
 
   // Gathers what the tray shows from the providers; tooltip and menu are rebuilt only when
-  // that changed (a push that moves nothing the tray shows costs the gathering alone).
+  // that changed (a push that moves nothing the tray shows costs the gathering alone), and no
+  // sooner than `kMinInterval` after the last rebuild: until then the change waits for the
+  // trailing rebuild.
   void rebuild();
   // How many times tooltip and menu were rebuilt.
   int builds() const { return builds_; }
@@ -55,6 +61,8 @@ class DeskTrayHost {
   // The selected watchlist, its items and the live stocks, watched while a user is signed in.
   std::vector<ProviderSubscription> watchlistSubscriptions_;
   std::optional<DeskTrayInput> shown_;
+  std::optional<TimerSource::TimePoint> lastApplied_;
+  Timer trailing_;
   int builds_ = 0;
   Lifetime alive_;
 };

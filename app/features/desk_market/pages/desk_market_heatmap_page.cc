@@ -111,6 +111,13 @@ struct HeatmapSectorsView {
   bool loading = true;
   std::vector<DeskOption<std::optional<std::string>>> options;
   std::optional<std::string> selected;
+  // The position of the selected row (past the end when none is).
+  std::size_t selectedRow() const {
+    for (std::size_t i = 0; i < options.size(); ++i) {
+      if (options[i].value == selected) return i;
+    }
+    return options.size();
+  }
   bool operator==(const HeatmapSectorsView& o) const {
     return loading == o.loading && selected == o.selected &&
            std::equal(options.begin(), options.end(), o.options.begin(), o.options.end(),
@@ -139,14 +146,17 @@ Gtk::Widget* DeskMarketHeatmapPage::side(ui::BuildContext& ctx) {
       [](const std::optional<HeatmapBreadth>& b) {
         return DeskPaneSection{.title = "Breadth", .child = breadthBlock(b)}.build();
       });
-  // The rows keep their click handlers and selection: they are built again when the sectors,
-  // their order or the selection change, and otherwise take the new counts and colours in place.
+  // The rows pick the sector they show at click time (by position in the newest list), so a
+  // new order by turnover changes their labels, counts and colours in place; they are built
+  // again when the number of rows, the loading state or the selected row change.
+  auto order = std::make_shared<std::vector<std::optional<std::string>>>();
   Gtk::Widget* sectors = ui::patchRegion(
       ctx,
-      [this](ui::BuildContext& c) {
+      [this, order](ui::BuildContext& c) {
         const std::vector<HeatmapGroup>* all = groups(c);
         const auto& sector = c.watch(sector_);
         HeatmapSectorsView v;
+        order->clear();
         if (all == nullptr || all->empty()) return v;
         v.loading = false;
         v.selected = deskHeatmapView(*all, sector, {}, false).sector;
@@ -162,14 +172,13 @@ Gtk::Widget* DeskMarketHeatmapPage::side(ui::BuildContext& ctx) {
                                .count = static_cast<long long>(g.tiles.size()),
                                .color = Color::argb(HeatmapColors::forPercent(pct))});
         }
+        for (const auto& o : v.options) order->push_back(o.value);
         return v;
       },
       [](const HeatmapSectorsView& v) {
-        std::vector<std::optional<std::string>> values;
-        for (const auto& o : v.options) values.push_back(o.value);
-        return std::tuple(v.loading, v.selected, values);
+        return std::tuple(v.loading, v.selectedRow(), v.options.size());
       },
-      [this, token](const HeatmapSectorsView& v) {
+      [this, token, order](const HeatmapSectorsView& v) {
         Gtk::Widget* list = nullptr;
         if (v.loading) {
           ui::Children bars;
@@ -179,75 +188,151 @@ Gtk::Widget* DeskMarketHeatmapPage::side(ui::BuildContext& ctx) {
           }
           list = ui::column(bars);
         } else {
-          list =
-              DeskOptionList<std::optional<std::string>>{
-                  .options = v.options,
-                  .selected = v.selected,
-                  .onSelect =
-                      [this, token](const std::optional<std::string>& value) {
-                        if (token.alive()) sector_.set(value);
-                      },
-                  .dense = true}
-                  .build();
+          std::vector<DeskOption<std::size_t>> rows;
+          for (std::size_t i = 0; i < v.options.size(); ++i) {
+            const auto& o = v.options[i];
+            rows.push_back({.value = i, .label = o.label, .count = o.count, .color = o.color});
+          }
+          list = DeskOptionList<std::size_t>{.options = std::move(rows),
+                                             .selected = v.selectedRow(),
+                                             .onSelect =
+                                                 [this, token, order](const std::size_t& row) {
+                                                   if (token.alive() && row < order->size())
+                                                     sector_.set((*order)[row]);
+                                                 },
+                                             .dense = true}
+                     .build();
         }
         return DeskPaneSection{.title = "Sectors", .child = list}.build();
       });
   return ui::column({breadth, sectors});
 }
 
+namespace {
+
+// What the results panel shows: the frame (state, title, sector) and the treemap's data.
+struct HeatmapBodyView {
+  enum class Kind { loading, error, empty, map } kind = Kind::loading;
+  std::string title;
+  std::optional<std::string> sector;  // the effective sector
+  bool wide = false;
+  std::vector<HeatmapGroup> groups;
+  std::optional<std::string> shown;
+  std::shared_ptr<const DeskStockMap> stocks;
+  ProviderContainer* container = nullptr;
+  Gtk::Widget* anchor = nullptr;  // where a stock's preview opens
+  bool sameFrame(const HeatmapBodyView& o) const {
+    return kind == o.kind && title == o.title && sector == o.sector && wide == o.wide &&
+           container == o.container && anchor == o.anchor;
+  }
+  bool operator==(const HeatmapBodyView& o) const {
+    return sameFrame(o) && shown == o.shown && stocks == o.stocks && groups == o.groups;
+  }
+};
+
+}  // namespace
+
+// The frame is built again when the state, title or sector change; a push that only moves the
+// figures updates the shown treemap in place.
 Gtk::Widget* DeskMarketHeatmapPage::body(ui::BuildContext& ctx) {
   auto token = lifetime_.token();
-  return ui::consumer(ctx, [this, token](ui::BuildContext& c) -> Gtk::Widget* {
-    const auto& state = c.watch(stockProvider);
-    const std::vector<HeatmapGroup>* all = groups(c);
-    const bool wide = c.watch(wide_);
-    const DeskHeatmapView view =
-        deskHeatmapView(all != nullptr ? *all : std::vector<HeatmapGroup>{}, c.watch(sector_),
-                        c.watch(selected_), wide);
-    const bool loading = all == nullptr && !state.isError();
-    ProviderContainer* container = &c.container();
-    Gtk::Widget* area = nullptr;
-    if (loading) {
-      area = DeskSkeleton{.radius = 8}.build();
-    } else if (view.groups.empty()) {
-      area = ui::center(
-          state.isError() && all == nullptr
-              ? DeskError{.onRetry = [container] { container->invalidate(stockProvider); }}.build()
-              : DeskEmpty{.icon = kIcon, .title = "No trades yet"}.build());
-    } else {
-      DeskTreemap map{.groups = view.groups,
-                      .stocks = stocks_,
-                      .selected = view.shown,
-                      .onSelect =
-                          [this, token](const std::string& s) {
-                            if (token.alive()) selected_.set(s);
-                          },
-                      .onOpen = [](const std::string& s) { StockDetailRoute{.symbol = s}.push(); },
-                      .onSector =
-                          [this, token, effective = view.sector](const std::string& label) {
-                            if (!token.alive()) return;
-                            if (effective && *effective == label) {
-                              sector_.set(std::nullopt);
-                            } else {
-                              sector_.set(label);
-                            }
-                          },
-                      .memory = memory_};
-      if (!wide) {
-        Gtk::Widget* anchor = c.host();
-        map.onPreview = [token, anchor, container](const std::string& s) {
-          if (token.alive()) deskShowStockPreview(anchor, *container, s);
-        };
-      }
-      area = ui::padding(map.build(), Insets::all(8));
+  // The treemap shown, and the frame it was built in.
+  struct Shown {
+    ui::detail::ShownWidget<DeskTreemapView> treemap;
+    HeatmapBodyView frame;
+  };
+  auto shown = std::make_shared<Shown>();
+  auto options = [this, token](const HeatmapBodyView& v) {
+    DeskTreemap map{.groups = v.groups,
+                    .stocks = v.stocks,
+                    .selected = v.shown,
+                    .onSelect =
+                        [this, token](const std::string& s) {
+                          if (token.alive()) selected_.set(s);
+                        },
+                    .onOpen = [](const std::string& s) { StockDetailRoute{.symbol = s}.push(); },
+                    .onSector =
+                        [this, token, effective = v.sector](const std::string& label) {
+                          if (!token.alive()) return;
+                          if (effective && *effective == label) {
+                            sector_.set(std::nullopt);
+                          } else {
+                            sector_.set(label);
+                          }
+                        },
+                    .memory = memory_};
+    if (!v.wide) {
+      map.onPreview = [token, anchor = v.anchor, container = v.container](const std::string& s) {
+        if (token.alive()) deskShowStockPreview(anchor, *container, s);
+      };
     }
-    area->set_vexpand(true);
-    area->set_hexpand(true);
-    Gtk::Widget* panel =
-        DeskPanel{.child = area, .padding = Insets::all(0), .expand = true}.build();
-    return deskResults(loading ? "Stocks" : deskStocksTitle(view.tileCount), view.sector, panel,
-                       {legend()});
-  });
+    return map;
+  };
+  return ui::viewRegion(
+      ctx,
+      [this](ui::BuildContext& c) {
+        const auto& state = c.watch(stockProvider);
+        const std::vector<HeatmapGroup>* all = groups(c);
+        const bool wide = c.watch(wide_);
+        DeskHeatmapView view = deskHeatmapView(all != nullptr ? *all : std::vector<HeatmapGroup>{},
+                                               c.watch(sector_), c.watch(selected_), wide);
+        HeatmapBodyView v;
+        v.container = &c.container();
+        v.anchor = c.host();
+        v.wide = wide;
+        v.sector = view.sector;
+        const bool loading = all == nullptr && !state.isError();
+        v.title = loading ? "Stocks" : deskStocksTitle(view.tileCount);
+        if (loading) {
+          v.kind = HeatmapBodyView::Kind::loading;
+        } else if (view.groups.empty()) {
+          v.kind = state.isError() && all == nullptr ? HeatmapBodyView::Kind::error
+                                                     : HeatmapBodyView::Kind::empty;
+        } else {
+          v.kind = HeatmapBodyView::Kind::map;
+          v.groups = std::move(view.groups);
+          v.shown = view.shown;
+          v.stocks = stocks_;
+        }
+        return v;
+      },
+      [shown, options](const HeatmapBodyView& v) -> Gtk::Widget* {
+        Gtk::Widget* area = nullptr;
+        shown->treemap.set(nullptr);
+        shown->frame = v;
+        shown->frame.groups.clear();
+        ProviderContainer* container = v.container;
+        switch (v.kind) {
+          case HeatmapBodyView::Kind::loading:
+            area = DeskSkeleton{.radius = 8}.build();
+            break;
+          case HeatmapBodyView::Kind::error:
+            area = ui::center(DeskError{.onRetry = [container] {
+                                container->invalidate(stockProvider);
+                              }}.build());
+            break;
+          case HeatmapBodyView::Kind::empty:
+            area = ui::center(DeskEmpty{.icon = kIcon, .title = "No trades yet"}.build());
+            break;
+          case HeatmapBodyView::Kind::map: {
+            Gtk::Widget* map = options(v).build();
+            shown->treemap.set(dynamic_cast<DeskTreemapView*>(map));
+            area = ui::padding(map, Insets::all(8));
+            break;
+          }
+        }
+        area->set_vexpand(true);
+        area->set_hexpand(true);
+        Gtk::Widget* panel =
+            DeskPanel{.child = area, .padding = Insets::all(0), .expand = true}.build();
+        return deskResults(v.title, v.sector, panel, {legend()});
+      },
+      [shown, options](Gtk::Widget&, const HeatmapBodyView& v) {
+        DeskTreemapView* view = shown->treemap.get();
+        if (view == nullptr || !shown->frame.sameFrame(v)) return false;
+        view->update(options(v));
+        return true;
+      });
 }
 
 Gtk::Widget* DeskMarketHeatmapPage::build(ui::BuildContext& ctx) {

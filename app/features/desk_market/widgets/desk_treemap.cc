@@ -3,11 +3,15 @@
 #include <atk/atk.h>
 #include <gtkmm/eventbox.h>
 #include <pango/pango.h>
+#include <pango/pangocairo.h>
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
+#include <unordered_map>
 
 #include "app/core/ui/builders.h"
+#include "app/core/ui/discard.h"
 #include "app/core/widgets/paint_helpers.h"
 #include "app/desk_kit/theme/desk_format.h"
 #include "app/desk_kit/theme/desk_palette.h"
@@ -32,6 +36,46 @@ Glib::RefPtr<Pango::Layout> line(const Cairo::RefPtr<Cairo::Context>& cr, const 
   layout->set_single_paragraph_mode(true);
   return layout;
 }
+
+}  // namespace
+
+// The tiles' text lines by text, size and weight, shaped once and kept while the tiles show
+// them, so a paint measures and draws each line once and a repaint reuses the unchanged ones.
+class DeskTreemapTextCache {
+ public:
+  Glib::RefPtr<Pango::Layout> line(const Cairo::RefPtr<Cairo::Context>& cr, const std::string& text,
+                                   double size, int weight) {
+    std::string key = text;
+    key += '\x1f';
+    key += std::to_string(std::lround(size * 4));
+    key += '/';
+    key += std::to_string(weight);
+    auto [it, added] = lines_.try_emplace(std::move(key));
+    if (added) {
+      it->second.layout = veltaro::line(cr, text, size, weight);
+    } else {
+      pango_cairo_update_layout(cr->cobj(), it->second.layout->gobj());
+    }
+    it->second.paint = paints_;
+    return it->second.layout;
+  }
+  // After a paint: drops the lines no paint of the last few used.
+  void painted() {
+    ++paints_;
+    if (lines_.size() < 512) return;
+    std::erase_if(lines_, [this](const auto& e) { return e.second.paint + 4 < paints_; });
+  }
+
+ private:
+  struct Entry {
+    Glib::RefPtr<Pango::Layout> layout;
+    long long paint = 0;
+  };
+  std::unordered_map<std::string, Entry> lines_;
+  long long paints_ = 0;
+};
+
+namespace {
 
 DeskTextExtent extent(const Glib::RefPtr<Pango::Layout>& layout) {
   int w = 0, h = 0;
@@ -97,8 +141,8 @@ void paintStrip(const Cairo::RefPtr<Cairo::Context>& cr, const DeskPalette& p,
   label->show_in_cairo_context(cr);
 }
 
-void paintTile(const Cairo::RefPtr<Cairo::Context>& cr, const HeatmapLayout::Tile& t,
-               bool hovered) {
+void paintTile(const Cairo::RefPtr<Cairo::Context>& cr, const HeatmapLayout::Tile& t, bool hovered,
+               DeskTreemapTextCache& text) {
   const double w = t.rect.width(), h = t.rect.height();
   if (w < 1 || h < 1) return;
   Color fill = Color::argb(HeatmapColors::forPercent(t.tile.percent));
@@ -106,23 +150,23 @@ void paintTile(const Cairo::RefPtr<Cairo::Context>& cr, const HeatmapLayout::Til
   shape(cr, t.rect);
   paint::setColor(cr, fill);
   cr->fill();
-  const DeskTextMeasure measure = [&cr](const std::string& text, double size, int weight) {
-    return extent(line(cr, text, size, weight));
+  const DeskTextMeasure measure = [&cr, &text](const std::string& s, double size, int weight) {
+    return extent(text.line(cr, s, size, weight));
   };
   const DeskTreemapTileText fit = deskTreemapTileText(t.tile, w, h, measure);
   if (!fit.symbol) return;
-  auto symbol = line(cr, t.tile.symbol, fit.symbolSize, 700);
+  auto symbol = text.line(cr, t.tile.symbol, fit.symbolSize, 700);
   const DeskTextExtent se = extent(symbol);
   Glib::RefPtr<Pango::Layout> change, turnover;
   DeskTextExtent ce, te;
   double block = se.height;
   if (fit.change) {
-    change = line(cr, DeskFormat::percent(t.tile.percent), fit.changeSize, 600);
+    change = text.line(cr, DeskFormat::percent(t.tile.percent), fit.changeSize, 600);
     ce = extent(change);
     block += ce.height + 1;
   }
   if (fit.turnover) {
-    turnover = line(cr, deskTreemapTurnoverText(t.tile.turnover), fit.turnoverSize, 500);
+    turnover = text.line(cr, deskTreemapTurnoverText(t.tile.turnover), fit.turnoverSize, 500);
     te = extent(turnover);
     block += te.height + 3;
   }
@@ -140,6 +184,25 @@ void paintTile(const Cairo::RefPtr<Cairo::Context>& cr, const HeatmapLayout::Til
     shadowed(cr, turnover, cx - te.width / 2, y, 0.72);
   }
 }
+
+// Whether two treemaps lay out the same: the same groups holding the same stocks with the same
+// turnover, in the same order.
+bool sameSizes(const std::vector<HeatmapGroup>& a, const std::vector<HeatmapGroup>& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const auto& x, const auto& y) {
+    return x.label == y.label &&
+           std::equal(x.tiles.begin(), x.tiles.end(), y.tiles.begin(), y.tiles.end(),
+                      [](const HeatmapTile& s, const HeatmapTile& t) {
+                        return s.symbol == t.symbol && s.turnover == t.turnover;
+                      });
+  });
+}
+
+bool overlaps(const HeatRect& r, double x1, double y1, double x2, double y2) {
+  return r.left < x2 && x1 < r.right && r.top < y2 && y1 < r.bottom;
+}
+
+// How far a tile's paint reaches beyond its rectangle (the selection ring).
+constexpr double kPaintOutset = 3;
 
 // One labelled line of the hover card.
 Gtk::Widget* cardLine(const DeskPalette& p, const std::string& label, const std::string& value,
@@ -160,7 +223,8 @@ Gtk::Widget* DeskTreemap::build() const {
 
 DeskTreemapView::DeskTreemapView(DeskTreemap options)
     : o_(std::move(options)),
-      memory_(o_.memory ? o_.memory : std::make_shared<DeskTreemapMemory>()) {
+      memory_(o_.memory ? o_.memory : std::make_shared<DeskTreemapMemory>()),
+      text_(std::make_unique<DeskTreemapTextCache>()) {
   auto* area = ui::paint([this](const Cairo::RefPtr<Cairo::Context>& cr, double w, double h) {
     relayout(w, h);
     draw(cr);
@@ -198,6 +262,7 @@ void DeskTreemapView::relayout(double width, double height) {
   laidOut_ = true;
   width_ = width;
   height_ = height;
+  ++layouts_;
   layout_ = deskTreemapLayout(o_.groups, {0, 0, width, height});
   if (memory_->hoveredTile && *memory_->hoveredTile >= layout_.tiles.size()) {
     memory_->hoveredTile.reset();
@@ -212,15 +277,94 @@ void DeskTreemapView::relayout(double width, double height) {
   }
 }
 
+void DeskTreemapView::update(DeskTreemap options) {
+  if (!options.memory) options.memory = memory_;
+  memory_ = options.memory;
+  const std::optional<std::string> wasSelected = o_.selected;
+  const bool sameLayout = sameSizes(o_.groups, options.groups);
+  o_ = std::move(options);
+  if (!laidOut_) {
+    area_->queue_draw();
+    return;
+  }
+  HeatmapLayout before = layout_;
+  if (sameLayout) {
+    // Same places: the tiles and bands take the new figures.
+    std::map<std::string_view, const HeatmapTile*> bySymbol;
+    std::map<std::string_view, const HeatmapGroup*> byLabel;
+    for (const auto& g : o_.groups) {
+      byLabel.emplace(g.label, &g);
+      for (const auto& t : g.tiles) bySymbol.emplace(t.symbol, &t);
+    }
+    for (auto& t : layout_.tiles) {
+      if (auto it = bySymbol.find(t.tile.symbol); it != bySymbol.end()) t.tile = *it->second;
+    }
+    for (auto& g : layout_.groups) {
+      if (auto it = byLabel.find(g.name); it != byLabel.end()) g.percent = it->second->percent();
+    }
+  } else {
+    laidOut_ = false;
+    relayout(width_, height_);
+  }
+  if (before.tiles.size() != layout_.tiles.size() ||
+      before.groups.size() != layout_.groups.size()) {
+    area_->queue_draw();
+  } else {
+    for (std::size_t i = 0; i < layout_.tiles.size(); ++i) {
+      const auto &was = before.tiles[i], &now = layout_.tiles[i];
+      if (was.rect == now.rect && was.tile == now.tile) continue;
+      redraw(was.rect);
+      redraw(now.rect);
+    }
+    for (std::size_t i = 0; i < layout_.groups.size(); ++i) {
+      const auto &was = before.groups[i], &now = layout_.groups[i];
+      if (was.label == now.label && was.name == now.name && was.percent == now.percent &&
+          was.turnover == now.turnover)
+        continue;
+      redraw(was.label);
+      redraw(now.label);
+    }
+    if (wasSelected != o_.selected) {
+      for (const auto& t : layout_.tiles) {
+        if (t.tile.symbol == wasSelected || t.tile.symbol == o_.selected) redraw(t.rect);
+      }
+    }
+  }
+  // The hover card shows the stock's figures of the moment.
+  if (card_ != nullptr) {
+    cardTile_.reset();
+    showCard();
+  }
+}
+
+void DeskTreemapView::redraw(const HeatRect& r) {
+  if (r.isEmpty()) return;
+  const int x = static_cast<int>(std::floor(r.left - kPaintOutset));
+  const int y = static_cast<int>(std::floor(r.top - kPaintOutset));
+  const int right = static_cast<int>(std::ceil(r.right + kPaintOutset));
+  const int bottom = static_cast<int>(std::ceil(r.bottom + kPaintOutset));
+  area_->queue_draw_area(x, y, right - x, bottom - y);
+}
+
 void DeskTreemapView::draw(const Cairo::RefPtr<Cairo::Context>& cr) {
   const DeskPalette& p = DeskPalette::of();
+  // Only what falls inside the part being drawn again is painted (and its text measured).
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  cr->get_clip_extents(x1, y1, x2, y2);
+  x1 -= kPaintOutset;
+  y1 -= kPaintOutset;
+  x2 += kPaintOutset;
+  y2 += kPaintOutset;
   for (std::size_t i = 0; i < layout_.groups.size(); ++i) {
-    if (layout_.groups[i].label.isEmpty()) continue;
-    paintStrip(cr, p, layout_.groups[i], memory_->hoveredLabel == i);
+    const auto& g = layout_.groups[i];
+    if (g.label.isEmpty() || !overlaps(g.label, x1, y1, x2, y2)) continue;
+    paintStrip(cr, p, g, memory_->hoveredLabel == i);
   }
   for (std::size_t i = 0; i < layout_.tiles.size(); ++i) {
-    paintTile(cr, layout_.tiles[i], memory_->hoveredTile == i);
+    if (!overlaps(layout_.tiles[i].rect, x1, y1, x2, y2)) continue;
+    paintTile(cr, layout_.tiles[i], memory_->hoveredTile == i, *text_);
   }
+  text_->painted();
   if (!o_.selected) return;
   const HeatmapLayout::Tile* ringed = nullptr;
   for (const auto& t : layout_.tiles) {
@@ -263,7 +407,7 @@ void DeskTreemapView::showCard() {
   const auto tile = memory_->hoveredTile;
   if (!tile || !memory_->pointer || *tile >= layout_.tiles.size()) {
     if (card_ != nullptr) {
-      Gtk::Container::remove(*card_);
+      ui::discard(card_);
       card_ = nullptr;
     }
     cardTile_.reset();
@@ -271,7 +415,7 @@ void DeskTreemapView::showCard() {
   }
   const DeskPalette& p = DeskPalette::of();
   if (card_ == nullptr || cardTile_ != tile) {
-    if (card_ != nullptr) Gtk::Container::remove(*card_);
+    if (card_ != nullptr) ui::discard(card_);
     const HeatmapTile& t = layout_.tiles[*tile].tile;
     const StockModel* stock = nullptr;
     if (o_.stocks) {

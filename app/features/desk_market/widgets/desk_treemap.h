@@ -28,6 +28,7 @@
 namespace veltaro {
 
 using DeskStockMap = std::map<std::string, StockModel>;
+class DeskTreemapTextCache;
 
 struct DeskTreemapMemory {
   DeskMarketClicks clicks;
@@ -54,6 +55,13 @@ class DeskTreemapView : public Gtk::Overlay {
   explicit DeskTreemapView(DeskTreemap options);
   ~DeskTreemapView() override;
 
+  // Takes the owner's new options in place. Tiles of the same stocks with the same turnover keep
+  // their places and take the new colours and labels; other groups or sizes are laid out again.
+  // Only the tiles and caption bands whose paint changed are drawn again.
+  void update(DeskTreemap options);
+  // How many times the tiles were laid out.
+  int layouts() const { return layouts_; }
+
   // The layout of the last allocation.
   const HeatmapLayout& layout() const { return layout_; }
   // A click (pointer up) and a pointer move at a point of the treemap, and the pointer leaving.
@@ -67,16 +75,19 @@ class DeskTreemapView : public Gtk::Overlay {
   void relayout(double width, double height);
   void draw(const Cairo::RefPtr<Cairo::Context>& cr);
   void showCard();
+  void redraw(const HeatRect& r);
 
   DeskTreemap o_;
   std::shared_ptr<DeskTreemapMemory> memory_;
   HeatmapLayout layout_;
   bool laidOut_ = false;
+  int layouts_ = 0;
   double width_ = 0;
   double height_ = 0;
   Gtk::Widget* area_ = nullptr;
   Gtk::Widget* card_ = nullptr;
   std::optional<std::size_t> cardTile_;
+  std::unique_ptr<DeskTreemapTextCache> text_;
 };
 
 }  // namespace veltaro

@@ -27,32 +27,59 @@ class PulseDot : public Gtk::DrawingArea {
   }
 
  protected:
+  // The halo and the dot are drawn once at full strength and painted at the pulse's opacity
+  // (both scale linearly with it), so a pulse frame costs two small blits.
   bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override {
-    const double cx = get_allocated_width() / 2.0, cy = get_allocated_height() / 2.0;
-    const Color c = color_.withOpacityFactor(opacity_);
-    if (glow_) {
-      const double inner = size_ / 2 + kSpread;
-      auto halo = Cairo::RadialGradient::create(cx, cy, inner - kBlur / 2, cx, cy, inner + kBlur);
-      const double a = 0.6 * c.alpha;
-      halo->add_color_stop_rgba(0, c.red() / 255.0, c.green() / 255.0, c.blue() / 255.0, a);
-      halo->add_color_stop_rgba(1, c.red() / 255.0, c.green() / 255.0, c.blue() / 255.0, 0);
-      cr->set_source(halo);
-      cr->arc(cx, cy, inner + kBlur, 0, 2 * M_PI);
-      cr->fill();
+    const int w = get_allocated_width(), h = get_allocated_height();
+    if (!dot_ || w != cachedWidth_ || h != cachedHeight_) {
+      cachedWidth_ = w;
+      cachedHeight_ = h;
+      halo_ = glow_ ? layer(cr, w, h, true) : Cairo::RefPtr<Cairo::Surface>();
+      dot_ = layer(cr, w, h, false);
     }
-    cr->set_source_rgba(c.red() / 255.0, c.green() / 255.0, c.blue() / 255.0, c.alpha);
-    cr->arc(cx, cy, size_ / 2, 0, 2 * M_PI);
-    cr->fill();
+    if (halo_) {
+      cr->set_source(halo_, 0, 0);
+      cr->paint_with_alpha(opacity_);
+    }
+    cr->set_source(dot_, 0, 0);
+    cr->paint_with_alpha(opacity_);
     return true;
   }
 
  private:
+  Cairo::RefPtr<Cairo::Surface> layer(const Cairo::RefPtr<Cairo::Context>& target, int w, int h,
+                                      bool halo) const {
+    auto surface = Cairo::Surface::create(target->get_target(), Cairo::CONTENT_COLOR_ALPHA,
+                                          std::max(w, 1), std::max(h, 1));
+    auto cr = Cairo::Context::create(surface);
+    const double cx = w / 2.0, cy = h / 2.0;
+    const Color& c = color_;
+    if (halo) {
+      const double inner = size_ / 2 + kSpread;
+      auto gradient =
+          Cairo::RadialGradient::create(cx, cy, inner - kBlur / 2, cx, cy, inner + kBlur);
+      const double a = 0.6 * c.alpha;
+      gradient->add_color_stop_rgba(0, c.red() / 255.0, c.green() / 255.0, c.blue() / 255.0, a);
+      gradient->add_color_stop_rgba(1, c.red() / 255.0, c.green() / 255.0, c.blue() / 255.0, 0);
+      cr->set_source(gradient);
+      cr->arc(cx, cy, inner + kBlur, 0, 2 * M_PI);
+      cr->fill();
+    } else {
+      cr->set_source_rgba(c.red() / 255.0, c.green() / 255.0, c.blue() / 255.0, c.alpha);
+      cr->arc(cx, cy, size_ / 2, 0, 2 * M_PI);
+      cr->fill();
+    }
+    return surface;
+  }
+
   static constexpr double kSpread = 1;
   static constexpr double kBlur = 6;
   double size_;
   Color color_;
   bool glow_;
   double opacity_ = 0.35;
+  Cairo::RefPtr<Cairo::Surface> halo_, dot_;
+  int cachedWidth_ = 0, cachedHeight_ = 0;
 };
 
 }  // namespace

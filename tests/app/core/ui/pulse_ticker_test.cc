@@ -49,5 +49,51 @@ TEST(PulseTicker, RepaintsOnTheAppClockOnlyWhileMapped) {
   EXPECT_EQ(ticks.size(), hidden);
 }
 
+// What the window system tells a window when it is minimised or covered, and when it shows again.
+void tellWindow(GtkWidget* top, bool seen, bool byCovering) {
+  GdkEvent* e = gdk_event_new(byCovering ? GDK_VISIBILITY_NOTIFY : GDK_WINDOW_STATE);
+  e->any.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(top)));
+  if (byCovering) {
+    e->visibility.state = seen ? GDK_VISIBILITY_UNOBSCURED : GDK_VISIBILITY_FULLY_OBSCURED;
+  } else {
+    e->window_state.changed_mask = GDK_WINDOW_STATE_ICONIFIED;
+    e->window_state.new_window_state = seen ? GdkWindowState(0) : GDK_WINDOW_STATE_ICONIFIED;
+  }
+  gtk_widget_event(top, e);
+  gdk_event_free(e);
+}
+
+// A minimised or wholly covered window stops the timer; shown again, the dot goes on in phase.
+TEST(PulseTicker, StopsWhileItsWindowCannotBeSeen) {
+  for (const bool byCovering : {false, true}) {
+    SCOPED_TRACE(byCovering ? "covered" : "minimised");
+    test::UiTester t({.width = 300, .height = 200});
+    auto* dot = Gtk::make_managed<Gtk::Label>("dot");
+    std::vector<double> ticks;
+    ui::attachPulse(*dot, [&](double ms) { ticks.push_back(ms); });
+    dot->show();
+    t.mount(dot);
+    t.pump();
+    t.advance(milliseconds(300));
+    ASSERT_FALSE(ticks.empty());
+    GtkWidget* top = gtk_widget_get_toplevel(GTK_WIDGET(dot->gobj()));
+    ASSERT_TRUE(GTK_IS_WINDOW(top));
+
+    tellWindow(top, false, byCovering);
+    t.advance(milliseconds(100));  // a tick already waiting finds nothing to draw
+    const std::size_t unseen = ticks.size();
+    EXPECT_FALSE(ui::pulseTimerRunning());
+    t.advance(milliseconds(2000));
+    EXPECT_EQ(ticks.size(), unseen);
+    EXPECT_EQ(ui::pulsingWidgets(), 1);  // still mapped
+
+    tellWindow(top, true, byCovering);
+    EXPECT_TRUE(ui::pulseTimerRunning());
+    t.advance(milliseconds(100));
+    ASSERT_GT(ticks.size(), unseen);
+    EXPECT_GT(ticks.back(), 2300.0);  // counted from the first tick, as if it had run on
+  }
+}
+
 }  // namespace
 }  // namespace veltaro

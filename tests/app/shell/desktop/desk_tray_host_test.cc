@@ -5,6 +5,7 @@
 #include "app/core/platform/platform_channel.h"
 #include "app/features/market/notifiers/market_summary_providers.h"
 #include "app/features/stock/notifiers/market_index_providers.h"
+#include "tests/support/fake_clock.h"
 #include "tests/support/test_paths.h"
 #include "veltaro/engine/messenger.h"
 
@@ -38,6 +39,7 @@ std::vector<std::string> menus;
 std::vector<std::string> tooltips;
 
 struct DeskTrayHostTest : ::testing::Test {
+  std::shared_ptr<test::FakeClock> clock = std::make_shared<test::FakeClock>();
   VeltaroMessenger* app = veltaro_messenger_pair_new();
   ProviderContainer container{
       {marketSummaryStreamProvider.overrideWith([] { return std::make_unique<FakeSummary>(); }),
@@ -47,6 +49,7 @@ struct DeskTrayHostTest : ::testing::Test {
     menus.clear();
     tooltips.clear();
     DeskTrayHost::processState() = {};
+    TimerSource::setAppForTesting(clock);
     veltaro_messenger_set_method_handler(
         veltaro_messenger_get_peer(app), DeskTrayHost::kChannel,
         [](VeltaroMethodCall* call, gpointer) {
@@ -63,6 +66,7 @@ struct DeskTrayHostTest : ::testing::Test {
     setAppMessenger(nullptr);
     veltaro_messenger_unref(app);
     DeskTrayHost::processState() = {};
+    TimerSource::setAppForTesting(nullptr);
   }
   FakeSummary& summary() {
     return static_cast<FakeSummary&>(container.notifier(marketSummaryStreamProvider));
@@ -88,14 +92,45 @@ TEST_F(DeskTrayHostTest, PushesRebuildTheTrayOnlyWhenWhatItShowsChanged) {
   // The market opens and the NEPSE index moves: menu and tooltip follow.
   MarketSummary open = totals;
   open.marketStatus = "open";
+  clock->advance(DeskTrayHost::kMinInterval);
   summary().push(open);
   EXPECT_EQ(host.builds(), built + 1);
+  clock->advance(DeskTrayHost::kMinInterval);
   indices().push(FakeIndices::list(2801.25));
   EXPECT_EQ(host.builds(), built + 2);
   ASSERT_TRUE(test::pumpUntil([&] { return menus.size() == 3 && tooltips.size() == 2; }));
   EXPECT_NE(menus[1].find("Market open"), std::string::npos);
   EXPECT_NE(menus[2].find("2,801.25"), std::string::npos);
   EXPECT_NE(tooltips[1].find("2,801.25"), std::string::npos);
+}
+
+TEST_F(DeskTrayHostTest, FastPushesReachTheTrayOnceASecondEndingOnTheNewest) {
+  DeskTrayHost host(container);
+  ASSERT_TRUE(test::pumpUntil([&] { return menus.size() == 1 && tooltips.size() == 1; }));
+  const int built = host.builds();
+  using std::chrono::milliseconds;
+
+  // A quiet tray shows the first move at once.
+  clock->advance(milliseconds(5000));
+  indices().push(FakeIndices::list(2750));
+  EXPECT_EQ(host.builds(), built + 1);
+
+  // Then 50 ms pushes for 2.5 s: one rebuild a second, each with the figures of its moment.
+  double nepse = 2750;
+  for (int i = 0; i < 50; ++i) {
+    clock->advance(milliseconds(50));
+    nepse += 1;
+    indices().push(FakeIndices::list(nepse));
+  }
+  EXPECT_EQ(host.builds(), built + 3);
+  // The stream stops between two rebuilds: the last figures still arrive, once.
+  clock->advance(DeskTrayHost::kMinInterval);
+  EXPECT_EQ(host.builds(), built + 4);
+  clock->advance(milliseconds(10 * 1000));
+  EXPECT_EQ(host.builds(), built + 4);
+  ASSERT_TRUE(test::pumpUntil([&] { return tooltips.size() == 5; }));
+  EXPECT_NE(tooltips.back().find("2,800.00"), std::string::npos) << tooltips.back();
+  EXPECT_NE(menus.back().find("2,800.00"), std::string::npos);
 }
 
 }  // namespace

@@ -3,8 +3,12 @@
 // the inspector from there, in both themes.
 #include "app/features/desk_market/pages/desk_market_heatmap_page.h"
 
+#include <cairomm/surface.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
+
+#include "app/desk_kit/theme/desk_format.h"
 #include "app/features/market/pages/market_heatmap_page.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
 #include "tests/app/features/desk_market/pages/desk_page_test_support.h"
@@ -140,6 +144,154 @@ TEST(DeskMarketHeatmapPage, PushesKeepTheBreadthWidgets) {
   ASSERT_TRUE(t.pumpUntil([&] { return figure() != before; }, 30000));
   EXPECT_EQ(t.findText("Up"), up);
   EXPECT_EQ(t.findText("Turnover"), turnover);
+}
+
+// A stock list the test moves by hand.
+class HandStocks : public StockNotifier {
+ public:
+  AppState<StockListPtr> build() override { return AppState<StockListPtr>::loading(); }
+  void show(std::vector<StockModel> list) {
+    setState(AppState<StockListPtr>::success(
+        std::make_shared<const std::vector<StockModel>>(std::move(list))));
+  }
+};
+
+StockModel traded(const std::string& symbol, const std::string& sector, double turnover,
+                  double change) {
+  StockModel s;
+  s.symbol = symbol;
+  s.companyName = symbol + " Limited";
+  s.sectorName = sector;
+  s.ltp = 500;
+  s.totalTradeValue = turnover;
+  s.changePercent = change;
+  return s;
+}
+
+struct HandHeatmap {
+  test::UiTester t{{.width = 1280, .height = 860, .dark = true}};
+  HandStocks* stocks = nullptr;
+  HandHeatmap() {
+    t.mountPage(std::make_unique<MarketHeatmapPage>(), {stockProvider.overrideWith([this] {
+                  auto n = std::make_unique<HandStocks>();
+                  stocks = n.get();
+                  return n;
+                })});
+  }
+  const HeatmapLayout::Tile* tile(const std::string& symbol) {
+    DeskTreemapView* view = treemapOf(t);
+    if (view == nullptr) return nullptr;
+    for (const auto& tile : view->layout().tiles) {
+      if (tile.tile.symbol == symbol) return &tile;
+    }
+    return nullptr;
+  }
+  // The colour painted near the tile's top-left corner, clear of its text and rounding.
+  std::uint32_t paintedAt(const std::string& symbol) {
+    DeskTreemapView* view = treemapOf(t);
+    const auto* at = tile(symbol);
+    if (view == nullptr || at == nullptr) return 0;
+    auto surface = Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, view->get_allocated_width(),
+                                               view->get_allocated_height());
+    auto cr = Cairo::Context::create(surface);
+    gtk_widget_draw(GTK_WIDGET(view->gobj()), cr->cobj());
+    surface->flush();
+    const int x = static_cast<int>(at->rect.left) + 8, y = static_cast<int>(at->rect.top) + 8;
+    const unsigned char* data = surface->get_data();
+    std::uint32_t pixel = 0;
+    std::memcpy(&pixel, data + y * surface->get_stride() + x * 4, 4);
+    return pixel | 0xFF000000u;
+  }
+};
+
+TEST(DeskMarketHeatmapPage, NewChangesRepaintTheSameTreemapInPlace) {
+  HandHeatmap h;
+  ASSERT_TRUE(h.t.pumpUntil([&] { return h.stocks != nullptr; }, 5000));
+  h.stocks->show({traded("NABIL", "Commercial Banks", 9e7, 1.8),
+                  traded("NICA", "Commercial Banks", 6e7, -0.6),
+                  traded("UPPER", "Hydro Power", 5e7, 3.2)});
+  ASSERT_TRUE(h.t.pumpUntil([&] { return h.tile("NABIL") != nullptr; }, 5000));
+  h.t.settle();
+  DeskTreemapView* view = treemapOf(h.t);
+  const int layouts = view->layouts();
+  const HeatRect place = h.tile("NABIL")->rect;
+  EXPECT_EQ(h.paintedAt("NABIL"), HeatmapColors::forPercent(1.8));
+  // The pointer rests on NABIL: its card shows the change of the moment.
+  view->moveTo((place.left + place.right) / 2, (place.top + place.bottom) / 2);
+  ASSERT_NE(view->card(), nullptr);
+  GObject* oldCard = G_OBJECT(view->card()->gobj());
+  g_object_add_weak_pointer(oldCard, reinterpret_cast<gpointer*>(&oldCard));
+
+  // NABIL turns down on the same turnover: the same view, the same places, the new colour.
+  h.stocks->show({traded("NABIL", "Commercial Banks", 9e7, -2.4),
+                  traded("NICA", "Commercial Banks", 6e7, -0.6),
+                  traded("UPPER", "Hydro Power", 5e7, 3.2)});
+  ASSERT_TRUE(h.t.pumpUntil([&] { return h.tile("NABIL")->tile.percent == -2.4; }, 5000));
+  h.t.settle();
+  EXPECT_EQ(treemapOf(h.t), view);
+  EXPECT_EQ(view->layouts(), layouts);
+  EXPECT_EQ(h.tile("NABIL")->rect, place);
+  // A new card with the new figure; the old one is freed, not kept.
+  ASSERT_NE(view->card(), nullptr);
+  EXPECT_TRUE(h.t.pumpUntil([&] { return oldCard == nullptr; }, 5000));
+  if (oldCard != nullptr)
+    g_object_remove_weak_pointer(oldCard, reinterpret_cast<gpointer*>(&oldCard));
+  const auto cardTexts = [&] {
+    std::string all;
+    for (Gtk::Widget* w : h.t.findAll([](Gtk::Widget* w) { return GTK_IS_LABEL(w->gobj()); })) {
+      if (w->is_ancestor(*view->card())) all += dynamic_cast<Gtk::Label*>(w)->get_text() + "|";
+    }
+    return all;
+  };
+  EXPECT_NE(cardTexts().find(DeskFormat::percent(-2.4)), std::string::npos) << cardTexts();
+  view->leave();
+  EXPECT_EQ(h.paintedAt("NABIL"), HeatmapColors::forPercent(-2.4));
+
+  // New turnover moves the tiles, in the same view.
+  h.stocks->show({traded("NABIL", "Commercial Banks", 4e7, -2.4),
+                  traded("NICA", "Commercial Banks", 6e7, -0.6),
+                  traded("UPPER", "Hydro Power", 5e7, 3.2)});
+  ASSERT_TRUE(h.t.pumpUntil([&] { return h.tile("NABIL")->tile.turnover == 4e7; }, 5000));
+  EXPECT_EQ(treemapOf(h.t), view);
+  EXPECT_GT(view->layouts(), layouts);
+  EXPECT_NE(h.tile("NABIL")->rect, place);
+}
+
+TEST(DeskMarketHeatmapPage, SectorRowsThatTradePlacesOpenTheSectorShown) {
+  HandHeatmap h;
+  ASSERT_TRUE(h.t.pumpUntil([&] { return h.stocks != nullptr; }, 5000));
+  h.stocks->show({traded("NABIL", "Commercial Banks", 9e7, 1.8),
+                  traded("UPPER", "Hydro Power", 5e7, 3.2),
+                  traded("SHIVM", "Manufacturing And Processing", 2e7, -1)});
+  ASSERT_TRUE(h.t.pumpUntil([&] { return h.t.hasText("Hydropower"); }, 5000));
+  h.t.settle();
+  const auto labels = [&] {
+    return h.t.findAll([](Gtk::Widget* w) { return GTK_IS_LABEL(w->gobj()); });
+  };
+  // The first sector row under "All sectors", top to bottom.
+  const auto top = [&] {
+    for (Gtk::Widget* w : labels()) {
+      const std::string text = dynamic_cast<Gtk::Label*>(w)->get_text();
+      if (text == "Banks" || text == "Hydropower" || text == "Manufacturing") return text;
+    }
+    return std::string();
+  };
+  EXPECT_EQ(top(), "Banks");
+  const auto before = labels();
+
+  // Manufacturing trades the most now: the same rows show the new order.
+  h.stocks->show({traded("NABIL", "Commercial Banks", 9e7, 1.8),
+                  traded("UPPER", "Hydro Power", 5e7, 3.2),
+                  traded("SHIVM", "Manufacturing And Processing", 2e8, -1)});
+  ASSERT_TRUE(h.t.pumpUntil([&] { return top() == "Manufacturing"; }, 5000));
+  EXPECT_EQ(labels(), before);
+
+  // A click on the top row picks the sector it shows now.
+  ASSERT_TRUE(h.t.tap("Manufacturing"));
+  ASSERT_TRUE(h.t.pumpUntil(
+      [&] { return treemapOf(h.t) != nullptr && treemapOf(h.t)->layout().tiles.size() == 1; },
+      5000));
+  EXPECT_EQ(treemapOf(h.t)->layout().tiles[0].tile.symbol, "SHIVM");
 }
 
 }  // namespace
