@@ -75,6 +75,16 @@ class DeskTableView::Row : public Gtk::Box {
     gapLine->set_visible(!on);
   }
 
+  // What the row was last bound to.
+  struct Bound {
+    std::size_t row = 0;
+    std::size_t position = 0;
+    std::uint64_t version = 0;
+    bool selected = false;
+    bool hairline = false;
+    bool operator==(const Bound&) const = default;
+  };
+  std::optional<Bound> bound;
   DeskColumnsBox* cells;
   DeskHover* hover = nullptr;
   Gtk::Widget* hairline = nullptr;
@@ -88,6 +98,7 @@ DeskTableView::DeskTableView(Options options, std::size_t rowCount)
                           : std::make_shared<DeskTableSortState>(
                                 DeskTableSortState{o_.initialSort, o_.initialAscending})),
       count_(rowCount) {
+  versions_.assign(count_, version_);
   headerSlot_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
   body_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
   headerSlot_->show();
@@ -103,6 +114,17 @@ DeskTableView::~DeskTableView() = default;
 
 void DeskTableView::setRowCount(std::size_t count) {
   count_ = count;
+  versions_.assign(count_, ++version_);
+  refresh();
+}
+
+void DeskTableView::setRowCount(std::size_t count, const std::vector<bool>& same) {
+  count_ = count;
+  ++version_;
+  versions_.resize(count_, version_);
+  for (std::size_t r = 0; r < count_; ++r) {
+    if (r >= same.size() || !same[r]) versions_[r] = version_;
+  }
   refresh();
 }
 
@@ -167,6 +189,13 @@ void DeskTableView::bindRow(Row& row, std::size_t position) {
   if (position >= order_.size()) return;
   const std::size_t r = order_[position];
   const bool selected = o_.isSelected && o_.isSelected(r);
+  const Row::Bound bound{.row = r,
+                         .position = position,
+                         .version = r < versions_.size() ? versions_[r] : version_,
+                         .selected = selected,
+                         .hairline = position + 1 < order_.size() && !selected};
+  if (row.bound == bound) return;
+  row.bound = bound;
   DeskHoverOptions h;
   if (o_.onTap) h.onTap = [fn = o_.onTap, r] { fn(r); };
   if (o_.onSecondaryTap) h.onSecondaryTap = [fn = o_.onSecondaryTap, r] { fn(r); };
@@ -186,7 +215,7 @@ void DeskTableView::bindRow(Row& row, std::size_t position) {
     if (shown != nullptr && ui::patchAndFree(*shown, cell)) continue;
     row.cells->setCell(c, cell);
   }
-  row.showHairline(position + 1 < order_.size() && !selected);
+  row.showHairline(bound.hairline);
 }
 
 void DeskTableView::refresh() {

@@ -21,6 +21,8 @@
 #include <gtkmm/box.h>
 
 #include <any>
+#include <concepts>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -74,6 +76,9 @@ class DeskTableView : public Gtk::Box {
   // The page's list changed (same columns): the order is worked out again and
   // the shown rows are bound again; the sort stays.
   void setRowCount(std::size_t count);
+  // Likewise, where `same[r]` says that row `r` shows what it showed before: a
+  // shown row of unchanged data at an unchanged position is left as it is.
+  void setRowCount(std::size_t count, const std::vector<bool>& same);
   // What a click on the header of `column` does.
   void clickHeader(int column);
   const DeskTableSortState& sortState() const { return *state_; }
@@ -93,6 +98,10 @@ class DeskTableView : public Gtk::Box {
   void bindRow(Row& row, std::size_t position);
 
   Options o_;
+  // The data each row shows, by version: a row widget bound to the version a row
+  // still has shows it already.
+  std::vector<std::uint64_t> versions_;
+  std::uint64_t version_ = 0;
   std::shared_ptr<DeskTableSortState> state_;
   std::size_t count_ = 0;
   std::vector<std::size_t> order_;
@@ -186,10 +195,20 @@ struct DeskTable {
   }
 
   // New rows for a table made by build() (a live update); the sort stays.
+  // Rows equal to the ones they replace keep their widgets untouched.
   static void setRows(DeskTableView* view, std::vector<T> rows) {
     auto data = std::any_cast<std::shared_ptr<std::vector<T>>>(view->data());
-    *data = std::move(rows);
-    view->setRowCount(data->size());
+    if constexpr (std::equality_comparable<T>) {
+      std::vector<bool> same(rows.size(), false);
+      for (std::size_t i = 0; i < rows.size() && i < data->size(); ++i) {
+        same[i] = rows[i] == (*data)[i];
+      }
+      *data = std::move(rows);
+      view->setRowCount(data->size(), same);
+    } else {
+      *data = std::move(rows);
+      view->setRowCount(data->size());
+    }
   }
 };
 

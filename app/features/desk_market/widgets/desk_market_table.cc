@@ -143,6 +143,9 @@ bool DeskMarketTableView::update(std::function<Options()> make) {
       tappable(next) != tappable(o_) || next.memory != o_.memory) {
     return false;
   }
+  // Rows whose data stayed keep their widgets as they are.
+  std::vector<bool> same;
+  if (next.sameRows) same = next.sameRows(o_.rows);
   make_ = std::move(make);
   o_ = std::move(next);
   generation_ = ++memory_->generation;
@@ -151,7 +154,7 @@ bool DeskMarketTableView::update(std::function<Options()> make) {
     if (o_.selected) memory_->cursor = o_.selected;
   }
   if (!memory_->cursor) memory_->cursor = o_.selected;
-  body_->setRowCount(o_.keys.size());
+  body_->setRowCount(o_.keys.size(), same);
   return true;
 }
 

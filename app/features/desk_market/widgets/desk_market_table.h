@@ -15,6 +15,8 @@
 
 #include <gtkmm/box.h>
 
+#include <any>
+#include <concepts>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -68,6 +70,10 @@ class DeskMarketTableView : public Gtk::Box {
   struct Options {
     std::vector<DeskTableView::Column> columns;
     std::vector<std::string> keys;  // the shown rows' keys, in shown order
+    // The shown rows' data, and which of them equal the rows of earlier options (by position):
+    // an update leaves those rows' widgets alone. None: every row may have changed.
+    std::any rows;
+    std::function<std::vector<bool>(const std::any& before)> sameRows;
     std::function<Gtk::Widget*(std::size_t row, int column)> cell;
     std::optional<std::string> selected;
     std::function<void(std::size_t row)> onSelect;
@@ -155,6 +161,7 @@ struct DeskMarketTable {
     auto shown = std::make_shared<std::vector<T>>();
     shown->reserve(order.size());
     for (std::size_t i : order) shown->push_back(rows[i]);
+    using Shown = std::shared_ptr<std::vector<T>>;
 
     DeskMarketTableView::Options o;
     for (const auto& c : columns) {
@@ -166,6 +173,18 @@ struct DeskMarketTable {
                            .tooltip = c.tooltip});
     }
     for (const T& row : *shown) o.keys.push_back(keyOf ? keyOf(row) : std::string());
+    o.rows = Shown(shown);
+    if constexpr (std::equality_comparable<T>) {
+      o.sameRows = [shown](const std::any& before) {
+        std::vector<bool> same(shown->size(), false);
+        if (const auto* b = std::any_cast<Shown>(&before); b != nullptr && *b) {
+          for (std::size_t i = 0; i < shown->size() && i < (*b)->size(); ++i) {
+            same[i] = (**b)[i] == (*shown)[i];
+          }
+        }
+        return same;
+      };
+    }
     o.cell = [shown, cols](std::size_t r, int c) -> Gtk::Widget* {
       const auto& fn = (*cols)[c].cell;
       return fn && r < shown->size() ? fn((*shown)[r]) : nullptr;

@@ -439,50 +439,75 @@ Gtk::Widget* homeMarketPulsePanel(const ui::BuildContext& ctx) {
 
 // ----- Movers and most active -----
 
+namespace {
+
+// What a row of the movers and most active tables shows of its stock: a push that moves only
+// other figures of the stock (its depth, volume, trades) leaves the row alone.
+struct HomeMoverRow {
+  std::string symbol;
+  std::string companyName;
+  double ltp = 0;
+  double change = 0;
+  double changePercent = 0;
+  static HomeMoverRow of(const StockModel& s) {
+    return {s.symbol, s.companyName, s.ltp, s.change, s.changePercent};
+  }
+  bool operator==(const HomeMoverRow&) const = default;
+};
+
+std::vector<HomeMoverRow> homeMoverRows(const std::vector<StockModel>& stocks) {
+  std::vector<HomeMoverRow> out;
+  out.reserve(stocks.size());
+  for (const StockModel& s : stocks) out.push_back(HomeMoverRow::of(s));
+  return out;
+}
+
+}  // namespace
+
 Gtk::Widget* homeMoversPanel(const ui::BuildContext& ctx, bool gainers, int limit) {
   Gtk::Widget* body = homeFitted(ctx, [gainers, limit](ui::BuildContext& c, HomeBodySize size) {
     const int maxRows = homeFitRows(limit, size.height);
     auto* container = &c.container();
     const bool wide = size.width >= 360;
-    return homeRowsRegion<StockModel>(
+    return homeRowsRegion<HomeMoverRow>(
         c,
         [gainers, maxRows](ui::BuildContext& cc) {
           const AppState<StockListPtr>& state = cc.watch(stockProvider);
-          if (state.isError()) return HomeRows<StockModel>{.kind = HomeRowsKind::error};
-          if (stocksOf(state) == nullptr) return HomeRows<StockModel>{};
-          return HomeRows<StockModel>{
+          if (state.isError()) return HomeRows<HomeMoverRow>{.kind = HomeRowsKind::error};
+          if (stocksOf(state) == nullptr) return HomeRows<HomeMoverRow>{};
+          return HomeRows<HomeMoverRow>{
               .kind = HomeRowsKind::rows,
-              .rows =
-                  firstRows(cc.watch(gainers ? topGainersProvider : topLosersProvider), maxRows)};
+              .rows = homeMoverRows(
+                  firstRows(cc.watch(gainers ? topGainersProvider : topLosersProvider), maxRows))};
         },
-        [gainers, maxRows, container, wide](const HomeRows<StockModel>& v) -> Gtk::Widget* {
+        [gainers, maxRows, container, wide](const HomeRows<HomeMoverRow>& v) -> Gtk::Widget* {
           if (v.kind == HomeRowsKind::error) {
             return DeskError{.onRetry = [container] { refreshStocks(container); }, .compact = true}
                 .build();
           }
           if (v.kind == HomeRowsKind::loading) return HomeTableSkeleton{10, 38}.build();
           const DeskPalette& p = DeskPalette::of();
-          std::vector<DeskColumn<StockModel>> cols{
+          std::vector<DeskColumn<HomeMoverRow>> cols{
               {.label = "Stock",
                .cell =
-                   [](const StockModel& s) {
+                   [](const HomeMoverRow& s) {
                      return HomeSymbolCell{.symbol = s.symbol, .name = s.companyName}.build();
                    }},
-              {.label = "LTP", .width = 80, .numeric = true, .cell = [](const StockModel& s) {
+              {.label = "LTP", .width = 80, .numeric = true, .cell = [](const HomeMoverRow& s) {
                  return right(HomeNum{DeskFormat::price(s.ltp)}.build());
                }}};
           if (wide) {
             cols.push_back(
-                {.label = "Ch", .width = 64, .numeric = true, .cell = [&p](const StockModel& s) {
+                {.label = "Ch", .width = 64, .numeric = true, .cell = [&p](const HomeMoverRow& s) {
                    return right(HomeNum{DeskFormat::signedValue(s.change), p.change(s.change), true}
                                     .build());
                  }});
           }
           cols.push_back(
-              {.label = "Ch %", .width = 78, .numeric = true, .cell = [](const StockModel& s) {
+              {.label = "Ch %", .width = 78, .numeric = true, .cell = [](const HomeMoverRow& s) {
                  return right(changePill(s.changePercent));
                }});
-          Gtk::Widget* table = homeTable<StockModel>(
+          Gtk::Widget* table = homeTable<HomeMoverRow>(
               std::move(cols), v.rows, maxRows,
               [gainers] {
                 return DeskEmpty{.icon = gainers ? "trending-up" : "trending-down",
@@ -490,7 +515,7 @@ Gtk::Widget* homeMoversPanel(const ui::BuildContext& ctx, bool gainers, int limi
                                  .compact = true}
                     .build();
               },
-              [](const StockModel& s) { return s.symbol; });
+              [](const HomeMoverRow& s) { return s.symbol; });
           return ui::named(table, gainers ? "home-gainers-table" : "home-losers-table");
         });
   });
@@ -506,7 +531,7 @@ Gtk::Widget* homeMoversPanel(const ui::BuildContext& ctx, bool gainers, int limi
 namespace {
 
 struct HomeActiveRow {
-  StockModel stock;
+  HomeMoverRow stock;
   double metric = 0;
   double share = 0;  // of the leader's figure
   bool operator==(const HomeActiveRow&) const = default;
@@ -605,7 +630,7 @@ Gtk::Widget* homeMostActivePanel(const ui::BuildContext& ctx, int limit,
           HomeRows<HomeActiveRow> v{.kind = HomeRowsKind::rows, .shape = static_cast<int>(by)};
           for (const StockModel& s : firstRows(list, maxRows)) {
             const double m = activeMetric(s, by);
-            v.rows.push_back({.stock = s,
+            v.rows.push_back({.stock = HomeMoverRow::of(s),
                               .metric = m,
                               .share = leader > 0 ? std::clamp(m / leader, 0.0, 1.0) : 0.0});
           }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -121,10 +122,14 @@ Gtk::Widget* iconButton(const DeskPalette& p, const std::string& icon, int box, 
                            .name = name});
 }
 
+AppTextStyle changeStyle(const DeskPalette& p, double change, double size) {
+  const Color c = change > 0 ? p.gain : change < 0 ? p.loss : p.neutral;
+  return DeskText::numberSmall(p, c).size(size).weight(600);
+}
+
 Gtk::Widget* changeText(const DeskPalette& p, double change, const std::string& value,
                         double size) {
-  const Color c = change > 0 ? p.gain : change < 0 ? p.loss : p.neutral;
-  return ui::text(value, DeskText::numberSmall(p, c).size(size).weight(600));
+  return ui::text(value, changeStyle(p, change, size));
 }
 
 // What the top bar's ticker shows.
@@ -208,8 +213,39 @@ StatusView statusViewOf(const DeskMarketView& market, int width) {
   return v;
 }
 
-Gtk::Widget* buildStatusBar(const StatusView& v) {
+// The labels of a shown status bar that a push changes, and what it was built for.
+struct StatusParts {
+  StatusView shown;
+  DeskStatusBarLayout layout;
+  Gtk::Widget* left = nullptr;
+  Gtk::Label* asOf = nullptr;
+  struct Chip {
+    Gtk::Label* name = nullptr;
+    Gtk::Label* value = nullptr;
+    Gtk::Label* change = nullptr;
+  };
+  std::vector<Chip> chips;
+  Gtk::Label* increased = nullptr;
+  Gtk::Label* declined = nullptr;
+  Gtk::Label* unchanged = nullptr;
+  Gtk::Label* turnover = nullptr;
+};
+
+AppTextStyle chipValueStyle(const DeskPalette& p) {
+  return DeskText::numberSmall(p, p.text).size(11.5);
+}
+
+DeskStatusBarLayout statusLayout(const StatusView& v, Gtk::Widget& left) {
+  int leftMinimum = 0;
+  int leftNatural = 0;
+  left.get_preferred_width(leftMinimum, leftNatural);
+  const double rest = std::max(0.0, v.width - 28.0 - leftNatural);
+  return deskStatusBarLayout(rest, v.hasSummary, v.indexCount);
+}
+
+Gtk::Widget* buildStatusBar(const StatusView& v, StatusParts& parts) {
   const DeskPalette& p = DeskPalette::of();
+  parts = StatusParts{.shown = v};
   ui::Children items;
   items.push_back(stateDot(p, v.open, 0, "status-live"));
   items.push_back(ui::gap(6));
@@ -221,40 +257,46 @@ Gtk::Widget* buildStatusBar(const StatusView& v) {
     items.push_back(ui::gap(8));
     items.push_back(dot(p, 3));
     items.push_back(ui::gap(8));
-    items.push_back(ui::text(*v.asOf, DeskText::caption(p)));
+    parts.asOf = ui::text(*v.asOf, DeskText::caption(p));
+    items.push_back(parts.asOf);
   }
   items.push_back(ui::gap(16));
 
   // The rest of the width holds the index chips and the breadth.
   Gtk::Widget* left = ui::row(items);
-  int leftMinimum = 0;
-  int leftNatural = 0;
-  left->get_preferred_width(leftMinimum, leftNatural);
-  const double rest = std::max(0.0, v.width - 28.0 - leftNatural);
+  parts.left = left;
+  parts.layout = statusLayout(v, *left);
+  const DeskStatusBarLayout& layout = parts.layout;
   ui::Children right;
-  const auto layout = deskStatusBarLayout(rest, v.hasSummary, v.indexCount);
   for (int i = 0; i < layout.chips && i < static_cast<int>(v.chips.size()); ++i) {
     const StatusChip& chip = v.chips[i];
-    right.push_back(ui::text(chip.name, DeskText::caption(p).weight(600)));
+    StatusParts::Chip shown{.name = ui::text(chip.name, DeskText::caption(p).weight(600)),
+                            .value = ui::text(chip.value, chipValueStyle(p)),
+                            .change = ui::text(chip.percent, changeStyle(p, chip.move, 11.5))};
+    parts.chips.push_back(shown);
+    right.push_back(shown.name);
     right.push_back(ui::gap(6));
-    right.push_back(ui::text(chip.value, DeskText::numberSmall(p, p.text).size(11.5)));
+    right.push_back(shown.value);
     right.push_back(ui::gap(5));
-    right.push_back(changeText(p, chip.move, chip.percent, 11.5));
+    right.push_back(shown.change);
     right.push_back(ui::gap(18));
   }
   if (layout.breadth && v.breadth) {
     auto count = [&](std::int64_t n, Color c) {
       return ui::text(std::to_string(n), DeskText::numberSmall(p, c).size(11.5));
     };
-    ui::Children breadth = {
-        ui::icon("arrow-up", 11, p.gain),   count(v.increased, p.gain),         ui::gap(8),
-        ui::icon("arrow-down", 11, p.loss), count(v.declined, p.loss),          ui::gap(8),
-        ui::icon("minus", 11, p.neutral),   count(v.unchanged, p.textSecondary)};
+    parts.increased = count(v.increased, p.gain);
+    parts.declined = count(v.declined, p.loss);
+    parts.unchanged = count(v.unchanged, p.textSecondary);
+    ui::Children breadth = {ui::icon("arrow-up", 11, p.gain),   parts.increased, ui::gap(8),
+                            ui::icon("arrow-down", 11, p.loss), parts.declined,  ui::gap(8),
+                            ui::icon("minus", 11, p.neutral),   parts.unchanged};
     if (layout.full) {
+      parts.turnover = ui::text(v.turnover, chipValueStyle(p));
       breadth.push_back(ui::gap(18));
       breadth.push_back(ui::text("Turnover", DeskText::caption(p).weight(600)));
       breadth.push_back(ui::gap(6));
-      breadth.push_back(ui::text(v.turnover, DeskText::numberSmall(p, p.text).size(11.5)));
+      breadth.push_back(parts.turnover);
     }
     right.push_back(ui::named(ui::row(breadth), "status-breadth"));
   }
@@ -263,6 +305,41 @@ Gtk::Widget* buildStatusBar(const StatusView& v) {
       {ui::divider({.thickness = 1, .color = p.border}),
        ui::box(ui::padding(bar, Insets::symmetric(14, 0)), BoxStyle{.color = p.sunken})});
   return ui::named(framed, "desk-statusbar");
+}
+
+// Sets a push's figures into the shown bar; false when the bar must be built again (the market
+// opened or closed, or what fits changed).
+bool updateStatusBar(StatusParts& parts, const StatusView& v) {
+  const StatusView& o = parts.shown;
+  if (parts.left == nullptr || o.width != v.width || o.open != v.open ||
+      o.hasSummary != v.hasSummary || o.asOf.has_value() != v.asOf.has_value() ||
+      o.indexCount != v.indexCount || o.breadth != v.breadth) {
+    return false;
+  }
+  const std::size_t chips = std::min<std::size_t>(parts.layout.chips, v.chips.size());
+  if (chips != parts.chips.size()) return false;
+  // A change that turns from a gain to a loss takes another colour: the bar is built again (the
+  // shown labels keep their styles).
+  auto sign = [](double move) { return (move > 0) - (move < 0); };
+  for (std::size_t i = 0; i < chips; ++i) {
+    if (sign(o.chips[i].move) != sign(v.chips[i].move)) return false;
+  }
+  if (v.asOf) ui::setText(parts.asOf, *v.asOf);
+  if (!(statusLayout(v, *parts.left) == parts.layout)) return false;
+  for (std::size_t i = 0; i < chips; ++i) {
+    const StatusChip& chip = v.chips[i];
+    ui::setText(parts.chips[i].name, chip.name);
+    ui::setText(parts.chips[i].value, chip.value);
+    ui::setText(parts.chips[i].change, chip.percent);
+  }
+  if (parts.increased != nullptr) {
+    ui::setText(parts.increased, std::to_string(v.increased));
+    ui::setText(parts.declined, std::to_string(v.declined));
+    ui::setText(parts.unchanged, std::to_string(v.unchanged));
+  }
+  if (parts.turnover != nullptr) ui::setText(parts.turnover, v.turnover);
+  parts.shown = v;
+  return true;
 }
 
 }  // namespace
@@ -370,11 +447,13 @@ Gtk::Widget* buildDeskTopBar(ui::BuildContext& ctx, const DeskTopBarProps& props
 }
 
 Gtk::Widget* buildDeskStatusBar(ui::BuildContext& ctx, int width) {
-  // A push changes the figures in place; the bar is built anew only when the market opens or
-  // closes (the live dot) or when what fits changes.
-  return ui::patchRegion(
+  // A push sets the new figures into the shown labels; the bar is built anew only when the
+  // market opens or closes (the live dot) or when what fits changes.
+  auto parts = std::make_shared<StatusParts>();
+  return ui::viewRegion(
       ctx, [width](ui::BuildContext& c) { return statusViewOf(marketOf(c), width); },
-      [](const StatusView& v) { return v.open; }, buildStatusBar);
+      [parts](const StatusView& v) { return buildStatusBar(v, *parts); },
+      [parts](Gtk::Widget&, const StatusView& v) { return updateStatusBar(*parts, v); });
 }
 
 }  // namespace veltaro

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -313,6 +314,105 @@ TEST(DeskTableTest, ScrollingTableBuildsOnlyTheRowsInView) {
   EXPECT_LT(view->list()->builtRows(), 30u);
   EXPECT_TRUE(t.hasText("row 1999"));  // highest first
   EXPECT_FALSE(t.hasText("row 0"));
+}
+
+// Rows compared by value: a live update leaves the rows that stayed alone.
+struct PriceRow {
+  std::string name;
+  int value = 0;
+  bool operator==(const PriceRow&) const = default;
+};
+
+struct PriceRowTable {
+  std::map<std::string, int> builds;  // cells built, by row
+  std::string selected;
+  DeskTable<PriceRow> table(std::vector<PriceRow> rows) {
+    auto cell = [this](const PriceRow& q, std::string text) {
+      ++builds[q.name];
+      return ui::text(text);
+    };
+    return DeskTable<PriceRow>{
+        .columns = {{.label = "Name",
+                     .sortKey = [](const PriceRow& q) { return DeskSortKey{q.name}; },
+                     .cell = [cell](const PriceRow& q) { return cell(q, q.name); }},
+                    {.label = "Value",
+                     .numeric = true,
+                     .sortKey = [](const PriceRow& q) { return DeskSortKey{double(q.value)}; },
+                     .cell =
+                         [cell](const PriceRow& q) { return cell(q, std::to_string(q.value)); }}},
+        .rows = std::move(rows),
+        .rowHeight = 40,
+        .shrinkWrap = true,
+        .initialSort = 1,
+        .isSelected = [this](const PriceRow& q) { return q.name == selected; }};
+  }
+};
+
+TEST(DeskTableTest, AnUpdateTouchesOnlyTheRowsThatChanged) {
+  test::UiTester t;
+  PriceRowTable q;
+  std::vector<PriceRow> rows = {{"alpha", 40}, {"beta", 30}, {"gamma", 20}, {"delta", 10}};
+  auto* view = q.table(rows).build();
+  t.mount(ui::scroll(view));
+  Gtk::Widget* betaValue = t.findText("30");
+  ASSERT_NE(betaValue, nullptr);
+  using Builds = std::map<std::string, int>;
+
+  // One price moves within its place: only that row's cells are built, into the same labels.
+  q.builds.clear();
+  rows[1].value = 31;
+  DeskTable<PriceRow>::setRows(view, rows);
+  t.pump();
+  EXPECT_EQ(q.builds, (Builds{{"beta", 2}}));
+  EXPECT_EQ(t.findText("31"), betaValue);
+
+  // Nothing changed: nothing is built.
+  q.builds.clear();
+  DeskTable<PriceRow>::setRows(view, rows);
+  EXPECT_TRUE(q.builds.empty());
+
+  // A row that moves up rebinds the rows whose place changed; the top row stays.
+  q.builds.clear();
+  rows[3].value = 35;  // delta goes above beta
+  DeskTable<PriceRow>::setRows(view, rows);
+  t.pump();
+  EXPECT_EQ(q.builds, (Builds{{"delta", 2}, {"beta", 2}, {"gamma", 2}}));
+  std::vector<std::string> order;
+  for (auto i : view->shownRows()) order.push_back(rows[i].name);
+  EXPECT_EQ(order, (std::vector<std::string>{"alpha", "delta", "beta", "gamma"}));
+  EXPECT_TRUE(t.hasText("35"));
+  EXPECT_FALSE(t.hasText("10"));
+
+  // A new selection rebinds the rows whose look changes, though their data stayed.
+  q.builds.clear();
+  q.selected = "gamma";
+  DeskTable<PriceRow>::setRows(view, rows);
+  EXPECT_EQ(q.builds, (Builds{{"gamma", 2}}));
+}
+
+TEST(DeskTableTest, ARowChangedWhileScrolledAwayShowsItsNewDataWhenBack) {
+  test::UiTester t({.width = 600, .height = 400});
+  PriceRowTable q;
+  std::vector<PriceRow> rows;
+  for (int i = 0; i < 500; ++i) rows.push_back({"row " + std::to_string(i), i});
+  auto table = q.table(rows);
+  table.shrinkWrap = false;
+  auto* view = table.build();
+  t.mount(view);
+  ASSERT_NE(view->list(), nullptr);
+  EXPECT_TRUE(t.hasText("row 499"));
+
+  view->list()->scrollToIndex(300);
+  t.pump();
+  EXPECT_FALSE(t.hasText("row 499"));
+  rows[499].name = "row 499 renamed";  // off screen now
+  DeskTable<PriceRow>::setRows(view, rows);
+  t.pump();
+  DeskTable<PriceRow>::setRows(view, rows);  // a later update with nothing new
+  view->list()->scrollToIndex(0);
+  t.pump();
+  EXPECT_TRUE(t.hasText("row 499 renamed"));
+  EXPECT_FALSE(t.hasText("row 499"));
 }
 
 // ----- Controls -----

@@ -2,10 +2,15 @@
 // look a single click opens below it, the local and shared sorts, the search and the sector.
 #include "app/features/desk_market/pages/desk_live_nepse_page.h"
 
+#include <gtkmm/label.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 
+#include "app/core/ui/builders.h"
+#include "app/features/desk_market/widgets/desk_market_table.h"
 #include "app/features/market/pages/live_nepse_page.h"
 #include "app/features/stock/notifiers/stock_list_providers.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
@@ -155,6 +160,86 @@ TEST(DeskLiveNepsePage, PushesChangeTheShownRowsInPlace) {
   EXPECT_EQ(tableOf(t), table);
   EXPECT_EQ(t.find("desk-market-header-0"), header);
   EXPECT_EQ(t.findText("All sectors"), allSectors);
+}
+
+// The table under the page, alone: a live update leaves the rows whose data stayed untouched, a
+// changed row changes its own labels, and clicks still reach the row shown.
+
+struct LiveTick {
+  std::string symbol;
+  int price = 0;
+  bool operator==(const LiveTick&) const = default;
+};
+
+struct LiveTickTable {
+  std::map<std::string, int> builds;  // cells built, by symbol
+  std::vector<std::string> selected;
+  std::shared_ptr<DeskMarketTableMemory> memory = std::make_shared<DeskMarketTableMemory>();
+
+  DeskMarketTable<LiveTick> table(std::vector<LiveTick> rows,
+                                  std::optional<std::string> selection) {
+    auto cell = [this](const LiveTick& t, std::string text) {
+      ++builds[t.symbol];
+      return ui::text(text);
+    };
+    return DeskMarketTable<LiveTick>{
+        .columns = {{.label = "Symbol",
+                     .sortKey = [](const LiveTick& t) { return DeskSortKey{t.symbol}; },
+                     .cell = [cell](const LiveTick& t) { return cell(t, t.symbol); }},
+                    {.label = "LTP",
+                     .numeric = true,
+                     .sortKey = [](const LiveTick& t) { return DeskSortKey{double(t.price)}; },
+                     .cell =
+                         [cell](const LiveTick& t) { return cell(t, std::to_string(t.price)); }}},
+        .rows = std::move(rows),
+        .keyOf = [](const LiveTick& t) { return t.symbol; },
+        .selected = std::move(selection),
+        .onSelect = [this](const LiveTick& t) { selected.push_back(t.symbol); },
+        .sort = DeskSort{.column = 0, .ascending = true},
+        .memory = memory};
+  }
+};
+
+TEST(DeskMarketTableTest, AnUpdateRebindsOnlyTheRowsThatChanged) {
+  test::UiTester t({.width = 700, .height = 500});
+  LiveTickTable tt;
+  std::vector<LiveTick> rows = {{"ADBL", 300}, {"NABIL", 500}, {"NICA", 400}, {"SBL", 250}};
+  auto* view = tt.table(rows, std::nullopt).build();
+  t.mount(view);
+  Gtk::Widget* nabilPrice = t.findText("500");
+  ASSERT_NE(nabilPrice, nullptr);
+  using Builds = std::map<std::string, int>;
+
+  // One stock's price moves: only its row is built again, into the same label.
+  tt.builds.clear();
+  rows[1].price = 505;
+  ASSERT_TRUE(tt.table(rows, std::nullopt).update(*view));
+  t.pump();
+  EXPECT_EQ(tt.builds, (Builds{{"NABIL", 2}}));
+  EXPECT_EQ(t.findText("505"), nabilPrice);
+  EXPECT_FALSE(t.hasText("500"));
+
+  // The same rows again: nothing is built.
+  tt.builds.clear();
+  ASSERT_TRUE(tt.table(rows, std::nullopt).update(*view));
+  EXPECT_TRUE(tt.builds.empty());
+
+  // A selection from the page rebinds the selected row only.
+  tt.builds.clear();
+  ASSERT_TRUE(tt.table(rows, "NICA").update(*view));
+  EXPECT_EQ(tt.builds, (Builds{{"NICA", 2}}));
+
+  // A new stock at the top shifts every row below it: those rows show their new stock.
+  tt.builds.clear();
+  rows.push_back({"ACLBSL", 180});
+  ASSERT_TRUE(tt.table(rows, "NICA").update(*view));
+  t.pump();
+  EXPECT_EQ(tt.builds.size(), 5u);
+  EXPECT_EQ(view->keys(), (std::vector<std::string>{"ACLBSL", "ADBL", "NABIL", "NICA", "SBL"}));
+
+  // A click reaches the stock shown at that place after the updates.
+  view->tapRow(1);
+  EXPECT_EQ(tt.selected, (std::vector<std::string>{"ADBL"}));
 }
 
 }  // namespace

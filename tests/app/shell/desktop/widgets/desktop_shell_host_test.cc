@@ -208,6 +208,31 @@ TEST_F(DesktopShellTest, ALivePushChangesTheBarsFiguresInPlace) {
   EXPECT_EQ(tester.findText("121"), advanced);
   EXPECT_EQ(tester.findText("2,750.25"), nepse);
 
+  // NEPSE turns from a gain to a loss: its change takes the loss colour, as the Sensitive
+  // index's does.
+  auto percents = [&] {
+    std::vector<Gtk::Label*> out;
+    std::function<void(Gtk::Widget*)> walk = [&](Gtk::Widget* w) {
+      if (auto* l = dynamic_cast<Gtk::Label*>(w);
+          l != nullptr && l->get_text().raw().ends_with("%"))
+        out.push_back(l);
+      if (auto* c = dynamic_cast<Gtk::Container*>(w))
+        for (Gtk::Widget* child : c->get_children()) walk(child);
+    };
+    walk(tester.find("desk-statusbar"));
+    return out;
+  };
+  auto colour = [](Gtk::Label* l) {
+    return l->get_style_context()->get_color(Gtk::STATE_FLAG_NORMAL).to_string();
+  };
+  ASSERT_GE(percents().size(), 2u);
+  EXPECT_NE(colour(percents()[0]), colour(percents()[1]));
+  const std::string gainText = percents()[0]->get_text();
+  list.front().perChange = -0.5;
+  indices.push(list);
+  ASSERT_TRUE(tester.pumpUntil([&] { return percents()[0]->get_text() != gainText; }));
+  EXPECT_EQ(colour(percents()[0]), colour(percents()[1]));
+
   // The market closes: the live dot goes, so the bars are built again.
   summary.marketStatus = "closed";
   summaries.push(summary);
