@@ -23,3 +23,14 @@ if(VELTARO_FAST_LINKER)
     endif()
   endif()
 endif()
+
+# Thin static libraries (the development preset): the archive lists its objects instead of
+# copying them. The app's two libraries are ~600 MB each, rewritten after every change to one
+# of their files.
+option(VELTARO_THIN_ARCHIVES "Make static libraries thin archives" OFF)
+if(VELTARO_THIN_ARCHIVES)
+  foreach(_lang C CXX)
+    set(CMAKE_${_lang}_ARCHIVE_CREATE "<CMAKE_AR> qcT <TARGET> <LINK_FLAGS> <OBJECTS>")
+    set(CMAKE_${_lang}_ARCHIVE_APPEND "<CMAKE_AR> qT <TARGET> <LINK_FLAGS> <OBJECTS>")
+  endforeach()
+endif()
