@@ -54,7 +54,8 @@ function(veltaro_add_gtest_suites target)
   set(_include_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake)
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -D TEST_EXECUTABLE=$<TARGET_FILE:${target}>
-            -D SUITES_FILE=${_suites_file} -D ALONE=${_alone} -P ${PROJECT_SOURCE_DIR}/cmake/GTestSuites.cmake
+            -D SUITES_FILE=${_suites_file} -D ALONE=${_alone}
+            -P ${PROJECT_SOURCE_DIR}/cmake/GTestSuites.cmake
     VERBATIM)
   set(_properties "")
   foreach(_value IN LISTS ARG_PROPERTIES)
