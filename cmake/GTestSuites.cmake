@@ -5,9 +5,11 @@
 #
 # After each link the program lists its cases (a build step, like gtest_discover_tests'
 # POST_BUILD mode) and the suites with at least one enabled case go to a file that the test
-# folder's CTest file reads.
+# folder's CTest file reads. A suite named in ALONE (suites whose cases leave state behind that
+# the next case of the process would see) goes there case by case: one process per case.
 #
-# As a script (cmake -P): TEST_EXECUTABLE and SUITES_FILE are given; writes one suite a line.
+# As a script (cmake -P): TEST_EXECUTABLE and SUITES_FILE are given, ALONE (comma-separated)
+# may be; writes one filter a line: `Suite.*` or `Suite.Case`.
 if(CMAKE_SCRIPT_MODE_FILE)
   execute_process(COMMAND "${TEST_EXECUTABLE}" --gtest_list_tests
                   OUTPUT_VARIABLE _listing RESULT_VARIABLE _result ERROR_VARIABLE _errors)
@@ -17,34 +19,43 @@ if(CMAKE_SCRIPT_MODE_FILE)
   endif()
   string(REPLACE ";" "\\;" _listing "${_listing}")
   string(REPLACE "\n" ";" _lines "${_listing}")
-  set(_suites "")
+  string(REPLACE "," ";" _alone "${ALONE}")
+  set(_filters "")
   set(_suite "")
   foreach(_line IN LISTS _lines)
     # "Suite." or "Prefix/Suite.  # TypeParam = int" opens a suite; "  Case" is one of its cases.
     if(_line MATCHES "^([^ #][^ ]*)\\.( .*)?$")
       set(_suite "${CMAKE_MATCH_1}")
     elseif(_line MATCHES "^  ([^ ]+)" AND NOT _suite STREQUAL "")
-      if(NOT _suite MATCHES "^DISABLED_" AND NOT CMAKE_MATCH_1 MATCHES "^DISABLED_")
-        list(APPEND _suites "${_suite}")
+      # (Kept aside: each MATCHES below sets CMAKE_MATCH_1 anew.)
+      set(_case "${CMAKE_MATCH_1}")
+      list(FIND _alone "${_suite}" _alone_at)
+      if(_suite MATCHES "^DISABLED_" OR _case MATCHES "^DISABLED_")
+      elseif(_alone_at GREATER -1)
+        list(APPEND _filters "${_suite}.${_case}")
+      else()
+        list(APPEND _filters "${_suite}.*")
       endif()
     endif()
   endforeach()
-  list(REMOVE_DUPLICATES _suites)
-  list(JOIN _suites "\n" _content)
+  list(REMOVE_DUPLICATES _filters)
+  list(JOIN _filters "\n" _content)
   file(WRITE "${SUITES_FILE}.new" "${_content}\n")
   file(RENAME "${SUITES_FILE}.new" "${SUITES_FILE}")
   return()
 endif()
 
-# veltaro_add_gtest_suites(target PROPERTIES name value ...): registers `target`'s suites with
-# the given test properties (each value one argument).
+# veltaro_add_gtest_suites(target [ALONE suite...] PROPERTIES name value ...): registers
+# `target`'s suites with the given test properties (each value one argument).
 function(veltaro_add_gtest_suites target)
-  cmake_parse_arguments(ARG "" "" "PROPERTIES" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "ALONE;PROPERTIES" ${ARGN})
+  list(JOIN ARG_ALONE "," _alone)
   set(_suites_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.txt)
   set(_include_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake)
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -D TEST_EXECUTABLE=$<TARGET_FILE:${target}>
-            -D SUITES_FILE=${_suites_file} -P ${PROJECT_SOURCE_DIR}/cmake/GTestSuites.cmake
+            -D SUITES_FILE=${_suites_file} -D ALONE=${_alone}
+            -P ${PROJECT_SOURCE_DIR}/cmake/GTestSuites.cmake
     VERBATIM)
   set(_properties "")
   foreach(_value IN LISTS ARG_PROPERTIES)
@@ -53,9 +64,9 @@ function(veltaro_add_gtest_suites target)
   file(GENERATE OUTPUT ${_include_file} CONTENT
 "if(EXISTS [==[${_suites_file}]==])
   file(STRINGS [==[${_suites_file}]==] _suites)
-  foreach(_suite IN LISTS _suites)
-    add_test(\"\${_suite}.*\" [==[$<TARGET_FILE:${target}>]==] \"--gtest_filter=\${_suite}.*\")
-    set_tests_properties(\"\${_suite}.*\" PROPERTIES${_properties})
+  foreach(_filter IN LISTS _suites)
+    add_test(\"\${_filter}\" [==[$<TARGET_FILE:${target}>]==] \"--gtest_filter=\${_filter}\")
+    set_tests_properties(\"\${_filter}\" PROPERTIES${_properties})
   endforeach()
 else()
   add_test(${target}_NOT_BUILT ${target}_NOT_BUILT)
