@@ -1,5 +1,6 @@
 // The real program under a live market: starts the sample backend and the app as a user does,
-// signs a new person up through the window, then on the home, Live Market and Heatmap measures
+// signs a new person up through the window, then on the home, Live Market, Heatmap and the account
+// window (the sidebar's "Settings") measures
 //   - idle CPU with a push every 2 s (% of one core, all threads), and
 //   - the UI thread's CPU time per push, beside the same thread's time with no pushes (the floor
 //     of an idle window).
@@ -102,8 +103,8 @@ void run(const char* pushMs, int seconds, const char* label) {
     const char* name;
     const char* rail;
   };
-  for (const Page& page :
-       {Page{"home", nullptr}, Page{"Live Market", "Live Market"}, Page{"Heatmap", "Heatmap"}}) {
+  for (const Page& page : {Page{"home", nullptr}, Page{"Live Market", "Live Market"},
+                           Page{"Heatmap", "Heatmap"}, Page{"account", "Settings"}}) {
     if (!open(app, page.rail)) {
       std::fprintf(stderr, "%s: no rail entry\n", page.name);
       continue;

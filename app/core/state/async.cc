@@ -3,7 +3,10 @@
 #include <glib.h>
 
 #include <algorithm>
+#include <atomic>
 #include <thread>
+
+#include "app/core/state/worker_threads.h"
 
 namespace veltaro {
 
@@ -24,6 +27,23 @@ void postToMainLoop(LifetimeToken owner, std::function<void()> fn) {
   });
 }
 
+namespace {
+thread_local bool onWorker = false;
+std::atomic<long long> jsonOffWorkers{0};
+}  // namespace
+
+bool onWorkerThread() {
+  return onWorker;
+}
+
+void noteJsonWork() {
+  if (!onWorker) ++jsonOffWorkers;
+}
+
+long long jsonWorkOffWorkers() {
+  return jsonOffWorkers.load();
+}
+
 namespace detail {
 namespace {
 
@@ -34,6 +54,7 @@ GThreadPool* workerPool() {
     const int threads = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 2u, 4u));
     return g_thread_pool_new(
         [](gpointer data, gpointer) {
+          onWorker = true;
           auto* job = static_cast<std::function<void()>*>(data);
           (*job)();
           delete job;
@@ -53,6 +74,7 @@ void submitToWorkers(std::function<void()> job) {
 
 namespace {
 void runBoxedJob(gpointer data, gpointer) {
+  onWorker = true;
   auto* job = static_cast<std::function<void()>*>(data);
   (*job)();
   delete job;

@@ -231,12 +231,21 @@ MarketSummary parseLiveSummary(const nlohmann::json& data) {
                presentText(data, "fetchedAt").value_or(""));
 }
 
+MarketStatusEvent readMarketStatusEvent(const nlohmann::json& data) {
+  return {presentText(data, "state").value_or("closed"),
+          presentText(data, "asOfDate").value_or("")};
+}
+
 MarketSummary applyStatusToSummary(const std::optional<MarketSummary>& previous,
                                    const nlohmann::json& data) {
-  const std::string raw = presentText(data, "state").value_or("closed");
+  return applyStatusEvent(previous, readMarketStatusEvent(data));
+}
+
+MarketSummary applyStatusEvent(const std::optional<MarketSummary>& previous,
+                               const MarketStatusEvent& event) {
+  const std::string& raw = event.state;
   const std::string status = mapBackendState(raw);
-  const std::optional<std::string> d =
-      MarketTime::dayLabel(presentText(data, "asOfDate").value_or(""));
+  const std::optional<std::string> d = MarketTime::dayLabel(event.asOfDate);
   MarketSummary next = previous.value_or(MarketSummary{});
   if (d && !(next.asOf && next.asOf->starts_with(*d))) next.asOf = d;
   next.marketStatus = status;

@@ -73,7 +73,16 @@ std::string formatAsOfDate(const std::optional<Moment>& moment);
 MarketSummary parseSnapshot(const nlohmann::json& body);
 // The data of one `market-summary` event.
 MarketSummary parseLiveSummary(const nlohmann::json& data);
+// What one `market-status` event says: the backend's state and its trading day.
+struct MarketStatusEvent {
+  std::string state = "closed";
+  std::string asOfDate;
+  bool operator==(const MarketStatusEvent&) const = default;
+};
+MarketStatusEvent readMarketStatusEvent(const nlohmann::json& data);
 // The data of one `market-status` event laid over the last summary (or the empty one).
+MarketSummary applyStatusEvent(const std::optional<MarketSummary>& previous,
+                               const MarketStatusEvent& event);
 MarketSummary applyStatusToSummary(const std::optional<MarketSummary>& previous,
                                    const nlohmann::json& data);
 

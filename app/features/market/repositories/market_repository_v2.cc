@@ -1,12 +1,16 @@
 #include "app/features/market/repositories/market_repository_v2.h"
 
 #include <ctime>
+#include <variant>
 #include <vector>
 
 #include "app/core/models/json_fields.h"
 #include "app/core/network/veltaro_api_client.h"
 #include "app/core/platform/box_store.h"
 #include "app/core/services/app_logger.h"
+#include "app/core/state/async.h"
+#include "app/core/state/frame_batch.h"
+#include "app/core/state/worker_threads.h"
 #include "app/core/utils/market_time.h"
 
 namespace veltaro {
@@ -52,7 +56,7 @@ class MarketSummaryHub : public std::enable_shared_from_this<MarketSummaryHub> {
         if (onDone) onDone();
         return {};
       }
-      if (self->last_) onData(*self->last_);
+      if (self->shown_) onData(*self->shown_);
       Subscription sub = self->controller_.stream().listen(std::move(onData), std::move(onDone));
       if (!self->started_) {
         self->started_ = true;
@@ -94,6 +98,7 @@ class MarketSummaryHub : public std::enable_shared_from_this<MarketSummaryHub> {
   void dispose() {
     if (disposed_) return;
     disposed_ = true;
+    FrameBatch::app().cancel(this);
     if (watchdog_) deps_.timers->cancelTimer(watchdog_);
     watchdog_ = 0;
     summarySubscription_.cancel();
@@ -208,67 +213,116 @@ class MarketSummaryHub : public std::enable_shared_from_this<MarketSummaryHub> {
         });
   }
 
+  // Events are parsed on the hub's worker, one at a time in the order they came, and applied in
+  // that order when they land.
   void handleEvent(const SseEvent& event, bool status) {
     if (disposed_) return;
     // Any event, even one that does not parse, shows that the stream is alive.
     lastSseAt_ = deps_.now();
-    try {
-      const nlohmann::json data = nlohmann::json::parse(event.data);
-      if (!data.is_object()) return;
-      MarketSummary summary;
-      if (status) {
-        summary = applyStatusToSummary(last_, data);
-        AppLogger::i("MarketRepositoryV2: SSE status → " + summary.marketStatus);
-      } else {
-        summary = parseLiveSummary(data);
-        AppLogger::i("MarketRepositoryV2: SSE summary → " + summary.marketStatus +
-                     ", asOf=" + orNull(summary.asOf));
-      }
-      emittedFromBackend_ = true;
-      emit(std::move(summary), true);
-    } catch (...) {
-      AppLogger::e(status ? "MarketRepositoryV2: SSE status parse failed"
-                          : "MarketRepositoryV2: SSE summary parse failed",
-                   std::current_exception());
-    }
+    using Decoded = std::variant<std::monostate, MarketSummary, MarketStatusEvent>;
+    worker_->run(
+        LifetimeToken::always(),
+        [data = event.data, status]() -> Decoded {
+          noteJsonWork();
+          const nlohmann::json json = nlohmann::json::parse(data);
+          if (!json.is_object()) return std::monostate{};
+          if (status) return readMarketStatusEvent(json);
+          return parseLiveSummary(json);
+        },
+        [weak = weak_from_this(), status](Outcome<Decoded> decoded) {
+          auto self = weak.lock();
+          if (!self || self->disposed_) return;
+          if (!decoded.ok()) {
+            AppLogger::e(status ? "MarketRepositoryV2: SSE status parse failed"
+                                : "MarketRepositoryV2: SSE summary parse failed",
+                         decoded.error());
+            return;
+          }
+          const Decoded& value = decoded.value();
+          MarketSummary summary;
+          if (const auto* event = std::get_if<MarketStatusEvent>(&value)) {
+            summary = applyStatusEvent(self->last_, *event);
+            AppLogger::i("MarketRepositoryV2: SSE status → " + summary.marketStatus);
+          } else if (const auto* live = std::get_if<MarketSummary>(&value)) {
+            summary = *live;
+            AppLogger::i("MarketRepositoryV2: SSE summary → " + summary.marketStatus +
+                         ", asOf=" + orNull(summary.asOf));
+          } else {
+            return;
+          }
+          self->emittedFromBackend_ = true;
+          self->emit(std::move(summary), true);
+        });
   }
 
+  // The newest summary is the hub's at once (a status event lays over it); the listeners get it
+  // at the next frame, once however many came within that frame.
   void emit(MarketSummary summary, bool persist) {
     last_ = summary;
-    if (!controller_.isClosed()) controller_.add(summary);
     if (persist) this->persist(std::move(summary));
+    FrameBatch::app().post(this, [weak = weak_from_this()] {
+      auto self = weak.lock();
+      if (!self || self->disposed_ || !self->last_) return;
+      self->shown_ = self->last_;
+      if (!self->controller_.isClosed()) self->controller_.add(*self->shown_);
+    });
   }
+
+  struct PendingWrite {
+    MarketSummary summary;
+    std::int64_t cachedAt = 0;
+  };
 
   // Writes go out one at a time, in the order the summaries were emitted; while one is being
   // written only the newest waiting summary is kept, so an older summary never lands last.
   void persist(MarketSummary summary) {
     if (!deps_.store) return;
-    nlohmann::json record = summary.toJson();
-    record["_cachedAt"] = epochMs(deps_.now());
+    PendingWrite next{std::move(summary), epochMs(deps_.now())};
     if (writing_) {
-      pendingWrite_ = std::move(record);
+      pendingWrite_ = std::move(next);
       return;
     }
-    write(std::move(record));
+    write(std::move(next));
   }
 
-  void write(nlohmann::json record) {
+  // The record is encoded on the worker, then stored.
+  void write(PendingWrite next) {
     writing_ = true;
     std::weak_ptr<MarketSummaryHub> weak = weak_from_this();
-    deps_.store->put(MarketRepositoryV2::kCacheKey, std::move(record),
-                     [weak](std::exception_ptr error) {
-                       if (error) {
-                         AppLogger::e("MarketRepositoryV2: cache write failed", error);
-                       }
-                       auto self = weak.lock();
-                       if (!self) return;
-                       self->writing_ = false;
-                       if (self->pendingWrite_ && !self->disposed_) {
-                         nlohmann::json next = std::move(*self->pendingWrite_);
-                         self->pendingWrite_.reset();
-                         self->write(std::move(next));
-                       }
-                     });
+    worker_->run(
+        LifetimeToken::always(),
+        [next = std::move(next)] {
+          noteJsonWork();
+          nlohmann::json record = next.summary.toJson();
+          record["_cachedAt"] = next.cachedAt;
+          return record;
+        },
+        [weak](Outcome<nlohmann::json> record) {
+          auto self = weak.lock();
+          if (!self) return;
+          if (!record.ok() || self->disposed_) {
+            if (!record.ok())
+              AppLogger::e("MarketRepositoryV2: cache write failed", record.error());
+            self->writeFinished();
+            return;
+          }
+          self->deps_.store->put(MarketRepositoryV2::kCacheKey, std::move(record).value(),
+                                 [weak](std::exception_ptr error) {
+                                   if (error) {
+                                     AppLogger::e("MarketRepositoryV2: cache write failed", error);
+                                   }
+                                   if (auto self = weak.lock()) self->writeFinished();
+                                 });
+        });
+  }
+
+  void writeFinished() {
+    writing_ = false;
+    if (pendingWrite_ && !disposed_) {
+      PendingWrite next = std::move(*pendingWrite_);
+      pendingWrite_.reset();
+      write(std::move(next));
+    }
   }
 
   void startStalenessWatchdog() {
@@ -303,7 +357,8 @@ class MarketSummaryHub : public std::enable_shared_from_this<MarketSummaryHub> {
   BroadcastStream<MarketSummary> controller_;
   Subscription summarySubscription_;
   Subscription statusSubscription_;
-  std::optional<MarketSummary> last_;
+  std::optional<MarketSummary> last_;   // the newest
+  std::optional<MarketSummary> shown_;  // the newest the listeners have had
   bool started_ = false;
   bool disposed_ = false;
   bool reconciling_ = false;
@@ -313,7 +368,10 @@ class MarketSummaryHub : public std::enable_shared_from_this<MarketSummaryHub> {
   std::optional<Clock::time_point> watchdogStartedAt_;
   TimerSource::TimerId watchdog_ = 0;
   bool writing_ = false;
-  std::optional<nlohmann::json> pendingWrite_;
+  std::optional<PendingWrite> pendingWrite_;
+  // Parses events and encodes records; declared last, so that it is destroyed (waiting for its
+  // jobs) before anything its jobs' continuations read.
+  std::unique_ptr<SerialWorker> worker_ = std::make_unique<SerialWorker>();
 };
 
 MarketRepositoryV2::MarketRepositoryV2(MarketRepositoryDeps deps) : deps_(std::move(deps)) {}

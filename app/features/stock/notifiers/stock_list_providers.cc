@@ -1,6 +1,7 @@
 #include "app/features/stock/notifiers/stock_list_providers.h"
 
 #include "app/features/stock/notifiers/stock_notifier.h"
+#include "app/features/stock/utils/stock_list_figures.h"
 
 namespace veltaro {
 
@@ -14,6 +15,12 @@ const std::vector<StockModel>& listOf(Ref& ref) {
   const auto& state = ref.watch(stockProvider);
   const StockListPtr* data = state.data();
   return data && *data ? **data : kEmpty;
+}
+
+// The figures the worker made with the stock list shown, if it made them.
+const StockListFigures* shownFigures(Ref& ref) {
+  const StockListPtr* data = ref.watch(stockProvider).data();
+  return data && *data ? figuresOf(*data) : nullptr;
 }
 
 }  // namespace
@@ -30,35 +37,66 @@ const Provider<std::vector<StockModel>> filteredStocksProvider(
 const Provider<std::vector<StockModel>> liveNepseStocksProvider(
     "liveNepseStocksProvider",
     [](Ref& ref) {
-      return sortForLiveNepse(ref.watch(filteredStocksProvider), ref.watch(liveNepseSortProvider));
+      const LiveNepseSortState& sort = ref.watch(liveNepseSortProvider);
+      if (sort == LiveNepseSortState{} && ref.watch(sectorFilterProvider) == kAllSectors) {
+        if (const auto* figures = shownFigures(ref)) return figures->liveNepse;
+      }
+      return sortForLiveNepse(ref.watch(filteredStocksProvider), sort);
     },
     kAuto);
 
 const Provider<std::vector<StockModel>> topGainersProvider(
-    "topGainersProvider", [](Ref& ref) { return topGainers(listOf(ref)); }, kAuto);
+    "topGainersProvider",
+    [](Ref& ref) {
+      const auto* figures = shownFigures(ref);
+      return figures ? figures->gainers : topGainers(listOf(ref));
+    },
+    kAuto);
 
 const Provider<std::vector<StockModel>> topLosersProvider(
-    "topLosersProvider", [](Ref& ref) { return topLosers(listOf(ref)); }, kAuto);
+    "topLosersProvider",
+    [](Ref& ref) {
+      const auto* figures = shownFigures(ref);
+      return figures ? figures->losers : topLosers(listOf(ref));
+    },
+    kAuto);
 
 const Provider<std::vector<StockModel>> filteredTopGainersProvider(
     "filteredTopGainersProvider",
     [](Ref& ref) {
-      return topGainers(filterBySector(listOf(ref), ref.watch(topTradersSectorFilterProvider)));
+      const std::string& sector = ref.watch(topTradersSectorFilterProvider);
+      const auto* figures = shownFigures(ref);
+      // The gainers of a sector are the sector's part of all gainers, in the same order.
+      return figures ? filterBySector(figures->gainers, sector)
+                     : topGainers(filterBySector(listOf(ref), sector));
     },
     kAuto);
 
 const Provider<std::vector<StockModel>> filteredTopLosersProvider(
     "filteredTopLosersProvider",
     [](Ref& ref) {
-      return topLosers(filterBySector(listOf(ref), ref.watch(topTradersSectorFilterProvider)));
+      const std::string& sector = ref.watch(topTradersSectorFilterProvider);
+      const auto* figures = shownFigures(ref);
+      return figures ? filterBySector(figures->losers, sector)
+                     : topLosers(filterBySector(listOf(ref), sector));
     },
     kAuto);
 
 const Provider<std::set<std::string>> listedSymbolsProvider(
-    "listedSymbolsProvider", [](Ref& ref) { return listedSymbols(listOf(ref)); }, kAuto);
+    "listedSymbolsProvider",
+    [](Ref& ref) {
+      const auto* figures = shownFigures(ref);
+      return figures ? figures->symbols : listedSymbols(listOf(ref));
+    },
+    kAuto);
 
 const Provider<std::map<std::string, std::string>> symbolSectorsProvider(
-    "symbolSectorsProvider", [](Ref& ref) { return symbolSectors(listOf(ref)); }, kAuto);
+    "symbolSectorsProvider",
+    [](Ref& ref) {
+      const auto* figures = shownFigures(ref);
+      return figures ? figures->symbolSectors : symbolSectors(listOf(ref));
+    },
+    kAuto);
 
 const Provider<std::optional<std::string>> stocksErrorProvider(
     "stocksErrorProvider",
@@ -73,6 +111,11 @@ const Provider<bool> stocksLoadingProvider(
     "stocksLoadingProvider", [](Ref& ref) { return ref.watch(stockProvider).isLoading(); }, kAuto);
 
 const Provider<std::vector<std::string>> availableSectorsProvider(
-    "availableSectorsProvider", [](Ref& ref) { return availableSectors(listOf(ref)); }, kAuto);
+    "availableSectorsProvider",
+    [](Ref& ref) {
+      const auto* figures = shownFigures(ref);
+      return figures ? figures->sectors : availableSectors(listOf(ref));
+    },
+    kAuto);
 
 }  // namespace veltaro

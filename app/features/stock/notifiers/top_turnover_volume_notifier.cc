@@ -2,6 +2,7 @@
 
 #include "app/features/stock/notifiers/stock_list_providers.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
+#include "app/features/stock/utils/stock_list_figures.h"
 #include "app/features/stock/utils/stock_list_ordering.h"
 
 namespace veltaro {
@@ -23,7 +24,15 @@ const TopTurnoverVolumeState& listsOf(const StockListPtr& list) {
   static TopTurnoverVolumeState lists;
   const bool same = !seen.owner_before(list) && !list.owner_before(seen) && !seen.expired();
   if (!same) {
-    lists = topTurnoverVolumeFrom(list.get(), false, std::nullopt);
+    if (const StockListFigures* figures = figuresOf(list)) {
+      // Sorted by the worker that decoded the list.
+      lists = TopTurnoverVolumeState{};
+      lists.topTurnover = figures->byTurnover;
+      lists.topVolume = figures->byVolume;
+      lists.topTraded = figures->byTrades;
+    } else {
+      lists = topTurnoverVolumeFrom(list.get(), false, std::nullopt);
+    }
     seen = list;
   }
   return lists;

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <optional>
 #include <stdexcept>
+#include <type_traits>
 #include <utility>
 
 #include "app/core/models/json_fields.h"
@@ -11,10 +12,13 @@
 #include "app/core/platform/box_store.h"
 #include "app/core/platform/cloud/cloud_providers.h"
 #include "app/core/router/location_codec.h"
+#include "app/core/state/frame_batch.h"
+#include "app/core/state/worker_threads.h"
 #include "app/core/utils/market_time.h"
 #include "app/features/stock/repositories/stock_log.h"
 #include "app/features/stock/repositories/stock_snapshot_codec.h"
 #include "app/features/stock/repositories/stock_snapshot_queues.h"
+#include "app/features/stock/utils/stock_list_figures.h"
 
 namespace veltaro {
 
@@ -33,9 +37,24 @@ std::string upperAscii(std::string text) {
   return text;
 }
 
+// A list handed to the screens; the last holder lets go of it on the main loop, so its records are
+// freed on a worker.
 template <typename T>
 SharedList<T> share(std::vector<T> list) {
-  return std::make_shared<const std::vector<T>>(std::move(list));
+  return SharedList<T>(new std::vector<T>(std::move(list)), [](const std::vector<T>* done) {
+    detail::submitToWorkers([done] { delete done; });
+  });
+}
+
+// A decoded list as the worker that decoded it hands it over: the stock list with its figures.
+template <typename T>
+SharedList<T> readyList(std::vector<T> list) {
+  if constexpr (std::is_same_v<T, StockModel>) {
+    auto figures = std::make_shared<const StockListFigures>(stockListFigures(list));
+    return makeStockList(std::move(list), std::move(figures));
+  } else {
+    return share(std::move(list));
+  }
 }
 
 }  // namespace
@@ -78,6 +97,7 @@ class ListHub : public std::enable_shared_from_this<ListHub<T>> {
   virtual void dispose() {
     if (disposed_) return;
     disposed_ = true;
+    FrameBatch::app().cancel(this);
     guard_.dispose();
     sseSubscription_.cancel();
     persistQueue_.close();
@@ -89,10 +109,11 @@ class ListHub : public std::enable_shared_from_this<ListHub<T>> {
 
  protected:
   // The REST read; calls `done` with the list to emit, or nothing on a failure (logged).
-  virtual void fetchRest(std::function<void(std::optional<List>)> done) = 0;
+  virtual void fetchRest(std::function<void(ListPtr)> done) = 0;
   // Decodes one live event's data.
+  // Decodes one live event's data into a ready list (none: the event carries no list).
   virtual void decodeSseEvent(const std::string& data,
-                              std::function<void(Outcome<std::optional<List>>)> done) = 0;
+                              std::function<void(Outcome<std::optional<ListPtr>>)> done) = 0;
   // The moment the list's figures stand for, when its records carry one.
   virtual std::optional<Moment> asOfOf(const List&) const { return std::nullopt; }
 
@@ -113,7 +134,7 @@ class ListHub : public std::enable_shared_from_this<ListHub<T>> {
   void emitFromCache() {
     if (disposed_ || !deps_.store) return;
     struct Cached {
-      List list;
+      ListPtr list;
       std::int64_t age = 0;
     };
     deps_.store->get(cacheKey_, [weak = this->weak_from_this()](
@@ -128,6 +149,7 @@ class ListHub : public std::enable_shared_from_this<ListHub<T>> {
       runAsync(
           self->token(),
           [value]() -> std::optional<Cached> {
+            noteJsonWork();
             if (!*value || !(*value)->is_object()) return std::nullopt;
             const nlohmann::json& snapshot = **value;
             const auto cachedAt = snapshot.find("_cachedAt");
@@ -136,13 +158,12 @@ class ListHub : public std::enable_shared_from_this<ListHub<T>> {
             if (age > kSnapshotMaxAgeMs) return std::nullopt;
             const auto data = snapshot.find("data");
             if (data == snapshot.end() || !data->is_array()) return std::nullopt;
-            Cached cached;
-            cached.age = age;
-            cached.list.reserve(data->size());
+            List list;
+            list.reserve(data->size());
             for (const auto& element : *data) {
-              if (element.is_object()) cached.list.push_back(T::fromJson(element));
+              if (element.is_object()) list.push_back(T::fromJson(element));
             }
-            return cached;
+            return Cached{readyList(std::move(list)), age};
           },
           [self](Outcome<std::optional<Cached>> result) {
             if (!result.ok()) {
@@ -156,19 +177,19 @@ class ListHub : public std::enable_shared_from_this<ListHub<T>> {
               stockLogInfo(self->name_ + ": cache older than the list shown, skipped");
               return;
             }
-            stockLogInfo(self->name_ + ": cache emit (" + std::to_string(cached->list.size()) +
+            stockLogInfo(self->name_ + ": cache emit (" + std::to_string(cached->list->size()) +
                          ", age=" + std::to_string(cached->age) + "ms)");
-            self->emit(share(std::move(cached->list)), false);
+            self->emit(std::move(cached->list), false);
           });
     });
   }
 
   void startRest() {
     if (disposed_) return;
-    fetchRest([this](std::optional<List> list) {
+    fetchRest([this](ListPtr list) {
       if (!list || disposed_) return;
       stockLogInfo(name_ + ": REST \xE2\x86\x92 " + std::to_string(list->size()));
-      emitFromBackend(share(std::move(*list)), Source::rest);
+      emitFromBackend(std::move(list), Source::rest);
     });
   }
 
@@ -198,16 +219,17 @@ class ListHub : public std::enable_shared_from_this<ListHub<T>> {
     std::weak_ptr<ListHub> weak = this->shared_from_this();
     const std::string eventName = event.event;
     decodeSseEvent(
-        event.data, guard_.guard<List>([weak, eventName](Outcome<std::optional<List>> result) {
+        event.data,
+        guard_.guard<ListPtr>([weak, eventName](Outcome<std::optional<ListPtr>> result) {
           auto self = weak.lock();
           if (!self) return;
           self->decoding_ = false;
           if (!result.ok()) {
             stockLogError(self->name_ + ": SSE " + eventName + " parse failed", result.error());
-          } else if (auto list = std::move(result).value(); list && !self->disposed_) {
+          } else if (auto list = std::move(result).value(); list && *list && !self->disposed_) {
             stockLogInfo(self->name_ + ": SSE " + eventName + " \xE2\x86\x92 " +
-                         std::to_string(list->size()));
-            self->emitFromBackend(share(std::move(*list)), Source::live);
+                         std::to_string((*list)->size()));
+            self->emitFromBackend(std::move(*list), Source::live);
           }
           if (self->waiting_ && !self->disposed_) {
             const SseEvent next = std::move(*self->waiting_);
@@ -240,11 +262,20 @@ class ListHub : public std::enable_shared_from_this<ListHub<T>> {
     emit(std::move(list), true);
   }
 
+  // The list reaches the listeners at the next frame; a newer one that comes before then
+  // replaces it, so several pushes within one frame are applied once.
   void emit(ListPtr list, bool persist) {
+    if (disposed_) return;
+    FrameBatch::app().post(this, [weak = this->weak_from_this(), list = std::move(list), persist] {
+      if (auto self = weak.lock()) self->apply(list, persist);
+    });
+  }
+
+  void apply(const ListPtr& list, bool persist) {
     if (disposed_) return;
     latest_ = list;
     if (!controller_.isClosed()) controller_.add(list);
-    if (persist && deps_.store) persistQueue_.add(std::move(list));
+    if (persist && deps_.store) persistQueue_.add(list);
   }
 
   // Encodes on a worker, then writes the snapshot; failures are logged, never passed on.
@@ -256,6 +287,7 @@ class ListHub : public std::enable_shared_from_this<ListHub<T>> {
     runAsync(
         LifetimeToken::always(),
         [list] {
+          noteJsonWork();
           auto encoded = nlohmann::json::array();
           encoded.get_ref<nlohmann::json::array_t&>().reserve(list->size());
           for (const auto& item : *list) encoded.push_back(nlohmann::json(item.toJson()));
@@ -310,12 +342,16 @@ class StocksHub final : public ListHub<StockModel> {
  public:
   explicit StocksHub(StockRepositoryDeps deps)
       : ListHub("_StocksHub", "live_stocks", "live-stocks", std::move(deps)),
-        decodeQueue_([](std::string payload, DecodeCallback done) {
+        decodeQueue_([](std::string payload, DecodeQueue::Callback done) {
           // The queue must always hear back, so the decode is not tied to the hub's lifetime;
           // the hub's guard drops a result that arrives after its disposal.
           runAsync(
               LifetimeToken::always(),
-              [payload = std::move(payload)] { return StockSnapshotCodec::decodeLive(payload); },
+              [payload = std::move(payload)]() -> std::optional<StockListPtr> {
+                auto list = StockSnapshotCodec::decodeLive(payload);
+                if (!list) return std::nullopt;
+                return readyList(std::move(*list));
+              },
               std::move(done));
         }) {}
 
@@ -325,41 +361,43 @@ class StocksHub final : public ListHub<StockModel> {
   }
 
  protected:
-  void fetchRest(std::function<void(std::optional<List>)> done) override {
-    deps().client->get("/api/stocks", token(),
-                       [this, done = std::move(done)](Outcome<HttpResponse> result) mutable {
-                         if (!result.ok()) {
-                           stockLogError(name() + ": REST failed", result.error());
-                           return;
-                         }
-                         auto response = std::make_shared<HttpResponse>(std::move(result).value());
-                         if (response->statusCode != 200 || !response->data.is_object()) {
-                           // A failed read is not an empty market: nothing is emitted or stored, so
-                           // the snapshot and the live events stay.
-                           stockLogWarning(name() + ": REST non-200 (" +
-                                           std::to_string(response->statusCode) + ")");
-                           return;
-                         }
-                         runAsync(
-                             token(),
-                             [response] { return StockSnapshotCodec::decodeRest(response->data); },
-                             [this, done = std::move(done)](Outcome<List> decoded) {
-                               if (!decoded.ok()) {
-                                 stockLogError(name() + ": REST failed", decoded.error());
-                                 return;
-                               }
-                               done(std::move(decoded).value());
-                             });
-                       });
+  void fetchRest(std::function<void(ListPtr)> done) override {
+    deps().client->get(
+        "/api/stocks", token(),
+        [this, done = std::move(done)](Outcome<HttpResponse> result) mutable {
+          if (!result.ok()) {
+            stockLogError(name() + ": REST failed", result.error());
+            return;
+          }
+          auto response = std::make_shared<HttpResponse>(std::move(result).value());
+          if (response->statusCode != 200 || !response->data.is_object()) {
+            // A failed read is not an empty market: nothing is emitted or stored, so
+            // the snapshot and the live events stay.
+            stockLogWarning(name() + ": REST non-200 (" + std::to_string(response->statusCode) +
+                            ")");
+            return;
+          }
+          runAsync(
+              token(),
+              [response] { return readyList(StockSnapshotCodec::decodeRest(response->data)); },
+              [this, done = std::move(done)](Outcome<ListPtr> decoded) {
+                if (!decoded.ok()) {
+                  stockLogError(name() + ": REST failed", decoded.error());
+                  return;
+                }
+                done(std::move(decoded).value());
+              });
+        });
   }
 
   void decodeSseEvent(const std::string& data,
-                      std::function<void(Outcome<std::optional<List>>)> done) override {
+                      std::function<void(Outcome<std::optional<ListPtr>>)> done) override {
     decodeQueue_.decode(data, std::move(done));
   }
 
  private:
-  StockSnapshotDecodeQueue decodeQueue_;
+  using DecodeQueue = SnapshotDecodeQueue<StockListPtr>;
+  DecodeQueue decodeQueue_;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -385,6 +423,7 @@ class IndicesHub final : public ListHub<MarketIndexModel> {
   }
 
   void dispose() override {
+    FrameBatch::app().cancel(&sectorController_);
     sectorController_.close();
     ListHub::dispose();
   }
@@ -400,7 +439,7 @@ class IndicesHub final : public ListHub<MarketIndexModel> {
     return latest;
   }
 
-  void fetchRest(std::function<void(std::optional<List>)> done) override {
+  void fetchRest(std::function<void(ListPtr)> done) override {
     deps().client->get(
         "/api/indices", token(), [this, done = std::move(done)](Outcome<HttpResponse> result) {
           if (!result.ok()) {
@@ -419,46 +458,76 @@ class IndicesHub final : public ListHub<MarketIndexModel> {
               if (item.is_object()) top.push_back(mapBackendTopIndex(item));
             }
           }
-          publishSectors(jsonfield::find(response.data, "sectors"),
-                         /*alwaysPublish=*/true);
-          done(std::move(top));
+          // The REST reply always carries the sector list (an empty one when "sectors" is not a
+          // list); a live event only when its "sectors" is a list.
+          const auto* sectors = jsonfield::find(response.data, "sectors");
+          publishSectors(sectors && sectors->is_array() ? mapSectors(*sectors) : List{});
+          done(share(std::move(top)));
         });
   }
 
+  // Parses and maps the event on a worker; the sectors it carries are published when it lands.
   void decodeSseEvent(const std::string& data,
-                      std::function<void(Outcome<std::optional<List>>)> done) override {
-    try {
-      const auto json = nlohmann::json::parse(data);
-      std::optional<List> top;
-      if (json.is_object()) {
-        publishSectors(jsonfield::find(json, "sectors"), /*alwaysPublish=*/false);
-        if (const auto* list = jsonfield::find(json, "top"); list && list->is_array()) {
-          top.emplace();
-          for (const auto& item : *list) {
-            if (item.is_object()) top->push_back(mapBackendTopIndex(item));
+                      std::function<void(Outcome<std::optional<ListPtr>>)> done) override {
+    struct Decoded {
+      std::optional<ListPtr> top;
+      std::optional<List> sectors;
+    };
+    runAsync(
+        LifetimeToken::always(),
+        [data]() {
+          noteJsonWork();
+          const auto json = nlohmann::json::parse(data);
+          Decoded decoded;
+          if (!json.is_object()) return decoded;
+          if (const auto* list = jsonfield::find(json, "sectors"); list && list->is_array()) {
+            decoded.sectors = mapSectors(*list);
           }
-        }
-      }
-      done(Outcome<std::optional<List>>::success(std::move(top)));
-    } catch (...) {
-      done(Outcome<std::optional<List>>::failure(std::current_exception()));
-    }
+          if (const auto* list = jsonfield::find(json, "top"); list && list->is_array()) {
+            List top;
+            for (const auto& item : *list) {
+              if (item.is_object()) top.push_back(mapBackendTopIndex(item));
+            }
+            decoded.top = share(std::move(top));
+          }
+          return decoded;
+        },
+        [weak = std::weak_ptr<IndicesHub>(
+             std::static_pointer_cast<IndicesHub>(this->shared_from_this())),
+         done = std::move(done)](Outcome<Decoded> result) {
+          if (!result.ok()) {
+            done(Outcome<std::optional<ListPtr>>::failure(result.error()));
+            return;
+          }
+          Decoded decoded = std::move(result).value();
+          auto self = weak.lock();
+          if (self && !self->disposed() && decoded.sectors) {
+            self->publishSectors(std::move(*decoded.sectors));
+          }
+          done(Outcome<std::optional<ListPtr>>::success(std::move(decoded.top)));
+        });
   }
 
  private:
-  // The REST reply always carries the sector list (an empty one when "sectors" is not a list);
-  // a live event only when its "sectors" is a list.
-  void publishSectors(const nlohmann::json* list, bool alwaysPublish) {
-    const bool isList = list && list->is_array();
-    if (!isList && !alwaysPublish) return;
+  static List mapSectors(const nlohmann::json& list) {
     List sectors;
-    if (isList) {
-      for (const auto& item : *list) {
-        if (item.is_object()) sectors.push_back(mapBackendSector(item));
-      }
+    for (const auto& item : list) {
+      if (item.is_object()) sectors.push_back(mapBackendSector(item));
     }
-    sectors_ = share(std::move(sectors));
-    if (!sectorController_.isClosed()) sectorController_.add(sectors_);
+    return sectors;
+  }
+
+  // Like the lists, a new sector list reaches the listeners at the next frame.
+  void publishSectors(List sectors) {
+    FrameBatch::app().post(&sectorController_,
+                           [weak = std::weak_ptr<IndicesHub>(
+                                std::static_pointer_cast<IndicesHub>(this->shared_from_this())),
+                            list = share(std::move(sectors))] {
+                             auto self = weak.lock();
+                             if (!self || self->sectorController_.isClosed()) return;
+                             self->sectors_ = list;
+                             self->sectorController_.add(list);
+                           });
   }
 
   BroadcastStream<IndexListPtr> sectorController_;
@@ -531,7 +600,7 @@ void StockRepositoryV2::fetchAllStocks(LifetimeToken owner,
           return;
         }
         runAsync(
-            owner, [response] { return share(StockSnapshotCodec::decodeRest(response->data)); },
+            owner, [response] { return readyList(StockSnapshotCodec::decodeRest(response->data)); },
             std::move(done));
       });
 }

@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "app/core/models/json_fields.h"
+#include "app/core/state/worker_threads.h"
 #include "app/features/stock/repositories/backend_values.h"
 #include "app/features/stock/utils/market_index_utils.h"
 
@@ -53,6 +54,7 @@ std::vector<StockModel> StockSnapshotCodec::decodeRest(const nlohmann::json& bod
 }
 
 std::optional<std::vector<StockModel>> StockSnapshotCodec::decodeLive(std::string_view text) {
+  noteJsonWork();
   const auto json = nlohmann::json::parse(text);
   const auto* stocks = jsonfield::find(json, "stocks");
   if (!stocks || !stocks->is_array()) return std::nullopt;

@@ -15,28 +15,62 @@
 #include <vector>
 
 #include "app/core/state/async.h"
+#include "app/core/state/main_loop.h"
 #include "app/features/stock/models/stock_model.h"
 
 namespace veltaro {
 
 using StockList = std::vector<StockModel>;
-// What one decode yields: a list, no list (superseded, closed, or a payload without a list), or
-// the failure of the decoder.
-using DecodeResult = Outcome<std::optional<StockList>>;
-using DecodeCallback = std::function<void(DecodeResult)>;
 
-class StockSnapshotDecodeQueue {
+// One payload decodes at a time; while it runs at most one more waits, a newer payload replacing
+// the waiting one. What one decode yields: a value, no value (superseded, closed, or a payload
+// without a list), or the failure of the decoder.
+template <typename V>
+class SnapshotDecodeQueue {
  public:
+  using Result = Outcome<std::optional<V>>;
+  using Callback = std::function<void(Result)>;
   // `decoder` decodes one payload and calls its callback once, later, on the main loop.
-  using Decoder = std::function<void(std::string payload, DecodeCallback done)>;
+  using Decoder = std::function<void(std::string payload, Callback done)>;
 
-  explicit StockSnapshotDecodeQueue(Decoder decoder);
+  explicit SnapshotDecodeQueue(Decoder decoder) : state_(std::make_shared<State>()) {
+    state_->decoder = std::move(decoder);
+  }
 
-  // `done` receives the list, or no list when a newer payload superseded this one while it
-  // waited or the queue is closed (then asynchronously).
-  void decode(std::string text, DecodeCallback done);
-  // A waiting payload's caller receives no list; a decode in progress still delivers.
-  void close();
+  // `done` receives the value, or none when a newer payload superseded this one while it waited
+  // or the queue is closed (then asynchronously).
+  void decode(std::string text, Callback done) {
+    auto& s = *state_;
+    if (s.closed) {
+      postToMainLoop([done = std::move(done)] { done(Result::success(std::nullopt)); });
+      return;
+    }
+    Pending item{std::move(text), std::move(done)};
+    if (s.running) {
+      if (s.pending) {
+        auto superseded = std::move(s.pending->done);
+        s.pending = std::move(item);
+        superseded(Result::success(std::nullopt));
+      } else {
+        s.pending = std::move(item);
+      }
+      return;
+    }
+    s.running = true;
+    run(state_, std::move(item));
+  }
+
+  // A waiting payload's caller receives no value; a decode in progress still delivers.
+  void close() {
+    auto& s = *state_;
+    if (s.closed) return;
+    s.closed = true;
+    if (s.pending) {
+      auto done = std::move(s.pending->done);
+      s.pending.reset();
+      done(Result::success(std::nullopt));
+    }
+  }
 
   bool running() const { return state_->running; }
   bool hasPending() const { return state_->pending.has_value(); }
@@ -44,7 +78,7 @@ class StockSnapshotDecodeQueue {
  private:
   struct Pending {
     std::string payload;
-    DecodeCallback done;
+    Callback done;
   };
   struct State {
     Decoder decoder;
@@ -52,10 +86,28 @@ class StockSnapshotDecodeQueue {
     bool closed = false;
     std::optional<Pending> pending;
   };
-  static void run(const std::shared_ptr<State>& state, Pending item);
+
+  static void run(const std::shared_ptr<State>& state, Pending item) {
+    auto done = std::make_shared<Callback>(std::move(item.done));
+    state->decoder(std::move(item.payload), [state, done](Result result) {
+      (*done)(std::move(result));
+      std::optional<Pending> next = std::move(state->pending);
+      state->pending.reset();
+      if (!next || state->closed) {
+        state->running = false;
+        if (next) next->done(Result::success(std::nullopt));
+        return;
+      }
+      run(state, std::move(*next));
+    });
+  }
 
   std::shared_ptr<State> state_;
 };
+
+using StockSnapshotDecodeQueue = SnapshotDecodeQueue<StockList>;
+using DecodeResult = StockSnapshotDecodeQueue::Result;
+using DecodeCallback = StockSnapshotDecodeQueue::Callback;
 
 // Writes one value at a time and always the newest value pending; values replaced while they
 // waited are never written.

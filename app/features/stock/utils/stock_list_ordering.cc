@@ -4,6 +4,8 @@
 #include <cctype>
 #include <cmath>
 
+#include "app/features/stock/utils/stock_list_figures.h"
+
 namespace veltaro {
 
 namespace {
@@ -166,6 +168,20 @@ std::vector<StockModel> sortByVolumeDesc(const std::vector<StockModel>& stocks) 
 std::vector<StockModel> sortByTradesDesc(const std::vector<StockModel>& stocks) {
   return sortDescending(
       stocks, [](const StockModel& s) { return static_cast<double>(s.totalTrades.value_or(0)); });
+}
+
+StockListFigures stockListFigures(const std::vector<StockModel>& stocks) {
+  StockListFigures figures;
+  figures.gainers = topGainers(stocks);
+  figures.losers = topLosers(stocks);
+  figures.byTurnover = sortByTurnoverDesc(stocks);
+  figures.byVolume = sortByVolumeDesc(stocks);
+  figures.byTrades = sortByTradesDesc(stocks);
+  figures.liveNepse = sortForLiveNepse(stocks, LiveNepseSortState{});
+  figures.symbols = listedSymbols(stocks);
+  figures.symbolSectors = symbolSectors(stocks);
+  figures.sectors = availableSectors(stocks);
+  return figures;
 }
 
 }  // namespace veltaro

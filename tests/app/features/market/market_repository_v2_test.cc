@@ -9,7 +9,9 @@
 
 #include "app/core/network/veltaro_api_client.h"
 #include "app/core/services/app_logger.h"
+#include "app/core/state/frame_batch.h"
 #include "app/core/state/main_loop.h"
+#include "tests/support/fake_clock.h"
 #include "tests/support/test_paths.h"
 
 namespace veltaro {
@@ -159,9 +161,11 @@ class MarketRepositoryV2Test : public ::testing::Test {
     settings.baseUrl = "http://127.0.0.1:" + std::to_string(port_);
     client_ = std::make_shared<VeltaroApiClient>(settings, std::make_shared<NoTokens>());
     AppLogger::setSinkForTesting(sink_);
+    FrameBatch::app().setTimers(frames_);
   }
   void TearDown() override {
     if (repo_) repo_->dispose();
+    FrameBatch::app().setTimers(nullptr);
     AppLogger::setSinkForTesting(nullptr);
     server_.stop();
     thread_.join();
@@ -174,9 +178,39 @@ class MarketRepositoryV2Test : public ::testing::Test {
     }
     return *repo_;
   }
+  // Listens, then lets a frame pass (a cached summary read at once reaches the listener).
   Subscription listen(std::vector<MarketSummary>& into) {
-    return repo().getMarketSummaryStream().listen(
+    Subscription sub = repo().getMarketSummaryStream().listen(
         [&into](const MarketSummary& s) { into.push_back(s); }, [this] { ++ended_; });
+    frame();
+    return sub;
+  }
+  // Summaries reach the listeners at the next frame.
+  void frame() { frames_->advance(FrameBatch::kFrame); }
+  // A live event, parsed on the hub's worker.
+  void send(const std::string& name, const std::string& data) {
+    events_->send(name, data);
+    ++sent_;
+  }
+  // Waits until every event sent was parsed and handled, then lets a frame pass.
+  void land() {
+    auto handledEvents = [this] {
+      int n = 0;
+      for (const auto& l : sink_->lines) {
+        n += l.find("MarketRepositoryV2: SSE summary") != std::string::npos ||
+             l.find("MarketRepositoryV2: SSE status") != std::string::npos;
+      }
+      return n;
+    };
+    ASSERT_TRUE(test::pumpUntil([&] { return handledEvents() >= sent_; }));
+    frame();
+  }
+  // The stored record once `check` holds for it (records are encoded on the worker).
+  bool stored(const std::function<bool(const json&)>& check) {
+    return test::pumpUntil([&] {
+      auto it = store_->values.find(MarketRepositoryV2::kCacheKey);
+      return it != store_->values.end() && check(it->second);
+    });
   }
   int requests() {
     std::lock_guard lock(mutex_);
@@ -201,6 +235,7 @@ class MarketRepositoryV2Test : public ::testing::Test {
         << "requests " << requests() << ", handled " << handled();
     test::pumpUntil([] { return false; }, 30);
     EXPECT_EQ(requests(), n);
+    frame();
   }
   void cacheSummary(const MarketSummary& s, json cachedAt) {
     json record = s.toJson();
@@ -224,8 +259,10 @@ class MarketRepositoryV2Test : public ::testing::Test {
   std::shared_ptr<MemoryStore> store_ = std::make_shared<MemoryStore>();
   std::shared_ptr<FakeTime> time_ = std::make_shared<FakeTime>();
   std::shared_ptr<CapturingSink> sink_ = std::make_shared<CapturingSink>();
+  std::shared_ptr<test::FakeClock> frames_ = std::make_shared<test::FakeClock>();
   std::unique_ptr<MarketRepositoryV2> repo_;
   int ended_ = 0;
+  int sent_ = 0;
 };
 
 TEST_F(MarketRepositoryV2Test, CachedSummaryWithinOneDayComesFirstThenTheSnapshot) {
@@ -251,9 +288,9 @@ TEST_F(MarketRepositoryV2Test, CachedSummaryWithinOneDayComesFirstThenTheSnapsho
     EXPECT_EQ(sink_->has("cache too old (86400001ms), skipping"), !c.used);
   }
   // The snapshot was stored with its time of writing.
-  const json stored = store_->values[MarketRepositoryV2::kCacheKey];
-  EXPECT_EQ(stored["marketStatus"], "open");
-  EXPECT_EQ(stored["_cachedAt"], nowMs());
+  EXPECT_TRUE(stored([&](const json& record) {
+    return record["marketStatus"] == "open" && record["_cachedAt"] == nowMs();
+  }));
 }
 
 TEST_F(MarketRepositoryV2Test, CachedRecordWithTextStampIsSkippedQuietly) {
@@ -289,21 +326,23 @@ TEST_F(MarketRepositoryV2Test, LaterListenerGetsTheLastSummaryAtOnce) {
   EXPECT_EQ(events_->starts, 1);
   expectRequests(1);
 
-  // A live summary reaches both; a status event is laid over it.
-  events_->send("market-summary",
-                json{{"state", "open"}, {"fetchedAt", "2025-01-05 14:00:00"}}.dump());
-  events_->send("market-status", json{{"state", "closed"}, {"asOfDate", "2025-01-05"}}.dump());
-  ASSERT_EQ(second.size(), 3u);
+  // A live summary reaches both; a status event is laid over it. Both came within one frame, so
+  // the listeners get the result once.
+  send("market-summary", json{{"state", "open"}, {"fetchedAt", "2025-01-05 14:00:00"}}.dump());
+  send("market-status", json{{"state", "closed"}, {"asOfDate", "2025-01-05"}}.dump());
+  land();
+  ASSERT_EQ(second.size(), 2u);
   EXPECT_EQ(second.back().marketStatus, "closed");
   EXPECT_EQ(second.back().asOf, "Sun, Jan 5, 2:00 PM");
-  EXPECT_EQ(first.size(), 3u);
+  EXPECT_EQ(first.size(), 2u);
 }
 
 TEST_F(MarketRepositoryV2Test, StatusBeforeAnySummaryGivesTheEmptySummaryWithThatStatus) {
   reply(404, json::object());
   std::vector<MarketSummary> got;
   Subscription sub = listen(got);
-  events_->send("market-status", json{{"state", "open"}, {"asOfDate", "2025-01-05"}}.dump());
+  send("market-status", json{{"state", "open"}, {"asOfDate", "2025-01-05"}}.dump());
+  land();
   ASSERT_EQ(got.size(), 1u);
   EXPECT_EQ(got[0].marketStatus, "open");
   EXPECT_EQ(got[0].asOf, "Sun, Jan 5");
@@ -331,7 +370,8 @@ TEST_F(MarketRepositoryV2Test, AnyEventEvenUnreadableDelaysTheWatchdog) {
   Subscription sub = listen(got);
   expectRequests(1);
   time_->advance(50s);
-  events_->send("market-summary", "not json");
+  send("market-summary", "not json");
+  land();
   EXPECT_TRUE(sink_->has("MarketRepositoryV2: SSE summary parse failed"));
   time_->advance(10s);  // tick at 60 s: quiet for 10 s only
   expectRequests(1);
@@ -399,15 +439,21 @@ TEST_F(MarketRepositoryV2Test, CacheWritesLandInOrderWithTheNewestLast) {
   Subscription sub = listen(got);
   expectRequests(1);
   for (const char* at : {"2025-01-05 13:00:00", "2025-01-05 13:01:00", "2025-01-05 13:02:00"}) {
-    events_->send("market-summary", json{{"state", "open"}, {"fetchedAt", at}}.dump());
+    send("market-summary", json{{"state", "open"}, {"fetchedAt", at}}.dump());
   }
-  ASSERT_EQ(got.size(), 3u);
+  land();
+  // Three summaries within one frame reach the listener once, as the newest.
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(got[0].updatedAt, repo().lastSummary()->updatedAt);
   // One write at a time; while it runs only the newest waiting summary is kept.
-  while (!store_->heldWrites.empty()) {
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_TRUE(test::pumpUntil([&] { return !store_->heldWrites.empty(); })) << i;
     auto finish = store_->heldWrites.front();
     store_->heldWrites.erase(store_->heldWrites.begin());
     finish();
   }
+  test::pumpUntil([] { return false; }, 30);
+  EXPECT_TRUE(store_->heldWrites.empty());
   EXPECT_EQ(store_->maxInFlight, 1);
   ASSERT_EQ(store_->written.size(), 2u);
   EXPECT_EQ(store_->values[MarketRepositoryV2::kCacheKey]["updatedAt"], "2025-01-05T07:17:00.000Z");
@@ -421,8 +467,10 @@ TEST_F(MarketRepositoryV2Test, CachedSummaryReadAfterALiveOneIsDropped) {
   reply(404, json::object());
   std::vector<MarketSummary> got;
   Subscription sub = listen(got);
-  events_->send("market-summary", json{{"state", "open"}}.dump());
+  send("market-summary", json{{"state", "open"}}.dump());
+  land();
   for (auto& read : store_->heldReads) read();
+  frame();
   ASSERT_EQ(got.size(), 1u);
   EXPECT_EQ(got[0].marketStatus, "open");
   EXPECT_EQ(repo().lastSummary(), got[0]);
@@ -433,22 +481,24 @@ TEST_F(MarketRepositoryV2Test, ASnapshotOlderThanTheLiveSummaryShownIsDropped) {
   // The snapshot (13:45) answers after a live summary of 15:00 arrived.
   std::vector<MarketSummary> got;
   Subscription sub = listen(got);
-  events_->send("market-summary",
-                json{{"state", "closed"}, {"fetchedAt", "2025-01-05 15:00:00"}}.dump());
+  send("market-summary", json{{"state", "closed"}, {"fetchedAt", "2025-01-05 15:00:00"}}.dump());
+  land();
   expectRequests(1);
   EXPECT_TRUE(sink_->has("snapshot older than the summary shown, dropped"));
   ASSERT_EQ(got.size(), 1u);
   EXPECT_EQ(got[0].marketStatus, "closed");
   EXPECT_EQ(repo().lastSummary(), got[0]);
-  EXPECT_EQ(store_->values[MarketRepositoryV2::kCacheKey]["marketStatus"], "closed");
+  EXPECT_TRUE(stored([](const json& record) { return record["marketStatus"] == "closed"; }));
 
   // A newer snapshot (a reconcile) still replaces it.
   reply(200, snapshotBody("closed", "2025-01-05 15:05:00"));
   bool done = false;
   repo().refreshNow([&] { done = true; });
   ASSERT_TRUE(test::pumpUntil([&] { return done; }));
+  frame();
   ASSERT_EQ(got.size(), 2u);
-  EXPECT_EQ(store_->values[MarketRepositoryV2::kCacheKey]["updatedAt"], "2025-01-05T09:20:00.000Z");
+  EXPECT_TRUE(
+      stored([](const json& record) { return record["updatedAt"] == "2025-01-05T09:20:00.000Z"; }));
 }
 
 TEST_F(MarketRepositoryV2Test, ACachedOpenFromAnEarlierSessionShowsAsClosedWithItsTime) {

@@ -1,11 +1,16 @@
 #include "app/features/stock/utils/stock_list_ordering.h"
 
 #include <limits>
+#include <memory>
+#include <tuple>
 
 #include <gtest/gtest.h>
 
+#include "app/features/stock/notifiers/stock_list_providers.h"
 #include "app/features/stock/notifiers/stock_market_decision.h"
+#include "app/features/stock/notifiers/stock_notifier.h"
 #include "app/features/stock/notifiers/top_turnover_volume_notifier.h"
+#include "app/features/stock/utils/stock_list_figures.h"
 
 namespace veltaro {
 namespace {
@@ -129,6 +134,55 @@ TEST(DerivedStockListsTest, TopListsOrderEveryStockLargestFirstTiesInListOrder) 
   const auto none = topTurnoverVolumeFrom(nullptr, true, std::string("offline"));
   EXPECT_TRUE(none.isLoading);
   EXPECT_EQ(none.error, "offline");
+}
+
+// The stock list the providers read, set by the test.
+class GivenStocks : public StockNotifier {
+ public:
+  AppState<StockListPtr> build() override { return AppState<StockListPtr>::success(given()); }
+  static StockListPtr& given() {
+    static StockListPtr list;
+    return list;
+  }
+};
+
+TEST(DerivedStockListsTest, ProvidersGiveTheSameListsFromTheWorkersFigures) {
+  std::vector<StockModel> list = {
+      stock("aaa", 10, 2.0, "Finance"),  stock("BBB", 12, 0.0, "Hydro Power"),
+      stock("CCC", 11, -1.0, "Finance"), stock("DDD", 9, 5.0, ""),
+      stock("EEE", 12, 2.0, "Banks"),    stock("FFF", 8, -3.0, "Hydro Power"),
+      stock("AAA", 7, 1.0, "Others")};
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    list[i].totalTradeValue = static_cast<double>(i % 3);  // ties keep list order
+    list[i].totalTradeQuantity = static_cast<std::int64_t>(7 - i);
+  }
+  const StockListPtr plain = std::make_shared<const std::vector<StockModel>>(list);
+  const StockListPtr ready =
+      makeStockList(list, std::make_shared<const StockListFigures>(stockListFigures(list)));
+  ASSERT_NE(figuresOf(ready), nullptr);
+  EXPECT_EQ(figuresOf(plain), nullptr);
+
+  auto lists = [](const StockListPtr& stocks, const std::string& sector,
+                  const LiveNepseSortState& sort) {
+    GivenStocks::given() = stocks;
+    ProviderContainer c(
+        {stockProvider.overrideWith([] { return std::make_unique<GivenStocks>(); })});
+    c.notifier(sectorFilterProvider).set(sector);
+    c.notifier(topTradersSectorFilterProvider).set(sector);
+    c.notifier(liveNepseSortProvider).set(sort);
+    return std::make_tuple(c.read(topGainersProvider), c.read(topLosersProvider),
+                           c.read(filteredTopGainersProvider), c.read(filteredTopLosersProvider),
+                           c.read(liveNepseStocksProvider), c.read(listedSymbolsProvider),
+                           c.read(symbolSectorsProvider), c.read(availableSectorsProvider),
+                           c.read(topTurnoverVolumeProvider));
+  };
+  for (const char* sector : {"All", "Finance", "Nowhere"}) {
+    for (const LiveNepseSortState& sort :
+         {LiveNepseSortState{}, LiveNepseSortState{SortColumn::symbol, SortOrder::ascending}}) {
+      EXPECT_EQ(lists(ready, sector, sort), lists(plain, sector, sort)) << sector;
+    }
+  }
+  GivenStocks::given() = nullptr;
 }
 
 TEST(StockMarketDecisionTest, DecisionTable) {

@@ -14,7 +14,12 @@
 #include "app/core/network/veltaro_api_client.h"
 #include "app/core/platform/box_store.h"
 #include "app/core/services/app_logger.h"
+#include "app/core/state/frame_batch.h"
 #include "app/core/state/main_loop.h"
+#include "app/core/state/worker_threads.h"
+#include "app/features/stock/utils/stock_list_figures.h"
+#include "app/features/stock/utils/stock_list_ordering.h"
+#include "tests/support/fake_clock.h"
 #include "tests/support/test_paths.h"
 
 namespace veltaro {
@@ -273,12 +278,141 @@ TEST_F(StockRepositoryTest, LiveListsThatComeFasterThanTheyAreDecodedKeepOnlyThe
     events_->send("live-stocks", backendStocks({{symbol.c_str(), 100.0 + i}}).dump());
   }
   ASSERT_TRUE(test::pumpUntil([&] { return seen.back()->at(0).symbol == "S19"; }));
-  ASSERT_EQ(seen.size(), 3u);
-  EXPECT_EQ(seen[1]->at(0).symbol, "S0");
+  // Only S0 and S19 were decoded (S0 is not shown when S19 lands within the same frame).
+  ASSERT_LE(seen.size(), 3u);
+  if (seen.size() == 3) {
+    EXPECT_EQ(seen[1]->at(0).symbol, "S0");
+  }
   // The stream goes on as before once it is caught up.
+  const std::size_t before = seen.size();
   events_->send("live-stocks", backendStocks({{"AFTER", 1}}).dump());
-  ASSERT_TRUE(test::pumpUntil([&] { return seen.size() == 4; }));
-  EXPECT_EQ(seen[3]->at(0).symbol, "AFTER");
+  ASSERT_TRUE(test::pumpUntil([&] { return seen.size() == before + 1; }));
+  EXPECT_EQ(seen.back()->at(0).symbol, "AFTER");
+}
+
+// The frames of the live lists move only when the test advances this clock.
+class FramedStockRepositoryTest : public StockRepositoryTest {
+ protected:
+  void SetUp() override {
+    StockRepositoryTest::SetUp();
+    FrameBatch::app().setTimers(frames_);
+    AppLogger::setSinkForTesting(sink_);
+  }
+  void TearDown() override {
+    FrameBatch::app().setTimers(nullptr);
+    StockRepositoryTest::TearDown();
+  }
+  void nextFrame() { frames_->advance(FrameBatch::kFrame); }
+  // Waits until the hub logged a decoded list of `size` stocks.
+  void waitDecoded(const std::string& hubLine) {
+    ASSERT_TRUE(test::pumpUntil([&] { return sink_->has(hubLine); })) << hubLine;
+  }
+
+  std::shared_ptr<test::FakeClock> frames_ = std::make_shared<test::FakeClock>();
+  std::shared_ptr<CapturingSink> sink_ = std::make_shared<CapturingSink>();
+};
+
+TEST_F(FramedStockRepositoryTest, PushesWithinOneFrameApplyOnceAtTheNextFrame) {
+  auto repo = repository();
+  std::vector<StockListPtr> seen;
+  auto sub = repo->getAllStocksStream().listen([&](const StockListPtr& l) { seen.push_back(l); });
+  std::vector<IndexListPtr> indices;
+  auto indexSub =
+      repo->getMarketIndicesStream().listen([&](const IndexListPtr& l) { indices.push_back(l); });
+  waitDecoded("_StocksHub: REST");
+  ASSERT_TRUE(test::pumpUntil([&] { return FrameBatch::app().pending(); }));
+  EXPECT_TRUE(seen.empty());  // nothing before the frame
+  ASSERT_TRUE(test::pumpUntil([&] { return sink_->has("_IndicesHub: REST"); }));
+  nextFrame();
+  ASSERT_EQ(seen.size(), 1u);
+  ASSERT_EQ(indices.size(), 1u);
+  ASSERT_TRUE(test::pumpUntil([&] { return store_->writes() == 2; }));  // stocks and indices
+
+  // Three stock lists and an index list within one frame: one application of the newest list,
+  // one of the indices, in the same frame; the lists it replaced are neither shown nor stored.
+  const std::int64_t framesBefore = FrameBatch::app().framesRun();
+  events_->send("live-stocks", backendStocks({{"A", 1}}).dump());
+  events_->send("live-stocks", backendStocks({{"A", 1}, {"B", 2}}).dump());
+  events_->send("live-stocks", backendStocks({{"A", 1}, {"B", 2}, {"C", 3}}).dump());
+  events_->send("live-indices", R"({"top":[{"id":58,"index":"NEPSE Index","close":2110}]})");
+  waitDecoded("_StocksHub: SSE live-stocks \xE2\x86\x92 3");
+  waitDecoded("_IndicesHub: SSE live-indices");
+  EXPECT_EQ(seen.size(), 1u);
+  EXPECT_EQ(store_->writes(), 2);
+  nextFrame();
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[1]->size(), 3u);
+  ASSERT_EQ(indices.size(), 2u);
+  EXPECT_EQ(FrameBatch::app().framesRun(), framesBefore + 1);
+  ASSERT_TRUE(test::pumpUntil([&] { return store_->writes() == 4; }));
+  EXPECT_EQ(store_->get("live_stocks")->at("data").size(), 3u);
+
+  // A push in a later frame applies in that frame; a frame without pushes applies nothing.
+  nextFrame();
+  EXPECT_EQ(FrameBatch::app().framesRun(), framesBefore + 1);
+  sink_->lines.clear();
+  events_->send("live-stocks", backendStocks({{"D", 4}}).dump());
+  waitDecoded("_StocksHub: SSE live-stocks \xE2\x86\x92 1");
+  nextFrame();
+  ASSERT_EQ(seen.size(), 3u);
+  EXPECT_EQ(seen[2]->at(0).symbol, "D");
+
+  // A list decoded but not yet applied when the hub ends never reaches anyone.
+  sink_->lines.clear();
+  events_->send("live-stocks", backendStocks({{"E", 5}, {"F", 6}}).dump());
+  waitDecoded("_StocksHub: SSE live-stocks \xE2\x86\x92 2");
+  repo->dispose();
+  nextFrame();
+  EXPECT_EQ(seen.size(), 3u);
+}
+
+TEST_F(FramedStockRepositoryTest, LivePushesAreParsedAndEncodedOnTheWorkers) {
+  // The hook counts work outside the workers.
+  const long long start = jsonWorkOffWorkers();
+  noteJsonWork();
+  ASSERT_EQ(jsonWorkOffWorkers(), start + 1);
+
+  auto repo = repository();
+  std::vector<StockListPtr> seen;
+  auto sub = repo->getAllStocksStream().listen([&](const StockListPtr& l) { seen.push_back(l); });
+  std::vector<IndexListPtr> sectors;
+  auto sectorSub =
+      repo->getSectorsStream().listen([&](const IndexListPtr& l) { sectors.push_back(l); });
+  auto indexSub = repo->getMarketIndicesStream().listen([](const IndexListPtr&) {});
+  waitDecoded("_StocksHub: REST");
+  waitDecoded("_IndicesHub: REST");
+  nextFrame();
+  ASSERT_TRUE(test::pumpUntil([&] { return store_->writes() == 2; }));
+
+  const long long before = jsonWorkOffWorkers();
+  json push = backendStocks({{"NABIL", 530}, {"NICA", 90}});
+  push["stocks"][0]["percentageChange"] = 430;
+  push["stocks"][1]["percentageChange"] = -10;
+  events_->send("live-stocks", push.dump());
+  events_->send("live-indices",
+                R"({"top":[{"id":58,"index":"NEPSE Index","close":2110}],
+                    "sectors":[{"id":54,"index":"Hydro","currentValue":3000}]})");
+  waitDecoded("_StocksHub: SSE live-stocks");
+  waitDecoded("_IndicesHub: SSE live-indices");
+  nextFrame();
+  ASSERT_TRUE(test::pumpUntil([&] { return store_->writes() == 4; }));
+  // The main loop got ready records: the list with its derived lists, and the sectors.
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_DOUBLE_EQ(seen[1]->at(0).ltp, 530);
+  EXPECT_DOUBLE_EQ(seen[1]->at(0).change, 430);
+  const StockListFigures* figures = figuresOf(seen[1]);
+  ASSERT_NE(figures, nullptr);
+  ASSERT_EQ(figures->gainers.size(), 1u);
+  EXPECT_EQ(figures->gainers[0].symbol, "NABIL");
+  ASSERT_EQ(figures->losers.size(), 1u);
+  EXPECT_EQ(figures->losers[0].symbol, "NICA");
+  EXPECT_EQ(figures->byTurnover, sortByTurnoverDesc(*seen[1]));
+  EXPECT_EQ(figures->symbols, (std::set<std::string>{"NABIL", "NICA"}));
+  EXPECT_NE(figuresOf(seen[0]), nullptr);  // the REST list has them too
+  ASSERT_EQ(sectors.size(), 2u);
+  EXPECT_EQ(sectors[1]->at(0).index, "Hydro");
+  EXPECT_EQ(jsonWorkOffWorkers(), before);
+  repo->dispose();
 }
 
 TEST_F(StockRepositoryTest, AFreshSnapshotIsShownAndAFailedReadNeverReplacesIt) {
