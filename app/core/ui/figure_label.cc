@@ -1,7 +1,5 @@
 #include "app/core/ui/figure_label.h"
 
-#include "app/core/ui/style_registry.h"
-
 #include <gtk/gtk.h>
 
 #include <algorithm>
@@ -9,6 +7,8 @@
 #include <cstring>
 #include <unordered_map>
 #include <vector>
+
+#include "app/core/ui/style_registry.h"
 
 namespace veltaro::ui {
 
