@@ -56,7 +56,12 @@ bool plainType(GType type) {
 
 bool fits(GtkWidget* shown, GtkWidget* fresh, PatchScope scope) {
   const GType type = G_OBJECT_TYPE(shown);
-  if (type != G_OBJECT_TYPE(fresh)) return false;
+  if (type != G_OBJECT_TYPE(fresh)) {
+    Patchable* own = patchableOf(shown);
+    auto* from = dynamic_cast<Gtk::Widget*>(wrapperOf(fresh));
+    return own != nullptr && from != nullptr && childrenOf(shown).empty() &&
+           childrenOf(fresh).empty() && !isRegion(fresh) && own->accepts(*from);
+  }
   if (scope == PatchScope::plain && !plainType(type) && patchableOf(shown) == nullptr) return false;
   if (isRegion(shown) || isRegion(fresh)) return false;
   const bool paintedShown = g_object_get_data(G_OBJECT(shown), kPainterKey) != nullptr;

@@ -27,8 +27,11 @@ namespace veltaro::ui {
 class Patchable {
  public:
   virtual ~Patchable() = default;
-  // Takes what `fresh` (a widget of the same type) shows.
+  // Takes what `fresh` (a widget of the same type, or one `accepts` takes) shows.
   virtual void takeFrom(Gtk::Widget& fresh) = 0;
+  // Whether `fresh`, a widget of another type without children, can be carried over too (a
+  // figure takes a plain label's text).
+  virtual bool accepts(Gtk::Widget& /*fresh*/) const { return false; }
 };
 
 enum class PatchScope {

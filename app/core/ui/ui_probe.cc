@@ -13,6 +13,8 @@
 #include <sstream>
 #include <vector>
 
+#include "app/core/ui/figure_label.h"
+
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
 #define VELTARO_PROBE_HEAP 1
@@ -46,7 +48,7 @@ std::string oneLine(const char* text) {
 }
 
 std::string textOf(GtkWidget* w) {
-  if (GTK_IS_LABEL(w)) return oneLine(gtk_label_get_text(GTK_LABEL(w)));
+  if (const char* shown = shownText(w)) return oneLine(shown);
   if (GTK_IS_ENTRY(w)) return oneLine(gtk_entry_get_placeholder_text(GTK_ENTRY(w)));
   return {};
 }
@@ -175,8 +177,8 @@ namespace {
 // The first label text inside `w` without a digit (a title or a symbol, never a live figure, so
 // the probe's names stay a bounded set), depth first.
 std::string firstLabelText(GtkWidget* w, int depth = 0) {
-  if (GTK_IS_LABEL(w)) {
-    std::string text = oneLine(gtk_label_get_text(GTK_LABEL(w)));
+  if (const char* shown = shownText(w)) {
+    std::string text = oneLine(shown);
     const bool figure =
         std::any_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); });
     return figure ? std::string() : text;

@@ -1,6 +1,9 @@
 #include "app/desk_kit/widgets/desk_columns_box.h"
 
+#include <gtkmm/label.h>
+
 #include "app/core/ui/discard.h"
+#include "app/core/ui/figure_label.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,6 +25,13 @@ void DeskColumnsBox::setCell(std::size_t index, Gtk::Widget* cell) {
   if (index >= cells_.size()) return;
   if (Gtk::Widget* old = cells_[index]; old != nullptr && old != cell) ui::discard(old);
   if (cell == nullptr) return;
+  // A cell that is one line of text is shown as a figure: its column fixes its size, so a new
+  // text redraws it without laying out the row, the table or the page again.
+  if (auto* label = dynamic_cast<Gtk::Label*>(cell);
+      label != nullptr && ui::FigureLabel::suits(*label)) {
+    cell = Gtk::make_managed<ui::FigureLabel>(*label);
+    ui::discard(label);
+  }
   cells_[index] = cell;
   cell->set_parent(*this);
   if (get_visible()) queue_resize();

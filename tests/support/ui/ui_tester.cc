@@ -14,6 +14,7 @@
 #include <filesystem>
 
 #include "app/core/ui/animation.h"
+#include "app/core/ui/figure_label.h"
 #include "app/core/ui/overlay_layer.h"
 #include "app/core/ui/style_registry.h"
 #include "app/core/ui/toolkit.h"
@@ -227,6 +228,14 @@ Gtk::Widget* UiTester::find(const std::string& name) {
   return all.empty() ? nullptr : all.back();
 }
 
+Gtk::Widget* UiTester::findShown(const std::string& text) {
+  auto all = findAll([&](Gtk::Widget* w) {
+    const char* shown = ui::shownText(w->gobj());
+    return shown != nullptr && text == shown;
+  });
+  return all.empty() ? nullptr : all.back();
+}
+
 Gtk::Label* UiTester::findText(const std::string& text) {
   auto all = findAll([&](Gtk::Widget* w) {
     auto* l = dynamic_cast<Gtk::Label*>(w);
@@ -239,14 +248,14 @@ Gtk::Label* UiTester::findText(const std::string& text) {
 std::vector<std::string> UiTester::texts() {
   std::vector<std::string> out;
   walk(window_.get(), [&](Gtk::Widget* w) {
-    if (auto* l = dynamic_cast<Gtk::Label*>(w)) out.push_back(l->get_text());
+    if (const char* shown = ui::shownText(w->gobj())) out.emplace_back(shown);
   });
   return out;
 }
 
 bool UiTester::tap(const std::string& nameOrText) {
   Gtk::Widget* target = find(nameOrText);
-  if (target == nullptr) target = findText(nameOrText);
+  if (target == nullptr) target = findShown(nameOrText);
   if (target == nullptr || covered(target)) return false;
   for (Gtk::Widget* w = target; w != nullptr; w = w->get_parent()) {
     if (auto* b = dynamic_cast<Gtk::Button*>(w)) {

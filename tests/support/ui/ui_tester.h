@@ -105,8 +105,10 @@ class UiTester {
   // Finders (only what is shown counts). Null when nothing matches.
   Gtk::Widget* find(const std::string& name);
   Gtk::Label* findText(const std::string& text);
-  bool hasText(const std::string& text) { return findText(text) != nullptr; }
-  // Every shown label's text, in tree order.
+  // The label or figure label (a table cell's text) that shows `text`.
+  Gtk::Widget* findShown(const std::string& text);
+  bool hasText(const std::string& text) { return findShown(text) != nullptr; }
+  // Every shown label's and figure label's text, in tree order.
   std::vector<std::string> texts();
   // Every shown widget under the window whose name is `name` or whose type is T.
   std::vector<Gtk::Widget*> findAll(const std::function<bool(Gtk::Widget*)>& match);

@@ -6,6 +6,7 @@
 #include <glibmm/main.h>
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
+#include <gtkmm/bin.h>
 #include <gtkmm/entry.h>
 #include <gtkmm/label.h>
 #include <gtkmm/notebook.h>
@@ -19,11 +20,15 @@
 #include <vector>
 
 #include "app/core/ui/builders.h"
+#include "app/core/ui/figure_label.h"
 #include "app/core/ui/overlay_layer.h"
+#include "app/core/ui/patch.h"
 #include "app/core/ui/virtual_list.h"
 #include "app/desk_kit/theme/desk_icons.h"
 #include "app/desk_kit/theme/desk_palette.h"
+#include "app/desk_kit/theme/desk_text.h"
 #include "app/desk_kit/widgets/desk_button.h"
+#include "app/desk_kit/widgets/desk_columns_box.h"
 #include "app/desk_kit/widgets/desk_controls.h"
 #include "app/desk_kit/widgets/desk_dialogs.h"
 #include "app/desk_kit/widgets/desk_fit_text.h"
@@ -260,7 +265,7 @@ TEST(DeskTableTest, HeaderClicksSortAndRowsAct) {
   EXPECT_EQ(shownNames(view, fresh), (Names{"alpha", "eta"}));
 
   ASSERT_TRUE(t.tap("eta"));
-  Gtk::Widget* alphaRow = t.findText("alpha");
+  Gtk::Widget* alphaRow = t.findShown("alpha");
   while (alphaRow != nullptr && dynamic_cast<DeskHover*>(alphaRow) == nullptr) {
     alphaRow = alphaRow->get_parent();
   }
@@ -354,7 +359,7 @@ TEST(DeskTableTest, AnUpdateTouchesOnlyTheRowsThatChanged) {
   std::vector<PriceRow> rows = {{"alpha", 40}, {"beta", 30}, {"gamma", 20}, {"delta", 10}};
   auto* view = q.table(rows).build();
   t.mount(ui::scroll(view));
-  Gtk::Widget* betaValue = t.findText("30");
+  Gtk::Widget* betaValue = t.findShown("30");
   ASSERT_NE(betaValue, nullptr);
   using Builds = std::map<std::string, int>;
 
@@ -364,7 +369,7 @@ TEST(DeskTableTest, AnUpdateTouchesOnlyTheRowsThatChanged) {
   DeskTable<PriceRow>::setRows(view, rows);
   t.pump();
   EXPECT_EQ(q.builds, (Builds{{"beta", 2}}));
-  EXPECT_EQ(t.findText("31"), betaValue);
+  EXPECT_EQ(t.findShown("31"), betaValue);
 
   // Nothing changed: nothing is built.
   q.builds.clear();
@@ -413,6 +418,161 @@ TEST(DeskTableTest, ARowChangedWhileScrolledAwayShowsItsNewDataWhenBack) {
   t.pump();
   EXPECT_TRUE(t.hasText("row 499 renamed"));
   EXPECT_FALSE(t.hasText("row 499"));
+}
+
+// The pixels `widget` draws, at its allocated size, on a clear surface.
+std::vector<unsigned char> pixelsOf(Gtk::Widget& widget) {
+  const int w = widget.get_allocated_width(), h = widget.get_allocated_height();
+  auto surface = Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, w, h);
+  {
+    auto cr = Cairo::Context::create(surface);
+    gtk_widget_draw(widget.gobj(), cr->cobj());
+  }
+  surface->flush();
+  const unsigned char* data = surface->get_data();
+  return std::vector<unsigned char>(data,
+                                    data + static_cast<std::size_t>(surface->get_stride()) * h);
+}
+
+TEST(DeskTableTest, ANewFigureRedrawsItsCellWithoutLayingOutTheTable) {
+  test::UiTester t;
+  std::vector<Item> rows = {{"alpha", 3}, {"beta", 120}};
+  auto* view = itemTable(rows).build();
+  // A label of the cell's make showing the text to come, to compare the drawing with.
+  auto* twin = ui::text("98765");
+  twin->set_ellipsize(Pango::ELLIPSIZE_END);
+  twin->set_halign(Gtk::ALIGN_END);
+  twin->set_valign(Gtk::ALIGN_CENTER);
+  auto* slot = Gtk::make_managed<Gtk::Box>();
+  slot->set_halign(Gtk::ALIGN_START);
+  slot->pack_start(*twin, true, true);
+  slot->show();
+  t.mount(ui::column({view, slot}));
+  t.settle();
+  auto* figure = dynamic_cast<ui::FigureLabel*>(t.findShown("120"));
+  ASSERT_NE(figure, nullptr);  // a one-line cell is shown as a figure
+  auto* row = dynamic_cast<DeskColumnsBox*>(figure->get_parent());
+  ASSERT_NE(row, nullptr);
+  slot->set_size_request(figure->get_allocated_width(), figure->get_allocated_height());
+  t.settle();
+
+  int tableAllocations = 0, rowAllocations = 0;
+  auto a = view->signal_size_allocate().connect([&](Gtk::Allocation&) { ++tableAllocations; });
+  auto b = row->signal_size_allocate().connect([&](Gtk::Allocation&) { ++rowAllocations; });
+  rows[1].value = 98765;
+  DeskTable<Item>::setRows(view, rows);
+  t.settle();
+  // The same widget shows the new text, and nothing around it was laid out again.
+  EXPECT_EQ(figure->text(), "98765");
+  EXPECT_EQ(dynamic_cast<ui::FigureLabel*>(row->cell(1)), figure);
+  EXPECT_FALSE(t.hasText("120"));
+  EXPECT_EQ(tableAllocations, 0);
+  EXPECT_EQ(rowAllocations, 0);
+  // It draws the new text as the label draws it.
+  EXPECT_EQ(pixelsOf(*figure), pixelsOf(*slot));
+  a.disconnect();
+  b.disconnect();
+
+  // A style with a taller line is a new size: the cell is laid out again.
+  const int height = figure->get_allocated_height();
+  auto* big = ui::text("98765", AppTextStyle().text32(), {.maxLines = 1});
+  big->set_ellipsize(Pango::ELLIPSIZE_END);
+  EXPECT_TRUE(ui::patchAndFree(*figure, big));
+  t.settle();
+  EXPECT_GT(figure->get_allocated_height(), height);
+}
+
+// Gives its child exactly `width`, as a table column does.
+class FixedWidth : public Gtk::Bin {
+ public:
+  explicit FixedWidth(int width) : width_(width) { set_has_window(false); }
+
+ protected:
+  void get_preferred_width_vfunc(int& minimum, int& natural) const override {
+    minimum = natural = width_;
+  }
+  void get_preferred_height_vfunc(int& minimum, int& natural) const override {
+    minimum = natural = 40;
+    if (const Gtk::Widget* child = get_child()) {
+      int m = 0, n = 0;
+      child->get_preferred_height(m, n);
+    }
+  }
+  void on_size_allocate(Gtk::Allocation& allocation) override {
+    set_allocation(allocation);
+    if (Gtk::Widget* child = get_child()) {
+      int m = 0, n = 0;
+      child->get_preferred_width(m, n);
+      child->size_allocate(allocation);
+    }
+  }
+
+ private:
+  int width_;
+};
+
+// A figure draws what the one-line label it stands for draws, in both themes: same font, colour,
+// letter spacing, tabular digits, alignment and ellipsis.
+TEST(DeskTableTest, AFigureDrawsAsItsLabel) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::function<AppTextStyle(const DeskPalette&)> style;
+    Gtk::Align halign;
+    int width;
+  };
+  const std::vector<Case> cases = {
+      {"number at the end", "1,234.50",
+       [](const DeskPalette& p) { return DeskText::number(p, p.gain); }, Gtk::ALIGN_END, 90},
+      {"symbol at the start", "NABIL", [](const DeskPalette& p) { return DeskText::label(p); },
+       Gtk::ALIGN_START, 90},
+      {"spaced capitals", "VOLUME", [](const DeskPalette& p) { return DeskText::overline(p); },
+       Gtk::ALIGN_CENTER, 90},
+      {"cut with an ellipsis", "Nabil Bank Limited Promoter Share",
+       [](const DeskPalette& p) { return DeskText::body(p); }, Gtk::ALIGN_START, 70},
+      {"cut at the end", "12,345,678.90",
+       [](const DeskPalette& p) { return DeskText::numberLarge(p); }, Gtk::ALIGN_END, 40},
+  };
+  for (bool dark : {false, true}) {
+    test::UiTester t;
+    t.setDark(dark);
+    const DeskPalette& p = DeskPalette::of();
+    ui::Children slots;
+    std::vector<std::pair<Gtk::Widget*, Gtk::Widget*>> pairs;
+    for (const Case& c : cases) {
+      auto make = [&] {
+        auto* l = ui::text(c.text, c.style(p), {.maxLines = 1});
+        l->set_ellipsize(Pango::ELLIPSIZE_END);
+        l->set_halign(c.halign);
+        l->set_valign(Gtk::ALIGN_CENTER);
+        return l;
+      };
+      Gtk::Label* label = make();
+      Gtk::Label* source = make();
+      auto* figure = Gtk::make_managed<ui::FigureLabel>(*source);
+      delete source;
+      for (Gtk::Widget* w : {static_cast<Gtk::Widget*>(label), static_cast<Gtk::Widget*>(figure)}) {
+        auto* slot = Gtk::make_managed<FixedWidth>(c.width);
+        slot->add(*w);
+        slot->set_halign(Gtk::ALIGN_START);
+        slot->show();
+        slots.push_back(slot);
+      }
+      pairs.emplace_back(label, figure);
+    }
+    t.mount(ui::column(slots));
+    t.settle();
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+      SCOPED_TRACE(std::string(cases[i].name) + (dark ? " (dark)" : " (light)"));
+      Gtk::Widget* label = pairs[i].first;
+      Gtk::Widget* figure = pairs[i].second;
+      EXPECT_EQ(figure->get_allocated_width(), cases[i].width);
+      // The label's own box is where its alignment put it; draw the figure's at the same place.
+      auto shown = pixelsOf(*figure->get_parent());
+      EXPECT_EQ(shown, pixelsOf(*label->get_parent()));
+      EXPECT_NE(shown, std::vector<unsigned char>(shown.size(), 0));
+    }
+  }
 }
 
 // ----- Controls -----

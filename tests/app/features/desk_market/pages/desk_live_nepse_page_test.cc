@@ -206,7 +206,7 @@ TEST(DeskMarketTableTest, AnUpdateRebindsOnlyTheRowsThatChanged) {
   std::vector<LiveTick> rows = {{"ADBL", 300}, {"NABIL", 500}, {"NICA", 400}, {"SBL", 250}};
   auto* view = tt.table(rows, std::nullopt).build();
   t.mount(view);
-  Gtk::Widget* nabilPrice = t.findText("500");
+  Gtk::Widget* nabilPrice = t.findShown("500");
   ASSERT_NE(nabilPrice, nullptr);
   using Builds = std::map<std::string, int>;
 
@@ -216,7 +216,7 @@ TEST(DeskMarketTableTest, AnUpdateRebindsOnlyTheRowsThatChanged) {
   ASSERT_TRUE(tt.table(rows, std::nullopt).update(*view));
   t.pump();
   EXPECT_EQ(tt.builds, (Builds{{"NABIL", 2}}));
-  EXPECT_EQ(t.findText("505"), nabilPrice);
+  EXPECT_EQ(t.findShown("505"), nabilPrice);
   EXPECT_FALSE(t.hasText("500"));
 
   // The same rows again: nothing is built.

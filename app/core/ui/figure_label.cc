@@ -1,0 +1,338 @@
+#include "app/core/ui/figure_label.h"
+
+#include <gtk/gtk.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <unordered_map>
+#include <vector>
+
+#include "app/core/ui/style_registry.h"
+
+namespace veltaro::ui {
+
+namespace {
+
+void (*parentAdjustAllocation)(GtkWidget*, GtkOrientation, int*, int*, int*, int*) = nullptr;
+
+// The width given is the figure's (a column's): alignment places the text inside it, so only
+// the margins come off. Heights are placed as any widget's.
+void adjustAllocation(GtkWidget* widget, GtkOrientation orientation, int* minimum, int* natural,
+                      int* position, int* size) {
+  if (orientation == GTK_ORIENTATION_VERTICAL) {
+    if (parentAdjustAllocation != nullptr)
+      parentAdjustAllocation(widget, orientation, minimum, natural, position, size);
+    return;
+  }
+  const bool rtl = gtk_widget_get_direction(widget) == GTK_TEXT_DIR_RTL;
+  const int start = gtk_widget_get_margin_start(widget);
+  const int end = gtk_widget_get_margin_end(widget);
+  *position += rtl ? end : start;
+  *size = std::max(0, *size - start - end);
+}
+
+void classInit(void* gClass, void*) {
+  auto* klass = GTK_WIDGET_CLASS(gClass);
+  gtk_widget_class_set_css_name(klass, "label");
+  gtk_widget_class_set_accessible_role(klass, ATK_ROLE_LABEL);
+  parentAdjustAllocation =
+      GTK_WIDGET_CLASS(g_type_class_peek(GTK_TYPE_WIDGET))->adjust_size_allocation;
+  klass->adjust_size_allocation = adjustAllocation;
+}
+
+bool plainAscii(const std::string& s) {
+  return std::all_of(s.begin(), s.end(),
+                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+std::string attrsKey(PangoAttrList* attrs) {
+  if (attrs == nullptr) return {};
+  gchar* s = pango_attr_list_to_string(attrs);
+  std::string out = s != nullptr ? s : "";
+  g_free(s);
+  return out;
+}
+
+// The attributes a label with `widget`'s style classes and `own` attributes gives its text: the
+// style's (letter spacing, font features, which the toolkit has no public getter for) and its
+// own (line height). Worked out by such a label once per style.
+PangoAttrList* textAttrs(Gtk::Widget& widget, PangoAttrList* own) {
+  static std::unordered_map<std::string, PangoAttrList*> byStyle;
+  auto ctx = widget.get_style_context();
+  std::vector<Glib::ustring> classes = ctx->list_classes();
+  std::sort(classes.begin(), classes.end());
+  std::string key = attrsKey(own);
+  for (const auto& c : classes) key += " ." + c.raw();
+  if (auto it = byStyle.find(key); it != byStyle.end()) return it->second;
+  StyleRegistry::instance().flush();  // a class made just now has its rules in force
+  Gtk::Label label;
+  for (const auto& c : classes) label.get_style_context()->add_class(c);
+  gtk_label_set_attributes(label.gobj(), own);
+  PangoAttrList* attrs = pango_layout_get_attributes(gtk_label_get_layout(label.gobj()));
+  attrs = attrs != nullptr ? pango_attr_list_copy(attrs) : pango_attr_list_new();
+  byStyle.emplace(std::move(key), attrs);
+  return attrs;
+}
+
+int contentHeight(PangoLayout* layout) {
+  PangoRectangle logical;
+  pango_layout_get_pixel_extents(layout, nullptr, &logical);
+  return std::max(0, logical.height);
+}
+
+// One line's height by font, attributes and resolution: every figure of a style measures once.
+std::unordered_map<std::string, int>& lineHeights() {
+  static std::unordered_map<std::string, int> heights;
+  return heights;
+}
+
+}  // namespace
+
+FigureLabel::FigureLabel(Gtk::Label& from)
+    : Glib::ObjectBase("VeltaroFigureLabel"), Glib::ExtraClassInit(classInit), Gtk::Widget() {
+  set_has_window(false);
+  set_redraw_on_allocate(false);
+  take(from);
+  auto fromCtx = from.get_style_context();
+  auto ctx = get_style_context();
+  for (const Glib::ustring& c : fromCtx->list_classes()) ctx->add_class(c);
+  set_name(from.get_name());
+  if (from.get_has_tooltip()) set_tooltip_text(from.get_tooltip_text());
+  set_halign(from.get_halign());
+  set_valign(from.get_valign());
+  set_margin_start(from.get_margin_start());
+  set_margin_end(from.get_margin_end());
+  set_margin_top(from.get_margin_top());
+  set_margin_bottom(from.get_margin_bottom());
+  int w = 0, h = 0;
+  from.get_size_request(w, h);
+  set_size_request(w, h);
+  set_opacity(from.get_opacity());
+  set_visible(from.get_visible());
+}
+
+FigureLabel::~FigureLabel() {
+  if (ownAttrs_ != nullptr) pango_attr_list_unref(ownAttrs_);
+}
+
+bool FigureLabel::suits(Gtk::Label& label) {
+  GType t = G_OBJECT_TYPE(label.gobj());
+  if (g_str_has_prefix(g_type_name(t), "gtkmm__Gtk")) t = g_type_parent(t);
+  return t == GTK_TYPE_LABEL && !label.get_use_markup() && !label.get_line_wrap() &&
+         !label.get_selectable() && !label.get_use_underline() && label.get_lines() <= 1 &&
+         label.get_angle() == 0.0 && label.get_text().find('\n') == Glib::ustring::npos;
+}
+
+void FigureLabel::take(Gtk::Label& from) {
+  setText(from.get_text());
+  if (xalign_ != from.get_xalign()) {
+    xalign_ = from.get_xalign();
+    queue_draw();
+  }
+  if (ellipsize_ != from.get_ellipsize()) {
+    ellipsize_ = from.get_ellipsize();
+    queue_draw();
+  }
+  takeAttrs(gtk_label_get_attributes(from.gobj()));
+}
+
+void FigureLabel::takeAttrs(PangoAttrList* attrs) {
+  const bool same =
+      (attrs == nullptr && ownAttrs_ == nullptr) ||
+      (attrs != nullptr && ownAttrs_ != nullptr && pango_attr_list_equal(attrs, ownAttrs_));
+  if (!same) {
+    if (ownAttrs_ != nullptr) pango_attr_list_unref(ownAttrs_);
+    ownAttrs_ = attrs != nullptr ? pango_attr_list_copy(attrs) : nullptr;
+    styleChanged();
+  }
+}
+
+void FigureLabel::setText(const std::string& text) {
+  if (text == text_) return;
+  text_ = text;
+  if (layout_) layout_->set_text(text_);
+  if (auto atk = get_accessible()) atk->set_name(text_);
+  if (!plainAscii(text_) && lineHeight_ >= 0) {
+    // Another script can bring a taller font: measure this text's own line.
+    const int before = lineHeight_;
+    lineHeight_ = -1;
+    if (lineHeight() != before) {
+      queue_resize();
+      return;
+    }
+  }
+  queue_draw();
+}
+
+bool FigureLabel::accepts(Gtk::Widget& fresh) const {
+  auto* label = dynamic_cast<Gtk::Label*>(&fresh);
+  return label != nullptr && suits(*label);
+}
+
+void FigureLabel::takeFrom(Gtk::Widget& fresh) {
+  if (auto* label = dynamic_cast<Gtk::Label*>(&fresh)) {
+    take(*label);
+    return;
+  }
+  auto* figure = dynamic_cast<FigureLabel*>(&fresh);
+  if (figure == nullptr) return;
+  setText(figure->text_);
+  if (xalign_ != figure->xalign_ || ellipsize_ != figure->ellipsize_) {
+    xalign_ = figure->xalign_;
+    ellipsize_ = figure->ellipsize_;
+    queue_draw();
+  }
+  takeAttrs(figure->ownAttrs_);
+}
+
+Glib::RefPtr<Pango::Layout> FigureLabel::layout() const {
+  if (!layout_) {
+    auto* self = const_cast<FigureLabel*>(this);
+    layout_ = self->create_pango_layout(text_);
+    pango_layout_set_attributes(layout_->gobj(), textAttrs(*self, ownAttrs_));
+    layout_->set_single_paragraph_mode(true);
+  }
+  return layout_;
+}
+
+int FigureLabel::lineHeight() const {
+  if (lineHeight_ >= 0) return lineHeight_;
+  auto l = layout();
+  if (!plainAscii(text_)) {
+    l->set_width(-1);
+    lineHeight_ = contentHeight(l->gobj());
+    return lineHeight_;
+  }
+  PangoContext* pc = pango_layout_get_context(l->gobj());
+  gchar* font = pango_font_description_to_string(pango_context_get_font_description(pc));
+  const std::string key = std::string(font) + "|" +
+                          attrsKey(pango_layout_get_attributes(l->gobj())) + "|" +
+                          std::to_string(pango_cairo_context_get_resolution(pc));
+  g_free(font);
+  auto& cache = lineHeights();
+  if (auto it = cache.find(key); it != cache.end()) {
+    lineHeight_ = it->second;
+    return lineHeight_;
+  }
+  PangoLayout* probe = pango_layout_copy(l->gobj());
+  pango_layout_set_text(probe, "0", -1);
+  pango_layout_set_width(probe, -1);
+  lineHeight_ = contentHeight(probe);
+  g_object_unref(probe);
+  cache.emplace(key, lineHeight_);
+  return lineHeight_;
+}
+
+void FigureLabel::styleChanged() {
+  layout_.reset();
+  lineHeight_ = -1;
+  queue_resize();
+}
+
+Gtk::SizeRequestMode FigureLabel::get_request_mode_vfunc() const {
+  return Gtk::SIZE_REQUEST_CONSTANT_SIZE;
+}
+
+namespace {
+
+struct Box {
+  int left = 0, right = 0, top = 0, bottom = 0;
+};
+
+Box paddingAndBorder(GtkStyleContext* ctx) {
+  const GtkStateFlags state = gtk_style_context_get_state(ctx);
+  GtkBorder p, b;
+  gtk_style_context_get_padding(ctx, state, &p);
+  gtk_style_context_get_border(ctx, state, &b);
+  return {p.left + b.left, p.right + b.right, p.top + b.top, p.bottom + b.bottom};
+}
+
+}  // namespace
+
+void FigureLabel::get_preferred_width_vfunc(int& minimum, int& natural) const {
+  const Box box = paddingAndBorder(const_cast<FigureLabel*>(this)->get_style_context()->gobj());
+  minimum = natural = box.left + box.right;
+}
+
+void FigureLabel::get_preferred_height_vfunc(int& minimum, int& natural) const {
+  const Box box = paddingAndBorder(const_cast<FigureLabel*>(this)->get_style_context()->gobj());
+  minimum = natural = lineHeight() + box.top + box.bottom;
+}
+
+void FigureLabel::get_preferred_width_for_height_vfunc(int, int& minimum, int& natural) const {
+  get_preferred_width_vfunc(minimum, natural);
+}
+
+void FigureLabel::get_preferred_height_for_width_vfunc(int, int& minimum, int& natural) const {
+  get_preferred_height_vfunc(minimum, natural);
+}
+
+bool FigureLabel::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
+  GtkStyleContext* ctx = get_style_context()->gobj();
+  const int width = get_allocated_width();
+  const int height = get_allocated_height();
+  gtk_render_background(ctx, cr->cobj(), 0, 0, width, height);
+  gtk_render_frame(ctx, cr->cobj(), 0, 0, width, height);
+  if (text_.empty()) return true;
+  const Box box = paddingAndBorder(ctx);
+  const int innerW = std::max(0, width - box.left - box.right);
+  const int innerH = std::max(0, height - box.top - box.bottom);
+  auto l = layout();
+  l->set_ellipsize(ellipsize_);
+  l->set_width(ellipsize_ != Pango::ELLIPSIZE_NONE ? innerW * PANGO_SCALE : -1);
+  PangoRectangle logical;
+  pango_layout_get_pixel_extents(l->gobj(), nullptr, &logical);
+  // Where the toolkit's label puts its text: the widget's alignment places a natural-width box
+  // in the width given, the label's own alignment places the text in that box.
+  float align = xalign_;
+  switch (get_halign()) {
+    case Gtk::ALIGN_START:
+      align = 0;
+      break;
+    case Gtk::ALIGN_END:
+      align = 1;
+      break;
+    case Gtk::ALIGN_CENTER:
+      align = 0.5f;
+      break;
+    default:
+      break;
+  }
+  if (get_direction() == Gtk::TEXT_DIR_RTL) align = 1 - align;
+  const double x =
+      std::floor(box.left + std::max(0.0, align * static_cast<double>(innerW - logical.width))) -
+      logical.x;
+  const double y =
+      std::floor(box.top + std::max(0.0, 0.5 * static_cast<double>(innerH - logical.height)));
+  gtk_render_layout(ctx, cr->cobj(), x, y, l->gobj());
+  return true;
+}
+
+void FigureLabel::on_style_updated() {
+  Gtk::Widget::on_style_updated();
+  // State changes (a hovered row) restyle every cell: only a new line height is a new size.
+  const int before = lineHeight_;
+  layout_.reset();
+  lineHeight_ = -1;
+  if (before < 0 || lineHeight() != before) {
+    queue_resize();
+  } else {
+    queue_draw();
+  }
+}
+
+void FigureLabel::on_screen_changed(const Glib::RefPtr<Gdk::Screen>& previous) {
+  Gtk::Widget::on_screen_changed(previous);
+  styleChanged();
+}
+
+const char* shownText(GtkWidget* widget) {
+  if (GTK_IS_LABEL(widget)) return gtk_label_get_text(GTK_LABEL(widget));
+  if (auto* figure =
+          dynamic_cast<FigureLabel*>(Glib::ObjectBase::_get_current_wrapper(G_OBJECT(widget))))
+    return figure->text().c_str();
+  return nullptr;
+}
+
+}  // namespace veltaro::ui

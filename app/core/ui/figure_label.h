@@ -1,0 +1,67 @@
+#pragma once
+
+// One line of text whose box is fixed by where it sits, not by what it says: a table cell's
+// figure. A new text only redraws the line; nothing above it is measured or laid out again, and
+// the text is shaped once, when it is drawn.
+//
+// It looks like the one-line label it is made from (same style classes, so the same font, colour
+// and letter spacing; same alignment and ellipsis) and takes such a label's content in a patch.
+// Its width is the one it is given (its alignment places the text inside it); its height is one
+// line of its font, measured once per font.
+
+#include <glibmm/extraclassinit.h>
+#include <gtkmm/label.h>
+#include <gtkmm/widget.h>
+#include <pangomm/layout.h>
+
+#include <string>
+
+#include "app/core/ui/patch.h"
+
+namespace veltaro::ui {
+
+class FigureLabel : public Glib::ExtraClassInit, public Gtk::Widget, public Patchable {
+ public:
+  // Takes `from`'s text, style classes, attributes, alignment, ellipsis, margins, name and tooltip.
+  explicit FigureLabel(Gtk::Label& from);
+  ~FigureLabel() override;
+
+  // Whether `label` can be shown as a figure: a plain one-line label (no markup, no wrapping, not
+  // selectable, no mnemonic).
+  static bool suits(Gtk::Label& label);
+
+  const std::string& text() const { return text_; }
+  void setText(const std::string& text);
+
+  bool accepts(Gtk::Widget& fresh) const override;
+  void takeFrom(Gtk::Widget& fresh) override;
+
+ protected:
+  Gtk::SizeRequestMode get_request_mode_vfunc() const override;
+  void get_preferred_width_vfunc(int& minimum, int& natural) const override;
+  void get_preferred_height_vfunc(int& minimum, int& natural) const override;
+  void get_preferred_width_for_height_vfunc(int height, int& minimum, int& natural) const override;
+  void get_preferred_height_for_width_vfunc(int width, int& minimum, int& natural) const override;
+  bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
+  void on_style_updated() override;
+  void on_screen_changed(const Glib::RefPtr<Gdk::Screen>& previous) override;
+
+ private:
+  void take(Gtk::Label& from);
+  void takeAttrs(PangoAttrList* attrs);
+  void styleChanged();
+  Glib::RefPtr<Pango::Layout> layout() const;
+  int lineHeight() const;
+
+  std::string text_;
+  float xalign_ = 0.5f;
+  Pango::EllipsizeMode ellipsize_ = Pango::ELLIPSIZE_NONE;
+  PangoAttrList* ownAttrs_ = nullptr;  // the label's own (line height)
+  mutable Glib::RefPtr<Pango::Layout> layout_;
+  mutable int lineHeight_ = -1;  // content height; -1 until measured
+};
+
+// The text a widget shows when it is a label or a figure label; null otherwise.
+const char* shownText(GtkWidget* widget);
+
+}  // namespace veltaro::ui
