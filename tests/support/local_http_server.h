@@ -26,6 +26,8 @@ class LocalHttpServer {
     port_ = server_.bind_to_any_port("127.0.0.1");
     if (port_ <= 0) throw std::runtime_error("no free local port");
     thread_ = std::thread([this] { server_.listen_after_bind(); });
+    // A stop() before the loop runs would be lost and leave join() waiting for good.
+    while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   // Stops listening; addresses given out earlier then find nobody there.
   void stop() {

@@ -16,7 +16,7 @@ constexpr Color kPalette[] = {Color::hex(0x009E72), Color::hex(0x60A5FA), Color:
                               Color::hex(0xC98F0A)};
 constexpr std::size_t kShown = 4;
 
-Gtk::Widget* bar(const std::vector<SectorSlice>& all, std::size_t shown) {
+Gtk::Widget* sectorBar(const std::vector<SectorSlice>& all, std::size_t shown) {
   const std::vector<long long> weights = pv3SectorBarWeights(all, shown);
   std::vector<Color> colours(kPalette, kPalette + std::min(shown, all.size()));
   if (weights.size() > colours.size()) colours.push_back(AppColors::border());
@@ -51,7 +51,7 @@ Gtk::Widget* pv3SectorCard(const std::vector<SectorSlice>& slices) {
   const std::size_t shown = std::min(kShown, slices.size());
   ui::Children col = {ui::row({ui::icon("pie-chart", 18, kPalette[0]), ui::gap(8),
                                ui::text("Where your money is", pv3Text(16, 700).textPrimary())}),
-                      ui::gap(14), bar(slices, shown), ui::gap(12)};
+                      ui::gap(14), sectorBar(slices, shown), ui::gap(12)};
   for (std::size_t i = 0; i < shown; ++i) {
     const SectorSlice& s = slices[i];
     col.push_back(ui::padding(

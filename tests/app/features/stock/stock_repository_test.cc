@@ -157,6 +157,8 @@ class StockRepositoryTest : public ::testing::Test {
     port_ = server_.bind_to_any_port("127.0.0.1");
     ASSERT_GT(port_, 0);
     thread_ = std::thread([this] { server_.listen_after_bind(); });
+    // A stop() before the loop runs would be lost and leave join() waiting for good.
+    while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 
     ApiClientSettings settings;
     settings.baseUrl = "http://127.0.0.1:" + std::to_string(port_);
