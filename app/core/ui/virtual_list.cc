@@ -104,10 +104,14 @@ void VirtualList::update(bool rebindAll) {
     const std::size_t slot = i % pool_.size();
     used[slot] = true;
     Gtk::Widget* row = pool_[slot];
-    if (rebindAll || bound_[slot] != i) {
+    if (bound_[slot] != i) {
+      // Moving a child queues a resize of the list even to the place it has, so a row that
+      // stays bound to its index stays where it is.
       layout_->move(*row, 0, static_cast<int>(i * rowHeight_));
       if (bind_) bind_(*row, i);
       bound_[slot] = i;
+    } else if (rebindAll && bind_) {
+      bind_(*row, i);
     }
     if (!row->get_visible()) row->show();
   }

@@ -15,6 +15,7 @@
 #include "app/core/ui/animation.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/discard.h"
+#include "app/core/ui/patch.h"
 #include "app/core/ui/style_registry.h"
 #include "app/desk_kit/kit/desk_kit_rules.h"
 #include "app/desk_kit/theme/desk_icons.h"
@@ -164,51 +165,130 @@ class ScaleToFit : public Gtk::Box {
 
 namespace desk_detail {
 
+namespace {
+
+DeskHoverOptions optionRowLook(const std::shared_ptr<std::function<void(std::size_t)>>& onSelect,
+                               std::size_t i, bool selected, bool dense);
+
+// The option list: its rows' clicks call the list's current handler with the row's position, so
+// rows that show other options pick the one shown.
+class OptionListBox : public Gtk::Box, public ui::Patchable {
+ public:
+  OptionListBox() : Gtk::Box(Gtk::ORIENTATION_VERTICAL) {}
+  // A patch carries the rows' content over; the handler and the selection come with it.
+  void takeFrom(Gtk::Widget& fresh) override {
+    auto* other = dynamic_cast<OptionListBox*>(&fresh);
+    if (other == nullptr || other->rows.size() != rows.size()) return;
+    *onSelect = *other->onSelect;
+    for (std::size_t i = 0; i < rows.size(); ++i) select(i, other->selected[i]);
+  }
+  void select(std::size_t i, bool on) {
+    if (selected[i] == on) return;
+    rows[i]->update(optionRowLook(onSelect, i, on, dense));
+    selected[i] = on;
+  }
+  std::shared_ptr<std::function<void(std::size_t)>> onSelect =
+      std::make_shared<std::function<void(std::size_t)>>();
+  std::vector<DeskHover*> rows;
+  std::vector<bool> selected;
+  bool dense = false;
+};
+
+Gtk::Widget* optionRowContent(const DeskOptionView& o) {
+  const DeskPalette& p = DeskPalette::of();
+  ui::Children parts;
+  if (!o.icon.empty()) {
+    parts.push_back(ui::icon(
+        o.icon, 15, o.color.value_or(o.selected ? DeskPalette::brandGreen : p.textSecondary)));
+    parts.push_back(ui::gap(10));
+  } else if (o.color) {
+    const Color dot = *o.color;
+    parts.push_back(ui::paint(
+        [dot](const auto& cr, double w, double h) {
+          cr->set_source_rgba(dot.red() / 255.0, dot.green() / 255.0, dot.blue() / 255.0,
+                              dot.alpha);
+          cr->arc(w / 2, h / 2, 4, 0, 2 * M_PI);
+          cr->fill();
+        },
+        {.width = 8, .height = 8}));
+    parts.push_back(ui::gap(10));
+  }
+  ui::Children texts{ui::text(
+      o.label,
+      DeskText::base(o.selected ? 600 : 500, o.selected ? p.text : p.textSecondary, 13, 1.4),
+      {.maxLines = 1})};
+  if (o.subtitle) {
+    texts.push_back(
+        ui::text(*o.subtitle, DeskText::base(500, p.textMuted, 11, 1.3), {.maxLines = 2}));
+  }
+  parts.push_back(ui::expanded(ui::column(texts)));
+  if (o.count) {
+    if (const auto* n = std::get_if<long long>(&*o.count)) {
+      parts.push_back(DeskCount{.count = *n, .emphasized = o.selected}.build());
+    }
+  }
+  return ui::row(parts);
+}
+
+DeskHoverOptions optionRowLook(const std::shared_ptr<std::function<void(std::size_t)>>& onSelect,
+                               std::size_t i, bool selected, bool dense) {
+  const DeskPalette& p = DeskPalette::of();
+  return {.onTap =
+              [onSelect, i] {
+                if (*onSelect) (*onSelect)(i);
+              },
+          .borderRadius = 7,
+          .padding = Insets::symmetric(10, dense ? 5 : 7),
+          .selected = selected,
+          .selectedColor = p.neutralHover()};
+}
+
+OptionListBox* findOptionList(Gtk::Widget& w) {
+  if (auto* list = dynamic_cast<OptionListBox*>(&w)) return list;
+  auto* container = dynamic_cast<Gtk::Container*>(&w);
+  if (container == nullptr) return nullptr;
+  for (Gtk::Widget* child : container->get_children()) {
+    if (auto* list = findOptionList(*child)) return list;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
 Gtk::Widget* optionList(const std::vector<DeskOptionView>& options,
                         std::function<void(std::size_t)> onSelect, bool dense) {
-  const DeskPalette& p = DeskPalette::of();
+  auto* list = Gtk::make_managed<OptionListBox>();
+  *list->onSelect = std::move(onSelect);
+  list->dense = dense;
   ui::Children rows;
   for (std::size_t i = 0; i < options.size(); ++i) {
-    const DeskOptionView& o = options[i];
-    ui::Children parts;
-    if (!o.icon.empty()) {
-      parts.push_back(ui::icon(
-          o.icon, 15, o.color.value_or(o.selected ? DeskPalette::brandGreen : p.textSecondary)));
-      parts.push_back(ui::gap(10));
-    } else if (o.color) {
-      const Color dot = *o.color;
-      parts.push_back(ui::paint(
-          [dot](const auto& cr, double w, double h) {
-            cr->set_source_rgba(dot.red() / 255.0, dot.green() / 255.0, dot.blue() / 255.0,
-                                dot.alpha);
-            cr->arc(w / 2, h / 2, 4, 0, 2 * M_PI);
-            cr->fill();
-          },
-          {.width = 8, .height = 8}));
-      parts.push_back(ui::gap(10));
-    }
-    ui::Children texts{ui::text(
-        o.label,
-        DeskText::base(o.selected ? 600 : 500, o.selected ? p.text : p.textSecondary, 13, 1.4),
-        {.maxLines = 1})};
-    if (o.subtitle) {
-      texts.push_back(
-          ui::text(*o.subtitle, DeskText::base(500, p.textMuted, 11, 1.3), {.maxLines = 2}));
-    }
-    parts.push_back(ui::expanded(ui::column(texts)));
-    if (o.count) {
-      if (const auto* n = std::get_if<long long>(&*o.count)) {
-        parts.push_back(DeskCount{.count = *n, .emphasized = o.selected}.build());
-      }
-    }
-    rows.push_back(deskHover(ui::row(parts), {.onTap = [onSelect, i] { onSelect(i); },
-                                              .borderRadius = 7,
-                                              .padding = Insets::symmetric(10, dense ? 5 : 7),
-                                              .selected = o.selected,
-                                              .selectedColor = p.neutralHover()}));
+    auto* row = deskHover(optionRowContent(options[i]),
+                          optionRowLook(list->onSelect, i, options[i].selected, dense));
+    list->rows.push_back(row);
+    list->selected.push_back(options[i].selected);
+    rows.push_back(row);
     rows.push_back(ui::gap(2));
   }
-  return ui::column(rows);
+  list->pack_start(*ui::column(rows), true, true);
+  list->show();
+  return list;
+}
+
+bool updateOptionList(Gtk::Widget& shown, const std::vector<DeskOptionView>& options,
+                      std::function<void(std::size_t)> onSelect) {
+  OptionListBox* list = findOptionList(shown);
+  if (list == nullptr || list->rows.size() != options.size()) return false;
+  for (std::size_t i = 0; i < options.size(); ++i) {
+    DeskHover* row = list->rows[i];
+    Gtk::Widget* fresh = optionRowContent(options[i]);
+    if (row->get_child() == nullptr || !ui::patchAndFree(*row->get_child(), fresh)) {
+      ui::discardNow(fresh);
+      return false;
+    }
+    list->select(i, options[i].selected);
+  }
+  *list->onSelect = std::move(onSelect);
+  return true;
 }
 
 Gtk::Widget* chipWrap(const std::vector<DeskOptionView>& options,

@@ -48,6 +48,11 @@ struct DeskOptionView {
 namespace desk_detail {
 Gtk::Widget* optionList(const std::vector<DeskOptionView>& options,
                         std::function<void(std::size_t)> onSelect, bool dense);
+// Shows `options` in the option list built by `optionList` (`shown` or the one list inside it)
+// when it has as many rows of the same make (icon, dot, subtitle, count present or not); the
+// rows' clicks then reach `onSelect`. Returns false, the list left to be built again, otherwise.
+bool updateOptionList(Gtk::Widget& shown, const std::vector<DeskOptionView>& options,
+                      std::function<void(std::size_t)> onSelect);
 Gtk::Widget* chipWrap(const std::vector<DeskOptionView>& options,
                       std::function<void(std::size_t)> onToggle);
 Gtk::Widget* dropdown(const std::vector<DeskOptionView>& options,
@@ -68,21 +73,29 @@ std::vector<DeskOptionView> views(const std::vector<DeskOption<T>>& options,
 }
 }  // namespace desk_detail
 
-// A vertical single-choice list.
+// A vertical single-choice list. A row's click picks the option shown in that row when it is
+// clicked: `update` shows other options (a new order, figures or selection) in the same rows.
 template <typename T>
 struct DeskOptionList {
   std::vector<DeskOption<T>> options;
   T selected{};
   std::function<void(const T&)> onSelect;
   bool dense = false;
-  Gtk::Widget* build() const {
-    auto opts = options;
-    return desk_detail::optionList(
-        desk_detail::views<T>(options, [this](const T& v) { return v == selected; }),
-        [opts, fn = onSelect](std::size_t i) {
-          if (fn && i < opts.size()) fn(opts[i].value);
-        },
-        dense);
+  Gtk::Widget* build() const { return desk_detail::optionList(views(), handler(), dense); }
+  // Shows these options in `shown` (a list `build` made, or a widget holding one) in place;
+  // false when the number of rows or their make differ (build again then).
+  bool update(Gtk::Widget& shown) const {
+    return desk_detail::updateOptionList(shown, views(), handler());
+  }
+
+ private:
+  std::vector<DeskOptionView> views() const {
+    return desk_detail::views<T>(options, [this](const T& v) { return v == selected; });
+  }
+  std::function<void(std::size_t)> handler() const {
+    return [opts = options, fn = onSelect](std::size_t i) {
+      if (fn && i < opts.size()) fn(opts[i].value);
+    };
   }
 };
 

@@ -111,13 +111,6 @@ struct HeatmapSectorsView {
   bool loading = true;
   std::vector<DeskOption<std::optional<std::string>>> options;
   std::optional<std::string> selected;
-  // The position of the selected row (past the end when none is).
-  std::size_t selectedRow() const {
-    for (std::size_t i = 0; i < options.size(); ++i) {
-      if (options[i].value == selected) return i;
-    }
-    return options.size();
-  }
   bool operator==(const HeatmapSectorsView& o) const {
     return loading == o.loading && selected == o.selected &&
            std::equal(options.begin(), options.end(), o.options.begin(), o.options.end(),
@@ -146,17 +139,24 @@ Gtk::Widget* DeskMarketHeatmapPage::side(ui::BuildContext& ctx) {
       [](const std::optional<HeatmapBreadth>& b) {
         return DeskPaneSection{.title = "Breadth", .child = breadthBlock(b)}.build();
       });
-  // The rows pick the sector they show at click time (by position in the newest list), so a
-  // new order by turnover changes their labels, counts and colours in place; they are built
-  // again when the number of rows, the loading state or the selected row change.
-  auto order = std::make_shared<std::vector<std::optional<std::string>>>();
-  Gtk::Widget* sectors = ui::patchRegion(
+  // The rows pick the option shown in them at click time, so a new order by turnover or a new
+  // selection changes their labels, counts, colours and look in place; they are built again
+  // when the number of rows or the loading state change.
+  auto list = [this, token](const HeatmapSectorsView& v) {
+    return DeskOptionList<std::optional<std::string>>{.options = v.options,
+                                                      .selected = v.selected,
+                                                      .onSelect =
+                                                          [this, token](const auto& sector) {
+                                                            if (token.alive()) sector_.set(sector);
+                                                          },
+                                                      .dense = true};
+  };
+  Gtk::Widget* sectors = ui::viewRegion(
       ctx,
-      [this, order](ui::BuildContext& c) {
+      [this](ui::BuildContext& c) {
         const std::vector<HeatmapGroup>* all = groups(c);
         const auto& sector = c.watch(sector_);
         HeatmapSectorsView v;
-        order->clear();
         if (all == nullptr || all->empty()) return v;
         v.loading = false;
         v.selected = deskHeatmapView(*all, sector, {}, false).sector;
@@ -172,38 +172,24 @@ Gtk::Widget* DeskMarketHeatmapPage::side(ui::BuildContext& ctx) {
                                .count = static_cast<long long>(g.tiles.size()),
                                .color = Color::argb(HeatmapColors::forPercent(pct))});
         }
-        for (const auto& o : v.options) order->push_back(o.value);
         return v;
       },
-      [](const HeatmapSectorsView& v) {
-        return std::tuple(v.loading, v.selectedRow(), v.options.size());
-      },
-      [this, token, order](const HeatmapSectorsView& v) {
-        Gtk::Widget* list = nullptr;
+      [list](const HeatmapSectorsView& v) -> Gtk::Widget* {
+        Gtk::Widget* child = nullptr;
         if (v.loading) {
           ui::Children bars;
           for (int i = 0; i < 6; ++i) {
             if (i > 0) bars.push_back(ui::gap(10));
             bars.push_back(DeskSkeleton{.height = 26, .radius = 7}.build());
           }
-          list = ui::column(bars);
+          child = ui::column(bars);
         } else {
-          std::vector<DeskOption<std::size_t>> rows;
-          for (std::size_t i = 0; i < v.options.size(); ++i) {
-            const auto& o = v.options[i];
-            rows.push_back({.value = i, .label = o.label, .count = o.count, .color = o.color});
-          }
-          list = DeskOptionList<std::size_t>{.options = std::move(rows),
-                                             .selected = v.selectedRow(),
-                                             .onSelect =
-                                                 [this, token, order](const std::size_t& row) {
-                                                   if (token.alive() && row < order->size())
-                                                     sector_.set((*order)[row]);
-                                                 },
-                                             .dense = true}
-                     .build();
+          child = list(v).build();
         }
-        return DeskPaneSection{.title = "Sectors", .child = list}.build();
+        return DeskPaneSection{.title = "Sectors", .child = child}.build();
+      },
+      [list](Gtk::Widget& shown, const HeatmapSectorsView& v) {
+        return !v.loading && list(v).update(shown);
       });
   return ui::column({breadth, sectors});
 }

@@ -616,6 +616,77 @@ TEST(DeskControlsTest, ChoicesAreReportedAndNotKept) {
   EXPECT_EQ(got, (std::vector<std::string>{"list b", "chip 2", "seg 3", "on"}));
 }
 
+DeskHover* hoverAround(Gtk::Widget* w) {
+  while (w != nullptr && dynamic_cast<DeskHover*>(w) == nullptr) w = w->get_parent();
+  return static_cast<DeskHover*>(w);
+}
+
+// A list shown anew in the same rows (a new order of its options, new counts, another selected
+// one): the rows stay, show the options in their new places and a click picks the one shown.
+TEST(DeskControlsTest, AnOptionListShowsANewOrderInItsRowsAndAClickPicksTheOptionShown) {
+  test::UiTester t;
+  std::vector<std::string> got;
+  auto options = [&](std::vector<DeskOption<std::string>> opts, std::string selected) {
+    return DeskOptionList<std::string>{.options = std::move(opts),
+                                       .selected = std::move(selected),
+                                       .onSelect = [&](const std::string& v) { got.push_back(v); },
+                                       .dense = true};
+  };
+  const Color red = Color::argb(0xffcc3333), green = Color::argb(0xff33aa55);
+  auto* list = options({{.value = "a", .label = "Alpha", .count = 3LL, .color = red},
+                        {.value = "b", .label = "Bravo", .count = 5LL, .color = green}},
+                       "a")
+                   .build();
+  auto* shown = ui::column({list});
+  t.mount(shown);
+  Gtk::Label* top = t.findText("Alpha");
+  Gtk::Label* topCount = t.findText("3");
+  ASSERT_NE(top, nullptr);
+  ASSERT_NE(topCount, nullptr);
+  DeskHover* topRow = hoverAround(top);
+  DeskHover* bottomRow = hoverAround(t.findText("Bravo"));
+  const Color selectedFill = DeskPalette::of().neutralHover();
+  EXPECT_EQ(topRow->currentFill(), selectedFill);
+
+  ASSERT_TRUE(options({{.value = "b", .label = "Bravo", .count = 6LL, .color = green},
+                       {.value = "a", .label = "Alpha", .count = 3LL, .color = red}},
+                      "a")
+                  .update(*shown));
+  t.pump();
+  EXPECT_EQ(top->get_text(), "Bravo");
+  EXPECT_EQ(topCount->get_text(), "6");
+  EXPECT_EQ(hoverAround(t.findText("Alpha")), bottomRow);
+  // The selection went with its option to the second row.
+  EXPECT_NE(topRow->currentFill(), selectedFill);
+  EXPECT_EQ(bottomRow->currentFill(), selectedFill);
+  EXPECT_TRUE(t.tap("Bravo"));
+  EXPECT_TRUE(t.tap("Alpha"));
+  EXPECT_EQ(got, (std::vector<std::string>{"b", "a"}));
+
+  // Patched from a fresh list (a region built from builders), the rows take its handler and
+  // selection too.
+  auto* fresh = options({{.value = "c", .label = "Charlie", .count = 1LL, .color = red},
+                         {.value = "b", .label = "Bravo", .count = 6LL, .color = green}},
+                        "c")
+                    .build();
+  ASSERT_TRUE(ui::patchAndFree(*list, fresh, ui::PatchScope::shaped));
+  t.pump();
+  EXPECT_EQ(top->get_text(), "Charlie");
+  EXPECT_EQ(topRow->currentFill(), selectedFill);
+  EXPECT_NE(bottomRow->currentFill(), selectedFill);
+  got.clear();
+  EXPECT_TRUE(t.tap("Charlie"));
+  EXPECT_EQ(got, (std::vector<std::string>{"c"}));
+
+  // Another number of rows, or a row of another make, needs a new list.
+  EXPECT_FALSE(
+      options({{.value = "a", .label = "Alpha", .count = 3LL, .color = red}}, "a").update(*shown));
+  EXPECT_FALSE(options({{.value = "a", .label = "Alpha", .subtitle = "first", .color = red},
+                        {.value = "b", .label = "Bravo", .count = 5LL, .color = green}},
+                       "a")
+                   .update(*shown));
+}
+
 // The mean x of the pixels of row `y` of `widget`, drawn as it is now, that `match` accepts
 // (red, green, blue, alpha, premultiplied); -1 when none does.
 double meanX(Gtk::Widget* widget, int y, const std::function<bool(int, int, int, int)>& match) {
