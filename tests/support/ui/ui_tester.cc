@@ -112,9 +112,7 @@ UiTester::UiTester(Options options) {
 
 UiTester::~UiTester() {
   // Pages go first (their lifetimes end), then the window, then the providers.
-  if (host_ != nullptr) host_->shutdown();
-  if (window_->get_child() != nullptr) window_->remove();
-  host_ = nullptr;
+  unmount();
   window_->hide();
   window_.reset();
   for (int i = 0; i < 100 && g_main_context_iteration(nullptr, FALSE); ++i) {
@@ -125,12 +123,20 @@ UiTester::~UiTester() {
   }
 }
 
-ui::PageHost& UiTester::mountPage(std::unique_ptr<ui::Page> page, std::vector<Override> overrides) {
-  if (window_->get_child() != nullptr) window_->remove();
+void UiTester::unmount() {
+  // A managed widget taken out of the window is not freed: a page host left mounted would
+  // outlive the test and, on the next theme change, rebuild its pages against providers that
+  // are gone. Its pages end here, while whoever made its providers still holds them.
+  if (host_ != nullptr) host_->shutdown();
   host_ = nullptr;
+  if (window_->get_child() != nullptr) window_->remove();
+  content_ = nullptr;
+}
+
+ui::PageHost& UiTester::mountPage(std::unique_ptr<ui::Page> page, std::vector<Override> overrides) {
+  unmount();
   container_ = std::make_unique<ProviderContainer>(std::move(overrides));
-  host_ = Gtk::make_managed<ui::PageHost>(container_.get());
-  mount(host_);
+  mount(Gtk::make_managed<ui::PageHost>(container_.get()));
   host_->push(std::move(page));
   pump();
   return *host_;
@@ -142,9 +148,13 @@ ProviderContainer& UiTester::container() {
 }
 
 void UiTester::mount(Gtk::Widget* content) {
-  if (window_->get_child() != nullptr) window_->remove();
-  if (content != host_) host_ = nullptr;
+  if (content != content_) {
+    unmount();
+  } else if (window_->get_child() != nullptr) {
+    window_->remove();
+  }
   content_ = content;
+  host_ = dynamic_cast<ui::PageHost*>(content);
   if (content_ != nullptr) {
     content_->get_style_context()->add_class("vx-root");
     window_->add(*content_);

@@ -78,11 +78,13 @@ class UiTester {
 
   Gtk::Window& window() { return *window_; }
 
-  // Shows `content` as the window's whole content (replacing what was there), then pumps.
+  // Shows `content` as the window's whole content (replacing what was there), then pumps. A
+  // page host mounted here is shut down when it is replaced or the tester goes, so its
+  // providers must outlive the tester.
   void mount(Gtk::Widget* content);
   // Mounts a page host over a fresh provider container (with `overrides`) showing `page`.
   ui::PageHost& mountPage(std::unique_ptr<ui::Page> page, std::vector<Override> overrides = {});
-  // The mounted page host (null before mountPage) and its provider container.
+  // The mounted page host (null when none is mounted) and the tester's own provider container.
   ui::PageHost* host() { return host_; }
   ProviderContainer& container();
 
@@ -134,6 +136,8 @@ class UiTester {
   std::string screenshot(const std::string& name);
 
  private:
+  void unmount();
+
   AppFakeClock clock_;
   std::unique_ptr<ProviderContainer> container_;
   std::unique_ptr<Gtk::Window> window_;

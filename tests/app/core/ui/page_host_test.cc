@@ -299,5 +299,63 @@ TEST(PageHost, DarkThemeScreenAfterThePaletteWasSetLightOnItsOwnIsDarkThroughout
   EXPECT_TRUE(ui::StyleRegistry::instance().isDark());
 }
 
+class MountedCountNotifier : public Notifier<int> {
+ public:
+  int build() override { return 7; }
+};
+const NotifierProvider<MountedCountNotifier> mountedCountProvider("mountedCountProvider");
+
+// Reads a provider on every build and counts its builds outside itself.
+class ProviderReadingPage : public ui::Page {
+ public:
+  explicit ProviderReadingPage(int& builds) : builds_(builds) {}
+  Gtk::Widget* buildPhone(ui::BuildContext& ctx) override {
+    ++builds_;
+    return ui::text("Count " + std::to_string(ctx.watch(mountedCountProvider)));
+  }
+
+ private:
+  int& builds_;
+};
+
+// A test that mounts a page host of its own, over providers it frees after the tester: the
+// host's pages end with the tester, so a later theme change rebuilds nothing against them (the
+// next test's tester sets the theme as it starts).
+TEST(PageHost, AHostMountedInATesterTakesNoThemeChangeAfterTheTesterWent) {
+  auto container = std::make_unique<ProviderContainer>();
+  int builds = 0;
+  {
+    test::UiTester t({.width = 420, .height = 300, .dark = true});
+    auto* host = Gtk::make_managed<ui::PageHost>(container.get());
+    t.mount(host);
+    EXPECT_EQ(t.host(), host);
+    host->push(std::make_unique<ProviderReadingPage>(builds));
+    t.pump();
+    EXPECT_TRUE(t.hasText("Count 7"));
+    t.setDark(false);
+    EXPECT_EQ(builds, 2);  // while mounted, a theme change rebuilds the page
+  }
+  container.reset();
+  auto& styles = ui::StyleRegistry::instance();
+  styles.applyThemeMode(true);
+  styles.applyThemeMode(false);
+  EXPECT_EQ(builds, 2);
+  styles.applyThemeMode(true);
+}
+
+// A tester that mounts another widget over a host ends the host's pages there and then.
+TEST(PageHost, MountingOverAHostEndsItsPages) {
+  test::UiTester t({.width = 420, .height = 300, .dark = true});
+  auto* host = Gtk::make_managed<ui::PageHost>(&t.container());
+  t.mount(host);
+  bool disposed = false;
+  host->push(std::make_unique<TextPage>("Under", &disposed));
+  t.pump();
+  t.mount(ui::text("Over"));
+  EXPECT_TRUE(disposed);
+  EXPECT_EQ(t.host(), nullptr);
+  EXPECT_TRUE(t.hasText("Over"));
+}
+
 }  // namespace
 }  // namespace veltaro
