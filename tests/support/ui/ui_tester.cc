@@ -127,7 +127,10 @@ void UiTester::unmount() {
   // A managed widget taken out of the window is not freed: a page host left mounted would
   // outlive the test and, on the next theme change, rebuild its pages against providers that
   // are gone. Its pages end here, while whoever made its providers still holds them.
-  if (host_ != nullptr) host_->shutdown();
+  if (host_ != nullptr) {
+    host_->remove_destroy_notify_callback(this);
+    host_->shutdown();
+  }
   host_ = nullptr;
   if (window_->get_child() != nullptr) window_->remove();
   content_ = nullptr;
@@ -155,6 +158,14 @@ void UiTester::mount(Gtk::Widget* content) {
   }
   content_ = content;
   host_ = dynamic_cast<ui::PageHost*>(content);
+  // A test may free the host it mounted itself (in its tear-down); then there is nothing to end.
+  if (host_ != nullptr && content != nullptr) {
+    host_->remove_destroy_notify_callback(this);
+    host_->add_destroy_notify_callback(this, [](void* tester) -> void* {
+      static_cast<UiTester*>(tester)->host_ = nullptr;
+      return nullptr;
+    });
+  }
   if (content_ != nullptr) {
     content_->get_style_context()->add_class("vx-root");
     window_->add(*content_);
