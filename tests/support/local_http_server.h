@@ -5,11 +5,20 @@
 
 #include <httplib.h>
 
+#include <chrono>
 #include <stdexcept>
 #include <string>
 #include <thread>
 
 namespace veltaro::test {
+
+// Runs `server`'s loop (already bound to a port) on a thread of its own and returns once it
+// listens: a stop() before the loop runs would be lost, and joining the thread would wait for good.
+inline std::thread listenInBackground(httplib::Server& server) {
+  std::thread thread([&server] { server.listen_after_bind(); });
+  while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  return thread;
+}
 
 class LocalHttpServer {
  public:
@@ -25,9 +34,7 @@ class LocalHttpServer {
   void start() {
     port_ = server_.bind_to_any_port("127.0.0.1");
     if (port_ <= 0) throw std::runtime_error("no free local port");
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
-    // A stop() before the loop runs would be lost and leave join() waiting for good.
-    while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    thread_ = listenInBackground(server_);
   }
   // Stops listening; addresses given out earlier then find nobody there.
   void stop() {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/core/state/timer_source.h"
+#include "tests/support/local_http_server.h"
 
 namespace veltaro::test {
 
@@ -84,9 +85,7 @@ class SseTestServer {
           });
     });
     port_ = server_.bind_to_any_port("127.0.0.1");
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
-    // A stop() before the loop runs would be lost and leave join() waiting for good.
-    while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    thread_ = test::listenInBackground(server_);
   }
   ~SseTestServer() {
     stopping_ = true;

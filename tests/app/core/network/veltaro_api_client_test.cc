@@ -14,6 +14,7 @@
 
 #include "app/core/errors/app_exception.h"
 #include "app/core/state/main_loop.h"
+#include "tests/support/local_http_server.h"
 #include "tests/support/test_paths.h"
 
 namespace veltaro {
@@ -101,9 +102,7 @@ class ApiClientTest : public ::testing::Test {
     server_.set_keep_alive_max_count(1);
     port_ = server_.bind_to_any_port("127.0.0.1");
     ASSERT_GT(port_, 0);
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
-    // A stop() before the loop runs would be lost and leave join() waiting for good.
-    while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    thread_ = test::listenInBackground(server_);
   }
 
   void TearDown() override {

@@ -8,6 +8,7 @@
 #include "app/core/errors/app_exception.h"
 #include "app/core/network/veltaro_api_client.h"
 #include "app/core/services/app_logger.h"
+#include "tests/support/local_http_server.h"
 #include "tests/support/test_paths.h"
 
 namespace veltaro {
@@ -38,8 +39,7 @@ class NotificationRepositoryTest : public ::testing::Test {
     });
     server_.set_keep_alive_max_count(1);
     port_ = server_.bind_to_any_port("127.0.0.1");
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
-    while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    thread_ = test::listenInBackground(server_);
     client_ = std::make_shared<VeltaroApiClient>(
         ApiClientSettings{.baseUrl = "http://127.0.0.1:" + std::to_string(port_)},
         signedOutTokenSource());

@@ -12,6 +12,7 @@
 #include "app/core/state/frame_batch.h"
 #include "app/core/state/main_loop.h"
 #include "tests/support/fake_clock.h"
+#include "tests/support/local_http_server.h"
 #include "tests/support/test_paths.h"
 
 namespace veltaro {
@@ -156,9 +157,7 @@ class MarketRepositoryV2Test : public ::testing::Test {
     });
     port_ = server_.bind_to_any_port("127.0.0.1");
     ASSERT_GT(port_, 0);
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
-    // A stop() before the loop runs would be lost and leave join() waiting for good.
-    while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    thread_ = test::listenInBackground(server_);
     ApiClientSettings settings;
     settings.baseUrl = "http://127.0.0.1:" + std::to_string(port_);
     client_ = std::make_shared<VeltaroApiClient>(settings, std::make_shared<NoTokens>());

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "app/core/network/veltaro_api_client.h"
+#include "tests/support/local_http_server.h"
 #include "tests/support/test_paths.h"
 
 namespace veltaro {
@@ -64,8 +65,7 @@ class PaginatedNotificationsTest : public ::testing::Test {
     });
     server_.set_keep_alive_max_count(1);
     port_ = server_.bind_to_any_port("127.0.0.1");
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
-    while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    thread_ = test::listenInBackground(server_);
     container_ = std::make_unique<ProviderContainer>(std::vector<Override>{
         veltaroApiClientProvider.overrideWithValue(std::make_shared<VeltaroApiClient>(
             ApiClientSettings{.baseUrl = "http://127.0.0.1:" + std::to_string(port_)},

@@ -15,6 +15,7 @@
 #include "app/core/network/veltaro_api_client.h"
 #include "app/core/platform/cloud/id_token.h"
 #include "app/core/state/async.h"
+#include "tests/support/local_http_server.h"
 
 namespace veltaro::test {
 
@@ -57,8 +58,7 @@ class ScriptedServer {
     server_.Patch(".*", handle);
     server_.set_keep_alive_max_count(1);
     port_ = server_.bind_to_any_port("127.0.0.1");
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
-    while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    thread_ = test::listenInBackground(server_);
   }
   ~ScriptedServer() {
     server_.stop();

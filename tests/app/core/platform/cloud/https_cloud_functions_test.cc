@@ -10,6 +10,7 @@
 
 #include "app/core/app_identity.h"
 #include "tests/app/core/platform/cloud/cloud_test_env.h"
+#include "tests/support/local_http_server.h"
 #include "tests/support/sample_backend.h"
 
 namespace veltaro {
@@ -48,9 +49,7 @@ class HttpsCloudFunctionsTest : public ::testing::Test {
                                    "application/json");
                  });
     port_ = server_.bind_to_any_port("127.0.0.1");
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
-    // A stop before the server runs would leave it listening for ever.
-    while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    thread_ = test::listenInBackground(server_);
   }
   void TearDown() override {
     server_.stop();

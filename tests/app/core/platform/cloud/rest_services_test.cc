@@ -15,6 +15,7 @@
 #include "app/core/platform/cloud/rest/rest_files.h"
 #include "app/core/router/location_codec.h"
 #include "tests/app/core/platform/cloud/cloud_test_env.h"
+#include "tests/support/local_http_server.h"
 #include "tests/support/manual_timers.h"
 
 namespace veltaro {
@@ -239,8 +240,7 @@ class RestServicesTest : public ::testing::Test {
     // One request per connection, so stopping never waits out a kept-alive one.
     server_.set_keep_alive_max_count(1);
     port_ = server_.bind_to_any_port("127.0.0.1");
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
-    while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    thread_ = test::listenInBackground(server_);
 
     const std::string origin = "http://127.0.0.1:" + std::to_string(port_);
     config_.projectId = "demo-veltaro";
