@@ -142,6 +142,9 @@ struct SightWait {
 };
 
 void dropSightWait(Region& region) {
+  // A region freed with its toolkit object (the last reference went) has no object left: its
+  // data, the wait among them, is already being freed with it.
+  if (region.gobj() == nullptr) return;
   g_object_set_data(G_OBJECT(region.gobj()), kSightWaitKey, nullptr);
 }
 

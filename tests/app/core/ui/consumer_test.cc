@@ -99,6 +99,26 @@ TEST(Consumer, ARegionThatIsGoneIgnoresChanges) {
   EXPECT_TRUE(t.hasText("Watched 7"));
 }
 
+// Regions freed with their page (the toolkit drops the last reference) touch no freed object.
+TEST(Consumer, RegionsFreedWithTheirPageRaiseNoToolkitCritical) {
+  int criticals = 0;
+  const guint handler = g_log_set_handler(
+      "GLib-GObject", static_cast<GLogLevelFlags>(G_LOG_LEVEL_CRITICAL),
+      [](const gchar*, GLogLevelFlags, const gchar*, gpointer count) {
+        ++*static_cast<int*>(count);
+      },
+      &criticals);
+  {
+    test::UiTester t({.width = 400, .height = 300});
+    t.mountPage(std::make_unique<TickerPage>());
+    t.pump();
+    t.host()->go(std::make_unique<TickerPage>());
+    t.pump();
+  }
+  g_log_remove_handler("GLib-GObject", handler);
+  EXPECT_EQ(criticals, 0);
+}
+
 // A window closed while one of its regions waits for its frame holds back no later window's
 // rebuilds (the pending frame belonged to a clock that never ticks again).
 TEST(Consumer, AWindowClosedBeforeItsFrameLeavesLaterRebuildsRunning) {
