@@ -48,12 +48,22 @@ class PulseTicker {
   bool running() const { return timer_.pending(); }
 
  private:
-  void schedule() {
-    timer_.start(kPulseFrame, [this] { tick(); });
+  // The next frame: one beat after the last, or, when that has passed (a late frame, or the
+  // timer waking after a pause), the next beat after now. A clock behind the last beat (another
+  // clock put in place) starts the beat again from now.
+  void schedule(TimerSource::TimePoint now) {
+    if (!beat_ || *beat_ > now) {
+      beat_ = now;
+    } else if (*beat_ + kPulseFrame <= now) {
+      *beat_ += (now - *beat_) / kPulseFrame * kPulseFrame;
+    }
+    *beat_ += kPulseFrame;
+    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(*beat_ - now);
+    timer_.start(wait, [this] { tick(); });
   }
   // Starts the timer when a pulsing widget can be seen.
   void wake() {
-    if (!timer_.pending() && anySeen()) schedule();
+    if (!timer_.pending() && anySeen()) schedule(TimerSource::app()->now());
   }
   bool seen(const Pulse& pulse) const {
     auto it = windows_.find(pulse.top);
@@ -79,7 +89,7 @@ class PulseTicker {
       pulse->onTick(std::chrono::duration<double, std::milli>(now - *pulse->start).count());
       gtk_widget_queue_draw(widget);
     }
-    if (any && !shown_.empty()) schedule();
+    if (any && !shown_.empty()) schedule(now);
   }
   // Follows a window's minimising and covering, once per window.
   void watch(GtkWidget* top) {
@@ -110,6 +120,7 @@ class PulseTicker {
   std::map<GtkWidget*, std::shared_ptr<Pulse>> shown_;
   std::map<GtkWidget*, WindowSight> windows_;  // the toplevels of pulsing widgets
   Timer timer_;
+  std::optional<TimerSource::TimePoint> beat_;  // when the last frame was due
 };
 
 }  // namespace

@@ -3,8 +3,9 @@
 // Slow repaints for small looping decorations (the live dots). A tick callback on the frame clock
 // keeps the whole window drawing 60 frames a second for as long as the widget is shown, which is
 // the whole trading day for a live dot; these widgets instead share one timer on the app's
-// `TimerSource` that repaints them 15 times a second, and only while one of them is mapped in a
-// window that can be seen (not minimised, not wholly covered by other windows).
+// `TimerSource` that repaints them 10 times a second, all in the same frame, and only while one of
+// them is mapped in a window that can be seen (not minimised, not wholly covered by other windows).
+// The frames fall on a fixed 100 ms beat of the clock, so a late frame does not slow the beat.
 
 #include <chrono>
 #include <functional>
@@ -15,10 +16,11 @@ class Widget;
 
 namespace veltaro::ui {
 
-inline constexpr std::chrono::milliseconds kPulseFrame{66};
+inline constexpr std::chrono::milliseconds kPulseFrame{100};
 
-// Calls `onTick(ms)` (milliseconds since the widget's first tick) and repaints `widget` every
-// pulse frame while it is mapped; stops for good when the widget is destroyed.
+// Calls `onTick(ms)` (milliseconds from the widget's first frame to this one, exact on the app's
+// clock) and repaints `widget` every pulse frame while it is mapped; stops for good when the
+// widget is destroyed.
 void attachPulse(Gtk::Widget& widget, std::function<void(double ms)> onTick);
 
 // How many widgets the pulse timer repaints now (tests).

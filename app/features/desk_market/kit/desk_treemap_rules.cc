@@ -98,15 +98,33 @@ std::string deskHeatmapScopeLabel(DeskHeatmapScope scope) {
   return limit ? "Top " + std::to_string(*limit) : "All";
 }
 
+std::optional<std::string> deskHeatmapSector(const std::vector<HeatmapGroup>& groups,
+                                             const std::optional<std::string>& sector) {
+  if (!sector) return std::nullopt;
+  for (const auto& g : groups) {
+    if (g.label == *sector) return sector;
+  }
+  return std::nullopt;
+}
+
+std::optional<HeatmapBreadth> deskHeatmapBreadth(const std::vector<HeatmapGroup>& groups,
+                                                 const std::optional<std::string>& sector) {
+  const std::optional<std::string> shown = deskHeatmapSector(groups, sector);
+  if (!shown) {
+    if (groups.empty()) return std::nullopt;
+    return HeatmapBreadth::of(groups);
+  }
+  for (const auto& g : groups) {
+    if (g.label == *shown) return HeatmapBreadth::of({g});
+  }
+  return std::nullopt;
+}
+
 DeskHeatmapView deskHeatmapView(const std::vector<HeatmapGroup>& groups,
                                 const std::optional<std::string>& sector,
                                 const std::optional<std::string>& selected, bool wide) {
   DeskHeatmapView out;
-  if (sector) {
-    for (const auto& g : groups) {
-      if (g.label == *sector) out.sector = sector;
-    }
-  }
+  out.sector = deskHeatmapSector(groups, sector);
   for (const auto& g : groups) {
     if (out.sector && g.label != *out.sector) continue;
     out.groups.push_back(g);

@@ -76,6 +76,12 @@ struct DeskHeatmapView {
 DeskHeatmapView deskHeatmapView(const std::vector<HeatmapGroup>& groups,
                                 const std::optional<std::string>& sector,
                                 const std::optional<std::string>& selected, bool wide);
+// The effective sector alone (as `deskHeatmapView` gives it).
+std::optional<std::string> deskHeatmapSector(const std::vector<HeatmapGroup>& groups,
+                                             const std::optional<std::string>& sector);
+// The breadth of the shown groups (the sector's, or all), none when no group shows.
+std::optional<HeatmapBreadth> deskHeatmapBreadth(const std::vector<HeatmapGroup>& groups,
+                                                 const std::optional<std::string>& sector);
 // "1 stock", "0 stocks", "48 stocks".
 std::string deskStocksTitle(std::size_t count);
 

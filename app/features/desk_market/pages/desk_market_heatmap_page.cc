@@ -19,6 +19,7 @@
 #include "app/features/desk_market/widgets/desk_market_cells.h"
 #include "app/features/market/widgets/heatmap_paint.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
+#include "app/features/stock/utils/stock_list_figures.h"
 
 namespace veltaro {
 
@@ -92,16 +93,29 @@ const std::vector<HeatmapGroup>* DeskMarketHeatmapPage::groups(ui::BuildContext&
   const DeskHeatmapScope scope = c.watch(scope_);
   if (list == nullptr) return nullptr;
   if (*list != groupsOf_ || scope != groupsScope_) {
+    // A list from the stream comes with its groups and symbol map made on the worker.
+    const StockListFigures* figures = figuresOf(*list);
     if (*list != groupsOf_) {
-      auto map = std::make_shared<DeskStockMap>();
-      for (const auto& s : **list) map->emplace(s.symbol, s);
-      stocks_ = std::move(map);
+      if (figures != nullptr && figures->bySymbol) {
+        stocks_ = figures->bySymbol;
+      } else {
+        auto map = std::make_shared<DeskStockMap>();
+        for (const auto& s : **list) map->emplace(s.symbol, s);
+        stocks_ = std::move(map);
+      }
     }
     groupsOf_ = *list;
     groupsScope_ = scope;
-    groups_ = MarketHeatmap::build(**list, deskHeatmapLimit(scope));
+    const auto limit = deskHeatmapLimit(scope);
+    shownGroups_ = figures != nullptr ? figures->heatmap(limit) : nullptr;
+    if (shownGroups_ == nullptr) {
+      groups_ = MarketHeatmap::build(**list, limit);
+      shownGroups_ = &groups_;
+    } else {
+      groups_.clear();
+    }
   }
-  return &groups_;
+  return shownGroups_;
 }
 
 namespace {
@@ -130,10 +144,8 @@ Gtk::Widget* DeskMarketHeatmapPage::side(ui::BuildContext& ctx) {
       ctx,
       [this](ui::BuildContext& c) -> std::optional<HeatmapBreadth> {
         const std::vector<HeatmapGroup>* all = groups(c);
-        const DeskHeatmapView view = deskHeatmapView(
-            all != nullptr ? *all : std::vector<HeatmapGroup>{}, c.watch(sector_), {}, false);
-        if (view.groups.empty()) return std::nullopt;
-        return HeatmapBreadth::of(view.groups);
+        if (all == nullptr) return std::nullopt;
+        return deskHeatmapBreadth(*all, c.watch(sector_));
       },
       [](const std::optional<HeatmapBreadth>& b) { return b.has_value(); },
       [](const std::optional<HeatmapBreadth>& b) {
@@ -159,7 +171,7 @@ Gtk::Widget* DeskMarketHeatmapPage::side(ui::BuildContext& ctx) {
         HeatmapSectorsView v;
         if (all == nullptr || all->empty()) return v;
         v.loading = false;
-        v.selected = deskHeatmapView(*all, sector, {}, false).sector;
+        v.selected = deskHeatmapSector(*all, sector);
         std::size_t total = 0;
         for (const auto& g : *all) total += g.tiles.size();
         v.options.push_back({.value = std::nullopt,

@@ -43,7 +43,8 @@ class DeskMarketHeatmapPage {
   std::shared_ptr<DeskTreemapMemory> memory_;
   StockListPtr groupsOf_;
   DeskHeatmapScope groupsScope_ = DeskHeatmapScope::top50;
-  std::vector<HeatmapGroup> groups_;
+  std::vector<HeatmapGroup> groups_;  // made here when the list came without them
+  const std::vector<HeatmapGroup>* shownGroups_ = nullptr;  // groups_ or the list's own
   std::shared_ptr<const DeskStockMap> stocks_;
   Lifetime lifetime_;
 };

@@ -25,10 +25,13 @@ namespace {
 
 constexpr Color kWhite = Color::hex(0xFFFFFF);
 
-// One line in Inter at `size` and `weight`, with tabular figures and a line height of 1.15.
-Glib::RefPtr<Pango::Layout> line(const Cairo::RefPtr<Cairo::Context>& cr, const std::string& text,
-                                 double size, int weight) {
-  auto layout = heatmapText(cr, text, size, weight);
+// One line in Inter at `size` (in quarter pixels, as the heatmap painters step it) and
+// `weight`, with tabular figures, laid out in `context`.
+Glib::RefPtr<Pango::Layout> line(PangoContext* context, const std::string& text, double size,
+                                 int weight) {
+  auto layout = Glib::wrap(pango_layout_new(context));
+  layout->set_font_description(heatmapFont(size, weight));
+  layout->set_text(text);
   PangoAttrList* attrs = pango_attr_list_new();
   pango_attr_list_insert(attrs, pango_attr_font_features_new("tnum"));
   pango_layout_set_attributes(layout->gobj(), attrs);
@@ -39,26 +42,50 @@ Glib::RefPtr<Pango::Layout> line(const Cairo::RefPtr<Cairo::Context>& cr, const 
 
 }  // namespace
 
-// The tiles' text lines by text, size and weight, shaped once and kept while the tiles show
-// them, so a paint measures and draws each line once and a repaint reuses the unchanged ones.
+// The treemap's text lines (tiles and label strips) by text, size and weight, shaped once and
+// kept while the treemap shows them, so a paint measures and draws each line once and a repaint
+// reuses the unchanged ones. Every line is laid out in one Pango context that follows the
+// paint's target once per paint, rather than a context of its own brought up to date per use.
 class DeskTreemapTextCache {
  public:
-  Glib::RefPtr<Pango::Layout> line(const Cairo::RefPtr<Cairo::Context>& cr, const std::string& text,
-                                   double size, int weight) {
+  ~DeskTreemapTextCache() {
+    lines_.clear();
+    if (context_ != nullptr) g_object_unref(context_);
+  }
+  // Before a paint on `cr`: the context takes the target's font options and transformation (a
+  // change lays the kept lines out again at their next use).
+  void painting(const Cairo::RefPtr<Cairo::Context>& cr) {
+    if (context_ == nullptr) {
+      context_ = pango_cairo_create_context(cr->cobj());
+    } else {
+      pango_cairo_update_context(cr->cobj(), context_);
+    }
+  }
+  // With `width` (Pango units), the line is cut to it with an ellipsis.
+  Glib::RefPtr<Pango::Layout> line(const std::string& text, double size, int weight,
+                                   int width = -1) {
     std::string key = text;
     key += '\x1f';
     key += std::to_string(std::lround(size * 4));
     key += '/';
     key += std::to_string(weight);
+    if (width >= 0) {
+      key += '/';
+      key += std::to_string(width);
+    }
     auto [it, added] = lines_.try_emplace(std::move(key));
     if (added) {
-      it->second.layout = veltaro::line(cr, text, size, weight);
-    } else {
-      pango_cairo_update_layout(cr->cobj(), it->second.layout->gobj());
+      ++shaped_;
+      it->second.layout = veltaro::line(context_, text, size, weight);
+      if (width >= 0) {
+        it->second.layout->set_width(width);
+        it->second.layout->set_ellipsize(Pango::ELLIPSIZE_END);
+      }
     }
     it->second.paint = paints_;
     return it->second.layout;
   }
+  int shaped() const { return shaped_; }
   // After a paint: drops the lines no paint of the last few used.
   void painted() {
     ++paints_;
@@ -71,8 +98,10 @@ class DeskTreemapTextCache {
     Glib::RefPtr<Pango::Layout> layout;
     long long paint = 0;
   };
+  PangoContext* context_ = nullptr;
   std::unordered_map<std::string, Entry> lines_;
   long long paints_ = 0;
+  int shaped_ = 0;
 };
 
 namespace {
@@ -108,11 +137,11 @@ void shadowed(const Cairo::RefPtr<Cairo::Context>& cr, const Glib::RefPtr<Pango:
 }
 
 void paintStrip(const Cairo::RefPtr<Cairo::Context>& cr, const DeskPalette& p,
-                const HeatmapLayout::Group& g, bool hovered) {
+                const HeatmapLayout::Group& g, bool hovered, DeskTreemapTextCache& text) {
   const double pct = std::round(g.percent * 100) / 100;
-  auto change = line(cr, DeskFormat::percent(pct), 11, 600);
-  auto turnover = line(cr, DeskFormat::compact(g.turnover), 11, 500);
-  auto label = line(cr, g.name, 12, 600);
+  auto change = text.line(DeskFormat::percent(pct), 11, 600);
+  auto turnover = text.line(DeskFormat::compact(g.turnover), 11, 500);
+  auto label = text.line(g.name, 12, 600);
   const DeskTextExtent ce = extent(change), te = extent(turnover), le = extent(label);
   const double left = g.label.left + 3, right = g.label.right - 3;
   const double middle = g.label.top + (g.label.height() - 3) / 2;
@@ -129,8 +158,7 @@ void paintStrip(const Cairo::RefPtr<Cairo::Context>& cr, const DeskPalette& p,
     cr->move_to(end - te.width, middle - te.height / 2);
     turnover->show_in_cairo_context(cr);
   }
-  label->set_width(static_cast<int>(fit.labelWidth * PANGO_SCALE));
-  label->set_ellipsize(Pango::ELLIPSIZE_END);
+  label = text.line(g.name, 12, 600, static_cast<int>(fit.labelWidth * PANGO_SCALE));
   const DeskTextExtent shown = extent(label);
   if (hovered) {
     paint::setColor(cr, p.isDark ? Color::argb(0xFF009E72) : Color::argb(0xFF007A58));
@@ -150,23 +178,23 @@ void paintTile(const Cairo::RefPtr<Cairo::Context>& cr, const HeatmapLayout::Til
   shape(cr, t.rect);
   paint::setColor(cr, fill);
   cr->fill();
-  const DeskTextMeasure measure = [&cr, &text](const std::string& s, double size, int weight) {
-    return extent(text.line(cr, s, size, weight));
+  const DeskTextMeasure measure = [&text](const std::string& s, double size, int weight) {
+    return extent(text.line(s, size, weight));
   };
   const DeskTreemapTileText fit = deskTreemapTileText(t.tile, w, h, measure);
   if (!fit.symbol) return;
-  auto symbol = text.line(cr, t.tile.symbol, fit.symbolSize, 700);
+  auto symbol = text.line(t.tile.symbol, fit.symbolSize, 700);
   const DeskTextExtent se = extent(symbol);
   Glib::RefPtr<Pango::Layout> change, turnover;
   DeskTextExtent ce, te;
   double block = se.height;
   if (fit.change) {
-    change = text.line(cr, DeskFormat::percent(t.tile.percent), fit.changeSize, 600);
+    change = text.line(DeskFormat::percent(t.tile.percent), fit.changeSize, 600);
     ce = extent(change);
     block += ce.height + 1;
   }
   if (fit.turnover) {
-    turnover = text.line(cr, deskTreemapTurnoverText(t.tile.turnover), fit.turnoverSize, 500);
+    turnover = text.line(deskTreemapTurnoverText(t.tile.turnover), fit.turnoverSize, 500);
     te = extent(turnover);
     block += te.height + 3;
   }
@@ -256,6 +284,10 @@ DeskTreemapView::DeskTreemapView(DeskTreemap options)
 }
 
 DeskTreemapView::~DeskTreemapView() = default;
+
+int DeskTreemapView::shapedLines() const {
+  return text_->shaped();
+}
 
 void DeskTreemapView::relayout(double width, double height) {
   if (laidOut_ && width == width_ && height == height_) return;
@@ -355,10 +387,11 @@ void DeskTreemapView::draw(const Cairo::RefPtr<Cairo::Context>& cr) {
   y1 -= kPaintOutset;
   x2 += kPaintOutset;
   y2 += kPaintOutset;
+  text_->painting(cr);
   for (std::size_t i = 0; i < layout_.groups.size(); ++i) {
     const auto& g = layout_.groups[i];
     if (g.label.isEmpty() || !overlaps(g.label, x1, y1, x2, y2)) continue;
-    paintStrip(cr, p, g, memory_->hoveredLabel == i);
+    paintStrip(cr, p, g, memory_->hoveredLabel == i, *text_);
   }
   for (std::size_t i = 0; i < layout_.tiles.size(); ++i) {
     if (!overlaps(layout_.tiles[i].rect, x1, y1, x2, y2)) continue;

@@ -59,8 +59,9 @@ class DeskTreemapView : public Gtk::Overlay {
   // their places and take the new colours and labels; other groups or sizes are laid out again.
   // Only the tiles and caption bands whose paint changed are drawn again.
   void update(DeskTreemap options);
-  // How many times the tiles were laid out.
+  // How many times the tiles were laid out, and how many text lines were shaped.
   int layouts() const { return layouts_; }
+  int shapedLines() const;
 
   // The layout of the last allocation.
   const HeatmapLayout& layout() const { return layout_; }

@@ -7,14 +7,18 @@
 
 namespace veltaro {
 
-Glib::RefPtr<Pango::Layout> heatmapText(const Cairo::RefPtr<Cairo::Context>& cr,
-                                        const std::string& text, double size, int weight) {
-  auto layout = Pango::Layout::create(cr);
+Pango::FontDescription heatmapFont(double size, int weight) {
   Pango::FontDescription font;
   font.set_family("Inter");
   font.set_absolute_size(std::round(size * 4) / 4 * PANGO_SCALE);
   font.set_weight(static_cast<Pango::Weight>(weight));
-  layout->set_font_description(font);
+  return font;
+}
+
+Glib::RefPtr<Pango::Layout> heatmapText(const Cairo::RefPtr<Cairo::Context>& cr,
+                                        const std::string& text, double size, int weight) {
+  auto layout = Pango::Layout::create(cr);
+  layout->set_font_description(heatmapFont(size, weight));
   layout->set_text(text);
   return layout;
 }

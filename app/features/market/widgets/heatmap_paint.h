@@ -14,6 +14,7 @@ namespace veltaro {
 
 // `text` in Inter at `size` pixels and `weight`; sizes step in quarter pixels, since the tiles
 // change size with every tick and every distinct font size stays in the font caches for the run.
+Pango::FontDescription heatmapFont(double size, int weight);
 Glib::RefPtr<Pango::Layout> heatmapText(const Cairo::RefPtr<Cairo::Context>& cr,
                                         const std::string& text, double size, int weight);
 // A rounded rectangle path (the radius at most half the sides).

@@ -2,10 +2,12 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "app/features/market/utils/market_heatmap.h"
 #include "app/features/stock/models/stock_model.h"
 
 namespace veltaro {
@@ -22,6 +24,16 @@ struct StockListFigures {
   std::set<std::string> symbols;
   std::map<std::string, std::string> symbolSectors;
   std::vector<std::string> sectors;  // availableSectors
+  // Every stock by symbol (the heatmap's hover card).
+  std::shared_ptr<const std::map<std::string, StockModel>> bySymbol;
+  // The heatmap's groups (`MarketHeatmap::build`) of every stock (limit none) and of the top
+  // 10, 20, 50 and 100 by turnover, the cuts the heatmap pages offer.
+  std::map<std::optional<int>, std::vector<HeatmapGroup>> heatmaps;
+  // The groups for `limit` when they were made with the list, else null.
+  const std::vector<HeatmapGroup>* heatmap(std::optional<int> limit) const {
+    auto it = heatmaps.find(limit);
+    return it != heatmaps.end() ? &it->second : nullptr;
+  }
 };
 StockListFigures stockListFigures(const std::vector<StockModel>& stocks);
 

@@ -181,6 +181,14 @@ StockListFigures stockListFigures(const std::vector<StockModel>& stocks) {
   figures.symbols = listedSymbols(stocks);
   figures.symbolSectors = symbolSectors(stocks);
   figures.sectors = availableSectors(stocks);
+  auto bySymbol = std::make_shared<std::map<std::string, StockModel>>();
+  for (const auto& s : stocks) bySymbol->emplace(s.symbol, s);
+  figures.bySymbol = std::move(bySymbol);
+  for (const std::optional<int> limit :
+       {std::optional<int>(), std::optional<int>(10), std::optional<int>(20),
+        std::optional<int>(50), std::optional<int>(100)}) {
+    figures.heatmaps.emplace(limit, MarketHeatmap::build(stocks, limit));
+  }
   return figures;
 }
 

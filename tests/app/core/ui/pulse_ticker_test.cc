@@ -1,7 +1,10 @@
 #include "app/core/ui/pulse_ticker.h"
 
 #include <gtest/gtest.h>
+#include <gtkmm/box.h>
 #include <gtkmm/label.h>
+
+#include <algorithm>
 
 #include <vector>
 
@@ -27,10 +30,8 @@ TEST(PulseTicker, RepaintsOnTheAppClockOnlyWhileMapped) {
   ASSERT_EQ(ui::pulsingWidgets(), 1);
 
   t.advance(milliseconds(1000));
-  ASSERT_GE(ticks.size(), 10u);
-  EXPECT_LE(ticks.size(), 16u);  // about 15 a second, never one per display frame
-  EXPECT_EQ(ticks.front(), 0.0);
-  EXPECT_GT(ticks.back(), 900.0);
+  // Ten frames a second, never one per display frame, each told its exact time.
+  EXPECT_EQ(ticks, (std::vector<double>{0, 100, 200, 300, 400, 500, 600, 700, 800, 900}));
 
   dot->hide();
   t.pump();
@@ -47,6 +48,44 @@ TEST(PulseTicker, RepaintsOnTheAppClockOnlyWhileMapped) {
   EXPECT_EQ(ui::pulsingWidgets(), 0);
   t.advance(milliseconds(500));
   EXPECT_EQ(ticks.size(), hidden);
+}
+
+// Every pulsing widget of a window is drawn in the same frames, on one beat of the clock, however
+// late each came.
+TEST(PulseTicker, WidgetsShareOneBeatOfTenFramesASecond) {
+  test::UiTester t({.width = 300, .height = 200});
+  auto* first = Gtk::make_managed<Gtk::Label>("first");
+  auto* second = Gtk::make_managed<Gtk::Label>("second");
+  std::vector<long long> firstAt, secondAt;
+  auto at = [] {
+    return std::chrono::duration_cast<milliseconds>(TimerSource::app()->now().time_since_epoch())
+        .count();
+  };
+  std::vector<double> secondMs;
+  ui::attachPulse(*first, [&](double) { firstAt.push_back(at()); });
+  ui::attachPulse(*second, [&](double ms) {
+    secondAt.push_back(at());
+    secondMs.push_back(ms);
+  });
+  auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+  column->add(*first);
+  column->add(*second);
+  first->show();
+  column->show();
+  t.mount(column);
+  t.pump();
+  const long long start = at();
+  t.advance(milliseconds(250));
+  second->show();  // between two frames
+  t.pump();
+  t.advance(milliseconds(1750));
+  ASSERT_EQ(firstAt.size(), 20u);  // 2 s
+  for (std::size_t i = 0; i < firstAt.size(); ++i) EXPECT_EQ(firstAt[i] - start, 100 * (i + 1));
+  // The late one joins the next frame and counts its own time from there.
+  ASSERT_EQ(secondAt.size(), 18u);
+  EXPECT_TRUE(std::equal(secondAt.begin(), secondAt.end(), firstAt.begin() + 2));
+  EXPECT_EQ(secondMs.front(), 0.0);
+  EXPECT_EQ(secondMs.back(), 1700.0);
 }
 
 // What the window system tells a window when it is minimised or covered, and when it shows again.

@@ -160,6 +160,16 @@ TEST(DeskHeatmapPage, ScopesSectorFilterShownStockAndTitle) {
   v = deskHeatmapView(groups, "Finance", std::nullopt, false);
   EXPECT_EQ(v.sector, std::nullopt);
   EXPECT_EQ(v.groups.size(), 2u);
+  // The side pane's breadth and selected sector read the groups without copying them: the same
+  // figures as the shown groups give.
+  for (const std::optional<std::string>& sector :
+       {std::optional<std::string>(), std::optional<std::string>("Hydro"),
+        std::optional<std::string>("Finance")}) {
+    const DeskHeatmapView shown = deskHeatmapView(groups, sector, std::nullopt, false);
+    EXPECT_EQ(deskHeatmapSector(groups, sector), shown.sector);
+    EXPECT_EQ(deskHeatmapBreadth(groups, sector), HeatmapBreadth::of(shown.groups));
+  }
+  EXPECT_EQ(deskHeatmapBreadth({}, std::nullopt), std::nullopt);
 
   EXPECT_EQ(deskStocksTitle(0), "0 stocks");
   EXPECT_EQ(deskStocksTitle(1), "1 stock");

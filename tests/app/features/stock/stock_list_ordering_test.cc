@@ -183,6 +183,21 @@ TEST(DerivedStockListsTest, ProvidersGiveTheSameListsFromTheWorkersFigures) {
     }
   }
   GivenStocks::given() = nullptr;
+
+  // The heatmap pages' groups for each cut they offer and the symbol map, as made on the main
+  // loop from the list; other cuts are not made.
+  const StockListFigures* figures = figuresOf(ready);
+  for (const std::optional<int> limit :
+       {std::optional<int>(), std::optional<int>(10), std::optional<int>(20),
+        std::optional<int>(50), std::optional<int>(100)}) {
+    ASSERT_NE(figures->heatmap(limit), nullptr);
+    EXPECT_EQ(*figures->heatmap(limit), MarketHeatmap::build(list, limit));
+  }
+  EXPECT_EQ(figures->heatmap(2), nullptr);
+  std::map<std::string, StockModel> bySymbol;
+  for (const auto& s : list) bySymbol.emplace(s.symbol, s);
+  ASSERT_TRUE(figures->bySymbol);
+  EXPECT_EQ(*figures->bySymbol, bySymbol);
 }
 
 TEST(StockMarketDecisionTest, DecisionTable) {

@@ -222,6 +222,12 @@ TEST(DeskMarketHeatmapPage, NewChangesRepaintTheSameTreemapInPlace) {
   GObject* oldCard = G_OBJECT(view->card()->gobj());
   g_object_add_weak_pointer(oldCard, reinterpret_cast<gpointer*>(&oldCard));
 
+  // A repaint shapes no text line again.
+  const int shaped = view->shapedLines();
+  EXPECT_GT(shaped, 0);
+  h.paintedAt("UPPER");
+  EXPECT_EQ(view->shapedLines(), shaped);
+
   // NABIL turns down on the same turnover: the same view, the same places, the new colour.
   h.stocks->show({traded("NABIL", "Commercial Banks", 9e7, -2.4),
                   traded("NICA", "Commercial Banks", 6e7, -0.6),
@@ -246,6 +252,10 @@ TEST(DeskMarketHeatmapPage, NewChangesRepaintTheSameTreemapInPlace) {
   EXPECT_NE(cardTexts().find(DeskFormat::percent(-2.4)), std::string::npos) << cardTexts();
   view->leave();
   EXPECT_EQ(h.paintedAt("NABIL"), HeatmapColors::forPercent(-2.4));
+  // Only the new texts were shaped: NABIL's change and, at most, its sector strip's change and
+  // the strip's label cut to a new width.
+  EXPECT_GE(view->shapedLines(), shaped + 1);
+  EXPECT_LE(view->shapedLines(), shaped + 3);
 
   // New turnover moves the tiles, in the same view.
   h.stocks->show({traded("NABIL", "Commercial Banks", 4e7, -2.4),
