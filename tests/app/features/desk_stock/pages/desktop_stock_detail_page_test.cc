@@ -6,8 +6,12 @@
 #include <gdk/gdkkeysyms.h>
 #include <gtest/gtest.h>
 #include <gtkmm/entry.h>
+#include <httplib.h>
 
+#include <chrono>
 #include <fstream>
+#include <nlohmann/json.hpp>
+#include <thread>
 
 #include "app/core/network/id_token_source.h"
 #include "app/core/network/veltaro_api_client.h"
@@ -61,8 +65,29 @@ class DesktopStockDetailPageTest : public ::testing::Test {
     t.pump();
   }
 
+  // An open market's replay starts at the bell, before the session's first trades: waits until
+  // the backend has traded `symbol`, so the tabs that read the day's trades once find some
+  // however quickly the page comes up.
+  void waitForTrades(const std::string& symbol) {
+    httplib::Client client(backend->host(), backend->port());
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < deadline) {
+      if (auto reply = client.Get("/api/floor-sheet?symbol=" + symbol);
+          reply && reply->status == 200) {
+        const auto body = nlohmann::json::parse(reply->body, nullptr, false);
+        const auto traded = body.is_object() ? body.value("pagination", nlohmann::json::object())
+                                                   .value("totalItems", std::int64_t{0})
+                                             : std::int64_t{0};
+        if (traded > 0) return;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    FAIL() << "the sample backend traded no " << symbol;
+  }
+
   // PAMC's brokers tab with its first analysis in.
   void openBrokers(test::UiTester& t) {
+    ASSERT_NO_FATAL_FAILURE(waitForTrades("PAMC"));
     open(t, "PAMC");
     ASSERT_TRUE(t.pumpUntil([&] { return t.find("desk-stock-header") != nullptr; }, 20000));
     ASSERT_TRUE(t.tap("desk-stock-tab-Brokers"));
@@ -279,6 +304,7 @@ TEST_F(DesktopStockDetailPageTest, HeaderNarrowsWithTheWindow) {
 
 TEST_F(DesktopStockDetailPageTest, FloorSheetFiltersAfterAPauseAndSortsOnTheBackend) {
   test::UiTester t({.width = 1280, .height = 900, .dark = false});
+  ASSERT_NO_FATAL_FAILURE(waitForTrades("PAMC"));
   open(t, "PAMC");
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("desk-stock-header") != nullptr; }, 20000));
   ASSERT_TRUE(t.tap("desk-stock-tab-Floor sheet"));
