@@ -25,10 +25,20 @@ void DeskFitText::takeFrom(Gtk::Widget& fresh) {
       (from->text_ == text_ && from->style_ == style_ && from->alignEnd_ == alignEnd_)) {
     return;
   }
+  int before = 0, height = 0;
+  layout()->get_pixel_size(before, height);
+  const bool sameStyle = from->style_ == style_;
   text_ = from->text_;
   style_ = from->style_;
   alignEnd_ = from->alignEnd_;
   get_accessible()->set_name(fresh.get_accessible()->get_name());
+  // A new figure as wide as the one shown (digits of one width) only redraws.
+  int after = 0;
+  layout()->get_pixel_size(after, height);
+  if (sameStyle && after == before) {
+    queue_draw();
+    return;
+  }
   queue_resize();
 }
 
