@@ -8,7 +8,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include "app/core/ui/discard.h"
 #include "app/core/ui/style_registry.h"
 
 namespace veltaro::ui {
@@ -120,6 +119,28 @@ FigureLabel::FigureLabel(Gtk::Label& from, FigureSizing sizing)
   set_size_request(w, h);
   set_opacity(from.get_opacity());
   set_visible(from.get_visible());
+}
+
+FigureLabel::FigureLabel(const std::string& text, const AppTextStyle& style, TextOptions options)
+    : Glib::ObjectBase("VeltaroFigureLabel"),
+      Glib::ExtraClassInit(classInit),
+      Gtk::Widget(),
+      sizing_(FigureSizing::byText) {
+  set_has_window(false);
+  set_redraw_on_allocate(false);
+  xalign_ = options.align == TextAlign::start    ? 0.0f
+            : options.align == TextAlign::center ? 0.5f
+                                                 : 1.0f;
+  const bool oneLine = options.maxLines == 1 || !options.wrap;
+  ellipsize_ = oneLine && options.ellipsis ? Pango::ELLIPSIZE_END : Pango::ELLIPSIZE_NONE;
+  // The style's class and its line height, as `ui::text` gives them to its label.
+  get_style_context()->add_class(StyleRegistry::instance().classFor(style.style()));
+  ownAttrs_ = pango_attr_list_new();
+  if (style.style().height) {
+    pango_attr_list_insert(ownAttrs_, pango_attr_line_height_new(*style.style().height));
+  }
+  setText(text);
+  show();
 }
 
 FigureLabel::~FigureLabel() {
@@ -415,22 +436,13 @@ bool sizedByText(GtkWidget* widget) {
 
 }  // namespace
 
-Gtk::Widget* figureText(Gtk::Label* label) {
-  if (label == nullptr) return nullptr;
-  GType t = G_OBJECT_TYPE(label->gobj());
-  if (g_str_has_prefix(g_type_name(t), "gtkmm__Gtk")) t = g_type_parent(t);
-  // A wrapping label of one word is one line; a text of several words may wrap, so stays a label.
-  const Glib::ustring& text = label->get_text();
-  const bool oneLine = !label->get_line_wrap() || text.find(' ') == Glib::ustring::npos;
-  if (t != GTK_TYPE_LABEL || label->get_use_markup() || label->get_selectable() ||
-      label->get_use_underline() || label->get_angle() != 0.0 || label->get_width_chars() >= 0 ||
-      label->get_max_width_chars() >= 0 || label->get_lines() > 1 ||
-      text.find('\n') != Glib::ustring::npos || !oneLine) {
-    return label;
+Gtk::Widget* figureText(const std::string& value, const AppTextStyle& style, TextOptions options) {
+  const bool wraps = options.maxLines != 1 && options.wrap;
+  if (options.selectable || value.find('\n') != std::string::npos ||
+      (wraps && value.find(' ') != std::string::npos)) {
+    return text(value, style, options);
   }
-  auto* figure = Gtk::make_managed<FigureLabel>(*label, FigureSizing::byText);
-  discardNow(label);  // just built: nothing of it can be running
-  return figure;
+  return Gtk::make_managed<FigureLabel>(value, style, options);
 }
 
 const char* shownText(GtkWidget* widget) {

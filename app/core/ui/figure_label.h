@@ -18,6 +18,7 @@
 
 #include <string>
 
+#include "app/core/ui/builders.h"
 #include "app/core/ui/patch.h"
 
 namespace veltaro::ui {
@@ -31,6 +32,8 @@ class FigureLabel : public Glib::ExtraClassInit, public Gtk::Widget, public Patc
  public:
   // Takes `from`'s text, style classes, attributes, alignment, ellipsis, margins, name and tooltip.
   explicit FigureLabel(Gtk::Label& from, FigureSizing sizing = FigureSizing::byPlace);
+  // As a label `ui::text(text, style, options)` of one line would show it, sized by its text.
+  FigureLabel(const std::string& text, const AppTextStyle& style, TextOptions options);
   ~FigureLabel() override;
 
   // Whether `label` can be shown as a figure: a plain one-line label (no markup, no wrapping, not
@@ -81,10 +84,11 @@ class FigureLabel : public Glib::ExtraClassInit, public Gtk::Widget, public Patc
   mutable int minimumWidth_ = -1;
 };
 
-// A live figure outside a table: `label` shown as a figure sized by its text, which a patch
-// keeps (the label is freed); `label` itself when it is no plain one-line text (see `suits`; a
-// wrapping label of one word counts as one line).
-Gtk::Widget* figureText(Gtk::Label* label);
+// A live figure outside a table: `ui::text(value, style, options)` made as a figure sized by its
+// text, which a patch keeps; a label when the text is not one line (several words that may wrap,
+// a line break, a selectable text).
+Gtk::Widget* figureText(const std::string& value, const AppTextStyle& style,
+                        TextOptions options = {});
 
 // The text a widget shows when it is a label or a figure label; null otherwise.
 const char* shownText(GtkWidget* widget);

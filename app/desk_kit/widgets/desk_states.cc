@@ -174,9 +174,9 @@ Gtk::Widget* DeskChangePill::build() const {
         ui::icon(v > 0 ? desk_icons::kRising : desk_icons::kFalling, compact ? 11 : 12, c));
     content.push_back(ui::gap(4));
   }
-  content.push_back(ui::figureText(ui::text(
+  content.push_back(ui::figureText(
       DeskFormat::percent(value), DeskText::numberSmall(p, c).weight(600).size(compact ? 11.5 : 12),
-      {.maxLines = 1})));
+      {.maxLines = 1}));
   auto* box = ui::box(ui::row(content), BoxStyle{.color = p.changeSoft(value),
                                                  .radius = 6,
                                                  .padding = compact ? Insets::symmetric(6, 2)
@@ -210,8 +210,8 @@ Gtk::Widget* DeskStat::build() const {
   };
   if (sub) {
     items.push_back(ui::gap(3));
-    items.push_back(ui::figureText(
-        ui::text(*sub, DeskText::numberSmall(p, subColor), {.maxLines = 1, .align = textAlign})));
+    items.push_back(ui::figureText(*sub, DeskText::numberSmall(p, subColor),
+                                   {.maxLines = 1, .align = textAlign}));
   }
   auto* col = ui::column(items);
   if (!tooltip.empty()) col->set_tooltip_text(tooltip);

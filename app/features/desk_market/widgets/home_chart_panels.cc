@@ -77,12 +77,12 @@ Gtk::Widget* indexValue(const std::optional<HomeIndexValueView>& v) {
     return ui::padding(bar, Insets::only(16, 14, 16, 0));
   }
   auto* hero = deskHover(
-      ui::named(ui::figureText(ui::text(DeskFormat::price(v->value), DeskText::numberHero(p))),
+      ui::named(ui::figureText(DeskFormat::price(v->value), DeskText::numberHero(p)),
                 "Index value"),
       {.onTap = [] { MarketIndicesRoute{}.push(); }, .borderRadius = 6, .tooltip = "All indices"});
   auto* change =
-      ui::row({ui::figureText(ui::text(DeskFormat::signedValue(v->change),
-                                       DeskText::number(p, p.change(v->change)).size(15))),
+      ui::row({ui::figureText(DeskFormat::signedValue(v->change),
+                              DeskText::number(p, p.change(v->change)).size(15)),
                ui::gap(8),
                DeskChangePill{.value = v->perChange, .showArrow = true, .compact = false}.build()});
   change->set_valign(Gtk::ALIGN_END);

@@ -68,9 +68,8 @@ Gtk::Widget* rightIn(Gtk::Widget* child, int width) {
 }
 
 // A live figure set to the right of a fixed-width slot: a new figure of the same width redraws.
-Gtk::Widget* figureRightIn(Gtk::Label* label, int width) {
-  label->set_xalign(1);
-  return ui::sized(right(ui::figureText(label)), width, -1);
+Gtk::Widget* figureRightIn(const std::string& text, const AppTextStyle& style, int width) {
+  return ui::sized(right(ui::figureText(text, style, {.align = ui::TextAlign::end})), width, -1);
 }
 
 const std::vector<StockModel>* stocksOf(const AppState<StockListPtr>& state) {
@@ -230,7 +229,7 @@ Gtk::Widget* breadthBar(const HomeBreadth& b) {
 Gtk::Widget* countBlock(std::optional<int> value, const std::string& label, Color colour, int tab) {
   const DeskPalette& p = DeskPalette::of();
   Gtk::Widget* number =
-      value ? ui::figureText(ui::text(std::to_string(*value), DeskText::numberLarge(p, colour)))
+      value ? ui::figureText(std::to_string(*value), DeskText::numberLarge(p, colour))
             : DeskSkeleton{.width = 40, .height = 22}.build();
   number->set_halign(Gtk::ALIGN_START);
   return deskHover(ui::column({number, ui::gap(2), ui::text(label, DeskText::overline(p))}),
@@ -250,8 +249,8 @@ Gtk::Widget* circuitLine(const std::string& label, std::optional<int> count, Col
   dot->set_valign(Gtk::ALIGN_CENTER);
   return deskHover(
       ui::row({dot, ui::gap(8), ui::expanded(ui::text(label, DeskText::label(p), {.maxLines = 1})),
-               ui::figureText(ui::text(count ? std::to_string(*count) : "-",
-                                       DeskText::number(p, lit ? colour : p.textMuted)))}),
+               ui::figureText(count ? std::to_string(*count) : "-",
+                              DeskText::number(p, lit ? colour : p.textMuted))}),
       {.onTap = [tab] { ChangeSummaryRoute{.initialIndex = tab}.push(); },
        .borderRadius = 6,
        .padding = Insets::symmetric(0, 5),
@@ -279,18 +278,18 @@ Gtk::Widget* totalTile(const std::string& label, const std::optional<MarketSumma
 
 Gtk::Widget* indexLine(const MarketIndexModel& index) {
   const DeskPalette& p = DeskPalette::of();
-  auto* pct = ui::text(DeskFormat::percent(index.perChange),
-                       DeskText::numberSmall(p, p.change(index.perChange)).weight(600));
-  return ui::sized(deskHover(ui::row({ui::expanded(ui::text(deskSectorName(index.index),
-                                                            DeskText::label(p), {.maxLines = 1})),
-                                      ui::figureText(ui::text(DeskFormat::price(index.currentValue),
-                                                              DeskText::number(p))),
-                                      figureRightIn(pct, 72)}),
-                             {.onTap = [] { MarketIndicesRoute{}.push(); },
-                              .borderRadius = 6,
-                              .padding = Insets::symmetric(4, 0),
-                              .name = "home-index-line"}),
-                   -1, 28);
+  return ui::sized(
+      deskHover(ui::row({ui::expanded(ui::text(deskSectorName(index.index), DeskText::label(p),
+                                               {.maxLines = 1})),
+                         ui::figureText(DeskFormat::price(index.currentValue), DeskText::number(p)),
+                         figureRightIn(
+                             DeskFormat::percent(index.perChange),
+                             DeskText::numberSmall(p, p.change(index.perChange)).weight(600), 72)}),
+                {.onTap = [] { MarketIndicesRoute{}.push(); },
+                 .borderRadius = 6,
+                 .padding = Insets::symmetric(4, 0),
+                 .name = "home-index-line"}),
+      -1, 28);
 }
 
 }  // namespace
@@ -625,9 +624,8 @@ Gtk::Widget* metricCell(const std::string& text, double share) {
       },
       {.width = 56, .height = 3});
   bar->set_halign(Gtk::ALIGN_END);
-  auto* col =
-      ui::column({right(ui::figureText(ui::text(text, DeskText::number(p), {.maxLines = 1}))),
-                  ui::gap(4), bar});
+  auto* col = ui::column(
+      {right(ui::figureText(text, DeskText::number(p), {.maxLines = 1})), ui::gap(4), bar});
   col->set_valign(Gtk::ALIGN_CENTER);
   return col;
 }
@@ -799,13 +797,12 @@ Gtk::Widget* sectorRow(const MarketIndexModel& sector, double maxMove,
   const DeskPalette& p = DeskPalette::of();
   const Color colour = p.change(sector.perChange);
   const double share = homeSectorShare(sector.perChange, maxMove);
-  auto* pct =
-      ui::text(DeskFormat::percent(sector.perChange), DeskText::numberSmall(p, colour).weight(600));
   Gtk::Widget* row =
       ui::row({ui::expanded(ui::text(deskSectorName(sector.index, true),
                                      DeskText::label(p).color(p.text), {.maxLines = 1})),
                ui::gap(8), sectorBar(sector.perChange, share, colour), ui::gap(10),
-               figureRightIn(pct, 54)});
+               figureRightIn(DeskFormat::percent(sector.perChange),
+                             DeskText::numberSmall(p, colour).weight(600), 54)});
   DeskHoverOptions o{
       .padding = Insets::symmetric(16, 0),
       .tooltip = deskSectorName(sector.index) + "  " + DeskFormat::price(sector.currentValue)};

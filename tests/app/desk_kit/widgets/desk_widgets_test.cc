@@ -679,7 +679,7 @@ TEST(FigureTextTest, ANewFigureOfTheSameWidthRedrawsWithoutALayout) {
     const DeskPalette& p = DeskPalette::of();
     auto build = [&](const std::string& turnover, double change) {
       return ui::column({ui::row({ui::text("Turnover", DeskText::overline(p)), ui::gap(8),
-                                  ui::figureText(ui::text(turnover, DeskText::number(p)))}),
+                                  ui::figureText(turnover, DeskText::number(p))}),
                          DeskChangePill{.value = change}.build(),
                          DeskStat{.label = "Open", .value = turnover, .sub = "+1.50%"}.build(),
                          ui::text("Below", DeskText::body(p))});
