@@ -187,7 +187,11 @@ void FigureLabel::setText(const std::string& text) {
   if (text == text_) return;
   text_ = text;
   if (layout_) layout_->set_text(text_);
-  if (auto atk = get_accessible()) atk->set_name(text_);
+  // The accessible name follows the text once shown (a copy built only to be patched in never
+  // makes one).
+  if (get_mapped()) {
+    if (auto atk = get_accessible()) atk->set_name(text_);
+  }
   if (!plainAscii(text_) && lineHeight_ >= 0) {
     // Another script can bring a taller font: measure this text's own line.
     const int before = lineHeight_;
@@ -419,6 +423,11 @@ void FigureLabel::on_style_updated() {
   } else {
     queue_draw();
   }
+}
+
+void FigureLabel::on_map() {
+  Gtk::Widget::on_map();
+  if (auto atk = get_accessible()) atk->set_name(text_);
 }
 
 void FigureLabel::on_screen_changed(const Glib::RefPtr<Gdk::Screen>& previous) {

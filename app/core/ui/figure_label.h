@@ -60,6 +60,7 @@ class FigureLabel : public Glib::ExtraClassInit, public Gtk::Widget, public Patc
   bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
   void on_style_updated() override;
   void on_screen_changed(const Glib::RefPtr<Gdk::Screen>& previous) override;
+  void on_map() override;
 
  private:
   void take(Gtk::Label& from);

@@ -19,6 +19,12 @@ DeskFitText::DeskFitText(std::string text, AppTextStyle style, bool alignEnd)
   show();
 }
 
+void DeskFitText::on_map() {
+  Gtk::DrawingArea::on_map();
+  // Named for screen readers once shown (a copy built only to be patched in never is).
+  get_accessible()->set_name(text_);
+}
+
 void DeskFitText::takeFrom(Gtk::Widget& fresh) {
   auto* from = dynamic_cast<DeskFitText*>(&fresh);
   if (from == nullptr ||
@@ -31,7 +37,7 @@ void DeskFitText::takeFrom(Gtk::Widget& fresh) {
   text_ = from->text_;
   style_ = from->style_;
   alignEnd_ = from->alignEnd_;
-  get_accessible()->set_name(fresh.get_accessible()->get_name());
+  if (get_mapped()) get_accessible()->set_name(text_);
   // A new figure as wide as the one shown (digits of one width) only redraws.
   int after = 0;
   layout()->get_pixel_size(after, height);

@@ -202,7 +202,6 @@ Gtk::Widget* DeskStat::build() const {
   const AppTextStyle valueStyle = (large ? DeskText::numberLarge(p) : DeskText::number(p).size(15))
                                       .color(color.value_or(p.text));
   auto* valueText = Gtk::make_managed<DeskFitText>(value, valueStyle, end);
-  valueText->get_accessible()->set_name(value);
   ui::Children items{
       ui::text(label, DeskText::overline(p), {.maxLines = 1, .align = textAlign}),
       ui::gap(4),

@@ -1112,86 +1112,114 @@ Gtk::Widget* homeWatchlistPanel(const ui::BuildContext& ctx) {
     dd->set_size_request(-1, -1);
     return ui::sized(dd, 160, -1);
   });
+  // The rows change in place on a push; the table is built again when the list's length changes.
   Gtk::Widget* body = homeFitted(ctx, [](ui::BuildContext& c, HomeBodySize size) -> Gtk::Widget* {
-    const DeskPalette& p = DeskPalette::of();
-    const WatchlistsState& lists = c.watch(watchlistsProvider);
-    const std::optional<std::string>& id = c.watch(selectedWatchlistIdProvider);
-    c.watch(selectedWatchlistProvider);
-    const WatchlistItemsState& items = c.watch(watchlistProvider);
     auto* container = &c.container();
-    if (items.hasError() && items.value() == nullptr) {
-      return DeskError{.onRetry = [container] { container->notifier(watchlistProvider).refresh(); },
-                       .compact = true}
-          .build();
-    }
-    const bool listsPending =
-        lists.isLoading() || (lists.value() != nullptr && !lists.value()->empty());
-    if (items.value() == nullptr || (!id && listsPending)) return HomeTableSkeleton{7, 38}.build();
-    std::vector<WatchlistItem> sorted = *items.value();
-    std::stable_sort(sorted.begin(), sorted.end(),
-                     [](const auto& a, const auto& b) { return a.position < b.position; });
-    std::map<std::string, const StockModel*> bySymbol;
-    const std::vector<StockModel>* stocks = stocksOf(c.watch(stockProvider));
-    if (stocks != nullptr) {
-      for (const auto& s : *stocks) bySymbol.emplace(s.symbol, &s);
-    }
-    std::vector<HomeWatchRow> rows;
-    for (const auto& item : sorted) {
-      auto it = bySymbol.find(item.symbol);
-      rows.push_back(homeWatchRow(item, it == bySymbol.end() ? nullptr : it->second));
-    }
-    if (rows.empty()) {
-      return DeskEmpty{.icon = "bookmark",
-                       .title = "No stocks",
-                       .actionLabel = std::string("Add stocks"),
-                       .onAction = [] { WatchlistRoute{}.push(); },
-                       .compact = true}
-          .build();
-    }
     const bool wide = size.width >= 430;
-    std::vector<DeskColumn<HomeWatchRow>> cols{
-        {.label = "Stock",
-         .sortKey = [](const HomeWatchRow& r) { return DeskSortKey{r.symbol}; },
-         .cell =
-             [wide](const HomeWatchRow& r) {
-               return HomeSymbolCell{
-                   .symbol = r.symbol,
-                   .name = wide ? std::optional<std::string>(r.name) : std::nullopt}
-                   .build();
-             }},
-        {.label = "LTP",
-         .width = wide ? 76.0 : 70.0,
-         .numeric = true,
-         .sortKey = [](const HomeWatchRow& r) { return numberKey(r.ltp); },
-         .cell = [](const HomeWatchRow& r) { return right(HomeNum{priceOrDash(r.ltp)}.build()); }},
-        {.label = "Ch %",
-         .width = 74,
-         .numeric = true,
-         .sortKey = [](const HomeWatchRow& r) { return numberKey(r.changePercent); },
-         .cell =
-             [&p](const HomeWatchRow& r) {
-               if (!r.changePercent) return right(HomeNum{"-", p.textMuted}.build());
-               return right(changePill(r.changePercent));
-             }},
-        {.label = "High",
-         .width = wide ? 72.0 : 64.0,
-         .numeric = true,
-         .sortKey = [](const HomeWatchRow& r) { return numberKey(r.high); },
-         .cell =
-             [](const HomeWatchRow& r) {
-               return right(HomeNum{priceOrDash(r.high), std::nullopt, true}.build());
-             }},
-        {.label = "Low",
-         .width = wide ? 72.0 : 64.0,
-         .numeric = true,
-         .sortKey = [](const HomeWatchRow& r) { return numberKey(r.low); },
-         .cell =
-             [](const HomeWatchRow& r) {
-               return right(HomeNum{priceOrDash(r.low), std::nullopt, true}.build());
-             }}};
-    const int n = static_cast<int>(rows.size());
-    return homeTable<HomeWatchRow>(std::move(cols), std::move(rows), homeFitRows(n, size.height),
-                                   {}, [](const HomeWatchRow& r) { return r.symbol; });
+    const double height = size.height;
+    return homeRowsRegion<HomeWatchRow>(
+        c,
+        [](ui::BuildContext& cc) {
+          const WatchlistsState& lists = cc.watch(watchlistsProvider);
+          const std::optional<std::string>& id = cc.watch(selectedWatchlistIdProvider);
+          cc.watch(selectedWatchlistProvider);
+          const WatchlistItemsState& items = cc.watch(watchlistProvider);
+          if (items.hasError() && items.value() == nullptr)
+            return HomeRows<HomeWatchRow>{.kind = HomeRowsKind::error};
+          const bool listsPending =
+              lists.isLoading() || (lists.value() != nullptr && !lists.value()->empty());
+          if (items.value() == nullptr || (!id && listsPending)) return HomeRows<HomeWatchRow>{};
+          std::vector<WatchlistItem> sorted = *items.value();
+          std::stable_sort(sorted.begin(), sorted.end(),
+                           [](const auto& a, const auto& b) { return a.position < b.position; });
+          std::map<std::string, const StockModel*> bySymbol;
+          const std::vector<StockModel>* stocks = stocksOf(cc.watch(stockProvider));
+          if (stocks != nullptr) {
+            for (const auto& s : *stocks) bySymbol.emplace(s.symbol, &s);
+          }
+          HomeRows<HomeWatchRow> v{.kind = HomeRowsKind::rows};
+          for (const auto& item : sorted) {
+            auto it = bySymbol.find(item.symbol);
+            v.rows.push_back(homeWatchRow(item, it == bySymbol.end() ? nullptr : it->second));
+          }
+          v.shape = static_cast<int>(v.rows.size());
+          return v;
+        },
+        [container, wide, height](const HomeRows<HomeWatchRow>& v) -> Gtk::Widget* {
+          if (v.kind == HomeRowsKind::error) {
+            return DeskError{
+                .onRetry = [container] { container->notifier(watchlistProvider).refresh(); },
+                .compact = true}
+                .build();
+          }
+          if (v.kind == HomeRowsKind::loading) return HomeTableSkeleton{7, 38}.build();
+          if (v.rows.empty()) {
+            return DeskEmpty{.icon = "bookmark",
+                             .title = "No stocks",
+                             .actionLabel = std::string("Add stocks"),
+                             .onAction = [] { WatchlistRoute{}.push(); },
+                             .compact = true}
+                .build();
+          }
+          const DeskPalette& p = DeskPalette::of();
+          auto change = [](const HomeWatchRow& r) {
+            return r.changePercent
+                       ? changeShown(DeskFormat::percent(*r.changePercent), *r.changePercent)
+                       : std::string("-");
+          };
+          std::vector<DeskColumn<HomeWatchRow>> cols{
+              {.label = "Stock",
+               .sortKey = [](const HomeWatchRow& r) { return DeskSortKey{r.symbol}; },
+               .cell =
+                   [wide](const HomeWatchRow& r) {
+                     return HomeSymbolCell{
+                         .symbol = r.symbol,
+                         .name = wide ? std::optional<std::string>(r.name) : std::nullopt}
+                         .build();
+                   },
+               .shows =
+                   [wide](const HomeWatchRow& r) {
+                     return wide ? r.symbol + "|" + r.name : r.symbol;
+                   }},
+              {.label = "LTP",
+               .width = wide ? 76.0 : 70.0,
+               .numeric = true,
+               .sortKey = [](const HomeWatchRow& r) { return numberKey(r.ltp); },
+               .cell =
+                   [](const HomeWatchRow& r) { return right(HomeNum{priceOrDash(r.ltp)}.build()); },
+               .shows = [](const HomeWatchRow& r) { return priceOrDash(r.ltp); }},
+              {.label = "Ch %",
+               .width = 74,
+               .numeric = true,
+               .sortKey = [](const HomeWatchRow& r) { return numberKey(r.changePercent); },
+               .cell =
+                   [&p](const HomeWatchRow& r) {
+                     if (!r.changePercent) return right(HomeNum{"-", p.textMuted}.build());
+                     return right(changePill(r.changePercent));
+                   },
+               .shows = change},
+              {.label = "High",
+               .width = wide ? 72.0 : 64.0,
+               .numeric = true,
+               .sortKey = [](const HomeWatchRow& r) { return numberKey(r.high); },
+               .cell =
+                   [](const HomeWatchRow& r) {
+                     return right(HomeNum{priceOrDash(r.high), std::nullopt, true}.build());
+                   },
+               .shows = [](const HomeWatchRow& r) { return priceOrDash(r.high); }},
+              {.label = "Low",
+               .width = wide ? 72.0 : 64.0,
+               .numeric = true,
+               .sortKey = [](const HomeWatchRow& r) { return numberKey(r.low); },
+               .cell =
+                   [](const HomeWatchRow& r) {
+                     return right(HomeNum{priceOrDash(r.low), std::nullopt, true}.build());
+                   },
+               .shows = [](const HomeWatchRow& r) { return priceOrDash(r.low); }}};
+          const int n = static_cast<int>(v.rows.size());
+          return homeTable<HomeWatchRow>(std::move(cols), v.rows, homeFitRows(n, height), {},
+                                         [](const HomeWatchRow& r) { return r.symbol; });
+        });
   });
   return DeskPanel{.title = "Watchlist",
                    .actions = {actions},
