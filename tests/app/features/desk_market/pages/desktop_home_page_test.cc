@@ -167,9 +167,10 @@ TEST(DesktopHomePage, LiveDashboardAtBothWidthBands) {
   };
   const std::string gainersBefore = gainerTexts();
   // Parts whose figures a push does not move, or moves in place, keep their widgets: the supply
-  // and demand lists (their orders are fetched, not pushed), the chart's switches and picker,
-  // and the stats strip under the chart.
+  // and demand lists (their orders are fetched, not pushed), the watchlist (signed out: nothing
+  // a push changes), the chart's switches and picker, and the stats strip.
   const auto supplyWidgets = widgetsIn(t.find("home-panel-supply-demand"));
+  const auto watchWidgets = widgetsIn(t.find("home-panel-watchlist"));
   Gtk::Label* lineSwitch = labelWith(t, "Line");
   Gtk::Label* prevClose = labelWith(t, "Prev close");
   ASSERT_NE(lineSwitch, nullptr);
@@ -184,6 +185,7 @@ TEST(DesktopHomePage, LiveDashboardAtBothWidthBands) {
   EXPECT_EQ(t.find("home-gainers-table"), gainers);
   EXPECT_EQ(textsIn(t.find("home-gainers-table")), gainerLabels);
   EXPECT_EQ(widgetsIn(t.find("home-panel-supply-demand")), supplyWidgets);
+  EXPECT_EQ(widgetsIn(t.find("home-panel-watchlist")), watchWidgets);
   EXPECT_EQ(labelWith(t, "Line"), lineSwitch);
   EXPECT_EQ(labelWith(t, "Prev close"), prevClose);
   // The heatmap is the one shown before, drawing the new figures.
