@@ -163,7 +163,7 @@ void FigureLabel::take(Gtk::Label& from) {
   }
   if (ellipsize_ != from.get_ellipsize()) {
     ellipsize_ = from.get_ellipsize();
-    if (widthMoved()) {
+    if (widthMoved(false)) {
       queue_resize();
     } else {
       queue_draw();
@@ -202,21 +202,28 @@ void FigureLabel::setText(const std::string& text) {
       return;
     }
   }
-  if (widthMoved()) {
+  if (widthMoved(true)) {
     queue_resize();
     return;
   }
   queue_draw();
 }
 
-bool FigureLabel::widthMoved() {
+bool FigureLabel::widthMoved(bool textOnly) {
   if (sizing_ != FigureSizing::byText) return false;
   const int natural = naturalWidth_;
   const int minimum = minimumWidth_;
   naturalWidth_ = minimumWidth_ = -1;
   // Not measured yet: nothing laid out depends on it.
   if (natural < 0) return true;
-  return naturalWidth() != natural || minimumWidth() != minimum;
+  if (naturalWidth() != natural) return true;
+  // A new text in the same style: the smallest width (the ellipsis, or the whole text) stays
+  // with the natural one.
+  if (textOnly) {
+    minimumWidth_ = minimum;
+    return false;
+  }
+  return minimumWidth() != minimum;
 }
 
 int FigureLabel::naturalWidth() const {
@@ -263,7 +270,7 @@ void FigureLabel::takeFrom(Gtk::Widget& fresh) {
     const bool ellipsis = ellipsize_ != figure->ellipsize_;
     xalign_ = figure->xalign_;
     ellipsize_ = figure->ellipsize_;
-    if (ellipsis && widthMoved()) {
+    if (ellipsis && widthMoved(false)) {
       queue_resize();
     } else {
       queue_draw();
@@ -418,7 +425,7 @@ void FigureLabel::on_style_updated() {
   const int before = lineHeight_;
   layout_.reset();
   lineHeight_ = -1;
-  if (before < 0 || lineHeight() != before || widthMoved()) {
+  if (before < 0 || lineHeight() != before || widthMoved(false)) {
     queue_resize();
   } else {
     queue_draw();

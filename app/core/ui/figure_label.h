@@ -71,8 +71,9 @@ class FigureLabel : public Glib::ExtraClassInit, public Gtk::Widget, public Patc
   // Sized by its text: the widths the label would ask for (content only).
   int naturalWidth() const;
   int minimumWidth() const;
-  // Whether a resize is due after the text or style changed (sized by text: its width moved).
-  bool widthMoved();
+  // Whether a resize is due after the text (`textOnly`) or style changed (sized by text: its
+  // width moved).
+  bool widthMoved(bool textOnly);
 
   FigureSizing sizing_;
   std::string text_;
