@@ -18,9 +18,11 @@ void (*parentAdjustAllocation)(GtkWidget*, GtkOrientation, int*, int*, int*, int
 
 // The width given is the figure's (a column's): alignment places the text inside it, so only
 // the margins come off. Heights are placed as any widget's.
+bool sizedByText(GtkWidget* widget);
+
 void adjustAllocation(GtkWidget* widget, GtkOrientation orientation, int* minimum, int* natural,
                       int* position, int* size) {
-  if (orientation == GTK_ORIENTATION_VERTICAL) {
+  if (orientation == GTK_ORIENTATION_VERTICAL || sizedByText(widget)) {
     if (parentAdjustAllocation != nullptr)
       parentAdjustAllocation(widget, orientation, minimum, natural, position, size);
     return;
@@ -89,15 +91,22 @@ std::unordered_map<std::string, int>& lineHeights() {
 
 }  // namespace
 
-FigureLabel::FigureLabel(Gtk::Label& from)
-    : Glib::ObjectBase("VeltaroFigureLabel"), Glib::ExtraClassInit(classInit), Gtk::Widget() {
+FigureLabel::FigureLabel(Gtk::Label& from, FigureSizing sizing)
+    : Glib::ObjectBase("VeltaroFigureLabel"),
+      Glib::ExtraClassInit(classInit),
+      Gtk::Widget(),
+      sizing_(sizing) {
   set_has_window(false);
   set_redraw_on_allocate(false);
   take(from);
   auto fromCtx = from.get_style_context();
   auto ctx = get_style_context();
   for (const Glib::ustring& c : fromCtx->list_classes()) ctx->add_class(c);
-  set_name(from.get_name());
+  // A name of its own only (a label unnamed is named by its type).
+  if (const char* name = gtk_widget_get_name(GTK_WIDGET(from.gobj()));
+      name != nullptr && std::strcmp(name, G_OBJECT_TYPE_NAME(from.gobj())) != 0) {
+    set_name(name);
+  }
   if (from.get_has_tooltip()) set_tooltip_text(from.get_tooltip_text());
   set_halign(from.get_halign());
   set_valign(from.get_valign());
@@ -110,6 +119,28 @@ FigureLabel::FigureLabel(Gtk::Label& from)
   set_size_request(w, h);
   set_opacity(from.get_opacity());
   set_visible(from.get_visible());
+}
+
+FigureLabel::FigureLabel(const std::string& text, const AppTextStyle& style, TextOptions options)
+    : Glib::ObjectBase("VeltaroFigureLabel"),
+      Glib::ExtraClassInit(classInit),
+      Gtk::Widget(),
+      sizing_(FigureSizing::byText) {
+  set_has_window(false);
+  set_redraw_on_allocate(false);
+  xalign_ = options.align == TextAlign::start    ? 0.0f
+            : options.align == TextAlign::center ? 0.5f
+                                                 : 1.0f;
+  const bool oneLine = options.maxLines == 1 || !options.wrap;
+  ellipsize_ = oneLine && options.ellipsis ? Pango::ELLIPSIZE_END : Pango::ELLIPSIZE_NONE;
+  // The style's class and its line height, as `ui::text` gives them to its label.
+  get_style_context()->add_class(StyleRegistry::instance().classFor(style.style()));
+  ownAttrs_ = pango_attr_list_new();
+  if (style.style().height) {
+    pango_attr_list_insert(ownAttrs_, pango_attr_line_height_new(*style.style().height));
+  }
+  setText(text);
+  show();
 }
 
 FigureLabel::~FigureLabel() {
@@ -132,7 +163,11 @@ void FigureLabel::take(Gtk::Label& from) {
   }
   if (ellipsize_ != from.get_ellipsize()) {
     ellipsize_ = from.get_ellipsize();
-    queue_draw();
+    if (widthMoved(false)) {
+      queue_resize();
+    } else {
+      queue_draw();
+    }
   }
   takeAttrs(gtk_label_get_attributes(from.gobj()));
 }
@@ -152,17 +187,70 @@ void FigureLabel::setText(const std::string& text) {
   if (text == text_) return;
   text_ = text;
   if (layout_) layout_->set_text(text_);
-  if (auto atk = get_accessible()) atk->set_name(text_);
+  // The accessible name follows the text once shown (a copy built only to be patched in never
+  // makes one).
+  if (get_mapped()) {
+    if (auto atk = get_accessible()) atk->set_name(text_);
+  }
   if (!plainAscii(text_) && lineHeight_ >= 0) {
     // Another script can bring a taller font: measure this text's own line.
     const int before = lineHeight_;
     lineHeight_ = -1;
     if (lineHeight() != before) {
+      naturalWidth_ = minimumWidth_ = -1;
       queue_resize();
       return;
     }
   }
+  if (widthMoved(true)) {
+    queue_resize();
+    return;
+  }
   queue_draw();
+}
+
+bool FigureLabel::widthMoved(bool textOnly) {
+  if (sizing_ != FigureSizing::byText) return false;
+  const int natural = naturalWidth_;
+  const int minimum = minimumWidth_;
+  naturalWidth_ = minimumWidth_ = -1;
+  // Not measured yet: nothing laid out depends on it.
+  if (natural < 0) return true;
+  if (naturalWidth() != natural) return true;
+  // A new text in the same style: the smallest width (the ellipsis, or the whole text) stays
+  // with the natural one.
+  if (textOnly) {
+    minimumWidth_ = minimum;
+    return false;
+  }
+  return minimumWidth() != minimum;
+}
+
+int FigureLabel::naturalWidth() const {
+  if (naturalWidth_ >= 0) return naturalWidth_;
+  auto l = layout();
+  l->set_ellipsize(Pango::ELLIPSIZE_NONE);
+  l->set_width(-1);
+  PangoRectangle logical;
+  pango_layout_get_extents(l->gobj(), nullptr, &logical);
+  naturalWidth_ = std::max(0, PANGO_PIXELS_CEIL(logical.width));
+  return naturalWidth_;
+}
+
+int FigureLabel::minimumWidth() const {
+  if (minimumWidth_ >= 0) return minimumWidth_;
+  if (ellipsize_ == Pango::ELLIPSIZE_NONE) {
+    minimumWidth_ = naturalWidth();
+    return minimumWidth_;
+  }
+  // As small as the text goes: its ellipsis.
+  auto l = layout();
+  l->set_ellipsize(ellipsize_);
+  l->set_width(0);
+  PangoRectangle logical;
+  pango_layout_get_extents(l->gobj(), nullptr, &logical);
+  minimumWidth_ = std::min(std::max(0, PANGO_PIXELS_CEIL(logical.width)), naturalWidth());
+  return minimumWidth_;
 }
 
 bool FigureLabel::accepts(Gtk::Widget& fresh) const {
@@ -179,9 +267,14 @@ void FigureLabel::takeFrom(Gtk::Widget& fresh) {
   if (figure == nullptr) return;
   setText(figure->text_);
   if (xalign_ != figure->xalign_ || ellipsize_ != figure->ellipsize_) {
+    const bool ellipsis = ellipsize_ != figure->ellipsize_;
     xalign_ = figure->xalign_;
     ellipsize_ = figure->ellipsize_;
-    queue_draw();
+    if (ellipsis && widthMoved(false)) {
+      queue_resize();
+    } else {
+      queue_draw();
+    }
   }
   takeAttrs(figure->ownAttrs_);
 }
@@ -226,7 +319,7 @@ int FigureLabel::lineHeight() const {
 
 void FigureLabel::styleChanged() {
   layout_.reset();
-  lineHeight_ = -1;
+  lineHeight_ = naturalWidth_ = minimumWidth_ = -1;
   queue_resize();
 }
 
@@ -253,6 +346,10 @@ Box paddingAndBorder(GtkStyleContext* ctx) {
 void FigureLabel::get_preferred_width_vfunc(int& minimum, int& natural) const {
   const Box box = paddingAndBorder(const_cast<FigureLabel*>(this)->get_style_context()->gobj());
   minimum = natural = box.left + box.right;
+  if (sizing_ == FigureSizing::byText) {
+    minimum += minimumWidth();
+    natural += naturalWidth();
+  }
 }
 
 void FigureLabel::get_preferred_height_vfunc(int& minimum, int& natural) const {
@@ -282,6 +379,18 @@ bool FigureLabel::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
   l->set_ellipsize(ellipsize_);
   l->set_width(ellipsize_ != Pango::ELLIPSIZE_NONE ? innerW * PANGO_SCALE : -1);
   PangoRectangle logical;
+  if (sizing_ == FigureSizing::byText) {
+    // Placed as the label places its text in its allocation.
+    pango_layout_get_extents(l->gobj(), nullptr, &logical);
+    pango_extents_to_pixels(&logical, nullptr);
+    const float align = get_direction() == Gtk::TEXT_DIR_RTL ? 1 - xalign_ : xalign_;
+    const double x =
+        std::floor(box.left + align * static_cast<double>(innerW - logical.width)) - logical.x;
+    const double y =
+        std::floor(box.top + std::max(0.0, 0.5 * static_cast<double>(innerH - logical.height)));
+    gtk_render_layout(ctx, cr->cobj(), x, y, l->gobj());
+    return true;
+  }
   pango_layout_get_pixel_extents(l->gobj(), nullptr, &logical);
   // Where the toolkit's label puts its text: the widget's alignment places a natural-width box
   // in the width given, the label's own alignment places the text in that box.
@@ -311,20 +420,45 @@ bool FigureLabel::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
 
 void FigureLabel::on_style_updated() {
   Gtk::Widget::on_style_updated();
-  // State changes (a hovered row) restyle every cell: only a new line height is a new size.
+  // State changes (a hovered row) restyle every cell: only a new line height (or, sized by its
+  // text, a new width) is a new size.
   const int before = lineHeight_;
   layout_.reset();
   lineHeight_ = -1;
-  if (before < 0 || lineHeight() != before) {
+  if (before < 0 || lineHeight() != before || widthMoved(false)) {
     queue_resize();
   } else {
     queue_draw();
   }
 }
 
+void FigureLabel::on_map() {
+  Gtk::Widget::on_map();
+  if (auto atk = get_accessible()) atk->set_name(text_);
+}
+
 void FigureLabel::on_screen_changed(const Glib::RefPtr<Gdk::Screen>& previous) {
   Gtk::Widget::on_screen_changed(previous);
   styleChanged();
+}
+
+namespace {
+
+bool sizedByText(GtkWidget* widget) {
+  auto* figure =
+      dynamic_cast<FigureLabel*>(Glib::ObjectBase::_get_current_wrapper(G_OBJECT(widget)));
+  return figure != nullptr && figure->sizing() == FigureSizing::byText;
+}
+
+}  // namespace
+
+Gtk::Widget* figureText(const std::string& value, const AppTextStyle& style, TextOptions options) {
+  const bool wraps = options.maxLines != 1 && options.wrap;
+  if (options.selectable || value.find('\n') != std::string::npos ||
+      (wraps && value.find(' ') != std::string::npos)) {
+    return text(value, style, options);
+  }
+  return Gtk::make_managed<FigureLabel>(value, style, options);
 }
 
 const char* shownText(GtkWidget* widget) {

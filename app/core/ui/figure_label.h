@@ -6,8 +6,10 @@
 //
 // It looks like the one-line label it is made from (same style classes, so the same font, colour
 // and letter spacing; same alignment and ellipsis) and takes such a label's content in a patch.
-// Its width is the one it is given (its alignment places the text inside it); its height is one
-// line of its font, measured once per font.
+// Its height is one line of its font, measured once per font. Its width is either the one it is
+// given (a table cell: its alignment places the text inside it) or, sized by its text, the width
+// the label would ask for: a new text as wide as the one before (digits of one width) redraws
+// without a layout, a wider or narrower one asks for its new size.
 
 #include <glibmm/extraclassinit.h>
 #include <gtkmm/label.h>
@@ -16,19 +18,32 @@
 
 #include <string>
 
+#include "app/core/ui/builders.h"
 #include "app/core/ui/patch.h"
 
 namespace veltaro::ui {
 
+enum class FigureSizing {
+  byPlace,  // the width it is given
+  byText,   // the width of its text, as the label's
+};
+
 class FigureLabel : public Glib::ExtraClassInit, public Gtk::Widget, public Patchable {
  public:
   // Takes `from`'s text, style classes, attributes, alignment, ellipsis, margins, name and tooltip.
-  explicit FigureLabel(Gtk::Label& from);
+  explicit FigureLabel(Gtk::Label& from, FigureSizing sizing = FigureSizing::byPlace);
+  // As a label `ui::text(text, style, options)` of one line would show it, sized by its text.
+  FigureLabel(const std::string& text, const AppTextStyle& style, TextOptions options);
   ~FigureLabel() override;
 
   // Whether `label` can be shown as a figure: a plain one-line label (no markup, no wrapping, not
   // selectable, no mnemonic).
   static bool suits(Gtk::Label& label);
+
+  FigureSizing sizing() const { return sizing_; }
+  float xalign() const { return xalign_; }
+  // The width of its text on one line, as a label would ask for it (content only).
+  int textWidth() const { return naturalWidth(); }
 
   const std::string& text() const { return text_; }
   void setText(const std::string& text);
@@ -45,6 +60,7 @@ class FigureLabel : public Glib::ExtraClassInit, public Gtk::Widget, public Patc
   bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
   void on_style_updated() override;
   void on_screen_changed(const Glib::RefPtr<Gdk::Screen>& previous) override;
+  void on_map() override;
 
  private:
   void take(Gtk::Label& from);
@@ -52,14 +68,29 @@ class FigureLabel : public Glib::ExtraClassInit, public Gtk::Widget, public Patc
   void styleChanged();
   Glib::RefPtr<Pango::Layout> layout() const;
   int lineHeight() const;
+  // Sized by its text: the widths the label would ask for (content only).
+  int naturalWidth() const;
+  int minimumWidth() const;
+  // Whether a resize is due after the text (`textOnly`) or style changed (sized by text: its
+  // width moved).
+  bool widthMoved(bool textOnly);
 
+  FigureSizing sizing_;
   std::string text_;
   float xalign_ = 0.5f;
   Pango::EllipsizeMode ellipsize_ = Pango::ELLIPSIZE_NONE;
   PangoAttrList* ownAttrs_ = nullptr;  // the label's own (line height)
   mutable Glib::RefPtr<Pango::Layout> layout_;
   mutable int lineHeight_ = -1;  // content height; -1 until measured
+  mutable int naturalWidth_ = -1;
+  mutable int minimumWidth_ = -1;
 };
+
+// A live figure outside a table: `ui::text(value, style, options)` made as a figure sized by its
+// text, which a patch keeps; a label when the text is not one line (several words that may wrap,
+// a line break, a selectable text).
+Gtk::Widget* figureText(const std::string& value, const AppTextStyle& style,
+                        TextOptions options = {});
 
 // The text a widget shows when it is a label or a figure label; null otherwise.
 const char* shownText(GtkWidget* widget);

@@ -19,16 +19,32 @@ DeskFitText::DeskFitText(std::string text, AppTextStyle style, bool alignEnd)
   show();
 }
 
+void DeskFitText::on_map() {
+  Gtk::DrawingArea::on_map();
+  // Named for screen readers once shown (a copy built only to be patched in never is).
+  get_accessible()->set_name(text_);
+}
+
 void DeskFitText::takeFrom(Gtk::Widget& fresh) {
   auto* from = dynamic_cast<DeskFitText*>(&fresh);
   if (from == nullptr ||
       (from->text_ == text_ && from->style_ == style_ && from->alignEnd_ == alignEnd_)) {
     return;
   }
+  int before = 0, height = 0;
+  layout()->get_pixel_size(before, height);
+  const bool sameStyle = from->style_ == style_;
   text_ = from->text_;
   style_ = from->style_;
   alignEnd_ = from->alignEnd_;
-  get_accessible()->set_name(fresh.get_accessible()->get_name());
+  if (get_mapped()) get_accessible()->set_name(text_);
+  // A new figure as wide as the one shown (digits of one width) only redraws.
+  int after = 0;
+  layout()->get_pixel_size(after, height);
+  if (sameStyle && after == before) {
+    queue_draw();
+    return;
+  }
   queue_resize();
 }
 

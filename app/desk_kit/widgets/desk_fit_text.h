@@ -26,6 +26,7 @@ class DeskFitText : public Gtk::DrawingArea, public ui::Patchable {
   void get_preferred_width_vfunc(int& minimum, int& natural) const override;
   void get_preferred_height_vfunc(int& minimum, int& natural) const override;
   bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
+  void on_map() override;
 
  private:
   Glib::RefPtr<Pango::Layout> layout() const;

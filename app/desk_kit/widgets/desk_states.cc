@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "app/core/ui/builders.h"
+#include "app/core/ui/figure_label.h"
 #include "app/core/ui/pulse_ticker.h"
 #include "app/desk_kit/kit/desk_kit_rules.h"
 #include "app/desk_kit/theme/desk_format.h"
@@ -173,9 +174,9 @@ Gtk::Widget* DeskChangePill::build() const {
         ui::icon(v > 0 ? desk_icons::kRising : desk_icons::kFalling, compact ? 11 : 12, c));
     content.push_back(ui::gap(4));
   }
-  content.push_back(ui::text(DeskFormat::percent(value),
-                             DeskText::numberSmall(p, c).weight(600).size(compact ? 11.5 : 12),
-                             {.maxLines = 1}));
+  content.push_back(ui::figureText(
+      DeskFormat::percent(value), DeskText::numberSmall(p, c).weight(600).size(compact ? 11.5 : 12),
+      {.maxLines = 1}));
   auto* box = ui::box(ui::row(content), BoxStyle{.color = p.changeSoft(value),
                                                  .radius = 6,
                                                  .padding = compact ? Insets::symmetric(6, 2)
@@ -201,7 +202,6 @@ Gtk::Widget* DeskStat::build() const {
   const AppTextStyle valueStyle = (large ? DeskText::numberLarge(p) : DeskText::number(p).size(15))
                                       .color(color.value_or(p.text));
   auto* valueText = Gtk::make_managed<DeskFitText>(value, valueStyle, end);
-  valueText->get_accessible()->set_name(value);
   ui::Children items{
       ui::text(label, DeskText::overline(p), {.maxLines = 1, .align = textAlign}),
       ui::gap(4),
@@ -209,8 +209,8 @@ Gtk::Widget* DeskStat::build() const {
   };
   if (sub) {
     items.push_back(ui::gap(3));
-    items.push_back(
-        ui::text(*sub, DeskText::numberSmall(p, subColor), {.maxLines = 1, .align = textAlign}));
+    items.push_back(ui::figureText(*sub, DeskText::numberSmall(p, subColor),
+                                   {.maxLines = 1, .align = textAlign}));
   }
   auto* col = ui::column(items);
   if (!tooltip.empty()) col->set_tooltip_text(tooltip);

@@ -56,7 +56,8 @@ class DeskTableView::Row : public Gtk::Box {
  public:
   Row(const DeskTableView::Options& o)
       : Gtk::Box(Gtk::ORIENTATION_VERTICAL),
-        cells(Gtk::make_managed<DeskColumnsBox>(widthsOf(o.columns))) {
+        cells(Gtk::make_managed<DeskColumnsBox>(widthsOf(o.columns))),
+        keys(o.columns.size()) {
     hover = deskHover(cells, {});
     hover->set_margin_start(4);
     hover->set_margin_end(4);
@@ -86,6 +87,7 @@ class DeskTableView::Row : public Gtk::Box {
   };
   std::optional<Bound> bound;
   DeskColumnsBox* cells;
+  std::vector<std::optional<std::string>> keys;  // what each shown cell shows, where known
   DeskHover* hover = nullptr;
   Gtk::Widget* hairline = nullptr;
   Gtk::Widget* gapLine = nullptr;
@@ -204,6 +206,10 @@ void DeskTableView::bindRow(Row& row, std::size_t position) {
   h.selected = selected;
   row.hover->update(std::move(h));
   for (std::size_t c = 0; c < o_.columns.size(); ++c) {
+    // A cell that shows what it showed is not built again.
+    std::optional<std::string> key = o_.cellKey ? o_.cellKey(r, static_cast<int>(c)) : std::nullopt;
+    if (key && row.cells->cell(c) != nullptr && row.keys[c] == key) continue;
+    row.keys[c] = std::move(key);
     Gtk::Widget* cell = o_.cell ? o_.cell(r, static_cast<int>(c)) : nullptr;
     if (cell == nullptr) cell = ui::column({});
     oneLine(cell);

@@ -53,6 +53,8 @@ class DeskTableView : public Gtk::Box {
   struct Options {
     std::vector<Column> columns;
     std::function<Gtk::Widget*(std::size_t row, int column)> cell;
+    // What a cell shows, as a key (none: not known); see `DeskColumn::shows`.
+    std::function<std::optional<std::string>(std::size_t row, int column)> cellKey;
     std::function<std::optional<DeskSortKey>(int column, std::size_t row)> sortKey;
     std::function<void(std::size_t row)> onTap;
     std::function<void(std::size_t row)> onSecondaryTap;
@@ -125,6 +127,10 @@ struct DeskColumn {
   std::function<std::optional<DeskSortKey>(const T&)> sortKey;  // none: does not sort
   std::function<Gtk::Widget*(const T&)> cell;
   std::string tooltip;
+  // What `cell` shows of a row, as a key (say the text of its figure): when a row changes, a cell
+  // whose key is the one shown is left as it is instead of being built again. Only for cells that
+  // show nothing but what their key says. None: the cell is built on every change of its row.
+  std::function<std::string(const T&)> shows;
 };
 
 template <typename T>
@@ -159,6 +165,11 @@ struct DeskTable {
     o.cell = [data, cols](std::size_t r, int c) -> Gtk::Widget* {
       const auto& fn = (*cols)[c].cell;
       return fn && r < data->size() ? fn((*data)[r]) : nullptr;
+    };
+    o.cellKey = [data, cols](std::size_t r, int c) -> std::optional<std::string> {
+      const auto& fn = (*cols)[c].shows;
+      if (!fn || r >= data->size()) return std::nullopt;
+      return fn((*data)[r]);
     };
     o.sortKey = [data, cols](int c, std::size_t r) -> std::optional<DeskSortKey> {
       const auto& fn = (*cols)[c].sortKey;

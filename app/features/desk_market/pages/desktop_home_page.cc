@@ -8,6 +8,7 @@
 #include "app/core/ui/animation.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/page_host.h"
+#include "app/core/ui/view_region.h"
 #include "app/desk_kit/theme/desk_palette.h"
 #include "app/desk_kit/widgets/desk_hover.h"
 #include "app/desk_kit/widgets/desk_refresh_target.h"
@@ -92,16 +93,22 @@ void DesktopHomePage::refresh(std::function<void()> done) {
 }
 
 Gtk::Widget* DesktopHomePage::header(ui::BuildContext& ctx) {
-  Gtk::Widget* freshness = ui::consumer(ctx, [](ui::BuildContext& c) -> Gtk::Widget* {
-    const std::optional<MarketSummary>& summary = c.watch(marketSummaryStreamProvider);
-    const AppState<IndexListPtr>& indices = c.watch(marketIndicesProvider);
-    if (!summary) return DeskSkeleton{.width = 112, .height = 22, .radius = 11}.build();
-    const IndexListPtr* list = indices.data();
-    const HomeFreshness f = homeMarketFreshness(
-        summary, list != nullptr && *list ? nepseIndexIn(**list) : std::nullopt);
-    return ui::named(DeskFreshness{.live = f.isOpen, .label = f.label.value_or("")}.build(),
-                     "home-freshness");
-  });
+  // Built again only when what it says changes (the market opening or closing, a new minute).
+  Gtk::Widget* freshness = ui::viewRegion(
+      ctx,
+      [](ui::BuildContext& c) -> std::optional<HomeFreshness> {
+        const std::optional<MarketSummary>& summary = c.watch(marketSummaryStreamProvider);
+        const AppState<IndexListPtr>& indices = c.watch(marketIndicesProvider);
+        if (!summary) return std::nullopt;
+        const IndexListPtr* list = indices.data();
+        return homeMarketFreshness(summary,
+                                   list != nullptr && *list ? nepseIndexIn(**list) : std::nullopt);
+      },
+      [](const std::optional<HomeFreshness>& f) -> Gtk::Widget* {
+        if (!f) return DeskSkeleton{.width = 112, .height = 22, .radius = 11}.build();
+        return ui::named(DeskFreshness{.live = f->isOpen, .label = f->label.value_or("")}.build(),
+                         "home-freshness");
+      });
   auto angle = std::make_shared<double>(0);
   auto tween = std::make_shared<ui::Tween>();
   Gtk::Widget* button = ui::consumer(ctx, [this, angle, tween](ui::BuildContext& c) {

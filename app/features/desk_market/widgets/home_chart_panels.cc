@@ -10,6 +10,7 @@
 
 #include "app/core/router/app_routes.h"
 #include "app/core/ui/builders.h"
+#include "app/core/ui/figure_label.h"
 #include "app/core/ui/view_region.h"
 #include "app/core/widgets/paint_helpers.h"
 #include "app/desk_kit/theme/desk_format.h"
@@ -58,6 +59,36 @@ Color lineColour(const DeskPalette& p, const std::optional<MarketIndexModel>& in
 Gtk::Widget* vline(const DeskPalette& p) {
   return ui::padding(ui::sized(ui::box(ui::gap(0), BoxStyle{.color = p.border}), 1, 28),
                      Insets::symmetric(14, 0));
+}
+
+// The figures above the chart: the selected index's value and its change.
+struct HomeIndexValueView {
+  double value = 0;
+  double change = 0;
+  double perChange = 0;
+  bool operator==(const HomeIndexValueView&) const = default;
+};
+
+Gtk::Widget* indexValue(const std::optional<HomeIndexValueView>& v) {
+  const DeskPalette& p = DeskPalette::of();
+  if (!v) {
+    auto* bar = DeskSkeleton{.width = 180, .height = 32}.build();
+    bar->set_halign(Gtk::ALIGN_START);
+    return ui::padding(bar, Insets::only(16, 14, 16, 0));
+  }
+  auto* hero = deskHover(
+      ui::named(ui::figureText(DeskFormat::price(v->value), DeskText::numberHero(p)),
+                "Index value"),
+      {.onTap = [] { MarketIndicesRoute{}.push(); }, .borderRadius = 6, .tooltip = "All indices"});
+  auto* change =
+      ui::row({ui::figureText(DeskFormat::signedValue(v->change),
+                              DeskText::number(p, p.change(v->change)).size(15)),
+               ui::gap(8),
+               DeskChangePill{.value = v->perChange, .showArrow = true, .compact = false}.build()});
+  change->set_valign(Gtk::ALIGN_END);
+  change->set_margin_bottom(4);
+  return ui::padding(ui::row({hero, ui::gap(14), change}, {.cross = ui::CrossAxis::end}),
+                     Insets::only(16, 14, 16, 0));
 }
 
 // What the stats strip shows: the selected index and its day's turnover.
@@ -222,30 +253,20 @@ Gtk::Widget* homeIndexChartPanel(const ui::BuildContext& ctx) {
         return v;
       },
       [container](const HomeChartControlsView& v) { return chartControls(v, container); });
-  Gtk::Widget* value = ui::consumer(ctx, [](ui::BuildContext& c) -> Gtk::Widget* {
-    const std::optional<MarketIndexModel>& index = c.watch(selectedMarketIndexProvider);
-    const DeskPalette& p = DeskPalette::of();
-    if (!index) {
-      auto* bar = DeskSkeleton{.width = 180, .height = 32}.build();
-      bar->set_halign(Gtk::ALIGN_START);
-      return ui::padding(bar, Insets::only(16, 14, 16, 0));
-    }
-    auto* hero = deskHover(
-        ui::named(ui::text(DeskFormat::price(index->currentValue), DeskText::numberHero(p)),
-                  "Index value"),
-        {.onTap = [] { MarketIndicesRoute{}.push(); },
-         .borderRadius = 6,
-         .tooltip = "All indices"});
-    auto* change = ui::row(
-        {ui::text(DeskFormat::signedValue(index->change),
-                  DeskText::number(p, p.change(index->change)).size(15)),
-         ui::gap(8),
-         DeskChangePill{.value = index->perChange, .showArrow = true, .compact = false}.build()});
-    change->set_valign(Gtk::ALIGN_END);
-    change->set_margin_bottom(4);
-    return ui::padding(ui::row({hero, ui::gap(14), change}, {.cross = ui::CrossAxis::end}),
-                       Insets::only(16, 14, 16, 0));
-  });
+  // The index's value and change: figures that change in place; built again when the index comes
+  // or goes, or its change turns to another sign (the arrow).
+  Gtk::Widget* value = ui::patchRegion(
+      ctx,
+      [](ui::BuildContext& c) {
+        const std::optional<MarketIndexModel>& index = c.watch(selectedMarketIndexProvider);
+        return index ? std::optional<HomeIndexValueView>(
+                           HomeIndexValueView{index->currentValue, index->change, index->perChange})
+                     : std::nullopt;
+      },
+      [](const std::optional<HomeIndexValueView>& v) {
+        return v ? (v->perChange > 0 ? 1 : v->perChange < 0 ? -1 : 0) : 2;
+      },
+      indexValue);
   Gtk::Widget* chart =
       homeFitted(ctx, [memory](ui::BuildContext& c, HomeBodySize size) -> Gtk::Widget* {
         const DeskPalette& p = DeskPalette::of();

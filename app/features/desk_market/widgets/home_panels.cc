@@ -9,6 +9,7 @@
 
 #include "app/core/router/app_routes.h"
 #include "app/core/ui/builders.h"
+#include "app/core/ui/figure_label.h"
 #include "app/core/ui/page_host.h"
 #include "app/core/ui/view_region.h"
 #include "app/core/widgets/paint_helpers.h"
@@ -64,6 +65,11 @@ Gtk::Widget* right(Gtk::Widget* child) {
 Gtk::Widget* rightIn(Gtk::Widget* child, int width) {
   if (auto* label = dynamic_cast<Gtk::Label*>(child)) label->set_xalign(1);
   return ui::sized(right(child), width, -1);
+}
+
+// A live figure set to the right of a fixed-width slot: a new figure of the same width redraws.
+Gtk::Widget* figureRightIn(const std::string& text, const AppTextStyle& style, int width) {
+  return ui::sized(right(ui::figureText(text, style, {.align = ui::TextAlign::end})), width, -1);
 }
 
 const std::vector<StockModel>* stocksOf(const AppState<StockListPtr>& state) {
@@ -222,8 +228,9 @@ Gtk::Widget* breadthBar(const HomeBreadth& b) {
 
 Gtk::Widget* countBlock(std::optional<int> value, const std::string& label, Color colour, int tab) {
   const DeskPalette& p = DeskPalette::of();
-  Gtk::Widget* number = value ? ui::text(std::to_string(*value), DeskText::numberLarge(p, colour))
-                              : DeskSkeleton{.width = 40, .height = 22}.build();
+  Gtk::Widget* number =
+      value ? ui::figureText(std::to_string(*value), DeskText::numberLarge(p, colour))
+            : DeskSkeleton{.width = 40, .height = 22}.build();
   number->set_halign(Gtk::ALIGN_START);
   return deskHover(ui::column({number, ui::gap(2), ui::text(label, DeskText::overline(p))}),
                    {.onTap = [tab] { ChangeSummaryRoute{.initialIndex = tab}.push(); },
@@ -242,8 +249,8 @@ Gtk::Widget* circuitLine(const std::string& label, std::optional<int> count, Col
   dot->set_valign(Gtk::ALIGN_CENTER);
   return deskHover(
       ui::row({dot, ui::gap(8), ui::expanded(ui::text(label, DeskText::label(p), {.maxLines = 1})),
-               ui::text(count ? std::to_string(*count) : "-",
-                        DeskText::number(p, lit ? colour : p.textMuted))}),
+               ui::figureText(count ? std::to_string(*count) : "-",
+                              DeskText::number(p, lit ? colour : p.textMuted))}),
       {.onTap = [tab] { ChangeSummaryRoute{.initialIndex = tab}.push(); },
        .borderRadius = 6,
        .padding = Insets::symmetric(0, 5),
@@ -271,13 +278,13 @@ Gtk::Widget* totalTile(const std::string& label, const std::optional<MarketSumma
 
 Gtk::Widget* indexLine(const MarketIndexModel& index) {
   const DeskPalette& p = DeskPalette::of();
-  auto* pct = ui::text(DeskFormat::percent(index.perChange),
-                       DeskText::numberSmall(p, p.change(index.perChange)).weight(600));
   return ui::sized(
       deskHover(ui::row({ui::expanded(ui::text(deskSectorName(index.index), DeskText::label(p),
                                                {.maxLines = 1})),
-                         ui::text(DeskFormat::price(index.currentValue), DeskText::number(p)),
-                         rightIn(pct, 72)}),
+                         ui::figureText(DeskFormat::price(index.currentValue), DeskText::number(p)),
+                         figureRightIn(
+                             DeskFormat::percent(index.perChange),
+                             DeskText::numberSmall(p, p.change(index.perChange)).weight(600), 72)}),
                 {.onTap = [] { MarketIndicesRoute{}.push(); },
                  .borderRadius = 6,
                  .padding = Insets::symmetric(4, 0),
@@ -455,6 +462,15 @@ struct HomeMoverRow {
   bool operator==(const HomeMoverRow&) const = default;
 };
 
+// What a change figure shows: its text and the colour its sign gives it.
+std::string changeShown(const std::string& text, double value) {
+  return text + (value > 0 ? "|+" : value < 0 ? "|-" : "|0");
+}
+
+std::string symbolShown(const HomeMoverRow& s, bool withName) {
+  return withName ? s.symbol + "|" + s.companyName : s.symbol;
+}
+
 std::vector<HomeMoverRow> homeMoverRows(const std::vector<StockModel>& stocks) {
   std::vector<HomeMoverRow> out;
   out.reserve(stocks.size());
@@ -492,21 +508,40 @@ Gtk::Widget* homeMoversPanel(const ui::BuildContext& ctx, bool gainers, int limi
                .cell =
                    [](const HomeMoverRow& s) {
                      return HomeSymbolCell{.symbol = s.symbol, .name = s.companyName}.build();
-                   }},
-              {.label = "LTP", .width = 80, .numeric = true, .cell = [](const HomeMoverRow& s) {
-                 return right(HomeNum{DeskFormat::price(s.ltp)}.build());
-               }}};
+                   },
+               .shows = [](const HomeMoverRow& s) { return symbolShown(s, true); }},
+              {.label = "LTP",
+               .width = 80,
+               .numeric = true,
+               .cell =
+                   [](const HomeMoverRow& s) {
+                     return right(HomeNum{DeskFormat::price(s.ltp)}.build());
+                   },
+               .shows = [](const HomeMoverRow& s) { return DeskFormat::price(s.ltp); }}};
           if (wide) {
-            cols.push_back(
-                {.label = "Ch", .width = 64, .numeric = true, .cell = [&p](const HomeMoverRow& s) {
-                   return right(HomeNum{DeskFormat::signedValue(s.change), p.change(s.change), true}
-                                    .build());
-                 }});
+            cols.push_back({.label = "Ch",
+                            .width = 64,
+                            .numeric = true,
+                            .cell =
+                                [&p](const HomeMoverRow& s) {
+                                  return right(HomeNum{DeskFormat::signedValue(s.change),
+                                                       p.change(s.change), true}
+                                                   .build());
+                                },
+                            .shows =
+                                [](const HomeMoverRow& s) {
+                                  return changeShown(DeskFormat::signedValue(s.change), s.change);
+                                }});
           }
           cols.push_back(
-              {.label = "Ch %", .width = 78, .numeric = true, .cell = [](const HomeMoverRow& s) {
-                 return right(changePill(s.changePercent));
-               }});
+              {.label = "Ch %",
+               .width = 78,
+               .numeric = true,
+               .cell = [](const HomeMoverRow& s) { return right(changePill(s.changePercent)); },
+               .shows =
+                   [](const HomeMoverRow& s) {
+                     return changeShown(DeskFormat::percent(s.changePercent), s.changePercent);
+                   }});
           Gtk::Widget* table = homeTable<HomeMoverRow>(
               std::move(cols), v.rows, maxRows,
               [gainers] {
@@ -561,6 +596,10 @@ std::string activeLabel(HomeActiveBy by) {
   return "";
 }
 
+std::string activeMetricText(HomeActiveBy by, double metric) {
+  return by == HomeActiveBy::trades ? DeskFormat::whole(metric) : DeskFormat::compact(metric);
+}
+
 Gtk::Widget* metricCell(const std::string& text, double share) {
   const DeskPalette& p = DeskPalette::of();
   const Color track = p.isDark ? Color::argb(0x14FFFFFF) : Color::argb(0x0D0F172A);
@@ -585,7 +624,8 @@ Gtk::Widget* metricCell(const std::string& text, double share) {
       },
       {.width = 56, .height = 3});
   bar->set_halign(Gtk::ALIGN_END);
-  auto* col = ui::column({right(ui::text(text, DeskText::number(p))), ui::gap(4), bar});
+  auto* col = ui::column(
+      {right(ui::figureText(text, DeskText::number(p), {.maxLines = 1})), ui::gap(4), bar});
   col->set_valign(Gtk::ALIGN_CENTER);
   return col;
 }
@@ -652,29 +692,39 @@ Gtk::Widget* homeMostActivePanel(const ui::BuildContext& ctx, int limit,
                          .name =
                              wide ? std::optional<std::string>(r.stock.companyName) : std::nullopt}
                          .build();
-                   }},
+                   },
+               .shows = [wide](const HomeActiveRow& r) { return symbolShown(r.stock, wide); }},
               {.label = "LTP",
                .width = 76,
                .numeric = true,
                .cell =
                    [](const HomeActiveRow& r) {
                      return right(HomeNum{DeskFormat::price(r.stock.ltp)}.build());
-                   }},
+                   },
+               .shows = [](const HomeActiveRow& r) { return DeskFormat::price(r.stock.ltp); }},
               {.label = "Ch %",
                .width = 74,
                .numeric = true,
                .cell =
-                   [](const HomeActiveRow& r) { return right(changePill(r.stock.changePercent)); }},
+                   [](const HomeActiveRow& r) { return right(changePill(r.stock.changePercent)); },
+               .shows =
+                   [](const HomeActiveRow& r) {
+                     return changeShown(DeskFormat::percent(r.stock.changePercent),
+                                        r.stock.changePercent);
+                   }},
               {.label = by == HomeActiveBy::turnover ? "Turnover"
                         : by == HomeActiveBy::volume ? "Vol"
                                                      : "Trades",
                .width = 84,
                .numeric = true,
-               .cell = [by](const HomeActiveRow& r) {
-                 return metricCell(by == HomeActiveBy::trades ? DeskFormat::whole(r.metric)
-                                                              : DeskFormat::compact(r.metric),
-                                   r.share);
-               }}};
+               .cell =
+                   [by](const HomeActiveRow& r) {
+                     return metricCell(activeMetricText(by, r.metric), r.share);
+                   },
+               .shows =
+                   [by](const HomeActiveRow& r) {
+                     return activeMetricText(by, r.metric) + "|" + std::to_string(r.share);
+                   }}};
           return homeTable<HomeActiveRow>(
               std::move(cols), v.rows, maxRows,
               [] {
@@ -747,12 +797,12 @@ Gtk::Widget* sectorRow(const MarketIndexModel& sector, double maxMove,
   const DeskPalette& p = DeskPalette::of();
   const Color colour = p.change(sector.perChange);
   const double share = homeSectorShare(sector.perChange, maxMove);
-  auto* pct =
-      ui::text(DeskFormat::percent(sector.perChange), DeskText::numberSmall(p, colour).weight(600));
-  Gtk::Widget* row = ui::row(
-      {ui::expanded(ui::text(deskSectorName(sector.index, true), DeskText::label(p).color(p.text),
-                             {.maxLines = 1})),
-       ui::gap(8), sectorBar(sector.perChange, share, colour), ui::gap(10), rightIn(pct, 54)});
+  Gtk::Widget* row =
+      ui::row({ui::expanded(ui::text(deskSectorName(sector.index, true),
+                                     DeskText::label(p).color(p.text), {.maxLines = 1})),
+               ui::gap(8), sectorBar(sector.perChange, share, colour), ui::gap(10),
+               figureRightIn(DeskFormat::percent(sector.perChange),
+                             DeskText::numberSmall(p, colour).weight(600), 54)});
   DeskHoverOptions o{
       .padding = Insets::symmetric(16, 0),
       .tooltip = deskSectorName(sector.index) + "  " + DeskFormat::price(sector.currentValue)};
@@ -1062,86 +1112,114 @@ Gtk::Widget* homeWatchlistPanel(const ui::BuildContext& ctx) {
     dd->set_size_request(-1, -1);
     return ui::sized(dd, 160, -1);
   });
+  // The rows change in place on a push; the table is built again when the list's length changes.
   Gtk::Widget* body = homeFitted(ctx, [](ui::BuildContext& c, HomeBodySize size) -> Gtk::Widget* {
-    const DeskPalette& p = DeskPalette::of();
-    const WatchlistsState& lists = c.watch(watchlistsProvider);
-    const std::optional<std::string>& id = c.watch(selectedWatchlistIdProvider);
-    c.watch(selectedWatchlistProvider);
-    const WatchlistItemsState& items = c.watch(watchlistProvider);
     auto* container = &c.container();
-    if (items.hasError() && items.value() == nullptr) {
-      return DeskError{.onRetry = [container] { container->notifier(watchlistProvider).refresh(); },
-                       .compact = true}
-          .build();
-    }
-    const bool listsPending =
-        lists.isLoading() || (lists.value() != nullptr && !lists.value()->empty());
-    if (items.value() == nullptr || (!id && listsPending)) return HomeTableSkeleton{7, 38}.build();
-    std::vector<WatchlistItem> sorted = *items.value();
-    std::stable_sort(sorted.begin(), sorted.end(),
-                     [](const auto& a, const auto& b) { return a.position < b.position; });
-    std::map<std::string, const StockModel*> bySymbol;
-    const std::vector<StockModel>* stocks = stocksOf(c.watch(stockProvider));
-    if (stocks != nullptr) {
-      for (const auto& s : *stocks) bySymbol.emplace(s.symbol, &s);
-    }
-    std::vector<HomeWatchRow> rows;
-    for (const auto& item : sorted) {
-      auto it = bySymbol.find(item.symbol);
-      rows.push_back(homeWatchRow(item, it == bySymbol.end() ? nullptr : it->second));
-    }
-    if (rows.empty()) {
-      return DeskEmpty{.icon = "bookmark",
-                       .title = "No stocks",
-                       .actionLabel = std::string("Add stocks"),
-                       .onAction = [] { WatchlistRoute{}.push(); },
-                       .compact = true}
-          .build();
-    }
     const bool wide = size.width >= 430;
-    std::vector<DeskColumn<HomeWatchRow>> cols{
-        {.label = "Stock",
-         .sortKey = [](const HomeWatchRow& r) { return DeskSortKey{r.symbol}; },
-         .cell =
-             [wide](const HomeWatchRow& r) {
-               return HomeSymbolCell{
-                   .symbol = r.symbol,
-                   .name = wide ? std::optional<std::string>(r.name) : std::nullopt}
-                   .build();
-             }},
-        {.label = "LTP",
-         .width = wide ? 76.0 : 70.0,
-         .numeric = true,
-         .sortKey = [](const HomeWatchRow& r) { return numberKey(r.ltp); },
-         .cell = [](const HomeWatchRow& r) { return right(HomeNum{priceOrDash(r.ltp)}.build()); }},
-        {.label = "Ch %",
-         .width = 74,
-         .numeric = true,
-         .sortKey = [](const HomeWatchRow& r) { return numberKey(r.changePercent); },
-         .cell =
-             [&p](const HomeWatchRow& r) {
-               if (!r.changePercent) return right(HomeNum{"-", p.textMuted}.build());
-               return right(changePill(r.changePercent));
-             }},
-        {.label = "High",
-         .width = wide ? 72.0 : 64.0,
-         .numeric = true,
-         .sortKey = [](const HomeWatchRow& r) { return numberKey(r.high); },
-         .cell =
-             [](const HomeWatchRow& r) {
-               return right(HomeNum{priceOrDash(r.high), std::nullopt, true}.build());
-             }},
-        {.label = "Low",
-         .width = wide ? 72.0 : 64.0,
-         .numeric = true,
-         .sortKey = [](const HomeWatchRow& r) { return numberKey(r.low); },
-         .cell =
-             [](const HomeWatchRow& r) {
-               return right(HomeNum{priceOrDash(r.low), std::nullopt, true}.build());
-             }}};
-    const int n = static_cast<int>(rows.size());
-    return homeTable<HomeWatchRow>(std::move(cols), std::move(rows), homeFitRows(n, size.height),
-                                   {}, [](const HomeWatchRow& r) { return r.symbol; });
+    const double height = size.height;
+    return homeRowsRegion<HomeWatchRow>(
+        c,
+        [](ui::BuildContext& cc) {
+          const WatchlistsState& lists = cc.watch(watchlistsProvider);
+          const std::optional<std::string>& id = cc.watch(selectedWatchlistIdProvider);
+          cc.watch(selectedWatchlistProvider);
+          const WatchlistItemsState& items = cc.watch(watchlistProvider);
+          if (items.hasError() && items.value() == nullptr)
+            return HomeRows<HomeWatchRow>{.kind = HomeRowsKind::error};
+          const bool listsPending =
+              lists.isLoading() || (lists.value() != nullptr && !lists.value()->empty());
+          if (items.value() == nullptr || (!id && listsPending)) return HomeRows<HomeWatchRow>{};
+          std::vector<WatchlistItem> sorted = *items.value();
+          std::stable_sort(sorted.begin(), sorted.end(),
+                           [](const auto& a, const auto& b) { return a.position < b.position; });
+          std::map<std::string, const StockModel*> bySymbol;
+          const std::vector<StockModel>* stocks = stocksOf(cc.watch(stockProvider));
+          if (stocks != nullptr) {
+            for (const auto& s : *stocks) bySymbol.emplace(s.symbol, &s);
+          }
+          HomeRows<HomeWatchRow> v{.kind = HomeRowsKind::rows};
+          for (const auto& item : sorted) {
+            auto it = bySymbol.find(item.symbol);
+            v.rows.push_back(homeWatchRow(item, it == bySymbol.end() ? nullptr : it->second));
+          }
+          v.shape = static_cast<int>(v.rows.size());
+          return v;
+        },
+        [container, wide, height](const HomeRows<HomeWatchRow>& v) -> Gtk::Widget* {
+          if (v.kind == HomeRowsKind::error) {
+            return DeskError{
+                .onRetry = [container] { container->notifier(watchlistProvider).refresh(); },
+                .compact = true}
+                .build();
+          }
+          if (v.kind == HomeRowsKind::loading) return HomeTableSkeleton{7, 38}.build();
+          if (v.rows.empty()) {
+            return DeskEmpty{.icon = "bookmark",
+                             .title = "No stocks",
+                             .actionLabel = std::string("Add stocks"),
+                             .onAction = [] { WatchlistRoute{}.push(); },
+                             .compact = true}
+                .build();
+          }
+          const DeskPalette& p = DeskPalette::of();
+          auto change = [](const HomeWatchRow& r) {
+            return r.changePercent
+                       ? changeShown(DeskFormat::percent(*r.changePercent), *r.changePercent)
+                       : std::string("-");
+          };
+          std::vector<DeskColumn<HomeWatchRow>> cols{
+              {.label = "Stock",
+               .sortKey = [](const HomeWatchRow& r) { return DeskSortKey{r.symbol}; },
+               .cell =
+                   [wide](const HomeWatchRow& r) {
+                     return HomeSymbolCell{
+                         .symbol = r.symbol,
+                         .name = wide ? std::optional<std::string>(r.name) : std::nullopt}
+                         .build();
+                   },
+               .shows =
+                   [wide](const HomeWatchRow& r) {
+                     return wide ? r.symbol + "|" + r.name : r.symbol;
+                   }},
+              {.label = "LTP",
+               .width = wide ? 76.0 : 70.0,
+               .numeric = true,
+               .sortKey = [](const HomeWatchRow& r) { return numberKey(r.ltp); },
+               .cell =
+                   [](const HomeWatchRow& r) { return right(HomeNum{priceOrDash(r.ltp)}.build()); },
+               .shows = [](const HomeWatchRow& r) { return priceOrDash(r.ltp); }},
+              {.label = "Ch %",
+               .width = 74,
+               .numeric = true,
+               .sortKey = [](const HomeWatchRow& r) { return numberKey(r.changePercent); },
+               .cell =
+                   [&p](const HomeWatchRow& r) {
+                     if (!r.changePercent) return right(HomeNum{"-", p.textMuted}.build());
+                     return right(changePill(r.changePercent));
+                   },
+               .shows = change},
+              {.label = "High",
+               .width = wide ? 72.0 : 64.0,
+               .numeric = true,
+               .sortKey = [](const HomeWatchRow& r) { return numberKey(r.high); },
+               .cell =
+                   [](const HomeWatchRow& r) {
+                     return right(HomeNum{priceOrDash(r.high), std::nullopt, true}.build());
+                   },
+               .shows = [](const HomeWatchRow& r) { return priceOrDash(r.high); }},
+              {.label = "Low",
+               .width = wide ? 72.0 : 64.0,
+               .numeric = true,
+               .sortKey = [](const HomeWatchRow& r) { return numberKey(r.low); },
+               .cell =
+                   [](const HomeWatchRow& r) {
+                     return right(HomeNum{priceOrDash(r.low), std::nullopt, true}.build());
+                   },
+               .shows = [](const HomeWatchRow& r) { return priceOrDash(r.low); }}};
+          const int n = static_cast<int>(v.rows.size());
+          return homeTable<HomeWatchRow>(std::move(cols), v.rows, homeFitRows(n, height), {},
+                                         [](const HomeWatchRow& r) { return r.symbol; });
+        });
   });
   return DeskPanel{.title = "Watchlist",
                    .actions = {actions},

@@ -24,6 +24,7 @@
 #include "app/core/ui/overlay_layer.h"
 #include "app/core/ui/patch.h"
 #include "app/core/ui/virtual_list.h"
+#include "app/desk_kit/theme/desk_format.h"
 #include "app/desk_kit/theme/desk_icons.h"
 #include "app/desk_kit/theme/desk_palette.h"
 #include "app/desk_kit/theme/desk_text.h"
@@ -572,6 +573,164 @@ TEST(DeskTableTest, AFigureDrawsAsItsLabel) {
       EXPECT_EQ(shown, pixelsOf(*label->get_parent()));
       EXPECT_NE(shown, std::vector<unsigned char>(shown.size(), 0));
     }
+  }
+}
+
+// A table whose cells say what they show: a changed row builds only the cells that show
+// something new.
+TEST(DeskTableTest, AChangedRowBuildsOnlyTheCellsThatShowSomethingNew) {
+  struct Quote {
+    std::string symbol;
+    std::string name;
+    double price = 0;
+    double change = 0;
+    bool operator==(const Quote&) const = default;
+  };
+  std::map<std::string, int> builds;  // cells built, by column
+  auto price = [](double v) { return DeskFormat::price(v); };
+  auto* view =
+      DeskTable<Quote>{
+          .columns = {{.label = "Stock",
+                       .cell =
+                           [&](const Quote& q) {
+                             ++builds["Stock"];
+                             return ui::column({ui::text(q.symbol), ui::text(q.name)});
+                           },
+                       .shows = [](const Quote& q) { return q.symbol + "|" + q.name; }},
+                      {.label = "LTP",
+                       .numeric = true,
+                       .cell =
+                           [&](const Quote& q) {
+                             ++builds["LTP"];
+                             return ui::text(price(q.price));
+                           },
+                       .shows = [&](const Quote& q) { return price(q.price); }},
+                      {.label = "Ch %",
+                       .numeric = true,
+                       .cell =
+                           [&](const Quote& q) {
+                             ++builds["Ch %"];
+                             return DeskChangePill{.value = q.change}.build();
+                           },
+                       .shows = [](const Quote& q) { return DeskFormat::percent(q.change); }},
+                      // Says nothing of what it shows: built on every change of its row.
+                      {.label = "Note",
+                       .cell =
+                           [&](const Quote&) {
+                             ++builds["Note"];
+                             return ui::text("note");
+                           }}},
+          .rows = {},
+          .rowHeight = 40,
+          .shrinkWrap = true}
+          .build();
+  std::vector<Quote> rows = {{"NABIL", "Nabil Bank", 500, 1.5}, {"NICA", "NIC Asia", 800, -2}};
+  test::UiTester t;
+  t.mount(ui::scroll(view));
+  DeskTable<Quote>::setRows(view, rows);
+  t.settle();
+  using Builds = std::map<std::string, int>;
+
+  // A new price: its cell alone is built (and the one that says nothing), into the same figure.
+  Gtk::Widget* ltp = t.findShown(price(500));
+  ASSERT_NE(ltp, nullptr);
+  builds.clear();
+  rows[0].price = 505;
+  DeskTable<Quote>::setRows(view, rows);
+  t.pump();
+  EXPECT_EQ(builds, (Builds{{"LTP", 1}, {"Note", 1}}));
+  EXPECT_EQ(t.findShown(price(505)), ltp);
+  EXPECT_FALSE(t.hasText(price(500)));
+
+  // A move too small to show: the row changed, its cells show what they showed.
+  builds.clear();
+  rows[1].change = -2.0001;
+  DeskTable<Quote>::setRows(view, rows);
+  t.pump();
+  EXPECT_EQ(builds, (Builds{{"Note", 1}}));
+
+  // Another stock at the same figures: only its name cell is built, and shows it.
+  builds.clear();
+  rows[1].symbol = "ADBL";
+  rows[1].name = "Agricultural Bank";
+  DeskTable<Quote>::setRows(view, rows);
+  t.pump();
+  EXPECT_EQ(builds, (Builds{{"Stock", 1}, {"Note", 1}}));
+  EXPECT_TRUE(t.hasText("ADBL"));
+  EXPECT_FALSE(t.hasText("NICA"));
+
+  // Both change at once; the new change shows.
+  builds.clear();
+  rows[0].change = 3.25;
+  rows[0].price = 510;
+  DeskTable<Quote>::setRows(view, rows);
+  t.pump();
+  EXPECT_EQ(builds, (Builds{{"LTP", 1}, {"Ch %", 1}, {"Note", 1}}));
+  EXPECT_TRUE(t.hasText(DeskFormat::percent(3.25)));
+}
+
+// A live figure outside a table: a new text as wide as the one shown redraws it, and nothing
+// around it is laid out again; a wider one takes its new width.
+TEST(FigureTextTest, ANewFigureOfTheSameWidthRedrawsWithoutALayout) {
+  for (bool dark : {false, true}) {
+    SCOPED_TRACE(dark ? "dark" : "light");
+    test::UiTester t;
+    t.setDark(dark);
+    const DeskPalette& p = DeskPalette::of();
+    auto build = [&](const std::string& turnover, double change) {
+      return ui::column({ui::row({ui::text("Turnover", DeskText::overline(p)), ui::gap(8),
+                                  ui::figureText(turnover, DeskText::number(p))}),
+                         DeskChangePill{.value = change}.build(),
+                         DeskStat{.label = "Open", .value = turnover, .sub = "+1.50%"}.build(),
+                         ui::text("Below", DeskText::body(p))});
+    };
+    // Labels of the figure's make, to compare its drawing and size with.
+    auto twin = [&](const std::string& text) {
+      auto* l = ui::text(text, DeskText::number(p));
+      l->set_halign(Gtk::ALIGN_START);
+      return l;
+    };
+    Gtk::Label* same = twin("5,678.90");
+    Gtk::Label* wider = twin("12,345.60");
+    Gtk::Widget* shown = build("1,234.50", 1.25);
+    t.mount(ui::column({shown, same, wider}));
+    t.settle();
+    auto* figure = dynamic_cast<ui::FigureLabel*>(t.findShown("1,234.50"));
+    ASSERT_NE(figure, nullptr);
+    EXPECT_EQ(figure->get_allocated_width(), same->get_allocated_width());
+    std::vector<Gtk::Widget*> all{shown};
+    for (std::size_t i = 0; i < all.size(); ++i) {
+      if (auto* c = dynamic_cast<Gtk::Container*>(all[i])) {
+        for (Gtk::Widget* child : c->get_children()) all.push_back(child);
+      }
+    }
+    int allocations = 0;
+    std::vector<sigc::connection> counted;
+    for (Gtk::Widget* w : all) {
+      counted.push_back(
+          w->signal_size_allocate().connect([&](Gtk::Allocation&) { ++allocations; }));
+    }
+
+    ASSERT_TRUE(ui::patchAndFree(*shown, build("5,678.90", 3.75), ui::PatchScope::shaped));
+    t.settle();
+    EXPECT_EQ(allocations, 0);
+    EXPECT_EQ(figure->text(), "5,678.90");  // the same widget shows it
+    EXPECT_TRUE(figure->is_ancestor(*shown));
+    EXPECT_TRUE(t.hasText(DeskFormat::percent(3.75)));
+    EXPECT_FALSE(t.hasText("1,234.50"));
+    // Drawn as the label draws the same text.
+    auto drawn = pixelsOf(*figure);
+    EXPECT_EQ(drawn, pixelsOf(*same));
+    EXPECT_NE(drawn, std::vector<unsigned char>(drawn.size(), 0));
+
+    ASSERT_TRUE(ui::patchAndFree(*shown, build("12,345.60", 3.75), ui::PatchScope::shaped));
+    t.settle();
+    EXPECT_GT(allocations, 0);
+    EXPECT_EQ(figure->text(), "12,345.60");
+    EXPECT_TRUE(figure->is_ancestor(*shown));
+    EXPECT_EQ(figure->get_allocated_width(), wider->get_allocated_width());
+    EXPECT_EQ(pixelsOf(*figure), pixelsOf(*wider));
+    for (auto& c : counted) c.disconnect();
   }
 }
 

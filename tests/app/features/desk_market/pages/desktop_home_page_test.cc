@@ -10,6 +10,7 @@
 #include "app/core/network/id_token_source.h"
 #include "app/core/network/veltaro_api_client.h"
 #include "app/core/router/app_routes.h"
+#include "app/core/ui/figure_label.h"
 #include "app/core/ui/page.h"
 #include "app/desk_kit/theme/desk_format.h"
 #include "app/features/desk_market/widgets/home_panels.h"
@@ -22,8 +23,22 @@ namespace veltaro {
 namespace {
 
 std::string labelText(test::UiTester& t, const std::string& name) {
-  auto* label = dynamic_cast<Gtk::Label*>(t.find(name));
-  return label ? std::string(label->get_text()) : std::string();
+  Gtk::Widget* w = t.find(name);
+  const char* text = w != nullptr ? ui::shownText(w->gobj()) : nullptr;
+  return text != nullptr ? std::string(text) : std::string();
+}
+
+// The texts shown inside `w` (labels and figures), in tree order.
+std::vector<Gtk::Widget*> textsIn(Gtk::Widget* w) {
+  std::vector<Gtk::Widget*> out;
+  if (ui::shownText(w->gobj()) != nullptr) out.push_back(w);
+  if (auto* c = dynamic_cast<Gtk::Container*>(w)) {
+    for (Gtk::Widget* child : c->get_children()) {
+      auto inner = textsIn(child);
+      out.insert(out.end(), inner.begin(), inner.end());
+    }
+  }
+  return out;
 }
 
 std::vector<Gtk::Label*> labelsIn(Gtk::Widget* w) {
@@ -50,11 +65,18 @@ std::vector<Gtk::Widget*> widgetsIn(Gtk::Widget* w) {
   return out;
 }
 
-// Where a label's text starts and ends, in `base`'s coordinates.
-std::pair<int, int> textSpan(Gtk::Label* label, Gtk::Widget& base) {
+// Where a label's text starts and ends, in `base`'s coordinates (a figure sized by its text is
+// as wide as its text).
+std::pair<int, int> textSpan(Gtk::Widget* text, Gtk::Widget& base) {
   int x = 0;
   int y = 0;
-  label->translate_coordinates(base, 0, 0, x, y);
+  text->translate_coordinates(base, 0, 0, x, y);
+  if (auto* figure = dynamic_cast<ui::FigureLabel*>(text)) {
+    const int free = std::max(0, figure->get_allocated_width() - figure->textWidth());
+    const int left = x + static_cast<int>(free * figure->xalign());
+    return {left, left + figure->textWidth()};
+  }
+  auto* label = dynamic_cast<Gtk::Label*>(text);
   int textWidth = 0;
   int textHeight = 0;
   label->get_layout()->get_pixel_size(textWidth, textHeight);
@@ -122,30 +144,33 @@ TEST(DesktopHomePage, LiveDashboardAtBothWidthBands) {
   const auto lines = t.findAll([](Gtk::Widget* w) { return w->get_name() == "home-index-line"; });
   ASSERT_FALSE(lines.empty());
   for (Gtk::Widget* line : lines) {
-    const auto labels = labelsIn(line);
+    const auto labels = textsIn(line);
     ASSERT_EQ(labels.size(), 3u);
     const auto value = textSpan(labels[1], *line);
     const auto percent = textSpan(labels[2], *line);
-    EXPECT_GE(percent.first - value.second, 8) << labels[1]->get_text() << labels[2]->get_text();
+    EXPECT_GE(percent.first - value.second, 8)
+        << ui::shownText(labels[1]->gobj()) << ui::shownText(labels[2]->gobj());
     int slotX = 0;
     int slotY = 0;
     labels[2]->translate_coordinates(*line, 0, 0, slotX, slotY);
     EXPECT_NEAR(percent.second, slotX + labels[2]->get_allocated_width(), 1);
   }
   // The movers' table keeps its row widgets over live pushes: their cells show the new figures.
-  ASSERT_TRUE(t.pumpUntil([&] { return !labelsIn(t.find("home-gainers-table")).empty(); }, 20000));
+  ASSERT_TRUE(t.pumpUntil([&] { return !textsIn(t.find("home-gainers-table")).empty(); }, 20000));
   Gtk::Widget* gainers = t.find("home-gainers-table");
-  const auto gainerLabels = labelsIn(gainers);
+  const auto gainerLabels = textsIn(gainers);
   auto gainerTexts = [&] {
     std::string all;
-    for (Gtk::Label* l : labelsIn(t.find("home-gainers-table"))) all += l->get_text() + "|";
+    for (Gtk::Widget* l : textsIn(t.find("home-gainers-table")))
+      all += std::string(ui::shownText(l->gobj())) + "|";
     return all;
   };
   const std::string gainersBefore = gainerTexts();
   // Parts whose figures a push does not move, or moves in place, keep their widgets: the supply
-  // and demand lists (their orders are fetched, not pushed), the chart's switches and picker,
-  // and the stats strip under the chart.
+  // and demand lists (their orders are fetched, not pushed), the watchlist (signed out: nothing
+  // a push changes), the chart's switches and picker, and the stats strip.
   const auto supplyWidgets = widgetsIn(t.find("home-panel-supply-demand"));
+  const auto watchWidgets = widgetsIn(t.find("home-panel-watchlist"));
   Gtk::Label* lineSwitch = labelWith(t, "Line");
   Gtk::Label* prevClose = labelWith(t, "Prev close");
   ASSERT_NE(lineSwitch, nullptr);
@@ -158,8 +183,9 @@ TEST(DesktopHomePage, LiveDashboardAtBothWidthBands) {
       << "still " << first;
   EXPECT_TRUE(t.pumpUntil([&] { return gainerTexts() != gainersBefore; }, 30000));
   EXPECT_EQ(t.find("home-gainers-table"), gainers);
-  EXPECT_EQ(labelsIn(t.find("home-gainers-table")), gainerLabels);
+  EXPECT_EQ(textsIn(t.find("home-gainers-table")), gainerLabels);
   EXPECT_EQ(widgetsIn(t.find("home-panel-supply-demand")), supplyWidgets);
+  EXPECT_EQ(widgetsIn(t.find("home-panel-watchlist")), watchWidgets);
   EXPECT_EQ(labelWith(t, "Line"), lineSwitch);
   EXPECT_EQ(labelWith(t, "Prev close"), prevClose);
   // The heatmap is the one shown before, drawing the new figures.
@@ -251,7 +277,7 @@ TEST(DesktopHomePage, SectorsThatTradePlacesKeepTheirRowsAndOpenTheSectorShown) 
                  sector(3, "Manufacturing And Processing", 3.5)});
   ASSERT_TRUE(t.pumpUntil([&] { return top() == making; }, 5000));
   EXPECT_EQ(t.findAll([](Gtk::Widget* w) { return GTK_IS_LABEL(w->gobj()); }), rows);
-  EXPECT_NE(labelWith(t, DeskFormat::percent(3.5)), nullptr);
+  EXPECT_NE(t.findShown(DeskFormat::percent(3.5)), nullptr);
   // A click on the top row opens the sector it shows now.
   ASSERT_TRUE(t.tap(making));
   EXPECT_TRUE(t.pumpUntil(
