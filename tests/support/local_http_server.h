@@ -14,7 +14,9 @@ namespace veltaro::test {
 
 // Runs `server`'s loop (already bound to a port) on a thread of its own and returns once it
 // listens: a stop() before the loop runs would be lost, and joining the thread would wait for good.
+// One request per connection, so stopping never waits out an idle client's connection (5 s).
 inline std::thread listenInBackground(httplib::Server& server) {
+  server.set_keep_alive_max_count(1);
   std::thread thread([&server] { server.listen_after_bind(); });
   while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   return thread;
@@ -22,7 +24,7 @@ inline std::thread listenInBackground(httplib::Server& server) {
 
 class LocalHttpServer {
  public:
-  LocalHttpServer() { server_.set_keep_alive_max_count(1); }
+  LocalHttpServer() = default;
   ~LocalHttpServer() { stop(); }
   LocalHttpServer(const LocalHttpServer&) = delete;
   LocalHttpServer& operator=(const LocalHttpServer&) = delete;

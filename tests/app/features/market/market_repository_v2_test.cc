@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <condition_variable>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -150,8 +151,9 @@ class MarketRepositoryV2Test : public ::testing::Test {
  protected:
   void SetUp() override {
     server_.Get("/api/market/snapshot", [this](const httplib::Request&, httplib::Response& res) {
-      std::lock_guard lock(mutex_);
+      std::unique_lock lock(mutex_);
       ++requests_;
+      released_.wait(lock, [this] { return !holdReplies_; });
       res.status = status_;
       res.set_content(body_.dump(), "application/json");
     });
@@ -165,6 +167,7 @@ class MarketRepositoryV2Test : public ::testing::Test {
     FrameBatch::app().setTimers(frames_);
   }
   void TearDown() override {
+    releaseReplies();
     if (repo_) repo_->dispose();
     FrameBatch::app().setTimers(nullptr);
     AppLogger::setSinkForTesting(nullptr);
@@ -222,6 +225,18 @@ class MarketRepositoryV2Test : public ::testing::Test {
     status_ = status;
     body_ = std::move(body);
   }
+  // Snapshot requests wait for `releaseReplies` before they are answered.
+  void holdReplies() {
+    std::lock_guard lock(mutex_);
+    holdReplies_ = true;
+  }
+  void releaseReplies() {
+    {
+      std::lock_guard lock(mutex_);
+      holdReplies_ = false;
+    }
+    released_.notify_all();
+  }
   // Replies the hub has handled (each logs one "snapshot" line).
   int handled() const {
     int n = 0;
@@ -252,6 +267,8 @@ class MarketRepositoryV2Test : public ::testing::Test {
   int port_ = 0;
   std::thread thread_;
   std::mutex mutex_;
+  std::condition_variable released_;
+  bool holdReplies_ = false;
   int requests_ = 0;
   int status_ = 200;
   json body_ = snapshotBody("open", "2025-01-05 13:45:10");
@@ -480,10 +497,12 @@ TEST_F(MarketRepositoryV2Test, CachedSummaryReadAfterALiveOneIsDropped) {
 
 TEST_F(MarketRepositoryV2Test, ASnapshotOlderThanTheLiveSummaryShownIsDropped) {
   // The snapshot (13:45) answers after a live summary of 15:00 arrived.
+  holdReplies();
   std::vector<MarketSummary> got;
   Subscription sub = listen(got);
   send("market-summary", json{{"state", "closed"}, {"fetchedAt", "2025-01-05 15:00:00"}}.dump());
   land();
+  releaseReplies();
   expectRequests(1);
   EXPECT_TRUE(sink_->has("snapshot older than the summary shown, dropped"));
   ASSERT_EQ(got.size(), 1u);

@@ -28,9 +28,10 @@ std::string labelText(test::UiTester& t, const std::string& name) {
   return text != nullptr ? std::string(text) : std::string();
 }
 
-// The texts shown inside `w` (labels and figures), in tree order.
+// The texts shown inside `w` (labels and figures), in tree order; none while `w` is not built.
 std::vector<Gtk::Widget*> textsIn(Gtk::Widget* w) {
   std::vector<Gtk::Widget*> out;
+  if (w == nullptr) return out;
   if (ui::shownText(w->gobj()) != nullptr) out.push_back(w);
   if (auto* c = dynamic_cast<Gtk::Container*>(w)) {
     for (Gtk::Widget* child : c->get_children()) {
