@@ -77,13 +77,23 @@ inline void setText(Gtk::Widget* text, const std::string& value) {
 }
 
 // Gives a label or a figure label the look of `style` (its text class); nothing changes when it
-// has it already.
+// has it already. The style last given is kept on the widget, so a push that keeps it costs one
+// comparison.
 inline void setStyle(Gtk::Widget* text, const AppTextStyle& style) {
+  if (text == nullptr) return;
+  static const char* const kShownStyle = "live-text-style";
+  auto* object = G_OBJECT(text->gobj());
+  if (auto* shown = static_cast<AppTextStyle*>(g_object_get_data(object, kShownStyle));
+      shown != nullptr && *shown == style) {
+    return;
+  }
   if (auto* label = dynamic_cast<Gtk::Label*>(text)) {
     ui::setTextStyle(label, style);
-  } else if (text != nullptr) {
+  } else {
     detail::swapLook(text, ui::StyleRegistry::instance().classFor(style.style()));
   }
+  g_object_set_data_full(object, kShownStyle, new AppTextStyle(style),
+                         [](gpointer shown) { delete static_cast<AppTextStyle*>(shown); });
 }
 
 // Gives a box made by `ui::box` the look of `style`.

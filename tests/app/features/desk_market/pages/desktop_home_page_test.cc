@@ -21,11 +21,18 @@
 #include "app/features/market/pages/dashboard_screen.h"
 #include "app/features/stock/notifiers/market_index_providers.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
+#include "tests/app/features/desk_market/pages/live_parts_test_support.h"
 #include "tests/support/sample_backend.h"
 #include "tests/support/ui/ui_tester.h"
 
 namespace veltaro {
 namespace {
+
+using test::hand;
+using test::HandIndices;
+using test::HandStocks;
+using test::HandSummary;
+using test::PackCounter;
 
 std::string labelText(test::UiTester& t, const std::string& name) {
   Gtk::Widget* w = t.find(name);
@@ -296,54 +303,6 @@ TEST(DesktopHomePage, SectorsThatTradePlacesKeepTheirRowsAndOpenTheSectorShown) 
       << router().location();
 }
 
-// Counts the widgets put into a container, or taken out of one, while it lives: every build
-// packs its widgets into boxes (off screen too), so a push that builds nothing counts none.
-class PackCounter {
- public:
-  PackCounter()
-      : signal_(g_signal_lookup("parent-set", GTK_TYPE_WIDGET)),
-        hook_(g_signal_add_emission_hook(signal_, 0, &PackCounter::counted, this, nullptr)) {}
-  ~PackCounter() { g_signal_remove_emission_hook(signal_, hook_); }
-  int count() const { return count_; }
-
- private:
-  static gboolean counted(GSignalInvocationHint*, guint, const GValue*, gpointer self) {
-    ++static_cast<PackCounter*>(self)->count_;
-    return TRUE;
-  }
-  guint signal_;
-  gulong hook_;
-  int count_ = 0;
-};
-
-// A list notifier whose list the test sets.
-template <typename Base, typename Ptr>
-class HandList : public Base {
- public:
-  using Item = typename Ptr::element_type::value_type;
-  explicit HandList(std::vector<Item> first) : first_(std::move(first)) {}
-  AppState<Ptr> build() override { return listOf(first_); }
-  void show(std::vector<Item> list) { this->setState(listOf(std::move(list))); }
-
- private:
-  static AppState<Ptr> listOf(std::vector<Item> list) {
-    return AppState<Ptr>::success(std::make_shared<const std::vector<Item>>(std::move(list)));
-  }
-  std::vector<Item> first_;
-};
-using HandStocks = HandList<StockNotifier, StockListPtr>;
-using HandIndices = HandList<MarketIndicesNotifier, IndexListPtr>;
-
-class HandSummary : public MarketSummaryStreamNotifier {
- public:
-  explicit HandSummary(MarketSummary first) : first_(std::move(first)) {}
-  std::optional<MarketSummary> build() override { return first_; }
-  void show(MarketSummary summary) { setState(std::move(summary)); }
-
- private:
-  MarketSummary first_;
-};
-
 class HandChart : public ChartDataNotifier {
  public:
   explicit HandChart(ChartDataState first) : first_(std::move(first)) {}
@@ -438,16 +397,6 @@ struct HandMarket {
     return c;
   }
 };
-
-// Makes a notifier of type N from `first` and keeps where it is in `slot`.
-template <typename N, typename... First>
-std::function<std::unique_ptr<N>()> hand(N*& slot, First... first) {
-  return [&slot, first...] {
-    auto n = std::make_unique<N>(first...);
-    slot = n.get();
-    return n;
-  };
-}
 
 class LivePanels : public ::testing::Test {
  protected:
