@@ -26,6 +26,7 @@
 #include "app/shell/desktop/widgets/desk_command_palette.h"
 #include "app/shell/desktop/widgets/desk_dimmer.h"
 #include "app/shell/desktop/widgets/desk_sidebar.h"
+#include "tests/app/features/desk_market/pages/live_parts_test_support.h"
 #include "tests/support/ui/ui_tester.h"
 
 namespace veltaro {
@@ -211,6 +212,7 @@ TEST_F(DesktopShellTest, ALivePushChangesTheBarsFiguresInPlace) {
   ASSERT_NE(ticker, nullptr);
   ASSERT_NE(advanced, nullptr);
   ASSERT_NE(nepse, nullptr);
+  test::PackCounter built;
   auto& summaries = static_cast<FakeSummary&>(container.notifier(marketSummaryStreamProvider));
   MarketSummary summary = *summaries.state();
   summary.increased = 121;
@@ -228,6 +230,8 @@ TEST_F(DesktopShellTest, ALivePushChangesTheBarsFiguresInPlace) {
   EXPECT_EQ(tester.findShown("121"), advanced);
   EXPECT_EQ(tester.findShown("2,750.25"), nepse);
   EXPECT_EQ(barWidgets(), shownBars);
+  // Nothing was built for the push.
+  EXPECT_EQ(built.count(), 0);
 
   // NEPSE turns from a gain to a loss: its change takes the loss colour, as the Sensitive
   // index's does.
