@@ -14,6 +14,7 @@
 #include "app/core/ui/page.h"
 #include "app/desk_kit/theme/desk_format.h"
 #include "app/desk_kit/widgets/desk_fit_text.h"
+#include "app/features/desk_market/widgets/home_grid.h"
 #include "app/features/desk_market/widgets/home_index_line_chart.h"
 #include "app/features/desk_market/widgets/home_panels.h"
 #include "app/features/market/notifiers/chart_data_notifier.h"
@@ -434,6 +435,17 @@ class LivePanels : public ::testing::Test {
                return stat != nullptr && stat->text() == text;
              }).empty();
   }
+  // The widths of the breadth bar's segments, left to right.
+  std::vector<int> breadthSegments() {
+    for (Gtk::Widget* w : panel("t-pulse")) {
+      if (auto* row = dynamic_cast<HomeGridRow*>(w)) {
+        std::vector<int> out;
+        for (Gtk::Widget* cell : row->get_children()) out.push_back(cell->get_allocated_width());
+        return out;
+      }
+    }
+    return {};
+  }
   std::vector<Gtk::Widget*> panel(const char* name) { return widgetsIn(t.find(name)); }
   HomeIndexLineChart* lineChart() {
     const auto found =
@@ -501,6 +513,13 @@ TEST_F(LivePanels, APushChangesTheFiguresInTheWidgetsShown) {
     EXPECT_EQ(panel("t-sectors"), sectorRows);
     EXPECT_EQ(panel("t-chart"), chartPanel);
     EXPECT_EQ(lineChart(), line);
+    // The breadth bar's segments share its width by the new counts (2 px apart).
+    const std::vector<int> widths = breadthSegments();
+    ASSERT_EQ(widths.size(), 3u);
+    const double unit = (widths[0] + widths[1] + widths[2]) /
+                        static_cast<double>(market.up + market.flat + market.down);
+    EXPECT_NEAR(widths[0], unit * market.up, 2);
+    EXPECT_NEAR(widths[2], unit * market.down, 2);
   }
   // The rows show the sectors in their new order, each in its own colour: the loss row took the
   // loss colour in place.
