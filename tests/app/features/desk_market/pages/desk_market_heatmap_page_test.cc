@@ -222,10 +222,15 @@ TEST(DeskMarketHeatmapPage, NewChangesRepaintTheSameTreemapInPlace) {
   GObject* oldCard = G_OBJECT(view->card()->gobj());
   g_object_add_weak_pointer(oldCard, reinterpret_cast<gpointer*>(&oldCard));
 
-  // A repaint shapes no text line again.
+  // A repaint of the window shapes no text line again (lines are counted each time Pango lays
+  // one out, also a kept one whose context changed).
+  h.t.settle();
   const int shaped = view->shapedLines();
   EXPECT_GT(shaped, 0);
-  h.paintedAt("UPPER");
+  const int draws = view->draws();
+  view->queue_draw();
+  h.t.settle();
+  EXPECT_GT(view->draws(), draws);
   EXPECT_EQ(view->shapedLines(), shaped);
 
   // NABIL turns down on the same turnover: the same view, the same places, the new colour.
@@ -250,12 +255,12 @@ TEST(DeskMarketHeatmapPage, NewChangesRepaintTheSameTreemapInPlace) {
     return all;
   };
   EXPECT_NE(cardTexts().find(DeskFormat::percent(-2.4)), std::string::npos) << cardTexts();
-  view->leave();
-  EXPECT_EQ(h.paintedAt("NABIL"), HeatmapColors::forPercent(-2.4));
   // Only the new texts were shaped: NABIL's change and, at most, its sector strip's change and
   // the strip's label cut to a new width.
   EXPECT_GE(view->shapedLines(), shaped + 1);
   EXPECT_LE(view->shapedLines(), shaped + 3);
+  view->leave();
+  EXPECT_EQ(h.paintedAt("NABIL"), HeatmapColors::forPercent(-2.4));
 
   // New turnover moves the tiles, in the same view.
   h.stocks->show({traded("NABIL", "Commercial Banks", 4e7, -2.4),
