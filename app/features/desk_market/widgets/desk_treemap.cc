@@ -373,8 +373,9 @@ void DeskTreemapView::update(DeskTreemap options) {
     laidOut_ = false;
     relayout(width_, height_);
   }
-  if (before.tiles.size() != layout_.tiles.size() ||
-      before.groups.size() != layout_.groups.size()) {
+  // New sizes move every tile: the whole area is drawn again under one clip rectangle, rather
+  // than under a region of every moved tile's old and new places.
+  if (!sameLayout) {
     area_->queue_draw();
   } else {
     for (std::size_t i = 0; i < layout_.tiles.size(); ++i) {

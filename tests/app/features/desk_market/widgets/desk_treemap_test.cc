@@ -257,13 +257,14 @@ TEST(DeskTreemap, PushesRedrawWhatChangedAndPulseFramesNothing) {
   t.frame();
   EXPECT_EQ(view->draws(), draws);
 
-  // New turnover moves the tiles: all are drawn again.
+  // New turnover moves the tiles: all are drawn again, under one clip rectangle.
   groups[0].tiles[0].turnover = 4e7;
   view->update(options(groups));
   t.frame();
   EXPECT_GT(view->layouts(), layouts);
   EXPECT_EQ(view->draws(), draws + 1);
   EXPECT_EQ(view->lastPaint().tiles, 5u);
+  EXPECT_EQ(view->lastPaint().clip.size(), 1u);
 }
 
 }  // namespace
