@@ -8,7 +8,6 @@
 
 #include "app/core/router/app_routes.h"
 #include "app/core/ui/builders.h"
-#include "app/core/ui/discard.h"
 #include "app/core/ui/figure_label.h"
 #include "app/core/ui/page_host.h"
 #include "app/core/ui/view_region.h"
@@ -188,15 +187,10 @@ Gtk::Widget* DeskMarketHeatmapPage::side(ui::BuildContext& ctx) {
         parts.down->setText(countText(b, &HeatmapBreadth::declining));
         parts.flat->setText(countText(b, &HeatmapBreadth::unchanged));
         parts.turnover->setText(turnoverText(b));
-        const auto counts = [](const std::optional<HeatmapBreadth>& x) {
-          return std::tuple(x->advancing, x->unchanged, x->declining);
-        };
-        if (b && counts(b) != counts(shown->breadth)) {
-          Gtk::Widget* bar = breadthBar(b);
-          if (!ui::patchAndFree(*parts.bar, bar)) {
-            ui::discardNow(bar);
-            return false;
-          }
+        if (b &&
+            !DeskBreadthBar{.up = b->advancing, .flat = b->unchanged, .down = b->declining}.showIn(
+                *parts.bar)) {
+          return false;
         }
         shown->breadth = b;
         return true;
