@@ -14,6 +14,7 @@
 #include "app/core/theme/app_text_style.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/figure_label.h"
+#include "app/core/ui/patch.h"
 #include "app/core/ui/pulse_ticker.h"
 #include "tests/support/ui/ui_tester.h"
 
@@ -196,6 +197,74 @@ TEST(FrameWork, AFiguresNewTextDrawsOnlyItselfAndKeepsItsLabelsWidth) {
   EXPECT_GT(allocations, 0);
   EXPECT_EQ(first.figure->get_allocated_width(), first.label->get_allocated_width());
   for (auto& c : counted) c.disconnect();
+}
+
+// A patch from a fresh tree that shows the same carries nothing over: no class is taken off or
+// put on again (no widget is restyled), nothing is laid out or drawn. A fresh tree that differs in
+// one look and one tooltip restyles only that widget and draws only its area.
+TEST(FrameWork, APatchOfTheSameLooksTouchesNothing) {
+  test::UiTester t({.width = 500, .height = 300});
+  auto build = [](Color card, const std::string& tip) {
+    ui::Children rows;
+    for (int i = 0; i < 4; ++i) {
+      rows.push_back(
+          ui::row({ui::text("Row " + std::to_string(i), AppTextStyle::text13Medium()), ui::gap(12),
+                   ui::text("1,234.5" + std::to_string(i),
+                            AppTextStyle::text13Regular().color(Color{0x2e7d32}))}));
+    }
+    Gtk::Widget* last = ui::box(ui::text("Card", AppTextStyle::text11Regular()),
+                                {.color = card, .padding = Insets::all(6)});
+    rows.push_back(ui::tooltip(last, tip));
+    return ui::column(std::move(rows));
+  };
+  Gtk::Widget* shown = build(Color{0x202830}, "Turnover");
+  t.mount(shown);
+  t.settle();
+
+  std::vector<Gtk::Widget*> all{shown};
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    if (auto* c = dynamic_cast<Gtk::Container*>(all[i])) {
+      for (Gtk::Widget* child : c->get_children()) all.push_back(child);
+    }
+  }
+  std::vector<Gtk::Widget*> restyled;
+  int allocations = 0;
+  std::vector<sigc::connection> watched;
+  for (Gtk::Widget* w : all) {
+    watched.push_back(w->signal_style_updated().connect([&, w] { restyled.push_back(w); }));
+    watched.push_back(w->signal_size_allocate().connect([&](Gtk::Allocation&) { ++allocations; }));
+  }
+  auto frame = [&] {
+    // A frame runs whether or not anything was queued; it draws only what was.
+    auto clock = t.window().get_window()->get_frame_clock();
+    clock->request_phase(Gdk::FRAME_CLOCK_PHASE_PAINT);
+    return paintQueued(t);
+  };
+
+  {
+    DrawnArea drawn(t.window());
+    ASSERT_TRUE(ui::patchAndFree(*shown, build(Color{0x202830}, "Turnover")));
+    ASSERT_TRUE(frame());
+    EXPECT_TRUE(restyled.empty());
+    EXPECT_EQ(allocations, 0);
+    EXPECT_TRUE(drawn.rects.empty());
+  }
+
+  Gtk::Widget* card = all.back()->get_parent();  // the box around the card's text
+  while (card != nullptr && card->get_parent() != shown) card = card->get_parent();
+  ASSERT_NE(card, nullptr);
+  const Rect place = placeOf(*card, t.window());
+  {
+    DrawnArea drawn(t.window());
+    ASSERT_TRUE(ui::patchAndFree(*shown, build(Color{0x303840}, "Volume")));
+    ASSERT_TRUE(frame());
+    EXPECT_EQ(card->get_tooltip_text(), "Volume");
+    ASSERT_FALSE(restyled.empty());
+    for (Gtk::Widget* w : restyled) EXPECT_TRUE(w == card || w->is_ancestor(*card));
+    EXPECT_EQ(allocations, 0);
+    for (const Rect& r : drawn.rects) EXPECT_TRUE(r.within(place));
+  }
+  for (auto& c : watched) c.disconnect();
 }
 
 }  // namespace
