@@ -12,10 +12,12 @@
 #include <vector>
 
 #include "app/core/theme/app_text_style.h"
+#include "app/core/theme/style_sheet.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/figure_label.h"
 #include "app/core/ui/patch.h"
 #include "app/core/ui/pulse_ticker.h"
+#include "app/core/ui/style_registry.h"
 #include "tests/support/ui/ui_tester.h"
 
 namespace veltaro {
@@ -265,6 +267,48 @@ TEST(FrameWork, APatchOfTheSameLooksTouchesNothing) {
     for (const Rect& r : drawn.rects) EXPECT_TRUE(r.within(place));
   }
   for (auto& c : watched) c.disconnect();
+}
+
+// A text style's class is looked up by the style: every field that changes the CSS gives the class
+// whose rule holds that CSS, asked once or again, in any order.
+TEST(FrameWork, ATextStylesClassFollowsEveryFieldOfTheStyle) {
+  test::UiTester t({.width = 100, .height = 100});
+  auto& registry = ui::StyleRegistry::instance();
+  const TextStyle base = AppTextStyle::text13Regular().style();
+  std::vector<TextStyle> styles{base};
+  auto vary = [&](auto change) {
+    TextStyle s = base;
+    change(s);
+    styles.push_back(s);
+  };
+  vary([](TextStyle& s) { s.family = "SpaceGrotesk"; });
+  vary([](TextStyle& s) { s.size = 13.5; });
+  vary([](TextStyle& s) { s.weight = 700; });
+  vary([](TextStyle& s) { s.italic = true; });
+  vary([](TextStyle& s) { s.color = Color{0x2e7d32}; });
+  vary([](TextStyle& s) { s.color = Color{0x2e7d32, 0.5}; });
+  vary([](TextStyle& s) { s.letterSpacing = 0.4; });
+  vary([](TextStyle& s) { s.tabularFigures = true; });
+  auto ruleOf = [&](const std::string& name) -> std::string {
+    for (const auto& rule : registry.sheet().rules()) {
+      if (rule.className == name) return rule.css;
+    }
+    return {};
+  };
+  std::vector<std::string> names;
+  for (int round = 0; round < 2; ++round) {
+    for (std::size_t i = 0; i < styles.size(); ++i) {
+      const std::size_t k = round == 0 ? i : styles.size() - 1 - i;
+      const std::string name = registry.classFor(styles[k]);
+      SCOPED_TRACE(textDeclarations(styles[k]));
+      EXPECT_EQ(ruleOf(name), "." + name + " {" + textDeclarations(styles[k]) + "}\n");
+      if (round == 0) {
+        names.push_back(name);
+      } else {
+        EXPECT_EQ(name, names[k]);
+      }
+    }
+  }
 }
 
 }  // namespace
