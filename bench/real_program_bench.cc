@@ -34,6 +34,8 @@ struct Figures {
   // holds the region builds of a shown window), and the rest (taking in the pushes, timers).
   double rebuilds = 0, update = 0, layout = 0, paint = 0, other = 0;
   std::vector<std::pair<double, std::string>> regions;  // ms per push and builds per push, by name
+  // Frames painted and the window's pixels they drew.
+  double frames = 0, pixels = 0;
 };
 
 long long delta(const WindowView& a, const WindowView& b, const std::string& name) {
@@ -78,6 +80,9 @@ Figures measure(RealApp& app, int seconds) {
       f.regions.emplace_back(ms, line);
     }
     std::sort(f.regions.rbegin(), f.regions.rend());
+    const double pushes = static_cast<double>(f.pushes > 0 ? f.pushes : seconds);
+    f.frames = static_cast<double>(delta(before, after, "ui-us:paint:n")) / pushes;
+    f.pixels = static_cast<double>(delta(before, after, "ui-px:drawn")) / pushes;
   }
   return f;
 }
@@ -117,6 +122,9 @@ void run(const char* pushMs, int seconds, const char* label) {
           "%-12s   per %s (ms): region builds %.2f; frame update %.2f, layout %.2f,"
           " paint %.2f; other %.2f\n",
           "", f.pushes > 0 ? "push" : "second", f.rebuilds, f.update, f.layout, f.paint, f.other);
+      std::printf("%-12s   per %s: %.1f frames painted, %.0f px drawn (%.0f a frame)\n", "",
+                  f.pushes > 0 ? "push" : "second", f.frames, f.pixels,
+                  f.frames > 0 ? f.pixels / f.frames : 0.0);
       for (std::size_t i = 0; i < f.regions.size() && i < 16; ++i) {
         std::printf("%-12s     %7.2f ms  %s\n", "", f.regions[i].first,
                     f.regions[i].second.c_str());

@@ -1,6 +1,11 @@
 #include "veltaro/engine/view.h"
 
 #include <gmodule.h>
+#ifdef GDK_WINDOWING_X11
+#include <gdk/gdkx.h>
+#endif
+
+#include <cstring>
 
 #include "veltaro/engine/appmodule.h"
 
@@ -90,8 +95,25 @@ static void veltaro_view_registry_iface_init(VeltaroPluginRegistryInterface* ifa
   iface->get_registrar_for_plugin = veltaro_view_get_registrar_for_plugin;
 }
 
+// Frame sync is the window manager's: it tells the window when a frame it drew is on screen. On
+// an X display without one there is nobody to tell, yet with sync on every frame asks the server
+// whether a manager has come (a round trip to the server a frame). Without a window manager the
+// window draws unsynchronised, as it does anyway.
+static void veltaro_view_skip_frame_sync_without_manager(GtkWidget* widget) {
+#ifdef GDK_WINDOWING_X11
+  GdkWindow* window = gtk_widget_get_window(gtk_widget_get_toplevel(widget));
+  if (window == nullptr || !GDK_IS_X11_WINDOW(window)) return;
+  const char* manager = gdk_x11_screen_get_window_manager_name(gdk_window_get_screen(window));
+  if (manager != nullptr && std::strcmp(manager, "unknown") == 0)
+    gdk_x11_window_set_frame_sync_enabled(window, FALSE);
+#else
+  (void)widget;
+#endif
+}
+
 static void veltaro_view_realize(GtkWidget* widget) {
   GTK_WIDGET_CLASS(veltaro_view_parent_class)->realize(widget);
+  veltaro_view_skip_frame_sync_without_manager(widget);
   VeltaroView* self = VELTARO_VIEW(widget);
   if (!self->started && self->start_source == 0) {
     self->start_source = g_idle_add_full(G_PRIORITY_DEFAULT, start_app, g_object_ref(self),

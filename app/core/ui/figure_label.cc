@@ -89,6 +89,15 @@ std::unordered_map<std::string, int>& lineHeights() {
   return heights;
 }
 
+// The width of a text on one line, by its font key and the text: a live figure's texts come back
+// (a price moves back and forth, counts and percents repeat across rows), and a text measured
+// once is not shaped again only to learn that its width stayed. Emptied when it grows large.
+std::unordered_map<std::string, int>& textWidths() {
+  static std::unordered_map<std::string, int> widths;
+  return widths;
+}
+constexpr std::size_t kMaxTextWidths = 8192;
+
 }  // namespace
 
 FigureLabel::FigureLabel(Gtk::Label& from, FigureSizing sizing)
@@ -228,12 +237,20 @@ bool FigureLabel::widthMoved(bool textOnly) {
 
 int FigureLabel::naturalWidth() const {
   if (naturalWidth_ >= 0) return naturalWidth_;
+  auto& widths = textWidths();
+  std::string key = fontKey() + '\n' + text_;
+  if (auto it = widths.find(key); it != widths.end()) {
+    naturalWidth_ = it->second;
+    return naturalWidth_;
+  }
   auto l = layout();
   l->set_ellipsize(Pango::ELLIPSIZE_NONE);
   l->set_width(-1);
   PangoRectangle logical;
   pango_layout_get_extents(l->gobj(), nullptr, &logical);
   naturalWidth_ = std::max(0, PANGO_PIXELS_CEIL(logical.width));
+  if (widths.size() >= kMaxTextWidths) widths.clear();
+  widths.emplace(std::move(key), naturalWidth_);
   return naturalWidth_;
 }
 
@@ -297,12 +314,7 @@ int FigureLabel::lineHeight() const {
     lineHeight_ = contentHeight(l->gobj());
     return lineHeight_;
   }
-  PangoContext* pc = pango_layout_get_context(l->gobj());
-  gchar* font = pango_font_description_to_string(pango_context_get_font_description(pc));
-  const std::string key = std::string(font) + "|" +
-                          attrsKey(pango_layout_get_attributes(l->gobj())) + "|" +
-                          std::to_string(pango_cairo_context_get_resolution(pc));
-  g_free(font);
+  const std::string& key = fontKey();
   auto& cache = lineHeights();
   if (auto it = cache.find(key); it != cache.end()) {
     lineHeight_ = it->second;
@@ -317,8 +329,22 @@ int FigureLabel::lineHeight() const {
   return lineHeight_;
 }
 
+const std::string& FigureLabel::fontKey() const {
+  if (!fontKey_.empty()) return fontKey_;
+  auto l = layout();
+  PangoContext* pc = pango_layout_get_context(l->gobj());
+  gchar* font = pango_font_description_to_string(pango_context_get_font_description(pc));
+  const cairo_font_options_t* options = pango_cairo_context_get_font_options(pc);
+  fontKey_ = std::string(font) + "|" + attrsKey(pango_layout_get_attributes(l->gobj())) + "|" +
+             std::to_string(pango_cairo_context_get_resolution(pc)) + "|" +
+             std::to_string(options != nullptr ? cairo_font_options_hash(options) : 0);
+  g_free(font);
+  return fontKey_;
+}
+
 void FigureLabel::styleChanged() {
   layout_.reset();
+  fontKey_.clear();
   lineHeight_ = naturalWidth_ = minimumWidth_ = -1;
   queue_resize();
 }
@@ -424,6 +450,7 @@ void FigureLabel::on_style_updated() {
   // text, a new width) is a new size.
   const int before = lineHeight_;
   layout_.reset();
+  fontKey_.clear();
   lineHeight_ = -1;
   if (before < 0 || lineHeight() != before || widthMoved(false)) {
     queue_resize();

@@ -67,6 +67,9 @@ class FigureLabel : public Glib::ExtraClassInit, public Gtk::Widget, public Patc
   void takeAttrs(PangoAttrList* attrs);
   void styleChanged();
   Glib::RefPtr<Pango::Layout> layout() const;
+  // What the width of a text depends on besides the text: font, attributes, resolution, font
+  // options (worked out once per style).
+  const std::string& fontKey() const;
   int lineHeight() const;
   // Sized by its text: the widths the label would ask for (content only).
   int naturalWidth() const;
@@ -81,6 +84,7 @@ class FigureLabel : public Glib::ExtraClassInit, public Gtk::Widget, public Patc
   Pango::EllipsizeMode ellipsize_ = Pango::ELLIPSIZE_NONE;
   PangoAttrList* ownAttrs_ = nullptr;  // the label's own (line height)
   mutable Glib::RefPtr<Pango::Layout> layout_;
+  mutable std::string fontKey_;
   mutable int lineHeight_ = -1;  // content height; -1 until measured
   mutable int naturalWidth_ = -1;
   mutable int minimumWidth_ = -1;

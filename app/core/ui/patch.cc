@@ -84,14 +84,16 @@ bool sameText(const char* a, const char* b) {
   return std::strcmp(a, b) == 0;
 }
 
-// The generated style classes (`vx-N`) of a widget; state classes the toolkit or a widget sets
-// itself are left alone.
-std::vector<std::string> lookOf(GtkStyleContext* ctx) {
-  std::vector<std::string> out;
+// The generated style classes (`vx-N`) of a widget; classes the toolkit, a widget or its host
+// sets itself (a state, `vx-root`, `vx-selected`) are left alone. The toolkit keeps one copy of
+// each class name, so the names are sorted and compared by address.
+std::vector<const char*> lookOf(GtkStyleContext* ctx) {
+  std::vector<const char*> out;
   GList* list = gtk_style_context_list_classes(ctx);
   for (GList* l = list; l != nullptr; l = l->next) {
     const char* name = static_cast<const char*>(l->data);
-    if (std::strncmp(name, "vx-", 3) == 0) out.emplace_back(name);
+    if (std::strncmp(name, "vx-", 3) == 0 && g_ascii_isdigit(name[3]))
+      out.push_back(g_intern_string(name));
   }
   g_list_free(list);
   std::sort(out.begin(), out.end());
@@ -103,12 +105,11 @@ void carryLook(GtkWidget* shown, GtkWidget* fresh) {
   const auto had = lookOf(to);
   const auto wants = lookOf(gtk_widget_get_style_context(fresh));
   if (had == wants) return;
-  for (const auto& c : had) {
-    if (!std::binary_search(wants.begin(), wants.end(), c))
-      gtk_style_context_remove_class(to, c.c_str());
+  for (const char* c : had) {
+    if (!std::binary_search(wants.begin(), wants.end(), c)) gtk_style_context_remove_class(to, c);
   }
-  for (const auto& c : wants) {
-    if (!std::binary_search(had.begin(), had.end(), c)) gtk_style_context_add_class(to, c.c_str());
+  for (const char* c : wants) {
+    if (!std::binary_search(had.begin(), had.end(), c)) gtk_style_context_add_class(to, c);
   }
 }
 
@@ -163,7 +164,7 @@ void carry(GtkWidget* shown, GtkWidget* fresh) {
   carryProperty(shown, fresh, gtk_widget_get_visible, gtk_widget_set_visible);
   if (!sameText(gtk_widget_get_name(shown), gtk_widget_get_name(fresh)))
     gtk_widget_set_name(shown, gtk_widget_get_name(fresh));
-  {
+  if (gtk_widget_get_has_tooltip(shown) || gtk_widget_get_has_tooltip(fresh)) {
     gchar* a = gtk_widget_get_tooltip_text(shown);
     gchar* b = gtk_widget_get_tooltip_text(fresh);
     if (!sameText(a, b)) gtk_widget_set_tooltip_text(shown, b);

@@ -5,6 +5,8 @@
 #include <gtkmm/cssprovider.h>
 #include <gtkmm/stylecontext.h>
 
+#include <functional>
+#include <unordered_map>
 #include <vector>
 
 #include "app/core/theme/app_colors.h"
@@ -19,13 +21,35 @@ constexpr std::size_t kChunkSize = 128;
 // Generated looks sit above the base sheet, which sits above the toolkit's theme.
 constexpr guint kBasePriority = GTK_STYLE_PROVIDER_PRIORITY_APPLICATION;
 constexpr guint kRulesPriority = GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 1;
+
+// Past this many looks (colours worked out from values make many), the table starts again.
+constexpr std::size_t kMaxTextClasses = 4096;
 }  // namespace
 
 struct StyleRegistry::Impl {
+  // A text style's class is looked up by the style itself: every text a build makes asks for one,
+  // and writing out its CSS to find the class costs more than the label's other setup.
+  struct TextStyleHash {
+    std::size_t operator()(const TextStyle& s) const {
+      std::size_t h = s.family ? std::hash<std::string>()(*s.family) : 1;
+      auto mix = [&h](std::size_t v) { h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); };
+      auto real = [&mix](const std::optional<double>& v) { mix(v ? std::hash<double>()(*v) : 2); };
+      real(s.size);
+      mix(s.weight ? static_cast<std::size_t>(*s.weight) : 3);
+      mix(s.italic ? 5 : 7);
+      mix(s.color ? std::hash<std::uint32_t>()(s.color->rgb) ^ std::hash<double>()(s.color->alpha)
+                  : 11);
+      real(s.height);
+      real(s.letterSpacing);
+      mix(s.tabularFigures ? 13 : 17);
+      return h;
+    }
+  };
   bool installed = false;
   Glib::RefPtr<Gtk::CssProvider> base;
   std::vector<Glib::RefPtr<Gtk::CssProvider>> chunks;
   std::size_t loadedRules = 0;
+  std::unordered_map<TextStyle, std::string, TextStyleHash> textClasses;
 };
 
 StyleRegistry& StyleRegistry::instance() {
@@ -102,9 +126,13 @@ std::string StyleRegistry::classFor(const InteractiveStyle& style) {
 }
 
 std::string StyleRegistry::classFor(const TextStyle& style) {
+  auto& known = impl_->textClasses;
+  if (auto it = known.find(style); it != known.end()) return it->second;
   std::size_t before = sheet_.rules().size();
   std::string name = sheet_.classFor(style);
   if (sheet_.rules().size() != before) scheduleFlush();
+  if (known.size() >= kMaxTextClasses) known.clear();
+  known.emplace(style, name);
   return name;
 }
 

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <sstream>
 #include <vector>
@@ -153,6 +154,22 @@ void timeDraw(GtkWidget* widget, const char* counter) {
                          phase);
 }
 
+// The window's area drawn, in pixels ("ui-px:drawn"): the sum of the drawn clip's rectangles.
+void countDrawnArea(GtkWidget* top) {
+  g_signal_connect(top, "draw", G_CALLBACK(+[](GtkWidget*, cairo_t* cr, gpointer) -> gboolean {
+                     cairo_rectangle_list_t* list = cairo_copy_clip_rectangle_list(cr);
+                     double area = 0;
+                     if (list->status == CAIRO_STATUS_SUCCESS) {
+                       for (int i = 0; i < list->num_rectangles; ++i)
+                         area += list->rectangles[i].width * list->rectangles[i].height;
+                     }
+                     cairo_rectangle_list_destroy(list);
+                     addProbeCount("ui-px:drawn", static_cast<long long>(area));
+                     return FALSE;
+                   }),
+                   nullptr);
+}
+
 }  // namespace
 
 namespace {
@@ -270,6 +287,7 @@ void installUiProbe(GtkWidget* anyWidgetOfTheWindow) {
   }
   // Painting: the window's own draw, which draws every widget in it.
   timeDraw(gtk_widget_get_toplevel(anyWidgetOfTheWindow), "ui-us:paint");
+  countDrawnArea(gtk_widget_get_toplevel(anyWidgetOfTheWindow));
   // A first description says the probe is there: only then may a test send the signal.
   g_idle_add(
       [](gpointer data) -> gboolean {

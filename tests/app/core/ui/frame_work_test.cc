@@ -1,0 +1,315 @@
+// What a frame draws when little changed: a live dot's pulse frame and a figure's new text redraw
+// only their own widgets' area of the window, and a figure sized by its text asks for the width a
+// label of its style asks for, however often its texts come back.
+#include <cairo.h>
+#include <gdkmm/frameclock.h>
+#include <gdkmm/window.h>
+#include <gtest/gtest.h>
+#include <gtkmm/label.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "app/core/theme/app_text_style.h"
+#include "app/core/theme/style_sheet.h"
+#include "app/core/ui/builders.h"
+#include "app/core/ui/figure_label.h"
+#include "app/core/ui/patch.h"
+#include "app/core/ui/pulse_ticker.h"
+#include "app/core/ui/style_registry.h"
+#include "tests/support/ui/ui_tester.h"
+
+namespace veltaro {
+namespace {
+
+using std::chrono::milliseconds;
+
+struct Rect {
+  double x = 0, y = 0, width = 0, height = 0;
+  bool within(const Rect& outer) const {
+    return x >= outer.x && y >= outer.y && x + width <= outer.x + outer.width &&
+           y + height <= outer.y + outer.height;
+  }
+};
+
+// The parts of the window its paints draw, while it lives.
+class DrawnArea {
+ public:
+  explicit DrawnArea(Gtk::Window& window) : window_(window) {
+    handler_ = g_signal_connect(window.gobj(), "draw",
+                                G_CALLBACK(+[](GtkWidget*, cairo_t* cr, gpointer data) -> gboolean {
+                                  auto* self = static_cast<DrawnArea*>(data);
+                                  cairo_rectangle_list_t* list = cairo_copy_clip_rectangle_list(cr);
+                                  for (int i = 0; i < list->num_rectangles; ++i) {
+                                    const auto& r = list->rectangles[i];
+                                    self->rects.push_back({r.x, r.y, r.width, r.height});
+                                  }
+                                  cairo_rectangle_list_destroy(list);
+                                  return FALSE;
+                                }),
+                                this);
+  }
+  ~DrawnArea() { g_signal_handler_disconnect(window_.gobj(), handler_); }
+  DrawnArea(const DrawnArea&) = delete;
+  DrawnArea& operator=(const DrawnArea&) = delete;
+
+  std::vector<Rect> rects;
+
+ private:
+  Gtk::Window& window_;
+  gulong handler_ = 0;
+};
+
+Rect placeOf(Gtk::Widget& widget, Gtk::Window& window) {
+  int x = 0, y = 0;
+  widget.translate_coordinates(window, 0, 0, x, y);
+  return {static_cast<double>(x), static_cast<double>(y),
+          static_cast<double>(widget.get_allocated_width()),
+          static_cast<double>(widget.get_allocated_height())};
+}
+
+// Runs the main loop until the window has painted one frame of what is queued (the tester's own
+// pump redraws the whole window, so it is not used while the drawn area is watched).
+bool paintQueued(test::UiTester& t) {
+  auto clock = t.window().get_window()->get_frame_clock();
+  bool painted = false;
+  const gulong id = g_signal_connect(
+      clock->gobj(), "after-paint",
+      G_CALLBACK(+[](GdkFrameClock*, gpointer flag) { *static_cast<bool*>(flag) = true; }),
+      &painted);
+  t.pumpUntil([&] { return painted; }, 5000);
+  g_signal_handler_disconnect(clock->gobj(), id);
+  return painted;
+}
+
+bool withinAny(const Rect& r, const std::vector<Rect>& places) {
+  return std::any_of(places.begin(), places.end(), [&](const Rect& p) { return r.within(p); });
+}
+
+// A pulse frame draws the pulsing widgets and nothing around them, however much else the window
+// shows: two dots far apart are drawn in one frame, each in its own small area.
+TEST(FrameWork, APulseFrameDrawsOnlyThePulsingWidgets) {
+  test::UiTester t({.width = 600, .height = 400});
+  std::vector<Gtk::Widget*> dots;
+  auto dot = [&] {
+    auto* area = ui::paint(
+        [](const Cairo::RefPtr<Cairo::Context>& cr, double w, double h) {
+          cr->set_source_rgba(0.2, 0.8, 0.4, 0.6);
+          cr->arc(w / 2, h / 2, w / 2, 0, 6.3);
+          cr->fill();
+        },
+        {.width = 12, .height = 12});
+    ui::attachPulse(*area, [](double) {});
+    dots.push_back(area);
+    return area;
+  };
+  ui::Children rows;
+  rows.push_back(ui::row({dot(), ui::gap(6), ui::text("Live", AppTextStyle::text13Medium())}));
+  for (int i = 0; i < 12; ++i) {
+    rows.push_back(ui::row({ui::text("Row " + std::to_string(i), AppTextStyle::text13Regular()),
+                            ui::gap(20), ui::text("1,234.50", AppTextStyle::text13Regular())}));
+  }
+  rows.push_back(ui::row({ui::text("Status", AppTextStyle::text11Regular()), ui::gap(300), dot()}));
+  t.mount(ui::column(std::move(rows)));
+  t.settle();
+  ASSERT_EQ(ui::pulsingWidgets(), 2);
+  std::vector<Rect> places;
+  for (Gtk::Widget* d : dots) places.push_back(placeOf(*d, t.window()));
+
+  DrawnArea drawn(t.window());
+  for (int frame = 0; frame < 3; ++frame) {
+    t.clock().advance(milliseconds(100));
+    ASSERT_TRUE(paintQueued(t));
+  }
+  ASSERT_FALSE(drawn.rects.empty());
+  for (const Rect& r : drawn.rects) {
+    EXPECT_TRUE(withinAny(r, places)) << r.x << "," << r.y << " " << r.width << "x" << r.height;
+  }
+  for (const Rect& place : places) {
+    EXPECT_TRUE(std::any_of(drawn.rects.begin(), drawn.rects.end(),
+                            [&](const Rect& r) { return r.within(place); }));
+  }
+}
+
+// A figure's new text of the same width draws only the figure (nothing is laid out again); one of
+// another width asks for the label's new width. A text measured once is not measured anew, so its
+// width must follow the style too: the same texts in several styles, back and forth, each ask for
+// what a label of that style and text asks for.
+TEST(FrameWork, AFiguresNewTextDrawsOnlyItselfAndKeepsItsLabelsWidth) {
+  test::UiTester t({.width = 700, .height = 400});
+  const std::vector<AppTextStyle> styles{
+      AppTextStyle::text13Regular(), AppTextStyle::text13Regular().bold(),
+      AppTextStyle::text18Bold().letterSpacing(1.5), AppTextStyle::text11Medium().monospace()};
+  struct Pair {
+    ui::FigureLabel* figure;
+    Gtk::Label* label;
+  };
+  std::vector<Pair> pairs;
+  ui::Children rows;
+  for (const AppTextStyle& style : styles) {
+    auto* figure = dynamic_cast<ui::FigureLabel*>(ui::figureText("1,234.50", style));
+    ASSERT_NE(figure, nullptr);
+    figure->set_halign(Gtk::ALIGN_START);
+    Gtk::Label* label = ui::text("1,234.50", style);
+    label->set_halign(Gtk::ALIGN_START);
+    pairs.push_back({figure, label});
+    rows.push_back(ui::column({figure, label}));
+  }
+  t.mount(ui::column(std::move(rows)));
+  t.settle();
+
+  // Back and forth: a text comes back after another of another width.
+  for (const std::string text : {"5,678.90", "12,345.60", "1,234.50", "12,345.60", "-0.05%"}) {
+    SCOPED_TRACE(text);
+    for (Pair& p : pairs) {
+      p.figure->setText(text);
+      p.label->set_text(text);
+    }
+    t.settle();
+    for (Pair& p : pairs) {
+      EXPECT_EQ(p.figure->get_allocated_width(), p.label->get_allocated_width());
+      EXPECT_EQ(p.figure->textWidth(), p.label->get_allocated_width());
+    }
+  }
+
+  // The same width: the figure alone is drawn, and nothing is given a new size.
+  int allocations = 0;
+  std::vector<sigc::connection> counted;
+  for (Pair& p : pairs) {
+    counted.push_back(
+        p.figure->signal_size_allocate().connect([&](Gtk::Allocation&) { ++allocations; }));
+    counted.push_back(p.label->get_parent()->signal_size_allocate().connect(
+        [&](Gtk::Allocation&) { ++allocations; }));
+  }
+  Pair& first = pairs.front();
+  const Rect place = placeOf(*first.figure, t.window());
+  {
+    DrawnArea drawn(t.window());
+    first.figure->setText("-0.06%");
+    ASSERT_TRUE(paintQueued(t));
+    EXPECT_EQ(allocations, 0);
+    ASSERT_FALSE(drawn.rects.empty());
+    for (const Rect& r : drawn.rects) EXPECT_TRUE(r.within(place));
+  }
+  // Another width: laid out again, to the label's width.
+  first.figure->setText("-10.06%");
+  first.label->set_text("-10.06%");
+  t.settle();
+  EXPECT_GT(allocations, 0);
+  EXPECT_EQ(first.figure->get_allocated_width(), first.label->get_allocated_width());
+  for (auto& c : counted) c.disconnect();
+}
+
+// A patch from a fresh tree that shows the same carries nothing over: no class is taken off or
+// put on again (no widget is restyled), nothing is laid out or drawn. A fresh tree that differs in
+// one look and one tooltip restyles only that widget and draws only its area.
+TEST(FrameWork, APatchOfTheSameLooksTouchesNothing) {
+  test::UiTester t({.width = 500, .height = 300});
+  auto build = [](Color card, const std::string& tip) {
+    ui::Children rows;
+    for (int i = 0; i < 4; ++i) {
+      rows.push_back(
+          ui::row({ui::text("Row " + std::to_string(i), AppTextStyle::text13Medium()), ui::gap(12),
+                   ui::text("1,234.5" + std::to_string(i),
+                            AppTextStyle::text13Regular().color(Color{0x2e7d32}))}));
+    }
+    Gtk::Widget* last = ui::box(ui::text("Card", AppTextStyle::text11Regular()),
+                                {.color = card, .padding = Insets::all(6)});
+    rows.push_back(ui::tooltip(last, tip));
+    return ui::column(std::move(rows));
+  };
+  Gtk::Widget* shown = build(Color{0x202830}, "Turnover");
+  t.mount(shown);
+  t.settle();
+
+  std::vector<Gtk::Widget*> all{shown};
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    if (auto* c = dynamic_cast<Gtk::Container*>(all[i])) {
+      for (Gtk::Widget* child : c->get_children()) all.push_back(child);
+    }
+  }
+  std::vector<Gtk::Widget*> restyled;
+  int allocations = 0;
+  std::vector<sigc::connection> watched;
+  for (Gtk::Widget* w : all) {
+    watched.push_back(w->signal_style_updated().connect([&, w] { restyled.push_back(w); }));
+    watched.push_back(w->signal_size_allocate().connect([&](Gtk::Allocation&) { ++allocations; }));
+  }
+  auto frame = [&] {
+    // A frame runs whether or not anything was queued; it draws only what was.
+    auto clock = t.window().get_window()->get_frame_clock();
+    clock->request_phase(Gdk::FRAME_CLOCK_PHASE_PAINT);
+    return paintQueued(t);
+  };
+
+  {
+    DrawnArea drawn(t.window());
+    ASSERT_TRUE(ui::patchAndFree(*shown, build(Color{0x202830}, "Turnover")));
+    ASSERT_TRUE(frame());
+    EXPECT_TRUE(restyled.empty());
+    EXPECT_EQ(allocations, 0);
+    EXPECT_TRUE(drawn.rects.empty());
+  }
+
+  Gtk::Widget* card = all.back()->get_parent();  // the box around the card's text
+  while (card != nullptr && card->get_parent() != shown) card = card->get_parent();
+  ASSERT_NE(card, nullptr);
+  const Rect place = placeOf(*card, t.window());
+  {
+    DrawnArea drawn(t.window());
+    ASSERT_TRUE(ui::patchAndFree(*shown, build(Color{0x303840}, "Volume")));
+    ASSERT_TRUE(frame());
+    EXPECT_EQ(card->get_tooltip_text(), "Volume");
+    ASSERT_FALSE(restyled.empty());
+    for (Gtk::Widget* w : restyled) EXPECT_TRUE(w == card || w->is_ancestor(*card));
+    EXPECT_EQ(allocations, 0);
+    for (const Rect& r : drawn.rects) EXPECT_TRUE(r.within(place));
+  }
+  for (auto& c : watched) c.disconnect();
+}
+
+// A text style's class is looked up by the style: every field that changes the CSS gives the class
+// whose rule holds that CSS, asked once or again, in any order.
+TEST(FrameWork, ATextStylesClassFollowsEveryFieldOfTheStyle) {
+  test::UiTester t({.width = 100, .height = 100});
+  auto& registry = ui::StyleRegistry::instance();
+  const TextStyle base = AppTextStyle::text13Regular().style();
+  std::vector<TextStyle> styles{base};
+  auto vary = [&](auto change) {
+    TextStyle s = base;
+    change(s);
+    styles.push_back(s);
+  };
+  vary([](TextStyle& s) { s.family = "SpaceGrotesk"; });
+  vary([](TextStyle& s) { s.size = 13.5; });
+  vary([](TextStyle& s) { s.weight = 700; });
+  vary([](TextStyle& s) { s.italic = true; });
+  vary([](TextStyle& s) { s.color = Color{0x2e7d32}; });
+  vary([](TextStyle& s) { s.color = Color{0x2e7d32, 0.5}; });
+  vary([](TextStyle& s) { s.letterSpacing = 0.4; });
+  vary([](TextStyle& s) { s.tabularFigures = true; });
+  auto ruleOf = [&](const std::string& name) -> std::string {
+    for (const auto& rule : registry.sheet().rules()) {
+      if (rule.className == name) return rule.css;
+    }
+    return {};
+  };
+  std::vector<std::string> names;
+  for (int round = 0; round < 2; ++round) {
+    for (std::size_t i = 0; i < styles.size(); ++i) {
+      const std::size_t k = round == 0 ? i : styles.size() - 1 - i;
+      const std::string name = registry.classFor(styles[k]);
+      SCOPED_TRACE(textDeclarations(styles[k]));
+      EXPECT_EQ(ruleOf(name), "." + name + " {" + textDeclarations(styles[k]) + "}\n");
+      if (round == 0) {
+        names.push_back(name);
+      } else {
+        EXPECT_EQ(name, names[k]);
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace veltaro
