@@ -25,7 +25,7 @@ class Holdings : public test::FakeBrokerNames {
   std::vector<std::pair<std::string, AccDistTimeframe>> asked;
 };
 
-std::vector<Override> overrides(std::shared_ptr<Holdings> repo) {
+std::vector<Override> favouriteOverrides(std::shared_ptr<Holdings> repo) {
   return {
       stockBrokerRepositoryProvider.overrideWithValue(std::shared_ptr<StockBrokerRepository>(repo)),
       test::fakeBrokerSectors(), test::fakeDateRanges()};
@@ -37,7 +37,8 @@ TEST(BrokerFavouriteStocksPage, OpensOnTheRoutesBrokerAndPicksAnother) {
     const std::string theme = dark ? "dark" : "light";
     test::UiTester t({.width = 1280, .height = 900, .dark = dark});
     auto repo = std::make_shared<Holdings>();
-    t.mountPage(std::make_unique<BrokerFavouriteStocksPage>(std::string("58")), overrides(repo));
+    t.mountPage(std::make_unique<BrokerFavouriteStocksPage>(std::string("58")),
+                favouriteOverrides(repo));
     ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("TOP BUY STOCKS"); }));
     ASSERT_EQ(repo->asked.size(), 1u);
     EXPECT_EQ(repo->asked[0], std::make_pair(std::string("58"), AccDistTimeframe::oneDay));
@@ -68,7 +69,7 @@ TEST(BrokerFavouriteStocksPage, OpensOnTheRoutesBrokerAndPicksAnother) {
 TEST(BrokerFavouriteStocksPage, WithoutANumberTheLowestNumberedBroker) {
   test::UiTester t({.width = 900, .height = 800});
   auto repo = std::make_shared<Holdings>();
-  t.mountPage(std::make_unique<BrokerFavouriteStocksPage>(), overrides(repo));
+  t.mountPage(std::make_unique<BrokerFavouriteStocksPage>(), favouriteOverrides(repo));
   ASSERT_TRUE(t.pumpUntil([&] { return !repo->asked.empty(); }));
   EXPECT_EQ(repo->asked[0].first, "1");
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("First Brokerage"); }));
@@ -79,7 +80,7 @@ TEST(BrokerFavouriteStocksPage, DesktopHandOver) {
   auto repo = std::make_shared<Holdings>();
   auto owned = std::make_unique<BrokerFavouriteStocksPage>(std::string("58"));
   BrokerFavouriteStocksPage* page = owned.get();
-  t.mountPage(std::move(owned), overrides(repo));
+  t.mountPage(std::move(owned), favouriteOverrides(repo));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("TOP BUY STOCKS"); }));
   DeskBrokerFlowTool tool = page->deskTool();
   EXPECT_EQ(tool.title, "Broker Focus");
