@@ -75,6 +75,9 @@ class DeskMarketTableView : public Gtk::Box {
     std::any rows;
     std::function<std::vector<bool>(const std::any& before)> sameRows;
     std::function<Gtk::Widget*(std::size_t row, int column)> cell;
+    // What a cell shows, and its new value shown in place (see `DeskTableView::Options`).
+    std::function<std::optional<std::string>(std::size_t row, int column)> cellKey;
+    std::function<bool(Gtk::Widget& shown, std::size_t row, int column)> cellUpdate;
     std::optional<std::string> selected;
     std::function<void(std::size_t row)> onSelect;
     std::function<void(std::size_t row)> onPreview;
@@ -188,6 +191,13 @@ struct DeskMarketTable {
     o.cell = [shown, cols](std::size_t r, int c) -> Gtk::Widget* {
       const auto& fn = (*cols)[c].cell;
       return fn && r < shown->size() ? fn((*shown)[r]) : nullptr;
+    };
+    o.cellKey = [shown, cols](std::size_t r, int c) -> std::optional<std::string> {
+      if (r >= shown->size()) return std::nullopt;
+      return (*cols)[c].keyOf((*shown)[r]);
+    };
+    o.cellUpdate = [shown, cols](Gtk::Widget& w, std::size_t r, int c) {
+      return r < shown->size() && (*cols)[c].updateIn(w, (*shown)[r]);
     };
     auto lift =
         [shown](const std::function<void(const T&)>& fn) -> std::function<void(std::size_t)> {
