@@ -52,6 +52,9 @@ GThreadPool* workerPool() {
   // machine. Created once, kept for the life of the process.
   static GThreadPool* const pool = [] {
     const int threads = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 2u, 4u));
+    // A thread that runs out of work waits for the next (GLib keeps two idle threads by default
+    // and ends the rest, so every burst of work, a live push's, started threads anew).
+    g_thread_pool_set_max_unused_threads(threads + 4);
     return g_thread_pool_new(
         [](gpointer data, gpointer) {
           onWorker = true;

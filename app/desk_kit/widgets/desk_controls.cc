@@ -170,6 +170,14 @@ namespace {
 DeskHoverOptions optionRowLook(const std::shared_ptr<std::function<void(std::size_t)>>& onSelect,
                                std::size_t i, bool selected, bool dense);
 
+// What a row's content shows that can change in place: the colour dot's colour (read by its
+// painting) and the label.
+struct OptionRowParts {
+  Gtk::Widget* dot = nullptr;
+  std::shared_ptr<Color> dotColor;
+  Gtk::Label* label = nullptr;
+};
+
 // The option list: its rows' clicks call the list's current handler with the row's position, so
 // rows that show other options pick the one shown.
 class OptionListBox : public Gtk::Box, public ui::Patchable {
@@ -180,7 +188,12 @@ class OptionListBox : public Gtk::Box, public ui::Patchable {
     auto* other = dynamic_cast<OptionListBox*>(&fresh);
     if (other == nullptr || other->rows.size() != rows.size()) return;
     *onSelect = *other->onSelect;
-    for (std::size_t i = 0; i < rows.size(); ++i) select(i, other->selected[i]);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      select(i, other->selected[i]);
+      // The shown dot now paints with the fresh one's colour.
+      views[i] = other->views[i];
+      parts[i].dotColor = other->parts[i].dotColor;
+    }
   }
   void select(std::size_t i, bool on) {
     if (selected[i] == on) return;
@@ -191,43 +204,52 @@ class OptionListBox : public Gtk::Box, public ui::Patchable {
       std::make_shared<std::function<void(std::size_t)>>();
   std::vector<DeskHover*> rows;
   std::vector<bool> selected;
+  std::vector<DeskOptionView> views;  // what each row shows
+  std::vector<OptionRowParts> parts;
   bool dense = false;
 };
 
-Gtk::Widget* optionRowContent(const DeskOptionView& o) {
+Gtk::Widget* optionRowContent(const DeskOptionView& o, OptionRowParts* parts = nullptr) {
   const DeskPalette& p = DeskPalette::of();
-  ui::Children parts;
+  ui::Children content;
   if (!o.icon.empty()) {
-    parts.push_back(ui::icon(
+    content.push_back(ui::icon(
         o.icon, 15, o.color.value_or(o.selected ? DeskPalette::brandGreen : p.textSecondary)));
-    parts.push_back(ui::gap(10));
+    content.push_back(ui::gap(10));
   } else if (o.color) {
-    const Color dot = *o.color;
-    parts.push_back(ui::paint(
-        [dot](const auto& cr, double w, double h) {
-          cr->set_source_rgba(dot.red() / 255.0, dot.green() / 255.0, dot.blue() / 255.0,
-                              dot.alpha);
+    auto color = std::make_shared<Color>(*o.color);
+    Gtk::Widget* dot = ui::paint(
+        [color](const auto& cr, double w, double h) {
+          const Color c = *color;
+          cr->set_source_rgba(c.red() / 255.0, c.green() / 255.0, c.blue() / 255.0, c.alpha);
           cr->arc(w / 2, h / 2, 4, 0, 2 * M_PI);
           cr->fill();
         },
-        {.width = 8, .height = 8}));
-    parts.push_back(ui::gap(10));
+        {.width = 8, .height = 8});
+    if (parts != nullptr) {
+      parts->dot = dot;
+      parts->dotColor = color;
+    }
+    content.push_back(dot);
+    content.push_back(ui::gap(10));
   }
-  ui::Children texts{ui::text(
+  Gtk::Widget* label = ui::text(
       o.label,
       DeskText::base(o.selected ? 600 : 500, o.selected ? p.text : p.textSecondary, 13, 1.4),
-      {.maxLines = 1})};
+      {.maxLines = 1});
+  if (parts != nullptr) parts->label = dynamic_cast<Gtk::Label*>(label);
+  ui::Children texts{label};
   if (o.subtitle) {
     texts.push_back(
         ui::text(*o.subtitle, DeskText::base(500, p.textMuted, 11, 1.3), {.maxLines = 2}));
   }
-  parts.push_back(ui::expanded(ui::column(texts)));
+  content.push_back(ui::expanded(ui::column(texts)));
   if (o.count) {
     if (const auto* n = std::get_if<long long>(&*o.count)) {
-      parts.push_back(DeskCount{.count = *n, .emphasized = o.selected}.build());
+      content.push_back(DeskCount{.count = *n, .emphasized = o.selected}.build());
     }
   }
-  return ui::row(parts);
+  return ui::row(content);
 }
 
 DeskHoverOptions optionRowLook(const std::shared_ptr<std::function<void(std::size_t)>>& onSelect,
@@ -262,10 +284,13 @@ Gtk::Widget* optionList(const std::vector<DeskOptionView>& options,
   list->dense = dense;
   ui::Children rows;
   for (std::size_t i = 0; i < options.size(); ++i) {
-    auto* row = deskHover(optionRowContent(options[i]),
+    OptionRowParts parts;
+    auto* row = deskHover(optionRowContent(options[i], &parts),
                           optionRowLook(list->onSelect, i, options[i].selected, dense));
     list->rows.push_back(row);
     list->selected.push_back(options[i].selected);
+    list->views.push_back(options[i]);
+    list->parts.push_back(std::move(parts));
     rows.push_back(row);
     rows.push_back(ui::gap(2));
   }
@@ -279,13 +304,34 @@ bool updateOptionList(Gtk::Widget& shown, const std::vector<DeskOptionView>& opt
   OptionListBox* list = findOptionList(shown);
   if (list == nullptr || list->rows.size() != options.size()) return false;
   for (std::size_t i = 0; i < options.size(); ++i) {
-    DeskHover* row = list->rows[i];
-    Gtk::Widget* fresh = optionRowContent(options[i]);
-    if (row->get_child() == nullptr || !ui::patchAndFree(*row->get_child(), fresh)) {
-      ui::discardNow(fresh);
-      return false;
+    const DeskOptionView &was = list->views[i], &now = options[i];
+    OptionRowParts& parts = list->parts[i];
+    const bool sameRest = was.subtitle == now.subtitle && was.count == now.count &&
+                          was.icon == now.icon && was.selected == now.selected;
+    if (sameRest && was.label == now.label && was.color == now.color) continue;
+    // A new colour of the dot or a new label (a new order, new figures) change in place; the
+    // rest is built off screen and carried over.
+    const bool dotted = now.icon.empty() && parts.dot != nullptr && parts.dotColor;
+    if (sameRest && was.color.has_value() == now.color.has_value() && (!now.color || dotted) &&
+        parts.label != nullptr) {
+      if (now.color && *parts.dotColor != *now.color) {
+        *parts.dotColor = *now.color;
+        parts.dot->queue_draw();
+      }
+      if (parts.label->get_text().raw() != now.label) parts.label->set_text(now.label);
+    } else {
+      DeskHover* row = list->rows[i];
+      OptionRowParts fresh;
+      Gtk::Widget* content = optionRowContent(now, &fresh);
+      if (row->get_child() == nullptr || !ui::patchAndFree(*row->get_child(), content)) {
+        ui::discardNow(content);
+        return false;
+      }
+      // The shown dot paints with the fresh one's colour now.
+      parts.dotColor = fresh.dotColor;
+      list->select(i, now.selected);
     }
-    list->select(i, options[i].selected);
+    list->views[i] = now;
   }
   *list->onSelect = std::move(onSelect);
   return true;

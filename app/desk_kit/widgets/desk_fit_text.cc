@@ -26,17 +26,22 @@ void DeskFitText::on_map() {
 }
 
 void DeskFitText::takeFrom(Gtk::Widget& fresh) {
-  auto* from = dynamic_cast<DeskFitText*>(&fresh);
-  if (from == nullptr ||
-      (from->text_ == text_ && from->style_ == style_ && from->alignEnd_ == alignEnd_)) {
-    return;
-  }
+  if (auto* from = dynamic_cast<DeskFitText*>(&fresh))
+    showText(from->text_, from->style_, from->alignEnd_);
+}
+
+void DeskFitText::setText(const std::string& text) {
+  showText(text, style_, alignEnd_);
+}
+
+void DeskFitText::showText(const std::string& text, const AppTextStyle& style, bool alignEnd) {
+  if (text == text_ && style == style_ && alignEnd == alignEnd_) return;
   int before = 0, height = 0;
   layout()->get_pixel_size(before, height);
-  const bool sameStyle = from->style_ == style_;
-  text_ = from->text_;
-  style_ = from->style_;
-  alignEnd_ = from->alignEnd_;
+  const bool sameStyle = style == style_;
+  text_ = text;
+  style_ = style;
+  alignEnd_ = alignEnd;
   if (get_mapped()) get_accessible()->set_name(text_);
   // A new figure as wide as the one shown (digits of one width) only redraws.
   int after = 0;

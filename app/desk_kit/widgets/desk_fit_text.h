@@ -17,6 +17,8 @@ class DeskFitText : public Gtk::DrawingArea, public ui::Patchable {
  public:
   DeskFitText(std::string text, AppTextStyle style, bool alignEnd);
   void takeFrom(Gtk::Widget& fresh) override;
+  // A new text in the same style and place.
+  void setText(const std::string& text);
 
   const std::string& text() const { return text_; }
   // The scale applied at the last drawing (1 when the text fits).
@@ -30,6 +32,7 @@ class DeskFitText : public Gtk::DrawingArea, public ui::Patchable {
 
  private:
   Glib::RefPtr<Pango::Layout> layout() const;
+  void showText(const std::string& text, const AppTextStyle& style, bool alignEnd);
 
   std::string text_;
   AppTextStyle style_;

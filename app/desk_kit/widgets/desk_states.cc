@@ -346,7 +346,7 @@ Gtk::Widget* DeskFreshness::build() const {
       live ? DeskLiveDot{.color = p.gain, .size = 6}.build() : ui::icon(desk_icons::kAsOf, 12, fg);
   auto* row = ui::row(
       {lead, ui::gap(5),
-       ui::text(t, DeskText::caption(p).size(11.5).weight(600).color(fg), {.maxLines = 1})});
+       ui::figureText(t, DeskText::caption(p).size(11.5).weight(600).color(fg), {.maxLines = 1})});
   auto* box =
       ui::box(row, BoxStyle{.color = live ? p.gain.withOpacityFactor(0.12) : p.neutralFill(),
                             .radius = 999,

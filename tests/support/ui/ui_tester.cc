@@ -204,21 +204,31 @@ void drainReady() {
 void UiTester::pump() {
   for (int round = 0; round < 3; ++round) {
     drainReady();
-    auto gdkWindow = window_->get_window();
-    if (!gdkWindow || !window_->get_mapped()) continue;
-    auto clock = gdkWindow->get_frame_clock();
-    if (!clock) continue;
-    bool painted = false;
-    gulong id = g_signal_connect(
-        clock->gobj(), "after-paint",
-        G_CALLBACK(+[](GdkFrameClock*, gpointer flag) { *static_cast<bool*>(flag) = true; }),
-        &painted);
     window_->queue_draw();
-    clock->request_phase(Gdk::FRAME_CLOCK_PHASE_PAINT);
-    veltaro::test::pumpUntil([&] { return painted; }, 5000);
-    g_signal_handler_disconnect(clock->gobj(), id);
+    paintFrame();
   }
   drainReady();
+}
+
+void UiTester::frame() {
+  drainReady();
+  paintFrame();
+  drainReady();
+}
+
+void UiTester::paintFrame() {
+  auto gdkWindow = window_->get_window();
+  if (!gdkWindow || !window_->get_mapped()) return;
+  auto clock = gdkWindow->get_frame_clock();
+  if (!clock) return;
+  bool painted = false;
+  gulong id = g_signal_connect(
+      clock->gobj(), "after-paint",
+      G_CALLBACK(+[](GdkFrameClock*, gpointer flag) { *static_cast<bool*>(flag) = true; }),
+      &painted);
+  clock->request_phase(Gdk::FRAME_CLOCK_PHASE_PAINT);
+  veltaro::test::pumpUntil([&] { return painted; }, 5000);
+  g_signal_handler_disconnect(clock->gobj(), id);
 }
 
 bool UiTester::settle(int timeoutMs) {

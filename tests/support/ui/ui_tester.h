@@ -95,6 +95,9 @@ class UiTester {
 
   // Runs the main loop until nothing is pending and one frame has been drawn.
   void pump();
+  // Runs the main loop and one frame that draws only what was invalidated (`pump` draws the
+  // whole window), for checks of what a change redraws.
+  void frame();
   // Pumps until no animation runs (tweens and delayed fades), e.g. before a screenshot or a
   // check of where an animation ends; returns false if one still runs after `timeoutMs`.
   bool settle(int timeoutMs = 15000);
@@ -137,6 +140,8 @@ class UiTester {
 
  private:
   void unmount();
+  // Requests a paint of the window's frame clock and waits until it ran.
+  void paintFrame();
 
   AppFakeClock clock_;
   std::unique_ptr<ProviderContainer> container_;

@@ -318,15 +318,23 @@ struct HttpTransport::Io {
         }
         remove(t->id);
       }
-      // Silence limits, measured from the connection or the last byte received. Transfers with
-      // a limit are checked every 50 ms at most.
+      // Silence limits, measured from the connection or the last byte received. A connected
+      // transfer is checked when its limit falls due (any byte wakes the loop and moves it on), one
+      // still connecting every 50 ms, so a quiet stream costs no wake-ups between its events.
       auto now = Clock::now();
       auto wait = std::chrono::milliseconds(1000);
       std::vector<RequestId> silent;
       for (auto& [id, t] : transfers) {
         if (t->receiveTimeout.count() <= 0) continue;
-        wait = std::min(wait, std::chrono::milliseconds(50));
-        if (t->connected && now >= t->lastActivity + t->receiveTimeout) silent.push_back(id);
+        if (!t->connected) {
+          wait = std::min(wait, std::chrono::milliseconds(50));
+        } else if (now >= t->lastActivity + t->receiveTimeout) {
+          silent.push_back(id);
+        } else {
+          const auto due = std::chrono::ceil<std::chrono::milliseconds>(t->lastActivity +
+                                                                        t->receiveTimeout - now);
+          wait = std::min(wait, std::max(due, std::chrono::milliseconds(1)));
+        }
       }
       for (RequestId id : silent) {
         auto& t = *transfers[id];

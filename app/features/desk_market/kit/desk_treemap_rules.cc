@@ -39,11 +39,12 @@ DeskTreemapTileText deskTreemapTileText(const HeatmapTile& tile, double width, d
   if (change.width > room || height < symbol.height + change.height + 8) return out;
   out.change = true;
   out.changeSize = changeSize;
+  // Below 15 there is no turnover line, so its text (new with every trade) is not measured.
+  if (m < 15) return out;
   const double turnoverSize = std::max(m * 0.56, 8.0);
   const DeskTextExtent turnover =
       measure(deskTreemapTurnoverText(tile.turnover), turnoverSize, 500);
-  if (turnover.width <= room && height >= symbol.height + change.height + turnover.height + 16 &&
-      m >= 15) {
+  if (turnover.width <= room && height >= symbol.height + change.height + turnover.height + 16) {
     out.turnover = true;
     out.turnoverSize = turnoverSize;
   }

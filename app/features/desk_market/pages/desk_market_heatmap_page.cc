@@ -8,6 +8,7 @@
 
 #include "app/core/router/app_routes.h"
 #include "app/core/ui/builders.h"
+#include "app/core/ui/figure_label.h"
 #include "app/core/ui/page_host.h"
 #include "app/core/ui/view_region.h"
 #include "app/desk_kit/theme/desk_format.h"
@@ -36,37 +37,57 @@ const StockListPtr* listOf(const AppState<StockListPtr>& state) {
   return data != nullptr && *data ? data : nullptr;
 }
 
-Gtk::Widget* stat(const DeskPalette& p, const std::string& label, std::optional<int> value,
-                  Color color) {
-  return ui::column({ui::text(value ? DeskFormat::whole(*value) : "-",
-                              DeskText::numberLarge(p, color).size(20), {.maxLines = 1}),
-                     ui::gap(2), ui::text(label, DeskText::overline(p), {.maxLines = 1})});
+// The breadth block's parts that a push changes: the three counts, the bar and the turnover.
+struct BreadthParts {
+  ui::FigureLabel* up = nullptr;
+  ui::FigureLabel* down = nullptr;
+  ui::FigureLabel* flat = nullptr;
+  Gtk::Widget* bar = nullptr;
+  ui::FigureLabel* turnover = nullptr;
+  bool complete() const { return up && down && flat && bar && turnover; }
+};
+
+std::string countText(const std::optional<HeatmapBreadth>& b, int HeatmapBreadth::*field) {
+  return b ? DeskFormat::whole((*b).*field) : "-";
+}
+
+std::string turnoverText(const std::optional<HeatmapBreadth>& b) {
+  return b ? DeskFormat::rupees(b->turnover) : "-";
+}
+
+Gtk::Widget* breadthBar(const std::optional<HeatmapBreadth>& b) {
+  return b ? DeskBreadthBar{.up = b->advancing, .flat = b->unchanged, .down = b->declining}.build()
+           : DeskSkeleton{.height = 6, .radius = 3}.build();
+}
+
+Gtk::Widget* stat(const DeskPalette& p, const std::string& label, const std::string& value,
+                  Color color, ui::FigureLabel*& figure) {
+  Gtk::Widget* shown =
+      ui::figureText(value, DeskText::numberLarge(p, color).size(20), {.maxLines = 1});
+  figure = dynamic_cast<ui::FigureLabel*>(shown);
+  return ui::column({shown, ui::gap(2), ui::text(label, DeskText::overline(p), {.maxLines = 1})});
 }
 
 // Up, down and flat counts, the breadth bar and the shown turnover; "-" without a breadth.
-Gtk::Widget* breadthBlock(const std::optional<HeatmapBreadth>& b) {
+Gtk::Widget* breadthBlock(const std::optional<HeatmapBreadth>& b, BreadthParts& parts) {
   const DeskPalette& p = DeskPalette::of();
-  auto count = [&b](int HeatmapBreadth::*field) -> std::optional<int> {
-    if (!b) return std::nullopt;
-    return (*b).*field;
-  };
-  Gtk::Widget* stats =
-      ui::row({ui::expanded(stat(p, "Up", count(&HeatmapBreadth::advancing), p.gain)),
-               ui::expanded(stat(p, "Down", count(&HeatmapBreadth::declining), p.loss)),
-               ui::expanded(stat(p, "Flat", count(&HeatmapBreadth::unchanged), p.textSecondary))});
-  Gtk::Widget* bar =
-      b ? DeskBreadthBar{.up = b->advancing, .flat = b->unchanged, .down = b->declining}.build()
-        : DeskSkeleton{.height = 6, .radius = 3}.build();
-  Gtk::Widget* turnover = ui::box(
-      ui::row({ui::text("Turnover", DeskText::label(p).size(12.5), {.maxLines = 1}), ui::spacer(),
-               ui::text(b ? DeskFormat::rupees(b->turnover) : "-", DeskText::number(p),
-                        {.maxLines = 1})}),
-      Desk::surface(p.surfaceAlt, Desk::shape(9), Insets::symmetric(10, 0)));
+  Gtk::Widget* stats = ui::row(
+      {ui::expanded(stat(p, "Up", countText(b, &HeatmapBreadth::advancing), p.gain, parts.up)),
+       ui::expanded(stat(p, "Down", countText(b, &HeatmapBreadth::declining), p.loss, parts.down)),
+       ui::expanded(stat(p, "Flat", countText(b, &HeatmapBreadth::unchanged), p.textSecondary,
+                         parts.flat))});
+  parts.bar = breadthBar(b);
+  Gtk::Widget* figure = ui::figureText(turnoverText(b), DeskText::number(p), {.maxLines = 1});
+  parts.turnover = dynamic_cast<ui::FigureLabel*>(figure);
+  Gtk::Widget* turnover =
+      ui::box(ui::row({ui::text("Turnover", DeskText::label(p).size(12.5), {.maxLines = 1}),
+                       ui::spacer(), figure}),
+              Desk::surface(p.surfaceAlt, Desk::shape(9), Insets::symmetric(10, 0)));
   turnover->set_size_request(-1, 34);
   if (auto* box = dynamic_cast<Gtk::Container*>(turnover)) {
     for (auto* child : box->get_children()) child->set_valign(Gtk::ALIGN_CENTER);
   }
-  return ui::column({stats, ui::gap(12), bar, ui::gap(12), turnover});
+  return ui::column({stats, ui::gap(12), parts.bar, ui::gap(12), turnover});
 }
 
 // "-3%", a gradient bar through the heatmap's colours, "+3%".
@@ -140,16 +161,39 @@ struct HeatmapSectorsView {
 // Each part of the pane watches only what it shows, and a push changes its figures in place.
 Gtk::Widget* DeskMarketHeatmapPage::side(ui::BuildContext& ctx) {
   auto token = lifetime_.token();
-  Gtk::Widget* breadth = ui::patchRegion(
+  // The figures change in place; the block is built again when a breadth comes or goes (the bar
+  // and its loading bar differ).
+  struct BreadthShown {
+    BreadthParts parts;
+    std::optional<HeatmapBreadth> breadth;
+  };
+  auto shown = std::make_shared<BreadthShown>();
+  Gtk::Widget* breadth = ui::viewRegion(
       ctx,
       [this](ui::BuildContext& c) -> std::optional<HeatmapBreadth> {
         const std::vector<HeatmapGroup>* all = groups(c);
         if (all == nullptr) return std::nullopt;
         return deskHeatmapBreadth(*all, c.watch(sector_));
       },
-      [](const std::optional<HeatmapBreadth>& b) { return b.has_value(); },
-      [](const std::optional<HeatmapBreadth>& b) {
-        return DeskPaneSection{.title = "Breadth", .child = breadthBlock(b)}.build();
+      [shown](const std::optional<HeatmapBreadth>& b) {
+        shown->parts = {};
+        shown->breadth = b;
+        return DeskPaneSection{.title = "Breadth", .child = breadthBlock(b, shown->parts)}.build();
+      },
+      [shown](Gtk::Widget&, const std::optional<HeatmapBreadth>& b) {
+        BreadthParts& parts = shown->parts;
+        if (b.has_value() != shown->breadth.has_value() || !parts.complete()) return false;
+        parts.up->setText(countText(b, &HeatmapBreadth::advancing));
+        parts.down->setText(countText(b, &HeatmapBreadth::declining));
+        parts.flat->setText(countText(b, &HeatmapBreadth::unchanged));
+        parts.turnover->setText(turnoverText(b));
+        if (b &&
+            !DeskBreadthBar{.up = b->advancing, .flat = b->unchanged, .down = b->declining}.showIn(
+                *parts.bar)) {
+          return false;
+        }
+        shown->breadth = b;
+        return true;
       });
   // The rows pick the option shown in them at click time, so a new order by turnover or a new
   // selection changes their labels, counts, colours and look in place; they are built again

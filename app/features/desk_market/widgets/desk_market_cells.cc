@@ -10,6 +10,7 @@
 #include "app/core/ui/patch.h"
 #include "app/core/ui/view_region.h"
 #include "app/core/utils/text.h"
+#include "app/desk_kit/kit/desk_kit_rules.h"
 #include "app/desk_kit/theme/desk_format.h"
 #include "app/desk_kit/theme/desk_icons.h"
 #include "app/desk_kit/theme/desk_text.h"
@@ -19,6 +20,7 @@
 #include "app/desk_kit/widgets/desk_hover.h"
 #include "app/desk_kit/widgets/desk_states.h"
 #include "app/features/desk_market/kit/desk_market_clock.h"
+#include "app/features/desk_market/widgets/live_parts.h"
 #include "app/features/market/widgets/desk_stock_quick_view.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
 
@@ -178,15 +180,27 @@ Gtk::Widget* DeskTableLoading::build() const {
   return ui::named(DeskTableFrame{.child = inner}.build(), "desk-table-loading");
 }
 
+namespace {
+
+// The counts a shown breadth bar draws, which `showIn` changes.
+const char* const kBreadthBarKey = "desk-breadth-bar-counts";
+struct BreadthBarCounts {
+  int up = 0, flat = 0, down = 0;
+  bool operator==(const BreadthBarCounts&) const = default;
+};
+
+}  // namespace
+
 Gtk::Widget* DeskBreadthBar::build() const {
   const DeskPalette& p = DeskPalette::of();
-  const int u = up, f = flat, d = down;
+  auto counts = std::make_shared<BreadthBarCounts>(BreadthBarCounts{up, flat, down});
   const Color track = faintTrack(p);
   const Color gain = p.gain, neutral = p.neutral.withOpacityFactor(0.5), loss = p.loss;
   const double hh = height;
   auto* area = ui::paint(
-      [u, f, d, track, gain, neutral, loss, hh](const Cairo::RefPtr<Cairo::Context>& cr, double w,
-                                                double) {
+      [counts, track, gain, neutral, loss, hh](const Cairo::RefPtr<Cairo::Context>& cr, double w,
+                                               double) {
+        const int u = counts->up, f = counts->flat, d = counts->down;
         roundedRect(cr, 0, 0, w, hh, 3);
         cr->clip();
         const int total = u + f + d;
@@ -212,7 +226,22 @@ Gtk::Widget* DeskBreadthBar::build() const {
       },
       {.height = static_cast<int>(std::lround(height))});
   area->set_hexpand(true);
+  g_object_set_data_full(
+      G_OBJECT(area->gobj()), kBreadthBarKey, new std::shared_ptr<BreadthBarCounts>(counts),
+      [](gpointer data) { delete static_cast<std::shared_ptr<BreadthBarCounts>*>(data); });
   return ui::named(area, "desk-breadth-bar");
+}
+
+bool DeskBreadthBar::showIn(Gtk::Widget& shown) const {
+  auto* counts = static_cast<std::shared_ptr<BreadthBarCounts>*>(
+      g_object_get_data(G_OBJECT(shown.gobj()), kBreadthBarKey));
+  if (counts == nullptr) return false;
+  const BreadthBarCounts next{up, flat, down};
+  if (!(**counts == next)) {
+    **counts = next;
+    shown.queue_draw();
+  }
+  return true;
 }
 
 Gtk::Widget* DeskBreadthCounts::build() const {
@@ -225,6 +254,10 @@ Gtk::Widget* DeskBreadthCounts::build() const {
                   ui::spacer(), part(down, " down", p.loss)});
 }
 
+AppTextStyle deskBreadthItemStyle(const DeskPalette& p, std::optional<int> count) {
+  return DeskText::number(p, count && *count == 0 ? p.textMuted : p.text).size(12.5);
+}
+
 Gtk::Widget* DeskBreadthItem::build() const {
   const DeskPalette& p = DeskPalette::of();
   auto* dot = ui::box(nullptr, BoxStyle{.color = color, .radius = Corners(3.5)});
@@ -235,8 +268,7 @@ Gtk::Widget* DeskBreadthItem::build() const {
       {dot, ui::gap(10),
        ui::expanded(
            ui::text(label, DeskText::body(p).weight(500).color(p.textSecondary), {.maxLines = 1})),
-       ui::text(value, DeskText::number(p, count && *count == 0 ? p.textMuted : p.text).size(12.5),
-                {.maxLines = 1, .wrap = false})});
+       ui::figureText(value, deskBreadthItemStyle(p, count), {.maxLines = 1, .wrap = false})});
   auto* hover = deskHover(content, {.onTap = onTap,
                                     .borderRadius = 7,
                                     .padding = Insets::symmetric(8, 6),
@@ -362,16 +394,38 @@ DeskStockColumns deskStockColumns(const DeskPalette& palette,
 }
 
 Gtk::Widget* DeskMarketFreshness::build(ui::BuildContext& ctx) const {
+  // What the pill says; a new time changes its text in place.
+  struct View {
+    bool known = false;
+    bool open = false;
+    std::string text;
+    bool operator==(const View&) const = default;
+  };
   auto given = asOf;
-  return ui::consumer(ctx, [given](ui::BuildContext& c) -> Gtk::Widget* {
-    DeskMarketClock clock = c.watch(deskMarketClockProvider);
-    if (!clock.isOpen) return ui::column({});
-    if (given) clock.asOf = given;
-    const bool open = *clock.isOpen;
-    const auto label = open ? clock.time() : clock.day();
-    return ui::named(DeskFreshness{.live = open, .label = label.value_or("")}.build(),
-                     "desk-market-freshness");
-  });
+  auto shown = std::make_shared<Gtk::Widget*>(nullptr);
+  return ui::viewRegion(
+      ctx,
+      [given](ui::BuildContext& c) {
+        DeskMarketClock clock = c.watch(deskMarketClockProvider);
+        if (!clock.isOpen) return View{};
+        if (given) clock.asOf = given;
+        const bool open = *clock.isOpen;
+        const auto label = open ? clock.time() : clock.day();
+        return View{true, open, label.value_or("")};
+      },
+      [shown](const View& v) -> Gtk::Widget* {
+        *shown = nullptr;
+        if (!v.known) return ui::column({});
+        Gtk::Widget* pill = DeskFreshness{.live = v.open, .label = v.text}.build();
+        if (auto texts = live::all<ui::FigureLabel>(pill); !texts.empty()) *shown = texts.front();
+        return ui::named(pill, "desk-market-freshness");
+      },
+      [shown](Gtk::Widget&, const View& v) {
+        const std::string text = deskFreshnessText(v.open, v.text);
+        if (*shown == nullptr || !v.known || text.empty()) return false;
+        live::setText(*shown, text);
+        return true;
+      });
 }
 
 void deskShowStockPreview(Gtk::Widget* context, ProviderContainer& container,
@@ -437,13 +491,48 @@ Gtk::Widget* deskBreadthSection(const std::vector<StockModel>* stocks) {
 }
 
 Gtk::Widget* deskBreadthRegion(const ui::BuildContext& ctx) {
-  return ui::patchRegion(
+  // The widgets a new breadth changes: the bar, each item's count and the stocks counted.
+  struct Parts {
+    Gtk::Widget* bar = nullptr;
+    std::vector<ui::FigureLabel*> counts;
+    Gtk::Widget* stocks = nullptr;
+  };
+  auto parts = std::make_shared<Parts>();
+  return ui::viewRegion(
       ctx,
       [](ui::BuildContext& c) {
         const auto* data = c.watch(stockProvider).data();
         return breadthViewOf(data != nullptr && *data ? &**data : nullptr);
       },
-      [](const DeskBreadthView& v) { return v.breadth.has_value(); }, breadthSection);
+      [parts](const DeskBreadthView& v) {
+        Gtk::Widget* section = breadthSection(v);
+        *parts = Parts{};
+        if (v.breadth) {
+          auto bars = live::all<Gtk::DrawingArea>(section);
+          parts->bar = bars.empty() ? nullptr : bars.front();
+          parts->counts = live::all<ui::FigureLabel>(section);
+          auto labels = live::all<Gtk::Label>(section);
+          parts->stocks = labels.size() > 1 ? labels[1] : nullptr;  // after the title
+        }
+        return section;
+      },
+      [parts](Gtk::Widget&, const DeskBreadthView& v) {
+        if (!v.breadth || parts->bar == nullptr || parts->counts.size() != 5 ||
+            parts->stocks == nullptr) {
+          return false;
+        }
+        const DeskBreadth& b = *v.breadth;
+        DeskBreadthBar{.up = b.advanced, .flat = b.unchanged, .down = b.declined}.showIn(
+            *parts->bar);
+        const DeskPalette& p = DeskPalette::of();
+        const int counts[] = {b.advanced, b.declined, b.unchanged, b.upperCircuit, b.lowerCircuit};
+        for (std::size_t i = 0; i < 5; ++i) {
+          live::setText(parts->counts[i], DeskFormat::whole(static_cast<double>(counts[i])));
+          live::setStyle(parts->counts[i], deskBreadthItemStyle(p, counts[i]));
+        }
+        live::setText(parts->stocks, std::to_string(v.stocks));
+        return true;
+      });
 }
 
 Gtk::Widget* deskRefreshButton(std::function<void()> onRefresh) {

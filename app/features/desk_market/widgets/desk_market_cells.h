@@ -90,6 +90,8 @@ struct DeskBreadthBar {
   int down = 0;
   double height = 6;
   Gtk::Widget* build() const;
+  // Draws these counts in `shown`, a bar `build` made; false when `shown` is no such bar.
+  bool showIn(Gtk::Widget& shown) const;
 };
 
 struct DeskBreadthCounts {
@@ -98,6 +100,9 @@ struct DeskBreadthCounts {
   int down = 0;
   Gtk::Widget* build() const;
 };
+
+// The look of a breadth item's count (muted at zero).
+AppTextStyle deskBreadthItemStyle(const DeskPalette& p, std::optional<int> count);
 
 struct DeskBreadthItem {
   std::string label;

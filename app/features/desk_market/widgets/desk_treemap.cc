@@ -45,21 +45,43 @@ Glib::RefPtr<Pango::Layout> line(PangoContext* context, const std::string& text,
 // The treemap's text lines (tiles and label strips) by text, size and weight, shaped once and
 // kept while the treemap shows them, so a paint measures and draws each line once and a repaint
 // reuses the unchanged ones. Every line is laid out in one Pango context that follows the
-// paint's target once per paint, rather than a context of its own brought up to date per use.
+// paint's target: it is brought up to date only when the target's scale or font options differ
+// from the last paint's, since updating it marks every line laid out in it as changed, and each
+// would then be shaped again at its next use.
 class DeskTreemapTextCache {
  public:
   ~DeskTreemapTextCache() {
     lines_.clear();
     if (context_ != nullptr) g_object_unref(context_);
+    if (options_ != nullptr) cairo_font_options_destroy(options_);
   }
-  // Before a paint on `cr`: the context takes the target's font options and transformation (a
-  // change lays the kept lines out again at their next use).
+  // Before a paint on `cr`.
   void painting(const Cairo::RefPtr<Cairo::Context>& cr) {
-    if (context_ == nullptr) {
-      context_ = pango_cairo_create_context(cr->cobj());
-    } else {
-      pango_cairo_update_context(cr->cobj(), context_);
+    cairo_t* c = cr->cobj();
+    cairo_matrix_t m;
+    cairo_get_matrix(c, &m);
+    // The target's options as the context would take them: the surface's, then the paint's own.
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_surface_get_font_options(cairo_get_target(c), options);
+    cairo_font_options_t* own = cairo_font_options_create();
+    cairo_get_font_options(c, own);
+    cairo_font_options_merge(options, own);
+    cairo_font_options_destroy(own);
+    // Pango lays text out without the translation, so a paint at another place changes nothing.
+    const bool sameScale =
+        m.xx == matrix_.xx && m.yx == matrix_.yx && m.xy == matrix_.xy && m.yy == matrix_.yy;
+    if (context_ != nullptr && sameScale && cairo_font_options_equal(options, options_)) {
+      cairo_font_options_destroy(options);
+      return;
     }
+    if (context_ == nullptr) {
+      context_ = pango_cairo_create_context(c);
+    } else {
+      pango_cairo_update_context(c, context_);
+    }
+    matrix_ = m;
+    if (options_ != nullptr) cairo_font_options_destroy(options_);
+    options_ = options;
   }
   // With `width` (Pango units), the line is cut to it with an ellipsis.
   Glib::RefPtr<Pango::Layout> line(const std::string& text, double size, int weight,
@@ -75,7 +97,6 @@ class DeskTreemapTextCache {
     }
     auto [it, added] = lines_.try_emplace(std::move(key));
     if (added) {
-      ++shaped_;
       it->second.layout = veltaro::line(context_, text, size, weight);
       if (width >= 0) {
         it->second.layout->set_width(width);
@@ -85,9 +106,20 @@ class DeskTreemapTextCache {
     it->second.paint = paints_;
     return it->second.layout;
   }
+  // How many times a line was laid out: new lines, and kept ones laid out again (their context
+  // changed).
   int shaped() const { return shaped_; }
-  // After a paint: drops the lines no paint of the last few used.
+  // After a paint: counts the lines it laid out, and drops the lines no paint of the last few
+  // used.
   void painted() {
+    for (auto& [key, e] : lines_) {
+      if (e.paint != paints_) continue;
+      const guint serial = pango_layout_get_serial(e.layout->gobj());
+      if (serial != e.serial) {
+        ++shaped_;
+        e.serial = serial;
+      }
+    }
     ++paints_;
     if (lines_.size() < 512) return;
     std::erase_if(lines_, [this](const auto& e) { return e.second.paint + 4 < paints_; });
@@ -96,9 +128,12 @@ class DeskTreemapTextCache {
  private:
   struct Entry {
     Glib::RefPtr<Pango::Layout> layout;
+    guint serial = 0;  // the layout's when it was last counted as laid out
     long long paint = 0;
   };
   PangoContext* context_ = nullptr;
+  cairo_matrix_t matrix_{};
+  cairo_font_options_t* options_ = nullptr;
   std::unordered_map<std::string, Entry> lines_;
   long long paints_ = 0;
   int shaped_ = 0;
@@ -338,8 +373,9 @@ void DeskTreemapView::update(DeskTreemap options) {
     laidOut_ = false;
     relayout(width_, height_);
   }
-  if (before.tiles.size() != layout_.tiles.size() ||
-      before.groups.size() != layout_.groups.size()) {
+  // New sizes move every tile: the whole area is drawn again under one clip rectangle, rather
+  // than under a region of every moved tile's old and new places.
+  if (!sameLayout) {
     area_->queue_draw();
   } else {
     for (std::size_t i = 0; i < layout_.tiles.size(); ++i) {
@@ -380,22 +416,40 @@ void DeskTreemapView::redraw(const HeatRect& r) {
 
 void DeskTreemapView::draw(const Cairo::RefPtr<Cairo::Context>& cr) {
   const DeskPalette& p = DeskPalette::of();
-  // Only what falls inside the part being drawn again is painted (and its text measured).
-  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-  cr->get_clip_extents(x1, y1, x2, y2);
-  x1 -= kPaintOutset;
-  y1 -= kPaintOutset;
-  x2 += kPaintOutset;
-  y2 += kPaintOutset;
+  // Only what falls inside the parts being drawn again is painted (and its text measured): the
+  // rectangles of the clip, each grown by what a tile's paint reaches beyond its own.
+  ++draws_;
+  lastPaint_ = {};
+  if (cairo_rectangle_list_t* list = cairo_copy_clip_rectangle_list(cr->cobj());
+      list->status == CAIRO_STATUS_SUCCESS) {
+    for (int i = 0; i < list->num_rectangles; ++i) {
+      const cairo_rectangle_t& r = list->rectangles[i];
+      lastPaint_.clip.push_back({r.x, r.y, r.x + r.width, r.y + r.height});
+    }
+    cairo_rectangle_list_destroy(list);
+  } else {
+    cairo_rectangle_list_destroy(list);
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    cr->get_clip_extents(x1, y1, x2, y2);
+    lastPaint_.clip.push_back({x1, y1, x2, y2});
+  }
+  const auto drawn = [this](const HeatRect& r) {
+    return std::any_of(lastPaint_.clip.begin(), lastPaint_.clip.end(), [&r](const HeatRect& c) {
+      return overlaps(r, c.left - kPaintOutset, c.top - kPaintOutset, c.right + kPaintOutset,
+                      c.bottom + kPaintOutset);
+    });
+  };
   text_->painting(cr);
   for (std::size_t i = 0; i < layout_.groups.size(); ++i) {
     const auto& g = layout_.groups[i];
-    if (g.label.isEmpty() || !overlaps(g.label, x1, y1, x2, y2)) continue;
+    if (g.label.isEmpty() || !drawn(g.label)) continue;
     paintStrip(cr, p, g, memory_->hoveredLabel == i, *text_);
+    ++lastPaint_.strips;
   }
   for (std::size_t i = 0; i < layout_.tiles.size(); ++i) {
-    if (!overlaps(layout_.tiles[i].rect, x1, y1, x2, y2)) continue;
+    if (!drawn(layout_.tiles[i].rect)) continue;
     paintTile(cr, layout_.tiles[i], memory_->hoveredTile == i, *text_);
+    ++lastPaint_.tiles;
   }
   text_->painted();
   if (!o_.selected) return;

@@ -62,6 +62,15 @@ class DeskTreemapView : public Gtk::Overlay {
   // How many times the tiles were laid out, and how many text lines were shaped.
   int layouts() const { return layouts_; }
   int shapedLines() const;
+  // How many times the treemap was drawn, and what the last draw covered: the rectangles of its
+  // clip and how many tiles and label strips it painted.
+  struct Paint {
+    std::vector<HeatRect> clip;
+    std::size_t tiles = 0;
+    std::size_t strips = 0;
+  };
+  int draws() const { return draws_; }
+  const Paint& lastPaint() const { return lastPaint_; }
 
   // The layout of the last allocation.
   const HeatmapLayout& layout() const { return layout_; }
@@ -83,6 +92,8 @@ class DeskTreemapView : public Gtk::Overlay {
   HeatmapLayout layout_;
   bool laidOut_ = false;
   int layouts_ = 0;
+  int draws_ = 0;
+  Paint lastPaint_;
   double width_ = 0;
   double height_ = 0;
   Gtk::Widget* area_ = nullptr;

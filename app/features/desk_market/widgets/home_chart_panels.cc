@@ -17,6 +17,7 @@
 #include "app/desk_kit/theme/desk_palette.h"
 #include "app/desk_kit/theme/desk_text.h"
 #include "app/desk_kit/widgets/desk_controls.h"
+#include "app/desk_kit/widgets/desk_fit_text.h"
 #include "app/desk_kit/widgets/desk_frames.h"
 #include "app/desk_kit/widgets/desk_hover.h"
 #include "app/desk_kit/widgets/desk_states.h"
@@ -26,6 +27,7 @@
 #include "app/features/desk_market/widgets/home_grid.h"
 #include "app/features/desk_market/widgets/home_index_line_chart.h"
 #include "app/features/desk_market/widgets/home_panels.h"
+#include "app/features/desk_market/widgets/live_parts.h"
 #include "app/features/market/notifiers/chart_data_notifier.h"
 #include "app/features/market/notifiers/market_summary_providers.h"
 #include "app/features/market/notifiers/selected_market_index.h"
@@ -113,65 +115,137 @@ HomeStripView stripView(ui::BuildContext& c) {
   return v;
 }
 
-Gtk::Widget* statsStrip(const HomeStripView& view) {
+// The strip's stats, label and value, in order.
+std::vector<std::pair<std::string, std::string>> stripStats(const HomeStripView& view) {
   const std::optional<MarketIndexModel>& index = view.index;
-  const DeskPalette& p = DeskPalette::of();
   auto price = [](double v) { return v > 0 ? DeskFormat::price(v) : std::string("-"); };
-  ui::Children cells;
-  auto add = [&](const std::string& label, const std::string& value) {
-    cells.push_back(DeskStat{.label = label, .value = value}.build());
-    cells.push_back(vline(p));
-  };
-  if (!index || index->open > 0) add("Open", index ? price(index->open) : "-");
-  add("High", index ? price(index->high) : "-");
-  add("Low", index ? price(index->low) : "-");
-  add("Prev close", index ? price(index->previousClose) : "-");
+  std::vector<std::pair<std::string, std::string>> out;
+  if (!index || index->open > 0) out.emplace_back("Open", index ? price(index->open) : "-");
+  out.emplace_back("High", index ? price(index->high) : "-");
+  out.emplace_back("Low", index ? price(index->low) : "-");
+  out.emplace_back("Prev close", index ? price(index->previousClose) : "-");
   const std::optional<double>& turnover = view.turnover;
-  if (!index || turnover) add("Turnover", turnover ? DeskFormat::rupees(*turnover) : "-");
-  Gtk::Widget* range;
-  if (index && index->fiftyTwoWeekLow > 0 && index->fiftyTwoWeekHigh > 0 &&
-      index->fiftyTwoWeekHigh > index->fiftyTwoWeekLow) {
-    range = DeskRangeBar{.label = "52W range",
-                         .low = index->fiftyTwoWeekLow,
-                         .high = index->fiftyTwoWeekHigh,
-                         .value = index->currentValue}
-                .build();
-  } else {
-    range = DeskStat{.label = "52W range", .value = "-"}.build();
+  if (!index || turnover) {
+    out.emplace_back("Turnover", turnover ? DeskFormat::rupees(*turnover) : "-");
   }
-  auto* rangeBox = ui::sized(range, 220, -1);
-  cells.push_back(rangeBox);
-  return ui::column({ui::divider({.thickness = 1, .color = p.border}),
-                     ui::padding(ui::row(cells), Insets::only(16, 12, 16, 14))});
+  return out;
 }
 
-Gtk::Widget* lineArea(ui::BuildContext& c, const ChartDataState& state, Color colour,
-                      std::optional<double> previousClose, HomeBodySize size) {
-  auto* container = &c.container();
-  if (state.points.empty()) {
-    if (state.isLoading) {
-      return ui::padding(
-          DeskSkeleton{.height = std::max(0.0, size.height - 20), .radius = 8}.build(),
-          Insets::only(0, 0, 8, 20));
-    }
-    if (state.error) {
-      return DeskError{
-          .onRetry = [container] { container->notifier(chartDataNotifierProvider).refreshData(); },
-          .compact = true}
-          .build();
-    }
-    return DeskEmpty{.icon = "chart-line", .title = "No chart data", .compact = true}.build();
+// The 52 week range bar of the strip, when the index has one.
+std::optional<DeskRangeBar> stripRange(const HomeStripView& view) {
+  const std::optional<MarketIndexModel>& index = view.index;
+  if (index && index->fiftyTwoWeekLow > 0 && index->fiftyTwoWeekHigh > 0 &&
+      index->fiftyTwoWeekHigh > index->fiftyTwoWeekLow) {
+    return DeskRangeBar{.label = "52W range",
+                        .low = index->fiftyTwoWeekLow,
+                        .high = index->fiftyTwoWeekHigh,
+                        .value = index->currentValue};
   }
+  return std::nullopt;
+}
+
+// The strip's widgets that a push changes: each stat's value and the range bar.
+struct StripParts {
+  std::vector<DeskFitText*> values;
+  Gtk::Widget* range = nullptr;
+};
+
+Gtk::Widget* statsStrip(const HomeStripView& view, StripParts& parts) {
+  const DeskPalette& p = DeskPalette::of();
+  ui::Children cells;
+  for (const auto& [label, value] : stripStats(view)) {
+    cells.push_back(DeskStat{.label = label, .value = value}.build());
+    cells.push_back(vline(p));
+  }
+  const std::optional<DeskRangeBar> bar = stripRange(view);
+  Gtk::Widget* range = bar ? bar->build() : DeskStat{.label = "52W range", .value = "-"}.build();
+  auto* rangeBox = ui::sized(range, 220, -1);
+  cells.push_back(rangeBox);
+  Gtk::Widget* strip = ui::column({ui::divider({.thickness = 1, .color = p.border}),
+                                   ui::padding(ui::row(cells), Insets::only(16, 12, 16, 14))});
+  parts.values = live::all<DeskFitText>(strip);
+  parts.range = bar ? range : nullptr;
+  return strip;
+}
+
+// A push's figures in the strip shown; false when its stats are others.
+bool showStrip(StripParts& parts, const HomeStripView& view) {
+  const auto stats = stripStats(view);
+  const std::optional<DeskRangeBar> bar = stripRange(view);
+  if (parts.values.size() != stats.size() + (bar ? 0 : 1) ||
+      bar.has_value() != (parts.range != nullptr)) {
+    return false;
+  }
+  for (std::size_t i = 0; i < stats.size(); ++i) parts.values[i]->setText(stats[i].second);
+  return !bar || bar->showIn(*parts.range);
+}
+
+// What the line chart shows: its figures, or why there are none.
+struct HomeLineView {
+  enum class Kind { loading, error, empty, line } kind = Kind::loading;
   HomeLineChartInput input;
-  for (const auto& point : state.points) input.values.push_back(point.y);
-  input.timesMs = state.times;
-  input.timeframe = state.selectedTimeframe;
-  input.previousClose = previousClose;
-  input.color = colour;
-  auto* chart = Gtk::make_managed<HomeIndexLineChart>(std::move(input));
-  chart->set_size_request(-1, static_cast<int>(std::max(80.0, size.height)));
-  chart->set_opacity(state.isLoading ? 0.35 : 1.0);
-  return ui::named(chart, state.selectedIndexKey + "_" + ::veltaro::code(state.selectedTimeframe));
+  bool dim = false;  // new figures on their way
+  std::string name;  // the index and timeframe shown
+  bool operator==(const HomeLineView&) const = default;
+};
+
+HomeLineView lineView(ui::BuildContext& c) {
+  using Kind = HomeLineView::Kind;
+  const DeskPalette& p = DeskPalette::of();
+  const ChartDataState& state = c.watch(chartDataNotifierProvider);
+  const std::optional<MarketIndexModel>& index = c.watch(selectedMarketIndexProvider);
+  if (state.points.empty()) {
+    return {.kind = state.isLoading ? Kind::loading : state.error ? Kind::error : Kind::empty};
+  }
+  HomeLineView v{.kind = Kind::line,
+                 .dim = state.isLoading,
+                 .name = state.selectedIndexKey + "_" + ::veltaro::code(state.selectedTimeframe)};
+  v.input.values.reserve(state.points.size());
+  for (const auto& point : state.points) v.input.values.push_back(point.y);
+  v.input.timesMs = state.times;
+  v.input.timeframe = state.selectedTimeframe;
+  v.input.previousClose = index ? std::optional<double>(index->previousClose) : std::nullopt;
+  v.input.color = lineColour(p, index, state);
+  return v;
+}
+
+// The line chart for the size it is given: live figures move or append its last point; it is
+// built again for another index or timeframe, or when its figures go or come.
+Gtk::Widget* lineRegion(const ui::BuildContext& ctx, HomeBodySize size) {
+  using Kind = HomeLineView::Kind;
+  auto* container = &ctx.container();
+  return ui::viewRegion(
+      ctx, lineView,
+      [container, size](const HomeLineView& v) -> Gtk::Widget* {
+        switch (v.kind) {
+          case Kind::loading:
+            return ui::padding(
+                DeskSkeleton{.height = std::max(0.0, size.height - 20), .radius = 8}.build(),
+                Insets::only(0, 0, 8, 20));
+          case Kind::error:
+            return DeskError{
+                .onRetry =
+                    [container] { container->notifier(chartDataNotifierProvider).refreshData(); },
+                .compact = true}
+                .build();
+          case Kind::empty:
+            return DeskEmpty{.icon = "chart-line", .title = "No chart data", .compact = true}
+                .build();
+          case Kind::line:
+            break;
+        }
+        auto* chart = Gtk::make_managed<HomeIndexLineChart>(v.input);
+        chart->set_size_request(-1, static_cast<int>(std::max(80.0, size.height)));
+        chart->set_opacity(v.dim ? 0.35 : 1.0);
+        return ui::named(chart, v.name);
+      },
+      [](Gtk::Widget& shown, const HomeLineView& v) {
+        auto* chart = dynamic_cast<HomeIndexLineChart*>(&shown);
+        if (chart == nullptr || v.kind != Kind::line || chart->get_name() != v.name) return false;
+        chart->set_opacity(v.dim ? 0.35 : 1.0);
+        chart->showLive(v.input);
+        return true;
+      });
 }
 
 // What the chart's controls show: the indices to pick from (key and label), the one picked,
@@ -255,7 +329,15 @@ Gtk::Widget* homeIndexChartPanel(const ui::BuildContext& ctx) {
       [container](const HomeChartControlsView& v) { return chartControls(v, container); });
   // The index's value and change: figures that change in place; built again when the index comes
   // or goes, or its change turns to another sign (the arrow).
-  Gtk::Widget* value = ui::patchRegion(
+  auto sign = [](const std::optional<HomeIndexValueView>& v) {
+    return v ? (v->perChange > 0 ? 1 : v->perChange < 0 ? -1 : 0) : 2;
+  };
+  struct ValueParts {
+    int sign = 2;
+    std::vector<ui::FigureLabel*> figures;  // the value, the change and the percent
+  };
+  auto valueParts = std::make_shared<ValueParts>();
+  Gtk::Widget* value = ui::viewRegion(
       ctx,
       [](ui::BuildContext& c) {
         const std::optional<MarketIndexModel>& index = c.watch(selectedMarketIndexProvider);
@@ -263,39 +345,50 @@ Gtk::Widget* homeIndexChartPanel(const ui::BuildContext& ctx) {
                            HomeIndexValueView{index->currentValue, index->change, index->perChange})
                      : std::nullopt;
       },
-      [](const std::optional<HomeIndexValueView>& v) {
-        return v ? (v->perChange > 0 ? 1 : v->perChange < 0 ? -1 : 0) : 2;
+      [valueParts, sign](const std::optional<HomeIndexValueView>& v) {
+        Gtk::Widget* built = indexValue(v);
+        *valueParts = ValueParts{sign(v), live::all<ui::FigureLabel>(built)};
+        return built;
       },
-      indexValue);
+      [valueParts, sign](Gtk::Widget&, const std::optional<HomeIndexValueView>& v) {
+        if (!v || sign(v) != valueParts->sign || valueParts->figures.size() != 3) return false;
+        live::setText(valueParts->figures[0], DeskFormat::price(v->value));
+        live::setText(valueParts->figures[1], DeskFormat::signedValue(v->change));
+        live::setText(valueParts->figures[2], DeskFormat::percent(v->perChange));
+        return true;
+      });
   Gtk::Widget* chart =
       homeFitted(ctx, [memory](ui::BuildContext& c, HomeBodySize size) -> Gtk::Widget* {
-        const DeskPalette& p = DeskPalette::of();
-        const ChartDataState& state = c.watch(chartDataNotifierProvider);
-        const ChartStyle style = c.watch(chartStyleProvider);
-        const std::optional<MarketIndexModel>& index = c.watch(selectedMarketIndexProvider);
         if (size.height <= 0) return ui::gap(0);
-        if (style == ChartStyle::candle) {
+        if (c.watch(chartStyleProvider) == ChartStyle::candle) {
+          const ChartDataState& state = c.watch(chartDataNotifierProvider);
           const int h = static_cast<int>(std::clamp(size.height - 38, 80.0, 2000.0));
           return ui::padding(
               candleContent(c, state.selectedIndexKey, state.selectedTimeframe, memory, h),
               Insets::only(16, 10, 16, 6));
         }
-        HomeBodySize inner{size.width - 24, size.height - 14};
-        const std::optional<double> previousClose =
-            index ? std::optional<double>(index->previousClose) : std::nullopt;
-        return ui::padding(lineArea(c, state, lineColour(p, index, state), previousClose, inner),
+        return ui::padding(lineRegion(c, {size.width - 24, size.height - 14}),
                            Insets::only(16, 10, 8, 4));
       });
   // The figures change in place; the strip is built again only when its cells come or go.
-  Gtk::Widget* strip = ui::patchRegion(
+  auto stripShape = [](const HomeStripView& v) {
+    return std::tuple(v.index.has_value(), v.index && v.index->open > 0, v.turnover.has_value(),
+                      stripRange(v).has_value());
+  };
+  struct StripState {
+    std::optional<decltype(stripShape(HomeStripView{}))> shape;
+    StripParts parts;
+  };
+  auto stripState = std::make_shared<StripState>();
+  Gtk::Widget* strip = ui::viewRegion(
       ctx, stripView,
-      [](const HomeStripView& v) {
-        return std::tuple(v.index.has_value(), v.index && v.index->open > 0, v.turnover.has_value(),
-                          v.index && v.index->fiftyTwoWeekLow > 0 &&
-                              v.index->fiftyTwoWeekHigh > 0 &&
-                              v.index->fiftyTwoWeekHigh > v.index->fiftyTwoWeekLow);
+      [stripState, stripShape](const HomeStripView& v) {
+        stripState->shape = stripShape(v);
+        return statsStrip(v, stripState->parts);
       },
-      statsStrip);
+      [stripState, stripShape](Gtk::Widget&, const HomeStripView& v) {
+        return stripState->shape == stripShape(v) && showStrip(stripState->parts, v);
+      });
   return DeskPanel{
       .child = ui::column({controls, value, ui::expanded(chart), strip, liveCandleFeeder(ctx)}),
       .padding = Insets::all(0),

@@ -31,12 +31,12 @@ HomeGridRow::HomeGridRow(double height, std::vector<Cell> cells) : height_(heigh
   show();
 }
 
-HomeGridRow* HomeGridRow::weighted(double height, std::vector<Gtk::Widget*> cells,
-                                   std::vector<double> weights, std::vector<double> gaps) {
-  std::vector<Cell> list;
-  for (Gtk::Widget* c : cells) list.push_back({1, c});
-  auto* row = Gtk::make_managed<HomeGridRow>(height, std::move(list));
-  row->place_ = [weights, gaps](double width) {
+namespace {
+
+// Cells that share the width by their weights, with `gaps[i]` pixels after cell i.
+std::function<std::vector<std::pair<double, double>>(double)> weightedPlaces(
+    std::vector<double> weights, std::vector<double> gaps) {
+  return [weights = std::move(weights), gaps = std::move(gaps)](double width) {
     double sum = 0;
     double gapSum = 0;
     for (double w : weights) sum += w;
@@ -51,7 +51,23 @@ HomeGridRow* HomeGridRow::weighted(double height, std::vector<Gtk::Widget*> cell
     }
     return out;
   };
+}
+
+}  // namespace
+
+HomeGridRow* HomeGridRow::weighted(double height, std::vector<Gtk::Widget*> cells,
+                                   std::vector<double> weights, std::vector<double> gaps) {
+  std::vector<Cell> list;
+  for (Gtk::Widget* c : cells) list.push_back({1, c});
+  auto* row = Gtk::make_managed<HomeGridRow>(height, std::move(list));
+  row->place_ = weightedPlaces(std::move(weights), std::move(gaps));
   return row;
+}
+
+void HomeGridRow::setWeights(std::vector<double> weights, std::vector<double> gaps) {
+  place_ = weightedPlaces(std::move(weights), std::move(gaps));
+  // The row keeps its size: only its cells are placed again.
+  queue_allocate();
 }
 
 HomeGridRow::~HomeGridRow() = default;

@@ -24,6 +24,9 @@ class HomeGridRow : public Gtk::Container {
   // cell i.
   static HomeGridRow* weighted(double height, std::vector<Gtk::Widget*> cells,
                                std::vector<double> weights, std::vector<double> gaps);
+  // New weights and gaps for a weighted row's cells (same count): the cells are placed again,
+  // nothing is measured.
+  void setWeights(std::vector<double> weights, std::vector<double> gaps);
   ~HomeGridRow() override;
 
  protected:

@@ -82,6 +82,34 @@ void HomeIndexLineChart::setInput(HomeLineChartInput input) {
   queue_draw();
 }
 
+void HomeIndexLineChart::showLive(const HomeLineChartInput& next) {
+  const HomeLineChartInput& shown = input_;
+  const std::size_t n = shown.values.size();
+  const bool sameFrame = n > 0 && shown.timeframe == next.timeframe &&
+                         shown.previousClose == next.previousClose && shown.color == next.color &&
+                         shown.timesMs.size() == n && next.timesMs.size() == next.values.size();
+  // The points before the last one shown are the same.
+  auto samePrefix = [&](std::size_t count) {
+    return std::equal(shown.values.begin(), shown.values.begin() + count, next.values.begin()) &&
+           std::equal(shown.timesMs.begin(), shown.timesMs.begin() + count, next.timesMs.begin());
+  };
+  if (sameFrame && next.values.size() == n && samePrefix(n - 1)) {
+    if (shown.values.back() == next.values.back() && shown.timesMs.back() == next.timesMs.back())
+      return;
+    input_.values.back() = next.values.back();
+    input_.timesMs.back() = next.timesMs.back();
+    queue_draw();
+    return;
+  }
+  if (sameFrame && next.values.size() == n + 1 && samePrefix(n)) {
+    input_.values.push_back(next.values.back());
+    input_.timesMs.push_back(next.timesMs.back());
+    queue_draw();
+    return;
+  }
+  if (!(next == input_)) setInput(next);
+}
+
 void HomeIndexLineChart::on_realize() {
   Gtk::DrawingArea::on_realize();
   if (auto window = get_window())

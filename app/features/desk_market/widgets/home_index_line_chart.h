@@ -21,6 +21,7 @@ struct HomeLineChartInput {
   ChartTimeframe timeframe = ChartTimeframe::oneDay;
   std::optional<double> previousClose;
   Color color;
+  bool operator==(const HomeLineChartInput&) const = default;
 };
 
 class HomeIndexLineChart : public Gtk::DrawingArea {
@@ -28,6 +29,10 @@ class HomeIndexLineChart : public Gtk::DrawingArea {
   explicit HomeIndexLineChart(HomeLineChartInput input);
   // New figures; the hover stays unless its point is gone.
   void setInput(HomeLineChartInput input);
+  // The figures of a live chart: the last point moved, or one more came after it, is shown by
+  // moving or appending that point; other new figures as `setInput` shows them.
+  void showLive(const HomeLineChartInput& input);
+  const HomeLineChartInput& input() const { return input_; }
   std::optional<std::size_t> hoverIndex() const { return hover_; }
 
  protected:

@@ -24,6 +24,7 @@
 #include "app/desk_kit/widgets/desk_table.h"
 #include "app/features/desk_market/kit/home_rules.h"
 #include "app/features/desk_market/widgets/home_grid.h"
+#include "app/features/desk_market/widgets/live_parts.h"
 #include "app/features/market/notifiers/market_summary_providers.h"
 #include "app/features/market/repositories/supply_demand_service.h"
 #include "app/features/news/notifiers/news_notifier.h"
@@ -65,11 +66,6 @@ Gtk::Widget* right(Gtk::Widget* child) {
 Gtk::Widget* rightIn(Gtk::Widget* child, int width) {
   if (auto* label = dynamic_cast<Gtk::Label*>(child)) label->set_xalign(1);
   return ui::sized(right(child), width, -1);
-}
-
-// A live figure set to the right of a fixed-width slot: a new figure of the same width redraws.
-Gtk::Widget* figureRightIn(const std::string& text, const AppTextStyle& style, int width) {
-  return ui::sized(right(ui::figureText(text, style, {.align = ui::TextAlign::end})), width, -1);
 }
 
 const std::vector<StockModel>* stocksOf(const AppState<StockListPtr>& state) {
@@ -205,43 +201,83 @@ Gtk::Widget* HomeTableSkeleton::build() const {
 
 namespace {
 
-Gtk::Widget* breadthBar(const HomeBreadth& b) {
+// The widgets of the breadth bar that show the counts: the bar's cells and their hover surfaces.
+struct BreadthBarParts {
+  HomeGridRow* row = nullptr;
+  std::vector<Gtk::Widget*> segments;
+};
+
+// The bar's segments in order (advanced, unchanged, declined; the empty ones left out): their
+// counts, words, colours, the tab each opens, and the weights and gaps that share the width.
+struct BreadthSegments {
+  struct Segment {
+    int count = 0;
+    const char* word = "";
+    Color colour;
+    int tab = 0;
+  };
+  std::vector<Segment> segments;
+  std::vector<double> weights;
+  std::vector<double> gaps;  // 2 px apart where two meet
+};
+
+BreadthSegments breadthSegments(const HomeBreadth& b) {
+  const DeskPalette& p = DeskPalette::of();
+  BreadthSegments out;
+  auto add = [&](int count, const char* word, Color colour, int tab, double gap) {
+    out.segments.push_back({count, word, colour, tab});
+    out.weights.push_back(count);
+    out.gaps.push_back(gap);
+  };
+  if (b.advanced > 0) add(b.advanced, "advanced", p.gain, 0, b.declined + b.unchanged > 0 ? 2 : 0);
+  if (b.unchanged > 0) {
+    add(b.unchanged, "unchanged", p.neutral.withOpacityFactor(0.55), 2, b.declined > 0 ? 2 : 0);
+  }
+  if (b.declined > 0) add(b.declined, "declined", p.loss, 1, 0);
+  return out;
+}
+
+std::string segmentTooltip(const BreadthSegments::Segment& s, int total) {
+  const int share = static_cast<int>(std::lround(s.count * 100.0 / total));
+  return std::to_string(s.count) + " " + s.word + " (" + std::to_string(share) + "%)";
+}
+
+// Which segments the bar has: the bar is built again when one comes or goes.
+std::vector<bool> breadthShape(const std::optional<HomeBreadth>& b) {
+  if (!b) return {};
+  return {true, b->total() > 0, b->advanced > 0, b->unchanged > 0, b->declined > 0};
+}
+
+Gtk::Widget* breadthBar(const HomeBreadth& b, BreadthBarParts& parts) {
   const DeskPalette& p = DeskPalette::of();
   const int total = b.total();
   if (total == 0) {
     return ui::box(ui::sized(ui::gap(0), -1, 8),
                    BoxStyle{.color = p.textMuted.withOpacityFactor(0.15), .radius = 4});
   }
-  auto seg = [&](int count, const char* word, Color colour, int tab) -> Gtk::Widget* {
-    const int share = static_cast<int>(std::lround(count * 100.0 / total));
-    auto* fill = ui::box(ui::sized(ui::gap(0), -1, 8), BoxStyle{.color = colour});
-    auto* surface = deskHover(
-        fill,
-        {.onTap = [tab] { ChangeSummaryRoute{.initialIndex = tab}.push(); },
-         .tooltip = std::to_string(count) + " " + word + " (" + std::to_string(share) + "%)"});
-    surface->set_hexpand(true);
-    return surface;
-  };
-  // The segments share the width by their counts, 2 px apart where two meet.
+  const BreadthSegments shares = breadthSegments(b);
   std::vector<Gtk::Widget*> cells;
-  std::vector<double> weights;
-  std::vector<double> gaps;
-  if (b.advanced > 0) {
-    cells.push_back(seg(b.advanced, "advanced", p.gain, 0));
-    weights.push_back(b.advanced);
-    gaps.push_back(b.declined + b.unchanged > 0 ? 2 : 0);
+  for (const auto& s : shares.segments) {
+    auto* fill = ui::box(ui::sized(ui::gap(0), -1, 8), BoxStyle{.color = s.colour});
+    auto* surface =
+        deskHover(fill, {.onTap = [tab = s.tab] { ChangeSummaryRoute{.initialIndex = tab}.push(); },
+                         .tooltip = segmentTooltip(s, total)});
+    surface->set_hexpand(true);
+    cells.push_back(surface);
   }
-  if (b.unchanged > 0) {
-    cells.push_back(seg(b.unchanged, "unchanged", p.neutral.withOpacityFactor(0.55), 2));
-    weights.push_back(b.unchanged);
-    gaps.push_back(b.declined > 0 ? 2 : 0);
+  parts.segments = cells;
+  parts.row = HomeGridRow::weighted(8, cells, shares.weights, shares.gaps);
+  return Gtk::make_managed<DeskRoundedClip>(parts.row, 4);
+}
+
+// New counts in a bar of the same segments.
+void showBreadthBar(BreadthBarParts& parts, const HomeBreadth& b) {
+  if (parts.row == nullptr) return;
+  const BreadthSegments shares = breadthSegments(b);
+  for (std::size_t i = 0; i < shares.segments.size() && i < parts.segments.size(); ++i) {
+    live::setTooltip(parts.segments[i], segmentTooltip(shares.segments[i], b.total()));
   }
-  if (b.declined > 0) {
-    cells.push_back(seg(b.declined, "declined", p.loss, 1));
-    weights.push_back(b.declined);
-    gaps.push_back(0);
-  }
-  return Gtk::make_managed<DeskRoundedClip>(HomeGridRow::weighted(8, cells, weights, gaps), 4);
+  parts.row->setWeights(shares.weights, shares.gaps);
 }
 
 Gtk::Widget* countBlock(std::optional<int> value, const std::string& label, Color colour, int tab) {
@@ -275,18 +311,20 @@ Gtk::Widget* circuitLine(const std::string& label, std::optional<int> count, Col
        .name = label});
 }
 
+bool totalShown(std::optional<double> change) {
+  return change && *change != 0 && !std::isnan(*change);
+}
+
 Gtk::Widget* totalTile(const std::string& label, const std::optional<MarketSummary>& summary,
-                       const std::function<std::string(const MarketSummary&)>& value,
-                       std::optional<double> change) {
+                       const std::string& value, std::optional<double> change) {
   const DeskPalette& p = DeskPalette::of();
   if (!summary) {
     auto* bar = DeskSkeleton{.width = 90, .height = 16}.build();
     bar->set_halign(Gtk::ALIGN_START);
     return ui::column({ui::text(label, DeskText::overline(p)), ui::gap(7), bar});
   }
-  const bool shown = change && *change != 0 && !std::isnan(*change);
-  DeskStat stat{.label = label, .value = value(*summary)};
-  if (shown) {
+  DeskStat stat{.label = label, .value = value};
+  if (totalShown(change)) {
     stat.sub = DeskFormat::percent(*change);
     stat.subColor = *change > 0 ? p.gain : p.loss;
     stat.tooltip = "Change vs last session";
@@ -294,20 +332,39 @@ Gtk::Widget* totalTile(const std::string& label, const std::optional<MarketSumma
   return stat.build();
 }
 
-Gtk::Widget* indexLine(const MarketIndexModel& index) {
+// The widgets of a sub-index line that show its figures.
+struct IndexLineParts {
+  Gtk::Widget* name = nullptr;
+  Gtk::Widget* value = nullptr;
+  Gtk::Widget* percent = nullptr;
+};
+
+AppTextStyle indexPercentStyle(const DeskPalette& p, double perChange) {
+  return DeskText::numberSmall(p, p.change(perChange)).weight(600);
+}
+
+Gtk::Widget* indexLine(const MarketIndexModel& index, IndexLineParts& parts) {
   const DeskPalette& p = DeskPalette::of();
-  return ui::sized(
-      deskHover(ui::row({ui::expanded(ui::text(deskSectorName(index.index), DeskText::label(p),
-                                               {.maxLines = 1})),
-                         ui::figureText(DeskFormat::price(index.currentValue), DeskText::number(p)),
-                         figureRightIn(
-                             DeskFormat::percent(index.perChange),
-                             DeskText::numberSmall(p, p.change(index.perChange)).weight(600), 72)}),
-                {.onTap = [] { MarketIndicesRoute{}.push(); },
-                 .borderRadius = 6,
-                 .padding = Insets::symmetric(4, 0),
-                 .name = "home-index-line"}),
-      -1, 28);
+  parts.name = ui::text(deskSectorName(index.index), DeskText::label(p), {.maxLines = 1});
+  parts.value = ui::figureText(DeskFormat::price(index.currentValue), DeskText::number(p));
+  parts.percent =
+      ui::figureText(DeskFormat::percent(index.perChange), indexPercentStyle(p, index.perChange),
+                     {.align = ui::TextAlign::end});
+  return ui::sized(deskHover(ui::row({ui::expanded(parts.name), parts.value,
+                                      ui::sized(right(parts.percent), 72, -1)}),
+                             {.onTap = [] { MarketIndicesRoute{}.push(); },
+                              .borderRadius = 6,
+                              .padding = Insets::symmetric(4, 0),
+                              .name = "home-index-line"}),
+                   -1, 28);
+}
+
+void showIndexLine(IndexLineParts& parts, const MarketIndexModel& index) {
+  const DeskPalette& p = DeskPalette::of();
+  live::setText(parts.name, deskSectorName(index.index));
+  live::setText(parts.value, DeskFormat::price(index.currentValue));
+  live::setText(parts.percent, DeskFormat::percent(index.perChange));
+  live::setStyle(parts.percent, indexPercentStyle(p, index.perChange));
 }
 
 }  // namespace
@@ -326,35 +383,36 @@ struct HomeTotalsView {
   bool operator==(const HomeTotalsView&) const = default;
 };
 
+// The tiles' values: turnover, shares traded, transactions, stocks traded.
+std::vector<std::string> totalsValues(const MarketSummary& s) {
+  return {DeskFormat::rupees(s.totalTurnover),
+          DeskFormat::compact(static_cast<double>(s.totalTradedShares)),
+          DeskFormat::whole(static_cast<double>(s.totalTransactions)),
+          DeskFormat::whole(static_cast<double>(s.totalScriptsTraded))};
+}
+
+// What fixes the tiles' widgets: whether the day is known, and which changes show in which
+// colour.
+std::vector<int> totalsShape(const HomeTotalsView& v) {
+  std::vector<int> shape{v.summary.has_value()};
+  for (const std::optional<double>& change : {v.turnover, v.volume, v.trades}) {
+    shape.push_back(!totalShown(change) ? 0 : *change > 0 ? 1 : -1);
+  }
+  return shape;
+}
+
 Gtk::Widget* totalsTiles(const HomeTotalsView& v) {
   auto tiles = [&](Gtk::Widget* a, Gtk::Widget* z) {
     return ui::row({ui::expanded(a), ui::gap(12), ui::expanded(z)},
                    {.cross = ui::CrossAxis::start});
   };
-  return ui::column(
-      {tiles(totalTile(
-                 "Turnover", v.summary,
-                 [](const MarketSummary& s) { return DeskFormat::rupees(s.totalTurnover); },
-                 v.turnover),
-             totalTile(
-                 "Shares traded", v.summary,
-                 [](const MarketSummary& s) {
-                   return DeskFormat::compact(static_cast<double>(s.totalTradedShares));
-                 },
-                 v.volume)),
-       ui::gap(14),
-       tiles(totalTile(
-                 "Transactions", v.summary,
-                 [](const MarketSummary& s) {
-                   return DeskFormat::whole(static_cast<double>(s.totalTransactions));
-                 },
-                 v.trades),
-             totalTile(
-                 "Stocks traded", v.summary,
-                 [](const MarketSummary& s) {
-                   return DeskFormat::whole(static_cast<double>(s.totalScriptsTraded));
-                 },
-                 std::nullopt))});
+  const std::vector<std::string> values =
+      v.summary ? totalsValues(*v.summary) : std::vector<std::string>(4);
+  return ui::column({tiles(totalTile("Turnover", v.summary, values[0], v.turnover),
+                           totalTile("Shares traded", v.summary, values[1], v.volume)),
+                     ui::gap(14),
+                     tiles(totalTile("Transactions", v.summary, values[2], v.trades),
+                           totalTile("Stocks traded", v.summary, values[3], std::nullopt))});
 }
 
 // The sub-indices shown under the totals: neither NEPSE nor a sector.
@@ -376,47 +434,107 @@ std::vector<MarketIndexModel> subIndices(const std::vector<MarketIndexModel>& in
 // Each part of the panel watches only what it shows; a push changes the figures in place.
 Gtk::Widget* homeMarketPulsePanel(const ui::BuildContext& ctx) {
   const DeskPalette& p = DeskPalette::of();
-  Gtk::Widget* breadth = ui::viewRegion(ctx, breadthOf, [](const std::optional<HomeBreadth>& b) {
-    return ui::column(
-        {HomeSectionLabel{
-             .label = "Breadth",
-             .trailing = b ? std::optional<std::string>(std::to_string(b->total()) + " stocks")
-                           : std::nullopt}
-             .build(),
-         ui::gap(10), b ? breadthBar(*b) : DeskSkeleton{.height = 8, .radius = 4}.build()});
-  });
+  struct BreadthParts {
+    std::vector<bool> shape;
+    Gtk::Widget* trailing = nullptr;
+    BreadthBarParts bar;
+  };
+  auto breadthParts = std::make_shared<BreadthParts>();
+  Gtk::Widget* breadth = ui::viewRegion(
+      ctx, breadthOf,
+      [breadthParts](const std::optional<HomeBreadth>& b) {
+        *breadthParts = BreadthParts{.shape = breadthShape(b)};
+        Gtk::Widget* header =
+            HomeSectionLabel{
+                .label = "Breadth",
+                .trailing = b ? std::optional<std::string>(std::to_string(b->total()) + " stocks")
+                              : std::nullopt}
+                .build();
+        if (b) breadthParts->trailing = live::all<Gtk::Label>(header).back();
+        return ui::column({header, ui::gap(10),
+                           b ? breadthBar(*b, breadthParts->bar)
+                             : DeskSkeleton{.height = 8, .radius = 4}.build()});
+      },
+      [breadthParts](Gtk::Widget&, const std::optional<HomeBreadth>& b) {
+        if (!b || breadthShape(b) != breadthParts->shape) return false;
+        live::setText(breadthParts->trailing, std::to_string(b->total()) + " stocks");
+        showBreadthBar(breadthParts->bar, *b);
+        return true;
+      });
   auto known = [](const std::optional<HomeBreadth>& b, int v) -> std::optional<int> {
     if (!b || v < 0) return std::nullopt;
     return v;
   };
-  auto hasBreadth = [](const std::optional<HomeBreadth>& b) { return b.has_value(); };
-  Gtk::Widget* counts =
-      ui::patchRegion(ctx, breadthOf, hasBreadth, [](const std::optional<HomeBreadth>& b) {
+  // The three counts: their figures change in place once the breadth is known.
+  auto countFigures = std::make_shared<std::vector<ui::FigureLabel*>>();
+  Gtk::Widget* counts = ui::viewRegion(
+      ctx, breadthOf,
+      [countFigures](const std::optional<HomeBreadth>& b) {
         const DeskPalette& p = DeskPalette::of();
         auto third = [](Gtk::Widget* w) {
           w->set_hexpand(true);
           return w;
         };
-        return ui::row({third(countBlock(b ? std::optional<int>(b->advanced) : std::nullopt,
-                                         "Advanced", p.gain, 0)),
-                        third(countBlock(b ? std::optional<int>(b->unchanged) : std::nullopt,
-                                         "Unchanged", p.textSecondary, 2)),
-                        third(countBlock(b ? std::optional<int>(b->declined) : std::nullopt,
-                                         "Declined", p.loss, 1))},
-                       {});
+        Gtk::Widget* row =
+            ui::row({third(countBlock(b ? std::optional<int>(b->advanced) : std::nullopt,
+                                      "Advanced", p.gain, 0)),
+                     third(countBlock(b ? std::optional<int>(b->unchanged) : std::nullopt,
+                                      "Unchanged", p.textSecondary, 2)),
+                     third(countBlock(b ? std::optional<int>(b->declined) : std::nullopt,
+                                      "Declined", p.loss, 1))},
+                    {});
+        *countFigures = b ? live::all<ui::FigureLabel>(row) : std::vector<ui::FigureLabel*>{};
+        return row;
+      },
+      [countFigures](Gtk::Widget&, const std::optional<HomeBreadth>& b) {
+        if (!b || countFigures->size() != 3) return false;
+        live::setText((*countFigures)[0], std::to_string(b->advanced));
+        live::setText((*countFigures)[1], std::to_string(b->unchanged));
+        live::setText((*countFigures)[2], std::to_string(b->declined));
+        return true;
       });
-  Gtk::Widget* circuits = ui::patchRegion(
-      ctx, breadthOf, [](const std::optional<HomeBreadth>&) { return true; },
-      [known](const std::optional<HomeBreadth>& b) {
+  // The circuits: a count that lights up or goes out builds the line again (its dot and colour).
+  auto circuitShape = [known](const std::optional<HomeBreadth>& b) {
+    auto state = [](std::optional<int> v) { return !v ? 0 : *v > 0 ? 2 : 1; };
+    return std::pair(state(b ? known(b, b->upperCircuit) : std::nullopt),
+                     state(b ? known(b, b->lowerCircuit) : std::nullopt));
+  };
+  struct CircuitParts {
+    std::pair<int, int> shape;
+    std::vector<ui::FigureLabel*> figures;
+  };
+  auto circuitParts = std::make_shared<CircuitParts>();
+  Gtk::Widget* circuits = ui::viewRegion(
+      ctx, breadthOf,
+      [known, circuitShape, circuitParts](const std::optional<HomeBreadth>& b) {
         const DeskPalette& p = DeskPalette::of();
-        return ui::row(
+        Gtk::Widget* row = ui::row(
             {ui::expanded(circuitLine("Upper circuit", b ? known(b, b->upperCircuit) : std::nullopt,
                                       p.gain, 3)),
              ui::gap(16),
              ui::expanded(circuitLine("Lower circuit", b ? known(b, b->lowerCircuit) : std::nullopt,
                                       p.loss, 4))});
+        *circuitParts = CircuitParts{circuitShape(b), live::all<ui::FigureLabel>(row)};
+        return row;
+      },
+      [known, circuitShape, circuitParts](Gtk::Widget&, const std::optional<HomeBreadth>& b) {
+        if (circuitShape(b) != circuitParts->shape || circuitParts->figures.size() != 2) {
+          return false;
+        }
+        auto text = [](std::optional<int> v) { return v ? std::to_string(*v) : std::string("-"); };
+        live::setText(circuitParts->figures[0], text(b ? known(b, b->upperCircuit) : std::nullopt));
+        live::setText(circuitParts->figures[1], text(b ? known(b, b->lowerCircuit) : std::nullopt));
+        return true;
       });
-  Gtk::Widget* totals = ui::patchRegion(
+  // The day's totals: their values and changes change in place; a change that comes, goes or
+  // turns to another sign builds the tiles again.
+  struct TotalsParts {
+    std::vector<int> shape;
+    std::vector<DeskFitText*> values;
+    std::vector<ui::FigureLabel*> subs;
+  };
+  auto totalsParts = std::make_shared<TotalsParts>();
+  Gtk::Widget* totals = ui::viewRegion(
       ctx,
       [](ui::BuildContext& c) {
         HomeTotalsView v{.summary = c.watch(marketSummaryStreamProvider)};
@@ -427,11 +545,32 @@ Gtk::Widget* homeMarketPulsePanel(const ui::BuildContext& ctx) {
         }
         return v;
       },
-      [](const HomeTotalsView& v) { return v.summary.has_value(); }, totalsTiles);
+      [totalsParts](const HomeTotalsView& v) {
+        Gtk::Widget* tiles = totalsTiles(v);
+        *totalsParts = TotalsParts{.shape = totalsShape(v),
+                                   .values = live::all<DeskFitText>(tiles),
+                                   .subs = live::all<ui::FigureLabel>(tiles)};
+        return tiles;
+      },
+      [totalsParts](Gtk::Widget&, const HomeTotalsView& v) {
+        if (!v.summary || totalsShape(v) != totalsParts->shape || totalsParts->values.size() != 4) {
+          return false;
+        }
+        const std::vector<std::string> values = totalsValues(*v.summary);
+        for (std::size_t i = 0; i < values.size(); ++i) totalsParts->values[i]->setText(values[i]);
+        std::size_t sub = 0;
+        for (const std::optional<double>& change : {v.turnover, v.volume, v.trades}) {
+          if (!totalShown(change)) continue;
+          if (sub >= totalsParts->subs.size()) return false;
+          live::setText(totalsParts->subs[sub++], DeskFormat::percent(*change));
+        }
+        return true;
+      });
   // The sub-indices in the height left at the bottom.
   Gtk::Widget* lines = homeFitted(ctx, [](ui::BuildContext& c, HomeBodySize size) {
     const int fit = homeIndexLineCount(size.height);
-    return ui::patchRegion(
+    auto parts = std::make_shared<std::vector<IndexLineParts>>();
+    return ui::viewRegion(
         c,
         [fit](ui::BuildContext& cc) {
           std::vector<MarketIndexModel> shown =
@@ -439,15 +578,23 @@ Gtk::Widget* homeMarketPulsePanel(const ui::BuildContext& ctx) {
           if (static_cast<int>(shown.size()) > std::max(fit, 0)) shown.resize(std::max(fit, 0));
           return shown;
         },
-        [](const std::vector<MarketIndexModel>& v) { return v.size(); },
-        [](const std::vector<MarketIndexModel>& shown) {
+        [parts](const std::vector<MarketIndexModel>& shown) {
           const DeskPalette& p = DeskPalette::of();
+          parts->clear();
           if (shown.empty()) return ui::gap(0);
           ui::Children lines{ui::spacer(),
                              ui::divider({.thickness = 1, .color = p.text.withOpacityFactor(0.08)}),
                              ui::gap(6)};
-          for (const auto& i : shown) lines.push_back(indexLine(i));
+          for (const auto& i : shown) {
+            parts->push_back({});
+            lines.push_back(indexLine(i, parts->back()));
+          }
           return ui::column(lines);
+        },
+        [parts](Gtk::Widget&, const std::vector<MarketIndexModel>& shown) {
+          if (shown.empty() || shown.size() != parts->size()) return false;
+          for (std::size_t i = 0; i < shown.size(); ++i) showIndexLine((*parts)[i], shown[i]);
+          return true;
         });
   });
   Gtk::Widget* body =
@@ -745,60 +892,96 @@ Gtk::Widget* homeMostActivePanel(const ui::BuildContext& ctx, int limit,
 
 namespace {
 
-Gtk::Widget* sectorBar(double perChange, double share, Color colour) {
-  const DeskPalette& p = DeskPalette::of();
-  const Color centre = hairline(p);
-  auto* bar = ui::paint(
-      [perChange, share, colour, centre](const Cairo::RefPtr<Cairo::Context>& cr, double w,
-                                         double h) {
-        const double half = (w - 1) / 2;
-        paint::setColor(cr, centre);
-        cr->rectangle(half, 0, 1, h);
-        cr->fill();
-        if (perChange == 0) return;
-        const double len = half * std::max(share, 0.04);
-        const double top = (h - 6) / 2;
-        const double r = std::min(3.0, len / 2);
-        const Color fill = colour.withOpacityFactor(0.85);
-        paint::setColor(cr, fill);
-        cr->begin_new_sub_path();
-        if (perChange > 0) {
-          const double x0 = half + 1;
-          cr->move_to(x0, top);
-          cr->arc(x0 + len - r, top + r, r, -M_PI / 2, 0);
-          cr->arc(x0 + len - r, top + 6 - r, r, 0, M_PI / 2);
-          cr->line_to(x0, top + 6);
-        } else {
-          const double x1 = half;
-          cr->move_to(x1, top);
-          cr->line_to(x1, top + 6);
-          cr->arc(x1 - len + r, top + 6 - r, r, M_PI / 2, M_PI);
-          cr->arc(x1 - len + r, top + r, r, M_PI, 3 * M_PI / 2);
-        }
-        cr->close_path();
-        cr->fill();
-      },
-      {.width = 64, .height = 14});
-  return bar;
+// What a sector's bar draws: its move, the share of the largest move, and its colour.
+struct SectorBarValue {
+  double perChange = 0;
+  double share = 0;
+  Color colour;
+  bool operator==(const SectorBarValue&) const = default;
+};
+
+void paintSectorBar(const Cairo::RefPtr<Cairo::Context>& cr, double w, double h,
+                    const SectorBarValue& v, Color centre) {
+  const double half = (w - 1) / 2;
+  paint::setColor(cr, centre);
+  cr->rectangle(half, 0, 1, h);
+  cr->fill();
+  if (v.perChange == 0) return;
+  const double len = half * std::max(v.share, 0.04);
+  const double top = (h - 6) / 2;
+  const double r = std::min(3.0, len / 2);
+  const Color fill = v.colour.withOpacityFactor(0.85);
+  paint::setColor(cr, fill);
+  cr->begin_new_sub_path();
+  if (v.perChange > 0) {
+    const double x0 = half + 1;
+    cr->move_to(x0, top);
+    cr->arc(x0 + len - r, top + r, r, -M_PI / 2, 0);
+    cr->arc(x0 + len - r, top + 6 - r, r, 0, M_PI / 2);
+    cr->line_to(x0, top + 6);
+  } else {
+    const double x1 = half;
+    cr->move_to(x1, top);
+    cr->line_to(x1, top + 6);
+    cr->arc(x1 - len + r, top + 6 - r, r, M_PI / 2, M_PI);
+    cr->arc(x1 - len + r, top + r, r, M_PI, 3 * M_PI / 2);
+  }
+  cr->close_path();
+  cr->fill();
+}
+
+// The widgets of a sector's row that show its figures.
+struct SectorRowParts {
+  Gtk::Widget* row = nullptr;  // the hover surface, with the tooltip
+  Gtk::Label* name = nullptr;
+  Gtk::Widget* percent = nullptr;
+  std::optional<live::Drawing<SectorBarValue>> bar;
+};
+
+SectorBarValue sectorBarValue(const MarketIndexModel& sector, double maxMove) {
+  return {sector.perChange, homeSectorShare(sector.perChange, maxMove),
+          DeskPalette::of().change(sector.perChange)};
+}
+
+AppTextStyle sectorPercentStyle(const DeskPalette& p, double perChange) {
+  return DeskText::numberSmall(p, p.change(perChange)).weight(600);
+}
+
+std::string sectorTooltip(const MarketIndexModel& sector) {
+  return deskSectorName(sector.index) + "  " + DeskFormat::price(sector.currentValue);
 }
 
 // A sector's row; `onTap` opens the sector the row shows when it is clicked.
-Gtk::Widget* sectorRow(const MarketIndexModel& sector, double maxMove,
-                       std::function<void()> onTap) {
+SectorRowParts sectorRow(const MarketIndexModel& sector, double maxMove,
+                         std::function<void()> onTap) {
   const DeskPalette& p = DeskPalette::of();
-  const Color colour = p.change(sector.perChange);
-  const double share = homeSectorShare(sector.perChange, maxMove);
-  Gtk::Widget* row =
-      ui::row({ui::expanded(ui::text(deskSectorName(sector.index, true),
-                                     DeskText::label(p).color(p.text), {.maxLines = 1})),
-               ui::gap(8), sectorBar(sector.perChange, share, colour), ui::gap(10),
-               figureRightIn(DeskFormat::percent(sector.perChange),
-                             DeskText::numberSmall(p, colour).weight(600), 54)});
-  DeskHoverOptions o{
-      .padding = Insets::symmetric(16, 0),
-      .tooltip = deskSectorName(sector.index) + "  " + DeskFormat::price(sector.currentValue)};
+  SectorRowParts parts;
+  parts.name = ui::text(deskSectorName(sector.index, true), DeskText::label(p).color(p.text),
+                        {.maxLines = 1});
+  parts.bar.emplace(
+      sectorBarValue(sector, maxMove),
+      [centre = hairline(p)](const Cairo::RefPtr<Cairo::Context>& cr, double w, double h,
+                             const SectorBarValue& v) { paintSectorBar(cr, w, h, v, centre); },
+      ui::PaintOptions{.width = 64, .height = 14});
+  parts.percent =
+      ui::figureText(DeskFormat::percent(sector.perChange), sectorPercentStyle(p, sector.perChange),
+                     {.align = ui::TextAlign::end});
+  Gtk::Widget* row = ui::row({ui::expanded(parts.name), ui::gap(8), parts.bar->widget(),
+                              ui::gap(10), ui::sized(right(parts.percent), 54, -1)});
+  DeskHoverOptions o{.padding = Insets::symmetric(16, 0), .tooltip = sectorTooltip(sector)};
   o.onTap = std::move(onTap);
-  return ui::sized(deskHover(row, o), -1, 26);
+  parts.row = deskHover(row, o);
+  return parts;
+}
+
+// Shows another sector's figures (or the same sector's new ones) in a row built before.
+void showSector(SectorRowParts& parts, const MarketIndexModel& sector, double maxMove) {
+  const DeskPalette& p = DeskPalette::of();
+  live::setText(parts.name, deskSectorName(sector.index, true));
+  parts.bar->set(sectorBarValue(sector, maxMove));
+  live::setText(parts.percent, DeskFormat::percent(sector.perChange));
+  live::setStyle(parts.percent, sectorPercentStyle(p, sector.perChange));
+  live::setTooltip(parts.row, sectorTooltip(sector));
 }
 
 Gtk::Widget* sectorsSkeleton() {
@@ -839,7 +1022,7 @@ bool sameOpening(const std::vector<MarketIndexModel>& a, const std::vector<Marke
 Gtk::Widget* homeSectorsPanel(const ui::BuildContext& ctx) {
   struct Shown {
     std::vector<MarketIndexModel> sectors;
-    std::vector<Gtk::Widget*> rows;
+    std::vector<SectorRowParts> rows;
   };
   auto shown = std::make_shared<Shown>();
   auto* container = &ctx.container();
@@ -880,8 +1063,8 @@ Gtk::Widget* homeSectorsPanel(const ui::BuildContext& ctx) {
         }
         ui::Children rows;
         for (std::size_t i = 0; i < v.sectors.size(); ++i) {
-          rows.push_back(sectorRow(v.sectors[i], v.maxMove, tapAt(i, v.sectors[i])));
-          shown->rows.push_back(rows.back());
+          shown->rows.push_back(sectorRow(v.sectors[i], v.maxMove, tapAt(i, v.sectors[i])));
+          rows.push_back(ui::sized(shown->rows.back().row, -1, 26));
         }
         shown->sectors = v.sectors;
         rows.push_back(ui::gap(6));
@@ -890,19 +1073,14 @@ Gtk::Widget* homeSectorsPanel(const ui::BuildContext& ctx) {
         return scroller;
       },
       // As many sectors, each opening or not as before: each row shows its new figures in place
-      // (in the new order).
-      [shown, tapAt](Gtk::Widget&, const HomeSectorsView& v) {
+      // (in the new order; a row keeps its handler, which opens the sector shown at its place).
+      [shown](Gtk::Widget&, const HomeSectorsView& v) {
         if (v.kind != HomeRowsKind::rows || v.sectors.empty() ||
-            !sameOpening(shown->sectors, v.sectors)) {
+            v.sectors.size() != shown->rows.size() || !sameOpening(shown->sectors, v.sectors)) {
           return false;
         }
         for (std::size_t i = 0; i < v.sectors.size(); ++i) {
-          // Made like the shown row (the shown row keeps its own handler).
-          Gtk::Widget* fresh = sectorRow(v.sectors[i], v.maxMove, tapAt(i, v.sectors[i]));
-          if (!ui::patchAndFree(*shown->rows[i], fresh, ui::PatchScope::shaped)) {
-            ui::discardNow(fresh);
-            return false;
-          }
+          showSector(shown->rows[i], v.sectors[i], v.maxMove);
         }
         shown->sectors = v.sectors;
         return true;

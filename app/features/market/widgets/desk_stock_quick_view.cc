@@ -5,10 +5,13 @@
 #include <gtkmm/scrolledwindow.h>
 #include <sigc++/adaptors/track_obj.h>
 
+#include <gtkmm/label.h>
 #include <cmath>
+#include <memory>
 
 #include "app/core/router/app_routes.h"
 #include "app/core/ui/builders.h"
+#include "app/core/ui/view_region.h"
 #include "app/desk_kit/kit/desk_kit_rules.h"
 #include "app/desk_kit/theme/desk_format.h"
 #include "app/desk_kit/theme/desk_icons.h"
@@ -70,9 +73,23 @@ Gtk::Widget* deskKeyValues(const std::vector<std::pair<std::string, std::string>
   return ui::box(ui::column(col), Desk::surface(p.neutralFill(), Desk::shape(10)));
 }
 
+namespace {
+
+// What a shown range bar changes in place.
+const char* const kRangeBarKey = "desk-range-bar";
+struct RangeBarParts {
+  std::shared_ptr<double> position;
+  Gtk::Widget* strip;
+  Gtk::Label* low;
+  Gtk::Label* high;
+};
+
+}  // namespace
+
 Gtk::Widget* DeskRangeBar::build() const {
   const DeskPalette& p = DeskPalette::of();
-  const double t = deskRangePosition(low, high, value);
+  // The marker's place, which `showIn` moves.
+  auto t = std::make_shared<double>(deskRangePosition(low, high, value));
   const Color from = p.loss.withOpacityFactor(0.7), to = p.gain.withOpacityFactor(0.7);
   const Color ring = p.text, inside = p.surface;
   auto* strip = ui::paint(
@@ -92,7 +109,7 @@ Gtk::Widget* DeskRangeBar::build() const {
         cr->arc(r, cy - 2 + r, r, M_PI, 3 * M_PI / 2);
         cr->close_path();
         cr->fill();
-        const double x = (w - 10) * t + 5;
+        const double x = (w - 10) * *t + 5;
         cr->set_source_rgba(inside.red() / 255.0, inside.green() / 255.0, inside.blue() / 255.0, 1);
         cr->arc(x, cy, 5, 0, 2 * M_PI);
         cr->fill_preserve();
@@ -101,14 +118,33 @@ Gtk::Widget* DeskRangeBar::build() const {
         cr->stroke();
       },
       {.height = 12});
-  return ui::column({
+  auto* lowText = ui::text(DeskFormat::price(low), DeskText::numberSmall(p));
+  auto* highText = ui::text(DeskFormat::price(high), DeskText::numberSmall(p));
+  Gtk::Widget* bar = ui::column({
       ui::text(label, DeskText::overline(p), {.maxLines = 1}),
       ui::gap(8),
       strip,
       ui::gap(6),
-      ui::row({ui::text(DeskFormat::price(low), DeskText::numberSmall(p)), ui::spacer(),
-               ui::text(DeskFormat::price(high), DeskText::numberSmall(p))}),
+      ui::row({lowText, ui::spacer(), highText}),
   });
+  g_object_set_data_full(G_OBJECT(bar->gobj()), kRangeBarKey,
+                         new RangeBarParts{t, strip, lowText, highText},
+                         [](gpointer parts) { delete static_cast<RangeBarParts*>(parts); });
+  return bar;
+}
+
+bool DeskRangeBar::showIn(Gtk::Widget& shown) const {
+  auto* parts =
+      static_cast<RangeBarParts*>(g_object_get_data(G_OBJECT(shown.gobj()), kRangeBarKey));
+  if (parts == nullptr) return false;
+  const double t = deskRangePosition(low, high, value);
+  if (*parts->position != t) {
+    *parts->position = t;
+    parts->strip->queue_draw();
+  }
+  ui::setText(parts->low, DeskFormat::price(low));
+  ui::setText(parts->high, DeskFormat::price(high));
+  return true;
 }
 
 Gtk::Widget* DeskStockQuickView::build(ui::BuildContext& ctx) const {

@@ -62,6 +62,9 @@ struct DeskRangeBar {
   double high = 0;
   double value = 0;
   Gtk::Widget* build() const;
+  // Shows these figures in `shown`, a bar `build` made (the marker moves, the ends' texts
+  // change); false when `shown` is no such bar.
+  bool showIn(Gtk::Widget& shown) const;
 };
 
 // The inspector's box of label and value rows.

@@ -12,6 +12,7 @@
 #include "app/core/theme/app_text_style.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/toolkit.h"
+#include "app/core/ui/view_region.h"
 #include "app/core/widgets/app_button.h"
 #include "app/core/widgets/branded_share_scope.h"
 #include "app/core/widgets/custom_form_field.h"
@@ -242,24 +243,29 @@ Gtk::Widget* candleContent(ui::BuildContext& c, const std::string& indexKey,
 // Feeds the selected index's live value into its candles while the market is open and the
 // candle style is shown. A region of no size: it rebuilds on every new index list.
 Gtk::Widget* liveCandleFeeder(const ui::BuildContext& ctx) {
+  // Shows nothing: each new index list after the first feeds the live candle, and the empty
+  // widget stays.
   auto first = std::make_shared<bool>(true);
-  return ui::consumer(ctx, [first](ui::BuildContext& c) {
-    c.watch(marketIndicesProvider);
-    if (*first) {
-      *first = false;
-      return ui::gap(0);
-    }
-    if (c.read(chartStyleProvider) != ChartStyle::candle) return ui::gap(0);
-    if (!isMarketOpen(c.read(marketSummaryStreamProvider))) return ui::gap(0);
-    const std::optional<MarketIndexModel>& index = c.read(selectedMarketIndexProvider);
-    if (!index || !(index->currentValue > 0)) return ui::gap(0);
-    const std::string key = c.read(chartDataNotifierProvider).selectedIndexKey;
-    const LiveTick tick{
-        index->currentValue,
-        std::chrono::time_point_cast<std::chrono::milliseconds>(std::chrono::system_clock::now())};
-    c.container().notifier(candleChartProvider(key)).onLiveTick(tick);
-    return ui::gap(0);
-  });
+  return ui::viewRegion(
+      ctx,
+      [first](ui::BuildContext& c) {
+        c.watch(marketIndicesProvider);
+        if (*first) {
+          *first = false;
+          return true;
+        }
+        if (c.read(chartStyleProvider) != ChartStyle::candle) return true;
+        if (!isMarketOpen(c.read(marketSummaryStreamProvider))) return true;
+        const std::optional<MarketIndexModel>& index = c.read(selectedMarketIndexProvider);
+        if (!index || !(index->currentValue > 0)) return true;
+        const std::string key = c.read(chartDataNotifierProvider).selectedIndexKey;
+        const LiveTick tick{index->currentValue,
+                            std::chrono::time_point_cast<std::chrono::milliseconds>(
+                                std::chrono::system_clock::now())};
+        c.container().notifier(candleChartProvider(key)).onLiveTick(tick);
+        return true;
+      },
+      [](bool) { return ui::gap(0); });
 }
 
 Color directionColour(ChangeDirection direction) {

@@ -75,7 +75,9 @@ class ListHub : public std::enable_shared_from_this<ListHub<T>> {
         deps_(std::move(deps)),
         persistQueue_([this](ListPtr list, std::function<void(std::exception_ptr)> done) {
           persistNow(std::move(list), std::move(done));
-        }) {}
+        }),
+        timers_(deps_.timers ? deps_.timers : TimerSource::app()),
+        writeTimer_(timers_) {}
   virtual ~ListHub() = default;
 
   ListStream<T> stream() {
@@ -101,6 +103,8 @@ class ListHub : public std::enable_shared_from_this<ListHub<T>> {
     guard_.dispose();
     sseSubscription_.cancel();
     persistQueue_.close();
+    writeTimer_.cancel();
+    writeLastList();
     controller_.close();
     lifetime_.end();
   }
@@ -275,7 +279,47 @@ class ListHub : public std::enable_shared_from_this<ListHub<T>> {
     if (disposed_) return;
     latest_ = list;
     if (!controller_.isClosed()) controller_.add(list);
-    if (persist && deps_.store) persistQueue_.add(list);
+    if (persist && deps_.store) keepForDisk(list);
+  }
+
+  // The snapshot is written at most once a period: a list that comes within a period of the last
+  // write waits for the period's end, replaced by any newer one meanwhile.
+  void keepForDisk(const ListPtr& list) {
+    toWrite_ = list;
+    if (writeTimer_.pending()) return;
+    const auto now = timers_->now();
+    if (!lastWrite_ || now - *lastWrite_ >= deps_.snapshotPeriod) {
+      writeNewest();
+      return;
+    }
+    const auto wait =
+        std::chrono::ceil<std::chrono::milliseconds>(*lastWrite_ + deps_.snapshotPeriod - now);
+    writeTimer_.start(wait, [this] { writeNewest(); });
+  }
+
+  void writeNewest() {
+    if (disposed_ || !toWrite_ || toWrite_ == queued_) return;
+    lastWrite_ = timers_->now();
+    queued_ = toWrite_;
+    persistQueue_.add(toWrite_);
+  }
+
+  // On the way out: the newest list goes to the store at once, encoded here (the main loop may
+  // not turn again to finish a write begun on a worker), unless the store already has it.
+  void writeLastList() {
+    if (!deps_.store || !toWrite_ || toWrite_ == stored_) return;
+    stored_ = toWrite_;
+    deps_.store->put(cacheKey_, encodeSnapshot(*toWrite_),
+                     [name = name_](std::exception_ptr failure) {
+                       if (failure) stockLogError(name + ": cache write failed", failure);
+                     });
+  }
+
+  static nlohmann::json encodeSnapshot(const List& list) {
+    auto encoded = nlohmann::json::array();
+    encoded.get_ref<nlohmann::json::array_t&>().reserve(list.size());
+    for (const auto& item : list) encoded.push_back(nlohmann::json(item.toJson()));
+    return nlohmann::json{{"_cachedAt", nowMs()}, {"data", std::move(encoded)}};
   }
 
   // Encodes on a worker, then writes the snapshot; failures are logged, never passed on.
@@ -288,12 +332,9 @@ class ListHub : public std::enable_shared_from_this<ListHub<T>> {
         LifetimeToken::always(),
         [list] {
           noteJsonWork();
-          auto encoded = nlohmann::json::array();
-          encoded.get_ref<nlohmann::json::array_t&>().reserve(list->size());
-          for (const auto& item : *list) encoded.push_back(nlohmann::json(item.toJson()));
-          return nlohmann::json{{"_cachedAt", nowMs()}, {"data", std::move(encoded)}};
+          return encodeSnapshot(*list);
         },
-        [weak = this->weak_from_this(), name = name_,
+        [weak = this->weak_from_this(), name = name_, list,
          done = std::move(done)](Outcome<nlohmann::json> encoded) mutable {
           auto self = weak.lock();
           if (!encoded.ok()) {
@@ -306,6 +347,7 @@ class ListHub : public std::enable_shared_from_this<ListHub<T>> {
             done(nullptr);
             return;
           }
+          self->stored_ = list;
           self->deps_.store->put(self->cacheKey_, std::move(encoded).value(),
                                  [name, done](std::exception_ptr failure) {
                                    if (failure)
@@ -321,6 +363,14 @@ class ListHub : public std::enable_shared_from_this<ListHub<T>> {
   StockRepositoryDeps deps_;
   BroadcastStream<ListPtr> controller_;
   LatestSnapshotWriteQueue<ListPtr> persistQueue_;
+  std::shared_ptr<TimerSource> timers_;
+  Timer writeTimer_;
+  std::optional<TimerSource::TimePoint> lastWrite_;
+  // The newest list for the disk, the last one given to the write queue and the last one handed
+  // to the store.
+  ListPtr toWrite_;
+  ListPtr queued_;
+  ListPtr stored_;
   SnapshotLifecycleGuard guard_;
   Subscription sseSubscription_;
   ListPtr latest_;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -15,6 +16,7 @@
 #include "app/core/state/async.h"
 #include "app/core/state/lifetime.h"
 #include "app/core/state/provider.h"
+#include "app/core/state/timer_source.h"
 #include "app/features/stock/models/broker_model.h"
 #include "app/features/stock/models/market_index_model.h"
 #include "app/features/stock/models/price_history_model.h"
@@ -23,6 +25,9 @@
 namespace veltaro {
 
 class VeltaroApiClient;
+
+// How often at most a live list's snapshot is written while the lists keep coming.
+inline constexpr std::chrono::milliseconds kSnapshotWritePeriod{30'000};
 
 template <typename T>
 using SharedList = std::shared_ptr<const std::vector<T>>;
@@ -133,6 +138,10 @@ struct StockRepositoryDeps {
   std::shared_ptr<LiveEventSource> events;
   std::shared_ptr<StockSnapshotStore> store;            // null: no snapshot
   std::shared_ptr<CloudDocuments> documents = nullptr;  // the broker list's store
+  // The snapshot of a live list is written at most once per period (the newest list of each
+  // period, at its end), and the newest one when the repository is disposed.
+  std::chrono::milliseconds snapshotPeriod = kSnapshotWritePeriod;
+  std::shared_ptr<TimerSource> timers = nullptr;  // null: the app's
 };
 
 class StocksHub;

@@ -26,15 +26,15 @@ struct StockListFigures {
   std::vector<std::string> sectors;  // availableSectors
   // Every stock by symbol (the heatmap's hover card).
   std::shared_ptr<const std::map<std::string, StockModel>> bySymbol;
-  // The heatmap's groups (`MarketHeatmap::build`) of every stock (limit none) and of the top
-  // 10, 20, 50 and 100 by turnover, the cuts the heatmap pages offer.
+  // The heatmap's groups (`MarketHeatmap::build`) for the cuts the heatmap pages offer (every
+  // stock, limit none, and the top 10, 20, 50 and 100 by turnover) that a screen asked for within
+  // the last `kHeatmapDemandLists` lists made; a cut nobody shows is not made.
   std::map<std::optional<int>, std::vector<HeatmapGroup>> heatmaps;
-  // The groups for `limit` when they were made with the list, else null.
-  const std::vector<HeatmapGroup>* heatmap(std::optional<int> limit) const {
-    auto it = heatmaps.find(limit);
-    return it != heatmaps.end() ? &it->second : nullptr;
-  }
+  // The groups for `limit` when they were made with the list, else null. Asking tells the
+  // workers that a screen shows this cut, so the lists they make next carry its groups.
+  const std::vector<HeatmapGroup>* heatmap(std::optional<int> limit) const;
 };
+inline constexpr long long kHeatmapDemandLists = 30;
 StockListFigures stockListFigures(const std::vector<StockModel>& stocks);
 
 // A stock list made on a worker with its figures. The last holder lets go of it on the main loop;

@@ -1,14 +1,31 @@
 #include "app/features/stock/utils/stock_list_ordering.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cmath>
+#include <iterator>
 
 #include "app/features/stock/utils/stock_list_figures.h"
 
 namespace veltaro {
 
 namespace {
+
+// The heatmap cuts the workers make with each list, and when a screen last asked for each: the
+// count of lists made at the time, -1 for never.
+constexpr int kFigureHeatmapCuts[] = {0, 10, 20, 50, 100};  // 0: every stock
+std::atomic<long long> figureListsMade{0};
+std::atomic<long long> figureCutAskedAt[std::size(kFigureHeatmapCuts)] = {-1, -1, -1, -1, -1};
+
+int figureHeatmapCut(std::optional<int> limit) {
+  const int key = limit.value_or(0);
+  if (limit && key <= 0) return -1;
+  for (std::size_t i = 0; i < std::size(kFigureHeatmapCuts); ++i) {
+    if (kFigureHeatmapCuts[i] == key) return static_cast<int>(i);
+  }
+  return -1;
+}
 
 std::string upper(std::string text) {
   for (auto& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -184,12 +201,22 @@ StockListFigures stockListFigures(const std::vector<StockModel>& stocks) {
   auto bySymbol = std::make_shared<std::map<std::string, StockModel>>();
   for (const auto& s : stocks) bySymbol->emplace(s.symbol, s);
   figures.bySymbol = std::move(bySymbol);
-  for (const std::optional<int> limit :
-       {std::optional<int>(), std::optional<int>(10), std::optional<int>(20),
-        std::optional<int>(50), std::optional<int>(100)}) {
+  const long long made = ++figureListsMade;
+  for (std::size_t i = 0; i < std::size(kFigureHeatmapCuts); ++i) {
+    const long long asked = figureCutAskedAt[i].load();
+    if (asked < 0 || made - asked > kHeatmapDemandLists) continue;
+    const std::optional<int> limit =
+        kFigureHeatmapCuts[i] > 0 ? std::optional<int>(kFigureHeatmapCuts[i]) : std::nullopt;
     figures.heatmaps.emplace(limit, MarketHeatmap::build(stocks, limit));
   }
   return figures;
+}
+
+const std::vector<HeatmapGroup>* StockListFigures::heatmap(std::optional<int> limit) const {
+  if (const int cut = figureHeatmapCut(limit); cut >= 0)
+    figureCutAskedAt[cut].store(figureListsMade.load());
+  auto it = heatmaps.find(limit);
+  return it != heatmaps.end() ? &it->second : nullptr;
 }
 
 }  // namespace veltaro

@@ -14,12 +14,14 @@
 #include "app/core/notifiers/theme_notifier.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/consumer.h"
+#include "app/core/ui/figure_label.h"
 #include "app/core/ui/view_region.h"
 #include "app/desk_kit/theme/desk_format.h"
 #include "app/desk_kit/theme/desk_palette.h"
 #include "app/desk_kit/theme/desk_text.h"
 #include "app/desk_kit/widgets/desk_hover.h"
 #include "app/desk_kit/widgets/desk_states.h"
+#include "app/features/desk_market/widgets/live_parts.h"
 #include "app/features/market/notifiers/market_summary_providers.h"
 #include "app/features/stock/notifiers/market_index_providers.h"
 #include "app/shell/desktop/desk_market_view.h"
@@ -127,11 +129,6 @@ AppTextStyle changeStyle(const DeskPalette& p, double change, double size) {
   return DeskText::numberSmall(p, c).size(size).weight(600);
 }
 
-Gtk::Widget* changeText(const DeskPalette& p, double change, const std::string& value,
-                        double size) {
-  return ui::text(value, changeStyle(p, change, size));
-}
-
 // What the top bar's ticker shows.
 struct TickerView {
   bool shown = false;
@@ -155,18 +152,40 @@ TickerView tickerViewOf(const DeskMarketView& market) {
   return v;
 }
 
-Gtk::Widget* buildTicker(const TickerView& v) {
+// The ticker's figures that a push changes.
+struct TickerParts {
+  std::pair<bool, bool> shape;  // shown, open: the dot and the tooltip
+  Gtk::Widget* value = nullptr;
+  Gtk::Widget* change = nullptr;
+};
+
+std::pair<bool, bool> tickerShape(const TickerView& v) {
+  return {v.shown, v.open};
+}
+
+Gtk::Widget* buildTicker(const TickerView& v, TickerParts& parts) {
   const DeskPalette& p = DeskPalette::of();
+  parts = TickerParts{.shape = tickerShape(v)};
   if (!v.shown) return ui::gap(0);
+  parts.value = ui::figureText(v.value, DeskText::number(p).size(13.5));
+  parts.change = ui::figureText(v.change, changeStyle(p, v.move, 12));
   auto* row = ui::row({stateDot(p, v.open, 3.6, "topbar-live"), ui::gap(6),
                        ui::text("NEPSE", DeskText::caption(p).weight(600).color(p.textSecondary)),
-                       ui::gap(8), ui::text(v.value, DeskText::number(p).size(13.5)), ui::gap(8),
-                       changeText(p, v.move, v.change, 12)});
+                       ui::gap(8), parts.value, ui::gap(8), parts.change});
   return deskHover(row, {.onTap = [] { DeskNav::openSection("/live-nepse"); },
                          .borderRadius = 8,
                          .padding = Insets::symmetric(10, 6),
                          .tooltip = v.open ? "Market is open" : "Market is closed",
                          .name = "topbar-ticker"});
+}
+
+// A push's figures in the ticker shown; false when it must be built again.
+bool updateTicker(TickerParts& parts, const TickerView& v) {
+  if (tickerShape(v) != parts.shape || parts.value == nullptr) return false;
+  live::setText(parts.value, v.value);
+  live::setText(parts.change, v.change);
+  live::setStyle(parts.change, changeStyle(DeskPalette::of(), v.move, 12));
+  return true;
 }
 
 // What the status bar shows; the bar fits it to `width` when it is built.
@@ -218,17 +237,17 @@ struct StatusParts {
   StatusView shown;
   DeskStatusBarLayout layout;
   Gtk::Widget* left = nullptr;
-  Gtk::Label* asOf = nullptr;
+  Gtk::Widget* asOf = nullptr;
   struct Chip {
-    Gtk::Label* name = nullptr;
-    Gtk::Label* value = nullptr;
-    Gtk::Label* change = nullptr;
+    Gtk::Widget* name = nullptr;
+    Gtk::Widget* value = nullptr;
+    Gtk::Widget* change = nullptr;
   };
   std::vector<Chip> chips;
-  Gtk::Label* increased = nullptr;
-  Gtk::Label* declined = nullptr;
-  Gtk::Label* unchanged = nullptr;
-  Gtk::Label* turnover = nullptr;
+  Gtk::Widget* increased = nullptr;
+  Gtk::Widget* declined = nullptr;
+  Gtk::Widget* unchanged = nullptr;
+  Gtk::Widget* turnover = nullptr;
 };
 
 AppTextStyle chipValueStyle(const DeskPalette& p) {
@@ -257,7 +276,7 @@ Gtk::Widget* buildStatusBar(const StatusView& v, StatusParts& parts) {
     items.push_back(ui::gap(8));
     items.push_back(dot(p, 3));
     items.push_back(ui::gap(8));
-    parts.asOf = ui::text(*v.asOf, DeskText::caption(p));
+    parts.asOf = ui::figureText(*v.asOf, DeskText::caption(p));
     items.push_back(parts.asOf);
   }
   items.push_back(ui::gap(16));
@@ -270,9 +289,10 @@ Gtk::Widget* buildStatusBar(const StatusView& v, StatusParts& parts) {
   ui::Children right;
   for (int i = 0; i < layout.chips && i < static_cast<int>(v.chips.size()); ++i) {
     const StatusChip& chip = v.chips[i];
-    StatusParts::Chip shown{.name = ui::text(chip.name, DeskText::caption(p).weight(600)),
-                            .value = ui::text(chip.value, chipValueStyle(p)),
-                            .change = ui::text(chip.percent, changeStyle(p, chip.move, 11.5))};
+    StatusParts::Chip shown{
+        .name = ui::figureText(chip.name, DeskText::caption(p).weight(600)),
+        .value = ui::figureText(chip.value, chipValueStyle(p)),
+        .change = ui::figureText(chip.percent, changeStyle(p, chip.move, 11.5))};
     parts.chips.push_back(shown);
     right.push_back(shown.name);
     right.push_back(ui::gap(6));
@@ -283,7 +303,7 @@ Gtk::Widget* buildStatusBar(const StatusView& v, StatusParts& parts) {
   }
   if (layout.breadth && v.breadth) {
     auto count = [&](std::int64_t n, Color c) {
-      return ui::text(std::to_string(n), DeskText::numberSmall(p, c).size(11.5));
+      return ui::figureText(std::to_string(n), DeskText::numberSmall(p, c).size(11.5));
     };
     parts.increased = count(v.increased, p.gain);
     parts.declined = count(v.declined, p.loss);
@@ -292,7 +312,7 @@ Gtk::Widget* buildStatusBar(const StatusView& v, StatusParts& parts) {
                             ui::icon("arrow-down", 11, p.loss), parts.declined,  ui::gap(8),
                             ui::icon("minus", 11, p.neutral),   parts.unchanged};
     if (layout.full) {
-      parts.turnover = ui::text(v.turnover, chipValueStyle(p));
+      parts.turnover = ui::figureText(v.turnover, chipValueStyle(p));
       breadth.push_back(ui::gap(18));
       breadth.push_back(ui::text("Turnover", DeskText::caption(p).weight(600)));
       breadth.push_back(ui::gap(6));
@@ -318,26 +338,23 @@ bool updateStatusBar(StatusParts& parts, const StatusView& v) {
   }
   const std::size_t chips = std::min<std::size_t>(parts.layout.chips, v.chips.size());
   if (chips != parts.chips.size()) return false;
-  // A change that turns from a gain to a loss takes another colour: the bar is built again (the
-  // shown labels keep their styles).
-  auto sign = [](double move) { return (move > 0) - (move < 0); };
-  for (std::size_t i = 0; i < chips; ++i) {
-    if (sign(o.chips[i].move) != sign(v.chips[i].move)) return false;
-  }
-  if (v.asOf) ui::setText(parts.asOf, *v.asOf);
+  if (v.asOf) live::setText(parts.asOf, *v.asOf);
   if (!(statusLayout(v, *parts.left) == parts.layout)) return false;
+  const DeskPalette& p = DeskPalette::of();
   for (std::size_t i = 0; i < chips; ++i) {
     const StatusChip& chip = v.chips[i];
-    ui::setText(parts.chips[i].name, chip.name);
-    ui::setText(parts.chips[i].value, chip.value);
-    ui::setText(parts.chips[i].change, chip.percent);
+    live::setText(parts.chips[i].name, chip.name);
+    live::setText(parts.chips[i].value, chip.value);
+    live::setText(parts.chips[i].change, chip.percent);
+    // A change that turns from a gain to a loss takes the other colour.
+    live::setStyle(parts.chips[i].change, changeStyle(p, chip.move, 11.5));
   }
   if (parts.increased != nullptr) {
-    ui::setText(parts.increased, std::to_string(v.increased));
-    ui::setText(parts.declined, std::to_string(v.declined));
-    ui::setText(parts.unchanged, std::to_string(v.unchanged));
+    live::setText(parts.increased, std::to_string(v.increased));
+    live::setText(parts.declined, std::to_string(v.declined));
+    live::setText(parts.unchanged, std::to_string(v.unchanged));
   }
-  if (parts.turnover != nullptr) ui::setText(parts.turnover, v.turnover);
+  if (parts.turnover != nullptr) live::setText(parts.turnover, v.turnover);
   parts.shown = v;
   return true;
 }
@@ -384,9 +401,11 @@ Gtk::Widget* buildDeskTopBar(ui::BuildContext& ctx, const DeskTopBarProps& props
   items.push_back(ui::gap(12));
 
   // NEPSE ticker: its own region, changed in place per push.
-  items.push_back(ui::patchRegion(
+  auto ticker = std::make_shared<TickerParts>();
+  items.push_back(ui::viewRegion(
       ctx, [](ui::BuildContext& c) { return tickerViewOf(marketOf(c)); },
-      [](const TickerView& v) { return std::pair(v.shown, v.open); }, buildTicker));
+      [ticker](const TickerView& v) { return buildTicker(v, *ticker); },
+      [ticker](Gtk::Widget&, const TickerView& v) { return updateTicker(*ticker, v); }));
   items.push_back(ui::gap(8));
 
   // Notifications with the unread badge.

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace veltaro {
 namespace {
 
@@ -114,6 +116,16 @@ TEST(DeskTreemapTileText, SizesShrinkAndLinesDrop) {
   EXPECT_NEAR(m14.symbolSize, 14, 1e-9);
   EXPECT_TRUE(m14.change);
   EXPECT_FALSE(m14.turnover);
+  // ... and its turnover text is not even measured (a line shaped for nothing).
+  std::vector<std::string> texts;
+  deskTreemapTileText({"AB", 1, 100, "X"}, w, h,
+                      [&texts](const std::string& s, double size, int weight) {
+                        texts.push_back(s);
+                        return measured(s, size, weight);
+                      });
+  EXPECT_EQ(std::count(texts.begin(), texts.end(), deskTreemapTurnoverText(100)), 0)
+      << texts.size();
+  EXPECT_EQ(texts.size(), 2u);  // the symbol and the change
   // Too low for the symbol and 4 px: no text.
   EXPECT_FALSE(deskTreemapTileText(tile, 300, 12, measured).symbol);
   // A symbol too wide shrinks to fit the width less 10.

@@ -184,16 +184,31 @@ TEST(DerivedStockListsTest, ProvidersGiveTheSameListsFromTheWorkersFigures) {
   }
   GivenStocks::given() = nullptr;
 
-  // The heatmap pages' groups for each cut they offer and the symbol map, as made on the main
-  // loop from the list; other cuts are not made.
-  const StockListFigures* figures = figuresOf(ready);
-  for (const std::optional<int> limit :
-       {std::optional<int>(), std::optional<int>(10), std::optional<int>(20),
-        std::optional<int>(50), std::optional<int>(100)}) {
-    ASSERT_NE(figures->heatmap(limit), nullptr);
-    EXPECT_EQ(*figures->heatmap(limit), MarketHeatmap::build(list, limit));
+  // The heatmap pages' groups: a cut no screen asked for lately is not made; once a screen asks,
+  // the lists made next carry it, as made on the main loop from the list, until nobody has asked
+  // for it over `kHeatmapDemandLists` lists. A cut the pages do not offer is never made.
+  const std::optional<int> cuts[] = {std::nullopt, 10, 20, 50, 100, 2};
+  for (long long i = 0; i <= kHeatmapDemandLists; ++i) stockListFigures({});  // earlier asks end
+  const StockListFigures unasked = stockListFigures(list);
+  EXPECT_TRUE(unasked.heatmaps.empty());
+  for (const auto& limit : cuts) EXPECT_EQ(unasked.heatmap(limit), nullptr);
+  const StockListFigures asked = stockListFigures(list);
+  for (const auto& limit : cuts) {
+    if (limit == 2) {
+      EXPECT_EQ(asked.heatmap(limit), nullptr);
+      continue;
+    }
+    ASSERT_NE(asked.heatmap(limit), nullptr) << limit.value_or(0);
+    EXPECT_EQ(*asked.heatmap(limit), MarketHeatmap::build(list, limit));
   }
-  EXPECT_EQ(figures->heatmap(2), nullptr);
+  for (long long i = 0; i <= kHeatmapDemandLists; ++i) stockListFigures({}).heatmap(50);
+  const StockListFigures later = stockListFigures(list);
+  ASSERT_EQ(later.heatmaps.size(), 1u);
+  EXPECT_EQ(later.heatmaps.begin()->first, 50);
+  EXPECT_EQ(later.heatmaps.begin()->second, MarketHeatmap::build(list, 50));
+
+  // The symbol map.
+  const StockListFigures* figures = figuresOf(ready);
   std::map<std::string, StockModel> bySymbol;
   for (const auto& s : list) bySymbol.emplace(s.symbol, s);
   ASSERT_TRUE(figures->bySymbol);

@@ -184,8 +184,14 @@ class StockRepositoryTest : public ::testing::Test {
     released_.notify_all();
   }
 
-  std::shared_ptr<StockRepositoryV2> repository() {
-    return std::make_shared<StockRepositoryV2>(StockRepositoryDeps{client_, events_, store_});
+  // Every list is written as it comes unless `snapshotPeriod` says otherwise.
+  std::shared_ptr<StockRepositoryV2> repository(
+      std::chrono::milliseconds snapshotPeriod = std::chrono::milliseconds(0),
+      std::shared_ptr<TimerSource> timers = nullptr) {
+    StockRepositoryDeps deps{client_, events_, store_};
+    deps.snapshotPeriod = snapshotPeriod;
+    deps.timers = std::move(timers);
+    return std::make_shared<StockRepositoryV2>(std::move(deps));
   }
   void setStocks(int status, std::string body) {
     std::lock_guard lock(mutex_);
@@ -365,6 +371,73 @@ TEST_F(FramedStockRepositoryTest, PushesWithinOneFrameApplyOnceAtTheNextFrame) {
   repo->dispose();
   nextFrame();
   EXPECT_EQ(seen.size(), 3u);
+}
+
+TEST_F(FramedStockRepositoryTest, TheSnapshotIsWrittenOncePerPeriodAndTheLastListWhenDisposed) {
+  using std::chrono::seconds;
+  auto repo = repository(seconds(30), frames_);
+  std::vector<StockListPtr> seen;
+  auto sub = repo->getAllStocksStream().listen([&](const StockListPtr& l) { seen.push_back(l); });
+  auto storedSymbols = [&] {
+    std::vector<std::string> symbols;
+    if (auto stored = store_->get("live_stocks")) {
+      for (const auto& item : (*stored)["data"])
+        symbols.push_back(StockModel::fromJson(item).symbol);
+    }
+    return symbols;
+  };
+  auto push = [&](const std::string& symbol, seconds later) {
+    frames_->advance(later);
+    sink_->lines.clear();
+    events_->send("live-stocks", backendStocks({{symbol.c_str(), 1}}).dump());
+    waitDecoded("_StocksHub: SSE live-stocks");
+    nextFrame();
+    ASSERT_TRUE(test::pumpUntil([&] { return seen.back()->at(0).symbol == symbol; }));
+  };
+  // The first list is written at once.
+  waitDecoded("_StocksHub: REST");
+  nextFrame();
+  ASSERT_TRUE(test::pumpUntil([&] { return store_->writes() == 1; }));
+
+  // Lists within the period wait; at its end only the newest of them is written.
+  push("A", seconds(5));
+  push("B", seconds(10));
+  push("C", seconds(10));
+  test::pumpUntil([] { return false; }, 100);
+  EXPECT_EQ(store_->writes(), 1);
+  EXPECT_EQ(storedSymbols(), (std::vector<std::string>{"NABIL", "NICA"}));
+  frames_->advance(seconds(5));
+  ASSERT_TRUE(test::pumpUntil([&] { return store_->writes() == 2; }));
+  EXPECT_EQ(storedSymbols(), std::vector<std::string>{"C"});
+
+  // A period without lists writes nothing; the next list after it is written at once.
+  frames_->advance(seconds(60));
+  test::pumpUntil([] { return false; }, 100);
+  EXPECT_EQ(store_->writes(), 2);
+  push("D", seconds(1));
+  ASSERT_TRUE(test::pumpUntil([&] { return store_->writes() == 3; }));
+  EXPECT_EQ(storedSymbols(), std::vector<std::string>{"D"});
+
+  // The list shown last before the end is on disk after it, once, whether or not its period was
+  // over, and nothing is written after the end.
+  push("E", seconds(1));
+  EXPECT_EQ(store_->writes(), 3);
+  repo->dispose();
+  EXPECT_EQ(store_->writes(), 4);
+  EXPECT_EQ(storedSymbols(), std::vector<std::string>{"E"});
+  frames_->advance(seconds(60));
+  test::pumpUntil([] { return false; }, 100);
+  EXPECT_EQ(store_->writes(), 4);
+
+  // A hub ended with its newest list already written writes nothing more.
+  repo = repository(seconds(30), frames_);
+  sub = repo->getAllStocksStream().listen([&](const StockListPtr& l) { seen.push_back(l); });
+  ASSERT_TRUE(test::pumpUntil([&] {
+    FrameBatch::app().flush();
+    return store_->writes() == 5;
+  }));
+  repo->dispose();
+  EXPECT_EQ(store_->writes(), 5);
 }
 
 TEST_F(FramedStockRepositoryTest, LivePushesAreParsedAndEncodedOnTheWorkers) {
@@ -587,12 +660,9 @@ TEST_F(StockRepositoryTest, RestartWithTheBackendDownShowsTheLastSnapshotFromDis
     std::vector<StockListPtr> seen;
     auto sub = repo->getAllStocksStream().listen([&](const StockListPtr& l) { seen.push_back(l); });
     ASSERT_TRUE(test::pumpUntil([&] { return seen.size() == 1; }));
+    // The push comes within the first list's period: it is written when the hub ends.
     events_->send("live-stocks", backendStocks({{"NABIL", 530}, {"NICA", 810}}).dump());
-    ASSERT_TRUE(test::pumpUntil([&] {
-      auto box = boxes.box(kStockSnapshotBox);
-      const auto value = box ? box->get("live_stocks") : std::nullopt;
-      return value && (*value)["data"][0]["ltp"] == 530.0;
-    }));
+    ASSERT_TRUE(test::pumpUntil([&] { return seen.size() == 2; }));
     repo->dispose();
     boxes.flush();
   }

@@ -68,17 +68,10 @@ TEST(StockRestartEndToEnd, LiveListsAreStoredAndShownAfterARestartWithTheBackend
     std::vector<StockListPtr> lists;
     Subscription sub =
         repo->getAllStocksStream().listen([&](const StockListPtr& l) { lists.push_back(l); });
-    // Wait for a snapshot that holds a list from a live event whose prices moved from the first.
+    // Wait for live lists whose prices moved from the first; the snapshot is written once a
+    // period, and the list shown last when the hub ends.
     ASSERT_TRUE(test::pumpUntil(
-        [&] {
-          if (lists.size() < 3) return false;
-          auto now = storedPrices(boxes);
-          if (!now || *now == pricesOf(lists.front())) return false;
-          for (std::size_t i = 1; i < lists.size(); ++i) {
-            if (pricesOf(lists[i]) == *now) return true;
-          }
-          return false;
-        },
+        [&] { return lists.size() >= 3 && pricesOf(lists.back()) != pricesOf(lists.front()); },
         30000))
         << lists.size() << " lists";
     sub.cancel();
@@ -86,6 +79,7 @@ TEST(StockRestartEndToEnd, LiveListsAreStoredAndShownAfterARestartWithTheBackend
     hub.dispose();
     boxes.flush();
     stored = *storedPrices(boxes);
+    EXPECT_EQ(stored, pricesOf(lists.back()));
     ASSERT_GE(stored.size(), 200u);
   }
 

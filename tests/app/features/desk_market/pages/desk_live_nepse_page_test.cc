@@ -11,6 +11,8 @@
 
 #include "app/core/ui/builders.h"
 #include "app/core/ui/discard.h"
+#include "app/core/ui/figure_label.h"
+#include "app/core/ui/page.h"
 #include "app/desk_kit/theme/desk_palette.h"
 #include "app/features/desk_market/widgets/desk_market_cells.h"
 #include "app/features/desk_market/widgets/desk_market_table.h"
@@ -19,6 +21,7 @@
 #include "app/features/stock/notifiers/stock_notifier.h"
 #include "tests/app/desk_kit/widgets/desk_cells_test_support.h"
 #include "tests/app/features/desk_market/pages/desk_page_test_support.h"
+#include "tests/app/features/desk_market/pages/live_parts_test_support.h"
 
 namespace veltaro {
 namespace {
@@ -166,6 +169,100 @@ TEST(DeskLiveNepsePage, PushesChangeTheShownRowsInPlace) {
   EXPECT_EQ(tableOf(t), table);
   EXPECT_EQ(t.find("desk-market-header-0"), header);
   EXPECT_EQ(t.findText("All sectors"), allSectors);
+}
+
+// The side pane's breadth and the freshness pill alone, over a market the test sets.
+class BreadthAndFreshnessPage : public ui::Page {
+ public:
+  Gtk::Widget* buildPhone(ui::BuildContext& ctx) override {
+    return ui::column({ui::named(ui::column({deskBreadthRegion(ctx)}), "t-breadth"),
+                       ui::named(ui::column({DeskMarketFreshness{}.build(ctx)}), "t-freshness")});
+  }
+};
+
+std::vector<StockModel> movers(int up, int flat, int down) {
+  std::vector<StockModel> out;
+  for (auto [count, change] : {std::pair{up, 1.0}, std::pair{flat, 0.0}, std::pair{down, -1.0}}) {
+    for (int i = 0; i < count; ++i) {
+      StockModel s;
+      s.symbol = "S" + std::to_string(out.size());
+      s.ltp = 100 + change;
+      s.change = change;
+      s.changePercent = change;
+      out.push_back(s);
+    }
+  }
+  return out;
+}
+
+std::vector<Gtk::Widget*> widgetsOf(Gtk::Widget* w) {
+  std::vector<Gtk::Widget*> out{w};
+  if (auto* c = dynamic_cast<Gtk::Container*>(w)) {
+    for (Gtk::Widget* child : c->get_children()) {
+      auto inner = widgetsOf(child);
+      out.insert(out.end(), inner.begin(), inner.end());
+    }
+  }
+  return out;
+}
+
+// A push's new counts and time change the breadth's figures, bar and the pill's text where they
+// are: nothing is built; a count that falls to zero takes the muted colour in place. An empty
+// list builds the breadth again.
+TEST(DeskLiveNepsePage, APushChangesTheBreadthAndFreshnessInPlace) {
+  test::UiTester t({.width = 320, .height = 640, .dark = true});
+  test::HandStocks* stocks = nullptr;
+  test::HandSummary* summary = nullptr;
+  test::HandIndices* indices = nullptr;
+  MarketSummary day;
+  day.marketStatus = "open";
+  day.asOf = "2:45 PM";
+  t.mountPage(
+      std::make_unique<BreadthAndFreshnessPage>(),
+      {stockProvider.overrideWith(test::hand(stocks, movers(3, 1, 2))),
+       marketSummaryStreamProvider.overrideWith(test::hand(summary, day)),
+       marketIndicesProvider.overrideWith(test::hand(indices, std::vector<MarketIndexModel>{}))});
+  auto shows = [&](int up, int flat, int down, const std::string& time) {
+    return t.hasText(std::to_string(up)) && t.hasText(std::to_string(flat)) &&
+           t.hasText(std::to_string(down)) && t.hasText(std::to_string(up + flat + down)) &&
+           t.hasText("Live · " + time);
+  };
+  ASSERT_TRUE(t.pumpUntil([&] { return shows(3, 1, 2, "2:45 PM"); }, 5000));
+  t.settle();
+  const auto breadth = widgetsOf(t.find("t-breadth"));
+  const auto freshness = widgetsOf(t.find("t-freshness"));
+  // The colour of an item's count.
+  auto colourOf = [&](const char* item) {
+    for (Gtk::Widget* w : widgetsOf(t.find(std::string("desk-breadth-") + item))) {
+      if (dynamic_cast<ui::FigureLabel*>(w) != nullptr)
+        return w->get_style_context()->get_color(Gtk::STATE_FLAG_NORMAL).to_string().raw();
+    }
+    return std::string();
+  };
+  EXPECT_NE(colourOf("Unchanged"), colourOf("Upper circuit"));
+  struct Push {
+    int up, flat, down;
+    const char* time;
+  };
+  for (const Push& push : {Push{2, 1, 4, "2:46 PM"}, Push{3, 0, 4, "2:47 PM"}}) {
+    SCOPED_TRACE(push.time);
+    test::PackCounter built;
+    stocks->show(movers(push.up, push.flat, push.down));
+    day.asOf = push.time;
+    summary->show(day);
+    ASSERT_TRUE(t.pumpUntil([&] { return shows(push.up, push.flat, push.down, push.time); }, 5000));
+    t.settle();
+    EXPECT_EQ(built.count(), 0);
+    EXPECT_EQ(widgetsOf(t.find("t-breadth")), breadth);
+    EXPECT_EQ(widgetsOf(t.find("t-freshness")), freshness);
+  }
+  // Nothing unchanged: its zero is muted like the circuits' zeros.
+  EXPECT_EQ(colourOf("Unchanged"), colourOf("Upper circuit"));
+  test::PackCounter built;
+  stocks->show({});
+  ASSERT_TRUE(t.pumpUntil([&] { return widgetsOf(t.find("t-breadth")) != breadth; }, 5000));
+  EXPECT_GT(built.count(), 0);
+  EXPECT_TRUE(t.hasText("-"));
 }
 
 // The table under the page, alone: a live update leaves the rows whose data stayed untouched, a

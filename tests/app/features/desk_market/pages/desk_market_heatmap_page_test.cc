@@ -8,6 +8,7 @@
 
 #include <cstring>
 
+#include "app/core/ui/figure_label.h"
 #include "app/desk_kit/theme/desk_format.h"
 #include "app/features/market/pages/market_heatmap_page.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
@@ -136,7 +137,7 @@ TEST(DeskMarketHeatmapPage, PushesKeepTheBreadthWidgets) {
     auto* row = dynamic_cast<Gtk::Container*>(t.findText("Turnover")->get_parent());
     std::string all;
     for (Gtk::Widget* w : row->get_children()) {
-      if (auto* l = dynamic_cast<Gtk::Label*>(w)) all += l->get_text() + "|";
+      if (const char* shown = ui::shownText(w->gobj())) all += std::string(shown) + "|";
     }
     return all;
   };
@@ -222,10 +223,15 @@ TEST(DeskMarketHeatmapPage, NewChangesRepaintTheSameTreemapInPlace) {
   GObject* oldCard = G_OBJECT(view->card()->gobj());
   g_object_add_weak_pointer(oldCard, reinterpret_cast<gpointer*>(&oldCard));
 
-  // A repaint shapes no text line again.
+  // A repaint of the window shapes no text line again (lines are counted each time Pango lays
+  // one out, also a kept one whose context changed).
+  h.t.settle();
   const int shaped = view->shapedLines();
   EXPECT_GT(shaped, 0);
-  h.paintedAt("UPPER");
+  const int draws = view->draws();
+  view->queue_draw();
+  h.t.settle();
+  EXPECT_GT(view->draws(), draws);
   EXPECT_EQ(view->shapedLines(), shaped);
 
   // NABIL turns down on the same turnover: the same view, the same places, the new colour.
@@ -250,12 +256,12 @@ TEST(DeskMarketHeatmapPage, NewChangesRepaintTheSameTreemapInPlace) {
     return all;
   };
   EXPECT_NE(cardTexts().find(DeskFormat::percent(-2.4)), std::string::npos) << cardTexts();
-  view->leave();
-  EXPECT_EQ(h.paintedAt("NABIL"), HeatmapColors::forPercent(-2.4));
   // Only the new texts were shaped: NABIL's change and, at most, its sector strip's change and
   // the strip's label cut to a new width.
   EXPECT_GE(view->shapedLines(), shaped + 1);
   EXPECT_LE(view->shapedLines(), shaped + 3);
+  view->leave();
+  EXPECT_EQ(h.paintedAt("NABIL"), HeatmapColors::forPercent(-2.4));
 
   // New turnover moves the tiles, in the same view.
   h.stocks->show({traded("NABIL", "Commercial Banks", 4e7, -2.4),
@@ -265,6 +271,71 @@ TEST(DeskMarketHeatmapPage, NewChangesRepaintTheSameTreemapInPlace) {
   EXPECT_EQ(treemapOf(h.t), view);
   EXPECT_GT(view->layouts(), layouts);
   EXPECT_NE(h.tile("NABIL")->rect, place);
+}
+
+// The side pane over a push that keeps its shape (as many sectors, a breadth before and after):
+// every widget of the page stays and shows the new figures, order and colours.
+TEST(DeskMarketHeatmapPage, SidePaneChangesItsFiguresInPlace) {
+  HandHeatmap h;
+  ASSERT_TRUE(h.t.pumpUntil([&] { return h.stocks != nullptr; }, 5000));
+  h.stocks->show({traded("NABIL", "Commercial Banks", 9e7, 1.8),
+                  traded("NICA", "Commercial Banks", 6e7, -0.6),
+                  traded("UPPER", "Hydro Power", 5e7, 3.2)});
+  ASSERT_TRUE(h.t.pumpUntil([&] { return h.t.findText("Up") != nullptr; }, 5000));
+  h.t.settle();
+  // The figure above a stat's caption, and the one beside the turnover's.
+  const auto figure = [&](const std::string& caption, bool above) -> std::string {
+    Gtk::Label* label = h.t.findText(caption);
+    if (label == nullptr) return "?";
+    auto* box = dynamic_cast<Gtk::Container*>(label->get_parent());
+    const auto children = box->get_children();
+    const char* shown = ui::shownText((above ? children.front() : children.back())->gobj());
+    return shown != nullptr ? shown : "?";
+  };
+  const auto topSector = [&] {
+    for (Gtk::Widget* w : h.t.findAll([](Gtk::Widget* w) { return GTK_IS_LABEL(w->gobj()); })) {
+      const std::string text = dynamic_cast<Gtk::Label*>(w)->get_text();
+      if (text == "Banks" || text == "Hydropower") return text;
+    }
+    return std::string();
+  };
+  EXPECT_EQ(figure("Up", true), "2");
+  EXPECT_EQ(figure("Down", true), "1");
+  EXPECT_EQ(figure("Turnover", false), DeskFormat::rupees(2e8));
+  EXPECT_EQ(topSector(), "Banks");
+  const auto all = [&] { return h.t.findAll([](Gtk::Widget*) { return true; }); };
+  const auto before = all();
+  // Every widget put in a container (a part built off screen to be carried over counts too).
+  int parented = 0;
+  const guint parentSet = g_signal_lookup("parent-set", GTK_TYPE_WIDGET);
+  const gulong hook = g_signal_add_emission_hook(
+      parentSet, 0,
+      [](GSignalInvocationHint*, guint, const GValue*, gpointer count) -> gboolean {
+        ++*static_cast<int*>(count);
+        return TRUE;
+      },
+      &parented, nullptr);
+
+  // NABIL turns down on the same turnover: new counts and colours, nothing built.
+  h.stocks->show({traded("NABIL", "Commercial Banks", 9e7, -2.4),
+                  traded("NICA", "Commercial Banks", 6e7, -0.6),
+                  traded("UPPER", "Hydro Power", 5e7, 3.2)});
+  ASSERT_TRUE(h.t.pumpUntil([&] { return figure("Up", true) == "1"; }, 5000));
+  h.t.settle();
+  EXPECT_EQ(figure("Down", true), "2");
+  EXPECT_EQ(figure("Flat", true), "0");
+  EXPECT_EQ(parented, 0);
+  g_signal_remove_emission_hook(parentSet, hook);
+
+  // Hydro trades the most: the new turnover and order in the same widgets.
+  h.stocks->show({traded("NABIL", "Commercial Banks", 9e7, -2.4),
+                  traded("NICA", "Commercial Banks", 6e7, -0.6),
+                  traded("UPPER", "Hydro Power", 2e8, 3.2)});
+  ASSERT_TRUE(h.t.pumpUntil([&] { return topSector() == "Hydropower"; }, 5000));
+  h.t.settle();
+  EXPECT_EQ(figure("Up", true), "1");
+  EXPECT_EQ(figure("Turnover", false), DeskFormat::rupees(3.5e8));
+  EXPECT_EQ(all(), before);
 }
 
 TEST(DeskMarketHeatmapPage, SectorRowsThatTradePlacesOpenTheSectorShown) {

@@ -13,14 +13,27 @@
 #include "app/core/ui/figure_label.h"
 #include "app/core/ui/page.h"
 #include "app/desk_kit/theme/desk_format.h"
+#include "app/desk_kit/widgets/desk_fit_text.h"
+#include "app/features/desk_market/widgets/home_grid.h"
+#include "app/features/desk_market/widgets/home_index_line_chart.h"
 #include "app/features/desk_market/widgets/home_panels.h"
+#include "app/features/market/notifiers/chart_data_notifier.h"
+#include "app/features/market/notifiers/market_summary_providers.h"
 #include "app/features/market/pages/dashboard_screen.h"
 #include "app/features/stock/notifiers/market_index_providers.h"
+#include "app/features/stock/notifiers/stock_notifier.h"
+#include "tests/app/features/desk_market/pages/live_parts_test_support.h"
 #include "tests/support/sample_backend.h"
 #include "tests/support/ui/ui_tester.h"
 
 namespace veltaro {
 namespace {
+
+using test::hand;
+using test::HandIndices;
+using test::HandStocks;
+using test::HandSummary;
+using test::PackCounter;
 
 std::string labelText(test::UiTester& t, const std::string& name) {
   Gtk::Widget* w = t.find(name);
@@ -289,6 +302,255 @@ TEST(DesktopHomePage, SectorsThatTradePlacesKeepTheirRowsAndOpenTheSectorShown) 
       },
       5000))
       << router().location();
+}
+
+class HandChart : public ChartDataNotifier {
+ public:
+  explicit HandChart(ChartDataState first) : first_(std::move(first)) {}
+  ChartDataState build() override { return first_; }
+  void put(ChartDataState state) { setState(std::move(state)); }
+
+ private:
+  ChartDataState first_;
+};
+
+// The home's live panels outside its tables, side by side.
+class LivePanelsPage : public ui::Page {
+ public:
+  Gtk::Widget* buildPhone(ui::BuildContext& ctx) override {
+    auto cell = [](Gtk::Widget* panel, const char* name) {
+      return ui::named(ui::column({ui::sized(panel, 410, 640)}), name);
+    };
+    return ui::row({cell(homeMarketPulsePanel(ctx), "t-pulse"),
+                    cell(homeSectorsPanel(ctx), "t-sectors"),
+                    cell(homeIndexChartPanel(ctx), "t-chart")});
+  }
+};
+
+// A market the test moves by hand: stocks up, flat and down, four indices, sectors and the
+// index's day of points.
+struct HandMarket {
+  int up = 3, flat = 1, down = 2;
+  double nepse = 2745.5;
+  double sensitive = 480.2;
+  double turnover = 4523456789.5;
+  std::vector<double> sectorMoves{1.5, -0.8, 0.4};
+  std::vector<double> points{2700, 2712.5, 2730, 2745.5};
+  ChartTimeframe timeframe = ChartTimeframe::oneDay;
+
+  std::vector<StockModel> stocks() const {
+    std::vector<StockModel> out;
+    auto add = [&](int n, double change) {
+      for (int i = 0; i < n; ++i) {
+        StockModel s;
+        s.symbol = "S" + std::to_string(out.size());
+        s.ltp = 100 + change;
+        s.change = change;
+        s.changePercent = change;
+        s.previousClose = 100;
+        out.push_back(s);
+      }
+    };
+    add(up, 1);
+    add(flat, 0);
+    add(down, -1);
+    return out;
+  }
+  std::vector<MarketIndexModel> indices() const {
+    MarketIndexModel n{.index = "NEPSE Index", .key = "NEPSE", .currentValue = nepse};
+    n.change = nepse - 2700;
+    n.perChange = n.change / 27;
+    n.previousClose = 2700;
+    n.open = 2701;
+    n.high = nepse + 5;
+    n.low = 2690;
+    n.fiftyTwoWeekLow = 2000;
+    n.fiftyTwoWeekHigh = 3000;
+    n.turnoverChangePercent = 6.5;
+    MarketIndexModel a{.index = "Sensitive Index", .currentValue = sensitive, .perChange = -0.2};
+    MarketIndexModel b{.index = "Float Index", .currentValue = 190, .perChange = 0.26};
+    return {n, a, b};
+  }
+  std::vector<MarketIndexModel> sectors() const {
+    const char* names[] = {"Hydro Power", "Commercial Banks", "Manufacturing And Processing",
+                           "Life Insurance"};
+    std::vector<MarketIndexModel> out;
+    for (std::size_t i = 0; i < sectorMoves.size(); ++i)
+      out.push_back(sector(int(i) + 1, names[i % 4], sectorMoves[i]));
+    return out;
+  }
+  MarketSummary summary() const {
+    MarketSummary s;
+    s.marketStatus = "open";
+    s.totalTurnover = turnover;
+    s.totalTradedShares = 1200000;
+    s.totalTransactions = 45000;
+    s.totalScriptsTraded = up + flat + down;
+    return s;
+  }
+  ChartDataState chart() const {
+    ChartDataState c;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+      c.points.push_back({static_cast<double>(i), points[i]});
+      c.times.push_back(1750000000000 + static_cast<std::int64_t>(i) * 60000);
+    }
+    c.selectedTimeframe = timeframe;
+    return c;
+  }
+};
+
+class LivePanels : public ::testing::Test {
+ protected:
+  LivePanels() : t({.width = 1280, .height = 900, .dark = true}) {
+    t.mountPage(std::make_unique<LivePanelsPage>(),
+                {stockProvider.overrideWith(hand(stocks, market.stocks())),
+                 marketIndicesProvider.overrideWith(hand(indices, market.indices())),
+                 sectorsProvider.overrideWith(hand(sectors)),
+                 marketSummaryStreamProvider.overrideWith(hand(summary, market.summary())),
+                 chartDataNotifierProvider.overrideWith(hand(chart, market.chart()))});
+  }
+
+  // Every panel shows `market`'s figures.
+  void show() {
+    stocks->show(market.stocks());
+    indices->show(market.indices());
+    sectors->show(market.sectors());
+    summary->show(market.summary());
+    chart->put(market.chart());
+  }
+  bool showsFiguresOf(const HandMarket& m) {
+    const MarketIndexModel nepse = m.indices().front();
+    const double top = *std::max_element(m.sectorMoves.begin(), m.sectorMoves.end());
+    return t.hasText(DeskFormat::price(nepse.currentValue)) &&
+           t.hasText(DeskFormat::price(m.sensitive)) && t.hasText(std::to_string(m.up)) &&
+           t.hasText(std::to_string(m.down)) && showsStat(DeskFormat::rupees(m.turnover)) &&
+           t.hasText(DeskFormat::percent(top)) &&
+           t.hasText(std::to_string(m.up + m.flat + m.down) + " stocks") &&
+           lineChart() != nullptr && lineChart()->input().values == m.points;
+  }
+  // A stat's value (drawn to fit its place) shows `text`.
+  bool showsStat(const std::string& text) {
+    return !t.findAll([&](Gtk::Widget* w) {
+               auto* stat = dynamic_cast<DeskFitText*>(w);
+               return stat != nullptr && stat->text() == text;
+             }).empty();
+  }
+  // The widths of the breadth bar's segments, left to right.
+  std::vector<int> breadthSegments() {
+    for (Gtk::Widget* w : panel("t-pulse")) {
+      if (auto* row = dynamic_cast<HomeGridRow*>(w)) {
+        std::vector<int> out;
+        for (Gtk::Widget* cell : row->get_children()) out.push_back(cell->get_allocated_width());
+        return out;
+      }
+    }
+    return {};
+  }
+  std::vector<Gtk::Widget*> panel(const char* name) { return widgetsIn(t.find(name)); }
+  HomeIndexLineChart* lineChart() {
+    const auto found =
+        t.findAll([](Gtk::Widget* w) { return dynamic_cast<HomeIndexLineChart*>(w) != nullptr; });
+    return found.empty() ? nullptr : dynamic_cast<HomeIndexLineChart*>(found.front());
+  }
+
+  test::UiTester t;
+  HandMarket market;
+  HandStocks* stocks = nullptr;
+  HandIndices* indices = nullptr;
+  HandSectors* sectors = nullptr;
+  HandSummary* summary = nullptr;
+  HandChart* chart = nullptr;
+};
+
+// A push that moves the figures of the pulse, sectors and index chart panels changes the widgets
+// shown: nothing is built, each panel keeps every widget, and the chart moves or appends its last
+// point.
+TEST_F(LivePanels, APushChangesTheFiguresInTheWidgetsShown) {
+  ASSERT_TRUE(t.pumpUntil([&] { return sectors != nullptr && chart != nullptr; }, 5000));
+  show();
+  ASSERT_TRUE(t.pumpUntil([&] { return showsFiguresOf(market); }, 5000));
+  t.settle();
+  const auto pulse = panel("t-pulse");
+  const auto sectorRows = panel("t-sectors");
+  const auto chartPanel = panel("t-chart");
+  HomeIndexLineChart* line = lineChart();
+  t.screenshot("desk-home-live-panels-before");
+
+  struct Push {
+    const char* what;
+    std::function<void(HandMarket&)> move;
+  };
+  const Push pushes[] = {
+      {"figures move, the last point moves",
+       [](HandMarket& m) {
+         m.up = 2;
+         m.down = 3;
+         m.nepse = 2750.25;
+         m.sensitive = 481.7;
+         m.turnover = 4623456789.5;
+         m.sectorMoves = {-0.5, 1.9, 0.4};  // the second sector takes the top row
+         m.points.back() = 2750.25;
+       }},
+      {"a new point comes",
+       [](HandMarket& m) {
+         m.points.push_back(2752);
+         m.nepse = 2752;
+       }},
+      {"a sector turns from a gain to a loss",
+       [](HandMarket& m) {
+         m.sectorMoves = {-0.5, 1.9, -0.4};
+       }},
+  };
+  for (const Push& push : pushes) {
+    SCOPED_TRACE(push.what);
+    push.move(market);
+    PackCounter built;
+    show();
+    ASSERT_TRUE(t.pumpUntil([&] { return showsFiguresOf(market); }, 5000));
+    t.settle();
+    EXPECT_EQ(built.count(), 0);
+    EXPECT_EQ(panel("t-pulse"), pulse);
+    EXPECT_EQ(panel("t-sectors"), sectorRows);
+    EXPECT_EQ(panel("t-chart"), chartPanel);
+    EXPECT_EQ(lineChart(), line);
+    // The breadth bar's segments share its width by the new counts (2 px apart).
+    const std::vector<int> widths = breadthSegments();
+    ASSERT_EQ(widths.size(), 3u);
+    const double unit = (widths[0] + widths[1] + widths[2]) /
+                        static_cast<double>(market.up + market.flat + market.down);
+    EXPECT_NEAR(widths[0], unit * market.up, 2);
+    EXPECT_NEAR(widths[2], unit * market.down, 2);
+  }
+  // The rows show the sectors in their new order, each in its own colour: the loss row took the
+  // loss colour in place.
+  auto colourOf = [&](const std::string& text) {
+    Gtk::Widget* w = t.findShown(text);
+    return w != nullptr
+               ? w->get_style_context()->get_color(Gtk::STATE_FLAG_NORMAL).to_string().raw()
+               : std::string();
+  };
+  EXPECT_EQ(colourOf(DeskFormat::percent(-0.4)), colourOf(DeskFormat::percent(-0.5)));
+  EXPECT_NE(colourOf(DeskFormat::percent(-0.4)), colourOf(DeskFormat::percent(1.9)));
+  t.screenshot("desk-home-live-panels-after");
+
+  // What changes a panel's shape builds it again, and it shows the new figures.
+  const Push shapes[] = {
+      {"a sector more", [](HandMarket& m) { m.sectorMoves.push_back(0.7); }},
+      {"no stock declines", [](HandMarket& m) { m.down = 0; }},
+      {"another timeframe", [](HandMarket& m) { m.timeframe = ChartTimeframe::oneWeek; }},
+  };
+  for (const Push& push : shapes) {
+    SCOPED_TRACE(push.what);
+    const auto before = std::tuple(panel("t-pulse"), panel("t-sectors"), lineChart());
+    push.move(market);
+    PackCounter built;
+    show();
+    EXPECT_TRUE(t.pumpUntil(
+        [&] { return std::tuple(panel("t-pulse"), panel("t-sectors"), lineChart()) != before; },
+        5000));
+    EXPECT_GT(built.count(), 0);
+    EXPECT_TRUE(t.pumpUntil([&] { return showsFiguresOf(market); }, 5000));
+  }
 }
 
 TEST(DesktopHomePage, RefreshRunsOnceAtATimeAndComesToRest) {

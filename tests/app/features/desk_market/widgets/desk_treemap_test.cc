@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "app/core/ui/builders.h"
+#include "app/core/ui/pulse_ticker.h"
 #include "tests/support/ui/ui_tester.h"
 
 namespace veltaro {
@@ -173,6 +175,96 @@ TEST(DeskTreemap, HoverCardFlipsAndAShrunkLayoutClearsTheHover) {
   ASSERT_NE(view, nullptr);
   EXPECT_EQ(view->layout().tiles.size(), 3u);
   EXPECT_EQ(memory->hoveredTile, std::nullopt);
+}
+
+// Whether `inner` lies inside `outer` grown by `by` on every side.
+bool within(const HeatRect& inner, const HeatRect& outer, double by) {
+  return inner.left >= outer.left - by && inner.top >= outer.top - by &&
+         inner.right <= outer.right + by && inner.bottom <= outer.bottom + by;
+}
+
+// What a push costs the treemap on screen: one stock's new change redraws its tile and its
+// sector's strip and shapes only their new lines; the same figures draw nothing; new sizes
+// draw every tile; a live dot's pulse frames elsewhere on the window never draw the treemap.
+TEST(DeskTreemap, PushesRedrawWhatChangedAndPulseFramesNothing) {
+  test::UiTester t({.width = 900, .height = 600, .dark = true});
+  int ticks = 0, dotDraws = 0;
+  Gtk::Widget* dot = ui::paint(
+      [&dotDraws](const Cairo::RefPtr<Cairo::Context>& cr, double w, double h) {
+        ++dotDraws;
+        cr->arc(w / 2, h / 2, 4, 0, 2 * M_PI);
+        cr->fill();
+      },
+      {.width = 8, .height = 8});
+  ui::attachPulse(*dot, [&ticks](double) { ++ticks; });
+  auto options = [](std::vector<HeatmapGroup> groups) {
+    return DeskTreemap{.groups = std::move(groups), .selected = "NICA"};
+  };
+  auto* view = dynamic_cast<DeskTreemapView*>(options(sampleGroups()).build());
+  t.mount(ui::column({dot, view}));
+  ASSERT_TRUE(t.settle());
+  ASSERT_GT(view->draws(), 0);
+  EXPECT_EQ(view->lastPaint().tiles, 5u);
+  ASSERT_GE(ui::pulsingWidgets(), 1);
+
+  // Pulse frames repaint the dot alone. (Each step draws only what it invalidated.)
+  t.frame();
+  int draws = view->draws();
+  const int dotBefore = dotDraws;
+  for (int i = 0; i < 5; ++i) {
+    t.clock().advance(milliseconds(100));
+    t.frame();
+  }
+  EXPECT_GE(ticks, 4);
+  EXPECT_GE(dotDraws, dotBefore + 4);
+  EXPECT_EQ(view->draws(), draws);
+
+  const auto tileOf = [view](const std::string& symbol) {
+    for (const auto& tile : view->layout().tiles) {
+      if (tile.tile.symbol == symbol) return tile.rect;
+    }
+    return HeatRect{};
+  };
+  const HeatRect nabil = tileOf("NABIL");
+  const HeatRect banks = view->layout().groups[0].label;
+  ASSERT_FALSE(banks.isEmpty());
+  const int layouts = view->layouts();
+  const int shaped = view->shapedLines();
+
+  // NABIL turns down on the same turnover.
+  auto groups = sampleGroups();
+  groups[0].tiles[0].percent = -2.4;
+  view->update(options(groups));
+  t.frame();
+  EXPECT_EQ(view->draws(), draws + 1);
+  EXPECT_EQ(view->layouts(), layouts);
+  ASSERT_FALSE(view->lastPaint().clip.empty());
+  for (const HeatRect& r : view->lastPaint().clip) {
+    EXPECT_TRUE(within(r, nabil, 4) || within(r, banks, 4))
+        << r.left << "," << r.top << " " << r.right << "," << r.bottom;
+  }
+  // Only tiles of the Banks block (three) meet that clip.
+  EXPECT_GE(view->lastPaint().tiles, 1u);
+  EXPECT_LE(view->lastPaint().tiles, 3u);
+  EXPECT_EQ(view->lastPaint().strips, 1u);
+  // NABIL's new change, and at most the strip's new change and its label cut to a new width.
+  EXPECT_GE(view->shapedLines(), shaped + 1);
+  EXPECT_LE(view->shapedLines(), shaped + 3);
+
+  // The same figures again: nothing to draw.
+  draws = view->draws();
+  view->update(options(groups));
+  t.frame();
+  EXPECT_EQ(view->draws(), draws);
+
+  // New turnover moves the tiles: all are drawn again, under one clip rectangle.
+  groups[0].tiles[0].turnover = 4e7;
+  view->update(options(groups));
+  t.frame();
+  EXPECT_GT(view->layouts(), layouts);
+  EXPECT_EQ(view->draws(), draws + 1);
+  EXPECT_EQ(view->lastPaint().tiles, 5u);
+  EXPECT_EQ(view->lastPaint().clip.size(), 1u);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "app/core/router/ui/route_page_table.h"
 #include "app/core/router/ui/router_page_sync.h"
 #include "app/core/ui/builders.h"
+#include "app/core/ui/figure_label.h"
 #include "app/core/ui/page_host.h"
 #include "app/desk_kit/theme/desk_palette.h"
 #include "app/desk_kit/widgets/desk_dialogs.h"
@@ -25,10 +26,25 @@
 #include "app/shell/desktop/widgets/desk_command_palette.h"
 #include "app/shell/desktop/widgets/desk_dimmer.h"
 #include "app/shell/desktop/widgets/desk_sidebar.h"
+#include "tests/app/features/desk_market/pages/live_parts_test_support.h"
 #include "tests/support/ui/ui_tester.h"
 
 namespace veltaro {
 namespace {
+
+// `w` and every widget inside it, in tree order.
+std::vector<Gtk::Widget*> widgetsIn(Gtk::Widget* w) {
+  std::vector<Gtk::Widget*> out;
+  if (w == nullptr) return out;
+  out.push_back(w);
+  if (auto* c = dynamic_cast<Gtk::Container*>(w)) {
+    for (Gtk::Widget* child : c->get_children()) {
+      auto inner = widgetsIn(child);
+      out.insert(out.end(), inner.begin(), inner.end());
+    }
+  }
+  return out;
+}
 
 class FakeStocks : public StockNotifier {
  public:
@@ -185,12 +201,18 @@ TEST_F(DesktopShellTest, ALivePushChangesTheBarsFiguresInPlace) {
   tester.pump();
   Gtk::Widget* status = tester.find("desk-statusbar");
   Gtk::Widget* ticker = tester.find("topbar-ticker");
-  Gtk::Label* advanced = tester.findText("120");
-  Gtk::Label* nepse = tester.findText("2,745.50");
+  Gtk::Widget* advanced = tester.findShown("120");
+  Gtk::Widget* nepse = tester.findShown("2,745.50");
+  const auto barWidgets = [&] {
+    return std::pair(widgetsIn(tester.find("desk-statusbar")),
+                     widgetsIn(tester.find("topbar-ticker")));
+  };
+  const auto shownBars = barWidgets();
   ASSERT_NE(status, nullptr);
   ASSERT_NE(ticker, nullptr);
   ASSERT_NE(advanced, nullptr);
   ASSERT_NE(nepse, nullptr);
+  test::PackCounter built;
   auto& summaries = static_cast<FakeSummary&>(container.notifier(marketSummaryStreamProvider));
   MarketSummary summary = *summaries.state();
   summary.increased = 121;
@@ -205,33 +227,38 @@ TEST_F(DesktopShellTest, ALivePushChangesTheBarsFiguresInPlace) {
   EXPECT_TRUE(tester.hasText("2:46 PM"));
   EXPECT_EQ(tester.find("desk-statusbar"), status);
   EXPECT_EQ(tester.find("topbar-ticker"), ticker);
-  EXPECT_EQ(tester.findText("121"), advanced);
-  EXPECT_EQ(tester.findText("2,750.25"), nepse);
+  EXPECT_EQ(tester.findShown("121"), advanced);
+  EXPECT_EQ(tester.findShown("2,750.25"), nepse);
+  EXPECT_EQ(barWidgets(), shownBars);
+  // Nothing was built for the push.
+  EXPECT_EQ(built.count(), 0);
 
   // NEPSE turns from a gain to a loss: its change takes the loss colour, as the Sensitive
   // index's does.
   auto percents = [&] {
-    std::vector<Gtk::Label*> out;
+    std::vector<Gtk::Widget*> out;
     std::function<void(Gtk::Widget*)> walk = [&](Gtk::Widget* w) {
-      if (auto* l = dynamic_cast<Gtk::Label*>(w);
-          l != nullptr && l->get_text().raw().ends_with("%"))
-        out.push_back(l);
+      if (const char* text = ui::shownText(w->gobj());
+          text != nullptr && std::string(text).ends_with("%"))
+        out.push_back(w);
       if (auto* c = dynamic_cast<Gtk::Container*>(w))
         for (Gtk::Widget* child : c->get_children()) walk(child);
     };
     walk(tester.find("desk-statusbar"));
     return out;
   };
-  auto colour = [](Gtk::Label* l) {
+  auto colour = [](Gtk::Widget* l) {
     return l->get_style_context()->get_color(Gtk::STATE_FLAG_NORMAL).to_string();
   };
   ASSERT_GE(percents().size(), 2u);
   EXPECT_NE(colour(percents()[0]), colour(percents()[1]));
-  const std::string gainText = percents()[0]->get_text();
+  const std::string gainText = ui::shownText(percents()[0]->gobj());
   list.front().perChange = -0.5;
   indices.push(list);
-  ASSERT_TRUE(tester.pumpUntil([&] { return percents()[0]->get_text() != gainText; }));
+  ASSERT_TRUE(tester.pumpUntil([&] { return ui::shownText(percents()[0]->gobj()) != gainText; }));
   EXPECT_EQ(colour(percents()[0]), colour(percents()[1]));
+  // In the same widgets.
+  EXPECT_EQ(barWidgets(), shownBars);
 
   // The market closes: the live dot goes, so the bars are built again.
   summary.marketStatus = "closed";
