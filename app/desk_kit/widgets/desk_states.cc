@@ -3,18 +3,24 @@
 #include <atkmm/object.h>
 #include <gdkmm/frameclock.h>
 #include <gtkmm/drawingarea.h>
+#include <gtkmm/image.h>
+#include <gtkmm/label.h>
 
 #include <cmath>
+#include <cstdio>
 
 #include "app/core/ui/builders.h"
 #include "app/core/ui/figure_label.h"
 #include "app/core/ui/pulse_ticker.h"
+#include "app/core/ui/style_registry.h"
+#include "app/core/ui/view_region.h"
 #include "app/desk_kit/kit/desk_kit_rules.h"
 #include "app/desk_kit/theme/desk_format.h"
 #include "app/desk_kit/theme/desk_icons.h"
 #include "app/desk_kit/theme/desk_palette.h"
 #include "app/desk_kit/theme/desk_text.h"
 #include "app/desk_kit/widgets/desk_button.h"
+#include "app/desk_kit/widgets/desk_cells.h"
 #include "app/desk_kit/widgets/desk_fit_text.h"
 
 namespace veltaro {
@@ -164,28 +170,82 @@ Gtk::Widget* DeskLiveDot::build() const {
   return a;
 }
 
-Gtk::Widget* DeskChangePill::build() const {
+namespace {
+
+// What a change pill looks like for a value: its colour follows the value's sign.
+struct PillLook {
+  Color color;
+  AppTextStyle text;
+  BoxStyle box;
+  std::optional<std::string> arrow;
+};
+
+PillLook pillLook(const DeskChangePill& pill) {
   const DeskPalette& p = DeskPalette::of();
-  const Color c = p.change(value);
+  const Color c = p.change(pill.value);
+  const double v = pill.value.value_or(0);
+  std::optional<std::string> arrow;
+  if (pill.showArrow && v != 0 && !std::isnan(v))
+    arrow = v > 0 ? desk_icons::kRising : desk_icons::kFalling;
+  return {
+      .color = c,
+      .text = DeskText::numberSmall(p, c).weight(600).size(pill.compact ? 11.5 : 12),
+      .box = BoxStyle{.color = p.changeSoft(pill.value),
+                      .radius = 6,
+                      .padding = pill.compact ? Insets::symmetric(6, 2) : Insets::symmetric(8, 3)},
+      .arrow = arrow};
+}
+
+// The pill's look as a key: the value's sign and the pill's make.
+std::string pillLookKey(const DeskChangePill& pill) {
+  const double v = pill.value.value_or(0);
+  const char sign = !pill.value || std::isnan(v) ? 'n' : v > 0 ? '+' : v < 0 ? '-' : '0';
+  return std::string(1, sign) + (pill.showArrow ? "a" : "") + (pill.compact ? "c" : "") +
+         (DeskPalette::of().isDark ? "d" : "l");
+}
+
+}  // namespace
+
+Gtk::Widget* DeskChangePill::build() const {
+  const PillLook look = pillLook(*this);
   ui::Children content;
-  const double v = value.value_or(0);
-  if (showArrow && v != 0 && !std::isnan(v)) {
-    content.push_back(
-        ui::icon(v > 0 ? desk_icons::kRising : desk_icons::kFalling, compact ? 11 : 12, c));
+  if (look.arrow) {
+    content.push_back(ui::icon(*look.arrow, compact ? 11 : 12, look.color));
     content.push_back(ui::gap(4));
   }
-  content.push_back(ui::figureText(
-      DeskFormat::percent(value), DeskText::numberSmall(p, c).weight(600).size(compact ? 11.5 : 12),
-      {.maxLines = 1}));
-  auto* box = ui::box(ui::row(content), BoxStyle{.color = p.changeSoft(value),
-                                                 .radius = 6,
-                                                 .padding = compact ? Insets::symmetric(6, 2)
-                                                                    : Insets::symmetric(8, 3)});
+  content.push_back(ui::figureText(DeskFormat::percent(value), look.text, {.maxLines = 1}));
+  auto* box = ui::box(ui::row(content), look.box);
   // Narrower space than the pill needs: the whole pill is scaled down.
   auto* pill = Gtk::make_managed<DeskScaleDown>(box);
   pill->set_halign(Gtk::ALIGN_START);
   pill->set_valign(Gtk::ALIGN_CENTER);
   return pill;
+}
+
+std::string DeskChangePill::shows() const {
+  return DeskFormat::percent(value) + "|" + pillLookKey(*this);
+}
+
+bool DeskChangePill::update(Gtk::Widget& shown) const {
+  auto* pill = dynamic_cast<DeskScaleDown*>(&shown);
+  if (pill == nullptr || pill->get_child() == nullptr) return false;
+  Gtk::Widget* box = pill->get_child();
+  const auto inBox = deskChildren(*box);
+  if (inBox.size() != 1) return false;
+  const auto parts = deskChildren(*inBox[0]);
+  const PillLook look = pillLook(*this);
+  if (parts.size() != (look.arrow ? 3u : 1u)) return false;
+  auto* figure = dynamic_cast<ui::FigureLabel*>(parts.back());
+  auto* arrow = look.arrow ? dynamic_cast<Gtk::Image*>(parts.front()) : nullptr;
+  if (figure == nullptr || (look.arrow && arrow == nullptr)) return false;
+  // The look follows the sign: the same sign costs one comparison.
+  if (deskNewLook(*pill, pillLookKey(*this))) {
+    deskSetLook(*box, ui::StyleRegistry::instance().classFor(look.box));
+    deskSetLook(*figure, ui::StyleRegistry::instance().classFor(look.text.style()));
+    if (arrow != nullptr) ui::setIcon(arrow, *look.arrow, compact ? 11 : 12, look.color);
+  }
+  figure->setText(DeskFormat::percent(value));
+  return true;
 }
 
 Gtk::Widget* DeskChangeText::build() const {
@@ -227,21 +287,48 @@ Gtk::Widget* DeskCount::build() const {
   return t;
 }
 
+namespace {
+
+AppTextStyle badgeText(const DeskSymbolBadge& b, Color c) {
+  return DeskText::caption(DeskPalette::of()).color(c).weight(700).size(0.36 * b.size).height(1.0);
+}
+
+BoxStyle badgeBox(const DeskSymbolBadge& b, Color c) {
+  return BoxStyle{.color = c.withOpacityFactor(DeskPalette::of().isDark ? 0.18 : 0.12),
+                  .radius = 0.28 * b.size,
+                  .minWidth = b.size,
+                  .minHeight = b.size};
+}
+
+}  // namespace
+
 Gtk::Widget* DeskSymbolBadge::build() const {
-  const DeskPalette& p = DeskPalette::of();
   const Color c = color.value_or(deskSymbolBadgeColor(symbol));
-  auto* t = ui::text(deskSymbolBadgeText(symbol),
-                     DeskText::caption(p).color(c).weight(700).size(0.36 * size).height(1.0),
+  auto* t = ui::text(deskSymbolBadgeText(symbol), badgeText(*this, c),
                      {.maxLines = 1, .ellipsis = false, .align = ui::TextAlign::center});
   const int side = static_cast<int>(std::lround(size));
-  auto* box = ui::box(ui::center(t), BoxStyle{.color = c.withOpacityFactor(p.isDark ? 0.18 : 0.12),
-                                              .radius = 0.28 * size,
-                                              .minWidth = size,
-                                              .minHeight = size});
+  auto* box = ui::box(ui::center(t), badgeBox(*this, c));
   box->set_size_request(side, side);
   box->set_halign(Gtk::ALIGN_START);
   box->set_valign(Gtk::ALIGN_CENTER);
   return box;
+}
+
+bool DeskSymbolBadge::update(Gtk::Widget& shown) const {
+  const auto inside = deskChildren(shown);
+  auto* label = inside.size() == 1 ? dynamic_cast<Gtk::Label*>(inside[0]) : nullptr;
+  int w = 0, h = 0;
+  shown.get_size_request(w, h);
+  if (label == nullptr || w != static_cast<int>(std::lround(size))) return false;
+  const Color c = color.value_or(deskSymbolBadgeColor(symbol));
+  char look[48];
+  std::snprintf(look, sizeof look, "%06x/%.3f/%d", c.rgb, c.alpha, DeskPalette::of().isDark);
+  if (deskNewLook(shown, look)) {
+    deskSetLook(shown, ui::StyleRegistry::instance().classFor(badgeBox(*this, c)));
+    ui::setTextStyle(label, badgeText(*this, c));
+  }
+  ui::setText(label, deskSymbolBadgeText(symbol));
+  return true;
 }
 
 Gtk::Widget* DeskFreshness::build() const {

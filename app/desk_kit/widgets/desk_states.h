@@ -50,11 +50,15 @@ struct DeskLiveDot {
   Gtk::Widget* build() const;
 };
 
+// A table cell kind too (see desk_cells.h): a new value sets the shown figure's text, and the
+// colours when its sign changed.
 struct DeskChangePill {
   std::optional<double> value;
   bool showArrow = true;
   bool compact = true;
   Gtk::Widget* build() const;
+  std::string shows() const;
+  bool update(Gtk::Widget& shown) const;
 };
 
 struct DeskChangeText {
@@ -88,6 +92,9 @@ struct DeskSymbolBadge {
   double size = 32;
   std::optional<Color> color;
   Gtk::Widget* build() const;
+  // Shows this badge in a shown one of the same size (its text, and its colours when they
+  // changed); false for another widget.
+  bool update(Gtk::Widget& shown) const;
 };
 
 // "Live · 2:15 PM" on a gain tint, or the as-of label on the neutral fill;

@@ -4,11 +4,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 
 #include "app/core/ui/builders.h"
 #include "app/core/ui/discard.h"
+#include "app/core/ui/figure_label.h"
 #include "app/core/ui/patch.h"
 #include "app/core/ui/style_registry.h"
+#include "app/core/ui/view_region.h"
 #include "app/core/ui/virtual_list.h"
 #include "app/desk_kit/theme/desk_icons.h"
 #include "app/desk_kit/theme/desk_palette.h"
@@ -207,17 +211,20 @@ void DeskTableView::bindRow(Row& row, std::size_t position) {
   row.hover->update(std::move(h));
   for (std::size_t c = 0; c < o_.columns.size(); ++c) {
     // A cell that shows what it showed is not built again.
-    std::optional<std::string> key = o_.cellKey ? o_.cellKey(r, static_cast<int>(c)) : std::nullopt;
-    if (key && row.cells->cell(c) != nullptr && row.keys[c] == key) continue;
+    const int column = static_cast<int>(c);
+    std::optional<std::string> key = o_.cellKey ? o_.cellKey(r, column) : std::nullopt;
+    Gtk::Widget* shown = row.cells->cell(c);
+    if (key && shown != nullptr && row.keys[c] == key) continue;
     row.keys[c] = std::move(key);
-    Gtk::Widget* cell = o_.cell ? o_.cell(r, static_cast<int>(c)) : nullptr;
+    // A cell that can show its new value in the widgets shown does so: no cell is built.
+    if (shown != nullptr && o_.cellUpdate && o_.cellUpdate(*shown, r, column)) continue;
+    Gtk::Widget* cell = o_.cell ? o_.cell(r, column) : nullptr;
     if (cell == nullptr) cell = ui::column({});
     oneLine(cell);
     cell->set_halign(o_.columns[c].numeric ? Gtk::ALIGN_END : Gtk::ALIGN_START);
     cell->set_valign(Gtk::ALIGN_CENTER);
     // A cell of the same make as the one shown changes in place: a new price changes the shown
     // label's text, and the row is not realised or styled again.
-    Gtk::Widget* shown = row.cells->cell(c);
     if (shown != nullptr && ui::patchAndFree(*shown, cell)) continue;
     row.cells->setCell(c, cell);
   }
@@ -294,6 +301,97 @@ void DeskTableView::refresh() {
   }
   showingEmpty_ = false;
   built_ = true;
+}
+
+namespace {
+
+constexpr const char* kLookKey = "desk-cell-look";
+
+}  // namespace
+
+// ----- Cell kinds (desk_cells.h) -----
+
+Gtk::Widget* DeskFigureCell::build() const {
+  return ui::text(text, style, options);
+}
+
+std::string DeskFigureCell::shows() const {
+  return text + "|" + deskLookKey(style.style());
+}
+
+bool DeskFigureCell::update(Gtk::Widget& shown) const {
+  return deskShowFigure(shown, text, style);
+}
+
+std::string deskLookKey(const TextStyle& s) {
+  char buf[160];
+  std::snprintf(buf, sizeof buf, "%06x/%.3f/%g/%d/%g/%g/%d%d/", s.color ? s.color->rgb : 0u,
+                s.color ? s.color->alpha : -1.0, s.size.value_or(-1), s.weight.value_or(-1),
+                s.height.value_or(-1), s.letterSpacing.value_or(-1), s.italic ? 1 : 0,
+                s.tabularFigures ? 1 : 0);
+  return std::string(buf) + s.family.value_or("");
+}
+
+bool deskNewLook(Gtk::Widget& widget, const std::string& key) {
+  auto* object = G_OBJECT(widget.gobj());
+  const auto* had = static_cast<const char*>(g_object_get_data(object, kLookKey));
+  if (had != nullptr && key == had) return false;
+  g_object_set_data_full(object, kLookKey, g_strdup(key.c_str()), g_free);
+  return true;
+}
+
+void deskSetLook(Gtk::Widget& widget, const std::string& cls) {
+  auto ctx = widget.get_style_context();
+  if (ctx->has_class(cls)) return;
+  for (const Glib::ustring& c : ctx->list_classes()) {
+    if (std::strncmp(c.c_str(), "vx-", 3) == 0) ctx->remove_class(c);
+  }
+  ctx->add_class(cls);
+}
+
+bool deskShowFigure(Gtk::Widget& shown, const std::string& text, const AppTextStyle& style) {
+  if (auto* figure = dynamic_cast<ui::FigureLabel*>(&shown)) {
+    if (deskNewLook(*figure, deskLookKey(style.style())))
+      deskSetLook(*figure, ui::StyleRegistry::instance().classFor(style.style()));
+    figure->setText(text);
+    return true;
+  }
+  if (auto* label = dynamic_cast<Gtk::Label*>(&shown)) {
+    ui::setTextStyle(label, style);
+    ui::setText(label, text);
+    return true;
+  }
+  return false;
+}
+
+bool deskSetTexts(Gtk::Widget& box, const std::vector<std::string>& texts) {
+  std::vector<Gtk::Widget*> shown;
+  for (Gtk::Widget* w : deskChildren(box)) {
+    if (ui::shownText(w->gobj()) != nullptr) shown.push_back(w);
+  }
+  if (shown.size() != texts.size()) return false;
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    if (auto* figure = dynamic_cast<ui::FigureLabel*>(shown[i])) {
+      figure->setText(texts[i]);
+    } else if (auto* label = dynamic_cast<Gtk::Label*>(shown[i])) {
+      ui::setText(label, texts[i]);
+    }
+  }
+  return true;
+}
+
+bool deskSetPainter(Gtk::Widget& shown, ui::PaintFn draw) {
+  auto* fn = static_cast<ui::PaintFn*>(g_object_get_data(G_OBJECT(shown.gobj()), ui::kPainterKey));
+  if (fn == nullptr) return false;
+  *fn = std::move(draw);
+  shown.queue_draw();
+  return true;
+}
+
+std::vector<Gtk::Widget*> deskChildren(Gtk::Widget& widget) {
+  auto* container = dynamic_cast<Gtk::Container*>(&widget);
+  if (container == nullptr) return {};
+  return container->get_children();
 }
 
 }  // namespace veltaro

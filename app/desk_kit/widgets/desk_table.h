@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "app/desk_kit/kit/desk_table_sort.h"
+#include "app/desk_kit/widgets/desk_cells.h"
 
 namespace veltaro {
 
@@ -55,6 +56,9 @@ class DeskTableView : public Gtk::Box {
     std::function<Gtk::Widget*(std::size_t row, int column)> cell;
     // What a cell shows, as a key (none: not known); see `DeskColumn::shows`.
     std::function<std::optional<std::string>(std::size_t row, int column)> cellKey;
+    // Shows a changed row's cell in the widget shown (true) instead of building it; see
+    // `DeskColumn::update`.
+    std::function<bool(Gtk::Widget& shown, std::size_t row, int column)> cellUpdate;
     std::function<std::optional<DeskSortKey>(int column, std::size_t row)> sortKey;
     std::function<void(std::size_t row)> onTap;
     std::function<void(std::size_t row)> onSecondaryTap;
@@ -125,12 +129,27 @@ struct DeskColumn {
   int flex = 1;
   bool numeric = false;  // right-aligned, first click sorts highest first
   std::function<std::optional<DeskSortKey>(const T&)> sortKey;  // none: does not sort
-  std::function<Gtk::Widget*(const T&)> cell;
+  // A widget, or a cell kind (see desk_cells.h: keyed and updated in place by itself).
+  DeskCellFn<T> cell;
   std::string tooltip;
   // What `cell` shows of a row, as a key (say the text of its figure): when a row changes, a cell
   // whose key is the one shown is left as it is instead of being built again. Only for cells that
-  // show nothing but what their key says. None: the cell is built on every change of its row.
+  // show nothing but what their key says. None: a cell kind's key, else the cell is built on
+  // every change of its row.
   std::function<std::string(const T&)> shows;
+  // Shows a row's new value in the cell already shown (its figure's text, say) and returns true;
+  // false: the cell is built again. None: a cell kind's update, else always built.
+  std::function<bool(Gtk::Widget& shown, const T&)> update;
+
+  std::optional<std::string> keyOf(const T& row) const {
+    if (shows) return shows(row);
+    if (cell.shows()) return cell.shows()(row);
+    return std::nullopt;
+  }
+  bool updateIn(Gtk::Widget& shown, const T& row) const {
+    if (update) return update(shown, row);
+    return cell.update() && cell.update()(shown, row);
+  }
 };
 
 template <typename T>
@@ -167,9 +186,11 @@ struct DeskTable {
       return fn && r < data->size() ? fn((*data)[r]) : nullptr;
     };
     o.cellKey = [data, cols](std::size_t r, int c) -> std::optional<std::string> {
-      const auto& fn = (*cols)[c].shows;
-      if (!fn || r >= data->size()) return std::nullopt;
-      return fn((*data)[r]);
+      if (r >= data->size()) return std::nullopt;
+      return (*cols)[c].keyOf((*data)[r]);
+    };
+    o.cellUpdate = [data, cols](Gtk::Widget& shown, std::size_t r, int c) {
+      return r < data->size() && (*cols)[c].updateIn(shown, (*data)[r]);
     };
     o.sortKey = [data, cols](int c, std::size_t r) -> std::optional<DeskSortKey> {
       const auto& fn = (*cols)[c].sortKey;

@@ -65,30 +65,26 @@ std::vector<DeskColumn<Nepse52WeekEntry>> columnsFor(const DeskPalette& p, doubl
            [names](const E& e) {
              return DeskSymbolCell{.symbol = e.symbol,
                                    .subtitle = names ? std::optional(e.companyName) : std::nullopt,
-                                   .tooltip = names ? std::nullopt : std::optional(e.companyName)}
-                 .build();
+                                   .tooltip = names ? std::nullopt : std::optional(e.companyName)};
            }});
-  cols.push_back({.label = "LTP",
-                  .width = 84 * s,
-                  .numeric = true,
-                  .sortKey = [](const E& e) { return keyOf(e.ltp); },
-                  .cell =
-                      [](const E& e) {
-                        return DeskNum{.text = priceOrDash(e.ltp), .emphasized = true}.build();
-                      }});
+  cols.push_back(
+      {.label = "LTP",
+       .width = 84 * s,
+       .numeric = true,
+       .sortKey = [](const E& e) { return keyOf(e.ltp); },
+       .cell = [](const E& e) { return DeskNum{.text = priceOrDash(e.ltp), .emphasized = true}; }});
   cols.push_back(
       {.label = "52W high",
        .width = 84 * s,
        .numeric = true,
        .sortKey = [](const E& e) { return keyOf(e.fiftyTwoWeekHigh); },
-       .cell =
-           [](const E& e) { return DeskNum{.text = priceOrDash(e.fiftyTwoWeekHigh)}.build(); }});
+       .cell = [](const E& e) { return DeskNum{.text = priceOrDash(e.fiftyTwoWeekHigh)}; }});
   cols.push_back(
       {.label = "52W low",
        .width = 84 * s,
        .numeric = true,
        .sortKey = [](const E& e) { return keyOf(e.fiftyTwoWeekLow); },
-       .cell = [](const E& e) { return DeskNum{.text = priceOrDash(e.fiftyTwoWeekLow)}.build(); }});
+       .cell = [](const E& e) { return DeskNum{.text = priceOrDash(e.fiftyTwoWeekLow)}; }});
   const Color gain = p.gain, loss = p.loss;
   if (fit.fromHigh) {
     cols.push_back({.label = "From high",
@@ -100,8 +96,7 @@ std::vector<DeskColumn<Nepse52WeekEntry>> columnsFor(const DeskPalette& p, doubl
                           const bool near = e.pctFromHigh && *e.pctFromHigh >= -5;
                           return DeskNum{.text = e.pctFromHigh ? DeskFormat::percent(*e.pctFromHigh)
                                                                : std::string("-"),
-                                         .color = near ? std::optional(gain) : std::nullopt}
-                              .build();
+                                         .color = near ? std::optional(gain) : std::nullopt};
                         }});
   }
   if (fit.fromLow) {
@@ -114,8 +109,7 @@ std::vector<DeskColumn<Nepse52WeekEntry>> columnsFor(const DeskPalette& p, doubl
                           const bool near = e.pctFromLow && *e.pctFromLow <= 5;
                           return DeskNum{.text = e.pctFromLow ? DeskFormat::percent(*e.pctFromLow)
                                                               : std::string("-"),
-                                         .color = near ? std::optional(loss) : std::nullopt}
-                              .build();
+                                         .color = near ? std::optional(loss) : std::nullopt};
                         }});
   }
   if (fit.range) {
@@ -133,8 +127,7 @@ std::vector<DeskColumn<Nepse52WeekEntry>> columnsFor(const DeskPalette& p, doubl
                           return DeskRangeMini{.low = e.fiftyTwoWeekLow,
                                                .high = e.fiftyTwoWeekHigh,
                                                .value = e.ltp.value_or(0),
-                                               .width = 84}
-                              .build();
+                                               .width = 84};
                         }});
   }
   return cols;

@@ -263,14 +263,13 @@ Gtk::Widget* DeskFloorSheetPage::body(ui::BuildContext& ctx) {
            .cell =
                [serials](const I& i) {
                  const auto it = serials->find(i.contractId);
-                 return DeskRank{.rank = it == serials->end() ? 0 : static_cast<int>(it->second)}
-                     .build();
+                 return DeskRank{.rank = it == serials->end() ? 0 : static_cast<int>(it->second)};
                }},
           {.label = "Stock",
            .sortKey = marker([](const I& i) { return DeskSortKey{i.symbol}; }),
            .cell =
                [](const I& i) {
-                 return DeskSymbolCell{.symbol = i.symbol, .tooltip = i.companyName}.build();
+                 return DeskSymbolCell{.symbol = i.symbol, .tooltip = i.companyName};
                }},
           {.label = "Buyer",
            .width = 68 * k,
@@ -291,7 +290,7 @@ Gtk::Widget* DeskFloorSheetPage::body(ui::BuildContext& ctx) {
                marker([](const I& i) { return DeskSortKey{static_cast<double>(i.quantity)}; }),
            .cell =
                [](const I& i) {
-                 return DeskNum{.text = DeskFormat::whole(static_cast<double>(i.quantity))}.build();
+                 return DeskNum{.text = DeskFormat::whole(static_cast<double>(i.quantity))};
                }},
           {.label = "Rate",
            .width = 88 * k,
@@ -299,18 +298,16 @@ Gtk::Widget* DeskFloorSheetPage::body(ui::BuildContext& ctx) {
            .sortKey = marker([](const I& i) { return DeskSortKey{i.rate}; }),
            .cell =
                [](const I& i) {
-                 return DeskNum{.text = DeskFormat::price(i.rate), .emphasized = true}.build();
+                 return DeskNum{.text = DeskFormat::price(i.rate), .emphasized = true};
                }},
           {.label = "Amount",
            .width = 112 * k,
            .numeric = true,
            .sortKey = marker([](const I& i) { return DeskSortKey{i.amount}; }),
-           .cell = [](const I& i) {
-             return DeskNum{.text = DeskFormat::price(i.amount)}.build();
-           }}};
+           .cell = [](const I& i) { return DeskNum{.text = DeskFormat::price(i.amount)}; }}};
       if (fit.time) {
         cols.push_back({.label = "Time", .width = 96 * k, .numeric = true, .cell = [](const I& i) {
-                          return DeskNum{.text = deskFloorTime(i.tradeTime).value_or("-")}.build();
+                          return DeskNum{.text = deskFloorTime(i.tradeTime).value_or("-")};
                         }});
       }
       std::optional<DeskSort> shown;

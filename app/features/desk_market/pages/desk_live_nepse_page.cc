@@ -151,7 +151,8 @@ Gtk::Widget* DeskLiveNepsePage::resultsArea(const ui::BuildContext& ctx, const R
 // when their title, the columns or the sort change.
 Gtk::Widget* DeskLiveNepsePage::results(ui::BuildContext& ctx) {
   struct State {
-    Results last;
+    std::string title;  // the shown results' title and sector
+    std::string sector;
     ui::detail::ShownWidget<DeskMarketTableView> table;
   };
   auto state = std::make_shared<State>();
@@ -177,18 +178,14 @@ Gtk::Widget* DeskLiveNepsePage::results(ui::BuildContext& ctx) {
         DeskMarketTableView* table = nullptr;
         Gtk::Widget* built = resultsArea(ctx, r, &table);
         state->table.set(table);
-        state->last = r;
+        state->title = r.title;
+        state->sector = r.sector;
         return built;
       },
       [this, ctx, state](Gtk::Widget&, const Results& r) {
         DeskMarketTableView* shownTable = state->table.get();
-        const Results& last = state->last;
-        if (shownTable == nullptr || r.s.error || r.s.loading || last.title != r.title ||
-            last.sector != r.sector || !table(ctx, r.s).update(*shownTable)) {
-          return false;
-        }
-        state->last = r;
-        return true;
+        return shownTable != nullptr && !r.s.error && !r.s.loading && state->title == r.title &&
+               state->sector == r.sector && table(ctx, r.s).update(*shownTable);
       });
 }
 

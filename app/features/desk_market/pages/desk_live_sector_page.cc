@@ -94,14 +94,14 @@ std::vector<DeskColumn<DeskMover>> boardColumns(DeskLiveBoard board, double widt
       {.label = "#",
        .width = 28,
        .sortKey = [rankOf](const DeskMover& m) { return num(-rankOf(m)); },
-       .cell = [rankOf](const DeskMover& m) { return DeskRank{.rank = rankOf(m)}.build(); }},
+       .cell = [rankOf](const DeskMover& m) { return DeskRank{.rank = rankOf(m)}; }},
       {.label = "Stock",
        .sortKey = [](const DeskMover& m) -> std::optional<DeskSortKey> {
          return DeskSortKey{m.symbol};
        },
        .cell =
            [](const DeskMover& m) {
-             return DeskSymbolCell{.symbol = m.symbol, .badgeSize = 20, .tooltip = m.name}.build();
+             return DeskSymbolCell{.symbol = m.symbol, .badgeSize = 20, .tooltip = m.name};
            }},
       {.label = "LTP",
        .width = 84,
@@ -109,19 +109,18 @@ std::vector<DeskColumn<DeskMover>> boardColumns(DeskLiveBoard board, double widt
        .sortKey = [](const DeskMover& m) { return num(m.ltp); },
        .cell =
            [](const DeskMover& m) {
-             return DeskNum{.text = DeskFormat::price(m.ltp), .emphasized = true}.build();
+             return DeskNum{.text = DeskFormat::price(m.ltp), .emphasized = true};
            }}};
   if (deskLiveSectorShowsCh(board, width)) {
-    cols.push_back(
-        {.label = "Ch",
-         .width = 70,
-         .numeric = true,
-         .sortKey = [](const DeskMover& m) { return num(m.change); },
-         .cell =
-             [gain, loss, neutral](const DeskMover& m) {
-               const Color c = m.change > 0 ? gain : m.change < 0 ? loss : neutral;
-               return DeskNum{.text = DeskFormat::signedValue(m.change), .color = c}.build();
-             }});
+    cols.push_back({.label = "Ch",
+                    .width = 70,
+                    .numeric = true,
+                    .sortKey = [](const DeskMover& m) { return num(m.change); },
+                    .cell =
+                        [gain, loss, neutral](const DeskMover& m) {
+                          const Color c = m.change > 0 ? gain : m.change < 0 ? loss : neutral;
+                          return DeskNum{.text = DeskFormat::signedValue(m.change), .color = c};
+                        }});
   }
   initialColumn = static_cast<int>(cols.size());
   cols.push_back({.label = "Ch %",
@@ -130,29 +129,27 @@ std::vector<DeskColumn<DeskMover>> boardColumns(DeskLiveBoard board, double widt
                   .sortKey = [](const DeskMover& m) { return num(m.changePercent); },
                   .cell =
                       [](const DeskMover& m) {
-                        return DeskChangePill{.value = m.changePercent, .showArrow = false}.build();
+                        return DeskChangePill{.value = m.changePercent, .showArrow = false};
                       }});
   if (board == DeskLiveBoard::turnover) {
     initialColumn = static_cast<int>(cols.size());
-    cols.push_back({.label = "Turnover",
-                    .width = 84,
-                    .numeric = true,
-                    .sortKey = [](const DeskMover& m) { return num(m.turnover); },
-                    .cell =
-                        [](const DeskMover& m) {
-                          return DeskNum{.text = DeskFormat::compact(m.turnover)}.build();
-                        }});
+    cols.push_back(
+        {.label = "Turnover",
+         .width = 84,
+         .numeric = true,
+         .sortKey = [](const DeskMover& m) { return num(m.turnover); },
+         .cell =
+             [](const DeskMover& m) { return DeskNum{.text = DeskFormat::compact(m.turnover)}; }});
   }
   if (board == DeskLiveBoard::volume) {
     initialColumn = static_cast<int>(cols.size());
-    cols.push_back({.label = "Vol",
-                    .width = 80,
-                    .numeric = true,
-                    .sortKey = [](const DeskMover& m) { return num(m.volume); },
-                    .cell =
-                        [](const DeskMover& m) {
-                          return DeskNum{.text = DeskFormat::compact(m.volume)}.build();
-                        }});
+    cols.push_back(
+        {.label = "Vol",
+         .width = 80,
+         .numeric = true,
+         .sortKey = [](const DeskMover& m) { return num(m.volume); },
+         .cell =
+             [](const DeskMover& m) { return DeskNum{.text = DeskFormat::compact(m.volume)}; }});
   }
   return cols;
 }

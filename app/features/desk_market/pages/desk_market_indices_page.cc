@@ -68,8 +68,7 @@ std::vector<DeskColumn<Index>> indexColumns(const std::vector<Index>& rows, doub
        .cell =
            [](const Index& i) {
              return DeskNum{.text = valueOrDash(i.currentValue, &DeskFormat::price),
-                            .emphasized = true}
-                 .build();
+                            .emphasized = true};
            }},
       {.label = "Ch",
        .width = 72,
@@ -78,23 +77,22 @@ std::vector<DeskColumn<Index>> indexColumns(const std::vector<Index>& rows, doub
        .cell =
            [gain, loss, neutral](const Index& i) {
              const Color c = i.change > 0 ? gain : i.change < 0 ? loss : neutral;
-             return DeskNum{.text = DeskFormat::signedValue(i.change), .color = c}.build();
+             return DeskNum{.text = DeskFormat::signedValue(i.change), .color = c};
            }},
       {.label = "Ch %",
        .width = 78,
        .numeric = true,
        .sortKey = key([](const Index& i) { return deskIndexPerChange(i); }),
        .cell = [](const Index& i) {
-         return DeskChangePill{.value = deskIndexPerChange(i), .showArrow = false}.build();
+         return DeskChangePill{.value = deskIndexPerChange(i), .showArrow = false};
        }}};
   if (fit.turnover) {
-    cols.push_back({.label = "Turnover",
-                    .width = 84,
-                    .numeric = true,
-                    .sortKey = key([](const Index& i) { return i.turnover; }),
-                    .cell = [](const Index& i) {
-                      return DeskNum{.text = compactOrDash(i.turnover)}.build();
-                    }});
+    cols.push_back(
+        {.label = "Turnover",
+         .width = 84,
+         .numeric = true,
+         .sortKey = key([](const Index& i) { return i.turnover; }),
+         .cell = [](const Index& i) { return DeskNum{.text = compactOrDash(i.turnover)}; }});
   }
   if (fit.volume) {
     cols.push_back(
@@ -102,7 +100,7 @@ std::vector<DeskColumn<Index>> indexColumns(const std::vector<Index>& rows, doub
          .width = 78,
          .numeric = true,
          .sortKey = key([](const Index& i) { return i.volume; }),
-         .cell = [](const Index& i) { return DeskNum{.text = compactOrDash(i.volume)}.build(); }});
+         .cell = [](const Index& i) { return DeskNum{.text = compactOrDash(i.volume)}; }});
   }
   return cols;
 }

@@ -151,7 +151,7 @@ Gtk::Widget* DeskTopListPage::body(ui::BuildContext& ctx) {
           .sortKey = [rankOf](const StockModel& s) -> std::optional<DeskSortKey> {
             return DeskSortKey{-static_cast<double>(rankOf(s))};
           },
-          .cell = [rankOf](const StockModel& s) { return DeskRank{.rank = rankOf(s)}.build(); }};
+          .cell = [rankOf](const StockModel& s) { return DeskRank{.rank = rankOf(s)}; }};
       cols.columns.insert(cols.columns.begin(), std::move(rank));
       std::optional<std::string> highlighted;
       for (const StockModel& s : rows) {

@@ -63,22 +63,21 @@ std::vector<DeskColumn<E>> columnsFor(RankingType type, double width,
        .sortKey = [rankOf](const E& e) -> std::optional<DeskSortKey> {
          return DeskSortKey{-static_cast<double>(rankOf(e))};
        },
-       .cell = [rankOf](const E& e) { return DeskRank{.rank = rankOf(e)}.build(); }},
+       .cell = [rankOf](const E& e) { return DeskRank{.rank = rankOf(e)}; }},
       {.label = "Stock",
        .sortKey = [](const E& e) -> std::optional<DeskSortKey> { return DeskSortKey{e.symbol}; },
        .cell =
            [names](const E& e) {
              return DeskSymbolCell{.symbol = e.symbol,
                                    .subtitle = names ? std::optional(e.companyName) : std::nullopt,
-                                   .tooltip = names ? std::nullopt : std::optional(e.companyName)}
-                 .build();
+                                   .tooltip = names ? std::nullopt : std::optional(e.companyName)};
            }},
       {.label = "LTP",
        .width = 84 * s,
        .numeric = true,
        .sortKey = key([](const E& e) { return e.ltp; }),
        .cell = [](const E& e) {
-         return DeskNum{.text = DeskFormat::price(e.ltp), .emphasized = true}.build();
+         return DeskNum{.text = DeskFormat::price(e.ltp), .emphasized = true};
        }}};
   if (fit.ch) {
     cols.push_back({.label = "Ch",
@@ -87,7 +86,7 @@ std::vector<DeskColumn<E>> columnsFor(RankingType type, double width,
                     .sortKey = key([](const E& e) { return e.change; }),
                     .cell = [gain, loss, neutral](const E& e) {
                       const Color c = e.change > 0 ? gain : e.change < 0 ? loss : neutral;
-                      return DeskNum{.text = DeskFormat::signedValue(e.change), .color = c}.build();
+                      return DeskNum{.text = DeskFormat::signedValue(e.change), .color = c};
                     }});
   }
   cols.push_back({.label = "Ch %",
@@ -95,40 +94,38 @@ std::vector<DeskColumn<E>> columnsFor(RankingType type, double width,
                   .numeric = true,
                   .sortKey = key([](const E& e) { return e.percentChange; }),
                   .cell = [](const E& e) {
-                    return DeskChangePill{.value = e.percentChange, .showArrow = false}.build();
+                    return DeskChangePill{.value = e.percentChange, .showArrow = false};
                   }});
   ownColumn = static_cast<int>(cols.size()) - 1;
   if (fit.volume) {
     if (type == RankingType::volume) ownColumn = static_cast<int>(cols.size());
-    cols.push_back(
-        {.label = "Vol",
-         .width = 80 * s,
-         .numeric = true,
-         .sortKey = key([](const E& e) { return static_cast<double>(e.volume); }),
-         .cell = [](const E& e) {
-           return DeskNum{.text = DeskFormat::compact(static_cast<double>(e.volume))}.build();
-         }});
+    cols.push_back({.label = "Vol",
+                    .width = 80 * s,
+                    .numeric = true,
+                    .sortKey = key([](const E& e) { return static_cast<double>(e.volume); }),
+                    .cell = [](const E& e) {
+                      return DeskNum{.text = DeskFormat::compact(static_cast<double>(e.volume))};
+                    }});
   }
   if (fit.turnover) {
     if (type == RankingType::turnover) ownColumn = static_cast<int>(cols.size());
-    cols.push_back({.label = "Turnover",
-                    .width = 86 * s,
-                    .numeric = true,
-                    .sortKey = key([](const E& e) { return e.turnover; }),
-                    .cell = [](const E& e) {
-                      return DeskNum{.text = DeskFormat::compact(e.turnover)}.build();
-                    }});
+    cols.push_back(
+        {.label = "Turnover",
+         .width = 86 * s,
+         .numeric = true,
+         .sortKey = key([](const E& e) { return e.turnover; }),
+         .cell = [](const E& e) { return DeskNum{.text = DeskFormat::compact(e.turnover)}; }});
   }
   if (fit.trades) {
     if (type == RankingType::transactions) ownColumn = static_cast<int>(cols.size());
-    cols.push_back(
-        {.label = "Trades",
-         .width = 72 * s,
-         .numeric = true,
-         .sortKey = key([](const E& e) { return static_cast<double>(e.transactions); }),
-         .cell = [](const E& e) {
-           return DeskNum{.text = DeskFormat::whole(static_cast<double>(e.transactions))}.build();
-         }});
+    cols.push_back({.label = "Trades",
+                    .width = 72 * s,
+                    .numeric = true,
+                    .sortKey = key([](const E& e) { return static_cast<double>(e.transactions); }),
+                    .cell = [](const E& e) {
+                      return DeskNum{.text =
+                                         DeskFormat::whole(static_cast<double>(e.transactions))};
+                    }});
   }
   return cols;
 }

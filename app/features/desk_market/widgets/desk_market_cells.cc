@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "app/core/router/app_routes.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/page_host.h"
+#include "app/core/ui/patch.h"
 #include "app/core/ui/view_region.h"
 #include "app/core/utils/text.h"
 #include "app/desk_kit/kit/desk_kit_rules.h"
@@ -49,10 +51,43 @@ void fill(const Cairo::RefPtr<Cairo::Context>& cr, Color c) {
 
 }  // namespace
 
+namespace {
+
+std::string trimmedOr(const std::optional<std::string>& s) {
+  return s ? trimmed(*s) : std::string();
+}
+
+// The 52-week bar with its marker at `t` (0 at the low, 1 at the high), `width` wide.
+ui::PaintFn rangePainter(double t, double width) {
+  const DeskPalette& p = DeskPalette::of();
+  const Color c = p.loss.mix(p.gain, t);
+  const Color track = faintTrack(p);
+  const Color ring = p.surface;
+  const double w = width;
+  return [t, c, track, ring, w](const Cairo::RefPtr<Cairo::Context>& cr, double, double h) {
+    const double mid = h / 2;
+    roundedRect(cr, 0, mid - 2, w, 4, 2);
+    fill(cr, track);
+    roundedRect(cr, 0, mid - 2, w * std::max(t, 0.04), 4, 2);
+    fill(cr, c.withOpacityFactor(0.45));
+    const double x = (w - 8) * t;
+    cr->arc(x + 4, mid, 4 + 0.75, 0, 2 * M_PI);
+    fill(cr, ring);
+    cr->arc(x + 4, mid, 4 - 0.75, 0, 2 * M_PI);
+    fill(cr, c);
+  };
+}
+
+DeskNum rangeDash() {
+  return DeskNum{.text = "-", .color = DeskPalette::of().textMuted};
+}
+
+}  // namespace
+
 Gtk::Widget* DeskSymbolCell::build() const {
   const DeskPalette& p = DeskPalette::of();
   ui::Children lines{ui::text(symbol, DeskText::title(p).size(13), {.maxLines = 1})};
-  const std::string sub = subtitle ? trimmed(*subtitle) : std::string();
+  const std::string sub = trimmedOr(subtitle);
   if (!sub.empty()) {
     lines.push_back(ui::gap(1));
     lines.push_back(ui::text(sub, DeskText::caption(p), {.maxLines = 1}));
@@ -60,51 +95,72 @@ Gtk::Widget* DeskSymbolCell::build() const {
   auto* text = ui::column(lines, {.main = ui::MainAxis::center});
   Gtk::Widget* out = ui::row({DeskSymbolBadge{.symbol = symbol, .size = badgeSize}.build(),
                               ui::gap(10), ui::expanded(text)});
-  const std::string tip = tooltip ? trimmed(*tooltip) : std::string();
+  const std::string tip = trimmedOr(tooltip);
   if (!tip.empty()) out->set_tooltip_text(tip);
   return out;
 }
 
-Gtk::Widget* DeskNum::build() const {
-  const DeskPalette& p = DeskPalette::of();
-  const AppTextStyle style =
-      emphasized ? DeskText::number(p, color.value_or(p.text))
-                 : DeskText::numberSmall(p, color.value_or(p.textSecondary)).size(12.5);
-  return ui::text(text, style, {.maxLines = 1, .wrap = false});
+std::string DeskSymbolCell::shows() const {
+  return symbol + "|" + trimmedOr(subtitle) + "|" + trimmedOr(tooltip) + "|" +
+         std::to_string(badgeSize) + (DeskPalette::of().isDark ? "d" : "l");
 }
 
-Gtk::Widget* DeskRank::build() const {
+bool DeskSymbolCell::update(Gtk::Widget& shown) const {
+  const auto parts = deskChildren(shown);
+  if (parts.size() != 3) return false;
+  std::vector<std::string> texts{symbol};
+  if (const std::string sub = trimmedOr(subtitle); !sub.empty()) texts.push_back(sub);
+  // A row that gains or loses its second line is built again.
+  if (!deskSetTexts(*parts[2], texts) ||
+      !DeskSymbolBadge{.symbol = symbol, .size = badgeSize}.update(*parts[0]))
+    return false;
+  const std::string tip = trimmedOr(tooltip);
+  if (shown.get_tooltip_text().raw() != tip) shown.set_tooltip_text(tip);
+  return true;
+}
+
+DeskFigureCell DeskNum::figure() const {
   const DeskPalette& p = DeskPalette::of();
-  return ui::text(std::to_string(rank), DeskText::numberSmall(p, p.textMuted).size(11.5),
-                  {.maxLines = 1, .wrap = false});
+  return {.text = text,
+          .style = emphasized
+                       ? DeskText::number(p, color.value_or(p.text))
+                       : DeskText::numberSmall(p, color.value_or(p.textSecondary)).size(12.5)};
+}
+
+DeskFigureCell DeskRank::figure() const {
+  const DeskPalette& p = DeskPalette::of();
+  return {.text = std::to_string(rank), .style = DeskText::numberSmall(p, p.textMuted).size(11.5)};
 }
 
 Gtk::Widget* DeskRangeMini::build() const {
-  const DeskPalette& p = DeskPalette::of();
   const auto pos = position(low, high, value);
-  if (!pos) return DeskNum{.text = "-", .color = p.textMuted}.build();
-  const double t = *pos;
-  const Color c = p.loss.mix(p.gain, t);
-  const Color track = faintTrack(p);
-  const Color ring = p.surface;
-  const double w = width;
-  auto* area = ui::paint(
-      [t, c, track, ring, w](const Cairo::RefPtr<Cairo::Context>& cr, double, double h) {
-        const double mid = h / 2;
-        roundedRect(cr, 0, mid - 2, w, 4, 2);
-        fill(cr, track);
-        roundedRect(cr, 0, mid - 2, w * std::max(t, 0.04), 4, 2);
-        fill(cr, c.withOpacityFactor(0.45));
-        const double x = (w - 8) * t;
-        cr->arc(x + 4, mid, 4 + 0.75, 0, 2 * M_PI);
-        fill(cr, ring);
-        cr->arc(x + 4, mid, 4 - 0.75, 0, 2 * M_PI);
-        fill(cr, c);
-      },
-      {.width = static_cast<int>(std::lround(width)), .height = 12});
+  if (!pos) return rangeDash().build();
+  auto* area = ui::paint(rangePainter(*pos, width),
+                         {.width = static_cast<int>(std::lround(width)), .height = 12});
   area->set_tooltip_text(DeskFormat::price(low) + "  to  " + DeskFormat::price(high));
   area->set_valign(Gtk::ALIGN_CENTER);
   return area;
+}
+
+std::string DeskRangeMini::shows() const {
+  const auto pos = position(low, high, value);
+  if (!pos) return "-|" + rangeDash().shows();
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.9g|%g|%d|", *pos, width, DeskPalette::of().isDark);
+  return buf + DeskFormat::price(low) + "|" + DeskFormat::price(high);
+}
+
+bool DeskRangeMini::update(Gtk::Widget& shown) const {
+  const auto pos = position(low, high, value);
+  const bool painted = g_object_get_data(G_OBJECT(shown.gobj()), ui::kPainterKey) != nullptr;
+  if (!pos) return !painted && rangeDash().update(shown);
+  int w = 0, h = 0;
+  shown.get_size_request(w, h);
+  if (!painted || w != static_cast<int>(std::lround(width))) return false;
+  deskSetPainter(shown, rangePainter(*pos, width));
+  const std::string tip = DeskFormat::price(low) + "  to  " + DeskFormat::price(high);
+  if (shown.get_tooltip_text().raw() != tip) shown.set_tooltip_text(tip);
+  return true;
 }
 
 Gtk::Widget* DeskTableFrame::build() const {
@@ -230,7 +286,7 @@ DeskStockColumns deskStockColumns(const DeskPalette& palette,
   const bool names = w.showNames;
   const Color gain = palette.gain, loss = palette.loss, neutral = palette.neutral;
   auto num = [](std::function<std::string(const StockModel&)> text) {
-    return [text](const StockModel& s) { return DeskNum{.text = text(s)}.build(); };
+    return [text](const StockModel& s) { return DeskNum{.text = text(s)}; };
   };
   auto key = [](std::function<double(const StockModel&)> v) {
     return [v](const StockModel& s) -> std::optional<DeskSortKey> { return DeskSortKey{v(s)}; };
@@ -247,8 +303,7 @@ DeskStockColumns deskStockColumns(const DeskPalette& palette,
         c.cell = [names](const StockModel& s) {
           return DeskSymbolCell{.symbol = s.symbol,
                                 .subtitle = names ? std::optional(s.companyName) : std::nullopt,
-                                .tooltip = names ? std::nullopt : std::optional(s.companyName)}
-              .build();
+                                .tooltip = names ? std::nullopt : std::optional(s.companyName)};
         };
         c.sortKey = [](const StockModel& s) -> std::optional<DeskSortKey> {
           return DeskSortKey{s.symbol};
@@ -257,7 +312,7 @@ DeskStockColumns deskStockColumns(const DeskPalette& palette,
       case DeskStockField::ltp:
         c.label = "LTP";
         c.cell = [](const StockModel& s) {
-          return DeskNum{.text = DeskFormat::price(s.ltp), .emphasized = true}.build();
+          return DeskNum{.text = DeskFormat::price(s.ltp), .emphasized = true};
         };
         c.sortKey = key([](const StockModel& s) { return s.ltp; });
         break;
@@ -265,15 +320,14 @@ DeskStockColumns deskStockColumns(const DeskPalette& palette,
         c.label = "Ch";
         c.cell = [gain, loss, neutral](const StockModel& s) {
           const Color col = s.change > 0 ? gain : s.change < 0 ? loss : neutral;
-          return DeskNum{.text = DeskFormat::signedValue(s.change), .color = col}.build();
+          return DeskNum{.text = DeskFormat::signedValue(s.change), .color = col};
         };
         c.sortKey = key([](const StockModel& s) { return s.change; });
         break;
       case DeskStockField::chPct:
         c.label = "Ch %";
         c.cell = [](const StockModel& s) {
-          return DeskChangePill{.value = s.changePercent, .showArrow = false, .compact = true}
-              .build();
+          return DeskChangePill{.value = s.changePercent, .showArrow = false, .compact = true};
         };
         c.sortKey = key([](const StockModel& s) { return s.changePercent; });
         break;
@@ -325,8 +379,7 @@ DeskStockColumns deskStockColumns(const DeskPalette& palette,
         c.label = "52W range";
         c.cell = [](const StockModel& s) {
           return DeskRangeMini{
-              .low = s.fiftyTwoWeekLow, .high = s.fiftyTwoWeekHigh, .value = s.ltp, .width = 76}
-              .build();
+              .low = s.fiftyTwoWeekLow, .high = s.fiftyTwoWeekHigh, .value = s.ltp, .width = 76};
         };
         c.sortKey = [](const StockModel& s) -> std::optional<DeskSortKey> {
           const auto pos = deskRangePosition(s.fiftyTwoWeekLow, s.fiftyTwoWeekHigh, s.ltp);

@@ -20,6 +20,7 @@
 #include "app/core/ui/observable.h"
 #include "app/core/ui/page_host.h"
 #include "app/desk_kit/theme/desk_palette.h"
+#include "app/desk_kit/widgets/desk_cells.h"
 #include "app/desk_kit/widgets/desk_table.h"
 #include "app/features/desk_market/kit/live_market_rules.h"
 #include "app/features/desk_market/widgets/desk_market_table.h"
@@ -27,24 +28,34 @@
 
 namespace veltaro {
 
+// The cells below are table cell kinds too (see desk_cells.h): a column whose cell returns one
+// shows a row's new value in the widgets shown.
 struct DeskSymbolCell {
   std::string symbol;
   std::optional<std::string> subtitle;
   double badgeSize = 24;
   std::optional<std::string> tooltip;
   Gtk::Widget* build() const;
+  std::string shows() const;
+  bool update(Gtk::Widget& shown) const;
 };
 
 struct DeskNum {
   std::string text;
   std::optional<Color> color;
   bool emphasized = false;
-  Gtk::Widget* build() const;
+  DeskFigureCell figure() const;
+  Gtk::Widget* build() const { return figure().build(); }
+  std::string shows() const { return figure().shows(); }
+  bool update(Gtk::Widget& shown) const { return figure().update(shown); }
 };
 
 struct DeskRank {
   int rank = 0;
-  Gtk::Widget* build() const;
+  DeskFigureCell figure() const;
+  Gtk::Widget* build() const { return figure().build(); }
+  std::string shows() const { return figure().shows(); }
+  bool update(Gtk::Widget& shown) const { return figure().update(shown); }
 };
 
 // A bar from the 52-week low to the high with a marker at the price; "-" without a position.
@@ -58,6 +69,8 @@ struct DeskRangeMini {
     return deskRangePosition(low, high, value);
   }
   Gtk::Widget* build() const;
+  std::string shows() const;
+  bool update(Gtk::Widget& shown) const;
 };
 
 // The card every live-market table, loading table and error block sits in.

@@ -109,6 +109,12 @@ void DeskMarketTableView::refresh() {
   DeskTableView::Options b;
   b.columns = o_.columns;
   b.cell = [this](std::size_t r, int c) { return o_.cell ? o_.cell(r, c) : nullptr; };
+  b.cellKey = [this](std::size_t r, int c) {
+    return o_.cellKey ? o_.cellKey(r, c) : std::optional<std::string>();
+  };
+  b.cellUpdate = [this](Gtk::Widget& shown, std::size_t r, int c) {
+    return o_.cellUpdate && o_.cellUpdate(shown, r, c);
+  };
   if (tappable(o_)) b.onTap = [this](std::size_t r) { tapRow(r); };
   b.isSelected = [this](std::size_t r) {
     return o_.selected && r < o_.keys.size() && o_.keys[r] == *o_.selected;

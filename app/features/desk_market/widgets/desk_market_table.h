@@ -75,6 +75,9 @@ class DeskMarketTableView : public Gtk::Box {
     std::any rows;
     std::function<std::vector<bool>(const std::any& before)> sameRows;
     std::function<Gtk::Widget*(std::size_t row, int column)> cell;
+    // What a cell shows, and its new value shown in place (see `DeskTableView::Options`).
+    std::function<std::optional<std::string>(std::size_t row, int column)> cellKey;
+    std::function<bool(Gtk::Widget& shown, std::size_t row, int column)> cellUpdate;
     std::optional<std::string> selected;
     std::function<void(std::size_t row)> onSelect;
     std::function<void(std::size_t row)> onPreview;
@@ -137,31 +140,56 @@ struct DeskMarketTable {
   double hPadding = 14;
   std::shared_ptr<DeskMarketTableMemory> memory;
 
-  DeskMarketTableView* build() const { return Gtk::make_managed<DeskMarketTableView>(maker()); }
+  // A table used once (a temporary) hands its rows over instead of copying them.
+  DeskMarketTableView* build() const& { return Gtk::make_managed<DeskMarketTableView>(maker()); }
+  DeskMarketTableView* build() && {
+    return Gtk::make_managed<DeskMarketTableView>(std::move(*this).maker());
+  }
 
   // Shows these rows in `view` (built from a table of the same columns and sort) in place;
   // false when a new table is needed.
-  bool update(DeskMarketTableView& view) const { return view.update(maker()); }
+  bool update(DeskMarketTableView& view) const& { return view.update(maker()); }
+  bool update(DeskMarketTableView& view) && { return view.update(std::move(*this).maker()); }
 
-  std::function<DeskMarketTableView::Options()> maker() const {
-    auto self = std::make_shared<DeskMarketTable<T>>(*this);
-    auto mem = memory ? memory : std::make_shared<DeskMarketTableMemory>();
-    if (!mem->userSorted) mem->localSort = sort;
-    return [self, mem] { return self->options(mem); };
+  std::function<DeskMarketTableView::Options()> maker() const& {
+    return makerOf(std::make_shared<const DeskMarketTable<T>>(*this));
+  }
+  std::function<DeskMarketTableView::Options()> maker() && {
+    return makerOf(std::make_shared<const DeskMarketTable<T>>(std::move(*this)));
   }
 
-  DeskMarketTableView::Options options(const std::shared_ptr<DeskMarketTableMemory>& mem) const {
-    const std::optional<DeskSort> effective = onSort ? sort : mem->localSort;
+  static std::function<DeskMarketTableView::Options()> makerOf(
+      std::shared_ptr<const DeskMarketTable<T>> self) {
+    auto mem = self->memory ? self->memory : std::make_shared<DeskMarketTableMemory>();
+    if (!mem->userSorted) mem->localSort = self->sort;
+    return [self, mem] { return options(self, mem); };
+  }
+
+  static DeskMarketTableView::Options options(const std::shared_ptr<const DeskMarketTable<T>>& self,
+                                              const std::shared_ptr<DeskMarketTableMemory>& mem) {
+    const auto& rows = self->rows;
+    const auto& columns = self->columns;
+    const auto& keyOf = self->keyOf;
+    const std::optional<DeskSort> effective = self->onSort ? self->sort : mem->localSort;
     auto cols = std::make_shared<std::vector<DeskColumn<T>>>(columns);
     const auto order = deskMarketOrder(
-        rows.size(), effective, presorted, columns.size(),
+        rows.size(), effective, self->presorted, columns.size(),
         [cols](int c) { return static_cast<bool>((*cols)[c].sortKey); },
-        [this, cols](int c, std::size_t r) { return (*cols)[c].sortKey(rows[r]); },
-        [this](std::size_t r) { return keyOf ? keyOf(rows[r]) : std::string(); });
-    auto shown = std::make_shared<std::vector<T>>();
-    shown->reserve(order.size());
-    for (std::size_t i : order) shown->push_back(rows[i]);
-    using Shown = std::shared_ptr<std::vector<T>>;
+        [&rows, cols](int c, std::size_t r) { return (*cols)[c].sortKey(rows[r]); },
+        [&rows, &keyOf](std::size_t r) { return keyOf ? keyOf(rows[r]) : std::string(); });
+    using Shown = std::shared_ptr<const std::vector<T>>;
+    // Rows shown in their own order are the table's own (no copy).
+    Shown shown;
+    bool inOrder = true;
+    for (std::size_t i = 0; i < order.size() && inOrder; ++i) inOrder = order[i] == i;
+    if (inOrder) {
+      shown = Shown(self, &rows);
+    } else {
+      auto sorted = std::make_shared<std::vector<T>>();
+      sorted->reserve(order.size());
+      for (std::size_t i : order) sorted->push_back(rows[i]);
+      shown = std::move(sorted);
+    }
 
     DeskMarketTableView::Options o;
     for (const auto& c : columns) {
@@ -189,6 +217,13 @@ struct DeskMarketTable {
       const auto& fn = (*cols)[c].cell;
       return fn && r < shown->size() ? fn((*shown)[r]) : nullptr;
     };
+    o.cellKey = [shown, cols](std::size_t r, int c) -> std::optional<std::string> {
+      if (r >= shown->size()) return std::nullopt;
+      return (*cols)[c].keyOf((*shown)[r]);
+    };
+    o.cellUpdate = [shown, cols](Gtk::Widget& w, std::size_t r, int c) {
+      return r < shown->size() && (*cols)[c].updateIn(w, (*shown)[r]);
+    };
     auto lift =
         [shown](const std::function<void(const T&)>& fn) -> std::function<void(std::size_t)> {
       if (!fn) return {};
@@ -196,14 +231,14 @@ struct DeskMarketTable {
         if (r < shown->size()) fn((*shown)[r]);
       };
     };
-    o.selected = selected;
-    o.onSelect = lift(onSelect);
-    o.onPreview = lift(onPreview);
-    o.onOpen = lift(onOpen);
-    o.openOnTap = openOnTap;
+    o.selected = self->selected;
+    o.onSelect = lift(self->onSelect);
+    o.onPreview = lift(self->onPreview);
+    o.onOpen = lift(self->onOpen);
+    o.openOnTap = self->openOnTap;
     o.sort = effective;
-    if (onSort) {
-      o.onHeaderTap = onSort;
+    if (self->onSort) {
+      o.onHeaderTap = self->onSort;
     } else {
       o.ownSort = true;
       o.onHeaderTap = [mem, cols](int c) {
@@ -211,9 +246,9 @@ struct DeskMarketTable {
         mem->localSort = deskMarketHeaderTap(mem->localSort, c, (*cols)[c].numeric);
       };
     }
-    o.rowHeight = rowHeight;
-    o.empty = empty;
-    o.hPadding = hPadding;
+    o.rowHeight = self->rowHeight;
+    o.empty = self->empty;
+    o.hPadding = self->hPadding;
     o.memory = mem;
     return o;
   }

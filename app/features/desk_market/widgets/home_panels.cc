@@ -54,8 +54,8 @@ void openStock(const std::string& symbol) {
   if (!symbol.empty()) StockDetailRoute{.symbol = symbol}.push();
 }
 
-Gtk::Widget* changePill(std::optional<double> value) {
-  return DeskChangePill{.value = value, .showArrow = false, .compact = true}.build();
+DeskChangePill changePill(std::optional<double> value) {
+  return DeskChangePill{.value = value, .showArrow = false, .compact = true};
 }
 
 Gtk::Widget* right(Gtk::Widget* child) {
@@ -141,29 +141,47 @@ std::vector<StockModel> firstRows(const std::vector<StockModel>& list, int count
 
 // ----- Cells -----
 
+namespace {
+
+std::string trimmedName(const std::optional<std::string>& name) {
+  if (!name) return {};
+  const auto a = name->find_first_not_of(" \t\n");
+  if (a == std::string::npos) return {};
+  return name->substr(a, name->find_last_not_of(" \t\n") - a + 1);
+}
+
+}  // namespace
+
 Gtk::Widget* HomeSymbolCell::build() const {
   const DeskPalette& p = DeskPalette::of();
   ui::Children lines{ui::text(symbol, DeskText::title(p).size(13), {.maxLines = 1})};
-  if (name) {
-    const std::string trimmed = [&] {
-      const auto a = name->find_first_not_of(" \t\n");
-      if (a == std::string::npos) return std::string();
-      return name->substr(a, name->find_last_not_of(" \t\n") - a + 1);
-    }();
-    if (!trimmed.empty()) {
-      lines.push_back(ui::text(trimmed, DeskText::caption(p), {.maxLines = 1}));
-    }
-  }
+  const std::string trimmed = trimmedName(name);
+  if (!trimmed.empty()) lines.push_back(ui::text(trimmed, DeskText::caption(p), {.maxLines = 1}));
   auto* texts = ui::column(lines);
   texts->set_valign(Gtk::ALIGN_CENTER);
-  return ui::row(
-      {DeskSymbolBadge{.symbol = symbol, .size = 26}.build(), ui::gap(10), ui::expanded(texts)});
+  return ui::row({DeskSymbolBadge{.symbol = symbol, .size = badgeSize}.build(), ui::gap(10),
+                  ui::expanded(texts)});
 }
 
-Gtk::Widget* HomeNum::build() const {
+std::string HomeSymbolCell::shows() const {
+  return symbol + "|" + trimmedName(name) + "|" + std::to_string(badgeSize) +
+         (DeskPalette::of().isDark ? "d" : "l");
+}
+
+bool HomeSymbolCell::update(Gtk::Widget& shown) const {
+  const auto parts = deskChildren(shown);
+  if (parts.size() != 3) return false;
+  std::vector<std::string> texts{symbol};
+  if (const std::string trimmed = trimmedName(name); !trimmed.empty()) texts.push_back(trimmed);
+  return deskSetTexts(*parts[2], texts) &&
+         DeskSymbolBadge{.symbol = symbol, .size = badgeSize}.update(*parts[0]);
+}
+
+DeskFigureCell HomeNum::figure() const {
   const DeskPalette& p = DeskPalette::of();
-  const AppTextStyle style = small ? DeskText::numberSmall(p, color) : DeskText::number(p, color);
-  return ui::text(text, style, {.maxLines = 1, .ellipsis = false, .wrap = false});
+  return {.text = text,
+          .style = small ? DeskText::numberSmall(p, color) : DeskText::number(p, color),
+          .options = {.maxLines = 1, .ellipsis = false, .wrap = false}};
 }
 
 Gtk::Widget* HomeSectionLabel::build() const {
@@ -609,15 +627,6 @@ struct HomeMoverRow {
   bool operator==(const HomeMoverRow&) const = default;
 };
 
-// What a change figure shows: its text and the colour its sign gives it.
-std::string changeShown(const std::string& text, double value) {
-  return text + (value > 0 ? "|+" : value < 0 ? "|-" : "|0");
-}
-
-std::string symbolShown(const HomeMoverRow& s, bool withName) {
-  return withName ? s.symbol + "|" + s.companyName : s.symbol;
-}
-
 std::vector<HomeMoverRow> homeMoverRows(const std::vector<StockModel>& stocks) {
   std::vector<HomeMoverRow> out;
   out.reserve(stocks.size());
@@ -654,41 +663,21 @@ Gtk::Widget* homeMoversPanel(const ui::BuildContext& ctx, bool gainers, int limi
               {.label = "Stock",
                .cell =
                    [](const HomeMoverRow& s) {
-                     return HomeSymbolCell{.symbol = s.symbol, .name = s.companyName}.build();
-                   },
-               .shows = [](const HomeMoverRow& s) { return symbolShown(s, true); }},
-              {.label = "LTP",
-               .width = 80,
-               .numeric = true,
-               .cell =
-                   [](const HomeMoverRow& s) {
-                     return right(HomeNum{DeskFormat::price(s.ltp)}.build());
-                   },
-               .shows = [](const HomeMoverRow& s) { return DeskFormat::price(s.ltp); }}};
+                     return HomeSymbolCell{.symbol = s.symbol, .name = s.companyName};
+                   }},
+              {.label = "LTP", .width = 80, .numeric = true, .cell = [](const HomeMoverRow& s) {
+                 return HomeNum{DeskFormat::price(s.ltp)};
+               }}};
           if (wide) {
-            cols.push_back({.label = "Ch",
-                            .width = 64,
-                            .numeric = true,
-                            .cell =
-                                [&p](const HomeMoverRow& s) {
-                                  return right(HomeNum{DeskFormat::signedValue(s.change),
-                                                       p.change(s.change), true}
-                                                   .build());
-                                },
-                            .shows =
-                                [](const HomeMoverRow& s) {
-                                  return changeShown(DeskFormat::signedValue(s.change), s.change);
-                                }});
+            cols.push_back(
+                {.label = "Ch", .width = 64, .numeric = true, .cell = [&p](const HomeMoverRow& s) {
+                   return HomeNum{DeskFormat::signedValue(s.change), p.change(s.change), true};
+                 }});
           }
           cols.push_back(
-              {.label = "Ch %",
-               .width = 78,
-               .numeric = true,
-               .cell = [](const HomeMoverRow& s) { return right(changePill(s.changePercent)); },
-               .shows =
-                   [](const HomeMoverRow& s) {
-                     return changeShown(DeskFormat::percent(s.changePercent), s.changePercent);
-                   }});
+              {.label = "Ch %", .width = 78, .numeric = true, .cell = [](const HomeMoverRow& s) {
+                 return changePill(s.changePercent);
+               }});
           Gtk::Widget* table = homeTable<HomeMoverRow>(
               std::move(cols), v.rows, maxRows,
               [gainers] {
@@ -747,35 +736,53 @@ std::string activeMetricText(HomeActiveBy by, double metric) {
   return by == HomeActiveBy::trades ? DeskFormat::whole(metric) : DeskFormat::compact(metric);
 }
 
-Gtk::Widget* metricCell(const std::string& text, double share) {
+// The leader's share as a bar under the figure.
+ui::PaintFn metricBar(double share) {
   const DeskPalette& p = DeskPalette::of();
   const Color track = p.isDark ? Color::argb(0x14FFFFFF) : Color::argb(0x0D0F172A);
   const Color fill = Color::argb(0xFF009E72).withOpacityFactor(0.8);
-  auto* bar = ui::paint(
-      [track, fill, share](const Cairo::RefPtr<Cairo::Context>& cr, double w, double h) {
-        auto rounded = [&](double x, double width) {
-          const double r = std::min(2.0, width / 2);
-          cr->begin_new_sub_path();
-          cr->arc(x + width - r, r, r, -M_PI / 2, M_PI / 2);
-          cr->arc(x + r, h - r, r, M_PI / 2, 3 * M_PI / 2);
-          cr->close_path();
-        };
-        rounded(0, w);
-        paint::setColor(cr, track);
-        cr->fill();
-        const double fw = w * std::clamp(share, 0.0, 1.0);
-        if (fw <= 0) return;
-        rounded(w - fw, fw);
-        paint::setColor(cr, fill);
-        cr->fill();
-      },
-      {.width = 56, .height = 3});
-  bar->set_halign(Gtk::ALIGN_END);
-  auto* col = ui::column(
-      {right(ui::figureText(text, DeskText::number(p), {.maxLines = 1})), ui::gap(4), bar});
-  col->set_valign(Gtk::ALIGN_CENTER);
-  return col;
+  return [track, fill, share](const Cairo::RefPtr<Cairo::Context>& cr, double w, double h) {
+    auto rounded = [&](double x, double width) {
+      const double r = std::min(2.0, width / 2);
+      cr->begin_new_sub_path();
+      cr->arc(x + width - r, r, r, -M_PI / 2, M_PI / 2);
+      cr->arc(x + r, h - r, r, M_PI / 2, 3 * M_PI / 2);
+      cr->close_path();
+    };
+    rounded(0, w);
+    paint::setColor(cr, track);
+    cr->fill();
+    const double fw = w * std::clamp(share, 0.0, 1.0);
+    if (fw <= 0) return;
+    rounded(w - fw, fw);
+    paint::setColor(cr, fill);
+    cr->fill();
+  };
 }
+
+// The most active metric over its share bar, a table cell kind (see desk_cells.h).
+struct HomeMetricCell {
+  std::string text;
+  double share = 0;
+
+  Gtk::Widget* build() const {
+    auto* bar = ui::paint(metricBar(share), {.width = 56, .height = 3});
+    bar->set_halign(Gtk::ALIGN_END);
+    auto* col =
+        ui::column({right(ui::figureText(text, style(), {.maxLines = 1})), ui::gap(4), bar});
+    col->set_valign(Gtk::ALIGN_CENTER);
+    return col;
+  }
+  std::string shows() const {
+    return text + "|" + std::to_string(share) + (DeskPalette::of().isDark ? "d" : "l");
+  }
+  bool update(Gtk::Widget& shown) const {
+    const auto parts = deskChildren(shown);
+    return parts.size() == 3 && dynamic_cast<ui::FigureLabel*>(parts[0]) != nullptr &&
+           deskShowFigure(*parts[0], text, style()) && deskSetPainter(*parts[2], metricBar(share));
+  }
+  static AppTextStyle style() { return DeskText::number(DeskPalette::of()); }
+};
 
 }  // namespace
 
@@ -837,41 +844,25 @@ Gtk::Widget* homeMostActivePanel(const ui::BuildContext& ctx, int limit,
                      return HomeSymbolCell{
                          .symbol = r.stock.symbol,
                          .name =
-                             wide ? std::optional<std::string>(r.stock.companyName) : std::nullopt}
-                         .build();
-                   },
-               .shows = [wide](const HomeActiveRow& r) { return symbolShown(r.stock, wide); }},
+                             wide ? std::optional<std::string>(r.stock.companyName) : std::nullopt};
+                   }},
               {.label = "LTP",
                .width = 76,
                .numeric = true,
                .cell =
-                   [](const HomeActiveRow& r) {
-                     return right(HomeNum{DeskFormat::price(r.stock.ltp)}.build());
-                   },
-               .shows = [](const HomeActiveRow& r) { return DeskFormat::price(r.stock.ltp); }},
+                   [](const HomeActiveRow& r) { return HomeNum{DeskFormat::price(r.stock.ltp)}; }},
               {.label = "Ch %",
                .width = 74,
                .numeric = true,
-               .cell =
-                   [](const HomeActiveRow& r) { return right(changePill(r.stock.changePercent)); },
-               .shows =
-                   [](const HomeActiveRow& r) {
-                     return changeShown(DeskFormat::percent(r.stock.changePercent),
-                                        r.stock.changePercent);
-                   }},
+               .cell = [](const HomeActiveRow& r) { return changePill(r.stock.changePercent); }},
               {.label = by == HomeActiveBy::turnover ? "Turnover"
                         : by == HomeActiveBy::volume ? "Vol"
                                                      : "Trades",
                .width = 84,
                .numeric = true,
-               .cell =
-                   [by](const HomeActiveRow& r) {
-                     return metricCell(activeMetricText(by, r.metric), r.share);
-                   },
-               .shows =
-                   [by](const HomeActiveRow& r) {
-                     return activeMetricText(by, r.metric) + "|" + std::to_string(r.share);
-                   }}};
+               .cell = [by](const HomeActiveRow& r) {
+                 return HomeMetricCell{activeMetricText(by, r.metric), r.share};
+               }}};
           return homeTable<HomeActiveRow>(
               std::move(cols), v.rows, maxRows,
               [] {
@@ -1340,11 +1331,6 @@ Gtk::Widget* homeWatchlistPanel(const ui::BuildContext& ctx) {
                 .build();
           }
           const DeskPalette& p = DeskPalette::of();
-          auto change = [](const HomeWatchRow& r) {
-            return r.changePercent
-                       ? changeShown(DeskFormat::percent(*r.changePercent), *r.changePercent)
-                       : std::string("-");
-          };
           std::vector<DeskColumn<HomeWatchRow>> cols{
               {.label = "Stock",
                .sortKey = [](const HomeWatchRow& r) { return DeskSortKey{r.symbol}; },
@@ -1352,48 +1338,37 @@ Gtk::Widget* homeWatchlistPanel(const ui::BuildContext& ctx) {
                    [wide](const HomeWatchRow& r) {
                      return HomeSymbolCell{
                          .symbol = r.symbol,
-                         .name = wide ? std::optional<std::string>(r.name) : std::nullopt}
-                         .build();
-                   },
-               .shows =
-                   [wide](const HomeWatchRow& r) {
-                     return wide ? r.symbol + "|" + r.name : r.symbol;
+                         .name = wide ? std::optional<std::string>(r.name) : std::nullopt};
                    }},
               {.label = "LTP",
                .width = wide ? 76.0 : 70.0,
                .numeric = true,
                .sortKey = [](const HomeWatchRow& r) { return numberKey(r.ltp); },
-               .cell =
-                   [](const HomeWatchRow& r) { return right(HomeNum{priceOrDash(r.ltp)}.build()); },
-               .shows = [](const HomeWatchRow& r) { return priceOrDash(r.ltp); }},
+               .cell = [](const HomeWatchRow& r) { return HomeNum{priceOrDash(r.ltp)}; }},
               {.label = "Ch %",
                .width = 74,
                .numeric = true,
                .sortKey = [](const HomeWatchRow& r) { return numberKey(r.changePercent); },
-               .cell =
-                   [&p](const HomeWatchRow& r) {
-                     if (!r.changePercent) return right(HomeNum{"-", p.textMuted}.build());
-                     return right(changePill(r.changePercent));
-                   },
-               .shows = change},
+               .cell = [&p](const HomeWatchRow& r) -> DeskCellOneOf<DeskChangePill, HomeNum> {
+                 if (!r.changePercent) return HomeNum{"-", p.textMuted};
+                 return changePill(r.changePercent);
+               }},
               {.label = "High",
                .width = wide ? 72.0 : 64.0,
                .numeric = true,
                .sortKey = [](const HomeWatchRow& r) { return numberKey(r.high); },
                .cell =
                    [](const HomeWatchRow& r) {
-                     return right(HomeNum{priceOrDash(r.high), std::nullopt, true}.build());
-                   },
-               .shows = [](const HomeWatchRow& r) { return priceOrDash(r.high); }},
+                     return HomeNum{priceOrDash(r.high), std::nullopt, true};
+                   }},
               {.label = "Low",
                .width = wide ? 72.0 : 64.0,
                .numeric = true,
                .sortKey = [](const HomeWatchRow& r) { return numberKey(r.low); },
                .cell =
                    [](const HomeWatchRow& r) {
-                     return right(HomeNum{priceOrDash(r.low), std::nullopt, true}.build());
-                   },
-               .shows = [](const HomeWatchRow& r) { return priceOrDash(r.low); }}};
+                     return HomeNum{priceOrDash(r.low), std::nullopt, true};
+                   }}};
           const int n = static_cast<int>(v.rows.size());
           return homeTable<HomeWatchRow>(std::move(cols), v.rows, homeFitRows(n, height), {},
                                          [](const HomeWatchRow& r) { return r.symbol; });

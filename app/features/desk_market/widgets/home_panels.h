@@ -12,15 +12,19 @@
 #include "app/core/theme/color.h"
 #include "app/core/ui/consumer.h"
 #include "app/core/ui/observable.h"
+#include "app/desk_kit/widgets/desk_cells.h"
 
 namespace veltaro {
 
 // A stock's badge, symbol and, when not blank, a second line.
+// Both are table cell kinds too (see desk_cells.h).
 struct HomeSymbolCell {
   std::string symbol;
   std::optional<std::string> name;
   double badgeSize = 26;
   Gtk::Widget* build() const;
+  std::string shows() const;
+  bool update(Gtk::Widget& shown) const;
 };
 
 // One number on one line, never cut.
@@ -28,7 +32,10 @@ struct HomeNum {
   std::string text;
   std::optional<Color> color;
   bool small = false;
-  Gtk::Widget* build() const;
+  DeskFigureCell figure() const;
+  Gtk::Widget* build() const { return figure().build(); }
+  std::string shows() const { return figure().shows(); }
+  bool update(Gtk::Widget& shown) const { return figure().update(shown); }
 };
 
 // A small section heading with an optional count at the right.

@@ -1,5 +1,6 @@
 // Behaviour of the desktop kit's widgets, on a real window.
 
+#include <atkmm/object.h>
 #include <cairomm/context.h>
 #include <cairomm/surface.h>
 #include <gdkmm/frameclock.h>
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include "app/core/ui/builders.h"
+#include "app/core/ui/discard.h"
 #include "app/core/ui/figure_label.h"
 #include "app/core/ui/overlay_layer.h"
 #include "app/core/ui/patch.h"
@@ -38,10 +40,15 @@
 #include "app/desk_kit/widgets/desk_refresh_target.h"
 #include "app/desk_kit/widgets/desk_states.h"
 #include "app/desk_kit/widgets/desk_table.h"
+#include "tests/app/desk_kit/widgets/desk_cells_test_support.h"
 #include "tests/support/ui/ui_tester.h"
 
 namespace veltaro {
 namespace {
+
+using test::cellsOf;
+using test::CountedCell;
+using test::pixelsOf;
 
 // A synthetic `type` event on `widget`'s window, its own fields set by `fill`.
 void send(Gtk::Widget* widget, GdkEventType type, const std::function<void(GdkEvent*)>& fill) {
@@ -422,19 +429,6 @@ TEST(DeskTableTest, ARowChangedWhileScrolledAwayShowsItsNewDataWhenBack) {
 }
 
 // The pixels `widget` draws, at its allocated size, on a clear surface.
-std::vector<unsigned char> pixelsOf(Gtk::Widget& widget) {
-  const int w = widget.get_allocated_width(), h = widget.get_allocated_height();
-  auto surface = Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, w, h);
-  {
-    auto cr = Cairo::Context::create(surface);
-    gtk_widget_draw(widget.gobj(), cr->cobj());
-  }
-  surface->flush();
-  const unsigned char* data = surface->get_data();
-  return std::vector<unsigned char>(data,
-                                    data + static_cast<std::size_t>(surface->get_stride()) * h);
-}
-
 TEST(DeskTableTest, ANewFigureRedrawsItsCellWithoutLayingOutTheTable) {
   test::UiTester t;
   std::vector<Item> rows = {{"alpha", 3}, {"beta", 120}};
@@ -667,6 +661,111 @@ TEST(DeskTableTest, AChangedRowBuildsOnlyTheCellsThatShowSomethingNew) {
   t.pump();
   EXPECT_EQ(builds, (Builds{{"LTP", 1}, {"Ch %", 1}, {"Note", 1}}));
   EXPECT_TRUE(t.hasText(DeskFormat::percent(3.25)));
+}
+
+// The kit's cells in a table: a row's new values are shown in the cells shown (the same widgets,
+// no cell built), in both themes, drawn as a fresh build of the same values draws them; a value
+// that needs another widget (a dash for a pill, a pill that gains its arrow) is built again.
+TEST(DeskTableTest, KitCellsShowNewValuesInTheCellsShownAsAFreshBuildDrawsThem) {
+  struct Quote {
+    double price = 0;
+    std::optional<double> change;
+    bool operator==(const Quote&) const = default;
+  };
+  using Builds = std::map<std::string, int>;
+  auto table = [](Builds& builds, const std::vector<Quote>& rows) {
+    using Watch = DeskCellOneOf<DeskChangePill, DeskFigureCell>;
+    return DeskTable<Quote>{
+        .columns = {{.label = "LTP",
+                     .numeric = true,
+                     .cell =
+                         [&builds](const Quote& q) {
+                           const DeskPalette& p = DeskPalette::of();
+                           return CountedCell<DeskFigureCell>{
+                               {DeskFormat::price(q.price),
+                                DeskText::number(p, q.change.value_or(0) < 0 ? p.loss : p.gain)},
+                               &builds["LTP"]};
+                         }},
+                    {.label = "Ch %",
+                     .numeric = true,
+                     .cell =
+                         [&builds](const Quote& q) {
+                           return CountedCell<DeskChangePill>{{.value = q.change}, &builds["Ch %"]};
+                         }},
+                    {.label = "Watch",
+                     .numeric = true,
+                     .cell =
+                         [&builds](const Quote& q) {
+                           const DeskPalette& p = DeskPalette::of();
+                           Watch w =
+                               q.change
+                                   ? Watch(DeskChangePill{.value = q.change, .showArrow = false})
+                                   : Watch(DeskFigureCell{"-",
+                                                          DeskText::numberSmall(p, p.textMuted)});
+                           return CountedCell<Watch>{w, &builds["Watch"]};
+                         }}},
+        .rows = rows,
+        .rowHeight = 40,
+        .shrinkWrap = true,
+        .showHeader = false}
+        .build();
+  };
+  struct Step {
+    const char* what;
+    std::vector<Quote> rows;
+    Builds builds;  // cells built for the step
+  };
+  const std::vector<Step> steps = {
+      {"new figures of the same signs", {{505, 1.75}, {805, -2.5}, {300, std::nullopt}}, {}},
+      {"signs flip: colours and arrows change in place", {{480, -0.5}, {810, 3}, {300, {}}}, {}},
+      {"a dash for a pill and a pill for a dash, each losing or gaining its arrow",
+       {{480, std::nullopt}, {810, 3}, {300, 1}},
+       {{"Ch %", 2}, {"Watch", 2}}},
+  };
+  for (bool dark : {false, true}) {
+    SCOPED_TRACE(dark ? "dark" : "light");
+    test::UiTester t({.width = 600, .height = 400});
+    t.setDark(dark);
+    Builds builds, freshBuilds;
+    DeskTableView* view = table(builds, {{500, 1.5}, {800, -2}, {300, std::nullopt}});
+    auto* freshSlot = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+    freshSlot->show();
+    t.mount(ui::column({view, freshSlot}));
+    t.settle();
+    for (const Step& step : steps) {
+      SCOPED_TRACE(step.what);
+      const auto before = cellsOf(*view, 3);
+      builds.clear();
+      DeskTable<Quote>::setRows(view, step.rows);
+      t.settle();
+      EXPECT_EQ(test::builtIn(builds), step.builds);
+      ui::discardChildren(*freshSlot);
+      freshSlot->pack_start(*table(freshBuilds, step.rows), false, false);
+      t.settle();
+      const auto shown = cellsOf(*view, 3);
+      const auto fresh = cellsOf(*freshSlot, 3);
+      ASSERT_EQ(shown.size(), step.rows.size());
+      ASSERT_EQ(fresh.size(), shown.size());
+      int rebuilt = 0;
+      for (std::size_t r = 0; r < shown.size(); ++r) {
+        for (std::size_t c = 0; c < 3; ++c) {
+          SCOPED_TRACE("row " + std::to_string(r) + " column " + std::to_string(c));
+          rebuilt += shown[r][c] != before[r][c] ? 1 : 0;
+          ASSERT_EQ(shown[r][c]->get_allocated_width(), fresh[r][c]->get_allocated_width());
+          ASSERT_EQ(shown[r][c]->get_allocated_height(), fresh[r][c]->get_allocated_height());
+          EXPECT_EQ(pixelsOf(*shown[r][c]), pixelsOf(*fresh[r][c]));
+        }
+      }
+      int built = 0;
+      for (const auto& [column, n] : step.builds) built += n;
+      EXPECT_EQ(rebuilt, built);  // a cell updated in place is the widget that was shown
+      // The figure that shows the price names it for screen readers.
+      auto* ltp = dynamic_cast<ui::FigureLabel*>(shown[0][0]);
+      ASSERT_NE(ltp, nullptr);
+      EXPECT_EQ(ltp->text(), DeskFormat::price(step.rows[0].price));
+      EXPECT_EQ(ltp->get_accessible()->get_name(), ltp->text());
+    }
+  }
 }
 
 // A live figure outside a table: a new text as wide as the one shown redraws it, and nothing

@@ -10,20 +10,25 @@
 #include <map>
 
 #include "app/core/ui/builders.h"
+#include "app/core/ui/discard.h"
 #include "app/core/ui/figure_label.h"
 #include "app/core/ui/page.h"
+#include "app/desk_kit/theme/desk_palette.h"
 #include "app/features/desk_market/widgets/desk_market_cells.h"
 #include "app/features/desk_market/widgets/desk_market_table.h"
 #include "app/features/market/pages/live_nepse_page.h"
 #include "app/features/stock/notifiers/stock_list_providers.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
+#include "tests/app/desk_kit/widgets/desk_cells_test_support.h"
 #include "tests/app/features/desk_market/pages/desk_page_test_support.h"
 #include "tests/app/features/desk_market/pages/live_parts_test_support.h"
 
 namespace veltaro {
 namespace {
 
+using test::cellsOf;
 using test::clientFor;
+using test::pixelsOf;
 using test::tableOf;
 using test::tapHeader;
 bool hasNamePrefix(test::UiTester& t, const std::string& prefix) {
@@ -338,6 +343,113 @@ TEST(DeskMarketTableTest, AnUpdateRebindsOnlyTheRowsThatChanged) {
   // A click reaches the stock shown at that place after the updates.
   view->tapRow(1);
   EXPECT_EQ(tt.selected, (std::vector<std::string>{"ADBL"}));
+}
+
+// The live-market stock columns: a push's new figures, and other stocks taking rows (a new
+// order), are shown in the cells shown, drawn as a fresh table draws them; a stock that loses its
+// 52-week range shows a dash, built for it.
+TEST(DeskMarketTableTest, StockColumnsShowAPushInTheCellsShown) {
+  test::UiTester t({.width = 1500, .height = 900, .dark = true});
+  const std::vector<DeskStockField> fields = {
+      DeskStockField::symbol,   DeskStockField::ltp,    DeskStockField::ch,
+      DeskStockField::chPct,    DeskStockField::open,   DeskStockField::high,
+      DeskStockField::low,      DeskStockField::pClose, DeskStockField::volume,
+      DeskStockField::turnover, DeskStockField::trades, DeskStockField::range};
+  auto stock = [](const std::string& symbol, double ltp, double change) {
+    StockModel s;
+    s.symbol = symbol;
+    s.companyName = symbol + " Limited";
+    s.ltp = ltp;
+    s.change = change;
+    s.changePercent = 100 * change / (ltp - change);
+    s.openPrice = ltp - 1;
+    s.highPrice = ltp + 2;
+    s.lowPrice = ltp - 3;
+    s.previousClose = ltp - change;
+    s.totalTradeQuantity = static_cast<std::int64_t>(ltp) * 10;
+    s.totalTradeValue = ltp * 1000;
+    s.totalTrades = static_cast<std::int64_t>(ltp) / 10;
+    s.fiftyTwoWeekLow = ltp * 0.5;
+    s.fiftyTwoWeekHigh = ltp * 1.5;
+    return s;
+  };
+  using Builds = std::map<std::string, int>;
+  auto table = [&](Builds& builds, const std::vector<StockModel>& rows,
+                   std::shared_ptr<DeskMarketTableMemory> memory) {
+    DeskStockColumns cols = deskStockColumns(DeskPalette::of(), fields, 1400);
+    for (auto& c : cols.columns) {
+      // Cells built are counted; the kind's key and update stay the column's.
+      DeskCellFn<StockModel> kind = c.cell;
+      c.shows = kind.shows();
+      c.update = kind.update();
+      c.cell = [kind, n = &builds[c.label]](const StockModel& s) {
+        ++*n;
+        return kind(s);
+      };
+    }
+    return DeskMarketTable<StockModel>{.columns = cols.columns,
+                                       .rows = rows,
+                                       .keyOf = [](const StockModel& s) { return s.symbol; },
+                                       .presorted = true,
+                                       .rowHeight = cols.showNames ? 44.0 : 40.0,
+                                       .memory = std::move(memory)};
+  };
+  auto memory = std::make_shared<DeskMarketTableMemory>();
+  std::vector<StockModel> rows = {stock("ADBL", 300, 4), stock("NABIL", 500, -5),
+                                  stock("NICA", 400, 0), stock("SBL", 250, 2.5)};
+  Builds builds, freshBuilds;
+  DeskMarketTableView* view = table(builds, rows, memory).build();
+  view->set_size_request(-1, 300);
+  auto* freshSlot = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+  freshSlot->show();
+  t.mount(ui::column({view, freshSlot}));
+  t.settle();
+  ASSERT_EQ(cellsOf(*view, fields.size()).size(), rows.size() + 1);  // the header's, then rows
+
+  struct Step {
+    const char* what;
+    std::vector<StockModel> rows;
+    Builds builds;
+  };
+  std::vector<StockModel> noRange = {stock("NICA", 401, 1), stock("NABIL", 506, 1),
+                                     stock("ADBL", 296, -4.5), stock("SBL", 251, 3.5)};
+  noRange[0].fiftyTwoWeekLow.reset();
+  noRange[1].totalTrades.reset();
+  const std::vector<Step> steps = {
+      {"new figures, other stocks in the rows, signs that flip",
+       {stock("NABIL", 505, 0), stock("ADBL", 296, -4), stock("NICA", 401, 1),
+        stock("SBL", 251, 3.5)},
+       {}},
+      {"a stock without its 52-week range, one without trades", noRange, {{"52W range", 1}}},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    const auto before = cellsOf(*view, fields.size());
+    builds.clear();
+    ASSERT_TRUE(table(builds, step.rows, memory).update(*view));
+    t.settle();
+    EXPECT_EQ(test::builtIn(builds), step.builds);
+    ui::discardChildren(*freshSlot);
+    auto* fresh = table(freshBuilds, step.rows, nullptr).build();
+    fresh->set_size_request(-1, 300);
+    freshSlot->pack_start(*fresh, false, false);
+    t.settle();
+    const auto shown = cellsOf(*view, fields.size());
+    const auto drawn = cellsOf(*fresh, fields.size());
+    ASSERT_EQ(shown.size(), drawn.size());
+    int rebuilt = 0;
+    for (std::size_t r = 1; r < shown.size(); ++r) {
+      for (std::size_t c = 0; c < fields.size(); ++c) {
+        SCOPED_TRACE("row " + std::to_string(r) + " column " + std::to_string(c));
+        rebuilt += shown[r][c] != before[r][c] ? 1 : 0;
+        ASSERT_EQ(shown[r][c]->get_allocated_width(), drawn[r][c]->get_allocated_width());
+        EXPECT_EQ(pixelsOf(*shown[r][c]), pixelsOf(*drawn[r][c]));
+        EXPECT_EQ(shown[r][c]->get_tooltip_text(), drawn[r][c]->get_tooltip_text());
+      }
+    }
+    EXPECT_EQ(rebuilt, step.builds.empty() ? 0 : 1);
+  }
+  EXPECT_EQ(view->keys(), (std::vector<std::string>{"NICA", "NABIL", "ADBL", "SBL"}));
 }
 
 }  // namespace
