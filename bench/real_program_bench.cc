@@ -33,9 +33,13 @@ struct Figures {
   // The UI thread's time per push by kind of work (ms): region builds, the frame phases (update
   // holds the region builds of a shown window), and the rest (taking in the pushes, timers).
   double rebuilds = 0, update = 0, layout = 0, paint = 0, other = 0;
+  double sizing = 0;  // of the layout, the window's sizing (the rest is restyling)
   std::vector<std::pair<double, std::string>> regions;  // ms per push and builds per push, by name
   // Frames painted and the window's pixels they drew.
   double frames = 0, pixels = 0;
+  // Widgets allocated and restyled, in all and by type.
+  double allocs = 0, restyles = 0;
+  std::vector<std::pair<double, std::string>> layoutKinds;
 };
 
 long long delta(const WindowView& a, const WindowView& b, const std::string& name) {
@@ -65,6 +69,7 @@ Figures measure(RealApp& app, int seconds) {
     f.rebuilds = static_cast<double>(delta(before, after, "ui-us:rebuilds")) / per;
     f.update = static_cast<double>(delta(before, after, "ui-us:update")) / per;
     f.layout = static_cast<double>(delta(before, after, "ui-us:layout")) / per;
+    f.sizing = static_cast<double>(delta(before, after, "ui-us:layout:sizing")) / per;
     f.paint = static_cast<double>(delta(before, after, "ui-us:paint")) / per;
     f.other = total - f.update - f.layout - f.paint;
     const std::string prefix = "ui-us:build:";
@@ -83,6 +88,17 @@ Figures measure(RealApp& app, int seconds) {
     const double pushes = static_cast<double>(f.pushes > 0 ? f.pushes : seconds);
     f.frames = static_cast<double>(delta(before, after, "ui-us:paint:n")) / pushes;
     f.pixels = static_cast<double>(delta(before, after, "ui-px:drawn")) / pushes;
+    f.allocs = static_cast<double>(delta(before, after, "ui-alloc")) / pushes;
+    f.restyles = static_cast<double>(delta(before, after, "ui-restyle")) / pushes;
+    // The widget types allocated or restyled most.
+    for (const std::string kind : {"ui-alloc:", "ui-restyle:"}) {
+      for (const auto& [name, total] : after.counts) {
+        if (name.rfind(kind, 0) != 0) continue;
+        const double n = static_cast<double>(total - before.count(name)) / pushes;
+        if (n > 0) f.layoutKinds.emplace_back(n, name);
+      }
+    }
+    std::sort(f.layoutKinds.rbegin(), f.layoutKinds.rend());
   }
   return f;
 }
@@ -125,6 +141,14 @@ void run(const char* pushMs, int seconds, const char* label) {
       std::printf("%-12s   per %s: %.1f frames painted, %.0f px drawn (%.0f a frame)\n", "",
                   f.pushes > 0 ? "push" : "second", f.frames, f.pixels,
                   f.frames > 0 ? f.pixels / f.frames : 0.0);
+      std::printf(
+          "%-12s   per %s: layout: sizing %.2f ms, restyling %.2f ms; %.1f widgets allocated,"
+          " %.1f restyled\n",
+          "", f.pushes > 0 ? "push" : "second", f.sizing, f.layout - f.sizing, f.allocs,
+          f.restyles);
+      for (std::size_t i = 0; i < f.layoutKinds.size() && i < 10; ++i)
+        std::printf("%-12s     %7.1f  %s\n", "", f.layoutKinds[i].first,
+                    f.layoutKinds[i].second.c_str());
       for (std::size_t i = 0; i < f.regions.size() && i < 16; ++i) {
         std::printf("%-12s     %7.2f ms  %s\n", "", f.regions[i].first,
                     f.regions[i].second.c_str());

@@ -170,6 +170,22 @@ void countDrawnArea(GtkWidget* top) {
                    nullptr);
 }
 
+// Widgets allocated and restyled, in all and by type ("ui-alloc", "ui-alloc:GtkBox",
+// "ui-restyle", "ui-restyle:GtkLabel"): what a push lays out or restyles, whatever asked for it.
+void countLayoutWork() {
+  auto hook = +[](GSignalInvocationHint*, guint, const GValue* values, gpointer data) -> gboolean {
+    const char* what = static_cast<const char*>(data);
+    auto* object = static_cast<GObject*>(g_value_get_object(&values[0]));
+    countProbeEvent(what);
+    if (object != nullptr) countProbeEvent(std::string(what) + ":" + G_OBJECT_TYPE_NAME(object));
+    return TRUE;
+  };
+  g_signal_add_emission_hook(g_signal_lookup("size-allocate", GTK_TYPE_WIDGET), 0, hook,
+                             const_cast<char*>("ui-alloc"), nullptr);
+  g_signal_add_emission_hook(g_signal_lookup("style-updated", GTK_TYPE_WIDGET), 0, hook,
+                             const_cast<char*>("ui-restyle"), nullptr);
+}
+
 }  // namespace
 
 namespace {
@@ -284,10 +300,23 @@ void installUiProbe(GtkWidget* anyWidgetOfTheWindow) {
                      nullptr);
     timePhase(clock, "update", "ui-us:update");
     timePhase(clock, "layout", "ui-us:layout");
+    // Inside the layout phase, the sizing (the window's check-resize) apart from the restyling
+    // that comes before it.
+    auto* sizing = new PhaseClock{0, "ui-us:layout:sizing", "ui-us:layout:sizing:n"};
+    GtkWidget* top = gtk_widget_get_toplevel(anyWidgetOfTheWindow);
+    g_signal_connect(top, "check-resize", G_CALLBACK(+[](GtkContainer*, gpointer data) {
+                       phaseStarts(static_cast<PhaseClock*>(data));
+                     }),
+                     sizing);
+    g_signal_connect_after(top, "check-resize", G_CALLBACK(+[](GtkContainer*, gpointer data) {
+                             phaseEnds(static_cast<PhaseClock*>(data));
+                           }),
+                           sizing);
   }
   // Painting: the window's own draw, which draws every widget in it.
   timeDraw(gtk_widget_get_toplevel(anyWidgetOfTheWindow), "ui-us:paint");
   countDrawnArea(gtk_widget_get_toplevel(anyWidgetOfTheWindow));
+  countLayoutWork();
   // A first description says the probe is there: only then may a test send the signal.
   g_idle_add(
       [](gpointer data) -> gboolean {
