@@ -33,7 +33,7 @@ struct Figures {
   // The UI thread's time per push by kind of work (ms): region builds, the frame phases (update
   // holds the region builds of a shown window), and the rest (taking in the pushes, timers).
   double rebuilds = 0, update = 0, layout = 0, paint = 0, other = 0;
-  double sizing = 0;  // of the layout, the window's sizing (the rest is restyling)
+  double sizing = 0;  // of the layout, the window's sizing (the rest: restyling, other handlers)
   std::vector<std::pair<double, std::string>> regions;  // ms per push and builds per push, by name
   // Frames painted and the window's pixels they drew.
   double frames = 0, pixels = 0;
@@ -142,8 +142,8 @@ void run(const char* pushMs, int seconds, const char* label) {
                   f.pushes > 0 ? "push" : "second", f.frames, f.pixels,
                   f.frames > 0 ? f.pixels / f.frames : 0.0);
       std::printf(
-          "%-12s   per %s: layout: sizing %.2f ms, restyling %.2f ms; %.1f widgets allocated,"
-          " %.1f restyled\n",
+          "%-12s   per %s: layout: sizing %.2f ms, the rest (restyling) %.2f ms; %.1f allocated,"
+          " %.1f restyled widgets\n",
           "", f.pushes > 0 ? "push" : "second", f.sizing, f.layout - f.sizing, f.allocs,
           f.restyles);
       for (std::size_t i = 0; i < f.layoutKinds.size() && i < 10; ++i)
