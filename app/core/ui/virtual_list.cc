@@ -41,8 +41,11 @@ VirtualList::~VirtualList() {
 }
 
 void VirtualList::setCount(std::size_t count) {
-  count_ = count;
-  layout_->set_size(std::max(width_, 1), static_cast<guint>(count_ * rowHeight_));
+  // Sizing the layout resizes its window even to the size it has, which redraws every row.
+  if (count != count_) {
+    count_ = count;
+    layout_->set_size(std::max(width_, 1), static_cast<guint>(count_ * rowHeight_));
+  }
   update(true);
 }
 

@@ -452,5 +452,91 @@ TEST(DeskMarketTableTest, StockColumnsShowAPushInTheCellsShown) {
   EXPECT_EQ(view->keys(), (std::vector<std::string>{"NICA", "NABIL", "ADBL", "SBL"}));
 }
 
+// A push that moves two stocks' figures redraws those cells only: the rest of the table, its
+// header and the rows whose figures stayed are not drawn again, and nothing is laid out.
+TEST(DeskMarketTableTest, APushRedrawsOnlyTheCellsThatChanged) {
+  test::UiTester t({.width = 1280, .height = 800});
+  const std::vector<DeskStockField> fields = {DeskStockField::symbol, DeskStockField::ltp,
+                                              DeskStockField::ch, DeskStockField::chPct,
+                                              DeskStockField::volume};
+  auto stock = [](int i, double ltp) {
+    StockModel s;
+    s.symbol = "S" + std::to_string(100 + i);
+    s.ltp = ltp;
+    s.change = 2;
+    s.changePercent = 100 * 2 / (ltp - 2);
+    s.previousClose = ltp - 2;
+    s.totalTradeQuantity = 1000 + i;
+    return s;
+  };
+  std::vector<StockModel> rows;
+  for (int i = 0; i < 30; ++i) rows.push_back(stock(i, 300 + i));
+  auto memory = std::make_shared<DeskMarketTableMemory>();
+  auto table = [&](const std::vector<StockModel>& shown) {
+    DeskStockColumns cols = deskStockColumns(DeskPalette::of(), fields, 1200);
+    return DeskMarketTable<StockModel>{.columns = cols.columns,
+                                       .rows = shown,
+                                       .keyOf = [](const StockModel& s) { return s.symbol; },
+                                       .presorted = true,
+                                       .rowHeight = 40,
+                                       .memory = memory};
+  };
+  DeskMarketTableView* view = table(rows).build();
+  t.mount(view);
+  t.settle();
+  t.frame();
+
+  double drawn = 0;
+  int allocations = 0;
+  Gtk::Widget* top = view->get_toplevel();
+  const gulong onDraw = g_signal_connect(
+      top->gobj(), "draw", G_CALLBACK(+[](GtkWidget*, cairo_t* cr, gpointer area) -> gboolean {
+        cairo_rectangle_list_t* list = cairo_copy_clip_rectangle_list(cr);
+        for (int i = 0; i < list->num_rectangles; ++i)
+          *static_cast<double*>(area) += list->rectangles[i].width * list->rectangles[i].height;
+        cairo_rectangle_list_destroy(list);
+        return FALSE;
+      }),
+      &drawn);
+  auto onAllocate = view->signal_size_allocate().connect([&](Gtk::Allocation&) { ++allocations; });
+
+  // The window settles first (its first frames after showing are drawn whole).
+  bool quiet = false;
+  for (int k = 0; k < 50 && !quiet; ++k) {
+    drawn = 0;
+    t.frame();
+    quiet = drawn == 0;
+  }
+  ASSERT_TRUE(quiet);
+  allocations = 0;
+
+  // Nothing changed: nothing is drawn.
+  ASSERT_TRUE(table(rows).update(*view));
+  t.frame();
+  EXPECT_EQ(drawn, 0);
+
+  // Two stocks move; the cells of their moved figures are the area that may be drawn.
+  const auto before = cellsOf(*view, fields.size());
+  rows[3].ltp += 1;
+  rows[3].change += 1;
+  rows[7].ltp -= 1;
+  rows[7].change -= 1;
+  ASSERT_TRUE(table(rows).update(*view));
+  t.frame();
+  const auto after = cellsOf(*view, fields.size());
+  ASSERT_EQ(after.size(), before.size());
+  double changed = 0;
+  for (std::size_t r : {4u, 8u}) {  // the header's cells come first
+    for (std::size_t c = 1; c <= 3; ++c) {
+      changed += after[r][c]->get_allocated_width() * (after[r][c]->get_allocated_height() + 8.0);
+    }
+  }
+  EXPECT_GT(drawn, 0);
+  EXPECT_LE(drawn, changed);
+  EXPECT_EQ(allocations, 0);
+  g_signal_handler_disconnect(top->gobj(), onDraw);
+  onAllocate.disconnect();
+}
+
 }  // namespace
 }  // namespace veltaro
