@@ -62,8 +62,8 @@ gboolean start_app(gpointer data) {
   const gchar* path = veltaro_project_get_module_path(self->project);
   GModule* module = g_module_open(path, static_cast<GModuleFlags>(G_MODULE_BIND_LOCAL));
   if (module == nullptr) {
-    g_autofree gchar* what = g_strdup_printf("The app module %s could not be loaded: %s", path,
-                                             g_module_error());
+    g_autofree gchar* what =
+        g_strdup_printf("The app module %s could not be loaded: %s", path, g_module_error());
     show_start_failure(self, what);
     return G_SOURCE_REMOVE;
   }
@@ -84,8 +84,8 @@ gboolean start_app(gpointer data) {
 
 }  // namespace
 
-static VeltaroPluginRegistrar* veltaro_view_get_registrar_for_plugin(VeltaroPluginRegistry* registry,
-                                                                     const gchar* name) {
+static VeltaroPluginRegistrar* veltaro_view_get_registrar_for_plugin(
+    VeltaroPluginRegistry* registry, const gchar* name) {
   VeltaroView* self = VELTARO_VIEW(registry);
   return veltaro_plugin_registrar_new(name, veltaro_messenger_get_peer(self->messenger),
                                       GTK_WIDGET(self));
@@ -116,8 +116,8 @@ static void veltaro_view_realize(GtkWidget* widget) {
   veltaro_view_skip_frame_sync_without_manager(widget);
   VeltaroView* self = VELTARO_VIEW(widget);
   if (!self->started && self->start_source == 0) {
-    self->start_source = g_idle_add_full(G_PRIORITY_DEFAULT, start_app, g_object_ref(self),
-                                         g_object_unref);
+    self->start_source =
+        g_idle_add_full(G_PRIORITY_DEFAULT, start_app, g_object_ref(self), g_object_unref);
   }
 }
 
@@ -166,8 +166,8 @@ static void veltaro_view_class_init(VeltaroViewClass* klass) {
   GTK_WIDGET_CLASS(klass)->draw = veltaro_view_draw;
   GTK_WIDGET_CLASS(klass)->size_allocate = veltaro_view_size_allocate;
   view_signals[SIGNAL_FIRST_FRAME] =
-      g_signal_new("first-frame", G_TYPE_FROM_CLASS(klass), G_SIGNAL_RUN_LAST, 0, nullptr,
-                   nullptr, nullptr, G_TYPE_NONE, 0);
+      g_signal_new("first-frame", G_TYPE_FROM_CLASS(klass), G_SIGNAL_RUN_LAST, 0, nullptr, nullptr,
+                   nullptr, G_TYPE_NONE, 0);
 }
 
 static void veltaro_view_init(VeltaroView* self) {
