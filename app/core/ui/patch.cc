@@ -113,6 +113,18 @@ void carryLook(GtkWidget* shown, GtkWidget* fresh) {
   }
 }
 
+}  // namespace
+
+void setLook(Gtk::Widget& widget, const std::string& cls) {
+  GtkStyleContext* ctx = gtk_widget_get_style_context(widget.gobj());
+  const auto had = lookOf(ctx);
+  if (had.size() == 1 && cls == had.front()) return;
+  for (const char* c : had) gtk_style_context_remove_class(ctx, c);
+  gtk_style_context_add_class(ctx, cls.c_str());
+}
+
+namespace {
+
 void carryData(GObject* shown, GObject* fresh, const char* key) {
   const char* value = static_cast<const char*>(g_object_get_data(fresh, key));
   if (sameText(static_cast<const char*>(g_object_get_data(shown, key)), value)) return;

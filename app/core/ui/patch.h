@@ -48,6 +48,11 @@ bool patch(Gtk::Widget& shown, Gtk::Widget& fresh, PatchScope scope = PatchScope
 // whether `fresh` was used up.
 bool patchAndFree(Gtk::Widget& shown, Gtk::Widget* fresh, PatchScope scope = PatchScope::plain);
 
+// Gives `widget` the look of the generated style class `cls` (`vx-N`) in place of the generated
+// classes it has; classes a widget or its host sets itself (`vx-root`, `vx-tap`, a state) stay.
+// Nothing changes when `cls` is its one generated class already.
+void setLook(Gtk::Widget& widget, const std::string& cls);
+
 // The drawing of a `ui::paint` area is kept under this key (a `PaintFn*`), so a patch can give
 // the shown area the fresh one's drawing.
 inline constexpr const char* kPainterKey = "vx-painter";

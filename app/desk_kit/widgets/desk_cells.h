@@ -111,9 +111,6 @@ std::string deskLookKey(const TextStyle& style);
 // costs a comparison, no style work.
 bool deskNewLook(Gtk::Widget& widget, const std::string& key);
 
-// Gives `widget` the generated style class `cls` in place of the generated ones it has.
-void deskSetLook(Gtk::Widget& widget, const std::string& cls);
-
 // Shows `text` in `style` on a shown figure or label; false for any other widget.
 bool deskShowFigure(Gtk::Widget& shown, const std::string& text, const AppTextStyle& style);
 

@@ -11,6 +11,7 @@
 
 #include "app/core/ui/builders.h"
 #include "app/core/ui/figure_label.h"
+#include "app/core/ui/patch.h"
 #include "app/core/ui/pulse_ticker.h"
 #include "app/core/ui/style_registry.h"
 #include "app/core/ui/view_region.h"
@@ -240,8 +241,8 @@ bool DeskChangePill::update(Gtk::Widget& shown) const {
   if (figure == nullptr || (look.arrow && arrow == nullptr)) return false;
   // The look follows the sign: the same sign costs one comparison.
   if (deskNewLook(*pill, pillLookKey(*this))) {
-    deskSetLook(*box, ui::StyleRegistry::instance().classFor(look.box));
-    deskSetLook(*figure, ui::StyleRegistry::instance().classFor(look.text.style()));
+    ui::setLook(*box, ui::StyleRegistry::instance().classFor(look.box));
+    ui::setLook(*figure, ui::StyleRegistry::instance().classFor(look.text.style()));
     if (arrow != nullptr) ui::setIcon(arrow, *look.arrow, compact ? 11 : 12, look.color);
   }
   figure->setText(DeskFormat::percent(value));
@@ -324,7 +325,7 @@ bool DeskSymbolBadge::update(Gtk::Widget& shown) const {
   char look[48];
   std::snprintf(look, sizeof look, "%06x/%.3f/%d", c.rgb, c.alpha, DeskPalette::of().isDark);
   if (deskNewLook(shown, look)) {
-    deskSetLook(shown, ui::StyleRegistry::instance().classFor(badgeBox(*this, c)));
+    ui::setLook(shown, ui::StyleRegistry::instance().classFor(badgeBox(*this, c)));
     ui::setTextStyle(label, badgeText(*this, c));
   }
   ui::setText(label, deskSymbolBadgeText(symbol));

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 
 #include "app/core/ui/builders.h"
 #include "app/core/ui/discard.h"
@@ -340,19 +339,10 @@ bool deskNewLook(Gtk::Widget& widget, const std::string& key) {
   return true;
 }
 
-void deskSetLook(Gtk::Widget& widget, const std::string& cls) {
-  auto ctx = widget.get_style_context();
-  if (ctx->has_class(cls)) return;
-  for (const Glib::ustring& c : ctx->list_classes()) {
-    if (std::strncmp(c.c_str(), "vx-", 3) == 0) ctx->remove_class(c);
-  }
-  ctx->add_class(cls);
-}
-
 bool deskShowFigure(Gtk::Widget& shown, const std::string& text, const AppTextStyle& style) {
   if (auto* figure = dynamic_cast<ui::FigureLabel*>(&shown)) {
     if (deskNewLook(*figure, deskLookKey(style.style())))
-      deskSetLook(*figure, ui::StyleRegistry::instance().classFor(style.style()));
+      ui::setLook(*figure, ui::StyleRegistry::instance().classFor(style.style()));
     figure->setText(text);
     return true;
   }

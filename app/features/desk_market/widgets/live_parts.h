@@ -15,7 +15,6 @@
 #include <gtkmm/label.h>
 #include <gtkmm/widget.h>
 
-#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -25,6 +24,7 @@
 #include "app/core/theme/app_text_style.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/figure_label.h"
+#include "app/core/ui/patch.h"
 #include "app/core/ui/style_registry.h"
 #include "app/core/ui/view_region.h"
 
@@ -47,25 +47,6 @@ std::vector<W*> all(Gtk::Widget* root) {
   if (root != nullptr) detail::collect(root, out);
   return out;
 }
-
-namespace detail {
-
-// Replaces the generated classes (`vx-N`) of a widget that has one look by `cls`.
-inline void swapLook(Gtk::Widget* w, const std::string& cls) {
-  GtkStyleContext* ctx = gtk_widget_get_style_context(w->gobj());
-  std::vector<std::string> had;
-  GList* list = gtk_style_context_list_classes(ctx);
-  for (GList* l = list; l != nullptr; l = l->next) {
-    const char* name = static_cast<const char*>(l->data);
-    if (std::strncmp(name, "vx-", 3) == 0) had.emplace_back(name);
-  }
-  g_list_free(list);
-  if (had.size() == 1 && had.front() == cls) return;
-  for (const std::string& c : had) gtk_style_context_remove_class(ctx, c.c_str());
-  gtk_style_context_add_class(ctx, cls.c_str());
-}
-
-}  // namespace detail
 
 // Sets the text of a label or a figure label when it differs from the one shown.
 inline void setText(Gtk::Widget* text, const std::string& value) {
@@ -90,7 +71,7 @@ inline void setStyle(Gtk::Widget* text, const AppTextStyle& style) {
   if (auto* label = dynamic_cast<Gtk::Label*>(text)) {
     ui::setTextStyle(label, style);
   } else {
-    detail::swapLook(text, ui::StyleRegistry::instance().classFor(style.style()));
+    ui::setLook(*text, ui::StyleRegistry::instance().classFor(style.style()));
   }
   g_object_set_data_full(object, kShownStyle, new AppTextStyle(style),
                          [](gpointer shown) { delete static_cast<AppTextStyle*>(shown); });
@@ -98,7 +79,7 @@ inline void setStyle(Gtk::Widget* text, const AppTextStyle& style) {
 
 // Gives a box made by `ui::box` the look of `style`.
 inline void setLook(Gtk::Widget* box, const BoxStyle& style) {
-  if (box != nullptr) detail::swapLook(box, ui::StyleRegistry::instance().classFor(style));
+  if (box != nullptr) ui::setLook(*box, ui::StyleRegistry::instance().classFor(style));
 }
 
 inline void setTooltip(Gtk::Widget* widget, const std::string& tooltip) {
