@@ -5,6 +5,7 @@
 //   - the UI thread's CPU time per push, beside the same thread's time with no pushes (the floor
 //     of an idle window).
 // Run from the bench preset: build/bench/bin/real_program_bench [seconds-per-page [pushes]]
+// VELTARO_BENCH_PAGES (names joined by commas, e.g. "home,Heatmap") measures only those pages.
 // It needs a display (Xvfb) and xdotool, as the system tests do: scripts/test-session runs it.
 #include <unistd.h>
 
@@ -103,6 +104,17 @@ Figures measure(RealApp& app, int seconds) {
   return f;
 }
 
+// Whether `name` is one of the comma-separated names in `list`.
+bool listed(const std::string& list, const std::string& name) {
+  std::size_t start = 0;
+  while (start <= list.size()) {
+    const std::size_t end = std::min(list.find(',', start), list.size());
+    if (list.compare(start, end - start, name) == 0) return true;
+    start = end + 1;
+  }
+  return false;
+}
+
 bool open(RealApp& app, const char* railEntry) {
   if (railEntry == nullptr) return true;
   const WindowView v = app.view();
@@ -124,8 +136,10 @@ void run(const char* pushMs, int seconds, const char* label) {
     const char* name;
     const char* rail;
   };
+  const char* only = std::getenv("VELTARO_BENCH_PAGES");
   for (const Page& page : {Page{"home", nullptr}, Page{"Live Market", "Live Market"},
                            Page{"Heatmap", "Heatmap"}, Page{"account", "Settings"}}) {
+    if (only != nullptr && !listed(only, page.name)) continue;
     if (!open(app, page.rail)) {
       std::fprintf(stderr, "%s: no rail entry\n", page.name);
       continue;
