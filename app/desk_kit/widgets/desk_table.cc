@@ -200,14 +200,22 @@ void DeskTableView::bindRow(Row& row, std::size_t position) {
                          .selected = selected,
                          .hairline = position + 1 < order_.size() && !selected};
   if (row.bound == bound) return;
+  const bool sameHover = row.bound && row.bound->selected == selected;
   row.bound = bound;
-  DeskHoverOptions h;
-  if (o_.onTap) h.onTap = [fn = o_.onTap, r] { fn(r); };
-  if (o_.onSecondaryTap) h.onSecondaryTap = [fn = o_.onSecondaryTap, r] { fn(r); };
-  h.borderRadius = 6;
-  h.padding = Insets::symmetric(std::clamp(o_.hPadding - 4, 0.0, 100.0), 0);
-  h.selected = selected;
-  row.hover->update(std::move(h));
+  // A click goes to the row bound at the time, so the hover surface changes only with the
+  // selection.
+  if (!sameHover) {
+    DeskHoverOptions h;
+    Row* shown = &row;
+    if (o_.onTap) h.onTap = [fn = o_.onTap, shown] { fn(shown->bound->row); };
+    if (o_.onSecondaryTap) {
+      h.onSecondaryTap = [fn = o_.onSecondaryTap, shown] { fn(shown->bound->row); };
+    }
+    h.borderRadius = 6;
+    h.padding = Insets::symmetric(std::clamp(o_.hPadding - 4, 0.0, 100.0), 0);
+    h.selected = selected;
+    row.hover->update(std::move(h));
+  }
   for (std::size_t c = 0; c < o_.columns.size(); ++c) {
     // A cell that shows what it showed is not built again.
     const int column = static_cast<int>(c);

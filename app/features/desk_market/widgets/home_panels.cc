@@ -35,7 +35,8 @@
 #include "app/features/stock/notifiers/market_index_providers.h"
 #include "app/features/stock/notifiers/stock_list_providers.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
-#include "app/features/stock/notifiers/top_turnover_volume_notifier.h"
+#include "app/features/stock/utils/stock_list_figures.h"
+#include "app/features/stock/utils/stock_list_ordering.h"
 #include "app/features/watchlist/notifiers/watchlist_notifiers.h"
 
 namespace veltaro {
@@ -130,11 +131,6 @@ Gtk::Widget* homeRowsRegion(const ui::BuildContext& ctx,
         DeskTable<Row>::setRows(table, v.rows);
         return true;
       });
-}
-
-std::vector<StockModel> firstRows(const std::vector<StockModel>& list, int count) {
-  return std::vector<StockModel>(
-      list.begin(), list.begin() + std::min<std::size_t>(list.size(), std::max(count, 0)));
 }
 
 }  // namespace
@@ -627,10 +623,22 @@ struct HomeMoverRow {
   bool operator==(const HomeMoverRow&) const = default;
 };
 
-std::vector<HomeMoverRow> homeMoverRows(const std::vector<StockModel>& stocks) {
+// A ranking of the stock list shown: the one the worker made with the list (read in place), or
+// made here for a list that came without it. `scratch` holds the one made here.
+const std::vector<StockModel>& rankingOf(
+    const StockListPtr& list, std::vector<StockModel> StockListFigures::*ranking,
+    std::vector<StockModel> (*make)(const std::vector<StockModel>&),
+    std::vector<StockModel>& scratch) {
+  if (const StockListFigures* figures = figuresOf(list)) return figures->*ranking;
+  scratch = make(*list);
+  return scratch;
+}
+
+std::vector<HomeMoverRow> homeMoverRows(const std::vector<StockModel>& ranked, int count) {
+  const std::size_t n = std::min<std::size_t>(ranked.size(), std::max(count, 0));
   std::vector<HomeMoverRow> out;
-  out.reserve(stocks.size());
-  for (const StockModel& s : stocks) out.push_back(HomeMoverRow::of(s));
+  out.reserve(n);
+  for (std::size_t i = 0; i < n; ++i) out.push_back(HomeMoverRow::of(ranked[i]));
   return out;
 }
 
@@ -647,10 +655,12 @@ Gtk::Widget* homeMoversPanel(const ui::BuildContext& ctx, bool gainers, int limi
           const AppState<StockListPtr>& state = cc.watch(stockProvider);
           if (state.isError()) return HomeRows<HomeMoverRow>{.kind = HomeRowsKind::error};
           if (stocksOf(state) == nullptr) return HomeRows<HomeMoverRow>{};
-          return HomeRows<HomeMoverRow>{
-              .kind = HomeRowsKind::rows,
-              .rows = homeMoverRows(
-                  firstRows(cc.watch(gainers ? topGainersProvider : topLosersProvider), maxRows))};
+          std::vector<StockModel> scratch;
+          const std::vector<StockModel>& ranked =
+              gainers ? rankingOf(*state.data(), &StockListFigures::gainers, topGainers, scratch)
+                      : rankingOf(*state.data(), &StockListFigures::losers, topLosers, scratch);
+          return HomeRows<HomeMoverRow>{.kind = HomeRowsKind::rows,
+                                        .rows = homeMoverRows(ranked, maxRows)};
         },
         [gainers, maxRows, container, wide](const HomeRows<HomeMoverRow>& v) -> Gtk::Widget* {
           if (v.kind == HomeRowsKind::error) {
@@ -813,16 +823,24 @@ Gtk::Widget* homeMostActivePanel(const ui::BuildContext& ctx, int limit,
         c,
         [selected, maxRows](ui::BuildContext& cc) {
           const HomeActiveBy by = cc.watch(*selected);
-          const TopTurnoverVolumeState& state = cc.watch(topTurnoverVolumeProvider);
-          const std::vector<StockModel>& list = by == HomeActiveBy::turnover ? state.topTurnover
-                                                : by == HomeActiveBy::volume ? state.topVolume
-                                                                             : state.topTraded;
-          if (state.error && list.empty())
-            return HomeRows<HomeActiveRow>{.kind = HomeRowsKind::error};
-          if (state.isLoading) return HomeRows<HomeActiveRow>{};
+          const AppState<StockListPtr>& state = cc.watch(stockProvider);
+          if (stocksOf(state) == nullptr) {
+            return HomeRows<HomeActiveRow>{.kind = state.isError() ? HomeRowsKind::error
+                                                                   : HomeRowsKind::loading};
+          }
+          std::vector<StockModel> scratch;
+          const std::vector<StockModel>& list =
+              by == HomeActiveBy::turnover ? rankingOf(*state.data(), &StockListFigures::byTurnover,
+                                                       sortByTurnoverDesc, scratch)
+              : by == HomeActiveBy::volume
+                  ? rankingOf(*state.data(), &StockListFigures::byVolume, sortByVolumeDesc, scratch)
+                  : rankingOf(*state.data(), &StockListFigures::byTrades, sortByTradesDesc,
+                              scratch);
           const double leader = list.empty() ? 0 : activeMetric(list.front(), by);
           HomeRows<HomeActiveRow> v{.kind = HomeRowsKind::rows, .shape = static_cast<int>(by)};
-          for (const StockModel& s : firstRows(list, maxRows)) {
+          const std::size_t n = std::min<std::size_t>(list.size(), std::max(maxRows, 0));
+          for (std::size_t i = 0; i < n; ++i) {
+            const StockModel& s = list[i];
             const double m = activeMetric(s, by);
             v.rows.push_back({.stock = HomeMoverRow::of(s),
                               .metric = m,
