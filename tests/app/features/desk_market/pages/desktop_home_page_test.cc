@@ -22,6 +22,7 @@
 #include "app/features/market/pages/dashboard_screen.h"
 #include "app/features/stock/notifiers/market_index_providers.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
+#include "app/features/stock/utils/stock_list_figures.h"
 #include "tests/app/features/desk_market/pages/live_parts_test_support.h"
 #include "tests/support/sample_backend.h"
 #include "tests/support/ui/ui_tester.h"
@@ -550,6 +551,149 @@ TEST_F(LivePanels, APushChangesTheFiguresInTheWidgetsShown) {
         5000));
     EXPECT_GT(built.count(), 0);
     EXPECT_TRUE(t.pumpUntil([&] { return showsFiguresOf(market); }, 5000));
+  }
+}
+
+// The stock list as the worker hands it over: with the rankings made beside it, or without.
+class HandRankedStocks : public StockNotifier {
+ public:
+  AppState<StockListPtr> build() override { return AppState<StockListPtr>::loading(); }
+  void show(std::vector<StockModel> list, bool ranked) {
+    auto figures =
+        ranked ? std::make_shared<const StockListFigures>(stockListFigures(list)) : nullptr;
+    setState(AppState<StockListPtr>::success(makeStockList(std::move(list), std::move(figures))));
+  }
+};
+
+// The home's three stock tables side by side.
+class StockTablesPage : public ui::Page {
+ public:
+  Gtk::Widget* buildPhone(ui::BuildContext& ctx) override {
+    auto cell = [](Gtk::Widget* panel, const char* name) {
+      return ui::named(ui::column({ui::sized(panel, 410, 520)}), name);
+    };
+    return ui::row({cell(homeMoversPanel(ctx, true, 10), "t-gainers"),
+                    cell(homeMoversPanel(ctx, false, 10), "t-losers"),
+                    cell(homeMostActivePanel(ctx, 10, active), "t-active")});
+  }
+  std::shared_ptr<ui::Observable<HomeActiveBy>> active =
+      std::make_shared<ui::Observable<HomeActiveBy>>(HomeActiveBy::turnover);
+};
+
+StockModel listed(const std::string& symbol, double changePercent, double turnover) {
+  StockModel s;
+  s.symbol = symbol;
+  s.companyName = symbol + " Limited";
+  s.previousClose = 500;
+  s.changePercent = changePercent;
+  s.change = 5 * changePercent;
+  s.ltp = 500 + s.change;
+  s.totalTradeValue = turnover;
+  s.totalTradeQuantity = static_cast<std::int64_t>(turnover / 500);
+  s.totalTrades = static_cast<std::int64_t>(turnover / 50000);
+  return s;
+}
+
+// The tables rank the list the worker ranked (or rank it themselves when it came without), and
+// a push changes only the texts of the rows whose figures it moves: nothing is built, a figure
+// no table shows changes nothing, and a row that another stock took opens that stock.
+TEST(DesktopHomePage, StockTablesShowARankedPushInTheRowsItMoves) {
+  for (const bool ranked : {true, false}) {
+    SCOPED_TRACE(ranked ? "ranked by the worker" : "ranked here");
+    test::UiTester t({.width = 1280, .height = 620, .dark = true});
+    HandRankedStocks* stocks = nullptr;
+    t.mountPage(std::make_unique<StockTablesPage>(), {stockProvider.overrideWith([&] {
+                  auto n = std::make_unique<HandRankedStocks>();
+                  stocks = n.get();
+                  return n;
+                })});
+    ASSERT_TRUE(t.pumpUntil([&] { return stocks != nullptr; }, 5000));
+    std::vector<StockModel> list{listed("ALPHA", 3, 2e6), listed("BRAVO", 2, 9e6),
+                                 listed("CHARL", 1, 5e6), listed("DELTA", -1, 1e6),
+                                 listed("ECHO", -2, 7e6)};
+    stocks->show(list, ranked);
+    ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("ECHO Limited"); }, 5000));
+    t.settle();
+    // The symbols a table shows, top to bottom.
+    auto order = [&](const char* panel) {
+      std::vector<std::string> out;
+      for (Gtk::Widget* w : textsIn(t.find(panel))) {
+        const std::string text = ui::shownText(w->gobj());
+        for (const StockModel& s : list) {
+          if (text == s.symbol) out.push_back(text);
+        }
+      }
+      return out;
+    };
+    auto texts = [&](const char* panel) {
+      std::vector<std::string> out;
+      for (Gtk::Widget* w : textsIn(t.find(panel))) out.push_back(ui::shownText(w->gobj()));
+      return out;
+    };
+    using Symbols = std::vector<std::string>;
+    EXPECT_EQ(order("t-gainers"), (Symbols{"ALPHA", "BRAVO", "CHARL"}));
+    EXPECT_EQ(order("t-losers"), (Symbols{"ECHO", "DELTA"}));
+    EXPECT_EQ(order("t-active"), (Symbols{"BRAVO", "ECHO", "CHARL", "ALPHA", "DELTA"}));
+    const char* panels[] = {"t-gainers", "t-losers", "t-active"};
+    auto snapshot = [&] {
+      std::vector<std::pair<std::vector<Gtk::Widget*>, std::vector<std::string>>> out;
+      for (const char* p : panels) out.emplace_back(widgetsIn(t.find(p)), texts(p));
+      return out;
+    };
+
+    struct Push {
+      const char* what;
+      std::function<void(std::vector<StockModel>&)> move;
+      // The texts each panel shows differently afterwards: {before, after}.
+      std::vector<std::vector<std::pair<std::string, std::string>>> changed;
+    };
+    const std::string bravo = DeskFormat::price(list[1].ltp);
+    const std::string bravoUp = DeskFormat::price(list[1].ltp + 0.5);
+    const Push pushes[] = {
+        {"only a figure no table shows", [](auto& l) { l[0].totalBuyQty = 4200; }, {{}, {}, {}}},
+        {"BRAVO's price alone",
+         [](auto& l) { l[1].ltp += 0.5; },
+         {{{bravo, bravoUp}}, {}, {{bravo, bravoUp}}}},
+    };
+    for (const Push& push : pushes) {
+      SCOPED_TRACE(push.what);
+      const auto before = snapshot();
+      push.move(list);
+      PackCounter built;
+      stocks->show(list, ranked);
+      t.settle();
+      EXPECT_EQ(built.count(), 0);
+      const auto after = snapshot();
+      for (std::size_t p = 0; p < std::size(panels); ++p) {
+        SCOPED_TRACE(panels[p]);
+        EXPECT_EQ(after[p].first, before[p].first);
+        std::vector<std::pair<std::string, std::string>> differ;
+        for (std::size_t i = 0; i < before[p].second.size() && i < after[p].second.size(); ++i) {
+          if (before[p].second[i] != after[p].second[i])
+            differ.emplace_back(before[p].second[i], after[p].second[i]);
+        }
+        EXPECT_EQ(differ, push.changed[p]);
+      }
+    }
+    // CHARL climbs to the top: the rows shown take the new order, and a click on the top row
+    // opens the stock it shows now.
+    const auto rows = widgetsIn(t.find("t-gainers"));
+    list[2].changePercent = 4;
+    PackCounter built;
+    stocks->show(list, ranked);
+    ASSERT_TRUE(t.pumpUntil(
+        [&] {
+          return order("t-gainers") == Symbols{"CHARL", "ALPHA", "BRAVO"};
+        },
+        5000));
+    EXPECT_EQ(built.count(), 0);
+    EXPECT_EQ(widgetsIn(t.find("t-gainers")), rows);
+    // The gainers table is the first to show the name.
+    ASSERT_TRUE(t.tap("CHARL Limited"));
+    EXPECT_TRUE(t.pumpUntil(
+        [&] { return router().location() == StockDetailRoute{.symbol = "CHARL"}.location(); },
+        5000))
+        << router().location();
   }
 }
 
