@@ -36,6 +36,7 @@
 #include "app/features/market/widgets/home_sections.h"
 #include "app/features/stock/notifiers/market_index_providers.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
+#include "app/features/stock/utils/stock_list_figures.h"
 
 namespace veltaro {
 
@@ -609,7 +610,12 @@ Gtk::Widget* homeHeatmapPanel(const ui::BuildContext& ctx, int limit) {
         if (list == nullptr || !*list) {
           return HomeHeatmapView{.kind = state.isError() ? Kind::error : Kind::loading};
         }
-        return HomeHeatmapView{.kind = Kind::map, .groups = MarketHeatmap::build(**list, limit)};
+        // The worker's ranking by turnover spares a sort of the whole list.
+        const StockListFigures* figures = figuresOf(*list);
+        return HomeHeatmapView{.kind = Kind::map,
+                               .groups = figures != nullptr
+                                             ? MarketHeatmap::fromRanked(figures->byTurnover, limit)
+                                             : MarketHeatmap::build(**list, limit)};
       },
       [shown, container](const HomeHeatmapView& v) -> Gtk::Widget* {
         shown->reset();

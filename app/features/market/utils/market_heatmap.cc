@@ -123,20 +123,19 @@ std::string MarketHeatmap::sectorLabel(const std::string& sectorName) {
   return "Others";
 }
 
-std::vector<HeatmapGroup> MarketHeatmap::build(const std::vector<StockModel>& stocks,
-                                               std::optional<int> limit) {
-  std::vector<HeatmapTile> tiles;
-  tiles.reserve(stocks.size());
-  for (const auto& s : stocks) {
-    if (!(s.totalTradeValue > 0) || !(s.ltp > 0) || !isOrdinaryShare(s)) continue;
-    tiles.push_back({s.symbol, s.changePercent, s.totalTradeValue, sectorLabel(s.sectorName)});
-  }
-  std::stable_sort(tiles.begin(), tiles.end(), [](const HeatmapTile& a, const HeatmapTile& b) {
-    return a.turnover > b.turnover;
-  });
-  if (limit && *limit >= 0 && tiles.size() > static_cast<std::size_t>(*limit)) {
-    tiles.resize(static_cast<std::size_t>(*limit));
-  }
+namespace {
+
+bool heatmapTraded(const StockModel& s) {
+  return s.totalTradeValue > 0 && s.ltp > 0 && MarketHeatmap::isOrdinaryShare(s);
+}
+
+HeatmapTile heatmapTile(const StockModel& s) {
+  return {s.symbol, s.changePercent, s.totalTradeValue, MarketHeatmap::sectorLabel(s.sectorName)};
+}
+
+// Tiles in turnover order grouped by sector; groups by turnover, largest first (ties keep first
+// appearance).
+std::vector<HeatmapGroup> heatmapGroups(std::vector<HeatmapTile> tiles) {
   std::vector<HeatmapGroup> groups;
   std::map<std::string, std::size_t, std::less<>> bySector;
   for (auto& t : tiles) {
@@ -153,6 +152,34 @@ std::vector<HeatmapGroup> MarketHeatmap::build(const std::vector<StockModel>& st
   sorted.reserve(groups.size());
   for (const auto& [turnover, i] : order) sorted.push_back(std::move(groups[i]));
   return sorted;
+}
+
+}  // namespace
+
+std::vector<HeatmapGroup> MarketHeatmap::build(const std::vector<StockModel>& stocks,
+                                               std::optional<int> limit) {
+  std::vector<HeatmapTile> tiles;
+  tiles.reserve(stocks.size());
+  for (const auto& s : stocks) {
+    if (heatmapTraded(s)) tiles.push_back(heatmapTile(s));
+  }
+  std::stable_sort(tiles.begin(), tiles.end(), [](const HeatmapTile& a, const HeatmapTile& b) {
+    return a.turnover > b.turnover;
+  });
+  if (limit && *limit >= 0 && tiles.size() > static_cast<std::size_t>(*limit)) {
+    tiles.resize(static_cast<std::size_t>(*limit));
+  }
+  return heatmapGroups(std::move(tiles));
+}
+
+std::vector<HeatmapGroup> MarketHeatmap::fromRanked(const std::vector<StockModel>& ranked,
+                                                    std::optional<int> limit) {
+  std::vector<HeatmapTile> tiles;
+  for (const auto& s : ranked) {
+    if (limit && *limit >= 0 && tiles.size() >= static_cast<std::size_t>(*limit)) break;
+    if (heatmapTraded(s)) tiles.push_back(heatmapTile(s));
+  }
+  return heatmapGroups(std::move(tiles));
 }
 
 double HeatmapColors::blendFraction(double percent) {

@@ -49,6 +49,10 @@ struct MarketHeatmap {
   // grouped by sector label; groups by turnover, largest first (ties keep first appearance).
   static std::vector<HeatmapGroup> build(const std::vector<StockModel>& stocks,
                                          std::optional<int> limit = std::nullopt);
+  // The same groups from a list already ranked by turnover, largest first, ties in list order
+  // (as `sortByTurnoverDesc` ranks it): only the stocks up to the cut are looked at.
+  static std::vector<HeatmapGroup> fromRanked(const std::vector<StockModel>& ranked,
+                                              std::optional<int> limit = std::nullopt);
   // False for mutual funds, promoter shares, debentures, bonds, schemes and other non-equity
   // lines (judged by the company name, else the security name).
   static bool isOrdinaryShare(const StockModel& stock);

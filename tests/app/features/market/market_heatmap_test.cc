@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+
+#include "app/features/stock/utils/stock_list_ordering.h"
 
 namespace veltaro {
 namespace {
@@ -87,6 +90,40 @@ TEST(MarketHeatmapTest, BuildSkipsUntradedAndGroupsByTurnover) {
 
   EXPECT_TRUE(MarketHeatmap::build({}).empty());
   EXPECT_EQ(HeatmapBreadth::of({}), HeatmapBreadth{});
+}
+
+// Grouping the list ranked by turnover (as the worker ranks it) gives the groups of the whole
+// list at every cut: ties keep the list's order, stocks that do not trade never take a place.
+TEST(MarketHeatmapTest, RankedListGivesTheGroupsOfTheWholeList) {
+  std::vector<StockModel> stocks = {
+      stock("IDLE", "Hydro Power", 0),
+      stock("HYD1", "Hydro Power", 300, -1),
+      stock("BNK1", "Commercial Banks", 300),
+      stock("FUND", "Mutual Fund", 900),
+      stock("HYD2", "Hydro Power", 400, 2),
+      stock("TEL", "Telecom", 50),
+      stock("BNK2", "Commercial Banks", 100),
+      stock("LIFE", " Life Insurance ", 300, 0.5),
+      stock("PROM", "Hydro Power", 950, 1, "Some Hydro Promoter Share"),
+      stock("NAN", "Finance", std::numeric_limits<double>::quiet_NaN()),
+  };
+  stocks.push_back(stock("NOPRICE", "Finance", 800));
+  stocks.back().ltp = 0;
+  const std::vector<StockModel> ranked = sortByTurnoverDesc(stocks);
+  for (const std::optional<int> limit :
+       {std::optional<int>(), std::optional<int>(-1), std::optional<int>(0), std::optional<int>(1),
+        std::optional<int>(2), std::optional<int>(3), std::optional<int>(4),
+        std::optional<int>(100)}) {
+    SCOPED_TRACE(limit ? std::to_string(*limit) : "no cut");
+    EXPECT_EQ(MarketHeatmap::fromRanked(ranked, limit), MarketHeatmap::build(stocks, limit));
+  }
+  // The three tied at 300 keep the list's order.
+  const auto top4 = MarketHeatmap::fromRanked(ranked, 4);
+  std::vector<std::string> symbols;
+  for (const auto& g : top4) {
+    for (const auto& t : g.tiles) symbols.push_back(t.symbol);
+  }
+  EXPECT_EQ(symbols, (std::vector<std::string>{"HYD2", "HYD1", "BNK1", "LIFE"}));
 }
 
 TEST(MarketHeatmapTest, GroupPercentIsTurnoverWeighted) {
