@@ -181,13 +181,16 @@ struct PillLook {
   std::optional<std::string> arrow;
 };
 
+std::optional<std::string> pillArrow(const DeskChangePill& pill) {
+  const double v = pill.value.value_or(0);
+  if (!pill.showArrow || v == 0 || std::isnan(v)) return std::nullopt;
+  return v > 0 ? desk_icons::kRising : desk_icons::kFalling;
+}
+
 PillLook pillLook(const DeskChangePill& pill) {
   const DeskPalette& p = DeskPalette::of();
   const Color c = p.change(pill.value);
-  const double v = pill.value.value_or(0);
-  std::optional<std::string> arrow;
-  if (pill.showArrow && v != 0 && !std::isnan(v))
-    arrow = v > 0 ? desk_icons::kRising : desk_icons::kFalling;
+  const std::optional<std::string> arrow = pillArrow(pill);
   return {
       .color = c,
       .text = DeskText::numberSmall(p, c).weight(600).size(pill.compact ? 11.5 : 12),
@@ -234,13 +237,14 @@ bool DeskChangePill::update(Gtk::Widget& shown) const {
   const auto inBox = deskChildren(*box);
   if (inBox.size() != 1) return false;
   const auto parts = deskChildren(*inBox[0]);
-  const PillLook look = pillLook(*this);
-  if (parts.size() != (look.arrow ? 3u : 1u)) return false;
+  const bool arrowShown = pillArrow(*this).has_value();
+  if (parts.size() != (arrowShown ? 3u : 1u)) return false;
   auto* figure = dynamic_cast<ui::FigureLabel*>(parts.back());
-  auto* arrow = look.arrow ? dynamic_cast<Gtk::Image*>(parts.front()) : nullptr;
-  if (figure == nullptr || (look.arrow && arrow == nullptr)) return false;
+  auto* arrow = arrowShown ? dynamic_cast<Gtk::Image*>(parts.front()) : nullptr;
+  if (figure == nullptr || (arrowShown && arrow == nullptr)) return false;
   // The look follows the sign: the same sign costs one comparison.
   if (deskNewLook(*pill, pillLookKey(*this))) {
+    const PillLook look = pillLook(*this);
     ui::setLook(*box, ui::StyleRegistry::instance().classFor(look.box));
     ui::setLook(*figure, ui::StyleRegistry::instance().classFor(look.text.style()));
     if (arrow != nullptr) ui::setIcon(arrow, *look.arrow, compact ? 11 : 12, look.color);

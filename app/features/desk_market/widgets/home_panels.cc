@@ -951,6 +951,7 @@ void paintSectorBar(const Cairo::RefPtr<Cairo::Context>& cr, double w, double h,
 // The widgets of a sector's row that show its figures.
 struct SectorRowParts {
   Gtk::Widget* row = nullptr;  // the hover surface, with the tooltip
+  std::string tooltip;         // the one it has
   Gtk::Label* name = nullptr;
   Gtk::Widget* percent = nullptr;
   std::optional<live::Drawing<SectorBarValue>> bar;
@@ -986,7 +987,8 @@ SectorRowParts sectorRow(const MarketIndexModel& sector, double maxMove,
                      {.align = ui::TextAlign::end});
   Gtk::Widget* row = ui::row({ui::expanded(parts.name), ui::gap(8), parts.bar->widget(),
                               ui::gap(10), ui::sized(right(parts.percent), 54, -1)});
-  DeskHoverOptions o{.padding = Insets::symmetric(16, 0), .tooltip = sectorTooltip(sector)};
+  parts.tooltip = sectorTooltip(sector);
+  DeskHoverOptions o{.padding = Insets::symmetric(16, 0), .tooltip = parts.tooltip};
   o.onTap = std::move(onTap);
   parts.row = deskHover(row, o);
   return parts;
@@ -999,7 +1001,10 @@ void showSector(SectorRowParts& parts, const MarketIndexModel& sector, double ma
   parts.bar->set(sectorBarValue(sector, maxMove));
   live::setText(parts.percent, DeskFormat::percent(sector.perChange));
   live::setStyle(parts.percent, sectorPercentStyle(p, sector.perChange));
-  live::setTooltip(parts.row, sectorTooltip(sector));
+  if (std::string tooltip = sectorTooltip(sector); tooltip != parts.tooltip) {
+    parts.row->set_tooltip_text(tooltip);
+    parts.tooltip = std::move(tooltip);
+  }
 }
 
 Gtk::Widget* sectorsSkeleton() {
