@@ -275,6 +275,28 @@ TEST(DeskMarketHeatmapPage, NewChangesRepaintTheSameTreemapInPlace) {
   EXPECT_NE(h.tile("NABIL")->rect, place);
 }
 
+// Counts every widget put in a container while it lives (a part built off screen to be carried
+// over counts too).
+struct ParentSets {
+  ParentSets()
+      : signal(g_signal_lookup("parent-set", GTK_TYPE_WIDGET)),
+        hook(g_signal_add_emission_hook(
+            signal, 0,
+            [](GSignalInvocationHint*, guint, const GValue*, gpointer count) -> gboolean {
+              ++*static_cast<int*>(count);
+              return TRUE;
+            },
+            &count, nullptr)) {}
+  ~ParentSets() { stop(); }
+  void stop() {
+    if (hook != 0) g_signal_remove_emission_hook(signal, hook);
+    hook = 0;
+  }
+  int count = 0;
+  guint signal;
+  gulong hook;
+};
+
 // The side pane over a push that keeps its shape (as many sectors, a breadth before and after):
 // every widget of the page stays and shows the new figures, order and colours.
 TEST(DeskMarketHeatmapPage, SidePaneChangesItsFiguresInPlace) {
@@ -308,15 +330,7 @@ TEST(DeskMarketHeatmapPage, SidePaneChangesItsFiguresInPlace) {
   const auto all = [&] { return h.t.findAll([](Gtk::Widget*) { return true; }); };
   const auto before = all();
   // Every widget put in a container (a part built off screen to be carried over counts too).
-  int parented = 0;
-  const guint parentSet = g_signal_lookup("parent-set", GTK_TYPE_WIDGET);
-  const gulong hook = g_signal_add_emission_hook(
-      parentSet, 0,
-      [](GSignalInvocationHint*, guint, const GValue*, gpointer count) -> gboolean {
-        ++*static_cast<int*>(count);
-        return TRUE;
-      },
-      &parented, nullptr);
+  ParentSets parented;
 
   // NABIL turns down on the same turnover: new counts and colours, nothing built.
   h.stocks->show({traded("NABIL", "Commercial Banks", 9e7, -2.4),
@@ -326,8 +340,8 @@ TEST(DeskMarketHeatmapPage, SidePaneChangesItsFiguresInPlace) {
   h.t.settle();
   EXPECT_EQ(figure("Down", true), "2");
   EXPECT_EQ(figure("Flat", true), "0");
-  EXPECT_EQ(parented, 0);
-  g_signal_remove_emission_hook(parentSet, hook);
+  EXPECT_EQ(parented.count, 0);
+  parented.stop();
 
   // Hydro trades the most: the new turnover and order in the same widgets.
   h.stocks->show({traded("NABIL", "Commercial Banks", 9e7, -2.4),
@@ -377,23 +391,15 @@ TEST(DeskMarketHeatmapPage, SectorRowsKeepTheirWidgetsWhenCountsAndSectorsChange
     return std::includes(now.begin(), now.end(), was.begin(), was.end());
   };
   const auto before = rows();
-  int parented = 0;
-  const guint parentSet = g_signal_lookup("parent-set", GTK_TYPE_WIDGET);
-  const gulong hook = g_signal_add_emission_hook(
-      parentSet, 0,
-      [](GSignalInvocationHint*, guint, const GValue*, gpointer count) -> gboolean {
-        ++*static_cast<int*>(count);
-        return TRUE;
-      },
-      &parented, nullptr);
+  ParentSets parented;
   // AKPL leaves and a flat bank joins: Banks counts 3 and Hydropower 1, in the same widgets.
   auto moved = four;
   moved[3] = traded("NMB", "Commercial Banks", 1e7, 0);
   h.stocks->show(moved);
   ASSERT_TRUE(h.t.pumpUntil([&] { return h.t.hasText("3"); }, 5000));
   h.t.settle();
-  EXPECT_EQ(parented, 0);
-  g_signal_remove_emission_hook(parentSet, hook);
+  EXPECT_EQ(parented.count, 0);
+  parented.stop();
   EXPECT_EQ(rows(), before);
 
   // A new sector adds its row; the rows shown stay, and the new one picks its sector.
