@@ -176,6 +176,7 @@ struct OptionRowParts {
   Gtk::Widget* dot = nullptr;
   std::shared_ptr<Color> dotColor;
   Gtk::Label* label = nullptr;
+  Gtk::Label* count = nullptr;  // a number count's
 };
 
 // The option list: its rows' clicks call the list's current handler with the row's position, so
@@ -200,6 +201,9 @@ class OptionListBox : public Gtk::Box, public ui::Patchable {
     rows[i]->update(optionRowLook(onSelect, i, on, dense));
     selected[i] = on;
   }
+  // Rows join or leave at the end for a new number of options; the new ones show theirs. False
+  // when the rows are not as the list built them.
+  bool resize(const std::vector<DeskOptionView>& options);
   std::shared_ptr<std::function<void(std::size_t)>> onSelect =
       std::make_shared<std::function<void(std::size_t)>>();
   std::vector<DeskHover*> rows;
@@ -246,7 +250,9 @@ Gtk::Widget* optionRowContent(const DeskOptionView& o, OptionRowParts* parts = n
   content.push_back(ui::expanded(ui::column(texts)));
   if (o.count) {
     if (const auto* n = std::get_if<long long>(&*o.count)) {
-      content.push_back(DeskCount{.count = *n, .emphasized = o.selected}.build());
+      Gtk::Widget* count = DeskCount{.count = *n, .emphasized = o.selected}.build();
+      if (parts != nullptr) parts->count = dynamic_cast<Gtk::Label*>(count);
+      content.push_back(count);
     }
   }
   return ui::row(content);
@@ -263,6 +269,46 @@ DeskHoverOptions optionRowLook(const std::shared_ptr<std::function<void(std::siz
           .padding = Insets::symmetric(10, dense ? 5 : 7),
           .selected = selected,
           .selectedColor = p.neutralHover()};
+}
+
+// One row of the list, for option `i`, and the gap under it.
+DeskHover* addOptionRow(OptionListBox& list, Gtk::Box& column, const DeskOptionView& option,
+                        std::size_t i) {
+  OptionRowParts parts;
+  auto* row = deskHover(optionRowContent(option, &parts),
+                        optionRowLook(list.onSelect, i, option.selected, list.dense));
+  list.rows.push_back(row);
+  list.selected.push_back(option.selected);
+  list.views.push_back(option);
+  list.parts.push_back(std::move(parts));
+  column.pack_start(*row, false, true);
+  Gtk::Widget* gap = ui::gap(2);
+  gap->set_size_request(-1, 2);
+  column.pack_start(*gap, false, true);
+  return row;
+}
+
+bool OptionListBox::resize(const std::vector<DeskOptionView>& options) {
+  if (rows.size() == options.size()) return true;
+  const std::vector<Gtk::Widget*> kids = get_children();
+  auto* column = kids.size() == 1 ? dynamic_cast<Gtk::Box*>(kids[0]) : nullptr;
+  if (column == nullptr) return false;
+  std::vector<Gtk::Widget*> shown = column->get_children();
+  if (shown.size() != 2 * rows.size()) return false;
+  while (rows.size() > options.size()) {
+    ui::discard(shown.back());
+    shown.pop_back();
+    ui::discard(shown.back());
+    shown.pop_back();
+    rows.pop_back();
+    selected.pop_back();
+    views.pop_back();
+    parts.pop_back();
+  }
+  while (rows.size() < options.size()) {
+    addOptionRow(*this, *column, options[rows.size()], rows.size())->show_all();
+  }
+  return true;
 }
 
 OptionListBox* findOptionList(Gtk::Widget& w) {
@@ -282,19 +328,9 @@ Gtk::Widget* optionList(const std::vector<DeskOptionView>& options,
   auto* list = Gtk::make_managed<OptionListBox>();
   *list->onSelect = std::move(onSelect);
   list->dense = dense;
-  ui::Children rows;
-  for (std::size_t i = 0; i < options.size(); ++i) {
-    OptionRowParts parts;
-    auto* row = deskHover(optionRowContent(options[i], &parts),
-                          optionRowLook(list->onSelect, i, options[i].selected, dense));
-    list->rows.push_back(row);
-    list->selected.push_back(options[i].selected);
-    list->views.push_back(options[i]);
-    list->parts.push_back(std::move(parts));
-    rows.push_back(row);
-    rows.push_back(ui::gap(2));
-  }
-  list->pack_start(*ui::column(rows), true, true);
+  auto* column = dynamic_cast<Gtk::Box*>(ui::column({}));
+  for (std::size_t i = 0; i < options.size(); ++i) addOptionRow(*list, *column, options[i], i);
+  list->pack_start(*column, true, true);
   list->show();
   return list;
 }
@@ -302,15 +338,22 @@ Gtk::Widget* optionList(const std::vector<DeskOptionView>& options,
 bool updateOptionList(Gtk::Widget& shown, const std::vector<DeskOptionView>& options,
                       std::function<void(std::size_t)> onSelect) {
   OptionListBox* list = findOptionList(shown);
-  if (list == nullptr || list->rows.size() != options.size()) return false;
+  if (list == nullptr || !list->resize(options)) return false;
   for (std::size_t i = 0; i < options.size(); ++i) {
     const DeskOptionView &was = list->views[i], &now = options[i];
     OptionRowParts& parts = list->parts[i];
-    const bool sameRest = was.subtitle == now.subtitle && was.count == now.count &&
-                          was.icon == now.icon && was.selected == now.selected;
-    if (sameRest && was.label == now.label && was.color == now.color) continue;
-    // A new colour of the dot or a new label (a new order, new figures) change in place; the
-    // rest is built off screen and carried over.
+    if (was.subtitle == now.subtitle && was.count == now.count && was.icon == now.icon &&
+        was.selected == now.selected && was.label == now.label && was.color == now.color)
+      continue;
+    // A new colour of the dot, a new label or a new number count (a new order, new figures)
+    // change in place; the rest is built off screen and carried over.
+    const auto number = [](const DeskOptionView& o) {
+      return o.count ? std::get_if<long long>(&*o.count) : nullptr;
+    };
+    const bool sameCount =
+        was.count == now.count || (number(was) && number(now) && parts.count != nullptr);
+    const bool sameRest = was.subtitle == now.subtitle && sameCount && was.icon == now.icon &&
+                          was.selected == now.selected;
     const bool dotted = now.icon.empty() && parts.dot != nullptr && parts.dotColor;
     if (sameRest && was.color.has_value() == now.color.has_value() && (!now.color || dotted) &&
         parts.label != nullptr) {
@@ -319,6 +362,7 @@ bool updateOptionList(Gtk::Widget& shown, const std::vector<DeskOptionView>& opt
         parts.dot->queue_draw();
       }
       if (parts.label->get_text().raw() != now.label) parts.label->set_text(now.label);
+      if (!(was.count == now.count)) parts.count->set_text(std::to_string(*number(now)));
     } else {
       DeskHover* row = list->rows[i];
       OptionRowParts fresh;

@@ -49,8 +49,9 @@ namespace desk_detail {
 Gtk::Widget* optionList(const std::vector<DeskOptionView>& options,
                         std::function<void(std::size_t)> onSelect, bool dense);
 // Shows `options` in the option list built by `optionList` (`shown` or the one list inside it)
-// when it has as many rows of the same make (icon, dot, subtitle, count present or not); the
-// rows' clicks then reach `onSelect`. Returns false, the list left to be built again, otherwise.
+// when its rows are of the same make (icon, dot, subtitle, count present or not); rows leave or
+// join at the end for another number of options, and the rows' clicks then reach `onSelect`.
+// Returns false, the list left to be built again, otherwise.
 bool updateOptionList(Gtk::Widget& shown, const std::vector<DeskOptionView>& options,
                       std::function<void(std::size_t)> onSelect);
 Gtk::Widget* chipWrap(const std::vector<DeskOptionView>& options,
@@ -83,7 +84,7 @@ struct DeskOptionList {
   bool dense = false;
   Gtk::Widget* build() const { return desk_detail::optionList(views(), handler(), dense); }
   // Shows these options in `shown` (a list `build` made, or a widget holding one) in place;
-  // false when the number of rows or their make differ (build again then).
+  // rows leave or join at the end; false when a row's make differs (build again then).
   bool update(Gtk::Widget& shown) const {
     return desk_detail::updateOptionList(shown, views(), handler());
   }

@@ -13,11 +13,26 @@ HeatmapLayout deskTreemapLayout(const std::vector<HeatmapGroup>& groups, const H
                             .bandHeight = 22,
                             .bandMinHeight = 52.8,
                             .bandMinWidth = 64,
-                            .tileInset = 1.5});
+                            .tileInset = 1.5,
+                            .wholePixels = true});
 }
 
 std::string deskTreemapTurnoverText(double turnover) {
   return DeskFormat::compact(turnover);
+}
+
+bool deskTreemapSameLook(const HeatmapTile& a, const HeatmapTile& b) {
+  if (a == b) return true;
+  return a.symbol == b.symbol &&
+         HeatmapColors::forPercent(a.percent) == HeatmapColors::forPercent(b.percent) &&
+         DeskFormat::percent(a.percent) == DeskFormat::percent(b.percent) &&
+         deskTreemapTurnoverText(a.turnover) == deskTreemapTurnoverText(b.turnover);
+}
+
+bool deskTreemapSameStrip(const HeatmapLayout::Group& a, const HeatmapLayout::Group& b) {
+  return a.name == b.name && std::round(a.percent * 100) == std::round(b.percent * 100) &&
+         (a.turnover == b.turnover ||
+          DeskFormat::compact(a.turnover) == DeskFormat::compact(b.turnover));
 }
 
 DeskTreemapTileText deskTreemapTileText(const HeatmapTile& tile, double width, double height,

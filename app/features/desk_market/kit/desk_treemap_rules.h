@@ -14,7 +14,9 @@
 namespace veltaro {
 
 // Sector blocks inset by 4 (dropped when empty), a 22-high label strip on blocks higher than
-// 52.8 and wider than 64, tiles inset by 1.5. Groups are named by their label.
+// 52.8 and wider than 64, tiles inset by 1.5. Blocks and tiles are cut on whole pixels, so a
+// push that moves the values a little leaves most tiles where they were. Groups are named by
+// their label.
 HeatmapLayout deskTreemapLayout(const std::vector<HeatmapGroup>& groups, const HeatRect& area);
 
 // A one-line text's size at a font size and weight.
@@ -38,6 +40,11 @@ DeskTreemapTileText deskTreemapTileText(const HeatmapTile& tile, double width, d
                                         const DeskTextMeasure& measure);
 // The tile's turnover line ("1.2 Cr").
 std::string deskTreemapTurnoverText(double turnover);
+
+// Whether two tiles of a stock paint alike (the same colour, change and turnover texts), and
+// two label strips (the same rounded change and turnover text).
+bool deskTreemapSameLook(const HeatmapTile& a, const HeatmapTile& b);
+bool deskTreemapSameStrip(const HeatmapLayout::Group& a, const HeatmapLayout::Group& b);
 
 // A label strip's texts: the change shows when label, gap and change fit the span or the span
 // is at least 150 wide; the turnover when all three fit with their gaps; the label takes what

@@ -196,8 +196,8 @@ Gtk::Widget* DeskMarketHeatmapPage::side(ui::BuildContext& ctx) {
         return true;
       });
   // The rows pick the option shown in them at click time, so a new order by turnover or a new
-  // selection changes their labels, counts, colours and look in place; they are built again
-  // when the number of rows or the loading state change.
+  // selection changes their labels, counts, colours and look in place, and a sector that comes
+  // or goes adds or drops the last row; they are built again when the loading state changes.
   auto list = [this, token](const HeatmapSectorsView& v) {
     return DeskOptionList<std::optional<std::string>>{.options = v.options,
                                                       .selected = v.selected,

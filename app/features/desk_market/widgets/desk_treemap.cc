@@ -267,6 +267,15 @@ bool overlaps(const HeatRect& r, double x1, double y1, double x2, double y2) {
 // How far a tile's paint reaches beyond its rectangle (the selection ring).
 constexpr double kPaintOutset = 3;
 
+// The whole pixels a tile's or strip's paint can touch.
+cairo_rectangle_int_t paintBox(const HeatRect& r) {
+  const int x = static_cast<int>(std::floor(r.left - kPaintOutset));
+  const int y = static_cast<int>(std::floor(r.top - kPaintOutset));
+  const int right = static_cast<int>(std::ceil(r.right + kPaintOutset));
+  const int bottom = static_cast<int>(std::ceil(r.bottom + kPaintOutset));
+  return {x, y, right - x, bottom - y};
+}
+
 // One labelled line of the hover card.
 Gtk::Widget* cardLine(const DeskPalette& p, const std::string& label, const std::string& value,
                       std::optional<Color> color = std::nullopt) {
@@ -354,7 +363,8 @@ void DeskTreemapView::update(DeskTreemap options) {
     area_->queue_draw();
     return;
   }
-  HeatmapLayout before = layout_;
+  const HeatmapLayout before = layout_;
+  const Hover hoverBefore{memory_->hoveredTile, memory_->hoveredLabel};
   if (sameLayout) {
     // Same places: the tiles and bands take the new figures.
     std::map<std::string_view, const HeatmapTile*> bySymbol;
@@ -373,31 +383,7 @@ void DeskTreemapView::update(DeskTreemap options) {
     laidOut_ = false;
     relayout(width_, height_);
   }
-  // New sizes move every tile: the whole area is drawn again under one clip rectangle, rather
-  // than under a region of every moved tile's old and new places.
-  if (!sameLayout) {
-    area_->queue_draw();
-  } else {
-    for (std::size_t i = 0; i < layout_.tiles.size(); ++i) {
-      const auto &was = before.tiles[i], &now = layout_.tiles[i];
-      if (was.rect == now.rect && was.tile == now.tile) continue;
-      redraw(was.rect);
-      redraw(now.rect);
-    }
-    for (std::size_t i = 0; i < layout_.groups.size(); ++i) {
-      const auto &was = before.groups[i], &now = layout_.groups[i];
-      if (was.label == now.label && was.name == now.name && was.percent == now.percent &&
-          was.turnover == now.turnover)
-        continue;
-      redraw(was.label);
-      redraw(now.label);
-    }
-    if (wasSelected != o_.selected) {
-      for (const auto& t : layout_.tiles) {
-        if (t.tile.symbol == wasSelected || t.tile.symbol == o_.selected) redraw(t.rect);
-      }
-    }
-  }
+  redrawChanges(before, hoverBefore, wasSelected);
   // The hover card shows the stock's figures of the moment.
   if (card_ != nullptr) {
     cardTile_.reset();
@@ -405,13 +391,73 @@ void DeskTreemapView::update(DeskTreemap options) {
   }
 }
 
-void DeskTreemapView::redraw(const HeatRect& r) {
-  if (r.isEmpty()) return;
-  const int x = static_cast<int>(std::floor(r.left - kPaintOutset));
-  const int y = static_cast<int>(std::floor(r.top - kPaintOutset));
-  const int right = static_cast<int>(std::ceil(r.right + kPaintOutset));
-  const int bottom = static_cast<int>(std::ceil(r.bottom + kPaintOutset));
-  area_->queue_draw_area(x, y, right - x, bottom - y);
+void DeskTreemapView::redrawChanges(const HeatmapLayout& before, const Hover& hoverBefore,
+                                    const std::optional<std::string>& wasSelected) {
+  // A tile is drawn again when its rectangle or what it shows changed, in its old and new places,
+  // and a stock that left in its old place; label strips likewise. The whole area is queued once
+  // when most of it changed anyway.
+  std::vector<HeatRect> changed;
+  const bool newRing = wasSelected != o_.selected;
+  std::unordered_map<std::string_view, std::size_t> tileWas;
+  for (std::size_t i = 0; i < before.tiles.size(); ++i) {
+    tileWas.emplace(before.tiles[i].tile.symbol, i);
+  }
+  for (std::size_t i = 0; i < layout_.tiles.size(); ++i) {
+    const auto& now = layout_.tiles[i];
+    const auto it = tileWas.find(now.tile.symbol);
+    if (it == tileWas.end()) {
+      changed.push_back(now.rect);
+      continue;
+    }
+    const std::size_t j = it->second;
+    tileWas.erase(it);
+    const auto& was = before.tiles[j];
+    const bool ringed =
+        newRing && (now.tile.symbol == o_.selected || now.tile.symbol == wasSelected);
+    if (was.rect == now.rect && deskTreemapSameLook(was.tile, now.tile) && !ringed &&
+        (hoverBefore.tile == j) == (memory_->hoveredTile == i))
+      continue;
+    if (!(was.rect == now.rect)) changed.push_back(was.rect);
+    changed.push_back(now.rect);
+  }
+  for (const auto& [symbol, j] : tileWas) changed.push_back(before.tiles[j].rect);
+  std::unordered_map<std::string_view, std::size_t> stripWas;
+  for (std::size_t i = 0; i < before.groups.size(); ++i) stripWas.emplace(before.groups[i].name, i);
+  for (std::size_t i = 0; i < layout_.groups.size(); ++i) {
+    const auto& now = layout_.groups[i];
+    const auto it = stripWas.find(now.name);
+    if (it == stripWas.end()) {
+      changed.push_back(now.label);
+      continue;
+    }
+    const std::size_t j = it->second;
+    stripWas.erase(it);
+    const auto& was = before.groups[j];
+    if (was.label == now.label && deskTreemapSameStrip(was, now) &&
+        (hoverBefore.label == j) == (memory_->hoveredLabel == i))
+      continue;
+    if (!(was.label == now.label)) changed.push_back(was.label);
+    changed.push_back(now.label);
+  }
+  for (const auto& [name, j] : stripWas) changed.push_back(before.groups[j].label);
+  cairo_region_t* region = cairo_region_create();
+  for (const HeatRect& r : changed) {
+    if (r.isEmpty()) continue;
+    const cairo_rectangle_int_t box = paintBox(r);
+    cairo_region_union_rectangle(region, &box);
+  }
+  double area = 0;
+  for (int i = 0, n = cairo_region_num_rectangles(region); i < n; ++i) {
+    cairo_rectangle_int_t box;
+    cairo_region_get_rectangle(region, i, &box);
+    area += static_cast<double>(box.width) * box.height;
+  }
+  if (area > 0.6 * width_ * height_) {
+    area_->queue_draw();
+  } else if (area > 0) {
+    gtk_widget_queue_draw_region(area_->gobj(), region);
+  }
+  cairo_region_destroy(region);
 }
 
 void DeskTreemapView::draw(const Cairo::RefPtr<Cairo::Context>& cr) {

@@ -56,8 +56,9 @@ class DeskTreemapView : public Gtk::Overlay {
   ~DeskTreemapView() override;
 
   // Takes the owner's new options in place. Tiles of the same stocks with the same turnover keep
-  // their places and take the new colours and labels; other groups or sizes are laid out again.
-  // Only the tiles and caption bands whose paint changed are drawn again.
+  // their places and take the new colours and labels; other groups or sizes are laid out again
+  // (on whole pixels, so most tiles keep their rectangles). Only the tiles and label strips whose
+  // rectangle or shown figures changed are drawn again, in their old and new places.
   void update(DeskTreemap options);
   // How many times the tiles were laid out, and how many text lines were shaped.
   int layouts() const { return layouts_; }
@@ -85,7 +86,12 @@ class DeskTreemapView : public Gtk::Overlay {
   void relayout(double width, double height);
   void draw(const Cairo::RefPtr<Cairo::Context>& cr);
   void showCard();
-  void redraw(const HeatRect& r);
+  struct Hover {
+    std::optional<std::size_t> tile;
+    std::optional<std::size_t> label;
+  };
+  void redrawChanges(const HeatmapLayout& before, const Hover& hoverBefore,
+                     const std::optional<std::string>& wasSelected);
 
   DeskTreemap o_;
   std::shared_ptr<DeskTreemapMemory> memory_;

@@ -265,28 +265,53 @@ std::vector<HeatRect> squarify(const std::vector<double>& values, const HeatRect
     }
     double s = 0;
     for (std::size_t j = next; j < end; ++j) s += areas[j];
+    // The last row takes what is left of the rectangle and the last entry of a row the rest of
+    // its side, so the rows meet the rectangle's edges exactly, whatever the rounding of the sums.
+    const bool lastRow = end == items.size();
     if (w >= h) {
       const double thickness = h > 0 ? s / h : 0;
+      const double right = lastRow ? free.right : free.left + thickness;
       double y = free.top;
       for (std::size_t j = next; j < end; ++j) {
         const double length = thickness > 0 ? areas[j] / thickness : 0;
-        result[items[j]] = {free.left, y, free.left + thickness, y + length};
-        y += length;
+        const double bottom = j + 1 == end ? free.bottom : y + length;
+        result[items[j]] = {free.left, y, right, bottom};
+        y = bottom;
       }
-      free.left += thickness;
+      free.left = right;
     } else {
       const double thickness = w > 0 ? s / w : 0;
+      const double bottom = lastRow ? free.bottom : free.top + thickness;
       double x = free.left;
       for (std::size_t j = next; j < end; ++j) {
         const double length = thickness > 0 ? areas[j] / thickness : 0;
-        result[items[j]] = {x, free.top, x + length, free.top + thickness};
-        x += length;
+        const double right = j + 1 == end ? free.right : x + length;
+        result[items[j]] = {x, free.top, right, bottom};
+        x = right;
       }
-      free.top += thickness;
+      free.top = bottom;
     }
     next = end;
   }
   return result;
+}
+
+std::vector<HeatRect> squarifyOnPixels(const std::vector<double>& values, const HeatRect& rect) {
+  std::vector<HeatRect> cells = squarify(values, rect);
+  // Every edge inside the rectangle goes to the nearest whole pixel; the rectangle's own edges
+  // stay. Cells that share an edge share the very same value, so they share its rounding too,
+  // and rounding keeps the order of the edges: the cells still tile the rectangle.
+  const auto snap = [](double v, double low, double high) {
+    if (v <= low) return low;
+    if (v >= high) return high;
+    return std::clamp(std::round(v), low, high);
+  };
+  for (HeatRect& c : cells) {
+    if (c.isEmpty()) continue;
+    c = {snap(c.left, rect.left, rect.right), snap(c.top, rect.top, rect.bottom),
+         snap(c.right, rect.left, rect.right), snap(c.bottom, rect.top, rect.bottom)};
+  }
+  return cells;
 }
 
 HeatmapLayout HeatmapLayout::of(const std::vector<HeatmapGroup>& groups, const HeatRect& rect,
@@ -295,7 +320,10 @@ HeatmapLayout HeatmapLayout::of(const std::vector<HeatmapGroup>& groups, const H
   std::vector<double> weights;
   weights.reserve(groups.size());
   for (const auto& g : groups) weights.push_back(g.turnover());
-  const std::vector<HeatRect> blocks = squarify(weights, rect);
+  const auto cellsOf = [&spacing](const std::vector<double>& values, const HeatRect& area) {
+    return spacing.wholePixels ? squarifyOnPixels(values, area) : squarify(values, area);
+  };
+  const std::vector<HeatRect> blocks = cellsOf(weights, rect);
   std::vector<double> tileWeights;
   for (std::size_t i = 0; i < groups.size(); ++i) {
     const HeatRect r = blocks[i].deflate(spacing.blockInset);
@@ -309,7 +337,7 @@ HeatmapLayout HeatmapLayout::of(const std::vector<HeatmapGroup>& groups, const H
     layout.groups.push_back({band, groups[i].label, groups[i].percent(), r, weights[i]});
     tileWeights.clear();
     for (const auto& t : groups[i].tiles) tileWeights.push_back(t.turnover);
-    const std::vector<HeatRect> tiles = squarify(tileWeights, body);
+    const std::vector<HeatRect> tiles = cellsOf(tileWeights, body);
     for (std::size_t j = 0; j < tiles.size(); ++j) {
       layout.tiles.push_back({tiles[j].deflate(spacing.tileInset), groups[i].tiles[j]});
     }

@@ -110,6 +110,9 @@ struct HeatRect {
 // The squarified treemap of `values` (taken in the order given) in `rect`: entry i belongs to
 // value i; values not above 0 get the empty rectangle.
 std::vector<HeatRect> squarify(const std::vector<double>& values, const HeatRect& rect);
+// `squarify` with every edge inside `rect` on a whole pixel: the cells still tile `rect`, and a
+// small change of the values moves only the cells whose edges cross a pixel.
+std::vector<HeatRect> squarifyOnPixels(const std::vector<double>& values, const HeatRect& rect);
 
 // The insets and caption band of one heatmap's look.
 struct HeatmapSpacing {
@@ -118,6 +121,7 @@ struct HeatmapSpacing {
   double bandMinHeight = 45;  // the band shows on blocks higher than this (after the inset)
   double bandMinWidth = 56;   // ... and wider than this
   double tileInset = 0.5;     // each tile, on every side
+  bool wholePixels = false;   // blocks and tiles cut on whole pixels (`squarifyOnPixels`)
 };
 
 // The laid-out heatmap for one size: sector blocks with an optional caption band, and tiles.

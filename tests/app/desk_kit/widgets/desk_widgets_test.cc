@@ -936,13 +936,40 @@ TEST(DeskControlsTest, AnOptionListShowsANewOrderInItsRowsAndAClickPicksTheOptio
   EXPECT_TRUE(t.tap("Charlie"));
   EXPECT_EQ(got, (std::vector<std::string>{"c"}));
 
-  // Another number of rows, or a row of another make, needs a new list.
-  EXPECT_FALSE(
-      options({{.value = "a", .label = "Alpha", .count = 3LL, .color = red}}, "a").update(*shown));
+  // A row of another make needs a new list.
   EXPECT_FALSE(options({{.value = "a", .label = "Alpha", .subtitle = "first", .color = red},
                         {.value = "b", .label = "Bravo", .count = 5LL, .color = green}},
                        "a")
                    .update(*shown));
+
+  // Another number of rows: the rows kept stay, the last ones leave or join at the end, and a
+  // click on a new row picks its option.
+  list = options({{.value = "a", .label = "Alpha", .count = 3LL, .color = red},
+                  {.value = "b", .label = "Bravo", .count = 5LL, .color = green}},
+                 "a")
+             .build();
+  shown = ui::column({list});
+  t.mount(shown);
+  topRow = hoverAround(t.findText("Alpha"));
+  ASSERT_TRUE(
+      options({{.value = "a", .label = "Alpha", .count = 3LL, .color = red}}, "a").update(*shown));
+  t.pump();
+  EXPECT_EQ(hoverAround(t.findText("Alpha")), topRow);
+  EXPECT_EQ(t.findText("Bravo"), nullptr);
+  ASSERT_TRUE(options({{.value = "b", .label = "Bravo", .count = 6LL, .color = green},
+                       {.value = "a", .label = "Alpha", .count = 3LL, .color = red},
+                       {.value = "d", .label = "Delta", .count = 2LL, .color = green}},
+                      "d")
+                  .update(*shown));
+  t.pump();
+  EXPECT_EQ(hoverAround(t.findText("Bravo")), topRow);
+  ASSERT_NE(t.findText("Delta"), nullptr);
+  EXPECT_EQ(hoverAround(t.findText("Delta"))->currentFill(), selectedFill);
+  EXPECT_NE(topRow->currentFill(), selectedFill);
+  got.clear();
+  EXPECT_TRUE(t.tap("Delta"));
+  EXPECT_TRUE(t.tap("Alpha"));
+  EXPECT_EQ(got, (std::vector<std::string>{"d", "a"}));
 }
 
 // The mean x of the pixels of row `y` of `widget`, drawn as it is now, that `match` accepts

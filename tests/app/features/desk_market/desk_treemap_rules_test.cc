@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace veltaro {
 namespace {
@@ -69,6 +70,121 @@ TEST(DeskTreemapLayout, EmptyBlocksDropAndHitsAreHalfOpen) {
   ASSERT_FALSE(strip.isEmpty());
   EXPECT_EQ(l.bandAt(strip.left + 1, strip.top + 1), std::optional<std::size_t>(1));
   EXPECT_FALSE(l.tileAt(strip.left + 1, strip.top + 1).has_value());
+}
+
+// A market of uneven sectors and stocks, largest first, as the page gives them.
+std::vector<HeatmapGroup> unevenMarket(double grow = 1) {
+  std::vector<HeatmapGroup> groups;
+  for (int g = 0; g < 7; ++g) {
+    HeatmapGroup group{"S" + std::to_string(g), {}};
+    for (int t = 0; t < 9 - g; ++t) {
+      const double turnover = 3e7 * (7 - g) / (1 + t * 0.9 + g * 0.3) * grow;
+      group.tiles.push_back({group.label + "T" + std::to_string(t), 0.5, turnover, group.label});
+    }
+    groups.push_back(group);
+  }
+  return groups;
+}
+
+bool whole(double v) {
+  return v == std::round(v);
+}
+
+// The rectangles cover `area` exactly: their areas add up to it and no two overlap.
+void expectTiling(const std::vector<HeatRect>& cells, const HeatRect& area) {
+  double sum = 0;
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    const HeatRect& a = cells[i];
+    EXPECT_TRUE(a.left >= area.left && a.top >= area.top && a.right <= area.right &&
+                a.bottom <= area.bottom);
+    sum += a.width() * a.height();
+    for (std::size_t j = i + 1; j < cells.size(); ++j) {
+      const HeatRect& b = cells[j];
+      EXPECT_FALSE(a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom)
+          << i << " overlaps " << j;
+    }
+  }
+  EXPECT_DOUBLE_EQ(sum, area.width() * area.height());
+}
+
+TEST(DeskTreemapLayout, WholePixelTilesStillTileTheAreaByValue) {
+  for (const HeatRect area : {HeatRect{0, 0, 717, 480}, HeatRect{0, 0, 1044, 636}}) {
+    const auto groups = unevenMarket();
+    const HeatmapLayout l = deskTreemapLayout(groups, area);
+    // The same cut without the rounding, for where the tiles would be.
+    const HeatmapLayout exact = HeatmapLayout::of(groups, area,
+                                                  {.blockInset = 4,
+                                                   .bandHeight = 22,
+                                                   .bandMinHeight = 52.8,
+                                                   .bandMinWidth = 64,
+                                                   .tileInset = 1.5});
+    ASSERT_EQ(l.groups.size(), groups.size());
+    ASSERT_EQ(l.tiles.size(), exact.tiles.size());
+    double total = 0;
+    for (const auto& g : groups) total += g.turnover();
+    // Blocks (each rectangle before its inset of 4) tile the area, on whole pixels, each within
+    // a pixel of its exact place.
+    std::vector<HeatRect> blocks;
+    for (std::size_t i = 0; i < l.groups.size(); ++i) {
+      const HeatRect b = l.groups[i].rect.deflate(-4);
+      const HeatRect e = exact.groups[i].rect.deflate(-4);
+      EXPECT_TRUE(whole(b.left) && whole(b.top) && whole(b.right) && whole(b.bottom)) << i;
+      EXPECT_LE(std::max({std::abs(b.left - e.left), std::abs(b.top - e.top),
+                          std::abs(b.right - e.right), std::abs(b.bottom - e.bottom)}),
+                0.5)
+          << i;
+      // Its size follows the value: off by at most a pixel's row and column.
+      const double share = groups[i].turnover() / total * area.width() * area.height();
+      EXPECT_LE(std::abs(b.width() * b.height() - share), b.width() + b.height() + 1) << i;
+      blocks.push_back(b);
+    }
+    expectTiling(blocks, area);
+    // In each block, the tiles (before their inset of 1.5) tile what is under the strip.
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < l.groups.size(); ++i) {
+      HeatRect body = l.groups[i].rect;
+      if (!l.groups[i].label.isEmpty()) body.top = l.groups[i].label.bottom;
+      std::vector<HeatRect> cells;
+      for (std::size_t t = 0; t < groups[i].tiles.size(); ++t, ++next) {
+        const HeatRect c = l.tiles[next].rect.deflate(-1.5);
+        const HeatRect e = exact.tiles[next].rect.deflate(-1.5);
+        EXPECT_EQ(l.tiles[next].tile.symbol, groups[i].tiles[t].symbol);
+        EXPECT_TRUE(whole(c.left) && whole(c.top) && whole(c.right) && whole(c.bottom)) << next;
+        EXPECT_LE(std::max({std::abs(c.left - e.left), std::abs(c.top - e.top),
+                            std::abs(c.right - e.right), std::abs(c.bottom - e.bottom)}),
+                  1.0)
+            << next;
+        const double share =
+            groups[i].tiles[t].turnover / groups[i].turnover() * body.width() * body.height();
+        EXPECT_LE(std::abs(c.width() * c.height() - share), c.width() + c.height() + 1) << next;
+        cells.push_back(c);
+      }
+      expectTiling(cells, body);
+    }
+  }
+}
+
+TEST(DeskTreemapLayout, ASmallMoveOfTheValuesKeepsMostTilesInPlace) {
+  const HeatRect area{0, 0, 717, 480};
+  const HeatmapLayout before = deskTreemapLayout(unevenMarket(), area);
+  const HeatmapLayout after = deskTreemapLayout(unevenMarket(1.0002), area);
+  ASSERT_EQ(before.tiles.size(), after.tiles.size());
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < before.tiles.size(); ++i) {
+    if (before.tiles[i].rect == after.tiles[i].rect) ++kept;
+  }
+  // Every value grew alike: the same shares, the same pixels.
+  EXPECT_EQ(kept, before.tiles.size());
+  // One stock grows by 0.5 %: its neighbours shift, tiles far from it keep their pixels.
+  auto groups = unevenMarket();
+  groups[2].tiles[0].turnover *= 1.005;
+  const HeatmapLayout moved = deskTreemapLayout(groups, area);
+  kept = 0;
+  for (std::size_t i = 0; i < before.tiles.size(); ++i) {
+    if (before.tiles[i].rect == moved.tiles[i].rect) ++kept;
+  }
+  EXPECT_LT(kept, before.tiles.size());
+  EXPECT_GE(kept, before.tiles.size() / 2);
 }
 
 TEST(DeskTreemapStrip, ChangeFromA150SpanTurnoverOnlyWhenAllFit) {

@@ -6,6 +6,8 @@
 #include <cairomm/surface.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstring>
 
 #include "app/core/ui/figure_label.h"
@@ -273,6 +275,28 @@ TEST(DeskMarketHeatmapPage, NewChangesRepaintTheSameTreemapInPlace) {
   EXPECT_NE(h.tile("NABIL")->rect, place);
 }
 
+// Counts every widget put in a container while it lives (a part built off screen to be carried
+// over counts too).
+struct ParentSets {
+  ParentSets()
+      : signal(g_signal_lookup("parent-set", GTK_TYPE_WIDGET)),
+        hook(g_signal_add_emission_hook(
+            signal, 0,
+            [](GSignalInvocationHint*, guint, const GValue*, gpointer count) -> gboolean {
+              ++*static_cast<int*>(count);
+              return TRUE;
+            },
+            &count, nullptr)) {}
+  ~ParentSets() { stop(); }
+  void stop() {
+    if (hook != 0) g_signal_remove_emission_hook(signal, hook);
+    hook = 0;
+  }
+  int count = 0;
+  guint signal;
+  gulong hook;
+};
+
 // The side pane over a push that keeps its shape (as many sectors, a breadth before and after):
 // every widget of the page stays and shows the new figures, order and colours.
 TEST(DeskMarketHeatmapPage, SidePaneChangesItsFiguresInPlace) {
@@ -306,15 +330,7 @@ TEST(DeskMarketHeatmapPage, SidePaneChangesItsFiguresInPlace) {
   const auto all = [&] { return h.t.findAll([](Gtk::Widget*) { return true; }); };
   const auto before = all();
   // Every widget put in a container (a part built off screen to be carried over counts too).
-  int parented = 0;
-  const guint parentSet = g_signal_lookup("parent-set", GTK_TYPE_WIDGET);
-  const gulong hook = g_signal_add_emission_hook(
-      parentSet, 0,
-      [](GSignalInvocationHint*, guint, const GValue*, gpointer count) -> gboolean {
-        ++*static_cast<int*>(count);
-        return TRUE;
-      },
-      &parented, nullptr);
+  ParentSets parented;
 
   // NABIL turns down on the same turnover: new counts and colours, nothing built.
   h.stocks->show({traded("NABIL", "Commercial Banks", 9e7, -2.4),
@@ -324,8 +340,8 @@ TEST(DeskMarketHeatmapPage, SidePaneChangesItsFiguresInPlace) {
   h.t.settle();
   EXPECT_EQ(figure("Down", true), "2");
   EXPECT_EQ(figure("Flat", true), "0");
-  EXPECT_EQ(parented, 0);
-  g_signal_remove_emission_hook(parentSet, hook);
+  EXPECT_EQ(parented.count, 0);
+  parented.stop();
 
   // Hydro trades the most: the new turnover and order in the same widgets.
   h.stocks->show({traded("NABIL", "Commercial Banks", 9e7, -2.4),
@@ -336,6 +352,75 @@ TEST(DeskMarketHeatmapPage, SidePaneChangesItsFiguresInPlace) {
   EXPECT_EQ(figure("Up", true), "1");
   EXPECT_EQ(figure("Turnover", false), DeskFormat::rupees(3.5e8));
   EXPECT_EQ(all(), before);
+}
+
+// Every widget inside `root`, `root` too, in address order.
+void collect(Gtk::Widget* w, std::vector<Gtk::Widget*>& out) {
+  out.push_back(w);
+  if (auto* c = dynamic_cast<Gtk::Container*>(w)) {
+    for (Gtk::Widget* child : c->get_children()) collect(child, out);
+  }
+}
+
+// The sector list over pushes that move a stock between sectors, then add and drop a sector:
+// the counts change in the shown rows without a widget built, and a sector that comes or goes
+// adds or drops a row while the other rows stay.
+TEST(DeskMarketHeatmapPage, SectorRowsKeepTheirWidgetsWhenCountsAndSectorsChange) {
+  HandHeatmap h;
+  ASSERT_TRUE(h.t.pumpUntil([&] { return h.stocks != nullptr; }, 5000));
+  const std::vector<StockModel> four = {
+      traded("NABIL", "Commercial Banks", 9e7, -2.4), traded("NICA", "Commercial Banks", 6e7, -0.6),
+      traded("UPPER", "Hydro Power", 5e7, 3.2), traded("AKPL", "Hydro Power", 1e7, 0)};
+  h.stocks->show(four);
+  ASSERT_TRUE(h.t.pumpUntil([&] { return h.t.findText("Up") != nullptr; }, 5000));
+  h.t.settle();
+  // The list: the innermost widget holding both the first and the last row's label.
+  Gtk::Widget* list = h.t.findText("All sectors");
+  ASSERT_NE(list, nullptr);
+  Gtk::Widget* last = h.t.findText("Hydropower");
+  while (list != nullptr && !gtk_widget_is_ancestor(last->gobj(), list->gobj()))
+    list = list->get_parent();
+  ASSERT_NE(list, nullptr);
+  const auto rows = [&] {
+    std::vector<Gtk::Widget*> out;
+    collect(list, out);
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  const auto kept = [](const std::vector<Gtk::Widget*>& was, const std::vector<Gtk::Widget*>& now) {
+    return std::includes(now.begin(), now.end(), was.begin(), was.end());
+  };
+  const auto before = rows();
+  ParentSets parented;
+  // AKPL leaves and a flat bank joins: Banks counts 3 and Hydropower 1, in the same widgets.
+  auto moved = four;
+  moved[3] = traded("NMB", "Commercial Banks", 1e7, 0);
+  h.stocks->show(moved);
+  ASSERT_TRUE(h.t.pumpUntil([&] { return h.t.hasText("3"); }, 5000));
+  h.t.settle();
+  EXPECT_EQ(parented.count, 0);
+  parented.stop();
+  EXPECT_EQ(rows(), before);
+
+  // A new sector adds its row; the rows shown stay, and the new one picks its sector.
+  auto five = moved;
+  five.push_back(traded("SHIVM", "Manufacturing And Processing", 2e6, -1));
+  h.stocks->show(five);
+  ASSERT_TRUE(h.t.pumpUntil([&] { return h.t.hasText("Manufacturing"); }, 5000));
+  h.t.settle();
+  EXPECT_TRUE(kept(before, rows()));
+  EXPECT_GT(rows().size(), before.size());
+  ASSERT_TRUE(h.t.tap("Manufacturing"));
+  ASSERT_TRUE(h.t.pumpUntil([&] { return h.t.hasText("1 stock"); }, 5000));
+  ASSERT_TRUE(h.t.tap("All sectors"));
+  ASSERT_TRUE(h.t.pumpUntil([&] { return h.t.hasText("5 stocks"); }, 5000));
+  h.t.settle();
+
+  // It leaves again: its row goes, the others stay.
+  h.stocks->show(moved);
+  ASSERT_TRUE(h.t.pumpUntil([&] { return !h.t.hasText("Manufacturing"); }, 5000));
+  h.t.settle();
+  EXPECT_EQ(rows(), before);
 }
 
 TEST(DeskMarketHeatmapPage, SectorRowsThatTradePlacesOpenTheSectorShown) {

@@ -267,5 +267,72 @@ TEST(DeskTreemap, PushesRedrawWhatChangedAndPulseFramesNothing) {
   EXPECT_EQ(view->lastPaint().clip.size(), 1u);
 }
 
+// A push that moves every turnover a little and one stock's change: only the tiles whose
+// whole-pixel rectangle or shown figures changed are drawn again, not the whole map.
+TEST(DeskTreemap, ASmallMoveRedrawsOnlyTheTilesThatChanged) {
+  test::UiTester t({.width = 900, .height = 600, .dark = true});
+  auto market = [](double grow) {
+    std::vector<HeatmapGroup> groups;
+    for (int g = 0; g < 6; ++g) {
+      HeatmapGroup group{"S" + std::to_string(g), {}};
+      for (int i = 0; i < 8; ++i) {
+        group.tiles.push_back({group.label + "X" + std::to_string(i), 0.4 * (i - 3),
+                               4e7 * (6 - g) / (1 + i * 0.8) * (g == 3 && i == 7 ? grow : 1), group.label});
+      }
+      groups.push_back(group);
+    }
+    return groups;
+  };
+  auto* view = dynamic_cast<DeskTreemapView*>(DeskTreemap{.groups = market(1)}.build());
+  t.mount(view);
+  ASSERT_TRUE(t.settle());
+  t.frame();
+  const HeatmapLayout before = view->layout();
+  const int draws = view->draws();
+
+  // The smallest stock of one sector trades a little more, and a stock of another turns.
+  auto groups = market(1.01);
+  groups[0].tiles[6].percent = 2.5;
+  view->update(DeskTreemap{.groups = groups});
+  t.frame();
+  ASSERT_EQ(view->draws(), draws + 1);
+  const HeatmapLayout& after = view->layout();
+  ASSERT_EQ(after.tiles.size(), before.tiles.size());
+  // What changed on screen, tile by tile (the order stays: the same stocks lead).
+  double changedArea = 0;
+  std::size_t changed = 0;
+  std::vector<HeatRect> moved;
+  for (std::size_t i = 0; i < after.tiles.size(); ++i) {
+    const auto &was = before.tiles[i], &now = after.tiles[i];
+    ASSERT_EQ(was.tile.symbol, now.tile.symbol);
+    if (was.rect == now.rect && deskTreemapSameLook(was.tile, now.tile)) continue;
+    ++changed;
+    moved.push_back(now.rect);
+    for (const HeatRect& r : {was.rect, now.rect})
+      changedArea += (r.width() + 8) * (r.height() + 8);
+  }
+  for (std::size_t i = 0; i < after.groups.size(); ++i) {
+    if (before.groups[i].label == after.groups[i].label &&
+        deskTreemapSameStrip(before.groups[i], after.groups[i]))
+      continue;
+    const HeatRect& r = after.groups[i].label;
+    changedArea += 2 * (r.width() + 8) * (r.height() + 8);
+  }
+  // The turned stock, and the grown one (whose rectangle or turnover text moved).
+  ASSERT_GE(changed, 2u);
+  ASSERT_LE(changed, 4u);
+  double clipArea = 0;
+  for (const HeatRect& r : view->lastPaint().clip) clipArea += r.width() * r.height();
+  EXPECT_LE(clipArea, changedArea);
+  EXPECT_LT(view->lastPaint().tiles, after.tiles.size());
+  // Every changed tile is drawn again.
+  for (const HeatRect& r : moved) {
+    const double x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
+    EXPECT_TRUE(std::any_of(view->lastPaint().clip.begin(), view->lastPaint().clip.end(),
+                            [&](const HeatRect& c) { return c.contains(x, y); }))
+        << x << "," << y;
+  }
+}
+
 }  // namespace
 }  // namespace veltaro
