@@ -165,6 +165,9 @@ class ProviderElementBase {
   LifetimeToken lifetime() const { return lifetime_.token(); }
   // Tells watchers and listeners that the value changed.
   void notifyChanged();
+  // Whether a stale value may wait for its next read (a value made from others); a notifier's
+  // object is made again at once.
+  virtual bool buildsOnRead() const { return false; }
 
  protected:
   virtual void buildValue(Ref& ref) = 0;
@@ -174,7 +177,11 @@ class ProviderElementBase {
  private:
   friend class ProviderContainer;
   friend class Ref;
-  void disposeValue();
+  // Drops the value. A value gone stale under an observer keeps what it watched linked
+  // (`keepDependencies`), so nothing it watched goes with it before it is built again.
+  void disposeValue(bool keepDependencies = false);
+  // Unlinks what a value-less element still watches once nothing observes it.
+  void releaseIfStale();
   bool observed() const { return !listeners_.empty() || !dependents_.empty(); }
 
   ProviderContainer* container_ = nullptr;
@@ -218,6 +225,7 @@ class CreatedElement final : public ValueElement<T> {
     this->ensureBuilt();
     return *value_;
   }
+  bool buildsOnRead() const override { return true; }
 
  protected:
   void buildValue(Ref& ref) override { value_.emplace(create_(ref)); }
@@ -500,6 +508,23 @@ class ProviderContainer {
     ProviderSubscription subscription(lifetime_.token(), this, &provider, id);
     if (fireImmediately) onChange(typed.value());
     return subscription;
+  }
+  // Calls `onStale()` when the value `provider` had goes stale, without building the new one: a
+  // listener that only marks itself for a later read (a screen region out of sight) costs a
+  // change nothing more. A derived value is built again by the next read, and until then it
+  // hears no change of what it watches, so the listener hears again only after a read.
+  template <typename P>
+  [[nodiscard]] ProviderSubscription listenStale(const P& provider, std::function<void()> onStale) {
+    ProviderElementBase& e = element(provider);
+    e.ensureBuilt();
+    if (!e.buildsOnRead()) {
+      onStale = [&e, heard = std::move(onStale)] {
+        e.ensureBuilt();
+        heard();
+      };
+    }
+    const std::uint64_t id = addListener(e, std::move(onStale));
+    return ProviderSubscription(lifetime_.token(), this, &provider, id);
   }
 
   // Disposes the provider's value; it is built again on the next read, at once when listened to.

@@ -68,19 +68,35 @@ void ProviderElementBase::ensureBuilt() {
     throw std::logic_error("provider " + provider_->name() + " depends on itself");
   }
   building_ = true;
+  // What a stale value watched stays linked through the build; what this build does not watch
+  // again is let go after it.
+  std::vector<ProviderElementBase*> stale = std::move(dependencies_);
+  dependencies_.clear();
+  auto unlinkStale = [&] {
+    for (ProviderElementBase* dependency : stale) {
+      eraseOne(dependency->dependents_, this);
+      if (std::find(dependencies_.begin(), dependencies_.end(), dependency) ==
+          dependencies_.end()) {
+        dependency->releaseIfStale();
+        container_->scheduleDisposeCheck(*dependency);
+      }
+    }
+  };
   try {
     buildValue(ref_);
   } catch (...) {
     building_ = false;
+    unlinkStale();
     // Undo what the failed build set up; the next read tries again.
     disposeValue();
     throw;
   }
   building_ = false;
+  unlinkStale();
   builtSeq_ = container_->nextBuildSeq_++;
 }
 
-void ProviderElementBase::disposeValue() {
+void ProviderElementBase::disposeValue(bool keepDependencies) {
   // Every token handed out by this build dies first, so nothing started by it lands later.
   lifetime_.renew();
   std::vector<ProviderSubscription> subscriptions = std::move(subscriptions_);
@@ -90,20 +106,27 @@ void ProviderElementBase::disposeValue() {
   onDispose_.clear();
   for (auto it = callbacks.rbegin(); it != callbacks.rend(); ++it) (*it)();
   clearValue();
+  if (keepDependencies) return;
   std::vector<ProviderElementBase*> dependencies = std::move(dependencies_);
   dependencies_.clear();
   for (ProviderElementBase* dependency : dependencies) {
     eraseOne(dependency->dependents_, this);
+    dependency->releaseIfStale();
     container_->scheduleDisposeCheck(*dependency);
   }
 }
 
+void ProviderElementBase::releaseIfStale() {
+  if (!hasValue() && !observed() && !dependencies_.empty()) disposeValue();
+}
+
 void ProviderElementBase::notifyChanged() {
-  // Watchers drop their value (and tell their own listeners); then our listeners hear of it.
+  // Watchers drop their value (and tell their own listeners); then our listeners hear of it. A
+  // watcher somebody observes stays linked to what it watched until it is read again.
   std::vector<ProviderElementBase*> dependents = dependents_;
   for (ProviderElementBase* dependent : dependents) {
     if (dependent->hasValue()) {
-      dependent->disposeValue();
+      dependent->disposeValue(/*keepDependencies=*/dependent->observed());
       dependent->notifyChanged();
     }
   }
@@ -178,7 +201,7 @@ void ProviderContainer::invalidate(const ProviderBase& provider) {
   if (it == elements_.end()) return;
   ProviderElementBase& element = *it->second;
   if (!element.hasValue()) return;
-  element.disposeValue();
+  element.disposeValue(/*keepDependencies=*/element.observed());
   element.notifyChanged();
   scheduleDisposeCheck(element);
 }
@@ -205,6 +228,7 @@ void ProviderContainer::removeListener(const ProviderBase& provider, std::uint64
   auto it = elements_.find(&provider);
   if (it == elements_.end()) return;
   it->second->listeners_.erase(id);
+  it->second->releaseIfStale();
   scheduleDisposeCheck(*it->second);
 }
 
@@ -240,7 +264,7 @@ void ProviderContainer::runDisposeChecks() {
     // Take it out of the map first: disposing may schedule checks of what it watched.
     std::unique_ptr<ProviderElementBase> owned = std::move(it->second);
     elements_.erase(it);
-    if (owned->hasValue()) owned->disposeValue();
+    if (owned->hasValue() || !owned->dependencies_.empty()) owned->disposeValue();
   }
 }
 

@@ -123,7 +123,8 @@ const typename P::Value& BuildContext::watch(const P& provider) {
     region_->watched_.push_back(&provider);
     auto token = region_->lifetime();
     Region* region = region_;
-    auto sub = std::make_shared<ProviderSubscription>(c.listen(provider, [token, region](auto&&) {
+    // The region reads the new value when it builds again (out of sight: once it is shown).
+    auto sub = std::make_shared<ProviderSubscription>(c.listenStale(provider, [token, region] {
       if (token.alive()) region->markDirty();
     }));
     addWatch([sub] { sub->close(); });

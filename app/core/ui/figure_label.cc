@@ -239,6 +239,13 @@ int FigureLabel::naturalWidth() const {
   if (naturalWidth_ >= 0) return naturalWidth_;
   auto& widths = textWidths();
   std::string key = fontKey() + '\n' + text_;
+  // With tabular figures every digit is as wide as the others: a price that moved keeps its
+  // width, and is not shaped again only to learn it.
+  if (key.find("tnum") < fontKey().size()) {
+    std::replace_if(
+        key.begin() + static_cast<std::ptrdiff_t>(fontKey().size()), key.end(),
+        [](char c) { return c >= '1' && c <= '9'; }, '0');
+  }
   if (auto it = widths.find(key); it != widths.end()) {
     naturalWidth_ = it->second;
     return naturalWidth_;

@@ -129,6 +129,9 @@ AppTextStyle changeStyle(const DeskPalette& p, double change, double size) {
   return DeskText::numberSmall(p, c).size(size).weight(600);
 }
 
+// A live figure of several words ("+12.30  +0.45%", "Rs 4.52 Arab") kept on one line.
+constexpr ui::TextOptions kOneLine{.maxLines = 1, .ellipsis = false, .wrap = false};
+
 // What the top bar's ticker shows.
 struct TickerView {
   bool shown = false;
@@ -168,7 +171,8 @@ Gtk::Widget* buildTicker(const TickerView& v, TickerParts& parts) {
   parts = TickerParts{.shape = tickerShape(v)};
   if (!v.shown) return ui::gap(0);
   parts.value = ui::figureText(v.value, DeskText::number(p).size(13.5));
-  parts.change = ui::figureText(v.change, changeStyle(p, v.move, 12));
+  // One line, though it holds two words: a new change redraws it alone, nothing is laid out.
+  parts.change = ui::figureText(v.change, changeStyle(p, v.move, 12), kOneLine);
   auto* row = ui::row({stateDot(p, v.open, 3.6, "topbar-live"), ui::gap(6),
                        ui::text("NEPSE", DeskText::caption(p).weight(600).color(p.textSecondary)),
                        ui::gap(8), parts.value, ui::gap(8), parts.change});
@@ -276,7 +280,7 @@ Gtk::Widget* buildStatusBar(const StatusView& v, StatusParts& parts) {
     items.push_back(ui::gap(8));
     items.push_back(dot(p, 3));
     items.push_back(ui::gap(8));
-    parts.asOf = ui::figureText(*v.asOf, DeskText::caption(p));
+    parts.asOf = ui::figureText(*v.asOf, DeskText::caption(p), kOneLine);
     items.push_back(parts.asOf);
   }
   items.push_back(ui::gap(16));
@@ -312,7 +316,7 @@ Gtk::Widget* buildStatusBar(const StatusView& v, StatusParts& parts) {
                             ui::icon("arrow-down", 11, p.loss), parts.declined,  ui::gap(8),
                             ui::icon("minus", 11, p.neutral),   parts.unchanged};
     if (layout.full) {
-      parts.turnover = ui::figureText(v.turnover, chipValueStyle(p));
+      parts.turnover = ui::figureText(v.turnover, chipValueStyle(p), kOneLine);
       breadth.push_back(ui::gap(18));
       breadth.push_back(ui::text("Turnover", DeskText::caption(p).weight(600)));
       breadth.push_back(ui::gap(6));

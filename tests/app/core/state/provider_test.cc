@@ -244,6 +244,40 @@ TEST_F(ProviderTest, AutoDisposeProviderWatchedByAnotherStaysAlive) {
   EXPECT_TRUE(test::pumpUntil([&] { return !container.exists(autoCounterProvider); }));
 }
 
+const Provider<int> tripledAutoProvider("tripledAutoProvider", [](Ref& ref) {
+  gLog->events.push_back("build tripled");
+  return ref.watch(autoCounterProvider) * 3;
+});
+
+// A region out of sight only marks itself stale: a change builds nothing for it, what it watches
+// stays alive (the stream behind it keeps its state), and after a read it hears the next change.
+TEST_F(ProviderTest, AStaleListenerBuildsNothingAndKeepsWhatTheValueWatched) {
+  ProviderContainer container;
+  int stale = 0;
+  auto sub = container.listenStale(tripledAutoProvider, [&] { ++stale; });
+  EXPECT_EQ(log.count("build tripled"), 1);
+  auto& counter = container.notifier(autoCounterProvider);
+  LifetimeToken life = counter.lifetime();
+  counter.increment();
+  counter.increment();
+  counter.increment();
+  EXPECT_EQ(stale, 1);  // stale after the first change, and no news until read again
+  EXPECT_EQ(log.count("build tripled"), 1);
+  test::pumpUntil([] { return false; }, 20);
+  EXPECT_TRUE(life.alive());
+  EXPECT_EQ(container.read(autoCounterProvider), 3);
+
+  EXPECT_EQ(container.read(tripledAutoProvider), 9);
+  EXPECT_EQ(log.count("build tripled"), 2);
+  counter.increment();
+  EXPECT_EQ(stale, 2);
+
+  // Nobody listening to the stale value: what it watched goes too.
+  sub.close();
+  EXPECT_TRUE(test::pumpUntil([&] { return !container.exists(autoCounterProvider); }));
+  EXPECT_FALSE(life.alive());
+}
+
 TEST_F(ProviderTest, SubscriptionOutlivingItsContainerClosesQuietly) {
   ProviderSubscription sub;
   {

@@ -135,12 +135,17 @@ TEST(FrameWork, APulseFrameDrawsOnlyThePulsingWidgets) {
 // A figure's new text of the same width draws only the figure (nothing is laid out again); one of
 // another width asks for the label's new width. A text measured once is not measured anew, so its
 // width must follow the style too: the same texts in several styles, back and forth, each ask for
-// what a label of that style and text asks for.
+// what a label of that style and text asks for (with tabular figures too, where a text's width is
+// known from another with digits in the same places).
 TEST(FrameWork, AFiguresNewTextDrawsOnlyItselfAndKeepsItsLabelsWidth) {
   test::UiTester t({.width = 700, .height = 400});
   const std::vector<AppTextStyle> styles{
-      AppTextStyle::text13Regular(), AppTextStyle::text13Regular().bold(),
-      AppTextStyle::text18Bold().letterSpacing(1.5), AppTextStyle::text11Medium().monospace()};
+      AppTextStyle::text13Regular(),
+      AppTextStyle::text13Regular().bold(),
+      AppTextStyle::text18Bold().letterSpacing(1.5),
+      AppTextStyle::text11Medium().monospace(),
+      AppTextStyle::text13Regular().tabularFigures(),
+      AppTextStyle::text12Medium().tabularFigures().letterSpacing(0.4)};
   struct Pair {
     ui::FigureLabel* figure;
     Gtk::Label* label;
@@ -160,7 +165,9 @@ TEST(FrameWork, AFiguresNewTextDrawsOnlyItselfAndKeepsItsLabelsWidth) {
   t.settle();
 
   // Back and forth: a text comes back after another of another width.
-  for (const std::string text : {"5,678.90", "12,345.60", "1,234.50", "12,345.60", "-0.05%"}) {
+  // Tabular figures: other digits in the same places (a width known by the places alone).
+  for (const std::string text : {"5,678.90", "12,345.60", "1,234.50", "12,345.60", "1,111.11",
+                                 "8,888.80", "-7.41%", "+7.41%", "-0.05%"}) {
     SCOPED_TRACE(text);
     for (Pair& p : pairs) {
       p.figure->setText(text);

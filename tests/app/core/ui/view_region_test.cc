@@ -352,8 +352,18 @@ TEST(PatchRegion, AShapedPartChangesInPlaceUntilItsShapeChanges) {
   EXPECT_NE(t.findText("NABILP 505"), first);
 }
 
+// The stocks above 500, made from the market (counted).
+int aboveBuilds = 0;
+const Provider<std::vector<std::string>> aboveProvider("aboveProvider", [](Ref& ref) {
+  ++aboveBuilds;
+  std::vector<std::string> above;
+  for (const Quote& q : ref.watch(marketProvider).quotes)
+    if (q.price > 500) above.push_back(q.symbol);
+  return above;
+});
+
 // A page with one region showing the first price, and a slot that is hidden until its region
-// has a price above 500 to show (a region that shows its own parent).
+// has a price above 500 to show (a region that shows its own parent), and the count above 500.
 class PricePage : public ui::Page {
  public:
   ui::Region* region = nullptr;
@@ -361,6 +371,9 @@ class PricePage : public ui::Page {
   Gtk::Widget* buildPhone(ui::BuildContext& ctx) override {
     region = ui::consumer(ctx, [](ui::BuildContext& c) {
       return ui::text("NABIL " + std::to_string(int(c.watch(marketProvider).quotes[0].price)));
+    });
+    auto* above = ui::consumer(ctx, [](ui::BuildContext& c) {
+      return ui::text(std::to_string(c.watch(aboveProvider).size()) + " above 500");
     });
     auto* slot = Gtk::make_managed<Gtk::Box>();
     slotted = ui::consumer(ctx, [slot](ui::BuildContext& c) {
@@ -370,7 +383,7 @@ class PricePage : public ui::Page {
     });
     slot->add(*slotted);
     slot->hide();
-    return ui::column({region, slot});
+    return ui::column({region, slot, above});
   }
 };
 
@@ -380,7 +393,8 @@ class PlainPage : public ui::Page {
 };
 
 // A page under another marks its regions stale on a change and builds them once, with the
-// newest data, when it is shown again; a hidden slot of the shown page builds as before.
+// newest data, when it is shown again; a hidden slot of the shown page builds as before. What
+// its regions watch is not made again for them while it is covered.
 TEST(ViewRegion, ACoveredPageBuildsOnceWhenUncovered) {
   test::UiTester t({.width = 400, .height = 300});
   auto page = std::make_unique<PricePage>();
@@ -395,12 +409,14 @@ TEST(ViewRegion, ACoveredPageBuildsOnceWhenUncovered) {
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("On top") && !p->region->get_mapped(); }));
   const int builds = p->region->buildCount();
   const int slotBuilds = p->slotted->buildCount();
+  const int madeAbove = aboveBuilds;
   for (int price : {510, 520, 530}) {
     market.push(withPrice(market.state(), 0, price));
     t.pump();
   }
   EXPECT_EQ(p->region->buildCount(), builds);
   EXPECT_EQ(p->slotted->buildCount(), slotBuilds);
+  EXPECT_EQ(aboveBuilds, madeAbove);
 
   host.pop();
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("NABIL 530"); }));
@@ -408,6 +424,11 @@ TEST(ViewRegion, ACoveredPageBuildsOnceWhenUncovered) {
   EXPECT_EQ(p->region->buildCount(), builds + 1);
   EXPECT_EQ(p->slotted->buildCount(), slotBuilds + 1);
   EXPECT_TRUE(t.hasText("Above 500 at 530"));
+  EXPECT_TRUE(t.hasText("2 above 500"));
+  EXPECT_EQ(aboveBuilds, madeAbove + 1);
+  // Shown again, it follows every change.
+  market.push(withPrice(market.state(), 0, 400));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("1 above 500"); }));
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "app/core/ui/builders.h"
 #include "app/core/ui/figure_label.h"
 #include "app/core/ui/page_host.h"
+#include "app/desk_kit/theme/desk_format.h"
 #include "app/desk_kit/theme/desk_palette.h"
 #include "app/desk_kit/widgets/desk_dialogs.h"
 #include "app/features/market/notifiers/market_summary_providers.h"
@@ -265,6 +266,43 @@ TEST_F(DesktopShellTest, ALivePushChangesTheBarsFiguresInPlace) {
   summaries.push(summary);
   ASSERT_TRUE(tester.pumpUntil([&] { return tester.hasText("Market closed"); }));
   EXPECT_NE(tester.find("desk-statusbar"), status);
+}
+
+// A push whose figures keep their widths (other digits in the same places, the ticker's change
+// and the turnover of several words among them) redraws them and lays nothing out.
+TEST_F(DesktopShellTest, APushOfFiguresOfTheSameWidthsLaysNothingOut) {
+  ASSERT_TRUE(tester.pumpUntil([&] { return shell->chromeShown() && !shell->splashVisible(); }));
+  tester.settle();
+  auto& summaries = static_cast<FakeSummary&>(container.notifier(marketSummaryStreamProvider));
+  auto& indices = static_cast<FakeIndices&>(container.notifier(marketIndicesProvider));
+  // Every widget of the two bars, down to the figures.
+  std::vector<Gtk::Widget*> laidOut;
+  std::vector<sigc::connection> counted;
+  for (const char* bar : {"desk-topbar", "desk-statusbar"}) {
+    for (Gtk::Widget* w : widgetsIn(tester.find(bar))) {
+      counted.push_back(
+          w->signal_size_allocate().connect([&, w](Gtk::Allocation&) { laidOut.push_back(w); }));
+    }
+  }
+  MarketSummary summary = *summaries.state();
+  summary.increased = 121;
+  summary.totalTurnover = 4623456789.5;
+  summaries.push(summary);
+  std::vector<MarketIndexModel> list = **container.read(marketIndicesProvider).data();
+  list.front().currentValue = 2746.5;
+  list.front().change = 34.4;
+  list.front().perChange = 1.25;
+  indices.push(list);
+  const std::string change = DeskFormat::signedValue(34.4) + "  " + DeskFormat::percent(1.25);
+  const std::string turnover = DeskFormat::rupees(4623456789.5);
+  ASSERT_TRUE(tester.pumpUntil([&] {
+    return tester.hasText("121") && tester.hasText("2,746.50") && tester.hasText(change) &&
+           tester.hasText(turnover);
+  }));
+  tester.settle();
+  EXPECT_TRUE(laidOut.empty()) << laidOut.size() << " allocated, the first a "
+                               << G_OBJECT_TYPE_NAME(laidOut.front()->gobj());
+  for (auto& c : counted) c.disconnect();
 }
 
 TEST_F(DesktopShellTest, ShortcutsGoByTheKeyShiftAndMetaAside) {
