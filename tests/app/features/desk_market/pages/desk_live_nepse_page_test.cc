@@ -637,6 +637,25 @@ TEST(DeskMarketTableTest, APushLaysNothingOutAndARelayoutAboveDrawsNoRow) {
 
   const auto cells = cellsOf(*view, fields.size());
   ASSERT_GT(cells.size(), 12u);  // the header and the rows in view
+  // A symbol cell's badge letters and symbol are shown whole in the place their column gives.
+  for (std::size_t r = 1; r < cells.size(); ++r) {
+    std::vector<ui::FigureLabel*> figures;
+    std::vector<Gtk::Widget*> all{cells[r][0]};
+    for (std::size_t i = 0; i < all.size(); ++i) {
+      if (auto* f = dynamic_cast<ui::FigureLabel*>(all[i])) figures.push_back(f);
+      if (auto* c = dynamic_cast<Gtk::Container*>(all[i])) {
+        for (Gtk::Widget* child : c->get_children()) all.push_back(child);
+      }
+    }
+    int shown = 0;
+    for (ui::FigureLabel* f : figures) {
+      if (f->text() == rows[r - 1].symbol || f->text() == rows[r - 1].symbol.substr(0, 2)) {
+        ++shown;
+        EXPECT_GE(f->get_allocated_width(), f->textWidth()) << f->text();
+      }
+    }
+    EXPECT_EQ(shown, 2) << rows[r - 1].symbol;
+  }
   const double rowArea = view->get_allocated_width() * (rowHeight + 8.0);
   struct Step {
     std::string what;
