@@ -8,12 +8,43 @@
 
 namespace veltaro::ui {
 
+namespace {
+
+// The list's layout asks for its rows' height as its natural height. The scrolled window guesses
+// whether its scrollbar shows from that before it allocates the layout; with GTK's own layout
+// (which asks for nothing) it guesses "no", learns "yes" from the adjustment the layout then
+// sets, and queues a resize, which redraws the whole list each time the list is allocated.
+class ListLayout : public Gtk::Layout {
+ public:
+  ListLayout() { set_vscroll_policy(Gtk::SCROLL_NATURAL); }
+
+  void setContentHeight(int height) {
+    if (height == contentHeight_) return;
+    contentHeight_ = height;
+    queue_resize();
+  }
+
+ protected:
+  void get_preferred_height_vfunc(int& minimum, int& natural) const override {
+    minimum = 0;
+    natural = contentHeight_;
+  }
+  void get_preferred_height_for_width_vfunc(int, int& minimum, int& natural) const override {
+    get_preferred_height_vfunc(minimum, natural);
+  }
+
+ private:
+  int contentHeight_ = 0;
+};
+
+}  // namespace
+
 VirtualList::VirtualList(int rowHeight, CreateRow create, BindRow bind, std::size_t overscan)
     : rowHeight_(std::max(1, rowHeight)),
       create_(std::move(create)),
       bind_(std::move(bind)),
       overscan_(overscan),
-      layout_(Gtk::make_managed<Gtk::Layout>()) {
+      layout_(Gtk::make_managed<ListLayout>()) {
   set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
   set_shadow_type(Gtk::SHADOW_NONE);
   add(*layout_);
@@ -45,6 +76,7 @@ void VirtualList::setCount(std::size_t count) {
   if (count != count_) {
     count_ = count;
     layout_->set_size(std::max(width_, 1), static_cast<guint>(count_ * rowHeight_));
+    static_cast<ListLayout*>(layout_)->setContentHeight(static_cast<int>(count_ * rowHeight_));
   }
   update(true);
 }

@@ -321,19 +321,19 @@ Gtk::Widget* DeskSymbolBadge::build() const {
 
 bool DeskSymbolBadge::update(Gtk::Widget& shown) const {
   const auto inside = deskChildren(shown);
-  auto* label = inside.size() == 1 ? dynamic_cast<Gtk::Label*>(inside[0]) : nullptr;
+  // Its text is a label or a figure.
+  Gtk::Widget* text =
+      inside.size() == 1 && ui::shownText(inside[0]->gobj()) != nullptr ? inside[0] : nullptr;
   int w = 0, h = 0;
   shown.get_size_request(w, h);
-  if (label == nullptr || w != static_cast<int>(std::lround(size))) return false;
+  if (text == nullptr || w != static_cast<int>(std::lround(size))) return false;
   const Color c = color.value_or(deskSymbolBadgeColor(symbol));
   char look[48];
   std::snprintf(look, sizeof look, "%06x/%.3f/%d", c.rgb, c.alpha, DeskPalette::of().isDark);
   if (deskNewLook(shown, look)) {
     ui::setLook(shown, ui::StyleRegistry::instance().classFor(badgeBox(*this, c)));
-    ui::setTextStyle(label, badgeText(*this, c));
   }
-  ui::setText(label, deskSymbolBadgeText(symbol));
-  return true;
+  return deskShowFigure(*text, deskSymbolBadgeText(symbol), badgeText(*this, c));
 }
 
 Gtk::Widget* DeskFreshness::build() const {

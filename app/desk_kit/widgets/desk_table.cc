@@ -43,6 +43,12 @@ void oneLine(Gtk::Widget* w) {
   }
 }
 
+constexpr const char* kFillsColumnKey = "desk-cell-fills-column";
+
+bool fillsColumn(Gtk::Widget& cell) {
+  return g_object_get_data(G_OBJECT(cell.gobj()), kFillsColumnKey) != nullptr;
+}
+
 Gtk::Widget* line(Color color) {
   auto* l = Gtk::make_managed<Gtk::Box>();
   l->set_size_request(-1, 1);
@@ -228,7 +234,9 @@ void DeskTableView::bindRow(Row& row, std::size_t position) {
     Gtk::Widget* cell = o_.cell ? o_.cell(r, column) : nullptr;
     if (cell == nullptr) cell = ui::column({});
     oneLine(cell);
-    cell->set_halign(o_.columns[c].numeric ? Gtk::ALIGN_END : Gtk::ALIGN_START);
+    cell->set_halign(fillsColumn(*cell)      ? Gtk::ALIGN_FILL
+                     : o_.columns[c].numeric ? Gtk::ALIGN_END
+                                             : Gtk::ALIGN_START);
     cell->set_valign(Gtk::ALIGN_CENTER);
     // A cell of the same make as the one shown changes in place: a new price changes the shown
     // label's text, and the row is not realised or styled again.
@@ -315,6 +323,10 @@ namespace {
 constexpr const char* kLookKey = "desk-cell-look";
 
 }  // namespace
+
+void deskFillsColumn(Gtk::Widget& cell) {
+  g_object_set_data(G_OBJECT(cell.gobj()), kFillsColumnKey, GINT_TO_POINTER(1));
+}
 
 // ----- Cell kinds (desk_cells.h) -----
 

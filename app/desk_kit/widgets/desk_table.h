@@ -244,4 +244,8 @@ struct DeskTable {
   }
 };
 
+// Marks a cell that fills its column's width, its own content placed inside it (a symbol cell's
+// texts take the width left beside its badge); other cells sit at their column's start or end.
+void deskFillsColumn(Gtk::Widget& cell);
+
 }  // namespace veltaro

@@ -6,6 +6,8 @@
 
 #include "app/core/router/app_routes.h"
 #include "app/core/ui/builders.h"
+#include "app/core/ui/discard.h"
+#include "app/core/ui/figure_label.h"
 #include "app/core/ui/page_host.h"
 #include "app/core/ui/patch.h"
 #include "app/core/ui/view_region.h"
@@ -82,19 +84,44 @@ DeskNum rangeDash() {
   return DeskNum{.text = "-", .color = DeskPalette::of().textMuted};
 }
 
+// The texts of a symbol cell sit in places its column fixes (the badge's square, the width left
+// beside it), so they are figures: a row that shows another stock redraws them and lays nothing
+// out above the row.
+Gtk::Widget* placedFigure(Gtk::Label* label) {
+  auto* figure = Gtk::make_managed<ui::FigureLabel>(*label, ui::FigureSizing::byPlace);
+  ui::discard(label);
+  return figure;
+}
+
+Gtk::Widget* symbolBadge(const DeskSymbolBadge& badge) {
+  Gtk::Widget* box = badge.build();
+  const auto inside = deskChildren(*box);
+  auto* holder = dynamic_cast<Gtk::Box*>(box);
+  auto* label = inside.size() == 1 ? dynamic_cast<Gtk::Label*>(inside[0]) : nullptr;
+  if (holder == nullptr || label == nullptr || label->get_parent() != holder) return box;
+  holder->remove(*label);
+  Gtk::Widget* figure = placedFigure(label);
+  // Centred by the figure in the whole square, as the label was by the square.
+  figure->set_halign(Gtk::ALIGN_FILL);
+  holder->pack_start(*figure, true, true);
+  return box;
+}
+
 }  // namespace
 
 Gtk::Widget* DeskSymbolCell::build() const {
   const DeskPalette& p = DeskPalette::of();
-  ui::Children lines{ui::text(symbol, DeskText::title(p).size(13), {.maxLines = 1})};
+  ui::Children lines{placedFigure(ui::text(symbol, DeskText::title(p).size(13), {.maxLines = 1}))};
   const std::string sub = trimmedOr(subtitle);
   if (!sub.empty()) {
     lines.push_back(ui::gap(1));
-    lines.push_back(ui::text(sub, DeskText::caption(p), {.maxLines = 1}));
+    lines.push_back(placedFigure(ui::text(sub, DeskText::caption(p), {.maxLines = 1})));
   }
   auto* text = ui::column(lines, {.main = ui::MainAxis::center});
-  Gtk::Widget* out = ui::row({DeskSymbolBadge{.symbol = symbol, .size = badgeSize}.build(),
+  Gtk::Widget* out = ui::row({symbolBadge(DeskSymbolBadge{.symbol = symbol, .size = badgeSize}),
                               ui::gap(10), ui::expanded(text)});
+  // Its texts take the column's width beside the badge whatever they say.
+  deskFillsColumn(*out);
   const std::string tip = trimmedOr(tooltip);
   if (!tip.empty()) out->set_tooltip_text(tip);
   return out;

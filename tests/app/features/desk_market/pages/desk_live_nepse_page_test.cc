@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 
 #include "app/core/ui/builders.h"
@@ -14,6 +15,7 @@
 #include "app/core/ui/figure_label.h"
 #include "app/core/ui/page.h"
 #include "app/desk_kit/theme/desk_palette.h"
+#include "app/desk_kit/theme/desk_text.h"
 #include "app/features/desk_market/widgets/desk_market_cells.h"
 #include "app/features/desk_market/widgets/desk_market_table.h"
 #include "app/features/market/pages/live_nepse_page.h"
@@ -131,9 +133,10 @@ TEST(DeskLiveNepsePage, ASectorNarrowsTheTableNotTheBreadth) {
   t.screenshot("live-nepse-900-dark");
 }
 
+// The labels and figures under `w`.
 std::vector<Gtk::Widget*> labelsOf(Gtk::Widget* w) {
   std::vector<Gtk::Widget*> out;
-  if (GTK_IS_LABEL(w->gobj())) out.push_back(w);
+  if (ui::shownText(w->gobj()) != nullptr) out.push_back(w);
   if (auto* c = dynamic_cast<Gtk::Container*>(w)) {
     for (Gtk::Widget* child : c->get_children()) {
       auto inner = labelsOf(child);
@@ -145,7 +148,7 @@ std::vector<Gtk::Widget*> labelsOf(Gtk::Widget* w) {
 
 std::string textsOf(const std::vector<Gtk::Widget*>& labels) {
   std::string all;
-  for (Gtk::Widget* w : labels) all += std::string(dynamic_cast<Gtk::Label*>(w)->get_text()) + "|";
+  for (Gtk::Widget* w : labels) all += std::string(ui::shownText(w->gobj())) + "|";
   return all;
 }
 
@@ -452,6 +455,20 @@ TEST(DeskMarketTableTest, StockColumnsShowAPushInTheCellsShown) {
   EXPECT_EQ(view->keys(), (std::vector<std::string>{"NICA", "NABIL", "ADBL", "SBL"}));
 }
 
+// A presorted table of `fields` over `rows`, 1200 px wide, as a page builds one for each push.
+DeskMarketTable<StockModel> stockTable(const std::vector<DeskStockField>& fields,
+                                       const std::vector<StockModel>& rows,
+                                       std::shared_ptr<DeskMarketTableMemory> memory,
+                                       double rowHeight) {
+  DeskStockColumns cols = deskStockColumns(DeskPalette::of(), fields, 1200);
+  return DeskMarketTable<StockModel>{.columns = cols.columns,
+                                     .rows = rows,
+                                     .keyOf = [](const StockModel& s) { return s.symbol; },
+                                     .presorted = true,
+                                     .rowHeight = rowHeight,
+                                     .memory = std::move(memory)};
+}
+
 // A push that moves two stocks' figures redraws those cells only: the rest of the table, its
 // header and the rows whose figures stayed are not drawn again, and nothing is laid out.
 TEST(DeskMarketTableTest, APushRedrawsOnlyTheCellsThatChanged) {
@@ -473,13 +490,7 @@ TEST(DeskMarketTableTest, APushRedrawsOnlyTheCellsThatChanged) {
   for (int i = 0; i < 30; ++i) rows.push_back(stock(i, 300 + i));
   auto memory = std::make_shared<DeskMarketTableMemory>();
   auto table = [&](const std::vector<StockModel>& shown) {
-    DeskStockColumns cols = deskStockColumns(DeskPalette::of(), fields, 1200);
-    return DeskMarketTable<StockModel>{.columns = cols.columns,
-                                       .rows = shown,
-                                       .keyOf = [](const StockModel& s) { return s.symbol; },
-                                       .presorted = true,
-                                       .rowHeight = 40,
-                                       .memory = memory};
+    return stockTable(fields, shown, memory, 40);
   };
   DeskMarketTableView* view = table(rows).build();
   t.mount(view);
@@ -500,12 +511,14 @@ TEST(DeskMarketTableTest, APushRedrawsOnlyTheCellsThatChanged) {
       &drawn);
   auto onAllocate = view->signal_size_allocate().connect([&](Gtk::Allocation&) { ++allocations; });
 
-  // The window settles first (its first frames after showing are drawn whole).
+  // The window settles first (its first frames after showing are drawn whole, and the list's
+  // scrollbar is laid out while its look's transition runs).
   bool quiet = false;
-  for (int k = 0; k < 50 && !quiet; ++k) {
+  for (int k = 0; k < 500 && !quiet; ++k) {
     drawn = 0;
+    allocations = 0;
     t.frame();
-    quiet = drawn == 0;
+    quiet = drawn == 0 && allocations == 0;
   }
   ASSERT_TRUE(quiet);
   allocations = 0;
@@ -536,6 +549,152 @@ TEST(DeskMarketTableTest, APushRedrawsOnlyTheCellsThatChanged) {
   EXPECT_EQ(allocations, 0);
   g_signal_handler_disconnect(top->gobj(), onDraw);
   onAllocate.disconnect();
+}
+
+// What a push costs the table as the page shows it: a row that shows another stock (a sorted
+// table reorders) redraws that row's cells only and lays nothing out (but where a symbol's badge
+// changes colour), and a text above the table whose width moved lays the window out again
+// without drawing the table.
+TEST(DeskMarketTableTest, APushLaysNothingOutAndARelayoutAboveDrawsNoRow) {
+  test::UiTester t({.width = 1280, .height = 800});
+  const std::vector<DeskStockField> fields = {DeskStockField::symbol, DeskStockField::ltp,
+                                              DeskStockField::ch, DeskStockField::chPct,
+                                              DeskStockField::volume};
+  const char* const names[] = {"Nabil Bank Limited", "Himalayan Bank", "Upper Tamakoshi Hydro",
+                               "Chilime Hydropower", "Nepal Life Insurance"};
+  auto stock = [&](int i) {
+    StockModel s;
+    s.symbol = std::string(1, static_cast<char>('A' + i % 26)) + "X" + std::to_string(10 + i);
+    s.securityName = names[i % 5];
+    s.ltp = 300 + i;
+    s.change = 2;
+    s.changePercent = 100 * 2 / (s.ltp - 2);
+    s.previousClose = s.ltp - 2;
+    s.totalTradeQuantity = 1000 + i;
+    return s;
+  };
+  std::vector<StockModel> rows;
+  for (int i = 0; i < 30; ++i) rows.push_back(stock(i));
+  auto memory = std::make_shared<DeskMarketTableMemory>();
+  const double rowHeight = deskStockColumns(DeskPalette::of(), fields, 1200).showNames ? 44 : 40;
+  auto table = [&](const std::vector<StockModel>& shown) {
+    return stockTable(fields, shown, memory, rowHeight);
+  };
+  // A text above the table, as the page's header and breadth sit above it.
+  Gtk::Label* above = ui::text("12 stocks", DeskText::caption(DeskPalette::of()), {.maxLines = 1});
+  DeskMarketTableView* view = table(rows).build();
+  t.mount(ui::column({above, ui::expanded(view)}));
+  t.settle();
+
+  struct Counts {
+    GtkWidget* root = nullptr;
+    double drawn = 0;
+    std::map<std::string, int> allocated;  // widgets in the table laid out, by type
+  } counts{.root = GTK_WIDGET(view->gobj())};
+  Gtk::Widget* top = view->get_toplevel();
+  const gulong onDraw = g_signal_connect(
+      top->gobj(), "draw", G_CALLBACK(+[](GtkWidget*, cairo_t* cr, gpointer data) -> gboolean {
+        cairo_rectangle_list_t* list = cairo_copy_clip_rectangle_list(cr);
+        for (int i = 0; i < list->num_rectangles; ++i)
+          static_cast<Counts*>(data)->drawn +=
+              list->rectangles[i].width * list->rectangles[i].height;
+        cairo_rectangle_list_destroy(list);
+        return FALSE;
+      }),
+      &counts);
+  const guint allocate = g_signal_lookup("size-allocate", GTK_TYPE_WIDGET);
+  const gulong onAllocate = g_signal_add_emission_hook(
+      allocate, 0,
+      +[](GSignalInvocationHint*, guint, const GValue* values, gpointer data) -> gboolean {
+        auto* c = static_cast<Counts*>(data);
+        auto* w = GTK_WIDGET(g_value_get_object(&values[0]));
+        if (w == c->root || gtk_widget_is_ancestor(w, c->root))
+          ++c->allocated[G_OBJECT_TYPE_NAME(w)];
+        return TRUE;
+      },
+      &counts, nullptr);
+  // Frames until one draws nothing; what they drew in all.
+  auto drawUntilQuiet = [&] {
+    double total = 0;
+    for (int k = 0; k < 50; ++k) {
+      counts.drawn = 0;
+      t.frame();
+      if (counts.drawn == 0) return total;
+      total += counts.drawn;
+    }
+    return -1.0;
+  };
+  // The window settles first: its first frames after showing are drawn whole, and the list's
+  // scrollbar is laid out while its look's transition runs.
+  bool settled = false;
+  for (int k = 0; k < 500 && !settled; ++k) {
+    counts.drawn = 0;
+    counts.allocated.clear();
+    t.frame();
+    settled = counts.drawn == 0 && counts.allocated.empty();
+  }
+  ASSERT_TRUE(settled);
+
+  const auto cells = cellsOf(*view, fields.size());
+  ASSERT_GT(cells.size(), 12u);  // the header and the rows in view
+  // A symbol cell's badge letters and symbol are shown whole in the place their column gives.
+  for (std::size_t r = 1; r < cells.size(); ++r) {
+    std::vector<ui::FigureLabel*> figures;
+    std::vector<Gtk::Widget*> all{cells[r][0]};
+    for (std::size_t i = 0; i < all.size(); ++i) {
+      if (auto* f = dynamic_cast<ui::FigureLabel*>(all[i])) figures.push_back(f);
+      if (auto* c = dynamic_cast<Gtk::Container*>(all[i])) {
+        for (Gtk::Widget* child : c->get_children()) all.push_back(child);
+      }
+    }
+    int shown = 0;
+    for (ui::FigureLabel* f : figures) {
+      if (f->text() == rows[r - 1].symbol || f->text() == rows[r - 1].symbol.substr(0, 2)) {
+        ++shown;
+        EXPECT_GE(f->get_allocated_width(), f->textWidth()) << f->text();
+      }
+    }
+    EXPECT_EQ(shown, 2) << rows[r - 1].symbol;
+  }
+  const double rowArea = view->get_allocated_width() * (rowHeight + 8.0);
+  struct Step {
+    std::string what;
+    std::function<void()> change;
+    double mayDraw;     // the area the change may draw
+    bool laysOutTable;  // a layout reaches the table (at the size it has)
+  };
+  const std::vector<Step> steps = {
+      {"two stocks swap rows (a sorted table reorders)",
+       [&] {
+         std::swap(rows[2], rows[5]);
+         ASSERT_TRUE(table(rows).update(*view));
+       },
+       // A badge's new colour restyles its text, which the toolkit lays out again.
+       2 * rowArea, true},
+      {"a stock's figures move and another stock takes its row",
+       [&] {
+         rows[8].ltp += 3;
+         rows[8].change += 3;
+         rows[9] = stock(40);
+         ASSERT_TRUE(table(rows).update(*view));
+       },
+       2 * rowArea, false},
+      {"a wider text above the table", [&] { above->set_text("1,234 stocks"); },
+       2.0 * 1280 * (above->get_allocated_height() + 8.0), true},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    counts.allocated.clear();
+    step.change();
+    const double drawn = drawUntilQuiet();
+    EXPECT_GT(drawn, 0);
+    EXPECT_LE(drawn, step.mayDraw);
+    if (!step.laysOutTable) {
+      EXPECT_EQ(counts.allocated, (std::map<std::string, int>{}));
+    }
+  }
+  g_signal_handler_disconnect(top->gobj(), onDraw);
+  g_signal_remove_emission_hook(allocate, onAllocate);
 }
 
 }  // namespace
