@@ -521,4 +521,89 @@ Gtk::Widget* restyled(Gtk::Widget* widget, const BoxStyle& style) {
   return widget;
 }
 
+// ----- Resize boundaries -----
+
+namespace boundary_detail {
+
+constexpr const char* kBoundaryKey = "veltaro-resize-boundary";
+
+// What the container asks of its parent: its widths, and its heights at the width it was given.
+struct Request {
+  int minWidth = 0, naturalWidth = 0, minHeight = 0, naturalHeight = 0;
+  bool operator==(const Request&) const = default;
+};
+
+struct Boundary {
+  bool known = false;  // `last` holds what the container asked when it was last allocated
+  Request last;
+  BoundaryCounts counts;
+};
+
+Boundary* boundaryOf(GtkWidget* widget) {
+  return static_cast<Boundary*>(g_object_get_data(G_OBJECT(widget), kBoundaryKey));
+}
+
+Request requestOf(GtkWidget* widget, int width) {
+  Request r;
+  gtk_widget_get_preferred_width(widget, &r.minWidth, &r.naturalWidth);
+  gtk_widget_get_preferred_height_for_width(widget, width, &r.minHeight, &r.naturalHeight);
+  return r;
+}
+
+void allocated(GtkWidget* widget, GdkRectangle*, gpointer data) {
+  auto* b = static_cast<Boundary*>(data);
+  GtkAllocation a;
+  int baseline = -1;
+  gtk_widget_get_allocated_size(widget, &a, &baseline);
+  b->last = requestOf(widget, a.width);
+  b->known = true;
+}
+
+// Runs in the frame's layout phase, instead of the toolkit's own check, when something inside
+// asked for a new size.
+void checkResize(GtkContainer* container, gpointer data) {
+  auto* b = static_cast<Boundary*>(data);
+  GtkWidget* widget = GTK_WIDGET(container);
+  g_signal_stop_emission_by_name(container, "check-resize");
+  GtkAllocation a;
+  int baseline = -1;
+  gtk_widget_get_allocated_size(widget, &a, &baseline);
+  GtkWidget* parent = gtk_widget_get_parent(widget);
+  const Request now = requestOf(widget, a.width);
+  if (b->known && now == b->last) {
+    ++b->counts.inPlace;
+  } else if (parent != nullptr) {
+    // Its own size moved (or it was never placed): the parent places it again as usual.
+    ++b->counts.passedOn;
+    gtk_widget_queue_resize(parent);
+  }
+  // Laid out where it is meanwhile, which settles the toolkit's own check (it would check again
+  // every frame until the container is allocated, even where no parent ever places it).
+  gtk_widget_size_allocate_with_baseline(widget, &a, baseline);
+}
+
+}  // namespace boundary_detail
+
+using namespace boundary_detail;
+
+void boundResizes(Gtk::Container& container) {
+  GtkWidget* widget = GTK_WIDGET(container.gobj());
+  if (boundaryOf(widget) != nullptr) return;
+  auto* b = new Boundary;
+  g_object_set_data_full(G_OBJECT(widget), kBoundaryKey, b,
+                         [](gpointer p) { delete static_cast<Boundary*>(p); });
+  // A container with a resize mode of its own is where the toolkit stops a resize from inside
+  // and checks it in the layout phase (the mode is kept for this use alone).
+  G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+  gtk_container_set_resize_mode(GTK_CONTAINER(widget), GTK_RESIZE_QUEUE);
+  G_GNUC_END_IGNORE_DEPRECATIONS
+  g_signal_connect(widget, "check-resize", G_CALLBACK(checkResize), b);
+  g_signal_connect_after(widget, "size-allocate", G_CALLBACK(allocated), b);
+}
+
+BoundaryCounts boundaryCounts(Gtk::Container& container) {
+  const Boundary* b = boundaryOf(GTK_WIDGET(container.gobj()));
+  return b != nullptr ? b->counts : BoundaryCounts{};
+}
+
 }  // namespace veltaro::ui

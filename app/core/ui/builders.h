@@ -14,6 +14,7 @@
 
 #include <cairomm/context.h>
 #include <gtkmm/button.h>
+#include <gtkmm/container.h>
 #include <gtkmm/drawingarea.h>
 #include <gtkmm/image.h>
 #include <gtkmm/label.h>
@@ -81,6 +82,26 @@ struct ScrollOptions {
   int maxHeight = -1;
 };
 Gtk::Widget* scroll(Gtk::Widget* child, ScrollOptions options = {});
+
+// Where a new size asked for deep inside a container cannot move anything outside it (a body
+// that asks for no size of its own, a cell of fixed size), the toolkit still measures and lays
+// out every ancestor up to the window again, each time a label inside gets a new text. A
+// container made a boundary stops that walk at itself:
+//
+//   ui::boundResizes(*bin);
+//
+// A resize asked for inside it measures the container again and, when what it asks of its parent
+// is what it asked before, lays its own content out again in the allocation it has; nothing above
+// it is measured or allocated. When its own request changed, its parent is laid out as usual.
+void boundResizes(Gtk::Container& container);
+
+// How often a boundary's content was laid out again in place, and how often a resize inside it
+// went on to its parent because the boundary's own request changed.
+struct BoundaryCounts {
+  long inPlace = 0;
+  long passedOn = 0;
+};
+BoundaryCounts boundaryCounts(Gtk::Container& container);
 
 struct WrapOptions {
   int spacing = 0;     // between children on a line

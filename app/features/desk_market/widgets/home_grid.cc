@@ -6,6 +6,7 @@
 #include <cmath>
 #include <memory>
 
+#include "app/core/ui/builders.h"
 #include "app/core/ui/observable.h"
 #include "app/features/desk_market/kit/home_rules.h"
 
@@ -144,6 +145,9 @@ class FittedBin : public Gtk::Bin {
  public:
   explicit FittedBin(std::function<void(HomeBodySize)> onSize) : onSize_(std::move(onSize)) {
     set_has_window(false);
+    // It asks for no size, so nothing outside it moves when its content asks for a new one (a
+    // table's new texts): such a change lays out this body alone, in the place it has.
+    ui::boundResizes(*this);
   }
 
  protected:

@@ -150,9 +150,12 @@ std::string trimmedName(const std::optional<std::string>& name) {
 
 Gtk::Widget* HomeSymbolCell::build() const {
   const DeskPalette& p = DeskPalette::of();
-  ui::Children lines{ui::text(symbol, DeskText::title(p).size(13), {.maxLines = 1})};
+  // Figures: a row that shows another stock measures its new texts from the widths already
+  // known, without shaping them again.
+  ui::Children lines{ui::figureText(symbol, DeskText::title(p).size(13), {.maxLines = 1})};
   const std::string trimmed = trimmedName(name);
-  if (!trimmed.empty()) lines.push_back(ui::text(trimmed, DeskText::caption(p), {.maxLines = 1}));
+  if (!trimmed.empty())
+    lines.push_back(ui::figureText(trimmed, DeskText::caption(p), {.maxLines = 1}));
   auto* texts = ui::column(lines);
   texts->set_valign(Gtk::ALIGN_CENTER);
   return ui::row({DeskSymbolBadge{.symbol = symbol, .size = badgeSize}.build(), ui::gap(10),

@@ -5,6 +5,8 @@
 #include <gdkmm/frameclock.h>
 #include <gdkmm/window.h>
 #include <gtest/gtest.h>
+#include <gtkmm/bin.h>
+#include <gtkmm/box.h>
 #include <gtkmm/label.h>
 
 #include <algorithm>
@@ -18,6 +20,7 @@
 #include "app/core/ui/patch.h"
 #include "app/core/ui/pulse_ticker.h"
 #include "app/core/ui/style_registry.h"
+#include "app/core/ui/view_region.h"
 #include "tests/support/ui/ui_tester.h"
 
 namespace veltaro {
@@ -206,6 +209,106 @@ TEST(FrameWork, AFiguresNewTextDrawsOnlyItselfAndKeepsItsLabelsWidth) {
   EXPECT_GT(allocations, 0);
   EXPECT_EQ(first.figure->get_allocated_width(), first.label->get_allocated_width());
   for (auto& c : counted) c.disconnect();
+}
+
+// Counts how often the layout measures and allocates it (it shows its child as a bin does).
+class CountingBin : public Gtk::Bin {
+ public:
+  CountingBin() { set_has_window(false); }
+  mutable int measures = 0;
+  int allocations = 0;
+
+ protected:
+  void get_preferred_width_vfunc(int& minimum, int& natural) const override {
+    ++measures;
+    Gtk::Bin::get_preferred_width_vfunc(minimum, natural);
+  }
+  void get_preferred_height_vfunc(int& minimum, int& natural) const override {
+    ++measures;
+    Gtk::Bin::get_preferred_height_vfunc(minimum, natural);
+  }
+  void get_preferred_height_for_width_vfunc(int width, int& minimum, int& natural) const override {
+    ++measures;
+    Gtk::Bin::get_preferred_height_for_width_vfunc(width, minimum, natural);
+  }
+  void on_size_allocate(Gtk::Allocation& allocation) override {
+    ++allocations;
+    Gtk::Bin::on_size_allocate(allocation);
+  }
+};
+
+CountingBin* counting(Gtk::Widget* child) {
+  auto* bin = Gtk::make_managed<CountingBin>();
+  bin->add(*child);
+  bin->show();
+  return bin;
+}
+
+// New texts inside a boundary whose own size they cannot move (a home body, a fixed cell) lay out
+// the boundary's content alone: nothing outside it is measured or allocated again, while inside
+// it a figure grown wider gets its new width and pushes what follows it. Content that outgrows the
+// boundary lays out its parent as usual.
+TEST(FrameWork, AResizeInsideABoundaryLaysOutOnlyTheBoundary) {
+  test::UiTester t({.width = 700, .height = 300});
+  const AppTextStyle style = AppTextStyle::text13Regular();
+  auto* name = ui::text("NABIL", style, {.maxLines = 1});
+  auto* figure = dynamic_cast<ui::FigureLabel*>(ui::figureText("1.00", style));
+  ASSERT_NE(figure, nullptr);
+  auto* after = ui::text("after", style, {.maxLines = 1, .ellipsis = false});
+  auto* body = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+  body->pack_start(*ui::row({name, ui::gap(8), figure, ui::gap(8), after}), false, false);
+  body->set_size_request(300, 40);
+  body->show();
+  ui::boundResizes(*body);
+  CountingBin* outside = counting(body);
+  t.mount(ui::column({outside}));
+  t.settle();
+
+  struct Step {
+    const char* why;
+    std::string name, figure, after;
+    bool passesOn;  // the boundary's own request moves
+  };
+  const std::vector<Step> steps{
+      {"new texts, the figure as wide", "NICA", "2.00", "after", false},
+      {"the figure grows wider", "NICA", "1,234,567.89", "after", false},
+      {"the figure narrows", "SBL", "7.5", "after", false},
+      {"the content outgrows the boundary", "SBL", "7.5",
+       "a text far too long for the three hundred pixels the body asks for", true},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.why);
+    const ui::BoundaryCounts before = ui::boundaryCounts(*body);
+    outside->measures = outside->allocations = 0;
+    ui::setText(name, step.name);
+    figure->setText(step.figure);
+    ui::setText(after, step.after);
+    t.frame();
+    const ui::BoundaryCounts now = ui::boundaryCounts(*body);
+    if (step.passesOn) {
+      EXPECT_EQ(now.passedOn, before.passedOn + 1);
+      EXPECT_GT(outside->measures, 0);
+      EXPECT_GT(outside->allocations, 0);
+      int minimum = 0, natural = 0;
+      body->get_preferred_width(minimum, natural);
+      EXPECT_GE(body->get_allocated_width(), natural);
+      EXPECT_GT(body->get_allocated_width(), 300);
+    } else {
+      EXPECT_EQ(now.passedOn, before.passedOn);
+      EXPECT_GT(now.inPlace, before.inPlace);
+      EXPECT_EQ(outside->measures, 0);
+      EXPECT_EQ(outside->allocations, 0);
+    }
+    // Inside, everything sits where a fresh layout puts it.
+    EXPECT_EQ(figure->get_allocated_width(), figure->textWidth());
+    int nameMin = 0, nameNatural = 0;
+    name->get_preferred_width(nameMin, nameNatural);
+    EXPECT_EQ(name->get_allocated_width(), nameNatural);
+    EXPECT_EQ(figure->get_allocation().get_x(),
+              name->get_allocation().get_x() + name->get_allocated_width() + 8);
+    EXPECT_EQ(after->get_allocation().get_x(),
+              figure->get_allocation().get_x() + figure->get_allocated_width() + 8);
+  }
 }
 
 // A patch from a fresh tree that shows the same carries nothing over: no class is taken off or
