@@ -78,6 +78,32 @@ TEST(TrayManagerTest, AMenuWithTheSameRowsIsUpdatedInPlace) {
   EXPECT_EQ(trayMenus().back(), shown);
   EXPECT_EQ(rowsOf(shown), (std::vector<std::string>{"NEPSE 2,130.5", "-", "NABIL 501", "Quit"}));
 
+  // Only a row whose text changed is set again: the indicator sends every row that notifies.
+  std::vector<int> notified(4, 0);
+  GList* items = gtk_container_get_children(GTK_CONTAINER(shown));
+  int row = 0;
+  for (GList* l = items; l != nullptr; l = l->next, ++row) {
+    g_signal_connect(
+        l->data, "notify::label",
+        G_CALLBACK(+[](GObject*, GParamSpec*, gpointer count) { ++*static_cast<int*>(count); }),
+        &notified[row]);
+  }
+  ASSERT_EQ(
+      channel.call(VELTARO_TRAY_CHANNEL, "setContextMenu", menuOf("NEPSE 2,140.0", "NABIL 501"))
+          .kind,
+      VELTARO_REPLY_SUCCESS);
+  ASSERT_EQ(
+      channel.call(VELTARO_TRAY_CHANNEL, "setContextMenu", menuOf("NEPSE 2,140.0", "NABIL 499"))
+          .kind,
+      VELTARO_REPLY_SUCCESS);
+  row = 0;
+  for (GList* l = items; l != nullptr; l = l->next, ++row) {
+    g_signal_handlers_disconnect_by_data(l->data, &notified[row]);
+  }
+  g_list_free(items);
+  EXPECT_EQ(notified, (std::vector<int>{1, 0, 1, 0}));
+  EXPECT_EQ(rowsOf(shown), (std::vector<std::string>{"NEPSE 2,140.0", "-", "NABIL 499", "Quit"}));
+
   // Another set of rows: a new menu in its place.
   nlohmann::json longer = menuOf("NEPSE 2,131.0", "NABIL 502");
   const nlohmann::json nica = {{"key", "watch:NICA"}, {"label", "NICA 900"}};

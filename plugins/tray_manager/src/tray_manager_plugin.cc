@@ -54,14 +54,23 @@ void on_item_activate(GtkMenuItem* item, gpointer data) {
                                   args.c_str(), nullptr, nullptr);
 }
 
-// Shows the entry's label, key and state in `item`.
+// Shows the entry's label, key and state in `item`. A label is set only when it differs: each one
+// set on a shown row makes the indicator send that row again, and a push leaves most rows as
+// they were.
 void fill_item(GtkWidget* item, const nlohmann::json& entry) {
-  auto key = string_arg(entry, "key");
-  gtk_menu_item_set_label(GTK_MENU_ITEM(item), string_arg(entry, "label").value_or("").c_str());
+  const auto key = string_arg(entry, "key");
+  const std::string label = string_arg(entry, "label").value_or("");
+  const char* shownLabel = gtk_menu_item_get_label(GTK_MENU_ITEM(item));
+  if (shownLabel == nullptr || label != shownLabel) {
+    gtk_menu_item_set_label(GTK_MENU_ITEM(item), label.c_str());
+  }
   // An entry without a key (a status line) reports nothing when chosen.
-  g_object_set_data_full(G_OBJECT(item), "veltaro-key", key ? g_strdup(key->c_str()) : nullptr,
-                         g_free);
-  gtk_widget_set_sensitive(item, !entry.value("disabled", false));
+  const auto* shownKey = static_cast<const char*>(g_object_get_data(G_OBJECT(item), "veltaro-key"));
+  if (key.has_value() != (shownKey != nullptr) || (key && *key != shownKey)) {
+    g_object_set_data_full(G_OBJECT(item), "veltaro-key", key ? g_strdup(key->c_str()) : nullptr,
+                           g_free);
+  }
+  gtk_widget_set_sensitive(item, !entry.value("disabled", false));  // a no-op when it stays
 }
 
 // The entries that are shown: separators, and items that have a label.
