@@ -19,6 +19,7 @@
 #include "app/features/market/widgets/desk_stock_quick_view.h"
 #include "app/features/stock/notifiers/stock_list_providers.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
+#include "app/features/stock/utils/stock_list_figures.h"
 
 namespace veltaro {
 
@@ -54,19 +55,29 @@ DeskLiveNepsePage::Shown DeskLiveNepsePage::shown(ui::BuildContext& c) {
   const bool hasData = data != nullptr && *data && !(*data)->empty();
   s.error = state.isError();
   s.loading = !hasData && !s.error;
-  c.watch(liveNepseSortProvider);
-  c.watch(sectorFilterProvider);
-  const auto& sorted = c.watch(liveNepseStocksProvider);
-  s.rows = deskLiveNepseRows(sorted, c.watch(sort_), c.watch(query_));
+  const bool firstOrder = c.watch(liveNepseSortProvider) == LiveNepseSortState{} &&
+                          c.watch(sectorFilterProvider) == kAllSectors;
+  const DeskLiveNepseSort& local = c.watch(sort_);
+  const std::string& query = c.watch(query_);
+  const StockListFigures* figures = hasData && firstOrder ? figuresOf(*data) : nullptr;
+  if (figures != nullptr && !local.extra && deskSearchNeedle(query).empty()) {
+    // Every stock in the first order: the worker's own list, held with the stock list it came
+    // with.
+    s.rows = Rows(*data, &figures->liveNepse);
+  } else {
+    s.rows = std::make_shared<const std::vector<StockModel>>(
+        deskLiveNepseRows(c.watch(liveNepseStocksProvider), local, query));
+  }
+  const std::vector<StockModel>& rows = *s.rows;
   const auto& picked = c.watch(selected_);
   const bool wide = c.watch(wide_);
-  const bool present =
-      picked && std::any_of(s.rows.begin(), s.rows.end(),
-                            [&](const StockModel& r) { return r.symbol == *picked; });
+  const bool present = picked && std::any_of(rows.begin(), rows.end(), [&](const StockModel& r) {
+                         return r.symbol == *picked;
+                       });
   if (present) {
     s.selected = picked;
-  } else if (wide && !s.rows.empty()) {
-    s.selected = s.rows.front().symbol;
+  } else if (wide && !rows.empty()) {
+    s.selected = rows.front().symbol;
   }
   return s;
 }
@@ -92,7 +103,8 @@ DeskMarketTable<StockModel> DeskLiveNepsePage::table(const ui::BuildContext& ctx
   const bool searching = !deskSearchNeedle(query_.value()).empty();
   DeskMarketTable<StockModel> marketTable{
       .columns = cols.columns,
-      .rows = s.rows,
+      .sharedRows = s.rows,
+      .sameRow = deskStockShowsSame,
       .selected = s.selected,
       .sort = shownSort,
       .onSort =
@@ -168,7 +180,7 @@ Gtk::Widget* DeskLiveNepsePage::results(ui::BuildContext& ctx) {
                   .sharedSort = c.read(liveNepseSortProvider)};
         r.title = "Stocks";
         if (!r.s.loading) {
-          const std::size_t n = r.s.rows.size();
+          const std::size_t n = r.s.rows->size();
           r.title = DeskFormat::whole(static_cast<double>(r.s.error ? 0 : n)) +
                     (n == 1 && !r.s.error ? " stock" : " stocks");
         }

@@ -33,8 +33,11 @@ class DeskLiveNepsePage {
   void refresh();
 
  private:
+  // The table's rows, shared and never changed: a new list is a new pointer (the table finds
+  // which of its rows stayed), so a push compares no rows here.
+  using Rows = std::shared_ptr<const std::vector<StockModel>>;
   struct Shown {
-    std::vector<StockModel> rows;
+    Rows rows = std::make_shared<const std::vector<StockModel>>();
     std::optional<std::string> selected;
     bool loading = false;
     bool error = false;

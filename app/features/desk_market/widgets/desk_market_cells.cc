@@ -420,6 +420,16 @@ DeskStockColumns deskStockColumns(const DeskPalette& palette,
   return out;
 }
 
+bool deskStockShowsSame(const StockModel& a, const StockModel& b) {
+  return a.symbol == b.symbol && a.ltp == b.ltp && a.change == b.change &&
+         a.changePercent == b.changePercent && a.openPrice == b.openPrice &&
+         a.highPrice == b.highPrice && a.lowPrice == b.lowPrice &&
+         a.previousClose == b.previousClose && a.totalTradeQuantity == b.totalTradeQuantity &&
+         a.totalTradeValue == b.totalTradeValue && a.totalTrades == b.totalTrades &&
+         a.fiftyTwoWeekLow == b.fiftyTwoWeekLow && a.fiftyTwoWeekHigh == b.fiftyTwoWeekHigh &&
+         a.companyName == b.companyName;
+}
+
 Gtk::Widget* DeskMarketFreshness::build(ui::BuildContext& ctx) const {
   // What the pill says; a new time changes its text in place.
   struct View {

@@ -121,6 +121,9 @@ struct DeskStockColumns {
 DeskStockColumns deskStockColumns(const DeskPalette& palette,
                                   const std::vector<DeskStockField>& fields, double width,
                                   double extraFixed = 0);
+// Whether two stocks show the same in every column `deskStockColumns` can make (the fields those
+// columns read; a field they start to show joins here).
+bool deskStockShowsSame(const StockModel& a, const StockModel& b);
 
 // The header pill of the market's freshness: nothing before any summary; live with the time
 // while the market is open, else the day. `asOf` replaces the clock's label.

@@ -126,6 +126,12 @@ template <typename T>
 struct DeskMarketTable {
   std::vector<DeskColumn<T>> columns;
   std::vector<T> rows;
+  // Rows shared with their maker (read instead of `rows`, never copied); shown as they are when
+  // they need no sort of the table's own.
+  std::shared_ptr<const std::vector<T>> sharedRows;
+  // Whether two rows show the same in every column (an update leaves such a row's widgets
+  // alone); none: rows that compare equal.
+  std::function<bool(const T&, const T&)> sameRow;
   std::function<std::string(const T&)> keyOf;
   std::optional<std::string> selected;
   std::function<void(const T&)> onSelect;
@@ -167,7 +173,7 @@ struct DeskMarketTable {
 
   static DeskMarketTableView::Options options(const std::shared_ptr<const DeskMarketTable<T>>& self,
                                               const std::shared_ptr<DeskMarketTableMemory>& mem) {
-    const auto& rows = self->rows;
+    const auto& rows = self->sharedRows ? *self->sharedRows : self->rows;
     const auto& columns = self->columns;
     const auto& keyOf = self->keyOf;
     const std::optional<DeskSort> effective = self->onSort ? self->sort : mem->localSort;
@@ -183,7 +189,7 @@ struct DeskMarketTable {
     bool inOrder = true;
     for (std::size_t i = 0; i < order.size() && inOrder; ++i) inOrder = order[i] == i;
     if (inOrder) {
-      shown = Shown(self, &rows);
+      shown = self->sharedRows ? self->sharedRows : Shown(self, &rows);
     } else {
       auto sorted = std::make_shared<std::vector<T>>();
       sorted->reserve(order.size());
@@ -202,12 +208,17 @@ struct DeskMarketTable {
     }
     for (const T& row : *shown) o.keys.push_back(keyOf ? keyOf(row) : std::string());
     o.rows = Shown(shown);
+    std::function<bool(const T&, const T&)> sameRow = self->sameRow;
     if constexpr (std::equality_comparable<T>) {
-      o.sameRows = [shown](const std::any& before) {
-        std::vector<bool> same(shown->size(), false);
-        if (const auto* b = std::any_cast<Shown>(&before); b != nullptr && *b) {
+      if (!sameRow) sameRow = std::equal_to<T>();
+    }
+    if (sameRow) {
+      o.sameRows = [shown, sameRow](const std::any& before) {
+        const auto* b = std::any_cast<Shown>(&before);
+        std::vector<bool> same(shown->size(), b != nullptr && *b == shown);
+        if (b != nullptr && *b && *b != shown) {
           for (std::size_t i = 0; i < shown->size() && i < (*b)->size(); ++i) {
-            same[i] = (**b)[i] == (*shown)[i];
+            same[i] = sameRow((**b)[i], (*shown)[i]);
           }
         }
         return same;

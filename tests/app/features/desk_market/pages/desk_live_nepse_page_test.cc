@@ -14,6 +14,7 @@
 #include "app/core/ui/discard.h"
 #include "app/core/ui/figure_label.h"
 #include "app/core/ui/page.h"
+#include "app/desk_kit/theme/desk_format.h"
 #include "app/desk_kit/theme/desk_palette.h"
 #include "app/desk_kit/theme/desk_text.h"
 #include "app/features/desk_market/widgets/desk_market_cells.h"
@@ -346,6 +347,117 @@ TEST(DeskMarketTableTest, AnUpdateRebindsOnlyTheRowsThatChanged) {
   // A click reaches the stock shown at that place after the updates.
   view->tapRow(1);
   EXPECT_EQ(tt.selected, (std::vector<std::string>{"ADBL"}));
+}
+
+// Shared rows compared by what the stock columns show: a push that changes only what no column
+// shows rebinds no row (cells here are built on every rebind, so builds count rebinds); each shown
+// field alone rebinds its stock's row; the same list again, or another stock taking a row, as
+// before; and a table with its own sort shows the shared rows in its order.
+TEST(DeskMarketTableTest, SharedRowsRebindOnlyRowsThatShowSomethingNew) {
+  test::UiTester t({.width = 900, .height = 500});
+  std::map<std::string, int> builds;  // cells built, by symbol
+  auto memory = std::make_shared<DeskMarketTableMemory>();
+  using Rows = std::shared_ptr<const std::vector<StockModel>>;
+  auto table = [&](Rows rows, std::optional<DeskSort> sort = std::nullopt) {
+    auto cell = [&builds](const StockModel& s, std::string text) {
+      ++builds[s.symbol];
+      return ui::text(text);
+    };
+    return DeskMarketTable<StockModel>{
+        .columns =
+            {{.label = "Stock",
+              .sortKey = [](const StockModel& s) { return DeskSortKey{s.symbol}; },
+              .cell = [cell](const StockModel& s) { return cell(s, s.symbol); }},
+             {.label = "LTP",
+              .numeric = true,
+              .sortKey = [](const StockModel& s) { return DeskSortKey{s.ltp}; },
+              .cell = [cell](const StockModel& s) { return cell(s, DeskFormat::price(s.ltp)); }}},
+        .sharedRows = std::move(rows),
+        .sameRow = deskStockShowsSame,
+        .keyOf = [](const StockModel& s) { return s.symbol; },
+        .sort = sort,
+        .presorted = !sort,
+        .memory = memory};
+  };
+  auto stock = [](const std::string& symbol, double ltp) {
+    StockModel s;
+    s.symbol = symbol;
+    s.companyName = symbol + " Limited";
+    s.ltp = ltp;
+    s.totalTrades = 10;
+    s.fiftyTwoWeekLow = ltp / 2;
+    s.fiftyTwoWeekHigh = ltp * 2;
+    return s;
+  };
+  const std::vector<StockModel> first = {stock("ADBL", 300), stock("NABIL", 500),
+                                         stock("NICA", 400), stock("SBL", 250)};
+  auto shared = std::make_shared<const std::vector<StockModel>>(first);
+  DeskMarketTableView* view = table(shared).build();
+  t.mount(view);
+  t.settle();
+  using Builds = std::map<std::string, int>;
+  ASSERT_EQ(builds, (Builds{{"ADBL", 2}, {"NABIL", 2}, {"NICA", 2}, {"SBL", 2}}));
+
+  // A new list of the same stocks whose changes no column shows.
+  std::vector<StockModel> unshown = first;
+  for (StockModel& s : unshown) {
+    s.updatedAt = "2026-12-20T10:15:00";
+    s.totalBuyQty += 100;
+    s.sectorName = "Commercial Banks";
+    s.securityName = s.symbol + " Ltd.";
+  }
+  builds.clear();
+  shared = std::make_shared<const std::vector<StockModel>>(unshown);
+  ASSERT_TRUE(table(shared).update(*view));
+  t.pump();
+  EXPECT_TRUE(builds.empty());
+  builds.clear();
+  ASSERT_TRUE(table(shared).update(*view));  // the same list again
+  EXPECT_TRUE(builds.empty());
+
+  // Each field a stock column shows, changed alone on NICA, rebinds NICA's row only.
+  const std::vector<std::pair<const char*, std::function<void(StockModel&)>>> fields = {
+      {"ltp", [](StockModel& s) { s.ltp += 1; }},
+      {"change", [](StockModel& s) { s.change += 1; }},
+      {"change %", [](StockModel& s) { s.changePercent += 1; }},
+      {"open", [](StockModel& s) { s.openPrice += 1; }},
+      {"high", [](StockModel& s) { s.highPrice += 1; }},
+      {"low", [](StockModel& s) { s.lowPrice += 1; }},
+      {"previous close", [](StockModel& s) { s.previousClose += 1; }},
+      {"volume", [](StockModel& s) { s.totalTradeQuantity += 1; }},
+      {"turnover", [](StockModel& s) { s.totalTradeValue += 1; }},
+      {"trades", [](StockModel& s) { s.totalTrades.reset(); }},
+      {"52-week low", [](StockModel& s) { s.fiftyTwoWeekLow.reset(); }},
+      {"52-week high", [](StockModel& s) { *s.fiftyTwoWeekHigh += 1; }},
+      {"company name", [](StockModel& s) { s.companyName = "Another Name"; }},
+  };
+  std::vector<StockModel> rows = unshown;
+  for (const auto& [what, change] : fields) {
+    SCOPED_TRACE(what);
+    change(rows[2]);
+    builds.clear();
+    ASSERT_TRUE(table(std::make_shared<const std::vector<StockModel>>(rows)).update(*view));
+    t.pump();
+    EXPECT_EQ(builds, (Builds{{"NICA", 2}}));
+  }
+
+  // NICA's new price is shown in its row; another stock taking a row is shown there.
+  rows[2].ltp = 444;
+  rows[3] = stock("ACLBSL", 180);
+  builds.clear();
+  ASSERT_TRUE(table(std::make_shared<const std::vector<StockModel>>(rows)).update(*view));
+  t.pump();
+  EXPECT_EQ(builds, (Builds{{"ACLBSL", 2}, {"NICA", 2}}));
+  EXPECT_TRUE(t.hasText(DeskFormat::price(444)));
+  EXPECT_FALSE(t.hasText("SBL"));
+  EXPECT_EQ(view->keys(), (std::vector<std::string>{"ADBL", "NABIL", "NICA", "ACLBSL"}));
+
+  // A table sorted by price shows the shared rows in that order.
+  auto* sorted = table(std::make_shared<const std::vector<StockModel>>(rows),
+                       DeskSort{.column = 1, .ascending = true})
+                     .build();
+  EXPECT_EQ(sorted->keys(), (std::vector<std::string>{"ACLBSL", "ADBL", "NICA", "NABIL"}));
+  delete sorted;
 }
 
 // The live-market stock columns: a push's new figures, and other stocks taking rows (a new
