@@ -25,7 +25,10 @@
 #include "app/core/ui/figure_label.h"
 #include "app/core/ui/overlay_layer.h"
 #include "app/core/ui/patch.h"
+#include "app/core/ui/style_registry.h"
+#include "app/core/ui/view_region.h"
 #include "app/core/ui/virtual_list.h"
+#include "app/desk_kit/kit/desk_kit_rules.h"
 #include "app/desk_kit/theme/desk_format.h"
 #include "app/desk_kit/theme/desk_icons.h"
 #include "app/desk_kit/theme/desk_palette.h"
@@ -475,6 +478,111 @@ TEST(DeskTableTest, ANewFigureRedrawsItsCellWithoutLayingOutTheTable) {
   EXPECT_TRUE(ui::patchAndFree(*figure, big));
   t.settle();
   EXPECT_GT(figure->get_allocated_height(), height);
+}
+
+// A stock shown in a row: its badge and its name.
+struct Listed {
+  std::string symbol, name;
+  Color colour;
+  bool operator==(const Listed&) const = default;
+};
+
+// The row widget holding `cell` (its ancestor placed in the table's body).
+Gtk::Widget* rowOf(Gtk::Widget* cell, Gtk::Widget* table) {
+  Gtk::Widget* w = cell;
+  while (w != nullptr && w->get_parent() != nullptr && w->get_parent()->get_parent() != table) {
+    w = w->get_parent();
+  }
+  return w;
+}
+
+// A row whose texts or badge colour change lays itself out alone, in its place: the table and the
+// other rows are not laid out again.
+TEST(DeskTableTest, ARowThatShowsAnotherStockLaysOutOnlyItself) {
+  test::UiTester t;
+  const Color blue{0x1565c0}, red{0xc62828};
+  auto badge = [](const Listed& l) {
+    return DeskSymbolBadge{.symbol = l.symbol, .size = 28, .color = l.colour};
+  };
+  // The stock's cell, as the home's tables show it: the badge, and the name as a plain label.
+  DeskTable<Listed> table{
+      .columns = {{.label = "Stock",
+                   .cell =
+                       [badge](const Listed& l) {
+                         return ui::row({badge(l).build(), ui::gap(10), ui::text(l.name)});
+                       },
+                   .update =
+                       [badge](Gtk::Widget& shown, const Listed& l) {
+                         auto* box = dynamic_cast<Gtk::Box*>(&shown);
+                         if (box == nullptr) return false;
+                         const auto parts = box->get_children();
+                         auto* name = dynamic_cast<Gtk::Label*>(parts.back());
+                         if (name == nullptr || !badge(l).update(*parts.front())) return false;
+                         ui::setText(name, l.name);
+                         return true;
+                       }}},
+      .rows = {{"NABIL", "Nabil Bank", blue}, {"SBL", "Siddhartha Bank", blue}},
+      .rowHeight = 40,
+      .shrinkWrap = true};
+  std::vector<Listed> rows = table.rows;
+  auto* view = table.build();
+  t.mount(view);
+  t.settle();
+  auto* firstName = dynamic_cast<Gtk::Label*>(t.findShown("Nabil Bank"));
+  auto* secondName = dynamic_cast<Gtk::Label*>(t.findShown("Siddhartha Bank"));
+  auto* letters = dynamic_cast<Gtk::Label*>(t.findShown(deskSymbolBadgeText("NABIL")));
+  ASSERT_NE(firstName, nullptr);  // plain labels: a new text asks for a new size
+  ASSERT_NE(secondName, nullptr);
+  ASSERT_NE(letters, nullptr);
+  auto* first = dynamic_cast<Gtk::Container*>(rowOf(firstName, view));
+  auto* second = dynamic_cast<Gtk::Container*>(rowOf(secondName, view));
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  ASSERT_NE(first, second);
+
+  // The first change after the table is shown asks for a width 2 px wider once (the rows' hover
+  // surfaces take their padding): the table is laid out as usual.
+  rows[0] = {"NABIL", "Nabil Bank Limited", blue};
+  DeskTable<Listed>::setRows(view, rows);
+  t.settle();
+
+  int tableAllocations = 0, secondAllocations = 0;
+  std::vector<sigc::connection> counted{
+      view->signal_size_allocate().connect([&](Gtk::Allocation&) { ++tableAllocations; }),
+      secondName->signal_size_allocate().connect([&](Gtk::Allocation&) { ++secondAllocations; })};
+  struct Step {
+    const char* why;
+    Listed shown;
+  };
+  const std::vector<Step> steps{
+      {"another stock, another colour", {"NICA", "NIC Asia Bank", red}},
+      {"a longer name", {"NICA", "NIC Asia Bank Limited", red}},
+      // The toolkit lays a label and a box out again when their style class changes, even when
+      // only the colour moved: the row, not the table.
+      {"only the badge's colour moves", {"NICA", "NIC Asia Bank Limited", blue}},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.why);
+    const ui::BoundaryCounts before = ui::boundaryCounts(*first);
+    tableAllocations = secondAllocations = 0;
+    rows[0] = step.shown;
+    DeskTable<Listed>::setRows(view, rows);
+    t.settle();
+    const ui::BoundaryCounts now = ui::boundaryCounts(*first);
+    EXPECT_EQ(firstName->get_text(), step.shown.name);  // shown in the same widgets
+    EXPECT_EQ(letters->get_text(), deskSymbolBadgeText(step.shown.symbol));
+    EXPECT_EQ(letters->get_style_context()->get_color().to_string(),
+              Gdk::RGBA(step.shown.colour.css()).to_string());
+    EXPECT_EQ(now.passedOn, before.passedOn);
+    EXPECT_EQ(tableAllocations, 0);
+    EXPECT_EQ(secondAllocations, 0);
+    EXPECT_GT(now.inPlace, before.inPlace);
+    // Laid out as a fresh layout lays it out: the name has its new text's width.
+    int minimum = 0, natural = 0;
+    firstName->get_preferred_width(minimum, natural);
+    EXPECT_EQ(firstName->get_allocated_width(), natural);
+  }
+  for (auto& c : counted) c.disconnect();
 }
 
 // Gives its child exactly `width`, as a table column does.
