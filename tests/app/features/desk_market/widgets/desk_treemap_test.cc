@@ -277,7 +277,8 @@ TEST(DeskTreemap, ASmallMoveRedrawsOnlyTheTilesThatChanged) {
       HeatmapGroup group{"S" + std::to_string(g), {}};
       for (int i = 0; i < 8; ++i) {
         group.tiles.push_back({group.label + "X" + std::to_string(i), 0.4 * (i - 3),
-                               4e7 * (6 - g) / (1 + i * 0.8) * (g == 3 && i == 7 ? grow : 1), group.label});
+                               4e7 * (6 - g) / (1 + i * 0.8) * (g == 3 && i == 7 ? grow : 1),
+                               group.label});
       }
       groups.push_back(group);
     }
