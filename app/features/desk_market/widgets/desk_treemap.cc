@@ -398,48 +398,41 @@ void DeskTreemapView::redrawChanges(const HeatmapLayout& before, const Hover& ho
   // when most of it changed anyway.
   std::vector<HeatRect> changed;
   const bool newRing = wasSelected != o_.selected;
-  std::unordered_map<std::string_view, std::size_t> tileWas;
-  for (std::size_t i = 0; i < before.tiles.size(); ++i) {
-    tileWas.emplace(before.tiles[i].tile.symbol, i);
-  }
-  for (std::size_t i = 0; i < layout_.tiles.size(); ++i) {
-    const auto& now = layout_.tiles[i];
-    const auto it = tileWas.find(now.tile.symbol);
-    if (it == tileWas.end()) {
-      changed.push_back(now.rect);
-      continue;
+  // Matches the items of the two layouts by key; `same(was, j, now, i)` says an item kept its look.
+  const auto collect = [&changed](const auto& was, const auto& now, const auto& key,
+                                  const auto& rect, const auto& same) {
+    std::unordered_map<std::string_view, std::size_t> where;
+    for (std::size_t j = 0; j < was.size(); ++j) where.emplace(key(was[j]), j);
+    for (std::size_t i = 0; i < now.size(); ++i) {
+      const auto it = where.find(key(now[i]));
+      if (it == where.end()) {
+        changed.push_back(rect(now[i]));
+        continue;
+      }
+      const std::size_t j = it->second;
+      where.erase(it);
+      if (rect(was[j]) == rect(now[i]) && same(was[j], j, now[i], i)) continue;
+      if (!(rect(was[j]) == rect(now[i]))) changed.push_back(rect(was[j]));
+      changed.push_back(rect(now[i]));
     }
-    const std::size_t j = it->second;
-    tileWas.erase(it);
-    const auto& was = before.tiles[j];
-    const bool ringed =
-        newRing && (now.tile.symbol == o_.selected || now.tile.symbol == wasSelected);
-    if (was.rect == now.rect && deskTreemapSameLook(was.tile, now.tile) && !ringed &&
-        (hoverBefore.tile == j) == (memory_->hoveredTile == i))
-      continue;
-    if (!(was.rect == now.rect)) changed.push_back(was.rect);
-    changed.push_back(now.rect);
-  }
-  for (const auto& [symbol, j] : tileWas) changed.push_back(before.tiles[j].rect);
-  std::unordered_map<std::string_view, std::size_t> stripWas;
-  for (std::size_t i = 0; i < before.groups.size(); ++i) stripWas.emplace(before.groups[i].name, i);
-  for (std::size_t i = 0; i < layout_.groups.size(); ++i) {
-    const auto& now = layout_.groups[i];
-    const auto it = stripWas.find(now.name);
-    if (it == stripWas.end()) {
-      changed.push_back(now.label);
-      continue;
-    }
-    const std::size_t j = it->second;
-    stripWas.erase(it);
-    const auto& was = before.groups[j];
-    if (was.label == now.label && deskTreemapSameStrip(was, now) &&
-        (hoverBefore.label == j) == (memory_->hoveredLabel == i))
-      continue;
-    if (!(was.label == now.label)) changed.push_back(was.label);
-    changed.push_back(now.label);
-  }
-  for (const auto& [name, j] : stripWas) changed.push_back(before.groups[j].label);
+    for (const auto& [name, j] : where) changed.push_back(rect(was[j]));
+  };
+  collect(
+      before.tiles, layout_.tiles, [](const auto& t) -> std::string_view { return t.tile.symbol; },
+      [](const auto& t) { return t.rect; },
+      [&](const auto& was, std::size_t j, const auto& now, std::size_t i) {
+        const bool ringed =
+            newRing && (now.tile.symbol == o_.selected || now.tile.symbol == wasSelected);
+        return deskTreemapSameLook(was.tile, now.tile) && !ringed &&
+               (hoverBefore.tile == j) == (memory_->hoveredTile == i);
+      });
+  collect(
+      before.groups, layout_.groups, [](const auto& g) -> std::string_view { return g.name; },
+      [](const auto& g) { return g.label; },
+      [&](const auto& was, std::size_t j, const auto& now, std::size_t i) {
+        return deskTreemapSameStrip(was, now) &&
+               (hoverBefore.label == j) == (memory_->hoveredLabel == i);
+      });
   cairo_region_t* region = cairo_region_create();
   for (const HeatRect& r : changed) {
     if (r.isEmpty()) continue;
