@@ -93,10 +93,10 @@ void DeskColumnsBox::on_size_allocate(Gtk::Allocation& allocation) {
     x += widths[i];
     Gtk::Widget* w = cells_[i];
     if (w == nullptr || !w->get_visible()) continue;
+    // Measured before it is placed, as the toolkit asks; its width is the column's, so only
+    // one measure is taken (a text cell's width would be shaped for nothing).
     int minH = 0, natH = 0;
     w->get_preferred_height(minH, natH);
-    int minW = 0, natW = 0;
-    w->get_preferred_width(minW, natW);
     Gtk::Allocation a(static_cast<int>(left), allocation.get_y(),
                       std::max(1, static_cast<int>(std::round(x) - left)), allocation.get_height());
     w->size_allocate(a);
