@@ -2,12 +2,13 @@
 
 #include <atkmm/object.h>
 #include <gdkmm/frameclock.h>
+#include <gtk/gtk.h>
 #include <gtkmm/drawingarea.h>
 #include <gtkmm/image.h>
 #include <gtkmm/label.h>
+#include <pango/pangocairo.h>
 
 #include <cmath>
-#include <cstdio>
 
 #include "app/core/ui/builders.h"
 #include "app/core/ui/figure_label.h"
@@ -294,46 +295,233 @@ Gtk::Widget* DeskCount::build() const {
 
 namespace {
 
-AppTextStyle badgeText(const DeskSymbolBadge& b, Color c) {
-  return DeskText::caption(DeskPalette::of()).color(c).weight(700).size(0.36 * b.size).height(1.0);
+void badgeClassInit(void* gClass, void*) {
+  auto* klass = GTK_WIDGET_CLASS(gClass);
+  // Styled and read out as the label it draws.
+  gtk_widget_class_set_css_name(klass, "label");
+  gtk_widget_class_set_accessible_role(klass, ATK_ROLE_LABEL);
 }
 
-BoxStyle badgeBox(const DeskSymbolBadge& b, Color c) {
-  return BoxStyle{.color = c.withOpacityFactor(DeskPalette::of().isDark ? 0.18 : 0.12),
-                  .radius = 0.28 * b.size,
-                  .minWidth = b.size,
-                  .minHeight = b.size};
+// The outline the toolkit fills for a box's background with round corners of radius `r` (as the
+// style sheet gives it, to two places): from the top left, each corner the curve of a unit
+// circle's arc, worked out once at unit size, scaled to the corner.
+void cssRoundedBox(const Cairo::RefPtr<Cairo::Context>& cr, double w, double h, double r) {
+  r = std::min({std::round(std::max(0.0, r) * 100) / 100, w / 2, h / 2});
+  auto corner = [&](double cx, double cy, int quarter) {
+    if (r <= 0) {
+      cr->line_to(cx, cy);
+      return;
+    }
+    static cairo_path_t* arcs[4] = {};
+    if (arcs[quarter] == nullptr) {
+      cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1, 1);
+      cairo_t* unit = cairo_create(surface);
+      cairo_arc(unit, 0, 0, 1, (quarter + 2) * M_PI / 2, (quarter + 3) * M_PI / 2);
+      arcs[quarter] = cairo_copy_path(unit);
+      cairo_destroy(unit);
+      cairo_surface_destroy(surface);
+    }
+    const cairo_path_t* arc = arcs[quarter];
+    for (int i = 0; i < arc->num_data; i += arc->data[i].header.length) {
+      const cairo_path_data_t* d = &arc->data[i];
+      auto at = [&](int k) { return std::pair(cx + r * d[k].point.x, cy + r * d[k].point.y); };
+      if (d->header.type == CAIRO_PATH_MOVE_TO || d->header.type == CAIRO_PATH_LINE_TO) {
+        const auto [x, y] = at(1);
+        cr->line_to(x, y);
+      } else if (d->header.type == CAIRO_PATH_CURVE_TO) {
+        const auto [x1, y1] = at(1);
+        const auto [x2, y2] = at(2);
+        const auto [x3, y3] = at(3);
+        cr->curve_to(x1, y1, x2, y2, x3, y3);
+      }
+    }
+  };
+  cr->begin_new_sub_path();
+  corner(r, r, 0);
+  corner(w - r, r, 1);
+  corner(w - r, h - r, 2);
+  corner(r, h - r, 3);
+  cr->close_path();
+}
+
+// A colour as the style sheet gives it to the toolkit (the alpha to three places).
+void setCssSource(const Cairo::RefPtr<Cairo::Context>& cr, Color c) {
+  const double alpha = c.alpha >= 1.0 ? 1.0 : std::round(std::max(0.0, c.alpha) * 1000) / 1000;
+  cr->set_source_rgba(c.red() / 255.0, c.green() / 255.0, c.blue() / 255.0, alpha);
+}
+
+}  // namespace
+
+DeskBadgeSquare::DeskBadgeSquare(int side, const TextStyle& font, Look look)
+    : Glib::ObjectBase("VeltaroDeskBadgeSquare"),
+      Glib::ExtraClassInit(badgeClassInit),
+      Gtk::Widget(),
+      side_(side),
+      look_(std::move(look)) {
+  set_has_window(false);
+  setFont(font);
+  show();
+}
+
+DeskBadgeSquare::~DeskBadgeSquare() {
+  if (attrs_ != nullptr) pango_attr_list_unref(attrs_);
+}
+
+void DeskBadgeSquare::setFont(const TextStyle& font) {
+  // The font alone: the letters' colour is drawn, never styled.
+  TextStyle plain = font;
+  plain.color.reset();
+  if (attrs_ != nullptr && plain == font_) return;
+  const bool first = attrs_ == nullptr;
+  font_ = plain;
+  const std::string cls = ui::StyleRegistry::instance().classFor(font_);
+  if (first) {
+    get_style_context()->add_class(cls);
+  } else {
+    ui::setLook(*this, cls);
+  }
+  // What a label adds to its style's font: the line height, spacing and figures.
+  if (attrs_ != nullptr) pango_attr_list_unref(attrs_);
+  attrs_ = pango_attr_list_new();
+  if (font_.height) pango_attr_list_insert(attrs_, pango_attr_line_height_new(*font_.height));
+  if (font_.letterSpacing) {
+    pango_attr_list_insert(attrs_, pango_attr_letter_spacing_new(
+                                       static_cast<int>(*font_.letterSpacing * PANGO_SCALE)));
+  }
+  if (font_.tabularFigures) pango_attr_list_insert(attrs_, pango_attr_font_features_new("tnum=1"));
+  layout_.reset();
+  queue_draw();
+}
+
+void DeskBadgeSquare::showLook(const Look& look) {
+  if (look == look_) return;
+  const bool newLetters = look.letters != look_.letters;
+  look_ = look;
+  if (newLetters) {
+    if (layout_) layout_->set_text(look_.letters);
+    if (get_mapped()) {
+      if (auto atk = get_accessible()) atk->set_name(look_.letters);
+    }
+  }
+  queue_draw();
+}
+
+void DeskBadgeSquare::takeFrom(Gtk::Widget& fresh) {
+  auto* from = dynamic_cast<DeskBadgeSquare*>(&fresh);
+  if (from == nullptr) return;
+  if (from->side_ != side_) {
+    side_ = from->side_;
+    queue_resize();
+  }
+  setFont(from->font_);
+  showLook(from->look_);
+}
+
+Glib::RefPtr<Pango::Layout> DeskBadgeSquare::layout() {
+  if (!layout_) {
+    // The widget's context carries the font of its style class; a layout follows its changes.
+    layout_ = create_pango_layout(look_.letters);
+    pango_layout_set_attributes(layout_->gobj(), attrs_);
+    layout_->set_single_paragraph_mode(true);
+  }
+  return layout_;
+}
+
+Gtk::SizeRequestMode DeskBadgeSquare::get_request_mode_vfunc() const {
+  return Gtk::SIZE_REQUEST_CONSTANT_SIZE;
+}
+
+void DeskBadgeSquare::get_preferred_width_vfunc(int& minimum, int& natural) const {
+  minimum = natural = side_;
+}
+
+void DeskBadgeSquare::get_preferred_height_vfunc(int& minimum, int& natural) const {
+  minimum = natural = side_;
+}
+
+void DeskBadgeSquare::get_preferred_width_for_height_vfunc(int, int& minimum, int& natural) const {
+  get_preferred_width_vfunc(minimum, natural);
+}
+
+void DeskBadgeSquare::get_preferred_height_for_width_vfunc(int, int& minimum, int& natural) const {
+  get_preferred_height_vfunc(minimum, natural);
+}
+
+bool DeskBadgeSquare::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
+  const int w = get_allocated_width();
+  const int h = get_allocated_height();
+  cssRoundedBox(cr, w, h, look_.radius);
+  setCssSource(cr, look_.fill);
+  cr->fill();
+  if (look_.letters.empty()) return true;
+  auto l = layout();
+  PangoRectangle logical;
+  pango_layout_get_extents(l->gobj(), nullptr, &logical);
+  // Where a label of the letters, at its natural size and centred in the square, draws them.
+  const int labelW = PANGO_PIXELS_CEIL(logical.width);
+  const int labelH = PANGO_PIXELS_CEIL(logical.height);
+  pango_extents_to_pixels(&logical, nullptr);
+  const int left = labelW < w ? (w - labelW) / 2 : 0;
+  const int top = labelH < h ? (h - labelH) / 2 : 0;
+  const double x = std::floor(left + 0.5 * (labelW - logical.width)) - logical.x;
+  const double y = std::floor(top + std::max(0.0, 0.5 * (labelH - logical.height)));
+  setCssSource(cr, look_.ink);
+  cr->move_to(x, y);
+  pango_cairo_show_layout(cr->cobj(), l->gobj());
+  return true;
+}
+
+void DeskBadgeSquare::on_style_updated() {
+  Gtk::Widget::on_style_updated();
+  // A new font reaches the layout through the widget's context; the size stays the side.
+  queue_draw();
+}
+
+void DeskBadgeSquare::on_screen_changed(const Glib::RefPtr<Gdk::Screen>& previous) {
+  Gtk::Widget::on_screen_changed(previous);
+  layout_.reset();
+  queue_draw();
+}
+
+void DeskBadgeSquare::on_map() {
+  Gtk::Widget::on_map();
+  if (auto atk = get_accessible()) atk->set_name(look_.letters);
+}
+
+namespace {
+
+// The square's side: the size, a fraction rounded up (as a box's least size in the style sheet).
+int badgeSide(const DeskSymbolBadge& b) {
+  return static_cast<int>(std::ceil(b.size));
+}
+
+AppTextStyle badgeText(const DeskSymbolBadge& b) {
+  return DeskText::caption(DeskPalette::of()).weight(700).size(0.36 * b.size).height(1.0);
+}
+
+DeskBadgeSquare::Look badgeLook(const DeskSymbolBadge& b) {
+  const Color c = b.color.value_or(deskSymbolBadgeColor(b.symbol));
+  return {.letters = deskSymbolBadgeText(b.symbol),
+          .ink = c,
+          .fill = c.withOpacityFactor(DeskPalette::of().isDark ? 0.18 : 0.12),
+          .radius = 0.28 * b.size};
 }
 
 }  // namespace
 
 Gtk::Widget* DeskSymbolBadge::build() const {
-  const Color c = color.value_or(deskSymbolBadgeColor(symbol));
-  auto* t = ui::text(deskSymbolBadgeText(symbol), badgeText(*this, c),
-                     {.maxLines = 1, .ellipsis = false, .align = ui::TextAlign::center});
-  const int side = static_cast<int>(std::lround(size));
-  auto* box = ui::box(ui::center(t), badgeBox(*this, c));
-  box->set_size_request(side, side);
-  box->set_halign(Gtk::ALIGN_START);
-  box->set_valign(Gtk::ALIGN_CENTER);
-  return box;
+  auto* badge = Gtk::make_managed<DeskBadgeSquare>(badgeSide(*this), badgeText(*this).style(),
+                                                   badgeLook(*this));
+  badge->set_halign(Gtk::ALIGN_START);
+  badge->set_valign(Gtk::ALIGN_CENTER);
+  return badge;
 }
 
 bool DeskSymbolBadge::update(Gtk::Widget& shown) const {
-  const auto inside = deskChildren(shown);
-  // Its text is a label or a figure.
-  Gtk::Widget* text =
-      inside.size() == 1 && ui::shownText(inside[0]->gobj()) != nullptr ? inside[0] : nullptr;
-  int w = 0, h = 0;
-  shown.get_size_request(w, h);
-  if (text == nullptr || w != static_cast<int>(std::lround(size))) return false;
-  const Color c = color.value_or(deskSymbolBadgeColor(symbol));
-  char look[48];
-  std::snprintf(look, sizeof look, "%06x/%.3f/%d", c.rgb, c.alpha, DeskPalette::of().isDark);
-  if (deskNewLook(shown, look)) {
-    ui::setLook(shown, ui::StyleRegistry::instance().classFor(badgeBox(*this, c)));
-  }
-  return deskShowFigure(*text, deskSymbolBadgeText(symbol), badgeText(*this, c));
+  auto* badge = dynamic_cast<DeskBadgeSquare*>(&shown);
+  if (badge == nullptr || badge->side() != badgeSide(*this)) return false;
+  badge->showLook(badgeLook(*this));
+  return true;
 }
 
 Gtk::Widget* DeskFreshness::build() const {

@@ -4,7 +4,9 @@
 // live marker, change readouts, stat blocks, counts, symbol badges and the
 // freshness pill.
 
+#include <glibmm/extraclassinit.h>
 #include <gtkmm/widget.h>
+#include <pangomm/layout.h>
 
 #include <functional>
 #include <optional>
@@ -12,6 +14,7 @@
 
 #include "app/core/theme/app_text_style.h"
 #include "app/core/theme/color.h"
+#include "app/core/ui/patch.h"
 
 namespace veltaro {
 
@@ -87,13 +90,61 @@ struct DeskCount {
   Gtk::Widget* build() const;
 };
 
+// A symbol badge's square, drawn: a tinted rounded fill with the symbol's letters centred on it.
+// Its size is its side whatever it shows, so another symbol or colour only redraws it: no style
+// class changes, nothing is measured or laid out again.
+class DeskBadgeSquare : public Glib::ExtraClassInit, public Gtk::Widget, public ui::Patchable {
+ public:
+  struct Look {
+    std::string letters;
+    Color ink;   // the letters
+    Color fill;  // the square
+    double radius = 0;
+    bool operator==(const Look&) const = default;
+  };
+
+  // `font` gives the letters' family, size, weight, line height and spacing (its colour is the
+  // look's ink).
+  DeskBadgeSquare(int side, const TextStyle& font, Look look);
+  ~DeskBadgeSquare() override;
+
+  int side() const { return side_; }
+  const Look& look() const { return look_; }
+  // Shows `look`: a redraw when it differs from the one shown.
+  void showLook(const Look& look);
+
+  void takeFrom(Gtk::Widget& fresh) override;
+
+ protected:
+  Gtk::SizeRequestMode get_request_mode_vfunc() const override;
+  void get_preferred_width_vfunc(int& minimum, int& natural) const override;
+  void get_preferred_height_vfunc(int& minimum, int& natural) const override;
+  void get_preferred_width_for_height_vfunc(int height, int& minimum, int& natural) const override;
+  void get_preferred_height_for_width_vfunc(int width, int& minimum, int& natural) const override;
+  bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
+  void on_style_updated() override;
+  void on_screen_changed(const Glib::RefPtr<Gdk::Screen>& previous) override;
+  void on_map() override;
+
+ private:
+  void setFont(const TextStyle& font);
+  Glib::RefPtr<Pango::Layout> layout();
+
+  int side_;
+  TextStyle font_;
+  Look look_;
+  PangoAttrList* attrs_ = nullptr;
+  Glib::RefPtr<Pango::Layout> layout_;
+};
+
+// The symbol's first letters on a tint of its colour, in a square of side `size`.
 struct DeskSymbolBadge {
   std::string symbol;
   double size = 32;
   std::optional<Color> color;
   Gtk::Widget* build() const;
-  // Shows this badge in a shown one of the same size (its text, and its colours when they
-  // changed); false for another widget.
+  // Shows this badge in a shown one of the same size: a redraw, nothing is restyled or laid out
+  // again. False for another widget.
   bool update(Gtk::Widget& shown) const;
 };
 

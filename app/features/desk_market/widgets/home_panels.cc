@@ -9,6 +9,7 @@
 
 #include "app/core/router/app_routes.h"
 #include "app/core/ui/builders.h"
+#include "app/core/ui/discard.h"
 #include "app/core/ui/figure_label.h"
 #include "app/core/ui/page_host.h"
 #include "app/core/ui/view_region.h"
@@ -146,20 +147,29 @@ std::string trimmedName(const std::optional<std::string>& name) {
   return name->substr(a, name->find_last_not_of(" \t\n") - a + 1);
 }
 
+// A text of the cell in the place the column leaves beside the badge, ellipsized when longer.
+Gtk::Widget* placedText(const std::string& text, const AppTextStyle& style) {
+  Gtk::Label* label = ui::text(text, style, {.maxLines = 1});
+  auto* figure = Gtk::make_managed<ui::FigureLabel>(*label, ui::FigureSizing::byPlace);
+  ui::discard(label);
+  return figure;
+}
+
 }  // namespace
 
 Gtk::Widget* HomeSymbolCell::build() const {
   const DeskPalette& p = DeskPalette::of();
-  // Figures: a row that shows another stock measures its new texts from the widths already
-  // known, without shaping them again.
-  ui::Children lines{ui::figureText(symbol, DeskText::title(p).size(13), {.maxLines = 1})};
+  // Figures in the width their column gives: a row that shows another stock redraws its texts
+  // and its badge, and lays nothing out.
+  ui::Children lines{placedText(symbol, DeskText::title(p).size(13))};
   const std::string trimmed = trimmedName(name);
-  if (!trimmed.empty())
-    lines.push_back(ui::figureText(trimmed, DeskText::caption(p), {.maxLines = 1}));
+  if (!trimmed.empty()) lines.push_back(placedText(trimmed, DeskText::caption(p)));
   auto* texts = ui::column(lines);
   texts->set_valign(Gtk::ALIGN_CENTER);
-  return ui::row({DeskSymbolBadge{.symbol = symbol, .size = badgeSize}.build(), ui::gap(10),
-                  ui::expanded(texts)});
+  Gtk::Widget* cell = ui::row({DeskSymbolBadge{.symbol = symbol, .size = badgeSize}.build(),
+                               ui::gap(10), ui::expanded(texts)});
+  deskFillsColumn(*cell);
+  return cell;
 }
 
 std::string HomeSymbolCell::shows() const {

@@ -496,8 +496,9 @@ Gtk::Widget* rowOf(Gtk::Widget* cell, Gtk::Widget* table) {
   return w;
 }
 
-// A row whose texts or badge colour change lays itself out alone, in its place: the table and the
-// other rows are not laid out again.
+// A row whose texts change lays itself out alone, in its place: the table and the other rows are
+// not laid out again. The badge shows another stock in the same widget, restyled and laid out
+// never.
 TEST(DeskTableTest, ARowThatShowsAnotherStockLaysOutOnlyItself) {
   test::UiTester t;
   const Color blue{0x1565c0}, red{0xc62828};
@@ -530,10 +531,10 @@ TEST(DeskTableTest, ARowThatShowsAnotherStockLaysOutOnlyItself) {
   t.settle();
   auto* firstName = dynamic_cast<Gtk::Label*>(t.findShown("Nabil Bank"));
   auto* secondName = dynamic_cast<Gtk::Label*>(t.findShown("Siddhartha Bank"));
-  auto* letters = dynamic_cast<Gtk::Label*>(t.findShown(deskSymbolBadgeText("NABIL")));
   ASSERT_NE(firstName, nullptr);  // plain labels: a new text asks for a new size
   ASSERT_NE(secondName, nullptr);
-  ASSERT_NE(letters, nullptr);
+  auto* square = dynamic_cast<DeskBadgeSquare*>(deskChildren(*firstName->get_parent()).front());
+  ASSERT_NE(square, nullptr);
   auto* first = dynamic_cast<Gtk::Container*>(rowOf(firstName, view));
   auto* second = dynamic_cast<Gtk::Container*>(rowOf(secondName, view));
   ASSERT_NE(first, nullptr);
@@ -546,37 +547,43 @@ TEST(DeskTableTest, ARowThatShowsAnotherStockLaysOutOnlyItself) {
   DeskTable<Listed>::setRows(view, rows);
   t.settle();
 
-  int tableAllocations = 0, secondAllocations = 0;
+  int tableAllocations = 0, secondAllocations = 0, badgeAllocations = 0, badgeRestyles = 0;
   std::vector<sigc::connection> counted{
       view->signal_size_allocate().connect([&](Gtk::Allocation&) { ++tableAllocations; }),
-      secondName->signal_size_allocate().connect([&](Gtk::Allocation&) { ++secondAllocations; })};
+      secondName->signal_size_allocate().connect([&](Gtk::Allocation&) { ++secondAllocations; }),
+      square->signal_size_allocate().connect([&](Gtk::Allocation&) { ++badgeAllocations; }),
+      square->signal_style_updated().connect([&] { ++badgeRestyles; })};
   struct Step {
     const char* why;
     Listed shown;
+    bool nameMoves;  // the row is laid out again for its name
   };
   const std::vector<Step> steps{
-      {"another stock, another colour", {"NICA", "NIC Asia Bank", red}},
-      {"a longer name", {"NICA", "NIC Asia Bank Limited", red}},
-      // The toolkit lays a label and a box out again when their style class changes, even when
-      // only the colour moved: the row, not the table.
-      {"only the badge's colour moves", {"NICA", "NIC Asia Bank Limited", blue}},
+      {"another stock, another colour", {"NICA", "NIC Asia Bank", red}, true},
+      {"a longer name", {"NICA", "NIC Asia Bank Limited", red}, true},
+      {"only the badge's colour moves", {"NICA", "NIC Asia Bank Limited", blue}, false},
+      {"only the letters move", {"SBL", "NIC Asia Bank Limited", blue}, false},
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(step.why);
     const ui::BoundaryCounts before = ui::boundaryCounts(*first);
-    tableAllocations = secondAllocations = 0;
+    tableAllocations = secondAllocations = badgeAllocations = badgeRestyles = 0;
     rows[0] = step.shown;
     DeskTable<Listed>::setRows(view, rows);
     t.settle();
     const ui::BoundaryCounts now = ui::boundaryCounts(*first);
     EXPECT_EQ(firstName->get_text(), step.shown.name);  // shown in the same widgets
-    EXPECT_EQ(letters->get_text(), deskSymbolBadgeText(step.shown.symbol));
-    EXPECT_EQ(letters->get_style_context()->get_color().to_string(),
-              Gdk::RGBA(step.shown.colour.css()).to_string());
+    EXPECT_EQ(deskChildren(*firstName->get_parent()).front(), square);
+    EXPECT_EQ(square->look().letters, deskSymbolBadgeText(step.shown.symbol));
+    EXPECT_EQ(square->look().ink, step.shown.colour);
+    EXPECT_EQ(badgeRestyles, 0);
+    if (!step.nameMoves) {
+      EXPECT_EQ(badgeAllocations, 0);
+    }
     EXPECT_EQ(now.passedOn, before.passedOn);
     EXPECT_EQ(tableAllocations, 0);
     EXPECT_EQ(secondAllocations, 0);
-    EXPECT_GT(now.inPlace, before.inPlace);
+    EXPECT_EQ(now.inPlace > before.inPlace, step.nameMoves);
     // Laid out as a fresh layout lays it out: the name has its new text's width.
     int minimum = 0, natural = 0;
     firstName->get_preferred_width(minimum, natural);
@@ -1565,6 +1572,69 @@ TEST(DeskStatesTest, AChangePillShrinksAsAWholeInANarrowSpace) {
   EXPECT_LE(narrow->get_allocated_width(), 40);
   EXPECT_NEAR(narrow->scale(), narrow->get_allocated_width() / static_cast<double>(full), 0.01);
   EXPECT_EQ(narrow->get_child()->get_allocated_width(), full);  // laid out whole, drawn smaller
+}
+
+// A badge as the kit made it before it was drawn: a tinted box with round corners holding a
+// centred label of the letters.
+Gtk::Widget* boxedBadge(const DeskSymbolBadge& b) {
+  const DeskPalette& p = DeskPalette::of();
+  const Color c = b.color.value_or(deskSymbolBadgeColor(b.symbol));
+  auto* letters =
+      ui::text(deskSymbolBadgeText(b.symbol),
+               DeskText::caption(p).color(c).weight(700).size(0.36 * b.size).height(1.0),
+               {.maxLines = 1, .ellipsis = false, .align = ui::TextAlign::center});
+  auto* box =
+      ui::box(ui::center(letters), BoxStyle{.color = c.withOpacityFactor(p.isDark ? 0.18 : 0.12),
+                                            .radius = 0.28 * b.size,
+                                            .minWidth = b.size,
+                                            .minHeight = b.size});
+  const int side = static_cast<int>(std::lround(b.size));
+  box->set_size_request(side, side);
+  box->set_halign(Gtk::ALIGN_START);
+  box->set_valign(Gtk::ALIGN_CENTER);
+  return box;
+}
+
+// A badge draws what the box and label it stands for drew, built for a symbol or shown in a badge
+// built for another one, in both themes.
+TEST(DeskStatesTest, ASymbolBadgeDrawsAsTheBoxedLabelItReplaces) {
+  test::UiTester t;
+  const std::vector<DeskSymbolBadge> badges{
+      {.symbol = "NABIL", .size = 36}, {.symbol = "upper", .size = 28},
+      {.symbol = "", .size = 24},      {.symbol = "HIDCL", .size = 32, .color = Color{0xc62828}},
+      {.symbol = "WWW", .size = 42},   {.symbol = "SBL", .size = 22.4},
+  };
+  for (const bool dark : {false, true}) {
+    SCOPED_TRACE(dark ? "dark" : "light");
+    t.setDark(dark);
+    ui::Children built, shownAnew, boxed;
+    for (const DeskSymbolBadge& b : badges) {
+      built.push_back(b.build());
+      // Built for another symbol and colour first, then shown this one.
+      Gtk::Widget* other = DeskSymbolBadge{.symbol = "ZZ", .size = b.size}.build();
+      EXPECT_TRUE(b.update(*other));
+      shownAnew.push_back(other);
+      boxed.push_back(boxedBadge(b));
+    }
+    t.mount(ui::column({ui::row(built, {.spacing = 4}), ui::row(shownAnew, {.spacing = 4}),
+                        ui::row(boxed, {.spacing = 4})}));
+    t.settle();
+    for (std::size_t i = 0; i < badges.size(); ++i) {
+      SCOPED_TRACE(badges[i].symbol);
+      ASSERT_EQ(built[i]->get_allocated_width(), boxed[i]->get_allocated_width());
+      ASSERT_EQ(built[i]->get_allocated_height(), boxed[i]->get_allocated_height());
+      const auto expected = pixelsOf(*boxed[i]);
+      EXPECT_EQ(pixelsOf(*built[i]), expected);
+      EXPECT_EQ(pixelsOf(*shownAnew[i]), expected);
+    }
+  }
+  // Another size is another badge: the caller builds it.
+  Gtk::Widget* small = DeskSymbolBadge{.symbol = "NABIL", .size = 24}.build();
+  EXPECT_FALSE((DeskSymbolBadge{.symbol = "NABIL", .size = 28}.update(*small)));
+  Gtk::Widget* label = ui::text("NA");
+  EXPECT_FALSE((DeskSymbolBadge{.symbol = "NABIL", .size = 24}.update(*label)));
+  ui::discard(small);
+  ui::discard(label);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "app/desk_kit/theme/desk_format.h"
 #include "app/desk_kit/theme/desk_palette.h"
 #include "app/desk_kit/theme/desk_text.h"
+#include "app/desk_kit/widgets/desk_states.h"
 #include "app/features/desk_market/widgets/desk_market_cells.h"
 #include "app/features/desk_market/widgets/desk_market_table.h"
 #include "app/features/market/pages/live_nepse_page.h"
@@ -664,9 +665,8 @@ TEST(DeskMarketTableTest, APushRedrawsOnlyTheCellsThatChanged) {
 }
 
 // What a push costs the table as the page shows it: a row that shows another stock (a sorted
-// table reorders) redraws that row's cells only and lays nothing out (but where a symbol's badge
-// changes colour), and a text above the table whose width moved lays the window out again
-// without drawing the table.
+// table reorders) redraws that row's cells only and lays nothing out, and a text above the table
+// whose width moved lays the window out again without drawing the table.
 TEST(DeskMarketTableTest, APushLaysNothingOutAndARelayoutAboveDrawsNoRow) {
   test::UiTester t({.width = 1280, .height = 800});
   const std::vector<DeskStockField> fields = {DeskStockField::symbol, DeskStockField::ltp,
@@ -752,21 +752,25 @@ TEST(DeskMarketTableTest, APushLaysNothingOutAndARelayoutAboveDrawsNoRow) {
   // A symbol cell's badge letters and symbol are shown whole in the place their column gives.
   for (std::size_t r = 1; r < cells.size(); ++r) {
     std::vector<ui::FigureLabel*> figures;
+    std::vector<DeskBadgeSquare*> badges;
     std::vector<Gtk::Widget*> all{cells[r][0]};
     for (std::size_t i = 0; i < all.size(); ++i) {
       if (auto* f = dynamic_cast<ui::FigureLabel*>(all[i])) figures.push_back(f);
+      if (auto* b = dynamic_cast<DeskBadgeSquare*>(all[i])) badges.push_back(b);
       if (auto* c = dynamic_cast<Gtk::Container*>(all[i])) {
         for (Gtk::Widget* child : c->get_children()) all.push_back(child);
       }
     }
     int shown = 0;
     for (ui::FigureLabel* f : figures) {
-      if (f->text() == rows[r - 1].symbol || f->text() == rows[r - 1].symbol.substr(0, 2)) {
+      if (f->text() == rows[r - 1].symbol) {
         ++shown;
         EXPECT_GE(f->get_allocated_width(), f->textWidth()) << f->text();
       }
     }
-    EXPECT_EQ(shown, 2) << rows[r - 1].symbol;
+    EXPECT_EQ(shown, 1) << rows[r - 1].symbol;
+    ASSERT_EQ(badges.size(), 1u);
+    EXPECT_EQ(badges[0]->look().letters, rows[r - 1].symbol.substr(0, 2));
   }
   const double rowArea = view->get_allocated_width() * (rowHeight + 8.0);
   struct Step {
@@ -781,8 +785,7 @@ TEST(DeskMarketTableTest, APushLaysNothingOutAndARelayoutAboveDrawsNoRow) {
          std::swap(rows[2], rows[5]);
          ASSERT_TRUE(table(rows).update(*view));
        },
-       // A badge's new colour restyles its text, which the toolkit lays out again.
-       2 * rowArea, true},
+       2 * rowArea, false},
       {"a stock's figures move and another stock takes its row",
        [&] {
          rows[8].ltp += 3;

@@ -7,6 +7,10 @@
 #include <gtkmm/label.h>
 #include <gtkmm/scrolledwindow.h>
 
+#include <map>
+#include <optional>
+#include <string>
+
 #include "app/core/network/id_token_source.h"
 #include "app/core/network/veltaro_api_client.h"
 #include "app/core/router/app_routes.h"
@@ -594,6 +598,42 @@ StockModel listed(const std::string& symbol, double changePercent, double turnov
   return s;
 }
 
+// The widgets under `root` laid out and restyled while it lives, by type.
+class LayoutCounter {
+ public:
+  explicit LayoutCounter(Gtk::Widget* root)
+      : root_(root->gobj()),
+        allocate_(g_signal_lookup("size-allocate", GTK_TYPE_WIDGET)),
+        restyle_(g_signal_lookup("style-updated", GTK_TYPE_WIDGET)),
+        allocateHook_(g_signal_add_emission_hook(allocate_, 0, &counted, &allocated_, nullptr)),
+        restyleHook_(g_signal_add_emission_hook(restyle_, 0, &counted, &restyled_, nullptr)) {
+    allocated_.root = restyled_.root = root_;
+  }
+  ~LayoutCounter() {
+    g_signal_remove_emission_hook(allocate_, allocateHook_);
+    g_signal_remove_emission_hook(restyle_, restyleHook_);
+  }
+  const std::map<std::string, int>& allocated() const { return allocated_.byType; }
+  const std::map<std::string, int>& restyled() const { return restyled_.byType; }
+
+ private:
+  struct Counts {
+    GtkWidget* root = nullptr;
+    std::map<std::string, int> byType;
+  };
+  static gboolean counted(GSignalInvocationHint*, guint, const GValue* values, gpointer data) {
+    auto* counts = static_cast<Counts*>(data);
+    auto* w = GTK_WIDGET(g_value_get_object(&values[0]));
+    if (w == counts->root || gtk_widget_is_ancestor(w, counts->root))
+      ++counts->byType[G_OBJECT_TYPE_NAME(w)];
+    return TRUE;
+  }
+  GtkWidget* root_;
+  guint allocate_, restyle_;
+  Counts allocated_, restyled_;
+  gulong allocateHook_, restyleHook_;
+};
+
 // The tables rank the list the worker ranked (or rank it themselves when it came without), and
 // a push changes only the texts of the rows whose figures it moves: nothing is built, a figure
 // no table shows changes nothing, and a row that another stock took opens that stock.
@@ -675,19 +715,25 @@ TEST(DesktopHomePage, StockTablesShowARankedPushInTheRowsItMoves) {
         EXPECT_EQ(differ, push.changed[p]);
       }
     }
-    // CHARL climbs to the top: the rows shown take the new order, and a click on the top row
-    // opens the stock it shows now.
+    // CHARL climbs to the top: the rows shown take the new order (their symbols, names and
+    // badges redrawn, nothing laid out or restyled), and a click on the top row opens the stock
+    // it shows now.
     const auto rows = widgetsIn(t.find("t-gainers"));
     list[2].changePercent = 4;
     PackCounter built;
+    std::optional<LayoutCounter> laidOut(t.find("t-gainers"));
     stocks->show(list, ranked);
     ASSERT_TRUE(t.pumpUntil(
         [&] {
           return order("t-gainers") == Symbols{"CHARL", "ALPHA", "BRAVO"};
         },
         5000));
+    t.settle();
     EXPECT_EQ(built.count(), 0);
     EXPECT_EQ(widgetsIn(t.find("t-gainers")), rows);
+    EXPECT_EQ(laidOut->allocated(), (std::map<std::string, int>{}));
+    EXPECT_EQ(laidOut->restyled(), (std::map<std::string, int>{}));
+    laidOut.reset();
     // The gainers table is the first to show the name.
     ASSERT_TRUE(t.tap("CHARL Limited"));
     EXPECT_TRUE(t.pumpUntil(
