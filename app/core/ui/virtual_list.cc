@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+#include "app/core/ui/builders.h"
+
 namespace veltaro::ui {
 
 namespace {
@@ -122,6 +124,7 @@ void VirtualList::update(bool rebindAll) {
       Gtk::Widget* row = create_ ? create_() : nullptr;
       if (row == nullptr) break;
       row->set_size_request(width_ > 0 ? width_ : -1, rowHeight_);
+      if (auto* container = dynamic_cast<Gtk::Container*>(row)) boundResizes(*container);
       layout_->put(*row, 0, 0);
       row->show();
       pool_.push_back(row);

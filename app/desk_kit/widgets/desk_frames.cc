@@ -2,6 +2,7 @@
 
 #include <gdkmm/cursor.h>
 #include <glibmm/main.h>
+#include <gtkmm/bin.h>
 #include <gtkmm/box.h>
 #include <gtkmm/eventbox.h>
 
@@ -37,6 +38,37 @@ Gtk::Widget* bar(Gtk::Widget* content, double height, Insets padding, Color back
 }
 
 constexpr const char* kEmbeddedKey = "vx-desk-embedded";
+
+// A tool page's filter pane. The split view gives it its width, so it asks for none; its height
+// is its content's (a scrolling pane's, whatever the pane holds). A new text inside it (a count
+// that gains a digit) lays out the pane alone, in the place it has, and nothing around it.
+class FilterPane : public Gtk::Bin {
+ public:
+  explicit FilterPane(Gtk::Widget* content) {
+    set_has_window(false);
+    add(*content);
+    ui::boundResizes(*this);
+    show();
+  }
+
+ protected:
+  void get_preferred_width_vfunc(int& minimum, int& natural) const override {
+    minimum = natural = 0;
+  }
+  void get_preferred_width_for_height_vfunc(int, int& minimum, int& natural) const override {
+    minimum = natural = 0;
+  }
+  void on_size_allocate(Gtk::Allocation& allocation) override {
+    set_allocation(allocation);
+    Gtk::Widget* child = get_child();
+    if (child == nullptr || !child->get_visible()) return;
+    // Asked first, as GTK wants; the pane is as wide as the view makes it.
+    int minimum = 0;
+    int natural = 0;
+    child->get_preferred_width(minimum, natural);
+    child->size_allocate(allocation);
+  }
+};
 
 }  // namespace
 
@@ -304,6 +336,19 @@ void DeskSplitView::on_size_allocate(Gtk::Allocation& a) {
   place(bodyPane_, true, layout_.body);
   place(divider_, layout_.showDetail, 1);
   place(detailPane_, layout_.showDetail, layout_.detail);
+  // What the parts draw outside their places (a card's shadow below the body) stays in the view's
+  // clip when a layout reaches only one part: the clip is the union of every shown part's, as a
+  // box's is. Otherwise a layout of the side pane alone would drop the body's shadow from the
+  // clip, the next layout of the body would put it back, and each change of the clip's size
+  // redraws every container above the view whole.
+  GdkRectangle clip = *a.gobj();
+  for (Gtk::Widget* w : parts()) {
+    if (!w->get_visible() || !w->get_child_visible()) continue;
+    GtkAllocation part;
+    gtk_widget_get_clip(w->gobj(), &part);
+    gdk_rectangle_union(&clip, &part, &clip);
+  }
+  gtk_widget_set_clip(GTK_WIDGET(gobj()), &clip);
 }
 
 // ----- Tool page -----
@@ -448,7 +493,7 @@ Gtk::Widget* DeskToolLayout::build() const {
       side.push_back(line(p.border, false));
       side.push_back(ui::padding(filterFooter, Insets::all(12)));
     }
-    split.side = ui::column(side);
+    split.side = Gtk::make_managed<FilterPane>(ui::column(side));
   }
   auto* content = Gtk::make_managed<DeskSplitView>(split);
   content->set_vexpand(true);

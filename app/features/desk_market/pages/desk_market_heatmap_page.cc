@@ -1,6 +1,7 @@
 #include "app/features/desk_market/pages/desk_market_heatmap_page.h"
 
 #include <cairomm/context.h>
+#include <gtkmm/bin.h>
 
 #include <algorithm>
 #include <tuple>
@@ -90,6 +91,38 @@ Gtk::Widget* breadthBlock(const std::optional<HeatmapBreadth>& b, BreadthParts& 
   return ui::column({stats, ui::gap(12), parts.bar, ui::gap(12), turnover});
 }
 
+// Holds the sector list at the tallest it has been in one scope: a sector that stops trading
+// leaves its row's place empty at the end of the pane (under the last row, where the pane shows
+// nothing) instead of shortening the pane's content. A scrolled pane whose content changes height
+// resizes the window it scrolls, which redraws all of the pane it shows; sectors that come and go
+// push after push would do that each time.
+class TallestSoFar : public Gtk::Bin {
+ public:
+  explicit TallestSoFar(Gtk::Widget* child) {
+    set_has_window(false);
+    add(*child);
+    show();
+  }
+
+ protected:
+  void get_preferred_height_vfunc(int& minimum, int& natural) const override {
+    Gtk::Bin::get_preferred_height_vfunc(minimum, natural);
+    hold(minimum, natural);
+  }
+  void get_preferred_height_for_width_vfunc(int width, int& minimum, int& natural) const override {
+    Gtk::Bin::get_preferred_height_for_width_vfunc(width, minimum, natural);
+    hold(minimum, natural);
+  }
+
+ private:
+  void hold(int& minimum, int& natural) const {
+    tallest_ = std::max(tallest_, natural);
+    minimum = std::max(minimum, tallest_);
+    natural = tallest_;
+  }
+  mutable int tallest_ = 0;
+};
+
 // "-3%", a gradient bar through the heatmap's colours, "+3%".
 Gtk::Widget* legend() {
   const DeskPalette& p = DeskPalette::of();
@@ -144,10 +177,11 @@ namespace {
 // The side pane's sector list: every sector with its count and colour, or none while loading.
 struct HeatmapSectorsView {
   bool loading = true;
+  DeskHeatmapScope scope = DeskHeatmapScope::all;
   std::vector<DeskOption<std::optional<std::string>>> options;
   std::optional<std::string> selected;
   bool operator==(const HeatmapSectorsView& o) const {
-    return loading == o.loading && selected == o.selected &&
+    return loading == o.loading && scope == o.scope && selected == o.selected &&
            std::equal(options.begin(), options.end(), o.options.begin(), o.options.end(),
                       [](const auto& a, const auto& b) {
                         return a.value == b.value && a.label == b.label && a.count == b.count &&
@@ -207,12 +241,15 @@ Gtk::Widget* DeskMarketHeatmapPage::side(ui::BuildContext& ctx) {
                                                           },
                                                       .dense = true};
   };
+  // The scope the shown list was built for.
+  auto shownScope = std::make_shared<DeskHeatmapScope>(DeskHeatmapScope::all);
   Gtk::Widget* sectors = ui::viewRegion(
       ctx,
       [this](ui::BuildContext& c) {
         const std::vector<HeatmapGroup>* all = groups(c);
         const auto& sector = c.watch(sector_);
         HeatmapSectorsView v;
+        v.scope = c.watch(scope_);
         if (all == nullptr || all->empty()) return v;
         v.loading = false;
         v.selected = deskHeatmapSector(*all, sector);
@@ -230,7 +267,8 @@ Gtk::Widget* DeskMarketHeatmapPage::side(ui::BuildContext& ctx) {
         }
         return v;
       },
-      [list](const HeatmapSectorsView& v) -> Gtk::Widget* {
+      [list, shownScope](const HeatmapSectorsView& v) -> Gtk::Widget* {
+        *shownScope = v.scope;
         Gtk::Widget* child = nullptr;
         if (v.loading) {
           ui::Children bars;
@@ -240,12 +278,13 @@ Gtk::Widget* DeskMarketHeatmapPage::side(ui::BuildContext& ctx) {
           }
           child = ui::column(bars);
         } else {
-          child = list(v).build();
+          child = Gtk::make_managed<TallestSoFar>(list(v).build());
         }
         return DeskPaneSection{.title = "Sectors", .child = child}.build();
       },
-      [list](Gtk::Widget& shown, const HeatmapSectorsView& v) {
-        return !v.loading && list(v).update(shown);
+      [list, shownScope](Gtk::Widget& shown, const HeatmapSectorsView& v) {
+        // Another scope is the user's choice: its list is built anew, at its own height.
+        return !v.loading && v.scope == *shownScope && list(v).update(shown);
       });
   return ui::column({breadth, sectors});
 }

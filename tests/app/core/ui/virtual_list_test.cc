@@ -1,7 +1,13 @@
 #include "app/core/ui/virtual_list.h"
 
 #include <gtest/gtest.h>
+#include <gtkmm/label.h>
 #include <gtkmm/layout.h>
+
+#include <array>
+#include <map>
+#include <string>
+#include <vector>
 
 #include "app/core/ui/builders.h"
 #include "tests/support/ui/ui_tester.h"
@@ -91,6 +97,96 @@ TEST(VirtualList, ARebindKeepsRowsInPlaceWithoutALayoutAndAScrollMovesThem) {
     const int y = layout->child_property_y(*list->rowWidget(i)).get_value();
     EXPECT_EQ(y, static_cast<int>(i) * 40) << "row " << i;
   }
+}
+
+// A row whose text gets another width lays itself out alone, where it is: the list, its layout
+// and the other rows are not laid out again, no row moves, and the text takes its new width. A
+// row that asks for more than its width (a text too long for it), or stops asking for more, lays
+// the list out as usual, and every row stays in its slot.
+TEST(VirtualList, ARowWithANewTextLaysOutAloneInItsPlace) {
+  test::UiTester t({.width = 360, .height = 400});
+  std::vector<std::string> names(100, "Row");
+  auto* list = ui::virtualList(
+      40,
+      [] {
+        return ui::row({ui::text("", AppTextStyle::text13Regular(), {.maxLines = 1}), ui::spacer(),
+                        ui::text("end", AppTextStyle::text13Regular())});
+      },
+      [&](Gtk::Widget& row, std::size_t i) {
+        auto* name = dynamic_cast<Gtk::Label*>(static_cast<Gtk::Box&>(row).get_children().front());
+        ui::setText(name, names[i]);
+      });
+  list->setCount(names.size());
+  t.mount(list);
+  t.settle();
+  Gtk::Widget* third = list->rowWidget(2);
+  ASSERT_NE(third, nullptr);
+  auto* name = dynamic_cast<Gtk::Label*>(static_cast<Gtk::Box*>(third)->get_children().front());
+
+  // Widgets laid out, and the places of the rows shown.
+  struct Work {
+    GtkWidget* row;
+    std::map<std::string, int> outside;  // by type, outside the changed row
+  } work{GTK_WIDGET(third->gobj())};
+  const guint allocate = g_signal_lookup("size-allocate", GTK_TYPE_WIDGET);
+  const gulong hook = g_signal_add_emission_hook(
+      allocate, 0,
+      +[](GSignalInvocationHint*, guint, const GValue* values, gpointer data) -> gboolean {
+        auto* w = static_cast<Work*>(data);
+        auto* widget = GTK_WIDGET(g_value_get_object(&values[0]));
+        if (widget != w->row && !gtk_widget_is_ancestor(widget, w->row))
+          ++w->outside[G_OBJECT_TYPE_NAME(widget)];
+        return TRUE;
+      },
+      &work, nullptr);
+  auto places = [&] {
+    std::vector<std::array<int, 4>> out;
+    for (std::size_t i = list->shownRange().first; i < list->shownRange().last; ++i) {
+      const Gtk::Allocation a = list->rowWidget(i)->get_allocation();
+      out.push_back({a.get_x(), a.get_y(), a.get_width(), a.get_height()});
+    }
+    return out;
+  };
+  const auto before = places();
+  // The window settles first (the list's scrollbar is laid out while its look's transition runs).
+  bool quiet = false;
+  for (int k = 0; k < 500 && !quiet; ++k) {
+    work.outside.clear();
+    t.frame();
+    quiet = work.outside.empty();
+  }
+  ASSERT_TRUE(quiet);
+
+  struct Step {
+    const char* why;
+    std::string text;
+    bool laysOutList;
+  };
+  for (const Step& step :
+       {Step{"a wider text", "Row two, longer", false}, Step{"a narrower text", "R2", false},
+        Step{"a text wider than the row",
+             "Row two with a name far too long for the three hundred and sixty "
+             "pixels of the list",
+             true},
+        // The row asked for more than its width before: the list lays it out.
+        Step{"back to a short one", "Row 2", true}}) {
+    SCOPED_TRACE(step.why);
+    work.outside.clear();
+    names[2] = step.text;
+    list->rebindRow(2);
+    t.frame();
+    t.frame();
+    EXPECT_EQ(places(), before);
+    int minimum = 0, natural = 0;
+    name->get_preferred_width(minimum, natural);
+    if (step.laysOutList) {
+      EXPECT_GT(work.outside["gtkmm__GtkLayout"], 0);
+    } else {
+      EXPECT_EQ(work.outside, (std::map<std::string, int>{}));
+      EXPECT_EQ(name->get_allocated_width(), natural);
+    }
+  }
+  g_signal_remove_emission_hook(allocate, hook);
 }
 
 }  // namespace

@@ -1486,6 +1486,166 @@ TEST(DeskSplitViewTest, PanesFollowTheWidthAndTheHandleStopsAtItsBounds) {
   EXPECT_FALSE(split->dragging());
 }
 
+// What the window draws, frame by frame, and which widgets outside `pane` it lays out.
+class PaneWork {
+ public:
+  PaneWork(Gtk::Widget& pane)
+      : pane_(GTK_WIDGET(pane.gobj())),
+        top_(GTK_WIDGET(pane.get_toplevel()->gobj())),
+        allocate_(g_signal_lookup("size-allocate", GTK_TYPE_WIDGET)),
+        hook_(g_signal_add_emission_hook(allocate_, 0, &PaneWork::allocated, this, nullptr)),
+        draw_(g_signal_connect(top_, "draw", G_CALLBACK(&PaneWork::drawn), this)) {}
+  ~PaneWork() {
+    g_signal_remove_emission_hook(allocate_, hook_);
+    g_signal_handler_disconnect(top_, draw_);
+  }
+  // Frames until one draws nothing; false when the window never comes to rest.
+  bool quiet(test::UiTester& t) {
+    for (int k = 0; k < 200; ++k) {
+      const std::size_t before = rects.size();
+      t.frame();
+      if (rects.size() == before) return true;
+    }
+    return false;
+  }
+  // The pane's place in the window.
+  GdkRectangle place() const {
+    GdkRectangle r{0, 0, gtk_widget_get_allocated_width(pane_),
+                   gtk_widget_get_allocated_height(pane_)};
+    gtk_widget_translate_coordinates(pane_, top_, 0, 0, &r.x, &r.y);
+    return r;
+  }
+  bool drewOnlyInPane() const {
+    const GdkRectangle p = place();
+    return std::all_of(rects.begin(), rects.end(), [&](const GdkRectangle& r) {
+      return r.x >= p.x && r.y >= p.y && r.x + r.width <= p.x + p.width &&
+             r.y + r.height <= p.y + p.height;
+    });
+  }
+  std::vector<GdkRectangle> rects;     // drawn
+  std::map<std::string, int> outside;  // widgets laid out outside the pane, by type
+
+ private:
+  static gboolean drawn(GtkWidget*, cairo_t* cr, gpointer self) {
+    cairo_rectangle_list_t* list = cairo_copy_clip_rectangle_list(cr);
+    for (int i = 0; i < list->num_rectangles; ++i) {
+      const cairo_rectangle_t& r = list->rectangles[i];
+      static_cast<PaneWork*>(self)->rects.push_back({static_cast<int>(r.x), static_cast<int>(r.y),
+                                                     static_cast<int>(std::ceil(r.width)),
+                                                     static_cast<int>(std::ceil(r.height))});
+    }
+    cairo_rectangle_list_destroy(list);
+    return FALSE;
+  }
+  static gboolean allocated(GSignalInvocationHint*, guint, const GValue* values, gpointer self) {
+    auto* work = static_cast<PaneWork*>(self);
+    auto* w = GTK_WIDGET(g_value_get_object(&values[0]));
+    if (w != work->pane_ && !gtk_widget_is_ancestor(w, work->pane_))
+      ++work->outside[G_OBJECT_TYPE_NAME(w)];
+    return TRUE;
+  }
+  GtkWidget* pane_;
+  GtkWidget* top_;
+  guint allocate_;
+  gulong hook_;
+  gulong draw_;
+};
+
+// A card with a shadow that reaches past the 6 px around it.
+Gtk::Widget* shadowedCard() {
+  const DeskPalette& p = DeskPalette::of();
+  return ui::padding(
+      ui::box(ui::text("results"),
+              BoxStyle{.color = p.surface, .radius = Corners(12), .shadows = Desk::shadow(p, 0.6)}),
+      Insets::all(6));
+}
+
+// A new text in one pane lays the view out again; the body is not laid out, and its card's shadow,
+// drawn below the view, stays in the view's clip: a clip that shrank (and grew back on the body's
+// next layout) would redraw every container above the view whole.
+TEST(DeskSplitViewTest, ALayoutOfOnePaneKeepsTheShadowOfTheOtherInTheClip) {
+  test::UiTester t({.width = 1000, .height = 500});
+  Gtk::Label* count = ui::text("9 stocks", AppTextStyle::text13Regular(), {.maxLines = 1});
+  auto* split = Gtk::make_managed<DeskSplitView>(
+      DeskSplitView::Options{.side = ui::column({count}), .body = shadowedCard()});
+  t.mount(ui::column({ui::expanded(split), ui::gap(40)}));
+  t.settle();
+  Gtk::Widget* side = count;
+  while (side->get_parent() != split) side = side->get_parent();
+  PaneWork work(*side);
+  ASSERT_TRUE(work.quiet(t));
+  GtkAllocation clip;
+  gtk_widget_get_clip(GTK_WIDGET(split->gobj()), &clip);
+  ASSERT_GT(clip.y + clip.height, split->get_allocation().get_y() + split->get_allocated_height());
+
+  for (const char* text : {"10 stocks", "9 stocks", "1,234 stocks"}) {
+    SCOPED_TRACE(text);
+    work.rects.clear();
+    ui::setText(count, text);
+    ASSERT_TRUE(work.quiet(t));
+    GtkAllocation now;
+    gtk_widget_get_clip(GTK_WIDGET(split->gobj()), &now);
+    EXPECT_TRUE(gdk_rectangle_equal(&now, &clip));
+    EXPECT_FALSE(work.rects.empty());
+    EXPECT_TRUE(work.drewOnlyInPane());
+  }
+}
+
+// A tool page's filter pane lays itself out alone when a count in it gains or loses a digit:
+// nothing outside the pane is laid out, only the pane is drawn, and the count sits at the end of
+// its row at its new width.
+TEST(DeskToolLayoutTest, AFilterCountThatGainsADigitLaysOutThePaneAlone) {
+  test::UiTester t({.width = 1000, .height = 500});
+  auto options = [](long long all, long long banks) {
+    return DeskOptionList<std::string>{
+        .options = {{.value = "all", .label = "All sectors", .count = all},
+                    {.value = "banks", .label = "Banks", .count = banks}},
+        .selected = "all",
+        .dense = true};
+  };
+  Gtk::Widget* list = options(9, 4).build();
+  auto* view = Gtk::make_managed<Gtk::Box>();
+  view->pack_start(
+      *DeskToolLayout{.title = "Stocks",
+                      .filters = {DeskPaneSection{.title = "Sector", .child = list}.build()},
+                      .body = shadowedCard()}
+           .build(),
+      true, true);
+  view->show();
+  t.mount(view);
+  t.settle();
+  Gtk::Widget* pane = list;
+  while (dynamic_cast<DeskSplitView*>(pane->get_parent()) == nullptr) pane = pane->get_parent();
+  PaneWork work(*pane);
+  ASSERT_TRUE(work.quiet(t));
+  const int rowEnd = [&] {
+    Gtk::Widget* nine = t.findShown("9");
+    return nine->get_allocation().get_x() + nine->get_allocated_width();
+  }();
+
+  struct Step {
+    const char* why;
+    long long all, banks;
+  };
+  for (const Step& step : {Step{"a count gains a digit", 10, 4}, Step{"and loses it", 9, 5},
+                           Step{"two digits, as wide", 12, 5}}) {
+    SCOPED_TRACE(step.why);
+    work.rects.clear();
+    work.outside.clear();
+    ASSERT_TRUE(options(step.all, step.banks).update(*list));
+    ASSERT_TRUE(work.quiet(t));
+    EXPECT_EQ(work.outside, (std::map<std::string, int>{}));
+    EXPECT_FALSE(work.rects.empty());
+    EXPECT_TRUE(work.drewOnlyInPane());
+    Gtk::Widget* count = t.findShown(std::to_string(step.all));
+    ASSERT_NE(count, nullptr);
+    int minimum = 0, natural = 0;
+    count->get_preferred_width(minimum, natural);  // with its margin
+    EXPECT_EQ(count->get_allocated_width() + count->get_margin_start(), natural);
+    EXPECT_EQ(count->get_allocation().get_x() + count->get_allocated_width(), rowEnd);
+  }
+}
+
 TEST(DeskPanelTest, HeaderShowsForTitleActionsOrLink) {
   EXPECT_FALSE((DeskPanel{.subtitle = "only a subtitle"}.showsHeader()));
   EXPECT_TRUE((DeskPanel{.onViewAll = [] {}}.showsHeader()));

@@ -5,6 +5,8 @@
 
 #include <cairomm/surface.h>
 #include <gtest/gtest.h>
+#include <gtkmm/adjustment.h>
+#include <gtkmm/scrolledwindow.h>
 
 #include <algorithm>
 
@@ -458,6 +460,88 @@ TEST(DeskMarketHeatmapPage, SectorRowsThatTradePlacesOpenTheSectorShown) {
       [&] { return treemapOf(h.t) != nullptr && treemapOf(h.t)->layout().tiles.size() == 1; },
       5000));
   EXPECT_EQ(treemapOf(h.t)->layout().tiles[0].tile.symbol, "SHIVM");
+}
+
+// The area drawn inside `pane` (in the window's coordinates) by the frames drawn until one draws
+// nothing.
+double drawnInside(test::UiTester& t, Gtk::Widget& pane) {
+  struct Probe {
+    GdkRectangle place;
+    double area = 0;
+    bool drew = false;
+  } probe;
+  probe.place = {0, 0, pane.get_allocated_width(), pane.get_allocated_height()};
+  pane.translate_coordinates(t.window(), 0, 0, probe.place.x, probe.place.y);
+  const gulong id = g_signal_connect(
+      t.window().gobj(), "draw",
+      G_CALLBACK(+[](GtkWidget*, cairo_t* cr, gpointer data) -> gboolean {
+        auto* p = static_cast<Probe*>(data);
+        cairo_rectangle_list_t* list = cairo_copy_clip_rectangle_list(cr);
+        for (int i = 0; i < list->num_rectangles; ++i) {
+          const cairo_rectangle_t& r = list->rectangles[i];
+          p->drew = true;
+          const double w = std::min(r.x + r.width, double(p->place.x + p->place.width)) -
+                           std::max(r.x, double(p->place.x));
+          const double h = std::min(r.y + r.height, double(p->place.y + p->place.height)) -
+                           std::max(r.y, double(p->place.y));
+          if (w > 0 && h > 0) p->area += w * h;
+        }
+        cairo_rectangle_list_destroy(list);
+        return FALSE;
+      }),
+      &probe);
+  for (int k = 0; k < 100; ++k) {
+    probe.drew = false;
+    t.frame();
+    if (!probe.drew) break;
+  }
+  g_signal_handler_disconnect(t.window().gobj(), id);
+  return probe.area;
+}
+
+// A sector that stops trading, and trades again, in a side pane that scrolls: the pane's content
+// keeps its height (the row's place stays empty at the end), so the pane is not drawn whole; what
+// is drawn is the breadth's new figures and the sector list.
+TEST(DeskMarketHeatmapPage, ASectorThatComesAndGoesRedrawsLittleOfAScrollingPane) {
+  HandHeatmap h;
+  h.t.resize(1280, 420);
+  ASSERT_TRUE(h.t.pumpUntil([&] { return h.stocks != nullptr; }, 5000));
+  const char* const sectors[] = {"Hydro Power",        "Commercial Banks", "Development Banks",
+                                 "Microfinance",       "Life Insurance",   "Non Life Insurance",
+                                 "Hotels And Tourism", "Finance"};
+  std::vector<StockModel> all;
+  for (const char* sector : sectors) {
+    all.push_back(traded("S" + std::to_string(all.size()), sector, 1e8 / (all.size() + 1), 1.2));
+  }
+  // Finance trades the least: its row is the last.
+  const std::vector<StockModel> withoutFinance(all.begin(), all.end() - 1);
+  h.stocks->show(all);
+  ASSERT_TRUE(h.t.pumpUntil([&] { return h.t.hasText("Finance"); }, 5000));
+  h.t.settle();
+  Gtk::Widget* pane = h.t.findText("All sectors");
+  while (pane != nullptr && dynamic_cast<Gtk::ScrolledWindow*>(pane) == nullptr)
+    pane = pane->get_parent();
+  ASSERT_NE(pane, nullptr);
+  auto adjustment = static_cast<Gtk::ScrolledWindow*>(pane)->get_vadjustment();
+  ASSERT_GT(adjustment->get_upper(), adjustment->get_page_size());  // the pane scrolls
+  drawnInside(h.t, *pane);
+  const double shown = pane->get_allocated_width() * adjustment->get_page_size();
+
+  struct Step {
+    const char* why;
+    const std::vector<StockModel>& list;
+    bool finance;
+  };
+  for (const Step& step :
+       {Step{"Finance stops trading", withoutFinance, false}, Step{"and trades again", all, true},
+        Step{"and stops again", withoutFinance, false}}) {
+    SCOPED_TRACE(step.why);
+    h.stocks->show(step.list);
+    const double drawn = drawnInside(h.t, *pane);
+    EXPECT_EQ(h.t.hasText("Finance"), step.finance);
+    EXPECT_GT(drawn, 0);
+    EXPECT_LT(drawn, shown / 2);
+  }
 }
 
 }  // namespace
