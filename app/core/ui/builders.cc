@@ -6,6 +6,7 @@
 #include <gdkmm/display.h>
 #include <gdkmm/monitor.h>
 #include <gdkmm/pixbuf.h>
+#include <gtkmm/bin.h>
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>
 #include <gtkmm/drawingarea.h>
@@ -604,6 +605,42 @@ void boundResizes(Gtk::Container& container) {
 BoundaryCounts boundaryCounts(Gtk::Container& container) {
   const Boundary* b = boundaryOf(GTK_WIDGET(container.gobj()));
   return b != nullptr ? b->counts : BoundaryCounts{};
+}
+
+namespace {
+
+class WidthFromParent : public Gtk::Bin {
+ public:
+  explicit WidthFromParent(Gtk::Widget* content) {
+    set_has_window(false);
+    add(*content);
+    boundResizes(*this);
+    show();
+  }
+
+ protected:
+  void get_preferred_width_vfunc(int& minimum, int& natural) const override {
+    minimum = natural = 0;
+  }
+  void get_preferred_width_for_height_vfunc(int, int& minimum, int& natural) const override {
+    minimum = natural = 0;
+  }
+  void on_size_allocate(Gtk::Allocation& allocation) override {
+    set_allocation(allocation);
+    Gtk::Widget* child = get_child();
+    if (child == nullptr || !child->get_visible()) return;
+    // Asked first, as the toolkit wants; the child is as wide as the pane.
+    int minimum = 0;
+    int natural = 0;
+    child->get_preferred_width(minimum, natural);
+    child->size_allocate(allocation);
+  }
+};
+
+}  // namespace
+
+Gtk::Widget* widthFromParent(Gtk::Widget* content) {
+  return Gtk::make_managed<WidthFromParent>(content);
 }
 
 }  // namespace veltaro::ui

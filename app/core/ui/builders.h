@@ -103,6 +103,12 @@ struct BoundaryCounts {
 };
 BoundaryCounts boundaryCounts(Gtk::Container& container);
 
+// A pane as wide as its parent makes it (a split view's side pane, a window-wide bar): it asks
+// for no width, its height is its content's, and it bounds the resizes inside it, so a text
+// that gains a character lays out the pane alone, in the place it has. Only for places that
+// give it their whole width.
+Gtk::Widget* widthFromParent(Gtk::Widget* content);
+
 struct WrapOptions {
   int spacing = 0;     // between children on a line
   int runSpacing = 0;  // between lines

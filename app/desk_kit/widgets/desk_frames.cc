@@ -2,7 +2,6 @@
 
 #include <gdkmm/cursor.h>
 #include <glibmm/main.h>
-#include <gtkmm/bin.h>
 #include <gtkmm/box.h>
 #include <gtkmm/eventbox.h>
 
@@ -38,37 +37,6 @@ Gtk::Widget* bar(Gtk::Widget* content, double height, Insets padding, Color back
 }
 
 constexpr const char* kEmbeddedKey = "vx-desk-embedded";
-
-// A tool page's filter pane. The split view gives it its width, so it asks for none; its height
-// is its content's (a scrolling pane's, whatever the pane holds). A new text inside it (a count
-// that gains a digit) lays out the pane alone, in the place it has, and nothing around it.
-class FilterPane : public Gtk::Bin {
- public:
-  explicit FilterPane(Gtk::Widget* content) {
-    set_has_window(false);
-    add(*content);
-    ui::boundResizes(*this);
-    show();
-  }
-
- protected:
-  void get_preferred_width_vfunc(int& minimum, int& natural) const override {
-    minimum = natural = 0;
-  }
-  void get_preferred_width_for_height_vfunc(int, int& minimum, int& natural) const override {
-    minimum = natural = 0;
-  }
-  void on_size_allocate(Gtk::Allocation& allocation) override {
-    set_allocation(allocation);
-    Gtk::Widget* child = get_child();
-    if (child == nullptr || !child->get_visible()) return;
-    // Asked first, as GTK wants; the pane is as wide as the view makes it.
-    int minimum = 0;
-    int natural = 0;
-    child->get_preferred_width(minimum, natural);
-    child->size_allocate(allocation);
-  }
-};
 
 }  // namespace
 
@@ -493,7 +461,9 @@ Gtk::Widget* DeskToolLayout::build() const {
       side.push_back(line(p.border, false));
       side.push_back(ui::padding(filterFooter, Insets::all(12)));
     }
-    split.side = Gtk::make_managed<FilterPane>(ui::column(side));
+    // The split view gives the pane its width; a count that gains a digit lays out the pane
+    // alone.
+    split.side = ui::widthFromParent(ui::column(side));
   }
   auto* content = Gtk::make_managed<DeskSplitView>(split);
   content->set_vexpand(true);

@@ -1100,7 +1100,8 @@ Gtk::Widget* homeSectorsPanel(const ui::BuildContext& ctx) {
         ui::Children rows;
         for (std::size_t i = 0; i < v.sectors.size(); ++i) {
           shown->rows.push_back(sectorRow(v.sectors[i], v.maxMove, tapAt(i, v.sectors[i])));
-          rows.push_back(ui::sized(shown->rows.back().row, -1, 26));
+          // A row is as wide as the panel: its new figures lay out that row alone.
+          rows.push_back(ui::widthFromParent(ui::sized(shown->rows.back().row, -1, 26)));
         }
         shown->sectors = v.sectors;
         rows.push_back(ui::gap(6));

@@ -299,10 +299,11 @@ bool DesktopShellHost::collapsed() const {
 Gtk::Widget* DesktopShellHost::dimmed(Gtk::Widget* child, bool clip) {
   auto* slot = Gtk::make_managed<Gtk::Overlay>();
   if (clip) {
-    // A bar never holds the window wider than it is: what does not fit is cut off.
+    // A bar never holds the window wider than it is: what does not fit is cut off. It is as
+    // wide as the window, so a figure in it that gains a digit lays out the bar alone.
     auto* clipper = Gtk::make_managed<Gtk::ScrolledWindow>();
     clipper->set_policy(Gtk::POLICY_EXTERNAL, Gtk::POLICY_NEVER);
-    clipper->add(*child);
+    clipper->add(*ui::widthFromParent(child));
     slot->add(*clipper);
   } else {
     slot->add(*child);
