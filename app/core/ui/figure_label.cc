@@ -1,5 +1,6 @@
 #include "app/core/ui/figure_label.h"
 
+#include <gtk/gtk-a11y.h>
 #include <gtk/gtk.h>
 
 #include <algorithm>
@@ -34,9 +35,51 @@ void adjustAllocation(GtkWidget* widget, GtkOrientation orientation, int* minimu
   *size = std::max(0, *size - start - end);
 }
 
+// A figure's accessible object is made only when asked for (by an assistive technology or a
+// test), not for every figure shown: it names the figure by the text it shows at the time it is
+// read. The figure marks itself when one is made, so a new text tells it that its name changed.
+GQuark accessibleQuark() {
+  static const GQuark quark = g_quark_from_static_string("veltaro-figure-accessible");
+  return quark;
+}
+
+AtkObjectClass* accessibleParent = nullptr;
+
+const gchar* accessibleName(AtkObject* accessible) {
+  GtkWidget* widget = gtk_accessible_get_widget(GTK_ACCESSIBLE(accessible));
+  if (widget != nullptr) {
+    if (const char* shown = shownText(widget)) return shown;
+  }
+  return accessibleParent->get_name(accessible);
+}
+
+void accessibleInitialize(AtkObject* accessible, gpointer data) {
+  accessibleParent->initialize(accessible, data);
+  if (GTK_IS_WIDGET(data)) g_object_set_qdata(G_OBJECT(data), accessibleQuark(), accessible);
+}
+
+void accessibleClassInit(gpointer gClass, gpointer) {
+  accessibleParent = ATK_OBJECT_CLASS(g_type_class_peek_parent(gClass));
+  auto* klass = ATK_OBJECT_CLASS(gClass);
+  klass->get_name = accessibleName;
+  klass->initialize = accessibleInitialize;
+}
+
+GType accessibleType() {
+  static const GType type = [] {
+    GTypeQuery parent;
+    g_type_query(GTK_TYPE_WIDGET_ACCESSIBLE, &parent);
+    return g_type_register_static_simple(GTK_TYPE_WIDGET_ACCESSIBLE, "VeltaroFigureLabelAccessible",
+                                         parent.class_size, accessibleClassInit,
+                                         parent.instance_size, nullptr, GTypeFlags(0));
+  }();
+  return type;
+}
+
 void classInit(void* gClass, void*) {
   auto* klass = GTK_WIDGET_CLASS(gClass);
   gtk_widget_class_set_css_name(klass, "label");
+  gtk_widget_class_set_accessible_type(klass, accessibleType());
   gtk_widget_class_set_accessible_role(klass, ATK_ROLE_LABEL);
   parentAdjustAllocation =
       GTK_WIDGET_CLASS(g_type_class_peek(GTK_TYPE_WIDGET))->adjust_size_allocation;
@@ -195,12 +238,10 @@ void FigureLabel::takeAttrs(PangoAttrList* attrs) {
 void FigureLabel::setText(const std::string& text) {
   if (text == text_) return;
   text_ = text;
-  if (layout_) layout_->set_text(text_);
-  // The accessible name follows the text once shown (a copy built only to be patched in never
-  // makes one).
-  if (get_mapped()) {
-    if (auto atk = get_accessible()) atk->set_name(text_);
-  }
+  layoutText_ = false;  // set when shaped: a figure set twice before it is drawn shapes once
+  if (auto* accessible =
+          static_cast<AtkObject*>(g_object_get_qdata(G_OBJECT(gobj()), accessibleQuark())))
+    g_object_notify(G_OBJECT(accessible), "accessible-name");
   if (!plainAscii(text_) && lineHeight_ >= 0) {
     // Another script can bring a taller font: measure this text's own line.
     const int before = lineHeight_;
@@ -250,7 +291,7 @@ int FigureLabel::naturalWidth() const {
     naturalWidth_ = it->second;
     return naturalWidth_;
   }
-  auto l = layout();
+  auto l = shaped();
   l->set_ellipsize(Pango::ELLIPSIZE_NONE);
   l->set_width(-1);
   PangoRectangle logical;
@@ -268,7 +309,7 @@ int FigureLabel::minimumWidth() const {
     return minimumWidth_;
   }
   // As small as the text goes: its ellipsis.
-  auto l = layout();
+  auto l = shaped();
   l->set_ellipsize(ellipsize_);
   l->set_width(0);
   PangoRectangle logical;
@@ -309,14 +350,24 @@ Glib::RefPtr<Pango::Layout> FigureLabel::layout() const {
     layout_ = self->create_pango_layout(text_);
     pango_layout_set_attributes(layout_->gobj(), textAttrs(*self, ownAttrs_));
     layout_->set_single_paragraph_mode(true);
+    layoutText_ = true;
   }
   return layout_;
 }
 
+Glib::RefPtr<Pango::Layout> FigureLabel::shaped() const {
+  auto l = layout();
+  if (!layoutText_) {
+    l->set_text(text_);
+    layoutText_ = true;
+  }
+  return l;
+}
+
 int FigureLabel::lineHeight() const {
   if (lineHeight_ >= 0) return lineHeight_;
-  auto l = layout();
   if (!plainAscii(text_)) {
+    auto l = shaped();
     l->set_width(-1);
     lineHeight_ = contentHeight(l->gobj());
     return lineHeight_;
@@ -327,7 +378,7 @@ int FigureLabel::lineHeight() const {
     lineHeight_ = it->second;
     return lineHeight_;
   }
-  PangoLayout* probe = pango_layout_copy(l->gobj());
+  PangoLayout* probe = pango_layout_copy(layout()->gobj());
   pango_layout_set_text(probe, "0", -1);
   pango_layout_set_width(probe, -1);
   lineHeight_ = contentHeight(probe);
@@ -408,7 +459,7 @@ bool FigureLabel::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
   const Box box = paddingAndBorder(ctx);
   const int innerW = std::max(0, width - box.left - box.right);
   const int innerH = std::max(0, height - box.top - box.bottom);
-  auto l = layout();
+  auto l = shaped();
   l->set_ellipsize(ellipsize_);
   l->set_width(ellipsize_ != Pango::ELLIPSIZE_NONE ? innerW * PANGO_SCALE : -1);
   PangoRectangle logical;
@@ -464,11 +515,6 @@ void FigureLabel::on_style_updated() {
   } else {
     queue_draw();
   }
-}
-
-void FigureLabel::on_map() {
-  Gtk::Widget::on_map();
-  if (auto atk = get_accessible()) atk->set_name(text_);
 }
 
 void FigureLabel::on_screen_changed(const Glib::RefPtr<Gdk::Screen>& previous) {

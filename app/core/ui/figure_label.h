@@ -60,13 +60,14 @@ class FigureLabel : public Glib::ExtraClassInit, public Gtk::Widget, public Patc
   bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
   void on_style_updated() override;
   void on_screen_changed(const Glib::RefPtr<Gdk::Screen>& previous) override;
-  void on_map() override;
 
  private:
   void take(Gtk::Label& from);
   void takeAttrs(PangoAttrList* attrs);
   void styleChanged();
+  // The layout of its style; `shaped()`: with the text it shows.
   Glib::RefPtr<Pango::Layout> layout() const;
+  Glib::RefPtr<Pango::Layout> shaped() const;
   // What the width of a text depends on besides the text: font, attributes, resolution, font
   // options (worked out once per style).
   const std::string& fontKey() const;
@@ -84,6 +85,7 @@ class FigureLabel : public Glib::ExtraClassInit, public Gtk::Widget, public Patc
   Pango::EllipsizeMode ellipsize_ = Pango::ELLIPSIZE_NONE;
   PangoAttrList* ownAttrs_ = nullptr;  // the label's own (line height)
   mutable Glib::RefPtr<Pango::Layout> layout_;
+  mutable bool layoutText_ = false;  // the layout holds `text_`
   mutable std::string fontKey_;
   mutable int lineHeight_ = -1;  // content height; -1 until measured
   mutable int naturalWidth_ = -1;
