@@ -4,8 +4,11 @@
 #include <gtk/gtk.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
+#include <memory>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -141,7 +144,32 @@ std::unordered_map<std::string, int>& textWidths() {
 }
 constexpr std::size_t kMaxTextWidths = 8192;
 
+// The characters of a figure (a price, a count, a percent, a signed change) whose width is summed
+// rather than shaped. In the app's fonts (Inter, DejaVu Sans) none of them is substituted or
+// positioned by what stands two or more characters away, so a text of them is as wide as its
+// first character and, for each character after it, its pair's width less the width of the
+// character before: a pair holds their kerning and the letter spacing between them. A letter is
+// not one of them: an "x" between digits becomes a multiplication sign, a hyphen or colon
+// between capitals is raised, and letters make ligatures.
+constexpr std::string_view kFigureChars = "0123456789,.%+- ";
+
+int figureIndex(char c) {
+  const auto at = kFigureChars.find(c);
+  return at == std::string_view::npos ? -1 : static_cast<int>(at);
+}
+
 }  // namespace
+
+// The widths (Pango units) of the figure characters alone and in pairs in one font, measured
+// once each when first needed; -1 until then.
+struct FigureLabel::Advances {
+  std::array<int, kFigureChars.size()> one;
+  std::array<int, kFigureChars.size() * kFigureChars.size()> two;
+  Advances() {
+    one.fill(-1);
+    two.fill(-1);
+  }
+};
 
 FigureLabel::FigureLabel(Gtk::Label& from, FigureSizing sizing)
     : Glib::ObjectBase("VeltaroFigureLabel"),
@@ -260,10 +288,11 @@ void FigureLabel::setText(const std::string& text) {
 }
 
 bool FigureLabel::widthMoved(bool textOnly) {
-  if (sizing_ != FigureSizing::byText) return false;
   const int natural = naturalWidth_;
   const int minimum = minimumWidth_;
   naturalWidth_ = minimumWidth_ = -1;
+  // Placed by its cell: its text's width is measured only when asked for.
+  if (sizing_ != FigureSizing::byText) return false;
   // Not measured yet: nothing laid out depends on it.
   if (natural < 0) return true;
   if (naturalWidth() != natural) return true;
@@ -278,6 +307,10 @@ bool FigureLabel::widthMoved(bool textOnly) {
 
 int FigureLabel::naturalWidth() const {
   if (naturalWidth_ >= 0) return naturalWidth_;
+  if (const int summed = summedWidth(); summed >= 0) {
+    naturalWidth_ = summed;
+    return naturalWidth_;
+  }
   auto& widths = textWidths();
   std::string key = fontKey() + '\n' + text_;
   // With tabular figures every digit is as wide as the others: a price that moved keeps its
@@ -300,6 +333,44 @@ int FigureLabel::naturalWidth() const {
   if (widths.size() >= kMaxTextWidths) widths.clear();
   widths.emplace(std::move(key), naturalWidth_);
   return naturalWidth_;
+}
+
+int FigureLabel::summedWidth() const {
+  if (text_.empty() || text_.size() > 64) return -1;
+  std::array<int, 64> at;
+  for (std::size_t i = 0; i < text_.size(); ++i) {
+    at[i] = figureIndex(text_[i]);
+    if (at[i] < 0) return -1;
+  }
+  if (advances_ == nullptr) {
+    static std::unordered_map<std::string, std::unique_ptr<Advances>> byFont;
+    auto& slot = byFont[fontKey()];
+    if (!slot) slot = std::make_unique<Advances>();
+    advances_ = slot.get();
+  }
+  PangoLayout* probe = nullptr;
+  auto measure = [&](int& cached, const char* text, int length) {
+    if (cached < 0) {
+      if (probe == nullptr) {
+        probe = pango_layout_copy(layout()->gobj());
+        pango_layout_set_width(probe, -1);
+        pango_layout_set_ellipsize(probe, PANGO_ELLIPSIZE_NONE);
+      }
+      pango_layout_set_text(probe, text, length);
+      PangoRectangle logical;
+      pango_layout_get_extents(probe, nullptr, &logical);
+      cached = logical.width;
+    }
+    return cached;
+  };
+  constexpr int n = static_cast<int>(kFigureChars.size());
+  long width = measure(advances_->one[at[0]], text_.data(), 1);
+  for (std::size_t i = 1; i < text_.size(); ++i) {
+    width += measure(advances_->two[at[i - 1] * n + at[i]], text_.data() + i - 1, 2) -
+             measure(advances_->one[at[i - 1]], text_.data() + i - 1, 1);
+  }
+  if (probe != nullptr) g_object_unref(probe);
+  return std::max(0, PANGO_PIXELS_CEIL(static_cast<int>(width)));
 }
 
 int FigureLabel::minimumWidth() const {
@@ -403,6 +474,7 @@ const std::string& FigureLabel::fontKey() const {
 void FigureLabel::styleChanged() {
   layout_.reset();
   fontKey_.clear();
+  advances_ = nullptr;
   lineHeight_ = naturalWidth_ = minimumWidth_ = -1;
   queue_resize();
 }
@@ -460,8 +532,12 @@ bool FigureLabel::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
   const int innerW = std::max(0, width - box.left - box.right);
   const int innerH = std::max(0, height - box.top - box.bottom);
   auto l = shaped();
-  l->set_ellipsize(ellipsize_);
-  l->set_width(ellipsize_ != Pango::ELLIPSIZE_NONE ? innerW * PANGO_SCALE : -1);
+  // A text known to fit is drawn from the line its width was measured on (one line, no width):
+  // the same glyphs in the same places, not shaped again only to find it needs no ellipsis.
+  const bool fits =
+      ellipsize_ == Pango::ELLIPSIZE_NONE || (naturalWidth_ >= 0 && naturalWidth_ <= innerW);
+  l->set_ellipsize(fits ? Pango::ELLIPSIZE_NONE : ellipsize_);
+  l->set_width(fits ? -1 : innerW * PANGO_SCALE);
   PangoRectangle logical;
   if (sizing_ == FigureSizing::byText) {
     // Placed as the label places its text in its allocation.
@@ -509,6 +585,7 @@ void FigureLabel::on_style_updated() {
   const int before = lineHeight_;
   layout_.reset();
   fontKey_.clear();
+  advances_ = nullptr;
   lineHeight_ = -1;
   if (before < 0 || lineHeight() != before || widthMoved(false)) {
     queue_resize();

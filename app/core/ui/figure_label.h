@@ -75,6 +75,9 @@ class FigureLabel : public Glib::ExtraClassInit, public Gtk::Widget, public Patc
   // Sized by its text: the widths the label would ask for (content only).
   int naturalWidth() const;
   int minimumWidth() const;
+  // The natural width of a figure's text summed from its font's character and pair widths; -1
+  // for another text.
+  int summedWidth() const;
   // Whether a resize is due after the text (`textOnly`) or style changed (sized by text: its
   // width moved).
   bool widthMoved(bool textOnly);
@@ -87,7 +90,9 @@ class FigureLabel : public Glib::ExtraClassInit, public Gtk::Widget, public Patc
   mutable Glib::RefPtr<Pango::Layout> layout_;
   mutable bool layoutText_ = false;  // the layout holds `text_`
   mutable std::string fontKey_;
-  mutable int lineHeight_ = -1;  // content height; -1 until measured
+  struct Advances;
+  mutable Advances* advances_ = nullptr;  // of its font key
+  mutable int lineHeight_ = -1;           // content height; -1 until measured
   mutable int naturalWidth_ = -1;
   mutable int minimumWidth_ = -1;
 };
