@@ -9,7 +9,8 @@
 // Its height is one line of its font, measured once per font. Its width is either the one it is
 // given (a table cell: its alignment places the text inside it) or, sized by its text, the width
 // the label would ask for: a new text as wide as the one before (digits of one width) redraws
-// without a layout, a wider or narrower one asks for its new size.
+// without a layout, a wider or narrower one asks for its new size. For assistive technologies it
+// is a label named by its text; that object is made only when one asks for it.
 
 #include <glibmm/extraclassinit.h>
 #include <gtkmm/label.h>
