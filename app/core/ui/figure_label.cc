@@ -1,10 +1,14 @@
 #include "app/core/ui/figure_label.h"
 
+#include <gtk/gtk-a11y.h>
 #include <gtk/gtk.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
+#include <memory>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -34,9 +38,51 @@ void adjustAllocation(GtkWidget* widget, GtkOrientation orientation, int* minimu
   *size = std::max(0, *size - start - end);
 }
 
+// A figure's accessible object is made only when asked for (by an assistive technology or a
+// test), not for every figure shown: it names the figure by the text it shows at the time it is
+// read. The figure marks itself when one is made, so a new text tells it that its name changed.
+GQuark accessibleQuark() {
+  static const GQuark quark = g_quark_from_static_string("veltaro-figure-accessible");
+  return quark;
+}
+
+AtkObjectClass* accessibleParent = nullptr;
+
+const gchar* accessibleName(AtkObject* accessible) {
+  GtkWidget* widget = gtk_accessible_get_widget(GTK_ACCESSIBLE(accessible));
+  if (widget != nullptr) {
+    if (const char* shown = shownText(widget)) return shown;
+  }
+  return accessibleParent->get_name(accessible);
+}
+
+void accessibleInitialize(AtkObject* accessible, gpointer data) {
+  accessibleParent->initialize(accessible, data);
+  if (GTK_IS_WIDGET(data)) g_object_set_qdata(G_OBJECT(data), accessibleQuark(), accessible);
+}
+
+void accessibleClassInit(gpointer gClass, gpointer) {
+  accessibleParent = ATK_OBJECT_CLASS(g_type_class_peek_parent(gClass));
+  auto* klass = ATK_OBJECT_CLASS(gClass);
+  klass->get_name = accessibleName;
+  klass->initialize = accessibleInitialize;
+}
+
+GType accessibleType() {
+  static const GType type = [] {
+    GTypeQuery parent;
+    g_type_query(GTK_TYPE_WIDGET_ACCESSIBLE, &parent);
+    return g_type_register_static_simple(GTK_TYPE_WIDGET_ACCESSIBLE, "VeltaroFigureLabelAccessible",
+                                         parent.class_size, accessibleClassInit,
+                                         parent.instance_size, nullptr, GTypeFlags(0));
+  }();
+  return type;
+}
+
 void classInit(void* gClass, void*) {
   auto* klass = GTK_WIDGET_CLASS(gClass);
   gtk_widget_class_set_css_name(klass, "label");
+  gtk_widget_class_set_accessible_type(klass, accessibleType());
   gtk_widget_class_set_accessible_role(klass, ATK_ROLE_LABEL);
   parentAdjustAllocation =
       GTK_WIDGET_CLASS(g_type_class_peek(GTK_TYPE_WIDGET))->adjust_size_allocation;
@@ -98,7 +144,32 @@ std::unordered_map<std::string, int>& textWidths() {
 }
 constexpr std::size_t kMaxTextWidths = 8192;
 
+// The characters of a figure (a price, a count, a percent, a signed change) whose width is summed
+// rather than shaped. In the app's fonts (Inter, DejaVu Sans) none of them is substituted or
+// positioned by what stands two or more characters away, so a text of them is as wide as its
+// first character and, for each character after it, its pair's width less the width of the
+// character before: a pair holds their kerning and the letter spacing between them. A letter is
+// not one of them: an "x" between digits becomes a multiplication sign, a hyphen or colon
+// between capitals is raised, and letters make ligatures.
+constexpr std::string_view kFigureChars = "0123456789,.%+- ";
+
+int figureIndex(char c) {
+  const auto at = kFigureChars.find(c);
+  return at == std::string_view::npos ? -1 : static_cast<int>(at);
+}
+
 }  // namespace
+
+// The widths (Pango units) of the figure characters alone and in pairs in one font, measured
+// once each when first needed; -1 until then.
+struct FigureLabel::Advances {
+  std::array<int, kFigureChars.size()> one;
+  std::array<int, kFigureChars.size() * kFigureChars.size()> two;
+  Advances() {
+    one.fill(-1);
+    two.fill(-1);
+  }
+};
 
 FigureLabel::FigureLabel(Gtk::Label& from, FigureSizing sizing)
     : Glib::ObjectBase("VeltaroFigureLabel"),
@@ -195,12 +266,10 @@ void FigureLabel::takeAttrs(PangoAttrList* attrs) {
 void FigureLabel::setText(const std::string& text) {
   if (text == text_) return;
   text_ = text;
-  if (layout_) layout_->set_text(text_);
-  // The accessible name follows the text once shown (a copy built only to be patched in never
-  // makes one).
-  if (get_mapped()) {
-    if (auto atk = get_accessible()) atk->set_name(text_);
-  }
+  layoutText_ = false;  // set when shaped: a figure set twice before it is drawn shapes once
+  if (auto* accessible =
+          static_cast<AtkObject*>(g_object_get_qdata(G_OBJECT(gobj()), accessibleQuark())))
+    g_object_notify(G_OBJECT(accessible), "accessible-name");
   if (!plainAscii(text_) && lineHeight_ >= 0) {
     // Another script can bring a taller font: measure this text's own line.
     const int before = lineHeight_;
@@ -219,10 +288,11 @@ void FigureLabel::setText(const std::string& text) {
 }
 
 bool FigureLabel::widthMoved(bool textOnly) {
-  if (sizing_ != FigureSizing::byText) return false;
   const int natural = naturalWidth_;
   const int minimum = minimumWidth_;
   naturalWidth_ = minimumWidth_ = -1;
+  // Placed by its cell: its text's width is measured only when asked for.
+  if (sizing_ != FigureSizing::byText) return false;
   // Not measured yet: nothing laid out depends on it.
   if (natural < 0) return true;
   if (naturalWidth() != natural) return true;
@@ -237,6 +307,10 @@ bool FigureLabel::widthMoved(bool textOnly) {
 
 int FigureLabel::naturalWidth() const {
   if (naturalWidth_ >= 0) return naturalWidth_;
+  if (const int summed = summedWidth(); summed >= 0) {
+    naturalWidth_ = summed;
+    return naturalWidth_;
+  }
   auto& widths = textWidths();
   std::string key = fontKey() + '\n' + text_;
   // With tabular figures every digit is as wide as the others: a price that moved keeps its
@@ -250,7 +324,7 @@ int FigureLabel::naturalWidth() const {
     naturalWidth_ = it->second;
     return naturalWidth_;
   }
-  auto l = layout();
+  auto l = shaped();
   l->set_ellipsize(Pango::ELLIPSIZE_NONE);
   l->set_width(-1);
   PangoRectangle logical;
@@ -261,6 +335,44 @@ int FigureLabel::naturalWidth() const {
   return naturalWidth_;
 }
 
+int FigureLabel::summedWidth() const {
+  if (text_.empty() || text_.size() > 64) return -1;
+  std::array<int, 64> at;
+  for (std::size_t i = 0; i < text_.size(); ++i) {
+    at[i] = figureIndex(text_[i]);
+    if (at[i] < 0) return -1;
+  }
+  if (advances_ == nullptr) {
+    static std::unordered_map<std::string, std::unique_ptr<Advances>> byFont;
+    auto& slot = byFont[fontKey()];
+    if (!slot) slot = std::make_unique<Advances>();
+    advances_ = slot.get();
+  }
+  PangoLayout* probe = nullptr;
+  auto measure = [&](int& cached, const char* text, int length) {
+    if (cached < 0) {
+      if (probe == nullptr) {
+        probe = pango_layout_copy(layout()->gobj());
+        pango_layout_set_width(probe, -1);
+        pango_layout_set_ellipsize(probe, PANGO_ELLIPSIZE_NONE);
+      }
+      pango_layout_set_text(probe, text, length);
+      PangoRectangle logical;
+      pango_layout_get_extents(probe, nullptr, &logical);
+      cached = logical.width;
+    }
+    return cached;
+  };
+  constexpr int n = static_cast<int>(kFigureChars.size());
+  long width = measure(advances_->one[at[0]], text_.data(), 1);
+  for (std::size_t i = 1; i < text_.size(); ++i) {
+    width += measure(advances_->two[at[i - 1] * n + at[i]], text_.data() + i - 1, 2) -
+             measure(advances_->one[at[i - 1]], text_.data() + i - 1, 1);
+  }
+  if (probe != nullptr) g_object_unref(probe);
+  return std::max(0, PANGO_PIXELS_CEIL(static_cast<int>(width)));
+}
+
 int FigureLabel::minimumWidth() const {
   if (minimumWidth_ >= 0) return minimumWidth_;
   if (ellipsize_ == Pango::ELLIPSIZE_NONE) {
@@ -268,7 +380,7 @@ int FigureLabel::minimumWidth() const {
     return minimumWidth_;
   }
   // As small as the text goes: its ellipsis.
-  auto l = layout();
+  auto l = shaped();
   l->set_ellipsize(ellipsize_);
   l->set_width(0);
   PangoRectangle logical;
@@ -309,14 +421,24 @@ Glib::RefPtr<Pango::Layout> FigureLabel::layout() const {
     layout_ = self->create_pango_layout(text_);
     pango_layout_set_attributes(layout_->gobj(), textAttrs(*self, ownAttrs_));
     layout_->set_single_paragraph_mode(true);
+    layoutText_ = true;
   }
   return layout_;
 }
 
+Glib::RefPtr<Pango::Layout> FigureLabel::shaped() const {
+  auto l = layout();
+  if (!layoutText_) {
+    l->set_text(text_);
+    layoutText_ = true;
+  }
+  return l;
+}
+
 int FigureLabel::lineHeight() const {
   if (lineHeight_ >= 0) return lineHeight_;
-  auto l = layout();
   if (!plainAscii(text_)) {
+    auto l = shaped();
     l->set_width(-1);
     lineHeight_ = contentHeight(l->gobj());
     return lineHeight_;
@@ -327,7 +449,7 @@ int FigureLabel::lineHeight() const {
     lineHeight_ = it->second;
     return lineHeight_;
   }
-  PangoLayout* probe = pango_layout_copy(l->gobj());
+  PangoLayout* probe = pango_layout_copy(layout()->gobj());
   pango_layout_set_text(probe, "0", -1);
   pango_layout_set_width(probe, -1);
   lineHeight_ = contentHeight(probe);
@@ -352,6 +474,7 @@ const std::string& FigureLabel::fontKey() const {
 void FigureLabel::styleChanged() {
   layout_.reset();
   fontKey_.clear();
+  advances_ = nullptr;
   lineHeight_ = naturalWidth_ = minimumWidth_ = -1;
   queue_resize();
 }
@@ -408,9 +531,13 @@ bool FigureLabel::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
   const Box box = paddingAndBorder(ctx);
   const int innerW = std::max(0, width - box.left - box.right);
   const int innerH = std::max(0, height - box.top - box.bottom);
-  auto l = layout();
-  l->set_ellipsize(ellipsize_);
-  l->set_width(ellipsize_ != Pango::ELLIPSIZE_NONE ? innerW * PANGO_SCALE : -1);
+  auto l = shaped();
+  // A text known to fit is drawn from the line its width was measured on (one line, no width):
+  // the same glyphs in the same places, not shaped again only to find it needs no ellipsis.
+  const bool fits =
+      ellipsize_ == Pango::ELLIPSIZE_NONE || (naturalWidth_ >= 0 && naturalWidth_ <= innerW);
+  l->set_ellipsize(fits ? Pango::ELLIPSIZE_NONE : ellipsize_);
+  l->set_width(fits ? -1 : innerW * PANGO_SCALE);
   PangoRectangle logical;
   if (sizing_ == FigureSizing::byText) {
     // Placed as the label places its text in its allocation.
@@ -458,17 +585,13 @@ void FigureLabel::on_style_updated() {
   const int before = lineHeight_;
   layout_.reset();
   fontKey_.clear();
+  advances_ = nullptr;
   lineHeight_ = -1;
   if (before < 0 || lineHeight() != before || widthMoved(false)) {
     queue_resize();
   } else {
     queue_draw();
   }
-}
-
-void FigureLabel::on_map() {
-  Gtk::Widget::on_map();
-  if (auto atk = get_accessible()) atk->set_name(text_);
 }
 
 void FigureLabel::on_screen_changed(const Glib::RefPtr<Gdk::Screen>& previous) {

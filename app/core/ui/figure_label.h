@@ -9,7 +9,8 @@
 // Its height is one line of its font, measured once per font. Its width is either the one it is
 // given (a table cell: its alignment places the text inside it) or, sized by its text, the width
 // the label would ask for: a new text as wide as the one before (digits of one width) redraws
-// without a layout, a wider or narrower one asks for its new size.
+// without a layout, a wider or narrower one asks for its new size. For assistive technologies it
+// is a label named by its text; that object is made only when one asks for it.
 
 #include <glibmm/extraclassinit.h>
 #include <gtkmm/label.h>
@@ -60,13 +61,14 @@ class FigureLabel : public Glib::ExtraClassInit, public Gtk::Widget, public Patc
   bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
   void on_style_updated() override;
   void on_screen_changed(const Glib::RefPtr<Gdk::Screen>& previous) override;
-  void on_map() override;
 
  private:
   void take(Gtk::Label& from);
   void takeAttrs(PangoAttrList* attrs);
   void styleChanged();
+  // The layout of its style; `shaped()`: with the text it shows.
   Glib::RefPtr<Pango::Layout> layout() const;
+  Glib::RefPtr<Pango::Layout> shaped() const;
   // What the width of a text depends on besides the text: font, attributes, resolution, font
   // options (worked out once per style).
   const std::string& fontKey() const;
@@ -74,6 +76,9 @@ class FigureLabel : public Glib::ExtraClassInit, public Gtk::Widget, public Patc
   // Sized by its text: the widths the label would ask for (content only).
   int naturalWidth() const;
   int minimumWidth() const;
+  // The natural width of a figure's text summed from its font's character and pair widths; -1
+  // for another text.
+  int summedWidth() const;
   // Whether a resize is due after the text (`textOnly`) or style changed (sized by text: its
   // width moved).
   bool widthMoved(bool textOnly);
@@ -84,8 +89,11 @@ class FigureLabel : public Glib::ExtraClassInit, public Gtk::Widget, public Patc
   Pango::EllipsizeMode ellipsize_ = Pango::ELLIPSIZE_NONE;
   PangoAttrList* ownAttrs_ = nullptr;  // the label's own (line height)
   mutable Glib::RefPtr<Pango::Layout> layout_;
+  mutable bool layoutText_ = false;  // the layout holds `text_`
   mutable std::string fontKey_;
-  mutable int lineHeight_ = -1;  // content height; -1 until measured
+  struct Advances;
+  mutable Advances* advances_ = nullptr;  // of its font key
+  mutable int lineHeight_ = -1;           // content height; -1 until measured
   mutable int naturalWidth_ = -1;
   mutable int minimumWidth_ = -1;
 };

@@ -1,6 +1,8 @@
 // What a frame draws when little changed: a live dot's pulse frame and a figure's new text redraw
 // only their own widgets' area of the window, and a figure sized by its text asks for the width a
-// label of its style asks for, however often its texts come back.
+// label of its style asks for, however often its texts come back. A figure names itself for
+// assistive technologies by the text it shows.
+#include <atk/atk.h>
 #include <cairo.h>
 #include <gdkmm/frameclock.h>
 #include <gdkmm/window.h>
@@ -419,6 +421,119 @@ TEST(FrameWork, ATextStylesClassFollowsEveryFieldOfTheStyle) {
       }
     }
   }
+}
+
+int nameChanges(AtkObject* accessible) {
+  return GPOINTER_TO_INT(g_object_get_data(G_OBJECT(accessible), "name-changes"));
+}
+
+void countNameChanges(AtkObject* accessible) {
+  g_signal_connect(accessible, "notify::accessible-name",
+                   G_CALLBACK(+[](GObject* object, GParamSpec*, gpointer) {
+                     g_object_set_data(G_OBJECT(object), "name-changes",
+                                       GINT_TO_POINTER(nameChanges(ATK_OBJECT(object)) + 1));
+                   }),
+                   nullptr);
+}
+
+// Asked for before its texts change, the name follows each new text and says it changed; asked
+// for after, it is the text shown then. A table cell's figure (made from a label) alike.
+TEST(FigureLabel, ItsAccessibleNameIsTheTextItShows) {
+  test::UiTester t;
+  const AppTextStyle style = AppTextStyle::text13Regular().tabularFigures();
+  auto* early = dynamic_cast<ui::FigureLabel*>(ui::figureText("1,234.50", style));
+  auto* late = dynamic_cast<ui::FigureLabel*>(ui::figureText("1,234.50", style));
+  ASSERT_NE(early, nullptr);
+  ASSERT_NE(late, nullptr);
+  Gtk::Label source("12");
+  auto* cell = Gtk::make_managed<ui::FigureLabel>(source);
+  cell->show();
+  t.mount(ui::column({early, late, cell}));
+  t.settle();
+
+  AtkObject* accessible = gtk_widget_get_accessible(GTK_WIDGET(early->gobj()));
+  ASSERT_NE(accessible, nullptr);
+  EXPECT_STREQ(atk_object_get_name(accessible), "1,234.50");
+  EXPECT_EQ(atk_object_get_role(accessible), ATK_ROLE_LABEL);
+  countNameChanges(accessible);
+  int changes = 0;
+  for (const std::string text : {"1,240.00", "-", "12,345.60", "12,345.60"}) {
+    SCOPED_TRACE(text);
+    if (text != early->text()) ++changes;
+    early->setText(text);
+    late->setText(text);
+    cell->setText(text);
+    EXPECT_STREQ(atk_object_get_name(accessible), text.c_str());
+    EXPECT_EQ(nameChanges(accessible), changes);
+  }
+  t.settle();
+  EXPECT_STREQ(atk_object_get_name(gtk_widget_get_accessible(GTK_WIDGET(late->gobj()))),
+               "12,345.60");
+  AtkObject* cellAccessible = gtk_widget_get_accessible(GTK_WIDGET(cell->gobj()));
+  EXPECT_STREQ(atk_object_get_name(cellAccessible), "12,345.60");
+  EXPECT_EQ(atk_object_get_role(cellAccessible), ATK_ROLE_LABEL);
+}
+
+// Figures sized by their text beside labels of the same styles: each new text asks for the
+// label's width, and a figure is laid out again exactly when its label's width moved. Digits of
+// proportional fonts kern ("11", "71"), tabular ones do not; letter spacing comes between every
+// two characters; an "x" between digits is drawn as a multiplication sign, narrower or wider
+// than the letter.
+TEST(FigureLabel, AFigureAsksForTheWidthItsTextIsShapedTo) {
+  test::UiTester t({.width = 900, .height = 700});
+  const std::vector<AppTextStyle> styles{
+      AppTextStyle::text13Regular(),
+      AppTextStyle::text13Regular().bold().tabularFigures(),
+      AppTextStyle::text12Medium().tabularFigures().letterSpacing(0.4),
+      AppTextStyle::text18Bold().letterSpacing(-0.6),
+      AppTextStyle::text11Medium().family("DejaVu Sans"),
+      AppTextStyle::text13Regular().family("DejaVu Sans").tabularFigures().letterSpacing(1.5),
+  };
+  struct Pair {
+    ui::FigureLabel* figure;
+    Gtk::Label* label;
+    int allocations = 0;
+  };
+  std::vector<Pair> pairs;
+  ui::Children rows;
+  for (const AppTextStyle& style : styles) {
+    auto* figure = dynamic_cast<ui::FigureLabel*>(ui::figureText("0", style));
+    ASSERT_NE(figure, nullptr);
+    Gtk::Label* label = ui::text("0", style, {.maxLines = 1, .ellipsis = false});
+    pairs.push_back({figure, label});
+    // First in its row: placed and sized by its own width alone.
+    rows.push_back(ui::row({figure, ui::gap(12), label}));
+  }
+  t.mount(ui::column(std::move(rows)));
+  t.settle();
+  std::vector<sigc::connection> counted;
+  for (Pair& p : pairs) {
+    counted.push_back(
+        p.figure->signal_size_allocate().connect([&p](Gtk::Allocation&) { ++p.allocations; }));
+  }
+
+  for (const std::string text :
+       {"1,234.50", "5,678.90", "1,111.11", "7,171.71", "12,345.60",   "-7.41%", "+7.41%",
+        "-0.05%",   "-0.06%",   "-",        "+",        "0",           "1 - 2",  "11.1 %",
+        "1,11,111", "-,.%+ 09", "1x2",      "1 x 2",    "Rs 12.34 Cr", "NABIL",  "1,234.50"}) {
+    SCOPED_TRACE(text);
+    std::vector<int> before;
+    for (Pair& p : pairs) {
+      before.push_back(p.label->get_allocated_width());
+      p.allocations = 0;
+      p.figure->setText(text);
+      p.label->set_text(text);
+    }
+    t.settle();
+    for (std::size_t i = 0; i < pairs.size(); ++i) {
+      SCOPED_TRACE("style " + std::to_string(i));
+      const Pair& p = pairs[i];
+      EXPECT_EQ(p.figure->textWidth(), p.label->get_allocated_width());
+      EXPECT_EQ(p.figure->get_allocated_width(), p.label->get_allocated_width());
+      EXPECT_EQ(p.allocations > 0, p.label->get_allocated_width() != before[i]);
+    }
+  }
+  for (auto& c : counted) c.disconnect();
 }
 
 }  // namespace
