@@ -93,20 +93,6 @@ Gtk::Widget* placedFigure(Gtk::Label* label) {
   return figure;
 }
 
-Gtk::Widget* symbolBadge(const DeskSymbolBadge& badge) {
-  Gtk::Widget* box = badge.build();
-  const auto inside = deskChildren(*box);
-  auto* holder = dynamic_cast<Gtk::Box*>(box);
-  auto* label = inside.size() == 1 ? dynamic_cast<Gtk::Label*>(inside[0]) : nullptr;
-  if (holder == nullptr || label == nullptr || label->get_parent() != holder) return box;
-  holder->remove(*label);
-  Gtk::Widget* figure = placedFigure(label);
-  // Centred by the figure in the whole square, as the label was by the square.
-  figure->set_halign(Gtk::ALIGN_FILL);
-  holder->pack_start(*figure, true, true);
-  return box;
-}
-
 }  // namespace
 
 Gtk::Widget* DeskSymbolCell::build() const {
@@ -118,7 +104,7 @@ Gtk::Widget* DeskSymbolCell::build() const {
     lines.push_back(placedFigure(ui::text(sub, DeskText::caption(p), {.maxLines = 1})));
   }
   auto* text = ui::column(lines, {.main = ui::MainAxis::center});
-  Gtk::Widget* out = ui::row({symbolBadge(DeskSymbolBadge{.symbol = symbol, .size = badgeSize}),
+  Gtk::Widget* out = ui::row({DeskSymbolBadge{.symbol = symbol, .size = badgeSize}.build(),
                               ui::gap(10), ui::expanded(text)});
   // Its texts take the column's width beside the badge whatever they say.
   deskFillsColumn(*out);
