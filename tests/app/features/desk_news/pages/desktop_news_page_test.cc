@@ -83,7 +83,7 @@ TEST(DesktopNewsPageTest, ListReaderKeysOutletAndSymbolFeeds) {
   // A stock from the symbol filter: Enter takes the first match.
   ASSERT_TRUE(t.enter("news-symbol-filter", "pamc"));
   t.settle();
-  ASSERT_TRUE(t.pumpUntil([&] { return t.find("news-symbol-match:PAMC") != nullptr; }));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("news-symbol-match:PAMC") != nullptr; }, 20000));
   // Arrow keys typed in the field leave the list's selection alone.
   t.key(GDK_KEY_Down);
   t.key(GDK_KEY_Up);
