@@ -534,7 +534,8 @@ TEST_F(PortfolioV3Journey, ViewAllDividendsWorthDoingMoreAndRefresh) {
 
   ASSERT_TRUE(t.tap("segment-Analysis"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("worth-doing") != nullptr; }, 20000));
-  EXPECT_TRUE(t.hasText("Show 1 more"));
+  // The list fills as the holdings' prices come in.
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Show 1 more"); }, 20000));
   EXPECT_NE(t.find("action-NMB-NMB is missing a price"), nullptr);
   EXPECT_EQ(t.findAll([](Gtk::Widget* w) { return w->get_name().rfind("action-", 0) == 0; }).size(),
             3u);
