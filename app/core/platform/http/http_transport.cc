@@ -374,6 +374,12 @@ HttpTransport::HttpTransport() : io_(std::make_unique<Io>()) {
 HttpTransport::~HttpTransport() {
   io_->mailbox->owner = nullptr;
   io_.reset();
+  // The handlers still waiting may own clients that cancel their own requests as they go (a
+  // repository's last reference held by a callback): they are let go of from a table of their
+  // own, so such a cancel finds none in the transport's.
+  auto waiting = std::move(handlers_);
+  handlers_.clear();
+  waiting.clear();
 }
 
 HttpTransport::RequestId HttpTransport::send(TransportRequest request, TransportHandlers handlers) {

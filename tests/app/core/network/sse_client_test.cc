@@ -220,6 +220,34 @@ TEST(SseClientTest, DisposeIsFinal) {
   EXPECT_NE(log->warnings[0].find("start() after dispose() \u2014 ignoring"), std::string::npos);
 }
 
+TEST(SseClientTest, ATransportThatEndsLetsGoOfWaitingHandlersThatCancelRequests) {
+  test::SseTestServer server({{200, "text/event-stream", {"a"}, 5s}});
+  // What a waiting request's handlers own: its last reference cancels another request, as an
+  // API client does when the repository holding it goes.
+  struct CancelsOnRelease {
+    HttpTransport* transport;
+    HttpTransport::RequestId other;
+    ~CancelsOnRelease() { transport->cancel(other); }
+  };
+  int released = 0;
+  {
+    HttpTransport transport;
+    TransportRequest request;
+    request.url = server.uri();
+    const HttpTransport::RequestId first = transport.send(request, TransportHandlers{});
+    auto owner = std::shared_ptr<CancelsOnRelease>(new CancelsOnRelease{&transport, first},
+                                                   [&released](CancelsOnRelease* c) {
+                                                     delete c;
+                                                     ++released;
+                                                   });
+    TransportHandlers second;
+    second.onDone = [owner](TransportResult) {};
+    owner.reset();
+    transport.send(request, std::move(second));
+  }
+  EXPECT_EQ(released, 1);
+}
+
 TEST(SseClientTest, TheTransportReadsAStreamOnItsThreadAndHandsItOverInOrderUntilCancelled) {
   test::SseTestServer server({{200, "text/event-stream", {"a", "b", "-", "c", "d", "e"}, 5s}});
   HttpTransport transport;
