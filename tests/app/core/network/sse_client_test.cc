@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/core/platform/http/http_transport.h"
 #include "app/core/services/app_logger.h"
 #include "tests/app/core/network/sse_test_server.h"
 #include "tests/support/test_paths.h"
