@@ -133,6 +133,9 @@ void StockNotifier::onMarketSummary(const std::optional<StockMarketSummary>& pre
     case StockMarketAction::cacheCurrentAndDetach:
       cacheCurrentStocks(next->asOf);
       detachStream();
+      // A stream dropped before it delivered a list leaves nothing shown and nothing coming:
+      // the list is fetched as for a closed market.
+      if (!state().isSuccess()) serveCacheOrFetch(next->asOf);
       break;
     case StockMarketAction::serveCacheOrFetch:
       serveCacheOrFetch(next->asOf);

@@ -127,6 +127,21 @@ TEST_F(StockNotifierTest, DiskCopyFirstThenLiveWhileOpenThenStoredOnClose) {
   EXPECT_EQ(repo_->fetches, 0);
 }
 
+// A summary kept as "open" (another run's) attaches the stream; the backend's "closed" drops it
+// before it delivered anything: the list is fetched, not left loading.
+TEST_F(StockNotifierTest, AStreamDroppedBeforeItsFirstListFetchesTheList) {
+  repo_->replies.push_back(Outcome<StockListPtr>::success(listOf({"REST"})));
+  start();
+  summary("open", "day1");
+  settle();
+  EXPECT_EQ(repo_->listens, 1);
+  summary("closed", "day1");
+  ASSERT_TRUE(test::pumpUntil([&] { return firstSymbol() == "REST"; }));
+  EXPECT_FALSE(container_->notifier(stockProvider).streamActive());
+  EXPECT_EQ(repo_->fetches, 1);
+  EXPECT_EQ(cache_->writes, 1);
+}
+
 TEST_F(StockNotifierTest, ClosedMarketFetchesOnceAndStoresUnderTheStamp) {
   repo_->replies.push_back(Outcome<StockListPtr>::success(listOf({"REST"})));
   start();
