@@ -38,6 +38,9 @@ struct Figures {
   std::vector<std::pair<double, std::string>> regions;  // ms per push and builds per push, by name
   // Frames painted and the window's pixels they drew.
   double frames = 0, pixels = 0;
+  // Frames of the frame batch that applied live data, and of those the ones that waited their
+  // longest for data still on its way.
+  double batchFrames = 0, batchHeldToLimit = 0;
   // Widgets allocated and restyled, in all and by type.
   double allocs = 0, restyles = 0;
   std::vector<std::pair<double, std::string>> layoutKinds;
@@ -89,6 +92,9 @@ Figures measure(RealApp& app, int seconds) {
     const double pushes = static_cast<double>(f.pushes > 0 ? f.pushes : seconds);
     f.frames = static_cast<double>(delta(before, after, "ui-us:paint:n")) / pushes;
     f.pixels = static_cast<double>(delta(before, after, "ui-px:drawn")) / pushes;
+    f.batchFrames = static_cast<double>(delta(before, after, "frame-batch:frames")) / pushes;
+    f.batchHeldToLimit =
+        static_cast<double>(delta(before, after, "frame-batch:held-to-limit")) / pushes;
     f.allocs = static_cast<double>(delta(before, after, "ui-alloc")) / pushes;
     f.restyles = static_cast<double>(delta(before, after, "ui-restyle")) / pushes;
     // The widget types allocated or restyled most.
@@ -155,6 +161,8 @@ void run(const char* pushMs, int seconds, const char* label) {
       std::printf("%-12s   per %s: %.1f frames painted, %.0f px drawn (%.0f a frame)\n", "",
                   f.pushes > 0 ? "push" : "second", f.frames, f.pixels,
                   f.frames > 0 ? f.pixels / f.frames : 0.0);
+      std::printf("%-12s   per %s: %.2f frames applied live data (%.2f held to the limit)\n", "",
+                  f.pushes > 0 ? "push" : "second", f.batchFrames, f.batchHeldToLimit);
       std::printf(
           "%-12s   per %s: layout: sizing %.2f ms, the rest (restyling) %.2f ms; %.1f allocated,"
           " %.1f restyled widgets\n",

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cctype>
 #include <stdexcept>
+#include <utility>
+#include <variant>
+#include <vector>
 
 #include "app/core/network/sse_parser.h"
 #include "app/core/platform/http/http_transport.h"
@@ -47,14 +50,52 @@ std::exception_ptr failureOf(const TransportError& e) {
 
 }  // namespace
 
+// What the IO thread read of one or more chunks: the events and suggested waits in the order
+// they came, and whether the stream went past its limits there.
+struct SseClient::Read {
+  std::vector<std::variant<SseEvent, std::chrono::milliseconds>> items;
+  bool overLimit = false;
+  std::optional<std::string> failure;
+};
+
+// The parser of one connection, on the transport's IO thread: the main loop gets only whole
+// events, and only for the chunks that complete one.
+class SseClient::StreamReader {
+ public:
+  explicit StreamReader(SseLimits limits) : parser_(limits) {
+    eventsSub_ =
+        parser_.events().listen([this](const SseEvent& e) { read_.items.emplace_back(e); });
+    retrySub_ = parser_.retryUpdates().listen(
+        [this](std::chrono::milliseconds d) { read_.items.emplace_back(d); });
+  }
+
+  std::any read(std::string_view chunk) {
+    if (reportedOverLimit_) return {};
+    try {
+      parser_.addBytes(chunk);
+    } catch (const std::exception& e) {
+      read_.failure = e.what();
+    } catch (...) {
+      read_.failure = "unknown error";
+    }
+    if (parser_.overLimit()) read_.overLimit = reportedOverLimit_ = true;
+    if (read_.items.empty() && !read_.overLimit && !read_.failure) return {};
+    return std::exchange(read_, {});
+  }
+
+ private:
+  SseParser parser_;
+  Read read_;
+  bool reportedOverLimit_ = false;
+  Subscription eventsSub_;
+  Subscription retrySub_;
+};
+
 struct SseClient::Attempt {
   std::uint64_t generation = 0;
   std::optional<std::uint64_t> request;
   bool headSeen = false;
   bool released = false;
-  std::shared_ptr<SseParser> parser;
-  Subscription eventsSub;
-  Subscription retrySub;
 };
 
 SseClient::SseClient(std::string uri, SseClientSettings settings)
@@ -118,21 +159,6 @@ void SseClient::connect() {
   cancelTimer();
   auto attempt = std::make_shared<Attempt>();
   attempt->generation = ++generation_;
-  attempt->parser = std::make_shared<SseParser>(settings_.limits);
-  std::weak_ptr<Attempt> weak = attempt;
-  attempt->eventsSub = attempt->parser->events().listen([this, weak](const SseEvent& e) {
-    auto a = weak.lock();
-    if (!a || isStale(*a) || events_.isClosed()) return;
-    currentDelay_ = kInitialDelay;
-    events_.add(e);
-  });
-  attempt->retrySub =
-      attempt->parser->retryUpdates().listen([this, weak](std::chrono::milliseconds d) {
-        auto a = weak.lock();
-        if (!a || isStale(*a)) return;
-        AppLogger::i(tag_ + " server suggested retry: " + std::to_string(d.count()) + "ms");
-        suggestedDelay_ = d;
-      });
   current_ = attempt;
 
   AppLogger::i(tag_ + " connecting to " + uri_);
@@ -146,7 +172,12 @@ void SseClient::connect() {
     auto type = h.find("content-type");
     onHead(attempt, status, type == h.end() ? std::string() : type->second);
   };
-  handlers.onData = [this, attempt](std::string_view chunk) { onData(attempt, chunk); };
+  // The body is parsed on the IO thread; the reader is the transport's from here on.
+  auto reader = std::make_shared<StreamReader>(settings_.limits);
+  request.readChunk = [reader](std::string_view chunk) { return reader->read(chunk); };
+  handlers.onRead = [this, attempt](std::any& read) {
+    onRead(attempt, std::any_cast<Read&>(read));
+  };
   handlers.onDone = [this, attempt](TransportResult result) {
     attempt->request.reset();  // finished: nothing left to abort
     if (result.error) {
@@ -178,18 +209,27 @@ void SseClient::onHead(const std::shared_ptr<Attempt>& attempt, int status,
   attempt->headSeen = true;
 }
 
-void SseClient::onData(const std::shared_ptr<Attempt>& attempt, std::string_view chunk) {
+void SseClient::onRead(const std::shared_ptr<Attempt>& attempt, Read& read) {
   if (isStale(*attempt) || !attempt->headSeen) return;
-  // Held here: a listener may pause or dispose the client while the parser runs.
-  std::shared_ptr<SseParser> parser = attempt->parser;
+  if (read.failure) AppLogger::e(tag_ + " parser threw on chunk", std::string_view(*read.failure));
   try {
-    parser->addBytes(chunk);
+    for (auto& item : read.items) {
+      // A listener may pause, reconnect or dispose the client: nothing more of this attempt.
+      if (isStale(*attempt)) return;
+      if (auto* d = std::get_if<std::chrono::milliseconds>(&item)) {
+        AppLogger::i(tag_ + " server suggested retry: " + std::to_string(d->count()) + "ms");
+        suggestedDelay_ = *d;
+      } else if (!events_.isClosed()) {
+        currentDelay_ = kInitialDelay;
+        events_.add(std::get<SseEvent>(item));
+      }
+    }
   } catch (const std::exception& e) {
     AppLogger::e(tag_ + " parser threw on chunk", std::string_view(e.what()));
   } catch (...) {
     AppLogger::e(tag_ + " parser threw on chunk", std::current_exception());
   }
-  if (parser->overLimit()) reconnectPath(attempt, "line or event over the size limit", nullptr);
+  if (read.overLimit) reconnectPath(attempt, "line or event over the size limit", nullptr);
 }
 
 void SseClient::reconnectPath(const std::shared_ptr<Attempt>& attempt, const std::string& reason,
@@ -219,9 +259,6 @@ void SseClient::reconnectPath(const std::shared_ptr<Attempt>& attempt, const std
 void SseClient::release(Attempt& attempt) {
   if (attempt.released) return;
   attempt.released = true;
-  attempt.eventsSub.cancel();
-  attempt.retrySub.cancel();
-  attempt.parser->close();
   if (attempt.request) {
     transport_.cancel(*attempt.request);
     attempt.request.reset();

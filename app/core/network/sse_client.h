@@ -30,7 +30,8 @@ struct SseClientSettings {
 
 // Keeps one event-stream connection open while started and not paused, reconnecting after 1 s,
 // doubling up to 30 s (a server-suggested delay replaces the next wait once, but no wait is ever
-// shorter than the first step, whatever the server suggests).
+// shorter than the first step, whatever the server suggests). The body is parsed on the
+// transport's IO thread; the events reach the listeners on the main loop, in order.
 class SseClient {
  public:
   static constexpr std::chrono::milliseconds kInitialDelay{1'000};
@@ -57,10 +58,12 @@ class SseClient {
 
  private:
   struct Attempt;
+  struct Read;
+  class StreamReader;
   void connect();
   bool isStale(const Attempt& attempt) const;
   void onHead(const std::shared_ptr<Attempt>& attempt, int status, const std::string& type);
-  void onData(const std::shared_ptr<Attempt>& attempt, std::string_view chunk);
+  void onRead(const std::shared_ptr<Attempt>& attempt, Read& read);
   void reconnectPath(const std::shared_ptr<Attempt>& attempt, const std::string& reason,
                      std::exception_ptr failure);
   void release(Attempt& attempt);

@@ -6,10 +6,12 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include "app/core/state/timer_source.h"
+#include "app/core/utils/probe_counters.h"
 
 namespace veltaro {
 
@@ -19,12 +21,20 @@ namespace veltaro {
 // were first posted. So pushes that land within one frame change the app's state once, and the
 // stock, index and summary pushes of one moment rebuild the screens together.
 //
+// The records of one push are decoded on workers that finish at different moments. A source
+// whose data is on its way says so (`expect`) and, once it has posted what came of it (or found
+// nothing to post), `settle`s; a frame that falls due while data is expected waits for it, but
+// never longer than `kHoldLimit` past its time, and a frame carrying a key's first data (a cold
+// start) never waits.
+//
 // The frame is a timer of one frame's length on the batch's clock (the main loop's unless a test
 // sets its own), so a test moves frames on by advancing its clock. The screens rebuild in the
 // toolkit frame after the applies ran. Main loop only.
 class FrameBatch {
  public:
   static constexpr std::chrono::milliseconds kFrame{16};
+  // The longest a frame waits past its time for data that is expected.
+  static constexpr std::chrono::milliseconds kHoldLimit{50};
 
   // The app's batch (lives for the whole process).
   static FrameBatch& app();
@@ -36,14 +46,20 @@ class FrameBatch {
 
   // Runs `apply` at the next frame, in place of an apply under `key` that has not run yet.
   void post(const void* key, std::function<void()> apply);
-  // Drops the apply waiting under `key` (its owner is going away).
+  // Drops the apply waiting under `key` and what it expects (its owner is going away).
   void cancel(const void* key);
+  // Data for `key` is on its way: a frame falling due meanwhile waits for it (see above). Each
+  // `expect` is matched by one `settle`, after the apply it led to (if any) was posted.
+  void expect(const void* key);
+  void settle(const void* key);
   // Runs every waiting apply now.
   void flush();
   // Tests: the clock frames are counted on (null: the main loop's). Runs what waits first.
   void setTimers(std::shared_ptr<TimerSource> timers);
 
   bool pending() const { return !waiting_.empty(); }
+  // Whether a frame that fell due waits for expected data.
+  bool holding() const { return dueAt_.has_value(); }
   // How many frames have run applies (diagnostics and tests).
   std::int64_t framesRun() const { return framesRun_; }
 
@@ -52,12 +68,25 @@ class FrameBatch {
     const void* key;
     std::function<void()> apply;
   };
-  void arm();
+  struct Expected {
+    const void* key;
+    int count;
+  };
+  void arm(std::chrono::milliseconds delay);
   void disarm();
+  void onFrame();
+  // A held frame whose expected data has all come runs at the next turn of the loop.
+  void resumeIfComplete();
+  bool carriesFirstData() const;
 
   std::vector<Waiting> waiting_;
+  std::vector<Expected> expected_;
+  // Keys whose data has been applied at least once (until they are cancelled).
+  std::vector<const void*> applied_;
   std::shared_ptr<TimerSource> timers_;
   TimerSource::TimerId timer_ = 0;
+  // When the frame that is being held fell due.
+  std::optional<TimerSource::TimePoint> dueAt_;
   std::int64_t framesRun_ = 0;
 };
 
@@ -76,14 +105,15 @@ inline FrameBatch::~FrameBatch() {
 
 inline void FrameBatch::setTimers(std::shared_ptr<TimerSource> timers) {
   flush();
+  expected_.clear();
   timers_ = timers ? std::move(timers) : TimerSource::mainLoop();
 }
 
-inline void FrameBatch::arm() {
+inline void FrameBatch::arm(std::chrono::milliseconds delay) {
   if (timer_ != 0) return;
-  timer_ = timers_->startTimer(kFrame, [this] {
+  timer_ = timers_->startTimer(delay, [this] {
     timer_ = 0;
-    flush();
+    onFrame();
   });
 }
 
@@ -91,6 +121,35 @@ inline void FrameBatch::disarm() {
   if (timer_ == 0) return;
   timers_->cancelTimer(timer_);
   timer_ = 0;
+}
+
+inline bool FrameBatch::carriesFirstData() const {
+  return std::any_of(waiting_.begin(), waiting_.end(), [this](const Waiting& w) {
+    return std::find(applied_.begin(), applied_.end(), w.key) == applied_.end();
+  });
+}
+
+inline void FrameBatch::onFrame() {
+  const auto now = timers_->now();
+  if (!dueAt_) dueAt_ = now;
+  if (!expected_.empty() && !carriesFirstData()) {
+    const auto until = *dueAt_ + kHoldLimit;
+    if (now < until) {
+      arm(std::chrono::ceil<std::chrono::milliseconds>(until - now));
+      return;
+    }
+    // Held to the limit: what is still expected is late, and starts a frame of its own when it
+    // comes.
+    expected_.clear();
+    if (probeCountsEnabled()) countProbeEvent("frame-batch:held-to-limit");
+  }
+  flush();
+}
+
+inline void FrameBatch::resumeIfComplete() {
+  if (!dueAt_ || !expected_.empty()) return;
+  disarm();
+  arm(std::chrono::milliseconds(0));
 }
 
 inline void FrameBatch::post(const void* key, std::function<void()> apply) {
@@ -101,20 +160,52 @@ inline void FrameBatch::post(const void* key, std::function<void()> apply) {
     return;
   }
   waiting_.push_back({key, std::move(apply)});
-  arm();
+  arm(kFrame);
+}
+
+inline void FrameBatch::expect(const void* key) {
+  auto it = std::find_if(expected_.begin(), expected_.end(),
+                         [key](const Expected& e) { return e.key == key; });
+  if (it != expected_.end()) {
+    ++it->count;
+  } else {
+    expected_.push_back({key, 1});
+  }
+}
+
+inline void FrameBatch::settle(const void* key) {
+  auto it = std::find_if(expected_.begin(), expected_.end(),
+                         [key](const Expected& e) { return e.key == key; });
+  if (it == expected_.end()) return;
+  if (--it->count <= 0) expected_.erase(it);
+  resumeIfComplete();
 }
 
 inline void FrameBatch::cancel(const void* key) {
   std::erase_if(waiting_, [key](const Waiting& w) { return w.key == key; });
-  if (waiting_.empty()) disarm();
+  std::erase_if(expected_, [key](const Expected& e) { return e.key == key; });
+  std::erase(applied_, key);
+  if (waiting_.empty()) {
+    disarm();
+    dueAt_.reset();
+  } else {
+    resumeIfComplete();
+  }
 }
 
 inline void FrameBatch::flush() {
   disarm();
+  dueAt_.reset();
   if (waiting_.empty()) return;
   ++framesRun_;
+  if (probeCountsEnabled()) countProbeEvent("frame-batch:frames");
   // An apply may post again (that waits for the following frame) or cancel another key.
   std::vector<Waiting> due = std::exchange(waiting_, {});
+  for (const auto& w : due) {
+    if (std::find(applied_.begin(), applied_.end(), w.key) == applied_.end()) {
+      applied_.push_back(w.key);
+    }
+  }
   std::exception_ptr failure;
   for (auto& w : due) {
     try {

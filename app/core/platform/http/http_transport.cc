@@ -37,13 +37,14 @@ std::string_view trim(std::string_view s) {
 }  // namespace
 
 struct HttpTransport::Event {
-  enum class Type { head, data, done };
+  enum class Type { head, data, read, done };
   Type type = Type::done;
   RequestId id = 0;
   int status = 0;
   std::map<std::string, std::string> headers;
   std::string data;
   TransportResult result;
+  std::any read;
 };
 
 // The hand-over queue from the IO thread to the main loop. Shared with the posted drain, so a
@@ -63,6 +64,7 @@ struct HttpTransport::Io {
     curl_slist* headerList = nullptr;
     bool streaming = false;
     bool decodeJson = false;
+    std::function<std::any(std::string_view)> readChunk;
     std::string body;
     int status = 0;
     std::map<std::string, std::string> headers;
@@ -159,7 +161,18 @@ struct HttpTransport::Io {
     auto* t = static_cast<Transfer*>(user);
     size_t n = size * count;
     t->lastActivity = Clock::now();
-    if (t->streaming) {
+    if (t->streaming && t->readChunk) {
+      std::any read;
+      try {
+        read = t->readChunk(std::string_view(buffer, n));
+      } catch (...) {
+        return 0;  // fails the transfer: nothing may unwind through libcurl
+      }
+      if (read.has_value()) {
+        auto* e = new Event{Event::Type::read, t->id, 0, {}, {}, {}, std::move(read)};
+        t->io->post(e);
+      }
+    } else if (t->streaming) {
       auto* e = new Event{Event::Type::data, t->id, 0, {}, std::string(buffer, n), {}};
       t->io->post(e);
     } else {
@@ -181,6 +194,7 @@ struct HttpTransport::Io {
     t->io = this;
     t->streaming = streaming;
     t->decodeJson = r.decodeJson;
+    t->readChunk = std::move(r.readChunk);
     t->receiveTimeout = r.receiveTimeout;
     t->lastActivity = Clock::now();
     CURL* e = t->easy = curl_easy_init();
@@ -372,7 +386,7 @@ HttpTransport::RequestId HttpTransport::send(TransportRequest request, Transport
   RequestId id = nextId_++;
   // While the transport ends (the IO side is gone first), a request sent goes nowhere.
   if (!io_) return id;
-  bool streaming = static_cast<bool>(handlers.onData);
+  bool streaming = handlers.onData || handlers.onRead;
   handlers_.emplace(id, std::make_shared<TransportHandlers>(std::move(handlers)));
   io_->enqueue(Io::Command{id, std::move(request), streaming});
   return id;
@@ -403,6 +417,9 @@ void HttpTransport::drainEvents() {
         break;
       case Event::Type::data:
         if (h->onData) h->onData(e->data);
+        break;
+      case Event::Type::read:
+        if (h->onRead) h->onRead(e->read);
         break;
       case Event::Type::done:
         handlers_.erase(it);

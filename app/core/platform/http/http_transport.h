@@ -1,5 +1,6 @@
 #pragma once
 
+#include <any>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -30,6 +31,10 @@ struct TransportRequest {
   bool followRedirects = false;
   // Decode a JSON body on the IO thread into `TransportResult::json`.
   bool decodeJson = false;
+  // A streamed body read on the IO thread: called with each chunk as it arrives, in order; what
+  // it returns is handed to `TransportHandlers::onRead` (nothing when it returns no value). It
+  // lives on the IO thread from `send` on and is dropped there.
+  std::function<std::any(std::string_view chunk)> readChunk;
 };
 
 struct TransportError {
@@ -52,10 +57,12 @@ struct TransportResult {
 };
 
 // Handlers run on the main loop, in order: head, data chunks, done. With `onData` set the body
-// is handed over as it arrives and `TransportResult::body` stays empty.
+// is handed over as it arrives and `TransportResult::body` stays empty; with `onRead` (and the
+// request's `readChunk`) what the IO thread read of it is handed over instead.
 struct TransportHandlers {
   std::function<void(int status, const std::map<std::string, std::string>& headers)> onHead;
   std::function<void(std::string_view chunk)> onData;
+  std::function<void(std::any& read)> onRead;
   std::function<void(TransportResult result)> onDone;
 };
 

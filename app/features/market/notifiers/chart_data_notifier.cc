@@ -4,6 +4,7 @@
 
 #include "app/core/services/app_logger.h"
 #include "app/core/state/async.h"
+#include "app/core/state/frame_batch.h"
 #include "app/features/market/notifiers/market_summary_providers.h"
 #include "app/features/stock/notifiers/market_index_providers.h"
 
@@ -37,6 +38,13 @@ ChartDataState ChartDataNotifier::build() {
   ref().listen(marketSummaryStreamProvider,
                [this](const std::optional<MarketSummary>& next) { onSummary(next); });
   ref().listen(marketIndicesProvider, [this](const AppState<IndexListPtr>&) { onIndices(); });
+  liveIndexEvents_ = repository_->liveEventsOf("live-indices").listen([this](const SseEvent&) {
+    maybeLiveRefresh(true);
+  });
+  ref().onDispose([this] {
+    liveIndexEvents_.cancel();
+    FrameBatch::app().cancel(this);
+  });
   // A summary that is already known when the chart is first built starts the first load, as a
   // new summary would.
   postToMainLoop(lifetime(), [this] {
@@ -82,7 +90,7 @@ void ChartDataNotifier::onIndices() {
   const IndexListPtr* list = indices.data();
   if (!list || !*list || (*list)->empty()) return;
   maybeReconcileStatus();
-  maybeLiveRefresh();
+  maybeLiveRefresh(false);
 }
 
 void ChartDataNotifier::maybeReconcileStatus() {
@@ -94,7 +102,7 @@ void ChartDataNotifier::maybeReconcileStatus() {
   repository_->reconcileStatusFromSnapshot();
 }
 
-void ChartDataNotifier::maybeLiveRefresh() {
+void ChartDataNotifier::maybeLiveRefresh(bool withPush) {
   const auto s = currentSummary();
   if (!s || s->marketStatus != "open" || !live_ || fetching_) return;
   const auto now = now_();
@@ -102,20 +110,36 @@ void ChartDataNotifier::maybeLiveRefresh() {
   lastLiveFetch_ = now;
   fetching_ = true;
   auto token = lifetime();
-  fetchFresh(s->freshnessKey(), [this, token] {
-    if (token.alive()) fetching_ = false;
-  });
+  fetchFresh(
+      s->freshnessKey(),
+      [this, token] {
+        if (token.alive()) fetching_ = false;
+      },
+      withPush);
 }
 
 void ChartDataNotifier::fetchFresh(const std::optional<std::string>& key,
-                                   std::function<void()> done) {
+                                   std::function<void()> done, bool withPush) {
   const Selection requested = selection();
   auto ticket = generation_.next();
+  // The frame of the push waits for the points (the service always answers while the notifier
+  // lives; its end cancels what the batch holds for it).
+  if (withPush) FrameBatch::app().expect(this);
   service_->fetchChartData(
       key.value_or(""), requested.indexKey, code(requested.timeframe), lifetime(),
-      [this, requested, ticket, done = std::move(done)](ChartFetchResult result) {
+      [this, requested, ticket, withPush, done = std::move(done)](ChartFetchResult result) {
         // Overtaken by a newer request or a new selection: the newer one decides.
-        if (ticket.current() && requested == selection()) apply(requested, result);
+        if (withPush) {
+          FrameBatch::app().post(
+              this, [this, token = lifetime(), requested, ticket, result = std::move(result)] {
+                if (token.alive() && ticket.current() && requested == selection()) {
+                  apply(requested, result);
+                }
+              });
+          FrameBatch::app().settle(this);
+        } else if (ticket.current() && requested == selection()) {
+          apply(requested, result);
+        }
         if (done) done();
       });
 }

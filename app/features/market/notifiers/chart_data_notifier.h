@@ -19,6 +19,8 @@ namespace veltaro {
 // from the cache when it carries the market's current "as of" stamp, fetched otherwise, and
 // refreshed with the live index updates (at most every 3 seconds) while the market is open.
 // A reply for a selection that is no longer shown, or overtaken by a newer request, is dropped.
+// A live refresh is asked for as a push's index event arrives, and its points are shown in the
+// frame that applies the push's records.
 class ChartDataNotifier : public Notifier<ChartDataState> {
  public:
   static constexpr std::chrono::seconds kLiveSpacing{3};
@@ -43,8 +45,10 @@ class ChartDataNotifier : public Notifier<ChartDataState> {
   void onSummary(const std::optional<MarketSummary>& next);
   void onIndices();
   void maybeReconcileStatus();
-  void maybeLiveRefresh();
-  void fetchFresh(const std::optional<std::string>& key, std::function<void()> done);
+  // `withPush`: the points go through the frame batch with the push that asked for them.
+  void maybeLiveRefresh(bool withPush);
+  void fetchFresh(const std::optional<std::string>& key, std::function<void()> done,
+                  bool withPush = false);
   void serveCacheOrFetch(const std::optional<std::string>& key, std::function<void()> done);
   void afterSelectionChange(std::function<void()> done);
   void show(const ChartDataResponse& response);
@@ -62,6 +66,7 @@ class ChartDataNotifier : public Notifier<ChartDataState> {
   // The selection whose points the state holds (none while it holds none).
   std::optional<Selection> shownFor_;
   RequestGeneration generation_;
+  Subscription liveIndexEvents_;
 };
 
 extern const NotifierProvider<ChartDataNotifier> chartDataNotifierProvider;

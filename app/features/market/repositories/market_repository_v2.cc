@@ -214,12 +214,18 @@ class MarketSummaryHub : public std::enable_shared_from_this<MarketSummaryHub> {
   }
 
   // Events are parsed on the hub's worker, one at a time in the order they came, and applied in
-  // that order when they land.
+  // that order when they land; the frame that falls due meanwhile waits for them.
   void handleEvent(const SseEvent& event, bool status) {
     if (disposed_) return;
     // Any event, even one that does not parse, shows that the stream is alive.
     lastSseAt_ = deps_.now();
     using Decoded = std::variant<std::monostate, MarketSummary, MarketStatusEvent>;
+    FrameBatch::app().expect(this);
+    // Settles once the event's summary (if any) was posted, however the continuation ends.
+    struct Settle {
+      const void* key;
+      ~Settle() { FrameBatch::app().settle(key); }
+    };
     worker_->run(
         LifetimeToken::always(),
         [data = event.data, status]() -> Decoded {
@@ -229,7 +235,9 @@ class MarketSummaryHub : public std::enable_shared_from_this<MarketSummaryHub> {
           if (status) return readMarketStatusEvent(json);
           return parseLiveSummary(json);
         },
-        [weak = weak_from_this(), status](Outcome<Decoded> decoded) {
+        [weak = weak_from_this(), status,
+         key = static_cast<const void*>(this)](Outcome<Decoded> decoded) {
+          const Settle settle{key};
           auto self = weak.lock();
           if (!self || self->disposed_) return;
           if (!decoded.ok()) {
@@ -410,6 +418,10 @@ void MarketRepositoryV2::dispose() {
 
 std::optional<MarketSummary> MarketRepositoryV2::lastSummary() const {
   return hub_ ? hub_->last() : std::nullopt;
+}
+
+Stream<SseEvent> MarketRepositoryV2::liveEventsOf(const std::string& name) const {
+  return deps_.events ? deps_.events->eventsOf(name) : Stream<SseEvent>();
 }
 
 namespace {

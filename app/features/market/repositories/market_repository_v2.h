@@ -99,6 +99,9 @@ class MarketRepositoryV2 {
 
   // The last summary the hub emitted (none before the first, or without a hub).
   std::optional<MarketSummary> lastSummary() const;
+  // The live stream's events named `name` as they arrive, before anything decodes them (none
+  // without a stream); does not start the stream.
+  Stream<SseEvent> liveEventsOf(const std::string& name) const;
 
  private:
   MarketRepositoryDeps deps_;

@@ -218,8 +218,11 @@ class ListHub : public std::enable_shared_from_this<ListHub<T>> {
     decodeLive(event);
   }
 
+  // The frame that falls due while the event decodes waits for its list, so that the records of
+  // one push (stocks, indices, summary) change the screens in one frame.
   void decodeLive(const SseEvent& event) {
     decoding_ = true;
+    FrameBatch::app().expect(this);
     std::weak_ptr<ListHub> weak = this->shared_from_this();
     const std::string eventName = event.event;
     decodeSseEvent(
@@ -235,6 +238,7 @@ class ListHub : public std::enable_shared_from_this<ListHub<T>> {
                          std::to_string((*list)->size()));
             self->emitFromBackend(std::move(*list), Source::live);
           }
+          FrameBatch::app().settle(self.get());
           if (self->waiting_ && !self->disposed_) {
             const SseEvent next = std::move(*self->waiting_);
             self->waiting_.reset();

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include "app/core/platform/http/http_transport.h"
 #include "app/core/services/app_logger.h"
 #include "tests/app/core/network/sse_test_server.h"
@@ -243,6 +246,52 @@ TEST(SseClientTest, ATransportThatEndsLetsGoOfWaitingHandlersThatCancelRequests)
     transport.send(request, std::move(second));
   }
   EXPECT_EQ(released, 1);
+}
+
+TEST(SseClientTest, TheTransportReadsAStreamOnItsThreadAndHandsItOverInOrderUntilCancelled) {
+  test::SseTestServer server({{200, "text/event-stream", {"a", "b", "-", "c", "d", "e"}, 5s}});
+  HttpTransport transport;
+  const std::thread::id mainThread = std::this_thread::get_id();
+  std::atomic<int> readsOnMain{0};
+  TransportRequest request;
+  request.url = server.uri();
+  // Hands over the chunk's letters; a chunk with none (a dash) is not handed over at all.
+  request.readChunk = [&](std::string_view chunk) -> std::any {
+    if (std::this_thread::get_id() == mainThread) ++readsOnMain;
+    std::string letters;
+    for (char c : chunk) {
+      if (c != '-') letters += c;
+    }
+    if (letters.empty()) return {};
+    return letters;
+  };
+  std::string got;
+  int reads = 0, readsAfterCancel = 0;
+  bool head = false, done = false, cancelled = false;
+  HttpTransport::RequestId id = 0;
+  TransportHandlers handlers;
+  handlers.onHead = [&](int status, const auto&) { head = status == 200 && got.empty(); };
+  handlers.onRead = [&](std::any& read) {
+    if (cancelled) ++readsAfterCancel;
+    ++reads;
+    got += std::any_cast<std::string&>(read);
+    if (got.find('c') != std::string::npos && !cancelled) {
+      cancelled = true;
+      transport.cancel(id);
+    }
+  };
+  handlers.onDone = [&](TransportResult) { done = true; };
+  id = transport.send(std::move(request), std::move(handlers));
+  ASSERT_TRUE(test::pumpUntil([&] { return cancelled; }));
+  test::pumpUntil([] { return false; }, 150);  // "d" and "e" were due meanwhile
+
+  EXPECT_TRUE(head);
+  EXPECT_EQ(got.rfind("abc", 0), 0u) << got;
+  EXPECT_EQ(got.find('-'), std::string::npos);
+  EXPECT_LE(reads, 3);  // the dash chunk woke nobody
+  EXPECT_EQ(readsAfterCancel, 0);
+  EXPECT_FALSE(done);
+  EXPECT_EQ(readsOnMain, 0);
 }
 
 }  // namespace

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/core/state/frame_batch.h"
 #include "tests/support/fake_clock.h"
 
 namespace veltaro {
@@ -74,6 +76,93 @@ TEST(TimerTest, TakesTheAppsTimersWhenStarted) {
   clock->advance(5s);
   EXPECT_TRUE(ran);
   EXPECT_EQ(TimerSource::app(), clock.shared());
+}
+
+// A batch on a test clock, three sources that have each shown data once, and the applies' log.
+struct HeldFrames {
+  HeldFrames() {
+    for (const char* key : {stocks, indices, chart}) batch.post(key, [] {});
+    batch.flush();
+  }
+  void post(const char* key) {
+    batch.post(key, [this, key] { applied.push_back(key); });
+  }
+  // Runs what the main loop would run now (a frame resumed "at the next turn").
+  void turn() { clock->runDue(); }
+
+  static constexpr const char* stocks = "stocks";
+  static constexpr const char* indices = "indices";
+  static constexpr const char* chart = "chart";
+  std::shared_ptr<test::FakeClock> clock = std::make_shared<test::FakeClock>();
+  FrameBatch batch{clock};
+  std::vector<std::string> applied;
+};
+
+TEST(FrameBatchTest, AFrameWaitsForExpectedDataThenAppliesThePushOnce) {
+  HeldFrames h;
+  const auto framesBefore = h.batch.framesRun();
+  h.batch.expect(h.stocks);
+  h.batch.expect(h.chart);
+  h.post(h.indices);
+  h.clock->advance(FrameBatch::kFrame);
+  EXPECT_TRUE(h.batch.holding());
+  EXPECT_TRUE(h.applied.empty());
+
+  h.post(h.stocks);
+  h.batch.settle(h.stocks);
+  h.clock->advance(5ms);
+  EXPECT_TRUE(h.applied.empty());  // the chart is still on its way
+  h.post(h.chart);
+  h.post(h.indices);  // a newer index list replaces the waiting one
+  h.batch.settle(h.chart);
+  EXPECT_TRUE(h.applied.empty());  // never from inside the source's own call
+  h.turn();
+  EXPECT_EQ(h.applied, (std::vector<std::string>{"indices", "stocks", "chart"}));
+  EXPECT_EQ(h.batch.framesRun(), framesBefore + 1);
+  EXPECT_FALSE(h.batch.holding());
+}
+
+// However the wait ends, the frame runs once and nothing it waited for is lost.
+TEST(FrameBatchTest, AHoldIsBoundedAndNeverDelaysFirstDataOrOutlivesItsSource) {
+  struct Case {
+    const char* name;
+    // What happens once the frame fell due with `indices` waiting and `stocks` expected.
+    std::function<void(HeldFrames&)> then;
+    std::chrono::milliseconds ranAfter;  // past the frame's time
+  };
+  const std::vector<Case> cases = {
+      {"held to the limit", [](HeldFrames&) {}, FrameBatch::kHoldLimit},
+      {"the source went away", [](HeldFrames& h) { h.batch.cancel(h.stocks); }, 0ms},
+      {"the decode found nothing", [](HeldFrames& h) { h.batch.settle(h.stocks); }, 0ms},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HeldFrames h;
+    h.batch.expect(h.stocks);
+    h.post(h.indices);
+    h.clock->advance(FrameBatch::kFrame);
+    c.then(h);
+    h.turn();
+    if (c.ranAfter > 0ms) {
+      EXPECT_TRUE(h.applied.empty());
+      h.clock->advance(c.ranAfter - 1ms);
+      EXPECT_TRUE(h.applied.empty());
+      h.clock->advance(1ms);
+    }
+    EXPECT_EQ(h.applied, (std::vector<std::string>{"indices"}));
+    // The late data, when it comes, is a frame of its own, and the next frame holds no more.
+    h.post(h.stocks);
+    h.clock->advance(FrameBatch::kFrame);
+    EXPECT_EQ(h.applied, (std::vector<std::string>{"indices", "stocks"}));
+  }
+
+  // A key's first data (a cold start) runs at its frame, whatever is expected.
+  HeldFrames h;
+  h.batch.expect(h.stocks);
+  h.batch.post("summary", [&] { h.applied.push_back("summary"); });
+  h.post(h.indices);
+  h.clock->advance(FrameBatch::kFrame);
+  EXPECT_EQ(h.applied, (std::vector<std::string>{"summary", "indices"}));
 }
 
 }  // namespace

@@ -5,10 +5,12 @@
 #include <deque>
 
 #include "app/core/platform/box_store.h"
+#include "app/core/state/frame_batch.h"
 #include "app/core/state/main_loop.h"
 #include "app/features/market/notifiers/market_summary_providers.h"
 #include "app/features/market/notifiers/selected_market_index.h"
 #include "app/features/stock/notifiers/market_index_providers.h"
+#include "tests/support/fake_clock.h"
 #include "tests/support/test_paths.h"
 
 namespace veltaro {
@@ -67,9 +69,21 @@ class FakeIndices : public MarketIndicesNotifier {
   }
 };
 
+// The live stream as the repository hands it out.
+class PushEvents : public LiveEventSource {
+ public:
+  void ensureStarted() override {}
+  Stream<SseEvent> eventsOf(const std::string& name) const override {
+    return events.stream().where([name](const SseEvent& e) { return e.event == name; });
+  }
+  void send(const std::string& name) { events.add({name, "{}", {}}); }
+  BroadcastStream<SseEvent> events;
+};
+
 class CountingRepository : public MarketRepositoryV2 {
  public:
-  CountingRepository() : MarketRepositoryV2({}) {}
+  explicit CountingRepository(std::shared_ptr<LiveEventSource> events)
+      : MarketRepositoryV2({nullptr, std::move(events)}) {}
   void reconcileStatusFromSnapshot(std::function<void()> done) override {
     ++reconciles;
     if (done) done();
@@ -127,7 +141,8 @@ class ChartDataNotifierTest : public ::testing::Test {
   std::unique_ptr<BoxStore> boxes_;
   std::shared_ptr<Box> box_;
   std::shared_ptr<FakeChartService> service_;
-  std::shared_ptr<CountingRepository> repo_ = std::make_shared<CountingRepository>();
+  std::shared_ptr<PushEvents> events_ = std::make_shared<PushEvents>();
+  std::shared_ptr<CountingRepository> repo_ = std::make_shared<CountingRepository>(events_);
   Clock::time_point now_ = Clock::now();
   std::unique_ptr<ProviderContainer> container_;
   ProviderSubscription sub_;
@@ -173,6 +188,45 @@ TEST_F(ChartDataNotifierTest, OpenMarketFetchesOnceThenPacesLiveRefreshes) {
   indices();
   EXPECT_EQ(service_->fetches.size(), 3u);
   EXPECT_EQ(repo_->reconciles, 0);  // open figures under 120 s old
+}
+
+TEST_F(ChartDataNotifierTest, APushsIndexEventAsksForPointsThatLandInThePushsFrame) {
+  auto frames = std::make_shared<test::FakeClock>();
+  FrameBatch::app().setTimers(frames);
+  int source = 0;  // another record of the push, a source that has shown data before
+  FrameBatch::app().post(&source, [] {});
+  FrameBatch::app().flush();
+  start();
+  push(summary("open", now_));
+  service_->answer(0, {5, 6});
+
+  now_ += 3s;
+  events_->send("live-indices");
+  ASSERT_EQ(service_->fetches.size(), 2u);
+  indices();  // the push's index list: the refresh is on its way already
+  EXPECT_EQ(service_->fetches.size(), 2u);
+  bool othersApplied = false;
+  FrameBatch::app().post(&source, [&] { othersApplied = true; });
+  frames->advance(FrameBatch::kFrame);
+  EXPECT_TRUE(FrameBatch::app().holding());
+  EXPECT_FALSE(othersApplied);
+  service_->answer(1, {5, 6, 7});
+  EXPECT_EQ(state().points.size(), 2u);
+  frames->runDue();
+  EXPECT_TRUE(othersApplied);
+  EXPECT_EQ(state().points.size(), 3u);
+
+  // Paced like any live refresh; closed, none at all.
+  now_ += 2s;
+  events_->send("live-indices");
+  EXPECT_EQ(service_->fetches.size(), 2u);
+  push(summary("closed", now_));
+  const std::size_t afterClose = service_->fetches.size();
+  now_ += 10s;
+  events_->send("live-indices");
+  EXPECT_EQ(service_->fetches.size(), afterClose);
+  FrameBatch::app().cancel(&source);
+  FrameBatch::app().setTimers(nullptr);
 }
 
 TEST_F(ChartDataNotifierTest, StaleOrClosedSummaryAsksTheHubToReconcile) {

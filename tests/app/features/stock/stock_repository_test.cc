@@ -373,6 +373,43 @@ TEST_F(FramedStockRepositoryTest, PushesWithinOneFrameApplyOnceAtTheNextFrame) {
   EXPECT_EQ(seen.size(), 3u);
 }
 
+TEST_F(FramedStockRepositoryTest, APushWhoseListsAreDecodedAtDifferentMomentsAppliesInOneFrame) {
+  auto repo = repository();
+  std::vector<StockListPtr> seen;
+  auto sub = repo->getAllStocksStream().listen([&](const StockListPtr& l) { seen.push_back(l); });
+  std::vector<IndexListPtr> indices, sectors;
+  auto indexSub =
+      repo->getMarketIndicesStream().listen([&](const IndexListPtr& l) { indices.push_back(l); });
+  auto sectorSub =
+      repo->getSectorsStream().listen([&](const IndexListPtr& l) { sectors.push_back(l); });
+  waitDecoded("_StocksHub: REST");
+  waitDecoded("_IndicesHub: REST");
+  nextFrame();
+  ASSERT_EQ(seen.size(), 1u);
+  ASSERT_EQ(indices.size(), 1u);
+  ASSERT_EQ(sectors.size(), 1u);
+
+  // The index event is decoded first; the stock event is still decoding when the frame falls
+  // due, and the frame waits for it.
+  const std::int64_t framesBefore = FrameBatch::app().framesRun();
+  events_->send("live-indices", R"({"top":[{"id":58,"index":"NEPSE Index","close":2110}],
+                                    "sectors":[{"id":54,"index":"Hydro","currentValue":3000}]})");
+  waitDecoded("_IndicesHub: SSE live-indices");
+  events_->send("live-stocks", backendStocks({{"A", 1}, {"B", 2}}).dump());
+  nextFrame();
+  EXPECT_TRUE(FrameBatch::app().holding());
+  EXPECT_EQ(indices.size(), 1u);
+  EXPECT_EQ(sectors.size(), 1u);
+  ASSERT_TRUE(test::pumpUntil([&] { return seen.size() == 2; }));
+  EXPECT_EQ(seen[1]->size(), 2u);
+  EXPECT_EQ(indices.size(), 2u);
+  ASSERT_EQ(sectors.size(), 2u);
+  EXPECT_EQ(sectors[1]->at(0).index, "Hydro");
+  EXPECT_EQ(FrameBatch::app().framesRun(), framesBefore + 1);
+  EXPECT_FALSE(FrameBatch::app().holding());
+  repo->dispose();
+}
+
 TEST_F(FramedStockRepositoryTest, TheSnapshotIsWrittenOncePerPeriodAndTheLastListWhenDisposed) {
   using std::chrono::seconds;
   auto repo = repository(seconds(30), frames_);
