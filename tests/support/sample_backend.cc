@@ -59,6 +59,7 @@ SampleBackend::SampleBackend(std::vector<std::string> extraArgs) {
   for (int i = 0; i < 32; ++i) idTokenKey_.push_back(static_cast<char>(random() & 0xFF));
   keyDir_ = std::make_unique<TempDir>();
   const std::string keyFile = keyDir_->path() + "/id-token-key";
+  idTokenKeyFile_ = keyFile;
   {
     gchar* encoded =
         g_base64_encode(reinterpret_cast<const guchar*>(idTokenKey_.data()), idTokenKey_.size());

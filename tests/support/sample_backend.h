@@ -30,6 +30,8 @@ class SampleBackend {
   // The raw key that signs the ID tokens this backend trusts; their issuer is
   // "veltaro-embedded".
   const std::string& idTokenKey() const { return idTokenKey_; }
+  // The file that holds that key in base64, as the app reads it from VELTARO_ID_TOKEN_KEY_FILE.
+  const std::string& idTokenKeyFile() const { return idTokenKeyFile_; }
 
   // Freezes the program until resume(): the system still accepts connections, but no request is
   // answered meanwhile, so a test can act while a reply is surely on its way.
@@ -45,6 +47,7 @@ class SampleBackend {
   std::string host_;
   int port_ = 0;
   std::string idTokenKey_;
+  std::string idTokenKeyFile_;
   std::unique_ptr<TempDir> keyDir_;
 };
 

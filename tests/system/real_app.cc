@@ -158,6 +158,7 @@ RealApp::RealApp(RealAppOptions options) {
   probe_ = dir_.path() + "/window.txt";
   log_ = dir_.path() + "/veltaro.log";
   const std::string program = binDir() + "/veltaro";
+  const std::string keyFile = backend_->idTokenKeyFile();
   std::vector<std::string> args = {program, "--backend-url=" + backend_->baseUrl(),
                                    "--data-dir=" + dir_.path() + "/data"};
   std::vector<char*> argv;
@@ -179,6 +180,8 @@ RealApp::RealApp(RealAppOptions options) {
     setenv("VELTARO_UI_PROBE", probe_.c_str(), 1);
     setenv("DISPLAY", display_.c_str(), 1);
     setenv("ASAN_OPTIONS", asan.c_str(), 1);
+    // The program signs its users' tokens with the backend's key, as scripts/run sets it up.
+    setenv("VELTARO_ID_TOKEN_KEY_FILE", keyFile.c_str(), 1);
     unsetenv("VELTARO_BACKEND_URL");
     unsetenv("VELTARO_DATA_DIR");
     execv(program.c_str(), argv.data());
