@@ -83,9 +83,10 @@ Figures measure(RealApp& app, int seconds) {
       if (ms <= 0) continue;
       const std::string region = name.substr(prefix.size());
       char line[200];
-      std::snprintf(line, sizeof line, "%s (%.2f builds)", region.c_str(),
-                    static_cast<double>(delta(before, after, "ui-builds:" + region)) /
-                        static_cast<double>(f.pushes > 0 ? f.pushes : seconds));
+      const double n = static_cast<double>(f.pushes > 0 ? f.pushes : seconds);
+      std::snprintf(line, sizeof line, "%s (%.2f builds, %.2f of new widgets)", region.c_str(),
+                    static_cast<double>(delta(before, after, "ui-builds:" + region)) / n,
+                    static_cast<double>(delta(before, after, "ui-fresh:" + region)) / n);
       f.regions.emplace_back(ms, line);
     }
     std::sort(f.regions.rbegin(), f.regions.rend());

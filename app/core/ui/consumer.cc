@@ -267,7 +267,8 @@ void Region::rebuild() {
   ++builds_;
   // What the build replaced is freed (a build may hand back the widget it already shows).
   discardChildren(*this, child);
-  if (child != nullptr && child->get_parent() != this) {
+  const bool fresh = child != nullptr && child->get_parent() != this;
+  if (fresh) {
     pack_start(*child, true, true);
     child->show();
   }
@@ -280,6 +281,8 @@ void Region::rebuild() {
     const std::string name = regionProbeName(GTK_WIDGET(gobj()), child ? child->gobj() : nullptr);
     addProbeCount("ui-us:build:" + name, threadCpuMicros() - started);
     countProbeEvent("ui-builds:" + name);
+    // A build that handed back new widgets, not the ones shown with new figures.
+    if (fresh) countProbeEvent("ui-fresh:" + name);
   }
 }
 

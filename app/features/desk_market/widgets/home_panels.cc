@@ -609,7 +609,7 @@ Gtk::Widget* homeMarketPulsePanel(const ui::BuildContext& ctx) {
   Gtk::Widget* body =
       ui::column({breadth, ui::gap(8), counts, ui::gap(4), circuits, ui::gap(12),
                   ui::divider({.thickness = 1, .color = p.text.withOpacityFactor(0.08)}),
-                  ui::gap(12), totals, ui::expanded(lines)});
+                  ui::gap(12), ui::widthFromParent(totals), ui::expanded(lines)});
   return DeskPanel{.title = "Market pulse",
                    .onViewAll = [] { LiveNepseRoute{}.push(); },
                    .child = body,
@@ -1279,8 +1279,9 @@ Gtk::Widget* homeSupplyDemandPanel(const ui::BuildContext& ctx, int limit) {
                         ui::expanded(orderSide(ctx, "Supply", v.supply, false))},
                        {.cross = ui::CrossAxis::stretch});
       });
+  // The orders are built anew when they change: laid out in the panel's place, not the home's.
   return DeskPanel{.title = "Supply and demand",
-                   .child = body,
+                   .child = ui::widthFromParent(body),
                    .padding = Insets::only(16, 4, 16, 12),
                    .expand = true}
       .build();
