@@ -1339,15 +1339,19 @@ Gtk::Widget* homeWatchlistPanel(const ui::BuildContext& ctx) {
           std::vector<WatchlistItem> sorted = *items.value();
           std::stable_sort(sorted.begin(), sorted.end(),
                            [](const auto& a, const auto& b) { return a.position < b.position; });
+          // The watched stocks only: a push looks up a few symbols, not the whole market.
           std::map<std::string, const StockModel*> bySymbol;
+          for (const auto& item : sorted) bySymbol.emplace(item.symbol, nullptr);
           const std::vector<StockModel>* stocks = stocksOf(cc.watch(stockProvider));
-          if (stocks != nullptr) {
-            for (const auto& s : *stocks) bySymbol.emplace(s.symbol, &s);
+          if (stocks != nullptr && !bySymbol.empty()) {
+            for (const auto& s : *stocks) {
+              auto it = bySymbol.find(s.symbol);
+              if (it != bySymbol.end() && it->second == nullptr) it->second = &s;
+            }
           }
           HomeRows<HomeWatchRow> v{.kind = HomeRowsKind::rows};
           for (const auto& item : sorted) {
-            auto it = bySymbol.find(item.symbol);
-            v.rows.push_back(homeWatchRow(item, it == bySymbol.end() ? nullptr : it->second));
+            v.rows.push_back(homeWatchRow(item, bySymbol[item.symbol]));
           }
           v.shape = static_cast<int>(v.rows.size());
           return v;
