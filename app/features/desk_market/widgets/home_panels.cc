@@ -1134,13 +1134,48 @@ Gtk::Widget* homeSectorsPanel(const ui::BuildContext& ctx) {
 
 namespace {
 
-Gtk::Widget* orderRow(const SupplyDemandItem& item, double share, Color colour) {
+// The widgets of an order row that show its figures.
+struct OrderRowParts {
+  Gtk::Widget* row = nullptr;  // the hover surface, with the tooltip
+  Gtk::Label* symbol = nullptr;
+  Gtk::Label* quantity = nullptr;
+  Gtk::Label* orders = nullptr;
+  std::optional<live::Drawing<double>> share;  // the bar's part of the row's width
+};
+
+// One side's orders as shown: its rows open the stock shown at their place now.
+struct OrderSideShown {
+  std::vector<SupplyDemandItem> orders;
+  std::vector<OrderRowParts> rows;
+  int fit = -1;  // the rows the side's height holds, once its rows were built
+};
+
+// Each order's quantity as a part of the side's largest.
+std::vector<double> orderShares(const std::vector<SupplyDemandItem>& orders) {
+  double largest = 0;
+  for (const auto& o : orders) largest = std::max(largest, static_cast<double>(o.totalQuantity));
+  std::vector<double> shares;
+  for (const auto& o : orders) {
+    shares.push_back(largest > 0 ? static_cast<double>(o.totalQuantity) / largest : 0.0);
+  }
+  return shares;
+}
+
+std::string orderTooltip(const SupplyDemandItem& item) {
+  if (item.securityName.empty()) return {};
+  return item.securityName + "\n" + DeskFormat::whole(static_cast<double>(item.totalQuantity)) +
+         " shares in " + DeskFormat::whole(static_cast<double>(item.totalOrder)) + " orders";
+}
+
+OrderRowParts orderRow(const SupplyDemandItem& item, double share, Color colour,
+                       std::function<void()> onTap) {
   const DeskPalette& p = DeskPalette::of();
   const Color tint = colour.withOpacityFactor(p.isDark ? 0.12 : 0.09);
-  const double fraction = std::clamp(share, 0.02, 1.0);
-  auto* back =
-      ui::paint([tint, fraction](const Cairo::RefPtr<Cairo::Context>& cr, double w, double h) {
-        const double bw = w * fraction;
+  OrderRowParts parts;
+  parts.share.emplace(
+      share,
+      [tint](const Cairo::RefPtr<Cairo::Context>& cr, double w, double h, const double& share) {
+        const double bw = w * std::clamp(share, 0.02, 1.0);
         const double top = (h - 24) / 2;
         const double r = std::min(4.0, bw / 2);
         cr->begin_new_sub_path();
@@ -1151,32 +1186,37 @@ Gtk::Widget* orderRow(const SupplyDemandItem& item, double share, Color colour) 
         cr->close_path();
         paint::setColor(cr, tint);
         cr->fill();
-      });
+      },
+      ui::PaintOptions{});
+  parts.symbol = ui::text(item.symbol, DeskText::title(p).size(13), {.maxLines = 1});
+  // One line each: a figure that wrapped in a narrow side would push the row's text out of it.
+  parts.quantity = ui::text(DeskFormat::compact(static_cast<double>(item.totalQuantity)),
+                            DeskText::number(p), {.maxLines = 1});
+  parts.orders = ui::text(DeskFormat::whole(static_cast<double>(item.totalOrder)),
+                          DeskText::numberSmall(p, p.textMuted), {.maxLines = 1});
   Gtk::Widget* content = ui::padding(
-      ui::row({ui::expanded(ui::text(item.symbol, DeskText::title(p).size(13), {.maxLines = 1})),
-               ui::text(DeskFormat::compact(static_cast<double>(item.totalQuantity)),
-                        DeskText::number(p)),
-               ui::gap(10),
-               rightIn(ui::text(DeskFormat::whole(static_cast<double>(item.totalOrder)),
-                                DeskText::numberSmall(p, p.textMuted)),
-                       54)}),
+      ui::row({ui::expanded(parts.symbol), parts.quantity, ui::gap(10), rightIn(parts.orders, 54)}),
       Insets::symmetric(6, 0));
   DeskHoverOptions o{.borderRadius = 6, .padding = Insets::symmetric(4, 0)};
-  if (!item.securityName.empty()) {
-    o.tooltip = item.securityName + "\n" +
-                DeskFormat::whole(static_cast<double>(item.totalQuantity)) + " shares in " +
-                DeskFormat::whole(static_cast<double>(item.totalOrder)) + " orders";
-  }
-  if (!item.symbol.empty()) o.onTap = [symbol = item.symbol] { openStock(symbol); };
-  return ui::sized(deskHover(ui::stack({back, content}), o), -1, 32);
+  o.tooltip = orderTooltip(item);
+  o.onTap = std::move(onTap);
+  parts.row = deskHover(ui::stack({parts.share->widget(), content}), o);
+  return parts;
+}
+
+// Shows another order (or the same one's new figures) in a row built before.
+void showOrder(OrderRowParts& parts, const SupplyDemandItem& item, double share) {
+  live::setText(parts.symbol, item.symbol);
+  live::setText(parts.quantity, DeskFormat::compact(static_cast<double>(item.totalQuantity)));
+  live::setText(parts.orders, DeskFormat::whole(static_cast<double>(item.totalOrder)));
+  parts.share->set(share);
+  live::setTooltip(parts.row, orderTooltip(item));
 }
 
 Gtk::Widget* orderSide(const ui::BuildContext& ctx, const std::string& title,
-                       std::vector<SupplyDemandItem> orders, bool demand) {
+                       const std::shared_ptr<OrderSideShown>& side, bool demand) {
   const DeskPalette& p = DeskPalette::of();
   const Color colour = demand ? p.gain : p.loss;
-  double largest = 0;
-  for (const auto& o : orders) largest = std::max(largest, static_cast<double>(o.totalQuantity));
   auto* dot = ui::box(ui::sized(ui::gap(0), 8, 8), BoxStyle{.color = colour, .radius = 4});
   dot->set_valign(Gtk::ALIGN_CENTER);
   auto* header = ui::column(
@@ -1186,23 +1226,47 @@ Gtk::Widget* orderSide(const ui::BuildContext& ctx, const std::string& title,
                              -1, 25),
                    Insets::symmetric(10, 0)),
        line(p)});
+  side->rows.clear();
+  side->fit = -1;
   Gtk::Widget* rows;
-  if (orders.empty()) {
+  if (side->orders.empty()) {
     rows = ui::center(ui::text("No orders", DeskText::bodyMuted(p)));
   } else {
-    rows = homeFitted(ctx, [orders, largest, colour](ui::BuildContext&, HomeBodySize size) {
-      const int n = std::min<int>(homeOrderRows(size.height), orders.size());
+    rows = homeFitted(ctx, [side, colour](ui::BuildContext&, HomeBodySize size) {
+      side->fit = homeOrderRows(size.height);
+      side->rows.clear();
+      const int n = std::min<int>(side->fit, side->orders.size());
+      const std::vector<double> shares = orderShares(side->orders);
       ui::Children list;
       for (int i = 0; i < n; ++i) {
-        const double share =
-            largest > 0 ? static_cast<double>(orders[i].totalQuantity) / largest : 0.0;
-        list.push_back(orderRow(orders[i], share, colour));
+        auto onTap = [weak = std::weak_ptr<OrderSideShown>(side), i] {
+          auto now = weak.lock();
+          if (now && i < static_cast<int>(now->orders.size()) && !now->orders[i].symbol.empty())
+            openStock(now->orders[i].symbol);
+        };
+        side->rows.push_back(orderRow(side->orders[i], shares[i], colour, std::move(onTap)));
+        list.push_back(ui::sized(side->rows.back().row, -1, 32));
       }
       return ui::column(list);
     });
   }
   return ui::column({ui::row({dot, ui::gap(7), ui::text(title, DeskText::title(p).size(13))}),
                      ui::gap(8), header, ui::gap(4), ui::expanded(rows)});
+}
+
+// Whether new orders for a side shown fill as many rows as it shows (and so change them in
+// place).
+bool fillsShownRows(const OrderSideShown& side, const std::vector<SupplyDemandItem>& orders) {
+  if (side.orders.empty() != orders.empty()) return false;
+  if (orders.empty()) return true;
+  return side.fit >= 0 && std::min<std::size_t>(side.fit, orders.size()) == side.rows.size();
+}
+
+void showOrders(OrderSideShown& side, const std::vector<SupplyDemandItem>& orders) {
+  side.orders = orders;
+  const std::vector<double> shares = orderShares(side.orders);
+  for (std::size_t i = 0; i < side.rows.size(); ++i)
+    showOrder(side.rows[i], side.orders[i], shares[i]);
 }
 
 Gtk::Widget* supplyLoading() {
@@ -1257,9 +1321,17 @@ HomeSupplyView supplyViewOf(ui::BuildContext& c, int limit) {
 
 Gtk::Widget* homeSupplyDemandPanel(const ui::BuildContext& ctx, int limit) {
   auto* container = &ctx.container();
+  // The orders shown: new ones change the rows in place while they fill as many rows.
+  struct Shown {
+    HomeSupplyKind kind = HomeSupplyKind::loading;
+    std::shared_ptr<OrderSideShown> demand = std::make_shared<OrderSideShown>();
+    std::shared_ptr<OrderSideShown> supply = std::make_shared<OrderSideShown>();
+  };
+  auto shown = std::make_shared<Shown>();
   Gtk::Widget* body = ui::viewRegion(
       ctx, [limit](ui::BuildContext& c) { return supplyViewOf(c, limit); },
-      [ctx, container](const HomeSupplyView& v) -> Gtk::Widget* {
+      [ctx, container, shown](const HomeSupplyView& v) -> Gtk::Widget* {
+        shown->kind = v.kind;
         switch (v.kind) {
           case HomeSupplyKind::loading:
             return supplyLoading();
@@ -1275,9 +1347,22 @@ Gtk::Widget* homeSupplyDemandPanel(const ui::BuildContext& ctx, int limit) {
           case HomeSupplyKind::orders:
             break;
         }
-        return ui::row({ui::expanded(orderSide(ctx, "Demand", v.demand, true)), ui::gap(20),
-                        ui::expanded(orderSide(ctx, "Supply", v.supply, false))},
+        // Fresh sides: a row's handler from an earlier build never reads the new ones.
+        shown->demand = std::make_shared<OrderSideShown>(OrderSideShown{.orders = v.demand});
+        shown->supply = std::make_shared<OrderSideShown>(OrderSideShown{.orders = v.supply});
+        return ui::row({ui::expanded(orderSide(ctx, "Demand", shown->demand, true)), ui::gap(20),
+                        ui::expanded(orderSide(ctx, "Supply", shown->supply, false))},
                        {.cross = ui::CrossAxis::stretch});
+      },
+      [shown](Gtk::Widget&, const HomeSupplyView& v) {
+        if (v.kind != HomeSupplyKind::orders || shown->kind != HomeSupplyKind::orders) return false;
+        if (!fillsShownRows(*shown->demand, v.demand) ||
+            !fillsShownRows(*shown->supply, v.supply)) {
+          return false;
+        }
+        showOrders(*shown->demand, v.demand);
+        showOrders(*shown->supply, v.supply);
+        return true;
       });
   // The orders are built anew when they change: laid out in the panel's place, not the home's.
   return DeskPanel{.title = "Supply and demand",

@@ -24,6 +24,7 @@
 #include "app/features/market/notifiers/chart_data_notifier.h"
 #include "app/features/market/notifiers/market_summary_providers.h"
 #include "app/features/market/pages/dashboard_screen.h"
+#include "app/features/market/repositories/supply_demand_service.h"
 #include "app/features/stock/notifiers/market_index_providers.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
 #include "app/features/stock/utils/stock_list_figures.h"
@@ -306,6 +307,101 @@ TEST(DesktopHomePage, SectorsThatTradePlacesKeepTheirRowsAndOpenTheSectorShown) 
                    .location();
       },
       5000))
+      << router().location();
+}
+
+// Orders the test sets by hand.
+class HandOrders : public SupplyDemandNotifier {
+ public:
+  AppState<SupplyDemandResponse> build() override {
+    return AppState<SupplyDemandResponse>::loading();
+  }
+  void show(SupplyDemandResponse r) {
+    setState(AppState<SupplyDemandResponse>::success(std::move(r)));
+  }
+};
+
+class SupplyPage : public ui::Page {
+ public:
+  Gtk::Widget* buildPhone(ui::BuildContext& ctx) override {
+    return ui::sized(homeSupplyDemandPanel(ctx, 10), 520, 300);
+  }
+};
+
+SupplyDemandResponse orders(std::vector<std::pair<std::string, int>> demand,
+                            std::vector<std::pair<std::string, int>> supply) {
+  SupplyDemandResponse r;
+  for (auto& [symbol, qty] : demand)
+    r.demandList.push_back({.symbol = symbol,
+                            .securityName = symbol + " Ltd",
+                            .totalQuantity = qty,
+                            .totalOrder = qty / 10});
+  for (auto& [symbol, qty] : supply)
+    r.supplyList.push_back({.symbol = symbol,
+                            .securityName = symbol + " Ltd",
+                            .totalQuantity = qty,
+                            .totalOrder = qty / 10});
+  return r;
+}
+
+// New orders that fill as many rows change the rows shown (the same widgets, the new symbols,
+// figures and tooltips; a row opens the stock it shows now); fewer orders build the side again.
+TEST(DesktopHomePage, NewOrdersChangeTheSupplyAndDemandRowsInPlace) {
+  test::UiTester t({.width = 560, .height = 360, .dark = false});
+  HandOrders* hand = nullptr;
+  test::HandSummary* summary = nullptr;
+  MarketSummary open;
+  open.marketStatus = "open";
+  t.mountPage(std::make_unique<SupplyPage>(),
+              {supplyDemandProvider.overrideWith([&] {
+                 auto n = std::make_unique<HandOrders>();
+                 hand = n.get();
+                 return n;
+               }),
+               marketSummaryStreamProvider.overrideWith(test::hand(summary, open))});
+  ASSERT_TRUE(t.pumpUntil([&] { return hand != nullptr; }, 5000));
+  hand->show(orders({{"NABIL", 5000}, {"HDL", 2500}}, {{"UPPER", 8000}, {"NICA", 4000}}));
+  ASSERT_TRUE(t.pumpUntil([&] { return labelWith(t, "UPPER") != nullptr; }, 5000));
+  t.settle();
+  const auto shown = widgetsIn(t.find("home-panel-supply-demand"));
+  // A row's texts lie inside it (a figure that wrapped pushed them out of the narrow side).
+  for (const char* symbol : {"NABIL", "UPPER"}) {
+    Gtk::Widget* label = labelWith(t, symbol);
+    ASSERT_NE(label, nullptr);
+    Gtk::Widget* row = label;
+    while (row != nullptr && row->get_allocated_height() != 32) row = row->get_parent();
+    ASSERT_NE(row, nullptr) << symbol;
+    int x = 0, y = 0;
+    ASSERT_TRUE(label->translate_coordinates(*row, 0, 0, x, y));
+    EXPECT_GE(y, 0) << symbol;
+    EXPECT_LE(y + label->get_allocated_height(), 32) << symbol;
+  }
+
+  {
+    PackCounter built;
+    hand->show(orders({{"HDL", 6100}, {"NABIL", 3000}}, {{"UPPER", 9000}, {"CHCL", 4500}}));
+    ASSERT_TRUE(t.pumpUntil([&] { return labelWith(t, "CHCL") != nullptr; }, 5000));
+    t.settle();
+    EXPECT_EQ(built.count(), 0);
+    EXPECT_EQ(widgetsIn(t.find("home-panel-supply-demand")), shown);
+    EXPECT_EQ(labelWith(t, "NICA"), nullptr);
+    EXPECT_NE(labelWith(t, DeskFormat::compact(6100)), nullptr);
+    Gtk::Widget* row = labelWith(t, "HDL");
+    while (row != nullptr && row->get_tooltip_text().empty()) row = row->get_parent();
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->get_tooltip_text(), "HDL Ltd\n6,100 shares in 610 orders");
+    t.screenshot("desk-home-supply-demand-moved");
+  }
+  // One supply order fewer: that side is built again, with what is left.
+  PackCounter built;
+  hand->show(orders({{"HDL", 6100}, {"NABIL", 3000}}, {{"UPPER", 9000}}));
+  ASSERT_TRUE(t.pumpUntil(
+      [&] { return labelWith(t, "CHCL") == nullptr && labelWith(t, "UPPER") != nullptr; }, 5000));
+  EXPECT_GT(built.count(), 0);
+  // The top demand row opens the stock it shows now.
+  ASSERT_TRUE(t.tap("HDL"));
+  EXPECT_TRUE(
+      t.pumpUntil([&] { return router().location().find("HDL") != std::string::npos; }, 5000))
       << router().location();
 }
 
