@@ -164,7 +164,8 @@ Gtk::Widget* DesktopHomePage::header(ui::BuildContext& ctx) {
         },
         sized);
   });
-  return ui::sized(ui::row({freshness, ui::spacer(), button}), -1, 30);
+  // As wide as the page: a new minute's freshness label lays out the header alone.
+  return ui::widthFromParent(ui::sized(ui::row({freshness, ui::spacer(), button}), -1, 30));
 }
 
 Gtk::Widget* DesktopHomePage::panel(const ui::BuildContext& ctx, int kind, int limit, int columns) {

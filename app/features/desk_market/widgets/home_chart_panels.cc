@@ -391,7 +391,9 @@ Gtk::Widget* homeIndexChartPanel(const ui::BuildContext& ctx) {
         return stripState->shape == stripShape(v) && showStrip(stripState->parts, v);
       });
   return DeskPanel{
-      .child = ui::column({controls, value, ui::expanded(chart), strip, liveCandleFeeder(ctx)}),
+      // The strip's figures are drawn to fit: their new widths lay out the strip alone.
+      .child = ui::column({controls, value, ui::expanded(chart), ui::widthFromParent(strip),
+                           liveCandleFeeder(ctx)}),
       .padding = Insets::all(0),
       .expand = true}
       .build();
