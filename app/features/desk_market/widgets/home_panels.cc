@@ -607,7 +607,9 @@ Gtk::Widget* homeMarketPulsePanel(const ui::BuildContext& ctx) {
         });
   });
   Gtk::Widget* body =
-      ui::column({breadth, ui::gap(8), counts, ui::gap(4), circuits, ui::gap(12),
+      // The breadth bar is built again when a segment comes or goes: in its own place.
+      ui::column({ui::widthFromParent(breadth), ui::gap(8), counts, ui::gap(4), circuits,
+                  ui::gap(12),
                   ui::divider({.thickness = 1, .color = p.text.withOpacityFactor(0.08)}),
                   ui::gap(12), ui::widthFromParent(totals), ui::expanded(lines)});
   return DeskPanel{.title = "Market pulse",
