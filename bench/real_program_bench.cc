@@ -36,6 +36,7 @@ struct Figures {
   double rebuilds = 0, update = 0, layout = 0, paint = 0, other = 0;
   double sizing = 0;  // of the layout, the window's sizing (the rest: restyling, other handlers)
   std::vector<std::pair<double, std::string>> regions;  // ms per push and builds per push, by name
+  std::vector<std::pair<double, std::string>> boundaries;  // layout-phase checks, ms per push
   // Frames painted and the window's pixels they drew.
   double frames = 0, pixels = 0;
   // Frames of the frame batch that applied live data, and of those the ones that waited their
@@ -90,6 +91,14 @@ Figures measure(RealApp& app, int seconds) {
       f.regions.emplace_back(ms, line);
     }
     std::sort(f.regions.rbegin(), f.regions.rend());
+    // The resize boundaries checked in the frames' layout phase, by name (ms per push).
+    const std::string boundary = "ui-us:boundary:";
+    for (const auto& [name, total] : after.counts) {
+      if (name.rfind(boundary, 0) != 0) continue;
+      const double ms = static_cast<double>(total - before.count(name)) / per;
+      if (ms > 0) f.boundaries.emplace_back(ms, name.substr(boundary.size()));
+    }
+    std::sort(f.boundaries.rbegin(), f.boundaries.rend());
     const double pushes = static_cast<double>(f.pushes > 0 ? f.pushes : seconds);
     f.frames = static_cast<double>(delta(before, after, "ui-us:paint:n")) / pushes;
     f.pixels = static_cast<double>(delta(before, after, "ui-px:drawn")) / pushes;
@@ -175,6 +184,10 @@ void run(const char* pushMs, int seconds, const char* label) {
       for (std::size_t i = 0; i < f.regions.size() && i < 16; ++i) {
         std::printf("%-12s     %7.2f ms  %s\n", "", f.regions[i].first,
                     f.regions[i].second.c_str());
+      }
+      for (std::size_t i = 0; i < f.boundaries.size() && i < 8; ++i) {
+        std::printf("%-12s     %7.2f ms  boundary %s\n", "", f.boundaries[i].first,
+                    f.boundaries[i].second.c_str());
       }
     }
     std::fflush(stdout);

@@ -25,7 +25,9 @@
 #include "app/core/ui/assets.h"
 #include "app/core/ui/patch.h"
 #include "app/core/ui/style_registry.h"
+#include "app/core/ui/ui_probe.h"
 #include "app/core/ui/wrap_box.h"
+#include "app/core/utils/probe_counters.h"
 
 namespace veltaro::ui {
 
@@ -566,6 +568,7 @@ void checkResize(GtkContainer* container, gpointer data) {
   auto* b = static_cast<Boundary*>(data);
   GtkWidget* widget = GTK_WIDGET(container);
   g_signal_stop_emission_by_name(container, "check-resize");
+  const long long started = probeRegionTimes() ? threadCpuMicros() : 0;
   GtkAllocation a;
   int baseline = -1;
   gtk_widget_get_allocated_size(widget, &a, &baseline);
@@ -581,6 +584,10 @@ void checkResize(GtkContainer* container, gpointer data) {
   // Laid out where it is meanwhile, which settles the toolkit's own check (it would check again
   // every frame until the container is allocated, even where no parent ever places it).
   gtk_widget_size_allocate_with_baseline(widget, &a, baseline);
+  // The measure of the live program names the boundaries whose checks cost the most.
+  if (started != 0) {
+    addProbeCount("ui-us:boundary:" + regionProbeName(widget, widget), threadCpuMicros() - started);
+  }
 }
 
 }  // namespace boundary_detail
