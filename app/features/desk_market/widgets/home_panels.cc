@@ -1228,8 +1228,6 @@ Gtk::Widget* orderSide(const ui::BuildContext& ctx, const std::string& title,
                              -1, 25),
                    Insets::symmetric(10, 0)),
        line(p)});
-  side->rows.clear();
-  side->fit = -1;
   Gtk::Widget* rows;
   if (side->orders.empty()) {
     rows = ui::center(ui::text("No orders", DeskText::bodyMuted(p)));
