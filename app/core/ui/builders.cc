@@ -268,9 +268,9 @@ void setTextStyle(Gtk::Label* label, const AppTextStyle& style) {
         oldKey != nullptr && key == oldKey) {
       return;
     }
-    ctx->remove_class(old);
+    StyleRegistry::instance().removeLook(*label, old);
   }
-  ctx->add_class(cls);
+  StyleRegistry::instance().addLook(*label, cls);
   g_object_set_data_full(object, kTextClassKey, g_strdup(cls.c_str()), g_free);
   g_object_set_data_full(object, kTextStyleKey, g_strdup(key.c_str()), g_free);
   PangoAttrList* attrs = pango_attr_list_new();
@@ -452,7 +452,7 @@ Gtk::Button* tap(Gtk::Widget* child, std::function<void()> onTap, TapOptions o) 
   auto ctx = b->get_style_context();
   ctx->add_class("vx-tap");
   if (o.style) {
-    ctx->add_class(StyleRegistry::instance().classFor(*o.style));
+    StyleRegistry::instance().addLook(*b, StyleRegistry::instance().classFor(*o.style));
   } else {
     ctx->add_class("vx-tap-default");
   }
@@ -513,13 +513,14 @@ Gtk::Widget* styled(Gtk::Widget* widget, const TextStyle& style) {
 }
 
 Gtk::Widget* restyled(Gtk::Widget* widget, const BoxStyle& style) {
-  auto ctx = widget->get_style_context();
+  auto& registry = StyleRegistry::instance();
+  const std::string cls = registry.classFor(style);
   if (auto* old =
           static_cast<const char*>(g_object_get_data(G_OBJECT(widget->gobj()), "vx-look"))) {
-    ctx->remove_class(old);
+    if (cls == old) return widget;
+    registry.removeLook(*widget, old);
   }
-  const std::string cls = StyleRegistry::instance().classFor(style);
-  ctx->add_class(cls);
+  registry.addLook(*widget, cls);
   g_object_set_data_full(G_OBJECT(widget->gobj()), "vx-look", g_strdup(cls.c_str()), g_free);
   return widget;
 }

@@ -115,7 +115,7 @@ PangoAttrList* textAttrs(Gtk::Widget& widget, PangoAttrList* own) {
   if (auto it = byStyle.find(key); it != byStyle.end()) return it->second;
   StyleRegistry::instance().flush();  // a class made just now has its rules in force
   Gtk::Label label;
-  for (const auto& c : classes) label.get_style_context()->add_class(c);
+  for (const auto& c : classes) StyleRegistry::instance().addLook(label, c);
   gtk_label_set_attributes(label.gobj(), own);
   PangoAttrList* attrs = pango_layout_get_attributes(gtk_label_get_layout(label.gobj()));
   attrs = attrs != nullptr ? pango_attr_list_copy(attrs) : pango_attr_list_new();
@@ -181,7 +181,8 @@ FigureLabel::FigureLabel(Gtk::Label& from, FigureSizing sizing)
   take(from);
   auto fromCtx = from.get_style_context();
   auto ctx = get_style_context();
-  for (const Glib::ustring& c : fromCtx->list_classes()) ctx->add_class(c);
+  for (const Glib::ustring& c : fromCtx->list_classes())
+    StyleRegistry::instance().addLook(*this, c);
   // A name of its own only (a label unnamed is named by its type).
   if (const char* name = gtk_widget_get_name(GTK_WIDGET(from.gobj()));
       name != nullptr && std::strcmp(name, G_OBJECT_TYPE_NAME(from.gobj())) != 0) {
@@ -214,7 +215,7 @@ FigureLabel::FigureLabel(const std::string& text, const AppTextStyle& style, Tex
   const bool oneLine = options.maxLines == 1 || !options.wrap;
   ellipsize_ = oneLine && options.ellipsis ? Pango::ELLIPSIZE_END : Pango::ELLIPSIZE_NONE;
   // The style's class and its line height, as `ui::text` gives them to its label.
-  get_style_context()->add_class(StyleRegistry::instance().classFor(style.style()));
+  StyleRegistry::instance().addLook(*this, StyleRegistry::instance().classFor(style.style()));
   ownAttrs_ = pango_attr_list_new();
   if (style.style().height) {
     pango_attr_list_insert(ownAttrs_, pango_attr_line_height_new(*style.style().height));

@@ -219,8 +219,8 @@ void OverlayLayer::attach(const std::shared_ptr<ModalState>& state, Gtk::Widget*
 
 void OverlayLayer::tintBarrier(ModalState& state) {
   if (!state.barrierColor || state.barrier == nullptr) return;
-  state.barrier->get_style_context()->add_class(
-      StyleRegistry::instance().classFor(BoxStyle{.color = *state.barrierColor}));
+  StyleRegistry::instance().addLook(
+      *state.barrier, StyleRegistry::instance().classFor(BoxStyle{.color = *state.barrierColor}));
   StyleRegistry::instance().flush();
 }
 
@@ -404,7 +404,7 @@ ModalRef OverlayLayer::showSheet(const ModalBuilder& build, SheetOptions o) {
   sheet->get_style_context()->add_class("vx-sheet");
   const std::string surfaceClass = StyleRegistry::instance().classFor(
       BoxStyle{.color = o.color.value_or(AppColors::surface()), .radius = o.radius});
-  sheet->get_style_context()->add_class(surfaceClass);
+  StyleRegistry::instance().addLook(*sheet, surfaceClass);
   if (o.showDragHandle) {
     auto* handle = Gtk::make_managed<Gtk::Box>();
     handle->get_style_context()->add_class("vx-sheet-handle");
@@ -488,10 +488,10 @@ ModalRef OverlayLayer::showSheet(const ModalBuilder& build, SheetOptions o) {
       if (!s) return;
       const Color now =
           color ? samePaletteColor(*color, opened, AppColors::current()) : AppColors::surface();
-      auto ctx = sheet->get_style_context();
-      ctx->remove_class(*shownClass);
-      *shownClass = StyleRegistry::instance().classFor(BoxStyle{.color = now, .radius = radius});
-      ctx->add_class(*shownClass);
+      auto& registry = StyleRegistry::instance();
+      registry.removeLook(*sheet, *shownClass);
+      *shownClass = registry.classFor(BoxStyle{.color = now, .radius = radius});
+      registry.addLook(*sheet, *shownClass);
       discardChildren(*headerHolder);
       discardChildren(*contentHolder);
       if (header) {

@@ -12,6 +12,7 @@
 #include "app/core/ui/builders.h"
 #include "app/core/ui/consumer.h"
 #include "app/core/ui/discard.h"
+#include "app/core/ui/style_registry.h"
 #include "app/core/ui/view_region.h"
 
 namespace veltaro::ui {
@@ -105,11 +106,12 @@ void carryLook(GtkWidget* shown, GtkWidget* fresh) {
   const auto had = lookOf(to);
   const auto wants = lookOf(gtk_widget_get_style_context(fresh));
   if (had == wants) return;
+  auto& registry = StyleRegistry::instance();
   for (const char* c : had) {
-    if (!std::binary_search(wants.begin(), wants.end(), c)) gtk_style_context_remove_class(to, c);
+    if (!std::binary_search(wants.begin(), wants.end(), c)) registry.removeLook(to, c);
   }
   for (const char* c : wants) {
-    if (!std::binary_search(had.begin(), had.end(), c)) gtk_style_context_add_class(to, c);
+    if (!std::binary_search(had.begin(), had.end(), c)) registry.addLook(to, c);
   }
 }
 
@@ -119,8 +121,9 @@ void setLook(Gtk::Widget& widget, const std::string& cls) {
   GtkStyleContext* ctx = gtk_widget_get_style_context(widget.gobj());
   const auto had = lookOf(ctx);
   if (had.size() == 1 && cls == had.front()) return;
-  for (const char* c : had) gtk_style_context_remove_class(ctx, c);
-  gtk_style_context_add_class(ctx, cls.c_str());
+  auto& registry = StyleRegistry::instance();
+  for (const char* c : had) registry.removeLook(ctx, c);
+  registry.addLook(ctx, cls.c_str());
 }
 
 namespace {

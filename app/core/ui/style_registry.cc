@@ -5,7 +5,10 @@
 #include <gtkmm/cssprovider.h>
 #include <gtkmm/stylecontext.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <functional>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -24,6 +27,31 @@ constexpr guint kRulesPriority = GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 1;
 
 // Past this many looks (colours worked out from values make many), the table starts again.
 constexpr std::size_t kMaxTextClasses = 4096;
+// At most this many new looks at once go on their widgets; more load into the screen's sheet.
+constexpr std::size_t kOwnRulesAtMost = 16;
+
+bool aWindowIsShown() {
+  GList* windows = gtk_window_list_toplevels();
+  bool shown = false;
+  for (GList* l = windows; l != nullptr && !shown; l = l->next) {
+    auto* window = static_cast<GtkWidget*>(l->data);
+    shown = gtk_window_get_window_type(GTK_WINDOW(window)) == GTK_WINDOW_TOPLEVEL &&
+            gtk_widget_get_mapped(window);
+  }
+  g_list_free(windows);
+  return shown;
+}
+
+// A generated class's name (`vx-N`) with its rule's place in the sheet; other names (the base
+// sheet's, the toolkit's) have none.
+std::optional<std::size_t> ruleIndexOf(const StyleSheet& sheet, const char* cls) {
+  if (std::strncmp(cls, "vx-", 3) != 0 || !g_ascii_isdigit(cls[3])) return std::nullopt;
+  char* end = nullptr;
+  const unsigned long long n = std::strtoull(cls + 3, &end, 10);
+  if (end == nullptr || *end != '\0' || n == 0 || n > sheet.rules().size()) return std::nullopt;
+  if (sheet.rules()[n - 1].className != cls) return std::nullopt;
+  return static_cast<std::size_t>(n - 1);
+}
 }  // namespace
 
 struct StyleRegistry::Impl {
@@ -50,6 +78,10 @@ struct StyleRegistry::Impl {
   std::vector<Glib::RefPtr<Gtk::CssProvider>> chunks;
   std::size_t loadedRules = 0;
   std::unordered_map<TextStyle, std::string, TextStyleHash> textClasses;
+  // Looks whose rule sits on the widgets that use them, by class.
+  std::unordered_map<std::string, Glib::RefPtr<Gtk::CssProvider>> ownRules;
+  // Widgets given a look whose rule is not placed yet, until the next flush (each held).
+  std::vector<std::pair<std::string, GtkStyleContext*>> waiting;
 };
 
 StyleRegistry& StyleRegistry::instance() {
@@ -91,9 +123,16 @@ void StyleRegistry::scheduleFlush() {
 void StyleRegistry::flush() {
   flushScheduled_ = false;
   ensureInstalled();
-  if (!impl_->installed) return;
   const auto& rules = sheet_.rules();
-  if (impl_->loadedRules == rules.size()) return;
+  if (!impl_->installed || impl_->loadedRules == rules.size()) {
+    dropWaiting();
+    return;
+  }
+  if (rules.size() - impl_->loadedRules <= kOwnRulesAtMost && aWindowIsShown()) {
+    placeOnWidgets(impl_->loadedRules);
+    impl_->loadedRules = rules.size();
+    return;
+  }
   auto screen = Gdk::Screen::get_default();
   std::size_t firstDirty = impl_->loadedRules / kChunkSize;
   std::size_t lastChunk = (rules.size() - 1) / kChunkSize;
@@ -109,6 +148,72 @@ void StyleRegistry::flush() {
     }
   }
   impl_->loadedRules = rules.size();
+  dropWaiting();
+}
+
+void StyleRegistry::placeOnWidgets(std::size_t from) {
+  const auto& rules = sheet_.rules();
+  for (std::size_t i = from; i < rules.size(); ++i) {
+    auto provider = Gtk::CssProvider::create();
+    try {
+      provider->load_from_data(rules[i].css);
+    } catch (const Glib::Error& e) {
+      g_warning("style: generated rule rejected: %s", e.what().c_str());
+    }
+    impl_->ownRules[rules[i].className] = provider;
+  }
+  auto waiting = std::move(impl_->waiting);
+  impl_->waiting.clear();
+  for (auto& [cls, ctx] : waiting) {
+    if (auto it = impl_->ownRules.find(cls); it != impl_->ownRules.end()) {
+      gtk_style_context_add_provider(ctx, GTK_STYLE_PROVIDER(it->second->gobj()), kRulesPriority);
+    }
+    g_object_unref(ctx);
+  }
+}
+
+void StyleRegistry::dropWaiting() {
+  for (auto& entry : impl_->waiting) g_object_unref(entry.second);
+  impl_->waiting.clear();
+}
+
+bool StyleRegistry::isOwnRule(const std::string& cls) const {
+  return impl_->ownRules.count(cls) != 0;
+}
+
+void StyleRegistry::addLook(GtkStyleContext* ctx, const char* cls) {
+  gtk_style_context_add_class(ctx, cls);
+  bringRule(ctx, cls);
+}
+
+void StyleRegistry::bringRule(Gtk::Widget& widget, const std::string& cls) {
+  bringRule(gtk_widget_get_style_context(widget.gobj()), cls.c_str());
+}
+
+void StyleRegistry::bringRule(GtkStyleContext* ctx, const char* cls) {
+  if (auto it = impl_->ownRules.find(cls); it != impl_->ownRules.end()) {
+    gtk_style_context_add_provider(ctx, GTK_STYLE_PROVIDER(it->second->gobj()), kRulesPriority);
+    return;
+  }
+  const auto index = ruleIndexOf(sheet_, cls);
+  if (index && *index >= impl_->loadedRules) {
+    impl_->waiting.emplace_back(cls, GTK_STYLE_CONTEXT(g_object_ref(ctx)));
+  }
+}
+
+void StyleRegistry::addLook(Gtk::Widget& widget, const std::string& cls) {
+  addLook(gtk_widget_get_style_context(widget.gobj()), cls.c_str());
+}
+
+void StyleRegistry::removeLook(GtkStyleContext* ctx, const char* cls) {
+  gtk_style_context_remove_class(ctx, cls);
+  if (auto it = impl_->ownRules.find(cls); it != impl_->ownRules.end()) {
+    gtk_style_context_remove_provider(ctx, GTK_STYLE_PROVIDER(it->second->gobj()));
+  }
+}
+
+void StyleRegistry::removeLook(Gtk::Widget& widget, const std::string& cls) {
+  removeLook(gtk_widget_get_style_context(widget.gobj()), cls.c_str());
 }
 
 std::string StyleRegistry::classFor(const BoxStyle& style) {
@@ -144,17 +249,17 @@ std::string StyleRegistry::classForCss(const std::string& declarations) {
 }
 
 Gtk::Widget* StyleRegistry::apply(Gtk::Widget* widget, const BoxStyle& style) {
-  widget->get_style_context()->add_class(classFor(style));
+  addLook(*widget, classFor(style));
   return widget;
 }
 
 Gtk::Widget* StyleRegistry::apply(Gtk::Widget* widget, const InteractiveStyle& style) {
-  widget->get_style_context()->add_class(classFor(style));
+  addLook(*widget, classFor(style));
   return widget;
 }
 
 Gtk::Widget* StyleRegistry::apply(Gtk::Widget* widget, const TextStyle& style) {
-  widget->get_style_context()->add_class(classFor(style));
+  addLook(*widget, classFor(style));
   return widget;
 }
 

@@ -23,13 +23,30 @@ class StyleRegistry {
   // The class for CSS declarations that no look describes (transitions, inset rings).
   std::string classForCss(const std::string& declarations);
 
+  // Gives a widget a look's class, or takes it away. Every generated class (`vx-N`) goes on and
+  // off through these: a look first made while a window is on screen keeps its rule on the
+  // widgets that use it (see `flush`), and these carry the rule along with the class.
+  void addLook(GtkStyleContext* ctx, const char* cls);
+  void addLook(Gtk::Widget& widget, const std::string& cls);
+  void removeLook(GtkStyleContext* ctx, const char* cls);
+  void removeLook(Gtk::Widget& widget, const std::string& cls);
+  // Makes a look's rule reach a widget without giving it the class (for a look drawn in a saved
+  // style context).
+  void bringRule(Gtk::Widget& widget, const std::string& cls);
+
   // Adds the class of the look to the widget and returns the widget.
   Gtk::Widget* apply(Gtk::Widget* widget, const BoxStyle& style);
   Gtk::Widget* apply(Gtk::Widget* widget, const InteractiveStyle& style);
   Gtk::Widget* apply(Gtk::Widget* widget, const TextStyle& style);
 
-  // Loads every rule not yet on the screen (runs by itself before the next frame).
+  // Places every rule not yet placed (runs by itself before the next frame). The toolkit
+  // restyles every widget shown when a sheet on the screen changes (~60 ms for the home), so
+  // while a window is on screen a few new looks (a badge, a pill that appears with new data) go
+  // on the widgets that use them instead; a window's first looks, or many at once (a page
+  // opening), still load into the screen's sheet in one go.
   void flush();
+  // Whether a look's rule sits on its widgets rather than in the screen's sheet.
+  bool isOwnRule(const std::string& cls) const;
 
   // Switches the palette and the base sheet to dark or light and tells the listeners.
   void applyThemeMode(bool isDark);
@@ -50,6 +67,9 @@ class StyleRegistry {
   void ensureInstalled();
   void scheduleFlush();
   void loadBase();
+  void placeOnWidgets(std::size_t from);
+  void bringRule(GtkStyleContext* ctx, const char* cls);
+  void dropWaiting();
 
   struct Impl;
   Impl* impl_;

@@ -35,7 +35,7 @@ std::string countText(const DeskOptionCount& c) {
 }
 
 void addCss(Gtk::Widget* w, const std::string& css) {
-  w->get_style_context()->add_class(ui::StyleRegistry::instance().classForCss(css));
+  ui::StyleRegistry::instance().addLook(*w, ui::StyleRegistry::instance().classForCss(css));
 }
 
 // A text input without the toolkit's frame: text and caret in the kit's look.
@@ -63,6 +63,7 @@ void paintThumb(Gtk::Box* segs, const std::shared_ptr<ThumbMotion>& thumb, std::
                 std::size_t n, double radius, const DeskPalette& p) {
   const std::string look = ui::StyleRegistry::instance().classFor(
       Desk::surface(p.raisedSurface(), Desk::shape(radius - 1.5), {}, Desk::shadow(p, 0.5)));
+  ui::StyleRegistry::instance().bringRule(*segs, look);
   segs->signal_draw().connect(
       [segs, thumb, selected, n, look](const Cairo::RefPtr<Cairo::Context>& cr) {
         const double target = static_cast<double>(selected);

@@ -217,11 +217,13 @@ void DeskSplitView::restyleHandle() {
   if (line_ == nullptr) return;
   const Color c = dragging_ ? DeskPalette::brandGreen : DeskPalette::of().border;
   const double w = dragging_ ? 2 : 1;
-  auto ctx = line_->get_style_context();
-  for (const auto& cls : ctx->list_classes()) ctx->remove_class(cls);
-  ctx->add_class(ui::StyleRegistry::instance().classForCss(
-      boxDeclarations(BoxStyle{.color = c, .minWidth = w}) +
-      "transition: all 120ms cubic-bezier(0.215, 0.61, 0.355, 1);"));
+  auto& registry = ui::StyleRegistry::instance();
+  for (const auto& cls : line_->get_style_context()->list_classes()) {
+    registry.removeLook(*line_, cls);
+  }
+  registry.addLook(
+      *line_, registry.classForCss(boxDeclarations(BoxStyle{.color = c, .minWidth = w}) +
+                                   "transition: all 120ms cubic-bezier(0.215, 0.61, 0.355, 1);"));
   line_->set_size_request(static_cast<int>(w), -1);
 }
 

@@ -116,9 +116,9 @@ void DeskHover::restyle() {
                           "; transition: all 120ms cubic-bezier(0.215, 0.61, 0.355, 1);";
   const std::string cls = ui::StyleRegistry::instance().classForCss(css);
   if (cls == class_) return;
-  auto ctx = get_style_context();
-  if (!class_.empty()) ctx->remove_class(class_);
-  ctx->add_class(cls);
+  auto& registry = ui::StyleRegistry::instance();
+  if (!class_.empty()) registry.removeLook(*this, class_);
+  registry.addLook(*this, cls);
   class_ = cls;
 }
 

@@ -376,7 +376,7 @@ void DeskBadgeSquare::setFont(const TextStyle& font) {
   font_ = plain;
   const std::string cls = ui::StyleRegistry::instance().classFor(font_);
   if (first) {
-    get_style_context()->add_class(cls);
+    ui::StyleRegistry::instance().addLook(*this, cls);
   } else {
     ui::setLook(*this, cls);
   }

@@ -55,11 +55,12 @@ void DeskAuthField::build() {
 
   entry_ = Gtk::make_managed<Gtk::Entry>();
   entry_->set_has_frame(false);
-  entry_->get_style_context()->add_class(ui::StyleRegistry::instance().classForCss(
-      textDeclarations(DeskText::body(p).color(p.text).style()) +
-      "background: none; border: none; box-shadow: none; outline: none; padding: 0;"
-      " min-height: 38px; caret-color: " +
-      DeskPalette::brandGreen.css() + ";"));
+  ui::StyleRegistry::instance().addLook(
+      *entry_, ui::StyleRegistry::instance().classForCss(
+                   textDeclarations(DeskText::body(p).color(p.text).style()) +
+                   "background: none; border: none; box-shadow: none; outline: none; padding: 0;"
+                   " min-height: 38px; caret-color: " +
+                   DeskPalette::brandGreen.css() + ";"));
   entry_->set_placeholder_text(o_.hint);
   entry_->set_text(o_.controller->text());
   entry_->set_visibility(!hidden_);

@@ -85,9 +85,9 @@ struct CandleVolumeChart::ControlButton {
   std::string disabledClass;
 
   void setEnabled(bool enabled) {
-    auto context = button->get_style_context();
-    context->remove_class(enabled ? disabledClass : enabledClass);
-    context->add_class(enabled ? enabledClass : disabledClass);
+    auto& registry = ui::StyleRegistry::instance();
+    registry.removeLook(*button, enabled ? disabledClass : enabledClass);
+    registry.addLook(*button, enabled ? enabledClass : disabledClass);
     ui::setIcon(
         image, icon, 15,
         enabled ? AppColors::textSecondary() : AppColors::textTertiary().withOpacityFactor(0.4));

@@ -292,9 +292,9 @@ Gtk::Widget* LiveNepsePage::rows(ui::BuildContext& ctx) {
         const std::string cls = ui::StyleRegistry::instance().classFor(
             BoxStyle{.color = i % 2 == 1 ? AppColors::container() : AppColors::surface()});
         if (cls != parts->lastClass) {
-          auto style = parts->surface->get_style_context();
-          if (!parts->lastClass.empty()) style->remove_class(parts->lastClass);
-          style->add_class(cls);
+          auto& registry = ui::StyleRegistry::instance();
+          if (!parts->lastClass.empty()) registry.removeLook(*parts->surface, parts->lastClass);
+          registry.addLook(*parts->surface, cls);
           parts->lastClass = cls;
         }
         // A change that is not a number counts as a fall.

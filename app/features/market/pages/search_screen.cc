@@ -324,10 +324,12 @@ Gtk::Widget* SelectStockPage::buildPhone(ui::BuildContext& ctx) {
           // Odd positions on the surface colour, even on the container colour.
           const std::string cls = ui::StyleRegistry::instance().classFor(
               BoxStyle{.color = i % 2 == 1 ? AppColors::surface() : AppColors::container()});
-          auto style = row->surface->get_style_context();
-          if (!row->lastClass.empty()) style->remove_class(row->lastClass);
-          style->add_class(cls);
-          row->lastClass = cls;
+          if (cls != row->lastClass) {
+            auto& registry = ui::StyleRegistry::instance();
+            if (!row->lastClass.empty()) registry.removeLook(*row->surface, row->lastClass);
+            registry.addLook(*row->surface, cls);
+            row->lastClass = cls;
+          }
         });
     list->setCount(results->size());
     list->set_vexpand(true);

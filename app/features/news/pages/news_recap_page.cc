@@ -287,8 +287,8 @@ void fillReveal(Gtk::Box& holder, double reveal, bool armed) {
 
 // The story title's soft dark shadow, which keeps it readable over a bright picture.
 Gtk::Widget* titleShadow(Gtk::Label* title) {
-  title->get_style_context()->add_class(
-      ui::StyleRegistry::instance().classForCss("text-shadow: 0 2px 8px rgba(0, 0, 0, 0.45);"));
+  ui::StyleRegistry::instance().addLook(*title, ui::StyleRegistry::instance().classForCss(
+                                                    "text-shadow: 0 2px 8px rgba(0, 0, 0, 0.45);"));
   return title;
 }
 

@@ -320,10 +320,12 @@ Gtk::Widget* WatchlistPage::rows(ui::BuildContext&) {
         parts->bellButton->set_name("alert-bell:" + s.symbol);
         const std::string cls = ui::StyleRegistry::instance().classFor(
             BoxStyle{.color = i % 2 == 0 ? AppColors::surface() : AppColors::container()});
-        auto style = parts->surface->get_style_context();
-        if (!parts->lastClass.empty()) style->remove_class(parts->lastClass);
-        style->add_class(cls);
-        parts->lastClass = cls;
+        if (cls != parts->lastClass) {
+          auto& registry = ui::StyleRegistry::instance();
+          if (!parts->lastClass.empty()) registry.removeLook(*parts->surface, parts->lastClass);
+          registry.addLook(*parts->surface, cls);
+          parts->lastClass = cls;
+        }
         // A change that is not a number counts as a fall; CH% follows CH's colour.
         const Color changeColor = s.change >= 0 ? AppColors::gain() : AppColors::loss();
         const std::string texts[] = {s.symbol,

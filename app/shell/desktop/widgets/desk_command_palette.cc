@@ -142,10 +142,12 @@ DeskCommandPalette::DeskCommandPalette(ProviderContainer& container, std::functi
   field_->set_hexpand(true);
   ui::styled(field_, DeskText::body(p).size(15).style());
   // No frame or focus ring of its own: the panel is the field's frame.
-  field_->get_style_context()->add_class(ui::StyleRegistry::instance().classForCss(
-      "background: none; border: none; box-shadow: none; outline: none; padding: 14px 0;"
-      " min-height: 0; caret-color: " +
-      DeskPalette::brandGreen.css() + ";"));
+  ui::StyleRegistry::instance().addLook(
+      *field_,
+      ui::StyleRegistry::instance().classForCss(
+          "background: none; border: none; box-shadow: none; outline: none; padding: 14px 0;"
+          " min-height: 0; caret-color: " +
+          DeskPalette::brandGreen.css() + ";"));
   field_->signal_changed().connect([this] {
     query_ = field_->get_text();
     selected_ = 0;

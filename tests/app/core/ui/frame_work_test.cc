@@ -12,6 +12,8 @@
 #include <gtkmm/label.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -379,6 +381,56 @@ TEST(FrameWork, APatchOfTheSameLooksTouchesNothing) {
     for (const Rect& r : drawn.rects) EXPECT_TRUE(r.within(place));
   }
   for (auto& c : watched) c.disconnect();
+}
+
+// A look first made while the window is on screen keeps its rule on the widgets that use it (the
+// screen's sheet changing would restyle every widget shown); many new looks at once still load
+// into the screen's sheet. Either way every widget given the look shows it, however it got it.
+TEST(FrameWork, ALookMadeWhileTheWindowIsShownStylesTheWidgetsThatUseIt) {
+  test::UiTester t({.width = 300, .height = 200});
+  auto& registry = ui::StyleRegistry::instance();
+  auto* first = Gtk::make_managed<Gtk::Label>("first");
+  auto* second = Gtk::make_managed<Gtk::Label>("second");
+  auto* box = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+  box->pack_start(*first);
+  box->pack_start(*second);
+  box->show_all();
+  t.mount(box);
+  t.settle();
+  auto colorOf = [](Gtk::Widget& w) {
+    const Gdk::RGBA c = w.get_style_context()->get_color(w.get_state_flags());
+    return Color{static_cast<std::uint32_t>(std::lround(c.get_red() * 255)) << 16 |
+                 static_cast<std::uint32_t>(std::lround(c.get_green() * 255)) << 8 |
+                 static_cast<std::uint32_t>(std::lround(c.get_blue() * 255))};
+  };
+  const Color plain = colorOf(*second);
+  auto look = [&](std::uint32_t rgb) { return registry.classFor(TextStyle{.color = Color{rgb}}); };
+
+  // A few new looks: on their widgets, through each way a class goes on.
+  const std::string badge = look(0x13a4c7);
+  registry.addLook(*first, badge);
+  t.pump();
+  EXPECT_TRUE(registry.isOwnRule(badge));
+  EXPECT_EQ(colorOf(*first).rgb, 0x13a4c7u);
+  EXPECT_EQ(colorOf(*second).rgb, plain.rgb);
+  ui::setLook(*second, badge);  // a look given once the rule is placed
+  t.pump();
+  EXPECT_EQ(colorOf(*second).rgb, 0x13a4c7u);
+  const std::string other = look(0x7a2bd1);
+  ui::setLook(*second, other);  // swapped for another new look, before its rule is placed
+  t.pump();
+  EXPECT_EQ(colorOf(*second).rgb, 0x7a2bd1u);
+  registry.removeLook(*first, badge);
+  t.pump();
+  EXPECT_EQ(colorOf(*first).rgb, plain.rgb);
+
+  // Many at once (a page opening): the screen's sheet, and still shown.
+  std::vector<std::string> many;
+  for (std::uint32_t i = 0; i < 20; ++i) many.push_back(look(0x204060 + i));
+  ui::setLook(*first, many.back());
+  t.pump();
+  EXPECT_FALSE(registry.isOwnRule(many.back()));
+  EXPECT_EQ(colorOf(*first).rgb, 0x204060u + 19);
 }
 
 // A text style's class is looked up by the style: every field that changes the CSS gives the class
