@@ -430,8 +430,13 @@ Gtk::Widget* buildDeskTopBar(ui::BuildContext& ctx, const DeskTopBarProps& props
                      .minWidth = 16,
                      .minHeight = 16});
         ui::named(pill, "topbar-badge");
-        // The badge sits on the button's top-right corner, shifted 5 px right and 3 px up.
+        // The badge sits on the button's top-right corner, shifted 5 px right and 3 px up. An
+        // overlay clips what it shows to its own bounds, so the button keeps that room around it
+        // inside the overlay (as much below as above, so it stays centred in the bar).
         auto* layered = Gtk::make_managed<Gtk::Overlay>();
+        button->set_margin_end(5);
+        button->set_margin_top(3);
+        button->set_margin_bottom(3);
         layered->add(*button);
         layered->add_overlay(*pill);
         layered->set_overlay_pass_through(*pill, true);
@@ -440,7 +445,7 @@ Gtk::Widget* buildDeskTopBar(ui::BuildContext& ctx, const DeskTopBarProps& props
               int minimum = 0, width = 0, height = 0;
               child->get_preferred_width(minimum, width);
               child->get_preferred_height(minimum, height);
-              place = Gdk::Rectangle(layered->get_allocated_width() - width + 5, -3, width, height);
+              place = Gdk::Rectangle(layered->get_allocated_width() - width, 0, width, height);
               return true;
             },
             false);

@@ -24,6 +24,8 @@
 #include "app/features/stock/notifiers/stock_notifier.h"
 #include "app/shell/desktop/desk_modal_observer.h"
 #include "app/shell/desktop/desk_nav.h"
+#include "app/shell/desktop/desk_notifications_controller.h"
+#include "app/shell/desktop/widgets/desk_bars.h"
 #include "app/shell/desktop/widgets/desk_command_palette.h"
 #include "app/shell/desktop/widgets/desk_dimmer.h"
 #include "app/shell/desktop/widgets/desk_sidebar.h"
@@ -193,6 +195,44 @@ TEST_F(DesktopShellTest, WideWindowFramesHomeWithRailBarsAndStatus) {
   EXPECT_EQ(DeskNav::stackPaths().back(), "/watchlist");
   tester.key(GDK_KEY_bracketleft, GDK_CONTROL_MASK);
   ASSERT_TRUE(tester.pumpUntil([&] { return router.stack().size() == 1; }));
+}
+
+// The unread badge sits on the bell's top-right corner, 5 px past its right edge and 3 px above
+// its top, whole: nothing of it falls outside the part of the bar that shows it.
+class TopBarPage : public ui::Page {
+ public:
+  Gtk::Widget* buildPhone(ui::BuildContext& ctx) override {
+    return buildDeskTopBar(ctx, DeskTopBarProps{});
+  }
+};
+
+TEST(DesktopTopBar, TheUnreadBadgeSitsWholeOnTheBellsCorner) {
+  test::UiTester tester({.width = 1280, .height = 300});
+  tester.mountPage(
+      std::make_unique<TopBarPage>(),
+      {deskUnreadNotificationsProvider.overrideWithValue(7),
+       stockProvider.overrideWith([] { return std::make_unique<FakeStocks>(); }),
+       marketIndicesProvider.overrideWith([] { return std::make_unique<FakeIndices>(); }),
+       marketSummaryStreamProvider.overrideWith([] { return std::make_unique<FakeSummary>(); })});
+  tester.settle();
+  Gtk::Widget* bell = tester.find("topbar-notifications");
+  Gtk::Widget* badge = tester.find("topbar-badge");
+  ASSERT_NE(bell, nullptr);
+  ASSERT_NE(badge, nullptr);
+  ASSERT_TRUE(tester.hasText("7"));
+  Gtk::Widget* overlay = badge->get_parent();
+  int bx = 0, by = 0, ox = 0, oy = 0;
+  ASSERT_TRUE(bell->translate_coordinates(tester.window(), 0, 0, bx, by));
+  ASSERT_TRUE(badge->translate_coordinates(tester.window(), 0, 0, ox, oy));
+  const int badgeRight = ox + badge->get_allocated_width();
+  EXPECT_EQ(badgeRight, bx + bell->get_allocated_width() + 5);
+  EXPECT_EQ(oy, by - 3);
+  int lx = 0, ly = 0;
+  ASSERT_TRUE(overlay->translate_coordinates(tester.window(), 0, 0, lx, ly));
+  EXPECT_GE(ox, lx);
+  EXPECT_GE(oy, ly);
+  EXPECT_LE(badgeRight, lx + overlay->get_allocated_width());
+  EXPECT_LE(oy + badge->get_allocated_height(), ly + overlay->get_allocated_height());
 }
 
 // A live push changes the figures of the top bar's ticker and of the status bar where they are
