@@ -580,7 +580,16 @@ bool FigureLabel::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
 }
 
 void FigureLabel::on_style_updated() {
+  // The toolkit's own handler lays a widget with text out again for any change that touches
+  // its text, a new colour included (a figure turning from a gain to a loss). A figure paints
+  // its colour itself: while the font, the text's attributes and the opacity stay, it redraws.
+  if (layout_ && sameTextLook()) {
+    queue_draw();
+    return;
+  }
   Gtk::Widget::on_style_updated();
+  GtkStyleContext* ctx = gtk_widget_get_style_context(GTK_WIDGET(gobj()));
+  gtk_style_context_get(ctx, gtk_style_context_get_state(ctx), "opacity", &opacity_, nullptr);
   // State changes (a hovered row) restyle every cell: only a new line height (or, sized by its
   // text, a new width) is a new size.
   const int before = lineHeight_;
@@ -588,11 +597,31 @@ void FigureLabel::on_style_updated() {
   fontKey_.clear();
   advances_ = nullptr;
   lineHeight_ = -1;
-  if (before < 0 || lineHeight() != before || widthMoved(false)) {
+  // Both asked: a new line height must not leave the width of the old font behind.
+  const bool taller = before < 0 || lineHeight() != before;
+  const bool wider = widthMoved(false);
+  if (taller || wider) {
     queue_resize();
   } else {
     queue_draw();
   }
+}
+
+bool FigureLabel::sameTextLook() const {
+  auto* widget = const_cast<GtkWidget*>(GTK_WIDGET(gobj()));
+  GtkStyleContext* ctx = gtk_widget_get_style_context(widget);
+  const GtkStateFlags state = gtk_style_context_get_state(ctx);
+  double opacity = 1;
+  PangoFontDescription* font = nullptr;
+  gtk_style_context_get(ctx, state, "opacity", &opacity, "font", &font, nullptr);
+  const PangoFontDescription* shown =
+      pango_context_get_font_description(gtk_widget_get_pango_context(widget));
+  const bool same = opacity == opacity_ && font != nullptr && shown != nullptr &&
+                    pango_font_description_equal(font, shown) &&
+                    pango_attr_list_equal(textAttrs(*const_cast<FigureLabel*>(this), ownAttrs_),
+                                          pango_layout_get_attributes(layout_->gobj()));
+  if (font != nullptr) pango_font_description_free(font);
+  return same;
 }
 
 void FigureLabel::on_screen_changed(const Glib::RefPtr<Gdk::Screen>& previous) {

@@ -82,6 +82,9 @@ class FigureLabel : public Glib::ExtraClassInit, public Gtk::Widget, public Patc
   // Whether a resize is due after the text (`textOnly`) or style changed (sized by text: its
   // width moved).
   bool widthMoved(bool textOnly);
+  // Whether the style now in force shapes and shows the text as the shown layout does (it may
+  // differ in colour).
+  bool sameTextLook() const;
 
   FigureSizing sizing_;
   std::string text_;
@@ -96,6 +99,7 @@ class FigureLabel : public Glib::ExtraClassInit, public Gtk::Widget, public Patc
   mutable int lineHeight_ = -1;           // content height; -1 until measured
   mutable int naturalWidth_ = -1;
   mutable int minimumWidth_ = -1;
+  double opacity_ = 1;  // the style's, when the toolkit last restyled the figure
 };
 
 // A live figure outside a table: `ui::text(value, style, options)` made as a figure sized by its

@@ -248,6 +248,48 @@ CountingBin* counting(Gtk::Widget* child) {
   return bin;
 }
 
+// A figure given a look that differs only in colour (a gain turning into a loss, a hovered row)
+// is redrawn in the new colour and measured or laid out by nobody; a look with another font
+// lays it out again at the new width.
+TEST(FrameWork, AFiguresNewColourRedrawsItWithoutALayout) {
+  test::UiTester t({.width = 400, .height = 200});
+  const AppTextStyle gain = AppTextStyle::text13Regular().color(Color{0x16a34a});
+  auto* figure = dynamic_cast<ui::FigureLabel*>(ui::figureText("+1.25%", gain));
+  ASSERT_NE(figure, nullptr);
+  figure->set_halign(Gtk::ALIGN_START);
+  CountingBin* bin = counting(figure);
+  t.mount(ui::column({bin}));
+  t.settle();
+  auto colourOf = [figure] {
+    const Gdk::RGBA c = figure->get_style_context()->get_color(figure->get_state_flags());
+    return std::lround(c.get_red() * 255) << 16 | std::lround(c.get_green() * 255) << 8 |
+           std::lround(c.get_blue() * 255);
+  };
+  const int width = figure->get_allocated_width();
+  int allocations = 0;
+  auto counted = figure->signal_size_allocate().connect([&](Gtk::Allocation&) { ++allocations; });
+  bin->measures = bin->allocations = 0;
+  const Rect place = placeOf(*figure, t.window());
+  {
+    DrawnArea drawn(t.window());
+    ui::setLook(*figure, ui::StyleRegistry::instance().classFor(
+                             AppTextStyle::text13Regular().color(Color{0xdc2626}).style()));
+    ASSERT_TRUE(paintQueued(t));
+    EXPECT_EQ(colourOf(), 0xdc2626);
+    EXPECT_EQ(allocations, 0);
+    EXPECT_EQ(bin->measures, 0);
+    EXPECT_EQ(bin->allocations, 0);
+    ASSERT_FALSE(drawn.rects.empty());
+    for (const Rect& r : drawn.rects) EXPECT_TRUE(r.within(place));
+  }
+  ui::setLook(*figure, ui::StyleRegistry::instance().classFor(
+                           AppTextStyle::text18Bold().color(Color{0xdc2626}).style()));
+  t.settle();
+  EXPECT_GT(bin->measures, 0);
+  EXPECT_GT(figure->get_allocated_width(), width);
+  counted.disconnect();
+}
+
 // New texts inside a boundary whose own size they cannot move (a home body, a fixed cell) lay out
 // the boundary's content alone: nothing outside it is measured or allocated again, while inside
 // it a figure grown wider gets its new width and pushes what follows it. Content that outgrows the
