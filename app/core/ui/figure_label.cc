@@ -579,6 +579,21 @@ bool FigureLabel::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
   return true;
 }
 
+namespace {
+
+// The style's room around the text: padding, border and margin, each side.
+std::array<int, 12> roomOf(GtkStyleContext* ctx) {
+  const GtkStateFlags state = gtk_style_context_get_state(ctx);
+  GtkBorder p, b, m;
+  gtk_style_context_get_padding(ctx, state, &p);
+  gtk_style_context_get_border(ctx, state, &b);
+  gtk_style_context_get_margin(ctx, state, &m);
+  return {p.left, p.right,  p.top,  p.bottom, b.left, b.right,
+          b.top,  b.bottom, m.left, m.right,  m.top,  m.bottom};
+}
+
+}  // namespace
+
 void FigureLabel::on_style_updated() {
   // The toolkit's own handler lays a widget with text out again for any change that touches
   // its text, a new colour included (a figure turning from a gain to a loss). A figure paints
@@ -590,6 +605,7 @@ void FigureLabel::on_style_updated() {
   Gtk::Widget::on_style_updated();
   GtkStyleContext* ctx = gtk_widget_get_style_context(GTK_WIDGET(gobj()));
   gtk_style_context_get(ctx, gtk_style_context_get_state(ctx), "opacity", &opacity_, nullptr);
+  room_ = roomOf(ctx);
   // State changes (a hovered row) restyle every cell: only a new line height (or, sized by its
   // text, a new width) is a new size.
   const int before = lineHeight_;
@@ -610,6 +626,7 @@ void FigureLabel::on_style_updated() {
 bool FigureLabel::sameTextLook() const {
   auto* widget = const_cast<GtkWidget*>(GTK_WIDGET(gobj()));
   GtkStyleContext* ctx = gtk_widget_get_style_context(widget);
+  if (roomOf(ctx) != room_) return false;
   const GtkStateFlags state = gtk_style_context_get_state(ctx);
   double opacity = 1;
   PangoFontDescription* font = nullptr;

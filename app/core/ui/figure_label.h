@@ -17,6 +17,7 @@
 #include <gtkmm/widget.h>
 #include <pangomm/layout.h>
 
+#include <array>
 #include <string>
 
 #include "app/core/ui/builders.h"
@@ -99,7 +100,9 @@ class FigureLabel : public Glib::ExtraClassInit, public Gtk::Widget, public Patc
   mutable int lineHeight_ = -1;           // content height; -1 until measured
   mutable int naturalWidth_ = -1;
   mutable int minimumWidth_ = -1;
-  double opacity_ = 1;  // the style's, when the toolkit last restyled the figure
+  // The style's opacity and room around the text when the toolkit last restyled the figure.
+  double opacity_ = 1;
+  std::array<int, 12> room_{};
 };
 
 // A live figure outside a table: `ui::text(value, style, options)` made as a figure sized by its

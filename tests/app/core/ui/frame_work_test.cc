@@ -282,6 +282,14 @@ TEST(FrameWork, AFiguresNewColourRedrawsItWithoutALayout) {
     ASSERT_FALSE(drawn.rects.empty());
     for (const Rect& r : drawn.rects) EXPECT_TRUE(r.within(place));
   }
+  // The same text with room around it: laid out again, wider by the room.
+  ui::setLook(*figure,
+              ui::StyleRegistry::instance().classForCss(
+                  textDeclarations(AppTextStyle::text13Regular().color(Color{0xdc2626}).style()) +
+                  "padding: 0 8px;"));
+  t.settle();
+  EXPECT_EQ(figure->get_allocated_width(), width + 16);
+  bin->measures = 0;
   ui::setLook(*figure, ui::StyleRegistry::instance().classFor(
                            AppTextStyle::text18Bold().color(Color{0xdc2626}).style()));
   t.settle();
