@@ -1,8 +1,11 @@
 #include "app/core/theme/style_sheet.h"
 #include "app/core/utils/plain_number.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <sstream>
 
 namespace veltaro {
@@ -129,6 +132,17 @@ std::string StyleSheet::classFor(const InteractiveStyle& style) {
   if (style.pressedOverlay) active = overlayCss(*style.pressedOverlay);
   if (style.disabledOpacity) disabled = "opacity: " + num(*style.disabledOpacity) + ";";
   return intern(base, hover, active, disabled);
+}
+
+std::optional<std::size_t> StyleSheet::indexOf(const char* className) const {
+  if (std::strncmp(className, "vx-", 3) != 0 ||
+      !std::isdigit(static_cast<unsigned char>(className[3])))
+    return std::nullopt;
+  char* end = nullptr;
+  const unsigned long long n = std::strtoull(className + 3, &end, 10);
+  if (*end != '\0' || n == 0 || n > rules_.size() || rules_[n - 1].className != className)
+    return std::nullopt;
+  return static_cast<std::size_t>(n - 1);
 }
 
 std::string StyleSheet::cssText(std::size_t from, std::size_t to) const {

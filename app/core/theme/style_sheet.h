@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -43,6 +44,8 @@ class StyleSheet {
 
   const std::vector<Rule>& rules() const { return rules_; }
   std::string cssText(std::size_t from = 0, std::size_t to = SIZE_MAX) const;
+  // The place in `rules()` of a class this sheet made (`vx-N`); none for any other name.
+  std::optional<std::size_t> indexOf(const char* className) const;
 
  private:
   std::unordered_map<std::string, std::size_t> index_;

@@ -579,33 +579,30 @@ bool FigureLabel::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
   return true;
 }
 
-namespace {
-
-// The style's room around the text: padding, border and margin, each side.
-std::array<int, 12> roomOf(GtkStyleContext* ctx) {
+FigureLabel::Frame FigureLabel::frameOf(GtkStyleContext* ctx) {
   const GtkStateFlags state = gtk_style_context_get_state(ctx);
+  Frame f;
   GtkBorder p, b, m;
   gtk_style_context_get_padding(ctx, state, &p);
   gtk_style_context_get_border(ctx, state, &b);
   gtk_style_context_get_margin(ctx, state, &m);
-  return {p.left, p.right,  p.top,  p.bottom, b.left, b.right,
-          b.top,  b.bottom, m.left, m.right,  m.top,  m.bottom};
+  gtk_style_context_get(ctx, state, "opacity", &f.opacity, nullptr);
+  f.room = {p.left, p.right,  p.top,  p.bottom, b.left, b.right,
+            b.top,  b.bottom, m.left, m.right,  m.top,  m.bottom};
+  return f;
 }
-
-}  // namespace
 
 void FigureLabel::on_style_updated() {
   // The toolkit's own handler lays a widget with text out again for any change that touches
   // its text, a new colour included (a figure turning from a gain to a loss). A figure paints
-  // its colour itself: while the font, the text's attributes and the opacity stay, it redraws.
+  // its colour itself: while the font, the text's attributes, the opacity and the room around
+  // the text stay, it redraws.
   if (layout_ && sameTextLook()) {
     queue_draw();
     return;
   }
   Gtk::Widget::on_style_updated();
-  GtkStyleContext* ctx = gtk_widget_get_style_context(GTK_WIDGET(gobj()));
-  gtk_style_context_get(ctx, gtk_style_context_get_state(ctx), "opacity", &opacity_, nullptr);
-  room_ = roomOf(ctx);
+  frame_ = frameOf(gtk_widget_get_style_context(GTK_WIDGET(gobj())));
   // State changes (a hovered row) restyle every cell: only a new line height (or, sized by its
   // text, a new width) is a new size.
   const int before = lineHeight_;
@@ -626,14 +623,12 @@ void FigureLabel::on_style_updated() {
 bool FigureLabel::sameTextLook() const {
   auto* widget = const_cast<GtkWidget*>(GTK_WIDGET(gobj()));
   GtkStyleContext* ctx = gtk_widget_get_style_context(widget);
-  if (roomOf(ctx) != room_) return false;
-  const GtkStateFlags state = gtk_style_context_get_state(ctx);
-  double opacity = 1;
+  if (!(frameOf(ctx) == frame_)) return false;
   PangoFontDescription* font = nullptr;
-  gtk_style_context_get(ctx, state, "opacity", &opacity, "font", &font, nullptr);
+  gtk_style_context_get(ctx, gtk_style_context_get_state(ctx), "font", &font, nullptr);
   const PangoFontDescription* shown =
       pango_context_get_font_description(gtk_widget_get_pango_context(widget));
-  const bool same = opacity == opacity_ && font != nullptr && shown != nullptr &&
+  const bool same = font != nullptr && shown != nullptr &&
                     pango_font_description_equal(font, shown) &&
                     pango_attr_list_equal(textAttrs(*const_cast<FigureLabel*>(this), ownAttrs_),
                                           pango_layout_get_attributes(layout_->gobj()));

@@ -100,9 +100,15 @@ class FigureLabel : public Glib::ExtraClassInit, public Gtk::Widget, public Patc
   mutable int lineHeight_ = -1;           // content height; -1 until measured
   mutable int naturalWidth_ = -1;
   mutable int minimumWidth_ = -1;
-  // The style's opacity and room around the text when the toolkit last restyled the figure.
-  double opacity_ = 1;
-  std::array<int, 12> room_{};
+  // What of the style besides the font sizes or shows the figure: the room around its text
+  // (padding, border, margin) and its opacity; `frame_` as when the toolkit last restyled it.
+  struct Frame {
+    std::array<int, 12> room{};
+    double opacity = 1;
+    bool operator==(const Frame&) const = default;
+  };
+  static Frame frameOf(GtkStyleContext* ctx);
+  Frame frame_;
 };
 
 // A live figure outside a table: `ui::text(value, style, options)` made as a figure sized by its

@@ -489,9 +489,8 @@ ModalRef OverlayLayer::showSheet(const ModalBuilder& build, SheetOptions o) {
       const Color now =
           color ? samePaletteColor(*color, opened, AppColors::current()) : AppColors::surface();
       auto& registry = StyleRegistry::instance();
-      registry.removeLook(*sheet, *shownClass);
-      *shownClass = registry.classFor(BoxStyle{.color = now, .radius = radius});
-      registry.addLook(*sheet, *shownClass);
+      registry.swapLook(*sheet, *shownClass,
+                        registry.classFor(BoxStyle{.color = now, .radius = radius}));
       discardChildren(*headerHolder);
       discardChildren(*contentHolder);
       if (header) {

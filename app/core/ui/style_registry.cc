@@ -5,10 +5,7 @@
 #include <gtkmm/cssprovider.h>
 #include <gtkmm/stylecontext.h>
 
-#include <cstdlib>
-#include <cstring>
 #include <functional>
-#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -42,16 +39,6 @@ bool aWindowIsShown() {
   return shown;
 }
 
-// A generated class's name (`vx-N`) with its rule's place in the sheet; other names (the base
-// sheet's, the toolkit's) have none.
-std::optional<std::size_t> ruleIndexOf(const StyleSheet& sheet, const char* cls) {
-  if (std::strncmp(cls, "vx-", 3) != 0 || !g_ascii_isdigit(cls[3])) return std::nullopt;
-  char* end = nullptr;
-  const unsigned long long n = std::strtoull(cls + 3, &end, 10);
-  if (end == nullptr || *end != '\0' || n == 0 || n > sheet.rules().size()) return std::nullopt;
-  if (sheet.rules()[n - 1].className != cls) return std::nullopt;
-  return static_cast<std::size_t>(n - 1);
-}
 }  // namespace
 
 struct StyleRegistry::Impl {
@@ -195,7 +182,7 @@ void StyleRegistry::bringRule(GtkStyleContext* ctx, const char* cls) {
     gtk_style_context_add_provider(ctx, GTK_STYLE_PROVIDER(it->second->gobj()), kRulesPriority);
     return;
   }
-  const auto index = ruleIndexOf(sheet_, cls);
+  const auto index = sheet_.indexOf(cls);
   if (index && *index >= impl_->loadedRules) {
     impl_->waiting.emplace_back(cls, GTK_STYLE_CONTEXT(g_object_ref(ctx)));
   }
@@ -214,6 +201,13 @@ void StyleRegistry::removeLook(GtkStyleContext* ctx, const char* cls) {
 
 void StyleRegistry::removeLook(Gtk::Widget& widget, const std::string& cls) {
   removeLook(gtk_widget_get_style_context(widget.gobj()), cls.c_str());
+}
+
+void StyleRegistry::swapLook(Gtk::Widget& widget, std::string& shown, const std::string& cls) {
+  if (cls == shown) return;
+  if (!shown.empty()) removeLook(widget, shown);
+  addLook(widget, cls);
+  shown = cls;
 }
 
 std::string StyleRegistry::classFor(const BoxStyle& style) {

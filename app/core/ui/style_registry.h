@@ -30,6 +30,9 @@ class StyleRegistry {
   void addLook(Gtk::Widget& widget, const std::string& cls);
   void removeLook(GtkStyleContext* ctx, const char* cls);
   void removeLook(Gtk::Widget& widget, const std::string& cls);
+  // Gives a widget `cls` in place of the look it shows, `shown` (empty: none), which then holds
+  // `cls`; nothing when they are the same.
+  void swapLook(Gtk::Widget& widget, std::string& shown, const std::string& cls);
   // Makes a look's rule reach a widget without giving it the class (for a look drawn in a saved
   // style context).
   void bringRule(Gtk::Widget& widget, const std::string& cls);

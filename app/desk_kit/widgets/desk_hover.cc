@@ -114,12 +114,8 @@ void DeskHover::restyle() {
   const std::string css = boxDeclarations(s) + "outline-style: none; box-shadow: inset 0 0 0 1px " +
                           ring.css() +
                           "; transition: all 120ms cubic-bezier(0.215, 0.61, 0.355, 1);";
-  const std::string cls = ui::StyleRegistry::instance().classForCss(css);
-  if (cls == class_) return;
   auto& registry = ui::StyleRegistry::instance();
-  if (!class_.empty()) registry.removeLook(*this, class_);
-  registry.addLook(*this, cls);
-  class_ = cls;
+  registry.swapLook(*this, class_, registry.classForCss(css));
 }
 
 DeskHover* deskHover(Gtk::Widget* child, DeskHoverOptions options) {

@@ -291,12 +291,7 @@ Gtk::Widget* LiveNepsePage::rows(ui::BuildContext& ctx) {
         // Odd positions the container colour, even the surface colour.
         const std::string cls = ui::StyleRegistry::instance().classFor(
             BoxStyle{.color = i % 2 == 1 ? AppColors::container() : AppColors::surface()});
-        if (cls != parts->lastClass) {
-          auto& registry = ui::StyleRegistry::instance();
-          if (!parts->lastClass.empty()) registry.removeLook(*parts->surface, parts->lastClass);
-          registry.addLook(*parts->surface, cls);
-          parts->lastClass = cls;
-        }
+        ui::StyleRegistry::instance().swapLook(*parts->surface, parts->lastClass, cls);
         // A change that is not a number counts as a fall.
         const Color changeColor = s.change >= 0 ? AppColors::gain() : AppColors::loss();
         const std::string texts[] = {s.symbol,

@@ -324,12 +324,7 @@ Gtk::Widget* SelectStockPage::buildPhone(ui::BuildContext& ctx) {
           // Odd positions on the surface colour, even on the container colour.
           const std::string cls = ui::StyleRegistry::instance().classFor(
               BoxStyle{.color = i % 2 == 1 ? AppColors::surface() : AppColors::container()});
-          if (cls != row->lastClass) {
-            auto& registry = ui::StyleRegistry::instance();
-            if (!row->lastClass.empty()) registry.removeLook(*row->surface, row->lastClass);
-            registry.addLook(*row->surface, cls);
-            row->lastClass = cls;
-          }
+          ui::StyleRegistry::instance().swapLook(*row->surface, row->lastClass, cls);
         });
     list->setCount(results->size());
     list->set_vexpand(true);

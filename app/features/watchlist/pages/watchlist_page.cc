@@ -320,12 +320,7 @@ Gtk::Widget* WatchlistPage::rows(ui::BuildContext&) {
         parts->bellButton->set_name("alert-bell:" + s.symbol);
         const std::string cls = ui::StyleRegistry::instance().classFor(
             BoxStyle{.color = i % 2 == 0 ? AppColors::surface() : AppColors::container()});
-        if (cls != parts->lastClass) {
-          auto& registry = ui::StyleRegistry::instance();
-          if (!parts->lastClass.empty()) registry.removeLook(*parts->surface, parts->lastClass);
-          registry.addLook(*parts->surface, cls);
-          parts->lastClass = cls;
-        }
+        ui::StyleRegistry::instance().swapLook(*parts->surface, parts->lastClass, cls);
         // A change that is not a number counts as a fall; CH% follows CH's colour.
         const Color changeColor = s.change >= 0 ? AppColors::gain() : AppColors::loss();
         const std::string texts[] = {s.symbol,
