@@ -541,6 +541,7 @@ struct Boundary {
   bool known = false;  // `last` holds what the container asked when it was last allocated
   Request last;
   BoundaryCounts counts;
+  std::string probeName;  // the measure's name for it, worked out at its first check
 };
 
 Boundary* boundaryOf(GtkWidget* widget) {
@@ -587,7 +588,9 @@ void checkResize(GtkContainer* container, gpointer data) {
   gtk_widget_size_allocate_with_baseline(widget, &a, baseline);
   // The measure of the live program names the boundaries whose checks cost the most.
   if (started != 0) {
-    addProbeCount("ui-us:boundary:" + regionProbeName(widget, widget), threadCpuMicros() - started);
+    const long long spent = threadCpuMicros() - started;
+    if (b->probeName.empty()) b->probeName = "ui-us:boundary:" + regionProbeName(widget, widget);
+    addProbeCount(b->probeName, spent);
   }
 }
 

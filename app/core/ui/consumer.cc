@@ -189,8 +189,20 @@ OverlayLayer& BuildContext::overlay() const {
   return host_->overlay();
 }
 
-void BuildContext::addWatch(std::function<void()> close) {
-  region_->newWatches_.push_back(std::move(close));
+bool BuildContext::keepWatch(const void* key) {
+  auto& before = region_->watches_;
+  auto it = std::find_if(before.begin(), before.end(), [key](const Region::Watch& w) {
+    return w.key == key && !w.kept && (!w.holds || w.holds());
+  });
+  if (it == before.end()) return false;
+  it->kept = true;
+  region_->newWatches_.push_back(*it);
+  return true;
+}
+
+void BuildContext::addWatch(const void* key, std::function<void()> close,
+                            std::function<bool()> holds) {
+  region_->newWatches_.push_back({key, std::move(close), std::move(holds)});
 }
 
 // ----- Region -----
@@ -225,7 +237,7 @@ Region::~Region() {
   dropSightWait(*this);
   RebuildScheduler::instance().remove(this);
   lifetime_.end();
-  for (auto& close : watches_) close();
+  for (auto& w : watches_) w.close();
 }
 
 void Region::markDirty() {
@@ -257,8 +269,12 @@ void Region::rebuild() {
   } catch (...) {
     building_ = false;
     if (!errorViewBuilder()) {
-      for (auto& close : newWatches_) close();
+      // The build before keeps what it watched.
+      for (auto& w : newWatches_) {
+        if (!w.kept) w.close();
+      }
       newWatches_.clear();
+      for (auto& w : watches_) w.kept = false;
       throw;
     }
     child = errorViewBuilder()(std::current_exception());
@@ -272,14 +288,23 @@ void Region::rebuild() {
     pack_start(*child, true, true);
     child->show();
   }
-  // New watches are open before the old ones close, so nothing watched is dropped between.
-  for (auto& close : watches_) close();
+  // New watches are open before the old ones close, so nothing watched is dropped between; what
+  // both builds watched stays open.
+  for (auto& w : watches_) {
+    if (!w.kept) w.close();
+  }
   watches_ = std::move(newWatches_);
   newWatches_.clear();
+  for (auto& w : watches_) w.kept = false;
   if (started != 0) {
     // Inclusive: a build that makes regions inside it counts their first builds too.
-    const std::string name = regionProbeName(GTK_WIDGET(gobj()), child ? child->gobj() : nullptr);
-    addProbeCount("ui-us:build:" + name, threadCpuMicros() - started);
+    const long long spent = threadCpuMicros() - started;
+    // Named once for what it shows: a build that keeps its widgets keeps its name.
+    if (fresh || probeName_.empty()) {
+      probeName_ = regionProbeName(GTK_WIDGET(gobj()), child ? child->gobj() : nullptr);
+    }
+    const std::string& name = probeName_;
+    addProbeCount("ui-us:build:" + name, spent);
     countProbeEvent("ui-builds:" + name);
     // A build that handed back new widgets, not the ones shown with new figures.
     if (fresh) countProbeEvent("ui-fresh:" + name);

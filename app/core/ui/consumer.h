@@ -16,6 +16,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "app/core/state/lifetime.h"
@@ -63,7 +64,10 @@ class BuildContext {
   OverlayLayer& overlay() const;
 
  private:
-  void addWatch(std::function<void()> close);
+  // Whether the region's last build watched `key` in a way that still holds: it is kept for this
+  // build instead of being opened again (a push rebuilds a region; its watches stay).
+  bool keepWatch(const void* key);
+  void addWatch(const void* key, std::function<void()> close, std::function<bool()> holds = {});
   void markRegionDirty();
 
   ProviderContainer* container_;
@@ -92,12 +96,19 @@ class Region : public Gtk::Box {
   friend class BuildContext;
   BuildContext context_;
   BuildFn build_;
-  std::vector<std::function<void()>> watches_;     // closes each watch of the current build
-  std::vector<std::function<void()>> newWatches_;  // filled during a build
-  std::vector<const void*> watched_;               // what the current build watches
+  struct Watch {
+    const void* key;              // the provider or observable watched
+    std::function<void()> close;  // ends it
+    std::function<bool()> holds;  // whether it still listens to `key` (none: while open)
+    bool kept = false;            // taken over from the build before
+  };
+  std::vector<Watch> watches_;        // the current build's
+  std::vector<Watch> newWatches_;     // filled during a build
+  std::vector<const void*> watched_;  // what the current build watches
   bool dirty_ = false;
   bool building_ = false;
   int builds_ = 0;
+  std::string probeName_;  // what the measure of the live program calls it
   Lifetime lifetime_;
 };
 
@@ -121,13 +132,15 @@ const typename P::Value& BuildContext::watch(const P& provider) {
   if (region_ != nullptr && std::find(region_->watched_.begin(), region_->watched_.end(),
                                       &provider) == region_->watched_.end()) {
     region_->watched_.push_back(&provider);
-    auto token = region_->lifetime();
-    Region* region = region_;
-    // The region reads the new value when it builds again (out of sight: once it is shown).
-    auto sub = std::make_shared<ProviderSubscription>(c.listenStale(provider, [token, region] {
-      if (token.alive()) region->markDirty();
-    }));
-    addWatch([sub] { sub->close(); });
+    if (!keepWatch(&provider)) {
+      auto token = region_->lifetime();
+      Region* region = region_;
+      // The region reads the new value when it builds again (out of sight: once it is shown).
+      auto sub = std::make_shared<ProviderSubscription>(c.listenStale(provider, [token, region] {
+        if (token.alive()) region->markDirty();
+      }));
+      addWatch(&provider, [sub] { sub->close(); });
+    }
   }
   return c.read(provider);
 }
@@ -137,16 +150,22 @@ const T& BuildContext::watch(const Observable<T>& observable) {
   if (region_ != nullptr && std::find(region_->watched_.begin(), region_->watched_.end(),
                                       &observable) == region_->watched_.end()) {
     region_->watched_.push_back(&observable);
-    auto token = region_->lifetime();
-    Region* region = region_;
-    auto& obs = const_cast<Observable<T>&>(observable);
-    const std::uint64_t id = obs.addListener([token, region] {
-      if (token.alive()) region->markDirty();
-    });
-    auto alive = obs.token();
-    addWatch([alive, &obs, id] {
-      if (alive.alive()) obs.removeListener(id);
-    });
+    if (!keepWatch(&observable)) {
+      auto token = region_->lifetime();
+      Region* region = region_;
+      auto& obs = const_cast<Observable<T>&>(observable);
+      const std::uint64_t id = obs.addListener([token, region] {
+        if (token.alive()) region->markDirty();
+      });
+      auto alive = obs.token();
+      // An observable freed since (another made in its place) is watched anew.
+      addWatch(
+          &observable,
+          [alive, &obs, id] {
+            if (alive.alive()) obs.removeListener(id);
+          },
+          [alive] { return alive.alive(); });
+    }
   }
   return observable.value();
 }

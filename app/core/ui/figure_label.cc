@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "app/core/ui/discard.h"
 #include "app/core/ui/style_registry.h"
 
 namespace veltaro::ui {
@@ -168,6 +169,46 @@ struct FigureLabel::Advances {
   Advances() {
     one.fill(-1);
     two.fill(-1);
+  }
+
+  // Measures the whole table at once: every character and every pair on a line of its own in
+  // one layout of the font, a few hundred short lines shaped in one go. Measured one by one, as
+  // the texts shown first needed them, each cost a layout of its own, for a minute of pushes.
+  // What cannot be read here (lines that do not come out one per text) stays to be measured
+  // alone.
+  void fill(PangoLayout* font) {
+    constexpr std::size_t n = kFigureChars.size();
+    std::string lines;
+    lines.reserve(n * 2 + n * n * 3);
+    for (char c : kFigureChars) {
+      lines += c;
+      lines += '\n';
+    }
+    for (char a : kFigureChars) {
+      for (char b : kFigureChars) {
+        lines += a;
+        lines += b;
+        lines += '\n';
+      }
+    }
+    PangoLayout* probe = pango_layout_copy(font);
+    pango_layout_set_width(probe, -1);
+    pango_layout_set_ellipsize(probe, PANGO_ELLIPSIZE_NONE);
+    pango_layout_set_single_paragraph_mode(probe, FALSE);
+    pango_layout_set_text(probe, lines.data(), static_cast<int>(lines.size()));
+    if (pango_layout_get_line_count(probe) >= static_cast<int>(n + n * n)) {
+      int at = 0;
+      auto width = [&](int length) {
+        PangoLayoutLine* line = pango_layout_get_line_readonly(probe, at++);
+        if (line == nullptr || line->length != length) return -1;
+        PangoRectangle logical;
+        pango_layout_line_get_extents(line, nullptr, &logical);
+        return logical.width;
+      };
+      for (std::size_t i = 0; i < n; ++i) one[i] = width(1);
+      for (std::size_t i = 0; i < n * n; ++i) two[i] = width(2);
+    }
+    g_object_unref(probe);
   }
 };
 
@@ -346,7 +387,10 @@ int FigureLabel::summedWidth() const {
   if (advances_ == nullptr) {
     static std::unordered_map<std::string, std::unique_ptr<Advances>> byFont;
     auto& slot = byFont[fontKey()];
-    if (!slot) slot = std::make_unique<Advances>();
+    if (!slot) {
+      slot = std::make_unique<Advances>();
+      slot->fill(layout()->gobj());
+    }
     advances_ = slot.get();
   }
   PangoLayout* probe = nullptr;
@@ -658,6 +702,14 @@ Gtk::Widget* figureText(const std::string& value, const AppTextStyle& style, Tex
     return text(value, style, options);
   }
   return Gtk::make_managed<FigureLabel>(value, style, options);
+}
+
+Gtk::Widget* placedText(const std::string& value, const AppTextStyle& style, TextOptions options) {
+  options.maxLines = 1;
+  Gtk::Label* label = text(value, style, options);
+  auto* figure = Gtk::make_managed<FigureLabel>(*label, FigureSizing::byPlace);
+  discard(label);
+  return figure;
 }
 
 const char* shownText(GtkWidget* widget) {

@@ -117,6 +117,12 @@ class FigureLabel : public Glib::ExtraClassInit, public Gtk::Widget, public Patc
 Gtk::Widget* figureText(const std::string& value, const AppTextStyle& style,
                         TextOptions options = {});
 
+// A one-line text in the width its place gives it (a table cell, the room an expanded part of a
+// row is left): `ui::text(value, style, options)` of one line made as a figure placed by its
+// cell, ellipsized when longer. A new text, whatever its width, only redraws it.
+Gtk::Widget* placedText(const std::string& value, const AppTextStyle& style,
+                        TextOptions options = {});
+
 // The text a widget shows when it is a label or a figure label; null otherwise.
 const char* shownText(GtkWidget* widget);
 

@@ -34,49 +34,71 @@ void DeskFitText::setText(const std::string& text) {
   showText(text, style_, alignEnd_);
 }
 
+void DeskFitText::on_style_updated() {
+  Gtk::DrawingArea::on_style_updated();
+  forgetLayout();
+}
+
+void DeskFitText::on_screen_changed(const Glib::RefPtr<Gdk::Screen>& previous) {
+  Gtk::DrawingArea::on_screen_changed(previous);
+  forgetLayout();
+}
+
+void DeskFitText::forgetLayout() {
+  layout_.reset();
+  size_ = {-1, -1};
+}
+
 void DeskFitText::showText(const std::string& text, const AppTextStyle& style, bool alignEnd) {
   if (text == text_ && style == style_ && alignEnd == alignEnd_) return;
-  int before = 0, height = 0;
-  layout()->get_pixel_size(before, height);
+  const int before = size().first;
   const bool sameStyle = style == style_;
   text_ = text;
-  style_ = style;
   alignEnd_ = alignEnd;
+  if (sameStyle) {
+    if (layout_) layout_->set_text(text_);
+    size_ = {-1, -1};
+  } else {
+    style_ = style;
+    forgetLayout();
+  }
   if (get_mapped()) get_accessible()->set_name(text_);
   // A new figure as wide as the one shown (digits of one width) only redraws.
-  int after = 0;
-  layout()->get_pixel_size(after, height);
-  if (sameStyle && after == before) {
+  if (sameStyle && size().first == before) {
     queue_draw();
     return;
   }
   queue_resize();
 }
 
-Glib::RefPtr<Pango::Layout> DeskFitText::layout() const {
-  auto l = const_cast<DeskFitText*>(this)->create_pango_layout(text_);
+const Glib::RefPtr<Pango::Layout>& DeskFitText::layout() const {
+  if (layout_) return layout_;
+  layout_ = const_cast<DeskFitText*>(this)->create_pango_layout(text_);
   const TextStyle& s = style_.style();
   Pango::FontDescription font;
   font.set_family(s.family.value_or("Inter"));
   font.set_absolute_size(s.size.value_or(13) * PANGO_SCALE);
   font.set_weight(static_cast<Pango::Weight>(s.weight.value_or(400)));
-  l->set_font_description(font);
+  layout_->set_font_description(font);
   PangoAttrList* attrs = pango_attr_list_new();
   if (s.tabularFigures) pango_attr_list_insert(attrs, pango_attr_font_features_new("tnum 1"));
   if (s.letterSpacing) {
     pango_attr_list_insert(
         attrs, pango_attr_letter_spacing_new(static_cast<int>(*s.letterSpacing * PANGO_SCALE)));
   }
-  pango_layout_set_attributes(l->gobj(), attrs);
+  pango_layout_set_attributes(layout_->gobj(), attrs);
   pango_attr_list_unref(attrs);
-  return l;
+  return layout_;
+}
+
+std::pair<int, int> DeskFitText::size() const {
+  if (size_.first < 0) layout()->get_pixel_size(size_.first, size_.second);
+  return size_;
 }
 
 void DeskFitText::get_preferred_width_vfunc(int& minimum, int& natural) const {
-  int w = 0, h = 0;
-  layout()->get_pixel_size(w, h);
   minimum = 0;
-  natural = w;
+  natural = size().first;
 }
 
 void DeskFitText::get_preferred_height_vfunc(int& minimum, int& natural) const {
@@ -86,9 +108,8 @@ void DeskFitText::get_preferred_height_vfunc(int& minimum, int& natural) const {
 }
 
 bool DeskFitText::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
-  auto l = layout();
-  int w = 0, h = 0;
-  l->get_pixel_size(w, h);
+  const auto& l = layout();
+  const auto [w, h] = size();
   const double width = get_allocated_width();
   const double height = get_allocated_height();
   const double scale = w > width && w > 0 ? width / w : 1.0;

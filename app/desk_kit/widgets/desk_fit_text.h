@@ -7,6 +7,7 @@
 #include <gtkmm/drawingarea.h>
 
 #include <string>
+#include <utility>
 
 #include "app/core/theme/app_text_style.h"
 #include "app/core/ui/patch.h"
@@ -29,15 +30,23 @@ class DeskFitText : public Gtk::DrawingArea, public ui::Patchable {
   void get_preferred_height_vfunc(int& minimum, int& natural) const override;
   bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
   void on_map() override;
+  void on_style_updated() override;
+  void on_screen_changed(const Glib::RefPtr<Gdk::Screen>& previous) override;
 
  private:
-  Glib::RefPtr<Pango::Layout> layout() const;
+  // The text laid out in its style, made once and kept while the style and the widget's fonts
+  // stay; `size()` its size in pixels.
+  const Glib::RefPtr<Pango::Layout>& layout() const;
+  std::pair<int, int> size() const;
+  void forgetLayout();
   void showText(const std::string& text, const AppTextStyle& style, bool alignEnd);
 
   std::string text_;
   AppTextStyle style_;
   bool alignEnd_;
   double lastScale_ = 1;
+  mutable Glib::RefPtr<Pango::Layout> layout_;
+  mutable std::pair<int, int> size_{-1, -1};
 };
 
 }  // namespace veltaro

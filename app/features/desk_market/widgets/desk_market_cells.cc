@@ -84,24 +84,15 @@ DeskNum rangeDash() {
   return DeskNum{.text = "-", .color = DeskPalette::of().textMuted};
 }
 
-// The texts of a symbol cell sit in places its column fixes (the badge's square, the width left
-// beside it), so they are figures: a row that shows another stock redraws them and lays nothing
-// out above the row.
-Gtk::Widget* placedFigure(Gtk::Label* label) {
-  auto* figure = Gtk::make_managed<ui::FigureLabel>(*label, ui::FigureSizing::byPlace);
-  ui::discard(label);
-  return figure;
-}
-
 }  // namespace
 
 Gtk::Widget* DeskSymbolCell::build() const {
   const DeskPalette& p = DeskPalette::of();
-  ui::Children lines{placedFigure(ui::text(symbol, DeskText::title(p).size(13), {.maxLines = 1}))};
+  ui::Children lines{ui::placedText(symbol, DeskText::title(p).size(13))};
   const std::string sub = trimmedOr(subtitle);
   if (!sub.empty()) {
     lines.push_back(ui::gap(1));
-    lines.push_back(placedFigure(ui::text(sub, DeskText::caption(p), {.maxLines = 1})));
+    lines.push_back(ui::placedText(sub, DeskText::caption(p)));
   }
   auto* text = ui::column(lines, {.main = ui::MainAxis::center});
   Gtk::Widget* out = ui::row({DeskSymbolBadge{.symbol = symbol, .size = badgeSize}.build(),

@@ -147,23 +147,15 @@ std::string trimmedName(const std::optional<std::string>& name) {
   return name->substr(a, name->find_last_not_of(" \t\n") - a + 1);
 }
 
-// A text of the cell in the place the column leaves beside the badge, ellipsized when longer.
-Gtk::Widget* placedText(const std::string& text, const AppTextStyle& style) {
-  Gtk::Label* label = ui::text(text, style, {.maxLines = 1});
-  auto* figure = Gtk::make_managed<ui::FigureLabel>(*label, ui::FigureSizing::byPlace);
-  ui::discard(label);
-  return figure;
-}
-
 }  // namespace
 
 Gtk::Widget* HomeSymbolCell::build() const {
   const DeskPalette& p = DeskPalette::of();
   // Figures in the width their column gives: a row that shows another stock redraws its texts
   // and its badge, and lays nothing out.
-  ui::Children lines{placedText(symbol, DeskText::title(p).size(13))};
+  ui::Children lines{ui::placedText(symbol, DeskText::title(p).size(13))};
   const std::string trimmed = trimmedName(name);
-  if (!trimmed.empty()) lines.push_back(placedText(trimmed, DeskText::caption(p)));
+  if (!trimmed.empty()) lines.push_back(ui::placedText(trimmed, DeskText::caption(p)));
   auto* texts = ui::column(lines);
   texts->set_valign(Gtk::ALIGN_CENTER);
   Gtk::Widget* cell = ui::row({DeskSymbolBadge{.symbol = symbol, .size = badgeSize}.build(),
@@ -965,9 +957,9 @@ void paintSectorBar(const Cairo::RefPtr<Cairo::Context>& cr, double w, double h,
 
 // The widgets of a sector's row that show its figures.
 struct SectorRowParts {
-  Gtk::Widget* row = nullptr;  // the hover surface, with the tooltip
-  std::string tooltip;         // the one it has
-  Gtk::Label* name = nullptr;
+  Gtk::Widget* row = nullptr;   // the hover surface, with the tooltip
+  std::string tooltip;          // the one it has
+  Gtk::Widget* name = nullptr;  // in the room the row leaves it: another name only redraws
   Gtk::Widget* percent = nullptr;
   std::optional<live::Drawing<SectorBarValue>> bar;
 };
@@ -990,8 +982,7 @@ SectorRowParts sectorRow(const MarketIndexModel& sector, double maxMove,
                          std::function<void()> onTap) {
   const DeskPalette& p = DeskPalette::of();
   SectorRowParts parts;
-  parts.name = ui::text(deskSectorName(sector.index, true), DeskText::label(p).color(p.text),
-                        {.maxLines = 1});
+  parts.name = ui::placedText(deskSectorName(sector.index, true), DeskText::label(p).color(p.text));
   parts.bar.emplace(
       sectorBarValue(sector, maxMove),
       [centre = hairline(p)](const Cairo::RefPtr<Cairo::Context>& cr, double w, double h,

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
+#include <string>
+
 #include "app/core/ui/builders.h"
 #include "app/core/ui/page_host.h"
 #include "tests/support/ui/ui_tester.h"
@@ -140,6 +144,72 @@ TEST(Consumer, AWindowClosedBeforeItsFrameLeavesLaterRebuildsRunning) {
   second.container().notifier(priceProvider).set(7);
   EXPECT_TRUE(second.pumpUntil([&] { return second.hasText("Watched 7"); }, 3000));
   EXPECT_FALSE(p->watching->dirty());
+}
+
+// A rebuild keeps the watches both builds make open and ends the ones it no longer makes: a
+// dropped provider goes (auto-dispose) and its changes rebuild nothing; an observable freed and
+// made again in the same place is watched anew, not through the freed one's listener.
+TEST(Consumer, ARebuildKeepsTheWatchesItMakesAgainAndEndsTheOthers) {
+  static int otherBuilds = 0;
+  class OtherNotifier : public Notifier<int> {
+   public:
+    int build() override {
+      ++otherBuilds;
+      return 0;
+    }
+    void set(int v) { setState(v); }
+  };
+  static const NotifierProvider<OtherNotifier> otherProvider("otherProvider",
+                                                             {.autoDispose = true});
+  otherBuilds = 0;
+  test::UiTester t({.width = 400, .height = 300});
+  ui::Observable<bool> both{true};
+  std::optional<ui::Observable<int>> step{std::in_place, 0};
+  ui::Region* region = nullptr;
+  class Page : public ui::Page {
+   public:
+    std::function<Gtk::Widget*(ui::BuildContext&)> build;
+    Gtk::Widget* buildPhone(ui::BuildContext& ctx) override { return build(ctx); }
+  };
+  auto page = std::make_unique<Page>();
+  page->build = [&](ui::BuildContext& ctx) {
+    region = ui::consumer(ctx, [&](ui::BuildContext& c) {
+      std::string text = "Price " + std::to_string(c.watch(priceProvider));
+      if (c.watch(both)) text += " other " + std::to_string(c.watch(otherProvider));
+      text += " step " + std::to_string(c.watch(*step));
+      return ui::text(text);
+    });
+    return region;
+  };
+  t.mountPage(std::move(page));
+  auto& prices = t.container().notifier(priceProvider);
+  for (int i = 1; i <= 3; ++i) {
+    prices.set(i);
+    t.pump();
+  }
+  EXPECT_TRUE(t.hasText("Price 3 other 0 step 0"));
+  t.container().notifier(otherProvider).set(4);
+  t.pump();
+  EXPECT_TRUE(t.hasText("Price 3 other 4 step 0"));
+  EXPECT_EQ(otherBuilds, 1);  // kept over every rebuild
+
+  both.set(false);
+  t.pump();
+  t.pump();
+  EXPECT_TRUE(t.hasText("Price 3 step 0"));
+  EXPECT_FALSE(t.container().exists(otherProvider));
+  const int builds = region->buildCount();
+  t.container().notifier(otherProvider).set(5);
+  t.pump();
+  EXPECT_EQ(region->buildCount(), builds);
+
+  step.reset();
+  step.emplace(0);  // in the freed one's place
+  prices.set(6);
+  t.pump();
+  step->set(7);
+  t.pump();
+  EXPECT_TRUE(t.hasText("Price 6 step 7"));
 }
 
 }  // namespace

@@ -279,13 +279,14 @@ TEST(DesktopHomePage, SectorsThatTradePlacesKeepTheirRowsAndOpenTheSectorShown) 
                  sector(3, "Manufacturing And Processing", -1)});
   const std::string hydro = deskSectorName("Hydro Power", true);
   const std::string making = deskSectorName("Manufacturing And Processing", true);
-  ASSERT_TRUE(t.pumpUntil([&] { return labelWith(t, hydro) != nullptr; }, 5000));
-  const auto rows = t.findAll([](Gtk::Widget* w) { return GTK_IS_LABEL(w->gobj()); });
+  ASSERT_TRUE(t.pumpUntil([&] { return t.findShown(hydro) != nullptr; }, 5000));
+  const auto isText = [](Gtk::Widget* w) { return ui::shownText(w->gobj()) != nullptr; };
+  const auto rows = t.findAll(isText);
   // The sector named first, top to bottom.
   const std::string banks = deskSectorName("Commercial Banks", true);
   const auto top = [&] {
-    for (Gtk::Widget* w : t.findAll([](Gtk::Widget* w) { return GTK_IS_LABEL(w->gobj()); })) {
-      const std::string text = dynamic_cast<Gtk::Label*>(w)->get_text();
+    for (Gtk::Widget* w : t.findAll(isText)) {
+      const std::string text = ui::shownText(w->gobj());
       if (text == hydro || text == making || text == banks) return text;
     }
     return std::string();
@@ -296,7 +297,7 @@ TEST(DesktopHomePage, SectorsThatTradePlacesKeepTheirRowsAndOpenTheSectorShown) 
   sectors->show({sector(1, "Hydro Power", 2), sector(2, "Commercial Banks", 1),
                  sector(3, "Manufacturing And Processing", 3.5)});
   ASSERT_TRUE(t.pumpUntil([&] { return top() == making; }, 5000));
-  EXPECT_EQ(t.findAll([](Gtk::Widget* w) { return GTK_IS_LABEL(w->gobj()); }), rows);
+  EXPECT_EQ(t.findAll(isText), rows);
   EXPECT_NE(t.findShown(DeskFormat::percent(3.5)), nullptr);
   // A click on the top row opens the sector it shows now.
   ASSERT_TRUE(t.tap(making));
