@@ -300,7 +300,7 @@ void Region::rebuild() {
     // Inclusive: a build that makes regions inside it counts their first builds too.
     const long long spent = threadCpuMicros() - started;
     // Named once for what it shows: a build that keeps its widgets keeps its name.
-    if (fresh || probeName_.empty()) {
+    if (fresh || probeName_.empty() || probeName_.starts_with("?/")) {
       probeName_ = regionProbeName(GTK_WIDGET(gobj()), child ? child->gobj() : nullptr);
     }
     const std::string& name = probeName_;

@@ -145,6 +145,13 @@ std::unordered_map<std::string, int>& textWidths() {
 }
 constexpr std::size_t kMaxTextWidths = 8192;
 
+// The width a text ellipsized to nothing takes, by font key: the ellipsis alone, whatever the
+// text it stands for (a text of one script, with the same attributes all along).
+std::unordered_map<std::string, int>& ellipsisWidths() {
+  static std::unordered_map<std::string, int> widths;
+  return widths;
+}
+
 // The characters of a figure (a price, a count, a percent, a signed change) whose width is summed
 // rather than shaped. In the app's fonts (Inter, DejaVu Sans) none of them is substituted or
 // positioned by what stands two or more characters away, so a text of them is as wide as its
@@ -424,13 +431,24 @@ int FigureLabel::minimumWidth() const {
     minimumWidth_ = naturalWidth();
     return minimumWidth_;
   }
-  // As small as the text goes: its ellipsis.
-  auto l = shaped();
-  l->set_ellipsize(ellipsize_);
-  l->set_width(0);
-  PangoRectangle logical;
-  pango_layout_get_extents(l->gobj(), nullptr, &logical);
-  minimumWidth_ = std::min(std::max(0, PANGO_PIXELS_CEIL(logical.width)), naturalWidth());
+  // As small as the text goes: its ellipsis, measured once per font for plain texts.
+  const bool plain = plainAscii(text_) && !text_.empty();
+  auto& ellipses = ellipsisWidths();
+  auto known =
+      plain ? ellipses.find(fontKey() + '\n' + std::to_string(ellipsize_)) : ellipses.end();
+  int ellipsis = 0;
+  if (known != ellipses.end()) {
+    ellipsis = known->second;
+  } else {
+    auto l = shaped();
+    l->set_ellipsize(ellipsize_);
+    l->set_width(0);
+    PangoRectangle logical;
+    pango_layout_get_extents(l->gobj(), nullptr, &logical);
+    ellipsis = std::max(0, PANGO_PIXELS_CEIL(logical.width));
+    if (plain) ellipses.emplace(fontKey() + '\n' + std::to_string(ellipsize_), ellipsis);
+  }
+  minimumWidth_ = std::min(ellipsis, naturalWidth());
   return minimumWidth_;
 }
 

@@ -402,9 +402,17 @@ bool deskSetPainter(Gtk::Widget& shown, ui::PaintFn draw) {
 }
 
 std::vector<Gtk::Widget*> deskChildren(Gtk::Widget& widget) {
-  auto* container = dynamic_cast<Gtk::Container*>(&widget);
-  if (container == nullptr) return {};
-  return container->get_children();
+  std::vector<Gtk::Widget*> out;
+  if (!GTK_IS_CONTAINER(widget.gobj())) return out;
+  // The children's own wrappers, without the list the toolkit would copy them into: a live
+  // update reads the parts of every changed cell.
+  gtk_container_foreach(
+      GTK_CONTAINER(widget.gobj()),
+      [](GtkWidget* child, gpointer data) {
+        static_cast<std::vector<Gtk::Widget*>*>(data)->push_back(Glib::wrap(child));
+      },
+      &out);
+  return out;
 }
 
 }  // namespace veltaro

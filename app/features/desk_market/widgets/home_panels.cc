@@ -208,8 +208,9 @@ struct BreadthBarParts {
   std::vector<Gtk::Widget*> segments;
 };
 
-// The bar's segments in order (advanced, unchanged, declined; the empty ones left out): their
-// counts, words, colours, the tab each opens, and the weights and gaps that share the width.
+// The bar's segments in order (advanced, unchanged, declined; an empty one shows nothing and
+// takes no width): their counts, words, colours, the tab each opens, and the weights and gaps
+// that share the width.
 struct BreadthSegments {
   struct Segment {
     int count = 0;
@@ -225,16 +226,14 @@ struct BreadthSegments {
 BreadthSegments breadthSegments(const HomeBreadth& b) {
   const DeskPalette& p = DeskPalette::of();
   BreadthSegments out;
-  auto add = [&](int count, const char* word, Color colour, int tab, double gap) {
+  auto add = [&](int count, const char* word, Color colour, int tab, bool later) {
     out.segments.push_back({count, word, colour, tab});
-    out.weights.push_back(count);
-    out.gaps.push_back(gap);
+    out.weights.push_back(std::max(count, 0));
+    out.gaps.push_back(count > 0 && later ? 2 : 0);
   };
-  if (b.advanced > 0) add(b.advanced, "advanced", p.gain, 0, b.declined + b.unchanged > 0 ? 2 : 0);
-  if (b.unchanged > 0) {
-    add(b.unchanged, "unchanged", p.neutral.withOpacityFactor(0.55), 2, b.declined > 0 ? 2 : 0);
-  }
-  if (b.declined > 0) add(b.declined, "declined", p.loss, 1, 0);
+  add(b.advanced, "advanced", p.gain, 0, b.declined + b.unchanged > 0);
+  add(b.unchanged, "unchanged", p.neutral.withOpacityFactor(0.55), 2, b.declined > 0);
+  add(b.declined, "declined", p.loss, 1, false);
   return out;
 }
 
@@ -243,10 +242,11 @@ std::string segmentTooltip(const BreadthSegments::Segment& s, int total) {
   return std::to_string(s.count) + " " + s.word + " (" + std::to_string(share) + "%)";
 }
 
-// Which segments the bar has: the bar is built again when one comes or goes.
+// Whether the bar has segments: the bar is built again when it comes or goes (a segment whose
+// count comes to nothing, or back, is hidden or shown in place).
 std::vector<bool> breadthShape(const std::optional<HomeBreadth>& b) {
   if (!b) return {};
-  return {true, b->total() > 0, b->advanced > 0, b->unchanged > 0, b->declined > 0};
+  return {true, b->total() > 0};
 }
 
 Gtk::Widget* breadthBar(const HomeBreadth& b, BreadthBarParts& parts) {
@@ -264,6 +264,7 @@ Gtk::Widget* breadthBar(const HomeBreadth& b, BreadthBarParts& parts) {
         deskHover(fill, {.onTap = [tab = s.tab] { ChangeSummaryRoute{.initialIndex = tab}.push(); },
                          .tooltip = segmentTooltip(s, total)});
     surface->set_hexpand(true);
+    surface->set_visible(s.count > 0);
     cells.push_back(surface);
   }
   parts.segments = cells;
@@ -276,6 +277,7 @@ void showBreadthBar(BreadthBarParts& parts, const HomeBreadth& b) {
   if (parts.row == nullptr) return;
   const BreadthSegments shares = breadthSegments(b);
   for (std::size_t i = 0; i < shares.segments.size() && i < parts.segments.size(); ++i) {
+    parts.segments[i]->set_visible(shares.segments[i].count > 0);
     live::setTooltip(parts.segments[i], segmentTooltip(shares.segments[i], b.total()));
   }
   parts.row->setWeights(shares.weights, shares.gaps);
@@ -988,11 +990,12 @@ SectorRowParts sectorRow(const MarketIndexModel& sector, double maxMove,
       [centre = hairline(p)](const Cairo::RefPtr<Cairo::Context>& cr, double w, double h,
                              const SectorBarValue& v) { paintSectorBar(cr, w, h, v, centre); },
       ui::PaintOptions{.width = 64, .height = 14});
+  // In a slot of its own width (a sector's day move fits it): a new figure only redraws.
   parts.percent =
-      ui::figureText(DeskFormat::percent(sector.perChange), sectorPercentStyle(p, sector.perChange),
+      ui::placedText(DeskFormat::percent(sector.perChange), sectorPercentStyle(p, sector.perChange),
                      {.align = ui::TextAlign::end});
   Gtk::Widget* row = ui::row({ui::expanded(parts.name), ui::gap(8), parts.bar->widget(),
-                              ui::gap(10), ui::sized(right(parts.percent), 54, -1)});
+                              ui::gap(10), ui::sized(parts.percent, 54, -1)});
   parts.tooltip = sectorTooltip(sector);
   DeskHoverOptions o{.padding = Insets::symmetric(16, 0), .tooltip = parts.tooltip};
   o.onTap = std::move(onTap);

@@ -580,7 +580,7 @@ TEST(FigureLabel, ItsAccessibleNameIsTheTextItShows) {
 // label's width, and a figure is laid out again exactly when its label's width moved. Digits of
 // proportional fonts kern ("11", "71"), tabular ones do not; letter spacing comes between every
 // two characters; an "x" between digits is drawn as a multiplication sign, narrower or wider
-// than the letter.
+// than the letter. One that ellipsizes goes down to the width its label goes down to.
 TEST(FigureLabel, AFigureAsksForTheWidthItsTextIsShapedTo) {
   test::UiTester t({.width = 900, .height = 700});
   const std::vector<AppTextStyle> styles{
@@ -594,17 +594,23 @@ TEST(FigureLabel, AFigureAsksForTheWidthItsTextIsShapedTo) {
   struct Pair {
     ui::FigureLabel* figure;
     Gtk::Label* label;
+    ui::FigureLabel* ellipsizing;
+    Gtk::Label* ellipsizingLabel;
     int allocations = 0;
   };
   std::vector<Pair> pairs;
   ui::Children rows;
   for (const AppTextStyle& style : styles) {
     auto* figure = dynamic_cast<ui::FigureLabel*>(ui::figureText("0", style));
+    auto* ellipsizing = dynamic_cast<ui::FigureLabel*>(ui::figureText("0", style, {.maxLines = 1}));
     ASSERT_NE(figure, nullptr);
+    ASSERT_NE(ellipsizing, nullptr);
     Gtk::Label* label = ui::text("0", style, {.maxLines = 1, .ellipsis = false});
-    pairs.push_back({figure, label});
+    Gtk::Label* ellipsizingLabel = ui::text("0", style, {.maxLines = 1});
+    pairs.push_back({figure, label, ellipsizing, ellipsizingLabel});
     // First in its row: placed and sized by its own width alone.
-    rows.push_back(ui::row({figure, ui::gap(12), label}));
+    rows.push_back(ui::row(
+        {figure, ui::gap(12), label, ui::gap(12), ellipsizing, ui::gap(12), ellipsizingLabel}));
   }
   t.mount(ui::column(std::move(rows)));
   t.settle();
@@ -625,6 +631,8 @@ TEST(FigureLabel, AFigureAsksForTheWidthItsTextIsShapedTo) {
       p.allocations = 0;
       p.figure->setText(text);
       p.label->set_text(text);
+      p.ellipsizing->setText(text);
+      p.ellipsizingLabel->set_text(text);
     }
     t.settle();
     for (std::size_t i = 0; i < pairs.size(); ++i) {
@@ -633,6 +641,10 @@ TEST(FigureLabel, AFigureAsksForTheWidthItsTextIsShapedTo) {
       EXPECT_EQ(p.figure->textWidth(), p.label->get_allocated_width());
       EXPECT_EQ(p.figure->get_allocated_width(), p.label->get_allocated_width());
       EXPECT_EQ(p.allocations > 0, p.label->get_allocated_width() != before[i]);
+      int figureMinimum = 0, labelMinimum = 0, natural = 0;
+      p.ellipsizing->get_preferred_width(figureMinimum, natural);
+      p.ellipsizingLabel->get_preferred_width(labelMinimum, natural);
+      EXPECT_EQ(figureMinimum, labelMinimum);
     }
   }
   for (auto& c : counted) c.disconnect();

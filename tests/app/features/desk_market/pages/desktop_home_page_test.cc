@@ -542,7 +542,9 @@ class LivePanels : public ::testing::Test {
     for (Gtk::Widget* w : panel("t-pulse")) {
       if (auto* row = dynamic_cast<HomeGridRow*>(w)) {
         std::vector<int> out;
-        for (Gtk::Widget* cell : row->get_children()) out.push_back(cell->get_allocated_width());
+        for (Gtk::Widget* cell : row->get_children()) {
+          out.push_back(cell->get_visible() ? cell->get_allocated_width() : 0);
+        }
         return out;
       }
     }
@@ -602,6 +604,8 @@ TEST_F(LivePanels, APushChangesTheFiguresInTheWidgetsShown) {
        [](HandMarket& m) {
          m.sectorMoves = {-0.5, 1.9, -0.4};
        }},
+      {"no stock declines", [](HandMarket& m) { m.down = 0; }},
+      {"stocks decline again", [](HandMarket& m) { m.down = 4; }},
   };
   for (const Push& push : pushes) {
     SCOPED_TRACE(push.what);
@@ -638,7 +642,6 @@ TEST_F(LivePanels, APushChangesTheFiguresInTheWidgetsShown) {
   // What changes a panel's shape builds it again, and it shows the new figures.
   const Push shapes[] = {
       {"a sector more", [](HandMarket& m) { m.sectorMoves.push_back(0.7); }},
-      {"no stock declines", [](HandMarket& m) { m.down = 0; }},
       {"another timeframe", [](HandMarket& m) { m.timeframe = ChartTimeframe::oneWeek; }},
   };
   for (const Push& push : shapes) {
