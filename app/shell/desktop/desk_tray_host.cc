@@ -80,13 +80,6 @@ void DeskTrayHost::ensureIcon() {
 }
 
 void DeskTrayHost::rebuild() {
-  DeskTrayInput input;
-  const DeskMarketView market = deskMarketView(container_.read(marketIndicesProvider),
-                                               container_.read(marketSummaryStreamProvider));
-  input.indices = deskTrayOtherIndices(market.indices);
-  input.nepse = market.nepse;
-  input.stateLine = deskTrayStateLine(
-      market.summary ? std::optional(market.summary->marketStatus) : std::nullopt, market.asOf);
   // Signed in: the account service has a user and the user's record is loaded. Sign-out clears
   // the record before it drops the per-user providers, so the watchlist is let go first and is
   // not read again for the account that is leaving.
@@ -96,6 +89,7 @@ void DeskTrayHost::rebuild() {
   } catch (...) {
     signedIn = false;  // no account service: nobody is signed in
   }
+  const bool ready = processState().trayReady;
   if (!signedIn) {
     // Dropped after this turn: this rebuild may run inside one of their own callbacks.
     if (!watchlistSubscriptions_.empty()) {
@@ -104,22 +98,16 @@ void DeskTrayHost::rebuild() {
       watchlistSubscriptions_.clear();
       postToMainLoop([old] {});
     }
-  } else {
-    if (watchlistSubscriptions_.empty()) {
-      auto again = [this](const auto&) { rebuild(); };
-      watchlistSubscriptions_.push_back(container_.listen(selectedWatchlistProvider, again));
-      watchlistSubscriptions_.push_back(container_.listen(watchlistProvider, again));
-      watchlistSubscriptions_.push_back(container_.listen(stockProvider, again));
-    }
-    if (const auto* items = container_.read(watchlistProvider).value()) {
-      input.items = deskTrayItemsOf(*items);
-    }
-    if (const StockListPtr* stocks = container_.read(stockProvider).data(); stocks && *stocks) {
-      input.stocks = deskTrayLiveOf(input.items, **stocks);
-    }
+  } else if (ready && watchlistSubscriptions_.empty()) {
+    auto again = [this](const auto&) { rebuild(); };
+    watchlistSubscriptions_.push_back(container_.listen(selectedWatchlistProvider, again));
+    watchlistSubscriptions_.push_back(container_.listen(watchlistProvider, again));
+    watchlistSubscriptions_.push_back(container_.listen(stockProvider, again));
   }
-  if (!processState().trayReady || shown_ == input) return;
-  // The figures move with every push; the tray follows them at a calmer pace.
+  // No tray to show it: worked out when the tray is there (its icon's arrival builds it).
+  if (!ready) return;
+  // The figures move with every push; the tray follows them at a calmer pace, and what it shows
+  // is worked out when it is due.
   const auto now = TimerSource::app()->now();
   if (lastApplied_ && now - *lastApplied_ < kMinInterval) {
     if (!trailing_.pending()) {
@@ -132,6 +120,22 @@ void DeskTrayHost::rebuild() {
     }
     return;
   }
+  DeskTrayInput input;
+  const DeskMarketView market = deskMarketView(container_.read(marketIndicesProvider),
+                                               container_.read(marketSummaryStreamProvider));
+  input.indices = deskTrayOtherIndices(market.indices);
+  input.nepse = market.nepse;
+  input.stateLine = deskTrayStateLine(
+      market.summary ? std::optional(market.summary->marketStatus) : std::nullopt, market.asOf);
+  if (signedIn) {
+    if (const auto* items = container_.read(watchlistProvider).value()) {
+      input.items = deskTrayItemsOf(*items);
+    }
+    if (const StockListPtr* stocks = container_.read(stockProvider).data(); stocks && *stocks) {
+      input.stocks = deskTrayLiveOf(input.items, **stocks);
+    }
+  }
+  if (shown_ == input) return;
   trailing_.cancel();
   lastApplied_ = now;
   ++builds_;
