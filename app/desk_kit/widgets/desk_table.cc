@@ -3,8 +3,8 @@
 #include <gtkmm/label.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 
 #include "app/core/ui/builders.h"
 #include "app/core/ui/discard.h"
@@ -346,12 +346,26 @@ bool DeskFigureCell::update(Gtk::Widget& shown) const {
 }
 
 std::string deskLookKey(const TextStyle& s) {
-  char buf[160];
-  std::snprintf(buf, sizeof buf, "%06x/%.3f/%g/%d/%g/%g/%d%d/", s.color ? s.color->rgb : 0u,
-                s.color ? s.color->alpha : -1.0, s.size.value_or(-1), s.weight.value_or(-1),
-                s.height.value_or(-1), s.letterSpacing.value_or(-1), s.italic ? 1 : 0,
-                s.tabularFigures ? 1 : 0);
-  return std::string(buf) + s.family.value_or("");
+  // Every field, exactly, in a short text: a changed row's cells compare it with the one shown.
+  char buf[192];
+  char* at = buf;
+  char* const end = buf + sizeof buf;
+  auto put = [&](auto value) {
+    at = std::to_chars(at, end, value).ptr;
+    *at++ = '/';
+  };
+  put(s.color ? s.color->rgb : 0u);
+  put(s.color ? s.color->alpha : -1.0);
+  put(s.size.value_or(-1));
+  put(s.weight.value_or(-1));
+  put(s.height.value_or(-1));
+  put(s.letterSpacing.value_or(-1));
+  *at++ = s.italic ? '1' : '0';
+  *at++ = s.tabularFigures ? '1' : '0';
+  *at++ = '/';
+  std::string key(buf, at);
+  if (s.family) key += *s.family;
+  return key;
 }
 
 bool deskNewLook(Gtk::Widget& widget, const std::string& key) {
