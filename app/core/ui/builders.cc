@@ -589,8 +589,8 @@ void checkResize(GtkContainer* container, gpointer data) {
   // The measure of the live program names the boundaries whose checks cost the most.
   if (started != 0) {
     const long long spent = threadCpuMicros() - started;
-    if (b->probeName.empty() || b->probeName.starts_with("ui-us:boundary:?/"))
-      b->probeName = "ui-us:boundary:" + regionProbeName(widget, widget);
+    // Checked only in a window's layout: named in its place, once.
+    if (b->probeName.empty()) b->probeName = "ui-us:boundary:" + regionProbeName(widget, widget);
     addProbeCount(b->probeName, spent);
   }
 }

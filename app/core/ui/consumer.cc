@@ -189,14 +189,18 @@ OverlayLayer& BuildContext::overlay() const {
   return host_->overlay();
 }
 
-bool BuildContext::keepWatch(const void* key) {
+bool BuildContext::watching(const void* key) {
+  auto& now = region_->newWatches_;
+  if (std::any_of(now.begin(), now.end(), [key](const Region::Watch& w) { return w.key == key; }))
+    return true;
   auto& before = region_->watches_;
   auto it = std::find_if(before.begin(), before.end(), [key](const Region::Watch& w) {
-    return w.key == key && !w.kept && (!w.holds || w.holds());
+    return w.key == key && (!w.holds || w.holds());
   });
   if (it == before.end()) return false;
   it->kept = true;
-  region_->newWatches_.push_back(*it);
+  now.push_back(std::move(*it));
+  before.erase(it);
   return true;
 }
 
@@ -261,7 +265,6 @@ void Region::rebuild() {
   }
   const long long started = probeRegionTimes() ? threadCpuMicros() : 0;
   building_ = true;
-  watched_.clear();
   newWatches_.clear();
   Gtk::Widget* child = nullptr;
   try {
@@ -271,10 +274,13 @@ void Region::rebuild() {
     if (!errorViewBuilder()) {
       // The build before keeps what it watched.
       for (auto& w : newWatches_) {
-        if (!w.kept) w.close();
+        if (w.kept) {
+          watches_.push_back(std::move(w));
+        } else {
+          w.close();
+        }
       }
       newWatches_.clear();
-      for (auto& w : watches_) w.kept = false;
       throw;
     }
     child = errorViewBuilder()(std::current_exception());
@@ -290,18 +296,17 @@ void Region::rebuild() {
   }
   // New watches are open before the old ones close, so nothing watched is dropped between; what
   // both builds watched stays open.
-  for (auto& w : watches_) {
-    if (!w.kept) w.close();
-  }
+  for (auto& w : watches_) w.close();
   watches_ = std::move(newWatches_);
   newWatches_.clear();
-  for (auto& w : watches_) w.kept = false;
   if (started != 0) {
     // Inclusive: a build that makes regions inside it counts their first builds too.
     const long long spent = threadCpuMicros() - started;
-    // Named once for what it shows: a build that keeps its widgets keeps its name.
-    if (fresh || probeName_.empty() || probeName_.starts_with("?/")) {
+    // Named once for what it shows, in its place in a window: a build that keeps its widgets
+    // keeps its name (a first build, before the region is placed, is named again later).
+    if (fresh || !probeNamed_) {
       probeName_ = regionProbeName(GTK_WIDGET(gobj()), child ? child->gobj() : nullptr);
+      probeNamed_ = get_toplevel()->get_is_toplevel();
     }
     const std::string& name = probeName_;
     addProbeCount("ui-us:build:" + name, spent);

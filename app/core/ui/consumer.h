@@ -64,9 +64,10 @@ class BuildContext {
   OverlayLayer& overlay() const;
 
  private:
-  // Whether the region's last build watched `key` in a way that still holds: it is kept for this
-  // build instead of being opened again (a push rebuilds a region; its watches stay).
-  bool keepWatch(const void* key);
+  // Whether this build watches `key` already: it did earlier in the build, or the build before
+  // watched it in a way that still holds, and that watch is kept for this build instead of being
+  // opened again (a push rebuilds a region; its watches stay). Otherwise the caller opens one.
+  bool watching(const void* key);
   void addWatch(const void* key, std::function<void()> close, std::function<bool()> holds = {});
   void markRegionDirty();
 
@@ -100,15 +101,15 @@ class Region : public Gtk::Box {
     const void* key;              // the provider or observable watched
     std::function<void()> close;  // ends it
     std::function<bool()> holds;  // whether it still listens to `key` (none: while open)
-    bool kept = false;            // taken over from the build before
+    bool kept = false;            // opened by an earlier build
   };
-  std::vector<Watch> watches_;        // the current build's
-  std::vector<Watch> newWatches_;     // filled during a build
-  std::vector<const void*> watched_;  // what the current build watches
+  std::vector<Watch> watches_;     // the current build's; during a build, those not kept yet
+  std::vector<Watch> newWatches_;  // what the build running watches
   bool dirty_ = false;
   bool building_ = false;
   int builds_ = 0;
-  std::string probeName_;  // what the measure of the live program calls it
+  std::string probeName_;    // what the measure of the live program calls it
+  bool probeNamed_ = false;  // named in its place in a window
   Lifetime lifetime_;
 };
 
@@ -129,43 +130,35 @@ void setErrorViewBuilder(ErrorViewBuilder builder);
 template <typename P>
 const typename P::Value& BuildContext::watch(const P& provider) {
   ProviderContainer& c = container();
-  if (region_ != nullptr && std::find(region_->watched_.begin(), region_->watched_.end(),
-                                      &provider) == region_->watched_.end()) {
-    region_->watched_.push_back(&provider);
-    if (!keepWatch(&provider)) {
-      auto token = region_->lifetime();
-      Region* region = region_;
-      // The region reads the new value when it builds again (out of sight: once it is shown).
-      auto sub = std::make_shared<ProviderSubscription>(c.listenStale(provider, [token, region] {
-        if (token.alive()) region->markDirty();
-      }));
-      addWatch(&provider, [sub] { sub->close(); });
-    }
+  if (region_ != nullptr && !watching(&provider)) {
+    auto token = region_->lifetime();
+    Region* region = region_;
+    // The region reads the new value when it builds again (out of sight: once it is shown).
+    auto sub = std::make_shared<ProviderSubscription>(c.listenStale(provider, [token, region] {
+      if (token.alive()) region->markDirty();
+    }));
+    addWatch(&provider, [sub] { sub->close(); });
   }
   return c.read(provider);
 }
 
 template <typename T>
 const T& BuildContext::watch(const Observable<T>& observable) {
-  if (region_ != nullptr && std::find(region_->watched_.begin(), region_->watched_.end(),
-                                      &observable) == region_->watched_.end()) {
-    region_->watched_.push_back(&observable);
-    if (!keepWatch(&observable)) {
-      auto token = region_->lifetime();
-      Region* region = region_;
-      auto& obs = const_cast<Observable<T>&>(observable);
-      const std::uint64_t id = obs.addListener([token, region] {
-        if (token.alive()) region->markDirty();
-      });
-      auto alive = obs.token();
-      // An observable freed since (another made in its place) is watched anew.
-      addWatch(
-          &observable,
-          [alive, &obs, id] {
-            if (alive.alive()) obs.removeListener(id);
-          },
-          [alive] { return alive.alive(); });
-    }
+  if (region_ != nullptr && !watching(&observable)) {
+    auto token = region_->lifetime();
+    Region* region = region_;
+    auto& obs = const_cast<Observable<T>&>(observable);
+    const std::uint64_t id = obs.addListener([token, region] {
+      if (token.alive()) region->markDirty();
+    });
+    auto alive = obs.token();
+    // An observable freed since (another made in its place) is watched anew.
+    addWatch(
+        &observable,
+        [alive, &obs, id] {
+          if (alive.alive()) obs.removeListener(id);
+        },
+        [alive] { return alive.alive(); });
   }
   return observable.value();
 }

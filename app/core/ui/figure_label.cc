@@ -12,7 +12,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include "app/core/ui/discard.h"
 #include "app/core/ui/style_registry.h"
 
 namespace veltaro::ui {
@@ -250,11 +249,12 @@ FigureLabel::FigureLabel(Gtk::Label& from, FigureSizing sizing)
   set_visible(from.get_visible());
 }
 
-FigureLabel::FigureLabel(const std::string& text, const AppTextStyle& style, TextOptions options)
+FigureLabel::FigureLabel(const std::string& text, const AppTextStyle& style, TextOptions options,
+                         FigureSizing sizing)
     : Glib::ObjectBase("VeltaroFigureLabel"),
       Glib::ExtraClassInit(classInit),
       Gtk::Widget(),
-      sizing_(FigureSizing::byText) {
+      sizing_(sizing) {
   set_has_window(false);
   set_redraw_on_allocate(false);
   xalign_ = options.align == TextAlign::start    ? 0.0f
@@ -434,8 +434,8 @@ int FigureLabel::minimumWidth() const {
   // As small as the text goes: its ellipsis, measured once per font for plain texts.
   const bool plain = plainAscii(text_) && !text_.empty();
   auto& ellipses = ellipsisWidths();
-  auto known =
-      plain ? ellipses.find(fontKey() + '\n' + std::to_string(ellipsize_)) : ellipses.end();
+  const std::string key = plain ? fontKey() + '\n' + std::to_string(ellipsize_) : std::string();
+  auto known = plain ? ellipses.find(key) : ellipses.end();
   int ellipsis = 0;
   if (known != ellipses.end()) {
     ellipsis = known->second;
@@ -446,7 +446,7 @@ int FigureLabel::minimumWidth() const {
     PangoRectangle logical;
     pango_layout_get_extents(l->gobj(), nullptr, &logical);
     ellipsis = std::max(0, PANGO_PIXELS_CEIL(logical.width));
-    if (plain) ellipses.emplace(fontKey() + '\n' + std::to_string(ellipsize_), ellipsis);
+    if (plain) ellipses.emplace(key, ellipsis);
   }
   minimumWidth_ = std::min(ellipsis, naturalWidth());
   return minimumWidth_;
@@ -724,10 +724,7 @@ Gtk::Widget* figureText(const std::string& value, const AppTextStyle& style, Tex
 
 Gtk::Widget* placedText(const std::string& value, const AppTextStyle& style, TextOptions options) {
   options.maxLines = 1;
-  Gtk::Label* label = text(value, style, options);
-  auto* figure = Gtk::make_managed<FigureLabel>(*label, FigureSizing::byPlace);
-  discard(label);
-  return figure;
+  return Gtk::make_managed<FigureLabel>(value, style, options, FigureSizing::byPlace);
 }
 
 const char* shownText(GtkWidget* widget) {

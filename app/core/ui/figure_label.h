@@ -34,8 +34,10 @@ class FigureLabel : public Glib::ExtraClassInit, public Gtk::Widget, public Patc
  public:
   // Takes `from`'s text, style classes, attributes, alignment, ellipsis, margins, name and tooltip.
   explicit FigureLabel(Gtk::Label& from, FigureSizing sizing = FigureSizing::byPlace);
-  // As a label `ui::text(text, style, options)` of one line would show it, sized by its text.
-  FigureLabel(const std::string& text, const AppTextStyle& style, TextOptions options);
+  // As a label `ui::text(text, style, options)` of one line would show it, sized by its text or
+  // placed by its cell.
+  FigureLabel(const std::string& text, const AppTextStyle& style, TextOptions options,
+              FigureSizing sizing = FigureSizing::byText);
   ~FigureLabel() override;
 
   // Whether `label` can be shown as a figure: a plain one-line label (no markup, no wrapping, not
