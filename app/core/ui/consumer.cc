@@ -7,6 +7,8 @@
 #include <map>
 #include <set>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 #include "app/core/services/app_logger.h"
 #include "app/core/ui/discard.h"
@@ -32,7 +34,7 @@ class RebuildScheduler {
   }
 
   void add(Region* region) {
-    dirty_.insert(region);
+    if (dirty_.insert(region).second) ++added_;
     GdkFrameClock* clock = nullptr;
     if (region->get_realized()) clock = gtk_widget_get_frame_clock(GTK_WIDGET(region->gobj()));
     if (clock != nullptr) {
@@ -62,23 +64,34 @@ class RebuildScheduler {
   void flush() {
     disarm();
     const long long started = probeCountsEnabled() && !dirty_.empty() ? threadCpuMicros() : 0;
-    // Outer regions first: rebuilding one destroys the regions inside it.
+    // Outer regions first: rebuilding one takes out the regions inside it, which are freed on
+    // the next turn and not built again. Depths are read once for the regions dirty at the start
+    // of a pass; a region made dirty during the pass starts a new one, so an outer region is
+    // still never rebuilt after one inside it.
+    std::vector<std::pair<int, Region*>> order;
     while (!dirty_.empty()) {
-      auto depth = [](Region* r) {
+      order.clear();
+      for (Region* r : dirty_) {
         int d = 0;
-        for (Gtk::Widget* p = r->get_parent(); p != nullptr; p = p->get_parent()) ++d;
-        return d;
-      };
-      Region* next = *std::min_element(dirty_.begin(), dirty_.end(),
-                                       [&](Region* a, Region* b) { return depth(a) < depth(b); });
-      dirty_.erase(next);
-      // This runs from the toolkit's frame clock and idle callbacks: an exception must never
-      // unwind through their C frames (that leaves the toolkit's signal state corrupted). A region
-      // whose build fails keeps what it showed.
-      try {
-        next->rebuild();
-      } catch (...) {
-        AppLogger::e("Region: rebuild failed", std::current_exception());
+        for (GtkWidget* p = gtk_widget_get_parent(GTK_WIDGET(r->gobj())); p != nullptr;
+             p = gtk_widget_get_parent(p)) {
+          ++d;
+        }
+        order.emplace_back(d, r);
+      }
+      std::sort(order.begin(), order.end());
+      const unsigned long pass = ++added_;
+      for (const auto& [depth, next] : order) {
+        if (added_ != pass) break;
+        if (dirty_.erase(next) == 0 || discardedTree(GTK_WIDGET(next->gobj()))) continue;
+        // This runs from the toolkit's frame clock and idle callbacks: an exception must never
+        // unwind through their C frames (that leaves the toolkit's signal state corrupted). A
+        // region whose build fails keeps what it showed.
+        try {
+          next->rebuild();
+        } catch (...) {
+          AppLogger::e("Region: rebuild failed", std::current_exception());
+        }
       }
     }
     if (started != 0) addProbeCount("ui-us:rebuilds", threadCpuMicros() - started);
@@ -95,6 +108,7 @@ class RebuildScheduler {
   }
 
   std::set<Region*> dirty_;
+  unsigned long added_ = 0;  // counts regions made dirty, to tell a pass that new ones came
   std::map<GdkFrameClock*, gulong> clocks_;
   sigc::connection idle_;
 };

@@ -11,6 +11,8 @@ namespace veltaro::ui {
 
 namespace {
 
+constexpr const char* kDiscardedKey = "vx-discarded";
+
 class DiscardQueue {
  public:
   static DiscardQueue& instance() {
@@ -21,6 +23,7 @@ class DiscardQueue {
   void add(Gtk::Widget* widget) {
     if (!pending_.insert(widget).second) return;
     order_.push_back(widget);
+    g_object_set_data(G_OBJECT(widget->gobj()), kDiscardedKey, GINT_TO_POINTER(1));
     // Deleted elsewhere before its turn: forget it.
     widget->add_destroy_notify_callback(widget, &DiscardQueue::forget);
     if (!idle_.connected()) {
@@ -43,7 +46,10 @@ class DiscardQueue {
         if (pending_.erase(w) == 0) continue;
         w->remove_destroy_notify_callback(w);
         // Packed again meanwhile: somebody wants it after all.
-        if (w->get_parent() != nullptr) continue;
+        if (w->get_parent() != nullptr) {
+          g_object_set_data(G_OBJECT(w->gobj()), kDiscardedKey, nullptr);
+          continue;
+        }
         delete w;
       }
     }
@@ -83,6 +89,11 @@ void discardChildren(Gtk::Container& container, const Gtk::Widget* keep) {
   for (Gtk::Widget* child : container.get_children()) {
     if (child != keep) discard(child);
   }
+}
+
+bool discardedTree(GtkWidget* widget) {
+  while (GtkWidget* parent = gtk_widget_get_parent(widget)) widget = parent;
+  return g_object_get_data(G_OBJECT(widget), kDiscardedKey) != nullptr;
 }
 
 void freeDiscarded() {

@@ -8,6 +8,8 @@
 // that handler when the row goes).
 #pragma once
 
+typedef struct _GtkWidget GtkWidget;
+
 namespace Gtk {
 class Container;
 class Widget;
@@ -25,6 +27,9 @@ void discardNow(Gtk::Widget* widget);
 
 // Discards every child of `container` except `keep`.
 void discardChildren(Gtk::Container& container, const Gtk::Widget* keep = nullptr);
+
+// Whether `widget` is in a tree taken out for good (its outermost widget waits to be freed).
+bool discardedTree(GtkWidget* widget);
 
 // Frees the widgets discarded so far now (tests and shutdown; the main loop does it on its own).
 void freeDiscarded();

@@ -92,6 +92,64 @@ TEST(Consumer, RebuildsOnlyWatchingRegionsAtMostOncePerFrame) {
   EXPECT_TRUE(t.hasText("Filter Banking"));
 }
 
+// Outer regions rebuild first: a region inside one that rebuilds in the same frame is built once,
+// by its outer region, never on its own before it is destroyed. That holds for an outer region
+// made stale during the frame by another region's build too.
+TEST(Consumer, ARegionInsideOneThatRebuildsIsBuiltOnlyByIt) {
+  test::UiTester t({.width = 400, .height = 300});
+  class Nested : public ui::Page {
+   public:
+    ui::Observable<int> outer{0};
+    ui::Observable<int> inner{0};
+    ui::Observable<int> trigger{0};
+    int innerBuilds = 0;
+    int outerBuilds = 0;
+    Gtk::Widget* buildPhone(ui::BuildContext& ctx) override {
+      // The trigger's region sits shallow; its build makes the outer region stale.
+      auto* first = ui::consumer(ctx, [this](ui::BuildContext& c) {
+        const int v = c.watch(trigger);
+        if (v > 0) outer.set(v);
+        return ui::text("Trigger " + std::to_string(v));
+      });
+      auto* second = ui::consumer(ctx, [this](ui::BuildContext& c) {
+        ++outerBuilds;
+        const int o = c.watch(outer);
+        auto* in = ui::consumer(c, [this, o](ui::BuildContext& ic) {
+          ++innerBuilds;
+          return ui::text("Inner " + std::to_string(o) + "/" + std::to_string(ic.watch(inner)));
+        });
+        return ui::column({ui::column({ui::column({in})})});
+      });
+      return ui::column({first, ui::column({second})});
+    }
+  };
+  auto page = std::make_unique<Nested>();
+  Nested* p = page.get();
+  t.mountPage(std::move(page));
+  t.pump();
+  ASSERT_TRUE(t.hasText("Inner 0/0"));
+
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    const char* shows;
+  };
+  const Step steps[] = {
+      {"both stale", [&] { p->outer.set(1), p->inner.set(1); }, "Inner 1/1"},
+      {"outer made stale by a build", [&] { p->trigger.set(2), p->inner.set(2); }, "Inner 2/2"},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    const int outerBuilds = p->outerBuilds;
+    const int innerBuilds = p->innerBuilds;
+    step.change();
+    t.pump();
+    EXPECT_TRUE(t.hasText(step.shows));
+    EXPECT_EQ(p->outerBuilds, outerBuilds + 1);
+    EXPECT_EQ(p->innerBuilds, innerBuilds + 1);
+  }
+}
+
 TEST(Consumer, ARegionThatIsGoneIgnoresChanges) {
   test::UiTester t({.width = 400, .height = 300});
   t.mountPage(std::make_unique<TickerPage>());
