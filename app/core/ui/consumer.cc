@@ -64,8 +64,8 @@ class RebuildScheduler {
   void flush() {
     disarm();
     const long long started = probeCountsEnabled() && !dirty_.empty() ? threadCpuMicros() : 0;
-    // Outer regions first: rebuilding one takes out the regions inside it, which are freed on
-    // the next turn and not built again. Depths are read once for the regions dirty at the start
+    // Outer regions first: rebuilding one takes out the regions inside it (which then never
+    // build, see `Region::rebuild`). Depths are read once for the regions dirty at the start
     // of a pass; a region made dirty during the pass starts a new one, so an outer region is
     // still never rebuilt after one inside it.
     std::vector<std::pair<int, Region*>> order;
@@ -83,7 +83,7 @@ class RebuildScheduler {
       const unsigned long pass = ++added_;
       for (const auto& [depth, next] : order) {
         if (added_ != pass) break;
-        if (dirty_.erase(next) == 0 || discardedTree(GTK_WIDGET(next->gobj()))) continue;
+        if (dirty_.erase(next) == 0) continue;
         // This runs from the toolkit's frame clock and idle callbacks: an exception must never
         // unwind through their C frames (that leaves the toolkit's signal state corrupted). A
         // region whose build fails keeps what it showed.
@@ -277,6 +277,8 @@ void Region::rebuild() {
       owner != nullptr && !owner->alive()) {
     return;
   }
+  // Taken out for good (an outer region's build replaced it) and freed on the next turn.
+  if (discardedTree(*this)) return;
   const long long started = probeRegionTimes() ? threadCpuMicros() : 0;
   building_ = true;
   newWatches_.clear();

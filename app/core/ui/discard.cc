@@ -91,9 +91,10 @@ void discardChildren(Gtk::Container& container, const Gtk::Widget* keep) {
   }
 }
 
-bool discardedTree(GtkWidget* widget) {
-  while (GtkWidget* parent = gtk_widget_get_parent(widget)) widget = parent;
-  return g_object_get_data(G_OBJECT(widget), kDiscardedKey) != nullptr;
+bool discardedTree(const Gtk::Widget& widget) {
+  GtkWidget* root = const_cast<GtkWidget*>(widget.gobj());
+  while (GtkWidget* parent = gtk_widget_get_parent(root)) root = parent;
+  return g_object_get_data(G_OBJECT(root), kDiscardedKey) != nullptr;
 }
 
 void freeDiscarded() {

@@ -8,8 +8,6 @@
 // that handler when the row goes).
 #pragma once
 
-typedef struct _GtkWidget GtkWidget;
-
 namespace Gtk {
 class Container;
 class Widget;
@@ -29,7 +27,7 @@ void discardNow(Gtk::Widget* widget);
 void discardChildren(Gtk::Container& container, const Gtk::Widget* keep = nullptr);
 
 // Whether `widget` is in a tree taken out for good (its outermost widget waits to be freed).
-bool discardedTree(GtkWidget* widget);
+bool discardedTree(const Gtk::Widget& widget);
 
 // Frees the widgets discarded so far now (tests and shutdown; the main loop does it on its own).
 void freeDiscarded();
