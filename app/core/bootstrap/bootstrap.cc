@@ -172,6 +172,7 @@ void startApp(StartupDependencies deps, std::function<void()> done) {
     } else {
       CrashLog::init(deps.logDirectory, deps.tempDirectory);
     }
+    if (deps.handleFatalSignals) CrashLog::installFatalSignalHandlers();
     CrashLog::info("Main entered");
     if (deps.installToolkitErrorHook) deps.installToolkitErrorHook();
     bootstrap(std::move(deps), std::move(done));

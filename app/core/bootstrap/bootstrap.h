@@ -27,6 +27,9 @@ struct StartupDependencies {
   std::function<void()> registerCallableFunctions;
   // Installs the UI toolkit's error hook (the entry gives the gtkmm one).
   std::function<void()> installToolkitErrorHook;
+  // Fatal signals write their block to the crash log (the entry turns it on; tests leave the
+  // process's handlers alone).
+  bool handleFatalSignals = false;
   // Asks the desktop for its look preferences before the theme is applied.
   std::function<void(std::function<void()>)> loadPlatformSettings;
   std::shared_ptr<SecureStorage> secureStorage;

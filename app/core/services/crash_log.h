@@ -29,6 +29,15 @@ class CrashLog {
   static void record(std::string_view context, const std::exception_ptr& error,
                      const std::optional<std::string>& stack = std::nullopt);
 
+  // A fatal signal (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT) writes a block to the crash log
+  // ("FATAL during: fatal signal on <route>", the signal's name as the error, a backtrace as the
+  // stack) from an async-signal-safe handler, then ends the process as the signal would. Call
+  // after init; again after another init to follow the new folder.
+  static void installFatalSignalHandlers();
+  // The route a fatal signal's block names: the path of `location` (its query, which may carry a
+  // one-time code, is left out). Called by the router on each change.
+  static void setCurrentRoute(std::string_view location);
+
   static std::optional<std::string> startupLogPath();
   static std::optional<std::string> crashLogPath();
   // Back to the state before init (tests).

@@ -14,6 +14,7 @@
 #include "app/core/root/ui/app_root.h"
 #include "app/core/root/ui/root_content.h"
 #include "app/core/router/app_routes.h"
+#include "app/core/services/crash_log.h"
 #include "app/core/ui/app_root.h"
 #include "app/core/ui/startup_frame.h"
 #include "app/core/ui/toolkit.h"
@@ -59,6 +60,10 @@ extern "C" __attribute__((visibility("default"))) void veltaro_app_main(VeltaroV
   });
   veltaro::StartupDependencies deps;
   deps.installToolkitErrorHook = veltaro::ui::installToolkitErrorHook;
+  deps.handleFatalSignals = true;
+  // A fatal signal's crash-log block names the page shown.
+  veltaro::router().addListener(
+      [] { veltaro::CrashLog::setCurrentRoute(veltaro::router().location()); });
   VeltaroMessenger* messenger = veltaro_view_get_messenger(view);
   deps.initializeCloud = [messenger](std::function<void(veltaro::Outcome<void>)> done) {
     veltaro::EmbeddedCloudOptions options;

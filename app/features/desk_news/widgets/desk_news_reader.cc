@@ -8,6 +8,7 @@
 #include <memory>
 
 #include <glibmm/main.h>
+#include <sigc++/adaptors/track_obj.h>
 #include <gtkmm/box.h>
 
 #include "app/core/ui/builders.h"
@@ -42,7 +43,8 @@ Gtk::Widget* readerPicture(const NewsModel& item) {
     const int w = a.get_width();
     if (w <= 1 || std::abs(w - *width) < 2) return;
     *width = w;
-    Glib::signal_idle().connect_once([holder, item, w, width] {
+    // The pane may be built again before the idle turn: the picture then goes with its holder.
+    Glib::signal_idle().connect_once(sigc::track_obj([holder, item, w, width] {
       if (*width != w) return;
       for (Gtk::Widget* old : holder->get_children()) holder->remove(*old);
       const int h = std::clamp(w * 9 / 16, 160, 380);
@@ -51,7 +53,7 @@ Gtk::Widget* readerPicture(const NewsModel& item) {
       holder->pack_start(*picture, false, false);
       holder->set_size_request(-1, h);
       holder->show_all();
-    });
+    }, *holder));
   });
   return ui::named(holder, "news-reader-picture");
 }

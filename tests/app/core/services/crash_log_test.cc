@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include <glib.h>
 #include <fstream>
@@ -180,6 +184,46 @@ TEST(AppLogger, RepeatedLinesAreLimitedPerWindowAndTheGapIsCounted) {
   EXPECT_EQ(sink->lines.back(),
             "info AppLogger: SSE[/sse/market] reconnecting in 0ms (the same "
             "line 990 more times before)");
+}
+
+// Each fatal signal, raised in a child that logs to `dir`, leaves one block naming it and the
+// route (without its query), and ends the child as the signal would.
+TEST_F(CrashLogTest, AFatalSignalWritesItsBlockAndEndsTheProcessAsTheSignalWould) {
+  const struct {
+    int signal;
+    const char* name;
+  } cases[] = {{SIGSEGV, "SIGSEGV"}, {SIGBUS, "SIGBUS"}, {SIGFPE, "SIGFPE"},
+               {SIGILL, "SIGILL"},   {SIGABRT, "SIGABRT"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string folder = dir.path() + "/" + c.name;
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      CrashLog::init(folder, dir.path() + "/tmp");
+      CrashLog::setCurrentRoute("/stock/NABIL?tab=chart");
+      CrashLog::setCurrentRoute("/auth/action?oob-code=secret-code");
+      CrashLog::installFatalSignalHandlers();
+      ::raise(c.signal);
+      ::_exit(0);  // not reached
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), c.signal);
+    const std::string text = readFile(folder + "/veltaro_crash.log");
+    const auto got = lines(text);
+    ASSERT_GE(got.size(), 5u) << text;
+    EXPECT_EQ(got[0], std::string(40, '='));
+    EXPECT_TRUE(fullMatch(got[1], std::string("\\[") + kStamp +
+                                      "\\] FATAL during: fatal signal on /auth/action"))
+        << got[1];
+    EXPECT_TRUE(fullMatch(got[2], "Platform: linux .+")) << got[2];
+    EXPECT_EQ(got[3].rfind(std::string("Error: ") + c.name + " (", 0), 0u) << got[3];
+    EXPECT_EQ(got[4], "Stack:");
+    EXPECT_GE(got.size(), 6u) << "a backtrace follows";
+    EXPECT_EQ(text.find("secret-code"), std::string::npos);
+  }
 }
 
 }  // namespace
