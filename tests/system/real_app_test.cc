@@ -50,6 +50,31 @@ TEST(RealProgram, OpensOnTheDrawnSignInPageAndASignUpReachesTheLiveHome) {
   EXPECT_GT(app.screenshot("live-home"), 40);
 }
 
+// News from the rail at the desktop width, with prices ticking: the first story opens in the
+// reader with its picture, a second story replaces it, and the program is still there after more
+// pushes (the reader's picture once drew into a pane already rebuilt, and crashed it).
+TEST(RealProgram, NewsFromTheRailReadsAStory) {
+  RealApp app({.backendArgs = {"--market", "open", "--push-ms", "200"}});
+  WindowView v;
+  ASSERT_TRUE(signUpThroughTheWindow(app, v));
+  ASSERT_TRUE(app.clickUntil(
+      "News", [](const WindowView& v) { return v.named("news-reader-title") != nullptr; },
+      kStepMs, &v))
+      << describe(v);
+  ASSERT_TRUE(app.waitForPaint(v));
+  app.key("Down");
+  const long long pushes = v.count("market:market-summary");
+  ASSERT_TRUE(app.waitFor(
+      [&](const WindowView& v) {
+        return v.count("market:market-summary") >= pushes + 10 &&
+               v.named("news-reader-title") != nullptr;
+      },
+      kStepMs, &v))
+      << describe(v);
+  EXPECT_TRUE(app.running());
+  EXPECT_GT(app.screenshot("news-reader"), 40);
+}
+
 // Memory stays flat while the market pushes fast: after a warm-up, 2,000 pushes grow the memory
 // the program keeps by less than 20 MB. Counted in pushes the program handled, not in time.
 // In a sanitizer build that is the heap in use, read when the program has caught up with the
