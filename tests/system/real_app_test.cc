@@ -58,8 +58,8 @@ TEST(RealProgram, NewsFromTheRailReadsAStory) {
   WindowView v;
   ASSERT_TRUE(signUpThroughTheWindow(app, v));
   ASSERT_TRUE(app.clickUntil(
-      "News", [](const WindowView& v) { return v.named("news-reader-title") != nullptr; },
-      kStepMs, &v))
+      "News", [](const WindowView& v) { return v.named("news-reader-title") != nullptr; }, kStepMs,
+      &v))
       << describe(v);
   ASSERT_TRUE(app.waitForPaint(v));
   app.key("Down");

@@ -8,8 +8,8 @@
 #include <memory>
 
 #include <glibmm/main.h>
-#include <sigc++/adaptors/track_obj.h>
 #include <gtkmm/box.h>
+#include <sigc++/adaptors/track_obj.h>
 
 #include "app/core/ui/builders.h"
 #include "app/core/ui/toolkit.h"
@@ -44,16 +44,18 @@ Gtk::Widget* readerPicture(const NewsModel& item) {
     if (w <= 1 || std::abs(w - *width) < 2) return;
     *width = w;
     // The pane may be built again before the idle turn: the picture then goes with its holder.
-    Glib::signal_idle().connect_once(sigc::track_obj([holder, item, w, width] {
-      if (*width != w) return;
-      for (Gtk::Widget* old : holder->get_children()) holder->remove(*old);
-      const int h = std::clamp(w * 9 / 16, 160, 380);
-      Gtk::Widget* picture = newsThumbnail(item, w, h, 12);
-      picture->set_halign(Gtk::ALIGN_START);
-      holder->pack_start(*picture, false, false);
-      holder->set_size_request(-1, h);
-      holder->show_all();
-    }, *holder));
+    Glib::signal_idle().connect_once(sigc::track_obj(
+        [holder, item, w, width] {
+          if (*width != w) return;
+          for (Gtk::Widget* old : holder->get_children()) holder->remove(*old);
+          const int h = std::clamp(w * 9 / 16, 160, 380);
+          Gtk::Widget* picture = newsThumbnail(item, w, h, 12);
+          picture->set_halign(Gtk::ALIGN_START);
+          holder->pack_start(*picture, false, false);
+          holder->set_size_request(-1, h);
+          holder->show_all();
+        },
+        *holder));
   });
   return ui::named(holder, "news-reader-picture");
 }

@@ -192,8 +192,11 @@ TEST_F(CrashLogTest, AFatalSignalWritesItsBlockAndEndsTheProcessAsTheSignalWould
   const struct {
     int signal;
     const char* name;
-  } cases[] = {{SIGSEGV, "SIGSEGV"}, {SIGBUS, "SIGBUS"}, {SIGFPE, "SIGFPE"},
-               {SIGILL, "SIGILL"},   {SIGABRT, "SIGABRT"}};
+  } cases[] = {{SIGSEGV, "SIGSEGV"},
+               {SIGBUS, "SIGBUS"},
+               {SIGFPE, "SIGFPE"},
+               {SIGILL, "SIGILL"},
+               {SIGABRT, "SIGABRT"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string folder = dir.path() + "/" + c.name;
@@ -215,8 +218,8 @@ TEST_F(CrashLogTest, AFatalSignalWritesItsBlockAndEndsTheProcessAsTheSignalWould
     const auto got = lines(text);
     ASSERT_GE(got.size(), 5u) << text;
     EXPECT_EQ(got[0], std::string(40, '='));
-    EXPECT_TRUE(fullMatch(got[1], std::string("\\[") + kStamp +
-                                      "\\] FATAL during: fatal signal on /auth/action"))
+    EXPECT_TRUE(fullMatch(
+        got[1], std::string("\\[") + kStamp + "\\] FATAL during: fatal signal on /auth/action"))
         << got[1];
     EXPECT_TRUE(fullMatch(got[2], "Platform: linux .+")) << got[2];
     EXPECT_EQ(got[3].rfind(std::string("Error: ") + c.name + " (", 0), 0u) << got[3];
