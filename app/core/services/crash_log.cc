@@ -31,21 +31,24 @@ Files& files() {
   return f;
 }
 
+// Writes all of `size` bytes to `fd`, again after an interruption; false when the file refuses
+// them. Async-signal-safe: a fatal signal's handler writes with it too.
+bool writeAll(int fd, const char* text, std::size_t size) {
+  while (size > 0) {
+    const ssize_t n = ::write(fd, text, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    text += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
 // Appends `text` to `path` (created 0600, never through a link); a failure loses only this text.
 bool appendToFile(const std::string& path, const std::string& text, bool sync = false) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) return false;
-  bool ok = true;
-  std::size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      ok = false;
-      break;
-    }
-    done += static_cast<std::size_t>(n);
-  }
+  bool ok = writeAll(fd, text.data(), text.size());
   // A crash block must reach the disk even when the machine goes down with the process.
   if (sync && ::fsync(fd) != 0) ok = ok && errno == EINVAL;
   ::close(fd);
@@ -102,16 +105,6 @@ const char* fatalSignalName(int sig) {
       return "SIGABRT (aborted)";
     default:
       return "fatal signal";
-  }
-}
-
-void writeAll(int fd, const char* text, std::size_t size) {
-  while (size > 0) {
-    const ssize_t n = ::write(fd, text, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    text += n;
-    size -= static_cast<std::size_t>(n);
   }
 }
 
