@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# The batch planner on small sources: two pages with a helper of one name (in their anonymous
+# namespaces) never share a batch, while a page and the file that defines the header's function
+# of that name do; a page whose constant shadows a header's stays apart from a page that uses the
+# header's, and a page's helper from a file that brings a namespace with that name into its own.
+# Then the batches compile, each as one file.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+python="${1:-python3}"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+printf '%s\n' tests/unity_plan/a_page.cc tests/unity_plan/b_page.cc tests/unity_plan/c_page.cc \
+  tests/unity_plan/d_widgets.cc tests/unity_plan/e_page.cc tests/unity_plan/f_page.cc \
+  tests/unity_plan/g_model.cc tests/unity_plan/h_page.cc >"$work/sources"
+"$python" "$root/scripts/unity-clashes" --plan 8 "$work/sources" "$work/batches" >/dev/null
+batch_of() { grep -l "$1" "$work"/batches/batch_*.cc; }
+fail=0
+if [ "$(batch_of a_page.cc)" = "$(batch_of b_page.cc)" ]; then
+  echo "a_page.cc and b_page.cc share a batch; both define spinner()"; fail=1
+fi
+if [ "$(batch_of a_page.cc)" != "$(batch_of d_widgets.cc)" ]; then
+  echo "d_widgets.cc got a batch of its own; its spinner(int) is the header's"; fail=1
+fi
+if [ "$(batch_of a_page.cc)" != "$(batch_of c_page.cc)" ]; then
+  echo "c_page.cc got a batch of its own; it shares no name"; fail=1
+fi
+if [ "$(batch_of e_page.cc)" = "$(batch_of f_page.cc)" ]; then
+  echo "e_page.cc and f_page.cc share a batch; kGreen means two things there"; fail=1
+fi
+if [ "$(batch_of g_model.cc)" = "$(batch_of h_page.cc)" ]; then
+  echo "g_model.cc and h_page.cc share a batch; text() means two things there"; fail=1
+fi
+for batch in "$work"/batches/batch_*.cc; do
+  c++ -std=c++20 -fsyntax-only -Wall -Werror -I"$root" "$batch" || { echo "$batch fails"; fail=1; }
+done
+exit $fail
