@@ -127,8 +127,9 @@ TEST(DeskAccountWindowTest, PortfolioStyleSwitchReportsOnlyAStoredSwitch) {
     ASSERT_NE(spinner, nullptr);
     EXPECT_TRUE(spinner->property_active().get_value());
   }
+  // The message shows at once; the ring goes with the section's next build (the next frame).
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Switched to the classic portfolio"); }, 10000));
-  EXPECT_EQ(t.find("style-switching"), nullptr);
+  EXPECT_TRUE(t.pumpUntil([&] { return t.find("style-switching") == nullptr; }, 10000));
   EXPECT_EQ(t.container().read(portfolioStyleProvider), PortfolioStyle::classic);
   t.screenshot("desk-account-portfolio-dark-1280");
 }
