@@ -219,9 +219,40 @@ bool RealApp::running() {
   int status = 0;
   if (waitpid(pid_, &status, WNOHANG) == pid_) {
     pid_ = -1;
+    status_ = status;
     return false;
   }
   return true;
+}
+
+std::string RealApp::problems() {
+  std::string found;
+  const std::string log = readFile(log_);
+  // Lines a sound run never writes; the sanitizers' reports run on for many lines, and the first
+  // names what happened.
+  static const char* const kMarks[] = {"ERROR: AddressSanitizer", "ERROR: LeakSanitizer",
+                                       "runtime error:", "-CRITICAL **", "FATAL"};
+  std::istringstream in(log);
+  std::string line, crashDir;
+  const std::string crashLogAt = "STARTUP: CrashLog initialized at ";
+  while (std::getline(in, line)) {
+    if (line.rfind(crashLogAt, 0) == 0) crashDir = line.substr(crashLogAt.size());
+    for (const char* mark : kMarks) {
+      if (line.find(mark) != std::string::npos) {
+        found += line + "\n";
+        break;
+      }
+    }
+  }
+  if (!running() && status_ != -1) {
+    if (WIFSIGNALED(status_)) {
+      found += "the program ended on signal " + std::to_string(WTERMSIG(status_)) + "\n";
+    } else if (WIFEXITED(status_)) {
+      found += "the program ended with status " + std::to_string(WEXITSTATUS(status_)) + "\n";
+    }
+  }
+  if (!crashDir.empty()) found += readFile(crashDir + "/veltaro_crash.log");
+  return found;
 }
 
 WindowView RealApp::view() {
@@ -307,6 +338,16 @@ void RealApp::typeText(const std::string& text) {
 
 void RealApp::key(const std::string& keysym) {
   xdotool({"key", keysym});
+}
+
+void RealApp::scroll(int x, int y, bool down, int clicks) {
+  xdotool({"mousemove", "--window", std::to_string(windowId()), std::to_string(x),
+           std::to_string(y), "click", "--repeat", std::to_string(clicks), down ? "5" : "4"});
+}
+
+void RealApp::resize(int width, int height) {
+  xdotool(
+      {"windowsize", std::to_string(windowId()), std::to_string(width), std::to_string(height)});
 }
 
 bool RealApp::clickUntil(const std::string& textOrName,

@@ -59,7 +59,13 @@ class RealApp {
 
   pid_t pid() const { return pid_; }
   bool running();
+  // How the program ended, as waitpid tells it (-1 while it runs).
+  int exitStatus() const { return status_; }
   const std::string& logFile() const { return log_; }
+  // What the program's log says went wrong: sanitizer reports, GLib and GTK criticals, fatal
+  // errors; with the crash log's blocks and how the program ended, if it did. Empty when nothing
+  // did.
+  std::string problems();
 
   // The window's description now (empty when the program does not answer in time).
   WindowView view();
@@ -76,6 +82,10 @@ class RealApp {
   void click(int x, int y);
   void typeText(const std::string& text);
   void key(const std::string& keysym);
+  // The wheel, `clicks` notches down (or up) with the pointer at (x, y).
+  void scroll(int x, int y, bool down, int clicks);
+  // Sets the window's size, as a person dragging its corner would.
+  void resize(int width, int height);
   // Clicks the widget with that text (or name) until `ok` holds: a click while something moves
   // over it (a fading splash, a growing card) does not reach it, and a person clicks again.
   bool clickUntil(const std::string& textOrName, const std::function<bool(const WindowView&)>& ok,
@@ -122,6 +132,7 @@ class RealApp {
   std::string probe_;
   std::string log_;
   pid_t pid_ = -1;
+  int status_ = -1;
   unsigned long window_ = 0;
 };
 
