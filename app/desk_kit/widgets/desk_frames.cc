@@ -4,6 +4,7 @@
 #include <glibmm/main.h>
 #include <gtkmm/box.h>
 #include <gtkmm/eventbox.h>
+#include <sigc++/adaptors/track_obj.h>
 
 #include <algorithm>
 #include <cmath>
@@ -378,21 +379,23 @@ Gtk::Widget* DeskToolHeader::build() const {
   holder->signal_hierarchy_changed().connect([holder, compact, done](Gtk::Widget*) {
     if (*done || !DeskEmbedded::of(holder)) return;
     *done = true;
-    Glib::signal_idle().connect_once(
-        [holder, compact] {
-          // The trailing component and the actions move to the compact bar:
-          // kept alive while the full header goes.
-          std::vector<Gtk::Widget*> kept(compact->actions.begin(), compact->actions.end());
-          if (compact->trailing != nullptr) kept.push_back(compact->trailing);
-          for (Gtk::Widget* w : kept) {
-            w->reference();
-            if (Gtk::Container* parent = w->get_parent()) parent->remove(*w);
-          }
-          ui::discardChildren(*holder);
-          holder->pack_start(*compact->buildCompact(), true, true);
-          for (Gtk::Widget* w : kept) w->unreference();
-        },
-        G_PRIORITY_HIGH_IDLE);
+    auto swap = [holder, compact] {
+      // A page rebuilt before the idle ran has taken the header out: it goes as it is.
+      if (ui::discardedTree(*holder)) return;
+      // The trailing component and the actions move to the compact bar:
+      // kept alive while the full header goes.
+      std::vector<Gtk::Widget*> kept(compact->actions.begin(), compact->actions.end());
+      if (compact->trailing != nullptr) kept.push_back(compact->trailing);
+      for (Gtk::Widget* w : kept) {
+        w->reference();
+        if (Gtk::Container* parent = w->get_parent()) parent->remove(*w);
+      }
+      ui::discardChildren(*holder);
+      holder->pack_start(*compact->buildCompact(), true, true);
+      for (Gtk::Widget* w : kept) w->unreference();
+    };
+    // Only while the header lives: it and its actions may be gone by then.
+    Glib::signal_idle().connect_once(sigc::track_obj(swap, *holder), G_PRIORITY_HIGH_IDLE);
   });
   holder->show();
   return holder;

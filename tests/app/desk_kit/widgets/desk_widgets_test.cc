@@ -1696,6 +1696,25 @@ TEST(DeskToolHeaderTest, InsideAWorkspacePaneOnlyTrailingAndActionsShow) {
   EXPECT_TRUE(t.hasText("action"));
 }
 
+// A workspace pane can be rebuilt (a resize, a push) between a header's arrival in it and its turn
+// to the compact look: the header and its actions are gone by then, and are left alone.
+TEST(DeskToolHeaderTest, AHeaderTakenAwayBeforeItTurnsCompactIsLeftAlone) {
+  test::UiTester t;
+  auto* root = Gtk::make_managed<Gtk::Box>();
+  root->show();
+  t.mount(root);
+  auto* pane = Gtk::make_managed<Gtk::Box>();
+  DeskEmbedded::mark(pane);
+  pane->pack_start(*DeskToolHeader{.title = "Screener", .actions = {ui::text("action")}}.build(),
+                   true, true);
+  pane->show();
+  root->pack_start(*pane, true, true);
+  root->remove(*pane);
+  delete pane;
+  t.pump();
+  EXPECT_FALSE(t.hasText("action"));
+}
+
 TEST(DeskStatesTest, ErrorsEmptiesAndFreshness) {
   test::UiTester t;
   t.mount(ui::column(
