@@ -399,6 +399,13 @@ bool RealApp::fill(const WindowView& seen, const std::string& field, const std::
   return false;
 }
 
+void RealApp::setPaperClockAhead(long long seconds) {
+  // Whole or not at all: the program may read the file at any moment.
+  const std::string file = probe_ + ".paper-clock";
+  std::ofstream(file + ".new") << seconds << '\n';
+  std::rename((file + ".new").c_str(), file.c_str());
+}
+
 int RealApp::screenshot(const std::string& name) {
   // What the screen shows where the window is (the X server's picture of the screen, as a
   // person sees it).

@@ -85,6 +85,10 @@ class RealApp {
   bool fill(const WindowView& view, const std::string& field, const std::string& text,
             std::string* problem = nullptr);
 
+  // Sets the program's paper-trading clock `seconds` ahead of the real one (the program honours
+  // this only in a test session with the window probe on).
+  void setPaperClockAhead(long long seconds);
+
   // The window's pixels, saved as PNG under the test output folder; the number of distinct
   // colours in it (a blank window has one).
   int screenshot(const std::string& name);
