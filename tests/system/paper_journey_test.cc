@@ -38,6 +38,21 @@ const ShownWidget* textStarting(const WindowView& v, const std::string& prefix) 
   return ::testing::AssertionSuccess();
 }
 
+// Turns the wheel over the form until the widget named `name` lies wholly in the window.
+::testing::AssertionResult scrollTo(RealApp& app, const std::string& name) {
+  WindowView v;
+  for (int turn = 0; turn < 10; ++turn) {
+    v = app.view();
+    const ShownWidget* w = v.named(name);
+    if (w == nullptr) break;
+    if (w->y >= 0 && w->y + w->height <= v.height) return ::testing::AssertionSuccess();
+    app.scroll(w->centreX(), v.height / 2, w->y < 0 ? -3 : 3);
+    app.waitForPaint(app.view());
+  }
+  return ::testing::AssertionFailure() << "cannot bring " << name << " into view\n"
+                                       << RealApp::describe(v);
+}
+
 TEST(PaperJourney, SetCapitalBuySettleAndSellInTheTerminal) {
   RealApp app({.backendArgs = {"--market", "open", "--push-ms", "300"}});
   WindowView v;
@@ -46,8 +61,10 @@ TEST(PaperJourney, SetCapitalBuySettleAndSellInTheTerminal) {
   ASSERT_TRUE(failure.empty()) << failure;
 
   // The tools catalogue's Paper Trading entry opens the terminal, which asks for the capital.
+  // (A rail entry of the tools opens the catalogue; the last ones lie under the rail's foot in a
+  // window 720 high.)
   ASSERT_TRUE(app.clickUntil(
-      "All Tools", [](const WindowView& v) { return v.named("services-search") != nullptr; },
+      "rail-smart_money", [](const WindowView& v) { return v.named("services-search") != nullptr; },
       kStepMs, &v))
       << RealApp::describe(v);
   ASSERT_TRUE(app.waitForPaint(v));
@@ -85,6 +102,7 @@ TEST(PaperJourney, SetCapitalBuySettleAndSellInTheTerminal) {
   ASSERT_FALSE(limit.empty()) << RealApp::describe(v);
   ASSERT_TRUE(typeInto(app, "order-quantity", "100"));
   ASSERT_TRUE(typeInto(app, "order-price", limit));
+  ASSERT_TRUE(scrollTo(app, "place-order"));
   ASSERT_TRUE(app.clickUntil(
       "place-order",
       [](const WindowView& v) {
@@ -118,6 +136,7 @@ TEST(PaperJourney, SetCapitalBuySettleAndSellInTheTerminal) {
       << RealApp::describe(v);
   ASSERT_TRUE(app.waitForPaint(v));
   ASSERT_TRUE(typeInto(app, "order-quantity", "100"));
+  ASSERT_TRUE(scrollTo(app, "place-order"));
   ASSERT_TRUE(app.clickUntil(
       "place-order",
       [](const WindowView& v) {

@@ -143,7 +143,7 @@ TEST(PaperTradingTerminal, TypedKeysStayInTheOrderFields) {
       auto* entry = dynamic_cast<Gtk::Entry*>(t.find(c.field));
       ASSERT_NE(entry, nullptr);
       EXPECT_EQ(std::string(entry->get_text()), "120");
-      EXPECT_TRUE(entry->has_focus());
+      EXPECT_TRUE(entry->is_focus());
       EXPECT_TRUE(t.pumpUntil([&] { return t.hasText(c.total); }));
     }
   }
