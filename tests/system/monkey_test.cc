@@ -80,7 +80,7 @@ TEST(Monkey, RandomInputWhilePricesTickBreaksNothing) {
       const int clicks = 1 + pick(5);
       last = "scroll " + std::string(down ? "down " : "up ") + std::to_string(clicks) + " at " +
              std::to_string(x) + "," + std::to_string(y);
-      app.scroll(x, y, down, clicks);
+      app.scroll(x, y, down ? clicks : -clicks);
     } else {
       const auto [w, h] = kSizes[static_cast<std::size_t>(pick(static_cast<int>(kSizes.size())))];
       width = w;

@@ -340,9 +340,10 @@ void RealApp::key(const std::string& keysym) {
   xdotool({"key", keysym});
 }
 
-void RealApp::scroll(int x, int y, bool down, int clicks) {
+void RealApp::scroll(int x, int y, int notches) {
   xdotool({"mousemove", "--window", std::to_string(windowId()), std::to_string(x),
-           std::to_string(y), "click", "--repeat", std::to_string(clicks), down ? "5" : "4"});
+           std::to_string(y), "click", "--repeat", std::to_string(notches < 0 ? -notches : notches),
+           "--delay", "30", notches < 0 ? "4" : "5"});
 }
 
 void RealApp::resize(int width, int height) {
@@ -438,6 +439,13 @@ bool RealApp::fill(const WindowView& seen, const std::string& field, const std::
   }
   if (problem != nullptr) *problem = "the field '" + field + "' holds '" + held + "'";
   return false;
+}
+
+void RealApp::setPaperClockAhead(long long seconds) {
+  // Whole or not at all: the program may read the file at any moment.
+  const std::string file = probe_ + ".paper-clock";
+  std::ofstream(file + ".new") << seconds << '\n';
+  std::rename((file + ".new").c_str(), file.c_str());
 }
 
 int RealApp::screenshot(const std::string& name) {

@@ -82,8 +82,8 @@ class RealApp {
   void click(int x, int y);
   void typeText(const std::string& text);
   void key(const std::string& keysym);
-  // The wheel, `clicks` notches down (or up) with the pointer at (x, y).
-  void scroll(int x, int y, bool down, int clicks);
+  // Turns the mouse wheel over (x, y): `notches` down, or up when negative.
+  void scroll(int x, int y, int notches);
   // Sets the window's size, as a person dragging its corner would.
   void resize(int width, int height);
   // Clicks the widget with that text (or name) until `ok` holds: a click while something moves
@@ -94,6 +94,10 @@ class RealApp {
   // something else, selects all and types again (three tries). On failure `problem` says what.
   bool fill(const WindowView& view, const std::string& field, const std::string& text,
             std::string* problem = nullptr);
+
+  // Sets the program's paper-trading clock `seconds` ahead of the real one (the program honours
+  // this only in a test session with the window probe on).
+  void setPaperClockAhead(long long seconds);
 
   // The window's pixels, saved as PNG under the test output folder; the number of distinct
   // colours in it (a blank window has one).

@@ -2,6 +2,10 @@
 #include <glib.h>
 #include <gtkmm/main.h>
 
+#include <cstdint>
+#include <fstream>
+#include <string>
+
 #include "app/core/app_identity.h"
 #include "app/core/bootstrap/bootstrap.h"
 #include "app/core/bootstrap/startup_notices.h"
@@ -26,10 +30,34 @@
 #include "app/features/feedback/widgets/shake_to_report_host.h"
 #include "app/features/market/notifiers/market_resume_refresh.h"
 #include "app/features/notifications/permission_nudge/widgets/notification_nudge_host.h"
+#include "app/features/paper_trading/utils/working_day_utils.h"
 #include "app/shell/desktop/desk_notification_inbox.h"
 #include "app/shell/desktop/widgets/desktop_shell_host.h"
 #include "veltaro/engine/appmodule.h"
 #include "veltaro/engine/view.h"
+
+namespace {
+
+// Inside a test session with the window probe on, the paper clock runs ahead of the device's by
+// the seconds written in the file beside the probe's ("<probe>.paper-clock"; none: not ahead), so
+// a system test can let settlement days pass in one run. Nothing else moves that clock.
+void followTestPaperClock() {
+  const char* probe = g_getenv("VELTARO_UI_PROBE");
+  const char* session = g_getenv("VELTARO_IN_TEST_SESSION");
+  if (probe == nullptr || *probe == '\0' || session == nullptr || std::string(session) != "1") {
+    return;
+  }
+  const std::string file = std::string(probe) + ".paper-clock";
+  veltaro::PaperClock::setForTesting([file] {
+    long long ahead = 0;
+    std::ifstream in(file);
+    if (!(in >> ahead)) ahead = 0;
+    const veltaro::DateTime now = veltaro::DateTime::nowLocal();
+    return veltaro::DateTime{now.microsecondsSinceEpoch + ahead * 1000000, false};
+  });
+}
+
+}  // namespace
 
 extern "C" __attribute__((visibility("default"))) void veltaro_app_main(VeltaroView* view, int argc,
                                                                         char** argv) {
@@ -44,6 +72,7 @@ extern "C" __attribute__((visibility("default"))) void veltaro_app_main(VeltaroV
   Gtk::Widget* frame = veltaro::ui::buildStartupFrame();
   veltaro_view_set_root(view, frame->gobj());
   veltaro::ui::installUiProbe(GTK_WIDGET(view));
+  followTestPaperClock();
 
   // The router's root view replaces the frame once the services are up.
   veltaro::installAppRoot();

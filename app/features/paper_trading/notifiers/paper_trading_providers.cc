@@ -121,8 +121,19 @@ void PendingSettlementsNotifier::fetch(
     const Portfolio& portfolio, std::function<void(Outcome<std::vector<PendingSettlement>>)> done) {
   auto repo = repositoryOf(ref());
   const std::string id = portfolio.id;
-  repo->processMaturedSettlements(id,
-                                  [repo, id, done](int) { repo->getPendingSettlements(id, done); });
+  auto alive = lifetime();
+  repo->processMaturedSettlements(id, [this, alive, repo, id, done](int settled) {
+    if (settled > 0 && alive.alive()) {
+      // The pass changed what other screens show: bought units are held now, a sale's proceeds
+      // are in the balance and the leaderboard entry was worked out again. The portfolio's reload
+      // brings the holdings, the transactions and this list after it (whose next pass finds
+      // nothing left to settle).
+      ProviderContainer& container = ref().container();
+      container.invalidate(paperPortfolioProvider);  // may end this build
+      container.invalidate(paperLeaderboardProvider);
+    }
+    repo->getPendingSettlements(id, done);
+  });
 }
 
 AsyncValue<std::vector<PaperWatchlistItem>> PaperWatchlistNotifier::build() {

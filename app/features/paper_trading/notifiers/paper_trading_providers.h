@@ -67,6 +67,8 @@ class PaperTransactionsNotifier : public PaperListNotifier<StockTransaction> {
 
 // The pending settlements. Each build first settles what has matured (the store keeps runs of
 // one portfolio apart and settles each order at most once), then reads what is still pending.
+// A build that settled something reloads the portfolio (and so the holdings that follow it) and
+// the leaderboard.
 class PendingSettlementsNotifier : public PaperListNotifier<PendingSettlement> {
  protected:
   void fetch(const Portfolio& portfolio,

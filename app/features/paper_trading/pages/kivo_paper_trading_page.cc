@@ -1,6 +1,7 @@
 #include "app/features/paper_trading/pages/kivo_paper_trading_page.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/core/router/app_routes.h"
@@ -12,6 +13,7 @@
 #include "app/core/ui/page_host.h"
 #include "app/core/ui/refreshable.h"
 #include "app/core/ui/toolkit.h"
+#include "app/core/ui/view_region.h"
 #include "app/core/widgets/app_snack_bar.h"
 #include "app/core/widgets/custom_container.h"
 #include "app/core/widgets/custom_form_field.h"
@@ -54,6 +56,13 @@ Gtk::Widget* labelled(const std::string& label, Gtk::Widget* value) {
       {ui::expanded(ui::text(label, AppTextStyle::text12Regular().textSecondary())), value});
 }
 
+// What the page's body shows for the state of the paper portfolio.
+struct BodyView {
+  enum Kind { loading, failed, setup, tabs } kind = loading;
+  std::string error;
+  bool operator==(const BodyView&) const = default;
+};
+
 const StockModel* liveStock(const AppState<StockListPtr>& stocks, const std::string& symbol) {
   const StockListPtr* list = stocks.data();
   if (list == nullptr || !*list) return nullptr;
@@ -89,6 +98,14 @@ bool KivoPaperTradingPage::refresh() {
 void KivoPaperTradingPage::showSetCapitalDialog(ui::BuildContext& ctx, bool isInitial,
                                                 bool isReset) {
   showPaperCapitalDialog(*this, ctx, isInitial, isReset, kActivated);
+}
+
+void KivoPaperTradingPage::showTab(int index) {
+  tab_ = index;
+  // The order book and the portfolio show what has settled by now: orders whose day came while
+  // the terminal stood open settle as either is shown.
+  if (index != 0 && container_ != nullptr) container_->invalidate(pendingSettlementsProvider);
+  setState();
 }
 
 void KivoPaperTradingPage::onStockSelected(const StockModel& stock) {
@@ -266,7 +283,7 @@ Gtk::Widget* KivoPaperTradingPage::buildTradeTab(ui::BuildContext& ctx) {
                                     },
                                     "type-market")},
                                {.spacing = 8});
-  auto onInput = [this](const std::string&) { setState(); };
+  auto onInput = [this](const std::string&) { edits_.set(edits_.value() + 1); };
   Gtk::Widget* fields = ui::column(
       {ui::text("Quantity", AppTextStyle::text12Medium().textSecondary()), ui::gap(6),
        appTextField({.hint = "Enter quantity",
@@ -292,9 +309,11 @@ Gtk::Widget* KivoPaperTradingPage::buildTradeTab(ui::BuildContext& ctx) {
                                AppTextStyle::text12SemiBold().textPrimary()))
            : nullptr},
       {.spacing = 6});
-  Gtk::Widget* total = labelled(
-      "Estimated Total",
-      ui::text(usd(estimatedOrderValue(form())), AppTextStyle::text15Bold().color(sideColor)));
+  Gtk::Widget* total = ui::consumer(ctx, [this, sideColor](ui::BuildContext& c) -> Gtk::Widget* {
+    c.watch(edits_);
+    return labelled("Estimated Total", ui::text(usd(estimatedOrderValue(form())),
+                                                AppTextStyle::text15Bold().color(sideColor)));
+  });
   Gtk::Widget* button = ui::tap(
       ui::box(ui::center(isPlacingOrder_ ? ui::spinner(18, kWhite)
                                          : ui::text(isBuy_ ? "BUY" : "SELL",
@@ -387,30 +406,49 @@ Gtk::Widget* KivoPaperTradingPage::buildPhone(ui::BuildContext& ctx) {
       ui::tap(ui::icon("settings", 20, AppColors::textPrimary()),
               [this, context]() mutable { showSetCapitalDialog(context, false, true); },
               {.tooltip = "Settings", .name = "open-settings"});
-  Gtk::Widget* body = ui::consumer(ctx, [this](ui::BuildContext& c) -> Gtk::Widget* {
-    const PaperPortfolioState& state = c.watch(paperPortfolioProvider);
-    if (state.hasError()) {
-      return ui::center(ui::text("Error: " + paperErrorText(state.error()),
-                                 AppTextStyle::text14Regular().color(AppColors::loss()),
-                                 {.align = ui::TextAlign::center, .wrap = true}));
-    }
-    if (!state.hasData()) return ui::center(ui::spinner(28, kGreen));
-    if (!*state.value()) return buildSetupState(c);
-    Gtk::Widget* tabs = customTabBarOnly({.labels = {"TRADE", "ORDER BOOK", "PORTFOLIO"},
-                                          .selectedColor = kGreen,
-                                          .unselectedColor = AppColors::textSecondary(),
-                                          .initialIndex = tab_,
-                                          .onTabChanged =
-                                              [this](int index) {
-                                                tab_ = index;
-                                                setState();
-                                              },
-                                          .underline = true});
-    Gtk::Widget* view = tab_ == 0   ? buildTradeTab(c)
-                        : tab_ == 1 ? buildOrderBookTab(c)
-                                    : buildPortfolioTab(c);
-    return ui::column({tabs, ui::expanded(view)});
-  });
+  // The body follows what the portfolio's state calls for (the set-up, the tabs or an error), not
+  // each new state: an order or a refresh reloads the portfolio, and the tabs shown stay in place
+  // through the reload, with the fields and the caret in them.
+  auto lastShown = std::make_shared<std::optional<BodyView>>();
+  Gtk::Widget* body = ui::viewRegion(
+      ctx,
+      [lastShown](ui::BuildContext& c) {
+        const PaperPortfolioState& state = c.watch(paperPortfolioProvider);
+        BodyView view;
+        if (state.hasError()) {
+          view = {BodyView::failed, paperErrorText(state.error())};
+        } else if (!state.hasData()) {
+          view = lastShown->value_or(BodyView{BodyView::loading, {}});
+        } else {
+          view = {*state.value() ? BodyView::tabs : BodyView::setup, {}};
+        }
+        *lastShown = view;
+        return view;
+      },
+      [this, context](const BodyView& view) mutable -> Gtk::Widget* {
+        switch (view.kind) {
+          case BodyView::failed:
+            return ui::center(ui::text("Error: " + view.error,
+                                       AppTextStyle::text14Regular().color(AppColors::loss()),
+                                       {.align = ui::TextAlign::center, .wrap = true}));
+          case BodyView::loading:
+            return ui::center(ui::spinner(28, kGreen));
+          case BodyView::setup:
+            return buildSetupState(context);
+          case BodyView::tabs:
+            break;
+        }
+        Gtk::Widget* tabs = customTabBarOnly({.labels = {"TRADE", "ORDER BOOK", "PORTFOLIO"},
+                                              .selectedColor = kGreen,
+                                              .unselectedColor = AppColors::textSecondary(),
+                                              .initialIndex = tab_,
+                                              .onTabChanged = [this](int index) { showTab(index); },
+                                              .underline = true});
+        Gtk::Widget* tabView = tab_ == 0   ? buildTradeTab(context)
+                               : tab_ == 1 ? buildOrderBookTab(context)
+                                           : buildPortfolioTab(context);
+        return ui::column({tabs, ui::expanded(tabView)});
+      });
   return ui::column({customAppBar({.title = "Paper Trading",
                                    .subtitle = "Real trading experience",
                                    .actions = {history, settings}}),

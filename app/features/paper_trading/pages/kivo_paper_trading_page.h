@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "app/core/state/provider.h"
+#include "app/core/ui/observable.h"
 #include "app/core/ui/page.h"
 #include "app/core/widgets_logic/text_controller.h"
 #include "app/features/paper_trading/utils/order_checks.h"
@@ -27,6 +28,7 @@ class KivoPaperTradingPage : public ui::Page {
 
  private:
   Gtk::Widget* buildSetupState(ui::BuildContext& ctx);
+  void showTab(int index);
   Gtk::Widget* buildTradeTab(ui::BuildContext& ctx);
   Gtk::Widget* buildOrderBookTab(ui::BuildContext& ctx);
   Gtk::Widget* buildPortfolioTab(ui::BuildContext& ctx);
@@ -40,6 +42,9 @@ class KivoPaperTradingPage : public ui::Page {
   bool isPlacingOrder_ = false;
   std::shared_ptr<TextController> quantity_ = std::make_shared<TextController>();
   std::shared_ptr<TextController> price_ = std::make_shared<TextController>();
+  // Bumped by every edit of the quantity or the price: the estimated total follows the fields
+  // without rebuilding them (a rebuild would take the caret out of the field being typed in).
+  ui::Observable<int> edits_;
   ProviderContainer* container_ = nullptr;
 };
 

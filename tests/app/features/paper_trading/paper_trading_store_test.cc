@@ -371,13 +371,26 @@ TEST_F(PaperActionsTest, OneOrderAtATimeAndRefusalsClearTheFlag) {
   EXPECT_EQ(count("paper_settlements"), 1u);
 }
 
-TEST_F(PaperActionsTest, PendingSettlementsSettleWhenRead) {
+// A pass that settles brings along what it changed: the holdings and the portfolio's balance
+// show the settled orders without another refresh (they once waited for a restart).
+TEST_F(PaperActionsTest, PendingSettlementsSettleWhenReadAndTheHoldingsAndBalanceFollow) {
   Portfolio p = create(100000);
   ASSERT_TRUE(buy(p, 10, 500).ok());
   auto sub = container->listen(pendingSettlementsProvider, [](const auto&) {});
+  auto held = container->listen(paperHoldingsProvider, [](const auto&) {});
+  auto heldUnits = [&]() -> double {
+    const auto& h = container->read(paperHoldingsProvider);
+    return h.hasData() && h.value()->size() == 1 ? h.value()->front().currentUnits : 0;
+  };
+  auto shownBalance = [&]() -> double {
+    const auto& s = container->read(paperPortfolioProvider);
+    return s.hasData() && *s.value() ? (*s.value())->virtualBalance : -1;
+  };
   ASSERT_TRUE(
       test::pumpUntil([&] { return container->read(pendingSettlementsProvider).hasData(); }));
   EXPECT_EQ(container->read(pendingSettlementsProvider).value()->size(), 1u);
+  ASSERT_TRUE(test::pumpUntil([&] { return container->read(paperHoldingsProvider).hasData(); }));
+  EXPECT_TRUE(container->read(paperHoldingsProvider).value()->empty());
 
   setNow(kSunday);
   container->invalidate(pendingSettlementsProvider);
@@ -385,6 +398,17 @@ TEST_F(PaperActionsTest, PendingSettlementsSettleWhenRead) {
       test::pumpUntil([&] { return container->read(pendingSettlementsProvider).hasData(); }));
   EXPECT_TRUE(container->read(pendingSettlementsProvider).value()->empty());
   EXPECT_DOUBLE_EQ(holding(p)["currentUnits"].get<double>(), 10);
+  ASSERT_TRUE(test::pumpUntil([&] { return heldUnits() == 10; }));
+
+  // A sale's proceeds reach the balance shown once it settles.
+  ASSERT_TRUE(sell(p, 10, 600, 500).ok());
+  const double before = balance(p);
+  ASSERT_TRUE(test::pumpUntil([&] { return shownBalance() == before; }));
+  setNow(kTuesday);
+  container->invalidate(pendingSettlementsProvider);
+  ASSERT_TRUE(test::pumpUntil([&] { return shownBalance() == before + 5877.5; }));
+  ASSERT_TRUE(test::pumpUntil([&] { return container->read(paperHoldingsProvider).hasData(); }));
+  EXPECT_TRUE(container->read(paperHoldingsProvider).value()->empty());
 
   // A failed read of the portfolio is an error downstream, not the sample.
   docs->failQueries = true;

@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <gtkmm/adjustment.h>
+#include <gtkmm/entry.h>
 #include <gtkmm/scrolledwindow.h>
 
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
 
 #include "app/features/paper_trading/pages/kivo_paper_trading_page.h"
 #include "tests/app/features/paper_trading/pages/paper_ui_fixture.h"
@@ -87,6 +91,86 @@ TEST(PaperTradingTerminal, SetCapitalBuyAndSettleTwoWorkingDaysLater) {
     ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("10 units @ Rs. 500.00"); }));
     t.screenshot(std::string("paper-portfolio-") + (dark ? "dark" : "light"));
   }
+}
+
+// A terminal over a paper portfolio of Rs 5,00,000 made beforehand.
+struct OpenTerminal {
+  test::TempDir dir;
+  test::CloudEnv cloud{dir.path()};
+  std::shared_ptr<PaperTradingRepository> repo =
+      std::make_shared<PaperTradingRepository>(cloud.services);
+  std::optional<Portfolio> portfolio;
+
+  explicit OpenTerminal(test::UiTester& t) {
+    EXPECT_TRUE(cloud.signUp("hari@example.com").ok());
+    repo->createPaperPortfolio(500000, [&](Outcome<Portfolio> p) { portfolio = p.value(); });
+    EXPECT_TRUE(t.pumpUntil([&] { return portfolio.has_value(); }));
+  }
+  void mount(test::UiTester& t) {
+    t.mountPage(std::make_unique<KivoPaperTradingPage>(), test::paperOverrides(cloud, repo));
+    EXPECT_TRUE(t.pumpUntil([&] { return t.hasText("TRADE"); }));
+  }
+};
+
+// Keys typed one after another all land in the order form's field, at both widths, and the
+// estimated total follows them (each key once rebuilt the form, and the field lost the focus).
+TEST(PaperTradingTerminal, TypedKeysStayInTheOrderFields) {
+  struct Case {
+    const char* field;
+    const char* quantity;  // typed first, whole, for the price's case
+    const char* total;     // after typing 1, 2 and 0
+  };
+  const Case cases[] = {{"order-quantity", "", "Rs. 60,000.00"},  // 120 at the picked 500.0
+                        {"order-price", "10", "Rs. 1,200.00"}};   // 10 at 120
+  for (int width : {420, 1280}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::to_string(width) + " " + c.field);
+      test::UiTester t({.width = width, .height = 900, .dark = false});
+      test::PaperClockOnTester paperClock(t);
+      OpenTerminal terminal(t);
+      terminal.mount(t);
+      ASSERT_TRUE(t.tap("pick-stock"));
+      ASSERT_TRUE(t.enter("Search stocks by symbol or name", "NABIL"));
+      ASSERT_TRUE(t.pumpUntil([&] { return t.find("result:NABIL") != nullptr; }));
+      ASSERT_TRUE(t.tap("result:NABIL"));
+      ASSERT_TRUE(t.pumpUntil([&] { return t.find("order-quantity") != nullptr; }));
+      if (*c.quantity != '\0') {
+        ASSERT_TRUE(t.enter("order-quantity", c.quantity));
+      }
+      ASSERT_TRUE(t.enter(c.field, "1"));
+      t.key(GDK_KEY_2);
+      t.key(GDK_KEY_0);
+      auto* entry = dynamic_cast<Gtk::Entry*>(t.find(c.field));
+      ASSERT_NE(entry, nullptr);
+      EXPECT_EQ(std::string(entry->get_text()), "120");
+      EXPECT_TRUE(entry->is_focus());
+      EXPECT_TRUE(t.pumpUntil([&] { return t.hasText(c.total); }));
+    }
+  }
+}
+
+// An order whose settlement day came while the terminal stood open shows on the PORTFOLIO tab as
+// soon as the tab is opened.
+TEST(PaperTradingTerminal, ASettledBuyShowsOnThePortfolioTab) {
+  test::UiTester t({.width = 420, .height = 900, .dark = false});
+  test::PaperClockOnTester paperClock(t);
+  OpenTerminal terminal(t);
+  bool placed = false;
+  terminal.repo->createBuySettlement({.portfolioId = terminal.portfolio->id,
+                                      .symbol = "NABIL",
+                                      .stockName = "Nabil Bank Limited",
+                                      .units = 10,
+                                      .price = 500,
+                                      .virtualBalance = 500000},
+                                     [&](Outcome<PendingSettlement> s) { placed = s.ok(); });
+  ASSERT_TRUE(t.pumpUntil([&] { return placed; }));
+  terminal.mount(t);
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Rs. 494,956.25"); }));  // the balance
+
+  // Sunday: the second working day.
+  t.advance(std::chrono::hours(61));
+  ASSERT_TRUE(t.tap("PORTFOLIO"));
+  EXPECT_TRUE(t.pumpUntil([&] { return t.hasText("10 units @ Rs. 500.00"); }));
 }
 
 TEST(PaperTradingTerminal, OrderBookReadsCompletedOrdersFifteenAtATimeNearTheEnd) {
