@@ -1,7 +1,8 @@
 // A monkey in the real window: seeded random clicks, keys, typing, scrolls and resizes while the
 // market pushes, under the sanitizers. Any crash, sanitizer report or GTK critical fails it, with
 // the seed that replays the same run of input:
-//   VELTARO_MONKEY_SEED=N    the seed (else one from the clock, printed)
+//   VELTARO_MONKEY_SEED=N    the seed: 1 by default, so that every run of the suite plays the same
+//                            input; "clock" takes one from the clock (printed) to look further
 //   VELTARO_MONKEY_SECONDS=S how long it plays (60 by default)
 #include <gtest/gtest.h>
 
@@ -37,9 +38,11 @@ const std::vector<std::pair<int, int>> kSizes = {{900, 700},  {960, 800},  {1100
                                                  {1280, 800}, {1440, 900}, {1280, 1000}};
 
 TEST(Monkey, RandomInputWhilePricesTickBreaksNothing) {
+  const char* asked = std::getenv("VELTARO_MONKEY_SEED");
+  const bool fromClock = asked != nullptr && std::string(asked) == "clock";
   const unsigned long seed = static_cast<unsigned long>(
-      envNumber("VELTARO_MONKEY_SEED",
-                std::chrono::system_clock::now().time_since_epoch().count() % 1000000007L));
+      fromClock ? std::chrono::system_clock::now().time_since_epoch().count() % 1000000007L
+                : envNumber("VELTARO_MONKEY_SEED", 1));
   const long seconds = envNumber("VELTARO_MONKEY_SECONDS", 60);
   std::printf("monkey: seed %lu, %ld s (VELTARO_MONKEY_SEED=%lu replays it)\n", seed, seconds,
               seed);

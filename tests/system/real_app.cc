@@ -263,7 +263,7 @@ WindowView RealApp::view() {
   std::remove(asked.c_str());
   std::rename(probe_.c_str(), asked.c_str());
   if (!running()) return {};
-  kill(pid_, SIGUSR1);
+  kill(pid_, SIGWINCH);
   for (int i = 0; i < 200; ++i) {
     if (::access(probe_.c_str(), F_OK) == 0) return parseView(readFile(probe_));
     if (!running()) return {};

@@ -282,7 +282,7 @@ void installUiProbe(GtkWidget* anyWidgetOfTheWindow) {
   auto* probe = new Probe{anyWidgetOfTheWindow, file};
   g_object_add_weak_pointer(G_OBJECT(anyWidgetOfTheWindow),
                             reinterpret_cast<gpointer*>(&probe->widget));
-  g_unix_signal_add(SIGUSR1, onSignal, probe);
+  g_unix_signal_add(SIGWINCH, onSignal, probe);
 #ifdef VELTARO_PROBE_HEAP
   // Where the heap in use was allocated, the biggest first, into the program's error output.
   g_unix_signal_add(

@@ -1,9 +1,9 @@
 // A look inside the running program for system tests: when the environment names a file in
 // VELTARO_UI_PROBE, the program writes a description of its window there each time it gets
-// SIGUSR1 (what is shown: each mapped widget's type, name, text, place in the window and whether it
-// has the keyboard focus). The
-// content of text fields is never written, only their placeholder. Without the variable nothing
-// is installed.
+// SIGWINCH (what is shown: each mapped widget's type, name, text, place in the window and whether
+// it has the keyboard focus, and what a text field holds: its text, or one '*' a character where
+// it is hidden). Not SIGUSR1: the web views' script engine takes that signal for itself once a
+// chart page starts it. Without the variable nothing is installed.
 #pragma once
 
 #include <string>
