@@ -161,7 +161,8 @@ void performLogout(ProviderContainer& container, std::function<void(Outcome<void
   // What was built again since step 4 read the account that was still signed in.
   auto resetAgain = [c, steps, done] {
     steps.invalidatePerUserProviders(*c, [done](Outcome<void> result) {
-      if (!result.ok()) AppLogger::e("Error resetting per-user data after sign-out", result.error());
+      if (!result.ok())
+        AppLogger::e("Error resetting per-user data after sign-out", result.error());
       done(Outcome<void>::success());
     });
   };
