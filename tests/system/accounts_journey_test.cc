@@ -20,6 +20,7 @@ constexpr int kStepMs = 60000;
 const char* const kPortfolio = "Alpha Growth";
 const char* const kSymbol = "PAMC";
 const char* const kNoteTitle = "Alpha thesis";
+const char* const kPaperBalance = "Rs. 300,000.00";
 
 bool shows(const WindowView& v, const std::string& text) {
   return v.withText(text) != nullptr;
@@ -109,7 +110,8 @@ void signOut(RealApp& app) {
       << app.describe(v);
 }
 
-// The first person's portfolio, watchlist entry and note, typed in through the window.
+// The first person's portfolio, watchlist entry, note and paper-trading capital, typed in and
+// chosen through the window.
 void makeData(RealApp& app) {
   WindowView v;
   std::string problem;
@@ -158,6 +160,20 @@ void makeData(RealApp& app) {
   app.key("ctrl+Return");
   ASSERT_TRUE(app.waitFor([](const WindowView& v) { return shows(v, kNoteTitle); }, kStepMs, &v))
       << app.describe(v);
+
+  // Paper trading with 3 lakhs.
+  ASSERT_TRUE(open(app, perUserScreens()[6], v));
+  ASSERT_TRUE(app.clickUntil(
+      "preset-300000",
+      [](const WindowView& v) {
+        const ShownWidget* amount = v.named("capital-amount");
+        return amount != nullptr && amount->value == "300000";
+      },
+      kStepMs, &v))
+      << app.describe(v);
+  ASSERT_TRUE(app.clickUntil(
+      "capital-confirm", [](const WindowView& v) { return shows(v, kPaperBalance); }, kStepMs, &v))
+      << app.describe(v);
 }
 
 // Back on the sign-in page: the e-mail field has the caret, Tab takes it to the password, Enter
@@ -200,7 +216,7 @@ TEST(AccountsJourney, EachPersonSeesOnlyTheirOwnDataAndTheFirstComesBackWithoutA
   WindowView v;
   for (const Screen& screen : perUserScreens()) {
     ASSERT_TRUE(open(app, screen, v));
-    for (const char* theirs : {kPortfolio, kSymbol, kNoteTitle, "Couldn't load"}) {
+    for (const char* theirs : {kPortfolio, kSymbol, kNoteTitle, kPaperBalance, "Couldn't load"}) {
       EXPECT_FALSE(shows(v, theirs)) << screen.name << " shows '" << theirs << "'\n"
                                      << app.describe(v);
     }
@@ -221,6 +237,7 @@ TEST(AccountsJourney, EachPersonSeesOnlyTheirOwnDataAndTheFirstComesBackWithoutA
       {perUserScreens()[0], kPortfolio},
       {perUserScreens()[1], kSymbol},
       {perUserScreens()[2], kNoteTitle},
+      {perUserScreens()[6], kPaperBalance},
   };
   for (const auto& [screen, mine] : back) {
     ASSERT_TRUE(open(app, screen, v));
