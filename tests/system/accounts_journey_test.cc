@@ -75,7 +75,7 @@ const std::vector<Screen>& perUserScreens() {
     ok = app.clickUntil(screen.railEntry, there, kStepMs, &v);
   } else {
     app.key("ctrl+k");
-    ok = app.waitFor([](const WindowView& v) { return v.field("Search") != nullptr; }, kStepMs, &v);
+    ok = app.waitFor(focusedOn("desk-palette-field"), kStepMs, &v);
     if (ok) {
       app.typeText(screen.search);
       ok = app.waitFor([&](const WindowView& v) { return shows(v, screen.search); }, kStepMs, &v);
