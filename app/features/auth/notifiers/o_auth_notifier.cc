@@ -1,6 +1,5 @@
 #include "app/features/auth/notifiers/o_auth_notifier.h"
 
-#include "app/core/notifiers/user_notifier.h"
 #include "app/features/auth/notifiers/auth_analytics.h"
 #include "app/features/auth/repositories/auth_repository.h"
 #include "app/features/auth/utils/auth_exception.h"
