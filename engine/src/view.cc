@@ -129,6 +129,21 @@ static void veltaro_view_size_allocate(GtkWidget* widget, GtkAllocation* allocat
   }
 }
 
+// Tab and the arrow keys move among the app's own controls: a container that can take the focus
+// otherwise keeps it on itself and never passes it on to a child. Past the last control the
+// window starts over at the first; the view takes the keyboard itself only where no control
+// does, so that key presses still reach the app.
+static gboolean veltaro_view_focus(GtkWidget* widget, GtkDirectionType direction) {
+  GtkWidget* child = gtk_bin_get_child(GTK_BIN(widget));
+  if (child != nullptr && gtk_widget_child_focus(child, direction)) return TRUE;
+  if (gtk_widget_has_focus(widget) ||
+      gtk_container_get_focus_child(GTK_CONTAINER(widget)) != nullptr) {
+    return FALSE;
+  }
+  gtk_widget_grab_focus(widget);
+  return TRUE;
+}
+
 static gboolean veltaro_view_draw(GtkWidget* widget, cairo_t* cr) {
   VeltaroView* self = VELTARO_VIEW(widget);
   gdk_cairo_set_source_rgba(cr, &self->background);
@@ -164,6 +179,7 @@ static void veltaro_view_class_init(VeltaroViewClass* klass) {
   G_OBJECT_CLASS(klass)->finalize = veltaro_view_finalize;
   GTK_WIDGET_CLASS(klass)->realize = veltaro_view_realize;
   GTK_WIDGET_CLASS(klass)->draw = veltaro_view_draw;
+  GTK_WIDGET_CLASS(klass)->focus = veltaro_view_focus;
   GTK_WIDGET_CLASS(klass)->size_allocate = veltaro_view_size_allocate;
   view_signals[SIGNAL_FIRST_FRAME] =
       g_signal_new("first-frame", G_TYPE_FROM_CLASS(klass), G_SIGNAL_RUN_LAST, 0, nullptr, nullptr,

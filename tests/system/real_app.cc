@@ -542,18 +542,24 @@ std::string RealApp::describe(const WindowView& v) {
   return out.str();
 }
 
+namespace {
+
+// The sign-in page, with the start-up splash gone from over it.
+bool signInPageShown(const WindowView& v) {
+  return v.mapped && v.named("auth-submit") != nullptr && v.named("desk-splash") == nullptr;
+}
+
+// The home, with the person's name in the rail's account entry.
+bool homeOf(const WindowView& v, const std::string& fullName) {
+  return v.withText("Dashboard") != nullptr && v.withText(fullName) != nullptr;
+}
+
+}  // namespace
+
 std::string RealApp::signUp(const std::string& fullName, const std::string& email,
                             const std::string& password, int startMs, int stepMs) {
   WindowView v;
-  // The sign-in page, with the start-up splash gone from over it.
-  if (!waitFor(
-          [](const WindowView& v) {
-            return v.mapped && v.named("auth-submit") != nullptr &&
-                   v.named("desk-splash") == nullptr;
-          },
-          startMs, &v)) {
-    return "no sign-in page\n" + describe(v);
-  }
+  if (!waitFor(signInPageShown, startMs, &v)) return "no sign-in page\n" + describe(v);
   auto formShown = [](const WindowView& v) { return v.field("Confirm Password") != nullptr; };
   const bool shown = clickUntil("auth-mode-Sign Up", formShown, stepMs, &v);
   if (!shown) return "no sign-up form\n" + describe(v);
@@ -572,12 +578,33 @@ std::string RealApp::signUp(const std::string& fullName, const std::string& emai
   const ShownWidget* submit = v.named("auth-submit");
   if (submit == nullptr) return "no submit button\n" + describe(v);
   click(submit->centreX(), submit->centreY());
-  // The home, with the new person's name in the rail's account entry.
-  if (!waitFor(
-          [&](const WindowView& v) {
-            return v.withText("Dashboard") != nullptr && v.withText(fullName) != nullptr;
-          },
-          stepMs, &v)) {
+  if (!waitFor([&](const WindowView& v) { return homeOf(v, fullName); }, stepMs, &v)) {
+    return "not on the home\n" + describe(v);
+  }
+  return {};
+}
+
+std::string RealApp::signIn(const std::string& email, const std::string& password,
+                            const std::string& fullName, int startMs, int stepMs) {
+  WindowView v;
+  if (!waitFor(signInPageShown, startMs, &v)) return "no sign-in page\n" + describe(v);
+  auto loginForm = [](const WindowView& v) {
+    return v.field("Email") != nullptr && v.field("Confirm Password") == nullptr;
+  };
+  if (!loginForm(v) && !clickUntil("auth-mode-Login", loginForm, stepMs, &v)) {
+    return "no sign-in form\n" + describe(v);
+  }
+  waitForPaint(v);
+  std::string problem;
+  if (!fill(v, "Email", email, &problem) || !fill(v, "Password", password, &problem)) {
+    return problem + "\n" + describe(view());
+  }
+  waitForPaint(view());
+  v = view();
+  const ShownWidget* submit = v.named("auth-submit");
+  if (submit == nullptr) return "no submit button\n" + describe(v);
+  click(submit->centreX(), submit->centreY());
+  if (!waitFor([&](const WindowView& v) { return homeOf(v, fullName); }, stepMs, &v)) {
     return "not on the home\n" + describe(v);
   }
   return {};

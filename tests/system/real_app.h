@@ -119,6 +119,11 @@ class RealApp {
   std::string signUp(const std::string& fullName, const std::string& email,
                      const std::string& password, int startMs, int stepMs);
 
+  // Signs a person with an account in through the window, from the sign-in page to the home
+  // (where the rail names them `fullName`). Returns what went wrong, or an empty text.
+  std::string signIn(const std::string& email, const std::string& password,
+                     const std::string& fullName, int startMs, int stepMs);
+
   // A readable list of the named and labelled widgets of a description, for failure messages.
   static std::string describe(const WindowView& v);
 

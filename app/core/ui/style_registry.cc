@@ -124,7 +124,8 @@ void StyleRegistry::flush() {
   std::size_t firstDirty = impl_->loadedRules / kChunkSize;
   std::size_t lastChunk = (rules.size() - 1) / kChunkSize;
   for (std::size_t c = firstDirty; c <= lastChunk; ++c) {
-    if (c >= impl_->chunks.size()) {
+    // Rules placed on their widgets moved past chunks that were never made: make them too.
+    while (c >= impl_->chunks.size()) {
       impl_->chunks.push_back(Gtk::CssProvider::create());
       Gtk::StyleContext::add_provider_for_screen(screen, impl_->chunks.back(), kRulesPriority);
     }

@@ -4,6 +4,7 @@
 #include "app/core/platform/cloud/cloud_auth.h"
 #include "app/features/auth/repositories/auth_repository.h"
 #include "app/features/auth/utils/auth_exception.h"
+#include "app/features/auth/utils/logout_flow.h"
 
 namespace veltaro {
 
@@ -102,6 +103,7 @@ void AuthActionNotifier::submitNewPassword(const std::string& newPassword,
             email, newPassword, [this, alive, finish](Outcome<UserModel> signedIn) {
               if (!alive.alive()) return;
               if (!signedIn.ok()) return finish(false);
+              resetPerUserProviders(ref().container());
               // The load reports its failure in the user state, not in its outcome: signed in
               // means a user record is held now.
               ref().notifier(userProvider).fetchCurrentUser([this, alive, finish](Outcome<void>) {

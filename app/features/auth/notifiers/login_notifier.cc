@@ -1,9 +1,9 @@
 #include "app/features/auth/notifiers/login_notifier.h"
 
-#include "app/core/notifiers/user_notifier.h"
 #include "app/features/auth/notifiers/auth_analytics.h"
 #include "app/features/auth/repositories/auth_repository.h"
 #include "app/features/auth/utils/auth_exception.h"
+#include "app/features/auth/utils/logout_flow.h"
 
 namespace veltaro {
 
@@ -33,7 +33,7 @@ void LoginNotifier::login(const std::string& email, const std::string& password)
           setState(AuthState::error(authErrorMessageForDisplay(result.error())));
           return;
         }
-        ref().notifier(userProvider).setUser(result.value());
+        setSignedInUser(ref(), result.value());
         recordSignIn(ref(), result.value(), "email", false);
         setState(AuthState::authenticated());
       });
@@ -52,7 +52,7 @@ void SignupNotifier::signup(const std::string& email, const std::string& fullNam
           setState(AuthState::error(authErrorMessageForDisplay(result.error())));
           return;
         }
-        ref().notifier(userProvider).setUser(result.value());
+        setSignedInUser(ref(), result.value());
         recordSignIn(ref(), result.value(), "email", true);
         setState(AuthState::authenticated());
       });

@@ -1,9 +1,9 @@
 #include "app/features/auth/notifiers/o_auth_notifier.h"
 
-#include "app/core/notifiers/user_notifier.h"
 #include "app/features/auth/notifiers/auth_analytics.h"
 #include "app/features/auth/repositories/auth_repository.h"
 #include "app/features/auth/utils/auth_exception.h"
+#include "app/features/auth/utils/logout_flow.h"
 
 namespace veltaro {
 
@@ -25,7 +25,7 @@ void OAuthNotifier::signInWithOAuth() {
       setState(AuthState::error(authErrorMessageForDisplay(result.error())));
       return;
     }
-    ref().notifier(userProvider).setUser(result.value());
+    setSignedInUser(ref(), result.value());
     recordSignIn(ref(), result.value(), method, false);
     setState(AuthState::authenticated());
   };

@@ -94,6 +94,18 @@ const std::vector<PerUserProvider>& perUserProviders() {
   return list;
 }
 
+void resetPerUserProviders(ProviderContainer& container) {
+  for (const PerUserProvider& p : perUserProviders()) {
+    if (p.provider) container.invalidate(*p.provider);
+    if (p.family) container.invalidate(*p.family);
+  }
+}
+
+void setSignedInUser(Ref& ref, const UserModel& user) {
+  resetPerUserProviders(ref.container());
+  ref.notifier(userProvider).setUser(user);
+}
+
 LogoutSteps defaultLogoutSteps() {
   LogoutSteps steps;
   steps.wipeCredentials = [](ProviderContainer& container, LogoutStepDone done) {
@@ -115,10 +127,7 @@ LogoutSteps defaultLogoutSteps() {
     }
   };
   steps.invalidatePerUserProviders = [](ProviderContainer& container, LogoutStepDone done) {
-    for (const PerUserProvider& p : perUserProviders()) {
-      if (p.provider) container.invalidate(*p.provider);
-      if (p.family) container.invalidate(*p.family);
-    }
+    resetPerUserProviders(container);
     succeedLater(done);
   };
   steps.deletePushToken = [](ProviderContainer&, LogoutStepDone done) {
@@ -149,7 +158,15 @@ void performLogout(ProviderContainer& container, std::function<void(Outcome<void
       next();
     };
   };
-  auto signOut = [c, steps, done] { steps.signOut(*c, done); };
+  // What was built again since step 4 read the account that was still signed in.
+  auto resetAgain = [c, steps, done] {
+    steps.invalidatePerUserProviders(*c, [done](Outcome<void> result) {
+      if (!result.ok())
+        AppLogger::e("Error resetting per-user data after sign-out", result.error());
+      done(Outcome<void>::success());
+    });
+  };
+  auto signOut = [c, steps, stopOr, resetAgain] { steps.signOut(*c, stopOr(resetAgain)); };
   auto pushToken = [c, steps, signOut] { deletePushTokenBounded(*c, steps, signOut); };
   auto invalidate = [c, steps, stopOr, pushToken] {
     steps.invalidatePerUserProviders(*c, stopOr(pushToken));

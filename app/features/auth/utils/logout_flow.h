@@ -6,6 +6,7 @@
 #include <functional>
 #include <vector>
 
+#include "app/core/models/user_model.h"
 #include "app/core/state/async.h"
 #include "app/core/state/provider.h"
 
@@ -44,8 +45,18 @@ struct PerUserProvider {
 // data of the signed-in user in a provider adds it to this one list.
 const std::vector<PerUserProvider>& perUserProviders();
 
-// Runs the steps in order, each awaited. A failure of steps 1, 3, 4 or 6 ends the run with that
-// failure (steps already done stay done); steps 2 and 5 never stop it.
+// Drops every per-user provider; those a screen still watches are built again at once, for
+// whoever is signed in by then. Sign-out runs it before and again after the cloud sign-out (a
+// provider built again in between read the account still signed in), and every sign-in runs it
+// before the user is set (a provider built while nobody was signed in holds nothing to keep).
+void resetPerUserProviders(ProviderContainer& container);
+
+// The end of every sign-in: the per-user providers start over, then `user` is the user.
+void setSignedInUser(Ref& ref, const UserModel& user);
+
+// Runs the steps in order, each awaited, and once the cloud sign-out is done step 4 again. A
+// failure of steps 1, 3, 4 or 6 ends the run with that failure (steps already done stay done);
+// steps 2 and 5 never stop it, nor a failure of the second step 4 (the account is signed out).
 void performLogout(ProviderContainer& container, std::function<void(Outcome<void>)> done);
 
 }  // namespace veltaro

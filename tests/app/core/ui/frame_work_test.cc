@@ -483,6 +483,31 @@ TEST(FrameWork, ALookMadeWhileTheWindowIsShownStylesTheWidgetsThatUseIt) {
   EXPECT_EQ(colorOf(*first).rgb, 0x204060u + 19);
 }
 
+// Looks made a few at a time while the window is shown (placed on their widgets) can run past
+// more of the screen's sheet than it has made yet; a burst of many after them still reaches the
+// sheet and styles its widgets.
+TEST(FrameWork, ABurstOfLooksAfterManyFewAtATimeStylesItsWidgets) {
+  test::UiTester t({.width = 300, .height = 200});
+  auto& registry = ui::StyleRegistry::instance();
+  auto* label = Gtk::make_managed<Gtk::Label>("label");
+  label->show();
+  t.mount(label);
+  t.settle();
+  auto look = [&](std::uint32_t rgb) { return registry.classFor(TextStyle{.color = Color{rgb}}); };
+  // Three hundred, ten at a time: more than two chunks of the sheet.
+  for (std::uint32_t round = 0; round < 30; ++round) {
+    for (std::uint32_t i = 0; i < 10; ++i) look(0x310000 + round * 16 + i);
+    t.pump();
+  }
+  std::vector<std::string> many;
+  for (std::uint32_t i = 0; i < 20; ++i) many.push_back(look(0x520000 + i));
+  ui::setLook(*label, many.back());
+  t.pump();
+  const Gdk::RGBA c = label->get_style_context()->get_color(label->get_state_flags());
+  EXPECT_EQ(std::lround(c.get_red() * 255), 0x52);
+  EXPECT_EQ(std::lround(c.get_blue() * 255), 19);
+}
+
 // A text style's class is looked up by the style: every field that changes the CSS gives the class
 // whose rule holds that CSS, asked once or again, in any order.
 TEST(FrameWork, ATextStylesClassFollowsEveryFieldOfTheStyle) {

@@ -6,6 +6,7 @@
 #include "app/core/notifiers/user_notifier.h"
 #include "app/features/auth/notifiers/login_notifier.h"
 #include "app/features/auth/repositories/auth_repository.h"
+#include "app/features/portfolio/notifiers/portfolio_notifiers.h"
 #include "tests/app/features/auth/auth_test_env.h"
 
 namespace veltaro {
@@ -82,12 +83,16 @@ TEST_F(AuthActionNotifierTest, ResetFormThenNewPasswordSignsTheUserIn) {
   notifier().initialize("resetPassword", *code);
   EXPECT_EQ(settle(), (AuthActionState{S::resetForm, "asha@example.com", std::nullopt, false}));
 
+  // What a screen held while nobody was signed in starts over with the sign-in.
+  auto selection = container.listen(selectedPortfolioIdProvider, [](const auto&) {});
+  container.notifier(selectedPortfolioIdProvider).select("left-from-before");
   notifier().submitNewPassword("brand-new-pass", *code);
   EXPECT_EQ(state().status, S::submitting);
   EXPECT_EQ(settle(), (AuthActionState{S::success, "asha@example.com",
                                        "Your password has been updated.", true}));
   ASSERT_TRUE(container.read(userProvider).user.has_value());
   EXPECT_EQ(container.read(userProvider).user->email, "asha@example.com");
+  EXPECT_EQ(container.read(selectedPortfolioIdProvider), std::nullopt);
 }
 
 TEST_F(AuthActionNotifierTest, ResetSucceedsEvenWhenTheFollowingSignInFails) {

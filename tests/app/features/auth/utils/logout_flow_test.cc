@@ -6,6 +6,10 @@
 
 #include "app/core/notifiers/user_notifier.h"
 #include "app/core/services/analytics_service.h"
+#include "app/features/auth/notifiers/login_notifier.h"
+#include "app/features/auth/repositories/auth_repository.h"
+#include "app/features/portfolio/notifiers/portfolio_notifiers.h"
+#include "tests/app/features/auth/auth_test_env.h"
 #include "tests/support/test_paths.h"
 
 namespace veltaro {
@@ -54,8 +58,9 @@ TEST(LogoutFlowTest, StepsRunInTheirOrder) {
   Recorder recorder;
   auto result = run(recorder);
   ASSERT_TRUE(result && result->ok());
-  EXPECT_EQ(recorder.calls, (std::vector<std::string>{"credentials", "notifications", "user",
-                                                      "providers", "push", "signOut"}));
+  EXPECT_EQ(recorder.calls,
+            (std::vector<std::string>{"credentials", "notifications", "user", "providers", "push",
+                                      "signOut", "providers"}));
 }
 
 TEST(LogoutFlowTest, AFailureStopsTheRunExceptForTheBestEffortSteps) {
@@ -64,15 +69,16 @@ TEST(LogoutFlowTest, AFailureStopsTheRunExceptForTheBestEffortSteps) {
     bool ok;
     std::vector<std::string> calls;
   };
-  const std::vector<std::string> all = {"credentials", "notifications", "user",
-                                        "providers",   "push",          "signOut"};
+  const std::vector<std::string> all = {"credentials", "notifications", "user",     "providers",
+                                        "push",        "signOut",       "providers"};
+  const std::vector<std::string> toSignOut(all.begin(), all.end() - 1);
   const Case cases[] = {
       {"credentials", false, {"credentials"}},
       {"notifications", true, all},
       {"user", false, {"credentials", "notifications", "user"}},
       {"providers", false, {"credentials", "notifications", "user", "providers"}},
       {"push", true, all},
-      {"signOut", false, all},
+      {"signOut", false, toSignOut},
   };
   for (const Case& c : cases) {
     Recorder recorder;
@@ -111,7 +117,66 @@ TEST(LogoutFlowTest, AHangingPushTokenDeletionIsGivenUpAfterItsTimeLimit) {
   auto result = run(recorder);
   ASSERT_TRUE(result && result->ok());
   EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(200));
-  EXPECT_EQ(recorder.calls.back(), "signOut");
+  EXPECT_EQ(std::vector<std::string>(recorder.calls.end() - 2, recorder.calls.end()),
+            (std::vector<std::string>{"signOut", "providers"}));
+}
+
+// A per-user provider that a screen watches: the portfolio selection, which a screen keeps alive
+// (so it is built again at once whenever it is dropped).
+struct WatchedSelection {
+  explicit WatchedSelection(ProviderContainer& c)
+      : container(c), keep(c.listen(selectedPortfolioIdProvider, [](const auto&) {})) {}
+  void select(const std::string& id) { container.notifier(selectedPortfolioIdProvider).select(id); }
+  std::optional<std::string> value() { return container.read(selectedPortfolioIdProvider); }
+  ProviderContainer& container;
+  ProviderSubscription keep;
+};
+
+TEST(LogoutFlowTest, WhatWasReadAgainBeforeTheCloudSignOutIsDroppedOnceItIsDone) {
+  test::AuthTestEnv env;
+  Recorder recorder;
+  LogoutSteps steps = recorder.steps();
+  steps.invalidatePerUserProviders = defaultLogoutSteps().invalidatePerUserProviders;
+  // Built again after step 4 while the account was still signed in, it read that account's data.
+  steps.signOut = [](ProviderContainer& container, LogoutStepDone done) {
+    container.notifier(selectedPortfolioIdProvider).select("portfolio-of-the-last-account");
+    done(Outcome<void>::success());
+  };
+  auto overrides = env.overrides();
+  overrides.push_back(logoutStepsProvider.overrideWithValue(steps));
+  ProviderContainer container(overrides);
+  WatchedSelection selection(container);
+  selection.select("portfolio-1");
+  std::optional<Outcome<void>> result;
+  performLogout(container, [&](Outcome<void> r) { result.emplace(std::move(r)); });
+  ASSERT_TRUE(test::pumpUntil([&] { return result.has_value(); }));
+  EXPECT_TRUE(result->ok());
+  EXPECT_EQ(selection.value(), std::nullopt);
+}
+
+// Whatever was built while nobody was signed in, or for the one before, a sign-in starts over.
+TEST(LogoutFlowTest, EverySignInStartsThePerUserProvidersOver) {
+  test::AuthTestEnv env;
+  ProviderContainer container(env.overrides());
+  WatchedSelection selection(container);
+  auto signedIn = [&](const AuthState& state) { return state.isAuthenticated(); };
+  auto signup = container.listen(signupProvider, [](const AuthState&) {});
+  auto login = container.listen(loginProvider, [](const AuthState&) {});
+
+  selection.select("left-from-before");
+  container.notifier(signupProvider).signup("asha@example.com", "Asha Rai", "secret-12");
+  ASSERT_TRUE(test::pumpUntil([&] { return !container.read(signupProvider).isLoading(); }, 30000));
+  ASSERT_TRUE(signedIn(container.read(signupProvider)));
+  EXPECT_EQ(selection.value(), std::nullopt) << "after a sign-up";
+
+  auto repo = container.read(authRepositoryProvider);
+  ASSERT_TRUE(test::awaitOutcome<void>([&](auto done) { repo->signOut(done); }).ok());
+  selection.select("left-from-before");
+  container.notifier(loginProvider).login("asha@example.com", "secret-12");
+  ASSERT_TRUE(test::pumpUntil([&] { return !container.read(loginProvider).isLoading(); }, 30000));
+  ASSERT_TRUE(signedIn(container.read(loginProvider)));
+  EXPECT_EQ(selection.value(), std::nullopt) << "after a sign-in";
+  EXPECT_EQ(container.read(userProvider).user->email, "asha@example.com");
 }
 
 }  // namespace
