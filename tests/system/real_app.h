@@ -74,6 +74,8 @@ class RealApp {
 
   // Input through the X server, in window coordinates.
   void click(int x, int y);
+  // Moves the pointer there and leaves it resting, without a click.
+  void pointTo(int x, int y);
   void typeText(const std::string& text);
   void key(const std::string& keysym);
   // Clicks the widget with that text (or name) until `ok` holds: a click while something moves
