@@ -95,19 +95,21 @@ TEST(AlertsJourney, AWatchlistAlertFiresAsPricesCrossIt) {
 
   WindowView v;
   ASSERT_TRUE(app.clickUntil(
-      "Watchlist", [](const WindowView& v) { return v.named("wl-add-stock") != nullptr; },
-      kStepMs, &v))
+      "Watchlist", [](const WindowView& v) { return v.named("wl-add-stock") != nullptr; }, kStepMs,
+      &v))
       << described(v);
   ASSERT_TRUE(app.waitForPaint(v));
   std::string problem;
   ASSERT_TRUE(app.fill(v, "wl-add-stock", "SHBB", &problem)) << problem;
-  ASSERT_TRUE(app.waitFor([](const WindowView& v) { return v.named("picker-SHBB") != nullptr ||
-                                                           v.withText("Shambroum Bank Limited"); },
-                          kStepMs, &v))
+  ASSERT_TRUE(app.waitFor(
+      [](const WindowView& v) {
+        return v.named("picker-SHBB") != nullptr || v.withText("Shambroum Bank Limited");
+      },
+      kStepMs, &v))
       << described(v);
   app.key("Return");
-  ASSERT_TRUE(app.waitFor(
-      [](const WindowView& v) { return v.named("wl-alert:SHBB") != nullptr; }, kStepMs, &v))
+  ASSERT_TRUE(app.waitFor([](const WindowView& v) { return v.named("wl-alert:SHBB") != nullptr; },
+                          kStepMs, &v))
       << described(v);
   ASSERT_TRUE(app.waitForPaint(v));
 
@@ -122,12 +124,12 @@ TEST(AlertsJourney, AWatchlistAlertFiresAsPricesCrossIt) {
       << described(v);
   if (v.named("alert-value") == nullptr) {
     ASSERT_TRUE(app.clickUntil(
-        "Set alert", [](const WindowView& v) { return v.named("alert-value") != nullptr; },
-        kStepMs, &v))
+        "Set alert", [](const WindowView& v) { return v.named("alert-value") != nullptr; }, kStepMs,
+        &v))
         << described(v);
   }
-  ASSERT_TRUE(app.waitFor([](const WindowView& v) { return focusedField(v, "alert-value"); },
-                          kStepMs, &v))
+  ASSERT_TRUE(
+      app.waitFor([](const WindowView& v) { return focusedField(v, "alert-value"); }, kStepMs, &v))
       << described(v);
   ASSERT_TRUE(app.waitForPaint(v));
   ASSERT_TRUE(typeInto(app, "alert-value", price, &v)) << described(v);
@@ -148,16 +150,16 @@ TEST(AlertsJourney, AWatchlistAlertFiresAsPricesCrossIt) {
     }
     if (v.named("wl-preview-alert") != nullptr) {
       app.key("Escape");
-      app.waitFor([](const WindowView& v) { return v.named("wl-preview-alert") == nullptr; },
-                  5000, &v);
+      app.waitFor([](const WindowView& v) { return v.named("wl-preview-alert") == nullptr; }, 5000,
+                  &v);
     }
     if (const ShownWidget* refresh = v.named("Refresh")) {
       app.click(refresh->centreX(), refresh->centreY());
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(700));
     app.clickUntil(
-        "wl-alert:SHBB",
-        [](const WindowView& v) { return v.named("wl-preview-alert") != nullptr; }, 10000, &v);
+        "wl-alert:SHBB", [](const WindowView& v) { return v.named("wl-preview-alert") != nullptr; },
+        10000, &v);
     hit = app.waitFor([](const WindowView& v) { return withTextStarting(v, "Hit ") != nullptr; },
                       1500, &v);
   }
@@ -183,11 +185,10 @@ TEST(AlertsJourney, ATargetAlertTakesItsStockFromTheSearchByTyping) {
 
   const std::string search = "Search stocks by symbol or name";
   ASSERT_TRUE(app.clickUntil(
-      "select-stock", [&](const WindowView& v) { return v.field(search) != nullptr; }, kStepMs,
-      &v))
+      "select-stock", [&](const WindowView& v) { return v.field(search) != nullptr; }, kStepMs, &v))
       << described(v);
-  ASSERT_TRUE(app.waitFor([&](const WindowView& v) { return focusedField(v, search); }, kStepMs,
-                          &v))
+  ASSERT_TRUE(
+      app.waitFor([&](const WindowView& v) { return focusedField(v, search); }, kStepMs, &v))
       << described(v);
   ASSERT_TRUE(app.waitForPaint(v));
   ASSERT_TRUE(typeInto(app, search, "shambroum", &v)) << described(v);
@@ -227,16 +228,22 @@ TEST(AlertsJourney, ThePaletteOpensWhatWasTypedWithThePointerOverItsList) {
   ASSERT_TRUE(signedUp(app));
   WindowView v;
   ASSERT_TRUE(openPalette(app, &v)) << described(v);
-  // The pointer moves onto a row of the list and rests there while the query is finished.
-  ASSERT_TRUE(typeInto(app, "desk-palette-field", "heatma", &v)) << described(v);
+  // Where the rows for the query lie; the pointer is put over the third and rests there while
+  // the palette is opened again and the query typed.
+  ASSERT_TRUE(typeInto(app, "desk-palette-field", "heatmap", &v)) << described(v);
   ASSERT_TRUE(app.waitFor([](const WindowView& v) { return v.named("palette-row-2") != nullptr; },
                           kStepMs, &v))
       << described(v);
   ASSERT_TRUE(app.waitForPaint(v));
   const ShownWidget* row = v.named("palette-row-2");
-  app.pointTo(row->centreX(), row->centreY());
+  const int x = row->centreX(), y = row->centreY();
+  app.key("Escape");
+  ASSERT_TRUE(app.waitFor([](const WindowView& v) { return v.named("desk-palette") == nullptr; },
+                          kStepMs, &v));
+  app.pointTo(x, y);
   ASSERT_TRUE(app.waitForPaint(app.view()));
-  ASSERT_TRUE(typeInto(app, "desk-palette-field", "p", &v, "heatmap")) << described(v);
+  ASSERT_TRUE(openPalette(app, &v)) << described(v);
+  ASSERT_TRUE(typeInto(app, "desk-palette-field", "heatmap", &v)) << described(v);
   ASSERT_TRUE(app.waitForPaint(v));
   app.key("Return");
   ASSERT_TRUE(app.waitFor(

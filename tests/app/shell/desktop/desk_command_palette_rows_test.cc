@@ -97,10 +97,10 @@ TEST(DeskPaletteRows, AToolNamedAsTypedComesFirstThenTitlePrefixesThenKeywordHit
     return out;
   };
   const auto rows = deskPaletteRows(" Swing", {}, tools);
-  EXPECT_EQ(titles(rows, "Tools"),
-            (std::vector<std::string>{"SWING", "Swing Trades", "Long Swing Plan", "AI Watchlist",
-                                      "Dow Signals", "Keyword hit 1", "Keyword hit 2",
-                                      "Keyword hit 3"}));
+  EXPECT_EQ(
+      titles(rows, "Tools"),
+      (std::vector<std::string>{"SWING", "Swing Trades", "Long Swing Plan", "AI Watchlist",
+                                "Dow Signals", "Keyword hit 1", "Keyword hit 2", "Keyword hit 3"}));
   ASSERT_FALSE(rows.empty());
   EXPECT_EQ(rows.front().title, "SWING");
 }
