@@ -19,10 +19,6 @@ namespace {
 constexpr int kStartMs = 180000;
 constexpr int kStepMs = 60000;
 
-std::string described(const WindowView& v) {
-  return RealApp::describe(v);
-}
-
 ::testing::AssertionResult signedUp(RealApp& app) {
   const std::string failure =
       app.signUp("Mina Gurung", "mina@example.com", "secret-12", kStartMs, kStepMs);
@@ -56,11 +52,12 @@ bool typeInto(RealApp& app, const std::string& key, const std::string& typed, Wi
       10000, v);
 }
 
-// Opens the command palette with Ctrl+K and waits until its field has the keys.
-bool openPalette(RealApp& app, WindowView* v) {
+// Opens the command palette with Ctrl+K, waits until its field has the keys and types `query`.
+bool paletteQuery(RealApp& app, const std::string& query, WindowView* v) {
   app.key("ctrl+k");
   return app.waitFor([](const WindowView& v) { return focusedField(v, "desk-palette-field"); },
                      kStepMs, v) &&
+         app.waitForPaint(*v) && typeInto(app, "desk-palette-field", query, v) &&
          app.waitForPaint(*v);
 }
 
@@ -97,7 +94,7 @@ TEST(AlertsJourney, AWatchlistAlertFiresAsPricesCrossIt) {
   ASSERT_TRUE(app.clickUntil(
       "Watchlist", [](const WindowView& v) { return v.named("wl-add-stock") != nullptr; }, kStepMs,
       &v))
-      << described(v);
+      << RealApp::describe(v);
   ASSERT_TRUE(app.waitForPaint(v));
   std::string problem;
   ASSERT_TRUE(app.fill(v, "wl-add-stock", "SHBB", &problem)) << problem;
@@ -106,11 +103,11 @@ TEST(AlertsJourney, AWatchlistAlertFiresAsPricesCrossIt) {
         return v.named("picker-SHBB") != nullptr || v.withText("Shambroum Bank Limited");
       },
       kStepMs, &v))
-      << described(v);
+      << RealApp::describe(v);
   app.key("Return");
   ASSERT_TRUE(app.waitFor([](const WindowView& v) { return v.named("wl-alert:SHBB") != nullptr; },
                           kStepMs, &v))
-      << described(v);
+      << RealApp::describe(v);
   ASSERT_TRUE(app.waitForPaint(v));
 
   // The row's alert opens the stock's preview; its "Set alert" the alert dialog, whose price
@@ -121,22 +118,22 @@ TEST(AlertsJourney, AWatchlistAlertFiresAsPricesCrossIt) {
         return v.named("alert-value") != nullptr || v.withText("Set alert") != nullptr;
       },
       kStepMs, &v))
-      << described(v);
+      << RealApp::describe(v);
   if (v.named("alert-value") == nullptr) {
     ASSERT_TRUE(app.clickUntil(
         "Set alert", [](const WindowView& v) { return v.named("alert-value") != nullptr; }, kStepMs,
         &v))
-        << described(v);
+        << RealApp::describe(v);
   }
   ASSERT_TRUE(
       app.waitFor([](const WindowView& v) { return focusedField(v, "alert-value"); }, kStepMs, &v))
-      << described(v);
+      << RealApp::describe(v);
   ASSERT_TRUE(app.waitForPaint(v));
-  ASSERT_TRUE(typeInto(app, "alert-value", price, &v)) << described(v);
+  ASSERT_TRUE(typeInto(app, "alert-value", price, &v)) << RealApp::describe(v);
   app.key("Return");
   ASSERT_TRUE(app.waitFor([](const WindowView& v) { return v.named("alert-value") == nullptr; },
                           kStepMs, &v))
-      << described(v);
+      << RealApp::describe(v);
 
   // As the prices tick the person refreshes the list now and then, until the preview says the
   // alert was hit.
@@ -163,7 +160,7 @@ TEST(AlertsJourney, AWatchlistAlertFiresAsPricesCrossIt) {
     hit = app.waitFor([](const WindowView& v) { return withTextStarting(v, "Hit ") != nullptr; },
                       1500, &v);
   }
-  EXPECT_TRUE(hit) << "the alert above Rs " << price << " did not fire\n" << described(v);
+  EXPECT_TRUE(hit) << "the alert above Rs " << price << " did not fire\n" << RealApp::describe(v);
   app.screenshot("watchlist-alert-hit");
 }
 
@@ -174,27 +171,26 @@ TEST(AlertsJourney, ATargetAlertTakesItsStockFromTheSearchByTyping) {
   RealApp app({.backendArgs = {"--market", "open", "--push-ms", "400"}});
   ASSERT_TRUE(signedUp(app));
   WindowView v;
-  ASSERT_TRUE(openPalette(app, &v)) << described(v);
-  ASSERT_TRUE(typeInto(app, "desk-palette-field", "target alert", &v)) << described(v);
+  ASSERT_TRUE(paletteQuery(app, "target alert", &v)) << RealApp::describe(v);
   app.key("Return");
   ASSERT_TRUE(app.clickUntil(
       "ADD ALERT", [](const WindowView& v) { return v.withText("New Target Alert") != nullptr; },
       kStepMs, &v))
-      << described(v);
+      << RealApp::describe(v);
   ASSERT_TRUE(app.waitForPaint(v));
 
   const std::string search = "Search stocks by symbol or name";
   ASSERT_TRUE(app.clickUntil(
       "select-stock", [&](const WindowView& v) { return v.field(search) != nullptr; }, kStepMs, &v))
-      << described(v);
+      << RealApp::describe(v);
   ASSERT_TRUE(
       app.waitFor([&](const WindowView& v) { return focusedField(v, search); }, kStepMs, &v))
-      << described(v);
+      << RealApp::describe(v);
   ASSERT_TRUE(app.waitForPaint(v));
-  ASSERT_TRUE(typeInto(app, search, "shambroum", &v)) << described(v);
+  ASSERT_TRUE(typeInto(app, search, "shambroum", &v)) << RealApp::describe(v);
   ASSERT_TRUE(app.waitFor([](const WindowView& v) { return v.named("result:SHBB") != nullptr; },
                           kStepMs, &v))
-      << described(v);
+      << RealApp::describe(v);
   app.key("Return");
   ASSERT_TRUE(app.waitFor(
       [&](const WindowView& v) {
@@ -202,7 +198,7 @@ TEST(AlertsJourney, ATargetAlertTakesItsStockFromTheSearchByTyping) {
                v.withText("SHBB") != nullptr;
       },
       kStepMs, &v))
-      << described(v);
+      << RealApp::describe(v);
   ASSERT_TRUE(app.waitForPaint(v));
 
   std::string problem;
@@ -210,14 +206,14 @@ TEST(AlertsJourney, ATargetAlertTakesItsStockFromTheSearchByTyping) {
   ASSERT_TRUE(app.clickUntil(
       "save-alert", [](const WindowView& v) { return v.withText("New Target Alert") == nullptr; },
       kStepMs, &v))
-      << described(v);
+      << RealApp::describe(v);
   ASSERT_TRUE(app.waitFor(
       [](const WindowView& v) {
         return v.withText("1st Target") != nullptr && v.withText("1/1 hit") != nullptr;
       },
       kStepMs, &v))
-      << described(v);
-  EXPECT_NE(v.withText("Shambroum Bank Limited"), nullptr) << described(v);
+      << RealApp::describe(v);
+  EXPECT_NE(v.withText("Shambroum Bank Limited"), nullptr) << RealApp::describe(v);
   app.screenshot("target-alert-listed");
 }
 
@@ -227,13 +223,12 @@ TEST(AlertsJourney, ThePaletteOpensWhatWasTypedWithThePointerOverItsList) {
   RealApp app({.backendArgs = {"--market", "open", "--push-ms", "400"}});
   ASSERT_TRUE(signedUp(app));
   WindowView v;
-  ASSERT_TRUE(openPalette(app, &v)) << described(v);
   // Where the rows for the query lie; the pointer is put over the third and rests there while
   // the palette is opened again and the query typed.
-  ASSERT_TRUE(typeInto(app, "desk-palette-field", "heatmap", &v)) << described(v);
+  ASSERT_TRUE(paletteQuery(app, "heatmap", &v)) << RealApp::describe(v);
   ASSERT_TRUE(app.waitFor([](const WindowView& v) { return v.named("palette-row-2") != nullptr; },
                           kStepMs, &v))
-      << described(v);
+      << RealApp::describe(v);
   ASSERT_TRUE(app.waitForPaint(v));
   const ShownWidget* row = v.named("palette-row-2");
   const int x = row->centreX(), y = row->centreY();
@@ -242,22 +237,18 @@ TEST(AlertsJourney, ThePaletteOpensWhatWasTypedWithThePointerOverItsList) {
                           kStepMs, &v));
   app.pointTo(x, y);
   ASSERT_TRUE(app.waitForPaint(app.view()));
-  ASSERT_TRUE(openPalette(app, &v)) << described(v);
-  ASSERT_TRUE(typeInto(app, "desk-palette-field", "heatmap", &v)) << described(v);
-  ASSERT_TRUE(app.waitForPaint(v));
+  ASSERT_TRUE(paletteQuery(app, "heatmap", &v)) << RealApp::describe(v);
   app.key("Return");
   ASSERT_TRUE(app.waitFor(
       [](const WindowView& v) {
         return v.named("desk-palette") == nullptr && v.withText("Market Heatmap") != nullptr;
       },
       kStepMs, &v))
-      << described(v);
+      << RealApp::describe(v);
 
   // The same pointer, still over the list: the tool named by the query opens, not a tool that
   // only has it among its keywords.
-  ASSERT_TRUE(openPalette(app, &v)) << described(v);
-  ASSERT_TRUE(typeInto(app, "desk-palette-field", "swing", &v)) << described(v);
-  ASSERT_TRUE(app.waitForPaint(v));
+  ASSERT_TRUE(paletteQuery(app, "swing", &v)) << RealApp::describe(v);
   app.key("Return");
   ASSERT_TRUE(app.waitFor(
       [](const WindowView& v) {
@@ -265,8 +256,8 @@ TEST(AlertsJourney, ThePaletteOpensWhatWasTypedWithThePointerOverItsList) {
                v.withText("Check a stock") != nullptr;
       },
       kStepMs, &v))
-      << described(v);
-  EXPECT_EQ(v.withText("AI watchlist"), nullptr) << described(v);
+      << RealApp::describe(v);
+  EXPECT_EQ(v.withText("AI watchlist"), nullptr) << RealApp::describe(v);
   app.screenshot("palette-swing");
 }
 

@@ -60,6 +60,18 @@ Gtk::Widget* typeChoice(const std::shared_ptr<SheetState>& state, TargetAlertTyp
       label);
 }
 
+// Opens the stock search; the stock picked becomes the new alert's. Closed without a pick, the
+// earlier choice stays.
+void chooseStock(const std::shared_ptr<SheetState>& state) {
+  std::weak_ptr<SheetState> weak = state;
+  SearchScreen::show(state->ctx, [weak](std::optional<StockModel> picked) {
+    if (auto s = weak.lock(); s && picked) {
+      s->form.selectStock(std::move(*picked));
+      rebuild(s);
+    }
+  });
+}
+
 // The stock: a chip with the edited alert's own, or for a new alert the selector that opens the
 // stock search and shows the stock chosen.
 Gtk::Widget* stockSelector(const std::shared_ptr<SheetState>& state) {
@@ -93,15 +105,7 @@ Gtk::Widget* stockSelector(const std::shared_ptr<SheetState>& state) {
   return ui::tap(
       ui::row(line),
       [weak] {
-        auto s = weak.lock();
-        if (!s || s->saving) return;
-        SearchScreen::show(s->ctx, [weak](std::optional<StockModel> picked) {
-          auto st = weak.lock();
-          // Closed without a pick: the earlier choice stays.
-          if (!st || !picked) return;
-          st->form.selectStock(std::move(*picked));
-          rebuild(st);
-        });
+        if (auto s = weak.lock(); s && !s->saving) chooseStock(s);
       },
       {.style = InteractiveStyle{.box = BoxStyle{.color = AppColors::surface(),
                                                  .radius = 10,

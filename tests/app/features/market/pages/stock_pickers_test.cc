@@ -3,13 +3,12 @@
 // first stock found.
 #include <gtest/gtest.h>
 
-#include "app/core/ui/builders.h"
-#include "app/core/ui/page.h"
 #include "app/core/ui/page_host.h"
 #include "app/features/desk_alerts/widgets/desk_stock_picker.h"
 #include "app/features/market/pages/search_screen.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
 #include "app/features/target_alerts/widgets/add_target_alert_sheet.h"
+#include "tests/support/ui/opener_page.h"
 #include "tests/support/ui/ui_tester.h"
 
 namespace veltaro {
@@ -36,20 +35,6 @@ std::vector<Override> pickableStocks() {
   return {stockProvider.overrideWith([] { return std::make_unique<PickableStocks>(); })};
 }
 
-// A page whose one button runs `open` with the page's context.
-class PickerOpenerPage : public ui::Page {
- public:
-  explicit PickerOpenerPage(std::function<void(ui::BuildContext&)> open) : open_(std::move(open)) {}
-  Gtk::Widget* buildPhone(ui::BuildContext& ctx) override {
-    ctx_.emplace(ctx);
-    return ui::tap(ui::text("Open"), [this] { open_(*ctx_); }, {.name = "open"});
-  }
-
- private:
-  std::function<void(ui::BuildContext&)> open_;
-  std::optional<ui::BuildContext> ctx_;
-};
-
 // Types `text` as key presses to the window, wherever its focus is.
 void typeKeys(test::UiTester& t, const std::string& text) {
   for (char c : text) t.key(gdk_unicode_to_keyval(static_cast<guint32>(c)));
@@ -71,7 +56,7 @@ TEST(StockPickers, TypingGoesToTheSearchAndEnterPicksTheFirstStockFound) {
     SCOPED_TRACE(c.name);
     std::vector<std::optional<StockModel>> picks;  // outlives the window, which closes the picker
     test::UiTester t({.width = 1280, .height = 800, .dark = false});
-    t.mountPage(std::make_unique<PickerOpenerPage>([&](ui::BuildContext& ctx) {
+    t.mountPage(std::make_unique<test::OpenerPage>([&](ui::BuildContext& ctx) {
                   c.open(ctx, [&](std::optional<StockModel> s) { picks.push_back(s); });
                 }),
                 pickableStocks());
@@ -100,7 +85,7 @@ TEST(StockPickers, TheSelectStockPageTakesTypingAtOnce) {
 TEST(StockPickers, ANewTargetAlertTakesItsStockFromTheSearch) {
   std::vector<std::string> saved;
   test::UiTester t({.width = 1280, .height = 800, .dark = false});
-  t.mountPage(std::make_unique<PickerOpenerPage>([&](ui::BuildContext& ctx) {
+  t.mountPage(std::make_unique<test::OpenerPage>([&](ui::BuildContext& ctx) {
                 AddTargetAlertSheet::show(
                     ctx.container(), ctx.host(),
                     [&](const std::string& symbol, const std::string& name, TargetAlertType,
