@@ -96,8 +96,11 @@ TEST(AlertsJourney, AWatchlistAlertFiresAsPricesCrossIt) {
       &v))
       << RealApp::describe(v);
   ASSERT_TRUE(app.waitForPaint(v));
-  std::string problem;
-  ASSERT_TRUE(app.fill(v, "wl-add-stock", "SHBB", &problem)) << problem;
+  // An empty list hands its add field the keys: the person types at once.
+  ASSERT_TRUE(
+      app.waitFor([](const WindowView& v) { return focusedField(v, "wl-add-stock"); }, kStepMs, &v))
+      << RealApp::describe(v);
+  ASSERT_TRUE(typeInto(app, "wl-add-stock", "SHBB", &v)) << RealApp::describe(v);
   ASSERT_TRUE(app.waitFor(
       [](const WindowView& v) {
         return v.named("picker-SHBB") != nullptr || v.withText("Shambroum Bank Limited");
@@ -162,6 +165,36 @@ TEST(AlertsJourney, AWatchlistAlertFiresAsPricesCrossIt) {
   }
   EXPECT_TRUE(hit) << "the alert above Rs " << price << " did not fire\n" << RealApp::describe(v);
   app.screenshot("watchlist-alert-hit");
+
+  // An alert for one more stock, from the stock alerts page: its stock search has the keys at
+  // once and Enter takes the first stock found.
+  if (v.named("wl-preview-alert") != nullptr) app.key("Escape");
+  ASSERT_TRUE(app.clickUntil(
+      "Stock Alerts", [](const WindowView& v) { return v.named("ADD STOCK ALERT") != nullptr; },
+      kStepMs, &v))
+      << RealApp::describe(v);
+  const std::string search = "Search stocks by symbol or name";
+  ASSERT_TRUE(app.clickUntil(
+      "ADD STOCK ALERT", [&](const WindowView& v) { return v.field(search) != nullptr; }, kStepMs,
+      &v))
+      << RealApp::describe(v);
+  ASSERT_TRUE(
+      app.waitFor([&](const WindowView& v) { return focusedField(v, search); }, kStepMs, &v))
+      << RealApp::describe(v);
+  ASSERT_TRUE(app.waitForPaint(v));
+  ASSERT_TRUE(typeInto(app, search, "zountha", &v)) << RealApp::describe(v);
+  ASSERT_TRUE(app.waitFor([](const WindowView& v) { return v.named("result:ZAO") != nullptr; },
+                          kStepMs, &v))
+      << RealApp::describe(v);
+  app.key("Return");
+  // The picked stock's alert settings.
+  ASSERT_TRUE(app.waitFor(
+      [&](const WindowView& v) {
+        return v.field(search) == nullptr && v.named("save-alert-settings") != nullptr &&
+               v.withText("Alert Settings for ZAO") != nullptr;
+      },
+      kStepMs, &v))
+      << RealApp::describe(v);
 }
 
 // A target alert made from its page: the new alert's stock chosen in the stock search by typing
