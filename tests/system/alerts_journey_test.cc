@@ -52,6 +52,26 @@ bool typeInto(RealApp& app, const std::string& key, const std::string& typed, Wi
       10000, v);
 }
 
+constexpr const char* kStockSearch = "Search stocks by symbol or name";
+
+// Clicks `opener` and picks a stock in the stock search it opens as a person does: the search
+// has the keys at once, `query` is typed, and Enter takes the first stock found once `symbol`
+// is listed.
+bool pickInStockSearch(RealApp& app, const std::string& opener, const std::string& query,
+                       const std::string& symbol, WindowView* v) {
+  if (!app.clickUntil(
+          opener, [](const WindowView& v) { return v.field(kStockSearch) != nullptr; }, kStepMs,
+          v) ||
+      !app.waitFor([](const WindowView& v) { return focusedField(v, kStockSearch); }, kStepMs, v) ||
+      !app.waitForPaint(*v) || !typeInto(app, kStockSearch, query, v) ||
+      !app.waitFor([&](const WindowView& v) { return v.named("result:" + symbol) != nullptr; },
+                   kStepMs, v)) {
+    return false;
+  }
+  app.key("Return");
+  return true;
+}
+
 // Opens the command palette with Ctrl+K, waits until its field has the keys and types `query`.
 bool paletteQuery(RealApp& app, const std::string& query, WindowView* v) {
   app.key("ctrl+k");
@@ -173,24 +193,12 @@ TEST(AlertsJourney, AWatchlistAlertFiresAsPricesCrossIt) {
       "Stock Alerts", [](const WindowView& v) { return v.named("ADD STOCK ALERT") != nullptr; },
       kStepMs, &v))
       << RealApp::describe(v);
-  const std::string search = "Search stocks by symbol or name";
-  ASSERT_TRUE(app.clickUntil(
-      "ADD STOCK ALERT", [&](const WindowView& v) { return v.field(search) != nullptr; }, kStepMs,
-      &v))
+  ASSERT_TRUE(pickInStockSearch(app, "ADD STOCK ALERT", "zountha", "ZAO", &v))
       << RealApp::describe(v);
-  ASSERT_TRUE(
-      app.waitFor([&](const WindowView& v) { return focusedField(v, search); }, kStepMs, &v))
-      << RealApp::describe(v);
-  ASSERT_TRUE(app.waitForPaint(v));
-  ASSERT_TRUE(typeInto(app, search, "zountha", &v)) << RealApp::describe(v);
-  ASSERT_TRUE(app.waitFor([](const WindowView& v) { return v.named("result:ZAO") != nullptr; },
-                          kStepMs, &v))
-      << RealApp::describe(v);
-  app.key("Return");
   // The picked stock's alert settings.
   ASSERT_TRUE(app.waitFor(
       [&](const WindowView& v) {
-        return v.field(search) == nullptr && v.named("save-alert-settings") != nullptr &&
+        return v.field(kStockSearch) == nullptr && v.named("save-alert-settings") != nullptr &&
                v.withText("Alert Settings for ZAO") != nullptr;
       },
       kStepMs, &v))
@@ -212,22 +220,11 @@ TEST(AlertsJourney, ATargetAlertTakesItsStockFromTheSearchByTyping) {
       << RealApp::describe(v);
   ASSERT_TRUE(app.waitForPaint(v));
 
-  const std::string search = "Search stocks by symbol or name";
-  ASSERT_TRUE(app.clickUntil(
-      "select-stock", [&](const WindowView& v) { return v.field(search) != nullptr; }, kStepMs, &v))
+  ASSERT_TRUE(pickInStockSearch(app, "select-stock", "shambroum", "SHBB", &v))
       << RealApp::describe(v);
-  ASSERT_TRUE(
-      app.waitFor([&](const WindowView& v) { return focusedField(v, search); }, kStepMs, &v))
-      << RealApp::describe(v);
-  ASSERT_TRUE(app.waitForPaint(v));
-  ASSERT_TRUE(typeInto(app, search, "shambroum", &v)) << RealApp::describe(v);
-  ASSERT_TRUE(app.waitFor([](const WindowView& v) { return v.named("result:SHBB") != nullptr; },
-                          kStepMs, &v))
-      << RealApp::describe(v);
-  app.key("Return");
   ASSERT_TRUE(app.waitFor(
       [&](const WindowView& v) {
-        return v.field(search) == nullptr && v.withText("New Target Alert") != nullptr &&
+        return v.field(kStockSearch) == nullptr && v.withText("New Target Alert") != nullptr &&
                v.withText("SHBB") != nullptr;
       },
       kStepMs, &v))
