@@ -100,7 +100,9 @@ std::pair<double, double> sessionRange(const std::string& symbol) {
 }
 
 // A stock added to a watchlist by typing in its add field, an alert price typed into the alert
-// dialog, and the alert seen to fire as the replayed session's prices cross it.
+// dialog, and the alert seen to fire as the replayed session's prices cross it (the middle of the
+// session's range, which the replay passes again and again); then an alert for another stock from
+// the stock alerts page, whose stock search takes the typing and Enter.
 TEST(AlertsJourney, AWatchlistAlertFiresAsPricesCrossIt) {
   // The session replays fast, so its prices run through the day's range in seconds.
   RealApp app({.backendArgs = {"--market", "open", "--push-ms", "200", "--replay-speed", "2000"}});
