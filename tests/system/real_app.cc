@@ -332,6 +332,11 @@ void RealApp::click(int x, int y) {
            std::to_string(y), "click", "1"});
 }
 
+void RealApp::pointTo(int x, int y) {
+  xdotool(
+      {"mousemove", "--window", std::to_string(windowId()), std::to_string(x), std::to_string(y)});
+}
+
 void RealApp::typeText(const std::string& text) {
   xdotool({"type", "--delay", "25", text});
 }

@@ -80,6 +80,8 @@ class RealApp {
 
   // Input through the X server, in window coordinates.
   void click(int x, int y);
+  // Moves the pointer there and leaves it resting, without a click.
+  void pointTo(int x, int y);
   void typeText(const std::string& text);
   void key(const std::string& keysym);
   // Turns the mouse wheel over (x, y): `notches` down, or up when negative.

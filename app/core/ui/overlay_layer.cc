@@ -213,7 +213,12 @@ void OverlayLayer::attach(const std::shared_ptr<ModalState>& state, Gtk::Widget*
   raiseEntries();
   if (state->relayout) state->relayout(width_, height_);
   StyleRegistry::instance().flush();
-  surface->child_focus(Gtk::DIR_TAB_FORWARD);
+  // The focus goes into the modal, unless its content took it on coming on screen (a search
+  // field that asks for the keys): moving on from there would hand the keys to the next control.
+  Gtk::Widget* focus = nullptr;
+  if (auto* window = dynamic_cast<Gtk::Window*>(overlay_.get_toplevel()))
+    focus = window->get_focus();
+  if (focus == nullptr || !inside(focus, surface)) surface->child_focus(Gtk::DIR_TAB_FORWARD);
   tellModal(state, true);
 }
 

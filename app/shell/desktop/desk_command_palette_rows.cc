@@ -26,6 +26,25 @@ bool contains(const std::string& haystack, const std::string& needle) {
   return lower(haystack).find(needle) != std::string::npos;
 }
 
+// How well a row's title answers the query: its own title first, then a title that begins with
+// it, then one that contains it, then a row found by a keyword alone.
+int titleRank(const std::string& title, const std::string& q) {
+  const std::string t = lower(title);
+  if (t == q) return 0;
+  if (t.rfind(q, 0) == 0) return 1;
+  if (t.find(q) != std::string::npos) return 2;
+  return 3;
+}
+
+// Puts the rows from `first` on in the order of their titles' rank, the list's order kept among
+// equals.
+void rankByTitle(std::vector<DeskPaletteRow>& rows, std::size_t first, const std::string& q) {
+  std::stable_sort(rows.begin() + static_cast<std::ptrdiff_t>(first), rows.end(),
+                   [&q](const DeskPaletteRow& a, const DeskPaletteRow& b) {
+                     return titleRank(a.title, q) < titleRank(b.title, q);
+                   });
+}
+
 struct Fixed {
   const char* section;
   const char* title;
@@ -78,6 +97,7 @@ std::vector<DeskPaletteRow> deskPaletteRows(const std::string& query,
     }
   }
 
+  const std::size_t places = rows.size();
   for (const auto& d : deskDestinations()) {
     if (!q.empty() && !contains(d.label, q)) continue;
     rows.push_back({"Go to", d.label, std::nullopt, d.icon, std::nullopt, d.group,
@@ -93,14 +113,17 @@ std::vector<DeskPaletteRow> deskPaletteRows(const std::string& query,
     rows.push_back({f.section, f.title, std::nullopt, f.icon, std::nullopt, std::string(f.hint),
                     f.choice, f.iconName});
   }
+  if (!q.empty()) rankByTitle(rows, places, q);
 
   if (!q.empty() && tools) {
-    auto found = tools(q);
-    if (found.size() > kDeskPaletteMaxTools) found.resize(kDeskPaletteMaxTools);
-    for (auto& t : found) {
+    // Ranked before the cut, so a tool named as typed is never left out behind keyword hits.
+    const std::size_t first = rows.size();
+    for (auto& t : tools(q)) {
       rows.push_back({"Tools", t.title, t.description, t.icon, std::nullopt, std::nullopt,
                       DeskPaletteService{t}, t.iconName});
     }
+    rankByTitle(rows, first, q);
+    if (rows.size() > first + kDeskPaletteMaxTools) rows.resize(first + kDeskPaletteMaxTools);
   }
 
   const Fixed actions[] = {

@@ -64,7 +64,9 @@ constexpr int kDeskPaletteMaxStocks = 8;
 constexpr int kDeskPaletteMaxTools = 8;
 
 // The rows for a query: stocks (prefix hits first, shortest symbol first, then contains hits;
-// 8 at most), the places to go, the tools (8 at most) and the two actions.
+// 8 at most), the places to go, the tools (8 at most) and the two actions. Within the places and
+// within the tools a title equal to the query comes first, then titles that begin with it, then
+// those that contain it, then tools found by a keyword alone (each kept in catalogue order).
 std::vector<DeskPaletteRow> deskPaletteRows(const std::string& query,
                                             const std::vector<StockModel>& stocks,
                                             const DeskToolSearch& tools = {});

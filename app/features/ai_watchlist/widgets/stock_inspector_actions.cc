@@ -76,7 +76,8 @@ void deskOpenPriceAlert(ProviderContainer& container, Gtk::Widget* context, cons
           postToMainLoop([keep] {});
         });
   };
-  AddTargetAlertSheet::show(context, onSave, std::nullopt, deskPriceAlertStock(name, symbol, price),
+  AddTargetAlertSheet::show(container, context, onSave, std::nullopt,
+                            deskPriceAlertStock(name, symbol, price),
                             deskPriceAlertSuggestions(price));
 }
 

@@ -79,6 +79,19 @@ Gtk::Entry* searchField(const std::string& hint, const std::string& text,
   return entry;
 }
 
+// Gives `field` the keyboard focus each time it comes on screen, so what the user types at once
+// goes into it.
+void focusWhenShown(Gtk::Entry* field) {
+  field->signal_map().connect([field] { field->grab_focus_without_selecting(); });
+}
+
+// The first stock that `query` finds in the list `container` holds, if any: what Enter picks.
+std::optional<StockModel> firstMatch(ProviderContainer& container, const std::string& query) {
+  auto found = filterStocks(stocksOf(container.read(stockProvider)), trim(query));
+  if (found.empty()) return std::nullopt;
+  return std::move(found.front());
+}
+
 // The tools offered under the results, over the bottom of the body; nothing without tools.
 Gtk::Widget* serviceChipsBar(const ServiceList& services) {
   if (services.empty()) return nullptr;
@@ -246,12 +259,16 @@ void SearchScreen::show(ui::BuildContext& ctx,
                                     state->text = text;
                                     state->query.set(trim(text));
                                   });
-        Gtk::Widget* results = resultsView(context, state->query, &state->text, false,
-                                           [ref, state](const StockModel& stock) mutable {
-                                             state->picked = true;
-                                             ref.close(std::any(stock));
-                                           });
-        Glib::signal_idle().connect_once([field] { field->grab_focus(); });
+        auto pick = [ref, state](const StockModel& stock) mutable {
+          state->picked = true;
+          ref.close(std::any(stock));
+        };
+        Gtk::Widget* results = resultsView(context, state->query, &state->text, false, pick);
+        ProviderContainer* container = &context.container();
+        field->signal_activate().connect([field, container, pick]() mutable {
+          if (auto first = firstMatch(*container, field->get_text())) pick(*first);
+        });
+        focusWhenShown(field);
         return ui::sized(
             ui::column({ui::padding(ui::row({ui::icon("search", 18, AppColors::textTertiary()),
                                              ui::gap(8), ui::expanded(field)}),
@@ -274,6 +291,14 @@ Gtk::Widget* SelectStockPage::buildPhone(ui::BuildContext& ctx) {
   auto* field = searchField("search stock...", query_.value(),
                             [this](const std::string& text) { query_.set(trim(text)); });
   field_.reset(field);
+  ProviderContainer* container = &ctx.container();
+  field->signal_activate().connect([field, container] {
+    if (auto first = firstMatch(*container, field->get_text())) {
+      ui::Haptics::lightImpact();
+      router().pop(std::any(*first));
+    }
+  });
+  focusWhenShown(field);
   Gtk::Widget* top = ui::column(
       {customAppBar({.title = "Select Stock"}), ui::padding(field, Insets::symmetric(12, 6))});
   Gtk::Widget* body = ui::consumer(ctx, [this](ui::BuildContext& c) -> Gtk::Widget* {

@@ -52,7 +52,7 @@ void TargetAlertPage::add() {
   ProviderContainer* c = container_;
   Gtk::Widget* anchor = host();
   AddTargetAlertSheet::show(
-      anchor,
+      *c, anchor,
       [c, anchor](const std::string& symbol, const std::string& stockName, TargetAlertType type,
                   const std::vector<double>& prices, AddTargetAlertSheet::SaveDone done) {
         NotificationPermissionGuard::requireFor(
@@ -69,7 +69,7 @@ void TargetAlertPage::edit(const TargetAlert& alert) {
   ProviderContainer* c = container_;
   Gtk::Widget* anchor = host();
   AddTargetAlertSheet::show(
-      anchor,
+      *c, anchor,
       [c, anchor, alert](const std::string&, const std::string&, TargetAlertType,
                          const std::vector<double>& prices, AddTargetAlertSheet::SaveDone done) {
         NotificationPermissionGuard::requireFor(

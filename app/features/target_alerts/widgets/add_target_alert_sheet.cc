@@ -8,11 +8,13 @@
 #include "app/core/theme/app_text_style.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/overlay_layer.h"
+#include "app/core/ui/page_host.h"
 #include "app/core/widgets/app_button.h"
 #include "app/core/widgets/app_snack_bar.h"
 #include "app/core/widgets/custom_form_field.h"
 #include "app/core/widgets/overlay_access.h"
 #include "app/core/widgets/sheet_body.h"
+#include "app/features/market/pages/search_screen.h"
 #include "app/features/target_alerts/models/add_target_alert_form.h"
 
 namespace veltaro {
@@ -23,9 +25,10 @@ constexpr Color kBrand = Color::hex(0x009E72);
 
 // One open sheet: the form, the saving flag and the box its content is rebuilt into.
 struct SheetState {
-  SheetState(std::optional<TargetAlert> existing, std::optional<StockModel> stock,
-             const std::vector<double>& prices)
-      : form(std::move(existing), std::move(stock), prices) {}
+  SheetState(ui::BuildContext context, std::optional<TargetAlert> existing,
+             std::optional<StockModel> stock, const std::vector<double>& prices)
+      : ctx(context), form(std::move(existing), std::move(stock), prices) {}
+  ui::BuildContext ctx;  // the page's providers and host, for the stock search
   AddTargetAlertForm form;
   AddTargetAlertSheet::OnSave onSave;
   bool saving = false;
@@ -55,6 +58,61 @@ Gtk::Widget* typeChoice(const std::shared_ptr<SheetState>& state, TargetAlertTyp
                       rebuild(s);
                     }}),
       label);
+}
+
+// Opens the stock search; the stock picked becomes the new alert's. Closed without a pick, the
+// earlier choice stays.
+void chooseStock(const std::shared_ptr<SheetState>& state) {
+  std::weak_ptr<SheetState> weak = state;
+  SearchScreen::show(state->ctx, [weak](std::optional<StockModel> picked) {
+    if (auto s = weak.lock(); s && picked) {
+      s->form.selectStock(std::move(*picked));
+      rebuild(s);
+    }
+  });
+}
+
+// The stock: a chip with the edited alert's own, or for a new alert the selector that opens the
+// stock search and shows the stock chosen.
+Gtk::Widget* stockSelector(const std::shared_ptr<SheetState>& state) {
+  const AddTargetAlertForm& form = state->form;
+  std::string symbol;
+  std::string name;
+  if (form.existing()) {
+    symbol = form.existing()->symbol;
+    name = form.existing()->stockName;
+  } else if (form.selectedStock()) {
+    symbol = form.selectedStock()->symbol;
+    name = form.selectedStock()->securityName.empty() ? form.selectedStock()->companyName
+                                                      : form.selectedStock()->securityName;
+  }
+  ui::Children line;
+  if (!symbol.empty()) {
+    line = {
+        ui::pill(symbol, AppTextStyle::text14Bold().color(kBrand),
+                 {.color = kBrand.withOpacityFactor(0.12), .padding = Insets::symmetric(10, 5)}),
+        ui::gap(10),
+        ui::expanded(ui::text(name, AppTextStyle::text12Regular().color(AppColors::textTertiary()),
+                              {.maxLines = 1}))};
+  } else {
+    line = {ui::icon("search", 16, AppColors::textSecondary()), ui::gap(10),
+            ui::expanded(ui::text("Select a stock", AppTextStyle::text14Regular().color(
+                                                        AppColors::textSecondary())))};
+  }
+  if (form.editing()) return ui::row(line);
+  line.push_back(ui::icon("chevron-down", 18, AppColors::textSecondary()));
+  std::weak_ptr<SheetState> weak = state;
+  return ui::tap(
+      ui::row(line),
+      [weak] {
+        if (auto s = weak.lock(); s && !s->saving) chooseStock(s);
+      },
+      {.style = InteractiveStyle{.box = BoxStyle{.color = AppColors::surface(),
+                                                 .radius = 10,
+                                                 .padding = Insets::symmetric(12, 10),
+                                                 .border = Border{1, AppColors::border()}}},
+       .tooltip = symbol.empty() ? "" : "Change stock",
+       .name = "select-stock"});
 }
 
 void save(const std::shared_ptr<SheetState>& state) {
@@ -92,28 +150,7 @@ Gtk::Widget* content(const std::shared_ptr<SheetState>& state) {
                          AppTextStyle::text18SemiBold().color(AppColors::textPrimary())));
   col.push_back(ui::gap(16));
 
-  // The stock: the edited alert's own, or the chosen one of a new alert.
-  std::string symbol;
-  std::string name;
-  if (form.existing()) {
-    symbol = form.existing()->symbol;
-    name = form.existing()->stockName;
-  } else if (form.selectedStock()) {
-    symbol = form.selectedStock()->symbol;
-    name = form.selectedStock()->securityName.empty() ? form.selectedStock()->companyName
-                                                      : form.selectedStock()->securityName;
-  }
-  if (!symbol.empty()) {
-    col.push_back(ui::row(
-        {ui::pill(symbol, AppTextStyle::text14Bold().color(kBrand),
-                  {.color = kBrand.withOpacityFactor(0.12), .padding = Insets::symmetric(10, 5)}),
-         ui::gap(10),
-         ui::expanded(ui::text(name, AppTextStyle::text12Regular().color(AppColors::textTertiary()),
-                               {.maxLines = 1}))}));
-  } else {
-    col.push_back(ui::text("Please select a stock",
-                           AppTextStyle::text14Regular().color(AppColors::textSecondary())));
-  }
+  col.push_back(stockSelector(state));
   col.push_back(ui::gap(16));
 
   if (!form.editing()) {
@@ -179,16 +216,18 @@ Gtk::Widget* content(const std::shared_ptr<SheetState>& state) {
 
 }  // namespace
 
-void AddTargetAlertSheet::show(Gtk::Widget* context, OnSave onSave,
+void AddTargetAlertSheet::show(ProviderContainer& container, Gtk::Widget* context, OnSave onSave,
                                std::optional<TargetAlert> existingAlert,
                                std::optional<StockModel> initialStock,
                                std::vector<double> initialPrices, std::function<void()> closed) {
-  ui::OverlayLayer* overlay = overlayLayerOf(context);
-  if (overlay == nullptr) {
+  ui::PageHost* host = pageHostOf(context);
+  if (host == nullptr) {
     if (closed) closed();
     return;
   }
-  auto state = std::make_shared<SheetState>(std::move(existingAlert), std::move(initialStock),
+  ui::OverlayLayer* overlay = &host->overlay();
+  auto state = std::make_shared<SheetState>(ui::BuildContext(&container, host, nullptr, nullptr),
+                                            std::move(existingAlert), std::move(initialStock),
                                             initialPrices);
   state->onSave = std::move(onSave);
   ui::SheetOptions options;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/core/state/async.h"
+#include "app/core/state/provider.h"
 #include "app/features/stock/models/stock_model.h"
 #include "app/features/target_alerts/models/target_alert.h"
 
@@ -24,9 +25,10 @@ struct AddTargetAlertSheet {
                                     SaveDone done)>;
 
   // Opens the sheet over the page that shows `context`, prefilled with `initialStock` and one
-  // price field per entry of `initialPrices`. `closed` runs once the sheet has closed (at once
-  // when there is no page to show it on).
-  static void show(Gtk::Widget* context, OnSave onSave,
+  // price field per entry of `initialPrices`; a new alert's stock is chosen in the stock search
+  // over the same page, from the stock list of `container`. `closed` runs once the sheet has
+  // closed (at once when there is no page to show it on).
+  static void show(ProviderContainer& container, Gtk::Widget* context, OnSave onSave,
                    std::optional<TargetAlert> existingAlert = std::nullopt,
                    std::optional<StockModel> initialStock = std::nullopt,
                    std::vector<double> initialPrices = {}, std::function<void()> closed = {});

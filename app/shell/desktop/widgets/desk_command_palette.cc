@@ -295,9 +295,21 @@ void DeskCommandPalette::renderRows() {
          .selectedColor = DeskPalette::brandGreen.withOpacityFactor(p.isDark ? 0.22 : 0.14),
          .name = "palette-row-" + std::to_string(i)});
     hover->set_can_focus(false);
-    hover->add_events(Gdk::ENTER_NOTIFY_MASK);
+    hover->add_events(Gdk::ENTER_NOTIFY_MASK | Gdk::POINTER_MOTION_MASK);
+    // Rows rebuilt under a resting pointer (typing, the arrow keys, a live price) are entered
+    // without the pointer moving: that notes where it rests and selects nothing. Only the
+    // pointer moving over a row selects it.
     hover->signal_enter_notify_event().connect(
-        [this, index](GdkEventCrossing*) {
+        [this](GdkEventCrossing* e) {
+          pointer_ = {e->x_root, e->y_root};
+          return false;
+        },
+        false);
+    hover->signal_motion_notify_event().connect(
+        [this, index](GdkEventMotion* e) {
+          const std::pair<double, double> at{e->x_root, e->y_root};
+          if (pointer_ == at) return false;
+          pointer_ = at;
           if (selected_ != index) {
             selected_ = index;
             Glib::signal_idle().connect_once([this] { renderRows(); });

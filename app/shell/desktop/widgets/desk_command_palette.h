@@ -3,7 +3,9 @@
 #include <gtkmm/eventbox.h>
 
 #include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/core/state/provider.h"
@@ -67,6 +69,8 @@ class DeskCommandPalette : public Gtk::EventBox {
   std::vector<DeskPaletteRow> rows_;
   std::string query_;
   int selected_ = 0;
+  // Where the pointer was last seen over a row (root coordinates), none before it comes in.
+  std::optional<std::pair<double, double>> pointer_;
   ProviderSubscription stocks_;
 };
 

@@ -83,6 +83,28 @@ TEST(DeskPaletteRows, QueriesAreTrimmedAndCaseBlindAcrossPlacesToolsAndActions) 
   EXPECT_TRUE(deskPaletteRows("zzzz", {stock("NABIL", "Nabil")}).empty());
 }
 
+// A tool named as typed is what Enter opens: it comes first among the tools, then titles that
+// begin with the query, then titles that contain it, then keyword hits, each in catalogue order;
+// the eight kept are the best ranked, so a tool named as typed is never cut behind keyword hits.
+TEST(DeskPaletteRows, AToolNamedAsTypedComesFirstThenTitlePrefixesThenKeywordHits) {
+  DeskToolSearch tools = [](const std::string&) {
+    std::vector<DeskPaletteTool> out;
+    for (const char* title : {"AI Watchlist", "Swing Trades", "Long Swing Plan", "Dow Signals"}) {
+      out.push_back({title, "", 0, "gauge"});
+    }
+    for (int i = 1; i <= 8; ++i) out.push_back({"Keyword hit " + std::to_string(i), "", 0, ""});
+    out.push_back({"SWING", "", 0, ""});
+    return out;
+  };
+  const auto rows = deskPaletteRows(" Swing", {}, tools);
+  EXPECT_EQ(
+      titles(rows, "Tools"),
+      (std::vector<std::string>{"SWING", "Swing Trades", "Long Swing Plan", "AI Watchlist",
+                                "Dow Signals", "Keyword hit 1", "Keyword hit 2", "Keyword hit 3"}));
+  ASSERT_FALSE(rows.empty());
+  EXPECT_EQ(rows.front().title, "SWING");
+}
+
 TEST(DeskPaletteRows, HighlightWrapsAndStaysInView) {
   EXPECT_EQ(deskPaletteMove(0, -1, 21), 20);
   EXPECT_EQ(deskPaletteMove(20, +1, 21), 0);

@@ -431,6 +431,53 @@ TEST_F(DesktopShellTest, CtrlKOpensThePaletteAndEnterOpensAStock) {
   EXPECT_TRUE(tester.pumpUntil([&] { return shell->palette() == nullptr; }));
 }
 
+// Rows drawn afresh under a resting pointer (each key typed, a move with the arrows, a live price)
+// are entered without the pointer moving: that selects nothing, so Enter opens the row the keys
+// chose. Moving over a row selects it.
+TEST_F(DesktopShellTest, ThePointerSelectsAPaletteRowOnlyByMovingOverIt) {
+  ASSERT_TRUE(tester.pumpUntil([&] { return shell->chromeShown() && !shell->splashVisible(); }));
+  tester.key(GDK_KEY_k, GDK_CONTROL_MASK);
+  ASSERT_TRUE(tester.pumpUntil([&] { return shell->palette() != nullptr; }));
+  DeskCommandPalette* palette = shell->palette();
+  ASSERT_TRUE(tester.enter("Search", "nab"));
+  tester.pump();
+  ASSERT_GE(palette->rows().size(), 2u);
+  const std::string second = palette->rows()[1].title;
+  auto pointer = [&](GdkEventType type, double x, double y) {
+    Gtk::Widget* row = tester.find("palette-row-1");
+    ASSERT_NE(row, nullptr);
+    ASSERT_TRUE(row->get_window());
+    GdkEvent* e = gdk_event_new(type);
+    e->any.window = GDK_WINDOW(g_object_ref(row->get_window()->gobj()));
+    if (type == GDK_ENTER_NOTIFY) {
+      e->crossing.x_root = x;
+      e->crossing.y_root = y;
+    } else {
+      e->motion.x_root = x;
+      e->motion.y_root = y;
+    }
+    gtk_widget_event(row->gobj(), e);
+    gdk_event_free(e);
+    tester.pump();
+  };
+  pointer(GDK_ENTER_NOTIFY, 400, 300);
+  EXPECT_EQ(palette->selected(), 0);
+  pointer(GDK_MOTION_NOTIFY, 400, 300);
+  EXPECT_EQ(palette->selected(), 0);
+  tester.key(GDK_KEY_Down);
+  pointer(GDK_ENTER_NOTIFY, 400, 300);
+  EXPECT_EQ(palette->selected(), 1);
+  tester.key(GDK_KEY_Up);
+  pointer(GDK_ENTER_NOTIFY, 400, 300);
+  EXPECT_EQ(palette->selected(), 0);
+
+  pointer(GDK_MOTION_NOTIFY, 404, 301);
+  EXPECT_EQ(palette->selected(), 1);
+  tester.key(GDK_KEY_Return);
+  ASSERT_TRUE(tester.pumpUntil([&] { return router.stack().size() == 2; }));
+  EXPECT_EQ(router.location(), "/stock-detail?symbol=" + second);
+}
+
 TEST_F(DesktopShellTest, ADialogDimsTheFrameAndSuspendsShortcutsUntilItGoes) {
   tester.resize(1280, 720);
   ASSERT_TRUE(tester.pumpUntil([&] { return shell->chromeShown() && !shell->splashVisible(); }));
