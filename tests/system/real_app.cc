@@ -309,6 +309,12 @@ void RealApp::key(const std::string& keysym) {
   xdotool({"key", keysym});
 }
 
+void RealApp::scroll(int x, int y, int steps) {
+  xdotool({"mousemove", "--window", std::to_string(windowId()), std::to_string(x),
+           std::to_string(y), "click", "--repeat", std::to_string(steps < 0 ? -steps : steps),
+           steps < 0 ? "4" : "5"});
+}
+
 bool RealApp::clickUntil(const std::string& textOrName,
                          const std::function<bool(const WindowView&)>& ok, int timeoutMs,
                          WindowView* last) {

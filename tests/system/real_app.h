@@ -76,6 +76,8 @@ class RealApp {
   void click(int x, int y);
   void typeText(const std::string& text);
   void key(const std::string& keysym);
+  // Turns the mouse wheel over (x, y): `steps` notches down, or up when negative.
+  void scroll(int x, int y, int steps);
   // Clicks the widget with that text (or name) until `ok` holds: a click while something moves
   // over it (a fading splash, a growing card) does not reach it, and a person clicks again.
   bool clickUntil(const std::string& textOrName, const std::function<bool(const WindowView&)>& ok,
