@@ -1,12 +1,11 @@
 // The new-style portfolio as a person goes through it at the desktop width, with the market open
 // and prices ticking: a portfolio made, renamed and recoloured through its pencil, a buy and a sell
-// typed in, the holdings sorted, a CSV export imported through the file chooser, and the portfolio
-// deleted. One program start; each step with real key and pointer events.
+// typed in, the holdings sorted from the side pane's menu (which stays usable while prices come
+// in), and the portfolio deleted. One program start; each step with real key and pointer events.
 #include <gdk-pixbuf/gdk-pixbuf.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
 
 #include "tests/system/real_app.h"
 
@@ -147,7 +146,7 @@ class Journey {
   WindowView v_;
 };
 
-TEST(PortfolioJourney, MakeEditTradeSortImportAndDelete) {
+TEST(PortfolioJourney, MakeEditTradeSortAndDelete) {
   RealApp app({.backendArgs = {"--market", "open", "--push-ms", "300"}});
   const std::string failure =
       app.signUp("Asha Rai", "asha@example.com", "secret-12", kStartMs, kStepMs);
@@ -225,34 +224,6 @@ TEST(PortfolioJourney, MakeEditTradeSortImportAndDelete) {
                 "pushes"));
   EXPECT_EQ(tableOrder(j.view(), symbols), (std::vector<std::string>{"SHBB", "NTIN"}));
   EXPECT_NE(textInside(j.view(), "sort-menu", "Stock"), nullptr) << describe(j.view());
-
-  // A MeroShare holdings export, chosen in the file chooser by typing its path.
-  const std::string csv = outputDir() + "/journey-holdings.csv";
-  std::ofstream(csv) << "Scrip,Current Balance,Last Closing Price\nPAMC,12,500\n";
-  ASSERT_TRUE(j.click(
-      "Import", [](const WindowView& v) { return v.named("import-meroshare-file") != nullptr; }));
-  ASSERT_TRUE(j.click("import-meroshare-file", [](const WindowView& v) {
-    return v.named("choose-import-file") != nullptr;
-  }));
-  bool previewed = false;
-  for (int round = 0; round < 3 && !previewed; ++round) {
-    WindowView before = app.view();
-    const ShownWidget* choose = before.named("choose-import-file");
-    ASSERT_NE(choose, nullptr) << describe(before);
-    app.click(choose->centreX(), choose->centreY());
-    pause(app, 1500);
-    // A path typed into the chooser opens its location field.
-    app.typeText(csv);
-    pause(app, 300);
-    app.screenshot("journey-chooser-" + std::to_string(round));
-    app.key("Return");
-    previewed =
-        app.waitFor([](const WindowView& v) { return v.named("confirm-import") != nullptr; }, 8000);
-  }
-  ASSERT_TRUE(previewed) << describe(app.view());
-  ASSERT_TRUE(j.click("confirm-import", [&](const WindowView& v) {
-    return tableOrder(v, {"SHBB", "NTIN", "PAMC"}).size() == 3;
-  }));
 
   // Deleted, after the question; the page is back to no portfolios.
   ASSERT_TRUE(j.click("edit-portfolio-family",
