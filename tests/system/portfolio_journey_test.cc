@@ -204,6 +204,13 @@ TEST(PortfolioJourney, MakeEditTradeSortAndDelete) {
   // are pushed.
   ASSERT_TRUE(j.click(
       "sort-menu", [](const WindowView& v) { return v.named("desk-dropdown-menu") != nullptr; }));
+  // A person reads the menu while prices come in: it stays open and whole.
+  {
+    const long long seen = j.view().count("market:market-summary");
+    ASSERT_TRUE(
+        j.waitFor([&](const WindowView& v) { return v.count("market:market-summary") >= seen + 4; },
+                  "pushes"));
+  }
   {
     const ShownWidget* stock = textInside(j.view(), "desk-dropdown-menu", "Stock");
     ASSERT_NE(stock, nullptr) << describe(j.view());
