@@ -115,12 +115,27 @@ class Journey {
            << "the field " << field << " does not hold " << text << "\n"
            << describe(v_);
   }
+  // Waits until the widget named `name` stays where it is.
+  ::testing::AssertionResult settled(const std::string& name) {
+    int x = -1, y = -1;
+    auto still = [&](const WindowView& v) {
+      const ShownWidget* w = v.named(name);
+      if (w == nullptr) return false;
+      const bool same = w->x == x && w->y == y;
+      x = w->x;
+      y = w->y;
+      return same;
+    };
+    return waitFor(still, name + " in place");
+  }
   // One transaction typed into the transaction sheet.
   ::testing::AssertionResult transaction(const std::string& kind, const std::string& symbol,
                                          const std::string& units, const std::string& price) {
     auto r = click("portfolio-add",
                    [](const WindowView& v) { return v.named("save-transaction") != nullptr; });
     if (!r) return r;
+    // The sheet slides in: a click while it moves lands on what lies under it.
+    if (!(r = settled("type-" + kind))) return r;
     if (!(r = click("type-" + kind, [](const WindowView&) { return true; }))) return r;
     if (!(r = click("choose-stock",
                     [](const WindowView& v) { return v.field("Symbol or company") != nullptr; }))) {
