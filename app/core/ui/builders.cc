@@ -25,6 +25,7 @@
 #include "app/core/ui/assets.h"
 #include "app/core/ui/patch.h"
 #include "app/core/ui/style_registry.h"
+#include "app/core/ui/tap_windows.h"
 #include "app/core/ui/ui_probe.h"
 #include "app/core/ui/wrap_box.h"
 #include "app/core/utils/probe_counters.h"
@@ -445,6 +446,7 @@ Gtk::Widget* badge(const std::string& label, BadgeOptions o) {
 }
 
 Gtk::Button* tap(Gtk::Widget* child, std::function<void()> onTap, TapOptions o) {
+  keepTapsReachable();
   auto* b = Gtk::make_managed<Gtk::Button>();
   b->set_relief(Gtk::RELIEF_NONE);
   b->set_focus_on_click(false);

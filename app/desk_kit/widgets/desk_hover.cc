@@ -6,10 +6,12 @@
 #include "app/core/theme/style_sheet.h"
 #include "app/core/ui/discard.h"
 #include "app/core/ui/style_registry.h"
+#include "app/core/ui/tap_windows.h"
 
 namespace veltaro {
 
 DeskHover::DeskHover(Gtk::Widget* child, DeskHoverOptions options) {
+  ui::keepTapsReachable();
   set_relief(Gtk::RELIEF_NONE);
   set_focus_on_click(false);
   get_style_context()->add_class("vx-tap");

@@ -51,18 +51,22 @@ Gtk::Widget* portfolioRow(ui::BuildContext& ctx, const Portfolio& portfolio, boo
                 "edit-portfolio-" + portfolio.name));
   ui::Children col = {ui::row(std::move(line))};
   if (active) {
-    const PortfolioTotals& totals = ctx.watch(portfolioTotalsProvider);
-    if (totals.openCount >= 1) {
+    // The figures change with every price: a region of their own, so a push never rebuilds the
+    // pane's rows and menus under the pointer.
+    col.push_back(ui::consumer(ctx, [](ui::BuildContext& c) -> Gtk::Widget* {
+      const DeskPalette& p = DeskPalette::of();
+      const PortfolioTotals& totals = c.watch(portfolioTotalsProvider);
+      if (totals.openCount < 1) return ui::gap(0);
       const double pct = deskPv3Percent(totals.unrealisedPnl, totals.invested);
-      col.push_back(ui::padding(
+      return ui::padding(
           ui::row({ui::text(DeskFormat::rupees(totals.marketValue, 1),
                             DeskText::numberSmall(p).size(11.5)),
                    ui::gap(6),
                    ui::text(
                        DeskFormat::percent(pct),
                        DeskText::numberSmall(p, deskPv3Sign(p, totals.unrealisedPnl)).size(11.5))}),
-          Insets::only(2, 0, 0, 20)));
-    }
+          Insets::only(2, 0, 0, 20));
+    }));
   }
   const std::string id = portfolio.id;
   return deskHover(
@@ -76,12 +80,19 @@ Gtk::Widget* portfolioRow(ui::BuildContext& ctx, const Portfolio& portfolio, boo
        .name = "portfolio-row-" + portfolio.name});
 }
 
+// How many holdings there are, and how many of them are open: unlike the holdings, unchanged by a
+// new price.
+const Provider<std::pair<long long, long long>> holdingCountsProvider(
+    "holdingCountsProvider", [](Ref& ref) {
+      const std::vector<Holding>& all = ref.watch(holdingsProvider);
+      long long open = 0;
+      for (const Holding& h : all) open += h.isOpen() ? 1 : 0;
+      return std::pair<long long, long long>(static_cast<long long>(all.size()), open);
+    });
+
 Gtk::Widget* filterSection(ui::BuildContext& ctx) {
   const HoldingFilter filter = ctx.watch(holdingFilterProvider);
-  const std::vector<Holding>& all = ctx.watch(holdingsProvider);
-  long long open = 0;
-  for (const Holding& h : all) open += h.isOpen() ? 1 : 0;
-  const long long total = static_cast<long long>(all.size());
+  const auto [total, open] = ctx.watch(holdingCountsProvider);
   ProviderContainer* c = &ctx.container();
   return DeskPaneSection{
       .title = "Show",

@@ -34,16 +34,12 @@ int px(double v) {
 // The dashed Edit cell at the end of the desk.
 Gtk::Widget* addServiceCard(std::function<void()> onTap, int side) {
   const Color tertiary = AppColors::textTertiary();
-  const double radius = scaled(10);
-  auto* outline =
-      ui::paint([tertiary, radius](const Cairo::RefPtr<Cairo::Context>& cr, double w, double h) {
-        paintDashedOutline(cr, w, h, radius, tertiary.withOpacityFactor(0.4));
-      });
   auto* label =
       ui::center(ui::column({ui::center(ui::icon("pencil", px(22), tertiary)), ui::gap(px(4)),
                              ui::text("Edit", AppTextStyle::text11Regular().color(tertiary),
                                       {.align = ui::TextAlign::center})}));
-  auto* cell = ui::tap(ui::stack({outline, label}), std::move(onTap), {.name = "Edit"});
+  auto* cell = ui::tap(dashedFrame(label, scaled(10), tertiary.withOpacityFactor(0.4)),
+                       std::move(onTap), {.name = "Edit"});
   cell->set_size_request(side, side);
   return cell;
 }

@@ -109,14 +109,11 @@ Gtk::Widget* DeskEditDeskTile::build() const {
                              : AppColors::textTertiary().withOpacityFactor(0.4);
     const Color color =
         on ? (p.isDark ? Color::hex(0x009E72) : Color::hex(0x007A58)) : AppColors::textTertiary();
-    auto* area = ui::paint([outline](const Cairo::RefPtr<Cairo::Context>& cr, double w, double h) {
-      paintDashedOutline(cr, w, h, 10, outline);
-    });
     auto* label = ui::center(
         ui::column({ui::center(ui::icon("pencil", 22, color)), ui::gap(4),
                     ui::text("Edit", AppTextStyle::text11Regular().poppins().color(color),
                              {.align = ui::TextAlign::center})}));
-    return ui::stack({area, label});
+    return dashedFrame(label, 10, outline);
   };
   auto* hover = Gtk::make_managed<DeskHover>(
       content(false),

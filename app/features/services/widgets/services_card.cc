@@ -1,5 +1,6 @@
 #include "app/features/services/widgets/services_card.h"
 
+#include <gtkmm/box.h>
 #include <gtkmm/overlay.h>
 #include <pangomm/layout.h>
 
@@ -72,6 +73,20 @@ void paintDashedOutline(const Cairo::RefPtr<Cairo::Context>& cr, double w, doubl
   paint::setColor(cr, color);
   cr->stroke();
   cr->restore();
+}
+
+Gtk::Widget* dashedFrame(Gtk::Widget* content, double radius, Color color) {
+  auto* frame = Gtk::make_managed<Gtk::Box>();
+  frame->pack_start(*content, true, true);
+  frame->signal_draw().connect(
+      [frame, radius, color](const Cairo::RefPtr<Cairo::Context>& cr) {
+        paintDashedOutline(cr, frame->get_allocated_width(), frame->get_allocated_height(), radius,
+                           color);
+        return false;  // the content is drawn over it
+      },
+      false);
+  frame->show();
+  return frame;
 }
 
 Gtk::Widget* ServicesCardWidget::build(const ui::BuildContext& ctx) const {

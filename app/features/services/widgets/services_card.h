@@ -41,4 +41,9 @@ void paintLiveRibbon(const Cairo::RefPtr<Cairo::Context>& cr, double side, doubl
 void paintDashedOutline(const Cairo::RefPtr<Cairo::Context>& cr, double w, double h, double radius,
                         Color color, double dash = 5, double gap = 4, double strokeWidth = 1.5);
 
+// `content` inside a dashed outline (`paintDashedOutline` along its edge). Drawn on its parent's
+// window, with no window of its own: inside a tap target, the target's input window stays the one
+// under the pointer.
+Gtk::Widget* dashedFrame(Gtk::Widget* content, double radius, Color color);
+
 }  // namespace veltaro

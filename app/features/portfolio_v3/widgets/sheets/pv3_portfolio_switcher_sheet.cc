@@ -26,17 +26,20 @@ Color colourOf(std::int64_t argb) {
   return Color::argb(static_cast<std::uint32_t>(argb));
 }
 
-Gtk::Widget* valueLine(ui::BuildContext& c, const Portfolio& p, bool active) {
+// The active portfolio's figures change with every price: they are a region of their own, so a
+// push never rebuilds the rows (and their edit icons) under the pointer.
+Gtk::Widget* valueLine(ui::BuildContext& ctx, bool active) {
   const AppTextStyle quiet = pv3Text(10).textTertiary();
   if (!active) return ui::text("Tap to open", quiet);
-  const PortfolioTotals& totals = c.watch(portfolioTotalsProvider);
-  if (totals.openCount == 0) return ui::text("No holdings yet", quiet);
-  const double pct = totals.invested > 0 ? totals.unrealisedPnl / totals.invested * 100 : 0;
-  (void)p;
-  return ui::row(
-      {ui::text(Pv3Format::rupees(totals.marketValue, 0), pv3Text(10, 500).textSecondary()),
-       ui::gap(6),
-       ui::text(Pv3Format::percent(pct), pv3Text(10, 500).color(pv3ChangeColour(pct)))});
+  return ui::consumer(ctx, [quiet](ui::BuildContext& c) -> Gtk::Widget* {
+    const PortfolioTotals& totals = c.watch(portfolioTotalsProvider);
+    if (totals.openCount == 0) return ui::text("No holdings yet", quiet);
+    const double pct = totals.invested > 0 ? totals.unrealisedPnl / totals.invested * 100 : 0;
+    return ui::row(
+        {ui::text(Pv3Format::rupees(totals.marketValue, 0), pv3Text(10, 500).textSecondary()),
+         ui::gap(6),
+         ui::text(Pv3Format::percent(pct), pv3Text(10, 500).color(pv3ChangeColour(pct)))});
+  });
 }
 
 struct EditorState {
@@ -254,7 +257,7 @@ void Pv3PortfolioSwitcherSheet::show(ui::BuildContext& ctx) {
                                       .padding = Insets::all(8)}),
                      ui::gap(10),
                      ui::expanded(ui::column(
-                         {ui::row(std::move(nameLine)), ui::gap(2), valueLine(c, p, isActive)})),
+                         {ui::row(std::move(nameLine)), ui::gap(2), valueLine(c, isActive)})),
                      edit});
         rows.push_back(pv3Pressable(
             content,

@@ -48,7 +48,24 @@ class ListedStocks : public StockNotifier {
     add("HDL", "Himalayan Distillery", 1450, "Manufacturing");
     return AppState<StockListPtr>::success(list);
   }
+  // A live price for `symbol`.
+  void reprice(const std::string& symbol, double ltp) {
+    auto list = std::make_shared<std::vector<StockModel>>(**state().data());
+    for (StockModel& s : *list) {
+      if (s.symbol == symbol) s.ltp = ltp;
+    }
+    setState(AppState<StockListPtr>::success(list));
+  }
 };
+
+// Marks a shown widget, to tell later whether it is still the same one (and not a new build).
+void mark(Gtk::Widget* w) {
+  ASSERT_NE(w, nullptr);
+  g_object_set_data(G_OBJECT(w->gobj()), "test-mark", GINT_TO_POINTER(1));
+}
+bool marked(Gtk::Widget* w) {
+  return w != nullptr && g_object_get_data(G_OBJECT(w->gobj()), "test-mark") != nullptr;
+}
 
 class NoDividends : public Pv3DividendSource {
  public:
@@ -355,6 +372,41 @@ TEST_F(DeskPortfolioPage, NarrowWindowClicksEditorAndPhoneLayout) {
   t.setDark(true);
   t.settle();
   t.screenshot("desk-portfolio-phone-900-dark");
+}
+
+// A new price reaches the side pane's figures without building its rows and menus again: a click
+// on the pencil or the sort menu never lands on a widget that a push replaced.
+TEST_F(DeskPortfolioPage, APriceLeavesTheSidePaneControlsInPlace) {
+  test::AnimationsOff still;
+  test::UiTester t({.width = 1280, .height = 900, .dark = true});
+  ASSERT_TRUE(mount(t));
+  ASSERT_TRUE(t.tap("Create portfolio"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("portfolio-name") != nullptr; }));
+  ASSERT_TRUE(t.enter("portfolio-name", "long term"));
+  ASSERT_TRUE(t.tap("save-portfolio"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("no-stocks-yet") != nullptr; }, 20000));
+  addBuys(t);
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("sort-menu") != nullptr; }, 20000));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Rs 15.4 K"); }, 20000));
+  mark(t.find("sort-menu"));
+  mark(t.find("edit-portfolio-long term"));
+  mark(t.find("portfolio-row-long term"));
+  ASSERT_TRUE(t.tap("sort-menu"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("desk-dropdown-menu") != nullptr; }));
+
+  // NABIL 520 -> 600: 10 more units' worth of 80 in the totals.
+  dynamic_cast<ListedStocks&>(t.container().notifier(stockProvider)).reprice("NABIL", 600);
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Rs 16.2 K"); }, 20000));
+  EXPECT_TRUE(marked(t.find("sort-menu")));
+  EXPECT_TRUE(marked(t.find("edit-portfolio-long term")));
+  EXPECT_TRUE(marked(t.find("portfolio-row-long term")));
+  // The menu opened before the price is still there, and its choice sorts the table.
+  ASSERT_NE(t.find("desk-dropdown-menu"), nullptr);
+  ASSERT_TRUE(t.tap("Stock"));
+  ASSERT_TRUE(t.pumpUntil([&] {
+    return rowOrder(t) == std::vector<std::string>{"HDL", "NABIL", "NICA"};
+  }));
+  EXPECT_EQ(t.container().read(holdingSortProvider), HoldingSort::name);
 }
 
 }  // namespace

@@ -56,6 +56,14 @@ class ListedStocks : public StockNotifier {
     add("HDL", 1450, "Manufacturing");
     return AppState<StockListPtr>::success(list);
   }
+  // A live price for `symbol`.
+  void reprice(const std::string& symbol, double ltp) {
+    auto list = std::make_shared<std::vector<StockModel>>(**state().data());
+    for (StockModel& s : *list) {
+      if (s.symbol == symbol) s.ltp = ltp;
+    }
+    setState(AppState<StockListPtr>::success(list));
+  }
 };
 
 // The same list over the notifier's own wiring, so a refresh reads the (scripted) server and,
@@ -195,6 +203,23 @@ TEST_F(PortfolioV3Journey, TwoPortfoliosTransactionsSwitchAndShareWithAmountsHid
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("holding-NABIL") != nullptr; }, 20000));
   ASSERT_TRUE(added && added->ok());
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("pv3-chart") != nullptr; }, 20000));
+
+  // A new price changes the switcher's figures, not its rows: the edit icon under the pointer
+  // stays the one shown.
+  ASSERT_TRUE(t.tap("portfolio-selector"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("edit-long term") != nullptr; }));
+  Gtk::Widget* edit = t.find("edit-long term");
+  g_object_set_data(G_OBJECT(edit->gobj()), "test-mark", GINT_TO_POINTER(1));
+  dynamic_cast<ListedStocks&>(t.container().notifier(stockProvider)).reprice("NABIL", 600);
+  ASSERT_TRUE(t.pumpUntil(
+      [&] { return t.container().read(portfolioTotalsProvider).marketValue == 11800; }));
+  t.settle();
+  edit = t.find("edit-long term");
+  ASSERT_NE(edit, nullptr);
+  EXPECT_NE(g_object_get_data(G_OBJECT(edit->gobj()), "test-mark"), nullptr);
+  dynamic_cast<ListedStocks&>(t.container().notifier(stockProvider)).reprice("NABIL", 520);
+  t.key(GDK_KEY_Escape);
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("edit-long term") == nullptr; }));
 
   // A sale through the holding's sheet: more than is held is refused, then 4 of the 10 are sold.
   ASSERT_TRUE(t.tap("holding-NABIL"));
