@@ -36,6 +36,12 @@ struct WindowView {
   int width = 0, height = 0;
   std::vector<ShownWidget> widgets;
   std::map<std::string, long long> counts;
+  // The page shown, as the program's router says: its location, "built" (its screen is written),
+  // "holding" (a route without a screen), "not-found" or "direct" (a page without a route), and
+  // the depth of the page stack.
+  std::string location;
+  std::string page;
+  int depth = 0;
 
   const ShownWidget* withText(const std::string& text) const;
   const ShownWidget* named(const std::string& name) const;
@@ -72,8 +78,15 @@ class RealApp {
   // on screen and takes input.
   bool waitForPaint(const WindowView& seen, int timeoutMs = 60000);
 
+  // A request the program takes at the next description: "push LOCATION", "go LOCATION",
+  // "back" or "size WIDTH HEIGHT" (test-only, which the program honours only under the probe).
+  void request(const std::string& line);
+  // Makes the window `width` by `height`, as a window manager does when a person drags its edge.
+  void resize(int width, int height);
+
   // Input through the X server, in window coordinates.
   void click(int x, int y);
+  void pointTo(int x, int y);
   void typeText(const std::string& text);
   void key(const std::string& keysym);
   // Clicks the widget with that text (or name) until `ok` holds: a click while something moves

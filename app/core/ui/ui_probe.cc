@@ -33,6 +33,7 @@ extern "C" void __sanitizer_print_memory_profile(size_t top_percent, size_t max_
 #endif
 
 #include "app/core/state/main_loop.h"
+#include "app/core/theme/app_colors.h"
 #include "app/core/ui/discard.h"
 #include "app/core/utils/probe_counters.h"
 
@@ -93,8 +94,44 @@ struct Probe {
   std::string file;
 };
 
+struct Routing {
+  std::function<void(const std::string&)> onRequest;
+  std::function<std::string()> describeRoute;
+};
+
+Routing& routing() {
+  static Routing r;
+  return r;
+}
+
+// The requests waiting beside the probe, each handed on once.
+void takeRequests(const Probe& probe) {
+  const std::string file = probe.file + ".request";
+  gchar* contents = nullptr;
+  if (!g_file_get_contents(file.c_str(), &contents, nullptr, nullptr)) return;
+  g_remove(file.c_str());
+  std::istringstream lines(contents);
+  g_free(contents);
+  std::string line;
+  while (std::getline(lines, line)) {
+    int width = 0, height = 0;
+    if (std::sscanf(line.c_str(), "size %d %d", &width, &height) == 2) {
+      // The window asks for its new size itself, as it does through a window manager: a size
+      // set from outside with none leaves the toolkit waiting for an answer to its next request
+      // that the X server never sends (the request changes nothing), and the window stops
+      // drawing.
+      GtkWidget* top = probe.widget != nullptr ? gtk_widget_get_toplevel(probe.widget) : nullptr;
+      if (top != nullptr && GTK_IS_WINDOW(top) && width > 0 && height > 0)
+        gtk_window_resize(GTK_WINDOW(top), width, height);
+    } else if (!line.empty() && routing().onRequest) {
+      routing().onRequest(line);
+    }
+  }
+}
+
 gboolean onSignal(gpointer data) {
   auto* probe = static_cast<Probe*>(data);
+  takeRequests(*probe);
   const std::string text = describeWindow(probe->widget);
   // Whole or not at all: written beside, then renamed over the old one.
   const std::string part = probe->file + ".part";
@@ -264,6 +301,10 @@ std::string describeWindow(GtkWidget* widget) {
   out << "count\theap:allocated\t" << __sanitizer_get_current_allocated_bytes() << '\n';
   out << "count\theap:mapped\t" << __sanitizer_get_heap_size() << '\n';
 #endif
+  out << "count\ttheme:dark\t" << (AppColors::isDark() ? 1 : 0) << '\n';
+  if (routing().describeRoute) {
+    out << "route\t" << oneLine(routing().describeRoute().c_str()) << '\n';
+  }
   if (widget == nullptr) return out.str();
   GtkWidget* top = gtk_widget_get_toplevel(widget);
   out << "window\t" << gtk_widget_get_allocated_width(top) << '\t'
@@ -273,10 +314,19 @@ std::string describeWindow(GtkWidget* widget) {
   return out.str();
 }
 
+void setUiProbeRouting(std::function<void(const std::string& request)> onRequest,
+                       std::function<std::string()> describeRoute) {
+  routing() = {std::move(onRequest), std::move(describeRoute)};
+}
+
 void installUiProbe(GtkWidget* anyWidgetOfTheWindow) {
   const char* file = g_getenv("VELTARO_UI_PROBE");
   if (file == nullptr || *file == '\0') return;
   enableProbeCounts();
+  // The web view's script engine takes SIGUSR1 for its collector's thread stops unless told
+  // otherwise, and a description asked for after a web view opened would reach its handler and
+  // end the program: the engine gets a signal nobody sends.
+  g_setenv("JSC_SIGNAL_FOR_GC", std::to_string(SIGPWR).c_str(), FALSE);
   const char* regions = g_getenv("VELTARO_UI_PROBE_REGIONS");
   regionTimes() = regions != nullptr && std::string(regions) == "1";
   auto* probe = new Probe{anyWidgetOfTheWindow, file};
