@@ -156,17 +156,33 @@ std::string pathOf(const std::string& location) {
   return location.substr(0, location.find('?'));
 }
 
-// A spinner, or a pulsing placeholder of a list still loading, where the window shows it (a
-// list's spinner for more rows, scrolled far below, is not a page loading).
+// A spinner, or a pulsing placeholder of a list still loading, where a person sees it: inside
+// the window and inside the scrolled view around it, and not the end of a list longer than its
+// view (the sign that more rows come as it scrolls).
 bool loading(const WindowView& v, std::string* what = nullptr) {
-  for (const auto& w : v.widgets) {
+  for (std::size_t i = 0; i < v.widgets.size(); ++i) {
+    const ShownWidget& w = v.widgets[i];
+    if (w.type.find("GtkSpinner") == std::string::npos && w.name != "desk-skeleton") continue;
     if (w.width <= 0 || w.height <= 0) continue;
     if (w.x + w.width <= 0 || w.y + w.height <= 0 || w.x >= v.width || w.y >= v.height) continue;
-    if (w.type.find("GtkSpinner") != std::string::npos || w.name == "desk-skeleton") {
-      if (what != nullptr)
-        *what = w.type + " '" + w.name + "' @" + std::to_string(w.x) + "," + std::to_string(w.y);
-      return true;
+    // The nearest scrolled view around it (widgets come depth first).
+    bool more = false;
+    int depth = w.depth;
+    for (std::size_t j = i; j-- > 0 && !more;) {
+      const ShownWidget& a = v.widgets[j];
+      if (a.depth >= depth) continue;
+      depth = a.depth;
+      if (a.type.find("ScrolledWindow") == std::string::npos) continue;
+      const bool outside = w.y + w.height <= a.y || w.y >= a.y + a.height || w.x + w.width <= a.x ||
+                           w.x >= a.x + a.width;
+      const bool longer = j + 1 < v.widgets.size() && v.widgets[j + 1].height > a.height + 1;
+      more = outside || longer;
+      break;
     }
+    if (more) continue;
+    if (what != nullptr)
+      *what = w.type + " '" + w.name + "' @" + std::to_string(w.x) + "," + std::to_string(w.y);
+    return true;
   }
   return false;
 }
