@@ -101,6 +101,13 @@ const std::set<std::string>& unbuiltRoutes() {
   return routes;
 }
 
+// Pages known to take longer than the crawl waits, with why; a crash or a log report on them
+// still fails.
+const std::map<std::string, std::string>& knownSlowRoutes() {
+  static const std::map<std::string, std::string> routes = {};
+  return routes;
+}
+
 // Routes a person reaches only with arguments: plausible ones (a listed symbol, a sector of
 // the sample market).
 const std::map<std::string, std::string>& sampleLocations() {
@@ -331,8 +338,15 @@ class Crawler {
   const std::vector<std::pair<std::string, long long>>& timings() const { return timings_; }
 
  private:
-  void fault(const std::string& route, const std::string& what) {
-    faults_.push_back(route + " [" + pass_.name + "]: " + what);
+  // `slow`: the page did not show or settle in time (never a crash or a report in the log),
+  // which the known faults let pass.
+  void fault(const std::string& route, const std::string& what, bool slow = false) {
+    const std::string text = route + " [" + pass_.name + "]: " + what;
+    if (slow && knownSlowRoutes().contains(route)) {
+      std::printf("crawl: known fault: %s\n", text.c_str());
+    } else {
+      faults_.push_back(text);
+    }
     if (app_->running()) {
       std::string name = std::string(pass_.name) + route;
       std::replace(name.begin(), name.end(), '/', '-');
@@ -342,7 +356,11 @@ class Crawler {
 
   bool alive(const std::string& route, const std::string& step) {
     if (app_->running()) return true;
-    fault(route, "the program ended while " + step + "\n" + tail(readLog(), 40));
+    // The sanitizer's report whole, else the end of the log (the crash log's block).
+    const std::string log = readLog();
+    const auto report = log.find("ERROR: AddressSanitizer");
+    fault(route, "the program ended while " + step + "\n" +
+                     (report != std::string::npos ? log.substr(report, 12000) : tail(log, 40)));
     return false;
   }
 
@@ -386,7 +404,7 @@ class Crawler {
                                              std::to_string(v.width) + " px)"
                                 : !drawn ? "is not drawn"
                                          : "is still loading after 10 s: " + what;
-        fault(route, step + ": " + why);
+        fault(route, step + ": " + why, true);
         // Back to the home, for the next route.
         app_->request("go /home");
         app_->waitFor([](const WindowView& v) { return v.depth == 1 || v.widgets.empty(); },

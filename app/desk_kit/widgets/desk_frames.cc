@@ -4,6 +4,7 @@
 #include <glibmm/main.h>
 #include <gtkmm/box.h>
 #include <gtkmm/eventbox.h>
+#include <sigc++/adaptors/track_obj.h>
 
 #include <algorithm>
 #include <cmath>
@@ -378,21 +379,26 @@ Gtk::Widget* DeskToolHeader::build() const {
   holder->signal_hierarchy_changed().connect([holder, compact, done](Gtk::Widget*) {
     if (*done || !DeskEmbedded::of(holder)) return;
     *done = true;
-    Glib::signal_idle().connect_once(
-        [holder, compact] {
-          // The trailing component and the actions move to the compact bar:
-          // kept alive while the full header goes.
-          std::vector<Gtk::Widget*> kept(compact->actions.begin(), compact->actions.end());
-          if (compact->trailing != nullptr) kept.push_back(compact->trailing);
-          for (Gtk::Widget* w : kept) {
-            w->reference();
-            if (Gtk::Container* parent = w->get_parent()) parent->remove(*w);
-          }
-          ui::discardChildren(*holder);
-          holder->pack_start(*compact->buildCompact(), true, true);
-          for (Gtk::Widget* w : kept) w->unreference();
-        },
-        G_PRIORITY_HIGH_IDLE);
+    // Tied to the holder: a header rebuilt away before the idle runs is not touched.
+    Glib::signal_idle().connect_once(sigc::track_obj(
+                                         [holder, compact] {
+                                           // The trailing component and the actions move to the
+                                           // compact bar: kept alive while the full header goes.
+                                           std::vector<Gtk::Widget*> kept(compact->actions.begin(),
+                                                                          compact->actions.end());
+                                           if (compact->trailing != nullptr)
+                                             kept.push_back(compact->trailing);
+                                           for (Gtk::Widget* w : kept) {
+                                             w->reference();
+                                             if (Gtk::Container* parent = w->get_parent())
+                                               parent->remove(*w);
+                                           }
+                                           ui::discardChildren(*holder);
+                                           holder->pack_start(*compact->buildCompact(), true, true);
+                                           for (Gtk::Widget* w : kept) w->unreference();
+                                         },
+                                         *holder),
+                                     G_PRIORITY_HIGH_IDLE);
   });
   holder->show();
   return holder;

@@ -1696,6 +1696,29 @@ TEST(DeskToolHeaderTest, InsideAWorkspacePaneOnlyTrailingAndActionsShow) {
   EXPECT_TRUE(t.hasText("action"));
 }
 
+// A header that goes (its page rebuilt) before its switch to the pane's look has run leaves
+// the switch nothing to touch: the switch once moved the freed header's widgets.
+TEST(DeskToolHeaderTest, AHeaderGoneBeforeItsPaneLookTouchesNothing) {
+  test::UiTester t;
+  auto* outer = Gtk::make_managed<Gtk::Box>();
+  outer->show();
+  t.mount(outer);
+  auto* pane = Gtk::make_managed<Gtk::Box>();
+  DeskEmbedded::mark(pane);
+  pane->show();
+  outer->pack_start(*pane, true, true);
+  // Shown in the window at once: the switch waits for the main loop.
+  pane->pack_start(
+      *DeskToolHeader{
+          .title = "Screener", .actions = {ui::text("action")}, .trailing = ui::text("trailing")}
+           .build(),
+      true, true);
+  outer->remove(*pane);
+  delete pane;
+  t.settle();
+  EXPECT_FALSE(t.hasText("trailing"));
+}
+
 TEST(DeskStatesTest, ErrorsEmptiesAndFreshness) {
   test::UiTester t;
   t.mount(ui::column(
