@@ -116,10 +116,8 @@ void takeRequests(const Probe& probe) {
   while (std::getline(lines, line)) {
     int width = 0, height = 0;
     if (std::sscanf(line.c_str(), "size %d %d", &width, &height) == 2) {
-      // The window asks for its new size itself, as it does through a window manager: a size
-      // set from outside with none leaves the toolkit waiting for an answer to its next request
-      // that the X server never sends (the request changes nothing), and the window stops
-      // drawing.
+      // The window asks for its new size itself: the test displays have no window manager to
+      // stand between a size set from outside and the toolkit's own requests.
       GtkWidget* top = probe.widget != nullptr ? gtk_widget_get_toplevel(probe.widget) : nullptr;
       if (top != nullptr && GTK_IS_WINDOW(top) && width > 0 && height > 0)
         gtk_window_resize(GTK_WINDOW(top), width, height);
