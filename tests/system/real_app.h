@@ -78,10 +78,10 @@ class RealApp {
   // on screen and takes input.
   bool waitForPaint(const WindowView& seen, int timeoutMs = 60000);
 
-  // A request the program takes at the next description: "push LOCATION", "go LOCATION",
-  // "back" or "size WIDTH HEIGHT" (test-only, which the program honours only under the probe).
+  // A request the program takes at the next description: "push LOCATION", "go LOCATION" or
+  // "back" (test-only routing, which the program honours only under the probe).
   void request(const std::string& line);
-  // Makes the window `width` by `height`, as a window manager does when a person drags its edge.
+  // Asks the X server to make the window `width` by `height`.
   void resize(int width, int height);
 
   // Input through the X server, in window coordinates.

@@ -114,14 +114,7 @@ void takeRequests(const Probe& probe) {
   g_free(contents);
   std::string line;
   while (std::getline(lines, line)) {
-    int width = 0, height = 0;
-    if (std::sscanf(line.c_str(), "size %d %d", &width, &height) == 2) {
-      // The window asks for its new size itself: the test displays have no window manager to
-      // stand between a size set from outside and the toolkit's own requests.
-      GtkWidget* top = probe.widget != nullptr ? gtk_widget_get_toplevel(probe.widget) : nullptr;
-      if (top != nullptr && GTK_IS_WINDOW(top) && width > 0 && height > 0)
-        gtk_window_resize(GTK_WINDOW(top), width, height);
-    } else if (!line.empty() && routing().onRequest) {
+    if (!line.empty() && routing().onRequest) {
       routing().onRequest(line);
     }
   }

@@ -15,8 +15,7 @@ namespace veltaro::ui {
 
 // Test-only routing through the probe, honoured only while the probe is installed: before each
 // description the program reads the request file beside the probe (its name with ".request"
-// added), one request a line, removes it and hands each line to `onRequest` ("size W H" it takes
-// itself: the window asks for that size); each description
+// added), one request a line, removes it and hands each line to `onRequest`; each description
 // then carries a "route" line with what `describeRoute` says of the page shown.
 void setUiProbeRouting(std::function<void(const std::string& request)> onRequest,
                        std::function<std::string()> describeRoute);
