@@ -50,6 +50,9 @@ WindowView parseView(const std::string& text) {
     if (p.empty()) continue;
     if (p[0] == "count" && p.size() >= 3) {
       v.counts[p[1]] = std::stoll(p[2]);
+    } else if (p[0] == "route" && p.size() >= 2) {
+      std::istringstream route(p[1]);
+      route >> v.location >> v.page >> v.depth;
     } else if (p[0] == "window" && p.size() >= 4) {
       v.width = std::stoi(p[1]);
       v.height = std::stoi(p[2]);
@@ -327,6 +330,18 @@ unsigned long RealApp::windowId() {
   return window_;
 }
 
+void RealApp::request(const std::string& line) {
+  // Whole or not at all: written beside, then renamed into place.
+  const std::string file = probe_ + ".request";
+  std::ofstream(file + ".part") << line << "\n";
+  std::rename((file + ".part").c_str(), file.c_str());
+}
+
+void RealApp::resize(int width, int height) {
+  xdotool(
+      {"windowsize", std::to_string(windowId()), std::to_string(width), std::to_string(height)});
+}
+
 void RealApp::click(int x, int y) {
   xdotool({"mousemove", "--window", std::to_string(windowId()), std::to_string(x),
            std::to_string(y), "click", "1"});
@@ -349,11 +364,6 @@ void RealApp::scroll(int x, int y, int notches) {
   xdotool({"mousemove", "--window", std::to_string(windowId()), std::to_string(x),
            std::to_string(y), "click", "--repeat", std::to_string(notches < 0 ? -notches : notches),
            "--delay", "30", notches < 0 ? "4" : "5"});
-}
-
-void RealApp::resize(int width, int height) {
-  xdotool(
-      {"windowsize", std::to_string(windowId()), std::to_string(width), std::to_string(height)});
 }
 
 bool RealApp::clickUntil(const std::string& textOrName,

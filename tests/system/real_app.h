@@ -36,6 +36,12 @@ struct WindowView {
   int width = 0, height = 0;
   std::vector<ShownWidget> widgets;
   std::map<std::string, long long> counts;
+  // The page shown, as the program's router says: its location, "built" (its screen is written),
+  // "holding" (a route without a screen), "not-found" or "direct" (a page without a route), and
+  // the depth of the page stack.
+  std::string location;
+  std::string page;
+  int depth = 0;
 
   const ShownWidget* withText(const std::string& text) const;
   const ShownWidget* named(const std::string& name) const;
@@ -78,6 +84,12 @@ class RealApp {
   // on screen and takes input.
   bool waitForPaint(const WindowView& seen, int timeoutMs = 60000);
 
+  // A request the program takes at the next description: "push LOCATION", "go LOCATION" or
+  // "back" (test-only routing, which the program honours only under the probe).
+  void request(const std::string& line);
+  // Asks the X server to make the window `width` by `height`.
+  void resize(int width, int height);
+
   // Input through the X server, in window coordinates.
   void click(int x, int y);
   // Moves the pointer there and leaves it resting, without a click.
@@ -86,8 +98,6 @@ class RealApp {
   void key(const std::string& keysym);
   // Turns the mouse wheel over (x, y): `notches` down, or up when negative.
   void scroll(int x, int y, int notches);
-  // Sets the window's size, as a person dragging its corner would.
-  void resize(int width, int height);
   // Clicks the widget with that text (or name) until `ok` holds: a click while something moves
   // over it (a fading splash, a growing card) does not reach it, and a person clicks again.
   bool clickUntil(const std::string& textOrName, const std::function<bool(const WindowView&)>& ok,

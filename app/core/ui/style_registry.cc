@@ -5,6 +5,7 @@
 #include <gtkmm/cssprovider.h>
 #include <gtkmm/stylecontext.h>
 
+#include <algorithm>
 #include <functional>
 #include <unordered_map>
 #include <vector>
@@ -121,7 +122,9 @@ void StyleRegistry::flush() {
     return;
   }
   auto screen = Gdk::Screen::get_default();
-  std::size_t firstDirty = impl_->loadedRules / kChunkSize;
+  // Looks that went on their widgets alone moved the count on without a sheet for their chunk:
+  // the first chunk without a sheet loads too (with them), so each chunk has its sheet.
+  std::size_t firstDirty = std::min(impl_->loadedRules / kChunkSize, impl_->chunks.size());
   std::size_t lastChunk = (rules.size() - 1) / kChunkSize;
   for (std::size_t c = firstDirty; c <= lastChunk; ++c) {
     // Rules placed on their widgets moved past chunks that were never made: make them too.

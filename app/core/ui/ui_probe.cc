@@ -33,6 +33,7 @@ extern "C" void __sanitizer_print_memory_profile(size_t top_percent, size_t max_
 #endif
 
 #include "app/core/state/main_loop.h"
+#include "app/core/theme/app_colors.h"
 #include "app/core/ui/discard.h"
 #include "app/core/utils/probe_counters.h"
 
@@ -93,8 +94,35 @@ struct Probe {
   std::string file;
 };
 
+struct Routing {
+  std::function<void(const std::string&)> onRequest;
+  std::function<std::string()> describeRoute;
+};
+
+Routing& routing() {
+  static Routing r;
+  return r;
+}
+
+// The requests waiting beside the probe, each handed on once.
+void takeRequests(const Probe& probe) {
+  const std::string file = probe.file + ".request";
+  gchar* contents = nullptr;
+  if (!g_file_get_contents(file.c_str(), &contents, nullptr, nullptr)) return;
+  g_remove(file.c_str());
+  std::istringstream lines(contents);
+  g_free(contents);
+  std::string line;
+  while (std::getline(lines, line)) {
+    if (!line.empty() && routing().onRequest) {
+      routing().onRequest(line);
+    }
+  }
+}
+
 gboolean onSignal(gpointer data) {
   auto* probe = static_cast<Probe*>(data);
+  takeRequests(*probe);
   const std::string text = describeWindow(probe->widget);
   // Whole or not at all: written beside, then renamed over the old one.
   const std::string part = probe->file + ".part";
@@ -264,6 +292,10 @@ std::string describeWindow(GtkWidget* widget) {
   out << "count\theap:allocated\t" << __sanitizer_get_current_allocated_bytes() << '\n';
   out << "count\theap:mapped\t" << __sanitizer_get_heap_size() << '\n';
 #endif
+  out << "count\ttheme:dark\t" << (AppColors::isDark() ? 1 : 0) << '\n';
+  if (routing().describeRoute) {
+    out << "route\t" << oneLine(routing().describeRoute().c_str()) << '\n';
+  }
   if (widget == nullptr) return out.str();
   GtkWidget* top = gtk_widget_get_toplevel(widget);
   out << "window\t" << gtk_widget_get_allocated_width(top) << '\t'
@@ -271,6 +303,11 @@ std::string describeWindow(GtkWidget* widget) {
       << (gtk_widget_get_mapped(top) ? "mapped" : "unmapped") << '\n';
   describe(top, top, 0, out);
   return out.str();
+}
+
+void setUiProbeRouting(std::function<void(const std::string& request)> onRequest,
+                       std::function<std::string()> describeRoute) {
+  routing() = {std::move(onRequest), std::move(describeRoute)};
 }
 
 void installUiProbe(GtkWidget* anyWidgetOfTheWindow) {

@@ -6,11 +6,19 @@
 // chart page starts it. Without the variable nothing is installed.
 #pragma once
 
+#include <functional>
 #include <string>
 
 typedef struct _GtkWidget GtkWidget;
 
 namespace veltaro::ui {
+
+// Test-only routing through the probe, honoured only while the probe is installed: before each
+// description the program reads the request file beside the probe (its name with ".request"
+// added), one request a line, removes it and hands each line to `onRequest`; each description
+// then carries a "route" line with what `describeRoute` says of the page shown.
+void setUiProbeRouting(std::function<void(const std::string& request)> onRequest,
+                       std::function<std::string()> describeRoute);
 
 // Installs the probe for the window that will hold `anyWidgetOfTheWindow`.
 void installUiProbe(GtkWidget* anyWidgetOfTheWindow);

@@ -129,6 +129,8 @@ Gtk::Widget* DeskSkeleton::build() const {
   a->set_hexpand(!width);
   a->set_halign(width ? Gtk::ALIGN_START : Gtk::ALIGN_FILL);
   a->set_valign(Gtk::ALIGN_CENTER);
+  // Named, so a look from outside (a system test) knows the page is still loading.
+  a->set_name("desk-skeleton");
   return a;
 }
 

@@ -18,6 +18,7 @@
 #include "app/core/root/ui/app_root.h"
 #include "app/core/root/ui/root_content.h"
 #include "app/core/router/app_routes.h"
+#include "app/core/router/ui/route_page_table.h"
 #include "app/core/services/crash_log.h"
 #include "app/core/ui/app_root.h"
 #include "app/core/ui/startup_frame.h"
@@ -73,6 +74,28 @@ extern "C" __attribute__((visibility("default"))) void veltaro_app_main(VeltaroV
   veltaro_view_set_root(view, frame->gobj());
   veltaro::ui::installUiProbe(GTK_WIDGET(view));
   followTestPaperClock();
+  // A system test opens pages through the probe and reads which page is shown: its location,
+  // whether its screen is written ("holding" while not) and the depth of the stack.
+  veltaro::ui::setUiProbeRouting(
+      [](const std::string& request) {
+        if (request == "back") {
+          veltaro::router().pop();
+        } else if (request.rfind("push ", 0) == 0) {
+          veltaro::router().push(request.substr(5));
+        } else if (request.rfind("go ", 0) == 0) {
+          veltaro::router().go(request.substr(3));
+        }
+      },
+      [] {
+        const auto top = veltaro::router().top();
+        if (top == nullptr) return std::string();
+        const char* kind = !top->directPage.empty() ? "direct"
+                           : top->failed()          ? "not-found"
+                           : veltaro::routePageTable().find(top->route->path) == nullptr ? "holding"
+                                                                                         : "built";
+        return veltaro::router().location() + " " + kind + " " +
+               std::to_string(veltaro::router().stack().size());
+      });
 
   // The router's root view replaces the frame once the services are up.
   veltaro::installAppRoot();

@@ -17,17 +17,26 @@ constexpr ProviderOptions kAuto{.autoDispose = true};
 const NotifierProvider<AccDistSubIndexFilter> accDistSubIndexFilterProvider(
     "accDistSubIndexFilterProvider");
 
-const Provider<SymbolSubIndexMap> symbolToSubIndexMapProvider(
-    "symbolToSubIndexMapProvider",
-    [](Ref& ref) {
-      SymbolSubIndexMap map;
-      const StockListPtr* stocks = ref.watch(stockProvider).data();
-      if (stocks && *stocks) {
-        for (const StockModel& s : **stocks) map[s.symbol] = s.subIndexId > 0 ? s.subIndexId : 0;
-      }
-      return map;
-    },
-    kAuto);
+namespace {
+SymbolSubIndexMap subIndexMapOf(const AppState<StockListPtr>& list) {
+  SymbolSubIndexMap map;
+  const StockListPtr* stocks = list.data();
+  if (stocks && *stocks) {
+    for (const StockModel& s : **stocks) map[s.symbol] = s.subIndexId > 0 ? s.subIndexId : 0;
+  }
+  return map;
+}
+}  // namespace
+
+SymbolSubIndexMap SymbolSubIndexMapNotifier::build() {
+  // Listened to, not watched: a new list sets the map, and an equal map tells nobody.
+  ref().listen(stockProvider,
+               [this](const AppState<StockListPtr>& list) { setState(subIndexMapOf(list)); });
+  return subIndexMapOf(ref().read(stockProvider));
+}
+
+const NotifierProvider<SymbolSubIndexMapNotifier> symbolToSubIndexMapProvider(
+    "symbolToSubIndexMapProvider", kAuto);
 
 const Provider<std::vector<MarketIndexModel>> accDistAvailableSubIndicesProvider(
     "accDistAvailableSubIndicesProvider",

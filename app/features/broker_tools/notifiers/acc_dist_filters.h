@@ -29,7 +29,13 @@ extern const NotifierProvider<AccDistSubIndexFilter> accDistSubIndexFilterProvid
 
 using SymbolSubIndexMap = std::map<std::string, std::int64_t>;
 // Symbol to sub-index id from the stock list (0 for a stock without one); empty without a list.
-extern const Provider<SymbolSubIndexMap> symbolToSubIndexMapProvider;
+// Its watchers hear of a changed map only: a push of the live prices keeps it as it is (a table
+// that watches it would otherwise be built again on every push).
+class SymbolSubIndexMapNotifier : public Notifier<SymbolSubIndexMap> {
+ public:
+  SymbolSubIndexMap build() override;
+};
+extern const NotifierProvider<SymbolSubIndexMapNotifier> symbolToSubIndexMapProvider;
 // The sector sub-indices with an id above 0, by name; empty while they load or after a failure.
 extern const Provider<std::vector<MarketIndexModel>> accDistAvailableSubIndicesProvider;
 

@@ -136,7 +136,21 @@ void MarketScannerPage::start(ui::BuildContext& ctx) {
   }
 }
 
+bool MarketScannerPage::watchMarketOpen(ui::BuildContext& c) {
+  if (!marketOpenFed_) {
+    marketOpenFed_ = true;
+    marketOpenFeed_ = c.container().listen(
+        marketSummaryStreamProvider,
+        [this](const auto& summary) {
+          marketOpen_.set(summary && marketStatusReadsOpen(summary->marketStatus));
+        },
+        true);
+  }
+  return c.watch(marketOpen_);
+}
+
 void MarketScannerPage::dispose() {
+  marketOpenFeed_.close();
   liveFlag_.close();
   live_.reset();
   frame_.dispose();
@@ -278,8 +292,7 @@ Gtk::Widget* MarketScannerPage::phoneBody(ui::BuildContext& ctx) {
       return ui::gap(0);
     }
     ui::BuildContext bc = c;
-    const auto& summary = c.watch(marketSummaryStreamProvider);
-    const bool marketOpen = summary && marketStatusReadsOpen(summary->marketStatus);
+    const bool marketOpen = watchMarketOpen(c);
     scanAfterFrameIfIdle(s);
     Gtk::Widget* results = levelResultsSection(
         s, n,
@@ -297,8 +310,7 @@ Gtk::Widget* MarketScannerPage::buildDesktop(ui::BuildContext& ctx) {
   return ui::consumer(ctx, [this, kind](ui::BuildContext& c) -> Gtk::Widget* {
     const MarketScannerState& s = c.watch(marketScannerProvider(kind));
     MarketScannerNotifier* n = &c.notifier(marketScannerProvider(kind));
-    const auto& summary = c.watch(marketSummaryStreamProvider);
-    const bool marketOpen = summary && marketStatusReadsOpen(summary->marketStatus);
+    const bool marketOpen = watchMarketOpen(c);
     const MarketScannerQuery& q = s.query;
     const KindCopy copy = copyOf(kind);
     ui::BuildContext bc = c;

@@ -9,6 +9,7 @@
 
 #include "app/core/state/provider.h"
 #include "app/core/ui/animation.h"
+#include "app/core/ui/observable.h"
 #include "app/core/ui/page.h"
 #include "app/features/desk_scanners/widgets/desk_scanner_frame.h"
 #include "app/features/market_scanners/models/market_scanner_models.h"
@@ -41,6 +42,10 @@ class MarketScannerPage : public ui::Page {
   Gtk::Widget* phoneBody(ui::BuildContext& ctx);
   void runScan(ui::BuildContext& ctx);
   void scanAfterFrameIfIdle(const MarketScannerState& state);
+  // Whether the market is open, watched by `c`'s region: it rebuilds when the market opens or
+  // closes, not on every push of the market summary (a rebuild of the results on each push can
+  // take longer than the pushes come, and the window stops drawing).
+  bool watchMarketOpen(ui::BuildContext& c);
   // After a run that started from no applied scan: brings the phone page's results section into
   // view (520 ms) when it is out of sight.
   void scrollToResultsAfterFrame();
@@ -51,6 +56,9 @@ class MarketScannerPage : public ui::Page {
   DeskScannerFrame<MarketScannerRow> frame_;
   std::unique_ptr<LiveRefreshMixin> live_;
   ProviderSubscription liveFlag_;
+  ui::Observable<bool> marketOpen_{false};
+  ProviderSubscription marketOpenFeed_;
+  bool marketOpenFed_ = false;
   std::shared_ptr<LevelFilterMemory> filterMemory_;
   // The phone page's scroller and results section as last built (null once gone).
   std::shared_ptr<GtkWidget*> phoneScroller_ = std::make_shared<GtkWidget*>(nullptr);

@@ -6,6 +6,7 @@
 
 #include "app/features/broker_tools/notifiers/acc_dist_filters.h"
 #include "app/features/broker_tools/repositories/broker_tools_repository.h"
+#include "app/features/stock/notifiers/stock_notifier.h"
 #include "app/features/stock_detail/broker/notifiers/stock_broker_notifiers.h"
 #include "app/features/stock_detail/broker/repositories/stock_broker_repository.h"
 #include "tests/support/test_paths.h"
@@ -231,6 +232,49 @@ TEST(AccDistFilters, SubIndexNarrowingAndOwnSideRows) {
   s.isLoading = true;
   EXPECT_TRUE(accDistSideRows(s, true).empty());
   EXPECT_EQ(shortTimeframeLabel(AccDistTimeframe::threeMonth), "3M");
+}
+
+// The sub-index of each symbol tells its watchers only when it changes: a push of new prices
+// leaves it as it was (a table watching it was built again on every push of the live prices).
+class PushedStocks : public StockNotifier {
+ public:
+  AppState<StockListPtr> build() override { return listOf(1); }
+  void push(std::int64_t bankSubIndex, double price) { setState(listOf(bankSubIndex, price)); }
+
+ private:
+  static AppState<StockListPtr> listOf(std::int64_t bankSubIndex, double price = 100) {
+    StockModel bank;
+    bank.symbol = "NABIL";
+    bank.subIndexId = bankSubIndex;
+    bank.ltp = price;
+    StockModel hydro;
+    hydro.symbol = "UPPER";
+    hydro.subIndexId = 2;
+    hydro.ltp = price / 2;
+    return AppState<StockListPtr>::success(
+        std::make_shared<const std::vector<StockModel>>(std::vector<StockModel>{bank, hydro}));
+  }
+};
+
+TEST(AccDistFilters, SubIndexMapTellsItsWatchersOfAChangedMapOnly) {
+  PushedStocks* stocks = nullptr;
+  ProviderContainer container{{stockProvider.overrideWith([&stocks] {
+    auto n = std::make_unique<PushedStocks>();
+    stocks = n.get();
+    return n;
+  })}};
+  int told = 0;
+  auto watch =
+      container.listen(symbolToSubIndexMapProvider, [&](const SymbolSubIndexMap&) { ++told; });
+  EXPECT_EQ(container.read(symbolToSubIndexMapProvider),
+            (SymbolSubIndexMap{{"NABIL", 1}, {"UPPER", 2}}));
+  ASSERT_NE(stocks, nullptr);
+  stocks->push(1, 101);
+  stocks->push(1, 102);
+  EXPECT_EQ(told, 0);
+  stocks->push(3, 102);
+  EXPECT_EQ(told, 1);
+  EXPECT_EQ(container.read(symbolToSubIndexMapProvider).at("NABIL"), 3);
 }
 
 }  // namespace

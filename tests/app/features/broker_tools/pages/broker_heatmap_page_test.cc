@@ -44,12 +44,17 @@ MarketIndexModel index(std::int64_t id, std::string name) {
   return m;
 }
 
+class FixedSubIndexMap : public SymbolSubIndexMapNotifier {
+ public:
+  SymbolSubIndexMap build() override { return {{"NABIL", 1}, {"SCB", 1}, {"UPPER", 2}}; }
+};
+
 std::vector<Override> overrides(std::shared_ptr<Sides> sides) {
   return {accumulationDistributionRepositoryProvider.overrideWithValue(
               std::shared_ptr<AccumulationDistributionRepository>(sides)),
-          test::fakeBrokerNames(),
-          symbolToSubIndexMapProvider.overrideWithValue(
-              SymbolSubIndexMap{{"NABIL", 1}, {"SCB", 1}, {"UPPER", 2}}),
+          test::fakeBrokerNames(), symbolToSubIndexMapProvider.overrideWith([] {
+            return std::make_unique<FixedSubIndexMap>();
+          }),
           accDistAvailableSubIndicesProvider.overrideWithValue(std::vector<MarketIndexModel>{
               index(1, "Banking SubIndex"), index(2, "Hydro Power Sub-Index")})};
 }

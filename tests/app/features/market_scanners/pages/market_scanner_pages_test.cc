@@ -13,6 +13,7 @@
 #include "app/features/market_scanners/notifiers/market_scanner_notifier.h"
 #include "app/features/market_scanners/pages/market_scanner_page.h"
 #include "app/features/services/utils/live_refresh_mixin.h"
+#include "tests/app/features/desk_market/pages/live_parts_test_support.h"
 #include "tests/support/sample_backend.h"
 #include "tests/support/test_paths.h"
 #include "tests/support/ui/animated_look.h"
@@ -24,13 +25,15 @@ namespace {
 
 class MarketScannerPagesTest : public ::testing::TestWithParam<MarketScannerKind> {
  protected:
-  MarketScannerPage* mount(test::UiTester& t, MarketScannerKind kind) {
+  MarketScannerPage* mount(test::UiTester& t, MarketScannerKind kind,
+                           std::vector<Override> overrides = {}) {
     ApiClientSettings settings;
     settings.baseUrl = backend_.baseUrl();
     auto client = std::make_shared<VeltaroApiClient>(settings, signedOutTokenSource());
     auto page = std::make_unique<MarketScannerPage>(kind);
     MarketScannerPage* raw = page.get();
-    t.mountPage(std::move(page), {veltaroApiClientProvider.overrideWithValue(client)});
+    overrides.push_back(veltaroApiClientProvider.overrideWithValue(client));
+    t.mountPage(std::move(page), std::move(overrides));
     return raw;
   }
   const MarketScannerState& state(test::UiTester& t, MarketScannerKind kind) {
@@ -140,6 +143,36 @@ TEST_P(MarketScannerPagesTest, DesktopTableAndInspector) {
   t.setDark(false);
   t.settle();
   t.screenshot(shot(kind, "1280-light"));
+}
+
+// A push of the market summary that leaves the market open builds nothing of the phone page (it
+// once built its filters and results again on every push: with many results the builds outran
+// the pushes and the window stopped drawing); the market closing builds them again.
+TEST_F(MarketScannerPagesTest, PhonePushThatKeepsTheMarketOpenBuildsNothing) {
+  const auto kind = MarketScannerKind::capitalization;
+  test::UiTester t({.width = 900, .height = 1000, .dark = false});
+  test::HandSummary* summary = nullptr;
+  MarketSummary day;
+  day.marketStatus = "open";
+  day.asOf = "2:45 PM";
+  mount(t, kind, {marketSummaryStreamProvider.overrideWith(test::hand(summary, day))});
+  ASSERT_TRUE(scanned(t, kind));
+  widen(t, kind);
+  const std::string symbol = state(t, kind).response->results.front().symbol();
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText(symbol); }));
+  t.settle();
+  for (const char* time : {"2:46 PM", "2:47 PM"}) {
+    test::PackCounter built;
+    day.asOf = time;
+    summary->show(day);
+    t.settle();
+    EXPECT_EQ(built.count(), 0) << time;
+  }
+  test::PackCounter built;
+  day.marketStatus = "closed";
+  summary->show(day);
+  t.settle();
+  EXPECT_GT(built.count(), 0);
 }
 
 // The pivot advanced sheet holds its picks until "Apply"; the support/resistance pills and the
