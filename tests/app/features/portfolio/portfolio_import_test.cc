@@ -4,7 +4,9 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <stdexcept>
 #include <utility>
 
@@ -471,6 +473,24 @@ TEST(SpreadsheetReaderIsolation, RowsComeBackAndFaultsAreRefusals) {
        {ole, ole + std::string(4096, '\xFF'), ole + repeat("\x01\x02", 300)}) {
     EXPECT_EQ(failureOf([&] { readFirstSheet(bytes); }), "The workbook could not be read.");
   }
+}
+
+TEST(SpreadsheetReaderIsolation, LegacyWorkbookReadsThroughTheChild) {
+  std::ifstream in(test::sourceDir() + "/data/import-samples/tms-holdings.xls", std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_FALSE(bytes.empty());
+  const auto rows = readFirstSheet(bytes);
+  ASSERT_EQ(rows.size(), 5u);
+  EXPECT_EQ(rows[0].cells, (std::vector<std::string>{"Holdings as of today"}));
+  EXPECT_TRUE(rows[1].cells.empty());
+  EXPECT_EQ(rows[3].cells, (std::vector<std::string>{"NABIL", "10", "512.5"}));
+  const auto preview = Service::parseFileBytes(bytes, {}, "xls", "p1");
+  ASSERT_EQ(preview.entries.size(), 2u);
+  EXPECT_EQ(preview.entries[0].symbol, "HIDCL");
+  EXPECT_DOUBLE_EQ(preview.entries[0].quantity, 1200);
+  // The same file cut short is refused.
+  EXPECT_EQ(failureOf([&] { readFirstSheet(bytes.substr(0, bytes.size() / 2)); }),
+            "The workbook could not be read.");
 }
 
 TEST(PortfolioImportParse, Utf16CsvWithByteOrderMark) {
