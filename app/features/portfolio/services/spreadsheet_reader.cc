@@ -1,15 +1,24 @@
 #include "app/features/portfolio/services/spreadsheet_reader.h"
 
+#include <fcntl.h>
 #include <freexl.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <zip.h>
 
+#include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <functional>
 #include <map>
@@ -49,14 +58,46 @@ std::size_t spaceBefore(const std::string& s, std::size_t end) {
   return 0;
 }
 
+constexpr const char* kUnreadable = "The workbook could not be read.";
+constexpr const char* kTooLarge = "The workbook is too large.";
+constexpr const char* kTooManyCells = "The sheet has too many cells.";
+
+// What one sheet may hold. A holdings export has a few hundred rows; these bounds keep a
+// crafted file from taking the program's memory: the uncompressed size of one part of a
+// workbook, the cell texts of a sheet together, and its cells (every cell up to the last
+// filled one of each row, and every row, counted once).
+constexpr std::size_t kMaxPartBytes = 8u * 1024 * 1024;
+constexpr std::size_t kMaxSheetTextBytes = 16u * 1024 * 1024;
+constexpr std::size_t kMaxSheetCells = 1'000'000;
+
 using XmlDoc = std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)>;
 
+// No part of a workbook declares a document type, and one is where entities (which can
+// expand without end) and external files come from: a part that starts one is refused there.
+void refuseDocumentType(void* context, const xmlChar*, const xmlChar*, const xmlChar*) {
+  auto* ctxt = static_cast<xmlParserCtxtPtr>(context);
+  *static_cast<bool*>(ctxt->_private) = true;
+  xmlStopParser(ctxt);
+}
+
+// libxml2's own limits stay on (no XML_PARSE_HUGE): elements nest at most 256 deep and a text
+// node holds at most 10 MB.
 XmlDoc parseXml(const std::string& text) {
-  xmlDocPtr doc =
-      xmlReadMemory(text.data(), static_cast<int>(text.size()), "part.xml", nullptr,
-                    XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_HUGE);
-  if (doc == nullptr) throw std::runtime_error("The workbook could not be read.");
-  return XmlDoc(doc, &xmlFreeDoc);
+  if (text.size() > kMaxPartBytes) throw std::runtime_error(kTooLarge);
+  std::unique_ptr<xmlParserCtxt, decltype(&xmlFreeParserCtxt)> ctxt(xmlNewParserCtxt(),
+                                                                    &xmlFreeParserCtxt);
+  if (ctxt == nullptr || ctxt->sax == nullptr) throw std::runtime_error(kUnreadable);
+  bool documentType = false;
+  ctxt->_private = &documentType;
+  ctxt->sax->internalSubset = refuseDocumentType;
+  XmlDoc doc(xmlCtxtReadMemory(ctxt.get(), text.data(), static_cast<int>(text.size()), "part.xml",
+                               nullptr, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING),
+             &xmlFreeDoc);
+  if (doc == nullptr || documentType || !ctxt->wellFormed ||
+      xmlDocGetRootElement(doc.get()) == nullptr) {
+    throw std::runtime_error(kUnreadable);
+  }
+  return doc;
 }
 
 bool named(xmlNodePtr n, const char* name) {
@@ -87,7 +128,8 @@ std::string content(xmlNodePtr n) {
   return out;
 }
 
-// The text of every <t> under `n` (rich text runs joined), phonetic runs left out.
+// The text of every <t> under `n` (rich text runs joined), phonetic runs left out. The parser
+// bounds the depth of the recursion.
 std::string runText(xmlNodePtr n) {
   std::string out;
   for (xmlNodePtr c = n->children; c != nullptr; c = c->next) {
@@ -106,12 +148,12 @@ class Zip {
     zip_error_t error;
     zip_error_init(&error);
     zip_source_t* src = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
-    if (src == nullptr) throw std::runtime_error("The workbook could not be read.");
+    if (src == nullptr) throw std::runtime_error(kUnreadable);
     archive_ = zip_open_from_source(src, ZIP_RDONLY, &error);
     if (archive_ == nullptr) {
       zip_source_free(src);
       zip_error_fini(&error);
-      throw std::runtime_error("The workbook could not be read.");
+      throw std::runtime_error(kUnreadable);
     }
     zip_error_fini(&error);
   }
@@ -128,14 +170,14 @@ class Zip {
       return std::nullopt;
     }
     // A part larger than the whole limit of an import file is not read.
-    if (st.size > 64u * 1024 * 1024) throw std::runtime_error("The workbook is too large.");
+    if (st.size > kMaxPartBytes) throw std::runtime_error(kTooLarge);
     zip_file_t* f = zip_fopen(archive_, name.c_str(), 0);
     if (f == nullptr) return std::nullopt;
     std::string out(st.size, '\0');
     const zip_int64_t got = zip_fread(f, out.data(), st.size);
     zip_fclose(f);
     if (got < 0 || static_cast<zip_uint64_t>(got) != st.size) {
-      throw std::runtime_error("The workbook could not be read.");
+      throw std::runtime_error(kUnreadable);
     }
     return out;
   }
@@ -193,15 +235,48 @@ std::string serialDateText(double serial) {
   return buf;
 }
 
-void putCell(std::vector<ImportRow>& rows, int rowNumber, int col, std::string text) {
-  if (rowNumber < 1 || col < 0) return;
-  while (static_cast<int>(rows.size()) < rowNumber) {
-    rows.push_back(ImportRow{static_cast<int>(rows.size()) + 1, {}});
+// The rows of one sheet as they are read, within the sheet's bounds. A row reaches its last
+// filled cell: an empty cell, styled or not, reads as no cell.
+class SheetRows {
+ public:
+  // Makes the rows up to `rowNumber` (1-based) exist.
+  void reach(int rowNumber) {
+    while (static_cast<int>(rows_.size()) < rowNumber) {
+      count(1);
+      rows_.push_back(ImportRow{static_cast<int>(rows_.size()) + 1, {}});
+    }
   }
-  auto& cells = rows[static_cast<std::size_t>(rowNumber - 1)].cells;
-  if (static_cast<int>(cells.size()) <= col) cells.resize(static_cast<std::size_t>(col) + 1);
-  cells[static_cast<std::size_t>(col)] = trimImportCell(text);
-}
+
+  void put(int rowNumber, int col, const std::string& text) {
+    if (rowNumber < 1 || col < 0) return;
+    std::string cell = trimImportCell(text);
+    reach(rowNumber);
+    auto& cells = rows_[static_cast<std::size_t>(rowNumber - 1)].cells;
+    if (static_cast<std::size_t>(col) < cells.size()) {
+      text_ -= cells[static_cast<std::size_t>(col)].size();
+    } else if (cell.empty()) {
+      return;
+    } else {
+      count(static_cast<std::size_t>(col) + 1 - cells.size());
+      cells.resize(static_cast<std::size_t>(col) + 1);
+    }
+    text_ += cell.size();
+    if (text_ > kMaxSheetTextBytes) throw std::runtime_error(kTooLarge);
+    cells[static_cast<std::size_t>(col)] = std::move(cell);
+  }
+
+  std::vector<ImportRow> take() { return std::move(rows_); }
+
+ private:
+  void count(std::size_t cells) {
+    cells_ += cells;
+    if (cells_ > kMaxSheetCells) throw std::runtime_error(kTooManyCells);
+  }
+
+  std::vector<ImportRow> rows_;
+  std::size_t cells_ = 0;
+  std::size_t text_ = 0;
+};
 
 std::string resolvePart(const std::string& target) {
   if (!target.empty() && target[0] == '/') return target.substr(1);
@@ -211,23 +286,24 @@ std::string resolvePart(const std::string& target) {
 std::vector<ImportRow> readXlsx(const std::string& bytes) {
   Zip zip(bytes);
   auto workbookXml = zip.read("xl/workbook.xml");
-  if (!workbookXml) throw std::runtime_error("The workbook could not be read.");
+  if (!workbookXml) throw std::runtime_error(kUnreadable);
   // The first sheet in the workbook's own order, through its relationship.
   XmlDoc workbook = parseXml(*workbookXml);
-  std::string firstRel;
-  bool anySheet = false;
-  std::function<void(xmlNodePtr)> findSheet = [&](xmlNodePtr n) {
-    for (xmlNodePtr c = n; c != nullptr && !anySheet; c = c->next) {
-      if (named(c, "sheet")) {
-        anySheet = true;
-        firstRel = attr(c, "id");
-        return;
-      }
-      if (c->children) findSheet(c->children);
+  // The first <sheet> in document order, found by a walk that keeps no stack.
+  xmlNodePtr root = xmlDocGetRootElement(workbook.get());
+  xmlNodePtr first = nullptr;
+  for (xmlNodePtr n = root; n != nullptr && first == nullptr;) {
+    if (named(n, "sheet")) {
+      first = n;
+    } else if (n->children != nullptr) {
+      n = n->children;
+      continue;
     }
-  };
-  findSheet(xmlDocGetRootElement(workbook.get()));
-  if (!anySheet) return {};
+    while (n != root && n->next == nullptr) n = n->parent;
+    n = n == root ? nullptr : n->next;
+  }
+  if (first == nullptr) return {};
+  const std::string firstRel = attr(first, "id");
   std::string sheetPath = "xl/worksheets/sheet1.xml";
   if (auto rels = zip.read("xl/_rels/workbook.xml.rels")) {
     XmlDoc relDoc = parseXml(*rels);
@@ -267,14 +343,14 @@ std::vector<ImportRow> readXlsx(const std::string& bytes) {
     }
   }
   auto sheetXml = zip.read(sheetPath);
-  if (!sheetXml) throw std::runtime_error("The workbook could not be read.");
+  if (!sheetXml) throw std::runtime_error(kUnreadable);
   XmlDoc sheet = parseXml(*sheetXml);
-  std::vector<ImportRow> rows;
+  SheetRows rows;
   xmlNodePtr data = nullptr;
   for (xmlNodePtr c = xmlDocGetRootElement(sheet.get())->children; c; c = c->next) {
     if (named(c, "sheetData")) data = c;
   }
-  if (data == nullptr) return rows;
+  if (data == nullptr) return {};
   int nextRow = 1;
   for (xmlNodePtr r = data->children; r; r = r->next) {
     if (!named(r, "row")) continue;
@@ -282,9 +358,7 @@ std::vector<ImportRow> readXlsx(const std::string& bytes) {
     const int rowNumber = rAttr.empty() ? nextRow : std::atoi(rAttr.c_str());
     if (rowNumber < 1 || rowNumber > 1048576) continue;
     nextRow = rowNumber + 1;
-    while (static_cast<int>(rows.size()) < rowNumber) {
-      rows.push_back(ImportRow{static_cast<int>(rows.size()) + 1, {}});
-    }
+    rows.reach(rowNumber);
     int nextCol = 0;
     for (xmlNodePtr c = r->children; c; c = c->next) {
       if (!named(c, "c")) continue;
@@ -332,33 +406,19 @@ std::vector<ImportRow> readXlsx(const std::string& bytes) {
           text = spreadsheetDoubleText(d);
         }
       }
-      putCell(rows, rowNumber, col, std::move(text));
+      rows.put(rowNumber, col, text);
     }
   }
-  return rows;
+  return rows.take();
 }
 
-std::vector<ImportRow> readXls(const std::string& bytes) {
-  // The reader opens files by name: the bytes go to a private temporary file first.
-  char path[] = "/tmp/veltaro-import-XXXXXX";
-  const int fd = mkstemp(path);
-  if (fd < 0) throw std::runtime_error("The workbook could not be read.");
-  std::size_t written = 0;
-  while (written < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
-    if (n <= 0) break;
-    written += static_cast<std::size_t>(n);
-  }
-  ::close(fd);
-  struct Unlink {
-    const char* p;
-    ~Unlink() { ::unlink(p); }
-  } unlinkLater{path};
-  if (written != bytes.size()) throw std::runtime_error("The workbook could not be read.");
+// Reads the first sheet of the legacy workbook at `path` with libfreexl. Runs in the reading
+// child (readRowsIsolated): the library has read past its buffers on crafted files.
+std::vector<ImportRow> readXlsFile(const char* path) {
   const void* handle = nullptr;
   if (freexl_open(path, &handle) != FREEXL_OK) {
     if (handle) freexl_close(handle);
-    throw std::runtime_error("The workbook could not be read.");
+    throw std::runtime_error(kUnreadable);
   }
   struct Close {
     const void* h;
@@ -369,16 +429,17 @@ std::vector<ImportRow> readXls(const std::string& bytes) {
     return {};
   }
   if (freexl_select_active_worksheet(handle, 0) != FREEXL_OK) {
-    throw std::runtime_error("The workbook could not be read.");
+    throw std::runtime_error(kUnreadable);
   }
   unsigned int rowCount = 0;
   unsigned short colCount = 0;
   if (freexl_worksheet_dimensions(handle, &rowCount, &colCount) != FREEXL_OK) {
-    throw std::runtime_error("The workbook could not be read.");
+    throw std::runtime_error(kUnreadable);
   }
-  std::vector<ImportRow> rows;
+  SheetRows rows;
   for (unsigned int r = 0; r < rowCount; ++r) {
-    ImportRow row{static_cast<int>(r) + 1, std::vector<std::string>(colCount)};
+    const int number = static_cast<int>(r) + 1;
+    rows.reach(number);
     for (unsigned short c = 0; c < colCount; ++c) {
       FreeXL_CellValue cell;
       if (freexl_get_cell_value(handle, r, c, &cell) != FREEXL_OK) continue;
@@ -400,11 +461,137 @@ std::vector<ImportRow> readXls(const std::string& bytes) {
         default:
           break;
       }
-      row.cells[c] = trimImportCell(text);
+      rows.put(number, c, text);
+    }
+  }
+  return rows.take();
+}
+
+std::vector<ImportRow> readXls(const std::string& bytes) {
+  // The reader opens files by name: the bytes go to a private temporary file first, made and
+  // removed here so that a child that dies leaves none behind.
+  char path[] = "/tmp/veltaro-import-XXXXXX";
+  const int fd = mkstemp(path);
+  if (fd < 0) throw std::runtime_error(kUnreadable);
+  std::size_t written = 0;
+  while (written < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+    if (n <= 0) break;
+    written += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+  struct Unlink {
+    const char* p;
+    ~Unlink() { ::unlink(p); }
+  } unlinkLater{path};
+  if (written != bytes.size()) throw std::runtime_error(kUnreadable);
+  return readRowsIsolated([&path] { return readXlsFile(path); });
+}
+
+// The rows travel from the reading child as records of 32-bit lengths in host order:
+//   'R' rows { number cellCount { length bytes }... }... 'E'
+// or one refusal byte: 'U' unreadable, 'L' too large, 'C' too many cells.
+void putU32(std::string& out, std::size_t v) {
+  const auto u = static_cast<std::uint32_t>(v);
+  out.append(reinterpret_cast<const char*>(&u), sizeof u);
+}
+
+std::string encodeRows(const std::vector<ImportRow>& rows) {
+  std::string out = "R";
+  putU32(out, rows.size());
+  for (const ImportRow& row : rows) {
+    putU32(out, static_cast<std::size_t>(row.number));
+    putU32(out, row.cells.size());
+    for (const std::string& cell : row.cells) {
+      putU32(out, cell.size());
+      out += cell;
+    }
+  }
+  out += 'E';
+  return out;
+}
+
+// The rows the child sent, checked against the sheet's bounds; throws on anything else.
+std::vector<ImportRow> decodeRows(const std::string& in) {
+  if (in == "L") throw std::runtime_error(kTooLarge);
+  if (in == "C") throw std::runtime_error(kTooManyCells);
+  std::size_t at = 1;
+  auto u32 = [&] {
+    std::uint32_t v = 0;
+    if (in.size() - at < sizeof v) throw std::runtime_error(kUnreadable);
+    std::memcpy(&v, in.data() + at, sizeof v);
+    at += sizeof v;
+    return static_cast<std::size_t>(v);
+  };
+  if (in.empty() || in[0] != 'R') throw std::runtime_error(kUnreadable);
+  const std::size_t count = u32();
+  if (count > kMaxSheetCells) throw std::runtime_error(kUnreadable);
+  std::vector<ImportRow> rows;
+  rows.reserve(count);
+  std::size_t cells = count;
+  for (std::size_t r = 0; r < count; ++r) {
+    ImportRow row;
+    row.number = static_cast<int>(u32());
+    const std::size_t width = u32();
+    cells += width;
+    if (row.number != static_cast<int>(r) + 1 || cells > kMaxSheetCells) {
+      throw std::runtime_error(kUnreadable);
+    }
+    row.cells.reserve(width);
+    for (std::size_t c = 0; c < width; ++c) {
+      const std::size_t length = u32();
+      if (in.size() - at < length) throw std::runtime_error(kUnreadable);
+      row.cells.emplace_back(in, at, length);
+      at += length;
     }
     rows.push_back(std::move(row));
   }
+  if (in.size() - at != 1 || in[at] != 'E') throw std::runtime_error(kUnreadable);
   return rows;
+}
+
+void writeAll(int fd, const std::string& data) {
+  std::size_t done = 0;
+  while (done < data.size()) {
+    const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    done += static_cast<std::size_t>(n);
+  }
+}
+
+// The address space the process maps now, in bytes (0 when unknown).
+std::size_t mappedBytes() {
+  const int fd = ::open("/proc/self/statm", O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return 0;
+  char buf[64] = {};
+  const ssize_t n = ::read(fd, buf, sizeof buf - 1);
+  ::close(fd);
+  if (n <= 0) return 0;
+  return std::strtoull(buf, nullptr, 10) * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+}
+
+// In the child, before it reads: a fault ends the child alone (the program's crash log does not
+// take it for the program's own), without a core file, and its memory and CPU time are bounded.
+// The memory bound is on top of what the child shares with the program at the fork.
+void limitChild(const IsolationLimits& limits) {
+  // Nothing of the child's is for the program's log.
+  if (const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC); null >= 0) {
+    ::dup2(null, STDERR_FILENO);
+    ::close(null);
+  }
+  for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGXCPU, SIGPIPE}) {
+    ::signal(sig, SIG_DFL);
+  }
+  const rlimit noCore{0, 0};
+  setrlimit(RLIMIT_CORE, &noCore);
+  const auto cpu = static_cast<rlim_t>(limits.cpuSeconds);
+  const rlimit cpuLimit{cpu, cpu + 1};
+  setrlimit(RLIMIT_CPU, &cpuLimit);
+  if (const std::size_t now = mappedBytes(); now > 0) {
+    const rlimit memory{now + limits.memoryBytes, now + limits.memoryBytes};
+    setrlimit(RLIMIT_AS, &memory);
+  }
 }
 
 }  // namespace
@@ -432,6 +619,66 @@ std::string spreadsheetDoubleText(double value) {
   std::string out(buf, ptr);
   if (out.find_first_of(".e") == std::string::npos) out += ".0";
   return out;
+}
+
+std::vector<ImportRow> readRowsIsolated(const std::function<std::vector<ImportRow>()>& read,
+                                        const IsolationLimits& limits) {
+  int fds[2];
+  if (pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error(kUnreadable);
+  const pid_t pid = fork();
+  if (pid < 0) {
+    ::close(fds[0]);
+    ::close(fds[1]);
+    throw std::runtime_error(kUnreadable);
+  }
+  if (pid == 0) {
+    ::close(fds[0]);
+    limitChild(limits);
+    std::string out;
+    try {
+      out = encodeRows(read());
+    } catch (const std::exception& e) {
+      const std::string what = e.what();
+      out = what == kTooLarge ? "L" : what == kTooManyCells ? "C" : "U";
+    } catch (...) {
+      out = "U";
+    }
+    writeAll(fds[1], out);
+    ::_exit(0);
+  }
+  ::close(fds[1]);
+  // What the child may send: every cell's text and length, and a little more.
+  const std::size_t maxBytes = kMaxSheetTextBytes + kMaxSheetCells * 8 + 64;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(limits.wallSeconds);
+  std::string in;
+  bool complete = false;
+  char buf[65536];
+  while (in.size() <= maxBytes) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) break;
+    pollfd p{fds[0], POLLIN, 0};
+    const int ready = ::poll(&p, 1, static_cast<int>(left.count()));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) break;
+    const ssize_t n = ::read(fds[0], buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      complete = n == 0;
+      break;
+    }
+    in.append(buf, static_cast<std::size_t>(n));
+  }
+  ::close(fds[0]);
+  if (!complete) ::kill(pid, SIGKILL);
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (in.size() > maxBytes) throw std::runtime_error(kTooLarge);
+  if (!complete || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    throw std::runtime_error(kUnreadable);
+  }
+  return decodeRows(in);
 }
 
 std::vector<ImportRow> readFirstSheet(const std::string& bytes) {

@@ -1,5 +1,14 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <zip.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <stdexcept>
+#include <utility>
 
 #include <map>
 #include <memory>
@@ -37,6 +46,30 @@ std::string failureOf(const std::function<void()>& f) {
   return "(no failure)";
 }
 
+// A zip archive of the given parts (name, contents), compressed as the spreadsheet programs do.
+std::string zipOf(const std::vector<std::pair<std::string, std::string>>& parts) {
+  zip_error_t error;
+  zip_error_init(&error);
+  zip_source_t* out = zip_source_buffer_create(nullptr, 0, 0, &error);
+  zip_source_keep(out);
+  zip_t* z = zip_open_from_source(out, ZIP_TRUNCATE, &error);
+  for (const auto& [name, contents] : parts) {
+    zip_source_t* part = zip_source_buffer(z, contents.data(), contents.size(), 0);
+    zip_file_add(z, name.c_str(), part, ZIP_FL_OVERWRITE);
+  }
+  zip_close(z);
+  zip_source_open(out);
+  zip_source_seek(out, 0, SEEK_END);
+  const zip_int64_t size = zip_source_tell(out);
+  zip_source_seek(out, 0, SEEK_SET);
+  std::string bytes(static_cast<std::size_t>(size), '\0');
+  zip_source_read(out, bytes.data(), static_cast<zip_uint64_t>(size));
+  zip_source_close(out);
+  zip_source_free(out);
+  zip_error_fini(&error);
+  return bytes;
+}
+
 // A workbook with one sheet of shared strings and numbers, built as the spreadsheet programs
 // write it (or with no sheet at all).
 std::string workbook(const std::vector<std::vector<std::string>>& rows, bool withSheet = true) {
@@ -72,29 +105,10 @@ std::string workbook(const std::vector<std::vector<std::string>>& rows, bool wit
   const std::string rels =
       "<Relationships><Relationship Id=\"rId1\" Target=\"worksheets/sheet1.xml\"/></Relationships>";
 
-  zip_error_t error;
-  zip_error_init(&error);
-  zip_source_t* out = zip_source_buffer_create(nullptr, 0, 0, &error);
-  zip_source_keep(out);
-  zip_t* z = zip_open_from_source(out, ZIP_TRUNCATE, &error);
-  std::vector<std::string> keep = {book, rels, sst, sheet};
-  const char* names[] = {"xl/workbook.xml", "xl/_rels/workbook.xml.rels", "xl/sharedStrings.xml",
-                         "xl/worksheets/sheet1.xml"};
-  for (std::size_t i = 0; i < keep.size(); ++i) {
-    zip_source_t* part = zip_source_buffer(z, keep[i].data(), keep[i].size(), 0);
-    zip_file_add(z, names[i], part, ZIP_FL_OVERWRITE);
-  }
-  zip_close(z);
-  zip_source_open(out);
-  zip_source_seek(out, 0, SEEK_END);
-  const zip_int64_t size = zip_source_tell(out);
-  zip_source_seek(out, 0, SEEK_SET);
-  std::string bytes(static_cast<std::size_t>(size), '\0');
-  zip_source_read(out, bytes.data(), static_cast<zip_uint64_t>(size));
-  zip_source_close(out);
-  zip_source_free(out);
-  zip_error_fini(&error);
-  return bytes;
+  return zipOf({{"xl/workbook.xml", book},
+                {"xl/_rels/workbook.xml.rels", rels},
+                {"xl/sharedStrings.xml", sst},
+                {"xl/worksheets/sheet1.xml", sheet}});
 }
 
 TEST(PortfolioImportParse, CsvRowsQuotesAndBreaks) {
@@ -292,6 +306,209 @@ TEST(PortfolioImportParse, WorkbookFirstSheet) {
             (std::vector<std::string>{Service::kEmptyFile}));
   EXPECT_EQ(failureOf([] { Service::parseFileBytes("plain text", {}, "xls", "p1"); }),
             "Exception: Failed to import file: The file is not a workbook that can be read.");
+}
+
+// A workbook of one sheet from the given parts' XML; an empty text leaves that part out.
+std::string bookOf(const std::string& sheet, const std::string& sst = "",
+                   const std::string& book =
+                       "<workbook xmlns:r=\"r\"><sheets><sheet "
+                       "r:id=\"rId1\"/></sheets></workbook>") {
+  std::vector<std::pair<std::string, std::string>> parts = {
+      {"xl/workbook.xml", book},
+      {"xl/_rels/workbook.xml.rels",
+       "<Relationships><Relationship Id=\"rId1\" "
+       "Target=\"worksheets/sheet1.xml\"/></Relationships>"},
+      {"xl/worksheets/sheet1.xml", "<worksheet><sheetData>" + sheet + "</sheetData></worksheet>"}};
+  if (!sst.empty()) parts.emplace_back("xl/sharedStrings.xml", sst);
+  return zipOf(parts);
+}
+
+std::string repeat(const std::string& s, std::size_t n) {
+  std::string out;
+  out.reserve(s.size() * n);
+  for (std::size_t i = 0; i < n; ++i) out += s;
+  return out;
+}
+
+// Small crafted workbooks that once took the program's stack, minutes of time or gigabytes:
+// each is now refused with the reader's text, or read within the sheet's bounds.
+TEST(SpreadsheetReaderBounds, HostileWorkbooksAreRefused) {
+  const std::string cell = "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row>";
+  std::string laughs = "<!DOCTYPE sst [<!ENTITY a0 \"laugh\">";
+  for (int i = 1; i <= 9; ++i) {
+    laughs += "<!ENTITY a" + std::to_string(i) + " \"" +
+              repeat("&a" + std::to_string(i - 1) + ";", 10) + "\">";
+  }
+  laughs += "]><sst><si><t>&a9;</t></si></sst>";
+  const std::string megabyte(1024 * 1024, 'x');
+  std::string manyRefs;
+  for (int r = 1; r <= 40; ++r) {
+    manyRefs += "<row r=\"" + std::to_string(r) + "\"><c t=\"s\"><v>0</v></c></row>";
+  }
+  std::string farRightFilled;
+  for (int r = 1; r <= 100; ++r) {
+    farRightFilled += "<row r=\"" + std::to_string(r) + "\"><c r=\"XFD" + std::to_string(r) +
+                      "\"><v>1</v></c></row>";
+  }
+  const struct {
+    const char* what;
+    std::string bytes;
+    const char* failure;
+  } cases[] = {
+      {"elements nested a million deep in the workbook",
+       bookOf(cell, "",
+              "<workbook>" + repeat("<a>", 1'000'000) + repeat("</a>", 1'000'000) + "</workbook>"),
+       "The workbook could not be read."},
+      {"rich-text runs nested a million deep",
+       bookOf(cell, "<sst><si>" + repeat("<r>", 1'000'000) + "<t>x</t>" +
+                        repeat("</r>", 1'000'000) + "</si></sst>"),
+       "The workbook could not be read."},
+      {"entities that expand to a gigabyte", bookOf(cell, laughs),
+       "The workbook could not be read."},
+      {"an external entity",
+       bookOf(cell,
+              "<!DOCTYPE sst [<!ENTITY e SYSTEM \"file:///etc/passwd\">]><sst><si><t>&e;</t></si>"
+              "</sst>"),
+       "The workbook could not be read."},
+      {"a part larger than any holdings export",
+       bookOf(cell, "<sst><si><t>" + repeat(megabyte, 9) + "</t></si></sst>"),
+       "The workbook is too large."},
+      {"one long shared string in many cells",
+       bookOf(manyRefs, "<sst><si><t>" + megabyte + "</t></si></sst>"),
+       "The workbook is too large."},
+      {"filled cells at the last column", bookOf(farRightFilled), "The sheet has too many cells."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_LT(c.bytes.size(), 64u * 1024);
+    EXPECT_EQ(failureOf([&] { readFirstSheet(c.bytes); }), c.failure);
+  }
+  // The import screen shows the refusal after its own words.
+  EXPECT_EQ(failureOf([&] { Service::parseFileBytes(cases[2].bytes, {}, "xlsx", "p1"); }),
+            "Exception: Failed to import file: The workbook could not be read.");
+}
+
+TEST(SpreadsheetReaderBounds, EmptyStyledCellsFarRightReadAsNoCells) {
+  // Formatting that runs to the last column leaves empty cells there: they cost nothing.
+  std::string sheet =
+      "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>Scrip</t></is></c>"
+      "<c r=\"B1\" t=\"inlineStr\"><is><t>Current Balance</t></is></c><c r=\"XFD1\" s=\"1\"/>"
+      "</row>";
+  for (int r = 2; r <= 20'000; ++r) {
+    const std::string n = std::to_string(r);
+    sheet += "<row r=\"" + n + "\"><c r=\"XFD" + n + "\" s=\"1\"/></row>";
+  }
+  sheet +=
+      "<row r=\"20001\"><c r=\"A20001\" t=\"inlineStr\"><is><t>NABIL</t></is></c>"
+      "<c r=\"B20001\"><v>10</v></c><c r=\"C20001\" s=\"1\"><v></v></c></row>";
+  const auto rows = readFirstSheet(bookOf(sheet));
+  ASSERT_EQ(rows.size(), 20'001u);
+  EXPECT_EQ(rows[0].cells, (std::vector<std::string>{"Scrip", "Current Balance"}));
+  EXPECT_TRUE(rows[1].cells.empty());
+  EXPECT_EQ(rows[20'000].cells, (std::vector<std::string>{"NABIL", "10"}));
+  EXPECT_EQ(rows[20'000].number, 20'001);
+}
+
+// The child that reads legacy workbooks: whatever happens in it, the caller gets rows or a
+// refusal, and goes on.
+TEST(SpreadsheetReaderIsolation, RowsComeBackAndFaultsAreRefusals) {
+  const std::vector<ImportRow> sent = {
+      {1, {"Scrip", "", "Balance"}}, {2, {}}, {3, {std::string("a\0b", 3), "\xE0\xA4\x95"}}};
+  const auto got = readRowsIsolated([&] { return sent; });
+  ASSERT_EQ(got.size(), sent.size());
+  for (std::size_t i = 0; i < sent.size(); ++i) {
+    EXPECT_EQ(got[i].number, sent[i].number);
+    EXPECT_EQ(got[i].cells, sent[i].cells);
+  }
+
+  IsolationLimits quick;
+  quick.cpuSeconds = 1;
+  quick.wallSeconds = 1;
+  quick.memoryBytes = 64u * 1024 * 1024;
+  const struct {
+    const char* what;
+    std::function<std::vector<ImportRow>()> read;
+    const char* failure;
+  } cases[] = {
+      {"abort", []() -> std::vector<ImportRow> { std::abort(); },
+       "The workbook could not be read."},
+      {"segmentation fault",
+       []() -> std::vector<ImportRow> {
+         ::raise(SIGSEGV);
+         return {};
+       },
+       "The workbook could not be read."},
+      {"endless loop",
+       []() -> std::vector<ImportRow> {
+         volatile unsigned long spins = 0;
+         for (;;) spins = spins + 1;
+       },
+       "The workbook could not be read."},
+      {"no answer",
+       []() -> std::vector<ImportRow> {
+         ::sleep(60);
+         return {};
+       },
+       "The workbook could not be read."},
+      {"memory past the bound",
+       []() {
+         std::vector<ImportRow> rows(1);
+         rows[0].cells.assign(4'000'000, std::string(100, 'x'));
+         return rows;
+       },
+       "The workbook could not be read."},
+      {"its own refusal",
+       []() -> std::vector<ImportRow> {
+         throw std::runtime_error("The sheet has too many cells.");
+       },
+       "The sheet has too many cells."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(failureOf([&] { readRowsIsolated(c.read, quick); }), c.failure);
+  }
+  // Bytes that only look like a legacy workbook: libfreexl refuses them in the child.
+  const std::string ole("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+  for (const std::string& bytes :
+       {ole, ole + std::string(4096, '\xFF'), ole + repeat("\x01\x02", 300)}) {
+    EXPECT_EQ(failureOf([&] { readFirstSheet(bytes); }), "The workbook could not be read.");
+  }
+}
+
+TEST(SpreadsheetReaderIsolation, LegacyWorkbookReadsThroughTheChild) {
+  std::ifstream in(test::sourceDir() + "/data/import-samples/tms-holdings.xls", std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_FALSE(bytes.empty());
+  const auto rows = readFirstSheet(bytes);
+  ASSERT_EQ(rows.size(), 5u);
+  EXPECT_EQ(rows[0].cells, (std::vector<std::string>{"Holdings as of today"}));
+  EXPECT_TRUE(rows[1].cells.empty());
+  EXPECT_EQ(rows[3].cells, (std::vector<std::string>{"NABIL", "10", "512.5"}));
+  const auto preview = Service::parseFileBytes(bytes, {}, "xls", "p1");
+  ASSERT_EQ(preview.entries.size(), 2u);
+  EXPECT_EQ(preview.entries[0].symbol, "HIDCL");
+  EXPECT_DOUBLE_EQ(preview.entries[0].quantity, 1200);
+  // The same file cut short is refused.
+  EXPECT_EQ(failureOf([&] { readFirstSheet(bytes.substr(0, bytes.size() / 2)); }),
+            "The workbook could not be read.");
+}
+
+TEST(PortfolioImportParse, Utf16CsvWithByteOrderMark) {
+  // A symbol with a character outside the basic plane takes a surrogate pair.
+  const std::u16string text = u"Scrip,Current Balance\r\nNABIL,10\r\n\U0001F600X,5\r\n";
+  for (const bool big : {false, true}) {
+    SCOPED_TRACE(big ? "big-endian" : "little-endian");
+    std::string bytes = big ? "\xFE\xFF" : "\xFF\xFE";
+    for (const char16_t u : text) {
+      const char hi = static_cast<char>(u >> 8), lo = static_cast<char>(u & 0xFF);
+      bytes += big ? std::string{hi, lo} : std::string{lo, hi};
+    }
+    const auto preview = Service::parseFileBytes(bytes, {}, "csv", "p1");
+    ASSERT_EQ(preview.entries.size(), 2u);
+    EXPECT_EQ(preview.entries[0].symbol, "NABIL");
+    EXPECT_DOUBLE_EQ(preview.entries[0].quantity, 10);
+    EXPECT_EQ(preview.entries[1].symbol, "\xF0\x9F\x98\x80X");
+  }
 }
 
 TEST(PortfolioImportParse, PlanOrderChoicesAndSkips) {
