@@ -3,9 +3,7 @@
 #include <glib.h>
 
 #include <cmath>
-#include <ctime>
 
-#include "app/core/widgets_logic/calendar_day.h"
 #include "tools/cloud_admin/seed_command.h"
 
 namespace veltaro {
@@ -20,15 +18,9 @@ struct Sample {
   double lockedShare;  // of all shares
 };
 
-// Local midnight of a calendar day.
+// Midnight in Nepal (UTC + 5:45) of a calendar day, the day lock-ins are counted on.
 DateTime midnight(long long serial) {
-  const CalendarDay d = CalendarDay::fromSerial(serial);
-  std::tm tm{};
-  tm.tm_year = d.year - 1900;
-  tm.tm_mon = d.month - 1;
-  tm.tm_mday = d.day;
-  tm.tm_isdst = -1;
-  return DateTime::fromMicros(static_cast<std::int64_t>(std::mktime(&tm)) * 1000000);
+  return DateTime::fromMicros((static_cast<std::int64_t>(serial) * 86400 - 20700) * 1000000);
 }
 
 }  // namespace

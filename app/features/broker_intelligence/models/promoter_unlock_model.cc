@@ -46,13 +46,12 @@ std::optional<DateTime> readDate(const nlohmann::json* v) {
   return std::nullopt;
 }
 
-// The calendar day a date-time holds: its UTC fields for a UTC value, else the local ones.
-CalendarDay heldDay(const DateTime& t) {
-  const std::time_t seconds =
-      static_cast<std::time_t>(std::floor(static_cast<double>(t.microsecondsSinceEpoch) / 1e6));
-  if (t.isUtc)
-    return CalendarDay::fromSerial(static_cast<long long>(std::floor(seconds / 86400.0)));
-  return CalendarDay::fromLocalTime(seconds);
+// The calendar day in Nepal of a moment in microseconds since the epoch.
+CalendarDay nepalDay(std::int64_t micros) {
+  const std::int64_t seconds =
+      static_cast<std::int64_t>(std::floor(static_cast<double>(micros) / 1e6)) +
+      kNepalOffsetSeconds;
+  return CalendarDay::fromSerial(static_cast<long long>(std::floor(seconds / 86400.0)));
 }
 
 // The date as this device's local time shows it.
@@ -170,9 +169,8 @@ int PromoterUnlockModel::remainingDays(std::optional<std::int64_t> nowUtcMicros)
       nowUtcMicros.value_or(std::chrono::duration_cast<std::chrono::microseconds>(
                                 std::chrono::system_clock::now().time_since_epoch())
                                 .count());
-  const std::int64_t nepalSeconds = now / 1000000 + kNepalOffsetSeconds;
-  const long long today = static_cast<long long>(std::floor(nepalSeconds / 86400.0));
-  return static_cast<int>(heldDay(lockInEndDate).serial() - today);
+  return static_cast<int>(nepalDay(lockInEndDate.microsecondsSinceEpoch).serial() -
+                          nepalDay(now).serial());
 }
 
 std::string PromoterUnlockModel::lockInEndDateDisplay() const {

@@ -48,8 +48,9 @@ struct PromoterUnlockModel {
   nlohmann::json toFirestore() const;
   nlohmann::json toJson() const;
 
-  // Whole days from today's date in Nepal to the end date: positive before it, 0 on it,
-  // negative after it. `nowUtcMicros` defaults to the machine's clock.
+  // Whole days from today's date in Nepal to the end date's date in Nepal, whatever the
+  // device's zone: positive before it, 0 on it, negative after it. `nowUtcMicros` defaults to
+  // the machine's clock.
   int remainingDays(std::optional<std::int64_t> nowUtcMicros = std::nullopt) const;
   bool isUnlocked(std::optional<std::int64_t> nowUtcMicros = std::nullopt) const {
     return remainingDays(nowUtcMicros) < 1;

@@ -13,6 +13,7 @@
 #include "app/features/broker_intelligence/utils/lock_in_labels.h"
 #include "tests/app/features/auth/auth_test_env.h"
 #include "tests/app/features/depository/log_text.h"
+#include "tests/support/process_zone.h"
 #include "tools/cloud_admin/promoter_unlock_seed.h"
 
 namespace veltaro {
@@ -102,6 +103,29 @@ TEST(PromoterUnlockModel, DaysCountFromTodaysDateInNepal) {
   }
   // At 18:14 UTC it is still 1 March there.
   EXPECT_EQ(lock("2025-03-02").remainingDays(utcMicros("2025-03-01T18:14:00Z")), 1);
+}
+
+TEST(PromoterUnlockModel, DaysCountOnNepalDatesWhateverTheDevicesZone) {
+  // Stored end dates: midnight in Nepal and midnight UTC of 5 January 2027, both that day there.
+  const std::int64_t ends[] = {utcMicros("2027-01-04T18:15:00Z"),
+                               utcMicros("2027-01-05T00:00:00Z")};
+  const struct {
+    const char* now;
+    int days;
+  } cases[] = {{"2026-12-29T18:14:59Z", 7},  // 23:59:59 on 29 December in Nepal
+               {"2026-12-29T18:15:00Z", 6},  // midnight: 30 December there
+               {"2027-01-04T18:14:59Z", 1}, {"2027-01-04T18:15:00Z", 0},
+               {"2027-01-05T18:14:59Z", 0}, {"2027-01-05T18:15:00Z", -1}};
+  for (const char* zone : {"UTC", "America/Los_Angeles", "Asia/Kathmandu"}) {
+    test::ScopedProcessZone inZone(zone);
+    for (const std::int64_t end : ends) {
+      auto r = read({{"lockInEndDate", Timestamp::fromSeconds(end / 1000000).toJson()}});
+      ASSERT_TRUE(r.has_value());
+      for (const auto& c : cases) {
+        EXPECT_EQ(r->remainingDays(utcMicros(c.now)), c.days) << zone << " " << end << " " << c.now;
+      }
+    }
+  }
 }
 
 TEST(LockInLabels, UrgencyPillsLengthsAndShares) {

@@ -25,19 +25,13 @@ std::string memberId(const nlohmann::json* value) {
   return "";
 }
 
+// The stamp on the Nepal clock: one with a zone is moved to Nepal time, one without already is
+// Nepal time, whatever the machine's own zone.
 std::optional<NepalWallTime> nepalTime(const nlohmann::json* value) {
-  const std::string text = asString(value);
-  if (text.empty()) return std::nullopt;
-  DateTime parsed;
-  try {
-    parsed = parseDateTimeText(text);
-  } catch (const std::exception&) {
-    return std::nullopt;
-  }
+  const auto moment = parseIsoMoment(asString(value));
+  if (!moment) return std::nullopt;
   using namespace std::chrono;
-  const sys_seconds at =
-      floor<seconds>(sys_time<microseconds>{microseconds{parsed.microsecondsSinceEpoch}}) +
-      seconds{kNepalOffsetSeconds};
+  const sys_seconds at = floor<seconds>(*moment) + seconds{kNepalOffsetSeconds};
   const sys_days day = floor<days>(at);
   const year_month_day ymd{day};
   const hh_mm_ss<seconds> time{at - day};

@@ -36,7 +36,8 @@ struct BulkTransactionModel {
   std::optional<NepalWallTime> tradedTime;
 
   bool operator==(const BulkTransactionModel&) const = default;
-  // One deal object of a reply; "tradedTime" (ISO-8601) is moved to the Nepal clock.
+  // One deal object of a reply; "tradedTime" (ISO-8601) is moved to the Nepal clock, a stamp
+  // without a zone being Nepal time already, whatever the machine's zone.
   static BulkTransactionModel fromBackendJson(const nlohmann::json& json);
 };
 

@@ -11,6 +11,7 @@
 #include "app/features/stock_detail/broker/models/bulk_deals.h"
 #include "app/features/stock_detail/broker/models/compare_facts.h"
 #include "app/features/stock_detail/broker/models/floor_sheet.h"
+#include "tests/support/process_zone.h"
 
 namespace veltaro {
 namespace {
@@ -142,6 +143,30 @@ TEST(BulkDeals, ReplyIsReadLenientlyAndTheTradeTimeIsOnTheNepalClock) {
   EXPECT_TRUE(result.hasMore());
   EXPECT_EQ(result.totalItems, 45);
   EXPECT_EQ(shortBrokerName(first.buyerBrokerName), "Imperial Securities");
+}
+
+TEST(BulkDeals, TradeTimesAreOnTheNepalClockWhateverTheProcessZone) {
+  const struct {
+    const char* stamp;
+    NepalWallTime nepal;
+  } cases[] = {
+      {"2026-12-29T18:14:59Z", {2026, 12, 29, 23, 59, 59}},
+      {"2026-12-29T18:15:00Z", {2026, 12, 30, 0, 0, 0}},
+      {"2026-12-29T13:30:00-05:00", {2026, 12, 30, 0, 15, 0}},
+      {"2026-12-30T00:10:00+05:45", {2026, 12, 30, 0, 10, 0}},
+      // Without a zone a stamp is Nepal time already.
+      {"2026-12-29 23:59:59", {2026, 12, 29, 23, 59, 59}},
+      {"2026-12-30T00:00:00", {2026, 12, 30, 0, 0, 0}},
+      {"2026-12-30", {2026, 12, 30, 0, 0, 0}},
+  };
+  for (const char* zone : {"UTC", "America/Los_Angeles", "Asia/Kathmandu"}) {
+    test::ScopedProcessZone inZone(zone);
+    for (const auto& c : cases) {
+      const auto d = BulkTransactionModel::fromBackendJson({{"tradedTime", c.stamp}});
+      ASSERT_TRUE(d.tradedTime) << zone << " " << c.stamp;
+      EXPECT_EQ(*d.tradedTime, c.nepal) << zone << " " << c.stamp;
+    }
+  }
 }
 
 TEST(BrokerFormats, EachViewWritesItsOwnUnits) {
