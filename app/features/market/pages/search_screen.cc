@@ -2,6 +2,7 @@
 
 #include <glibmm/main.h>
 #include <gtkmm/entry.h>
+#include <sigc++/adaptors/track_obj.h>
 
 #include "app/core/router/app_router.h"
 #include "app/core/router/app_routes.h"
@@ -251,7 +252,8 @@ void SearchScreen::show(ui::BuildContext& ctx,
                                              state->picked = true;
                                              ref.close(std::any(stock));
                                            });
-        Glib::signal_idle().connect_once([field] { field->grab_focus(); });
+        // The picker may close before the idle turn: the idle then goes with the field.
+        Glib::signal_idle().connect_once(sigc::track_obj([field] { field->grab_focus(); }, *field));
         return ui::sized(
             ui::column({ui::padding(ui::row({ui::icon("search", 18, AppColors::textTertiary()),
                                              ui::gap(8), ui::expanded(field)}),

@@ -9,6 +9,7 @@
 #include "app/features/desk_alerts/widgets/desk_price_alert_dialog.h"
 #include "app/features/desk_alerts/widgets/desk_stock_picker.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
+#include "tests/support/ui/opener_page.h"
 #include "tests/support/ui/ui_tester.h"
 
 namespace veltaro {
@@ -31,20 +32,6 @@ class FixedStocks : public StockNotifier {
   }
 };
 
-// A page whose one button runs `open` with the page's context.
-class OpenerPage : public ui::Page {
- public:
-  explicit OpenerPage(std::function<void(ui::BuildContext&)> open) : open_(std::move(open)) {}
-  Gtk::Widget* buildPhone(ui::BuildContext& ctx) override {
-    ctx_.emplace(ctx);
-    return ui::tap(ui::text("Open"), [this] { open_(*ctx_); }, {.name = "open"});
-  }
-
- private:
-  std::function<void(ui::BuildContext&)> open_;
-  std::optional<ui::BuildContext> ctx_;
-};
-
 std::vector<Override> stocks() {
   return {stockProvider.overrideWith([] { return std::make_unique<FixedStocks>(); })};
 }
@@ -56,7 +43,7 @@ Gtk::Entry* entry(test::UiTester& t, const std::string& name) {
 TEST(DeskAlertDialogsTest, PickerFiltersMovesAndPicks) {
   test::UiTester t({.width = 1280, .height = 800, .dark = true});
   std::vector<std::optional<StockModel>> picks;
-  t.mountPage(std::make_unique<OpenerPage>([&](ui::BuildContext& ctx) {
+  t.mountPage(std::make_unique<test::OpenerPage>([&](ui::BuildContext& ctx) {
                 showDeskStockPicker(ctx, "Pick a stock",
                                     [&](std::optional<StockModel> s) { picks.push_back(s); });
               }),
@@ -93,7 +80,7 @@ TEST(DeskAlertDialogsTest, NewAlertChecksThenSavesAfterAFailure) {
   test::UiTester t({.width = 1280, .height = 800, .dark = false});
   std::vector<DeskPriceAlertResult> sent;
   bool closed = false;
-  t.mountPage(std::make_unique<OpenerPage>([&](ui::BuildContext& ctx) {
+  t.mountPage(std::make_unique<test::OpenerPage>([&](ui::BuildContext& ctx) {
                 showDeskPriceAlertDialog(
                     ctx,
                     [&](const DeskPriceAlertResult& r, std::function<void(Outcome<void>)> done) {
