@@ -5,6 +5,7 @@
 #include <gtkmm/cssprovider.h>
 #include <gtkmm/stylecontext.h>
 
+#include <algorithm>
 #include <functional>
 #include <unordered_map>
 #include <vector>
@@ -121,7 +122,9 @@ void StyleRegistry::flush() {
     return;
   }
   auto screen = Gdk::Screen::get_default();
-  std::size_t firstDirty = impl_->loadedRules / kChunkSize;
+  // Looks placed on their widgets a few at a time may have run past sheets never made: those
+  // are made and loaded now too, so the index never passes the last sheet there is.
+  const std::size_t firstDirty = std::min(impl_->loadedRules / kChunkSize, impl_->chunks.size());
   std::size_t lastChunk = (rules.size() - 1) / kChunkSize;
   for (std::size_t c = firstDirty; c <= lastChunk; ++c) {
     if (c >= impl_->chunks.size()) {
