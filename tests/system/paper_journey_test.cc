@@ -112,11 +112,17 @@ TEST(PaperJourney, SetCapitalBuySettleAndSellInTheTerminal) {
       << RealApp::describe(v);
   app.screenshot("paper-journey-bought");
 
-  // Four days on, past any settlement day; the PORTFOLIO tab shows the holding.
+  // Four days on, past any settlement day; the PORTFOLIO tab shows the holding. One click on the
+  // tab takes it while the order's snack bar still shows: the bar takes only its own clicks.
   app.setPaperClockAhead(4 * 24 * 3600);
-  ASSERT_TRUE(app.clickUntil(
-      "PORTFOLIO", [](const WindowView& v) { return textStarting(v, "100 units @ Rs. "); }, kStepMs,
-      &v))
+  v = app.view();
+  const ShownWidget* portfolio = v.withText("PORTFOLIO");
+  ASSERT_NE(portfolio, nullptr) << RealApp::describe(v);
+  ASSERT_NE(v.named("AppSnackBar"), nullptr) << RealApp::describe(v);
+  app.click(portfolio->centreX(), portfolio->centreY());
+  ASSERT_TRUE(app.waitFor(
+      [](const WindowView& v) { return textStarting(v, "100 units @ Rs. ") != nullptr; }, 3000, &v))
+      << "the click on PORTFOLIO under the snack bar was lost\n"
       << RealApp::describe(v);
   app.screenshot("paper-journey-holding");
 

@@ -186,8 +186,13 @@ void onFatalSignal(int sig) {
       ::close(fd);
     }
   }
-  // The handler was installed to run once: the signal again now ends the process as it would
-  // have (a core dump, the same exit status).
+  // The signal again now ends the process as it would have (a core dump, the same exit status).
+  // A library that put its own handler over this one and calls this one for signals it does not
+  // claim (a web engine does) would otherwise get the signal back and call here again, forever.
+  struct sigaction fallback {};
+  fallback.sa_handler = SIG_DFL;
+  sigemptyset(&fallback.sa_mask);
+  ::sigaction(sig, &fallback, nullptr);
   ::raise(sig);
 }
 

@@ -144,10 +144,52 @@ OverlayLayer::OverlayLayer(Gtk::Overlay& overlay) : overlay_(overlay) {
       if (m->open && m->themeRebuild) m->themeRebuild();
     }
   });
+  placeConnection_ = overlay_.signal_get_child_position().connect(
+      [this](Gtk::Widget* widget, Gdk::Rectangle& place) { return placeEntry(widget, place); },
+      false);
+}
+
+bool OverlayLayer::placeEntry(Gtk::Widget* widget, Gdk::Rectangle& place) {
+  const bool entry = std::any_of(entries_.begin(), entries_.end(), [widget](const auto& e) {
+    return e->mounted && e->widget == widget;
+  });
+  if (!entry) return false;
+  // The toolkit's own placement makes the entry as high as its content is at its narrowest:
+  // a wrapping text then stands on many lines, and the entry's input window reaches far below
+  // what it shows, taking the clicks meant for the page under it.
+  int areaX = 0, areaY = 0;
+  int areaWidth = overlay_.get_allocated_width(), areaHeight = overlay_.get_allocated_height();
+  if (const Gtk::Widget* main = overlay_.get_child(); main != nullptr && main->get_visible()) {
+    const Gtk::Allocation own = overlay_.get_allocation(), a = main->get_allocation();
+    areaX = a.get_x() - own.get_x();
+    areaY = a.get_y() - own.get_y();
+    areaWidth = a.get_width();
+    areaHeight = a.get_height();
+  }
+  int minimum = 0, natural = 0;
+  widget->get_preferred_width(minimum, natural);
+  const Gtk::Align h = widget->get_halign(), v = widget->get_valign();
+  const int width = h == Gtk::ALIGN_FILL ? std::max(minimum, areaWidth)
+                                         : std::max(minimum, std::min(areaWidth, natural));
+  widget->get_preferred_height_for_width(width, minimum, natural);
+  const int height = v == Gtk::ALIGN_FILL ? std::max(minimum, areaHeight)
+                                          : std::max(minimum, std::min(areaHeight, natural));
+  const bool rtl = widget->get_direction() == Gtk::TEXT_DIR_RTL;
+  auto offset = [](Gtk::Align align, int room, int size, bool flip) {
+    if (align == Gtk::ALIGN_CENTER) return (room - size) / 2;
+    const bool end = (align == Gtk::ALIGN_END) != (flip && align != Gtk::ALIGN_FILL);
+    return end ? room - size : 0;
+  };
+  place.set_x(areaX + offset(h, areaWidth, width, rtl));
+  place.set_y(areaY + offset(v, areaHeight, height, false));
+  place.set_width(width);
+  place.set_height(height);
+  return true;
 }
 
 OverlayLayer::~OverlayLayer() {
   themeConnection_.disconnect();
+  placeConnection_.disconnect();
   lifetime_.end();
   for (auto& m : modals_) m->open = false;
   for (auto& e : entries_) e->mounted = false;

@@ -194,6 +194,9 @@ class OverlayLayer {
   void tellModal(const std::shared_ptr<ModalState>& state, bool opened);
   // Gives the barrier the modal's own dimming colour, when it has one.
   static void tintBarrier(ModalState& state);
+  // Where an entry goes in the overlay: as wide as its alignment gives it and as high as its
+  // content is at that width, so the window that catches its input is its own size.
+  bool placeEntry(Gtk::Widget* widget, Gdk::Rectangle& place);
 
   Gtk::Overlay& overlay_;
   Lifetime lifetime_;
@@ -204,6 +207,7 @@ class OverlayLayer {
   std::function<void(const ModalChange&)> modalListener_;
   bool removing_ = false;
   sigc::connection themeConnection_;
+  sigc::connection placeConnection_;
 };
 
 // Whether the barrier of an open modal lies over `widget`: a later visible child of an overlay

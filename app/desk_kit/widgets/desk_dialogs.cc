@@ -237,8 +237,10 @@ ui::ModalRef showDeskSheetDialog(ui::OverlayLayer& overlay,
     // At most `factor` of the window high (and 24 px from its edges); exactly
     // that when fixed. The card's 1 px border is part of that height.
     const int height = std::max(0, std::min(static_cast<int>(std::floor(h * factor)), h - 48) - 2);
+    // The old floor goes first: a window made smaller asks for a cap below it.
+    (*scroller)->set_min_content_height(-1);
     (*scroller)->set_max_content_height(height);
-    (*scroller)->set_min_content_height(fixed ? height : -1);
+    if (fixed) (*scroller)->set_min_content_height(height);
   };
   return overlay.showDialog(build, d);
 }

@@ -229,5 +229,40 @@ TEST_F(CrashLogTest, AFatalSignalWritesItsBlockAndEndsTheProcessAsTheSignalWould
   }
 }
 
+// A library that puts its own handler over ours and passes on the faults it does not claim (as a
+// web engine does) still sees the process end, with one block written: the signal comes back
+// to the toolkit's default, not to the library's handler and then ours again.
+struct sigaction libraryPrevious {};
+void libraryHandler(int sig) {
+  if (libraryPrevious.sa_handler != SIG_DFL && libraryPrevious.sa_handler != SIG_IGN) {
+    libraryPrevious.sa_handler(sig);
+  }
+}
+
+TEST_F(CrashLogTest, AFatalSignalPassedOnByAnotherHandlerStillEndsTheProcess) {
+  const std::string folder = dir.path() + "/chained";
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::alarm(20);  // the old fault went round for ever: end it as a failure
+    CrashLog::init(folder, dir.path() + "/tmp");
+    CrashLog::installFatalSignalHandlers();
+    struct sigaction library {};
+    library.sa_handler = libraryHandler;
+    sigemptyset(&library.sa_mask);
+    ::sigaction(SIGSEGV, &library, &libraryPrevious);
+    ::raise(SIGSEGV);
+    ::_exit(0);  // not reached
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  EXPECT_EQ(WTERMSIG(status), SIGSEGV);
+  const std::string text = readFile(folder + "/veltaro_crash.log");
+  std::size_t blocks = 0;
+  for (const auto& line : lines(text)) blocks += line == std::string(40, '=') ? 1 : 0;
+  EXPECT_EQ(blocks, 1u) << text.substr(0, 2000);
+}
+
 }  // namespace
 }  // namespace veltaro

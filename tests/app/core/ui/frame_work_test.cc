@@ -365,6 +365,33 @@ TEST(FrameWork, AResizeInsideABoundaryLaysOutOnlyTheBoundary) {
   }
 }
 
+// Looks made a few at a time while a window is shown go onto their widgets, and a large batch
+// after them onto the screen: its sheet holds every look made so far, the few included.
+TEST(FrameWork, LooksMadeFewAtATimeThenManyAllReachTheScreen) {
+  test::UiTester t({.width = 300, .height = 200});
+  t.mount(ui::text("shown"));
+  t.pump();
+  ui::StyleRegistry& registry = ui::StyleRegistry::instance();
+  static int serial = 0;
+  auto make = [&](int count) {
+    std::string last;
+    for (int i = 0; i < count; ++i) {
+      last = registry.classForCss("min-width: " + std::to_string(100000 + ++serial) + "px;");
+    }
+    registry.flush();
+    return last;
+  };
+  for (int batch = 0; batch < 20; ++batch) make(16);  // past two sheets' worth, a few at a time
+  const std::string cls = make(40);
+  auto* probe = ui::text("probe");
+  registry.addLook(*probe, cls);
+  t.mount(probe);
+  t.pump();
+  int minimum = 0, natural = 0;
+  probe->get_preferred_width(minimum, natural);
+  EXPECT_EQ(minimum, 100000 + serial);
+}
+
 // A patch from a fresh tree that shows the same carries nothing over: no class is taken off or
 // put on again (no widget is restyled), nothing is laid out or drawn. A fresh tree that differs in
 // one look and one tooltip restyles only that widget and draws only its area.

@@ -157,6 +157,28 @@ TEST_F(SnackBarTest, ASlideMovesTheBarDownWithoutStretchingIt) {
   }
 }
 
+// The page under a bar takes every click outside the bar: the window that catches the bar's
+// input is the bar's size, also for a message that wraps onto lines of its own when squeezed.
+TEST_F(SnackBarTest, OnlyTheBarItselfCatchesClicks) {
+  for (SnackBarAnimation animation : {SnackBarAnimation::fade, SnackBarAnimation::slide}) {
+    AppSnackBar::theme = {8, animation, 300, 20000};
+    Mounted m({}, 480, 800);
+    SnackBarExtension::showSuccessSnackBar(
+        m.page->anchor, "Buy order placed for 100 units of PAMC. Settlement in T+2.");
+    ASSERT_TRUE(m.t.pumpUntil([&] { return m.t.find("AppSnackBar") != nullptr; }));
+    m.t.settle();
+    Gtk::Widget* bar = m.t.find("AppSnackBar");
+    // What the overlay holds: the bar, or the holder it slides in.
+    Gtk::Widget* shown = animation == SnackBarAnimation::slide ? bar->get_parent() : bar;
+    Glib::RefPtr<Gdk::Window> catcher = shown->get_window();
+    ASSERT_TRUE(catcher);
+    ASSERT_NE(catcher, m.t.host()->get_window()) << "the bar sits in a window of its own";
+    EXPECT_EQ(catcher->get_height(), shown->get_allocated_height());
+    EXPECT_EQ(catcher->get_width(), shown->get_allocated_width());
+    AppSnackBar::clearQueue();
+  }
+}
+
 TEST(AppDialogsTest, DeleteConfirmationAndErrorNotice) {
   Mounted m;
   std::optional<bool> answer;

@@ -1457,6 +1457,26 @@ TEST(DeskDialogTest, DialogsKeepTheirWidthAndHeightRules) {
     ref.close();
     t.pump();
   }
+
+  // A fixed sheet follows the window's height down and up again, with no toolkit complaint on
+  // the way down (its scroller's floor is lowered before its cap).
+  int criticals = 0;
+  const guint handler = g_log_set_handler(
+      "Gtk", static_cast<GLogLevelFlags>(G_LOG_LEVEL_CRITICAL),
+      [](const gchar*, GLogLevelFlags, const gchar*, gpointer count) {
+        ++*static_cast<int*>(count);
+      },
+      &criticals);
+  ui::ModalRef fixed = showDeskSheetDialog(overlay, shortForm, {.fixedHeight = true});
+  for (const auto& [height, card] :
+       std::vector<std::pair<int, int>>{{900, 774}, {500, 430}, {900, 774}}) {
+    t.resize(1000, height);
+    overlay.relayout(1000, height);
+    EXPECT_EQ(size(fixed).second, card) << "window " << height;
+  }
+  g_log_remove_handler("Gtk", handler);
+  EXPECT_EQ(criticals, 0);
+  fixed.close();
 }
 
 // ----- Frames -----

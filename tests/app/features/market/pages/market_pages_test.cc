@@ -3,6 +3,8 @@
 
 #include <gtkmm/label.h>
 
+#include <optional>
+
 #include "app/core/router/app_router.h"
 #include "app/core/router/app_routes.h"
 #include "app/core/router/ui/route_page_table.h"
@@ -21,6 +23,7 @@
 #include "app/features/stock/notifiers/market_rankings.h"
 #include "app/features/stock/notifiers/stock_list_providers.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
+#include "tests/support/ui/opener_page.h"
 #include "tests/support/ui/ui_tester.h"
 
 namespace veltaro {
@@ -460,6 +463,23 @@ TEST_F(MarketPagesTest, SearchFiltersBySymbolOrNameAndThePickerCounts) {
   ASSERT_TRUE(p.tap("Clear Search"));
   p.pump();
   EXPECT_TRUE(p.hasText("6 stocks found"));
+}
+
+// The stock picker closed before the main loop comes round (a second click, a sign-out) leaves
+// nothing behind that reaches for its search field.
+TEST_F(MarketPagesTest, APickerClosedAtOnceLeavesNothingBehind) {
+  test::UiTester t({.width = 400, .height = 820});
+  std::vector<std::optional<StockModel>> picks;
+  t.mountPage(std::make_unique<test::OpenerPage>([&](ui::BuildContext& ctx) {
+                SearchScreen::show(ctx, [&](std::optional<StockModel> s) { picks.push_back(s); });
+                ctx.overlay().closeAll();
+              }),
+              fakeMarket());
+  ASSERT_TRUE(t.tap("open"));
+  t.pump();
+  ASSERT_EQ(picks.size(), 1u);
+  EXPECT_FALSE(picks[0].has_value());
+  EXPECT_FALSE(t.host()->overlay().hasModal());
 }
 
 // The market pages behind a router of their own, as the app shows them.
