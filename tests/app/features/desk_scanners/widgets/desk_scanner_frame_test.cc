@@ -56,9 +56,14 @@ class FixturePage : public ui::Page {
                        [](const ScanRow& r) {
                          return ui::text(std::to_string(static_cast<int>(r.ltp)));
                        }},
-                  {.label = "RSI", .width = 92, .numeric = true, .cell = [](const ScanRow& r) {
-                     return ui::text(std::to_string(static_cast<int>(r.rsi)));
-                   }}};
+                  {.label = "RSI",
+                   .width = 92,
+                   .numeric = true,
+                   .sortKey = [](const ScanRow& r) { return DeskSortKey{r.rsi}; },
+                   .cell =
+                       [](const ScanRow& r) {
+                         return ui::text(std::to_string(static_cast<int>(r.rsi)));
+                       }}};
               std::vector<DeskColumn<ScanRow>> out;
               for (std::size_t i :
                    deskFitColumnIndices({{std::nullopt, 0}, {92, 0}, {92, 1}}, width)) {

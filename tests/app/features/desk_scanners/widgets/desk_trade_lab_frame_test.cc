@@ -166,7 +166,8 @@ TEST_F(DeskTradeLabFrameTest, LivePricesAndAClickKeepTheSortTheScrollAndTheSelec
   raw->picks = picks;
   auto prices = [&](double shift) {
     std::vector<StockModel> list;
-    for (int i = 0; i < 80; ++i) list.push_back(live("S" + std::to_string(i), 120 + shift, 0.5));
+    for (int i = 0; i < 80; ++i)
+      list.push_back(live("S" + std::to_string(i), 120 + shift, i * 0.1 - 4));
     return list;
   };
   test::HandStocks* stocks = nullptr;
@@ -186,7 +187,7 @@ TEST_F(DeskTradeLabFrameTest, LivePricesAndAClickKeepTheSortTheScrollAndTheSelec
     return t.hasText("80 support setups") && table() != nullptr && table()->list() != nullptr &&
            table()->list()->get_vadjustment()->get_upper() > 3000;
   }));
-  ASSERT_TRUE(t.tap("Support"));
+  ASSERT_TRUE(t.tap("Change"));
   t.settle();
   const DeskTableSortState sort = table()->sortState();
   ASSERT_TRUE(sort.column.has_value());
