@@ -312,6 +312,7 @@ void DeskTableView::refresh() {
           h, [this] { return Gtk::make_managed<Row>(o_); },
           [this](Gtk::Widget& w, std::size_t i) { bindRow(static_cast<Row&>(w), i); });
       list_->set_vexpand(true);
+      if (o_.scrollPlace) ui::keepScroll(*list_, o_.scrollPlace);
       body_->pack_start(*list_, true, true);
     }
     list_->setCount(order_.size());

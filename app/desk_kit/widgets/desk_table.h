@@ -17,6 +17,9 @@
 //       .rowHeight = 40}.build();
 //   DeskTable<StockModel>::setRows(table, fresh);  // a live update keeps the
 //   user's sort
+//
+// A table that its owner builds again (a page rebuilt on a click) keeps the user's place when the
+// owner holds it: pass the same `sortState` and `scrollPlace` to every build.
 
 #include <gtkmm/box.h>
 
@@ -29,6 +32,7 @@
 #include <string>
 #include <vector>
 
+#include "app/core/ui/scroll_place.h"
 #include "app/desk_kit/kit/desk_table_sort.h"
 #include "app/desk_kit/widgets/desk_cells.h"
 
@@ -74,6 +78,8 @@ class DeskTableView : public Gtk::Box {
     // Held by the page to keep the user's sort across rebuilds of the page;
     // none: the table keeps its own for as long as it lives.
     std::shared_ptr<DeskTableSortState> sortState;
+    // Likewise for the scroll offset of a table that scrolls by itself.
+    std::shared_ptr<ui::ScrollPlace> scrollPlace;
   };
 
   DeskTableView(Options options, std::size_t rowCount);
@@ -122,6 +128,13 @@ class DeskTableView : public Gtk::Box {
   bool built_ = false;
 };
 
+// The user's place in a table (its sort and scroll offset), for an owner that builds the table
+// again: keep one and pass `place.sort` and `place.scroll` to every build.
+struct DeskTablePlace {
+  std::shared_ptr<DeskTableSortState> sort = std::make_shared<DeskTableSortState>();
+  std::shared_ptr<ui::ScrollPlace> scroll = std::make_shared<ui::ScrollPlace>();
+};
+
 template <typename T>
 struct DeskColumn {
   std::string label;
@@ -168,6 +181,7 @@ struct DeskTable {
   bool showHeader = true;
   double hPadding = 12;
   std::shared_ptr<DeskTableSortState> sortState;
+  std::shared_ptr<ui::ScrollPlace> scrollPlace;
 
   DeskTableView* build() const {
     auto data = std::make_shared<std::vector<T>>(rows);
@@ -221,6 +235,7 @@ struct DeskTable {
     o.showHeader = showHeader;
     o.hPadding = hPadding;
     o.sortState = sortState;
+    o.scrollPlace = scrollPlace;
     auto* view = Gtk::make_managed<DeskTableView>(std::move(o), data->size());
     view->data() = data;
     return view;

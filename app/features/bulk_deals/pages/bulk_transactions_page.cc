@@ -85,7 +85,9 @@ Gtk::Widget* BulkTransactionsPage::buildPhone(ui::BuildContext& ctx) {
       return emptyStateWidget("No bulk transactions",
                               "Bulk deals will appear here once the market trades.", "inbox");
     }
-    const auto prices = ltpBySymbol(c.watch(stockProvider));
+    // Brokers show no prices: that tab does not follow the stock pushes.
+    const auto prices =
+        tabIndex_ == 2 ? std::map<std::string, double>{} : ltpBySymbol(c.watch(stockProvider));
     ui::Children items = {bulkSummaryCard(*day, openStock)};
     // A day can hold 2,000 deals: cards are built a batch at a time as the list nears its end.
     auto cards = std::make_shared<std::vector<std::function<Gtk::Widget*()>>>();
@@ -104,7 +106,12 @@ Gtk::Widget* BulkTransactionsPage::buildPhone(ui::BuildContext& ctx) {
                AppTextStyle::text11SemiBold().letterSpacing(1.2).color(AppColors::textTertiary()),
                {.maxLines = 1})),
            sortPill(biggestFirst_ ? "Biggest first" : "Newest first",
-                    [this] { setState([this] { biggestFirst_ = !biggestFirst_; }); })},
+                    [this] {
+                      setState([this] {
+                        biggestFirst_ = !biggestFirst_;
+                        scroll_[0]->offset = 0;  // a new order starts at its top
+                      });
+                    })},
           {.cross = ui::CrossAxis::center}));
       std::vector<const BulkTransactionModel*> deals;
       for (const auto& d : day->deals) deals.push_back(&d);
@@ -140,17 +147,21 @@ Gtk::Widget* BulkTransactionsPage::buildPhone(ui::BuildContext& ctx) {
         });
       }
     }
-    auto built = std::make_shared<std::size_t>(std::min(kCardBatch, cards->size()));
-    for (std::size_t i = 0; i < *built; ++i) items.push_back((*cards)[i]());
+    const int tab = tabIndex_;
+    std::size_t& built = built_[tab];
+    built = std::min(std::max(built, kCardBatch), cards->size());
+    for (std::size_t i = 0; i < built; ++i) items.push_back((*cards)[i]());
     Gtk::Widget* column = ui::column(items, {.spacing = 10});
     auto* scroller =
         static_cast<Gtk::ScrolledWindow*>(ui::scroll(ui::padding(column, Insets::all(16))));
+    ui::keepScroll(*scroller, scroll_[tab]);
     auto* box = static_cast<Gtk::Box*>(column);
-    scroller->signal_edge_reached().connect([box, cards, built](Gtk::PositionType edge) {
+    scroller->signal_edge_reached().connect([this, tab, box, cards](Gtk::PositionType edge) {
       if (edge != Gtk::POS_BOTTOM) return;
-      const std::size_t end = std::min(*built + kCardBatch, cards->size());
-      for (; *built < end; ++*built) {
-        Gtk::Widget* card = (*cards)[*built]();
+      std::size_t& built = built_[tab];
+      const std::size_t end = std::min(built + kCardBatch, cards->size());
+      for (; built < end; ++built) {
+        Gtk::Widget* card = (*cards)[built]();
         box->pack_start(*card, false, true);
         card->show();
       }

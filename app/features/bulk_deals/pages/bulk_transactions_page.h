@@ -1,8 +1,11 @@
 #pragma once
 
+#include <array>
+#include <memory>
 #include <string>
 
 #include "app/core/ui/page.h"
+#include "app/core/ui/scroll_place.h"
 
 namespace veltaro {
 
@@ -21,6 +24,12 @@ class BulkTransactionsPage : public ui::Page {
   ProviderContainer* container_ = nullptr;
   int tabIndex_ = 0;  // 0 all deals, 1 by stock, 2 by broker
   bool biggestFirst_ = false;
+  // The user's place in each tab, kept across the rebuilds a push or a new day makes: the scroll
+  // offset and how many cards were built as the list neared its end.
+  std::array<std::shared_ptr<ui::ScrollPlace>, 3> scroll_{std::make_shared<ui::ScrollPlace>(),
+                                                          std::make_shared<ui::ScrollPlace>(),
+                                                          std::make_shared<ui::ScrollPlace>()};
+  std::array<std::size_t, 3> built_{};
 };
 
 }  // namespace veltaro

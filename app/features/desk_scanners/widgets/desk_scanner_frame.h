@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "app/core/state/timer_source.h"
 #include "app/core/router/app_routes.h"
+#include "app/core/state/timer_source.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/consumer.h"
 #include "app/core/ui/page.h"
@@ -328,8 +328,8 @@ class DeskScannerFrame {
   }
 
   Gtk::Widget* table(ui::BuildContext& /*ctx*/, const DeskScanResults<T>& r) {
-    if (!sortState_ || tableKey_ != r.tableKey) {
-      sortState_ = std::make_shared<DeskTableSortState>();
+    if (tableKey_ != r.tableKey) {
+      place_ = {};
       tableKey_ = r.tableKey;
     }
     auto alive = alive_;
@@ -345,7 +345,8 @@ class DeskScannerFrame {
                      .rowHeight = r.rowHeight,
                      .isSelected = [sel = selected_, symbolOf = r.symbolOf](
                                        const T& row) { return sel && symbolOf(row) == *sel; },
-                     .sortState = sortState_}
+                     .sortState = place_.sort,
+                     .scrollPlace = place_.scroll}
             .build();
     view->set_vexpand(true);
     holder->pack_start(*view, true, true);
@@ -375,7 +376,8 @@ class DeskScannerFrame {
   bool wide_ = true;
   double tableWidth_ = 800;
   std::string tableKey_;
-  std::shared_ptr<DeskTableSortState> sortState_;
+  // The user's place in the table, kept across the page's rebuilds (a click, a scan, a push).
+  DeskTablePlace place_;
 };
 
 }  // namespace veltaro

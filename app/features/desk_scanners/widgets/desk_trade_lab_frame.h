@@ -481,10 +481,10 @@ class DeskTradeLabFrame {
               if (*alive) onRowTap(row);
             },
         .rowHeight = 44,
-        .isSelected =
-            [shownId](const Row& r) {
-              return shownId && r.id == *shownId;
-            }}.build();
+        .isSelected = [shownId](const Row& r) { return shownId && r.id == *shownId; },
+        .sortState = place_.sort,
+        .scrollPlace = place_.scroll}
+                      .build();
     table->set_vexpand(true);
     table->signal_size_allocate().connect([this, alive](Gtk::Allocation& a) {
       if (!*alive || a.get_width() <= 1) return;
@@ -555,6 +555,8 @@ class DeskTradeLabFrame {
   TimerSource::TimerId previewTimer_ = 0;
   bool wide_ = true;
   double tableWidth_ = 800;
+  // The user's place in the table, kept across the rebuilds a live price or a click makes.
+  DeskTablePlace place_;
 };
 
 }  // namespace veltaro

@@ -44,6 +44,8 @@ struct BrokersState {
   ui::Observable<bool> avgRate{true};  // for the lists being built
   // The picked broker: its list and number.
   ui::Observable<std::optional<std::pair<BrokerFlow, std::string>>> selected;
+  // The user's sort and scroll in each list (buy, sell, net), kept as a pick rebuilds the lists.
+  std::map<Flow, DeskTablePlace> places;
 };
 
 // Opens a broker's own page (its favourite stocks) on that broker.
@@ -304,7 +306,9 @@ Gtk::Widget* brokerList(const std::string& symbol, Flow flow, const BrokerAnalys
                                        .compact = true}
                           .build();
                     },
-                .hPadding = 14}
+                .hPadding = 14,
+                .sortState = s->places[flow].sort,
+                .scrollPlace = s->places[flow].scroll}
                 .build();
   body->set_vexpand(true);
   if (state.isLoading && !skeleton) body->set_opacity(0.55);

@@ -88,7 +88,7 @@ Gtk::Widget* summary(const SymbolBulkTransactionsState& state) {
 }  // namespace
 
 Gtk::Widget* deskStockBulkDeals(ui::BuildContext& ctx, const std::string& symbol,
-                                Gtk::Widget* leading) {
+                                Gtk::Widget* leading, DeskTablePlace place) {
   auto* container = &ctx.container();
   auto notifier = [container, symbol]() -> SymbolBulkTransactionsNotifier& {
     return container->notifier(symbolBulkTransactionsProvider(symbol));
@@ -189,7 +189,9 @@ Gtk::Widget* deskStockBulkDeals(ui::BuildContext& ctx, const std::string& symbol
               .rows = state.transactions,
               .rowHeight = 40,
               .empty = [] { return DeskEmpty{.icon = "package", .title = "0 bulk deals"}.build(); },
-              .hPadding = 14}
+              .hPadding = 14,
+              .sortState = place.sort,
+              .scrollPlace = place.scroll}
               .build();
       table->set_size_request(-1, 520);
       if (ui::VirtualList* list = table->list()) {

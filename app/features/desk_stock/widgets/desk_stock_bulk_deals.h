@@ -8,11 +8,13 @@
 #include <string>
 
 #include "app/core/ui/consumer.h"
+#include "app/desk_kit/widgets/desk_table.h"
 
 namespace veltaro {
 
-// `leading` (the view switch) stands first in the toolbar.
+// `leading` (the view switch) stands first in the toolbar. `place` is the user's sort and scroll
+// in the table, kept by the caller across its rebuilds (the table is built again on every push).
 Gtk::Widget* deskStockBulkDeals(ui::BuildContext& ctx, const std::string& symbol,
-                                Gtk::Widget* leading);
+                                Gtk::Widget* leading, DeskTablePlace place = {});
 
 }  // namespace veltaro

@@ -401,6 +401,7 @@ Gtk::Widget* deskStockFloorSheetTab(ui::BuildContext& ctx, const std::string& sy
                                     std::optional<std::string> buyer,
                                     std::optional<std::string> seller) {
   auto bulk = std::make_shared<ui::Observable<bool>>(false);
+  const DeskTablePlace bulkPlace;
   Gtk::Widget* body = ui::consumer(ctx, [=](ui::BuildContext& c) -> Gtk::Widget* {
     const bool showBulk = c.watch(*bulk);
     Gtk::Widget* toggle = DeskSegmented<bool>{
@@ -411,7 +412,7 @@ Gtk::Widget* deskStockFloorSheetTab(ui::BuildContext& ctx, const std::string& sy
         .dense = true}
                               .build();
     if (!showBulk) return floorSheet(c, symbol, toggle, buyer, seller);
-    return deskStockBulkDeals(c, symbol, toggle);
+    return deskStockBulkDeals(c, symbol, toggle, bulkPlace);
   });
   g_object_set_data_full(
       G_OBJECT(body->gobj()), "vx-desk-floor-view", new std::shared_ptr<ui::Observable<bool>>(bulk),

@@ -3,10 +3,13 @@
 #include "app/features/bulk_deals/pages/bulk_transactions_page.h"
 
 #include <gtest/gtest.h>
+#include <gtkmm/adjustment.h>
+#include <gtkmm/scrolledwindow.h>
 
 #include "app/core/router/app_routes.h"
 #include "app/features/bulk_deals/notifiers/bulk_day_notifier.h"
 #include "tests/app/features/desk_market/pages/desk_page_test_support.h"
+#include "tests/app/features/desk_market/pages/live_parts_test_support.h"
 
 namespace veltaro {
 namespace {
@@ -58,6 +61,62 @@ TEST(BulkTransactionsPageTest, ThreeViewsAndTheirWays) {
   ASSERT_TRUE(t.tap("bulk-broker-" + broker));
   ASSERT_TRUE(
       t.pumpUntil([&] { return router().location().rfind("/broker-favourite-stocks", 0) == 0; }));
+}
+
+TEST(BulkTransactionsPageTest, StockPushesKeepTheScrollTheOrderAndTheCardsLoaded) {
+  test::SampleBackend backend({"--market", "closed"});
+  test::UiTester t({.width = 1280, .height = 900});
+  test::HandStocks* stocks = nullptr;
+  auto prices = [](double shift) {
+    std::vector<StockModel> list;
+    for (const char* symbol : {"NABIL", "NICA", "HIDCL", "UPPER", "NTC"}) {
+      StockModel s;
+      s.symbol = symbol;
+      s.ltp = 400 + shift;
+      list.push_back(s);
+    }
+    return list;
+  };
+  auto owned = std::make_unique<BulkTransactionsPage>();
+  BulkTransactionsPage* page = owned.get();
+  t.mountPage(std::move(owned),
+              {veltaroApiClientProvider.overrideWithValue(test::clientFor(backend)),
+               stockProvider.overrideWith(test::hand(stocks, prices(0)))});
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("bulk-summary") != nullptr; }, 30000));
+  ASSERT_GT(t.container().read(bulkDayProvider).value()->deals.size(), 60u);
+  ASSERT_TRUE(t.tap("bulk-sort"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Biggest first"); }));
+  auto scroller = [&]() -> Gtk::ScrolledWindow* {
+    for (Gtk::Widget* w = t.find("bulk-summary"); w != nullptr; w = w->get_parent()) {
+      if (auto* s = dynamic_cast<Gtk::ScrolledWindow*>(w)) return s;
+    }
+    return nullptr;
+  };
+  auto cards = [&] {
+    return t
+        .findAll(
+            [](Gtk::Widget* w) { return std::string(w->get_name()).rfind("bulk-deal-", 0) == 0; })
+        .size();
+  };
+  auto offset = [&] { return scroller()->get_vadjustment()->get_value(); };
+  t.settle();
+  // To the end: the next batch of cards; then back up to a place in the middle.
+  auto adj = scroller()->get_vadjustment();
+  adj->set_value(adj->get_upper() - adj->get_page_size());
+  ASSERT_TRUE(t.pumpUntil([&] { return cards() > 30; }));
+  t.settle();
+  const std::size_t loaded = cards();
+  scroller()->get_vadjustment()->set_value(1539);
+  t.settle();
+  for (int push = 1; push <= 5; ++push) {
+    stocks->show(prices(push));
+    t.settle();
+    SCOPED_TRACE("push " + std::to_string(push));
+    EXPECT_EQ(offset(), 1539);
+    EXPECT_EQ(cards(), loaded);
+    EXPECT_TRUE(page->biggestFirst());
+    EXPECT_TRUE(t.hasText("Biggest first"));
+  }
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include "app/features/desk_scanners/widgets/desk_scanner_frame.h"
 
 #include <gtest/gtest.h>
+#include <gtkmm/adjustment.h>
+
+#include "app/core/ui/virtual_list.h"
 
 #include "app/features/market/notifiers/desk_live_stock.h"
 #include "app/features/market/notifiers/market_summary_providers.h"
@@ -53,9 +56,14 @@ class FixturePage : public ui::Page {
                        [](const ScanRow& r) {
                          return ui::text(std::to_string(static_cast<int>(r.ltp)));
                        }},
-                  {.label = "RSI", .width = 92, .numeric = true, .cell = [](const ScanRow& r) {
-                     return ui::text(std::to_string(static_cast<int>(r.rsi)));
-                   }}};
+                  {.label = "RSI",
+                   .width = 92,
+                   .numeric = true,
+                   .sortKey = [](const ScanRow& r) { return DeskSortKey{r.rsi}; },
+                   .cell =
+                       [](const ScanRow& r) {
+                         return ui::text(std::to_string(static_cast<int>(r.rsi)));
+                       }}};
               std::vector<DeskColumn<ScanRow>> out;
               for (std::size_t i :
                    deskFitColumnIndices({{std::nullopt, 0}, {92, 0}, {92, 1}}, width)) {
@@ -162,6 +170,64 @@ TEST_F(DeskScannerFrameTest, NarrowFramePreviewsAfter350MsAndStatesFollowTheRows
   page->rows.reset();
   page->setState();
   EXPECT_TRUE(t.pumpUntil([&] { return t.hasText("Ready to scan"); }));
+}
+
+// The shown table of a test window (the one a rebuild put up last).
+DeskTableView* shownTable(test::UiTester& t) {
+  auto all = t.findAll([](Gtk::Widget* w) { return dynamic_cast<DeskTableView*>(w) != nullptr; });
+  return all.empty() ? nullptr : static_cast<DeskTableView*>(all.back());
+}
+
+double offsetOf(DeskTableView* table) {
+  return table != nullptr && table->list() ? table->list()->get_vadjustment()->get_value() : -1;
+}
+
+TEST_F(DeskScannerFrameTest, AClickAScanAndLivePushesKeepTheUsersPlace) {
+  test::UiTester t({.width = 1280, .height = 800});
+  FixturePage* page = mount(t);
+  auto scan = [](double shift) {
+    std::vector<ScanRow> rows;
+    for (int i = 0; i < 120; ++i) {
+      rows.push_back({"S" + std::to_string(i), "Stock", 100 + i + shift, i % 97 + shift});
+    }
+    return rows;
+  };
+  page->rows = scan(0);
+  page->setState();
+  ASSERT_TRUE(t.pumpUntil([&] {
+    DeskTableView* table = shownTable(t);
+    return t.hasText("120 stocks") && table != nullptr && table->list() != nullptr &&
+           table->list()->get_vadjustment()->get_upper() > 3000;
+  }));
+  ASSERT_TRUE(t.tap("RSI"));  // highest first
+  t.settle();
+  const DeskTableSortState sort = shownTable(t)->sortState();
+  ASSERT_TRUE(sort.column.has_value());
+  shownTable(t)->list()->get_vadjustment()->set_value(1539);
+  t.settle();
+  const auto expectPlace = [&](const std::string& step, const std::string& selected) {
+    SCOPED_TRACE(step);
+    ASSERT_TRUE(t.pumpUntil([&] { return offsetOf(shownTable(t)) == 1539; }, 3000))
+        << offsetOf(shownTable(t));
+    EXPECT_EQ(shownTable(t)->sortState(), sort);
+    EXPECT_EQ(page->frame.selected(), selected);
+  };
+
+  page->frame.onRowTap(scan(0)[40], t.host());  // selects the row: the page builds again
+  t.settle();
+  expectPlace("a row clicked", "S40");
+
+  page->rows = scan(0.25);  // a scan
+  page->setState();
+  t.settle();
+  expectPlace("a scan", "S40");
+
+  for (int push = 1; push <= 5; ++push) {
+    page->rows = scan(0.25 + push);
+    page->setState();
+    t.settle();
+    expectPlace("push " + std::to_string(push), "S40");
+  }
 }
 
 }  // namespace

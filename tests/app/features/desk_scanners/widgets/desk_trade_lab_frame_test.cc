@@ -1,9 +1,12 @@
 #include "app/features/desk_scanners/widgets/desk_trade_lab_frame.h"
 
 #include <gtest/gtest.h>
+#include <gtkmm/adjustment.h>
 
+#include "app/core/ui/virtual_list.h"
 #include "app/features/market/notifiers/desk_live_stock.h"
 #include "app/features/market/notifiers/market_summary_providers.h"
+#include "tests/app/features/desk_market/pages/live_parts_test_support.h"
 #include "tests/support/manual_timers.h"
 #include "tests/support/ui/ui_tester.h"
 
@@ -150,6 +153,56 @@ TEST_F(DeskTradeLabFrameTest, NarrowFramePreviewsAndADoubleClickOpensTheStock) {
   page->frame.onRowTap(nica);
   EXPECT_EQ(page->opened, std::vector<std::string>{"NICA"});
   EXPECT_TRUE(timers->timers.empty());
+}
+
+TEST_F(DeskTradeLabFrameTest, LivePricesAndAClickKeepTheSortTheScrollAndTheSelection) {
+  test::UiTester t({.width = 1280, .height = 800});
+  auto page = std::make_unique<SupportSetupsPage>(timers, clock);
+  SupportSetupsPage* raw = page.get();
+  std::vector<Pick> picks;
+  for (int i = 0; i < 80; ++i) {
+    picks.push_back({"p" + std::to_string(i), "S" + std::to_string(i), "Uptrend", 100.0 + i, 0});
+  }
+  raw->picks = picks;
+  auto prices = [&](double shift) {
+    std::vector<StockModel> list;
+    for (int i = 0; i < 80; ++i)
+      list.push_back(live("S" + std::to_string(i), 120 + shift, i * 0.1 - 4));
+    return list;
+  };
+  test::HandStocks* stocks = nullptr;
+  t.mountPage(
+      std::move(page),
+      {marketSummaryStreamProvider.overrideWith([] { return std::make_unique<OpenMarket>(); }),
+       stockProvider.overrideWith(test::hand(stocks, prices(0)))});
+  auto table = [&]() -> DeskTableView* {
+    auto all = t.findAll([](Gtk::Widget* w) { return dynamic_cast<DeskTableView*>(w) != nullptr; });
+    return all.empty() ? nullptr : static_cast<DeskTableView*>(all.back());
+  };
+  auto offset = [&] {
+    DeskTableView* v = table();
+    return v != nullptr && v->list() ? v->list()->get_vadjustment()->get_value() : -1;
+  };
+  ASSERT_TRUE(t.pumpUntil([&] {
+    return t.hasText("80 support setups") && table() != nullptr && table()->list() != nullptr &&
+           table()->list()->get_vadjustment()->get_upper() > 3000;
+  }));
+  ASSERT_TRUE(t.tap("Change"));
+  t.settle();
+  const DeskTableSortState sort = table()->sortState();
+  ASSERT_TRUE(sort.column.has_value());
+  table()->list()->get_vadjustment()->set_value(1539);
+  t.settle();
+  raw->frame.onRowTap({.item = picks[40], .id = "p40", .symbol = "S40"});
+  t.settle();
+  for (int push = 0; push <= 5; ++push) {
+    SCOPED_TRACE("push " + std::to_string(push));
+    if (push > 0) stocks->show(prices(push));
+    t.settle();
+    EXPECT_TRUE(t.pumpUntil([&] { return offset() == 1539; }, 3000)) << offset();
+    EXPECT_EQ(table()->sortState(), sort);
+    EXPECT_EQ(raw->frame.selectedId(), "p40");
+  }
 }
 
 }  // namespace
