@@ -577,7 +577,13 @@ void checkResize(GtkContainer* container, gpointer data) {
   int baseline = -1;
   gtk_widget_get_allocated_size(widget, &a, &baseline);
   GtkWidget* parent = gtk_widget_get_parent(widget);
+  // Measured and laid out at least at its minimum: one no parent has placed yet holds a 1 px
+  // allocation, and the widgets inside would be asked their heights for negative widths.
+  int minWidth = 0, naturalWidth = 0;
+  gtk_widget_get_preferred_width(widget, &minWidth, &naturalWidth);
+  a.width = std::max(a.width, minWidth);
   const Request now = requestOf(widget, a.width);
+  a.height = std::max(a.height, now.minHeight);
   if (b->known && now == b->last) {
     ++b->counts.inPlace;
   } else if (parent != nullptr) {
