@@ -37,7 +37,7 @@ struct Fixed {
 
 }  // namespace
 
-const Provider<DeskToolSearch> deskToolSearchProvider("deskToolSearchProvider", [](Ref&) {
+const Provider<DeskToolSearch, Notify::always> deskToolSearchProvider("deskToolSearchProvider", [](Ref&) {
   return DeskToolSearch([](const std::string& query) {
     std::vector<DeskPaletteTool> tools;
     for (const ServiceItem* item : ServicesData::searchServices(query)) {

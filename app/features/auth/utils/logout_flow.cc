@@ -145,7 +145,7 @@ LogoutSteps defaultLogoutSteps() {
   return steps;
 }
 
-const Provider<LogoutSteps> logoutStepsProvider("logoutStepsProvider",
+const Provider<LogoutSteps, Notify::always> logoutStepsProvider("logoutStepsProvider",
                                                 [](Ref&) { return defaultLogoutSteps(); });
 
 void performLogout(ProviderContainer& container, std::function<void(Outcome<void>)> done) {

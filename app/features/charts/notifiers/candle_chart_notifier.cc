@@ -27,7 +27,7 @@ std::string errorText(const std::exception_ptr& error) {
 const NotifierProviderFamily<CandleChartNotifier, std::string> candleChartProvider(
     "candleChartProvider", {.autoDispose = true});
 
-const Provider<TickClock> candleTickClockProvider("candleTickClockProvider", [](Ref&) {
+const Provider<TickClock, Notify::always> candleTickClockProvider("candleTickClockProvider", [](Ref&) {
   return TickClock([] { return std::chrono::steady_clock::now(); });
 });
 

@@ -474,7 +474,7 @@ std::shared_ptr<MarketSummaryStore> makeBoxMarketSummaryStore(BoxStore* store) {
   return std::make_shared<BoxMarketSummaryStore>(store);
 }
 
-const Provider<DeviceClock> marketDeviceClockProvider("marketDeviceClockProvider", [](Ref&) {
+const Provider<DeviceClock, Notify::always> marketDeviceClockProvider("marketDeviceClockProvider", [](Ref&) {
   return DeviceClock([] { return Clock::now(); });
 });
 

@@ -42,17 +42,17 @@ void executePaperOrder(ui::Page& page, ui::BuildContext& ctx, const PaperTicketO
     if (!alive.alive()) return;
     Gtk::Widget* host = shown->host();
     if (!r.ok()) {
-      SnackBarExtension::showErrorSnackBar(host,
+      SnackBarExtension::showErrorSnackBar(MessageAnchor(host),
                                            reporting.failurePrefix + paperErrorText(r.error()));
       return;
     }
     const std::string message = orderPlacedMessage(isBuy, order.quantity, order.symbol);
     if (reporting.neutral) {
-      SnackBarExtension::showSnackBar(host, message);
+      SnackBarExtension::showSnackBar(MessageAnchor(host), message);
     } else if (isBuy) {
-      SnackBarExtension::showSuccessSnackBar(host, message);
+      SnackBarExtension::showSuccessSnackBar(MessageAnchor(host), message);
     } else {
-      SnackBarExtension::showErrorSnackBar(host, message);
+      SnackBarExtension::showErrorSnackBar(MessageAnchor(host), message);
     }
   };
   auto& actions = ctx.container().notifier(paperTradingActionsProvider);
@@ -84,7 +84,7 @@ void openHoldingActions(ui::Page& page, ui::BuildContext& ctx, const PortfolioIt
                               : flow.marketOpenAtBuild;
         if (!open) {
           if (flow.onSell != HoldingActionFlow::OnSell::buildFlagOnly) {
-            SnackBarExtension::showErrorSnackBar(shown->host(), kMarketClosedMessage);
+            SnackBarExtension::showErrorSnackBar(MessageAnchor(shown->host()), kMarketClosedMessage);
           }
           return;
         }
@@ -149,10 +149,10 @@ void showPaperCapitalDialog(ui::Page& page, ui::BuildContext& ctx, bool isInitia
                           if (!alive.alive()) return;
                           if (r.ok()) {
                             SnackBarExtension::showSuccessSnackBar(
-                                shown->host(), activatedPrefix + fixedDecimals(chosen, 0));
+                                MessageAnchor(shown->host()), activatedPrefix + fixedDecimals(chosen, 0));
                           } else {
                             SnackBarExtension::showErrorSnackBar(
-                                shown->host(), "Error: " + paperErrorText(r.error()));
+                                MessageAnchor(shown->host()), "Error: " + paperErrorText(r.error()));
                           }
                         });
               } else if (isReset) {
@@ -161,9 +161,9 @@ void showPaperCapitalDialog(ui::Page& page, ui::BuildContext& ctx, bool isInitia
                       if (!alive.alive()) return;
                       if (r.ok()) {
                         SnackBarExtension::showWarningSnackBar(
-                            shown->host(), "Portfolio reset with Rs. " + fixedDecimals(chosen, 0));
+                            MessageAnchor(shown->host()), "Portfolio reset with Rs. " + fixedDecimals(chosen, 0));
                       } else {
-                        SnackBarExtension::showErrorSnackBar(shown->host(),
+                        SnackBarExtension::showErrorSnackBar(MessageAnchor(shown->host()),
                                                              "Error: " + paperErrorText(r.error()));
                       }
                     });

@@ -266,7 +266,7 @@ void PaperTradingPage::showTradeOptions(ui::BuildContext& ctx, bool marketOpen,
 void PaperTradingPage::openTradeSheet(ui::BuildContext& ctx, TradeType type) {
   ProviderContainer& c = ctx.container();
   if (!paperMarketOpenNow(c)) {
-    SnackBarExtension::showErrorSnackBar(host(), kMarketClosedMessage);
+    SnackBarExtension::showErrorSnackBar(MessageAnchor(host()), kMarketClosedMessage);
     return;
   }
   ui::BuildContext context = ctx;
@@ -334,7 +334,7 @@ void PaperTradingPage::showLeaderboardVisibilityDialog(ui::BuildContext& ctx) {
         if (!r.ok()) return;
         context.container().invalidate(paperLeaderboardProvider);
         if (!alive.alive()) return;
-        SnackBarExtension::showSnackBar(host(), show ? "Your name is now visible on the leaderboard"
+        SnackBarExtension::showSnackBar(MessageAnchor(host()), show ? "Your name is now visible on the leaderboard"
                                                      : "You now appear as \"Anonymous Trader\"");
       });
     };

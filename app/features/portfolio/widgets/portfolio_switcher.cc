@@ -36,7 +36,7 @@ void showCreatePortfolioDialog(ui::BuildContext& ctx) {
               name, kDefaultPortfolioColor, [ctx, host](Outcome<Portfolio> made) mutable {
                 if (!made.ok()) {
                   SnackBarExtension::showErrorSnackBar(
-                      host, "Failed to create portfolio: " + describeError(made.error()));
+                      MessageAnchor(host), "Failed to create portfolio: " + describeError(made.error()));
                   return;
                 }
                 ctx.notifier(selectedPortfolioIdProvider).select(made.value().id);

@@ -12,7 +12,7 @@ namespace {
 
 using SectorLookup = ShareableBuilder::SectorLookup;
 
-const Provider<SectorLookup> sectorLookupProvider("sectorLookupProvider", [](Ref& ref) {
+const Provider<SectorLookup, Notify::always> sectorLookupProvider("sectorLookupProvider", [](Ref& ref) {
   auto sectors = std::make_shared<std::vector<std::pair<std::string, std::string>>>(
       ref.watch(symbolSectorMapProvider));
   return SectorLookup([sectors](const std::string& symbol) {

@@ -271,13 +271,13 @@ void SettingsScreen::confirmPasswordReset(ProviderContainer& container, const st
         repo->sendPasswordResetEmail(email, [token, page, email](Outcome<void> r) {
           if (r.ok()) {
             if (token.alive()) {
-              SnackBarExtension::showSuccessSnackBar(page, "Password reset link sent to " + email);
+              SnackBarExtension::showSuccessSnackBar(MessageAnchor(page), "Password reset link sent to " + email);
             }
             return;
           }
           AppLogger::e("Failed to send password reset email", r.error(), currentStackTrace());
           if (token.alive()) {
-            SnackBarExtension::showErrorSnackBar(page,
+            SnackBarExtension::showErrorSnackBar(MessageAnchor(page),
                                                  "Could not send the link. Please try again.");
           }
         });
@@ -290,7 +290,7 @@ void SettingsScreen::openDeletionSheet(ProviderContainer& container) {
   Gtk::Widget* page = host();
   showDataDeletionRequestSheet(host()->overlay(), container, [token, page](bool sent) {
     if (sent && token.alive()) {
-      SnackBarExtension::showSuccessSnackBar(page, "Account deletion request submitted");
+      SnackBarExtension::showSuccessSnackBar(MessageAnchor(page), "Account deletion request submitted");
     }
   });
 }

@@ -321,9 +321,9 @@ void pickPhoto(const std::shared_ptr<EditState>& s) {
       try {
         std::rethrow_exception(r.error());
       } catch (const ProfilePhotoException& e) {
-        SnackBarExtension::showErrorSnackBar(anchor, e.what());
+        SnackBarExtension::showErrorSnackBar(MessageAnchor(anchor), e.what());
       } catch (...) {
-        SnackBarExtension::showErrorSnackBar(anchor, "Could not open that photo. Try again.");
+        SnackBarExtension::showErrorSnackBar(MessageAnchor(anchor), "Could not open that photo. Try again.");
       }
     }
     st->rebuild();
@@ -362,11 +362,11 @@ void save(const std::shared_ptr<EditState>& s) {
                              try {
                                std::rethrow_exception(result.error());
                              } catch (const ProfilePhotoException& e) {
-                               SnackBarExtension::showErrorSnackBar(anchor, e.what());
+                               SnackBarExtension::showErrorSnackBar(MessageAnchor(anchor), e.what());
                              } catch (...) {
                                AppLogger::e("Error saving profile from edit sheet", result.error());
                                SnackBarExtension::showErrorSnackBar(
-                                   anchor, "Could not save your profile. Try again.");
+                                   MessageAnchor(anchor), "Could not save your profile. Try again.");
                              }
                              st2->saving = false;
                              st2->rebuild();
@@ -382,7 +382,7 @@ void save(const std::shared_ptr<EditState>& s) {
         if (!st || !token.alive()) return;
         if (!url.ok()) {
           AppLogger::e("Profile photo upload failed", url.error(), currentStackTrace());
-          SnackBarExtension::showErrorSnackBar(anchor,
+          SnackBarExtension::showErrorSnackBar(MessageAnchor(anchor),
                                                "Could not upload your photo. Check your connection "
                                                "and try again.");
           st->saving = false;

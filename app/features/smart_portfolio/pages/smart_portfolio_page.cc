@@ -149,7 +149,7 @@ Gtk::Widget* SmartPortfolioPage::holdingsTab(ui::BuildContext& ctx) {
                          ui::Haptics::selectionClick();
                          const std::optional<std::string> id = c.read(selectedPortfolioIdProvider);
                          if (!id) {
-                           SnackBarExtension::showErrorSnackBar(host(), "No portfolio selected");
+                           SnackBarExtension::showErrorSnackBar(MessageAnchor(host()), "No portfolio selected");
                            return;
                          }
                          QuickAddLotSheet::show(c, *id, symbol);

@@ -23,7 +23,13 @@ Gtk::Widget* detailTextButton(const std::string& label, std::function<void()> on
 }
 
 Gtk::Widget* detailTabError(const std::string& title, const std::string& message,
-                            std::function<void()> onRetry) {
+                            std::function<void()> onRetry, bool retrying) {
+  Gtk::Widget* retry =
+      retrying ? ui::named(ui::row({ui::spinner(14, kBrandGreen), ui::gap(8),
+                                    ui::text("Retry", AppTextStyle::text14SemiBold().textTertiary())},
+                                   {.cross = ui::CrossAxis::center}),
+                           "retrying")
+               : detailTextButton("Retry", std::move(onRetry));
   return ui::named(
       ui::padding(
           ui::center(ui::column(
@@ -34,7 +40,7 @@ Gtk::Widget* detailTabError(const std::string& title, const std::string& message
                ui::text(message, AppTextStyle::text12Regular().textTertiary(),
                         {.maxLines = 3, .align = ui::TextAlign::center}),
                ui::gap(8),
-               ui::align(detailTextButton("Retry", std::move(onRetry)), ui::Alignment::center)},
+               ui::align(retry, ui::Alignment::center)},
               {.cross = ui::CrossAxis::center})),
           Insets::all(24)),
       "error");

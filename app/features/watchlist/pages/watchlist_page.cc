@@ -384,9 +384,9 @@ void WatchlistPage::addStock() {
           if (!token.alive()) return;
           Gtk::Widget* anchor = host();
           if (result.ok()) {
-            SnackBarExtension::showSnackBar(anchor, symbol + " added to watchlist");
+            SnackBarExtension::showSnackBar(MessageAnchor(anchor), symbol + " added to watchlist");
           } else {
-            SnackBarExtension::showErrorSnackBar(anchor, watchlistFailureSentence(result.error()));
+            SnackBarExtension::showErrorSnackBar(MessageAnchor(anchor), watchlistFailureSentence(result.error()));
           }
         });
   });
@@ -408,7 +408,7 @@ void WatchlistPage::alertFlow(const WatchlistItem& item) {
                                    [token, anchor, finished](Outcome<void> result) {
                                      if (!result.ok() && token.alive()) {
                                        SnackBarExtension::showErrorSnackBar(
-                                           anchor, watchlistFailureSentence(result.error()));
+                                           MessageAnchor(anchor), watchlistFailureSentence(result.error()));
                                      }
                                      finished();
                                    });
@@ -449,10 +449,10 @@ void WatchlistPage::showOptions(const WatchlistItem& item) {
                                  if (!token.alive()) return;
                                  if (result.ok()) {
                                    SnackBarExtension::showSnackBar(
-                                       anchor, symbol + " removed from watchlist");
+                                       MessageAnchor(anchor), symbol + " removed from watchlist");
                                  } else {
                                    SnackBarExtension::showErrorSnackBar(
-                                       anchor, watchlistFailureSentence(result.error()));
+                                       MessageAnchor(anchor), watchlistFailureSentence(result.error()));
                                  }
                                });
                      }}});
