@@ -117,7 +117,10 @@ void ProviderElementBase::disposeValue(bool keepDependencies) {
 }
 
 void ProviderElementBase::releaseIfStale() {
-  if (!hasValue() && !observed() && !dependencies_.empty()) disposeValue();
+  // A value built again only to compare, and not read since, counts as stale.
+  if ((!hasValue() || (unread_ && comparesOnChange())) && !observed() && !dependencies_.empty()) {
+    disposeValue();
+  }
 }
 
 bool ProviderElementBase::followChange() {
@@ -151,7 +154,7 @@ void ProviderElementBase::notifyChanged() {
   // Watchers follow first (each tells its own observers when it changed); then our listeners
   // hear of it. A watcher somebody observes stays linked to what it watched until it is read
   // again. A derived value is built again at once and goes no further when it came out equal.
-  unread_ = true;
+  unread_ = comparesOnChange();
   std::vector<ProviderElementBase*> dependents = dependents_;
   for (ProviderElementBase* dependent : dependents) {
     if (dependent->followChange()) dependent->notifyChanged();

@@ -106,10 +106,11 @@ TEST_F(ProviderTest, InvalidateRebuildsTheProviderAndItsWatchers) {
   ProviderSubscription sub = container.listen(doubledProvider, [&](int v) { heard.push_back(v); });
   log.events.clear();
   container.invalidate(baseProvider);
-  // The listened-to watcher is rebuilt at once and its listener told.
+  // The listened-to watcher is rebuilt at once; it came out the same (20), so its listener
+  // hears nothing.
   EXPECT_EQ(log.events, (std::vector<std::string>{"dispose base", "dispose doubled",
                                                   "build doubled", "build base"}));
-  EXPECT_EQ(heard, (std::vector<int>{20}));
+  EXPECT_TRUE(heard.empty());
 
   // Unobserved providers rebuild lazily on the next read.
   sub.close();

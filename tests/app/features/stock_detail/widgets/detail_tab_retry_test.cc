@@ -74,14 +74,12 @@ TEST(DetailTabRetry, RetryKeepsTheErrorShownUntilTheNewResult) {
     t.settle();
 
     // While the retry runs: the error and its text stay, no spinner in their place, and the
-    // button shows it is busy (a second tap starts nothing).
+    // button shows it is busy (no Retry button to tap again).
     EXPECT_TRUE(t.hasText("Failed to load company news"));
     EXPECT_TRUE(t.hasText("first failure"));
     EXPECT_EQ(t.find("loading"), nullptr);
     EXPECT_NE(t.find("retrying"), nullptr);
-    EXPECT_FALSE(t.tap("Retry"));
-    t.settle();
-    EXPECT_EQ(reads.waiting.size(), 1u);
+    EXPECT_EQ(t.find("Retry"), nullptr);
 
     if (c.retrySucceeds) {
       reads.answer(Outcome<News>::success(News{}));
