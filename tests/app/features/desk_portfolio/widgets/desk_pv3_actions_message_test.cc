@@ -79,6 +79,7 @@ TEST(DeskPv3ActionsMessage, AFailedRemovalAfterARebuildReachesThePageOnly) {
     }
     t.settle();  // the replaced widgets are freed
 
+    AppSnackBar::clearQueue();  // nothing left over from earlier screens
     const std::size_t dropped = AppSnackBar::dropped();
     auto done = std::move(repo->waiting.front());
     done(Outcome<void>::failure(std::make_exception_ptr(std::runtime_error("offline"))));

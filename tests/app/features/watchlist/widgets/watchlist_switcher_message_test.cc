@@ -51,14 +51,17 @@ TEST(WatchlistSwitcherMessage, AFailureAfterTheWaitReachesOnlyAPageStillShown) {
       ASSERT_TRUE(t.pumpUntil([&] { return t.find("add-watchlist") == nullptr; }));
       t.settle();  // the page's widgets are freed
     }
+    AppSnackBar::clearQueue();  // nothing left over from earlier screens
     const std::size_t dropped = AppSnackBar::dropped();
     server.release();
     if (leaves) {
       ASSERT_TRUE(t.pumpUntil([&] { return AppSnackBar::dropped() == dropped + 1; }));
       EXPECT_FALSE(AppSnackBar::currentMessage());
     } else {
-      ASSERT_TRUE(t.pumpUntil([&] { return AppSnackBar::currentMessage().has_value(); }));
-      EXPECT_EQ(AppSnackBar::currentMessage()->rfind("Failed to create watchlist: ", 0), 0u);
+      ASSERT_TRUE(t.pumpUntil([&] {
+        const auto shown = AppSnackBar::currentMessage();
+        return shown && shown->rfind("Failed to create watchlist: ", 0) == 0;
+      }));
     }
     AppSnackBar::clearQueue();
   }
