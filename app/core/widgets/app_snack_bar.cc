@@ -198,17 +198,11 @@ AppSnackBarConfig AppSnackBarTheme::resolve(SnackBarType type) {
   return {Color::hex(0x003249), "info"};
 }
 
-void AppSnackBar::show(const MessageAnchor& where, const std::string& message,
-                       SnackBarType type) {
+void AppSnackBar::show(const MessageAnchor& where, const std::string& message, SnackBarType type) {
   AppSnackBarConfig config = AppSnackBarTheme::resolve(type);
-  OverlayArgs args{where,
-                   message,
-                   config.icon,
-                   config.background,
-                   theme.radius,
-                   theme.animation,
-                   theme.animationMs,
-                   theme.displayMs.value_or(3000)};
+  OverlayArgs args{
+      where,        message,         config.icon,       config.background,
+      theme.radius, theme.animation, theme.animationMs, theme.displayMs.value_or(3000)};
   Module& m = module();
   // A bar waiting out the short pause between two bars counts as showing.
   if (m.current.mounted() || m.nextDelay.pending()) {

@@ -42,9 +42,15 @@ class AppSnackBar {
 
   // Shows a bar now, or after the bar on screen when one is showing.
   static void show(const MessageAnchor& where, const std::string& message, SnackBarType type);
-  static void success(const MessageAnchor& a, const std::string& m) { show(a, m, SnackBarType::success); }
-  static void error(const MessageAnchor& a, const std::string& m) { show(a, m, SnackBarType::error); }
-  static void warning(const MessageAnchor& a, const std::string& m) { show(a, m, SnackBarType::warning); }
+  static void success(const MessageAnchor& a, const std::string& m) {
+    show(a, m, SnackBarType::success);
+  }
+  static void error(const MessageAnchor& a, const std::string& m) {
+    show(a, m, SnackBarType::error);
+  }
+  static void warning(const MessageAnchor& a, const std::string& m) {
+    show(a, m, SnackBarType::warning);
+  }
   static void info(const MessageAnchor& a, const std::string& m) { show(a, m, SnackBarType::info); }
   // Empties the queue and removes the bar on screen.
   static void clearQueue();

@@ -32,8 +32,7 @@ MessageAnchor::MessageAnchor(ui::PageHost* host) : MessageAnchor(static_cast<Gtk
 
 MessageAnchor::MessageAnchor(Gtk::Widget* widget) : weak_(std::make_shared<Weak>(widget)) {}
 
-MessageAnchor::MessageAnchor(const ui::Page& page)
-    : MessageAnchor(page.host()) {
+MessageAnchor::MessageAnchor(const ui::Page& page) : MessageAnchor(page.host()) {
   page_ = page.lifetime();
 }
 

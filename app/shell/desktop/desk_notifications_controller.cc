@@ -20,9 +20,10 @@ using std::chrono::microseconds;
 using std::chrono::milliseconds;
 using std::chrono::seconds;
 
-const Provider<DeskPollClock, Notify::always> deskPollClockProvider("deskPollClockProvider", [](Ref&) {
-  return DeskPollClock{TimerSource::app(), [] { return std::chrono::system_clock::now(); }};
-});
+const Provider<DeskPollClock, Notify::always> deskPollClockProvider(
+    "deskPollClockProvider", [](Ref&) {
+      return DeskPollClock{TimerSource::app(), [] { return std::chrono::system_clock::now(); }};
+    });
 
 const Provider<DeskNotificationsFetch, Notify::always> deskNotificationsFetchProvider(
     "deskNotificationsFetchProvider", [](Ref& ref) -> DeskNotificationsFetch {

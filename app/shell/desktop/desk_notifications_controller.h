@@ -15,9 +15,9 @@
 #include "app/core/network/broadcast_stream.h"
 #include "app/core/state/async.h"
 #include "app/core/state/provider.h"
+#include "app/core/state/timer_source.h"
 #include "app/features/notifications/notifiers/desk_notification_focus.h"
 #include "app/features/notifications/notifiers/desk_notification_settings.h"
-#include "app/core/state/timer_source.h"
 
 namespace veltaro {
 

@@ -199,7 +199,8 @@ void CredentialsPage::remove(const CredentialIndexEntry& entry) {
           if (!alive.alive() || !mounted()) return;
           if (!done.ok()) {
             ui::Haptics::heavyImpact();
-            SnackBarExtension::showErrorSnackBar(MessageAnchor(host()), "Could not delete. Please try again.");
+            SnackBarExtension::showErrorSnackBar(MessageAnchor(host()),
+                                                 "Could not delete. Please try again.");
             return;
           }
           kitHapticSuccess([this, alive] {

@@ -104,7 +104,8 @@ void deskOpenNewsInBrowser(Gtk::Widget* context, const NewsModel& item) {
   anchor->reset(context);
   // Only web links leave the app; any other scheme is refused before the opener sees it.
   if (!isWebLink(*item.url)) {
-    if (Gtk::Widget* w = anchor->get()) AppSnackBar::error(MessageAnchor(w), "Could not open the link.");
+    if (Gtk::Widget* w = anchor->get())
+      AppSnackBar::error(MessageAnchor(w), "Could not open the link.");
     return;
   }
   safeLaunchUrl(

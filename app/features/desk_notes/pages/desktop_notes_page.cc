@@ -889,7 +889,8 @@ void DesktopNotesPage::save() {
     saving_ = false;
     if (result.ok()) {
       SnackBarExtension::showSuccessSnackBar(
-          MessageAnchor(anchor()), isNew ? "Note created successfully" : "Note updated successfully");
+          MessageAnchor(anchor()),
+          isNew ? "Note created successfully" : "Note updated successfully");
       if (isNew) selectedId_ = id;
       editing_ = false;
       editingNote_.reset();

@@ -29,7 +29,11 @@ namespace veltaro {
 
 DeskPv3Actions::DeskPv3Actions(ui::BuildContext ctx, Gtk::Widget* anchor, LifetimeToken alive,
                                DeskPv3RecordDividend onRecordDividend)
-    : ctx_(ctx), anchor_(anchor), where_(ctx), alive_(alive), onRecordDividend_(std::move(onRecordDividend)) {}
+    : ctx_(ctx),
+      anchor_(anchor),
+      where_(ctx),
+      alive_(alive),
+      onRecordDividend_(std::move(onRecordDividend)) {}
 
 std::optional<Portfolio> DeskPv3Actions::portfolio() {
   return ctx_.container().read(activePortfolioProvider);

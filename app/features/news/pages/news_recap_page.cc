@@ -410,7 +410,8 @@ void NewsRecapPage::share() {
   ui::Haptics::selectionClick();
   const NewsModel& n = story->news;
   Gtk::Clipboard::get()->set_text(n.hasLink() ? n.title + "\n\n" + trimmed(*n.url) : n.title);
-  if (host() != nullptr) SnackBarExtension::showSnackBar(MessageAnchor(host()), "Copied to the clipboard");
+  if (host() != nullptr)
+    SnackBarExtension::showSnackBar(MessageAnchor(host()), "Copied to the clipboard");
 }
 
 void NewsRecapPage::close() {

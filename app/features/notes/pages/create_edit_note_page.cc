@@ -122,7 +122,8 @@ void CreateEditNotePage::save() {
     }
     if (host()) {
       SnackBarExtension::showSuccessSnackBar(
-          MessageAnchor(host()), creating ? "Note created successfully" : "Note updated successfully");
+          MessageAnchor(host()),
+          creating ? "Note created successfully" : "Note updated successfully");
     }
     router().pop();
   };

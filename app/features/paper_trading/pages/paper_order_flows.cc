@@ -84,7 +84,8 @@ void openHoldingActions(ui::Page& page, ui::BuildContext& ctx, const PortfolioIt
                               : flow.marketOpenAtBuild;
         if (!open) {
           if (flow.onSell != HoldingActionFlow::OnSell::buildFlagOnly) {
-            SnackBarExtension::showErrorSnackBar(MessageAnchor(shown->host()), kMarketClosedMessage);
+            SnackBarExtension::showErrorSnackBar(MessageAnchor(shown->host()),
+                                                 kMarketClosedMessage);
           }
           return;
         }
@@ -144,24 +145,26 @@ void showPaperCapitalDialog(ui::Page& page, ui::BuildContext& ctx, bool isInitia
               const double chosen = *amount;
               if (!portfolio) {
                 c.notifier(paperPortfolioProvider)
-                    .createPortfolio(
-                        chosen, [shown, alive, chosen, activatedPrefix](Outcome<Portfolio> r) {
-                          if (!alive.alive()) return;
-                          if (r.ok()) {
-                            SnackBarExtension::showSuccessSnackBar(
-                                MessageAnchor(shown->host()), activatedPrefix + fixedDecimals(chosen, 0));
-                          } else {
-                            SnackBarExtension::showErrorSnackBar(
-                                MessageAnchor(shown->host()), "Error: " + paperErrorText(r.error()));
-                          }
-                        });
+                    .createPortfolio(chosen, [shown, alive, chosen,
+                                              activatedPrefix](Outcome<Portfolio> r) {
+                      if (!alive.alive()) return;
+                      if (r.ok()) {
+                        SnackBarExtension::showSuccessSnackBar(
+                            MessageAnchor(shown->host()),
+                            activatedPrefix + fixedDecimals(chosen, 0));
+                      } else {
+                        SnackBarExtension::showErrorSnackBar(MessageAnchor(shown->host()),
+                                                             "Error: " + paperErrorText(r.error()));
+                      }
+                    });
               } else if (isReset) {
                 c.notifier(paperPortfolioProvider)
                     .resetCapital(portfolio->id, chosen, [shown, alive, chosen](Outcome<void> r) {
                       if (!alive.alive()) return;
                       if (r.ok()) {
                         SnackBarExtension::showWarningSnackBar(
-                            MessageAnchor(shown->host()), "Portfolio reset with Rs. " + fixedDecimals(chosen, 0));
+                            MessageAnchor(shown->host()),
+                            "Portfolio reset with Rs. " + fixedDecimals(chosen, 0));
                       } else {
                         SnackBarExtension::showErrorSnackBar(MessageAnchor(shown->host()),
                                                              "Error: " + paperErrorText(r.error()));

@@ -124,7 +124,8 @@ void PortfolioPage::recalculate(ui::BuildContext& ctx) {
   ctx.notifier(portfolioProvider).recalculateAllHoldings([this, alive](Outcome<void> r) {
     if (!alive.alive()) return;
     if (r.ok()) {
-      SnackBarExtension::showSuccessSnackBar(MessageAnchor(host()), "Portfolio recalculated successfully");
+      SnackBarExtension::showSuccessSnackBar(MessageAnchor(host()),
+                                             "Portfolio recalculated successfully");
     } else {
       // A failed rebuild is reported, never shown as done.
       SnackBarExtension::showErrorSnackBar(MessageAnchor(host()),
@@ -182,7 +183,8 @@ void PortfolioPage::confirmDelete(ui::BuildContext& ctx, const PortfolioItem& it
             .deletePortfolioItem(portfolioId, symbol, [this, alive, symbol](Outcome<void> r) {
               if (!alive.alive()) return;
               if (r.ok()) {
-                SnackBarExtension::showSuccessSnackBar(MessageAnchor(host()), symbol + " removed from portfolio");
+                SnackBarExtension::showSuccessSnackBar(MessageAnchor(host()),
+                                                       symbol + " removed from portfolio");
               } else {
                 SnackBarExtension::showErrorSnackBar(
                     MessageAnchor(host()), "Failed to delete: " + describeError(r.error()));

@@ -298,7 +298,8 @@ void TransactionHistoryPage::confirmDelete(ui::BuildContext& ctx, const StockTra
             .deleteTransaction(t, [this, alive, putBack](Outcome<void> result) {
               if (!alive.alive()) return;
               if (result.ok()) {
-                SnackBarExtension::showSuccessSnackBar(MessageAnchor(host()), "Transaction deleted");
+                SnackBarExtension::showSuccessSnackBar(MessageAnchor(host()),
+                                                       "Transaction deleted");
               } else {
                 if (putBack) putBack();
                 SnackBarExtension::showErrorSnackBar(

@@ -340,7 +340,8 @@ void save(const std::shared_ptr<SheetState>& state) {
       Gtk::Widget* page = s->ctx.host();
       s->modal.close();
       SnackBarExtension::showSuccessSnackBar(
-          MessageAnchor(page), editing ? "Transaction updated successfully" : "Transaction added successfully");
+          MessageAnchor(page),
+          editing ? "Transaction updated successfully" : "Transaction added successfully");
       return;
     }
     SnackBarExtension::showErrorSnackBar(

@@ -323,7 +323,8 @@ void pickPhoto(const std::shared_ptr<EditState>& s) {
       } catch (const ProfilePhotoException& e) {
         SnackBarExtension::showErrorSnackBar(MessageAnchor(anchor), e.what());
       } catch (...) {
-        SnackBarExtension::showErrorSnackBar(MessageAnchor(anchor), "Could not open that photo. Try again.");
+        SnackBarExtension::showErrorSnackBar(MessageAnchor(anchor),
+                                             "Could not open that photo. Try again.");
       }
     }
     st->rebuild();
@@ -351,26 +352,26 @@ void save(const std::shared_ptr<EditState>& s) {
     auto st = weak.lock();
     if (!st || !token.alive()) return;
     st->container->notifier(userProvider)
-        .updateUserProfile(phone, name, photoUrl, level, true,
-                           [weak, token, anchor](Outcome<void> result) {
-                             auto st2 = weak.lock();
-                             if (!st2 || !token.alive()) return;
-                             if (result.ok()) {
-                               st2->ref.close(true);
-                               return;
-                             }
-                             try {
-                               std::rethrow_exception(result.error());
-                             } catch (const ProfilePhotoException& e) {
-                               SnackBarExtension::showErrorSnackBar(MessageAnchor(anchor), e.what());
-                             } catch (...) {
-                               AppLogger::e("Error saving profile from edit sheet", result.error());
-                               SnackBarExtension::showErrorSnackBar(
-                                   MessageAnchor(anchor), "Could not save your profile. Try again.");
-                             }
-                             st2->saving = false;
-                             st2->rebuild();
-                           });
+        .updateUserProfile(
+            phone, name, photoUrl, level, true, [weak, token, anchor](Outcome<void> result) {
+              auto st2 = weak.lock();
+              if (!st2 || !token.alive()) return;
+              if (result.ok()) {
+                st2->ref.close(true);
+                return;
+              }
+              try {
+                std::rethrow_exception(result.error());
+              } catch (const ProfilePhotoException& e) {
+                SnackBarExtension::showErrorSnackBar(MessageAnchor(anchor), e.what());
+              } catch (...) {
+                AppLogger::e("Error saving profile from edit sheet", result.error());
+                SnackBarExtension::showErrorSnackBar(MessageAnchor(anchor),
+                                                     "Could not save your profile. Try again.");
+              }
+              st2->saving = false;
+              st2->rebuild();
+            });
   };
   if (!s->picked) {
     write(s->photoUrl);

@@ -47,7 +47,8 @@ void toggleTradingDeskPin(ProviderContainer& container, Gtk::Widget* context, Li
         if (mounted.alive()) {
           Gtk::Widget* anchor = context_->get();
           if (!result.ok()) {
-            SnackBarExtension::showErrorSnackBar(MessageAnchor(anchor), tradingDeskFailureMessage().text);
+            SnackBarExtension::showErrorSnackBar(MessageAnchor(anchor),
+                                                 tradingDeskFailureMessage().text);
           } else {
             switch (result.value()) {
               case TradingDeskToggle::added:

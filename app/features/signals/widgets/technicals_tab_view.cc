@@ -50,14 +50,12 @@ Gtk::Widget* errorState(const std::string& message, std::function<void()> retry,
                                            },
                                            {.name = "Try again"});
   return ui::named(
-      ui::padding(
-          ui::column({ui::icon("circle-alert", 30, AppColors::textTertiary()), ui::gap(14),
-                      ui::text(message, AppTextStyle::text14Medium().textSecondary(),
-                               {.align = ui::TextAlign::center}),
-                      ui::gap(14),
-                      action},
-                     {.cross = ui::CrossAxis::center}),
-          Insets::symmetric(24, 60)),
+      ui::padding(ui::column({ui::icon("circle-alert", 30, AppColors::textTertiary()), ui::gap(14),
+                              ui::text(message, AppTextStyle::text14Medium().textSecondary(),
+                                       {.align = ui::TextAlign::center}),
+                              ui::gap(14), action},
+                             {.cross = ui::CrossAxis::center}),
+                  Insets::symmetric(24, 60)),
       "technicals-error");
 }
 

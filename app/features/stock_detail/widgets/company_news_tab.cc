@@ -52,8 +52,9 @@ Gtk::Widget* companyNewsTabView(const ui::BuildContext& ctx, const std::string& 
       container->notifier(companyNewsProvider(symbol)).refresh(std::move(done));
     };
     if (value.hasError()) {
-      return detailTabError("Failed to load company news", detailErrorText(value.error()),
-                            [refresh] { refresh({}); }, value.isRetrying());
+      return detailTabError(
+          "Failed to load company news", detailErrorText(value.error()), [refresh] { refresh({}); },
+          value.isRetrying());
     }
     if (value.isLoading() && value.value() == nullptr) return detailTabSpinner(40);
     const auto& news = *value.value();

@@ -89,8 +89,9 @@ Gtk::Widget* fundamentalsTabView(const ui::BuildContext& ctx, const std::string&
     };
     // A reload keeps the view shown until its answer arrives.
     if (value.hasError()) {
-      return detailTabError("Failed to load fundamentals", detailErrorText(value.error()),
-                            [refresh] { refresh({}); }, value.isRetrying());
+      return detailTabError(
+          "Failed to load fundamentals", detailErrorText(value.error()), [refresh] { refresh({}); },
+          value.isRetrying());
     }
     if (value.isLoading() && value.value() == nullptr) return detailTabSpinner(40);
     const auto reports = sortNewestFirst(*value.value());

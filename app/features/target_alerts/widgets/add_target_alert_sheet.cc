@@ -78,7 +78,8 @@ void save(const std::shared_ptr<SheetState>& state) {
                     s->modal.close();
                     return;
                   }
-                  SnackBarExtension::showErrorSnackBar(MessageAnchor(s->body.holder()), "Failed to save alert");
+                  SnackBarExtension::showErrorSnackBar(MessageAnchor(s->body.holder()),
+                                                       "Failed to save alert");
                   rebuild(s);
                 });
 }

@@ -347,7 +347,8 @@ void CreateEditJournalPage::save(bool asDraft) {
     }
     ui::Haptics::mediumImpact();
     if (host())
-      SnackBarExtension::showSuccessSnackBar(MessageAnchor(host()), journalSavedMessage(plan, result.value()));
+      SnackBarExtension::showSuccessSnackBar(MessageAnchor(host()),
+                                             journalSavedMessage(plan, result.value()));
     router().pop();
   };
   saveWatch_.emplace(container_->listen(tradingJournalProvider, [](const auto&) {}));

@@ -386,7 +386,8 @@ void WatchlistPage::addStock() {
           if (result.ok()) {
             SnackBarExtension::showSnackBar(MessageAnchor(anchor), symbol + " added to watchlist");
           } else {
-            SnackBarExtension::showErrorSnackBar(MessageAnchor(anchor), watchlistFailureSentence(result.error()));
+            SnackBarExtension::showErrorSnackBar(MessageAnchor(anchor),
+                                                 watchlistFailureSentence(result.error()));
           }
         });
   });
@@ -408,7 +409,8 @@ void WatchlistPage::alertFlow(const WatchlistItem& item) {
                                    [token, anchor, finished](Outcome<void> result) {
                                      if (!result.ok() && token.alive()) {
                                        SnackBarExtension::showErrorSnackBar(
-                                           MessageAnchor(anchor), watchlistFailureSentence(result.error()));
+                                           MessageAnchor(anchor),
+                                           watchlistFailureSentence(result.error()));
                                      }
                                      finished();
                                    });
@@ -452,7 +454,8 @@ void WatchlistPage::showOptions(const WatchlistItem& item) {
                                        MessageAnchor(anchor), symbol + " removed from watchlist");
                                  } else {
                                    SnackBarExtension::showErrorSnackBar(
-                                       MessageAnchor(anchor), watchlistFailureSentence(result.error()));
+                                       MessageAnchor(anchor),
+                                       watchlistFailureSentence(result.error()));
                                  }
                                });
                      }}});

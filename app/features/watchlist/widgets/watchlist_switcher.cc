@@ -45,16 +45,15 @@ void createList(ProviderContainer* container, Gtk::Widget* anchor) {
 void renameList(ProviderContainer* container, Gtk::Widget* anchor, const Watchlist& list) {
   const std::string id = list.id;
   const MessageAnchor where(anchor);
-  showWatchlistNameDialog(anchor, "Rename Watchlist", list.name, "Save",
-                          [container, where, id](const std::string& name) {
-                            container->notifier(watchlistsProvider)
-                                .updateWatchlist(id, name, [where](Outcome<void> r) {
-                                  if (r.ok()) return;
-                                  SnackBarExtension::showErrorSnackBar(
-                                      where,
-                                      "Failed to rename watchlist: " + errorTextForm(r.error()));
-                                });
-                          });
+  showWatchlistNameDialog(
+      anchor, "Rename Watchlist", list.name, "Save",
+      [container, where, id](const std::string& name) {
+        container->notifier(watchlistsProvider).updateWatchlist(id, name, [where](Outcome<void> r) {
+          if (r.ok()) return;
+          SnackBarExtension::showErrorSnackBar(
+              where, "Failed to rename watchlist: " + errorTextForm(r.error()));
+        });
+      });
 }
 
 void deleteList(ProviderContainer* container, Gtk::Widget* anchor, const Watchlist& list) {

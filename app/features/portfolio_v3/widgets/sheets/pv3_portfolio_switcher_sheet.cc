@@ -117,8 +117,9 @@ void deletePortfolio(const std::shared_ptr<EditorState>& s) {
                 return;
               }
               // A stop part-way says how far it got; the portfolio stays until it is all gone.
-              SnackBarExtension::showErrorSnackBar(MessageAnchor(again->body ? again->body->holder() : nullptr),
-                                                   describeError(r.error()));
+              SnackBarExtension::showErrorSnackBar(
+                  MessageAnchor(again->body ? again->body->holder() : nullptr),
+                  describeError(r.error()));
               again->busy = false;
               if (again->body) again->body->rebuild();
             });

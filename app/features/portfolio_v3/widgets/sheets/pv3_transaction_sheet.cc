@@ -421,8 +421,9 @@ void confirmDelete(const StatePtr& state) {
                 return;
               }
               st->saving = false;
-              SnackBarExtension::showErrorSnackBar(MessageAnchor(st->body ? st->body->holder() : nullptr),
-                                                   "Could not delete it. Please try again.");
+              SnackBarExtension::showErrorSnackBar(
+                  MessageAnchor(st->body ? st->body->holder() : nullptr),
+                  "Could not delete it. Please try again.");
             });
       });
 }
