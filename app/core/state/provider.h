@@ -13,6 +13,7 @@
 // Everything here belongs to the main-loop thread.
 #pragma once
 
+#include <concepts>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -34,6 +35,11 @@ class FamilyBase;
 class Ref;
 template <typename N>
 class NotifierProvider;
+
+// When a derived value (a Provider's) tells its watchers: only when the value built again
+// differs from the last one (`==`, the rule), or after every change of what it watches, for a
+// value type without `==` (spelled out at the provider: `Provider<T, Notify::always>`).
+enum class Notify { onChange, always };
 
 struct ProviderOptions {
   // Disposed once nothing listens to it and no other provider watches it.
@@ -170,6 +176,15 @@ class ProviderElementBase {
   virtual bool buildsOnRead() const { return false; }
 
  protected:
+  // Whether a change of what this value watches builds it again at once and tells its
+  // observers only when the new value differs from the last (a derived value).
+  virtual bool comparesOnChange() const { return false; }
+  // Moves the value aside before it is built again.
+  virtual void setValueAside() {}
+  // Whether the value built since equals the one set aside (dropped now).
+  virtual bool sameAsSetAside() { return false; }
+  // The value was read: its observers have taken in its last change.
+  void markRead() { unread_ = false; }
   virtual void buildValue(Ref& ref) = 0;
   virtual void clearValue() = 0;
   virtual bool hasValue() const = 0;
@@ -183,12 +198,17 @@ class ProviderElementBase {
   // Unlinks what a value-less element still watches once nothing observes it.
   void releaseIfStale();
   bool observed() const { return !listeners_.empty() || !dependents_.empty(); }
+  // Follows a change of something this value watches: builds it again and compares, or drops
+  // it for its next read. Answers whether its observers are to hear of it.
+  bool followChange();
 
   ProviderContainer* container_ = nullptr;
   const ProviderBase* provider_ = nullptr;
   Ref ref_;
   Lifetime lifetime_;
   bool building_ = false;
+  // Changed and not read since: the observers heard of it and read it when they need it.
+  bool unread_ = false;
   std::uint64_t builtSeq_ = 0;
   std::vector<std::function<void()>> onDispose_;
   std::vector<ProviderElementBase*> dependencies_;
@@ -217,12 +237,17 @@ class ValueProvider : public ProviderBase {
 // ---------------------------------------------------------------------------------------------
 // Provider<T>: a value made by a function of the Ref.
 
-template <typename T>
+template <typename T, Notify N = Notify::onChange>
 class CreatedElement final : public ValueElement<T> {
+  static_assert(N == Notify::always || std::equality_comparable<T>,
+                "a derived value tells its watchers only when it changes: give the type an "
+                "operator==, or declare the provider with Notify::always");
+
  public:
   explicit CreatedElement(std::function<T(Ref&)> create) : create_(std::move(create)) {}
   const T& value() override {
     this->ensureBuilt();
+    this->markRead();
     return *value_;
   }
   bool buildsOnRead() const override { return true; }
@@ -231,28 +256,40 @@ class CreatedElement final : public ValueElement<T> {
   void buildValue(Ref& ref) override { value_.emplace(create_(ref)); }
   void clearValue() override { value_.reset(); }
   bool hasValue() const override { return value_.has_value(); }
+  bool comparesOnChange() const override { return N == Notify::onChange; }
+  void setValueAside() override {
+    aside_ = std::move(value_);
+    value_.reset();
+  }
+  bool sameAsSetAside() override {
+    bool same = false;
+    if constexpr (N == Notify::onChange) same = aside_ && value_ && *aside_ == *value_;
+    aside_.reset();
+    return same;
+  }
 
  private:
   std::function<T(Ref&)> create_;
   std::optional<T> value_;
+  std::optional<T> aside_;
 };
 
-template <typename T>
+template <typename T, Notify N = Notify::onChange>
 class Provider : public ValueProvider<T> {
  public:
   using Create = std::function<T(Ref&)>;
+  using Element = CreatedElement<T, N>;
   Provider(std::string name, Create create, ProviderOptions options = {},
            const FamilyBase* family = nullptr)
       : ValueProvider<T>(std::move(name), options, family), create_(std::move(create)) {}
 
   std::unique_ptr<ProviderElementBase> createElement() const override {
-    return std::make_unique<CreatedElement<T>>(create_);
+    return std::make_unique<Element>(create_);
   }
   Override overrideWith(Create create) const {
-    return {
-        this, nullptr, [create = std::move(create)](const ProviderBase&) {
-          return std::unique_ptr<ProviderElementBase>(std::make_unique<CreatedElement<T>>(create));
-        }};
+    return {this, nullptr, [create = std::move(create)](const ProviderBase&) {
+              return std::unique_ptr<ProviderElementBase>(std::make_unique<Element>(create));
+            }};
   }
   Override overrideWithValue(T value) const {
     return overrideWith([value = std::move(value)](Ref&) { return value; });
@@ -410,15 +447,15 @@ class FamilyMember final : public P {
   Arg arg_;
 };
 
-template <typename T, typename Arg>
+template <typename T, typename Arg, Notify N = Notify::onChange>
 class ProviderFamily : public FamilyBase {
  public:
   using Create = std::function<T(Ref&, const Arg&)>;
-  using Member = FamilyMember<Provider<T>, Arg>;
+  using Member = FamilyMember<Provider<T, N>, Arg>;
   ProviderFamily(std::string name, Create create, ProviderOptions options = {})
       : FamilyBase(std::move(name), options), create_(std::move(create)) {}
 
-  const Provider<T>& operator()(const Arg& arg) const {
+  const Provider<T, N>& operator()(const Arg& arg) const {
     auto it = members_.find(arg);
     if (it == members_.end()) {
       auto create = create_;
@@ -431,7 +468,7 @@ class ProviderFamily : public FamilyBase {
   Override overrideWith(Create create) const {
     return {nullptr, this, [create = std::move(create)](const ProviderBase& original) {
               const Arg arg = static_cast<const Member&>(original).argument();
-              return std::unique_ptr<ProviderElementBase>(std::make_unique<CreatedElement<T>>(
+              return std::unique_ptr<ProviderElementBase>(std::make_unique<CreatedElement<T, N>>(
                   [create, arg](Ref& ref) { return create(ref, arg); }));
             }};
   }

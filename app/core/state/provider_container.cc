@@ -117,18 +117,47 @@ void ProviderElementBase::disposeValue(bool keepDependencies) {
 }
 
 void ProviderElementBase::releaseIfStale() {
-  if (!hasValue() && !observed() && !dependencies_.empty()) disposeValue();
+  // A value built again only to compare, and not read since, counts as stale.
+  if ((!hasValue() || (unread_ && comparesOnChange())) && !observed() && !dependencies_.empty()) {
+    disposeValue();
+  }
+}
+
+bool ProviderElementBase::followChange() {
+  if (!hasValue()) return false;  // stale already: its observers heard of it
+  if (!observed()) {
+    disposeValue();
+    return false;
+  }
+  if (!comparesOnChange()) {
+    disposeValue(/*keepDependencies=*/true);
+    return true;
+  }
+  // Its observers heard of its last change and have not read it since: nothing new to tell
+  // them, and nothing to build before they read it.
+  if (unread_) {
+    disposeValue(/*keepDependencies=*/true);
+    return false;
+  }
+  setValueAside();
+  disposeValue(/*keepDependencies=*/true);
+  try {
+    ensureBuilt();
+  } catch (...) {
+    sameAsSetAside();
+    return true;  // its readers meet the failure when they read it
+  }
+  return !sameAsSetAside();
 }
 
 void ProviderElementBase::notifyChanged() {
-  // Watchers drop their value (and tell their own listeners); then our listeners hear of it. A
-  // watcher somebody observes stays linked to what it watched until it is read again.
+  // Watchers follow first (each tells its own observers when it changed); then our listeners
+  // hear of it. A watcher somebody observes stays linked to what it watched until it is read
+  // again. A derived value is built again at once and goes no further when it came out equal.
+  unread_ = comparesOnChange();
   std::vector<ProviderElementBase*> dependents = dependents_;
   for (ProviderElementBase* dependent : dependents) {
-    if (dependent->hasValue()) {
-      dependent->disposeValue(/*keepDependencies=*/dependent->observed());
-      dependent->notifyChanged();
-    }
+    if (dependent->followChange()) dependent->notifyChanged();
   }
   std::vector<std::uint64_t> ids;
   ids.reserve(listeners_.size());

@@ -23,22 +23,8 @@ AppSnackBarTheme AppSnackBar::theme;
 
 namespace {
 
-// A widget reference that turns null when the widget goes away.
-struct WeakWidget {
-  explicit WeakWidget(Gtk::Widget* w) : ptr(w ? w->gobj() : nullptr) {
-    if (ptr) g_object_add_weak_pointer(G_OBJECT(ptr), reinterpret_cast<gpointer*>(&ptr));
-  }
-  ~WeakWidget() {
-    if (ptr) g_object_remove_weak_pointer(G_OBJECT(ptr), reinterpret_cast<gpointer*>(&ptr));
-  }
-  WeakWidget(const WeakWidget&) = delete;
-  WeakWidget& operator=(const WeakWidget&) = delete;
-  Gtk::Widget* get() const { return ptr ? Glib::wrap(ptr) : nullptr; }
-  GtkWidget* ptr;
-};
-
 struct OverlayArgs {
-  std::shared_ptr<WeakWidget> context;
+  MessageAnchor where;
   std::string message;
   std::string icon;
   Color background;
@@ -54,6 +40,7 @@ struct Module {
   Timer timer;
   Timer nextDelay;
   std::deque<OverlayArgs> pending;
+  std::size_t dropped = 0;
 };
 
 Module& module() {
@@ -141,7 +128,7 @@ Gtk::Widget* animateIn(Gtk::Widget* bar, SnackBarAnimation kind, int ms, int res
 
 void showFromArgs(const OverlayArgs& args) {
   Module& m = module();
-  Gtk::Widget* context = args.context->get();
+  Gtk::Widget* context = args.where.widget();
   ui::OverlayLayer* layer = mounted(context) ? overlayLayerOf(context) : nullptr;
   if (!layer) {
     // The requesting screen is gone: go on with the next bar, if any.
@@ -211,16 +198,11 @@ AppSnackBarConfig AppSnackBarTheme::resolve(SnackBarType type) {
   return {Color::hex(0x003249), "info"};
 }
 
-void AppSnackBar::show(Gtk::Widget* context, const std::string& message, SnackBarType type) {
+void AppSnackBar::show(const MessageAnchor& where, const std::string& message, SnackBarType type) {
   AppSnackBarConfig config = AppSnackBarTheme::resolve(type);
-  OverlayArgs args{std::make_shared<WeakWidget>(context),
-                   message,
-                   config.icon,
-                   config.background,
-                   theme.radius,
-                   theme.animation,
-                   theme.animationMs,
-                   theme.displayMs.value_or(3000)};
+  OverlayArgs args{
+      where,        message,         config.icon,       config.background,
+      theme.radius, theme.animation, theme.animationMs, theme.displayMs.value_or(3000)};
   Module& m = module();
   // A bar waiting out the short pause between two bars counts as showing.
   if (m.current.mounted() || m.nextDelay.pending()) {
@@ -252,26 +234,34 @@ std::size_t AppSnackBar::queued() {
   return module().pending.size();
 }
 
+std::size_t AppSnackBar::dropped() {
+  return module().dropped;
+}
+
 namespace {
-void showIfOverlayAvailable(Gtk::Widget* context, const std::string& message, SnackBarType type) {
+// A bar whose anchor is gone (its widget freed, its page disposed) is dropped.
+void showIfOverlayAvailable(const MessageAnchor& where, const std::string& message,
+                            SnackBarType type) {
+  Gtk::Widget* context = where.widget();
+  if (context == nullptr) ++module().dropped;
   if (!mounted(context) || !overlayLayerOf(context)) return;
   AppSnackBar::clearQueue();
   ui::Haptics::lightImpact();
-  AppSnackBar::show(context, message, type);
+  AppSnackBar::show(where, message, type);
 }
 }  // namespace
 
-void SnackBarExtension::showSnackBar(Gtk::Widget* c, const std::string& m) {
-  showIfOverlayAvailable(c, m, SnackBarType::info);
+void SnackBarExtension::showSnackBar(const MessageAnchor& a, const std::string& m) {
+  showIfOverlayAvailable(a, m, SnackBarType::info);
 }
-void SnackBarExtension::showSuccessSnackBar(Gtk::Widget* c, const std::string& m) {
-  showIfOverlayAvailable(c, m, SnackBarType::success);
+void SnackBarExtension::showSuccessSnackBar(const MessageAnchor& a, const std::string& m) {
+  showIfOverlayAvailable(a, m, SnackBarType::success);
 }
-void SnackBarExtension::showWarningSnackBar(Gtk::Widget* c, const std::string& m) {
-  showIfOverlayAvailable(c, m, SnackBarType::warning);
+void SnackBarExtension::showWarningSnackBar(const MessageAnchor& a, const std::string& m) {
+  showIfOverlayAvailable(a, m, SnackBarType::warning);
 }
-void SnackBarExtension::showErrorSnackBar(Gtk::Widget* c, const std::string& m) {
-  showIfOverlayAvailable(c, m, SnackBarType::error);
+void SnackBarExtension::showErrorSnackBar(const MessageAnchor& a, const std::string& m) {
+  showIfOverlayAvailable(a, m, SnackBarType::error);
 }
 
 }  // namespace veltaro

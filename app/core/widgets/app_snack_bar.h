@@ -1,7 +1,9 @@
 #pragma once
 
 // Short outcomes as a coloured bar at the top of the window that goes away by itself. Screens
-// call the `SnackBarExtension` operations, which replace the bar on screen at once.
+// call the `SnackBarExtension` operations, which replace the bar on screen at once. Each takes a
+// `MessageAnchor` (a page host, a page, or a widget held weakly): a bar whose anchor is gone by
+// the time it would show, after a wait, is dropped.
 
 #include <gtkmm/widget.h>
 
@@ -9,6 +11,7 @@
 #include <string>
 
 #include "app/core/theme/color.h"
+#include "app/core/widgets/overlay_access.h"
 
 namespace veltaro {
 
@@ -38,11 +41,17 @@ class AppSnackBar {
   static AppSnackBarTheme theme;
 
   // Shows a bar now, or after the bar on screen when one is showing.
-  static void show(Gtk::Widget* context, const std::string& message, SnackBarType type);
-  static void success(Gtk::Widget* c, const std::string& m) { show(c, m, SnackBarType::success); }
-  static void error(Gtk::Widget* c, const std::string& m) { show(c, m, SnackBarType::error); }
-  static void warning(Gtk::Widget* c, const std::string& m) { show(c, m, SnackBarType::warning); }
-  static void info(Gtk::Widget* c, const std::string& m) { show(c, m, SnackBarType::info); }
+  static void show(const MessageAnchor& where, const std::string& message, SnackBarType type);
+  static void success(const MessageAnchor& a, const std::string& m) {
+    show(a, m, SnackBarType::success);
+  }
+  static void error(const MessageAnchor& a, const std::string& m) {
+    show(a, m, SnackBarType::error);
+  }
+  static void warning(const MessageAnchor& a, const std::string& m) {
+    show(a, m, SnackBarType::warning);
+  }
+  static void info(const MessageAnchor& a, const std::string& m) { show(a, m, SnackBarType::info); }
   // Empties the queue and removes the bar on screen.
   static void clearQueue();
 
@@ -50,14 +59,16 @@ class AppSnackBar {
   static std::optional<std::string> currentMessage();
   static Gtk::Widget* currentBar();
   static std::size_t queued();
+  // How many bars were dropped because their anchor was gone.
+  static std::size_t dropped();
 };
 
 // The operations screens use: each replaces whatever bar is showing at once.
 struct SnackBarExtension {
-  static void showSnackBar(Gtk::Widget* context, const std::string& message);
-  static void showSuccessSnackBar(Gtk::Widget* context, const std::string& message);
-  static void showWarningSnackBar(Gtk::Widget* context, const std::string& message);
-  static void showErrorSnackBar(Gtk::Widget* context, const std::string& message);
+  static void showSnackBar(const MessageAnchor& where, const std::string& message);
+  static void showSuccessSnackBar(const MessageAnchor& where, const std::string& message);
+  static void showWarningSnackBar(const MessageAnchor& where, const std::string& message);
+  static void showErrorSnackBar(const MessageAnchor& where, const std::string& message);
 };
 
 }  // namespace veltaro

@@ -406,7 +406,8 @@ void BrandedShareScope::share() {
   auto fail = [this, alive](const std::string& error) {
     AppLogger::e("BrandedShareScope: capture/share failed", error);
     if (alive.expired() || !*alive.lock()) return;
-    SnackBarExtension::showErrorSnackBar(root_, "Could not create the image. Please retry.");
+    SnackBarExtension::showErrorSnackBar(MessageAnchor(root_),
+                                         "Could not create the image. Please retry.");
     busy_.set(false);
   };
   auto present = [this, alive, fail](const std::string& file) {

@@ -1,5 +1,7 @@
 #include "app/core/widgets/overlay_access.h"
 
+#include "app/core/ui/consumer.h"
+#include "app/core/ui/page.h"
 #include "app/core/ui/page_host.h"
 
 namespace veltaro {
@@ -14,6 +16,44 @@ ui::PageHost* pageHostOf(Gtk::Widget* context) {
 ui::OverlayLayer* overlayLayerOf(Gtk::Widget* context) {
   ui::PageHost* host = pageHostOf(context);
   return host != nullptr ? &host->overlay() : nullptr;
+}
+
+// A widget reference that turns null when the widget is finalized.
+struct MessageAnchor::Weak {
+  explicit Weak(Gtk::Widget* w) : ptr(w != nullptr ? w->gobj() : nullptr) {
+    if (ptr != nullptr) g_object_add_weak_pointer(G_OBJECT(ptr), reinterpret_cast<gpointer*>(&ptr));
+  }
+  ~Weak() {
+    if (ptr != nullptr) {
+      g_object_remove_weak_pointer(G_OBJECT(ptr), reinterpret_cast<gpointer*>(&ptr));
+    }
+  }
+  Weak(const Weak&) = delete;
+  Weak& operator=(const Weak&) = delete;
+  GtkWidget* ptr;
+};
+
+MessageAnchor::MessageAnchor(ui::PageHost* host) : MessageAnchor(static_cast<Gtk::Widget*>(host)) {}
+
+MessageAnchor::MessageAnchor(Gtk::Widget* widget) : weak_(std::make_shared<Weak>(widget)) {}
+
+MessageAnchor::MessageAnchor(const ui::Page& page) : MessageAnchor(page.host()) {
+  page_ = page.lifetime();
+}
+
+MessageAnchor::MessageAnchor(const ui::BuildContext& ctx)
+    : MessageAnchor(ctx.host() != nullptr ? static_cast<Gtk::Widget*>(ctx.host())
+                                          : static_cast<Gtk::Widget*>(ctx.region())) {
+  page_ = ctx.lifetime();
+}
+
+Gtk::Widget* MessageAnchor::widget() const {
+  if (weak_ == nullptr || weak_->ptr == nullptr || !page_.alive()) return nullptr;
+  return Glib::wrap(weak_->ptr);
+}
+
+ui::OverlayLayer* MessageAnchor::overlay() const {
+  return overlayLayerOf(widget());
 }
 
 }  // namespace veltaro

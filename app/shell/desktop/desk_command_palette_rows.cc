@@ -56,16 +56,17 @@ struct Fixed {
 
 }  // namespace
 
-const Provider<DeskToolSearch> deskToolSearchProvider("deskToolSearchProvider", [](Ref&) {
-  return DeskToolSearch([](const std::string& query) {
-    std::vector<DeskPaletteTool> tools;
-    for (const ServiceItem* item : ServicesData::searchServices(query)) {
-      tools.push_back({item->title, item->description.value_or(""), item->icon.codePoint,
-                       item->icon.iconName, item->section, item->onTap()});
-    }
-    return tools;
-  });
-});
+const Provider<DeskToolSearch, Notify::always> deskToolSearchProvider(
+    "deskToolSearchProvider", [](Ref&) {
+      return DeskToolSearch([](const std::string& query) {
+        std::vector<DeskPaletteTool> tools;
+        for (const ServiceItem* item : ServicesData::searchServices(query)) {
+          tools.push_back({item->title, item->description.value_or(""), item->icon.codePoint,
+                           item->icon.iconName, item->section, item->onTap()});
+        }
+        return tools;
+      });
+    });
 
 std::vector<DeskPaletteRow> deskPaletteRows(const std::string& query,
                                             const std::vector<StockModel>& stocks,

@@ -57,7 +57,7 @@ struct DeskPaletteRow {
 using DeskToolSearch = std::function<std::vector<DeskPaletteTool>(const std::string& query)>;
 // The catalogue's search as the palette uses it (finds nothing until the tools catalogue is
 // registered).
-extern const Provider<DeskToolSearch> deskToolSearchProvider;
+extern const Provider<DeskToolSearch, Notify::always> deskToolSearchProvider;
 
 constexpr int kDeskPaletteRowHeight = 46;
 constexpr int kDeskPaletteMaxStocks = 8;

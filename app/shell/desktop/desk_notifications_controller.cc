@@ -20,11 +20,12 @@ using std::chrono::microseconds;
 using std::chrono::milliseconds;
 using std::chrono::seconds;
 
-const Provider<DeskPollClock> deskPollClockProvider("deskPollClockProvider", [](Ref&) {
-  return DeskPollClock{TimerSource::app(), [] { return std::chrono::system_clock::now(); }};
-});
+const Provider<DeskPollClock, Notify::always> deskPollClockProvider(
+    "deskPollClockProvider", [](Ref&) {
+      return DeskPollClock{TimerSource::app(), [] { return std::chrono::system_clock::now(); }};
+    });
 
-const Provider<DeskNotificationsFetch> deskNotificationsFetchProvider(
+const Provider<DeskNotificationsFetch, Notify::always> deskNotificationsFetchProvider(
     "deskNotificationsFetchProvider", [](Ref& ref) -> DeskNotificationsFetch {
       auto repository = ref.watch(notificationRepositoryProvider);
       return
@@ -33,7 +34,7 @@ const Provider<DeskNotificationsFetch> deskNotificationsFetchProvider(
           };
     });
 
-const Provider<DeskUserIdFn> deskNotificationsUserProvider(
+const Provider<DeskUserIdFn, Notify::always> deskNotificationsUserProvider(
     "deskNotificationsUserProvider", [](Ref& ref) -> DeskUserIdFn {
       std::shared_ptr<CloudAuth> auth;
       try {
@@ -69,7 +70,7 @@ const DeskInboxHooks& deskInboxHooks() {
   return inboxHooks();
 }
 
-const Provider<DeskNotificationOpener> deskNotificationOpenerProvider(
+const Provider<DeskNotificationOpener, Notify::always> deskNotificationOpenerProvider(
     "deskNotificationOpenerProvider", [](Ref& ref) -> DeskNotificationOpener {
       return [container = &ref.container()](const AppNotification& notification) {
         const auto& open = deskInboxHooks().openTarget;

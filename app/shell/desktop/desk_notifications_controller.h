@@ -15,9 +15,9 @@
 #include "app/core/network/broadcast_stream.h"
 #include "app/core/state/async.h"
 #include "app/core/state/provider.h"
+#include "app/core/state/timer_source.h"
 #include "app/features/notifications/notifiers/desk_notification_focus.h"
 #include "app/features/notifications/notifiers/desk_notification_settings.h"
-#include "app/core/state/timer_source.h"
 
 namespace veltaro {
 
@@ -26,16 +26,16 @@ struct DeskPollClock {
   std::shared_ptr<TimerSource> timers;
   std::function<std::chrono::system_clock::time_point()> now;
 };
-extern const Provider<DeskPollClock> deskPollClockProvider;
+extern const Provider<DeskPollClock, Notify::always> deskPollClockProvider;
 
 // Fetches the newest page of the signed-in user's inbox (20 items).
 using DeskNotificationsFetch =
     std::function<void(LifetimeToken, std::function<void(Outcome<NotificationPage>)>)>;
-extern const Provider<DeskNotificationsFetch> deskNotificationsFetchProvider;
+extern const Provider<DeskNotificationsFetch, Notify::always> deskNotificationsFetchProvider;
 
 // The signed-in account's id, or none (signed out, or the account could not be read).
 using DeskUserIdFn = std::function<std::optional<std::string>()>;
-extern const Provider<DeskUserIdFn> deskNotificationsUserProvider;
+extern const Provider<DeskUserIdFn, Notify::always> deskNotificationsUserProvider;
 
 // What the inbox feature lends the banners, registered once at start-up. Until then a banner
 // opens the inbox page on its notification and no inbox list is refreshed.
@@ -51,7 +51,7 @@ const DeskInboxHooks& deskInboxHooks();
 // Opens a notification's own target; false when it has none (the inbox then opens on it). By
 // default the registered `DeskInboxHooks::openTarget`.
 using DeskNotificationOpener = std::function<bool(const AppNotification&)>;
-extern const Provider<DeskNotificationOpener> deskNotificationOpenerProvider;
+extern const Provider<DeskNotificationOpener, Notify::always> deskNotificationOpenerProvider;
 
 // Polls the inbox while a banner host is attached: every 60 s, backing off after failures
 // (2, 4, 8, then 15 minutes), with an early poll when the app returns to the foreground. Its

@@ -16,6 +16,7 @@ struct CloudServices {
   std::shared_ptr<CloudDocuments> documents;
   std::shared_ptr<CloudFiles> files;
   std::shared_ptr<CloudFunctions> functions;
+  bool operator==(const CloudServices&) const = default;
 };
 
 }  // namespace veltaro

@@ -110,7 +110,8 @@ void AppRoot::attachToWindow() {
   if (window == nullptr || windowState_.connected()) return;
   // What start-up had to tell the user, once the pages are in a window.
   postToMainLoop(lifetime_.token(), [this] {
-    for (const std::string& text : takeStartupNotices()) AppSnackBar::warning(host_.get(), text);
+    for (const std::string& text : takeStartupNotices())
+      AppSnackBar::warning(MessageAnchor(host_.get()), text);
   });
   windowState_ = window->signal_window_state_event().connect(
       [this](GdkEventWindowState* event) {

@@ -44,11 +44,11 @@ void showMessage(const Screen& screen, const WatchlistActionMessage& message) {
   if (!screen.alive.alive()) return;
   switch (message.kind) {
     case WatchlistActionMessage::Kind::success:
-      return SnackBarExtension::showSuccessSnackBar(screen.context, message.text);
+      return SnackBarExtension::showSuccessSnackBar(MessageAnchor(screen.context), message.text);
     case WatchlistActionMessage::Kind::error:
-      return SnackBarExtension::showErrorSnackBar(screen.context, message.text);
+      return SnackBarExtension::showErrorSnackBar(MessageAnchor(screen.context), message.text);
     case WatchlistActionMessage::Kind::neutral:
-      return SnackBarExtension::showSnackBar(screen.context, message.text);
+      return SnackBarExtension::showSnackBar(MessageAnchor(screen.context), message.text);
   }
 }
 

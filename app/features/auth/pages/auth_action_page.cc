@@ -39,7 +39,8 @@ void AuthActionPage::start(ui::BuildContext& ctx) {
     if (s.status == AuthActionStatus::success) {
       onSuccess(s);
     } else if (s.status == AuthActionStatus::error && before == AuthActionStatus::submitting) {
-      if (s.message && host() != nullptr) SnackBarExtension::showErrorSnackBar(host(), *s.message);
+      if (s.message && host() != nullptr)
+        SnackBarExtension::showErrorSnackBar(MessageAnchor(host()), *s.message);
     }
   });
   ProviderContainer* container = container_;
@@ -178,7 +179,7 @@ void AuthActionPage::onSuccess(const AuthActionState& state) {
       return;
     }
     LoginRoute{}.go();
-    if (message && h != nullptr) SnackBarExtension::showSuccessSnackBar(h, *message);
+    if (message && h != nullptr) SnackBarExtension::showSuccessSnackBar(MessageAnchor(h), *message);
   });
 }
 
@@ -202,11 +203,13 @@ void AuthActionPage::requestNewLink() {
         const bool shown = alive.alive() && h != nullptr;
         if (sent.ok()) {
           if (shown)
-            SnackBarExtension::showSuccessSnackBar(h, "A new verification link has been sent.");
+            SnackBarExtension::showSuccessSnackBar(MessageAnchor(h),
+                                                   "A new verification link has been sent.");
         } else {
           AppLogger::e("Resend verification failed", sent.error());
           if (shown)
-            SnackBarExtension::showErrorSnackBar(h, "Could not send a new link. Please try again.");
+            SnackBarExtension::showErrorSnackBar(MessageAnchor(h),
+                                                 "Could not send a new link. Please try again.");
         }
         if (alive.alive()) LoginRoute{}.go();
       });

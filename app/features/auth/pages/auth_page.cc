@@ -204,9 +204,10 @@ void AuthPage::ensureListening(ui::BuildContext& ctx) {
     if (!mounted() || host() == nullptr || !host()->isDesktop()) return;
     if (s.isAuthenticated()) {
       setState([this] { resetPanel_ = false; });
-      SnackBarExtension::showSuccessSnackBar(host(), "Reset link sent. Check your email.");
+      SnackBarExtension::showSuccessSnackBar(MessageAnchor(host()),
+                                             "Reset link sent. Check your email.");
     } else if (s.isError()) {
-      SnackBarExtension::showErrorSnackBar(host(), s.message());
+      SnackBarExtension::showErrorSnackBar(MessageAnchor(host()), s.message());
     }
   }));
 }

@@ -145,8 +145,9 @@ LogoutSteps defaultLogoutSteps() {
   return steps;
 }
 
-const Provider<LogoutSteps> logoutStepsProvider("logoutStepsProvider",
-                                                [](Ref&) { return defaultLogoutSteps(); });
+const Provider<LogoutSteps, Notify::always> logoutStepsProvider("logoutStepsProvider", [](Ref&) {
+  return defaultLogoutSteps();
+});
 
 void performLogout(ProviderContainer& container, std::function<void(Outcome<void>)> done) {
   const LogoutSteps steps = container.read(logoutStepsProvider);

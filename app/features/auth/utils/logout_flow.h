@@ -34,7 +34,7 @@ struct LogoutSteps {
 
 // The app's steps; tests override the provider with recording fakes.
 LogoutSteps defaultLogoutSteps();
-extern const Provider<LogoutSteps> logoutStepsProvider;
+extern const Provider<LogoutSteps, Notify::always> logoutStepsProvider;
 
 // A provider, or a whole family, that holds data of the signed-in user.
 struct PerUserProvider {

@@ -186,10 +186,10 @@ void showForgotPasswordSheet(ui::PageHost& host, const std::optional<std::string
   state->listener = container->listen(forgotPasswordProvider, [h, sheet](const AuthState& s) {
     if (s.isAuthenticated()) {
       sheet.close();
-      SnackBarExtension::showSuccessSnackBar(h,
+      SnackBarExtension::showSuccessSnackBar(MessageAnchor(h),
                                              "Password reset link sent. Please check your email.");
     } else if (s.isError()) {
-      SnackBarExtension::showErrorSnackBar(h, s.message());
+      SnackBarExtension::showErrorSnackBar(MessageAnchor(h), s.message());
     }
   });
 }

@@ -30,7 +30,7 @@ void AuthNavigationUtil::onLoginSuccess(ui::PageHost& host, const AuthState& sta
     const std::string welcome = welcomeMessage(isNewUser, user);
     ui::PageHost* h = &host;
     runAfter(host, std::chrono::milliseconds(0),
-             [h, welcome] { SnackBarExtension::showSuccessSnackBar(h, welcome); });
+             [h, welcome] { SnackBarExtension::showSuccessSnackBar(MessageAnchor(h), welcome); });
     if (onAuthenticated) onAuthenticated();
   } else if (state.isError()) {
     AppDialogs::showError(&host, state.message(), "Error");

@@ -145,7 +145,8 @@ void confirmAndLogout(ui::PageHost& host, bool confirm, std::function<void()> do
         SplashRoute{}.go();
       } else {
         AppLogger::e("Logout failed", result.error());
-        SnackBarExtension::showErrorSnackBar(h, "Could not sign out. Please try again.");
+        SnackBarExtension::showErrorSnackBar(MessageAnchor(h),
+                                             "Could not sign out. Please try again.");
       }
       cover->hide();
       if (done) done();

@@ -27,9 +27,9 @@ std::string errorText(const std::exception_ptr& error) {
 const NotifierProviderFamily<CandleChartNotifier, std::string> candleChartProvider(
     "candleChartProvider", {.autoDispose = true});
 
-const Provider<TickClock> candleTickClockProvider("candleTickClockProvider", [](Ref&) {
-  return TickClock([] { return std::chrono::steady_clock::now(); });
-});
+const Provider<TickClock, Notify::always> candleTickClockProvider(
+    "candleTickClockProvider",
+    [](Ref&) { return TickClock([] { return std::chrono::steady_clock::now(); }); });
 
 CandleChartState CandleChartNotifier::build() {
   // The first load starts right after the build, so the first frame shows the loading state.

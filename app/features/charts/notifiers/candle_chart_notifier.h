@@ -52,7 +52,7 @@ extern const NotifierProviderFamily<CandleChartNotifier, std::string> candleChar
 
 // The clock that paces live ticks (tests replace it).
 using TickClock = std::function<std::chrono::steady_clock::time_point()>;
-extern const Provider<TickClock> candleTickClockProvider;
+extern const Provider<TickClock, Notify::always> candleTickClockProvider;
 
 enum class ChartStyle { line, candle };
 // "candle" gives the candle style; any other value, or none, the line style.

@@ -44,7 +44,7 @@ const Provider<std::shared_ptr<PriceChartRepository>> priceChartRepositoryProvid
       return std::make_shared<PriceChartRepository>(ref.watch(veltaroApiClientProvider));
     });
 
-const Provider<ChartClock> chartClockProvider("chartClockProvider", [](Ref&) {
+const Provider<ChartClock, Notify::always> chartClockProvider("chartClockProvider", [](Ref&) {
   return ChartClock([] { return std::chrono::system_clock::now(); });
 });
 

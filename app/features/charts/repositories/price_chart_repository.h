@@ -49,7 +49,7 @@ extern const Provider<std::shared_ptr<PriceChartRepository>> priceChartRepositor
 
 // The clock that dates chart ranges (tests replace it).
 using ChartClock = std::function<std::chrono::system_clock::time_point()>;
-extern const Provider<ChartClock> chartClockProvider;
+extern const Provider<ChartClock, Notify::always> chartClockProvider;
 
 // One load per distinct request; dropped when no screen watches it; invalidating the family
 // reloads every live entry.

@@ -173,7 +173,7 @@ void CredentialsPage::edit(const CredentialIndexEntry& entry) {
               if (!alive.alive() || !mounted()) return;
               if (!got.ok()) {
                 SnackBarExtension::showErrorSnackBar(
-                    host(), "Could not open this login. Please try again.");
+                    MessageAnchor(host()), "Could not open this login. Please try again.");
                 return;
               }
               const auto& record = got.value();
@@ -199,12 +199,13 @@ void CredentialsPage::remove(const CredentialIndexEntry& entry) {
           if (!alive.alive() || !mounted()) return;
           if (!done.ok()) {
             ui::Haptics::heavyImpact();
-            SnackBarExtension::showErrorSnackBar(host(), "Could not delete. Please try again.");
+            SnackBarExtension::showErrorSnackBar(MessageAnchor(host()),
+                                                 "Could not delete. Please try again.");
             return;
           }
           kitHapticSuccess([this, alive] {
             if (alive.alive() && mounted())
-              SnackBarExtension::showSuccessSnackBar(host(), "Credential deleted");
+              SnackBarExtension::showSuccessSnackBar(MessageAnchor(host()), "Credential deleted");
           });
         });
       });

@@ -66,7 +66,7 @@ void IpoAlertPage::applyNow(const IpoPipelineModel& record) {
     showApplyBottomSheet(host(), *container_, record);
     return;
   }
-  SnackBarExtension::showSnackBar(host(), "Add a MeroShare login first");
+  SnackBarExtension::showSnackBar(MessageAnchor(host()), "Add a MeroShare login first");
   if (mounted()) CredentialsRoute().push();
 }
 

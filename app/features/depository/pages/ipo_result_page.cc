@@ -100,7 +100,8 @@ void IpoResultPage::loadSavedBoids() {
     if (!alive.alive() || !mounted()) return;
     setState([this] { loadingSavedBoids_ = false; });
     AppLogger::e("Failed to load saved BOIDs", error);
-    SnackBarExtension::showErrorSnackBar(host(), "Couldn't load your saved accounts.");
+    SnackBarExtension::showErrorSnackBar(MessageAnchor(host()),
+                                         "Couldn't load your saved accounts.");
   };
   repository->migrateLegacyBoidsOnce([this, alive = lifetime(), repository,
                                       failed](Outcome<void> migrated) {
@@ -160,7 +161,8 @@ void IpoResultPage::openBoidSheet(std::optional<IpoBoidModel> existing) {
                               ? std::dynamic_pointer_cast<const BoidCredential>(record.value())
                               : nullptr;
               if (!boid) {
-                SnackBarExtension::showErrorSnackBar(host(), "Couldn't load your saved accounts.");
+                SnackBarExtension::showErrorSnackBar(MessageAnchor(host()),
+                                                     "Couldn't load your saved accounts.");
                 return;
               }
               open(boid);

@@ -16,7 +16,8 @@ void MeroSharePage::open() {
   safeLaunchUrl(
       meroShareSiteUrl(), {},
       [this, alive = lifetime()](const std::string& message) {
-        if (alive.alive() && mounted()) SnackBarExtension::showErrorSnackBar(host(), message);
+        if (alive.alive() && mounted())
+          SnackBarExtension::showErrorSnackBar(MessageAnchor(host()), message);
       },
       "Could not open MeroShare.", LaunchMode::externalApplication);
 }

@@ -122,7 +122,7 @@ void loadLogins(const Sheet& s) {
 void openMeroShare(const Sheet& s) {
   Gtk::Widget* anchor = s->body.holder();
   safeLaunchUrl(meroShareSiteUrl(), {}, [anchor, alive = s->body.token()](const std::string& m) {
-    if (alive.alive()) SnackBarExtension::showErrorSnackBar(anchor, m);
+    if (alive.alive()) SnackBarExtension::showErrorSnackBar(MessageAnchor(anchor), m);
   });
 }
 

@@ -45,7 +45,8 @@ void boidFailed(const std::shared_ptr<BoidSheet>& s, const std::exception_ptr& e
   if (!s->body.token().alive()) return;
   s->saving = false;
   ui::Haptics::heavyImpact();
-  SnackBarExtension::showErrorSnackBar(s->body.holder(), "Could not save. Please try again.");
+  SnackBarExtension::showErrorSnackBar(MessageAnchor(s->body.holder()),
+                                       "Could not save. Please try again.");
   s->body.rebuild();
 }
 
@@ -65,7 +66,8 @@ void boidWrite(const std::shared_ptr<BoidSheet>& s, const std::string& label,
       Gtk::Widget* anchor = s->anchor;
       const bool editing = s->editing();
       s->modal.close(true);
-      SnackBarExtension::showSuccessSnackBar(anchor, editing ? "Account updated" : "Account added");
+      SnackBarExtension::showSuccessSnackBar(MessageAnchor(anchor),
+                                             editing ? "Account updated" : "Account added");
     });
   };
   if (s->editing()) {
@@ -110,24 +112,25 @@ void boidSubmit(const std::shared_ptr<BoidSheet>& s) {
           }
           const CredentialIndexEntry& entry = (*entries)[i];
           if (s->existing && entry.credId == s->existing->credId) return (*step)(i + 1);
-          repository->get(entry.credId, [s, boid, step,
-                                         i](Outcome<std::shared_ptr<StoredCredential>> got) {
-            if (!got.ok()) {
-              *step = nullptr;
-              return boidFailed(s, got.error());
-            }
-            auto saved = std::dynamic_pointer_cast<BoidCredential>(got.value());
-            if (saved && saved->boid == boid) {
-              *step = nullptr;
-              if (!s->body.token().alive()) return;
-              s->saving = false;
-              ui::Haptics::heavyImpact();
-              SnackBarExtension::showErrorSnackBar(s->body.holder(), "This BOID is already saved.");
-              s->body.rebuild();
-              return;
-            }
-            (*step)(i + 1);
-          });
+          repository->get(entry.credId,
+                          [s, boid, step, i](Outcome<std::shared_ptr<StoredCredential>> got) {
+                            if (!got.ok()) {
+                              *step = nullptr;
+                              return boidFailed(s, got.error());
+                            }
+                            auto saved = std::dynamic_pointer_cast<BoidCredential>(got.value());
+                            if (saved && saved->boid == boid) {
+                              *step = nullptr;
+                              if (!s->body.token().alive()) return;
+                              s->saving = false;
+                              ui::Haptics::heavyImpact();
+                              SnackBarExtension::showErrorSnackBar(MessageAnchor(s->body.holder()),
+                                                                   "This BOID is already saved.");
+                              s->body.rebuild();
+                              return;
+                            }
+                            (*step)(i + 1);
+                          });
         };
         (*step)(0);
       });
@@ -205,7 +208,8 @@ CredentialsDone finishSave(const std::shared_ptr<LoginSheet>& s, std::string fai
       if (!s->body.token().alive()) return;
       s->saving = false;
       ui::Haptics::heavyImpact();
-      SnackBarExtension::showErrorSnackBar(s->body.holder(), "Could not save. Please try again.");
+      SnackBarExtension::showErrorSnackBar(MessageAnchor(s->body.holder()),
+                                           "Could not save. Please try again.");
       s->body.rebuild();
       return;
     }
@@ -215,7 +219,7 @@ CredentialsDone finishSave(const std::shared_ptr<LoginSheet>& s, std::string fai
       Gtk::Widget* anchor = s->anchor;
       s->saving = false;
       s->modal.close();
-      SnackBarExtension::showSuccessSnackBar(anchor, savedText);
+      SnackBarExtension::showSuccessSnackBar(MessageAnchor(anchor), savedText);
     });
   };
 }
@@ -307,7 +311,8 @@ void meroChooseBank(const std::shared_ptr<MeroShareSheet>& s) {
                                            .crn = s->effCrn()});
   if (!missing.empty()) {
     ui::Haptics::heavyImpact();
-    SnackBarExtension::showErrorSnackBar(s->body.holder(), missingDraftMessage(missing));
+    SnackBarExtension::showErrorSnackBar(MessageAnchor(s->body.holder()),
+                                         missingDraftMessage(missing));
     return;
   }
   MeroShareCredential draft;

@@ -104,13 +104,14 @@ void deskOpenNewsInBrowser(Gtk::Widget* context, const NewsModel& item) {
   anchor->reset(context);
   // Only web links leave the app; any other scheme is refused before the opener sees it.
   if (!isWebLink(*item.url)) {
-    if (Gtk::Widget* w = anchor->get()) AppSnackBar::error(w, "Could not open the link.");
+    if (Gtk::Widget* w = anchor->get())
+      AppSnackBar::error(MessageAnchor(w), "Could not open the link.");
     return;
   }
   safeLaunchUrl(
       item.url, {},
       [anchor](const std::string& message) {
-        if (Gtk::Widget* w = anchor->get()) AppSnackBar::error(w, message);
+        if (Gtk::Widget* w = anchor->get()) AppSnackBar::error(MessageAnchor(w), message);
       },
       std::nullopt, LaunchMode::externalApplication);
 }
@@ -139,7 +140,7 @@ Gtk::Widget* deskNewsReader(ui::BuildContext& ctx, const NewsModel& item, std::o
                                        [anchor, url] {
                                          Gtk::Clipboard::get()->set_text(url);
                                          if (Gtk::Widget* w = anchor->get()) {
-                                           AppSnackBar::success(w, "Link copied");
+                                           AppSnackBar::success(MessageAnchor(w), "Link copied");
                                          }
                                        },
                                    .tooltip = "Copy link"}

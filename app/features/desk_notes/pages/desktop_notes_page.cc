@@ -889,13 +889,14 @@ void DesktopNotesPage::save() {
     saving_ = false;
     if (result.ok()) {
       SnackBarExtension::showSuccessSnackBar(
-          anchor(), isNew ? "Note created successfully" : "Note updated successfully");
+          MessageAnchor(anchor()),
+          isNew ? "Note created successfully" : "Note updated successfully");
       if (isNew) selectedId_ = id;
       editing_ = false;
       editingNote_.reset();
       focusPage();
     } else {
-      SnackBarExtension::showErrorSnackBar(anchor(),
+      SnackBarExtension::showErrorSnackBar(MessageAnchor(anchor()),
                                            "Error saving note: " + errorTextForm(result.error()));
     }
     changed();
@@ -934,9 +935,9 @@ void DesktopNotesPage::remove(const NoteModel& note) {
           if (!token.alive()) return;
           if (!r.ok()) {
             return SnackBarExtension::showErrorSnackBar(
-                anchor(), "Error deleting note: " + errorTextForm(r.error()));
+                MessageAnchor(anchor()), "Error deleting note: " + errorTextForm(r.error()));
           }
-          SnackBarExtension::showSnackBar(anchor(), "Your note has been deleted");
+          SnackBarExtension::showSnackBar(MessageAnchor(anchor()), "Your note has been deleted");
           if (selectedId_ && *selectedId_ == id) selectedId_.reset();
           if (editing_ && editingNote_ && editingNote_->id == id) {
             editing_ = false;
@@ -953,7 +954,7 @@ void DesktopNotesPage::toggleDone(const NoteModel& note) {
   auto token = lifetime_.token();
   container_->notifier(notesProvider).toggleNoteCompletion(note.id, [this, token](Outcome<void> r) {
     if (!token.alive() || r.ok()) return;
-    SnackBarExtension::showErrorSnackBar(anchor(),
+    SnackBarExtension::showErrorSnackBar(MessageAnchor(anchor()),
                                          "Error updating note: " + errorTextForm(r.error()));
   });
 }

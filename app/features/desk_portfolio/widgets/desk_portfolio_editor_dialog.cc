@@ -68,7 +68,7 @@ struct Editor {
     if (!shown()) return;
     busy = false;
     rebuild();
-    SnackBarExtension::showErrorSnackBar(lower, message);
+    SnackBarExtension::showErrorSnackBar(MessageAnchor(lower), message);
   }
 };
 

@@ -29,7 +29,11 @@ namespace veltaro {
 
 DeskPv3Actions::DeskPv3Actions(ui::BuildContext ctx, Gtk::Widget* anchor, LifetimeToken alive,
                                DeskPv3RecordDividend onRecordDividend)
-    : ctx_(ctx), anchor_(anchor), alive_(alive), onRecordDividend_(std::move(onRecordDividend)) {}
+    : ctx_(ctx),
+      anchor_(anchor),
+      where_(ctx),
+      alive_(alive),
+      onRecordDividend_(std::move(onRecordDividend)) {}
 
 std::optional<Portfolio> DeskPv3Actions::portfolio() {
   return ctx_.container().read(activePortfolioProvider);
@@ -72,21 +76,21 @@ void DeskPv3Actions::removeHolding(const Holding& holding, std::function<void(bo
   const std::string symbol = holding.symbol;
   auto alive = alive_;
   auto ctx = ctx_;
-  Gtk::Widget* anchor = anchor_;
+  const MessageAnchor where = where_;
   auto finish = [done](bool ok) {
     if (done) done(ok);
   };
   showDeskConfirm(
       ctx_.overlay(), "Remove", deskPv3RemoveMessage(symbol, ids.size()), "Remove " + symbol + "?",
-      [ctx, ids, alive, anchor, finish](bool yes) mutable {
+      [ctx, ids, alive, where, finish](bool yes) mutable {
         if (!yes || !alive.alive()) return finish(false);
         if (ids.empty()) return finish(true);
         ctx.container()
             .read(portfolioV3RepositoryProvider)
-            ->deleteTransactions(ids, [alive, anchor, finish](Outcome<void> r) {
+            ->deleteTransactions(ids, [alive, where, finish](Outcome<void> r) {
               if (r.ok()) return finish(true);
               if (alive.alive()) {
-                SnackBarExtension::showErrorSnackBar(anchor,
+                SnackBarExtension::showErrorSnackBar(where,
                                                      "Could not remove it. Please try again.");
               }
               finish(false);
@@ -98,10 +102,10 @@ void DeskPv3Actions::removeHolding(const Holding& holding, std::function<void(bo
 void DeskPv3Actions::setAlert(const Holding& holding) {
   Pv3DeskSheetScope desk;
   auto alive = alive_;
-  Gtk::Widget* anchor = anchor_;
+  const MessageAnchor where = where_;
   const std::string symbol = holding.symbol;
-  Pv3PriceAlertSheet::show(ctx_, holding, [alive, anchor, symbol] {
-    if (alive.alive()) SnackBarExtension::showSuccessSnackBar(anchor, "Alert set for " + symbol);
+  Pv3PriceAlertSheet::show(ctx_, holding, [alive, where, symbol] {
+    if (alive.alive()) SnackBarExtension::showSuccessSnackBar(where, "Alert set for " + symbol);
   });
 }
 
@@ -118,10 +122,10 @@ void DeskPv3Actions::sync() {
   if (!p) return;
   Pv3DeskSheetScope desk;
   auto alive = alive_;
-  Gtk::Widget* anchor = anchor_;
-  Pv3SyncSheet::show(ctx_, p->id, [alive, anchor](std::optional<int> added) {
+  const MessageAnchor where = where_;
+  Pv3SyncSheet::show(ctx_, p->id, [alive, where](std::optional<int> added) {
     if (!alive.alive() || !added || *added <= 0) return;
-    SnackBarExtension::showSuccessSnackBar(anchor, deskPv3SyncMessage(*added));
+    SnackBarExtension::showSuccessSnackBar(where, deskPv3SyncMessage(*added));
   });
 }
 

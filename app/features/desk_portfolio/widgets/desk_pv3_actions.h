@@ -12,6 +12,7 @@
 
 #include "app/core/state/lifetime.h"
 #include "app/core/ui/consumer.h"
+#include "app/core/widgets/overlay_access.h"
 #include "app/features/portfolio/models/portfolio_models.h"
 #include "app/features/portfolio_v3/models/dividend_estimates.h"
 #include "app/features/portfolio_v3/models/holding.h"
@@ -53,6 +54,9 @@ class DeskPv3Actions {
 
   ui::BuildContext ctx_;
   Gtk::Widget* anchor_;
+  // Messages go to the page's host while the page lives (the desktop layout's widgets may be
+  // rebuilt meanwhile).
+  MessageAnchor where_;
   LifetimeToken alive_;
   DeskPv3RecordDividend onRecordDividend_;
 };

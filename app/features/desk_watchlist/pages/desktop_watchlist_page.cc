@@ -1139,11 +1139,11 @@ void DesktopWatchlistPage::alertSettings(const WatchlistItem& item) {
 
 void DesktopWatchlistPage::error(const std::exception_ptr& e) {
   if (anchor_ != nullptr)
-    SnackBarExtension::showErrorSnackBar(anchor_, watchlistFailureSentence(e));
+    SnackBarExtension::showErrorSnackBar(MessageAnchor(anchor_), watchlistFailureSentence(e));
 }
 
 void DesktopWatchlistPage::notice(const std::string& text) {
-  if (anchor_ != nullptr) SnackBarExtension::showSnackBar(anchor_, text);
+  if (anchor_ != nullptr) SnackBarExtension::showSnackBar(MessageAnchor(anchor_), text);
 }
 
 }  // namespace veltaro

@@ -11,7 +11,7 @@ namespace veltaro {
 
 const NotifierProvider<DeskWorkspaceNotifier> deskWorkspaceProvider("deskWorkspaceProvider");
 
-const Provider<std::function<std::string()>> deskWorkspaceUidProvider(
+const Provider<std::function<std::string()>, Notify::always> deskWorkspaceUidProvider(
     "deskWorkspaceUidProvider", [](Ref& ref) -> std::function<std::string()> {
       std::shared_ptr<AuthRepository> auth;
       try {

@@ -68,6 +68,6 @@ class DeskWorkspaceNotifier : public Notifier<WsBook> {
 extern const NotifierProvider<DeskWorkspaceNotifier> deskWorkspaceProvider;
 
 // The signed-in user's id for the workspace key, empty when there is none (tests replace it).
-extern const Provider<std::function<std::string()>> deskWorkspaceUidProvider;
+extern const Provider<std::function<std::string()>, Notify::always> deskWorkspaceUidProvider;
 
 }  // namespace veltaro

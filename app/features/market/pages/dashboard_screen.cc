@@ -289,7 +289,8 @@ void DashboardScreen::showDesktopUpdateDialog(const DesktopUpdateInfo& info) {
                   [anchor](const std::string& message) {
                     AppLogger::e("Update link could not be opened",
                                  std::string_view("link not opened"));
-                    if (anchor) SnackBarExtension::showErrorSnackBar(anchor, message);
+                    if (anchor)
+                      SnackBarExtension::showErrorSnackBar(MessageAnchor(anchor), message);
                   },
                   std::string("Could not open the download link."),
                   LaunchMode::externalApplication);

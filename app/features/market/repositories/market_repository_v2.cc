@@ -474,9 +474,8 @@ std::shared_ptr<MarketSummaryStore> makeBoxMarketSummaryStore(BoxStore* store) {
   return std::make_shared<BoxMarketSummaryStore>(store);
 }
 
-const Provider<DeviceClock> marketDeviceClockProvider("marketDeviceClockProvider", [](Ref&) {
-  return DeviceClock([] { return Clock::now(); });
-});
+const Provider<DeviceClock, Notify::always> marketDeviceClockProvider(
+    "marketDeviceClockProvider", [](Ref&) { return DeviceClock([] { return Clock::now(); }); });
 
 const Provider<std::shared_ptr<MarketSummaryStore>> marketSummaryStoreProvider(
     "marketSummaryStoreProvider", [](Ref&) { return makeBoxMarketSummaryStore(); });

@@ -109,7 +109,7 @@ class MarketRepositoryV2 {
 };
 
 // The device clock the market data layer reads (tests put a fake one in its place).
-extern const Provider<DeviceClock> marketDeviceClockProvider;
+extern const Provider<DeviceClock, Notify::always> marketDeviceClockProvider;
 extern const Provider<std::shared_ptr<MarketSummaryStore>> marketSummaryStoreProvider;
 extern const Provider<std::shared_ptr<MarketRepositoryV2>> marketRepositoryV2Provider;
 

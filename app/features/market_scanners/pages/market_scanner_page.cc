@@ -197,7 +197,7 @@ void MarketScannerPage::runScan(ui::BuildContext& ctx) {
                      if (s.isScanning) return;
                      if (alive.alive() && !applied) scrollToResultsAfterFrame();
                      if (alive.alive() && s.scanError && anchor != nullptr) {
-                       SnackBarExtension::showErrorSnackBar(anchor, *s.scanError);
+                       SnackBarExtension::showErrorSnackBar(MessageAnchor(anchor), *s.scanError);
                      }
                      postToMainLoop(LifetimeToken::always(), [sub] { sub->close(); });
                    });

@@ -97,7 +97,8 @@ void NewsListPage::refreshList(std::function<void()> done) {
     // A failed refresh keeps the list; say why nothing changed.
     const auto& state = container_->read(newsProvider(query_));
     if (state.hasError() && state.value() && host() != nullptr) {
-      SnackBarExtension::showErrorSnackBar(host(), "Couldn't refresh the news. Try again.");
+      SnackBarExtension::showErrorSnackBar(MessageAnchor(host()),
+                                           "Couldn't refresh the news. Try again.");
     }
   });
 }

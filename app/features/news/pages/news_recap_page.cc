@@ -399,7 +399,7 @@ void NewsRecapPage::openStory() {
   const std::string url = trimmed(*player_->story()->news.url);
   safeLaunchUrl(url, {}, [](const std::string& text) {
     if (ui::PageHost* host = rootNavigatorKey().currentState()) {
-      SnackBarExtension::showErrorSnackBar(host, text);
+      SnackBarExtension::showErrorSnackBar(MessageAnchor(host), text);
     }
   });
 }
@@ -410,7 +410,8 @@ void NewsRecapPage::share() {
   ui::Haptics::selectionClick();
   const NewsModel& n = story->news;
   Gtk::Clipboard::get()->set_text(n.hasLink() ? n.title + "\n\n" + trimmed(*n.url) : n.title);
-  if (host() != nullptr) SnackBarExtension::showSnackBar(host(), "Copied to the clipboard");
+  if (host() != nullptr)
+    SnackBarExtension::showSnackBar(MessageAnchor(host()), "Copied to the clipboard");
 }
 
 void NewsRecapPage::close() {

@@ -272,7 +272,8 @@ void showNewsDetailSheet(ui::OverlayLayer& overlay, const NewsModel& news) {
             [news, shareButton] {
               ui::Haptics::selectionClick();
               Gtk::Clipboard::get()->set_text(newsShareText(news));
-              SnackBarExtension::showSnackBar(*shareButton, "Copied to the clipboard");
+              SnackBarExtension::showSnackBar(MessageAnchor(*shareButton),
+                                              "Copied to the clipboard");
             },
             {.name = "news-share"});
         *shareButton = share;
@@ -285,13 +286,14 @@ void showNewsDetailSheet(ui::OverlayLayer& overlay, const NewsModel& news) {
 
 void openNewsReader(Gtk::Widget* context, const NewsModel& news) {
   if (!news.url || !isWebLink(*news.url)) {
-    SnackBarExtension::showErrorSnackBar(context, "This story has no web address to open.");
+    SnackBarExtension::showErrorSnackBar(MessageAnchor(context),
+                                         "This story has no web address to open.");
     return;
   }
   // The answer comes later: the bar goes to the window's pages, not to a widget that may be gone.
   safeLaunchUrl(trimmed(*news.url), {}, [](const std::string& message) {
     if (ui::PageHost* host = rootNavigatorKey().currentState()) {
-      SnackBarExtension::showErrorSnackBar(host, message);
+      SnackBarExtension::showErrorSnackBar(MessageAnchor(host), message);
     }
   });
 }

@@ -90,7 +90,7 @@ void CreateEditNotePage::save() {
   if (saving_ || host() == nullptr || container_ == nullptr) return;
   if (!validate()) return;
   if (!stock_) {
-    SnackBarExtension::showErrorSnackBar(host(), "Please select a stock");
+    SnackBarExtension::showErrorSnackBar(MessageAnchor(host()), "Please select a stock");
     return;
   }
   saving_ = true;
@@ -114,7 +114,7 @@ void CreateEditNotePage::save() {
     saving_ = false;
     if (!result.ok()) {
       if (host()) {
-        SnackBarExtension::showErrorSnackBar(host(),
+        SnackBarExtension::showErrorSnackBar(MessageAnchor(host()),
                                              "Error saving note: " + errorTextForm(result.error()));
       }
       body_.rebuild();
@@ -122,7 +122,8 @@ void CreateEditNotePage::save() {
     }
     if (host()) {
       SnackBarExtension::showSuccessSnackBar(
-          host(), creating ? "Note created successfully" : "Note updated successfully");
+          MessageAnchor(host()),
+          creating ? "Note created successfully" : "Note updated successfully");
     }
     router().pop();
   };

@@ -59,7 +59,7 @@ bool NotesPage::refresh() {
 
 void NotesPage::failed(const Outcome<void>& result) {
   if (result.ok() || !mounted() || host() == nullptr) return;
-  SnackBarExtension::showErrorSnackBar(host(), errorTextForm(result.error()));
+  SnackBarExtension::showErrorSnackBar(MessageAnchor(host()), errorTextForm(result.error()));
 }
 
 void NotesPage::toggle(const std::string& id) {
@@ -92,7 +92,9 @@ void NotesPage::remove(const NoteModel& note) {
         // Said only once the deletion is stored; a failure says why and the note stays.
         c->notifier(notesProvider).deleteNote(id, [this, alive](Outcome<void> r) {
           if (!alive.alive() || host() == nullptr) return;
-          if (r.ok()) return SnackBarExtension::showSnackBar(host(), "Your note has been deleted");
+          if (r.ok())
+            return SnackBarExtension::showSnackBar(MessageAnchor(host()),
+                                                   "Your note has been deleted");
           failed(r);
         });
       });

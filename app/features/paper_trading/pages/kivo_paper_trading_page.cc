@@ -118,7 +118,7 @@ void KivoPaperTradingPage::executeTrade(ui::BuildContext& ctx) {
   ProviderContainer& c = ctx.container();
   auto checked = checkPaperOrder(form(), isMarketOpen(c));
   if (const std::string* refusal = std::get_if<std::string>(&checked)) {
-    SnackBarExtension::showErrorSnackBar(host(), *refusal);
+    SnackBarExtension::showErrorSnackBar(MessageAnchor(host()), *refusal);
     return;
   }
   if (isPlacingOrder_) return;
@@ -144,15 +144,15 @@ void KivoPaperTradingPage::executeTrade(ui::BuildContext& ctx) {
             ui::Haptics::mediumImpact();
             const std::string message = orderPlacedMessage(isBuy, order.quantity, stock.symbol);
             if (isBuy) {
-              SnackBarExtension::showSuccessSnackBar(host(), message);
+              SnackBarExtension::showSuccessSnackBar(MessageAnchor(host()), message);
             } else {
-              SnackBarExtension::showErrorSnackBar(host(), message);
+              SnackBarExtension::showErrorSnackBar(MessageAnchor(host()), message);
             }
             quantity_->setText("");
             if (isLimitOrder_ && selectedStock_)
               price_->setText(fixedDecimals(selectedStock_->ltp, 1));
           } else {
-            SnackBarExtension::showErrorSnackBar(host(),
+            SnackBarExtension::showErrorSnackBar(MessageAnchor(host()),
                                                  "Trade failed: " + paperErrorText(r.error()));
           }
           isPlacingOrder_ = false;
@@ -175,7 +175,7 @@ void KivoPaperTradingPage::executeTrade(ui::BuildContext& ctx) {
           }
         }
         if (held == nullptr) {
-          SnackBarExtension::showErrorSnackBar(host(),
+          SnackBarExtension::showErrorSnackBar(MessageAnchor(host()),
                                                "You don't hold any " + stock.symbol + " shares");
           isPlacingOrder_ = false;
           setState();

@@ -42,17 +42,17 @@ void executePaperOrder(ui::Page& page, ui::BuildContext& ctx, const PaperTicketO
     if (!alive.alive()) return;
     Gtk::Widget* host = shown->host();
     if (!r.ok()) {
-      SnackBarExtension::showErrorSnackBar(host,
+      SnackBarExtension::showErrorSnackBar(MessageAnchor(host),
                                            reporting.failurePrefix + paperErrorText(r.error()));
       return;
     }
     const std::string message = orderPlacedMessage(isBuy, order.quantity, order.symbol);
     if (reporting.neutral) {
-      SnackBarExtension::showSnackBar(host, message);
+      SnackBarExtension::showSnackBar(MessageAnchor(host), message);
     } else if (isBuy) {
-      SnackBarExtension::showSuccessSnackBar(host, message);
+      SnackBarExtension::showSuccessSnackBar(MessageAnchor(host), message);
     } else {
-      SnackBarExtension::showErrorSnackBar(host, message);
+      SnackBarExtension::showErrorSnackBar(MessageAnchor(host), message);
     }
   };
   auto& actions = ctx.container().notifier(paperTradingActionsProvider);
@@ -84,7 +84,8 @@ void openHoldingActions(ui::Page& page, ui::BuildContext& ctx, const PortfolioIt
                               : flow.marketOpenAtBuild;
         if (!open) {
           if (flow.onSell != HoldingActionFlow::OnSell::buildFlagOnly) {
-            SnackBarExtension::showErrorSnackBar(shown->host(), kMarketClosedMessage);
+            SnackBarExtension::showErrorSnackBar(MessageAnchor(shown->host()),
+                                                 kMarketClosedMessage);
           }
           return;
         }
@@ -144,26 +145,28 @@ void showPaperCapitalDialog(ui::Page& page, ui::BuildContext& ctx, bool isInitia
               const double chosen = *amount;
               if (!portfolio) {
                 c.notifier(paperPortfolioProvider)
-                    .createPortfolio(
-                        chosen, [shown, alive, chosen, activatedPrefix](Outcome<Portfolio> r) {
-                          if (!alive.alive()) return;
-                          if (r.ok()) {
-                            SnackBarExtension::showSuccessSnackBar(
-                                shown->host(), activatedPrefix + fixedDecimals(chosen, 0));
-                          } else {
-                            SnackBarExtension::showErrorSnackBar(
-                                shown->host(), "Error: " + paperErrorText(r.error()));
-                          }
-                        });
+                    .createPortfolio(chosen, [shown, alive, chosen,
+                                              activatedPrefix](Outcome<Portfolio> r) {
+                      if (!alive.alive()) return;
+                      if (r.ok()) {
+                        SnackBarExtension::showSuccessSnackBar(
+                            MessageAnchor(shown->host()),
+                            activatedPrefix + fixedDecimals(chosen, 0));
+                      } else {
+                        SnackBarExtension::showErrorSnackBar(MessageAnchor(shown->host()),
+                                                             "Error: " + paperErrorText(r.error()));
+                      }
+                    });
               } else if (isReset) {
                 c.notifier(paperPortfolioProvider)
                     .resetCapital(portfolio->id, chosen, [shown, alive, chosen](Outcome<void> r) {
                       if (!alive.alive()) return;
                       if (r.ok()) {
                         SnackBarExtension::showWarningSnackBar(
-                            shown->host(), "Portfolio reset with Rs. " + fixedDecimals(chosen, 0));
+                            MessageAnchor(shown->host()),
+                            "Portfolio reset with Rs. " + fixedDecimals(chosen, 0));
                       } else {
-                        SnackBarExtension::showErrorSnackBar(shown->host(),
+                        SnackBarExtension::showErrorSnackBar(MessageAnchor(shown->host()),
                                                              "Error: " + paperErrorText(r.error()));
                       }
                     });

@@ -266,7 +266,7 @@ void PaperTradingPage::showTradeOptions(ui::BuildContext& ctx, bool marketOpen,
 void PaperTradingPage::openTradeSheet(ui::BuildContext& ctx, TradeType type) {
   ProviderContainer& c = ctx.container();
   if (!paperMarketOpenNow(c)) {
-    SnackBarExtension::showErrorSnackBar(host(), kMarketClosedMessage);
+    SnackBarExtension::showErrorSnackBar(MessageAnchor(host()), kMarketClosedMessage);
     return;
   }
   ui::BuildContext context = ctx;
@@ -319,44 +319,45 @@ void PaperTradingPage::showLeaderboardVisibilityDialog(ui::BuildContext& ctx) {
   auto repository = ctx.container().read(paperTradingRepositoryProvider);
   ui::BuildContext context = ctx;
   auto alive = lifetime();
-  repository->getLeaderboardVisibility([this, context, alive,
-                                        repository](Outcome<bool> read) mutable {
-    if (!alive.alive() || !read.ok()) return;
-    const bool current = read.value();
-    ui::DialogOptions options;
-    options.maxWidth = 400;
-    options.onClosed = [this, context, alive, repository, current](std::any result) mutable {
-      const bool* chosen = std::any_cast<bool>(&result);
-      if (chosen == nullptr || *chosen == current) return;
-      const bool show = *chosen;
-      repository->updateLeaderboardVisibility(show, [this, context, alive,
-                                                     show](Outcome<void> r) mutable {
-        if (!r.ok()) return;
-        context.container().invalidate(paperLeaderboardProvider);
-        if (!alive.alive()) return;
-        SnackBarExtension::showSnackBar(host(), show ? "Your name is now visible on the leaderboard"
+  repository->getLeaderboardVisibility(
+      [this, context, alive, repository](Outcome<bool> read) mutable {
+        if (!alive.alive() || !read.ok()) return;
+        const bool current = read.value();
+        ui::DialogOptions options;
+        options.maxWidth = 400;
+        options.onClosed = [this, context, alive, repository, current](std::any result) mutable {
+          const bool* chosen = std::any_cast<bool>(&result);
+          if (chosen == nullptr || *chosen == current) return;
+          const bool show = *chosen;
+          repository->updateLeaderboardVisibility(
+              show, [this, context, alive, show](Outcome<void> r) mutable {
+                if (!r.ok()) return;
+                context.container().invalidate(paperLeaderboardProvider);
+                if (!alive.alive()) return;
+                SnackBarExtension::showSnackBar(MessageAnchor(host()),
+                                                show ? "Your name is now visible on the leaderboard"
                                                      : "You now appear as \"Anonymous Trader\"");
+              });
+        };
+        context.overlay().showDialog(
+            [current](ui::ModalRef ref) -> Gtk::Widget* {
+              return ui::padding(
+                  ui::column(
+                      {ui::text("Leaderboard Settings", AppTextStyle::text18Bold().textPrimary()),
+                       ui::gap(16),
+                       switchRow("Show my name",
+                                 current ? "Your name is visible on the leaderboard"
+                                         : "You appear as \"Anonymous Trader\"",
+                                 current, [ref, current] { ref.close(std::any(!current)); }),
+                       ui::gap(16),
+                       ui::align(
+                           ui::tap(ui::text("Close", AppTextStyle::text14SemiBold().color(kGreen)),
+                                   [ref] { ref.close(); }, {.name = "visibility-close"}),
+                           ui::Alignment::centerRight)}),
+                  Insets::all(20));
+            },
+            options);
       });
-    };
-    context.overlay().showDialog(
-        [current](ui::ModalRef ref) -> Gtk::Widget* {
-          return ui::padding(
-              ui::column(
-                  {ui::text("Leaderboard Settings", AppTextStyle::text18Bold().textPrimary()),
-                   ui::gap(16),
-                   switchRow("Show my name",
-                             current ? "Your name is visible on the leaderboard"
-                                     : "You appear as \"Anonymous Trader\"",
-                             current, [ref, current] { ref.close(std::any(!current)); }),
-                   ui::gap(16),
-                   ui::align(
-                       ui::tap(ui::text("Close", AppTextStyle::text14SemiBold().color(kGreen)),
-                               [ref] { ref.close(); }, {.name = "visibility-close"}),
-                       ui::Alignment::centerRight)}),
-              Insets::all(20));
-        },
-        options);
-  });
 }
 
 Gtk::Widget* PaperTradingPage::buildPhone(ui::BuildContext& ctx) {

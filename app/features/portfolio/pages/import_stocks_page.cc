@@ -354,7 +354,7 @@ void ImportStocksPage::pickFile(ui::BuildContext& ctx) {
   repo->getPortfolioItems(id, [this, alive, id](Outcome<std::vector<PortfolioItem>> items) {
     if (!alive.alive()) return;
     if (!items.ok()) {
-      SnackBarExtension::showErrorSnackBar(host(),
+      SnackBarExtension::showErrorSnackBar(MessageAnchor(host()),
                                            "Import failed: " + describeError(items.error()));
       setState([this] { isPicking_ = false; });
       return;
@@ -369,7 +369,7 @@ void ImportStocksPage::pickFile(ui::BuildContext& ctx) {
       PortfolioImportService::parseFileAsync(
           alive, *path, existing, id, [this](Outcome<PortfolioImportPreview> read) {
             if (!read.ok()) {
-              SnackBarExtension::showErrorSnackBar(host(),
+              SnackBarExtension::showErrorSnackBar(MessageAnchor(host()),
                                                    "Import failed: " + describeError(read.error()));
               setState([this] { isPicking_ = false; });
               return;
@@ -409,7 +409,8 @@ void ImportStocksPage::confirmImport(ui::BuildContext& ctx) {
     const PortfolioImportPlan plan =
         PortfolioImportService::buildImportPlan(*preview_, resolutions_, DateTime::nowLocal());
     if (plan.transactions.empty()) {
-      SnackBarExtension::showErrorSnackBar(host(), "No stocks to import. Please set prices first.");
+      SnackBarExtension::showErrorSnackBar(MessageAnchor(host()),
+                                           "No stocks to import. Please set prices first.");
       return;
     }
     const std::size_t n = plan.transactions.size();
@@ -456,21 +457,21 @@ void ImportStocksPage::runImport(ui::BuildContext& ctx, const PortfolioImportPla
   const std::size_t n = plan.transactions.size();
   // Replaced holdings and the new buys go in one write: a failure leaves the portfolio whole.
   ctx.read(portfolioRepositoryProvider)
-      ->importTransactions(portfolio_.id, plan.replaceSymbols, plan.transactions,
-                           [this, alive, n](Outcome<void> r) {
-                             if (!alive.alive()) return;
-                             if (!r.ok()) {
-                               SnackBarExtension::showErrorSnackBar(
-                                   host(), "Import failed: " + describeError(r.error()));
-                               setState([this] { isImporting_ = false; });
-                               return;
-                             }
-                             ui::Haptics::mediumImpact();
-                             Gtk::Widget* anchor = host();
-                             SnackBarExtension::showSuccessSnackBar(
-                                 anchor, "Imported " + plural(n, "stock") + " successfully.");
-                             host()->pop(true);
-                           });
+      ->importTransactions(
+          portfolio_.id, plan.replaceSymbols, plan.transactions, [this, alive, n](Outcome<void> r) {
+            if (!alive.alive()) return;
+            if (!r.ok()) {
+              SnackBarExtension::showErrorSnackBar(MessageAnchor(host()),
+                                                   "Import failed: " + describeError(r.error()));
+              setState([this] { isImporting_ = false; });
+              return;
+            }
+            ui::Haptics::mediumImpact();
+            Gtk::Widget* anchor = host();
+            SnackBarExtension::showSuccessSnackBar(
+                MessageAnchor(anchor), "Imported " + plural(n, "stock") + " successfully.");
+            host()->pop(true);
+          });
 }
 
 Gtk::Widget* ImportStocksPage::bottomButton(ui::BuildContext& ctx) {

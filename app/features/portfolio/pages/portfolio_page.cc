@@ -99,7 +99,7 @@ void PortfolioPage::showInfoDialog() {
 void PortfolioPage::showAddStock(ui::BuildContext& ctx) {
   const std::optional<Portfolio>& selected = ctx.read(selectedPortfolioProvider);
   if (!selected) {
-    SnackBarExtension::showErrorSnackBar(host(), "Please create a portfolio first");
+    SnackBarExtension::showErrorSnackBar(MessageAnchor(host()), "Please create a portfolio first");
     return;
   }
   AddTransactionBottomSheet::showAsBottomSheet(ctx, selected->id);
@@ -108,7 +108,7 @@ void PortfolioPage::showAddStock(ui::BuildContext& ctx) {
 void PortfolioPage::openImport(ui::BuildContext& ctx) {
   const std::optional<Portfolio>& selected = ctx.read(selectedPortfolioProvider);
   if (!selected) {
-    SnackBarExtension::showErrorSnackBar(host(), "Please create a portfolio first");
+    SnackBarExtension::showErrorSnackBar(MessageAnchor(host()), "Please create a portfolio first");
     return;
   }
   auto alive = lifetime();
@@ -124,10 +124,11 @@ void PortfolioPage::recalculate(ui::BuildContext& ctx) {
   ctx.notifier(portfolioProvider).recalculateAllHoldings([this, alive](Outcome<void> r) {
     if (!alive.alive()) return;
     if (r.ok()) {
-      SnackBarExtension::showSuccessSnackBar(host(), "Portfolio recalculated successfully");
+      SnackBarExtension::showSuccessSnackBar(MessageAnchor(host()),
+                                             "Portfolio recalculated successfully");
     } else {
       // A failed rebuild is reported, never shown as done.
-      SnackBarExtension::showErrorSnackBar(host(),
+      SnackBarExtension::showErrorSnackBar(MessageAnchor(host()),
                                            "Failed to recalculate: " + describeError(r.error()));
     }
     ui::Haptics::lightImpact();
@@ -182,10 +183,11 @@ void PortfolioPage::confirmDelete(ui::BuildContext& ctx, const PortfolioItem& it
             .deletePortfolioItem(portfolioId, symbol, [this, alive, symbol](Outcome<void> r) {
               if (!alive.alive()) return;
               if (r.ok()) {
-                SnackBarExtension::showSuccessSnackBar(host(), symbol + " removed from portfolio");
+                SnackBarExtension::showSuccessSnackBar(MessageAnchor(host()),
+                                                       symbol + " removed from portfolio");
               } else {
                 SnackBarExtension::showErrorSnackBar(
-                    host(), "Failed to delete: " + describeError(r.error()));
+                    MessageAnchor(host()), "Failed to delete: " + describeError(r.error()));
               }
             });
       });

@@ -298,11 +298,12 @@ void TransactionHistoryPage::confirmDelete(ui::BuildContext& ctx, const StockTra
             .deleteTransaction(t, [this, alive, putBack](Outcome<void> result) {
               if (!alive.alive()) return;
               if (result.ok()) {
-                SnackBarExtension::showSuccessSnackBar(host(), "Transaction deleted");
+                SnackBarExtension::showSuccessSnackBar(MessageAnchor(host()),
+                                                       "Transaction deleted");
               } else {
                 if (putBack) putBack();
                 SnackBarExtension::showErrorSnackBar(
-                    host(), "Failed to delete: " + describeError(result.error()));
+                    MessageAnchor(host()), "Failed to delete: " + describeError(result.error()));
               }
             });
       });

@@ -323,7 +323,7 @@ void save(const std::shared_ptr<SheetState>& state) {
   auto submitted = state->form.submit();
   if (!valid) return;
   if (auto* message = std::get_if<std::string>(&submitted)) {
-    SnackBarExtension::showErrorSnackBar(state->body.holder(), *message);
+    SnackBarExtension::showErrorSnackBar(MessageAnchor(state->body.holder()), *message);
     return;
   }
   const StockTransaction transaction = std::get<StockTransaction>(submitted);
@@ -340,11 +340,12 @@ void save(const std::shared_ptr<SheetState>& state) {
       Gtk::Widget* page = s->ctx.host();
       s->modal.close();
       SnackBarExtension::showSuccessSnackBar(
-          page, editing ? "Transaction updated successfully" : "Transaction added successfully");
+          MessageAnchor(page),
+          editing ? "Transaction updated successfully" : "Transaction added successfully");
       return;
     }
     SnackBarExtension::showErrorSnackBar(
-        s->body.holder(),
+        MessageAnchor(s->body.holder()),
         std::string(editing ? "Error updating transaction: " : "Error adding transaction: ") +
             describeError(error));
     rebuild(s);

@@ -199,9 +199,10 @@ void showPortfolioStyleSheet(ui::OverlayLayer& overlay, ProviderContainer& conta
          const auto* chosen = std::any_cast<PortfolioStyle>(&r);
          const PortfolioStyle result = chosen != nullptr ? *chosen : current;
          if (result != current && context != nullptr && contextAlive.alive()) {
-           SnackBarExtension::showSuccessSnackBar(context, result == PortfolioStyle::classic
-                                                               ? "Switched to the classic portfolio"
-                                                               : "Switched to the new portfolio");
+           SnackBarExtension::showSuccessSnackBar(MessageAnchor(context),
+                                                  result == PortfolioStyle::classic
+                                                      ? "Switched to the classic portfolio"
+                                                      : "Switched to the new portfolio");
          }
          if (done) done(result);
        }});

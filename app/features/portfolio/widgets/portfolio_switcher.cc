@@ -32,15 +32,16 @@ void showCreatePortfolioDialog(ui::BuildContext& ctx) {
       name = name.substr(b, name.find_last_not_of(" \t\r\n") - b + 1);
       modal.close();
       ctx.notifier(portfoliosProvider)
-          .createPortfolio(
-              name, kDefaultPortfolioColor, [ctx, host](Outcome<Portfolio> made) mutable {
-                if (!made.ok()) {
-                  SnackBarExtension::showErrorSnackBar(
-                      host, "Failed to create portfolio: " + describeError(made.error()));
-                  return;
-                }
-                ctx.notifier(selectedPortfolioIdProvider).select(made.value().id);
-              });
+          .createPortfolio(name, kDefaultPortfolioColor,
+                           [ctx, host](Outcome<Portfolio> made) mutable {
+                             if (!made.ok()) {
+                               SnackBarExtension::showErrorSnackBar(
+                                   MessageAnchor(host),
+                                   "Failed to create portfolio: " + describeError(made.error()));
+                               return;
+                             }
+                             ctx.notifier(selectedPortfolioIdProvider).select(made.value().id);
+                           });
     };
     entry->signal_activate().connect(create);
     Glib::signal_idle().connect_once([entry] { entry->grab_focus(); });

@@ -40,6 +40,7 @@ class MeroShareClient {
     std::chrono::milliseconds connectTimeout{30'000};
     std::chrono::milliseconds receiveTimeout{45'000};
     HttpTransport* transport = nullptr;  // null: the shared transport
+    bool operator==(const Settings&) const = default;
   };
   static Settings buildClient();
 

@@ -172,9 +172,10 @@ void Pv3FileImportSheet::show(ui::BuildContext& ctx, const std::string& portfoli
         const int* n = std::any_cast<int>(&result);
         if (n == nullptr) return;
         SnackBarExtension::showSuccessSnackBar(
-            anchor, *n == 0 ? std::string("Everything in the file was already imported")
-                            : "Imported " + std::to_string(*n) + (*n == 1 ? " stock" : " stocks") +
-                                  " successfully.");
+            MessageAnchor(anchor), *n == 0
+                                       ? std::string("Everything in the file was already imported")
+                                       : "Imported " + std::to_string(*n) +
+                                             (*n == 1 ? " stock" : " stocks") + " successfully.");
       });
 }
 

@@ -12,16 +12,17 @@ namespace {
 
 using SectorLookup = ShareableBuilder::SectorLookup;
 
-const Provider<SectorLookup> sectorLookupProvider("sectorLookupProvider", [](Ref& ref) {
-  auto sectors = std::make_shared<std::vector<std::pair<std::string, std::string>>>(
-      ref.watch(symbolSectorMapProvider));
-  return SectorLookup([sectors](const std::string& symbol) {
-    for (const auto& [s, sector] : *sectors) {
-      if (s == symbol) return sector;
-    }
-    return std::string();
-  });
-});
+const Provider<SectorLookup, Notify::always> sectorLookupProvider(
+    "sectorLookupProvider", [](Ref& ref) {
+      auto sectors = std::make_shared<std::vector<std::pair<std::string, std::string>>>(
+          ref.watch(symbolSectorMapProvider));
+      return SectorLookup([sectors](const std::string& symbol) {
+        for (const auto& [s, sector] : *sectors) {
+          if (s == symbol) return sector;
+        }
+        return std::string();
+      });
+    });
 
 }  // namespace
 

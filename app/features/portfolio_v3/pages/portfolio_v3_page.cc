@@ -166,8 +166,9 @@ void PortfolioV3Page::openSync(ui::BuildContext& ctx, const std::string& portfol
   Pv3SyncSheet::show(ctx, portfolioId, [alive, anchor](std::optional<int> added) {
     if (!alive.alive() || !added || *added <= 0) return;
     SnackBarExtension::showSuccessSnackBar(
-        anchor, *added == 1 ? "Added 1 transaction from MeroShare"
-                            : "Added " + std::to_string(*added) + " transactions from MeroShare");
+        MessageAnchor(anchor),
+        *added == 1 ? "Added 1 transaction from MeroShare"
+                    : "Added " + std::to_string(*added) + " transactions from MeroShare");
   });
 }
 
@@ -215,10 +216,11 @@ void PortfolioV3Page::recordDividend(ui::BuildContext& ctx, const DividendEstima
       ->addTransaction(record, [anchor, symbol, alive = lifetime()](Outcome<void> result) {
         if (!alive.alive()) return;
         if (result.ok()) {
-          SnackBarExtension::showSuccessSnackBar(anchor,
+          SnackBarExtension::showSuccessSnackBar(MessageAnchor(anchor),
                                                  "Added " + symbol + " dividend to your portfolio");
         } else {
-          SnackBarExtension::showErrorSnackBar(anchor, "Could not add it. Please try again.");
+          SnackBarExtension::showErrorSnackBar(MessageAnchor(anchor),
+                                               "Could not add it. Please try again.");
         }
       });
 }
@@ -272,7 +274,8 @@ void PortfolioV3Page::openPriceAlert(ui::BuildContext& ctx, const Holding& holdi
   Gtk::Widget* anchor = host();
   const std::string symbol = holding.symbol;
   Pv3PriceAlertSheet::show(ctx, holding, [alive, anchor, symbol] {
-    if (alive.alive()) SnackBarExtension::showSuccessSnackBar(anchor, "Alert set for " + symbol);
+    if (alive.alive())
+      SnackBarExtension::showSuccessSnackBar(MessageAnchor(anchor), "Alert set for " + symbol);
   });
 }
 
@@ -296,7 +299,7 @@ void PortfolioV3Page::confirmRemoveHolding(ui::BuildContext& ctx, const std::str
               if (r.ok()) {
                 ui::Haptics::mediumImpact();
               } else {
-                SnackBarExtension::showErrorSnackBar(anchor,
+                SnackBarExtension::showErrorSnackBar(MessageAnchor(anchor),
                                                      "Could not remove it. Please try again.");
               }
             });

@@ -47,7 +47,7 @@ Gtk::Widget* AboutUsScreen::buildPhone(ui::BuildContext& ctx) {
     const AppConfigModel config = state.config.value_or(AppConfigModel{});
     Gtk::Widget* page = host();
     auto showError = [this, page](const std::string& message) {
-      if (mounted()) SnackBarExtension::showErrorSnackBar(page, message);
+      if (mounted()) SnackBarExtension::showErrorSnackBar(MessageAnchor(page), message);
     };
 
     auto* logo = ui::box(ui::center(Assets::images.veltaroLogo.image({.width = 80, .height = 80})),

@@ -275,13 +275,15 @@ void sendResetLink(Gtk::Widget* context, ProviderContainer& container, const std
   repo->sendPasswordResetEmail(email, [context, email, alive](Outcome<void> r) {
     if (r.ok()) {
       if (alive.alive()) {
-        SnackBarExtension::showSuccessSnackBar(context, "Password reset link sent to " + email);
+        SnackBarExtension::showSuccessSnackBar(MessageAnchor(context),
+                                               "Password reset link sent to " + email);
       }
       return;
     }
     AppLogger::e("Failed to send password reset email", r.error(), currentStackTrace());
     if (alive.alive()) {
-      SnackBarExtension::showErrorSnackBar(context, "Could not send the link. Please try again.");
+      SnackBarExtension::showErrorSnackBar(MessageAnchor(context),
+                                           "Could not send the link. Please try again.");
     }
   });
 }
@@ -309,7 +311,7 @@ void SettingsDeskFlows::deleteAccount(Gtk::Widget* context, ProviderContainer& c
                          const bool* sent = std::any_cast<bool>(&r);
                          if (sent != nullptr && *sent && alive.alive()) {
                            SnackBarExtension::showSuccessSnackBar(
-                               context, "Account deletion request submitted");
+                               MessageAnchor(context), "Account deletion request submitted");
                          }
                        }});
 }
@@ -700,9 +702,11 @@ void DeskAccountWindow::sendVerificationEmail() {
   container_->notifier(userProvider).sendEmailVerification([this, alive, context](Outcome<void> r) {
     if (!alive.alive()) return;
     if (r.ok()) {
-      SnackBarExtension::showSuccessSnackBar(context, "Verification link sent to your email");
+      SnackBarExtension::showSuccessSnackBar(MessageAnchor(context),
+                                             "Verification link sent to your email");
     } else {
-      SnackBarExtension::showErrorSnackBar(context, "Could not send the link. Please try again.");
+      SnackBarExtension::showErrorSnackBar(MessageAnchor(context),
+                                           "Could not send the link. Please try again.");
     }
     sendingVerification_ = false;
     rebuild();
@@ -721,11 +725,13 @@ void DeskAccountWindow::refreshVerification() {
         if (!alive.alive()) return;
         if (r.ok()) {
           const auto& user = c->read(userProvider).user;
-          SnackBarExtension::showSuccessSnackBar(
-              context, user && user->isEmailVerified ? "Email verified"
+          SnackBarExtension::showSuccessSnackBar(MessageAnchor(context),
+                                                 user && user->isEmailVerified
+                                                     ? "Email verified"
                                                      : "Not verified yet. Check your inbox.");
         } else {
-          SnackBarExtension::showErrorSnackBar(context, "Could not check your email yet.");
+          SnackBarExtension::showErrorSnackBar(MessageAnchor(context),
+                                               "Could not check your email yet.");
         }
         checkingVerification_ = false;
         rebuild();
@@ -740,7 +746,7 @@ void DeskAccountWindow::editProfile(const UserModel& user) {
       page_->host()->overlay(), *container_, user,
       [alive, context](bool saved) {
         if (saved && alive.alive())
-          SnackBarExtension::showSuccessSnackBar(context, "Profile updated");
+          SnackBarExtension::showSuccessSnackBar(MessageAnchor(context), "Profile updated");
       },
       ProfileEditPresentation::deskDialog);
 }
@@ -762,12 +768,13 @@ void DeskAccountWindow::switchPortfolioStyle(PortfolioStyle style) {
           // Success only once the style is stored.
           if (!ok) {
             SnackBarExtension::showErrorSnackBar(
-                context, "Could not switch the portfolio style. Please try again.");
+                MessageAnchor(context), "Could not switch the portfolio style. Please try again.");
             return;
           }
-          SnackBarExtension::showSuccessSnackBar(context, style == PortfolioStyle::classic
-                                                              ? "Switched to the classic portfolio"
-                                                              : "Switched to the new portfolio");
+          SnackBarExtension::showSuccessSnackBar(MessageAnchor(context),
+                                                 style == PortfolioStyle::classic
+                                                     ? "Switched to the classic portfolio"
+                                                     : "Switched to the new portfolio");
         };
         // The classic page reads stored holdings: bring them up to date first (at most 6 s).
         if (r.ok() && style == PortfolioStyle::classic) {
@@ -784,7 +791,7 @@ void DeskAccountWindow::contactUs() {
   auto alive = page_->lifetime();
   Gtk::Widget* context = page_->host();
   openWhatsApp(supportWhatsAppNumber(config), [alive, context](const std::string& message) {
-    if (alive.alive()) SnackBarExtension::showErrorSnackBar(context, message);
+    if (alive.alive()) SnackBarExtension::showErrorSnackBar(MessageAnchor(context), message);
   });
 }
 

@@ -209,7 +209,7 @@ Gtk::Widget* ProfileScreen::buildPhone(ui::BuildContext& ctx) {
     const std::string whatsapp = supportWhatsAppNumber(config.config);
     Gtk::Widget* page = host();
     auto showError = [this, page](const std::string& message) {
-      if (mounted()) SnackBarExtension::showErrorSnackBar(page, message);
+      if (mounted()) SnackBarExtension::showErrorSnackBar(MessageAnchor(page), message);
     };
     children.push_back(ui::gap(16));
     children.push_back(riseIn(
@@ -271,9 +271,11 @@ void ProfileScreen::sendVerificationEmail(ProviderContainer& container) {
   container.notifier(userProvider).sendEmailVerification([this, token, page](Outcome<void> result) {
     if (!token.alive()) return;
     if (result.ok()) {
-      SnackBarExtension::showSuccessSnackBar(page, "Verification link sent to your email");
+      SnackBarExtension::showSuccessSnackBar(MessageAnchor(page),
+                                             "Verification link sent to your email");
     } else {
-      SnackBarExtension::showErrorSnackBar(page, "Could not send the link. Please try again.");
+      SnackBarExtension::showErrorSnackBar(MessageAnchor(page),
+                                           "Could not send the link. Please try again.");
     }
     setState([&] { sendingVerification_ = false; });
   });
@@ -290,11 +292,13 @@ void ProfileScreen::refreshVerification(ProviderContainer& container) {
         if (!token.alive()) return;
         if (result.ok()) {
           const auto& user = c->read(userProvider).user;
-          SnackBarExtension::showSuccessSnackBar(page, user && user->isEmailVerified
-                                                           ? "Email verified"
-                                                           : "Not verified yet. Check your inbox.");
+          SnackBarExtension::showSuccessSnackBar(MessageAnchor(page),
+                                                 user && user->isEmailVerified
+                                                     ? "Email verified"
+                                                     : "Not verified yet. Check your inbox.");
         } else {
-          SnackBarExtension::showErrorSnackBar(page, "Could not check your email yet.");
+          SnackBarExtension::showErrorSnackBar(MessageAnchor(page),
+                                               "Could not check your email yet.");
         }
         setState([&] { checkingVerification_ = false; });
       });
@@ -304,7 +308,8 @@ void ProfileScreen::openEditProfile(ProviderContainer& container, const UserMode
   auto token = lifetime();
   Gtk::Widget* page = host();
   showProfileEditSheet(host()->overlay(), container, user, [token, page](bool saved) {
-    if (saved && token.alive()) SnackBarExtension::showSuccessSnackBar(page, "Profile updated");
+    if (saved && token.alive())
+      SnackBarExtension::showSuccessSnackBar(MessageAnchor(page), "Profile updated");
   });
 }
 

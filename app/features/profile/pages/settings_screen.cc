@@ -219,20 +219,19 @@ void SettingsScreen::openThemePicker(ProviderContainer& container) {
                               .radius = 12,
                               .padding = Insets::symmetric(12, 10)});
             const ThemeMode mode = o.mode;
-            list->pack_start(
-                *ui::tap(surface,
-                         [c, sheet, weakFill, mode] {
-                           // Drawn again after this tap has returned, unless the sheet
-                           // and its list are gone by then.
-                           Glib::signal_idle().connect_once([weakFill, mode] {
-                             if (auto redraw = weakFill.lock()) (*redraw)(mode);
-                           });
-                           c->notifier(themeProvider).setThemeMode(mode, [sheet] {
-                             if (sheet.isOpen()) sheet.close();
-                           });
-                         },
-                         {.name = o.label}),
-                Gtk::PACK_SHRINK);
+            list->pack_start(*ui::tap(surface,
+                                      [c, sheet, weakFill, mode] {
+                                        // Drawn again after this tap has returned, unless the sheet
+                                        // and its list are gone by then.
+                                        Glib::signal_idle().connect_once([weakFill, mode] {
+                                          if (auto redraw = weakFill.lock()) (*redraw)(mode);
+                                        });
+                                        c->notifier(themeProvider).setThemeMode(mode, [sheet] {
+                                          if (sheet.isOpen()) sheet.close();
+                                        });
+                                      },
+                                      {.name = o.label}),
+                             Gtk::PACK_SHRINK);
           }
         };
         (*fill)(current);
@@ -271,13 +270,14 @@ void SettingsScreen::confirmPasswordReset(ProviderContainer& container, const st
         repo->sendPasswordResetEmail(email, [token, page, email](Outcome<void> r) {
           if (r.ok()) {
             if (token.alive()) {
-              SnackBarExtension::showSuccessSnackBar(page, "Password reset link sent to " + email);
+              SnackBarExtension::showSuccessSnackBar(MessageAnchor(page),
+                                                     "Password reset link sent to " + email);
             }
             return;
           }
           AppLogger::e("Failed to send password reset email", r.error(), currentStackTrace());
           if (token.alive()) {
-            SnackBarExtension::showErrorSnackBar(page,
+            SnackBarExtension::showErrorSnackBar(MessageAnchor(page),
                                                  "Could not send the link. Please try again.");
           }
         });
@@ -290,7 +290,8 @@ void SettingsScreen::openDeletionSheet(ProviderContainer& container) {
   Gtk::Widget* page = host();
   showDataDeletionRequestSheet(host()->overlay(), container, [token, page](bool sent) {
     if (sent && token.alive()) {
-      SnackBarExtension::showSuccessSnackBar(page, "Account deletion request submitted");
+      SnackBarExtension::showSuccessSnackBar(MessageAnchor(page),
+                                             "Account deletion request submitted");
     }
   });
 }

@@ -321,9 +321,10 @@ void pickPhoto(const std::shared_ptr<EditState>& s) {
       try {
         std::rethrow_exception(r.error());
       } catch (const ProfilePhotoException& e) {
-        SnackBarExtension::showErrorSnackBar(anchor, e.what());
+        SnackBarExtension::showErrorSnackBar(MessageAnchor(anchor), e.what());
       } catch (...) {
-        SnackBarExtension::showErrorSnackBar(anchor, "Could not open that photo. Try again.");
+        SnackBarExtension::showErrorSnackBar(MessageAnchor(anchor),
+                                             "Could not open that photo. Try again.");
       }
     }
     st->rebuild();
@@ -351,26 +352,26 @@ void save(const std::shared_ptr<EditState>& s) {
     auto st = weak.lock();
     if (!st || !token.alive()) return;
     st->container->notifier(userProvider)
-        .updateUserProfile(phone, name, photoUrl, level, true,
-                           [weak, token, anchor](Outcome<void> result) {
-                             auto st2 = weak.lock();
-                             if (!st2 || !token.alive()) return;
-                             if (result.ok()) {
-                               st2->ref.close(true);
-                               return;
-                             }
-                             try {
-                               std::rethrow_exception(result.error());
-                             } catch (const ProfilePhotoException& e) {
-                               SnackBarExtension::showErrorSnackBar(anchor, e.what());
-                             } catch (...) {
-                               AppLogger::e("Error saving profile from edit sheet", result.error());
-                               SnackBarExtension::showErrorSnackBar(
-                                   anchor, "Could not save your profile. Try again.");
-                             }
-                             st2->saving = false;
-                             st2->rebuild();
-                           });
+        .updateUserProfile(
+            phone, name, photoUrl, level, true, [weak, token, anchor](Outcome<void> result) {
+              auto st2 = weak.lock();
+              if (!st2 || !token.alive()) return;
+              if (result.ok()) {
+                st2->ref.close(true);
+                return;
+              }
+              try {
+                std::rethrow_exception(result.error());
+              } catch (const ProfilePhotoException& e) {
+                SnackBarExtension::showErrorSnackBar(MessageAnchor(anchor), e.what());
+              } catch (...) {
+                AppLogger::e("Error saving profile from edit sheet", result.error());
+                SnackBarExtension::showErrorSnackBar(MessageAnchor(anchor),
+                                                     "Could not save your profile. Try again.");
+              }
+              st2->saving = false;
+              st2->rebuild();
+            });
   };
   if (!s->picked) {
     write(s->photoUrl);
@@ -382,7 +383,7 @@ void save(const std::shared_ptr<EditState>& s) {
         if (!st || !token.alive()) return;
         if (!url.ok()) {
           AppLogger::e("Profile photo upload failed", url.error(), currentStackTrace());
-          SnackBarExtension::showErrorSnackBar(anchor,
+          SnackBarExtension::showErrorSnackBar(MessageAnchor(anchor),
                                                "Could not upload your photo. Check your connection "
                                                "and try again.");
           st->saving = false;

@@ -47,7 +47,8 @@ void toggleTradingDeskPin(ProviderContainer& container, Gtk::Widget* context, Li
         if (mounted.alive()) {
           Gtk::Widget* anchor = context_->get();
           if (!result.ok()) {
-            SnackBarExtension::showErrorSnackBar(anchor, tradingDeskFailureMessage().text);
+            SnackBarExtension::showErrorSnackBar(MessageAnchor(anchor),
+                                                 tradingDeskFailureMessage().text);
           } else {
             switch (result.value()) {
               case TradingDeskToggle::added:
@@ -64,9 +65,9 @@ void toggleTradingDeskPin(ProviderContainer& container, Gtk::Widget* context, Li
             }
             if (auto message = tradingDeskToggleMessage(result.value(), title)) {
               if (message->error) {
-                SnackBarExtension::showErrorSnackBar(anchor, message->text);
+                SnackBarExtension::showErrorSnackBar(MessageAnchor(anchor), message->text);
               } else {
-                SnackBarExtension::showSuccessSnackBar(anchor, message->text);
+                SnackBarExtension::showSuccessSnackBar(MessageAnchor(anchor), message->text);
               }
             }
           }

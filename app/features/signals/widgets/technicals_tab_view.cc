@@ -34,23 +34,28 @@ Gtk::Widget* skeleton() {
                    "technicals-skeleton");
 }
 
-Gtk::Widget* errorState(const std::string& message, std::function<void()> retry) {
+// While `retrying`, a small spinner takes the refresh icon's place and a tap does nothing.
+Gtk::Widget* errorState(const std::string& message, std::function<void()> retry, bool retrying) {
+  auto label = [retrying](Gtk::Widget* lead) {
+    return ui::row({lead, ui::gap(6),
+                    ui::text("Try again", AppTextStyle::text13SemiBold().color(
+                                              retrying ? AppColors::textTertiary() : kBrandGreen))},
+                   {.cross = ui::CrossAxis::center});
+  };
+  Gtk::Widget* action = retrying ? ui::named(label(ui::spinner(14, kBrandGreen)), "retrying")
+                                 : ui::tap(label(ui::icon("refresh-cw", 14, kBrandGreen)),
+                                           [retry = std::move(retry)] {
+                                             ui::Haptics::selectionClick();
+                                             retry();
+                                           },
+                                           {.name = "Try again"});
   return ui::named(
-      ui::padding(
-          ui::column({ui::icon("circle-alert", 30, AppColors::textTertiary()), ui::gap(14),
-                      ui::text(message, AppTextStyle::text14Medium().textSecondary(),
-                               {.align = ui::TextAlign::center}),
-                      ui::gap(14),
-                      ui::tap(ui::row({ui::icon("refresh-cw", 14, kBrandGreen), ui::gap(6),
-                                       ui::text("Try again", AppTextStyle::text13SemiBold().color(
-                                                                 kBrandGreen))}),
-                              [retry = std::move(retry)] {
-                                ui::Haptics::selectionClick();
-                                retry();
-                              },
-                              {.name = "Try again"})},
-                     {.cross = ui::CrossAxis::center}),
-          Insets::symmetric(24, 60)),
+      ui::padding(ui::column({ui::icon("circle-alert", 30, AppColors::textTertiary()), ui::gap(14),
+                              ui::text(message, AppTextStyle::text14Medium().textSecondary(),
+                                       {.align = ui::TextAlign::center}),
+                              ui::gap(14), action},
+                             {.cross = ui::CrossAxis::center}),
+                  Insets::symmetric(24, 60)),
       "technicals-error");
 }
 
@@ -169,9 +174,10 @@ Gtk::Widget* technicalsTabView(const ui::BuildContext& ctx, const std::string& s
           } catch (...) {
           }
           if (message.empty()) message = "Technicals could not load right now.";
-          return errorState(message, [container, symbol] {
-            container->notifier(stockSignalsProvider(symbol)).refresh();
-          });
+          return errorState(
+              message,
+              [container, symbol] { container->notifier(stockSignalsProvider(symbol)).refresh(); },
+              value.isRetrying());
         }
         if (!value.value()) {
           *votesOpen = false;

@@ -141,20 +141,21 @@ Gtk::Widget* SmartPortfolioPage::holdingsTab(ui::BuildContext& ctx) {
       std::snprintf(qty, sizeof qty, "%.0f", h.currentUnits);
       const std::string symbol = h.symbol;
       Gtk::Widget* symbolCell = ui::sized(
-          ui::row(
-              {ui::expanded(
-                   ui::text(symbol, AppTextStyle::text14SemiBold().textPrimary(), {.maxLines = 1})),
-               ui::tap(ui::icon("circle-plus", 16, kBrand),
-                       [this, c, symbol]() mutable {
-                         ui::Haptics::selectionClick();
-                         const std::optional<std::string> id = c.read(selectedPortfolioIdProvider);
-                         if (!id) {
-                           SnackBarExtension::showErrorSnackBar(host(), "No portfolio selected");
-                           return;
-                         }
-                         QuickAddLotSheet::show(c, *id, symbol);
-                       },
-                       {.name = "add-lot-" + symbol})}),
+          ui::row({ui::expanded(ui::text(symbol, AppTextStyle::text14SemiBold().textPrimary(),
+                                         {.maxLines = 1})),
+                   ui::tap(ui::icon("circle-plus", 16, kBrand),
+                           [this, c, symbol]() mutable {
+                             ui::Haptics::selectionClick();
+                             const std::optional<std::string> id =
+                                 c.read(selectedPortfolioIdProvider);
+                             if (!id) {
+                               SnackBarExtension::showErrorSnackBar(MessageAnchor(host()),
+                                                                    "No portfolio selected");
+                               return;
+                             }
+                             QuickAddLotSheet::show(c, *id, symbol);
+                           },
+                           {.name = "add-lot-" + symbol})}),
           110, -1);
       Gtk::Widget* row =
           ui::row({symbolCell, cell(qty, std::nullopt, 50), cell(smartAmount(h.wacc)),

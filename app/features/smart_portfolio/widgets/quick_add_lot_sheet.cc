@@ -84,7 +84,7 @@ void QuickAddLotSheet::show(ui::BuildContext& ctx, const std::string& portfolioI
                   if (r.ok()) {
                     modal.close();
                     SnackBarExtension::showSuccessSnackBar(
-                        anchor, QuickAddLot::confirmation(units, symbol));
+                        MessageAnchor(anchor), QuickAddLot::confirmation(units, symbol));
                     return;
                   }
                   form->submitting = false;

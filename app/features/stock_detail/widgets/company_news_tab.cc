@@ -51,11 +51,12 @@ Gtk::Widget* companyNewsTabView(const ui::BuildContext& ctx, const std::string& 
     auto refresh = [container, symbol](std::function<void()> done) {
       container->notifier(companyNewsProvider(symbol)).refresh(std::move(done));
     };
-    if (value.isLoading() && value.value() == nullptr) return detailTabSpinner(40);
     if (value.hasError()) {
-      return detailTabError("Failed to load company news", detailErrorText(value.error()),
-                            [refresh] { refresh({}); });
+      return detailTabError(
+          "Failed to load company news", detailErrorText(value.error()), [refresh] { refresh({}); },
+          value.isRetrying());
     }
+    if (value.isLoading() && value.value() == nullptr) return detailTabSpinner(40);
     const auto& news = *value.value();
     if (news.empty()) return detailTabEmpty("newspaper", "No company news available");
     std::vector<Gtk::Widget*> cards;

@@ -23,21 +23,25 @@ Gtk::Widget* detailTextButton(const std::string& label, std::function<void()> on
 }
 
 Gtk::Widget* detailTabError(const std::string& title, const std::string& message,
-                            std::function<void()> onRetry) {
-  return ui::named(
-      ui::padding(
-          ui::center(ui::column(
-              {ui::icon("circle-alert", 40, AppColors::loss()), ui::gap(10),
-               ui::text(title, AppTextStyle::text14SemiBold().textPrimary(),
-                        {.align = ui::TextAlign::center}),
-               ui::gap(6),
-               ui::text(message, AppTextStyle::text12Regular().textTertiary(),
-                        {.maxLines = 3, .align = ui::TextAlign::center}),
-               ui::gap(8),
-               ui::align(detailTextButton("Retry", std::move(onRetry)), ui::Alignment::center)},
-              {.cross = ui::CrossAxis::center})),
-          Insets::all(24)),
-      "error");
+                            std::function<void()> onRetry, bool retrying) {
+  Gtk::Widget* retry =
+      retrying
+          ? ui::named(ui::row({ui::spinner(14, kBrandGreen), ui::gap(8),
+                               ui::text("Retry", AppTextStyle::text14SemiBold().textTertiary())},
+                              {.cross = ui::CrossAxis::center}),
+                      "retrying")
+          : detailTextButton("Retry", std::move(onRetry));
+  return ui::named(ui::padding(ui::center(ui::column(
+                                   {ui::icon("circle-alert", 40, AppColors::loss()), ui::gap(10),
+                                    ui::text(title, AppTextStyle::text14SemiBold().textPrimary(),
+                                             {.align = ui::TextAlign::center}),
+                                    ui::gap(6),
+                                    ui::text(message, AppTextStyle::text12Regular().textTertiary(),
+                                             {.maxLines = 3, .align = ui::TextAlign::center}),
+                                    ui::gap(8), ui::align(retry, ui::Alignment::center)},
+                                   {.cross = ui::CrossAxis::center})),
+                               Insets::all(24)),
+                   "error");
 }
 
 Gtk::Widget* detailTabEmpty(const std::string& icon, const std::string& title) {

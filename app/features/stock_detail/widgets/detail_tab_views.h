@@ -14,9 +14,9 @@ namespace veltaro {
 // A centred brand-green spinner, named "loading".
 Gtk::Widget* detailTabSpinner(int padding = 20);
 // An error icon, the title, the message in small tertiary text (at most three lines) and a
-// "Retry" text button.
+// "Retry" text button; while `retrying`, the button is disabled with a small spinner beside it.
 Gtk::Widget* detailTabError(const std::string& title, const std::string& message,
-                            std::function<void()> onRetry);
+                            std::function<void()> onRetry, bool retrying = false);
 // An icon and a title, centred.
 Gtk::Widget* detailTabEmpty(const std::string& icon, const std::string& title);
 // A brand-green text button.

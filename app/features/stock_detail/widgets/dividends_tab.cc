@@ -79,7 +79,8 @@ Gtk::Widget* historySection(const std::vector<DividendEntry>& entries) {
        ui::gap(8), SortableUniversalTable::create(std::move(o))->widget()});
 }
 
-Gtk::Widget* errorState(const std::string& message, std::function<void()> retry) {
+// While `retrying`, the button shows its spinner and takes no tap.
+Gtk::Widget* errorState(const std::string& message, std::function<void()> retry, bool retrying) {
   return ui::named(
       ui::padding(
           ui::center(ui::column(
@@ -91,9 +92,10 @@ Gtk::Widget* errorState(const std::string& message, std::function<void()> retry)
                ui::text(message, label12(), {.maxLines = 3, .align = ui::TextAlign::center}),
                ui::gap(16),
                ui::align(customButton({.label = "Retry",
-                                       .onPressed = std::move(retry),
+                                       .onPressed = retrying ? nullptr : std::move(retry),
                                        .height = 40,
-                                       .name = "Retry"}),
+                                       .loading = retrying,
+                                       .name = retrying ? "retrying" : "Retry"}),
                          ui::Alignment::center)},
               {.cross = ui::CrossAxis::center})),
           Insets::all(24)),
@@ -114,12 +116,13 @@ Gtk::Widget* dividendsTabView(const ui::BuildContext& ctx, const std::string& sy
   auto* content = ui::consumer(ctx, [symbol](ui::BuildContext& c) -> Gtk::Widget* {
     const auto& value = c.watch(symbolDividendsProvider(symbol));
     auto* container = &c.container();
-    if (value.isLoading() && value.value() == nullptr) return detailTabSpinner(80);
     if (value.hasError()) {
-      return errorState(detailErrorText(value.error()), [container, symbol] {
-        container->notifier(symbolDividendsProvider(symbol)).refresh();
-      });
+      return errorState(
+          detailErrorText(value.error()),
+          [container, symbol] { container->notifier(symbolDividendsProvider(symbol)).refresh(); },
+          value.isRetrying());
     }
+    if (value.isLoading() && value.value() == nullptr) return detailTabSpinner(80);
     const auto& entries = *value.value();
     if (entries.empty()) {
       return ui::named(

@@ -88,11 +88,12 @@ Gtk::Widget* fundamentalsTabView(const ui::BuildContext& ctx, const std::string&
       container->notifier(fundamentalsProvider(symbol)).refresh(std::move(done));
     };
     // A reload keeps the view shown until its answer arrives.
-    if (value.isLoading() && value.value() == nullptr) return detailTabSpinner(40);
     if (value.hasError()) {
-      return detailTabError("Failed to load fundamentals", detailErrorText(value.error()),
-                            [refresh] { refresh({}); });
+      return detailTabError(
+          "Failed to load fundamentals", detailErrorText(value.error()), [refresh] { refresh({}); },
+          value.isRetrying());
     }
+    if (value.isLoading() && value.value() == nullptr) return detailTabSpinner(40);
     const auto reports = sortNewestFirst(*value.value());
     if (reports.empty()) return detailTabEmpty("bar-chart-3", "No fundamentals data available");
     const int stored = c.watch(memory->selected);

@@ -178,12 +178,14 @@ Gtk::Widget* marketDepthTabView(const ui::BuildContext& ctx,
       parts.push_back(ui::consumer(c, [symbol](ui::BuildContext& inner) -> Gtk::Widget* {
         const auto& depth = inner.watch(marketDepthProvider(symbol));
         auto* container = &inner.container();
-        if (depth.isLoading()) return detailTabSpinner(20);
+        if (depth.isLoading() && !depth.isRetrying()) return detailTabSpinner(20);
         if (depth.hasError() || depth.value() == nullptr) {
-          return detailTabError("Failed to load market depth", detailErrorText(depth.error()),
-                                [container, symbol] {
-                                  container->notifier(marketDepthProvider(symbol)).refreshData();
-                                });
+          return detailTabError(
+              "Failed to load market depth", detailErrorText(depth.error()),
+              [container, symbol] {
+                container->notifier(marketDepthProvider(symbol)).refreshData();
+              },
+              depth.isRetrying());
         }
         return depthContent(*depth.value());
       }));

@@ -44,7 +44,8 @@ bool TargetAlertPage::refresh() {
 
 void TargetAlertPage::failed(Outcome<void> result, const std::string& what) {
   if (result.ok() || !mounted() || host() == nullptr) return;
-  SnackBarExtension::showErrorSnackBar(host(), what + ": " + errorTextForm(result.error()));
+  SnackBarExtension::showErrorSnackBar(MessageAnchor(host()),
+                                       what + ": " + errorTextForm(result.error()));
 }
 
 void TargetAlertPage::add() {

@@ -119,7 +119,7 @@ void save(const std::shared_ptr<SheetState>& state) {
   if (state->saving) return;
   auto checked = state->form.validate();
   if (auto* message = std::get_if<std::string>(&checked)) {
-    SnackBarExtension::showErrorSnackBar(state->body.holder(), *message);
+    SnackBarExtension::showErrorSnackBar(MessageAnchor(state->body.holder()), *message);
     return;
   }
   const auto request = std::get<AddTargetAlertForm::Save>(checked);
@@ -136,7 +136,8 @@ void save(const std::shared_ptr<SheetState>& state) {
                     s->modal.close();
                     return;
                   }
-                  SnackBarExtension::showErrorSnackBar(s->body.holder(), "Failed to save alert");
+                  SnackBarExtension::showErrorSnackBar(MessageAnchor(s->body.holder()),
+                                                       "Failed to save alert");
                   rebuild(s);
                 });
 }

@@ -110,7 +110,7 @@ Gtk::Widget* levelAlertToggle(Gtk::Widget* context, bool value, bool enabled,
                  [context, on, enabled, onChanged, hint] {
                    if (!enabled) {
                      ui::Haptics::lightImpact();
-                     SnackBarExtension::showSnackBar(context, hint);
+                     SnackBarExtension::showSnackBar(MessageAnchor(context), hint);
                      return;
                    }
                    ui::Haptics::selectionClick();
@@ -326,7 +326,7 @@ void CreateEditJournalPage::save(bool asDraft) {
   if (saving_ || host() == nullptr || container_ == nullptr) return;
   auto planned = planForSave(draft(), asDraft, journal_.get(), DateTime::nowLocal());
   if (auto* message = std::get_if<std::string>(&planned)) {
-    SnackBarExtension::showErrorSnackBar(host(), *message);
+    SnackBarExtension::showErrorSnackBar(MessageAnchor(host()), *message);
     return;
   }
   JournalSavePlan request = std::get<JournalSavePlan>(std::move(planned));
@@ -339,7 +339,7 @@ void CreateEditJournalPage::save(bool asDraft) {
     postToMainLoop(alive, [this] { saveWatch_.reset(); });
     if (!result.ok()) {
       if (host()) {
-        SnackBarExtension::showErrorSnackBar(host(),
+        SnackBarExtension::showErrorSnackBar(MessageAnchor(host()),
                                              "Could not save: " + errorTextForm(result.error()));
       }
       structure_.rebuild();
@@ -347,7 +347,8 @@ void CreateEditJournalPage::save(bool asDraft) {
     }
     ui::Haptics::mediumImpact();
     if (host())
-      SnackBarExtension::showSuccessSnackBar(host(), journalSavedMessage(plan, result.value()));
+      SnackBarExtension::showSuccessSnackBar(MessageAnchor(host()),
+                                             journalSavedMessage(plan, result.value()));
     router().pop();
   };
   saveWatch_.emplace(container_->listen(tradingJournalProvider, [](const auto&) {}));

@@ -56,7 +56,7 @@ bool TradingJournalPage::refresh() {
 
 void TradingJournalPage::failed(const Outcome<void>& result) {
   if (result.ok() || !mounted() || host() == nullptr) return;
-  SnackBarExtension::showErrorSnackBar(host(), errorTextForm(result.error()));
+  SnackBarExtension::showErrorSnackBar(MessageAnchor(host()), errorTextForm(result.error()));
 }
 
 void TradingJournalPage::open(const TradingJournalModel& journal) {
@@ -93,7 +93,8 @@ void TradingJournalPage::remove(const TradingJournalModel& journal) {
         // Said only once the deletion is stored; a failure says why and the row stays.
         c->notifier(tradingJournalProvider).deleteJournal(id, [this, alive](Outcome<void> r) {
           if (!alive.alive() || host() == nullptr) return;
-          if (r.ok()) return SnackBarExtension::showSnackBar(host(), "Journal deleted");
+          if (r.ok())
+            return SnackBarExtension::showSnackBar(MessageAnchor(host()), "Journal deleted");
           failed(r);
         });
       });

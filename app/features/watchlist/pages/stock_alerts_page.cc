@@ -162,7 +162,8 @@ void StockAlertsPage::addAlert(ui::BuildContext& ctx) {
                               [scope, finished](Outcome<void> result) {
                                 if (!result.ok() && scope.page.alive()) {
                                   SnackBarExtension::showErrorSnackBar(
-                                      scope.anchor, watchlistFailureSentence(result.error()));
+                                      MessageAnchor(scope.anchor),
+                                      watchlistFailureSentence(result.error()));
                                 }
                                 finished();
                               });
@@ -237,7 +238,8 @@ void AlertPage::addAlert() {
           ProviderContainer* c = scope.container;
           auto fail = [scope, finished](std::exception_ptr error) {
             if (scope.page.alive()) {
-              SnackBarExtension::showErrorSnackBar(scope.anchor, watchlistFailureSentence(error));
+              SnackBarExtension::showErrorSnackBar(MessageAnchor(scope.anchor),
+                                                   watchlistFailureSentence(error));
             }
             finished();
           };

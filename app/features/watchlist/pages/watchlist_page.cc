@@ -384,9 +384,10 @@ void WatchlistPage::addStock() {
           if (!token.alive()) return;
           Gtk::Widget* anchor = host();
           if (result.ok()) {
-            SnackBarExtension::showSnackBar(anchor, symbol + " added to watchlist");
+            SnackBarExtension::showSnackBar(MessageAnchor(anchor), symbol + " added to watchlist");
           } else {
-            SnackBarExtension::showErrorSnackBar(anchor, watchlistFailureSentence(result.error()));
+            SnackBarExtension::showErrorSnackBar(MessageAnchor(anchor),
+                                                 watchlistFailureSentence(result.error()));
           }
         });
   });
@@ -408,7 +409,8 @@ void WatchlistPage::alertFlow(const WatchlistItem& item) {
                                    [token, anchor, finished](Outcome<void> result) {
                                      if (!result.ok() && token.alive()) {
                                        SnackBarExtension::showErrorSnackBar(
-                                           anchor, watchlistFailureSentence(result.error()));
+                                           MessageAnchor(anchor),
+                                           watchlistFailureSentence(result.error()));
                                      }
                                      finished();
                                    });
@@ -449,10 +451,11 @@ void WatchlistPage::showOptions(const WatchlistItem& item) {
                                  if (!token.alive()) return;
                                  if (result.ok()) {
                                    SnackBarExtension::showSnackBar(
-                                       anchor, symbol + " removed from watchlist");
+                                       MessageAnchor(anchor), symbol + " removed from watchlist");
                                  } else {
                                    SnackBarExtension::showErrorSnackBar(
-                                       anchor, watchlistFailureSentence(result.error()));
+                                       MessageAnchor(anchor),
+                                       watchlistFailureSentence(result.error()));
                                  }
                                });
                      }}});

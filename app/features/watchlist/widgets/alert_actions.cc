@@ -15,7 +15,8 @@ namespace {
 DoneCallback reportFailure(const AlertActionScope& scope, std::function<void()> then = {}) {
   return [scope, then](Outcome<void> result) {
     if (!result.ok() && scope.page.alive()) {
-      SnackBarExtension::showErrorSnackBar(scope.anchor, watchlistFailureSentence(result.error()));
+      SnackBarExtension::showErrorSnackBar(MessageAnchor(scope.anchor),
+                                           watchlistFailureSentence(result.error()));
     }
     if (then) then();
   };

@@ -27,38 +27,40 @@ constexpr Color kBrand = Color::hex(0x009E72);
 constexpr Color kViolet = Color::hex(0x7C4DFF);
 
 void createList(ProviderContainer* container, Gtk::Widget* anchor) {
+  const MessageAnchor where(anchor);
   showWatchlistNameDialog(
-      anchor, "Create Watchlist", "", "Create", [container, anchor](const std::string& name) {
+      anchor, "Create Watchlist", "", "Create", [container, where](const std::string& name) {
         container->notifier(watchlistsProvider)
-            .createWatchlist(name, [container, anchor](Outcome<Watchlist> r) {
+            .createWatchlist(name, [container, where](Outcome<Watchlist> r) {
               if (r.ok()) {
                 container->notifier(selectedWatchlistIdProvider).set(r.value().id);
                 return;
               }
               SnackBarExtension::showErrorSnackBar(
-                  anchor, "Failed to create watchlist: " + errorTextForm(r.error()));
+                  where, "Failed to create watchlist: " + errorTextForm(r.error()));
             });
       });
 }
 
 void renameList(ProviderContainer* container, Gtk::Widget* anchor, const Watchlist& list) {
   const std::string id = list.id;
-  showWatchlistNameDialog(anchor, "Rename Watchlist", list.name, "Save",
-                          [container, anchor, id](const std::string& name) {
-                            container->notifier(watchlistsProvider)
-                                .updateWatchlist(id, name, [anchor](Outcome<void> r) {
-                                  if (r.ok()) return;
-                                  SnackBarExtension::showErrorSnackBar(
-                                      anchor,
-                                      "Failed to rename watchlist: " + errorTextForm(r.error()));
-                                });
-                          });
+  const MessageAnchor where(anchor);
+  showWatchlistNameDialog(
+      anchor, "Rename Watchlist", list.name, "Save",
+      [container, where, id](const std::string& name) {
+        container->notifier(watchlistsProvider).updateWatchlist(id, name, [where](Outcome<void> r) {
+          if (r.ok()) return;
+          SnackBarExtension::showErrorSnackBar(
+              where, "Failed to rename watchlist: " + errorTextForm(r.error()));
+        });
+      });
 }
 
 void deleteList(ProviderContainer* container, Gtk::Widget* anchor, const Watchlist& list) {
   ui::OverlayLayer* overlay = overlayLayerOf(anchor);
   if (overlay == nullptr) return;
   const std::string id = list.id;
+  const MessageAnchor where(anchor);
   const std::string message =
       "Are you sure you want to delete \"" + list.name + "\"? This action cannot be undone.";
   overlay->showDialog(
@@ -77,14 +79,14 @@ void deleteList(ProviderContainer* container, Gtk::Widget* anchor, const Watchli
                                  ui::gap(8), button("Delete", AppColors::loss(), true)})}),
             Insets::all(20));
       },
-      {.onClosed = [container, anchor, id](std::any result) {
+      {.onClosed = [container, where, id](std::any result) {
         const bool* yes = std::any_cast<bool>(&result);
         if (yes == nullptr || !*yes) return;
         container->notifier(watchlistsProvider)
-            .deleteWatchlist(id, [container, anchor, id](Outcome<void> r) {
+            .deleteWatchlist(id, [container, where, id](Outcome<void> r) {
               if (!r.ok()) {
                 SnackBarExtension::showErrorSnackBar(
-                    anchor, "Failed to delete watchlist: " + errorTextForm(r.error()));
+                    where, "Failed to delete watchlist: " + errorTextForm(r.error()));
                 return;
               }
               // The deleted list was shown: the first list left takes its place.

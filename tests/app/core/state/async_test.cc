@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "app/core/state/reloading_notifier.h"
 #include "app/core/state/request_generation.h"
 #include "tests/support/test_paths.h"
 
@@ -124,6 +125,70 @@ TEST(RequestGeneration, AnOvertakenReplyIsDroppedWhenItArrivesLast) {
   load("hydro", 0);   // fast, the user's latest choice
   ASSERT_TRUE(test::pumpUntil([&] { return delivered == 2; }));
   EXPECT_EQ(shown, "rows for hydro");
+}
+
+// A read the test answers by hand.
+class HeldRead : public ReloadingNotifier<int> {
+ public:
+  std::vector<std::function<void(Outcome<int>)>> waiting;
+  void answer(Outcome<int> r) {
+    auto done = std::move(waiting.front());
+    waiting.erase(waiting.begin());
+    done(std::move(r));
+  }
+
+ protected:
+  void fetch(LifetimeToken, std::function<void(Outcome<int>)> done) override {
+    waiting.push_back(std::move(done));
+  }
+};
+const NotifierProvider<HeldRead> heldReadProvider("heldReadProvider");
+
+std::exception_ptr failure(const char* what) {
+  return std::make_exception_ptr(std::runtime_error(what));
+}
+std::string textOf(std::exception_ptr e) {
+  try {
+    std::rethrow_exception(e);
+  } catch (const std::exception& x) {
+    return x.what();
+  }
+}
+
+// A reload after a failure keeps the failure, marked as retrying, until the new result; a reload
+// of data keeps the data and is not a retry.
+TEST(ReloadingNotifier, ARetryKeepsTheFailureUntilTheNewResult) {
+  for (const bool retryFails : {false, true}) {
+    SCOPED_TRACE(retryFails ? "fails again" : "succeeds");
+    ProviderContainer container;
+    auto sub = container.listen(heldReadProvider, [](const AsyncValue<int>&) {});
+    HeldRead& read = container.notifier(heldReadProvider);
+    ASSERT_TRUE(test::pumpUntil([&] { return !read.waiting.empty(); }));
+    read.answer(Outcome<int>::failure(failure("first")));
+    read.refresh();
+    const AsyncValue<int>& retrying = container.read(heldReadProvider);
+    EXPECT_TRUE(retrying.hasError());
+    EXPECT_TRUE(retrying.isRetrying());
+    EXPECT_TRUE(retrying.isLoading());
+    EXPECT_EQ(textOf(retrying.error()), "first");
+
+    read.answer(retryFails ? Outcome<int>::failure(failure("second")) : Outcome<int>::success(7));
+    const AsyncValue<int>& after = container.read(heldReadProvider);
+    EXPECT_FALSE(after.isRetrying());
+    EXPECT_FALSE(after.isLoading());
+    if (retryFails) {
+      EXPECT_EQ(textOf(after.error()), "second");
+    } else {
+      ASSERT_TRUE(after.hasData());
+      EXPECT_EQ(*after.value(), 7);
+      read.refresh();
+      const AsyncValue<int>& reloading = container.read(heldReadProvider);
+      EXPECT_FALSE(reloading.isRetrying());
+      EXPECT_FALSE(reloading.hasError());
+      EXPECT_TRUE(reloading.isLoading());
+      EXPECT_EQ(*reloading.value(), 7);
+    }
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -105,10 +106,11 @@ TEST_F(ProviderTest, InvalidateRebuildsTheProviderAndItsWatchers) {
   ProviderSubscription sub = container.listen(doubledProvider, [&](int v) { heard.push_back(v); });
   log.events.clear();
   container.invalidate(baseProvider);
-  // The listened-to watcher is rebuilt at once and its listener told.
+  // The listened-to watcher is rebuilt at once; it came out the same (20), so its listener
+  // hears nothing.
   EXPECT_EQ(log.events, (std::vector<std::string>{"dispose base", "dispose doubled",
                                                   "build doubled", "build base"}));
-  EXPECT_EQ(heard, (std::vector<int>{20}));
+  EXPECT_TRUE(heard.empty());
 
   // Unobserved providers rebuild lazily on the next read.
   sub.close();
@@ -249,8 +251,9 @@ const Provider<int> tripledAutoProvider("tripledAutoProvider", [](Ref& ref) {
   return ref.watch(autoCounterProvider) * 3;
 });
 
-// A region out of sight only marks itself stale: a change builds nothing for it, what it watches
-// stays alive (the stream behind it keeps its state), and after a read it hears the next change.
+// A region out of sight only marks itself stale: the first change builds the value once to see
+// that it changed, later ones build nothing until it is read, what it watches stays alive (the
+// stream behind it keeps its state), and after a read it hears the next change.
 TEST_F(ProviderTest, AStaleListenerBuildsNothingAndKeepsWhatTheValueWatched) {
   ProviderContainer container;
   int stale = 0;
@@ -262,13 +265,13 @@ TEST_F(ProviderTest, AStaleListenerBuildsNothingAndKeepsWhatTheValueWatched) {
   counter.increment();
   counter.increment();
   EXPECT_EQ(stale, 1);  // stale after the first change, and no news until read again
-  EXPECT_EQ(log.count("build tripled"), 1);
+  EXPECT_EQ(log.count("build tripled"), 2);
   test::pumpUntil([] { return false; }, 20);
   EXPECT_TRUE(life.alive());
   EXPECT_EQ(container.read(autoCounterProvider), 3);
 
   EXPECT_EQ(container.read(tripledAutoProvider), 9);
-  EXPECT_EQ(log.count("build tripled"), 2);
+  EXPECT_EQ(log.count("build tripled"), 3);
   counter.increment();
   EXPECT_EQ(stale, 2);
 
@@ -276,6 +279,65 @@ TEST_F(ProviderTest, AStaleListenerBuildsNothingAndKeepsWhatTheValueWatched) {
   sub.close();
   EXPECT_TRUE(test::pumpUntil([&] { return !container.exists(autoCounterProvider); }));
   EXPECT_FALSE(life.alive());
+}
+
+// counter -> capped (at most 5) -> size ("big" from 3 on): a derived value tells its watchers
+// only when it came out different, so a chain stops at its first unchanged link.
+const Provider<int> cappedProvider("cappedProvider", [](Ref& ref) {
+  gLog->events.push_back("build capped");
+  return std::min(ref.watch(counterProvider), 5);
+});
+const Provider<std::string> sizeProvider("sizeProvider", [](Ref& ref) {
+  gLog->events.push_back("build size");
+  return ref.watch(cappedProvider) >= 3 ? std::string("big") : std::string("small");
+});
+
+TEST_F(ProviderTest, ADerivedValueTellsItsWatchersOnlyWhenItChanged) {
+  struct Case {
+    int from, to;
+    bool cappedTold, sizeTold, sizeBuilt;
+  };
+  const Case cases[] = {
+      {0, 1, true, false, true},    // capped 0 -> 1, size stays "small"
+      {2, 3, true, true, true},     // both change
+      {6, 7, false, false, false},  // capped stays 5: size is not even built again
+      {7, 2, true, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.from) + " -> " + std::to_string(c.to));
+    ProviderContainer container;
+    container.notifier(counterProvider).set(c.from);
+    int cappedTold = 0, sizeTold = 0, sizeStale = 0;
+    auto a = container.listen(cappedProvider, [&](int) { ++cappedTold; });
+    auto b = container.listen(sizeProvider, [&](const std::string&) { ++sizeTold; });
+    // How a screen region watches: it only marks itself for a later read.
+    auto d = container.listenStale(sizeProvider, [&] { ++sizeStale; });
+    const int sizeBuilds = log.count("build size");
+    container.notifier(counterProvider).set(c.to);
+    EXPECT_EQ(cappedTold, c.cappedTold ? 1 : 0);
+    EXPECT_EQ(sizeTold, c.sizeTold ? 1 : 0);
+    EXPECT_EQ(sizeStale, c.sizeTold ? 1 : 0);
+    EXPECT_EQ(log.count("build size") - sizeBuilds, c.sizeBuilt ? 1 : 0);
+    EXPECT_EQ(container.read(cappedProvider), std::min(c.to, 5));
+  }
+}
+
+// A type without == says so at its provider: it tells its watchers on every change.
+struct Opaque {
+  int n;
+};
+const Provider<Opaque, Notify::always> opaqueProvider("opaqueProvider", [](Ref& ref) {
+  return Opaque{std::min(ref.watch(counterProvider), 0)};
+});
+
+TEST_F(ProviderTest, AnAlwaysNotifyingValueTellsItsWatchersOnEveryChange) {
+  ProviderContainer container;
+  int told = 0;
+  auto sub = container.listen(opaqueProvider, [&](const Opaque&) { ++told; });
+  container.notifier(counterProvider).set(1);
+  container.notifier(counterProvider).set(2);
+  EXPECT_EQ(told, 2);
+  EXPECT_EQ(container.read(opaqueProvider).n, 0);
 }
 
 TEST_F(ProviderTest, SubscriptionOutlivingItsContainerClosesQuietly) {

@@ -64,14 +64,14 @@ class SnackBarTest : public ::testing::Test {
 
 TEST_F(SnackBarTest, ANewMessageReplacesTheShownOneAtOnce) {
   Mounted m;
-  SnackBarExtension::showSuccessSnackBar(m.page->anchor, "Saved");
+  SnackBarExtension::showSuccessSnackBar(MessageAnchor(m.page->anchor), "Saved");
   m.t.pump();
   EXPECT_EQ(AppSnackBar::currentMessage(), "Saved");
   EXPECT_TRUE(m.t.hasText("Saved"));
   m.t.screenshot("snack_bar_success");
 
   m.t.advance(1200ms);
-  SnackBarExtension::showErrorSnackBar(m.page->anchor, "Could not save");
+  SnackBarExtension::showErrorSnackBar(MessageAnchor(m.page->anchor), "Could not save");
   m.t.pump();
   EXPECT_EQ(AppSnackBar::currentMessage(), "Could not save");
   EXPECT_FALSE(m.t.hasText("Saved"));
@@ -86,15 +86,15 @@ TEST_F(SnackBarTest, ANewMessageReplacesTheShownOneAtOnce) {
 
 TEST_F(SnackBarTest, CloseButtonQueueAndGoneContext) {
   Mounted m;
-  SnackBarExtension::showSnackBar(m.page->anchor, "Hint");
+  SnackBarExtension::showSnackBar(MessageAnchor(m.page->anchor), "Hint");
   m.t.pump();
   ASSERT_TRUE(m.t.tap("snack-bar-close"));
   m.t.pump();
   EXPECT_FALSE(AppSnackBar::currentMessage());
 
   // Direct `show` queues behind the shown bar; the next one follows 150 ms after it goes.
-  AppSnackBar::show(m.page->anchor, "First", SnackBarType::info);
-  AppSnackBar::show(m.page->anchor, "Second", SnackBarType::warning);
+  AppSnackBar::show(MessageAnchor(m.page->anchor), "First", SnackBarType::info);
+  AppSnackBar::show(MessageAnchor(m.page->anchor), "Second", SnackBarType::warning);
   m.t.pump();
   EXPECT_EQ(AppSnackBar::currentMessage(), "First");
   EXPECT_EQ(AppSnackBar::queued(), 1u);
@@ -107,9 +107,39 @@ TEST_F(SnackBarTest, CloseButtonQueueAndGoneContext) {
 
   // A context that is no longer shown changes nothing.
   auto* orphan = ui::text("gone");
-  SnackBarExtension::showErrorSnackBar(orphan, "Nobody sees this");
+  SnackBarExtension::showErrorSnackBar(MessageAnchor(orphan), "Nobody sees this");
   EXPECT_EQ(AppSnackBar::currentMessage(), "Second");
   delete orphan;
+}
+
+// An anchor is taken before a wait; what is shown after it checks the anchor, never a widget
+// that may be freed by then: a freed widget or a disposed page drops the message.
+TEST_F(SnackBarTest, AMessageAfterAWaitGoesOnlyWhereItsAnchorStillLives) {
+  Mounted m;
+  ui::PageHost& host = *m.t.host();
+  auto* freed = new Gtk::Label("freed");
+  const MessageAnchor toFreed(freed);
+  delete freed;
+  host.push(std::make_unique<HostPage>());
+  m.t.pump();
+  const MessageAnchor toLeftPage(*host.top());
+  ASSERT_TRUE(host.pop());
+  m.t.settle();
+
+  const std::size_t dropped = AppSnackBar::dropped();
+  SnackBarExtension::showErrorSnackBar(toFreed, "To a freed widget");
+  SnackBarExtension::showErrorSnackBar(toLeftPage, "To a page that was left");
+  m.t.pump();
+  EXPECT_EQ(AppSnackBar::dropped(), dropped + 2);
+  EXPECT_FALSE(AppSnackBar::currentMessage());
+
+  // The page still shown, and its host, take messages.
+  SnackBarExtension::showSuccessSnackBar(MessageAnchor(*host.top()), "To the page");
+  m.t.pump();
+  EXPECT_EQ(AppSnackBar::currentMessage(), "To the page");
+  SnackBarExtension::showSuccessSnackBar(&host, "To the host");
+  m.t.pump();
+  EXPECT_EQ(AppSnackBar::currentMessage(), "To the host");
 }
 
 // The window's colour at one point, as the last frame left it.
@@ -129,7 +159,7 @@ TEST_F(SnackBarTest, ASlideMovesTheBarDownWithoutStretchingIt) {
   AppSnackBar::theme = {16, SnackBarAnimation::slide, 300, 20000};
   test::SlowAnimations slow;
   Mounted m;
-  SnackBarExtension::showSuccessSnackBar(m.page->anchor, "Saved");
+  SnackBarExtension::showSuccessSnackBar(MessageAnchor(m.page->anchor), "Saved");
   ASSERT_TRUE(m.t.pumpUntil([&] { return m.t.find("AppSnackBar") != nullptr; }));
   Gtk::Widget* bar = m.t.find("AppSnackBar");
   std::vector<int> heights;

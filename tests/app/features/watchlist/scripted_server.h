@@ -3,6 +3,7 @@
 #include <httplib.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -27,6 +28,7 @@ class ScriptedServer {
     int status = 200;
     std::string body;
     int delayMs = 0;
+    bool held = false;  // answered only once the test calls release()
   };
   struct Seen {
     std::string method;
@@ -45,6 +47,10 @@ class ScriptedServer {
         auto it = answers_.find(req.method + " " + path);
         if (it != answers_.end()) answer = it->second;
       }
+      if (answer.held) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        released_.wait(lock, [this] { return releasedAll_; });
+      }
       if (answer.delayMs > 0) {
         std::this_thread::sleep_for(std::chrono::milliseconds(answer.delayMs));
       }
@@ -61,6 +67,7 @@ class ScriptedServer {
     thread_ = test::listenInBackground(server_);
   }
   ~ScriptedServer() {
+    release();
     server_.stop();
     thread_.join();
   }
@@ -68,6 +75,14 @@ class ScriptedServer {
   void set(const std::string& route, Answer answer) {
     std::lock_guard<std::mutex> lock(mutex_);
     answers_[route] = std::move(answer);
+  }
+  // Lets every held answer go.
+  void release() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      releasedAll_ = true;
+    }
+    released_.notify_all();
   }
   std::vector<Seen> seen() {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -90,6 +105,8 @@ class ScriptedServer {
   int port_ = 0;
   std::mutex mutex_;
   std::map<std::string, Answer> answers_;
+  std::condition_variable released_;
+  bool releasedAll_ = false;
   std::vector<Seen> seen_;
 };
 

@@ -69,7 +69,7 @@ void saveEditor(const std::shared_ptr<EditorState>& s) {
     const std::string text = describeError(error);
     const bool stateError = text == PortfolioV3Repository::kTooManyPortfolios ||
                             text == PortfolioV3Repository::kNotSignedIn;
-    SnackBarExtension::showErrorSnackBar(st->body ? st->body->holder() : nullptr,
+    SnackBarExtension::showErrorSnackBar(MessageAnchor(st->body ? st->body->holder() : nullptr),
                                          stateError ? text : "Could not save. Please try again.");
     if (st->body) st->body->rebuild();
   };
@@ -120,8 +120,9 @@ void deletePortfolio(const std::shared_ptr<EditorState>& s) {
                 return;
               }
               // A stop part-way says how far it got; the portfolio stays until it is all gone.
-              SnackBarExtension::showErrorSnackBar(again->body ? again->body->holder() : nullptr,
-                                                   describeError(r.error()));
+              SnackBarExtension::showErrorSnackBar(
+                  MessageAnchor(again->body ? again->body->holder() : nullptr),
+                  describeError(r.error()));
               again->busy = false;
               if (again->body) again->body->rebuild();
             });

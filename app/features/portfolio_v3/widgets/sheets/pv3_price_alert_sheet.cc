@@ -104,7 +104,7 @@ void save(const StatePtr& s) {
                   st->saving = false;
                   st->bump();
                   SnackBarExtension::showErrorSnackBar(
-                      st->body ? st->body->holder() : nullptr,
+                      MessageAnchor(st->body ? st->body->holder() : nullptr),
                       "Could not set the alert. Please try again.");
                 });
 }

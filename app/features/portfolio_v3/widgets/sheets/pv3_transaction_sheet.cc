@@ -371,7 +371,7 @@ void finish(const StatePtr& state, bool ok) {
   }
   state->saving = false;
   state->bump();
-  SnackBarExtension::showErrorSnackBar(state->body ? state->body->holder() : nullptr,
+  SnackBarExtension::showErrorSnackBar(MessageAnchor(state->body ? state->body->holder() : nullptr),
                                        "Could not save. Please try again.");
 }
 
@@ -421,8 +421,9 @@ void confirmDelete(const StatePtr& state) {
                 return;
               }
               st->saving = false;
-              SnackBarExtension::showErrorSnackBar(st->body ? st->body->holder() : nullptr,
-                                                   "Could not delete it. Please try again.");
+              SnackBarExtension::showErrorSnackBar(
+                  MessageAnchor(st->body ? st->body->holder() : nullptr),
+                  "Could not delete it. Please try again.");
             });
       });
 }
