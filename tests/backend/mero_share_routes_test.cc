@@ -21,7 +21,8 @@ std::map<std::string, std::pair<double, double>> holdingsOf(httplib::Client& cli
                   R"({"demat":"1301370000012345","clientCode":"13700"})", "application/json");
   std::map<std::string, std::pair<double, double>> out;
   if (!res || res->status != 200) return out;
-  for (const json& h : json::parse(res->body)["holdings"]) {
+  const json body = json::parse(res->body);
+  for (const json& h : body["holdings"]) {
     out[h["script"].get<std::string>()] = {h["currentBalance"].get<double>(),
                                            h["lastTransactionPrice"].get<double>()};
   }

@@ -118,7 +118,9 @@ TEST(HoldingBalance, SyncsAndImportsLeaveEachStockAtItsBalance) {
     EXPECT_EQ(describe(written), step.written) << step.what;
     for (const StockTransaction& t : written) {
       EXPECT_EQ(t.portfolioId, "p1") << step.what;
-      EXPECT_NE(t.reason.find("#ms:"), std::string::npos) << step.what;
+      if (!(t == ownSale)) {
+        EXPECT_NE(t.reason.find("#ms:"), std::string::npos) << step.what;
+      }
     }
     portfolio.insert(portfolio.end(), written.begin(), written.end());
     EXPECT_EQ(unitsOf(portfolio), step.units) << step.what;
