@@ -126,6 +126,29 @@ void removeAll(std::string& s, const std::string& what) {
   }
 }
 
+// Removes every "rs." and then every "rs", in any case ("Rs. 520.50", "RS 10"): the rupee prefix
+// that exports and users write in front of amounts.
+void removeRupeePrefixes(std::string& s) {
+  std::string lower = s;
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (const std::string what : {"rs.", "rs"}) {
+    for (std::size_t at = lower.find(what); at != std::string::npos; at = lower.find(what, at)) {
+      lower.erase(at, what.size());
+      s.erase(at, what.size());
+    }
+  }
+}
+
+// Whether the bytes look like UTF-16 saved without its byte-order mark: NUL bytes, which no
+// UTF-8 text of a CSV export holds, in a quarter or more of the file's first bytes.
+bool looksLikeUtf16(const std::string& bytes) {
+  const std::size_t n = std::min<std::size_t>(bytes.size(), 4096);
+  if (n < 2) return false;
+  const std::size_t nuls =
+      static_cast<std::size_t>(std::count(bytes.begin(), bytes.begin() + n, '\0'));
+  return nuls * 4 >= n;
+}
+
 struct HeaderMatch {
   std::size_t rowIndex = 0;
   std::map<std::string, std::size_t> columns;
@@ -154,19 +177,57 @@ std::string readByHeaders(const std::vector<std::string>& row,
   return {};
 }
 
-// A number cell: none when empty; a refusal of the whole file when it is text but no number.
-std::optional<double> numberCell(const std::string& text, const ImportRow& row, const char* what) {
+// The longest symbol a row may carry: the listed stocks' symbols are a few letters and digits,
+// so anything longer is a garbled cell, never a stock.
+constexpr std::size_t kMaxSymbolBytes = 24;
+// The longest cell text a message quotes.
+constexpr std::size_t kMaxQuotedBytes = 24;
+
+bool unreadableText(const std::string& text) {
+  for (const char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c < 0x20 || c == 0x7F) return true;
+  }
+  return text.find("\xEF\xBF\xBD") != std::string::npos;  // U+FFFD: bytes that did not decode
+}
+
+// A cell as a message shows it: quoted and followed by a space when it is short and readable,
+// else nothing (a message never carries a garbled or huge cell).
+std::string quoted(const std::string& text) {
+  if (text.size() > kMaxQuotedBytes || unreadableText(text)) return "";
+  return "\"" + text + "\" ";
+}
+
+// What a number cell holds: `empty` for a blank cell (or one holding only separators and a
+// rupee prefix), else the number, none when the text is no number.
+struct NumberCell {
+  bool empty = true;
+  std::optional<double> value;
+};
+
+NumberCell numberCell(const std::string& text) {
   std::string cleaned = text;
   removeAll(cleaned, ",");
-  removeAll(cleaned, "rs.");
-  removeAll(cleaned, "rs");
-  if (trimImportCell(cleaned).empty()) return std::nullopt;
-  auto value = PortfolioImportService::parseDouble(text);
-  if (!value) {
-    throw PlainException("Row " + std::to_string(row.number) + ": " + what + " \"" + text +
-                         "\" is not a number");
-  }
-  return value;
+  removeRupeePrefixes(cleaned);
+  if (trimImportCell(cleaned).empty()) return {};
+  return {false, PortfolioImportService::parseDouble(text)};
+}
+
+// The message of a row left out: "Row 8: quantity "abc" is not a number, so the row was left
+// out."
+std::string rowLeftOut(const ImportRow& row, const std::string& why) {
+  return "Row " + std::to_string(row.number) + ": " + why + ", so the row was left out.";
+}
+
+std::string notANumber(const char* what, const std::string& text) {
+  return std::string(what) + " " + quoted(text) + "is not a number";
+}
+
+// Why a symbol cannot be a stock's, none when it can.
+std::optional<std::string> symbolFault(const std::string& symbol) {
+  if (symbol.size() > kMaxSymbolBytes) return "the symbol is too long";
+  if (unreadableText(symbol)) return "the symbol holds characters that cannot be read";
+  return std::nullopt;
 }
 
 bool skippedSymbol(const std::string& symbol) {
@@ -199,8 +260,7 @@ std::string PortfolioImportService::normalizeHeader(const std::string& text) {
 std::optional<double> PortfolioImportService::parseDouble(const std::string& text) {
   std::string s = text;
   removeAll(s, ",");
-  removeAll(s, "rs.");
-  removeAll(s, "rs");
+  removeRupeePrefixes(s);
   s = trimImportCell(s);
   if (s.empty()) return std::nullopt;
   // An optional sign, digits with or without a point, an optional exponent; nothing else.
@@ -221,7 +281,10 @@ std::optional<double> PortfolioImportService::parseDouble(const std::string& tex
     if (exp == 0) return std::nullopt;
   }
   if (i != s.size()) return std::nullopt;
-  return std::strtod(s.c_str(), nullptr);
+  const double value = std::strtod(s.c_str(), nullptr);
+  // Past the range of a double ("1e400") the text reads as infinity: no number.
+  if (!std::isfinite(value)) return std::nullopt;
+  return value;
 }
 
 PortfolioImportFormat PortfolioImportService::detectFormat(
@@ -323,39 +386,62 @@ PortfolioImportPreview PortfolioImportService::parseRows(const std::vector<Portf
   for (std::size_t r = header->rowIndex + 1; r < rows.size(); ++r) {
     const ImportRow& row = rows[r];
     const std::vector<std::string>& cells = row.cells;
-    if (format == PortfolioImportFormat::meroShareTxnHistory) {
-      const std::string symbol = upper(trimImportCell(readByHeaders(cells, cols, {"scrip"})));
-      if (skippedSymbol(symbol)) continue;
-      const std::optional<double> balance = numberCell(
-          readByHeaders(cells, cols, {"balanceaftertransaction", "balance"}), row, "balance");
-      if (bySymbol.count(symbol)) continue;
-      if (!balance || !(*balance > 0)) continue;
-      bySymbol[symbol] = PortfolioImportEntry{symbol, *balance, 0, 0, format};
-      continue;
-    }
+    const bool history = format == PortfolioImportFormat::meroShareTxnHistory;
     const bool ms = format == PortfolioImportFormat::meroShare;
     const std::string symbol =
-        upper(trimImportCell(ms ? readByHeaders(cells, cols, {"scrip", "symbol"})
-                                : readByHeaders(cells, cols, {"symbol", "scrip"})));
+        upper(trimImportCell(history ? readByHeaders(cells, cols, {"scrip"})
+                             : ms    ? readByHeaders(cells, cols, {"scrip", "symbol"})
+                                     : readByHeaders(cells, cols, {"symbol", "scrip"})));
     if (skippedSymbol(symbol)) continue;
-    const std::optional<double> quantity = numberCell(
+    // A row that cannot be read is left out on its own and named; the others still import.
+    if (auto fault = symbolFault(symbol)) {
+      addWarning(warnings, rowLeftOut(row, *fault));
+      continue;
+    }
+    if (history) {
+      if (bySymbol.count(symbol)) continue;
+      const std::string text = readByHeaders(cells, cols, {"balanceaftertransaction", "balance"});
+      const NumberCell balance = numberCell(text);
+      if (!balance.empty && !balance.value) {
+        addWarning(warnings, rowLeftOut(row, notANumber("balance", text)));
+        continue;
+      }
+      if (!balance.value || !(*balance.value > 0)) continue;
+      bySymbol[symbol] = PortfolioImportEntry{symbol, *balance.value, 0, 0, format};
+      continue;
+    }
+    const std::string quantityText =
         ms ? readByHeaders(cells, cols, {"currentbalance", "balance"})
-           : readByHeaders(cells, cols, {"tmsbalance", "cdstotalbalance", "cdsfreebalance"}),
-        row, "quantity");
+           : readByHeaders(cells, cols, {"tmsbalance", "cdstotalbalance", "cdsfreebalance"});
+    const NumberCell quantity = numberCell(quantityText);
+    if (!quantity.empty && !quantity.value) {
+      addWarning(warnings, rowLeftOut(row, notANumber("quantity", quantityText)));
+      continue;
+    }
+    if (!quantity.value || !(*quantity.value > 0)) continue;
+    const double units = *quantity.value;
+    // A price that is no number ("-", "N/A", a formula's text) or not above 0 is no price: the
+    // row imports and its price is asked for.
     const std::optional<double> price =
         numberCell(ms ? readByHeaders(cells, cols, {"lasttransactionpriceltp", "lastclosingprice"})
-                      : readByHeaders(cells, cols, {"ltp", "closeprice"}),
-                   row, "price");
-    if (!quantity || !(*quantity > 0)) continue;
-    const double p = price.value_or(0);
+                      : readByHeaders(cells, cols, {"ltp", "closeprice"}))
+            .value;
+    const double p = price && *price > 0 ? *price : 0;
     auto it = bySymbol.find(symbol);
     if (it == bySymbol.end()) {
-      bySymbol[symbol] = PortfolioImportEntry{symbol, *quantity, p, p, format};
+      bySymbol[symbol] = PortfolioImportEntry{symbol, units, p, p, format};
       continue;
     }
     PortfolioImportEntry& e = it->second;
-    const double total = e.quantity + *quantity;
-    e.price = (e.quantity * e.price + *quantity * p) / total;
+    const double total = e.quantity + units;
+    if (!std::isfinite(total)) {
+      addWarning(warnings, rowLeftOut(row, "quantity " + quoted(quantityText) + "is too large"));
+      continue;
+    }
+    // The quantity-weighted mean of the two prices, weighed so that no step overflows; when
+    // either row has no price the stock has none and is asked for (a mean with a missing price
+    // would record a price nobody paid).
+    e.price = e.price > 0 && p > 0 ? e.price * (e.quantity / total) + p * (units / total) : 0;
     e.quantity = total;
     addWarning(warnings, "Duplicate rows for " + symbol + " were combined into one import entry.");
   }
@@ -385,7 +471,11 @@ PortfolioImportPreview PortfolioImportService::parseFileBytes(
     }
     std::string lower = extension;
     for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (lower == "csv") return parseCsv(decodeText(bytes), existing, portfolioId);
+    if (lower == "csv") {
+      const bool marked = bytes.rfind("\xFF\xFE", 0) == 0 || bytes.rfind("\xFE\xFF", 0) == 0;
+      if (!marked && looksLikeUtf16(bytes)) throw PlainException(kNotUtf8);
+      return parseCsv(decodeText(bytes), existing, portfolioId);
+    }
     return parseRows(existing, portfolioId, readFirstSheet(bytes));
   } catch (const std::exception& e) {
     throw PlainException(std::string("Failed to import file: ") + e.what());
