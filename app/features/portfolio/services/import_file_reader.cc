@@ -126,14 +126,12 @@ void removeAll(std::string& s, const std::string& what) {
   }
 }
 
-// Removes every "rs." and then every "rs", in any case ("Rs. 520.50", "RS 10"): the rupee prefix
-// that exports and users write in front of amounts.
+// Removes every "rs." and then every "rs" (these lower-case forms only): the rupee prefix
+// exports write in front of amounts. "Rs. 520.50" is then no number, so its stock is priced by
+// the user rather than guessed.
 void removeRupeePrefixes(std::string& s) {
-  std::string lower = s;
-  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   for (const std::string what : {"rs.", "rs"}) {
-    for (std::size_t at = lower.find(what); at != std::string::npos; at = lower.find(what, at)) {
-      lower.erase(at, what.size());
+    for (std::size_t at = s.find(what); at != std::string::npos; at = s.find(what, at)) {
       s.erase(at, what.size());
     }
   }

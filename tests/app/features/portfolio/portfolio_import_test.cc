@@ -142,9 +142,10 @@ TEST(PortfolioImportParse, StepsOfTheReader) {
     std::optional<double> value;
   };
   const Number numbers[] = {{"1,200", 1200},
-                            {"Rs. 450.5", 450.5},
+                            {"Rs. 450.5", std::nullopt},
                             {"rs. 450.5", 450.5},
-                            {"RS 1,200", 1200},
+                            {"rs 1,200", 1200},
+                            {"RS 1,200", std::nullopt},
                             {"1e400", std::nullopt},
                             {"-1e400", std::nullopt},
                             {" -3 ", -3},
@@ -505,10 +506,10 @@ TEST(PortfolioImportParse, Utf16CsvReadsLikeItsUtf8Twin) {
   // A symbol with a character outside the basic plane takes a surrogate pair; a bad cell and a
   // missing price read as they do in UTF-8.
   const std::u16string text =
-      u"Scrip,Current Balance,Last Closing Price\r\nNABIL,10,\"Rs. 1,200.50\"\r\n"
+      u"Scrip,Current Balance,Last Closing Price\r\nNABIL,10,\"rs. 1,200.50\"\r\n"
       u"\U0001F600X,5,-\r\nADBL,abc,300\r\n";
   std::string utf8 =
-      "Scrip,Current Balance,Last Closing Price\r\nNABIL,10,\"Rs. 1,200.50\"\r\n"
+      "Scrip,Current Balance,Last Closing Price\r\nNABIL,10,\"rs. 1,200.50\"\r\n"
       "\xF0\x9F\x98\x80X,5,-\r\nADBL,abc,300\r\n";
   const std::string twin = summaryOf(Service::parseFileBytes(utf8, {}, "csv", "p1"));
   ASSERT_EQ(twin,
@@ -544,9 +545,11 @@ TEST(PortfolioImportCells, ABadCellRefusesItsRowOrAsksForItsPrice) {
       {"DASH", "10", "-", 0, ""},
       {"NAUP", "10", "N/A", 0, ""},
       {"NALOW", "10", "n/a", 0, ""},
-      {"RSDOT", "10", "Rs. 520.50", 520.5, ""},
+      // Only the lower-case rupee prefixes are read as such.
+      {"RSDOT", "10", "Rs. 520.50", 0, ""},
       {"RSLOW", "10", "rs 520.50", 520.5, ""},
-      {"RSUP", "10", "RS.520.50", 520.5, ""},
+      {"RSLOWDOT", "10", "rs.520.50", 520.5, ""},
+      {"RSUP", "10", "RS.520.50", 0, ""},
       {"COMMA", "10", "\"1,234.50\"", 1234.5, ""},
       {"FORMULA", "10", "=B9*2", 0, ""},
       {"EMPTY", "10", "", 0, ""},
@@ -611,8 +614,9 @@ TEST(PortfolioImportCells, ABadCellRefusesItsRowOrAsksForItsPrice) {
                 std::string(Service::kNoPrices) + "\n");
 }
 
-TEST(PortfolioImportCells, AFormulaCellReadsItsCachedValue) {
-  // Price cells computed by formulas: a number, a text result and one never computed.
+TEST(PortfolioImportCells, AFormulaCellReadsAsItsOwnText) {
+  // Cells computed by formulas read as the formula, whatever result was stored beside it: a
+  // price that is a formula is asked for, a quantity that is one leaves its row out.
   const std::string bytes = bookOf(
       "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>Scrip</t></is></c>"
       "<c r=\"B1\" t=\"inlineStr\"><is><t>Current Balance</t></is></c>"
@@ -622,13 +626,14 @@ TEST(PortfolioImportCells, AFormulaCellReadsItsCachedValue) {
       "<row r=\"3\"><c r=\"A3\" t=\"inlineStr\"><is><t>ADBL</t></is></c><c r=\"B3\"><v>5</v></c>"
       "<c r=\"C3\" t=\"str\"><f>IF(D3=0,\"N/A\",D3)</f><v>N/A</v></c></row>"
       "<row r=\"4\"><c r=\"A4\" t=\"inlineStr\"><is><t>HIDCL</t></is></c>"
-      "<c r=\"B4\"><f>SUM(E4:F4)</f><v>7</v></c><c r=\"C4\"><f>D4</f></c></row>");
+      "<c r=\"B4\"><f>SUM(E4:F4)</f><v>7</v></c><c r=\"C4\"><v>300</v></c></row>");
   const auto rows = readFirstSheet(bytes);
   ASSERT_EQ(rows.size(), 4u);
-  EXPECT_EQ(rows[1].cells, (std::vector<std::string>{"NABIL", "10", "520.5"}));
-  EXPECT_EQ(rows[3].cells, (std::vector<std::string>{"HIDCL", "7"}));
+  EXPECT_EQ(rows[1].cells, (std::vector<std::string>{"NABIL", "10", "D2*2"}));
+  EXPECT_EQ(rows[3].cells, (std::vector<std::string>{"HIDCL", "SUM(E4:F4)", "300"}));
   EXPECT_EQ(summaryOf(Service::parseFileBytes(bytes, {}, "xlsx", "p1")),
-            "ADBL 5 @0\nHIDCL 7 @0\nNABIL 10 @520.5\n");
+            "ADBL 5 @0\nNABIL 10 @0\n"
+            "! Row 4: quantity \"SUM(E4:F4)\" is not a number, so the row was left out.\n");
 }
 
 TEST(PortfolioImportParse, PlanOrderChoicesAndSkips) {

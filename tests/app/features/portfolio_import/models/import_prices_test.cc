@@ -17,7 +17,7 @@ TEST(ImportPriceDraft, TypedPricesFillOnlyTheStocksWithoutOne) {
                      entry("NICA", 0), entry("UPPER", 0), entry("SHIVM", 0)};
   ImportPriceDraft draft;
   EXPECT_EQ(draft.pricedCount(preview), 1u);
-  draft.setText("ADBL", "Rs. 1,200.50");
+  draft.setText("ADBL", "rs. 1,200.50");
   draft.setText("API", "abc");
   draft.setText("HIDCL", "0");
   draft.setText("NABIL", "900");
@@ -31,7 +31,7 @@ TEST(ImportPriceDraft, TypedPricesFillOnlyTheStocksWithoutOne) {
   for (std::size_t i = 0; i < out.entries.size(); ++i) {
     EXPECT_DOUBLE_EQ(out.entries[i].price, expected[i]) << out.entries[i].symbol;
   }
-  EXPECT_EQ(draft.text("ADBL"), "Rs. 1,200.50");
+  EXPECT_EQ(draft.text("ADBL"), "rs. 1,200.50");
   EXPECT_EQ(draft.text("NONE"), "");
 }
 
