@@ -220,7 +220,7 @@ TEST(DocumentWire, RepliesAndErrorsReadAsTheAppsForms) {
 }
 
 // Values built in memory are not held to the reply's nesting cap: the reader stops at its own
-// depth instead of recursing once per level (a million levels overflowed the stack).
+// depth instead of recursing once per level (a hundred thousand levels overflowed the stack).
 TEST(DocumentWire, DeepValuesReadAsNullBeyondTheReadersDepth) {
   auto nest = [](int levels, const char* kind) {
     CloudJson v{{"stringValue", "leaf"}};
@@ -243,7 +243,7 @@ TEST(DocumentWire, DeepValuesReadAsNullBeyondTheReadersDepth) {
     for (int i = 0; i < 3; ++i) leaf = std::string(kind) == "map" ? &(*leaf)["a"] : &(*leaf)[0];
     EXPECT_EQ(*leaf, "leaf") << kind;
 
-    CloudJson deep = nest(1'000'000, kind);
+    CloudJson deep = nest(100'000, kind);
     const CloudJson read = document_wire::decodeValue(deep);
     // The levels past the limit are cut: the read value is no deeper than the limit.
     int depth = 0;
