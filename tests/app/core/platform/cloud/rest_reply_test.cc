@@ -1,6 +1,5 @@
 // The hosted cloud's exchange against a local server: every reply body goes through the one
 // decoder with its caps, whichever content type it comes with and whichever way it is sent.
-#include <glib.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
 
@@ -11,6 +10,7 @@
 #include "app/core/platform/cloud/rest/rest_auth.h"
 #include "app/core/platform/cloud/rest/rest_exchange.h"
 #include "app/core/platform/http/json_depth.h"
+#include "tests/app/core/platform/cloud/cloud_test_env.h"
 #include "tests/support/local_http_server.h"
 #include "tests/support/test_paths.h"
 
@@ -111,20 +111,12 @@ TEST_F(RestReplyTest, EveryBodyIsDecodedWithinTheCapsOrRefusedWithItsReason) {
 
 // An ID token is the identity service's text too: its claims take the same caps.
 TEST(RestTokenClaims, DeepClaimsReadAsNoToken) {
-  auto token = [](const std::string& payload) {
-    gchar* b64 = g_base64_encode(reinterpret_cast<const guchar*>(payload.data()), payload.size());
-    std::string body = b64;
-    g_free(b64);
-    for (auto& c : body) c = c == '+' ? '-' : c == '/' ? '_' : c;
-    while (!body.empty() && body.back() == '=') body.pop_back();
-    return "eyJhbGciOiJSUzI1NiJ9." + body + ".c2ln";
-  };
-  const auto read = readIdTokenClaims(token(R"({"sub":"u1","iat":1,"exp":2})"));
+  const auto read = readIdTokenClaims(test::unsignedIdToken(R"({"sub":"u1","iat":1,"exp":2})"));
   ASSERT_TRUE(read.has_value());
   EXPECT_EQ(read->expirationTimeSeconds, 2);
   const std::string deep =
       R"({"sub":"u1","x":)" + std::string(kMillion, '[') + std::string(kMillion, ']') + "}";
-  EXPECT_FALSE(readIdTokenClaims(token(deep)).has_value());
+  EXPECT_FALSE(readIdTokenClaims(test::unsignedIdToken(deep)).has_value());
 }
 
 }  // namespace
