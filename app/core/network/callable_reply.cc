@@ -95,11 +95,8 @@ nlohmann::json decodeCallableValue(const nlohmann::json& value) {
 }
 
 Outcome<nlohmann::json> readCallableReply(int status, std::string_view body) {
-  nlohmann::json reply;
-  if (!body.empty() && jsonNestingWithin(body)) {
-    reply = nlohmann::json::parse(body, nullptr, false);
-    if (reply.is_discarded()) reply = nullptr;
-  }
+  // A body over the reply decoder's caps reads as no JSON, like any other undecodable body.
+  nlohmann::json reply = decodeReplyJson(body).value;
   auto fail = [](std::string code, std::string message,
                  std::optional<nlohmann::json> details = std::nullopt) {
     return Outcome<nlohmann::json>::failure(std::make_exception_ptr(

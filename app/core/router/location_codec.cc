@@ -100,6 +100,12 @@ std::string encodeUriComponent(std::string_view text) {
   return out;
 }
 
+std::string encodePathSegment(std::string_view text) {
+  if (text == ".") return "%2E";
+  if (text == "..") return "%2E%2E";
+  return encodeUriComponent(text);
+}
+
 std::string encodeQueryComponent(std::string_view text) {
   std::string out;
   out.reserve(text.size());

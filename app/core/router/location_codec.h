@@ -14,6 +14,11 @@ namespace veltaro {
 // becomes %2F.
 std::string encodeUriComponent(std::string_view text);
 
+// Encodes a value that becomes one path segment of a request address: as `encodeUriComponent`,
+// except that "." and ".." (which would name the folder itself or its parent) become "%2E" and
+// "%2E%2E". Use it for every id, symbol or name that comes from the user or a server.
+std::string encodePathSegment(std::string_view text);
+
 // Form-encodes one query key or value: letters, digits and - _ . ! ~ * ' ( ) stay, a space
 // becomes "+", every other byte becomes %XX (upper-case hex).
 std::string encodeQueryComponent(std::string_view text);

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "app/core/platform/http/json_depth.h"
+#include "app/core/platform/http/url_path.h"
 #include "app/core/state/main_loop.h"
 
 namespace veltaro {
@@ -70,6 +71,8 @@ struct HttpTransport::Io {
     std::map<std::string, std::string> headers;
     bool headSent = false;
     bool connected = false;
+    // Set when a whole body grew past kMaxReplyBytes and the transfer was stopped.
+    bool tooLarge = false;
     Clock::time_point lastActivity;
     std::chrono::milliseconds receiveTimeout{0};
     char errorBuffer[CURL_ERROR_SIZE] = {};
@@ -176,6 +179,12 @@ struct HttpTransport::Io {
       auto* e = new Event{Event::Type::data, t->id, 0, {}, std::string(buffer, n), {}};
       t->io->post(e);
     } else {
+      if (t->body.size() + n > kMaxReplyBytes) {
+        t->tooLarge = true;
+        t->body.clear();
+        t->body.shrink_to_fit();
+        return 0;  // stops the transfer: the rest of the body is never read
+      }
       t->body.append(buffer, n);
     }
     return n;
@@ -189,6 +198,15 @@ struct HttpTransport::Io {
   }
 
   void start(RequestId id, TransportRequest r, bool streaming) {
+    if (urlHasDotSegment(r.url)) {
+      // Refused before any connection: the address would reach another path than it names.
+      auto* e = new Event;
+      e->type = Event::Type::done;
+      e->id = id;
+      e->result.error = TransportError{TransportError::Kind::other, kDotSegmentRefused};
+      post(e);
+      return;
+    }
     auto t = std::make_unique<Transfer>();
     t->id = id;
     t->io = this;
@@ -252,11 +270,10 @@ struct HttpTransport::Io {
       r.body = std::move(t.body);
       if (t.decodeJson) {
         auto type = r.headers.find("content-type");
-        if (type != r.headers.end() && lower(type->second).find("json") != std::string::npos &&
-            jsonNestingWithin(r.body)) {
-          r.json = nlohmann::json::parse(r.body, nullptr, false);
-          r.jsonDecoded = !r.json.is_discarded();
-          if (!r.jsonDecoded) r.json = nullptr;
+        if (type != r.headers.end() && lower(type->second).find("json") != std::string::npos) {
+          ReplyJson decoded = decodeReplyJson(r.body);
+          r.json = std::move(decoded.value);
+          r.jsonDecoded = decoded.decoded;
         }
       }
     }
@@ -264,6 +281,7 @@ struct HttpTransport::Io {
   }
 
   TransportError errorOf(const Transfer& t, CURLcode code) {
+    if (t.tooLarge) return TransportError{TransportError::Kind::other, kReplyTooLarge};
     TransportError err;
     err.message = t.errorBuffer[0] ? t.errorBuffer : curl_easy_strerror(code);
     switch (code) {

@@ -29,7 +29,8 @@ struct TransportRequest {
   std::chrono::milliseconds receiveTimeout{0};
   // Follow up to five redirects (http and https only).
   bool followRedirects = false;
-  // Decode a JSON body on the IO thread into `TransportResult::json`.
+  // Decode a JSON body on the IO thread into `TransportResult::json` (within the caps of
+  // `decodeReplyJson`).
   bool decodeJson = false;
   // A streamed body read on the IO thread: called with each chunk as it arrives, in order; what
   // it returns is handed to `TransportHandlers::onRead` (nothing when it returns no value). It
@@ -49,7 +50,8 @@ struct TransportResult {
   int status = 0;
   // Names in lower case; a repeated header keeps its last value.
   std::map<std::string, std::string> headers;
-  // The whole body, unless the request was read as a stream.
+  // The whole body, unless the request was read as a stream. A whole body larger than
+  // kMaxReplyBytes stops the transfer and fails it (`kReplyTooLarge`).
   std::string body;
   // With `decodeJson`, the decoded body when the reply says it is JSON and decodes; else null.
   nlohmann::json json;
@@ -66,9 +68,10 @@ struct TransportHandlers {
   std::function<void(TransportResult result)> onDone;
 };
 
-// libcurl's multi interface driven by one IO thread. Requests are started and cancelled from the
-// main loop; their handlers are called back on the main loop. The IO thread and the hand-over
-// queues are the only places with locks in the app.
+// libcurl's multi interface driven by one IO thread. An address whose path holds a "." or ".."
+// segment is refused without a connection (`urlHasDotSegment`). Requests are started and cancelled
+// from the main loop; their handlers are called back on the main loop. The IO thread and the
+// hand-over queues are the only places with locks in the app.
 class HttpTransport {
  public:
   using RequestId = std::uint64_t;

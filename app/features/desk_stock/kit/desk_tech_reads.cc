@@ -324,13 +324,10 @@ std::vector<DeskLevel> deskNearLevels(const StockSignals& s) {
     }
   }
   if (s.pivot) {
-    const nlohmann::json levels = s.pivot->levels();
-    if (levels.is_object()) {
-      for (auto it = levels.begin(); it != levels.end(); ++it) {
-        if (!it.value().is_number()) continue;
-        const double price = it.value().get<double>();
-        if (price > 0) all.push_back({price, DeskLevelKind::pivot, upper(it.key()), std::nullopt});
-      }
+    for (const auto& [name, value] : s.pivot->orderedLevels()) {
+      if (!value.is_number()) continue;
+      const double price = value.get<double>();
+      if (price > 0) all.push_back({price, DeskLevelKind::pivot, upper(name), std::nullopt});
     }
   }
   if (s.fibonacci) {

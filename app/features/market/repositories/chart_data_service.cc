@@ -127,7 +127,7 @@ void ChartDataServiceV2::fetchChartData(const std::string& freshnessKey,
   const std::string lowerKey = lower(indexKey);
   const std::string upperCode = upper(code);
   // The key is one path segment, whatever it holds.
-  const std::string path = "/api/indices/" + encodeUriComponent(lowerKey) + "/chart";
+  const std::string path = "/api/indices/" + encodePathSegment(lowerKey) + "/chart";
   client_->get(
       path, std::move(owner),
       [this, freshnessKey, indexKey, code, lowerKey, upperCode,

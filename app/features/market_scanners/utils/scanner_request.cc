@@ -48,7 +48,19 @@ std::optional<std::string> scannerBodyMessage(const nlohmann::json& body,
 void scannerGet(VeltaroApiClient& client, const std::string& path,
                 std::map<std::string, std::string> query, const ScannerWording& wording,
                 LifetimeToken owner, std::function<void(Outcome<nlohmann::json>)> done) {
-  using Result = Outcome<nlohmann::json>;
+  scannerGetReply(client, path, std::move(query), wording, std::move(owner),
+                  [done = std::move(done)](Outcome<HttpResponse> result) {
+                    if (!result.ok()) {
+                      return done(Outcome<nlohmann::json>::failure(result.error()));
+                    }
+                    done(Outcome<nlohmann::json>::success(std::move(result).value().data));
+                  });
+}
+
+void scannerGetReply(VeltaroApiClient& client, const std::string& path,
+                     std::map<std::string, std::string> query, const ScannerWording& wording,
+                     LifetimeToken owner, std::function<void(Outcome<HttpResponse>)> done) {
+  using Result = Outcome<HttpResponse>;
   client.get(
       path, std::move(owner),
       [path, wording, done = std::move(done)](Outcome<HttpResponse> result) {
@@ -87,7 +99,7 @@ void scannerGet(VeltaroApiClient& client, const std::string& path,
           done(Result::failure(wording.fail(wording.notAnObject)));
           return;
         }
-        done(Result::success(response.data));
+        done(Result::success(std::move(result).value()));
       },
       std::move(query));
 }
@@ -95,9 +107,7 @@ void scannerGet(VeltaroApiClient& client, const std::string& path,
 std::string symbolSegment(const std::string& symbol) {
   std::string clean = trimmed(symbol);
   for (char& c : clean) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  // "." and ".." would name another path, not a symbol.
-  if (clean == "." || clean == "..") return clean == "." ? "%2E" : "%2E%2E";
-  return encodeUriComponent(clean);
+  return encodePathSegment(clean);
 }
 
 }  // namespace veltaro

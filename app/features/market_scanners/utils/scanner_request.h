@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/core/network/http_failure.h"
 #include "app/core/state/async.h"
 #include "app/core/state/lifetime.h"
 
@@ -56,6 +57,11 @@ std::optional<std::string> scannerBodyMessage(const nlohmann::json& body,
 void scannerGet(VeltaroApiClient& client, const std::string& path,
                 std::map<std::string, std::string> query, const ScannerWording& wording,
                 LifetimeToken owner, std::function<void(Outcome<nlohmann::json>)> done);
+
+// The same, handing over the whole 200 reply (its object in `data`, the body as sent in `text`).
+void scannerGetReply(VeltaroApiClient& client, const std::string& path,
+                     std::map<std::string, std::string> query, const ScannerWording& wording,
+                     LifetimeToken owner, std::function<void(Outcome<HttpResponse>)> done);
 
 // The symbol as one path segment: trimmed, upper-cased and percent-encoded.
 std::string symbolSegment(const std::string& symbol);

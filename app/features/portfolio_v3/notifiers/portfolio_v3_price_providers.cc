@@ -185,7 +185,7 @@ void PortfolioClosesNotifier::fetchNext(RequestGeneration::Ticket ticket,
     return;
   }
   const std::string& symbol = (*symbols)[next];
-  client->get("/api/price-history/by-symbol/" + encodeUriComponent(symbol), lifetime(),
+  client->get("/api/price-history/by-symbol/" + encodePathSegment(symbol), lifetime(),
               [this, ticket, symbols, next, got](Outcome<HttpResponse> reply) {
                 if (!ticket.current()) return;
                 if (reply.ok() && reply.value().statusCode == 200) {

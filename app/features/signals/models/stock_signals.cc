@@ -1,5 +1,6 @@
 #include "app/features/signals/models/stock_signals.h"
 
+#include <algorithm>
 #include <cmath>
 #include <ctime>
 
@@ -48,6 +49,40 @@ std::vector<T> list(const nlohmann::json& o, const char* key) {
   }
   return out;
 }
+// The entries of `map` (an object) with the names of `order` first, in that order, then the rest
+// in name order.
+std::vector<std::pair<std::string, nlohmann::json>> inOrder(const nlohmann::json& map,
+                                                            const std::vector<std::string>& order) {
+  std::vector<std::pair<std::string, nlohmann::json>> out;
+  if (!map.is_object()) return out;
+  std::vector<std::string> taken;
+  for (const std::string& name : order) {
+    auto it = map.find(name);
+    if (it == map.end() || std::find(taken.begin(), taken.end(), name) != taken.end()) continue;
+    taken.push_back(name);
+    out.emplace_back(name, *it);
+  }
+  for (auto it = map.begin(); it != map.end(); ++it) {
+    if (std::find(taken.begin(), taken.end(), it.key()) == taken.end()) {
+      out.emplace_back(it.key(), it.value());
+    }
+  }
+  return out;
+}
+
+// The names of the object at `section`.`key` of the reply as sent, in the order sent.
+std::vector<std::string> namesAsSent(const nlohmann::ordered_json& reply, const char* section,
+                                     const char* key) {
+  std::vector<std::string> names;
+  if (!reply.is_object()) return names;
+  auto s = reply.find(section);
+  if (s == reply.end() || !s->is_object()) return names;
+  auto k = s->find(key);
+  if (k == s->end() || !k->is_object()) return names;
+  for (auto it = k->begin(); it != k->end(); ++it) names.push_back(it.key());
+  return names;
+}
+
 // The JSON numbers of an array, in order; other entries dropped.
 std::vector<double> nums(const nlohmann::json* v) {
   std::vector<double> out;
@@ -91,6 +126,9 @@ std::vector<SrLevel> SrLadder::levels() const {
 
 nlohmann::json PivotLevels::levels() const {
   return asMap(at(raw, "levels"));
+}
+std::vector<std::pair<std::string, nlohmann::json>> PivotLevels::orderedLevels() const {
+  return inOrder(levels(), levelOrder);
 }
 std::optional<double> PivotLevels::level(const std::string& name) const {
   const auto* levels = at(raw, "levels");
@@ -291,8 +329,7 @@ std::vector<SummarySignal> TechnicalSummary::signals() const {
 }
 std::vector<std::pair<std::string, std::string>> TechnicalSummary::components() const {
   std::vector<std::pair<std::string, std::string>> out;
-  const nlohmann::json map = asMap(at(raw, "components"));
-  for (const auto& [key, value] : map.items()) {
+  for (const auto& [key, value] : inOrder(asMap(at(raw, "components")), componentOrder)) {
     if (value.is_string()) out.emplace_back(key, value.get<std::string>());
   }
   return out;
@@ -736,7 +773,7 @@ bool StockSignals::hasAnything() const {
          bollinger || ema || seasonality || candlePredict || !candlestick.empty();
 }
 
-StockSignals StockSignals::fromJson(const nlohmann::json& body) {
+StockSignals StockSignals::fromJson(const nlohmann::json& body, std::string_view bodyText) {
   StockSignals s;
   s.raw = body;
   const nlohmann::json dow = asMap(at(body, "dow"));
@@ -773,6 +810,14 @@ StockSignals StockSignals::fromJson(const nlohmann::json& body) {
   s.capitalization = object<Capitalization>(body, "capitalization");
   s.lastCandle = object<LastCandle>(body, "lastCandle");
   s.series = object<IndicatorSeries>(body, "series");
+  if (!bodyText.empty() && (s.technicalSummary || s.pivot)) {
+    // The reply decoded within the transport's caps, so this second reading stays within them.
+    const auto asSent = nlohmann::ordered_json::parse(bodyText, nullptr, false);
+    if (s.technicalSummary) {
+      s.technicalSummary->componentOrder = namesAsSent(asSent, "technicalSummary", "components");
+    }
+    if (s.pivot) s.pivot->levelOrder = namesAsSent(asSent, "pivot", "levels");
+  }
   s.symbol = text(body, "symbol");
   s.companyName = text(body, "companyName");
   s.ltp = num(body, "ltp");

@@ -8,6 +8,8 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -41,7 +43,11 @@ struct SrLadder {
 
 struct PivotLevels {
   nlohmann::json raw = nlohmann::json::object();
+  // The names of "levels" in the order the reply sent them; names left out follow in name order.
+  std::vector<std::string> levelOrder;
   nlohmann::json levels() const;  // name to price; an empty object when absent
+  // Each entry of `levels`, in reply order.
+  std::vector<std::pair<std::string, nlohmann::json>> orderedLevels() const;
   std::optional<double> level(const std::string& name) const;
   std::string breakout() const;
   std::string breakdown() const;
@@ -145,6 +151,9 @@ struct AtrRead {
 // The backend's verdict: score, bias and the votes behind them.
 struct TechnicalSummary {
   nlohmann::json raw = nlohmann::json::object();
+  // The names of "components" in the order the reply sent them; names left out follow in name
+  // order.
+  std::vector<std::string> componentOrder;
   std::int64_t score() const;  // 50 when absent
   std::string bias() const;
   std::string biasLabel() const;
@@ -355,7 +364,9 @@ struct StockSignals {
   bool hasAnything() const;
   bool isLiveNow() const { return live && live->isLive(); }
 
-  static StockSignals fromJson(const nlohmann::json& body);
+  // `bodyText`, the reply as sent, gives the order of the components and the pivot levels: the
+  // app's JSON objects keep their keys in name order, and the views show these in the backend's.
+  static StockSignals fromJson(const nlohmann::json& body, std::string_view bodyText = {});
 };
 
 }  // namespace veltaro

@@ -19,11 +19,13 @@ void StockSignalsRepository::fetch(const std::string& symbol, LifetimeToken owne
       .objectBodiesOnly = true,
       .trimMessages = true,
   };
-  scannerGet(*client_, "/api/signals/" + symbolSegment(symbol), {}, wording, std::move(owner),
-             [done = std::move(done)](Outcome<nlohmann::json> result) {
-               if (!result.ok()) return done(Outcome<StockSignals>::failure(result.error()));
-               done(Outcome<StockSignals>::success(StockSignals::fromJson(result.value())));
-             });
+  scannerGetReply(
+      *client_, "/api/signals/" + symbolSegment(symbol), {}, wording, std::move(owner),
+      [done = std::move(done)](Outcome<HttpResponse> result) {
+        if (!result.ok()) return done(Outcome<StockSignals>::failure(result.error()));
+        const HttpResponse& reply = result.value();
+        done(Outcome<StockSignals>::success(StockSignals::fromJson(reply.data, reply.text)));
+      });
 }
 
 const Provider<std::shared_ptr<StockSignalsRepository>> stockSignalsRepositoryProvider(

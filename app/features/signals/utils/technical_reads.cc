@@ -404,8 +404,7 @@ std::vector<PriceLevel> collectLevels(const StockSignals& s) {
     }
   }
   if (s.pivot) {
-    const nlohmann::json pivots = s.pivot->levels();
-    for (const auto& [name, value] : pivots.items()) {
+    for (const auto& [name, value] : s.pivot->orderedLevels()) {
       if (value.is_number() && value.get<double>() > 0) {
         all.push_back({value.get<double>(), LevelSource::pivot});
       }

@@ -665,7 +665,7 @@ void StockRepositoryV2::getStockBySymbol(
   using Result = Outcome<std::optional<StockModel>>;
   const std::string upper = upperAscii(symbol);
   deps_.client->get(
-      "/api/stocks/" + encodeUriComponent(upper), owner,
+      "/api/stocks/" + encodePathSegment(upper), owner,
       [upper, done = std::move(done)](Outcome<HttpResponse> result) {
         if (!result.ok()) {
           stockLogError("StockRepositoryV2: getStockBySymbol failed (" + upper + ")",
@@ -700,7 +700,7 @@ void StockRepositoryV2::fetchPriceHistory(const std::optional<std::string>& symb
   const std::string upper = upperAscii(symbol.value_or(""));
   const std::string path = upper.empty()
                                ? std::string("/api/price-history")
-                               : "/api/price-history/by-symbol/" + encodeUriComponent(upper);
+                               : "/api/price-history/by-symbol/" + encodePathSegment(upper);
   const std::string label = upper.empty() ? std::string("all") : upper;
   const std::int64_t page = cursor.value_or(1);
   deps_.client->get(

@@ -5,7 +5,7 @@
 namespace veltaro {
 
 std::string chartPageUrl(const std::string& host, const std::string& symbol, bool dark) {
-  return host + "/chart/" + encodeUriComponent(symbol) + "?theme=" + (dark ? "dark" : "light");
+  return host + "/chart/" + encodePathSegment(symbol) + "?theme=" + (dark ? "dark" : "light");
 }
 
 std::optional<std::string> WebChartSync::themeScript(bool dark) {

@@ -9,7 +9,7 @@
 namespace veltaro {
 
 // The chart web page of `symbol` on `host` (an origin without a trailing slash): "/chart/", the
-// symbol as one encoded path segment, then "?theme=dark" or "?theme=light".
+// symbol as one encoded path segment ("." and ".." too), then "?theme=dark" or "?theme=light".
 std::string chartPageUrl(const std::string& host, const std::string& symbol, bool dark);
 
 class WebChartSync {

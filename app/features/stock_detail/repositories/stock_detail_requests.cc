@@ -7,7 +7,7 @@
 namespace veltaro {
 
 std::string stockPath(const std::string& symbol, const std::string& leaf) {
-  return "/api/stocks/" + encodeUriComponent(symbol) + "/" + leaf;
+  return "/api/stocks/" + encodePathSegment(symbol) + "/" + leaf;
 }
 
 void callSymbolFunction(const std::shared_ptr<CloudFunctions>& functions, const std::string& name,

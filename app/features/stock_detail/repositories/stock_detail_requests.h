@@ -16,7 +16,8 @@
 
 namespace veltaro {
 
-// "/api/stocks/<segment>/<leaf>" with the symbol as one encoded segment.
+// "/api/stocks/<segment>/<leaf>" with the symbol as one encoded segment, as it is otherwise
+// ("." and ".." encoded too, so the address names no other path).
 std::string stockPath(const std::string& symbol, const std::string& leaf);
 
 // Calls the callable function `name` with {"symbol": symbol}; `done` gets its result value, or

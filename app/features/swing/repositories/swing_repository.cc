@@ -122,7 +122,7 @@ void SwingRepository::fetchSymbol(const std::string& symbol, std::int64_t maxBar
                                   std::function<void(Outcome<SwingAnalysis>)> done) {
   std::map<std::string, std::string> params{{"thresholdPct", swingFloatParam(thresholdPct)},
                                             {"maxBarsSince", std::to_string(maxBarsSince)}};
-  get("/api/swing/symbol/" + encodeUriComponent(symbol), std::move(params), std::move(owner),
+  get("/api/swing/symbol/" + encodePathSegment(symbol), std::move(params), std::move(owner),
       [symbol, done = std::move(done)](Outcome<nlohmann::json> body) {
         deliver<SwingAnalysis>(std::move(body), "No swing details found for " + symbol + ".", done);
       });

@@ -85,7 +85,7 @@ void TargetAlertRepository::addTargetAlert(const TargetAlert& alert, LifetimeTok
 
 void TargetAlertRepository::deleteTargetAlert(const std::string& id, LifetimeToken owner,
                                               std::function<void(Outcome<void>)> done) const {
-  client_->del(std::string(kPath) + "/" + encodeUriComponent(id), owner,
+  client_->del(std::string(kPath) + "/" + encodePathSegment(id), owner,
                [done](Outcome<HttpResponse> reply) {
                  answer<bool>(
                      std::move(reply), "Error deleting target alert",

@@ -193,7 +193,7 @@ void TradingJournalRepository::putLevelAlerts(
     const TradingJournalModel& plan,
     std::function<void(Outcome<std::map<std::string, std::string>>)> done) {
   using Result = Outcome<std::map<std::string, std::string>>;
-  client_->put(kAlertsPath + encodeUriComponent(plan.id), journalLevelsBody(plan),
+  client_->put(kAlertsPath + encodePathSegment(plan.id), journalLevelsBody(plan),
                LifetimeToken::always(), [done](Outcome<HttpResponse> reply) {
                  nlohmann::json data;
                  const auto status = statusOf(reply, &data);
@@ -217,7 +217,7 @@ void TradingJournalRepository::putLevelAlerts(
 
 void TradingJournalRepository::deleteLevelAlerts(const std::string& journalId,
                                                  std::function<void(Outcome<void>)> done) {
-  client_->del(kAlertsPath + encodeUriComponent(journalId), LifetimeToken::always(),
+  client_->del(kAlertsPath + encodePathSegment(journalId), LifetimeToken::always(),
                [done](Outcome<HttpResponse> reply) {
                  const auto status = statusOf(reply, nullptr);
                  if (status == 200 || status == 204 || status == 404) {

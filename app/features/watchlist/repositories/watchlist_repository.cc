@@ -15,7 +15,7 @@ namespace {
 
 // Outside text goes into a path as one segment.
 std::string listPath(const std::string& watchlistId) {
-  return "/api/watchlists/" + encodeUriComponent(watchlistId);
+  return "/api/watchlists/" + encodePathSegment(watchlistId);
 }
 
 std::string itemsPath(const std::string& watchlistId) {
@@ -180,7 +180,7 @@ void WatchlistRepository::addWatchlistItem(const WatchlistItem& item, LifetimeTo
 void WatchlistRepository::deleteWatchlistItem(const std::string& watchlistId,
                                               const std::string& symbol, LifetimeToken owner,
                                               Done<void> done) const {
-  client_->del(itemsPath(watchlistId) + "/" + encodeUriComponent(symbol), owner,
+  client_->del(itemsPath(watchlistId) + "/" + encodePathSegment(symbol), owner,
                [done](Outcome<HttpResponse> reply) {
                  answer<void>(
                      std::move(reply), "Error deleting watchlist item",
@@ -253,7 +253,7 @@ void WatchlistRepository::updateAlertSettings(const std::string& watchlistId,
                                               const std::string& symbol, bool enabled,
                                               AlertType alertType, std::optional<double> alertValue,
                                               LifetimeToken owner, Done<void> done) const {
-  const std::string path = itemsPath(watchlistId) + "/" + encodeUriComponent(symbol) + "/alert";
+  const std::string path = itemsPath(watchlistId) + "/" + encodePathSegment(symbol) + "/alert";
   auto reply = [done](Outcome<HttpResponse> result, std::initializer_list<int> accepted,
                       const char* prefix) {
     answer<void>(std::move(result), "Error updating alert settings",

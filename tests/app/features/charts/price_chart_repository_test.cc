@@ -8,6 +8,7 @@
 
 #include "app/core/network/id_token_source.h"
 #include "app/core/network/veltaro_api_client.h"
+#include "app/features/desk_stock/kit/desk_tech_reads.h"
 #include "app/features/ma_scanners/repositories/ma_series_repositories.h"
 #include "app/features/rsi_filter/repositories/rsi_filter_repository.h"
 #include "app/features/signals/repositories/stock_signals_repository.h"
@@ -254,6 +255,39 @@ TEST_F(PriceChartRepositoryTest, SignalsFailuresFollowTheirOwnSentences) {
   }
   std::lock_guard lock(mutex_);
   EXPECT_EQ(path_, "/api/signals/NABIL");
+}
+
+// The app's JSON objects keep their keys in name order; the verdict's component chips and the walk
+// over the pivot levels follow the reply's order instead.
+TEST_F(PriceChartRepositoryTest, SignalsKeepTheReplysOrderOfComponentsAndPivotLevels) {
+  {
+    std::lock_guard lock(mutex_);
+    body_ = R"({"symbol": "NABIL", "ltp": 100,
+      "technicalSummary": {"score": 61, "components":
+        {"volume": "bullish", "momentum": "bearish", "trend": "bullish", "score": 3,
+         "bands": "squeeze"}},
+      "pivot": {"levels": {"r1": 101, "pp": 101, "s1": 95}}})";
+  }
+  StockSignalsRepository repo(client_);
+  std::optional<Outcome<StockSignals>> out;
+  Lifetime owner;
+  repo.fetch("NABIL", owner.token(), [&](Outcome<StockSignals> r) { out.emplace(std::move(r)); });
+  ASSERT_TRUE(test::pumpUntil([&] { return out.has_value(); }, 10000));
+  ASSERT_TRUE(out->ok());
+  const StockSignals& s = out->value();
+  ASSERT_TRUE(s.technicalSummary);
+  const std::vector<std::pair<std::string, std::string>> components{
+      {"volume", "bullish"}, {"momentum", "bearish"}, {"trend", "bullish"}, {"bands", "squeeze"}};
+  EXPECT_EQ(s.technicalSummary->components(), components);
+  ASSERT_TRUE(s.pivot);
+  std::vector<std::string> walked;
+  for (const auto& [name, value] : s.pivot->orderedLevels()) walked.push_back(name);
+  EXPECT_EQ(walked, (std::vector<std::string>{"r1", "pp", "s1"}));
+  // Two pivots at one price make one level, named after the first the reply gives.
+  const std::vector<DeskLevel> levels = deskNearLevels(s);
+  ASSERT_EQ(levels.size(), 2u);
+  EXPECT_EQ(levels[0].label, "R1");
+  EXPECT_EQ(levels[1].label, "S1");
 }
 
 TEST_F(PriceChartRepositoryTest, ProviderKeepsOneEntryPerRequestText) {

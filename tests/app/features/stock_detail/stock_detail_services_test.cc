@@ -6,6 +6,7 @@
 
 #include "app/core/network/id_token_source.h"
 #include "app/core/network/veltaro_api_client.h"
+#include "app/features/stock_detail/models/web_chart_sync.h"
 #include "app/features/stock_detail/repositories/dividend_service.h"
 #include "app/features/stock_detail/repositories/market_data_services.h"
 #include "app/features/stock_detail/repositories/stock_chart_service.h"
@@ -150,6 +151,42 @@ TEST_F(StockDetailServicesTest, ChartRangeIsUpperCasedAndMissingPointsFail) {
       [&](LifetimeToken o, auto done) { service.getStockPriceGraph("nabil", "1W", o, done); });
   EXPECT_EQ(describeError(got.error()),
             "Stock chart fetch failed: status=400, symbol=nabil, range=1W");
+}
+
+// A symbol of "." or ".." would be folded by the HTTP library into another path, reached with the
+// user's token ("/api/stocks/../detail" is "/api/detail"): every symbol stays one segment.
+TEST_F(StockDetailServicesTest, EverySymbolTravelsAsOneSegmentAndNeverAsADotSegment) {
+  StockDetailService detail(client_);
+  StockChartService chart(client_);
+  struct Case {
+    const char* symbol;
+    const char* detailTarget;
+    const char* chartTarget;
+    const char* chartPage;
+  };
+  const Case cases[] = {
+      {".", "/api/stocks/%2E/detail", "/api/stocks/%2E/chart?range=1D", "/chart/%2E?theme=dark"},
+      {"..", "/api/stocks/%2E%2E/detail", "/api/stocks/%2E%2E/chart?range=1D",
+       "/chart/%2E%2E?theme=dark"},
+      {"A/B", "/api/stocks/A%2FB/detail", "/api/stocks/A%2FB/chart?range=1D",
+       "/chart/A%2FB?theme=dark"},
+      {"NABIL", "/api/stocks/NABIL/detail", "/api/stocks/NABIL/chart?range=1D",
+       "/chart/NABIL?theme=dark"},
+      {"A%2F..", "/api/stocks/A%252F../detail", "/api/stocks/A%252F../chart?range=1D",
+       "/chart/A%252F..?theme=dark"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.symbol);
+    reply(200, "{}");
+    run<std::optional<StockDetail>>(
+        [&](LifetimeToken o, auto done) { detail.getDetail(c.symbol, o, done); });
+    EXPECT_EQ(target(), c.detailTarget);
+    reply(200, R"({"points":[]})");
+    run<StockChartDataResponse>(
+        [&](LifetimeToken o, auto done) { chart.getStockPriceGraph(c.symbol, "1D", o, done); });
+    EXPECT_EQ(target(), c.chartTarget);
+    EXPECT_EQ(chartPageUrl("http://h:1", c.symbol, true), std::string("http://h:1") + c.chartPage);
+  }
 }
 
 // A chart service whose replies the test sends, in any order.

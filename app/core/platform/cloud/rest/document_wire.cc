@@ -1,6 +1,7 @@
 #include "app/core/platform/cloud/rest/document_wire.h"
 
 #include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -233,7 +234,15 @@ CloudJson encodeValue(const CloudJson& value) {
   return CloudJson{{"nullValue", nullptr}};
 }
 
-CloudJson decodeValue(const CloudJson& wire) {
+namespace {
+
+CloudJson decodeFieldsAt(const CloudJson& fields, int depth);
+
+// One wire value `depth` maps and arrays down. Each level of the app's value is three levels of
+// the wire's ({"mapValue": {"fields": {...}}}), so a reply within the JSON nesting cap stays far
+// below kMaxValueDepth; a deeper value (built by other means) reads as null rather than recursing
+// on.
+CloudJson decodeValueAt(const CloudJson& wire, int depth) {
   if (!wire.is_object() || wire.empty()) return nullptr;
   const auto first = wire.begin();
   const std::string& key = first.key();
@@ -245,8 +254,11 @@ CloudJson decodeValue(const CloudJson& wire) {
     if (v.is_string()) {
       const std::string& s = v.get_ref<const std::string&>();
       char* end = nullptr;
+      errno = 0;
       const long long n = std::strtoll(s.c_str(), &end, 10);
-      if (end != s.c_str() && *end == '\0') return static_cast<std::int64_t>(n);
+      // A number outside 64 bits is no count of the service's: it reads as null, not as the
+      // clamped extreme.
+      if (end != s.c_str() && *end == '\0' && errno != ERANGE) return static_cast<std::int64_t>(n);
     }
     return nullptr;
   }
@@ -274,15 +286,32 @@ CloudJson decodeValue(const CloudJson& wire) {
   if (key == "arrayValue") {
     CloudJson out = CloudJson::array();
     if (v.is_object() && v.contains("values") && v["values"].is_array()) {
-      for (const auto& element : v["values"]) out.push_back(decodeValue(element));
+      if (depth >= kMaxValueDepth) return nullptr;
+      for (const auto& element : v["values"]) out.push_back(decodeValueAt(element, depth + 1));
     }
     return out;
   }
   if (key == "mapValue") {
-    if (v.is_object() && v.contains("fields")) return decodeFields(v["fields"]);
+    if (depth >= kMaxValueDepth) return nullptr;
+    if (v.is_object() && v.contains("fields")) return decodeFieldsAt(v["fields"], depth + 1);
     return CloudJson::object();
   }
   return nullptr;
+}
+
+CloudJson decodeFieldsAt(const CloudJson& fields, int depth) {
+  CloudJson data = CloudJson::object();
+  if (!fields.is_object()) return data;
+  for (auto it = fields.begin(); it != fields.end(); ++it) {
+    data[it.key()] = decodeValueAt(*it, depth);
+  }
+  return data;
+}
+
+}  // namespace
+
+CloudJson decodeValue(const CloudJson& wire) {
+  return decodeValueAt(wire, 0);
 }
 
 CloudJson encodeFields(const CloudJson& data) {
@@ -293,10 +322,7 @@ CloudJson encodeFields(const CloudJson& data) {
 }
 
 CloudJson decodeFields(const CloudJson& fields) {
-  CloudJson data = CloudJson::object();
-  if (!fields.is_object()) return data;
-  for (auto it = fields.begin(); it != fields.end(); ++it) data[it.key()] = decodeValue(*it);
-  return data;
+  return decodeFieldsAt(fields, 0);
 }
 
 std::string formatRfc3339(TimestampParts parts) {
@@ -416,6 +442,11 @@ CloudResult<DocumentSnapshot> decodeDocument(const DatabaseNames& db, const Clou
   auto path = db.pathOf(wire["name"].get_ref<const std::string&>());
   if (!path)
     return CloudError{"internal", "The document service sent a document of another database."};
+  // The path names the document in later reads and writes: its segments must be the app's own
+  // (no "." or "..", no empty segment).
+  if (!cloud_path::isDocumentPath(*path)) {
+    return CloudError{"internal", "The document service sent a document with an invalid path."};
+  }
   DocumentSnapshot snap;
   snap.path = *path;
   snap.id = cloud_path::lastSegment(*path);

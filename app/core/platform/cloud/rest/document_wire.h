@@ -21,7 +21,9 @@ namespace veltaro::document_wire {
 // One value in the wire form. Write instructions must have been taken out first.
 CloudJson encodeValue(const CloudJson& value);
 // A wire value back in the app's form: time stamps as `encodeTimestamp`, references as their
-// path, bytes as their base64 text, geographic points as {"latitude", "longitude"}.
+// path, bytes as their base64 text, geographic points as {"latitude", "longitude"}. Maps and
+// lists more than kMaxValueDepth levels down read as null: decoding never recurses without bound.
+inline constexpr int kMaxValueDepth = 128;
 CloudJson decodeValue(const CloudJson& wire);
 // A document's fields object ({"name": {"stringValue": ...}}) and back.
 CloudJson encodeFields(const CloudJson& data);
@@ -50,7 +52,8 @@ struct DatabaseNames {
   std::optional<std::string> pathOf(std::string_view name) const;
 };
 
-// A document of the wire ({"name", "fields", ...}) as a snapshot.
+// A document of the wire ({"name", "fields", ...}) as a snapshot; a name whose path is not a
+// valid document path of this database fails ("internal").
 CloudResult<DocumentSnapshot> decodeDocument(const DatabaseNames& db, const CloudJson& wire);
 
 // One write of a batch in the wire form: the fields, the mask that says which fields the write

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <map>
 
+#include "app/core/platform/http/json_depth.h"
 #include "app/core/router/location_codec.h"
 #include "app/core/state/main_loop.h"
 
@@ -145,7 +146,8 @@ std::optional<IdTokenResult> readIdTokenClaims(const std::string& token) {
   if (second == std::string::npos) return std::nullopt;
   auto payload = base64UrlDecode(token.substr(first + 1, second - first - 1));
   if (!payload) return std::nullopt;
-  CloudJson claims = CloudJson::parse(*payload, nullptr, false);
+  // The token comes from the identity service: its claims take the replies' caps.
+  CloudJson claims = decodeReplyJson(*payload).value;
   if (!claims.is_object()) return std::nullopt;
   IdTokenResult r;
   r.token = token;

@@ -15,6 +15,16 @@ CloudError cancelled() {
   return CloudError{"cancelled", "The document service was closed."};
 }
 
+// The app's error for a failed reply. A reply that the exchange would not read (larger than its
+// cap, nested too deep) keeps the reason.
+CloudError replyErrorOf(const RestReply& reply) {
+  if (reply.error && reply.error->kind == TransportError::Kind::other) {
+    return CloudError{"unavailable",
+                      "The document service's reply could not be read: " + reply.error->message};
+  }
+  return document_wire::errorOf(reply.status, reply.json);
+}
+
 // The view of a transaction body: reads wait for the service on the body's thread, writes are
 // kept for the commit.
 class RestTransaction : public Transaction {
@@ -38,7 +48,7 @@ class RestTransaction : public Transaction {
     if (reply.status == 404 && !reply.error) {
       return DocumentSnapshot{path, cloud_path::lastSegment(path), false, CloudJson::object()};
     }
-    if (!reply.ok()) return document_wire::errorOf(reply.status, reply.json);
+    if (!reply.ok()) return replyErrorOf(reply);
     return document_wire::decodeDocument(names_, reply.json);
   }
   void set(const std::string& path, CloudJson data, bool merge) override {
@@ -73,7 +83,7 @@ CloudResult<CloudJson> encodeWrites(const document_wire::DatabaseNames& names,
 
 // An update of a missing document fails its precondition; the app's code for that is "not-found".
 CloudError writeErrorOf(const RestReply& reply) {
-  CloudError e = document_wire::errorOf(reply.status, reply.json);
+  CloudError e = replyErrorOf(reply);
   if (e.code == "failed-precondition" || e.code == "not-found") {
     e.code = "not-found";
     e.message = "The document to update does not exist.";
@@ -109,7 +119,7 @@ std::string RestCloudDocuments::urlOf(const std::string& name, const std::string
     while (start <= name.size()) {
       const std::size_t slash = name.find('/', start);
       const std::size_t end = slash == std::string::npos ? name.size() : slash;
-      url += "/" + encodeUriComponent(std::string_view(name).substr(start, end - start));
+      url += "/" + encodePathSegment(std::string_view(name).substr(start, end - start));
       if (slash == std::string::npos) break;
       start = slash + 1;
     }
@@ -148,7 +158,7 @@ void RestCloudDocuments::get(const std::string& documentPath,
            return done(DocumentSnapshot{documentPath, cloud_path::lastSegment(documentPath), false,
                                         CloudJson::object()});
          }
-         if (!reply.ok()) return done(document_wire::errorOf(reply.status, reply.json));
+         if (!reply.ok()) return done(replyErrorOf(reply));
          done(document_wire::decodeDocument(names, reply.json));
        });
 }
@@ -226,7 +236,7 @@ void RestCloudDocuments::add(const std::string& collectionPath, CloudJson data,
   // A new document under the id chosen here; the service refuses an id that is taken.
   send("POST", urlOf(names_.nameOf(collectionPath)) + "?documentId=" + encodeQueryComponent(id),
        CloudJson{{"fields", encoded.value()["update"]["fields"]}}, [done, id](RestReply reply) {
-         if (!reply.ok()) return done(document_wire::errorOf(reply.status, reply.json));
+         if (!reply.ok()) return done(replyErrorOf(reply));
          done(id);
        });
 }
@@ -245,7 +255,7 @@ void RestCloudDocuments::list(std::string url, std::string pageToken,
   std::weak_ptr<RestCloudDocuments> weak = weak_from_this();
   send("GET", pageUrl, nullptr,
        [weak, names, url, limit, sofar = std::move(sofar), done](RestReply reply) mutable {
-         if (!reply.ok()) return done(document_wire::errorOf(reply.status, reply.json));
+         if (!reply.ok()) return done(replyErrorOf(reply));
          if (reply.json.is_object() && reply.json.contains("documents")) {
            for (const auto& d : reply.json["documents"]) {
              auto doc = document_wire::decodeDocument(names, d);
@@ -277,7 +287,7 @@ void RestCloudDocuments::query(const Query& q, CloudCallback<QuerySnapshot> done
   send("POST", urlOf(encoded.value().parent, ":runQuery"),
        CloudJson{{"structuredQuery", encoded.value().structuredQuery}},
        [done, names](RestReply reply) {
-         if (!reply.ok()) return done(document_wire::errorOf(reply.status, reply.json));
+         if (!reply.ok()) return done(replyErrorOf(reply));
          done(document_wire::decodeQueryReply(names, reply.json));
        });
 }
@@ -291,7 +301,7 @@ void RestCloudDocuments::count(const Query& q, CloudCallback<std::int64_t> done)
                     CloudJson::array({{{"alias", "count"}, {"count", CloudJson::object()}}})}}}};
   send("POST", urlOf(encoded.value().parent, ":runAggregationQuery"), std::move(body),
        [done](RestReply reply) {
-         if (!reply.ok()) return done(document_wire::errorOf(reply.status, reply.json));
+         if (!reply.ok()) return done(replyErrorOf(reply));
          done(document_wire::decodeCountReply(reply.json));
        });
 }
@@ -318,7 +328,7 @@ void RestCloudDocuments::runTransaction(TransactionBody body, CloudCallback<Clou
         begin.body = CloudJson{{"options", {{"readWrite", CloudJson::object()}}}}.dump();
         const RestReply started = sendRestAndWait(begin);
         if (!started.ok() || !started.json.is_object() || !started.json.contains("transaction")) {
-          outcome = document_wire::errorOf(started.status, started.json);
+          outcome = replyErrorOf(started);
           break;
         }
         const std::string id = started.json["transaction"].get<std::string>();

@@ -5,9 +5,33 @@
 #include <chrono>
 #include <memory>
 
+#include "app/core/platform/http/json_depth.h"
+#include "app/core/platform/http/url_path.h"
 #include "app/core/router/location_codec.h"
 
 namespace veltaro {
+
+namespace {
+
+// Reads the body of a reply that came: the transport's decoding when it made one, else the one
+// reply decoder. A body over its caps makes the reply a failure that says why.
+void readBody(RestReply& reply, bool decoded, CloudJson json) {
+  if (decoded) {
+    reply.json = std::move(json);
+    return;
+  }
+  ReplyJson read = decodeReplyJson(reply.body);
+  if (!read.refused.empty()) {
+    reply.error = TransportError{TransportError::Kind::other, std::move(read.refused)};
+    reply.status = 0;
+    reply.body.clear();
+    reply.body.shrink_to_fit();
+    return;
+  }
+  reply.json = std::move(read.value);
+}
+
+}  // namespace
 
 void sendRest(RestRequest request, std::function<void(RestReply)> done) {
   TransportRequest t;
@@ -27,12 +51,7 @@ void sendRest(RestRequest request, std::function<void(RestReply)> done) {
     reply.error = std::move(result.error);
     reply.status = reply.error ? 0 : result.status;
     reply.body = std::move(result.body);
-    if (result.jsonDecoded) {
-      reply.json = std::move(result.json);
-    } else if (!reply.body.empty()) {
-      reply.json = CloudJson::parse(reply.body, nullptr, false);
-      if (reply.json.is_discarded()) reply.json = nullptr;
-    }
+    if (!reply.error) readBody(reply, result.jsonDecoded, std::move(result.json));
     done(std::move(reply));
   };
   HttpTransport::shared().send(std::move(t), std::move(handlers));
@@ -40,8 +59,18 @@ void sendRest(RestRequest request, std::function<void(RestReply)> done) {
 
 namespace {
 
+struct Collected {
+  std::string body;
+  bool tooLarge = false;
+};
+
 size_t collect(char* data, size_t size, size_t count, void* into) {
-  static_cast<std::string*>(into)->append(data, size * count);
+  auto* c = static_cast<Collected*>(into);
+  if (c->body.size() + size * count > kMaxReplyBytes) {
+    c->tooLarge = true;
+    return 0;  // stops the transfer: the rest of the body is never read
+  }
+  c->body.append(data, size * count);
   return size * count;
 }
 
@@ -51,6 +80,10 @@ RestReply sendRestAndWait(const RestRequest& request) {
   // The process-wide set-up runs once, before the first easy handle (the transport does the same).
   static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
   RestReply reply;
+  if (urlHasDotSegment(request.url)) {
+    reply.error = TransportError{TransportError::Kind::other, kDotSegmentRefused};
+    return reply;
+  }
   std::unique_ptr<CURL, void (*)(CURL*)> curl(initialised ? curl_easy_init() : nullptr,
                                               curl_easy_cleanup);
   if (!curl) {
@@ -75,23 +108,27 @@ RestReply sendRestAndWait(const RestRequest& request) {
     curl_easy_setopt(h, CURLOPT_POSTFIELDS, request.body.c_str());
     curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
   }
+  Collected collected;
   curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, collect);
-  curl_easy_setopt(h, CURLOPT_WRITEDATA, &reply.body);
+  curl_easy_setopt(h, CURLOPT_WRITEDATA, &collected);
   const CURLcode rc = curl_easy_perform(h);
   curl_slist_free_all(headers);
+  if (collected.tooLarge) {
+    reply.error = TransportError{TransportError::Kind::other, kReplyTooLarge};
+    return reply;
+  }
   if (rc != CURLE_OK) {
     reply.error =
         TransportError{rc == CURLE_OPERATION_TIMEDOUT ? TransportError::Kind::receiveTimeout
                                                       : TransportError::Kind::connection,
                        curl_easy_strerror(rc)};
-    reply.body.clear();
     return reply;
   }
   long status = 0;
   curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
   reply.status = static_cast<int>(status);
-  reply.json = CloudJson::parse(reply.body, nullptr, false);
-  if (reply.json.is_discarded()) reply.json = nullptr;
+  reply.body = std::move(collected.body);
+  readBody(reply, false, nullptr);
   return reply;
 }
 

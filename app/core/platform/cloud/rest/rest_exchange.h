@@ -13,7 +13,9 @@
 namespace veltaro {
 
 // One reply of a hosted cloud service: the HTTP status (0 when no reply came), the decoded JSON
-// body (null when the body is not JSON) and the raw body.
+// body (null when the body is not JSON) and the raw body. Every body goes through the one reply
+// decoder (`decodeReplyJson`): a body larger than kMaxReplyBytes or nested deeper than
+// kMaxJsonDepth is not kept and makes the reply a failure whose message says why.
 struct RestReply {
   int status = 0;
   CloudJson json;
@@ -35,7 +37,8 @@ struct RestRequest {
 void sendRest(RestRequest request, std::function<void(RestReply)> done);
 
 // The same exchange, waiting for the reply on the calling thread (never the main loop): for the
-// reads of a transaction body, which runs on a thread of its own.
+// reads of a transaction body, which runs on a thread of its own. The same caps, and the same
+// refusal of an address with a "." or ".." path segment, as the transport's.
 RestReply sendRestAndWait(const RestRequest& request);
 
 // `origin` + `path` + "?key=<apiKey>" with the key encoded.

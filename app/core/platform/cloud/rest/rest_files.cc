@@ -62,8 +62,8 @@ RestCloudFiles::RestCloudFiles(RestCloudConfig config, std::shared_ptr<CloudAuth
     : config_(std::move(config)), auth_(std::move(auth)) {}
 
 std::string RestCloudFiles::objectUrl(const std::string& path) const {
-  return config_.storageOrigin + "/v0/b/" + encodeUriComponent(config_.storageBucket) + "/o/" +
-         encodeUriComponent(path);
+  return config_.storageOrigin + "/v0/b/" + encodePathSegment(config_.storageBucket) + "/o/" +
+         encodePathSegment(path);
 }
 
 void RestCloudFiles::send(RestRequest request, std::function<void(RestReply)> done) {
@@ -89,7 +89,7 @@ void RestCloudFiles::putData(const std::string& path, std::vector<std::uint8_t> 
   body.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   body += "\r\n--" + mark + "--";
   RestRequest r;
-  r.url = config_.storageOrigin + "/v0/b/" + encodeUriComponent(config_.storageBucket) +
+  r.url = config_.storageOrigin + "/v0/b/" + encodePathSegment(config_.storageBucket) +
           "/o?name=" + encodeQueryComponent(path);
   r.contentType = "multipart/related; boundary=" + mark;
   r.headers.emplace_back("X-Goog-Upload-Protocol", "multipart");

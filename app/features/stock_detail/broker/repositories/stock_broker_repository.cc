@@ -186,7 +186,7 @@ void StockBrokerRepository::fetchBrokerAnalysis(
     int arrived = 0;
   };
   auto both = std::make_shared<Both>();
-  const std::string side = "brokers/" + encodeUriComponent(brokerId) + "/holdings";
+  const std::string side = "brokers/" + encodePathSegment(brokerId) + "/holdings";
   for (int i : {0, 1}) {
     const std::map<std::string, std::string> query{
         {"duration", std::string(accDistTimeframeDuration(timeframe))},

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <glib.h>
 #include <gtest/gtest.h>
 #include <sodium.h>
 
@@ -26,6 +27,17 @@ CloudResult<T> await(const std::function<void(CloudCallback<T>)>& start) {
     return CloudError{"test-timeout", "no answer"};
   }
   return std::move(*out);
+}
+
+// A token in the identity service's form around `payload` (its signature is the service's
+// business, so it is not checked here).
+inline std::string unsignedIdToken(const std::string& payload) {
+  gchar* b64 = g_base64_encode(reinterpret_cast<const guchar*>(payload.data()), payload.size());
+  std::string body = b64;
+  g_free(b64);
+  for (auto& c : body) c = c == '+' ? '-' : c == '/' ? '_' : c;
+  while (!body.empty() && body.back() == '=') body.pop_back();
+  return "eyJhbGciOiJSUzI1NiJ9." + body + ".c2ln";
 }
 
 inline CloudStatus awaitStatus(const std::function<void(CloudStatusCallback)>& start) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "app/core/platform/cloud/rest/document_wire.h"
 #include "app/core/platform/cloud/rest/rest_cloud_config.h"
@@ -216,6 +217,60 @@ TEST(DocumentWire, RepliesAndErrorsReadAsTheAppsForms) {
   }
   EXPECT_EQ(document_wire::errorOf(403, cases[0].body).message,
             "Missing or insufficient permissions.");
+}
+
+// Values built in memory are not held to the reply's nesting cap: the reader stops at its own
+// depth instead of recursing once per level (a hundred thousand levels overflowed the stack).
+TEST(DocumentWire, DeepValuesReadAsNullBeyondTheReadersDepth) {
+  auto nest = [](int levels, const char* kind) {
+    CloudJson v{{"stringValue", "leaf"}};
+    for (int i = 0; i < levels; ++i) {
+      CloudJson outer = CloudJson::object();
+      if (std::string(kind) == "map") {
+        outer["mapValue"]["fields"]["a"] = std::move(v);
+      } else {
+        outer["arrayValue"]["values"] = CloudJson::array();
+        outer["arrayValue"]["values"].push_back(std::move(v));
+      }
+      v = std::move(outer);
+    }
+    return v;
+  };
+  for (const char* kind : {"map", "array"}) {
+    // Within the reader's depth the value comes back whole.
+    CloudJson shallow = document_wire::decodeValue(nest(3, kind));
+    const CloudJson* leaf = &shallow;
+    for (int i = 0; i < 3; ++i) leaf = std::string(kind) == "map" ? &(*leaf)["a"] : &(*leaf)[0];
+    EXPECT_EQ(*leaf, "leaf") << kind;
+
+    CloudJson deep = nest(100'000, kind);
+    const CloudJson read = document_wire::decodeValue(deep);
+    // The levels past the limit are cut: the read value is no deeper than the limit.
+    int depth = 0;
+    for (const CloudJson* at = &read; at->is_structured() && !at->empty(); ++depth) {
+      at = at->is_object() ? &at->begin().value() : &(*at)[0];
+    }
+    EXPECT_LE(depth, document_wire::kMaxValueDepth) << kind;
+    CloudJson fields = CloudJson::object();
+    fields["x"] = std::move(deep);
+    EXPECT_TRUE(document_wire::decodeFields(fields).contains("x")) << kind;
+  }
+}
+
+TEST(DocumentWire, DocumentsWithDotSegmentsAndCountsPast64BitsAreRefused) {
+  for (const std::string name :
+       {"/users/../admin/a", "/users/u1/notes/..", "/users/./u1", "/users//u1"}) {
+    EXPECT_FALSE(document_wire::decodeDocument(kDb, {{"name", kRoot + name}}).ok()) << name;
+  }
+  EXPECT_TRUE(document_wire::decodeDocument(kDb, {{"name", kRoot + "/users/u.1"}}).ok());
+  EXPECT_TRUE(document_wire::decodeValue({{"integerValue", "99999999999999999999999"}}).is_null());
+  EXPECT_EQ(document_wire::decodeValue({{"integerValue", "-9223372036854775808"}}),
+            std::numeric_limits<std::int64_t>::min());
+  EXPECT_FALSE(
+      document_wire::decodeCountReply(
+          {{{"result",
+             {{"aggregateFields", {{"count", {{"integerValue", "99999999999999999999999"}}}}}}}}})
+          .ok());
 }
 
 TEST(RestCloudConfig, ReadsAProjectAndRefusesWhatCouldLeakItsCredentials) {

@@ -28,12 +28,7 @@ std::string tokenFor(const std::string& uid) {
                 {"iat", 1797660000}, {"exp", 1797663600},
                 {"admin", true},     {"firebase", {{"sign_in_provider", "password"}}}}
           .dump();
-  gchar* b64 = g_base64_encode(reinterpret_cast<const guchar*>(payload.data()), payload.size());
-  std::string body = b64;
-  g_free(b64);
-  for (auto& c : body) c = c == '+' ? '-' : c == '/' ? '_' : c;
-  while (!body.empty() && body.back() == '=') body.pop_back();
-  return "eyJhbGciOiJSUzI1NiJ9." + body + ".c2ln";
+  return test::unsignedIdToken(payload);
 }
 
 struct Seen {
