@@ -176,7 +176,7 @@ TEST_F(Pv3ImportSheets, SyncThenCsvXlsxBadRowAndHistoryImports) {
   importFile(t, history, "");
   ASSERT_NE(t.find("price-step"), nullptr);
   EXPECT_TRUE(t.hasText("Nothing to import"));
-  ASSERT_TRUE(t.enter("price-SHIVM", "Rs. 512.50"));
+  ASSERT_TRUE(t.enter("price-SHIVM", "rs. 512.50"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Import 1 stock"); }));
   EXPECT_TRUE(t.hasText("1 stock has no price and will be left out."));
   t.screenshot("pv3-file-import-price-step-light-900");
