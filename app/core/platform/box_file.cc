@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <fstream>
 
 namespace veltaro {
 
@@ -39,6 +40,16 @@ bool isRefusal(int rc) {
 [[noreturn]] void failWith(int rc, const std::string& message) {
   if (!isRefusal(rc)) throw CorruptFile(message);
   throw BoxCannotWrite(message);
+}
+
+// SQLite opens a file whose header names a write version it does not know (byte 18) read-only,
+// whatever the disk allows. This store only ever writes versions 1 and 2, so such a header is
+// damage, not a refusing disk.
+bool headerForbidsWrites(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  char header[20] = {};
+  if (!in.read(header, sizeof header)) return false;
+  return static_cast<unsigned char>(header[18]) > 2;
 }
 
 std::string secondsNow() {
@@ -133,8 +144,11 @@ std::map<std::string, nlohmann::json> BoxFile::openWritable(int& skipped) {
   }
   sqlite3_busy_timeout(db_, 2000);
   checkReadable();
-  if (sqlite3_db_readonly(db_, "main") == 1)
+  if (sqlite3_db_readonly(db_, "main") == 1) {
+    if (headerForbidsWrites(path_))
+      throw CorruptFile("box file " + path_ + " has a header this app cannot write");
     throw BoxCannotWrite("box file " + path_ + " is read-only");
+  }
   exec("PRAGMA journal_mode=WAL");
   exec("CREATE TABLE IF NOT EXISTS entries(key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL)");
   return readEntries(skipped);
@@ -189,19 +203,30 @@ std::map<std::string, nlohmann::json> BoxFile::readEntries(int& skipped) {
 }
 
 // A failed read says whether the file is damaged or only out of reach; a check that runs and
-// finds damage is damage.
+// finds damage is damage. The full check also compares the key index with the entries, which a
+// put relies on. Some damaged files make SQLite report memory running out while it reads their
+// schema: a shortage that comes back on a second try is the file, not the machine.
 void BoxFile::checkReadable() {
-  sqlite3_stmt* stmt = nullptr;
-  if (sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &stmt, nullptr) != SQLITE_OK) {
-    failWith(sqlite3_extended_errcode(db_), sqlite3_errmsg(db_));
+  for (int attempt = 0;; ++attempt) {
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db_, "PRAGMA integrity_check(1)", -1, &stmt, nullptr);
+    std::string text;
+    if (rc == SQLITE_OK) {
+      rc = sqlite3_step(stmt);
+      const auto* row = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+      if (rc == SQLITE_ROW && row != nullptr) text = row;
+    }
+    const int code = rc == SQLITE_ROW ? SQLITE_OK : sqlite3_extended_errcode(db_);
+    const std::string message = sqlite3_errmsg(db_);
+    sqlite3_finalize(stmt);
+    if (code == SQLITE_OK) {
+      if (text != "ok") throw CorruptFile("box file failed its integrity check");
+      return;
+    }
+    if ((code & 0xff) == SQLITE_NOMEM && attempt == 0) continue;
+    if ((code & 0xff) == SQLITE_NOMEM) throw CorruptFile("box file cannot be read: " + message);
+    failWith(code, message);
   }
-  const int rc = sqlite3_step(stmt);
-  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-  const bool ok = rc == SQLITE_ROW && text != nullptr && std::string(text) == "ok";
-  const std::string message = rc == SQLITE_ROW ? "" : sqlite3_errmsg(db_);
-  sqlite3_finalize(stmt);
-  if (rc != SQLITE_ROW) failWith(rc, message);
-  if (!ok) throw CorruptFile("box file failed its integrity check");
 }
 
 sqlite3_stmt* BoxFile::prepare(const char* sql) {

@@ -10,8 +10,9 @@ namespace veltaro {
 
 class ProviderContainer;
 
-// When the app comes back from the background, or goes there.
-enum class AppLifecyclePhase { resumed, paused };
+// When the app comes back from the background, or goes there; `started`: once, when the root
+// view has been built.
+enum class AppLifecyclePhase { resumed, paused, started };
 
 // A reaction to a lifecycle change; it gets the root view's provider scope.
 using AppLifecycleListener = std::function<void(ProviderContainer&)>;
@@ -31,6 +32,9 @@ class AppLifecycleHooks {
   }
   void onPause(std::string name, AppLifecycleListener listener) {
     add(AppLifecyclePhase::paused, std::move(name), std::move(listener));
+  }
+  void onStart(std::string name, AppLifecycleListener listener) {
+    add(AppLifecyclePhase::started, std::move(name), std::move(listener));
   }
   // Removes the listener named `name` for `phase`; nothing when there is none.
   void remove(AppLifecyclePhase phase, const std::string& name);

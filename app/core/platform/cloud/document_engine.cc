@@ -364,10 +364,35 @@ CloudResult<QuerySnapshot> DocumentEngine::query(const Query& q) {
   return result;
 }
 
+namespace {
+
+// The rules' view of the store: the rows as the open SQL transaction sees them.
+class EngineRulesReader : public RulesReader {
+ public:
+  explicit EngineRulesReader(SqliteConnection& db) : db_(db) {}
+  std::vector<std::pair<std::string, CloudJson>> documentsIn(
+      const std::string& collectionPath) override {
+    std::vector<std::pair<std::string, CloudJson>> out;
+    SqliteStatement st(db_.handle(), "SELECT path, data FROM documents WHERE parent = ?1");
+    st.bind(1, collectionPath);
+    while (st.step()) {
+      out.emplace_back(cloud_path::lastSegment(st.text(0)),
+                       CloudJson::parse(st.text(1), nullptr, false));
+    }
+    return out;
+  }
+
+ private:
+  SqliteConnection& db_;
+};
+
+}  // namespace
+
 CloudStatus DocumentEngine::applyInside(const std::vector<DocumentWrite>& writes) {
   for (const auto& w : writes) {
     if (auto s = validateWriteData(w); !s) return s;
   }
+  EngineRulesReader reader(db_);
   for (const auto& w : writes) {
     auto segs = *cloud_path::split(w.path);
     DocumentSnapshot existing = readRaw(w.path);
@@ -376,7 +401,10 @@ CloudStatus DocumentEngine::applyInside(const std::vector<DocumentWrite>& writes
     AccessOp op = w.kind == WriteKind::remove ? AccessOp::remove
                   : existing.exists           ? AccessOp::update
                                               : AccessOp::create;
-    if (!accessAllowed(who_, op, segs, next.value())) return denied();
+    if (!accessAllowed(who_, op, segs, next.value(), existing.exists ? &existing.data : nullptr,
+                       &reader)) {
+      return denied();
+    }
     const std::string parent = cloud_path::parentOf(w.path);
     if (w.kind == WriteKind::remove) {
       SqliteStatement st(db_.handle(), "DELETE FROM documents WHERE path = ?1");

@@ -65,6 +65,13 @@ AppRoot::AppRoot(ProviderContainer& container, Router& router)
       host_->signal_hierarchy_changed().connect([this](Gtk::Widget*) { attachToWindow(); });
   attachToWindow();
   postToMainLoop(lifetime_.token(), [] { NativeRouteService::instance().activate(); });
+  // What the features begin once the app is up (work an earlier run left unsent among it).
+  postToMainLoop(lifetime_.token(), [this] {
+    AppLifecycleHooks::instance().notify(
+        AppLifecyclePhase::started, container_, [](const std::string& name, std::exception_ptr e) {
+          AppLogger::e("main: start listener " + name + " failed", e);
+        });
+  });
 }
 
 AppRoot::~AppRoot() {

@@ -40,12 +40,25 @@ bool mayHaveLevels(const TradingJournalModel* plan) {
   return plan && (plan->hasAlerts() || plan->alertsPending);
 }
 
+// Whether storing `plan` is followed by a call to the backend (sending its levels or dropping
+// them). Such a plan is stored already marked pending, and the mark is cleared only once the
+// backend has answered, so a stop between the two steps leaves it to be sent again.
+bool syncFollows(const TradingJournalModel& plan, bool hadLevels) {
+  return (plan.status == JournalStatus::active && plan.hasAlerts()) || hadLevels ||
+         plan.alertsPending;
+}
+
 }  // namespace
 
 void syncJournalAlerts(Ref& ref, TradingJournalModel plan, bool hadLevels,
                        std::function<void(bool)> done) {
   auto repo = readOrFail(ref, tradingJournalRepositoryProvider, [&](std::exception_ptr) {});
   if (!repo) return done(false);
+  syncJournalAlerts(repo, std::move(plan), hadLevels, std::move(done));
+}
+
+void syncJournalAlerts(const std::shared_ptr<TradingJournalRepository>& repo,
+                       TradingJournalModel plan, bool hadLevels, std::function<void(bool)> done) {
   auto flagPending = [repo, done](const TradingJournalModel& p, bool pending, bool synced,
                                   nlohmann::json fields) {
     if (p.alertsPending == pending && fields.empty()) return done(synced);
@@ -111,6 +124,7 @@ void TradingJournalNotifier::store(TradingJournalModel plan, bool hadLevels,
                          [&](std::exception_ptr e) { done(Outcome<bool>::failure(e)); });
   if (!repo) return;
   giveKeys(plan);
+  if (syncFollows(plan, hadLevels)) plan.alertsPending = true;
   auto life = lifetime();
   repo->saveJournal(plan, [this, life, plan, hadLevels, done](Outcome<void> saved) {
     if (!saved.ok()) {
@@ -185,6 +199,11 @@ void TradingJournalNotifier::updateJournalStatus(const std::string& id, JournalS
     JournalTimestampConverter dates;
     nlohmann::json fields = {{"status", journalStatusName(status)},
                              {"updatedAt", dates.toJson(plan.updatedAt)}};
+    // The new stage and the pending mark of the sync that follows, in one write.
+    if (syncFollows(plan, hadLevels)) {
+      plan.alertsPending = true;
+      fields["alertsPending"] = true;
+    }
     repo->updateFields(id, std::move(fields), [=, this](Outcome<void> written) {
       if (!written.ok()) return fail(written.error());
       if (!life.alive()) return done(Outcome<void>::success());

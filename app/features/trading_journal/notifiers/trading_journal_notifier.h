@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -12,9 +13,12 @@
 
 namespace veltaro {
 
+class TradingJournalRepository;
+
 // The user's trade plans, most recently updated first. Every change it makes is followed by a
 // reload; a failed change reloads nothing. Only an active plan keeps its price levels on the
-// backend; a plan whose levels could not be synced is flagged `alertsPending`.
+// backend; a plan is stored flagged `alertsPending` before its levels are synced, and the flag
+// stays until the backend has answered.
 class TradingJournalNotifier : public ReloadingNotifier<std::vector<TradingJournalModel>> {
  public:
   // Stores a new plan (created and updated now), syncs its levels and reloads; `done` says
@@ -49,8 +53,13 @@ class TradingJournalNotifier : public ReloadingNotifier<std::vector<TradingJourn
 
 // Brings the backend's levels of `plan` in line with it (active: its levels; any other stage:
 // none), stores the directions the backend answered and the pending flag, and says whether the
-// sync succeeded. `hadLevels`: the backend may hold levels of this plan.
+// sync succeeded. `hadLevels`: the backend may hold levels of this plan. A plan whose sync
+// follows a write is stored marked `alertsPending` first; the mark is cleared here only after
+// the backend answered.
 void syncJournalAlerts(Ref& ref, TradingJournalModel plan, bool hadLevels,
+                       std::function<void(bool synced)> done);
+void syncJournalAlerts(const std::shared_ptr<TradingJournalRepository>& repo,
+                       TradingJournalModel plan, bool hadLevels,
                        std::function<void(bool synced)> done);
 
 extern const NotifierProvider<TradingJournalNotifier> tradingJournalProvider;

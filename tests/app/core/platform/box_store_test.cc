@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <thread>
 
 #include "app/core/services/app_logger.h"
@@ -159,6 +161,123 @@ TEST(BoxStore, ADamagedFileOnAFullDiskIsSetAsideAndTheBoxRunsInMemory) {
   EXPECT_EQ(std::count_if(names.begin(), names.end(),
                           [](const std::string& n) { return n.find(".corrupt-") != n.npos; }),
             1);
+}
+
+std::string bytesOf(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::size_t setAsideIn(const std::string& dir) {
+  auto names = filesIn(dir);
+  return static_cast<std::size_t>(
+      std::count_if(names.begin(), names.end(),
+                    [](const std::string& n) { return n.find(".corrupt-") != n.npos; }));
+}
+
+// Files that SQLite opens but that are no valid box, from a cut header to damage that only a
+// write runs into: each is set aside, a fresh file takes its place and keeps what is written to
+// it, the user's other boxes are left as they were, and none is taken for a refusing disk.
+TEST(BoxStore, ADamagedFileIsSetAsideAndAFreshOneWorks) {
+  std::string healthy;
+  {
+    test::TempDir dir;
+    {
+      BoxStore store(dir.path());
+      auto box = openBox(store, "stocks_cache");
+      for (int i = 0; i < 40; ++i) box->put("key" + std::to_string(i), std::string(200, 'v'));
+      store.flush();
+    }
+    healthy = bytesOf(dir.path() + "/stocks_cache.box.sqlite");
+  }
+  ASSERT_GE(healthy.size(), 8192u);  // at least two pages of 4096
+  const std::string seeds = test::sourceDir() + "/fuzz/corpus/box_file_fuzz/";
+  std::string garbagePage = healthy;
+  for (std::size_t i = 4096; i < 8192; ++i) garbagePage[i] = static_cast<char>((i * 131 + 7) % 251);
+  std::string unknownVersion = healthy;
+  unknownVersion[18] = static_cast<char>(0x81);
+  const std::pair<const char*, std::string> cases[] = {
+      {"a truncated header", healthy.substr(0, 60)},
+      {"a page of garbage", garbagePage},
+      {"a valid header with a malformed key page", bytesOf(seeds + "index_page_damage")},
+      {"a header version this app cannot write", unknownVersion},
+      {"a schema that reads as out of memory", bytesOf(seeds + "schema_out_of_memory")},
+  };
+  for (const auto& [what, bytes] : cases) {
+    SCOPED_TRACE(what);
+    ASSERT_FALSE(bytes.empty());
+    test::TempDir dir;
+    {
+      BoxStore store(dir.path());
+      openBox(store, "cache_metadata")->put("theme", "dark");
+      openBox(store, "stocks_cache");
+      store.flush();
+    }
+    std::ofstream(dir.path() + "/stocks_cache.box.sqlite", std::ios::binary | std::ios::trunc)
+        << bytes;
+    auto log = std::make_shared<WarningCapture>();
+    AppLogger::setSinkForTesting(log);
+    {
+      BoxStore store(dir.path());
+      auto box = openBox(store, "stocks_cache");
+      ASSERT_TRUE(box);
+      EXPECT_EQ(box->size(), 0u);
+      std::optional<Outcome<void>> written;
+      box->put("data", "fresh", [&](Outcome<void> r) { written = std::move(r); });
+      ASSERT_TRUE(test::pumpUntil([&] { return written.has_value(); }));
+      EXPECT_TRUE(written->ok());
+      EXPECT_EQ(openBox(store, "cache_metadata")->get("theme"), nlohmann::json("dark"));
+      store.flush();
+    }
+    AppLogger::setSinkForTesting(nullptr);
+    EXPECT_EQ(setAsideIn(dir.path()), 1u);
+    for (const std::string& w : log->warnings) {
+      EXPECT_EQ(w.find("running without a disk cache"), std::string::npos) << w;
+    }
+    // The fresh file holds the write; opening it again sets nothing more aside.
+    BoxStore store(dir.path());
+    EXPECT_EQ(openBox(store, "stocks_cache")->get("data"), nlohmann::json("fresh"));
+    EXPECT_EQ(openBox(store, "cache_metadata")->get("theme"), nlohmann::json("dark"));
+    EXPECT_EQ(setAsideIn(dir.path()), 1u);
+  }
+}
+
+// A folder the disk will not let us write is still a refusal: the file is kept and read, nothing
+// is set aside, and the store says so.
+TEST(BoxStore, AReadOnlyFolderIsStillReportedAsOne) {
+  test::FailingSqliteVfs::install();
+  test::TempDir dir;
+  {
+    BoxStore store(dir.path());
+    openBox(store, "cache_metadata")->put("theme", "dark");
+    store.flush();
+  }
+  const bool realRights = ::geteuid() != 0;  // the superuser writes whatever the rights say
+  if (realRights) {
+    std::filesystem::permissions(dir.path() + "/cache_metadata.box.sqlite",
+                                 std::filesystem::perms::owner_read);
+    std::filesystem::permissions(
+        dir.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  }
+  auto log = std::make_shared<WarningCapture>();
+  AppLogger::setSinkForTesting(log);
+  {
+    BoxStore store(dir.path(), realRights ? std::string() : test::FailingSqliteVfs::kReadOnly);
+    auto box = openBox(store, "cache_metadata");
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->get("theme"), nlohmann::json("dark"));
+    store.flush();
+  }
+  AppLogger::setSinkForTesting(nullptr);
+  if (realRights) {
+    std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_all);
+    std::filesystem::permissions(
+        dir.path() + "/cache_metadata.box.sqlite",
+        std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  }
+  EXPECT_EQ(setAsideIn(dir.path()), 0u);
+  ASSERT_EQ(log->warnings.size(), 1u);
+  EXPECT_NE(log->warnings[0].find("running without a disk cache"), std::string::npos);
 }
 
 TEST(BoxStore, AnUnreadableValueLosesOnlyThatEntry) {

@@ -100,6 +100,23 @@ class PaperStoreTest : public ::testing::Test {
     auto q = env->query(Query::collection("users/" + uid + "/" + collection));
     return q.ok() ? q.value().size() : 9999;
   }
+  // A paper account written straight to the store: capital, balance and `trades` transactions.
+  CloudStatus seedAccount(const std::string& user, double capital, double balance, int trades) {
+    const std::string home = "users/" + user;
+    auto made = env->set(
+        home + "/portfolios/paper1",
+        CloudJson{{"type", "paper"}, {"virtualCapital", capital}, {"virtualBalance", balance}});
+    for (int i = 0; made.ok() && i < trades; ++i) {
+      made = env->set(home + "/transactions/t" + std::to_string(i),
+                      CloudJson{{"portfolioId", "paper1"}, {"symbol", "NABIL"}});
+    }
+    return made;
+  }
+  static CloudJson leaderboardEntry(double profit, double percentage, int trades, double capital) {
+    return CloudJson{{"displayName", "T"},    {"showName", true},
+                     {"totalProfit", profit}, {"profitPercentage", percentage},
+                     {"totalTrades", trades}, {"initialCapital", capital}};
+  }
   std::vector<PendingSettlement> pending(const Portfolio& p) {
     auto list = wait<Outcome<std::vector<PendingSettlement>>>(
         [&](auto done) { repo->getPendingSettlements(p.id, done); });
@@ -304,10 +321,10 @@ TEST_F(PaperStoreTest, LeaderboardNamesAndRanks) {
     auto u = env->signUp("trader" + std::to_string(i) + "@example.com");
     ASSERT_TRUE(u.ok());
     users.push_back(u.value().uid);
-    ASSERT_TRUE(
-        env->set("paper_leaderboard/" + users.back(),
-                 CloudJson{{"displayName", "T"}, {"totalProfit", profits[i]}, {"totalTrades", 1}})
-            .ok());
+    ASSERT_TRUE(seedAccount(users.back(), 10000, 10000 + profits[i], 1).ok());
+    ASSERT_TRUE(env->set("paper_leaderboard/" + users.back(),
+                         leaderboardEntry(profits[i], profits[i] / 100, 1, 10000))
+                    .ok());
   }
   const int expected[] = {1, 2, 2, 4};
   for (int i = 0; i < 4; ++i) {
@@ -320,6 +337,53 @@ TEST_F(PaperStoreTest, LeaderboardNamesAndRanks) {
   ASSERT_EQ(page.entries.size(), 4u);
   EXPECT_EQ(page.entries[0].userId, users[0]);
   EXPECT_FALSE(page.hasMore);
+}
+
+// The store takes only leaderboard figures that follow from the owner's own paper account; the
+// settlement's own recalculation, a name change and the true figures pass.
+TEST_F(PaperStoreTest, TheLeaderboardRefusesFiguresTheAccountDoesNotHold) {
+  Portfolio p = create(100000);
+  ASSERT_TRUE(buy(p, 10, 500).ok());
+  setNow(kSunday);
+  ASSERT_EQ(settle(p), 1);
+  const std::string path = "paper_leaderboard/" + uid;
+  const CloudJson settled = doc(path);
+  ASSERT_EQ(settled["totalTrades"], 1);
+  EXPECT_NEAR(settled["totalProfit"].get<double>(), -43.75, 1e-9);
+
+  const std::string denied = "permission-denied";
+  struct Forged {
+    const char* what;
+    CloudJson data;
+  };
+  CloudJson extraKey = leaderboardEntry(-43.75, -0.04375, 1, 100000);
+  extraKey["currentWorth"] = 1e15;
+  const Forged forged[] = {
+      {"a made-up profit", leaderboardEntry(1e15, 1e12, 1, 100000)},
+      {"a made-up trade count", leaderboardEntry(-43.75, -0.04375, 50, 100000)},
+      {"a made-up capital", leaderboardEntry(-43.75, -0.0004375, 1, 10000000)},
+      {"a percentage that does not follow", leaderboardEntry(-43.75, 99, 1, 100000)},
+      {"a key the entry does not have", extraKey},
+      {"no figures", CloudJson{{"displayName", "T"}, {"showName", true}}},
+  };
+  for (const Forged& f : forged) {
+    auto written = env->set(path, f.data);
+    ASSERT_FALSE(written.ok()) << f.what;
+    EXPECT_EQ(written.error().code, denied) << f.what;
+  }
+  EXPECT_EQ(env->update(path, CloudJson{{"totalProfit", 1e15}}).error().code, denied);
+  EXPECT_EQ(doc(path)["totalProfit"], settled["totalProfit"]);
+
+  // The true figures, written by the owner, and a change of the name alone.
+  EXPECT_TRUE(env->set(path, leaderboardEntry(-43.75, -0.04375, 1, 100000)).ok());
+  ASSERT_TRUE(
+      wait<Outcome<void>>([&](auto d) { repo->updateLeaderboardVisibility(false, d); }).ok());
+  EXPECT_EQ(doc(path)["displayName"], "Anonymous Trader");
+  // An order since the last run moves the account, not the entry; the name still changes.
+  ASSERT_TRUE(buy(p, 1, 500).ok());
+  ASSERT_TRUE(
+      wait<Outcome<void>>([&](auto d) { repo->updateLeaderboardVisibility(true, d); }).ok());
+  EXPECT_EQ(doc(path)["showName"], true);
 }
 
 // ----- the order actions -----

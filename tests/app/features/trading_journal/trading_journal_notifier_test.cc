@@ -6,7 +6,10 @@
 #include <optional>
 
 #include "app/core/network/veltaro_api_client.h"
+#include "app/core/notifiers/user_notifier.h"
 #include "app/core/platform/cloud/cloud_providers.h"
+#include "app/core/root/app_lifecycle_hooks.h"
+#include "app/features/trading_journal/notifiers/journal_alert_resend.h"
 #include "app/features/trading_journal/repositories/trading_journal_repository.h"
 #include "tests/app/core/platform/cloud/cloud_test_env.h"
 #include "tests/app/core/platform/cloud/faulty_documents.h"
@@ -137,6 +140,69 @@ TEST_F(TradingJournalNotifierTest, AFailedSyncMarksThePlanPendingAndIsRetriedOnc
   ASSERT_TRUE(draft.ok());
   EXPECT_TRUE(draft.value());
   EXPECT_EQ(server.count("DELETE", "/api/alerts/journal/j1"), 1u);
+}
+
+// The backend never answers and the app stops while the levels are on their way: the plan was
+// stored marked pending, and the next start, once the user is there, sends its levels and
+// clears the mark. Both ways of sending: saving an active plan and activating a draft.
+TEST_F(TradingJournalNotifierTest, LevelsCutOffByAStopAreSentAtTheNextStart) {
+  for (bool activateDraft : {false, true}) {
+    SCOPED_TRACE(activateDraft ? "activating a draft" : "saving an active plan");
+    if (activateDraft) {
+      ASSERT_TRUE(
+          run<bool>([&](auto d) { notifier().addJournal(plan(JournalStatus::draft), d); }).ok());
+      EXPECT_EQ(stored("j1")["alertsPending"], false);  // a draft without levels sends nothing
+    }
+    test::ScriptedServer silent;
+    silent.set("PUT /api/alerts/journal/j1", {503, "", 0, true});
+    CloudServices services = env->services;
+    services.documents = docs;
+    auto first = std::make_unique<ProviderContainer>(
+        std::vector<Override>{cloudServicesProvider.overrideWithValue(services),
+                              veltaroApiClientProvider.overrideWithValue(silent.client())});
+    auto firstSub = first->listen(tradingJournalProvider, [](const auto&) {});
+    ASSERT_TRUE(test::pumpUntil([&] { return first->read(tradingJournalProvider).hasData(); }));
+    auto finished = std::make_shared<bool>(false);
+    auto& journal = first->notifier(tradingJournalProvider);
+    if (activateDraft) {
+      journal.updateJournalStatus("j1", JournalStatus::active,
+                                  [finished](Outcome<void>) { *finished = true; });
+    } else {
+      journal.addJournal(plan(JournalStatus::active),
+                         [finished](Outcome<bool>) { *finished = true; });
+    }
+    ASSERT_TRUE(test::pumpUntil([&] { return silent.count("PUT", "/api/alerts/journal/j1") == 1u; },
+                                30000));
+    const CloudJson inFlight = stored("j1");
+    EXPECT_EQ(inFlight["status"], "active");
+    EXPECT_EQ(inFlight["alertsPending"], true);
+
+    // The app stops; the next one starts with the backend answering.
+    firstSub.close();
+    first.reset();
+    const std::size_t before = server.count("PUT", "/api/alerts/journal/j1");
+    ProviderContainer next({cloudServicesProvider.overrideWithValue(services),
+                            veltaroApiClientProvider.overrideWithValue(server.client())});
+    installJournalAlertResend();
+    AppLifecycleHooks::instance().notify(AppLifecyclePhase::started, next,
+                                         [](const std::string&, std::exception_ptr) {});
+    EXPECT_EQ(server.count("PUT", "/api/alerts/journal/j1"), before);  // nobody signed in yet
+    UserModel user;
+    user.uid = uid;
+    next.notifier(userProvider).setUser(user);
+    ASSERT_TRUE(test::pumpUntil([&] { return stored("j1")["alertsPending"] == false; }, 30000));
+    EXPECT_EQ(server.count("PUT", "/api/alerts/journal/j1"), before + 1);
+    const nlohmann::json body = nlohmann::json::parse(server.seen().back().body);
+    EXPECT_EQ(body["levels"].size(), 2u);
+    EXPECT_EQ(stored("j1")["buyingEntries"][0]["alertDirection"], "below");
+
+    // The earlier run's answer, when it finally comes, changes nothing.
+    silent.release();
+    ASSERT_TRUE(test::pumpUntil([&] { return *finished; }, 30000));
+    EXPECT_EQ(stored("j1")["alertsPending"], false);
+    ASSERT_TRUE(run<void>([&](auto d) { notifier().deleteJournal("j1", d); }).ok());
+  }
+  AppLifecycleHooks::instance().remove(AppLifecyclePhase::started, kJournalAlertResend);
 }
 
 TEST_F(TradingJournalNotifierTest, DeletionReportsFailureAndOnlyASuccessReloads) {

@@ -384,7 +384,14 @@ TEST_F(EmbeddedDocumentsTest, ALiveQuerySeesWritesMadeThroughAnotherConnection) 
 TEST_F(EmbeddedDocumentsTest, AccessRulesAreEnforcedByTheStore) {
   ASSERT_TRUE(env->set(home + "/transactions/t1", {{"qty", 1}}).ok());
   ASSERT_TRUE(env->set(home, {{"email", "owner@example.com"}, {"uid", uid}}).ok());
-  ASSERT_TRUE(env->set("paper_leaderboard/" + uid, {{"totalProfit", 5}}).ok());
+  ASSERT_TRUE(env->set(home + "/portfolios/p1",
+                       {{"type", "paper"}, {"virtualCapital", 100}, {"virtualBalance", 105}})
+                  .ok());
+  ASSERT_TRUE(env->set("paper_leaderboard/" + uid, {{"totalProfit", 5},
+                                                    {"profitPercentage", 5},
+                                                    {"totalTrades", 0},
+                                                    {"initialCapital", 100}})
+                  .ok());
   ASSERT_TRUE(env->set("feedback/f1", {{"userId", uid}, {"title", "Hi"}}).ok());
   const std::string denied = "permission-denied";
   // The owner cannot read the feedback queue, nor write reference data or broadcasts.
