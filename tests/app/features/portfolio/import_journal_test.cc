@@ -138,6 +138,33 @@ class ImportJournalTest : public ::testing::Test {
     }
     return out;
   }
+  // Every holding and transaction document of the user.
+  std::vector<DocumentSnapshot> documents() {
+    std::vector<DocumentSnapshot> out;
+    for (const char* c : {"holdings", "transactions"}) {
+      auto q = env->query(Query::collection("users/" + uid + "/" + c));
+      out.insert(out.end(), q.value().docs.begin(), q.value().docs.end());
+    }
+    return out;
+  }
+  // Puts the user's holdings and transactions back to `docsBefore`.
+  void restore(const std::vector<DocumentSnapshot>& docsBefore) {
+    std::vector<DocumentWrite> writes;
+    for (const DocumentSnapshot& d : documents()) {
+      writes.push_back(DocumentWrite{WriteKind::remove, d.path, CloudJson::object()});
+    }
+    for (const DocumentSnapshot& d : docsBefore) {
+      writes.push_back(DocumentWrite{WriteKind::set, d.path, d.data});
+    }
+    for (std::size_t from = 0; from < writes.size(); from += 400) {
+      WriteBatch batch;
+      for (std::size_t i = from; i < std::min(from + 400, writes.size()); ++i) {
+        ImportJournal::addToBatch(batch, writes[i]);
+      }
+      ASSERT_TRUE(
+          test::awaitStatus([&](CloudStatusCallback cb) { env->docs().commit(batch, cb); }));
+    }
+  }
   static StockTransaction buy(const std::string& symbol, double units, double price) {
     return test::importedBuy(symbol, units, price);
   }
@@ -195,20 +222,26 @@ TEST_F(ImportJournalTest, NewStyleImportKilledAtEachCommitIsWholeOrAbsentAfterRe
   }
 }
 
-// The classic import replaces a held stock and adds 499 new ones (a thousand writes in three
-// batches of whole stocks); killed at any commit, the restart leaves the portfolio exactly as it
-// was or fully imported.
+// The classic import of 500 rows replaces a held stock and adds 19 new ones, 25 buys each (550
+// writes in two batches of whole stocks); killed at any commit, the restart leaves the portfolio
+// exactly as it was or fully imported.
 TEST_F(ImportJournalTest, ClassicImportKilledAtEachCommitIsWholeOrAbsentAfterRestart) {
   std::vector<StockTransaction> old;
   for (int i = 0; i < 30; ++i) old.push_back(buy("NABIL", 1, 100 + i));
   old.push_back(buy("ADBL", 3, 300));
   ASSERT_TRUE(attempt<void>([&](auto d) { classic->addTransactions(old, d); })->ok());
   const std::string before = snapshot();
-  std::vector<StockTransaction> fresh = rows(499);
-  fresh.insert(fresh.begin(), buy("NABIL", 9, 450));
+  const std::vector<DocumentSnapshot> beforeDocs = documents();
+  std::vector<StockTransaction> fresh;
+  for (int s = 0; s < 20; ++s) {
+    for (int i = 0; i < 25; ++i) {
+      fresh.push_back(
+          buy(s == 0 ? std::string("NABIL") : "S" + std::to_string(1000 + s), 1, 450 + i));
+    }
+  }
 
-  // Commits: 1 the journal, 2-4 the data, 5 the journal's removal.
-  for (int killAt = 1; killAt <= 5; ++killAt) {
+  // Commits: 1 the journal, 2 and 3 the data, 4 the journal's removal.
+  for (int killAt = 1; killAt <= 4; ++killAt) {
     SCOPED_TRACE("kill at commit " + std::to_string(killAt));
     restart();
     docs->killAt = killAt;
@@ -220,21 +253,15 @@ TEST_F(ImportJournalTest, ClassicImportKilledAtEachCommitIsWholeOrAbsentAfterRes
     restart();
     const std::vector<InterruptedImport> undone = recover();
     EXPECT_EQ(count(ImportJournal::kCollection), 0u);
-    if (killAt >= 4) {
+    if (killAt >= 3) {
       EXPECT_TRUE(undone.empty());
       EXPECT_EQ(count("transactions"), 1u + 500u);  // ADBL's, and the import's
-      EXPECT_EQ(count("holdings"), 501u);
+      EXPECT_EQ(count("holdings"), 21u);
       auto nabil = env->get("users/" + uid + "/holdings/p1_NABIL");
-      EXPECT_DOUBLE_EQ(PortfolioItem::fromJson(nabil.value().data).currentUnits, 9);
-      // Back to the start for the next case: replace everything imported by nothing.
-      std::vector<std::string> symbols;
-      for (const auto& t : fresh) symbols.push_back(t.symbol);
-      ASSERT_TRUE(
-          attempt<void>([&](auto d) { classic->importTransactions("p1", symbols, {}, d); })->ok());
-      ASSERT_TRUE(attempt<void>([&](auto d) {
-                    classic->addTransactions({old.begin(), old.begin() + 30}, d);
-                  })->ok());
-      EXPECT_EQ(count("transactions"), 31u);
+      EXPECT_DOUBLE_EQ(PortfolioItem::fromJson(nabil.value().data).currentUnits, 25);
+      // Back to the start for the next case.
+      restore(beforeDocs);
+      EXPECT_EQ(snapshot(), before);
     } else {
       ASSERT_EQ(undone.size(), 1u);
       EXPECT_EQ(ImportJournal::noticeOf(undone), kNotice);
@@ -289,8 +316,12 @@ TEST_F(ImportJournalTest, ClassicImportAfterAFullDiskStartsFromTheOldPortfolio) 
   ASSERT_TRUE(
       attempt<void>([&](auto d) { classic->addTransactions({buy("NABIL", 5, 100)}, d); })->ok());
   const std::string before = snapshot();
-  std::vector<StockTransaction> fresh = rows(300);
-  fresh.push_back(buy("NABIL", 2, 200));
+  // 14 new stocks of 30 buys and 2 more of NABIL: 437 writes, two batches.
+  std::vector<StockTransaction> fresh;
+  for (int i = 0; i < 420; ++i) fresh.push_back(buy("S" + std::to_string(1000 + i / 30), 1, 10));
+  fresh.push_back(buy("NABIL", 1, 200));
+  fresh.push_back(buy("NABIL", 1, 200));
+  docs->commits = 0;
   docs->refuseFrom = 3;  // the journal and the first data batch go in; then the disk is full
   auto r = attempt<void>([&](auto d) { classic->importTransactions("p1", {}, fresh, d); });
   ASSERT_TRUE(r && !r->ok());
@@ -302,7 +333,7 @@ TEST_F(ImportJournalTest, ClassicImportAfterAFullDiskStartsFromTheOldPortfolio) 
   // The same run imports again once the disk has room: the earlier rows go first.
   ASSERT_TRUE(
       attempt<void>([&](auto d) { classic->importTransactions("p1", {}, fresh, d); })->ok());
-  EXPECT_EQ(count("transactions"), 1u + 301u);
+  EXPECT_EQ(count("transactions"), 1u + 422u);
   auto nabil = env->get("users/" + uid + "/holdings/p1_NABIL");
   EXPECT_DOUBLE_EQ(PortfolioItem::fromJson(nabil.value().data).currentUnits, 7);
   EXPECT_EQ(count(ImportJournal::kCollection), 0u);
