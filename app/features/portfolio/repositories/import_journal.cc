@@ -200,6 +200,13 @@ void recoverEach(std::shared_ptr<CloudDocuments> docs, std::vector<std::string> 
               [=, heads = std::move(heads), undone = std::move(undone)](
                   CloudResult<std::optional<InterruptedImport>> one, bool) mutable {
                 runningJournals().erase(head);
+                if (!one.ok() && one.error().code == "data-loss") {
+                  // A journal that cannot be read is left as it is (and said in the log) rather
+                  // than holding back every later import.
+                  AppLogger::e("An import journal is left unread",
+                               std::make_exception_ptr(std::runtime_error(one.error().toString())));
+                  return recoverEach(docs, std::move(heads), limit, std::move(undone), done);
+                }
                 if (!one.ok()) return done(one.error());
                 if (one.value()) {
                   AppLogger::w("Took back an interrupted import of " +

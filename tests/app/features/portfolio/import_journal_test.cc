@@ -11,6 +11,8 @@
 #include "app/features/portfolio/notifiers/import_recovery_notifier.h"
 #include "app/features/portfolio/repositories/import_journal.h"
 #include "app/features/portfolio/repositories/portfolio_repository.h"
+#include "app/features/portfolio/services/portfolio_import_service.h"
+#include "app/features/portfolio_import/services/file_import_service.h"
 #include "app/features/portfolio_v3/repositories/portfolio_v3_repository.h"
 #include "tests/app/core/platform/cloud/cloud_test_env.h"
 #include "tests/app/features/portfolio/imported_buy.h"
@@ -358,6 +360,35 @@ TEST_F(ImportJournalTest, TheNextStartTellsTheUserOnce) {
   container.notifier(importRecoveryProvider).check();
   EXPECT_TRUE(recover().empty());
   EXPECT_EQ(container.read(importRecoveryProvider), std::nullopt);
+}
+
+// The file import after a killed one: the earlier rows are taken back before the portfolio is
+// read, so the file's rows are not taken as already imported and all of them go in.
+TEST_F(ImportJournalTest, AFileImportAfterAKilledOneBringsInEveryRow) {
+  std::string csv = "Symbol,TMS Balance,LTP\n";
+  for (int i = 0; i < 500; ++i) csv += "S" + std::to_string(1000 + i) + ",10,100\n";
+  const PortfolioImportPreview preview = PortfolioImportService::parseCsv(csv, {}, "p1");
+  docs->killAt = 3;  // 399 rows in when the process dies
+  EXPECT_FALSE(attempt<FileImportPlan>([&](auto d) {
+                 FileImportService(v3).import(preview, d);
+               }).has_value());
+  ASSERT_EQ(count("transactions"), 399u);
+
+  restart();
+  auto again = attempt<FileImportPlan>([&](auto d) { FileImportService(v3).import(preview, d); });
+  ASSERT_TRUE(again && again->ok());
+  EXPECT_TRUE(again->value().alreadyImported.empty());
+  EXPECT_EQ(count("transactions"), 500u);
+}
+
+// A journal that cannot be read is left alone: it never holds back the next import.
+TEST_F(ImportJournalTest, AnUnreadableJournalDoesNotBlockImports) {
+  ASSERT_TRUE(env->set("users/" + uid + "/pending_imports/bad", {{"committed", "many"}}).ok());
+  EXPECT_TRUE(recover().empty());
+  auto r = attempt<int>([&](auto d) { v3->importTransactions(rows(3), d); });
+  ASSERT_TRUE(r && r->ok());
+  EXPECT_EQ(count("transactions"), 3u);
+  EXPECT_EQ(count(ImportJournal::kCollection), 1u);
 }
 
 TEST(ImportJournalNotice, CountsRowsAndImports) {
