@@ -360,6 +360,15 @@ std::optional<std::string> ImportJournal::noticeOf(const std::vector<Interrupted
          " was interrupted and has been undone.";
 }
 
+std::string ImportJournal::failureText(const JournalOutcome& outcome) {
+  std::string text = outcome.error ? outcome.error->toString() : std::string();
+  if (outcome.undoPending) {
+    if (!text.empty() && text.back() != '.') text += '.';
+    text += std::string(" ") + kUndoLater;
+  }
+  return text;
+}
+
 void ImportJournal::addToBatch(WriteBatch& batch, const DocumentWrite& w) {
   switch (w.kind) {
     case WriteKind::set:

@@ -78,9 +78,11 @@ class ImportJournal {
 
   // What to tell the user about imports taken back; none for an empty list.
   static std::optional<std::string> noticeOf(const std::vector<InterruptedImport>& undone);
-  // The text a failure whose undo is left to the next start adds to the store's error.
+  // What a failure whose undo is left to the next start adds to the store's error.
   static constexpr const char* kUndoLater =
-      " Rows saved before the failure will be taken back the next time the portfolio opens.";
+      "Rows saved before the failure will be taken back the next time the portfolio opens.";
+  // The failure as the import reports it: the store's error, then `kUndoLater` when it applies.
+  static std::string failureText(const JournalOutcome& outcome);
 
   // Adds one write to a batch, by its kind.
   static void addToBatch(WriteBatch& batch, const DocumentWrite& write);

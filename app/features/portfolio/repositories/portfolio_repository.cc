@@ -947,14 +947,6 @@ std::vector<std::size_t> batchEnds(const std::vector<std::size_t>& stockEnds, st
   return cuts;
 }
 
-// A journaled write's failure as the import reports it: the store's error, and when the undo
-// did not go through either, that the next start takes the written rows back.
-std::exception_ptr journalFailure(const JournalOutcome& outcome) {
-  std::string text = outcome.error->toString();
-  if (outcome.undoPending) text += ImportJournal::kUndoLater;
-  return std::make_exception_ptr(std::runtime_error(text));
-}
-
 // Reads the transactions of each symbol in one portfolio, one query after the other.
 void queryEach(std::shared_ptr<CloudDocuments> docs, std::string collection,
                std::string portfolioId, std::vector<std::string> symbols,
@@ -1075,7 +1067,10 @@ void PortfolioRepository::importTransactions(const std::string& portfolioId,
                   ImportJournal::commit(
                       docs, {uid, portfolioId, count, std::move(writes), std::move(undo), cuts},
                       PortfolioRepository::kMaxBatchWrites, [=](JournalOutcome written) {
-                        if (!written.ok()) return fail(journalFailure(written));
+                        if (!written.ok()) {
+                          return fail(std::make_exception_ptr(
+                              std::runtime_error(ImportJournal::failureText(written))));
+                        }
                         AppLogger::i("Imported " + std::to_string(count) + " transactions");
                         done(Outcome<void>::success());
                       });

@@ -408,10 +408,7 @@ void PortfolioV3Repository::writeTransactions(const std::vector<StockTransaction
     settleInterruptedImports([=](Outcome<std::vector<InterruptedImport>> earlier) mutable {
       if (!earlier.ok()) return fail(earlier.error());
       ImportJournal::commit(docs, std::move(import), kMaxBatchWrites, [=](JournalOutcome written) {
-        if (!written.ok()) {
-          return fail(failureOf(written.error->toString() +
-                                (written.undoPending ? ImportJournal::kUndoLater : "")));
-        }
+        if (!written.ok()) return fail(failureOf(ImportJournal::failureText(written)));
         done(Outcome<int>::success(static_cast<int>(total)));
       });
     });
