@@ -15,6 +15,7 @@
 #include "app/features/notifications/notifiers/desk_notification_focus.h"
 #include "app/features/notifications/notifiers/paginated_notifications.h"
 #include "app/features/paper_trading/notifiers/paper_trading_providers.h"
+#include "app/features/portfolio/notifiers/import_recovery_notifier.h"
 #include "app/features/portfolio/notifiers/portfolio_notifiers.h"
 #include "app/features/portfolio/repositories/mutual_fund_repository.h"
 #include "app/features/portfolio_import/notifiers/mero_share_providers.h"
@@ -70,6 +71,7 @@ const std::vector<PerUserProvider>& perUserProviders() {
       {nullptr, &transactionsProvider},
       {&selectedPortfolioIdProvider},
       {&mutualFundsProvider},
+      {&importRecoveryProvider},
       {&portfolioListProvider},
       {&activeTransactionsProvider},
       {&selectedPortfolioV3IdProvider},

@@ -17,6 +17,7 @@
 #include "app/features/portfolio/pages/import_stocks_page.h"
 #include "app/features/portfolio/services/classic_holdings_sync.h"
 #include "app/features/portfolio/widgets/add_transaction_sheet.h"
+#include "app/features/portfolio/widgets/import_recovery_notice.h"
 #include "app/features/portfolio/widgets/portfolio_item_card.h"
 #include "app/features/portfolio/widgets/portfolio_style_sheet.h"
 #include "app/features/portfolio/widgets/portfolio_switcher.h"
@@ -57,6 +58,7 @@ void PortfolioPage::start(ui::BuildContext& ctx) {
   container_ = &ctx.container();
   ctx.read(portfoliosProvider);
   ClassicHoldingsSync::run(ctx.container());
+  importNotice_ = watchImportRecoveryNotice(*this, ctx.container());
 }
 
 bool PortfolioPage::refresh() {

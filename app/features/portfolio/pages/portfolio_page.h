@@ -27,6 +27,7 @@ class PortfolioPage : public ui::Page {
   void confirmDelete(ui::BuildContext& ctx, const PortfolioItem& item);
 
   ProviderContainer* container_ = nullptr;
+  ProviderSubscription importNotice_;
 };
 
 }  // namespace veltaro

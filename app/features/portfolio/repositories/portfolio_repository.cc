@@ -11,6 +11,7 @@
 
 #include "app/core/platform/cloud/cloud_providers.h"
 #include "app/core/services/app_logger.h"
+#include "app/features/portfolio/repositories/import_journal.h"
 #include "app/features/portfolio_v3/models/holding.h"
 
 namespace veltaro {
@@ -119,23 +120,7 @@ DocumentWrite restoreWrite(const DocumentSnapshot& before) {
 
 WriteBatch batchOf(const Writes& writes, std::size_t from, std::size_t to) {
   WriteBatch batch;
-  for (std::size_t i = from; i < to; ++i) {
-    const DocumentWrite& w = writes[i];
-    switch (w.kind) {
-      case WriteKind::set:
-        batch.set(w.path, w.data);
-        break;
-      case WriteKind::merge:
-        batch.set(w.path, w.data, true);
-        break;
-      case WriteKind::update:
-        batch.update(w.path, w.data);
-        break;
-      case WriteKind::remove:
-        batch.remove(w.path);
-        break;
-    }
-  }
+  for (std::size_t i = from; i < to; ++i) ImportJournal::addToBatch(batch, writes[i]);
   return batch;
 }
 
@@ -943,54 +928,23 @@ constexpr WriteKindText kImport{"Cannot import: User not logged in", "Error impo
                                 "Failed to import: "};
 
 // The batches of an import: whole stocks (runs of `writes` ending at `ends`) packed into
-// batches of at most `kMaxBatchWrites`; a stock larger than one batch is split on its own.
-std::vector<std::size_t> batchEnds(const std::vector<std::size_t>& stockEnds) {
+// batches of at most `limit` writes; a stock larger than one batch is split on its own.
+std::vector<std::size_t> batchEnds(const std::vector<std::size_t>& stockEnds, std::size_t limit) {
   std::vector<std::size_t> cuts;
   std::size_t start = 0, last = 0;
   for (std::size_t end : stockEnds) {
-    if (end - start > PortfolioRepository::kMaxBatchWrites && last > start) {
+    if (end - start > limit && last > start) {
       cuts.push_back(last);
       start = last;
     }
-    while (end - start > PortfolioRepository::kMaxBatchWrites) {
-      start += PortfolioRepository::kMaxBatchWrites;
+    while (end - start > limit) {
+      start += limit;
       cuts.push_back(start);
     }
     last = end;
   }
   if (last > start) cuts.push_back(last);
   return cuts;
-}
-
-// Commits the batches ending at `cuts[index...]`; a failure undoes the batches before it.
-void commitCuts(std::shared_ptr<CloudDocuments> docs, std::shared_ptr<const Writes> writes,
-                std::shared_ptr<const Writes> undo,
-                std::shared_ptr<const std::vector<std::size_t>> cuts, std::size_t index,
-                std::function<void(CloudStatus)> done) {
-  if (index >= cuts->size()) {
-    done(CloudDone{});
-    return;
-  }
-  const std::size_t start = index == 0 ? 0 : (*cuts)[index - 1];
-  const std::size_t end = (*cuts)[index];
-  docs->commit(batchOf(*writes, start, end), [=](CloudStatus status) {
-    if (status.ok()) {
-      commitCuts(docs, writes, undo, cuts, index + 1, done);
-      return;
-    }
-    if (start == 0) {
-      done(status);
-      return;
-    }
-    auto back =
-        std::make_shared<Writes>(undo->rend() - static_cast<std::ptrdiff_t>(start), undo->rend());
-    commitInBatches(docs, back, nullptr, 0, [done, status](CloudStatus undone) {
-      if (!undone.ok()) {
-        AppLogger::e("Undoing a partly written import failed", cloudFailure(undone.error()));
-      }
-      done(status);
-    });
-  });
 }
 
 // Reads the transactions of each symbol in one portfolio, one query after the other.
@@ -1059,62 +1013,75 @@ void PortfolioRepository::importTransactions(const std::string& portfolioId,
   const std::string txCollection = collectionOf(uid, "transactions");
   const std::vector<std::string> replaceList(replaced.begin(), replaced.end());
   // Everything is read before anything is written: the holdings, and the old transactions of
-  // the replaced stocks (kept in the undo list).
-  getAll(docs, paths, [=](CloudResult<std::vector<DocumentSnapshot>> holdings) {
-    if (!holdings.ok()) return fail(cloudFailure(holdings.error()));
-    queryEach(docs, txCollection, portfolioId, replaceList,
-              [=](CloudResult<std::vector<QuerySnapshot>> old) {
-                if (!old.ok()) return fail(cloudFailure(old.error()));
-                std::map<std::string, const QuerySnapshot*> oldOf;
-                for (std::size_t i = 0; i < replaceList.size(); ++i) {
-                  oldOf[replaceList[i]] = &old.value()[i];
-                }
-                Writes writes, undo;
-                std::vector<std::size_t> stockEnds;
-                for (std::size_t i = 0; i < symbols.size(); ++i) {
-                  const std::string& symbol = symbols[i];
-                  const DocumentSnapshot& before = holdings.value()[i];
-                  const bool replacing = replaced.count(symbol) > 0;
-                  if (replacing) {
-                    for (const DocumentSnapshot& doc : oldOf.at(symbol)->docs) {
-                      writes.push_back(removeWrite(doc.path));
-                      undo.push_back(restoreWrite(doc));
-                    }
+  // the replaced stocks (kept in the undo list). An import an earlier run left unfinished is
+  // taken back first, so this one never reads its rows.
+  auto readAndWrite = [=] {
+    getAll(docs, paths, [=](CloudResult<std::vector<DocumentSnapshot>> holdings) {
+      if (!holdings.ok()) return fail(cloudFailure(holdings.error()));
+      queryEach(docs, txCollection, portfolioId, replaceList,
+                [=](CloudResult<std::vector<QuerySnapshot>> old) {
+                  if (!old.ok()) return fail(cloudFailure(old.error()));
+                  std::map<std::string, const QuerySnapshot*> oldOf;
+                  for (std::size_t i = 0; i < replaceList.size(); ++i) {
+                    oldOf[replaceList[i]] = &old.value()[i];
                   }
-                  const std::vector<StockTransaction>& group = buys.at(symbol);
-                  if (group.empty()) {
-                    writes.push_back(removeWrite(before.path));
-                    undo.push_back(restoreWrite(before));
+                  Writes writes, undo;
+                  std::vector<std::size_t> stockEnds;
+                  for (std::size_t i = 0; i < symbols.size(); ++i) {
+                    const std::string& symbol = symbols[i];
+                    const DocumentSnapshot& before = holdings.value()[i];
+                    const bool replacing = replaced.count(symbol) > 0;
+                    if (replacing) {
+                      for (const DocumentSnapshot& doc : oldOf.at(symbol)->docs) {
+                        writes.push_back(removeWrite(doc.path));
+                        undo.push_back(restoreWrite(doc));
+                      }
+                    }
+                    const std::vector<StockTransaction>& group = buys.at(symbol);
+                    if (group.empty()) {
+                      writes.push_back(removeWrite(before.path));
+                      undo.push_back(restoreWrite(before));
+                      stockEnds.push_back(writes.size());
+                      continue;
+                    }
+                    PortfolioItem h;
+                    h.symbol = h.name = symbol;
+                    h.portfolioId = portfolioId;
+                    if (before.exists && !replacing) {
+                      try {
+                        h = PortfolioItem::fromJson(before.data);
+                      } catch (...) {
+                        return fail(std::current_exception());
+                      }
+                    }
+                    for (const StockTransaction& t : group) {
+                      appendTransactionWrite(*docs, txCollection, t, h, writes, undo);
+                    }
+                    appendHoldingWrite(before, h, writes, undo);
                     stockEnds.push_back(writes.size());
-                    continue;
                   }
-                  PortfolioItem h;
-                  h.symbol = h.name = symbol;
-                  h.portfolioId = portfolioId;
-                  if (before.exists && !replacing) {
-                    try {
-                      h = PortfolioItem::fromJson(before.data);
-                    } catch (...) {
-                      return fail(std::current_exception());
-                    }
-                  }
-                  for (const StockTransaction& t : group) {
-                    appendTransactionWrite(*docs, txCollection, t, h, writes, undo);
-                  }
-                  appendHoldingWrite(before, h, writes, undo);
-                  stockEnds.push_back(writes.size());
-                }
-                const std::size_t count = transactions.size();
-                commitCuts(docs, std::make_shared<const Writes>(std::move(writes)),
-                           std::make_shared<const Writes>(std::move(undo)),
-                           std::make_shared<const std::vector<std::size_t>>(batchEnds(stockEnds)),
-                           0, [=](CloudStatus status) {
-                             if (!status.ok()) return fail(cloudFailure(status.error()));
-                             AppLogger::i("Imported " + std::to_string(count) + " transactions");
-                             done(Outcome<void>::success());
-                           });
-              });
-  });
+                  const std::size_t count = transactions.size();
+                  if (writes.empty()) return done(Outcome<void>::success());
+                  const std::vector<std::size_t> cuts = batchEnds(
+                      stockEnds, ImportJournal::maxDataBatch(PortfolioRepository::kMaxBatchWrites));
+                  ImportJournal::commit(
+                      docs, {uid, portfolioId, count, std::move(writes), std::move(undo), cuts},
+                      PortfolioRepository::kMaxBatchWrites, [=](JournalOutcome written) {
+                        if (!written.ok()) {
+                          return fail(std::make_exception_ptr(
+                              std::runtime_error(ImportJournal::failureText(written))));
+                        }
+                        AppLogger::i("Imported " + std::to_string(count) + " transactions");
+                        done(Outcome<void>::success());
+                      });
+                });
+    });
+  };
+  ImportJournal::recover(docs, uid, kMaxBatchWrites,
+                         [=](Outcome<std::vector<InterruptedImport>> earlier) {
+                           if (!earlier.ok()) return fail(earlier.error());
+                           readAndWrite();
+                         });
 }
 
 namespace {

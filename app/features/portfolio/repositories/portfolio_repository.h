@@ -78,9 +78,11 @@ class PortfolioRepository {
                                std::function<void(Outcome<void>)> done);
   // The file import's write into one portfolio: every holding of `replaceSymbols` with all its
   // transactions is deleted and the buys are stored with their holdings brought up to date
-  // (those of a replaced symbol built afresh). A change that fits one batch is one batch; a
-  // larger one is split by whole stocks, and a failed batch undoes the earlier ones, so a
-  // failed import leaves the portfolio as it was.
+  // (those of a replaced symbol built afresh). The writes go in batches of whole stocks under
+  // an import journal (`ImportJournal`): a failed batch undoes the earlier ones, and an import
+  // cut short by a kill (or whose undo failed too) is taken back at the next start, so the
+  // portfolio ends as it was or fully imported. An import an earlier run left unfinished is
+  // taken back before this one reads anything.
   virtual void importTransactions(const std::string& portfolioId,
                                   const std::vector<std::string>& replaceSymbols,
                                   const std::vector<StockTransaction>& transactions,

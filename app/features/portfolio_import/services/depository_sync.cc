@@ -47,13 +47,17 @@ std::vector<StockTransaction> DepositorySync::plan(const std::vector<MeroShareHo
 void DepositorySync::commit(std::shared_ptr<PortfolioV3Repository> repository,
                             const std::string& portfolioId, std::vector<MeroShareHolding> holdings,
                             std::function<void(Outcome<int>)> done) {
-  repository->fetchTransactionsOnce(
-      portfolioId, [repository, portfolioId, holdings = std::move(holdings),
-                    done](Outcome<TransactionSnapshot> existing) {
-        if (!existing.ok()) return done(Outcome<int>::failure(existing.error()));
-        repository->importTransactions(
-            plan(holdings, existing.value().transactions, portfolioId, DateTime::nowLocal()), done);
-      });
+  // As the file import: an earlier run's unfinished import is taken back before the read.
+  repository->settleInterruptedImports([repository, portfolioId, holdings = std::move(holdings),
+                                        done](Outcome<std::vector<InterruptedImport>> earlier) {
+    if (!earlier.ok()) return done(Outcome<int>::failure(earlier.error()));
+    repository->fetchTransactionsOnce(portfolioId, [repository, portfolioId, holdings,
+                                                    done](Outcome<TransactionSnapshot> existing) {
+      if (!existing.ok()) return done(Outcome<int>::failure(existing.error()));
+      repository->importTransactions(
+          plan(holdings, existing.value().transactions, portfolioId, DateTime::nowLocal()), done);
+    });
+  });
 }
 
 }  // namespace veltaro

@@ -76,16 +76,22 @@ FileImportPlan FileImportService::plan(const PortfolioImportPreview& preview,
 void FileImportService::import(const PortfolioImportPreview& preview,
                                std::function<void(Outcome<FileImportPlan>)> done) {
   auto repository = repository_;
-  repository->fetchTransactionsOnce(
-      preview.portfolioId, [repository, preview, done](Outcome<TransactionSnapshot> existing) {
-        if (!existing.ok()) return done(Outcome<FileImportPlan>::failure(existing.error()));
-        auto planned = std::make_shared<FileImportPlan>(
-            plan(preview, existing.value().transactions, DateTime::nowLocal()));
-        repository->importTransactions(planned->transactions, [planned, done](Outcome<int> r) {
-          if (!r.ok()) return done(Outcome<FileImportPlan>::failure(r.error()));
-          done(Outcome<FileImportPlan>::success(std::move(*planned)));
+  // Rows of an import an earlier run left unfinished are taken back before the portfolio is
+  // read, so the plan never counts them as already imported.
+  repository->settleInterruptedImports([repository, preview,
+                                        done](Outcome<std::vector<InterruptedImport>> earlier) {
+    if (!earlier.ok()) return done(Outcome<FileImportPlan>::failure(earlier.error()));
+    repository->fetchTransactionsOnce(
+        preview.portfolioId, [repository, preview, done](Outcome<TransactionSnapshot> existing) {
+          if (!existing.ok()) return done(Outcome<FileImportPlan>::failure(existing.error()));
+          auto planned = std::make_shared<FileImportPlan>(
+              plan(preview, existing.value().transactions, DateTime::nowLocal()));
+          repository->importTransactions(planned->transactions, [planned, done](Outcome<int> r) {
+            if (!r.ok()) return done(Outcome<FileImportPlan>::failure(r.error()));
+            done(Outcome<FileImportPlan>::success(std::move(*planned)));
+          });
         });
-      });
+  });
 }
 
 }  // namespace veltaro

@@ -14,6 +14,7 @@
 #include "app/features/desk_portfolio/pages/desk_portfolio_v3_page.h"
 #include "app/features/market/notifiers/market_summary_providers.h"
 #include "app/features/portfolio/notifiers/portfolio_style_notifier.h"
+#include "app/features/portfolio/widgets/import_recovery_notice.h"
 #include "app/features/portfolio/widgets/portfolio_style_sheet.h"
 #include "app/features/portfolio_import/widgets/pv3_file_import_sheet.h"
 #include "app/features/portfolio_import/widgets/pv3_import_chooser_sheet.h"
@@ -141,9 +142,11 @@ void PortfolioV3Page::start(ui::BuildContext& ctx) {
           }});
   // The intro step shows nothing on this system, so the count is never restarted here.
   checkIn_->scheduleStyleCheckIn(ctx.read(portfolioStyleProvider), false);
+  importNotice_ = watchImportRecoveryNotice(*this, ctx.container());
 }
 
 void PortfolioV3Page::dispose() {
+  importNotice_.close();
   if (checkIn_) checkIn_->dispose();
 }
 

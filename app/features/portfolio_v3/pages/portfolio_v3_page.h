@@ -90,6 +90,7 @@ class PortfolioV3Page : public ui::Page {
   std::shared_ptr<Pv3ChartTouch> chartTouch_ = std::make_shared<Pv3ChartTouch>();
   ProviderContainer* container_ = nullptr;
   std::unique_ptr<PortfolioStyleCheckIn> checkIn_;
+  ProviderSubscription importNotice_;
   std::unique_ptr<DeskPortfolioV3Page> desktop_;
   // The amounts last on screen, so a rebuilt figure counts from them.
   std::shared_ptr<Pv3AmountMemory> amounts_ = std::make_shared<Pv3AmountMemory>();

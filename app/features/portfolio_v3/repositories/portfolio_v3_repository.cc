@@ -5,6 +5,7 @@
 #include "app/core/platform/cloud/cloud_providers.h"
 #include "app/core/services/app_logger.h"
 #include "app/core/utils/text.h"
+#include "app/features/portfolio/repositories/import_journal.h"
 
 namespace veltaro {
 
@@ -364,13 +365,23 @@ void PortfolioV3Repository::addTransactions(const std::vector<StockTransaction>&
   writeTransactions(list, false, std::move(done));
 }
 
+void PortfolioV3Repository::settleInterruptedImports(
+    std::function<void(Outcome<std::vector<InterruptedImport>>)> done) {
+  const std::string user = uid();
+  if (user.empty()) {
+    postToMainLoop([done] { done(Outcome<std::vector<InterruptedImport>>::success({})); });
+    return;
+  }
+  ImportJournal::recover(services_.documents, user, kMaxBatchWrites, std::move(done));
+}
+
 void PortfolioV3Repository::importTransactions(const std::vector<StockTransaction>& list,
                                                std::function<void(Outcome<int>)> done) {
   writeTransactions(list, true, std::move(done));
 }
 
 void PortfolioV3Repository::writeTransactions(const std::vector<StockTransaction>& list,
-                                              bool undoOnFailure,
+                                              bool journaled,
                                               std::function<void(Outcome<int>)> done) {
   auto fail = [done](std::exception_ptr e) { done(Outcome<int>::failure(std::move(e))); };
   auto transactions = collection("transactions", fail);
@@ -386,36 +397,31 @@ void PortfolioV3Repository::writeTransactions(const std::vector<StockTransaction
     writes->push_back(DocumentWrite{WriteKind::set, *transactions + "/" + docs->newDocumentId(),
                                     transactionFields(t)});
   }
+  if (journaled) {
+    ImportJournal::Import import{uid(), list.front().portfolioId, total, *writes, {}, {}};
+    for (const DocumentWrite& w : *writes) {
+      import.undo.push_back(DocumentWrite{WriteKind::remove, w.path, CloudJson::object()});
+    }
+    import.cuts = ImportJournal::evenCuts(total, kMaxBatchWrites);
+    // Whole or absent: the journal takes the rows back after a failure or, after a kill, at
+    // the next start; an import an earlier run left is taken back before this one writes.
+    settleInterruptedImports([=](Outcome<std::vector<InterruptedImport>> earlier) mutable {
+      if (!earlier.ok()) return fail(earlier.error());
+      ImportJournal::commit(docs, std::move(import), kMaxBatchWrites, [=](JournalOutcome written) {
+        if (!written.ok()) return fail(failureOf(ImportJournal::failureText(written)));
+        done(Outcome<int>::success(static_cast<int>(total)));
+      });
+    });
+    return;
+  }
   commitInBatches(docs, writes, 0, [=](CloudStatus status, std::size_t committed) {
     if (status.ok()) {
       done(Outcome<int>::success(static_cast<int>(total)));
       return;
     }
-    if (!undoOnFailure) {
-      fail(batchFailure(status.error(), committed, total,
-                        "Saved " + std::to_string(committed) + " of " + std::to_string(total) +
-                            " transactions; the rest were not saved."));
-      return;
-    }
-    const CloudError error = status.error();
-    if (committed == 0) return fail(cloudFailure(error));
-    // Take back what the earlier batches wrote.
-    auto undo = std::make_shared<std::vector<DocumentWrite>>();
-    for (std::size_t i = 0; i < committed; ++i) {
-      undo->push_back(DocumentWrite{WriteKind::remove, (*writes)[i].path, CloudJson::object()});
-    }
-    commitInBatches(docs, undo, 0, [=](CloudStatus undone, std::size_t removed) {
-      if (!undone.ok()) {
-        AppLogger::e("PortfolioV3Repository: undoing a failed import stopped after " +
-                     std::to_string(removed) + " of " + std::to_string(committed) + ": " +
-                     undone.error().toString());
-        fail(batchFailure(error, committed - removed, total,
-                          "Saved " + std::to_string(committed - removed) + " of " +
-                              std::to_string(total) + " transactions; the rest were not saved."));
-        return;
-      }
-      fail(cloudFailure(error));
-    });
+    fail(batchFailure(status.error(), committed, total,
+                      "Saved " + std::to_string(committed) + " of " + std::to_string(total) +
+                          " transactions; the rest were not saved."));
   });
 }
 

@@ -12,6 +12,7 @@
 #include "app/core/state/async.h"
 #include "app/core/state/provider.h"
 #include "app/features/portfolio/models/portfolio_models.h"
+#include "app/features/portfolio/repositories/import_journal.h"
 
 namespace veltaro {
 
@@ -86,12 +87,17 @@ class PortfolioV3Repository {
   // PartialWriteError naming how many went in.
   virtual void addTransactions(const std::vector<StockTransaction>& transactions,
                                std::function<void(Outcome<int>)> done);
-  // An import's write: the list in batches, in order, all of it or none of it. When a later
-  // batch fails, the documents of the earlier ones are deleted again and the call fails with
-  // the store's error, so a failed import leaves the portfolio as it was. Gives the number
-  // written.
+  // An import's write: the list in batches under an import journal (`ImportJournal`), all of
+  // it or none of it. When a later batch fails, the documents of the earlier ones are deleted
+  // again and the call fails with the store's error; after a kill part-way the next start
+  // takes them back. An import left unfinished by an earlier run is taken back first. Gives the
+  // number written.
   virtual void importTransactions(const std::vector<StockTransaction>& transactions,
                                   std::function<void(Outcome<int>)> done);
+  // Takes back the imports an earlier run left unfinished (see `ImportJournal::recover`);
+  // signed out: none. An import's reads run after it, so they never see such rows.
+  virtual void settleInterruptedImports(
+      std::function<void(Outcome<std::vector<InterruptedImport>>)> done);
   // Replaces every field of the stored record (not its id); a missing document fails.
   virtual void updateTransaction(const StockTransaction& transaction,
                                  std::function<void(Outcome<void>)> done);
@@ -109,9 +115,9 @@ class PortfolioV3Repository {
 
  private:
   std::string uid() const;
-  // The list in batches; a failure part-way is a PartialWriteError, or with `undoOnFailure`
-  // the earlier batches are taken back and the store's error is reported.
-  void writeTransactions(const std::vector<StockTransaction>& list, bool undoOnFailure,
+  // The list in batches; a failure part-way is a PartialWriteError, or with `journaled` the
+  // batches go under an import journal and the import is whole or absent.
+  void writeTransactions(const std::vector<StockTransaction>& list, bool journaled,
                          std::function<void(Outcome<int>)> done);
   // The user's collection, or none after failing `fail` with "Not signed in".
   std::optional<std::string> collection(const char* name,

@@ -23,6 +23,7 @@
 #include "app/features/portfolio/services/spreadsheet_reader.h"
 #include "tests/app/core/platform/cloud/cloud_test_env.h"
 #include "tests/app/core/platform/cloud/faulty_documents.h"
+#include "tests/app/features/portfolio/imported_buy.h"
 #include "tests/support/test_paths.h"
 
 namespace veltaro {
@@ -681,15 +682,7 @@ class ClassicImportWriteTest : public ::testing::Test {
     return out ? std::move(*out) : Outcome<void>::failure(nullptr);
   }
   static StockTransaction buy(const std::string& symbol, double units, double price) {
-    StockTransaction t;
-    t.symbol = symbol;
-    t.portfolioId = "p1";
-    t.units = units;
-    t.price = price;
-    t.date = DateTime{1700000000000000};
-    t.reason = "Imported from MeroShare";
-    t.source = TransactionSource::secondaryBuy;
-    return t;
+    return test::importedBuy(symbol, units, price);
   }
   // Every document under the user, as text, to compare before and after.
   std::string snapshot() {
@@ -723,7 +716,9 @@ TEST_F(ClassicImportWriteTest, ReplaceAndMergeInOneBatch) {
                              {buy("HIDCL", 20, 200), buy("NABIL", 7, 500), buy("ADBL", 6, 400)}, d);
   });
   ASSERT_TRUE(r.ok()) << describeError(r.error());
-  EXPECT_EQ(docs->batchSizes, (std::vector<std::size_t>{8}));  // 2 deletes, 3 buys, 3 holdings
+  // The import's journal (head and one undo part), then the data in one batch (2 deletes, 3
+  // buys, 3 holdings, and the journal's progress), then the journal's removal.
+  EXPECT_EQ(docs->batchSizes, (std::vector<std::size_t>{2, 9, 2}));
   auto holding = [&](const std::string& s) {
     auto doc = env->get("users/" + uid + "/holdings/p1_" + s);
     return PortfolioItem::fromJson(doc.value().data);
@@ -748,14 +743,15 @@ TEST_F(ClassicImportWriteTest, FailedSecondBatchLeavesThePortfolioAsItWas) {
   for (int i = 0; i < 300; ++i) fresh.push_back(buy("S" + std::to_string(1000 + i), 1, 10));
   docs->batchSizes.clear();
   docs->commits = 0;
-  docs->failCommit = 2;
+  docs->failCommit = 3;  // the journal, the first data batch, then the second fails
   const auto r = run([&](auto d) { repo->importTransactions("p1", {"NABIL"}, fresh, d); });
   ASSERT_FALSE(r.ok());
   EXPECT_NE(describeError(r.error()).find("Failed to import: "), std::string::npos);
-  // Whole stocks per batch: no batch passes 400 and none splits a stock's two writes.
-  ASSERT_GE(docs->batchSizes.size(), 2u);
+  // Whole stocks per batch: no batch passes 400 and none splits a stock's two writes (each
+  // data batch also moves the journal's count).
+  ASSERT_GE(docs->batchSizes.size(), 3u);
   for (std::size_t size : docs->batchSizes) EXPECT_LE(size, 400u);
-  EXPECT_EQ(docs->batchSizes[0] % 2, 0u);
+  EXPECT_EQ((docs->batchSizes[1] - 1) % 2, 0u);
   EXPECT_EQ(snapshot(), before);
   // The same import goes through once the store answers again.
   docs->failCommit = 0;

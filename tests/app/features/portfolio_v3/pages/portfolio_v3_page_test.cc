@@ -18,7 +18,9 @@
 #include "app/core/theme/app_colors.h"
 #include "app/core/ui/page_host.h"
 #include "app/core/ui/refreshable.h"
+#include "app/core/widgets/app_snack_bar.h"
 #include "app/core/widgets/branded_share_scope.h"
+#include "app/features/portfolio/notifiers/import_recovery_notifier.h"
 #include "app/features/portfolio_v3/notifiers/portfolio_v3_price_providers.h"
 #include "app/features/portfolio_v3/notifiers/portfolio_v3_providers.h"
 #include "app/features/portfolio_v3/notifiers/pv3_dividend_providers.h"
@@ -957,6 +959,23 @@ TEST_F(PortfolioV3Journey, SwipeBetweenTabsSlidesThePagesAndSettles) {
   runOut();
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("holding-add-transaction") != nullptr; }, 20000));
   t.screenshot("pv3-tab-pages-holding-opened-dark-900");
+}
+
+// An import an earlier run left unfinished is taken back when the page opens, and the page says
+// so once.
+TEST_F(PortfolioV3Journey, AnInterruptedImportIsUndoneAndSaidWhenThePageOpens) {
+  const std::string uid = cloud.auth().currentUser()->uid;
+  ASSERT_TRUE(
+      cloud
+          .set("users/" + uid + "/pending_imports/left",
+               {{"portfolioId", "p1"}, {"rows", 500}, {"committed", 0}, {"state", "pending"}})
+          .ok());
+  test::UiTester t({.width = 900, .height = 900});
+  ASSERT_TRUE(mount(t));
+  const std::string notice = "Your last import of 500 rows was interrupted and has been undone.";
+  ASSERT_TRUE(t.pumpUntil([&] { return AppSnackBar::currentMessage() == notice; }, 20000));
+  EXPECT_FALSE(cloud.get("users/" + uid + "/pending_imports/left").value().exists);
+  EXPECT_EQ(t.container().read(importRecoveryProvider), std::nullopt);
 }
 
 }  // namespace
