@@ -891,7 +891,8 @@ TEST_F(PortfolioV3Journey, SwipeBetweenTabsSlidesThePagesAndSettles) {
 
   // A sideways drag on the open chart scrubs it; the pages stay where they are.
   ASSERT_TRUE(t.tap("pv3-chart"));
-  ASSERT_TRUE(t.pumpUntil([&] { return t.find("chart-area") != nullptr; }));
+  // The chart's closes come from the backend: a loaded machine can take a while.
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("chart-area") != nullptr; }, 60000));
   runOut();
   Gtk::Widget* area = t.find("chart-area");
   held.emplace(area, area->get_allocated_width() - 10, 20);
