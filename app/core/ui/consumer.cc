@@ -1,4 +1,5 @@
 #include "app/core/ui/consumer.h"
+#include "app/core/ui/hideable_slot.h"
 
 #include <gdkmm/frameclock.h>
 #include <glibmm/main.h>

@@ -7,8 +7,8 @@
 
 #include "app/core/theme/app_colors.h"
 #include "app/core/ui/builders.h"
-#include "app/core/ui/consumer.h"
 #include "app/core/ui/discard.h"
+#include "app/core/ui/hideable_slot.h"
 #include "app/core/widgets/app_button.h"
 #include "app/core/widgets_logic/festive_geometry.h"
 

@@ -70,6 +70,7 @@ class SwingNearFields {
             .build();
     g_object_ref_sink(row_->gobj());
     dark_ = DeskPalette::of().isDark;
+    shown_ = {q.nearZonePct, q.nearLinePct};
     findEntries(row_);
     sub_ = c.listen(swingProvider, [this](const SwingState& s) { show(s.query); });
   }
@@ -138,10 +139,13 @@ class SwingNearFields {
     }
   }
 
-  // A value set elsewhere (a reset, a clamp) replaces a text that does not read as it.
+  // A new value set elsewhere (a reset, a clamp) replaces a text that does not read as it; a
+  // change of anything else leaves the text being typed alone.
   void show(const SwingQuery& q) {
     const double values[] = {q.nearZonePct, q.nearLinePct};
     for (std::size_t i = 0; i < entries_.size(); ++i) {
+      if (values[i] == shown_[i]) continue;
+      shown_[i] = values[i];
       Gtk::Entry* e = entries_[i];
       if (e == nullptr || deskNumberParse(e->get_text()) == values[i]) continue;
       e->set_text(deskScanFieldText(values[i], true));
@@ -150,6 +154,7 @@ class SwingNearFields {
 
   Gtk::Widget* row_ = nullptr;
   std::array<Gtk::Entry*, 2> entries_{};
+  std::array<double, 2> shown_{};  // the query's values the fields last followed
   Gtk::Entry* focused_ = nullptr;  // had the focus in the frame it was taken from
   int caret_ = 0, from_ = 0, to_ = 0;
   bool dark_ = false;

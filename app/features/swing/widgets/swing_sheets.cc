@@ -161,8 +161,12 @@ Gtk::Widget* settingsBody(ProviderContainer* c) {
        ui::gap(8), controls->line->widget()});
   auto sub = std::make_shared<ProviderSubscription>(
       c->listen(swingProvider, [controls](const SwingState& state) { controls->show(state); }));
-  // The controls hear the query while the sheet lives.
+  // The controls hear the query while the sheet lives, and last as long as their widgets.
   onWidgetDestroyed(body, [sub] { sub->close(); });
+  g_object_set_data_full(G_OBJECT(body->gobj()), "veltaro-swing-settings",
+                         new std::shared_ptr<SettingsControls>(controls), [](gpointer data) {
+                           delete static_cast<std::shared_ptr<SettingsControls>*>(data);
+                         });
   return body;
 }
 

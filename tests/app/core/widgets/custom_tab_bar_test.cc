@@ -7,6 +7,7 @@
 
 #include "app/core/ui/builders.h"
 #include "app/core/ui/consumer.h"
+#include "app/core/ui/hideable_slot.h"
 #include "app/core/ui/page.h"
 #include "tests/support/ui/ui_tester.h"
 
