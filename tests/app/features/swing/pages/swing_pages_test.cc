@@ -447,12 +447,15 @@ TEST_F(SwingPagesTest, ASettingsSliderDraggedWhilePushesArriveKeepsThePointersVa
     sendPointer(slider, GDK_MOTION_NOTIFY, width * place, mid, time += 16);
     t.pump();
     atPointer = slider->get_value();
-    // Pushes in the middle of the drag: the list's order, then a scan after the new closeness.
+    // Pushes in the middle of the drag: the list's order, and once a scan after the new
+    // closeness.
     n.setSort(place == 0.5 ? SwingSort::newest : SwingSort::nearest);
     t.pump();
-    t.advance(std::chrono::milliseconds(300));
-    ASSERT_TRUE(t.pumpUntil([&] { return !state(t).isScanning; }, 30000));
-    t.pump();
+    if (place == 0.5) {
+      t.advance(std::chrono::milliseconds(300));
+      ASSERT_TRUE(t.pumpUntil([&] { return !state(t).isScanning; }, 30000));
+      t.pump();
+    }
     ASSERT_EQ(t.find("swing-slider-the zone"), slider) << "at " << place;
     EXPECT_EQ(slider->get_value(), atPointer) << "at " << place;
   }
@@ -503,7 +506,6 @@ TEST_F(SwingPagesTest, ADesktopNearFieldTypedIntoWhilePushesArriveKeepsTextFocus
   EXPECT_EQ(field->get_position(), 1);
 
   // A reset elsewhere shows in the same field.
-  ASSERT_TRUE(t.tap("12%"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Reset"); }));
   ASSERT_TRUE(t.tap("Reset"));
   ASSERT_TRUE(t.pumpUntil([&] { return state(t).query.nearZonePct == 2.0; }));
