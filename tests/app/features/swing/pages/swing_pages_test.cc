@@ -442,10 +442,12 @@ TEST_F(SwingPagesTest, ASettingsSliderDraggedWhilePushesArriveKeepsThePointersVa
   guint32 time = 1000;
   sendPointer(slider, GDK_BUTTON_PRESS, width * 0.3, mid, time);
   t.pump();
+  ASSERT_EQ(t.find("swing-slider-the zone"), slider);
   double atPointer = slider->get_value();
   for (const double place : {0.4, 0.5, 0.6, 0.7}) {
     sendPointer(slider, GDK_MOTION_NOTIFY, width * place, mid, time += 16);
     t.pump();
+    ASSERT_EQ(t.find("swing-slider-the zone"), slider) << "at " << place;
     atPointer = slider->get_value();
     // Pushes in the middle of the drag: the list's order, and once a scan after the new
     // closeness.
@@ -500,7 +502,7 @@ TEST_F(SwingPagesTest, ADesktopNearFieldTypedIntoWhilePushesArriveKeepsTextFocus
   ASSERT_TRUE(t.pumpUntil([&] { return !state(t).isScanning && state(t).result; }, 30000));
   t.container().notifier(swingProvider).setSort(SwingSort::name);
   t.pump();
-  EXPECT_EQ(t.find("swing-near-0"), field);
+  ASSERT_EQ(t.find("swing-near-0"), field);
   EXPECT_TRUE(field->is_focus());
   EXPECT_EQ(field->get_text(), "3.5");
   EXPECT_EQ(field->get_position(), 1);
