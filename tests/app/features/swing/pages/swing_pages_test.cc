@@ -381,17 +381,30 @@ TEST_F(SwingPagesTest, DesktopListAndDetail) {
     EXPECT_FALSE(t.findAll([&](Gtk::Widget* w) { return w->get_tooltip_text() == why; }).empty());
   }
 
-  // A typed closeness reaches the query 650 ms after the last keystroke; 0 is ignored.
+  // A typed closeness reaches the query 650 ms after the last keystroke; 0 is ignored. The
+  // field keeps its text, the focus and the caret through its own report, the scan it starts
+  // and a new order of the list.
+  auto* field = dynamic_cast<Gtk::Entry*>(t.find("swing-near-0"));
+  ASSERT_NE(field, nullptr);
   ASSERT_TRUE(t.enter("swing-near-0", "0"));
   t.advance(std::chrono::milliseconds(700));
   EXPECT_EQ(state(t).query.nearZonePct, 2.0);
-  ASSERT_TRUE(t.enter("swing-near-0", "3"));
+  ASSERT_TRUE(t.enter("swing-near-0", "3.5"));
+  field->set_position(1);
   t.advance(std::chrono::milliseconds(600));
   EXPECT_EQ(state(t).query.nearZonePct, 2.0);
   t.advance(std::chrono::milliseconds(50));
-  EXPECT_EQ(state(t).query.nearZonePct, 3.0);
+  EXPECT_EQ(state(t).query.nearZonePct, 3.5);
   t.advance(std::chrono::milliseconds(280));
   ASSERT_TRUE(t.pumpUntil([&] { return !state(t).isScanning && state(t).result; }, 30000));
+  t.container().notifier(swingProvider).setSort(SwingSort::name);
+  t.pump();
+  ASSERT_EQ(t.find("swing-near-0"), field);
+  EXPECT_TRUE(field->is_focus());
+  EXPECT_EQ(field->get_text(), "3.5");
+  EXPECT_EQ(field->get_position(), 1);
+  t.container().notifier(swingProvider).setSort(SwingSort::newest);
+  t.pump();
 
   // "12%" is a server-side choice: one scan after the pause, and a Reset to go back.
   const double before = state(t).query.thresholdPct;
@@ -404,6 +417,9 @@ TEST_F(SwingPagesTest, DesktopListAndDetail) {
   ASSERT_TRUE(t.tap("Reset"));
   ASSERT_TRUE(t.pumpUntil([&] { return state(t).query.thresholdPct == 8.0; }));
   EXPECT_EQ(state(t).query.nearZonePct, 2.0);
+  t.pump();
+  EXPECT_EQ(t.find("swing-near-0"), field);  // the reset reached the same field
+  EXPECT_EQ(field->get_text(), "2");
   t.advance(std::chrono::milliseconds(280));
   ASSERT_TRUE(t.pumpUntil([&] { return !state(t).isScanning && !t.hasText("Reset"); }, 30000));
   ASSERT_TRUE(t.tap("12%"));
@@ -483,37 +499,6 @@ TEST_F(SwingPagesTest, ASettingsSliderDraggedWhilePushesArriveKeepsThePointersVa
   // The bar moved back in place, so "Bigger" is a choice again.
   ASSERT_TRUE(t.tap("swing-filter-Bigger"));
   ASSERT_TRUE(t.pumpUntil([&] { return state(t).query.thresholdPct == 12.0; }));
-}
-
-// Typing into "Near a zone" while the page's state changes (the field's own report, the scan it
-// starts, a new order): the field keeps its text, the focus and the caret.
-TEST_F(SwingPagesTest, ADesktopNearFieldTypedIntoWhilePushesArriveKeepsTextFocusAndCaret) {
-  test::UiTester t({.width = 1280, .height = 860, .dark = false});
-  mount(t);
-  ASSERT_TRUE(scanned(t));
-  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Fine-tune"); }));
-  auto* field = dynamic_cast<Gtk::Entry*>(t.find("swing-near-0"));
-  ASSERT_NE(field, nullptr);
-  ASSERT_TRUE(t.enter("swing-near-0", "3.5"));
-  field->set_position(1);
-  t.advance(std::chrono::milliseconds(650));  // the field reports its value
-  ASSERT_TRUE(t.pumpUntil([&] { return state(t).query.nearZonePct == 3.5; }));
-  t.advance(std::chrono::milliseconds(300));  // the scan after the pause
-  ASSERT_TRUE(t.pumpUntil([&] { return !state(t).isScanning && state(t).result; }, 30000));
-  t.container().notifier(swingProvider).setSort(SwingSort::name);
-  t.pump();
-  ASSERT_EQ(t.find("swing-near-0"), field);
-  EXPECT_TRUE(field->is_focus());
-  EXPECT_EQ(field->get_text(), "3.5");
-  EXPECT_EQ(field->get_position(), 1);
-
-  // A reset elsewhere shows in the same field.
-  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Reset"); }));
-  ASSERT_TRUE(t.tap("Reset"));
-  ASSERT_TRUE(t.pumpUntil([&] { return state(t).query.nearZonePct == 2.0; }));
-  t.pump();
-  EXPECT_EQ(t.find("swing-near-0"), field);
-  EXPECT_EQ(field->get_text(), "2");
 }
 
 }  // namespace
