@@ -116,11 +116,6 @@ class Region : public Gtk::Box {
 // A region under `parent`'s context (same providers, page and host).
 Region* consumer(const BuildContext& parent, BuildFn build);
 
-// Marks `slot` as a part its holder shows and hides (a tab of a tab view). While it is hidden in
-// a shown page, the regions inside it only mark themselves stale and are built once when it is
-// shown again, so a hidden tab costs a live push nothing.
-void markHideableSlot(Gtk::Widget& slot);
-
 // Runs every pending region rebuild now (tests; the frame clock does it otherwise).
 void flushRebuilds();
 
