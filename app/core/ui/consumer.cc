@@ -1,4 +1,5 @@
 #include "app/core/ui/consumer.h"
+#include "app/core/ui/hideable_slot.h"
 
 #include <gdkmm/frameclock.h>
 #include <glibmm/main.h>
@@ -120,6 +121,7 @@ constexpr const char* kOwnerKey = "vx-region-owner";
 namespace {
 
 constexpr const char* kSightWaitKey = "vx-region-sight-wait";
+constexpr const char* kHideableSlotKey = "vx-hideable-slot";
 
 // The widget the page host shows for the page `widget` is in (null outside a page, e.g. in the
 // shell's bars or a sheet of the overlay layer).
@@ -130,19 +132,34 @@ Gtk::Widget* pageRootOf(Gtk::Widget* widget) {
   return nullptr;
 }
 
+// The nearest part above `widget` that its holder shows and hides (a tab) and that is hidden
+// now; null when there is none below the page.
+Gtk::Widget* hiddenSlotOf(Gtk::Widget* widget) {
+  for (; widget != nullptr; widget = widget->get_parent()) {
+    if (g_object_get_data(G_OBJECT(widget->gobj()), kPageRootKey) != nullptr) return nullptr;
+    if (g_object_get_data(G_OBJECT(widget->gobj()), kHideableSlotKey) != nullptr &&
+        !widget->get_mapped()) {
+      return widget;
+    }
+  }
+  return nullptr;
+}
+
 // Out of sight: neither the region nor its page is mapped in a window that has been shown, that
 // is the page is under another in its host, or the window (or the part holding the host) is
-// hidden. A region unmapped inside a shown page (a hidden tab or slot) still builds, so a build
-// that shows its own parent is never kept waiting; so does anything in a window not yet shown.
+// hidden; or the region lies in a hideable slot (a tab) of a shown page that is hidden now.
+// Any other region unmapped inside a shown page still builds, so a build that shows its own
+// parent is never kept waiting; so does anything in a window not yet shown.
 Gtk::Widget* outOfSightRoot(Region& region) {
   if (region.get_mapped()) return nullptr;
   Gtk::Widget* root = pageRootOf(&region);
-  if (root == nullptr || root->get_mapped()) return nullptr;
-  Gtk::Widget* top = root->get_toplevel();
-  if (top == nullptr || top == root || !top->get_is_toplevel() || !top->get_realized()) {
+  Gtk::Widget* wait = root != nullptr && !root->get_mapped() ? root : hiddenSlotOf(&region);
+  if (wait == nullptr) return nullptr;
+  Gtk::Widget* top = wait->get_toplevel();
+  if (top == nullptr || top == wait || !top->get_is_toplevel() || !top->get_realized()) {
     return nullptr;
   }
-  return root;
+  return wait;
 }
 
 // A stale region out of sight waits for its page (or itself) to be mapped, then builds once.
@@ -183,6 +200,10 @@ void waitForSight(Region& region, Gtk::Widget& root) {
 
 bool outOfSight(Region& region) {
   return outOfSightRoot(region) != nullptr;
+}
+
+void markHideableSlot(Gtk::Widget& slot) {
+  g_object_set_data(G_OBJECT(slot.gobj()), kHideableSlotKey, GINT_TO_POINTER(1));
 }
 
 // ----- BuildContext -----

@@ -119,8 +119,9 @@ Region* consumer(const BuildContext& parent, BuildFn build);
 // Runs every pending region rebuild now (tests; the frame clock does it otherwise).
 void flushRebuilds();
 
-// Whether `region` is out of sight: its page is under another or its window is hidden (a
-// hidden tab or slot of a shown page is in sight). Such a region only marks itself on a change.
+// Whether `region` is out of sight: its page is under another, its window is hidden, or it lies
+// in a hidden tab of a shown page (any other hidden slot of a shown page is in sight). Such a
+// region only marks itself on a change.
 bool outOfSight(Region& region);
 
 // What a region shows in place of a build that threw (the root view sets it). The region keeps

@@ -8,6 +8,7 @@
 #include "app/core/theme/app_colors.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/discard.h"
+#include "app/core/ui/hideable_slot.h"
 #include "app/core/widgets/app_button.h"
 #include "app/core/widgets_logic/festive_geometry.h"
 
@@ -150,6 +151,8 @@ Gtk::Widget* customTabBarWidget(CustomTabBarWidgetOptions o) {
   stack->set_transition_type(Gtk::STACK_TRANSITION_TYPE_NONE);
   for (std::size_t i = 0; i < o.titles.size() && i < o.views.size(); ++i) {
     stack->add(*o.views[i], "tab" + std::to_string(i));
+    // A tab not shown builds its live parts once it is shown, not on every push.
+    ui::markHideableSlot(*o.views[i]);
     if (static_cast<int>(i) == first) {
       o.views[i]->show();
       stack->set_visible_child(*o.views[i]);

@@ -2,6 +2,9 @@
 
 #include <gtkmm/stack.h>
 
+#include <algorithm>
+#include <cctype>
+
 #include "app/core/router/app_routes.h"
 #include "app/core/router/location_codec.h"
 #include "app/core/services/analytics_service.h"
@@ -10,6 +13,7 @@
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
 #include "app/core/ui/builders.h"
+#include "app/core/ui/hideable_slot.h"
 #include "app/core/widgets/app_button.h"
 #include "app/core/widgets/custom_container.h"
 #include "app/core/widgets/custom_tab_bar.h"
@@ -20,6 +24,7 @@
 #include "app/features/stock_detail/broker/widgets/compare_stocks_tab.h"
 #include "app/features/stock_detail/broker/widgets/floor_sheet_tab.h"
 #include "app/features/stock_detail/widgets/company_news_tab.h"
+#include "app/features/stock_detail/widgets/detail_tab_views.h"
 #include "app/features/stock_detail/widgets/dividends_tab.h"
 #include "app/features/stock_detail/widgets/fundamentals_tab.h"
 #include "app/features/stock_detail/widgets/hosted_tabs.h"
@@ -138,6 +143,8 @@ Gtk::Widget* StockDetailPage::pager(ui::BuildContext& ctx, const std::optional<S
     auto* slot = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
     slot->show();
     slot->set_name(kTabTitles[static_cast<std::size_t>(i)]);
+    // A tab not shown builds its live parts once it is shown, not on every push.
+    ui::markHideableSlot(*slot);
     pages->slots[static_cast<std::size_t>(i)] = slot;
     pages->stack->add(*slot, slotName(i));
   }
@@ -167,6 +174,17 @@ Gtk::Widget* StockDetailPage::pager(ui::BuildContext& ctx, const std::optional<S
 
 Gtk::Widget* StockDetailPage::tabView(const ui::BuildContext& ctx, int index,
                                       const std::optional<StockModel>& stock) {
+  // A symbol the backend does not know: every tab says so, none waits for a stock for good or
+  // asks the backend about it again.
+  if (!stock) {
+    std::string upper = symbol_;
+    std::transform(upper.begin(), upper.end(), upper.begin(),
+                   [](unsigned char ch) { return static_cast<char>(std::toupper(ch)); });
+    Gtk::Widget* view =
+        ui::named(detailTabEmpty("search-x", upper + " not found"), "stock-not-found");
+    view->set_vexpand(true);
+    return view;
+  }
   Gtk::Widget* view = nullptr;
   ui::BuildContext tab = ctx;
   switch (index) {

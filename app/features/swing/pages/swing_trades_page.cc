@@ -1,7 +1,11 @@
 #include "app/features/swing/pages/swing_trades_page.h"
 
 #include <gtkmm/adjustment.h>
+#include <gtkmm/entry.h>
 #include <gtkmm/scrolledwindow.h>
+
+#include <array>
+#include <utility>
 
 #include <cmath>
 
@@ -11,6 +15,7 @@
 #include "app/core/ui/builders.h"
 #include "app/core/ui/refreshable.h"
 #include "app/core/widgets/custom_container.h"
+#include "app/desk_kit/kit/desk_kit_rules.h"
 #include "app/desk_kit/theme/desk_format.h"
 #include "app/desk_kit/theme/desk_palette.h"
 #include "app/desk_kit/theme/desk_text.h"
@@ -32,6 +37,130 @@
 #include "app/features/swing/widgets/swing_sheets.h"
 
 namespace veltaro {
+
+// The "Near a zone" and "Near a line" fields of the desktop filter column. The scanner frame
+// around them is built again on every change of the swing state, and a field built again loses
+// the focus and the caret of the person typing; so the fields are made once per layout, move
+// into each build of the frame with their focus and caret, and new values reach them in place.
+class SwingNearFields {
+ public:
+  SwingNearFields(ProviderContainer& c, std::shared_ptr<DeskScanNumberRowState> numbers) {
+    SwingNotifier* n = &c.notifier(swingProvider);
+    const SwingQuery& q = c.read(swingProvider).query;
+    // A reported value that is empty or not above 0 is ignored.
+    auto positive = [](std::function<void(double)> set) {
+      return [set](std::optional<double> v) {
+        if (v && *v > 0) set(*v);
+      };
+    };
+    row_ =
+        DeskScanNumberRow{
+            .fields = {{.label = "Near a zone",
+                        .value = q.nearZonePct,
+                        .suffix = "%",
+                        .decimal = true,
+                        .onChanged = positive([n](double v) { n->setNearZonePct(v); })},
+                       {.label = "Near a line",
+                        .value = q.nearLinePct,
+                        .suffix = "%",
+                        .decimal = true,
+                        .onChanged = positive([n](double v) { n->setNearLinePct(v); })}},
+            .state = std::move(numbers),
+            .name = "swing-near"}
+            .build();
+    g_object_ref_sink(row_->gobj());
+    dark_ = DeskPalette::of().isDark;
+    shown_ = {q.nearZonePct, q.nearLinePct};
+    findEntries(row_);
+    sub_ = c.listen(swingProvider, [this](const SwingState& s) { show(s.query); });
+  }
+  ~SwingNearFields() {
+    sub_.close();
+    focusOnMap_.disconnect();
+    GtkWidget* row = row_->gobj();
+    if (GtkWidget* parent = gtk_widget_get_parent(row))
+      gtk_container_remove(GTK_CONTAINER(parent), row);
+    g_object_unref(row);
+  }
+  SwingNearFields(const SwingNearFields&) = delete;
+  SwingNearFields& operator=(const SwingNearFields&) = delete;
+
+  // Whether they were made in the dark palette.
+  bool dark() const { return dark_; }
+
+  // Takes the fields out of the frame they are in (a build of the frame that is about to be
+  // replaced), keeping which of them had the focus and its caret.
+  void detach() {
+    GtkWidget* row = row_->gobj();
+    GtkWidget* parent = gtk_widget_get_parent(row);
+    if (parent == nullptr) return;
+    for (Gtk::Entry* e : entries_) {
+      if (e != nullptr && e->is_focus()) {
+        focused_ = e;
+        caret_ = e->get_position();
+        if (!e->get_selection_bounds(from_, to_)) from_ = to_ = caret_;
+      }
+    }
+    gtk_container_remove(GTK_CONTAINER(parent), row);
+  }
+
+  // The fields in a holder for this build of the frame; once shown there, the field that had the
+  // focus has it again, with its caret.
+  Gtk::Widget* place() {
+    detach();
+    auto* holder = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+    holder->show();
+    holder->pack_start(*row_, true, true);
+    focusOnMap_.disconnect();
+    if (Gtk::Entry* focused = std::exchange(focused_, nullptr)) {
+      focusOnMap_ =
+          row_->signal_map().connect([this, focused, caret = caret_, from = from_, to = to_] {
+            focusOnMap_.disconnect();
+            focused->grab_focus_without_selecting();
+            if (from != to) {
+              focused->select_region(from, to);
+            } else {
+              focused->set_position(caret);
+            }
+          });
+    }
+    return holder;
+  }
+
+ private:
+  void findEntries(Gtk::Widget* w) {
+    if (auto* e = dynamic_cast<Gtk::Entry*>(w)) {
+      for (std::size_t i = 0; i < entries_.size(); ++i) {
+        if (e->get_name() == "swing-near-" + std::to_string(i)) entries_[i] = e;
+      }
+    }
+    if (auto* box = dynamic_cast<Gtk::Container*>(w)) {
+      for (Gtk::Widget* child : box->get_children()) findEntries(child);
+    }
+  }
+
+  // A new value set elsewhere (a reset, a clamp) replaces a text that does not read as it; a
+  // change of anything else leaves the text being typed alone.
+  void show(const SwingQuery& q) {
+    const double values[] = {q.nearZonePct, q.nearLinePct};
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+      if (values[i] == shown_[i]) continue;
+      shown_[i] = values[i];
+      Gtk::Entry* e = entries_[i];
+      if (e == nullptr || deskNumberParse(e->get_text()) == values[i]) continue;
+      e->set_text(deskScanFieldText(values[i], true));
+    }
+  }
+
+  Gtk::Widget* row_ = nullptr;
+  std::array<Gtk::Entry*, 2> entries_{};
+  std::array<double, 2> shown_{};  // the query's values the fields last followed
+  Gtk::Entry* focused_ = nullptr;  // had the focus in the frame it was taken from
+  int caret_ = 0, from_ = 0, to_ = 0;
+  bool dark_ = false;
+  ProviderSubscription sub_;
+  sigc::connection focusOnMap_;
+};
 
 namespace {
 
@@ -101,6 +230,7 @@ std::pair<std::string, std::string> SwingTradesPage::emptyCopy(const SwingState&
 
 void SwingTradesPage::dispose() {
   frame_.dispose();
+  nearFields_.reset();
 }
 
 bool SwingTradesPage::refresh() {
@@ -125,6 +255,7 @@ void SwingTradesPage::checkStock(ui::BuildContext& ctx) {
 // ----- Phone ------------------------------------------------------------------------------------
 
 Gtk::Widget* SwingTradesPage::buildPhone(ui::BuildContext& ctx) {
+  nearFields_.reset();  // the desktop fields go with the desktop layout
   container_ = &ctx.container();
   if (!sectorPills_) sectorPills_ = std::make_shared<BIPillRowMemory>();
   Gtk::Widget* settingsIcon = ui::consumer(ctx, [](ui::BuildContext& c) -> Gtk::Widget* {
@@ -412,30 +543,13 @@ ui::Children SwingTradesPage::deskFilters(ui::BuildContext& ctx, const SwingStat
                 .build()}
                          .build());
   }
-  if (!numbers_) numbers_ = std::make_shared<DeskScanNumberRowState>();
   const double turn = swingNearestChoice({5, 8, 12}, q.thresholdPct);
   const double within = swingNearestChoice({5, 10, 20}, static_cast<double>(q.maxBarsSince));
-  // A reported value that is empty or not above 0 is ignored.
-  auto positive = [](std::function<void(double)> set) {
-    return [set](std::optional<double> v) {
-      if (v && *v > 0) set(*v);
-    };
-  };
-  Gtk::Widget* nearRow =
-      DeskScanNumberRow{
-          .fields = {{.label = "Near a zone",
-                      .value = q.nearZonePct,
-                      .suffix = "%",
-                      .decimal = true,
-                      .onChanged = positive([n](double v) { n->setNearZonePct(v); })},
-                     {.label = "Near a line",
-                      .value = q.nearLinePct,
-                      .suffix = "%",
-                      .decimal = true,
-                      .onChanged = positive([n](double v) { n->setNearLinePct(v); })}},
-          .state = numbers_,
-          .name = "swing-near"}
-          .build();
+  if (!nearFields_) {
+    if (!numbers_) numbers_ = std::make_shared<DeskScanNumberRowState>();
+    nearFields_ = std::make_shared<SwingNearFields>(ctx.container(), numbers_);
+  }
+  Gtk::Widget* nearRow = nearFields_->place();
   Gtk::Widget* fineTune = ui::column(
       {ui::text("Turn size", DeskText::caption(p)),
        DeskSegmented<double>{
@@ -462,7 +576,12 @@ Gtk::Widget* SwingTradesPage::buildDesktop(ui::BuildContext& ctx) {
   container_ = &ctx.container();
   toTop_.stop();
   phoneList_ = nullptr;  // the phone list goes with the phone layout
+  // The fields stay across rebuilds of the page (a new selection, a new set of columns); a theme
+  // switch makes them anew in its colours.
+  if (nearFields_ && nearFields_->dark() != DeskPalette::of().isDark) nearFields_.reset();
   return ui::consumer(ctx, [this](ui::BuildContext& c) -> Gtk::Widget* {
+    // Out of the frame this build replaces, whether or not this build shows them.
+    if (nearFields_) nearFields_->detach();
     const SwingState& s = c.watch(swingProvider);
     SwingNotifier* n = &c.notifier(swingProvider);
     const DeskPalette& p = DeskPalette::of();

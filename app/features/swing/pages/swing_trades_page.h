@@ -22,6 +22,7 @@ namespace veltaro {
 struct BIPillRowMemory;
 struct DeskScanNumberRowState;
 struct SwingState;
+class SwingNearFields;
 
 class SwingTradesPage : public ui::Page {
  public:
@@ -50,6 +51,8 @@ class SwingTradesPage : public ui::Page {
   DeskScannerFrame<SwingRow> frame_;
   // The "Near a zone" and "Near a line" fields' texts and pending reports.
   std::shared_ptr<DeskScanNumberRowState> numbers_;
+  // Those fields, made once per desktop layout and moved into each build of the frame.
+  std::shared_ptr<SwingNearFields> nearFields_;
 };
 
 }  // namespace veltaro

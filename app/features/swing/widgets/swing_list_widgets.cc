@@ -35,15 +35,27 @@ std::map<std::string, double>& lastPlaces() {
 using HighlightPaint =
     std::function<void(const Cairo::RefPtr<Cairo::Context>&, double x, double w, double h)>;
 
+// Where a bar's highlight stands now, in slots from the left, and its slide.
+struct Slide {
+  double place = 0;
+  ui::Tween tween;
+};
+
+// Slides `slide` on `row` from where it stands to slot `to` over `ms` with an ease-out cubic.
+void slideTo(const std::shared_ptr<Slide>& slide, Gtk::Widget* row, double to, int ms) {
+  const double from = slide->place;
+  if (from == to) return;
+  slide->tween.start(*row, ms, Curve::easeOutCubic, [slide, row, from, to](double v) {
+    slide->place = from + (to - from) * v;
+    row->queue_draw();
+  });
+}
+
 // Paints a highlight under slot `index` of the `count` equal slots of `row` (`spacing` apart).
 // Built under another slot than the bar named `name` last stood at, it slides there over `ms`
 // with an ease-out cubic once shown.
-void slidingHighlight(Gtk::Widget* row, const std::string& name, int count, int index, int spacing,
-                      int ms, HighlightPaint paint) {
-  struct Slide {
-    double place = 0;
-    ui::Tween tween;
-  };
+std::shared_ptr<Slide> slidingHighlight(Gtk::Widget* row, const std::string& name, int count,
+                                        int index, int spacing, int ms, HighlightPaint paint) {
   auto slide = std::make_shared<Slide>();
   const double to = index;
   double from = to;
@@ -61,15 +73,34 @@ void slidingHighlight(Gtk::Widget* row, const std::string& name, int count, int 
         return false;
       },
       false);
-  if (from == to) return;
+  if (from == to) return slide;
   auto once = std::make_shared<sigc::connection>();
-  *once = row->signal_map().connect([slide, row, once, from, to, ms] {
+  *once = row->signal_map().connect([slide, row, once, to, ms] {
     once->disconnect();
-    slide->tween.start(*row, ms, Curve::easeOutCubic, [slide, row, from, to](double v) {
-      slide->place = from + (to - from) * v;
-      row->queue_draw();
-    });
+    slideTo(slide, row, to, ms);
   });
+  return slide;
+}
+
+// What a filter bar keeps for `swingFilterBarSelect`: the selection its taps compare with, the
+// segments' texts and the highlight.
+struct FilterBar {
+  int selected = 0;
+  std::string name;
+  std::vector<Gtk::Label*> labels;
+  std::vector<Gtk::Label*> counts;  // null where a segment has no count
+  Gtk::Widget* row = nullptr;
+  std::shared_ptr<Slide> slide;
+};
+constexpr const char* kFilterBarKey = "veltaro-swing-filter-bar";
+
+AppTextStyle filterLabelStyle(bool on) {
+  return on ? AppTextStyle::text12Medium().semiBold().textPrimary()
+            : AppTextStyle::text12Medium().textSecondary();
+}
+
+AppTextStyle filterCountStyle(bool on) {
+  return AppTextStyle::text11SemiBold().color(on ? kBrandGreen : AppColors::textTertiary());
 }
 
 }  // namespace
@@ -112,31 +143,37 @@ Gtk::Widget* swingSectionBar(SwingSection section, std::function<void(SwingSecti
 Gtk::Widget* swingFilterBar(const std::vector<SwingFilterOption>& options, int selected,
                             std::function<void(int)> onSelected, const std::string& name) {
   if (options.empty()) return nullptr;
-  const int sel = std::clamp(selected, 0, static_cast<int>(options.size()) - 1);
+  auto bar = std::make_shared<FilterBar>();
+  bar->selected = std::clamp(selected, 0, static_cast<int>(options.size()) - 1);
+  bar->name = name;
+  std::weak_ptr<FilterBar> weak = bar;
   ui::Children segments;
   for (int i = 0; i < static_cast<int>(options.size()); ++i) {
-    const bool on = i == sel;
-    ui::Children parts{ui::text(options[i].label,
-                                on ? AppTextStyle::text12Medium().semiBold().textPrimary()
-                                   : AppTextStyle::text12Medium().textSecondary(),
-                                {.maxLines = 1})};
+    const bool on = i == bar->selected;
+    Gtk::Label* label = ui::text(options[i].label, filterLabelStyle(on), {.maxLines = 1});
+    ui::Children parts{label};
+    Gtk::Label* count = nullptr;
     if (options[i].count) {
+      count = ui::text(std::to_string(*options[i].count), filterCountStyle(on));
       parts.push_back(ui::gap(4));
-      parts.push_back(ui::text(
-          std::to_string(*options[i].count),
-          AppTextStyle::text11SemiBold().color(on ? kBrandGreen : AppColors::textTertiary())));
+      parts.push_back(count);
     }
+    bar->labels.push_back(label);
+    bar->counts.push_back(count);
     Gtk::Widget* cell = ui::box(ui::center(ui::row(parts)), BoxStyle{.minHeight = 30});
+    // The selection is read at the tap: the bar may have been moved in place since it was made.
     segments.push_back(ui::expanded(ui::tap(cell,
-                                            [on, i, onSelected] {
-                                              if (!on) onSelected(i);
+                                            [weak, i, onSelected] {
+                                              auto b = weak.lock();
+                                              if (b && b->selected != i) onSelected(i);
                                             },
                                             {.name = "swing-filter-" + options[i].label})));
   }
   Gtk::Widget* row = ui::row(segments, {.spacing = 2});
+  bar->row = row;
   const Color card = AppColors::card(), border = AppColors::border();
-  slidingHighlight(
-      row, name, static_cast<int>(options.size()), sel, 2, 220,
+  bar->slide = slidingHighlight(
+      row, name, static_cast<int>(options.size()), bar->selected, 2, 220,
       [card, border](const Cairo::RefPtr<Cairo::Context>& cr, double x, double w, double h) {
         swingRoundedRect(cr, x + 0.5, 0.5, w - 1, h - 1, 8);
         swingSetColor(cr, card);
@@ -145,9 +182,36 @@ Gtk::Widget* swingFilterBar(const std::vector<SwingFilterOption>& options, int s
         cr->set_line_width(1);
         cr->stroke();
       });
-  return ui::box(
+  Gtk::Widget* out = ui::box(
       row,
       BoxStyle{.color = AppColors::surface(), .radius = Corners(10), .padding = Insets::all(2)});
+  g_object_set_data_full(
+      G_OBJECT(out->gobj()), kFilterBarKey, new std::shared_ptr<FilterBar>(bar),
+      [](gpointer data) { delete static_cast<std::shared_ptr<FilterBar>*>(data); });
+  return out;
+}
+
+void swingFilterBarSelect(Gtk::Widget* bar, int selected) {
+  if (bar == nullptr) return;
+  auto* held = static_cast<std::shared_ptr<FilterBar>*>(
+      g_object_get_data(G_OBJECT(bar->gobj()), kFilterBarKey));
+  if (held == nullptr) return;
+  FilterBar& b = **held;
+  const int sel = std::clamp(selected, 0, static_cast<int>(b.labels.size()) - 1);
+  if (sel == b.selected) return;
+  b.selected = sel;
+  for (std::size_t i = 0; i < b.labels.size(); ++i) {
+    const bool on = static_cast<int>(i) == sel;
+    ui::setTextStyle(b.labels[i], filterLabelStyle(on));
+    if (b.counts[i] != nullptr) ui::setTextStyle(b.counts[i], filterCountStyle(on));
+  }
+  if (!b.name.empty()) lastPlaces()[b.name] = sel;
+  if (b.row->get_mapped()) {
+    slideTo(b.slide, b.row, sel, 220);
+  } else {
+    b.slide->place = sel;
+    b.row->queue_draw();
+  }
 }
 
 Gtk::Widget* swingPriceMap(double price, std::vector<SwingMapLevel> levels,

@@ -24,6 +24,9 @@ struct SwingFilterOption {
 // Its thumb slides from where the bar named `name` last stood (none: no slide).
 Gtk::Widget* swingFilterBar(const std::vector<SwingFilterOption>& options, int selected,
                             std::function<void(int)> onSelected, const std::string& name = "");
+// Moves a bar made by `swingFilterBar` to `selected` in place: its texts restyle and its thumb
+// slides there; its taps then compare with the new selection.
+void swingFilterBarSelect(Gtk::Widget* bar, int selected);
 
 // The small vertical price map of a tile; it enters over 900 ms the first time `entryKey` is
 // shown.

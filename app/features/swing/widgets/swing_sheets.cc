@@ -12,6 +12,8 @@
 #include "app/core/ui/builders.h"
 #include "app/core/ui/discard.h"
 #include "app/core/ui/overlay_layer.h"
+#include "app/core/ui/view_region.h"
+#include "app/features/profile/widgets/widget_lifetime.h"
 #include "app/features/services/widgets/scanner_kit.h"
 #include "app/features/swing/models/swing_card_spec.h"
 #include "app/features/swing/models/swing_desk_rules.h"
@@ -39,23 +41,133 @@ std::string oneDecimal(double x) {
   return buf;
 }
 
-Gtk::Widget* closeSlider(double value, double min, double max, const std::string& target,
-                         std::function<void(double)> onChanged) {
-  auto* scale = Gtk::make_managed<Gtk::Scale>(Gtk::ORIENTATION_HORIZONTAL);
-  const int divisions = std::clamp(static_cast<int>(std::lround((max - min) * 10)), 1, 200);
-  scale->set_range(min, std::max(max, min + 0.1));
-  scale->set_increments((max - min) / divisions, (max - min) / divisions);
-  scale->set_draw_value(false);
-  scale->set_value(std::clamp(value, min, max));
-  scale->set_name("swing-slider-" + target);
-  scale->signal_value_changed().connect(
-      [scale, onChanged] { onChanged(std::round(scale->get_value() * 10) / 10); });
-  scale->show();
-  return swingPanel(
-      ui::column({ui::row({ui::expanded(ui::text("Within " + oneDecimal(value) + "% of " + target,
-                                                 AppTextStyle::text13SemiBold().textPrimary())),
-                           swingTag(swingClosenessTag(value), kBrandGreen)}),
-                  ui::gap(6), scale}));
+// A closeness slider: its heading and tag follow the query's value, the thumb the value clamped
+// into the slider's range. New values reach the same widgets, so a drag in progress keeps its
+// slider and the pointer's place.
+class CloseSlider {
+ public:
+  CloseSlider(std::string target, std::function<void(double)> onChanged)
+      : target_(std::move(target)) {
+    scale_ = Gtk::make_managed<Gtk::Scale>(Gtk::ORIENTATION_HORIZONTAL);
+    scale_->set_draw_value(false);
+    scale_->set_name("swing-slider-" + target_);
+    scale_->signal_value_changed().connect([this, onChanged] {
+      if (!setting_) onChanged(std::round(scale_->get_value() * 10) / 10);
+    });
+    scale_->show();
+    heading_ = ui::text("", AppTextStyle::text13SemiBold().textPrimary());
+    tagText_ = ui::text("", AppTextStyle().text10().bold().color(kBrandGreen), {.maxLines = 1});
+    const Color c = kBrandGreen;
+    panel_ = swingPanel(ui::column(
+        {ui::row({ui::expanded(heading_),
+                  ui::box(tagText_, BoxStyle{.color = c.withOpacityFactor(0.12),
+                                             .radius = Corners(99),
+                                             .padding = Insets::symmetric(8, 3),
+                                             .border = Border{1, c.withOpacityFactor(0.35)}})}),
+         ui::gap(6), scale_}));
+  }
+
+  Gtk::Widget* widget() const { return panel_; }
+
+  void show(double value, double min, double max) {
+    ui::setText(heading_, "Within " + oneDecimal(value) + "% of " + target_);
+    ui::setText(tagText_, swingClosenessTag(value));
+    setting_ = true;
+    if (min != min_ || max != max_) {
+      min_ = min;
+      max_ = max;
+      const int divisions = std::clamp(static_cast<int>(std::lround((max - min) * 10)), 1, 200);
+      scale_->set_range(min, std::max(max, min + 0.1));
+      scale_->set_increments((max - min) / divisions, (max - min) / divisions);
+    }
+    // The thumb stays where the pointer put it while that place rounds to the value shown.
+    const double at = std::clamp(value, min, max);
+    if (std::round(scale_->get_value() * 10) / 10 != at) scale_->set_value(at);
+    setting_ = false;
+  }
+
+ private:
+  std::string target_;
+  Gtk::Scale* scale_ = nullptr;
+  Gtk::Label* heading_ = nullptr;
+  Gtk::Label* tagText_ = nullptr;
+  Gtk::Widget* panel_ = nullptr;
+  double min_ = NAN, max_ = NAN;
+  bool setting_ = false;  // a value set from the query is not a change of the user's
+};
+
+const std::vector<double> kTurns = {5.0, 8.0, 12.0};
+const std::vector<double> kRecents = {5, 10, 20};
+
+int choiceIndex(const std::vector<double>& choices, double value) {
+  const double nearest = swingNearestChoice(choices, value);
+  for (std::size_t i = 0; i < choices.size(); ++i) {
+    if (choices[i] == nearest) return static_cast<int>(i);
+  }
+  return 0;
+}
+
+// The settings sheet's controls, made once; each new state of the query reaches them in place.
+struct SettingsControls {
+  Gtk::Widget* turnBar = nullptr;
+  Gtk::Widget* recentBar = nullptr;
+  std::unique_ptr<CloseSlider> zone;
+  std::unique_ptr<CloseSlider> line;
+
+  void show(const SwingState& s) {
+    const SwingQuery& q = s.query;
+    swingFilterBarSelect(turnBar, choiceIndex(kTurns, q.thresholdPct));
+    swingFilterBarSelect(recentBar, choiceIndex(kRecents, static_cast<double>(q.maxBarsSince)));
+    auto bound = [&s](const char* name) {
+      return s.discovery ? s.discovery->bound(name) : std::nullopt;
+    };
+    const auto zoneBound = bound("nearZonePct");
+    const auto lineBound = bound("nearLinePct");
+    zone->show(q.nearZonePct, zoneBound ? zoneBound->min : 0.1, zoneBound ? zoneBound->max : 10);
+    line->show(q.nearLinePct, lineBound ? lineBound->min : 0.1,
+               std::clamp(lineBound ? lineBound->max : 10.0, 1.0, 10.0));
+  }
+};
+
+Gtk::Widget* settingsBody(ProviderContainer* c) {
+  SwingNotifier* n = &c->notifier(swingProvider);
+  const SwingState& s = c->read(swingProvider);
+  auto controls = std::make_shared<SettingsControls>();
+  std::vector<SwingFilterOption> turnOptions, recentOptions;
+  for (std::size_t i = 0; i < kTurns.size(); ++i) {
+    turnOptions.push_back({swingTurnLabel(kTurns[i]), std::nullopt});
+    recentOptions.push_back(
+        {swingRecencyLabel(static_cast<std::int64_t>(kRecents[i])), std::nullopt});
+  }
+  controls->turnBar = swingFilterBar(
+      turnOptions, choiceIndex(kTurns, s.query.thresholdPct),
+      [n](int i) { n->setThresholdPct(kTurns[static_cast<std::size_t>(i)]); }, "swing-turn-size");
+  controls->recentBar = swingFilterBar(
+      recentOptions, choiceIndex(kRecents, static_cast<double>(s.query.maxBarsSince)),
+      [n](int i) { n->setMaxBarsSince(kRecents[static_cast<std::size_t>(i)]); }, "swing-recency");
+  controls->zone =
+      std::make_unique<CloseSlider>("the zone", [n](double v) { n->setNearZonePct(v); });
+  controls->line =
+      std::make_unique<CloseSlider>("the line", [n](double v) { n->setNearLinePct(v); });
+  controls->show(s);
+  Gtk::Widget* body = ui::column(
+      {swingBlockLabel("How big a move counts as a turn"), ui::gap(8), controls->turnBar,
+       ui::gap(6),
+       ui::text("Smaller finds more, shorter swings. Bigger finds fewer, larger ones.",
+                AppTextStyle::text11Medium().textSecondary()),
+       ui::gap(18), swingBlockLabel("How recent a move must be"), ui::gap(8), controls->recentBar,
+       ui::gap(18), swingBlockLabel("How close counts as near a zone"), ui::gap(8),
+       controls->zone->widget(), ui::gap(18), swingBlockLabel("How close counts as on a line"),
+       ui::gap(8), controls->line->widget()});
+  auto sub = std::make_shared<ProviderSubscription>(
+      c->listen(swingProvider, [controls](const SwingState& state) { controls->show(state); }));
+  // The controls hear the query while the sheet lives, and last as long as their widgets.
+  onWidgetDestroyed(body, [sub] { sub->close(); });
+  g_object_set_data_full(G_OBJECT(body->gobj()), "veltaro-swing-settings",
+                         new std::shared_ptr<SettingsControls>(controls), [](gpointer data) {
+                           delete static_cast<std::shared_ptr<SettingsControls>*>(data);
+                         });
+  return body;
 }
 
 }  // namespace
@@ -64,51 +176,7 @@ void showSwingSettingsSheet(ui::BuildContext& ctx) {
   ProviderContainer* c = &ctx.container();
   ctx.overlay().showSheet(
       [c](ui::ModalRef modal) -> Gtk::Widget* {
-        ui::BuildContext root(c, nullptr, nullptr, nullptr);
-        Gtk::Widget* body = ui::consumer(root, [](ui::BuildContext& b) -> Gtk::Widget* {
-          const SwingState& s = b.watch(swingProvider);
-          SwingNotifier& n = b.notifier(swingProvider);
-          const SwingQuery& q = s.query;
-          const std::vector<double> turns = {5.0, 8.0, 12.0};
-          const std::vector<double> recents = {5, 10, 20};
-          std::vector<SwingFilterOption> turnOptions, recentOptions;
-          int turnSel = 0, recentSel = 0;
-          const double turn = swingNearestChoice(turns, q.thresholdPct);
-          const double recent = swingNearestChoice(recents, static_cast<double>(q.maxBarsSince));
-          for (int i = 0; i < 3; ++i) {
-            turnOptions.push_back({swingTurnLabel(turns[i]), std::nullopt});
-            recentOptions.push_back(
-                {swingRecencyLabel(static_cast<std::int64_t>(recents[i])), std::nullopt});
-            if (turns[i] == turn) turnSel = i;
-            if (recents[i] == recent) recentSel = i;
-          }
-          auto bound = [&s](const char* name) {
-            return s.discovery ? s.discovery->bound(name) : std::nullopt;
-          };
-          const auto zone = bound("nearZonePct");
-          const auto line = bound("nearLinePct");
-          const double zoneMin = zone ? zone->min : 0.1, zoneMax = zone ? zone->max : 10;
-          const double lineMin = line ? line->min : 0.1;
-          const double lineMax = std::clamp(line ? line->max : 10.0, 1.0, 10.0);
-          return ui::column(
-              {swingBlockLabel("How big a move counts as a turn"), ui::gap(8),
-               swingFilterBar(
-                   turnOptions, turnSel, [&n, turns](int i) { n.setThresholdPct(turns[i]); },
-                   "swing-turn-size"),
-               ui::gap(6),
-               ui::text("Smaller finds more, shorter swings. Bigger finds fewer, larger ones.",
-                        AppTextStyle::text11Medium().textSecondary()),
-               ui::gap(18), swingBlockLabel("How recent a move must be"), ui::gap(8),
-               swingFilterBar(
-                   recentOptions, recentSel,
-                   [&n, recents](int i) { n.setMaxBarsSince(recents[i]); }, "swing-recency"),
-               ui::gap(18), swingBlockLabel("How close counts as near a zone"), ui::gap(8),
-               closeSlider(q.nearZonePct, zoneMin, zoneMax, "the zone",
-                           [&n](double v) { n.setNearZonePct(v); }),
-               ui::gap(18), swingBlockLabel("How close counts as on a line"), ui::gap(8),
-               closeSlider(q.nearLinePct, lineMin, lineMax, "the line",
-                           [&n](double v) { n.setNearLinePct(v); })});
-        });
+        Gtk::Widget* body = settingsBody(c);
         SwingNotifier* n = &c->notifier(swingProvider);
         return ui::column({sheetHeader("sliders-horizontal", "What to look for"), ui::divider(),
                            ui::expanded(ui::scroll(ui::padding(body, Insets::all(18)))),

@@ -1,7 +1,8 @@
 #pragma once
 
 // The swing list's sheets: "What to look for" (the four scan settings), "Order the list" (the
-// section's orders) and "How to read Swing Trades" (the learn sheet).
+// section's orders) and "How to read Swing Trades" (the learn sheet). The settings sheet's bars
+// and sliders are made once and follow the swing state in place, so a drag keeps its slider.
 
 #include <optional>
 

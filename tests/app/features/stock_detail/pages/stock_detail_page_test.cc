@@ -4,7 +4,12 @@
 #include "app/features/stock_detail/pages/stock_detail_page.h"
 
 #include <gtest/gtest.h>
+#include <gtkmm/label.h>
+#include <gtkmm/spinner.h>
 #include <gtkmm/stack.h>
+
+#include <algorithm>
+#include <functional>
 
 #include "app/core/network/id_token_source.h"
 #include "app/core/network/veltaro_api_client.h"
@@ -14,8 +19,10 @@
 #include "app/core/router/app_routes.h"
 #include "app/core/router/ui/route_page_table.h"
 #include "app/core/router/ui/router_page_sync.h"
+#include "app/core/ui/consumer.h"
 #include "app/core/ui/page_host.h"
 #include "app/core/widgets/app_snack_bar.h"
+#include "app/features/market/notifiers/market_summary_providers.h"
 #include "app/features/market/pages/search_screen.h"
 #include "app/features/stock_detail/pages/advance_chart_screen.h"
 #include "tests/support/sample_backend.h"
@@ -28,7 +35,8 @@ namespace {
 class StockDetailPageTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    backend = new test::SampleBackend({"--market", "open", "--replay-speed", "60"});
+    backend =
+        new test::SampleBackend({"--market", "open", "--replay-speed", "60", "--push-ms", "300"});
   }
   static void TearDownTestSuite() {
     delete backend;
@@ -165,7 +173,38 @@ TEST_F(StockSearchWalk, OpensAStockFromSearchAndShowsEveryTab) {
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("line_PAMC_1W") != nullptr; }, 20000));
 }
 
-TEST_F(StockDetailPageTest, AnUnknownSymbolOpensTheTabsWithoutAStock) {
+// The labels and spinners inside the pager's slot `index`.
+struct SlotContent {
+  std::vector<std::string> texts;
+  int spinners = 0;
+};
+SlotContent slotContent(Gtk::Stack* pager, int index) {
+  SlotContent out;
+  std::function<void(Gtk::Widget*)> walk = [&](Gtk::Widget* w) {
+    if (auto* label = dynamic_cast<Gtk::Label*>(w)) out.texts.push_back(label->get_text());
+    if (dynamic_cast<Gtk::Spinner*>(w) != nullptr) ++out.spinners;
+    if (auto* c = dynamic_cast<Gtk::Container*>(w)) {
+      for (Gtk::Widget* child : c->get_children()) walk(child);
+    }
+  };
+  if (Gtk::Widget* slot = pager->get_child_by_name("tab" + std::to_string(index))) walk(slot);
+  return out;
+}
+
+// The first region inside the pager's slot `index`.
+ui::Region* slotRegion(Gtk::Stack* pager, int index) {
+  ui::Region* found = nullptr;
+  std::function<void(Gtk::Widget*)> walk = [&](Gtk::Widget* w) {
+    if (found == nullptr) found = dynamic_cast<ui::Region*>(w);
+    if (auto* c = dynamic_cast<Gtk::Container*>(w); c != nullptr && found == nullptr) {
+      for (Gtk::Widget* child : c->get_children()) walk(child);
+    }
+  };
+  if (Gtk::Widget* slot = pager->get_child_by_name("tab" + std::to_string(index))) walk(slot);
+  return found;
+}
+
+TEST_F(StockDetailPageTest, AnUnknownSymbolSaysSoOnEveryTab) {
   test::UiTester t({.width = 900, .height = 900, .dark = false});
   openRouter(t);
   router->push(StockDetailRoute{.symbol = "nosuch"}.location());
@@ -173,15 +212,60 @@ TEST_F(StockDetailPageTest, AnUnknownSymbolOpensTheTabsWithoutAStock) {
   auto* page = dynamic_cast<StockDetailPage*>(host->top());
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(page->symbol(), "nosuch");  // as the route gave it
-  // Success without a stock: the information tab waits on its spinner; the symbol's own tabs
-  // load and show their empty or error states.
-  ASSERT_TRUE(t.pumpUntil([&] { return t.find("Stock Information") != nullptr; }, 20000));
-  ASSERT_TRUE(t.tap("Fundamentals"));
-  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("No fundamentals data available"); }, 20000));
-  ASSERT_TRUE(t.tap("Company News"));
-  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Failed to load company news"); }, 20000));
-  EXPECT_TRUE(t.hasText("No stock with symbol NOSUCH"));
+  // The backend answers 404: the tabs open, and each says the stock is not found instead of
+  // waiting for it for good.
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("stock-tabs") != nullptr; }, 20000));
+  auto* pager = dynamic_cast<Gtk::Stack*>(t.find("stock-tabs"));
+  ASSERT_NE(pager, nullptr);
+  for (int i = 0; i < static_cast<int>(StockDetailPage::kTabTitles.size()); ++i) {
+    const std::string title = StockDetailPage::kTabTitles[static_cast<std::size_t>(i)];
+    if (i > 0) {
+      ASSERT_TRUE(t.tap(title)) << title;
+    }
+    ASSERT_TRUE(t.pumpUntil([&] { return page->currentTab() == i; })) << title;
+    t.pump();
+    const SlotContent content = slotContent(pager, i);
+    EXPECT_NE(std::find(content.texts.begin(), content.texts.end(), "NOSUCH not found"),
+              content.texts.end())
+        << title;
+    EXPECT_EQ(content.spinners, 0) << title;
+  }
+  ASSERT_TRUE(t.pumpUntil([&] { return !pager->get_transition_running(); }));
   t.screenshot("stock-detail-unknown-news-900-light");
+}
+
+// A tab left for another builds nothing on the live pushes that arrive meanwhile, and catches up
+// when it is shown again.
+TEST_F(StockDetailPageTest, AHiddenTabBuildsNothingOnLivePushes) {
+  test::UiTester t({.width = 900, .height = 900, .dark = false});
+  openRouter(t);
+  router->push(StockDetailRoute{.symbol = "PAMC"}.location());
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("stock-tabs") != nullptr; }, 20000));
+  auto* pager = dynamic_cast<Gtk::Stack*>(t.find("stock-tabs"));
+  ASSERT_NE(pager, nullptr);
+  auto* page = dynamic_cast<StockDetailPage*>(host->top());
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(t.tap("Market Depth"));
+  ASSERT_TRUE(t.pumpUntil([&] { return slotRegion(pager, 2) != nullptr; }, 20000));
+  ui::Region* depth = slotRegion(pager, 2);
+  int pushes = 0;
+  auto sub = container->listen(marketSummaryStreamProvider, [&](const auto&) { ++pushes; });
+  // Shown, it follows the pushes.
+  int before = depth->buildCount();
+  ASSERT_TRUE(t.pumpUntil([&] { return depth->buildCount() > before; }, 20000));
+
+  ASSERT_TRUE(t.tap("Stock Information"));
+  ASSERT_TRUE(t.pumpUntil([&] { return !pager->get_transition_running(); }));
+  t.pump();
+  before = depth->buildCount();
+  const int pushesBefore = pushes;
+  ASSERT_TRUE(t.pumpUntil([&] { return pushes >= pushesBefore + 3; }, 20000));
+  t.pump();
+  EXPECT_EQ(depth->buildCount(), before);
+
+  ASSERT_TRUE(t.tap("Market Depth"));
+  ASSERT_TRUE(t.pumpUntil([&] { return depth->buildCount() > before; }));
+  EXPECT_EQ(slotRegion(pager, 2), depth);
 }
 
 TEST_F(StockDetailPageTest, AdvancedChartOpensTheChartPageOfTheSymbol) {

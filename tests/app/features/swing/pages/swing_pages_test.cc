@@ -1,9 +1,12 @@
 // The swing list and detail pages against the sample backend, in both layouts and themes.
 #include <gtest/gtest.h>
 #include <gtkmm/adjustment.h>
+#include <gtkmm/entry.h>
+#include <gtkmm/scale.h>
 #include <gtkmm/scrolledwindow.h>
 
 #include <cmath>
+#include <cstdio>
 
 #include "app/core/network/id_token_source.h"
 #include "app/core/network/veltaro_api_client.h"
@@ -60,6 +63,51 @@ void expectLookFrames(test::UiTester& t, test::ManualAnimations& time,
       EXPECT_EQ(lookChanging(t, name), f.changing);
     }
   }
+}
+
+// The input window a widget reads the pointer from (its own, when it has one inside its
+// parent's), and the pointer's place in it for a place inside the widget.
+GdkWindow* pointerWindowOf(Gtk::Widget* w, double& x, double& y) {
+  GdkWindow* parent = w->get_window()->gobj();
+  const Gtk::Allocation a = w->get_allocation();
+  for (GList* l = gdk_window_peek_children(parent); l != nullptr; l = l->next) {
+    gpointer owner = nullptr;
+    gdk_window_get_user_data(GDK_WINDOW(l->data), &owner);
+    if (owner == w->gobj()) {
+      int wx = 0, wy = 0;
+      gdk_window_get_position(GDK_WINDOW(l->data), &wx, &wy);
+      x += a.get_x() - wx;
+      y += a.get_y() - wy;
+      return GDK_WINDOW(l->data);
+    }
+  }
+  x += a.get_x();
+  y += a.get_y();
+  return parent;
+}
+
+// A pointer event at (x, y) inside `w`, delivered as the toolkit delivers one (grabs included).
+void sendPointer(Gtk::Widget* w, GdkEventType type, double x, double y, guint32 time) {
+  GdkWindow* window = pointerWindowOf(w, x, y);
+  GdkEvent* e = gdk_event_new(type);
+  GdkSeat* seat = gdk_display_get_default_seat(gdk_window_get_display(window));
+  gdk_event_set_device(e, gdk_seat_get_pointer(seat));
+  if (type == GDK_MOTION_NOTIFY) {
+    e->motion.window = GDK_WINDOW(g_object_ref(window));
+    e->motion.time = time;
+    e->motion.x = x;
+    e->motion.y = y;
+    e->motion.state = GDK_BUTTON1_MASK;
+  } else {
+    e->button.window = GDK_WINDOW(g_object_ref(window));
+    e->button.time = time;
+    e->button.button = 1;
+    e->button.x = x;
+    e->button.y = y;
+    e->button.state = type == GDK_BUTTON_RELEASE ? GDK_BUTTON1_MASK : 0;
+  }
+  gtk_main_do_event(e);
+  gdk_event_free(e);
 }
 
 class SwingPagesTest : public ::testing::Test {
@@ -333,17 +381,30 @@ TEST_F(SwingPagesTest, DesktopListAndDetail) {
     EXPECT_FALSE(t.findAll([&](Gtk::Widget* w) { return w->get_tooltip_text() == why; }).empty());
   }
 
-  // A typed closeness reaches the query 650 ms after the last keystroke; 0 is ignored.
+  // A typed closeness reaches the query 650 ms after the last keystroke; 0 is ignored. The
+  // field keeps its text, the focus and the caret through its own report, the scan it starts
+  // and a new order of the list.
+  auto* field = dynamic_cast<Gtk::Entry*>(t.find("swing-near-0"));
+  ASSERT_NE(field, nullptr);
   ASSERT_TRUE(t.enter("swing-near-0", "0"));
   t.advance(std::chrono::milliseconds(700));
   EXPECT_EQ(state(t).query.nearZonePct, 2.0);
-  ASSERT_TRUE(t.enter("swing-near-0", "3"));
+  ASSERT_TRUE(t.enter("swing-near-0", "3.5"));
+  field->set_position(1);
   t.advance(std::chrono::milliseconds(600));
   EXPECT_EQ(state(t).query.nearZonePct, 2.0);
   t.advance(std::chrono::milliseconds(50));
-  EXPECT_EQ(state(t).query.nearZonePct, 3.0);
+  EXPECT_EQ(state(t).query.nearZonePct, 3.5);
   t.advance(std::chrono::milliseconds(280));
   ASSERT_TRUE(t.pumpUntil([&] { return !state(t).isScanning && state(t).result; }, 30000));
+  t.container().notifier(swingProvider).setSort(SwingSort::name);
+  t.pump();
+  ASSERT_EQ(t.find("swing-near-0"), field);
+  EXPECT_TRUE(field->is_focus());
+  EXPECT_EQ(field->get_text(), "3.5");
+  EXPECT_EQ(field->get_position(), 1);
+  t.container().notifier(swingProvider).setSort(SwingSort::newest);
+  t.pump();
 
   // "12%" is a server-side choice: one scan after the pause, and a Reset to go back.
   const double before = state(t).query.thresholdPct;
@@ -356,6 +417,9 @@ TEST_F(SwingPagesTest, DesktopListAndDetail) {
   ASSERT_TRUE(t.tap("Reset"));
   ASSERT_TRUE(t.pumpUntil([&] { return state(t).query.thresholdPct == 8.0; }));
   EXPECT_EQ(state(t).query.nearZonePct, 2.0);
+  t.pump();
+  EXPECT_EQ(t.find("swing-near-0"), field);  // the reset reached the same field
+  EXPECT_EQ(field->get_text(), "2");
   t.advance(std::chrono::milliseconds(280));
   ASSERT_TRUE(t.pumpUntil([&] { return !state(t).isScanning && !t.hasText("Reset"); }, 30000));
   ASSERT_TRUE(t.tap("12%"));
@@ -376,6 +440,65 @@ TEST_F(SwingPagesTest, DesktopListAndDetail) {
   t.setDark(false);
   t.pump();
   t.screenshot("swing-detail-1280-light");
+}
+
+// The settings sheet's slider is dragged while its own value and the list's state change: the
+// slider under the pointer stays, at the pointer's place, and the heading follows it.
+TEST_F(SwingPagesTest, ASettingsSliderDraggedWhilePushesArriveKeepsThePointersValue) {
+  test::UiTester t({.width = 900, .height = 1000, .dark = false});
+  mount(t);
+  ASSERT_TRUE(scanned(t));
+  ASSERT_TRUE(t.tap("What to look for"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Show results"); }));
+  t.settle();
+  auto* slider = dynamic_cast<Gtk::Scale*>(t.find("swing-slider-the zone"));
+  ASSERT_NE(slider, nullptr);
+  SwingNotifier& n = t.container().notifier(swingProvider);
+  const int width = slider->get_allocated_width(), mid = slider->get_allocated_height() / 2;
+  guint32 time = 1000;
+  sendPointer(slider, GDK_BUTTON_PRESS, width * 0.3, mid, time);
+  t.pump();
+  ASSERT_EQ(t.find("swing-slider-the zone"), slider);
+  double atPointer = slider->get_value();
+  for (const double place : {0.4, 0.5, 0.6, 0.7}) {
+    sendPointer(slider, GDK_MOTION_NOTIFY, width * place, mid, time += 16);
+    t.pump();
+    ASSERT_EQ(t.find("swing-slider-the zone"), slider) << "at " << place;
+    atPointer = slider->get_value();
+    // Pushes in the middle of the drag: the list's order, and once a scan after the new
+    // closeness.
+    n.setSort(place == 0.5 ? SwingSort::newest : SwingSort::nearest);
+    t.pump();
+    if (place == 0.5) {
+      t.advance(std::chrono::milliseconds(300));
+      ASSERT_TRUE(t.pumpUntil([&] { return !state(t).isScanning; }, 30000));
+      t.pump();
+    }
+    ASSERT_EQ(t.find("swing-slider-the zone"), slider) << "at " << place;
+    EXPECT_EQ(slider->get_value(), atPointer) << "at " << place;
+  }
+  sendPointer(slider, GDK_BUTTON_RELEASE, width * 0.7, mid, time += 16);
+  t.pump();
+  EXPECT_EQ(t.find("swing-slider-the zone"), slider);
+  EXPECT_EQ(slider->get_value(), atPointer);
+  const double chosen = std::round(atPointer * 10) / 10;
+  EXPECT_GT(chosen, 2.0);  // the drag moved it from the default
+  EXPECT_EQ(state(t).query.nearZonePct, chosen);
+  char heading[64];
+  std::snprintf(heading, sizeof heading, "Within %.1f%% of the zone", chosen);
+  EXPECT_TRUE(t.hasText(heading));
+
+  // A value from elsewhere (Reset) reaches the same slider and the turn size bar.
+  ASSERT_TRUE(t.tap("swing-filter-Bigger"));
+  ASSERT_TRUE(t.pumpUntil([&] { return state(t).query.thresholdPct == 12.0; }));
+  ASSERT_TRUE(t.tap("Reset"));
+  t.pump();
+  EXPECT_EQ(t.find("swing-slider-the zone"), slider);
+  EXPECT_EQ(slider->get_value(), 2.0);
+  EXPECT_TRUE(t.hasText("Within 2.0% of the zone"));
+  // The bar moved back in place, so "Bigger" is a choice again.
+  ASSERT_TRUE(t.tap("swing-filter-Bigger"));
+  ASSERT_TRUE(t.pumpUntil([&] { return state(t).query.thresholdPct == 12.0; }));
 }
 
 }  // namespace

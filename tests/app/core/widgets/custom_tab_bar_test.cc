@@ -1,0 +1,71 @@
+// The tab host: a tab not shown costs a live push nothing and catches up once when shown.
+#include "app/core/widgets/custom_tab_bar.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/core/ui/builders.h"
+#include "app/core/ui/consumer.h"
+#include "app/core/ui/hideable_slot.h"
+#include "app/core/ui/page.h"
+#include "tests/support/ui/ui_tester.h"
+
+namespace veltaro {
+namespace {
+
+class TabTickNotifier : public Notifier<int> {
+ public:
+  int build() override { return 0; }
+  void set(int v) { setState(v); }
+};
+const NotifierProvider<TabTickNotifier> tabTickProvider("tabTickProvider");
+
+class TwoTabPage : public ui::Page {
+ public:
+  ui::Region* quotes = nullptr;
+  ui::Region* depth = nullptr;
+
+  Gtk::Widget* buildPhone(ui::BuildContext& ctx) override {
+    quotes = ui::consumer(ctx, [](ui::BuildContext& c) {
+      return ui::text("Quotes " + std::to_string(c.watch(tabTickProvider)));
+    });
+    depth = ui::consumer(ctx, [](ui::BuildContext& c) {
+      return ui::text("Depth " + std::to_string(c.watch(tabTickProvider)));
+    });
+    return customTabBarWidget({.titles = {"Quotes tab", "Depth tab"}, .views = {quotes, depth}});
+  }
+};
+
+TEST(TabHost, AHiddenTabBuildsNothingOnPushesAndCatchesUpOnceWhenShown) {
+  test::UiTester t({.width = 420, .height = 600});
+  auto owned = std::make_unique<TwoTabPage>();
+  TwoTabPage* page = owned.get();
+  t.mountPage(std::move(owned));
+  t.pump();
+  auto push = [&](int v) {
+    t.container().notifier(tabTickProvider).set(v);
+    t.pump();
+    ui::flushRebuilds();
+  };
+  const int quotesBefore = page->quotes->buildCount();
+  const int depthBefore = page->depth->buildCount();
+  for (int i = 1; i <= 5; ++i) push(i);
+  EXPECT_EQ(page->quotes->buildCount(), quotesBefore + 5);  // the shown tab follows each push
+  EXPECT_EQ(page->depth->buildCount(), depthBefore);        // the hidden one builds nothing
+
+  ASSERT_TRUE(t.tap("Depth tab"));
+  t.pump();
+  ui::flushRebuilds();
+  EXPECT_EQ(page->depth->buildCount(), depthBefore + 1);  // once, with the last value
+  EXPECT_TRUE(t.hasText("Depth 5"));
+
+  // Shown now, it follows the pushes; the tab left behind waits in its turn.
+  const int quotesHidden = page->quotes->buildCount();
+  push(6);
+  EXPECT_EQ(page->depth->buildCount(), depthBefore + 2);
+  EXPECT_EQ(page->quotes->buildCount(), quotesHidden);
+}
+
+}  // namespace
+}  // namespace veltaro
