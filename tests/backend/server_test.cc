@@ -560,9 +560,10 @@ TEST_F(SampleBackendRest, TrustsOnlyTheAppsSignedUnexpiredTokens) {
   const std::string depthData = R"({"data":{"symbol":"NABIL"}})";
   for (const Case& c : refused) {
     const Reply r = send(*backend, "POST", depth, c.authorization, depthData);
+    const json error = r.body.is_object() ? r.body.value("error", json::object()) : json::object();
     EXPECT_EQ(r.status, 401) << c.what;
-    EXPECT_EQ(r.body["error"]["status"], "UNAUTHENTICATED") << c.what;
-    EXPECT_EQ(r.body["error"]["message"], c.message) << c.what;
+    EXPECT_EQ(error.value("status", ""), "UNAUTHENTICATED") << c.what;
+    EXPECT_EQ(error.value("message", ""), c.message) << c.what;
   }
   EXPECT_EQ(send(*backend, "POST", depth, valid, depthData).status, 200);
 
