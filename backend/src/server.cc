@@ -87,6 +87,7 @@ const Route kRoutes[] = {
     {"GET", "/meroShare/capital/", &Backend::meroShareDps},
     {"POST", "/meroShare/auth/", &Backend::meroShareAuth},
     {"POST", "/meroShare/portfolio/", &Backend::meroSharePortfolio},
+    {"PUT", "/meroShare/portfolio/", &Backend::setMeroShareBalances},
     {"POST", R"(/([A-Za-z0-9_-]+)/([A-Za-z0-9_-]+)/([A-Za-z0-9_]+))", &Backend::callFunction},
 };
 

@@ -109,6 +109,8 @@ class Backend {
   void meroShareDps(const Request&, Response&) const;        // mero_share_routes.cc
   void meroShareAuth(const Request&, Response&) const;       // mero_share_routes.cc
   void meroSharePortfolio(const Request&, Response&) const;  // mero_share_routes.cc
+  // mero_share_routes.cc: a test changes an account's balances
+  void setMeroShareBalances(const Request&, Response&) const;
   void callFunction(const Request&, Response&) const;
   void marketEvents(const Request&, Response&);
 

@@ -198,6 +198,9 @@ class ProviderElementBase {
   // Unlinks what a value-less element still watches once nothing observes it.
   void releaseIfStale();
   bool observed() const { return !listeners_.empty() || !dependents_.empty(); }
+  // Whether anyone would act on a change now: a listener that is not asleep (a screen region in
+  // sight, any other listener), or a watcher that is observed so.
+  bool observedAwake() const;
   // Follows a change of something this value watches: builds it again and compares, or drops
   // it for its next read. Answers whether its observers are to hear of it.
   bool followChange();
@@ -214,6 +217,8 @@ class ProviderElementBase {
   std::vector<ProviderElementBase*> dependencies_;
   std::vector<ProviderElementBase*> dependents_;
   std::map<std::uint64_t, std::function<void()>> listeners_;
+  // Listeners that may be asleep, and how to ask them (the others are always awake).
+  std::map<std::uint64_t, std::function<bool()>> asleep_;
   std::vector<ProviderSubscription> subscriptions_;
 };
 
@@ -550,8 +555,12 @@ class ProviderContainer {
   // listener that only marks itself for a later read (a screen region out of sight) costs a
   // change nothing more. A derived value is built again by the next read, and until then it
   // hears no change of what it watches, so the listener hears again only after a read.
+  // `asleep()`, when given, says the listener would only mark itself now: a derived value that
+  // only sleeping listeners observe is not built again to compare, but goes stale for its next
+  // read (which then tells them once).
   template <typename P>
-  [[nodiscard]] ProviderSubscription listenStale(const P& provider, std::function<void()> onStale) {
+  [[nodiscard]] ProviderSubscription listenStale(const P& provider, std::function<void()> onStale,
+                                                 std::function<bool()> asleep = {}) {
     ProviderElementBase& e = element(provider);
     e.ensureBuilt();
     if (!e.buildsOnRead()) {
@@ -561,6 +570,7 @@ class ProviderContainer {
       };
     }
     const std::uint64_t id = addListener(e, std::move(onStale));
+    if (asleep) e.asleep_.emplace(id, std::move(asleep));
     return ProviderSubscription(lifetime_.token(), this, &provider, id);
   }
 

@@ -123,6 +123,15 @@ void ProviderElementBase::releaseIfStale() {
   }
 }
 
+bool ProviderElementBase::observedAwake() const {
+  for (const auto& [id, fn] : listeners_) {
+    auto it = asleep_.find(id);
+    if (it == asleep_.end() || !it->second()) return true;
+  }
+  return std::any_of(dependents_.begin(), dependents_.end(),
+                     [](const ProviderElementBase* d) { return d->observedAwake(); });
+}
+
 bool ProviderElementBase::followChange() {
   if (!hasValue()) return false;  // stale already: its observers heard of it
   if (!observed()) {
@@ -138,6 +147,12 @@ bool ProviderElementBase::followChange() {
   if (unread_) {
     disposeValue(/*keepDependencies=*/true);
     return false;
+  }
+  // Only observers out of sight: they are told it went stale and build it when they need it,
+  // so a value a covered page shows is not made again for every change under it.
+  if (!observedAwake()) {
+    disposeValue(/*keepDependencies=*/true);
+    return true;
   }
   setValueAside();
   disposeValue(/*keepDependencies=*/true);
@@ -257,6 +272,7 @@ void ProviderContainer::removeListener(const ProviderBase& provider, std::uint64
   auto it = elements_.find(&provider);
   if (it == elements_.end()) return;
   it->second->listeners_.erase(id);
+  it->second->asleep_.erase(id);
   it->second->releaseIfStale();
   scheduleDisposeCheck(*it->second);
 }

@@ -181,6 +181,10 @@ void waitForSight(Region& region, Gtk::Widget& root) {
 
 }  // namespace
 
+bool outOfSight(Region& region) {
+  return outOfSightRoot(region) != nullptr;
+}
+
 // ----- BuildContext -----
 
 ProviderContainer& BuildContext::container() const {

@@ -119,6 +119,10 @@ Region* consumer(const BuildContext& parent, BuildFn build);
 // Runs every pending region rebuild now (tests; the frame clock does it otherwise).
 void flushRebuilds();
 
+// Whether `region` is out of sight: its page is under another or its window is hidden (a
+// hidden tab or slot of a shown page is in sight). Such a region only marks itself on a change.
+bool outOfSight(Region& region);
+
 // What a region shows in place of a build that threw (the root view sets it). The region keeps
 // what the failed build watched, so a later change can bring the content back. Unset, the error
 // goes on to the caller of the build.
@@ -134,9 +138,12 @@ const typename P::Value& BuildContext::watch(const P& provider) {
     auto token = region_->lifetime();
     Region* region = region_;
     // The region reads the new value when it builds again (out of sight: once it is shown).
-    auto sub = std::make_shared<ProviderSubscription>(c.listenStale(provider, [token, region] {
-      if (token.alive()) region->markDirty();
-    }));
+    auto sub = std::make_shared<ProviderSubscription>(c.listenStale(
+        provider,
+        [token, region] {
+          if (token.alive()) region->markDirty();
+        },
+        [token, region] { return !token.alive() || outOfSight(*region); }));
     addWatch(&provider, [sub] { sub->close(); });
   }
   return c.read(provider);

@@ -19,8 +19,11 @@ namespace veltaro {
 // and the user's choices into buy transactions. It keeps no state and writes nothing.
 //
 // A file is refused whole (nothing is imported from it) when it is larger than 5 MB, when a
-// quoted CSV cell is never closed, or when a row with a symbol has a quantity or price that is
-// text but not a number ("Row 14: quantity "12a" is not a number").
+// quoted CSV cell is never closed, or when a CSV is UTF-16 without a byte-order mark. A row is
+// left out on its own, named in a warning, when its quantity is text but no number ("Row 14:
+// quantity "12a" is not a number, so the row was left out.") or its symbol cannot be a stock's
+// (too long, or holding control characters or bytes that did not decode). A price that is no
+// number ("-", "N/A") is no price: the row imports without one and the user is asked for it.
 class PortfolioImportService {
  public:
   static constexpr std::size_t kMaxFileBytes = 5 * 1024 * 1024;
@@ -65,12 +68,16 @@ class PortfolioImportService {
   static std::vector<ImportRow> parseCsvRows(const std::string& text);
   static std::string normalizeHeader(const std::string& text);
   static PortfolioImportFormat detectFormat(const std::map<std::string, std::size_t>& columns);
+  // A number as exports and users write it: commas and a rupee prefix ("Rs. ", any case) are
+  // dropped; none for any other text, and for a number past the range of a double.
   static std::optional<double> parseDouble(const std::string& text);
 
   static constexpr const char* kEmptyFile = "The selected file is empty.";
   static constexpr const char* kNoHeader = "Could not identify the stock columns in this file.";
   static constexpr const char* kUnsupported =
       "Unsupported file format. Use a MeroShare or TMS export.";
+  static constexpr const char* kNotUtf8 =
+      "The file is saved as UTF-16 text. Save it as CSV (UTF-8) and import it again.";
   static constexpr const char* kNoPrices =
       "Transaction history does not include prices. Please enter your buy price for each stock.";
 };

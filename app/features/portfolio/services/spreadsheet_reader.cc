@@ -368,16 +368,15 @@ std::vector<ImportRow> readXlsx(const std::string& bytes) {
       nextCol = col + 1;
       const std::string type = attr(c, "t");
       const std::string styleAttr = attr(c, "s");
-      std::optional<std::string> value, formula, inlineText;
+      // A formula cell reads as the value the spreadsheet program last computed and stored
+      // beside it (its <v>), by the cell's type like any other; its <f> text is never a value.
+      std::optional<std::string> value, inlineText;
       for (xmlNodePtr k = c->children; k; k = k->next) {
         if (named(k, "v")) value = content(k);
-        if (named(k, "f")) formula = content(k);
         if (named(k, "is")) inlineText = runText(k);
       }
       std::string text;
-      if (formula && !formula->empty()) {
-        text = *formula;
-      } else if (type == "s") {
+      if (type == "s") {
         if (value) {
           const long idx = std::strtol(value->c_str(), nullptr, 10);
           if (idx >= 0 && static_cast<std::size_t>(idx) < shared.size()) {

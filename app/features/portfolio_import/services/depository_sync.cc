@@ -1,8 +1,9 @@
 #include "app/features/portfolio_import/services/depository_sync.h"
 
-#include <set>
+#include <map>
 #include <sstream>
 
+#include "app/features/portfolio_import/services/holding_balance.h"
 #include "app/features/portfolio_v3/repositories/portfolio_v3_repository.h"
 
 namespace veltaro {
@@ -17,24 +18,28 @@ std::string DepositorySync::fingerprintOf(const MeroShareHolding& holding) {
 std::vector<StockTransaction> DepositorySync::plan(const std::vector<MeroShareHolding>& holdings,
                                                    const std::vector<StockTransaction>& existing,
                                                    const std::string& portfolioId, DateTime now) {
-  std::set<std::string> seen;
-  for (const StockTransaction& t : existing) {
-    if (auto fp = PortfolioV3Repository::extractFingerprint(t.reason)) seen.insert(*fp);
-  }
-  std::vector<StockTransaction> out;
+  std::vector<MeroShareHolding> balances;
+  std::map<std::string, std::size_t> index;
   for (const MeroShareHolding& h : holdings) {
-    const std::string fp = fingerprintOf(h);
-    if (!seen.insert(fp).second) continue;
-    StockTransaction t;
-    t.symbol = h.symbol;
-    t.portfolioId = portfolioId;
-    t.type = TransactionType::buy;
-    t.units = h.units;
-    t.price = h.lastPrice > 0 ? h.lastPrice : 0;
-    t.date = now;
-    t.reason = "Synced from MeroShare #ms:" + fp;
-    t.source = TransactionSource::secondaryBuy;
-    out.push_back(std::move(t));
+    auto [it, added] = index.try_emplace(h.symbol, balances.size());
+    if (added) {
+      balances.push_back(h);
+    } else {
+      balances[it->second].units += h.units;
+    }
+  }
+  const std::map<std::string, double> held = unitsHeldBySymbol(existing);
+  std::vector<StockTransaction> out;
+  for (const MeroShareHolding& h : balances) {
+    const auto it = held.find(h.symbol);
+    std::optional<StockTransaction> t =
+        transactionToBalance(h.symbol, h.units, it == held.end() ? 0 : it->second, h.lastPrice);
+    if (!t) continue;
+    t->portfolioId = portfolioId;
+    t->date = now;
+    t->reason = "Synced from MeroShare #ms:" + fingerprintOf(h);
+    if (t->type == TransactionType::buy) t->source = TransactionSource::secondaryBuy;
+    out.push_back(std::move(*t));
   }
   return out;
 }

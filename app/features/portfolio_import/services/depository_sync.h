@@ -13,17 +13,21 @@ namespace veltaro {
 
 class PortfolioV3Repository;
 
-// The sync of a depository account into a new-style portfolio: each stock the account holds
-// becomes one buy at the depository's last price, marked "#ms:sync:<SYMBOL>:<units>"; a stock
-// already synced with the same units is left out, so syncing again adds only what changed.
+// The sync of a depository account into a new-style portfolio. Each stock the account holds is a
+// balance: the sync writes what brings the portfolio's units of that stock to it, a buy of the
+// units it lacks or a sale of the units it has beyond it, at the depository's last price, marked
+// "#ms:sync:<SYMBOL>:<balance>". A stock already at its balance is left out, so syncing again
+// adds only what changed. A stock the account no longer lists is left as it is: a reply that
+// leaves a row out cannot be told from one that sold it.
 class DepositorySync {
  public:
   static std::string fingerprintOf(const MeroShareHolding& holding);
+  // Rows of the same stock are one balance (their units summed).
   static std::vector<StockTransaction> plan(const std::vector<MeroShareHolding>& holdings,
                                             const std::vector<StockTransaction>& existing,
                                             const std::string& portfolioId, DateTime now);
-  // Reads the portfolio once, plans and writes the buys all together or not at all; gives the
-  // number written.
+  // Reads the portfolio once, plans and writes the transactions all together or not at all;
+  // gives the number written.
   static void commit(std::shared_ptr<PortfolioV3Repository> repository,
                      const std::string& portfolioId, std::vector<MeroShareHolding> holdings,
                      std::function<void(Outcome<int>)> done);

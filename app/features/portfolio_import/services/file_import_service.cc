@@ -1,8 +1,11 @@
 #include "app/features/portfolio_import/services/file_import_service.h"
 
+#include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 
+#include "app/features/portfolio_import/services/holding_balance.h"
 #include "app/features/portfolio_v3/repositories/portfolio_v3_repository.h"
 
 namespace veltaro {
@@ -34,28 +37,38 @@ FileImportPlan FileImportService::plan(const PortfolioImportPreview& preview,
   for (const StockTransaction& t : existing) {
     if (auto fp = PortfolioV3Repository::extractFingerprint(t.reason)) seen.insert(*fp);
   }
+  std::map<std::string, double> held = unitsHeldBySymbol(existing);
   FileImportPlan out;
   for (const PortfolioImportEntry& e : preview.entries) {
+    const std::string fp = fingerprintOf(e);
+    std::optional<StockTransaction> t;
+    if (e.format == PortfolioImportFormat::meroShareTxnHistory) {
+      // A history's rows are its own: one already brought in is known by its fingerprint.
+      if (e.price > 0 && seen.count(fp)) {
+        out.alreadyImported.push_back(e.symbol);
+        continue;
+      }
+      t = StockTransaction{.symbol = e.symbol, .units = e.quantity, .price = e.price};
+    } else {
+      // A holdings row is a balance: only what the portfolio lacks or has beyond it is written.
+      double& units = held[e.symbol];
+      t = transactionToBalance(e.symbol, e.quantity, units, e.price);
+      if (!t) {
+        out.alreadyImported.push_back(e.symbol);
+        continue;
+      }
+      if (e.price > 0) units = e.quantity;
+    }
     if (!(e.price > 0)) {
       out.withoutPrice.push_back(e.symbol);
       continue;
     }
-    const std::string fp = fingerprintOf(e);
-    if (seen.count(fp)) {
-      out.alreadyImported.push_back(e.symbol);
-      continue;
-    }
-    StockTransaction t;
-    t.symbol = e.symbol;
-    t.portfolioId = preview.portfolioId;
-    t.type = TransactionType::buy;
-    t.units = e.quantity;
-    t.price = e.price;
-    t.date = now;
-    t.reason = std::string("Imported from ") +
-               (e.format == PortfolioImportFormat::tms ? "TMS" : "MeroShare") + " #ms:" + fp;
-    t.source = TransactionSource::secondaryBuy;
-    out.transactions.push_back(std::move(t));
+    t->portfolioId = preview.portfolioId;
+    t->date = now;
+    t->reason = std::string("Imported from ") +
+                (e.format == PortfolioImportFormat::tms ? "TMS" : "MeroShare") + " #ms:" + fp;
+    if (t->type == TransactionType::buy) t->source = TransactionSource::secondaryBuy;
+    out.transactions.push_back(std::move(*t));
   }
   return out;
 }

@@ -13,13 +13,15 @@ namespace veltaro {
 
 class PortfolioV3Repository;
 
-// What an import into a new-style portfolio writes: one buy per stock with a price, marked with
-// the row's fingerprint ("#ms:") so that a stock already brought in from the same row is left
-// out the next time.
+// What an import into a new-style portfolio writes, each transaction marked with its row's
+// fingerprint ("#ms:"). A holdings export's row is a balance: the stock gets a buy of the units
+// the portfolio lacks or a sale of those it has beyond the balance, at the row's price, and
+// nothing when it holds the balance already (`alreadyImported`). A transaction history's row is
+// a buy, left out when a transaction carries its fingerprint.
 struct FileImportPlan {
   std::vector<StockTransaction> transactions;
   std::vector<std::string> alreadyImported;
-  std::vector<std::string> withoutPrice;
+  std::vector<std::string> withoutPrice;  // a change to write, but no price to write it at
 };
 
 // The import of depository and broker export files into the new-style portfolio, over its
@@ -31,8 +33,8 @@ class FileImportService {
 
   // The fingerprint of an entry read from a file: "file:", the symbol, the units and the price.
   static std::string fingerprintOf(const PortfolioImportEntry& entry);
-  // The buys of `preview`, leaving out the stocks whose fingerprint one of `existing` carries
-  // and those without a price; all dated `now`.
+  // The transactions of `preview` over the portfolio's `existing` ones, leaving out the stocks
+  // without a price; all dated `now`.
   static FileImportPlan plan(const PortfolioImportPreview& preview,
                              const std::vector<StockTransaction>& existing, DateTime now);
 

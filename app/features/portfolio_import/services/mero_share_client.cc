@@ -1,6 +1,8 @@
 #include "app/features/portfolio_import/services/mero_share_client.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cmath>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -81,22 +83,45 @@ std::vector<MeroShareHolding> MeroShareClient::readHoldings(const std::string& b
   if (!j.is_object() || !j.contains("holdings") || !j["holdings"].is_array()) {
     throw std::runtime_error("Could not read your MeroShare holdings. Please try again.");
   }
+  // A finite number from 0 to `limit`, or none (a string such as "NaN" is no number).
+  auto numberIn = [](const nlohmann::json& row, const char* key,
+                     double limit) -> std::optional<double> {
+    const auto it = row.find(key);
+    if (it == row.end() || !it->is_number()) return std::nullopt;
+    const double v = it->get<double>();
+    if (!std::isfinite(v) || v < 0 || v > limit) return std::nullopt;
+    return v;
+  };
   std::vector<MeroShareHolding> out;
   for (const auto& row : j["holdings"]) {
     if (!row.is_object()) continue;
     MeroShareHolding h;
     if (auto s = row.find("script"); s != row.end() && s->is_string())
       h.symbol = s->get<std::string>();
-    if (auto u = row.find("currentBalance"); u != row.end() && u->is_number()) {
-      h.units = u->get<double>();
-    }
-    if (auto p = row.find("lastTransactionPrice"); p != row.end() && p->is_number()) {
-      h.lastPrice = p->get<double>();
-    }
     for (char& c : h.symbol) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    if (!h.symbol.empty() && h.units > 0) out.push_back(std::move(h));
+    if (!isListedSymbolForm(h.symbol)) throw std::runtime_error(kBadHoldingSymbol);
+    const std::optional<double> units = numberIn(row, "currentBalance", kMaxHoldingUnits);
+    if (!units) {
+      throw std::runtime_error("MeroShare sent a balance for " + h.symbol +
+                               " that cannot be right. Nothing was synced.");
+    }
+    if (*units == 0) continue;
+    const std::optional<double> price = numberIn(row, "lastTransactionPrice", kMaxSharePrice);
+    if (!price || *price == 0) {
+      throw std::runtime_error("MeroShare sent no usable price for " + h.symbol +
+                               ". Nothing was synced.");
+    }
+    h.units = *units;
+    h.lastPrice = *price;
+    out.push_back(std::move(h));
   }
   return out;
+}
+
+bool MeroShareClient::isListedSymbolForm(const std::string& symbol) {
+  if (symbol.empty() || symbol.size() > 20) return false;
+  return std::all_of(symbol.begin(), symbol.end(),
+                     [](char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); });
 }
 
 void MeroShareClient::send(const std::string& method, const std::string& path, std::string body,

@@ -194,7 +194,8 @@ TEST_F(SnackBarTest, OnlyTheBarItselfCatchesClicks) {
     AppSnackBar::theme = {8, animation, 300, 20000};
     Mounted m({}, 480, 800);
     SnackBarExtension::showSuccessSnackBar(
-        m.page->anchor, "Buy order placed for 100 units of PAMC. Settlement in T+2.");
+        MessageAnchor(m.page->anchor),
+        "Buy order placed for 100 units of PAMC. Settlement in T+2.");
     ASSERT_TRUE(m.t.pumpUntil([&] { return m.t.find("AppSnackBar") != nullptr; }));
     m.t.settle();
     Gtk::Widget* bar = m.t.find("AppSnackBar");

@@ -2,11 +2,13 @@
 #include <unistd.h>
 #include <zip.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <sstream>
 #include <stdexcept>
 #include <utility>
 
@@ -140,8 +142,11 @@ TEST(PortfolioImportParse, StepsOfTheReader) {
     std::optional<double> value;
   };
   const Number numbers[] = {{"1,200", 1200},
-                            {"Rs. 450.5", std::nullopt},
+                            {"Rs. 450.5", 450.5},
                             {"rs. 450.5", 450.5},
+                            {"RS 1,200", 1200},
+                            {"1e400", std::nullopt},
+                            {"-1e400", std::nullopt},
                             {" -3 ", -3},
                             {"1e3", 1000},
                             {".5", 0.5},
@@ -230,26 +235,12 @@ TEST(PortfolioImportParse, HoldingsExportsMergeAndDrop) {
   EXPECT_EQ(tms.entries[0].format, PortfolioImportFormat::tms);
 }
 
-TEST(PortfolioImportParse, MalformedRowsRefuseTheFileNamingTheRow) {
-  struct Case {
-    std::string csv;
-    std::string message;
-  };
-  const Case cases[] = {
-      {"Scrip,Current Balance,Last Closing Price\nNABIL,10,500\n\n" + std::string(10, '\n') +
-           "ADBL,12a,300\n",
-       "Exception: Row 14: quantity \"12a\" is not a number"},
-      {"Scrip,Current Balance,Last Closing Price\nNABIL,10,five\n",
-       "Exception: Row 2: price \"five\" is not a number"},
-      {"Scrip,Credit Quantity,Balance After Transaction\nNABIL,10,1o\n",
-       "Exception: Row 2: balance \"1o\" is not a number"},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(failureOf([&] { Service::parseCsv(c.csv, {}, "p1"); }), c.message);
-  }
-  // Rows without a symbol and totals lines are dropped, whatever their numbers.
-  EXPECT_NO_THROW(Service::parseCsv(
-      "Scrip,Current Balance,Last Closing Price\n,abc,x\nGRAND TOTAL,n/a,\n", {}, "p1"));
+TEST(PortfolioImportParse, RowsWithoutSymbolsAndLargeFiles) {
+  // Rows without a symbol and totals lines are dropped, whatever their numbers, and unnamed.
+  const auto preview = Service::parseCsv(
+      "Scrip,Current Balance,Last Closing Price\n,abc,x\nGRAND TOTAL,n/a,\n", {}, "p1");
+  EXPECT_TRUE(preview.entries.empty());
+  EXPECT_TRUE(preview.warnings.empty());
   // Over 5 MB: refused before it is read.
   EXPECT_EQ(failureOf([] {
               Service::parseFileBytes(std::string(Service::kMaxFileBytes + 1, 'a'), {}, "csv",
@@ -294,13 +285,14 @@ TEST(PortfolioImportParse, WorkbookFirstSheet) {
   ASSERT_EQ(preview.entries.size(), 2u);
   EXPECT_DOUBLE_EQ(preview.entries[1].price, 512.5);
   EXPECT_EQ(preview.conflicts.size(), 1u);
-  // A bad number in a workbook names its sheet row.
-  EXPECT_EQ(failureOf([] {
-              Service::parseFileBytes(workbook({{"Scrip", "Current Balance"}, {"NABIL", "ten"}}),
-                                      {}, "xlsx", "p1");
-            }),
-            "Exception: Failed to import file: Exception: Row 2: quantity \"ten\" is not a "
-            "number");
+  // A bad number in a workbook leaves its row out, naming the sheet row.
+  const auto bad = Service::parseFileBytes(
+      workbook({{"Scrip", "Current Balance"}, {"NABIL", "ten"}, {"ADBL", "#5"}}), {}, "xlsx", "p1");
+  ASSERT_EQ(bad.entries.size(), 1u);
+  EXPECT_EQ(bad.entries[0].symbol, "ADBL");
+  EXPECT_EQ(bad.warnings,
+            (std::vector<std::string>{
+                "Row 2: quantity \"ten\" is not a number, so the row was left out."}));
   // No sheets: an empty file. Not a workbook at all: the reader's failure.
   EXPECT_EQ(Service::parseFileBytes(workbook({}, false), {}, "xlsx", "p1").warnings,
             (std::vector<std::string>{Service::kEmptyFile}));
@@ -493,22 +485,150 @@ TEST(SpreadsheetReaderIsolation, LegacyWorkbookReadsThroughTheChild) {
             "The workbook could not be read.");
 }
 
-TEST(PortfolioImportParse, Utf16CsvWithByteOrderMark) {
-  // A symbol with a character outside the basic plane takes a surrogate pair.
-  const std::u16string text = u"Scrip,Current Balance\r\nNABIL,10\r\n\U0001F600X,5\r\n";
+std::string num(double v) {
+  std::ostringstream out;
+  out << v;
+  return out.str();
+}
+
+// The entries and warnings of a preview as one comparable text.
+std::string summaryOf(const PortfolioImportPreview& p) {
+  std::string out;
+  for (const PortfolioImportEntry& e : p.entries) {
+    out += e.symbol + " " + num(e.quantity) + " @" + num(e.price) + "\n";
+  }
+  for (const std::string& w : p.warnings) out += "! " + w + "\n";
+  return out;
+}
+
+TEST(PortfolioImportParse, Utf16CsvReadsLikeItsUtf8Twin) {
+  // A symbol with a character outside the basic plane takes a surrogate pair; a bad cell and a
+  // missing price read as they do in UTF-8.
+  const std::u16string text =
+      u"Scrip,Current Balance,Last Closing Price\r\nNABIL,10,\"Rs. 1,200.50\"\r\n"
+      u"\U0001F600X,5,-\r\nADBL,abc,300\r\n";
+  std::string utf8 =
+      "Scrip,Current Balance,Last Closing Price\r\nNABIL,10,\"Rs. 1,200.50\"\r\n"
+      "\xF0\x9F\x98\x80X,5,-\r\nADBL,abc,300\r\n";
+  const std::string twin = summaryOf(Service::parseFileBytes(utf8, {}, "csv", "p1"));
+  ASSERT_EQ(twin,
+            "NABIL 10 @1200.5\n\xF0\x9F\x98\x80X 5 @0\n"
+            "! Row 4: quantity \"abc\" is not a number, so the row was left out.\n");
   for (const bool big : {false, true}) {
     SCOPED_TRACE(big ? "big-endian" : "little-endian");
-    std::string bytes = big ? "\xFE\xFF" : "\xFF\xFE";
+    std::string bytes;
     for (const char16_t u : text) {
       const char hi = static_cast<char>(u >> 8), lo = static_cast<char>(u & 0xFF);
       bytes += big ? std::string{hi, lo} : std::string{lo, hi};
     }
-    const auto preview = Service::parseFileBytes(bytes, {}, "csv", "p1");
-    ASSERT_EQ(preview.entries.size(), 2u);
-    EXPECT_EQ(preview.entries[0].symbol, "NABIL");
-    EXPECT_DOUBLE_EQ(preview.entries[0].quantity, 10);
-    EXPECT_EQ(preview.entries[1].symbol, "\xF0\x9F\x98\x80X");
+    EXPECT_EQ(summaryOf(Service::parseFileBytes((big ? "\xFE\xFF" : "\xFF\xFE") + bytes, {}, "csv",
+                                                "p1")),
+              twin);
+    // Without its byte-order mark the file is refused whole, saying how to save it: its text
+    // is never shown cut at its first NUL.
+    EXPECT_EQ(failureOf([&] { Service::parseFileBytes(bytes, {}, "csv", "p1"); }),
+              std::string("Exception: Failed to import file: Exception: ") + Service::kNotUtf8);
   }
+}
+
+// One bad cell refuses its own row (named) or leaves its stock without a price to ask for; it
+// never refuses the file.
+TEST(PortfolioImportCells, ABadCellRefusesItsRowOrAsksForItsPrice) {
+  struct Case {
+    std::string symbol, quantity, price;
+    std::optional<double> importedAt;  // none: the row is refused
+    std::string refusal;               // its warning, after "Row N: "
+  };
+  const std::string bigSymbol(1024 * 1024, 'A');
+  const Case cases[] = {
+      {"DASH", "10", "-", 0, ""},
+      {"NAUP", "10", "N/A", 0, ""},
+      {"NALOW", "10", "n/a", 0, ""},
+      {"RSDOT", "10", "Rs. 520.50", 520.5, ""},
+      {"RSLOW", "10", "rs 520.50", 520.5, ""},
+      {"RSUP", "10", "RS.520.50", 520.5, ""},
+      {"COMMA", "10", "\"1,234.50\"", 1234.5, ""},
+      {"FORMULA", "10", "=B9*2", 0, ""},
+      {"EMPTY", "10", "", 0, ""},
+      {"NEGATIVE", "10", "-5", 0, ""},
+      {"HUGEPRICE", "10", "1e400", 0, ""},
+      {"BADQTY", "abc", "500", std::nullopt, "quantity \"abc\" is not a number"},
+      {"INFQTY", "1e400", "500", std::nullopt, "quantity \"1e400\" is not a number"},
+      {"LONGQTY", std::string(100, '9') + "x", "500", std::nullopt, "quantity is not a number"},
+      {bigSymbol, "10", "500", std::nullopt, "the symbol is too long"},
+      {std::string("AB\0C", 4), "10", "500", std::nullopt,
+       "the symbol holds characters that cannot be read"},
+      // A byte that is not UTF-8 decodes to U+FFFD.
+      {"AB\xFF"
+       "C",
+       "10", "500", std::nullopt, "the symbol holds characters that cannot be read"},
+      {"AB\xEF\xBF\xBD"
+       "C",
+       "10", "500", std::nullopt, "the symbol holds characters that cannot be read"},
+  };
+  std::string csv = "Scrip,Current Balance,Last Closing Price\n";
+  std::string expected;
+  std::vector<std::pair<std::string, double>> imported;
+  int rowNumber = 1;
+  for (const Case& c : cases) {
+    csv += c.symbol + "," + c.quantity + "," + c.price + "\n";
+    ++rowNumber;
+    if (c.importedAt) {
+      imported.emplace_back(c.symbol, *c.importedAt);
+    } else {
+      expected +=
+          "! Row " + std::to_string(rowNumber) + ": " + c.refusal + ", so the row was left out.\n";
+    }
+  }
+  std::sort(imported.begin(), imported.end());
+  std::string entries;
+  for (const auto& [symbol, price] : imported) {
+    entries += symbol + " 10 @" + num(price) + "\n";
+  }
+  const auto preview = Service::parseFileBytes(csv, {}, "csv", "p1");
+  EXPECT_EQ(summaryOf(preview), entries + expected);
+  EXPECT_TRUE(preview.hasMissingPrices());
+
+  // A duplicate row without a price leaves the stock without one to ask for, rather than a
+  // mean with a missing price; stocks whose units add up past a double are refused.
+  const auto dupes = Service::parseCsv(
+      "Scrip,Current Balance,Last Closing Price\nNABIL,10,500\nNABIL,30,-\n"
+      "HUGE,1e308,10\nHUGE,1e308,10\n",
+      {}, "p1");
+  EXPECT_EQ(summaryOf(dupes),
+            "HUGE 1e+308 @10\nNABIL 40 @0\n"
+            "! Duplicate rows for NABIL were combined into one import entry.\n"
+            "! Row 5: quantity \"1e308\" is too large, so the row was left out.\n");
+
+  // A transaction history's balance is its quantity: a bad one refuses its row and the
+  // stock's next row gives the balance.
+  const auto history = Service::parseCsv(
+      "Scrip,Credit Quantity,Balance After Transaction\nNABIL,10,1o\nNABIL,10,20\n", {}, "p1");
+  EXPECT_EQ(summaryOf(history),
+            "NABIL 20 @0\n"
+            "! Row 2: balance \"1o\" is not a number, so the row was left out.\n"
+            "! " +
+                std::string(Service::kNoPrices) + "\n");
+}
+
+TEST(PortfolioImportCells, AFormulaCellReadsItsCachedValue) {
+  // Price cells computed by formulas: a number, a text result and one never computed.
+  const std::string bytes = bookOf(
+      "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>Scrip</t></is></c>"
+      "<c r=\"B1\" t=\"inlineStr\"><is><t>Current Balance</t></is></c>"
+      "<c r=\"C1\" t=\"inlineStr\"><is><t>Last Closing Price</t></is></c></row>"
+      "<row r=\"2\"><c r=\"A2\" t=\"inlineStr\"><is><t>NABIL</t></is></c><c r=\"B2\"><v>10</v></c>"
+      "<c r=\"C2\"><f>D2*2</f><v>520.5</v></c></row>"
+      "<row r=\"3\"><c r=\"A3\" t=\"inlineStr\"><is><t>ADBL</t></is></c><c r=\"B3\"><v>5</v></c>"
+      "<c r=\"C3\" t=\"str\"><f>IF(D3=0,\"N/A\",D3)</f><v>N/A</v></c></row>"
+      "<row r=\"4\"><c r=\"A4\" t=\"inlineStr\"><is><t>HIDCL</t></is></c>"
+      "<c r=\"B4\"><f>SUM(E4:F4)</f><v>7</v></c><c r=\"C4\"><f>D4</f></c></row>");
+  const auto rows = readFirstSheet(bytes);
+  ASSERT_EQ(rows.size(), 4u);
+  EXPECT_EQ(rows[1].cells, (std::vector<std::string>{"NABIL", "10", "520.5"}));
+  EXPECT_EQ(rows[3].cells, (std::vector<std::string>{"HIDCL", "7"}));
+  EXPECT_EQ(summaryOf(Service::parseFileBytes(bytes, {}, "xlsx", "p1")),
+            "ADBL 5 @0\nHIDCL 7 @0\nNABIL 10 @520.5\n");
 }
 
 TEST(PortfolioImportParse, PlanOrderChoicesAndSkips) {

@@ -245,14 +245,16 @@ TEST(FeedbackFlowWidget, HeightFollowsTheNewStepAndLeavesNoSizeRequest) {
     ASSERT_NE(holder, nullptr);
     const int before = holder->get_allocated_height();
 
+    // The animation's time moves on by hand, a frame's worth at a time: what is seen part-way
+    // does not depend on how fast a loaded machine draws.
+    test::ManualAnimations clock(t);
     ASSERT_TRUE(t.tap("feedback_star_2"));  // the message step comes in
     std::vector<int> heights{holder->get_allocated_height()};
-    ASSERT_TRUE(t.pumpUntil(
-        [&] {
-          heights.push_back(holder->get_allocated_height());
-          return !holder->animating();
-        },
-        3000));
+    for (int frame = 0; frame < 200 && holder->animating(); ++frame) {
+      clock.advance(16);
+      heights.push_back(holder->get_allocated_height());
+    }
+    ASSERT_FALSE(holder->animating());
     t.pump();
     const int after = holder->get_allocated_height();
     int minimum = 0, natural = 0;

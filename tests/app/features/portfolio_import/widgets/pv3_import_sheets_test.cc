@@ -1,5 +1,6 @@
 // The new-style portfolio's ways in: a sync from the stand-in depository and the sample CSV and
-// XLSX exports through the import sheet; a file with a bad row imports nothing.
+// XLSX exports through the import sheet; a file with a bad row imports the others; a
+// transaction history imports with the prices typed in its price step.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -81,7 +82,7 @@ class Pv3ImportSheets : public ::testing::Test {
   std::string portfolioId;
 };
 
-TEST_F(Pv3ImportSheets, SyncThenCsvAndXlsxImportsAndABadFileImportsNothing) {
+TEST_F(Pv3ImportSheets, SyncThenCsvXlsxBadRowAndHistoryImports) {
   test::AnimationsOff still;
   test::UiTester t({.width = 900, .height = 900, .dark = true});
   MeroShareClient::Settings settings;
@@ -153,14 +154,49 @@ TEST_F(Pv3ImportSheets, SyncThenCsvAndXlsxImportsAndABadFileImportsNothing) {
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Imported 3 stocks successfully."); }, 20000));
   EXPECT_EQ(stored(t), synced + 7);
 
-  // A file with a bad row: refused, naming the row, and nothing is written.
+  // A file with a bad row: that row is left out and named, the others import.
   const std::string bad = dir.path() + "/bad.csv";
-  std::ofstream(bad) << "Scrip,Current Balance,Last Closing Price\nPAMC,10,500\nNTIN,12a,300\n";
-  importFile(t, bad, "pv3-file-import-refused-light-900");
-  ASSERT_NE(t.find("import-error"), nullptr);
-  EXPECT_TRUE(showsPart(t, "Row 3: quantity \"12a\" is not a number"));
-  EXPECT_EQ(t.find("confirm-import"), nullptr);
-  EXPECT_EQ(stored(t), synced + 7);
+  std::ofstream(bad) << "Scrip,Current Balance,Last Closing Price\nNRIC,10,500\nNTIN,12a,300\n"
+                        "SHPC,4,N/A\n";
+  importFile(t, bad, "pv3-file-import-bad-row-light-900");
+  EXPECT_EQ(t.find("import-error"), nullptr);
+  EXPECT_TRUE(showsPart(t, "Row 3: quantity \"12a\" is not a number, so the row was left out."));
+  EXPECT_TRUE(t.hasText("2 stocks in the file"));
+  ASSERT_TRUE(t.enter("price-SHPC", "410"));
+  ASSERT_TRUE(t.tap("confirm-import"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Imported 2 stocks successfully."); }, 20000));
+  EXPECT_EQ(stored(t), synced + 9);
+
+  // A depository transaction history has no prices: the price step asks for them, and a stock
+  // left without one is left out.
+  const std::string history = dir.path() + "/history.csv";
+  std::ofstream(history)
+      << "S.N,Scrip,Transaction Date,Credit Quantity,Debit Quantity,Balance After Transaction\n"
+         "1,SHIVM,2024-01-02,20,0,20\n2,UPPER,2023-12-01,5,0,5\n";
+  importFile(t, history, "");
+  ASSERT_NE(t.find("price-step"), nullptr);
+  EXPECT_TRUE(t.hasText("Nothing to import"));
+  ASSERT_TRUE(t.enter("price-SHIVM", "Rs. 512.50"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Import 1 stock"); }));
+  EXPECT_TRUE(t.hasText("1 stock has no price and will be left out."));
+  t.screenshot("pv3-file-import-price-step-light-900");
+  ASSERT_TRUE(t.tap("confirm-import"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Imported 1 stock successfully."); }, 20000));
+  std::optional<std::vector<StockTransaction>> written;
+  t.container()
+      .read(portfolioV3RepositoryProvider)
+      ->fetchTransactionsOnce(portfolioId, [&](Outcome<TransactionSnapshot> r) {
+        if (r.ok()) written = r.value().transactions;
+      });
+  ASSERT_TRUE(t.pumpUntil([&] { return written.has_value(); }, 20000));
+  EXPECT_EQ(written->size(), synced + 10);
+  std::vector<std::pair<double, double>> shivm, upper;
+  for (const StockTransaction& tx : *written) {
+    if (tx.symbol == "SHIVM") shivm.emplace_back(tx.units, tx.price);
+    if (tx.symbol == "UPPER") upper.emplace_back(tx.units, tx.price);
+  }
+  EXPECT_EQ(shivm, (std::vector<std::pair<double, double>>{{20, 512.5}}));
+  EXPECT_TRUE(upper.empty());
 }
 
 }  // namespace

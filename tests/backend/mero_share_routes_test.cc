@@ -1,0 +1,73 @@
+// The stand-in depository: a test changes an account's balances between two reads, as a trade
+// made elsewhere would.
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <map>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "tests/support/sample_backend.h"
+
+namespace veltaro {
+namespace {
+
+using nlohmann::json;
+
+std::map<std::string, std::pair<double, double>> holdingsOf(httplib::Client& client,
+                                                            const std::string& token) {
+  auto res =
+      client.Post("/meroShare/portfolio/", {{"Authorization", token}},
+                  R"({"demat":"1301370000012345","clientCode":"13700"})", "application/json");
+  std::map<std::string, std::pair<double, double>> out;
+  if (!res || res->status != 200) return out;
+  const json body = json::parse(res->body);
+  for (const json& h : body["holdings"]) {
+    out[h["script"].get<std::string>()] = {h["currentBalance"].get<double>(),
+                                           h["lastTransactionPrice"].get<double>()};
+  }
+  return out;
+}
+
+TEST(MeroShareStandIn, SetsAnAccountsBalancesBetweenReads) {
+  test::SampleBackend backend({"--market", "closed"});
+  httplib::Client client(backend.host(), backend.port());
+  json login = {{"clientId", 136}, {"username", "ram"}, {"password", "Secr3t-pass"}};
+  auto signedIn = client.Post("/meroShare/auth/", login.dump(), "application/json");
+  ASSERT_TRUE(signedIn && signedIn->status == 200);
+  const std::string token = signedIn->get_header_value("Authorization");
+  const auto before = holdingsOf(client, token);
+  ASSERT_GE(before.size(), 4u);
+  const auto first = before.begin(), second = std::next(first);
+  const std::string added = before.count("PAMC") ? "NTIN" : "PAMC";
+
+  auto set = [&](const json& rows, const std::string& password = "Secr3t-pass") {
+    json body = login;
+    body["password"] = password;
+    body["holdings"] = rows;
+    auto res = client.Put("/meroShare/portfolio/", body.dump(), "application/json");
+    return res ? res->status : 0;
+  };
+  EXPECT_EQ(
+      set(json::array({{{"script", first->first}, {"currentBalance", first->second.first + 50}},
+                       {{"script", second->first}, {"currentBalance", 0}},
+                       {{"script", added}, {"currentBalance", 30}}})),
+      200);
+  // Refused, changing nothing: a wrong login, a stock that is not listed, a balance past any.
+  EXPECT_EQ(set(json::array({{{"script", added}, {"currentBalance", 1}}}), "wrong-password"), 401);
+  EXPECT_EQ(set(json::array({{{"script", "A/B"}, {"currentBalance", 1}}})), 400);
+  EXPECT_EQ(set(json::array({{{"script", added}, {"currentBalance", 1e12}}})), 400);
+
+  auto expected = before;
+  expected[first->first].first += 50;
+  expected.erase(second->first);
+  const auto after = holdingsOf(client, token);
+  ASSERT_EQ(after.count(added), 1u);
+  EXPECT_EQ(after.at(added).first, 30);
+  EXPECT_GT(after.at(added).second, 0);
+  expected[added] = after.at(added);
+  EXPECT_EQ(after, expected);
+}
+
+}  // namespace
+}  // namespace veltaro
