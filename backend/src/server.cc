@@ -1013,6 +1013,14 @@ void Backend::callFunction(const Request& req, Response& res) const {
     fail(404, "NOT_FOUND", "Function " + name + " does not exist");
     return;
   }
+  // Only a signed-in user of the app may call, as on the watchlist and alert routes; the token
+  // is checked before the body is read.
+  try {
+    (void)accountOf(req);
+  } catch (const HttpError& e) {
+    fail(401, "UNAUTHENTICATED", e.message);
+    return;
+  }
   json body;
   try {
     body = parseJsonBody(req.body);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/support/sample_backend.h"
+#include "tests/support/sample_backend_tokens.h"
 
 namespace veltaro {
 namespace {
@@ -113,7 +114,8 @@ Reply post(const test::SampleBackend& backend, const std::string& path, const js
   httplib::Client client(backend.host(), backend.port());
   // A year of sessions takes a while on a busy machine: the bound only catches a stuck backend.
   client.set_read_timeout(60, 0);
-  auto res = client.Post(path.c_str(), json{{"data", data}}.dump(), "application/json");
+  const httplib::Headers signedIn = {{"Authorization", test::sampleBearer(backend)}};
+  auto res = client.Post(path.c_str(), signedIn, json{{"data", data}}.dump(), "application/json");
   if (!res) return {};
   return {res->status, json::parse(res->body, nullptr, false)};
 }

@@ -77,11 +77,9 @@ class SampleBackendRest : public ::testing::Test {
     return {res->status, json::parse(res->body, nullptr, false)};
   }
 
+  // A callable function's POST, signed in as the app's user would be.
   static Reply post(const std::string& path, const std::string& body) {
-    httplib::Client client(backend->host(), backend->port());
-    auto res = client.Post(path.c_str(), body, "application/json");
-    if (!res) return {};
-    return {res->status, json::parse(res->body, nullptr, false)};
+    return send(*backend, "POST", path, bearer(backend->idTokenKey(), "caller"), body);
   }
 
   static test::SampleBackend* backend;
@@ -556,6 +554,18 @@ TEST_F(SampleBackendRest, TrustsOnlyTheAppsSignedUnexpiredTokens) {
       EXPECT_EQ(r.body["message"], c.message) << c.what;
     }
   }
+
+  // The callable functions take the same check, and answer in their own error form.
+  const std::string depth = "/demo-veltaro/us-central1/get_market_depth";
+  const std::string depthData = R"({"data":{"symbol":"NABIL"}})";
+  for (const Case& c : refused) {
+    const Reply r = send(*backend, "POST", depth, c.authorization, depthData);
+    const json error = r.body.is_object() ? r.body.value("error", json::object()) : json::object();
+    EXPECT_EQ(r.status, 401) << c.what;
+    EXPECT_EQ(error.value("status", ""), "UNAUTHENTICATED") << c.what;
+    EXPECT_EQ(error.value("message", ""), c.message) << c.what;
+  }
+  EXPECT_EQ(send(*backend, "POST", depth, valid, depthData).status, 200);
 
   const Reply lists = send(*backend, "GET", "/api/watchlists", valid);
   ASSERT_EQ(lists.status, 200);

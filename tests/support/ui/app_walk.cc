@@ -1,12 +1,28 @@
 #include "tests/support/ui/app_walk.h"
 
+#include <fstream>
+
 #include "app/core/platform/cloud/cloud_providers.h"
 #include "app/core/platform/cloud/https_cloud_functions.h"
 #include "app/core/router/app_routes.h"
 
 namespace veltaro::test {
 
-AppWalk::AppWalk(Options options) : backend(options.backendArgs) {
+namespace {
+
+// The backend's arguments with the key the walk's accounts sign their ID tokens with, shared
+// through a file as the app's own set-up shares it.
+std::vector<std::string> sharingTheSigningKey(AuthTestEnv& env, std::vector<std::string> args) {
+  const std::string file = env.dir.path() + "/id-token-key";
+  std::ofstream(file) << env.cloud.secrets().values[kSigningKeySecret];
+  args.push_back("--id-token-key-file");
+  args.push_back(file);
+  return args;
+}
+
+}  // namespace
+
+AppWalk::AppWalk(Options options) : backend(sharingTheSigningKey(env, options.backendArgs)) {
   auto tokens = std::make_shared<CloudAuthTokenSource>(env.cloud.services.auth);
   // Callable functions at the backend, as the app's entry opens the cloud.
   FunctionsSettings functions;

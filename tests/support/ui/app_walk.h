@@ -36,8 +36,9 @@ class AppWalk {
   ::testing::AssertionResult signUp(const std::string& fullName, const std::string& email,
                                     const std::string& password);
 
-  SampleBackend backend;
   AuthTestEnv env;
+  // Trusts the walk's users: it checks their tokens with the key of `env`'s accounts.
+  SampleBackend backend;
   std::shared_ptr<VeltaroApiClient> client;
   std::unique_ptr<UiTester> tester;
   std::unique_ptr<ProviderContainer> container;

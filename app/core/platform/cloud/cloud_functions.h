@@ -22,7 +22,9 @@ class CloudFunctions {
     // The data holds a user's login: it is sent only to an https or loopback address.
     bool carriesLogin = false;
   };
-  // A call with its own time-out; by default the plain call.
+  // A call with its own time-out; by default the plain call. A client that hands calls on to
+  // another must override this and pass the options along: dropped, the call runs on the default
+  // time-out and a login goes out unguarded.
   virtual void callWith(const std::string& name, const CloudJson& data, const CallOptions& options,
                         CloudCallback<CloudJson> done) {
     (void)options;

@@ -22,8 +22,15 @@ EmbeddedFunctions::EmbeddedFunctions(std::shared_ptr<EmbeddedStore> store, AuthC
 
 void EmbeddedFunctions::call(const std::string& name, const CloudJson& data,
                              CloudCallback<CloudJson> done) {
+  callWith(name, data, CallOptions{}, std::move(done));
+}
+
+void EmbeddedFunctions::callWith(const std::string& name, const CloudJson& data,
+                                 const CallOptions& options, CloudCallback<CloudJson> done) {
+  // Its own functions answer here at once; no time-out applies and nothing leaves the machine.
   if (name == kCheckEmailInUse) return checkEmailInUse(data, std::move(done));
-  if (next_) return next_->call(name, data, std::move(done));
+  // The options go on as given: the time-out and the login guard are the next client's to apply.
+  if (next_) return next_->callWith(name, data, options, std::move(done));
   answerLater(std::move(done), CloudError{"not-found", "Function " + name + " does not exist"});
 }
 

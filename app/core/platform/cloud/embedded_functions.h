@@ -13,8 +13,8 @@ namespace veltaro {
 // rights, for the verified caller, and answer only what they are for, never a document:
 //   "check_email_in_use" {"email": text} -> {"taken": bool}: whether a `users` document other
 //   than the caller's own holds exactly that address (signed-in callers only).
-// A name it does not hold goes on to `next` (the backend's functions), or answers "not-found"
-// without one.
+// A name it does not hold goes on to `next` (the backend's functions) with the caller's options
+// (time-out, login guard) unchanged, or answers "not-found" without one.
 class EmbeddedFunctions : public CloudFunctions,
                           public std::enable_shared_from_this<EmbeddedFunctions> {
  public:
@@ -24,6 +24,8 @@ class EmbeddedFunctions : public CloudFunctions,
                     std::shared_ptr<CloudFunctions> next);
 
   void call(const std::string& name, const CloudJson& data, CloudCallback<CloudJson> done) override;
+  void callWith(const std::string& name, const CloudJson& data, const CallOptions& options,
+                CloudCallback<CloudJson> done) override;
 
  private:
   void checkEmailInUse(const CloudJson& data, CloudCallback<CloudJson> done);

@@ -24,6 +24,23 @@ std::exception_ptr cloudError(const CloudError& error) {
   return std::make_exception_ptr(std::runtime_error(error.toString()));
 }
 
+// What is wrong with a stored entry, in words that hold none of its text. The parser's and the
+// record reader's own messages quote the entry ("last read: ...", an unknown kind, a bad date),
+// and a damaged entry may put a fragment of a password, PIN or CRN there.
+std::string damageOf(const std::exception_ptr& error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const nlohmann::json::parse_error& e) {
+    return "the stored text is not valid JSON (at byte " + std::to_string(e.byte) + ")";
+  } catch (const nlohmann::json::exception& e) {
+    return "a stored value has the wrong type (JSON error " + std::to_string(e.id) + ")";
+  } catch (const std::invalid_argument&) {
+    return "a stored field is missing, mistyped or not valid";
+  } catch (...) {
+    return "the stored entry could not be read";
+  }
+}
+
 std::string vaultDocument(const std::string& uid) {
   return "users/" + uid + "/meta/vault";
 }
@@ -105,7 +122,7 @@ void CredentialsRepository::readIndex(const std::string& uid,
     try {
       entries = decodeCredentialIndex(*text);
     } catch (...) {
-      AppLogger::e("Failed to parse credentials index", std::current_exception());
+      AppLogger::e("Failed to parse credentials index", damageOf(std::current_exception()));
       return self->rebuildIndex(uid, done);
     }
     done(Result::success(std::move(entries)));
@@ -190,7 +207,7 @@ void CredentialsRepository::get(const std::string& credId,
     try {
       done(Result::success(StoredCredential::fromJson(nlohmann::json::parse(*read.value()))));
     } catch (...) {
-      AppLogger::e("Failed to decode credential " + credId, std::current_exception());
+      AppLogger::e("Failed to decode credential " + credId, damageOf(std::current_exception()));
       done(Result::success(nullptr));
     }
   });

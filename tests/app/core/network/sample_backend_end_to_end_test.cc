@@ -14,6 +14,7 @@
 #include "app/core/network/veltaro_api_client.h"
 #include "app/features/stock/repositories/stock_repository.h"
 #include "tests/support/sample_backend.h"
+#include "tests/support/sample_backend_tokens.h"
 #include "tests/support/test_paths.h"
 
 namespace veltaro {
@@ -139,7 +140,7 @@ TEST_F(SampleBackendEndToEnd, CallableFunctionsAnswerThroughTheFunctionsClient) 
   FunctionsSettings settings;
   settings.projectId = "demo-veltaro";
   settings.origin = backend_.baseUrl() + "/" + settings.projectId + "/" + settings.region;
-  const HttpFirebaseFunctions functions(settings, signedOutTokenSource());
+  const HttpFirebaseFunctions functions(settings, test::sampleUserTokens(backend_));
   auto call = [&](const std::string& name, nlohmann::json parameters) {
     std::optional<Outcome<nlohmann::json>> reply;
     functions.httpsCallable(name).call(std::move(parameters), life_.token(),

@@ -10,6 +10,7 @@
 #include "tests/app/features/auth/auth_test_env.h"
 #include "tests/app/features/depository/log_text.h"
 #include "tests/support/sample_backend.h"
+#include "tests/support/sample_backend_tokens.h"
 
 namespace veltaro {
 namespace {
@@ -167,7 +168,8 @@ TEST(BanksRepositoryTest, ListsBanksFromTheSampleBackendWithoutLoggingSecrets) {
   FunctionsSettings settings;
   settings.projectId = kCloudProjectId;
   settings.origin = backend.baseUrl() + "/" + kCloudProjectId + "/" + kCloudFunctionsRegion;
-  BanksRepository repo(std::make_shared<HttpsCloudFunctions>(settings, signedOutTokenSource()));
+  BanksRepository repo(
+      std::make_shared<HttpsCloudFunctions>(settings, test::sampleUserTokens(backend)));
 
   MeroShareCredential c;
   c.credId = "cred-7";

@@ -216,6 +216,33 @@ TEST_F(CredentialsRepositoryTest, UnreadableIndexOrRecordReadsAsNothing) {
   EXPECT_FALSE(awaitOutcome<Entries>([&](auto done) { r->listAll(done); }).ok());
 }
 
+TEST_F(CredentialsRepositoryTest, ADamagedEntryLogsNothingOfItsText) {
+  // Damage that makes the reader quote the entry: a cut-off or broken secret, an unknown kind,
+  // a bad date. None of the canary may reach a log line.
+  const std::string canary = "CANARY-pw-5519";
+  const std::string head = R"({"credId":"d","label":"L","createdAt":"2026-01-01T00:00:00.000",)"
+                           R"("updatedAt":"2026-01-01T00:00:00.000",)";
+  const std::vector<std::string> damaged = {
+      head + R"("type":"mero_share","dpId":"1","username":"u","password":")" + canary,
+      head + R"("type":"mero_share","password":")" + canary + "\x01\"}",
+      head + R"("type":")" + canary + R"("})",
+      R"({"credId":"d","label":"L","type":"boid","boid":"1","updatedAt":"x","createdAt":")" +
+          canary + R"("})",
+      canary + "}",
+  };
+  auto r = repo();
+  for (const std::string& text : damaged) {
+    log->lines.clear();
+    env.vault->values["cred:" + uid + ":d"] = text;
+    EXPECT_EQ(awaitOutcome<Record>([&](auto done) { r->get("d", done); }).value(), nullptr);
+    EXPECT_TRUE(logged("Failed to decode credential d")) << text;
+    env.vault->values["cred_index:" + uid] = "[" + text + "]";
+    list(*r);
+    EXPECT_TRUE(logged("Failed to parse credentials index")) << text;
+    for (const auto& line : log->lines) EXPECT_EQ(line.find("CANARY"), std::string::npos) << line;
+  }
+}
+
 TEST_F(CredentialsRepositoryTest, AFailedCountWriteKeepsTheLogin) {
   // Documents of another, signed-out app: the count write is refused.
   test::TempDir other;

@@ -11,6 +11,7 @@
 #include "tests/app/features/auth/auth_test_env.h"
 #include "tests/app/features/depository/log_text.h"
 #include "tests/support/sample_backend.h"
+#include "tests/support/sample_backend_tokens.h"
 
 namespace veltaro {
 namespace {
@@ -172,7 +173,8 @@ TEST(IpoApplyTest, SampleBackendAppliesPerAccountWithoutLoggingSecrets) {
   FunctionsSettings settings;
   settings.projectId = kCloudProjectId;
   settings.origin = backend.baseUrl() + "/" + kCloudProjectId + "/" + kCloudFunctionsRegion;
-  ApplyRepository repo(std::make_shared<HttpsCloudFunctions>(settings, signedOutTokenSource()));
+  ApplyRepository repo(
+      std::make_shared<HttpsCloudFunctions>(settings, test::sampleUserTokens(backend)));
   auto apply = [&](const std::vector<ApplyRequestItem>& items, const std::string& symbol) {
     return test::awaitOutcome<ApplyBatchResult>(
         [&](auto done) { repo.apply(items, symbol, done); });

@@ -13,6 +13,7 @@
 #include "tests/app/features/auth/auth_test_env.h"
 #include "tests/app/features/depository/log_text.h"
 #include "tests/support/sample_backend.h"
+#include "tests/support/sample_backend_tokens.h"
 
 namespace veltaro {
 namespace {
@@ -204,7 +205,8 @@ TEST(IpoResultTest, SampleBackendListsCompaniesAndChecksBoids) {
   FunctionsSettings settings;
   settings.projectId = kCloudProjectId;
   settings.origin = backend.baseUrl() + "/" + kCloudProjectId + "/" + kCloudFunctionsRegion;
-  IpoResultRepository repo(std::make_shared<HttpsCloudFunctions>(settings, signedOutTokenSource()));
+  IpoResultRepository repo(
+      std::make_shared<HttpsCloudFunctions>(settings, test::sampleUserTokens(backend)));
   auto companies =
       test::awaitOutcome<std::vector<IpoCdscCompany>>([&](auto done) { repo.listCompanies(done); });
   ASSERT_TRUE(companies.ok()) << describeError(companies.error());

@@ -14,6 +14,7 @@
 #include "app/features/portfolio_import/services/mero_share_client.h"
 #include "tests/app/features/depository/log_text.h"
 #include "tests/support/sample_backend.h"
+#include "tests/support/sample_backend_tokens.h"
 #include "tests/support/test_paths.h"
 
 namespace veltaro {
@@ -113,7 +114,7 @@ TEST(ApplyStatusRepositoryTest, RefreshesTheApplicationsOfASavedLogin) {
   settings.projectId = kCloudProjectId;
   settings.origin = backend.baseUrl() + "/" + kCloudProjectId + "/" + kCloudFunctionsRegion;
   ApplyStatusRepository repo(
-      std::make_shared<HttpsCloudFunctions>(settings, signedOutTokenSource()));
+      std::make_shared<HttpsCloudFunctions>(settings, test::sampleUserTokens(backend)));
   MeroShareCredential login;
   login.dpId = "13700";
   login.username = "sita";

@@ -79,13 +79,19 @@ class MemorySecretStore : public SecretStore {
 // One app's view of an embedded cloud folder, with a clock the test moves.
 class CloudEnv {
  public:
-  explicit CloudEnv(const std::string& dataDir, std::shared_ptr<MemorySecretStore> secrets =
-                                                    std::make_shared<MemorySecretStore>())
+  using FunctionsMaker = std::function<std::shared_ptr<CloudFunctions>(std::shared_ptr<CloudAuth>)>;
+
+  // `functions` makes the client that the cloud's own functions hand other names to.
+  explicit CloudEnv(
+      const std::string& dataDir,
+      std::shared_ptr<MemorySecretStore> secrets = std::make_shared<MemorySecretStore>(),
+      FunctionsMaker functions = {})
       : secrets_(std::move(secrets)),
         clock_(std::make_shared<std::atomic<std::int64_t>>(Timestamp::now().micros)) {
     EmbeddedCloudOptions options;
     options.dataDir = dataDir;
     options.secrets = secrets_;
+    options.functions = std::move(functions);
     options.auth.clock = [c = clock_] { return c->load(); };
     options.auth.passwordOpsLimit = crypto_pwhash_OPSLIMIT_MIN;
     options.auth.passwordMemLimit = crypto_pwhash_MEMLIMIT_MIN;

@@ -1,8 +1,17 @@
 #include "app/core/platform/cloud/embedded_functions.h"
 
 #include <gtest/gtest.h>
+#include <httplib.h>
 
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include "app/core/platform/cloud/cloud_providers.h"
+#include "app/core/platform/cloud/https_cloud_functions.h"
 #include "tests/app/core/platform/cloud/cloud_test_env.h"
+#include "tests/support/local_http_server.h"
 
 namespace veltaro::test {
 namespace {
@@ -80,6 +89,96 @@ TEST_F(EmbeddedFunctionsTest, OtherNamesGoToTheNextClientOrAreNotFound) {
       [&](CloudCallback<CloudJson> cb) { functions->call("get_supply_demand", nullptr, cb); });
   ASSERT_TRUE(r.ok());
   EXPECT_EQ(next->names, std::vector<std::string>{"get_supply_demand"});
+}
+
+// The backend's functions on `host` at /demo-veltaro/us-central1/<name>: "echo" answers with
+// the data at once, "held" not before the server stops.
+class FunctionsServer {
+ public:
+  explicit FunctionsServer(const std::string& host) {
+    server_.Post(R"(/demo-veltaro/us-central1/(\w+))", [this](const httplib::Request& req,
+                                                              httplib::Response& res) {
+      ++requests;
+      if (req.matches[1] == "held") {
+        std::unique_lock lock(mutex_);
+        released_.wait_for(lock, std::chrono::seconds(20), [this] { return stopping_; });
+      }
+      const auto body = nlohmann::json::parse(req.body, nullptr, false);
+      res.set_content(nlohmann::json{{"result", body.value("data", CloudJson())}}.dump(),
+                      "application/json");
+    });
+    port_ = server_.bind_to_any_port(host);
+    origin = "http://" + host + ":" + std::to_string(port_) + "/demo-veltaro/us-central1";
+    thread_ = listenInBackground(server_);
+  }
+  ~FunctionsServer() {
+    {
+      std::lock_guard lock(mutex_);
+      stopping_ = true;
+    }
+    released_.notify_all();
+    server_.stop();
+    thread_.join();
+  }
+
+  std::string origin;
+  std::atomic<int> requests{0};
+
+ private:
+  httplib::Server server_;
+  std::thread thread_;
+  int port_ = 0;
+  std::mutex mutex_;
+  std::condition_variable released_;
+  bool stopping_ = false;
+};
+
+// The default set-up: the embedded cloud's own functions in front of the backend's client.
+std::unique_ptr<CloudEnv> cloudWithBackendAt(const TempDir& dir, const std::string& origin) {
+  return std::make_unique<CloudEnv>(dir.path() + "/cloud", std::make_shared<MemorySecretStore>(),
+                                    [origin](std::shared_ptr<CloudAuth> auth) {
+                                      return std::make_shared<HttpsCloudFunctions>(
+                                          FunctionsSettings{.origin = origin},
+                                          std::make_shared<CloudAuthTokenSource>(auth));
+                                    });
+}
+
+CloudResult<CloudJson> callThroughCloud(CloudEnv& env, const std::string& name,
+                                        const CloudJson& data,
+                                        const CloudFunctions::CallOptions& options) {
+  return await<CloudJson>([&](CloudCallback<CloudJson> cb) {
+    env.services.functions->callWith(name, data, options, cb);
+  });
+}
+
+TEST(EmbeddedCloudFunctionsTest, ALoginIsNeverSentToARemotePlainHttpBackend) {
+  // 127.0.0.2 stays on this machine, but counts as remote: only 127.0.0.1, ::1 and localhost
+  // are trusted with a login over plain http.
+  FunctionsServer remote("127.0.0.2");
+  TempDir dir;
+  auto env = cloudWithBackendAt(dir, remote.origin);
+  const CloudJson login = {{"credential", {{"password", "pw-1"}, {"transactionPin", "1234"}}}};
+
+  auto refused = callThroughCloud(*env, "echo", login, {.carriesLogin = true});
+  ASSERT_FALSE(refused.ok());
+  EXPECT_EQ(refused.error().code, "failed-precondition");
+  EXPECT_EQ(remote.requests.load(), 0);
+
+  // The same address takes a call that carries no login: the refusal was the guard's.
+  auto plain = callThroughCloud(*env, "echo", {{"symbol", "NABIL"}}, {});
+  ASSERT_TRUE(plain.ok()) << plain.error().toString();
+  EXPECT_EQ(remote.requests.load(), 1);
+}
+
+TEST(EmbeddedCloudFunctionsTest, TheCallersTimeOutReachesTheTransport) {
+  FunctionsServer backend("127.0.0.1");
+  TempDir dir;
+  auto env = cloudWithBackendAt(dir, backend.origin);
+  // The reply is held far beyond this time-out; on the default 60 seconds it would come first.
+  auto out = callThroughCloud(*env, "held", CloudJson::object(),
+                              {.timeout = std::chrono::milliseconds(300)});
+  ASSERT_FALSE(out.ok());
+  EXPECT_EQ(out.error().code, "deadline-exceeded");
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "tests/app/core/platform/cloud/cloud_test_env.h"
 #include "tests/support/local_http_server.h"
 #include "tests/support/sample_backend.h"
+#include "tests/support/sample_backend_tokens.h"
 
 namespace veltaro {
 namespace {
@@ -123,10 +124,18 @@ TEST(HttpsCloudFunctionsErrorsTest, CallsTheSampleBackendsFunctions) {
   test::SampleBackend backend({"--market", "open"});
   FunctionsSettings settings;
   settings.origin = backend.baseUrl() + "/demo-veltaro/us-central1";
-  HttpsCloudFunctions f(settings, nullptr);
+  HttpsCloudFunctions f(settings, test::sampleUserTokens(backend));
   auto call = [&](const std::string& name, CloudJson data) {
     return test::await<CloudJson>([&](CloudCallback<CloudJson> done) { f.call(name, data, done); });
   };
+  // Nobody signed in: the backend's functions answer only its signed-in users.
+  HttpsCloudFunctions signedOut(settings, nullptr);
+  auto refused = test::await<CloudJson>([&](CloudCallback<CloudJson> done) {
+    signedOut.call("get_market_depth", {{"symbol", "NABIL"}}, done);
+  });
+  ASSERT_FALSE(refused.ok());
+  EXPECT_EQ(refused.error().code, "unauthenticated");
+
   httplib::Client rest(backend.host(), backend.port());
   auto stocks = rest.Get("/api/stocks");
   ASSERT_TRUE(stocks && stocks->status == 200);

@@ -7,6 +7,7 @@
 
 #include "app/core/network/veltaro_api_client.h"
 #include "app/core/platform/cloud/cloud_providers.h"
+#include "app/core/platform/cloud/https_cloud_functions.h"
 #include "tests/app/core/platform/cloud/cloud_test_env.h"
 #include "tests/support/sample_backend.h"
 
@@ -37,6 +38,18 @@ int watchlistsStatus(const test::SampleBackend& backend, std::shared_ptr<CloudAu
   return reply && reply->ok() ? reply->value().statusCode : 0;
 }
 
+// How the backend's callable functions answer a signed-in user's call: "ok" or the error code.
+std::string functionCallOutcome(const test::SampleBackend& backend,
+                                std::shared_ptr<CloudAuth> auth) {
+  HttpsCloudFunctions functions(
+      FunctionsSettings{.origin = backend.baseUrl() + "/" + kCloudProjectId + "/" +
+                                  kCloudFunctionsRegion},
+      std::make_shared<CloudAuthTokenSource>(std::move(auth)));
+  auto out = test::await<CloudJson>(
+      [&](CloudCallback<CloudJson> cb) { functions.call("get_supply_demand", nullptr, cb); });
+  return out.ok() ? "ok" : out.error().code;
+}
+
 // The key the app signs its ID tokens with reaches the sample backend through the key file, so
 // the backend trusts this app's users and refuses those of an app with its own key.
 TEST(KeyFileSecretStoreTest, SharesTheSigningKeyWithTheSampleBackend) {
@@ -60,6 +73,7 @@ TEST(KeyFileSecretStoreTest, SharesTheSigningKeyWithTheSampleBackend) {
 
   test::SampleBackend backend({"--market", "closed", "--id-token-key-file", keyFile});
   EXPECT_EQ(watchlistsStatus(backend, app.auth), 200);
+  EXPECT_EQ(functionCallOutcome(backend, app.auth), "ok");
 
   auto otherKeyring = std::make_shared<test::MemorySecretStore>();
   CloudServices other = openCloud(dir.path() + "/other", otherKeyring);
@@ -67,6 +81,7 @@ TEST(KeyFileSecretStoreTest, SharesTheSigningKeyWithTheSampleBackend) {
                 other.auth->createUserWithEmailAndPassword("bo@example.com", "secret-1", cb);
               }).ok());
   EXPECT_EQ(watchlistsStatus(backend, other.auth), 0);
+  EXPECT_EQ(functionCallOutcome(backend, other.auth), "unauthenticated");
 
   // A later start reads the same key back from the file.
   CloudServices again =

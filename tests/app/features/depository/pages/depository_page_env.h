@@ -9,6 +9,7 @@
 #include "app/features/depository/notifiers/credentials_notifier.h"
 #include "tests/app/features/auth/auth_test_env.h"
 #include "tests/support/sample_backend.h"
+#include "tests/support/sample_backend_tokens.h"
 #include "tests/support/ui/ui_tester.h"
 
 namespace veltaro::test {
@@ -18,7 +19,7 @@ inline std::vector<Override> depositoryOverrides(AuthTestEnv& env, const SampleB
   FunctionsSettings settings;
   settings.projectId = kCloudProjectId;
   settings.origin = backend.baseUrl() + "/" + kCloudProjectId + "/" + kCloudFunctionsRegion;
-  services.functions = std::make_shared<HttpsCloudFunctions>(settings, signedOutTokenSource());
+  services.functions = std::make_shared<HttpsCloudFunctions>(settings, sampleUserTokens(backend));
   return {cloudServicesProvider.overrideWithValue(services),
           credentialsStorageProvider.overrideWithValue(std::shared_ptr<SecureStorage>(env.vault))};
 }

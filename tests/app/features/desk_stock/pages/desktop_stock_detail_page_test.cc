@@ -29,6 +29,7 @@
 #include "app/features/stock_detail/broker/notifiers/stock_broker_notifiers.h"
 #include "app/features/stock_detail/pages/stock_detail_page.h"
 #include "tests/support/sample_backend.h"
+#include "tests/support/sample_backend_tokens.h"
 #include "tests/support/ui/ui_tester.h"
 
 namespace veltaro {
@@ -52,7 +53,8 @@ class DesktopStockDetailPageTest : public ::testing::Test {
     functions.projectId = kCloudProjectId;
     functions.origin = backend->baseUrl() + "/" + kCloudProjectId + "/" + kCloudFunctionsRegion;
     CloudServices cloud;
-    cloud.functions = std::make_shared<HttpsCloudFunctions>(functions, signedOutTokenSource());
+    cloud.functions =
+        std::make_shared<HttpsCloudFunctions>(functions, test::sampleUserTokens(*backend));
     container = std::make_unique<ProviderContainer>(
         std::vector<Override>{veltaroApiClientProvider.overrideWithValue(client),
                               cloudServicesProvider.overrideWithValue(cloud)});

@@ -16,6 +16,7 @@
 #include "app/features/signals/repositories/stock_signals_repository.h"
 #include "app/features/signals/widgets/edge_paint.h"
 #include "tests/support/sample_backend.h"
+#include "tests/support/sample_backend_tokens.h"
 #include "tests/support/ui/ui_tester.h"
 
 namespace veltaro {
@@ -39,7 +40,8 @@ class TechnicalsTabViewTest : public ::testing::Test {
     functions.projectId = kCloudProjectId;
     functions.origin = backend->baseUrl() + "/" + kCloudProjectId + "/" + kCloudFunctionsRegion;
     CloudServices cloud;
-    cloud.functions = std::make_shared<HttpsCloudFunctions>(functions, signedOutTokenSource());
+    cloud.functions =
+        std::make_shared<HttpsCloudFunctions>(functions, test::sampleUserTokens(*backend));
     container = std::make_unique<ProviderContainer>(
         std::vector<Override>{veltaroApiClientProvider.overrideWithValue(client),
                               cloudServicesProvider.overrideWithValue(cloud)});

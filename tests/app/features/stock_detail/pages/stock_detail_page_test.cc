@@ -26,6 +26,7 @@
 #include "app/features/market/pages/search_screen.h"
 #include "app/features/stock_detail/pages/advance_chart_screen.h"
 #include "tests/support/sample_backend.h"
+#include "tests/support/sample_backend_tokens.h"
 #include "tests/support/ui/app_walk.h"
 #include "tests/support/ui/ui_tester.h"
 
@@ -51,7 +52,8 @@ class StockDetailPageTest : public ::testing::Test {
     functions.projectId = kCloudProjectId;
     functions.origin = backend->baseUrl() + "/" + kCloudProjectId + "/" + kCloudFunctionsRegion;
     CloudServices cloud;
-    cloud.functions = std::make_shared<HttpsCloudFunctions>(functions, signedOutTokenSource());
+    cloud.functions =
+        std::make_shared<HttpsCloudFunctions>(functions, test::sampleUserTokens(*backend));
     return {veltaroApiClientProvider.overrideWithValue(client),
             cloudServicesProvider.overrideWithValue(cloud)};
   }
