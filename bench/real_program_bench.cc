@@ -1,6 +1,7 @@
 // The real program under a live market: starts the sample backend and the app as a user does,
-// signs a new person up through the window, then on the home, Live Market, Heatmap and the account
-// window (the sidebar's "Settings") measures
+// signs a new person up through the window, then on the home, Live Market, Heatmap, the workspace
+// (its starter 2 x 2: a chart and three pages) and the account window (the sidebar's "Settings")
+// measures
 //   - idle CPU with a push every 2 s (% of one core, all threads), and
 //   - the UI thread's CPU time per push, beside the same thread's time with no pushes (the floor
 //     of an idle window).
@@ -153,8 +154,9 @@ void run(const char* pushMs, int seconds, const char* label) {
     const char* rail;
   };
   const char* only = std::getenv("VELTARO_BENCH_PAGES");
-  for (const Page& page : {Page{"home", nullptr}, Page{"Live Market", "Live Market"},
-                           Page{"Heatmap", "Heatmap"}, Page{"account", "Settings"}}) {
+  for (const Page& page :
+       {Page{"home", nullptr}, Page{"Live Market", "Live Market"}, Page{"Heatmap", "Heatmap"},
+        Page{"workspace", "Workspace"}, Page{"account", "Settings"}}) {
     if (only != nullptr && !listed(only, page.name)) continue;
     if (!open(app, page.rail)) {
       std::fprintf(stderr, "%s: no rail entry\n", page.name);

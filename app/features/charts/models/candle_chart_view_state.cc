@@ -19,6 +19,10 @@ CandleChartControlsState CandleChartViewState::controls() const {
   return {v.count, total(), v.count > CandleViewport::kMinBars, !v.coversAll(total())};
 }
 
+void CandleChartViewState::setInitialBars(int initialBars) {
+  initialBars_ = initialBars;
+}
+
 void CandleChartViewState::layout(double width) {
   width_ = width;
   plotWidth_ = std::max(1.0, width - CandleChartGeometry::kGutter);
@@ -26,7 +30,7 @@ void CandleChartViewState::layout(double width) {
 
 void CandleChartViewState::configure(CandleSeries next) {
   if (selected_ && *selected_ >= static_cast<int>(next.candles.size())) selected_.reset();
-  if (next.label != series_.label) selected_.reset();
+  if (next.label != series_.label || next.symbol != series_.symbol) selected_.reset();
   // Bars arriving after an empty series start at the newest `initialBars`, as a first series
   // does, not at the minimum window that following the (empty) right edge would give.
   viewport_ = series_.isEmpty()

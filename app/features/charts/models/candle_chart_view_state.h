@@ -47,9 +47,12 @@ class CandleChartViewState {
   void layout(double width);
 
   // The caller hands in a new series (grown by live prices or replaced): a selection beyond it
-  // is cleared; another timeframe starts over at the newest bars; a series that grew while the
-  // window showed its last bar keeps showing the last bar.
+  // is cleared; another stock or timeframe starts over at the newest bars; a series that grew
+  // while the window showed its last bar keeps showing the last bar; a reload of the same stock
+  // and timeframe keeps the window and the selection.
   void configure(CandleSeries next);
+  // The bars "Reset zoom" (and another stock or timeframe) starts with from now on.
+  void setInitialBars(int initialBars);
 
   // Proposes a window; false when it is the one shown already. A selection outside the new
   // window is cleared.

@@ -86,8 +86,10 @@ CandleViewport viewportForNewSeries(const CandleViewport& current, const CandleS
                                     const CandleSeries& next, int initialBars) {
   const int before = static_cast<int>(previous.candles.size());
   const int total = static_cast<int>(next.candles.size());
-  // Another timeframe starts over even when it happens to have as many bars.
-  if (next.label != previous.label) return CandleViewport::initial(total, initialBars);
+  // Another stock or timeframe starts over even when it happens to have as many bars.
+  if (next.label != previous.label || next.symbol != previous.symbol) {
+    return CandleViewport::initial(total, initialBars);
+  }
   if (total == before) return current;
   if (total > before && current.start + current.count >= before) {
     return current.followingRightEdge(total);

@@ -29,9 +29,9 @@ struct CandleViewport {
   bool operator==(const CandleViewport&) const = default;
 };
 
-// The window after the chart is handed a new series: a new timeframe starts over at the newest
-// bars, the same number of bars keeps the window, a grown series follows the right edge when the
-// window showed the last bar, otherwise the window stays (clamped).
+// The window after the chart is handed a new series: another stock or timeframe starts over at
+// the newest bars, the same number of bars keeps the window, a grown series follows the right
+// edge when the window showed the last bar, otherwise the window stays (clamped).
 CandleViewport viewportForNewSeries(const CandleViewport& current, const CandleSeries& previous,
                                     const CandleSeries& next, int initialBars);
 

@@ -24,6 +24,7 @@
 #include "app/core/ui/discard.h"
 #include "app/core/ui/style_registry.h"
 #include "app/core/ui/toolkit.h"
+#include "app/core/ui/view_region.h"
 #include "app/core/widgets/paint_helpers.h"
 #include "app/features/charts/notifiers/candle_chart_notifier.h"
 #include "app/features/charts/widgets/candle_volume_painter.h"
@@ -33,6 +34,7 @@ namespace veltaro {
 namespace {
 
 constexpr Color kBrand = Color::hex(0x009E72);
+constexpr const char* kChartKey = "vx-candle-chart";
 
 // The wheel zooms about the pointer only with Ctrl or Shift held, so a plain wheel keeps
 // scrolling the page around the chart.
@@ -83,8 +85,11 @@ struct CandleVolumeChart::ControlButton {
   std::string icon;
   std::string enabledClass;
   std::string disabledClass;
+  std::optional<bool> shown;  // what the button shows; restyled only when that changes
 
   void setEnabled(bool enabled) {
+    if (shown == enabled) return;
+    shown = enabled;
     auto& registry = ui::StyleRegistry::instance();
     registry.removeLook(*button, enabled ? disabledClass : enabledClass);
     registry.addLook(*button, enabled ? enabledClass : disabledClass);
@@ -116,8 +121,37 @@ CandleVolumeChart* CandleVolumeChart::create(CandleVolumeChartOptions options) {
   } else {
     chart->root_ = ui::column({chart->buildArea(), ui::gap(8), chart->buildControls()});
   }
-  ownedBy(chart->root_, chart, "vx-candle-chart");
+  ownedBy(chart->root_, chart, kChartKey);
   return chart;
+}
+
+CandleVolumeChart* CandleVolumeChart::around(Gtk::Widget* widget) {
+  for (Gtk::Widget* w = widget; w != nullptr; w = w->get_parent()) {
+    if (auto* chart =
+            static_cast<CandleVolumeChart*>(g_object_get_data(G_OBJECT(w->gobj()), kChartKey))) {
+      return chart;
+    }
+  }
+  return nullptr;
+}
+
+bool CandleVolumeChart::update(CandleVolumeChartOptions options) {
+  if (options.key != o_.key || options.showControls != o_.showControls || options.fill != o_.fill ||
+      options.series.isEmpty() != o_.series.isEmpty() ||
+      (options.memory && options.memory != memory_)) {
+    return false;
+  }
+  const bool redraw = !(s().series() == options.series) || options.overlay != o_.overlay ||
+                      options.intraday != o_.intraday;
+  if (!(s().series() == options.series)) s().configure(options.series);
+  s().setInitialBars(options.initialBars);
+  if (options.height != o_.height) {
+    (area_ != nullptr ? area_ : root_)->set_size_request(-1, options.height);
+  }
+  options.memory = memory_;
+  o_ = std::move(options);
+  if (redraw) changed();
+  return true;
 }
 
 Gtk::Widget* CandleVolumeChart::buildArea() {
@@ -136,6 +170,7 @@ Gtk::Widget* CandleVolumeChart::buildArea() {
                           w, h);
       },
       {.height = o_.height});
+  area->set_vexpand(o_.fill);
   area->signal_size_allocate().connect(
       [this](Gtk::Allocation& allocation) { s().layout(allocation.get_width()); });
   area_ = area;
@@ -248,7 +283,7 @@ void CandleVolumeChart::changed() {
   if (area_ != nullptr) area_->queue_draw();
   if (countText_ == nullptr) return;
   const CandleChartControlsState c = state().controls();
-  countText_->set_text(c.text());
+  ui::setText(countText_, c.text());
   buttons_[0]->setEnabled(c.fitAllEnabled());
   buttons_[1]->setEnabled(true);
   buttons_[2]->setEnabled(c.zoomOutEnabled);

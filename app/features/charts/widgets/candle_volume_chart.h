@@ -38,6 +38,8 @@ struct CandleVolumeChartOptions {
   // Time-of-day axis labels.
   bool intraday = false;
   int height = 226;
+  // The chart area takes the height its place gives it, `height` being its least.
+  bool fill = false;
   // The zoom controls under the chart.
   bool showControls = false;
   // Bars in view at first (at least 12).
@@ -52,7 +54,15 @@ class CandleVolumeChart {
  public:
   // The chart lives as long as its widget.
   static CandleVolumeChart* create(CandleVolumeChartOptions options);
+  // The chart whose widget holds `widget` (the chart's own widget or one inside it), if any.
+  static CandleVolumeChart* around(Gtk::Widget* widget);
   Gtk::Widget* widget() const { return root_; }
+
+  // Shows new options on this chart, in place: a new series (the window follows it as
+  // `CandleChartViewState::configure` says), height, overlay or initial bars. False, changing
+  // nothing, when the chart must be built again: another key or memory, the controls shown or
+  // not, or bars where there were none (or the other way round).
+  bool update(CandleVolumeChartOptions options);
 
   const CandleChartViewState& state() const { return memory_->state; }
   const CandleViewport& viewport() const { return memory_->state.viewport(); }

@@ -516,7 +516,7 @@ WsChartHeader wsChartHeader(double width, bool priceKnown, bool changeKnown) {
 WsCandleBody wsCandleBody(double width, double height) {
   WsCandleBody b;
   b.controls = height >= 240;
-  b.chartHeight = std::clamp(b.controls ? height - 38 : height, 60.0, 4000.0);
+  b.chartHeight = std::clamp(b.controls ? height - 38 : height, kWsChartMinHeight, 4000.0);
   b.initialBars = width >= 520 ? 90 : 50;
   return b;
 }

@@ -180,6 +180,7 @@ struct WsChartHeader {
   bool price = false;    // from 340
   bool pill = false;     // from 420, with a known price and change
   bool compact = false;  // timeframe drop-down below 600
+  bool operator==(const WsChartHeader&) const = default;
 };
 WsChartHeader wsChartHeader(double width, bool priceKnown, bool changeKnown);
 // The candle body: zoom controls from 240 high, the chart 38 less then, clamped to 60..4000;
@@ -188,8 +189,11 @@ struct WsCandleBody {
   bool controls = false;
   double chartHeight = 0;
   int initialBars = 50;
+  bool operator==(const WsCandleBody&) const = default;
 };
 WsCandleBody wsCandleBody(double width, double height);
+// The least height of a chart pane's candles.
+inline constexpr double kWsChartMinHeight = 60;
 // The line colour's sign: the last close against the previous close (1D with one known) or the
 // first close.
 int wsLineTrend(ChartTimeframe timeframe, std::optional<double> previousClose, double firstClose,

@@ -20,7 +20,9 @@
 #include "app/core/state/async.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/discard.h"
+#include "app/core/ui/figure_label.h"
 #include "app/core/ui/page_host.h"
+#include "app/core/ui/view_region.h"
 #include "app/desk_kit/theme/desk_format.h"
 #include "app/desk_kit/theme/desk_palette.h"
 #include "app/desk_kit/theme/desk_text.h"
@@ -299,7 +301,7 @@ void DeskWorkspacePage::dispose() {
   DeskWorkspaceLink::clearAmbient(ambient_);
   subscriptions_.clear();
   ticks_.clear();
-  indexTicks_.clear();
+  chartMemories_.clear();
   navs_.clear();
 }
 
@@ -350,16 +352,32 @@ void DeskWorkspacePage::refreshLayout() {
     l.twoColumn = wsUsesTwoColumn(w.layout, width);
     l.maximized = maximized_;
     l.focused = (l.narrow || maximized_) ? focused_ : std::nullopt;
-    // Navigation state of panes that left the book goes.
-    for (auto it = navs_.begin(); it != navs_.end();) {
-      bool held = false;
+    // Navigation state, chart windows and sizes of panes that left the book go; live ticks
+    // only go to the charts shown.
+    auto inBook = [&book](const std::string& id) {
       for (const auto& ws : book.items) {
-        for (const auto& p : ws.panes) held |= p.id == it->first;
+        for (const auto& p : ws.panes) {
+          if (p.id == id) return true;
+        }
       }
-      it = held ? std::next(it) : navs_.erase(it);
-    }
+      return false;
+    };
+    auto dropUnless = [](auto& map, const auto& keep) {
+      for (auto it = map.begin(); it != map.end();) {
+        it = keep(it->first) ? std::next(it) : map.erase(it);
+      }
+    };
+    dropUnless(navs_, inBook);
+    dropUnless(chartMemories_, inBook);
+    dropUnless(bodySizes_, inBook);
+    dropUnless(ticks_, [&visible](const std::string& id) {
+      return std::any_of(visible.begin(), visible.end(), [&id](const WsPane& p) {
+        return p.id == id && p.kind == WsPaneKind::chart;
+      });
+    });
   }
   layout_.set(l);
+  focus_.set(focused_);
   navTick_.set(navTick_.value() + 1);
 }
 
@@ -617,10 +635,9 @@ Gtk::Widget* DeskWorkspacePage::buildPane(ui::BuildContext& c, const std::string
   return ui::spacer();
 }
 
-Gtk::Widget* DeskWorkspacePage::frame(const std::string& paneId, Gtk::Widget* header,
-                                      Gtk::Widget* body) {
+Gtk::Widget* DeskWorkspacePage::frame(ui::BuildContext& ctx, const std::string& paneId,
+                                      Gtk::Widget* header, Gtk::Widget* body) {
   const auto& p = DeskPalette::of();
-  const bool focused = focused_ == paneId;
   auto* headerBox = Gtk::make_managed<Gtk::EventBox>();
   headerBox->set_visible_window(false);
   headerBox->add(*ui::sized(ui::padding(header, Insets::symmetric(6, 0)), -1, 36));
@@ -631,17 +648,26 @@ Gtk::Widget* DeskWorkspacePage::frame(const std::string& paneId, Gtk::Widget* he
       },
       false);
   headerBox->show();
+  auto* card = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+  // The focus ring follows the focused pane on the card shown; nothing else is built again.
+  auto* focusRing = ui::consumer(ctx, [this, card, paneId](ui::BuildContext& c) {
+    const auto& pal = DeskPalette::of();
+    const bool focused = c.watch(focus_) == paneId;
+    const Color border =
+        focused ? DeskPalette::brandGreen.withOpacityFactor(pal.isDark ? 0.55 : 0.6) : pal.border;
+    ui::restyled(card, {.color = pal.surface,
+                        .radius = 10,
+                        .border = Border{focused ? 1.4 : 1.0, border},
+                        .shadows = pal.isDark ? std::vector<Shadow>{} : Desk::shadow(pal, 0.5)});
+    return ui::gap(0);
+  });
   auto* inner =
-      ui::column({headerBox,
+      ui::column({headerBox, focusRing,
                   ui::box(ui::sized(ui::spacer(), -1, 1),
                           {.color = p.isDark ? Color::argb(0x14FFFFFF) : Color::argb(0x140F172A)}),
                   ui::expanded(body)});
-  const Color border =
-      focused ? DeskPalette::brandGreen.withOpacityFactor(p.isDark ? 0.55 : 0.6) : p.border;
-  auto* card = ui::box(inner, {.color = p.surface,
-                               .radius = 10,
-                               .border = Border{focused ? 1.4 : 1.0, border},
-                               .shadows = p.isDark ? std::vector<Shadow>{} : Desk::shadow(p, 0.5)});
+  card->pack_start(*inner, true, true);
+  card->show();
   auto* events = Gtk::make_managed<Gtk::EventBox>();
   events->set_visible_window(false);
   events->add(*card);
@@ -663,337 +689,580 @@ Gtk::Widget* DeskWorkspacePage::frame(const std::string& paneId, Gtk::Widget* he
 
 // ----- Chart pane -----
 
-Gtk::Widget* DeskWorkspacePage::buildChartPane(ui::BuildContext& ctx, const std::string& paneId) {
-  return ui::consumer(ctx, [this, paneId](ui::BuildContext& c) -> Gtk::Widget* {
+namespace {
+
+// What a chart pane shows of its record, its stock or index and its width.
+struct WsChartFacts {
+  WsPane pane;
+  bool linked = true;
+  bool index = false;
+  std::string title;
+  std::string tip;
+  std::optional<double> price;
+  std::optional<double> change;
+  std::optional<double> previousClose;
+  WsChartHeader header;
+  WsCandleKey key;
+};
+
+const std::vector<MarketIndexModel>& listOf(const AppState<IndexListPtr>& state) {
+  static const std::vector<MarketIndexModel> none;
+  const IndexListPtr* list = state.data();
+  return list != nullptr && *list ? **list : none;
+}
+
+// Watches what the pane shows: the book, the index lists and, for a stock, its live record.
+std::optional<WsChartFacts> chartFacts(ui::BuildContext& c, const std::string& paneId, int width,
+                                       bool maximized) {
+  const Workspace& w = c.watch(deskWorkspaceProvider).active();
+  const WsPane* found = nullptr;
+  for (const auto& pane : w.panes) {
+    if (pane.id == paneId) found = &pane;
+  }
+  if (found == nullptr) return std::nullopt;
+  WsChartFacts f;
+  f.pane = *found;
+  f.linked = w.linked;
+  const auto index = wsIndexFor(listOf(c.watch(marketIndicesProvider)),
+                                listOf(c.watch(sectorsProvider)), f.pane.symbol);
+  f.index = index.has_value();
+  f.title = index ? wsIndexName(*index) : f.pane.symbol;
+  if (index) {
+    if (index->currentValue > 0) f.price = index->currentValue;
+    f.change = index->perChange;
+    if (index->previousClose > 0) f.previousClose = index->previousClose;
+  } else if (const auto& stock = c.watch(deskLiveStockProvider(f.pane.symbol))) {
+    if (stock->ltp > 0) f.price = stock->ltp;
+    f.change = stock->changePercent;
+    if (stock->previousClose > 0) f.previousClose = stock->previousClose;
+    f.tip = stock->companyName.empty() ? stock->securityName : stock->companyName;
+  }
+  f.header = wsChartHeader(w.visiblePanes().size() > 1 && !maximized
+                               ? std::max(300, width / std::max(1, columns(w.layout)))
+                               : width,
+                           f.price.has_value(), f.change.has_value());
+  f.key = {f.pane.symbol, static_cast<CandleTimeframe>(static_cast<int>(f.pane.timeframe))};
+  return f;
+}
+
+// The symbol button: what its picker and tooltip need.
+struct WsSymbolView {
+  std::string title;
+  std::string tip;
+  WsLink link = WsLink::none;
+  bool linked = true;
+  bool operator==(const WsSymbolView&) const = default;
+};
+
+// The price and change of the header, shown in place as they move.
+struct WsFiguresView {
+  bool shown = false;  // the pane is wide enough
+  std::optional<double> price;
+  bool pill = false;
+  std::optional<double> change;
+  bool operator==(const WsFiguresView&) const = default;
+};
+
+class WsFigures : public Gtk::Box {
+ public:
+  explicit WsFigures(const WsFiguresView& v) : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL), shown_(v) {
     const auto& p = DeskPalette::of();
-    const WsBook& book = c.watch(deskWorkspaceProvider);
-    c.watch(navTick_);
-    const Workspace& w = book.active();
-    std::optional<WsPane> found;
-    for (const auto& pane : w.panes) {
-      if (pane.id == paneId) found = pane;
-    }
-    if (!found) return ui::spacer();
-    const WsPane pane = *found;
-    const auto& indicesState = c.watch(marketIndicesProvider);
-    const auto& sectorsState = c.watch(sectorsProvider);
-    std::vector<MarketIndexModel> indices, sectors;
-    if (const auto* d = indicesState.data(); d && *d) indices = **d;
-    if (const auto* d = sectorsState.data(); d && *d) sectors = **d;
-    const auto index = wsIndexFor(indices, sectors, pane.symbol);
-    std::string title = index ? wsIndexName(*index) : pane.symbol;
-    std::optional<double> price, change, previousClose;
-    std::string tip;
-    if (index) {
-      if (index->currentValue > 0) price = index->currentValue;
-      change = index->perChange;
-      if (index->previousClose > 0) previousClose = index->previousClose;
-    } else if (const auto& stock = c.watch(deskLiveStockProvider(pane.symbol))) {
-      if (stock->ltp > 0) price = stock->ltp;
-      change = stock->changePercent;
-      if (stock->previousClose > 0) previousClose = stock->previousClose;
-      tip = stock->companyName.empty() ? stock->securityName : stock->companyName;
-    }
-    const CandleTimeframe tf = static_cast<CandleTimeframe>(static_cast<int>(pane.timeframe));
-    const WsCandleKey key{pane.symbol, tf};
-    // Live prices of the stock, or values of the index, fold into the last bar while the market
-    // is open.
-    ticks_.erase(paneId);
-    indexTicks_.erase(paneId);
-    auto tick = [this, key](double price) {
-      if (price <= 0 || !isMarketOpen(container_->read(marketSummaryStreamProvider))) return;
-      container_->notifier(wsCandlesProvider(key))
-          .onLiveTick(LiveTick{
-              price, std::chrono::time_point_cast<std::chrono::milliseconds>(CandleClock::now())});
-    };
-    if (!index) {
-      ticks_[paneId] = container_->listen(deskLiveStockProvider(pane.symbol),
-                                          [tick](const std::optional<StockModel>& s) {
-                                            if (s) tick(s->ltp);
-                                          });
-    } else {
-      auto indexTick = [this, tick, symbol = pane.symbol](const auto&) {
-        std::vector<MarketIndexModel> a, b;
-        if (const auto* d = container_->read(marketIndicesProvider).data(); d && *d) a = **d;
-        if (const auto* d = container_->read(sectorsProvider).data(); d && *d) b = **d;
-        if (auto i = wsIndexFor(a, b, symbol)) tick(i->currentValue);
-      };
-      auto& subs = indexTicks_[paneId];
-      subs.push_back(container_->listen(marketIndicesProvider, indexTick));
-      subs.push_back(container_->listen(sectorsProvider, indexTick));
-    }
-    const int width = width_.value();
-    const auto header = wsChartHeader(w.visiblePanes().size() > 1 && !maximized_
-                                          ? std::max(300, width / std::max(1, columns(w.layout)))
-                                          : width,
-                                      price.has_value(), change.has_value());
-    // Symbol button with its picker.
-    auto* symbolButton = Gtk::make_managed<DeskHover>(
-        ui::row({ui::text(title, DeskText::title(p), {.maxLines = 1}), ui::gap(3),
-                 ui::icon("chevron-down", 13, p.textMuted)}),
-        DeskHoverOptions{.borderRadius = 8,
-                         .padding = Insets::symmetric(6, 0),
-                         .tooltip = tip,
-                         .name = "ws-symbol:" + paneId});
-    symbolButton->show();
-    const bool linked = w.linked;
-    auto pick = [this, pane, linked](const std::string& symbol) {
-      store().updatePane(pane.id,
-                         [symbol](const WsPane& old) { return old.copyWith({.symbol = symbol}); });
-      if (linked) store().publish(pane.link, symbol);
-    };
-    symbolButton->update(DeskHoverOptions{
-        .onTap =
-            [this, pick, indices, sectors] {
-              auto query = std::make_shared<TextController>();
-              auto* list = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
-              list->show();
-              auto popHolder = std::make_shared<ui::ModalRef>();
-              std::vector<MarketIndexModel> all = indices;
-              all.insert(all.end(), sectors.begin(), sectors.end());
-              auto fill = std::make_shared<std::function<void(const std::string&)>>();
-              *fill = [this, list, pick, all, popHolder](const std::string& q) {
-                ui::discardChildren(*list);
-                std::vector<StockModel> stocks;
-                if (const auto* d = container_->read(stockProvider).data(); d && *d) stocks = **d;
-                const auto& pal = DeskPalette::of();
-                auto rows = wsSymbolSearch(all, stocks, q);
-                bool any = false;
-                for (const auto& r : rows) {
-                  if (!r.choice) {
-                    list->pack_start(*ui::padding(ui::text(r.header, DeskText::overline(pal)),
-                                                  Insets::only(9, 10, 9, 4)),
-                                     false, false);
-                    continue;
-                  }
-                  any = true;
-                  const WsSymbolChoice ch = *r.choice;
-                  Gtk::Widget* label =
-                      ch.isIndex
-                          ? ui::expanded(
-                                ui::text(ch.name, DeskText::body(pal).medium(), {.maxLines = 1}))
-                          : ui::expanded(ui::row(
-                                {ui::sized(ui::text(ch.symbol, DeskText::title(pal).size(12.5),
-                                                    {.maxLines = 1}),
-                                           64, -1),
-                                 ui::gap(6),
-                                 ui::expanded(
-                                     ui::text(ch.name, DeskText::label(pal), {.maxLines = 1}))}));
-                  auto* row = Gtk::make_managed<DeskHover>(
-                      ui::row({label, ui::gap(8),
-                               ui::text(DeskFormat::percent(ch.change),
-                                        DeskText::numberSmall(pal, pal.change(ch.change)))}),
-                      DeskHoverOptions{.onTap =
-                                           [pick, popHolder, symbol = ch.symbol] {
-                                             popHolder->close();
-                                             pick(symbol);
-                                           },
-                                       .borderRadius = 6,
-                                       .padding = Insets::symmetric(9, 0),
-                                       .name = "ws-pick:" + ch.symbol});
-                  row->show();
-                  list->pack_start(*ui::sized(row, -1, 32), false, false);
-                }
-                if (!any) {
-                  list->pack_start(
-                      *ui::padding(ui::center(ui::text("No matches", DeskText::bodyMuted(pal))),
-                                   Insets::symmetric(0, 22)),
-                      false, false);
-                }
-              };
-              (*fill)("");
-              auto* field =
-                  DeskSearchField{.controller = query,
-                                  .hint = "Symbol, company or index",
-                                  .onChanged = [fill](const std::string& q) { (*fill)(q); },
-                                  .autofocus = true,
-                                  .name = "ws-symbol-search"}
-                      .build();
-              auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
-              scroller->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
-              scroller->set_max_content_height(400);
-              scroller->set_propagate_natural_height(true);
-              scroller->add(*list);
-              scroller->show();
-              Gtk::Widget* content = ui::column({ui::padding(field, Insets::only(8, 8, 8, 4)),
-                                                 ui::padding(scroller, Insets::only(5, 0, 5, 6))});
-              *popHolder =
-                  host()->overlay().showDialog([content](ui::ModalRef) { return content; },
-                                               {.barrierLabel = "Symbol", .maxWidth = 320});
-            },
-        .borderRadius = 8,
-        .padding = Insets::symmetric(6, 0),
-        .tooltip = tip,
-        .name = "ws-symbol:" + paneId});
-    std::vector<Gtk::Widget*> head = {symbolButton, ui::gap(6)};
-    if (header.price) {
-      head.push_back(price ? ui::text(DeskFormat::price(*price), DeskText::number(p))
-                           : DeskSkeleton{.width = 80, .height = 14, .radius = 6}.build());
-      if (header.pill) {
-        head.push_back(ui::gap(7));
-        head.push_back(DeskChangePill{.value = change, .showArrow = true, .compact = true}.build());
+    if (v.shown) {
+      if (v.price) {
+        price_ = ui::figureText(DeskFormat::price(*v.price), DeskText::number(p));
+        pack_start(*price_, false, false);
+      } else {
+        pack_start(*DeskSkeleton{.width = 80, .height = 14, .radius = 6}.build(), false, false);
+      }
+      if (v.pill) {
+        pack_start(*ui::gap(7), false, false);
+        pill_ = DeskChangePill{.value = v.change, .showArrow = true, .compact = true}.build();
+        pack_start(*pill_, false, false);
       }
     }
-    head.push_back(ui::spacer());
-    head.push_back(ui::gap(8));
-    auto setTf = [this, id = pane.id](const ChartTimeframe& t) {
-      store().updatePane(id, [t](const WsPane& old) { return old.copyWith({.timeframe = t}); });
-    };
-    std::vector<ChartTimeframe> tfs(kChartTimeframes.begin(), kChartTimeframes.end());
-    if (header.compact) {
-      std::vector<DeskOption<ChartTimeframe>> options;
-      for (auto t : tfs) options.push_back({.value = t, .label = label(t)});
-      head.push_back(DeskDropdown<ChartTimeframe>{
-          .options = options, .selected = pane.timeframe, .onChanged = setTf}
-                         .build());
-    } else {
-      head.push_back(DeskSegmented<ChartTimeframe>{
-          .values = tfs,
-          .selected = pane.timeframe,
-          .labelOf = [](const ChartTimeframe& t) { return std::string(label(t)); },
-          .onChanged = setTf}
-                         .build());
+    show();
+  }
+  // Shows new figures on the widgets shown; false when they need others (a price where the
+  // placeholder was, a pill coming or going).
+  bool display(const WsFiguresView& v) {
+    if (v.shown != shown_.shown || v.price.has_value() != shown_.price.has_value() ||
+        v.pill != shown_.pill) {
+      return false;
     }
-    head.push_back(ui::gap(4));
-    const bool line = pane.style == ChartStyle::line;
-    head.push_back(iconButton(line ? "chart-candlestick" : "chart-line", line ? "Candles" : "Line",
-                              [this, id = pane.id, line] {
-                                store().updatePane(id, [line](const WsPane& old) {
-                                  return old.copyWith(
-                                      {.style = line ? ChartStyle::candle : ChartStyle::line});
-                                });
-                              }));
-    if (linked) {
-      auto* linkButton = Gtk::make_managed<DeskHover>(
-          ui::center(linkDot(pane.link)),
-          DeskHoverOptions{.borderRadius = 8,
-                           .tooltip = pane.link == WsLink::none
-                                          ? "Link"
-                                          : std::string(label(pane.link)) + " link",
-                           .name = "ws-link:" + paneId});
-      linkButton->show();
-      linkButton->update(DeskHoverOptions{
-          .onTap =
-              [this, linkButton, id = pane.id, current = pane.link] {
-                std::vector<std::optional<DeskMenuEntry>> entries;
-                for (WsLink l : kWsLinks) {
-                  entries.push_back(DeskMenuEntry{
-                      .label = std::string(label(l)) + (l == current ? "  \u2713" : ""),
-                      .onTap = [this, id, l] {
-                        store().updatePane(
-                            id, [l](const WsPane& old) { return old.copyWith({.link = l}); });
-                      }});
-                }
-                showDeskContextMenu(linkButton, entries, {0, 26});
-              },
-          .borderRadius = 8,
-          .tooltip = pane.link == WsLink::none ? "Link" : std::string(label(pane.link)) + " link",
-          .name = "ws-link:" + paneId});
-      head.push_back(ui::sized(linkButton, 26, 26));
+    if (v.price) {
+      auto* figure = dynamic_cast<ui::FigureLabel*>(price_);
+      if (figure == nullptr) return false;
+      figure->setText(DeskFormat::price(*v.price));
     }
-    auto* more = Gtk::make_managed<Gtk::Box>();
-    more->show();
-    const bool isMax = maximized_ == paneId;
-    head.push_back(
-        iconButton("ellipsis", "More", [this, more, pane, index = index.has_value(), isMax] {
-          std::vector<std::optional<DeskMenuEntry>> entries;
-          if (!index) {
-            entries.push_back(DeskMenuEntry{
-                .label = "Open stock", .icon = "external-link", .onTap = [symbol = pane.symbol] {
-                  StockDetailRoute route;
-                  route.symbol = symbol;
-                  router().push(route.location());
-                }});
-          }
-          entries.push_back(DeskMenuEntry{.label = isMax ? "Restore" : "Maximize",
-                                          .icon = isMax ? "minimize-2" : "maximize-2",
-                                          .onTap = [this, id = pane.id] { toggleMaximize(id); }});
-          entries.push_back(std::nullopt);
-          entries.push_back(
-              DeskMenuEntry{.label = "Clear pane", .icon = "x", .onTap = [this, id = pane.id] {
-                              store().clearPane(id);
-                            }});
-          showDeskContextMenu(more, entries, deskPointerIn(more));
-        }));
-    head.push_back(more);
+    if (pill_ != nullptr &&
+        !DeskChangePill{.value = v.change, .showArrow = true, .compact = true}.update(*pill_)) {
+      return false;
+    }
+    shown_ = v;
+    return true;
+  }
 
-    auto& bodySize = bodySizes_[paneId];
-    if (!bodySize)
-      bodySize = std::make_shared<ui::Observable<std::pair<int, int>>>(std::pair{0, 0});
-    auto* body = ui::consumer(
-        c,
-        [this, key, line, previousClose, tf = pane.timeframe, symbol = pane.symbol,
-         bodySize](ui::BuildContext& b) -> Gtk::Widget* {
-          const auto& pal = DeskPalette::of();
-          const auto [bodyWidth, bodyHeight] = b.watch(*bodySize);
-          const CandleChartState& state = b.watch(wsCandlesProvider(key));
-          const auto& bars = state.series.candles;
-          if (state.isLoading && bars.empty()) {
-            return ui::padding(DeskSkeleton{.height = 200, .radius = 8}.build(),
-                               Insets::only(0, 0, 0, 6));
+ private:
+  WsFiguresView shown_;
+  Gtk::Widget* price_ = nullptr;
+  Gtk::Widget* pill_ = nullptr;
+};
+
+// The timeframe control, style switch, link button and menu.
+struct WsChartControlsView {
+  std::string symbol;
+  ChartTimeframe timeframe = ChartTimeframe::oneDay;
+  ChartStyle style = ChartStyle::candle;
+  WsLink link = WsLink::none;
+  bool linked = true;
+  bool compact = false;
+  bool index = false;
+  bool operator==(const WsChartControlsView&) const = default;
+};
+
+// What the body shows: a state of the load, the closes of a line or the bars of candles.
+struct WsChartBodyView {
+  enum class Kind { wait, loading, error, empty, line, candle };
+  Kind kind = Kind::wait;
+  WsCandleKey key;
+  std::string chartKey;  // another symbol or timeframe builds the chart afresh
+  std::vector<double> closes;
+  int trend = 0;
+  CandleSeries series;
+  bool controls = false;
+  int initialBars = 50;
+  bool operator==(const WsChartBodyView&) const = default;
+};
+
+// The body shown: the chart it holds takes new bars and sizes in place, a line its new closes.
+class WsChartBody : public Gtk::Box {
+ public:
+  WsChartBody(const WsChartBodyView& v, Gtk::Widget* content, CandleVolumeChart* chart,
+              std::shared_ptr<WsChartBodyView> line)
+      : Gtk::Box(Gtk::ORIENTATION_VERTICAL),
+        kind_(v.kind),
+        chartKey_(v.chartKey),
+        chart_(chart),
+        line_(std::move(line)) {
+    pack_start(*content, true, true);
+    show();
+  }
+  // False when the new view needs another widget (another state, symbol or timeframe).
+  bool display(const WsChartBodyView& v, CandleVolumeChartOptions options) {
+    if (v.kind != kind_ || v.chartKey != chartKey_) return false;
+    if (kind_ == WsChartBodyView::Kind::candle) {
+      return chart_ != nullptr && chart_->update(std::move(options));
+    }
+    if (kind_ != WsChartBodyView::Kind::line || !line_) return false;
+    *line_ = v;
+    queue_draw();
+    return true;
+  }
+
+ private:
+  WsChartBodyView::Kind kind_;
+  std::string chartKey_;
+  CandleVolumeChart* chart_;
+  std::shared_ptr<WsChartBodyView> line_;
+};
+
+CandleVolumeChartOptions candleOptions(const WsChartBodyView& v,
+                                       std::shared_ptr<CandleChartMemory> memory) {
+  CandleVolumeChartOptions o;
+  o.series = v.series;
+  o.intraday = isIntraday(v.key.timeframe);
+  o.showControls = v.controls;
+  // The chart fills the body (less its insets and the controls): a height worked out from the
+  // body's own size would ask the body for it, and a body a pixel or two off would build again
+  // and again around the size where the controls come and go.
+  o.height = static_cast<int>(kWsChartMinHeight);
+  o.fill = true;
+  o.initialBars = v.initialBars;
+  o.key = v.chartKey;
+  o.memory = std::move(memory);
+  return o;
+}
+
+WsChartBody* chartBody(const WsChartBodyView& v, std::shared_ptr<CandleChartMemory> memory,
+                       std::function<void()> retry) {
+  using Kind = WsChartBodyView::Kind;
+  const auto& pal = DeskPalette::of();
+  Gtk::Widget* content = nullptr;
+  CandleVolumeChart* chart = nullptr;
+  std::shared_ptr<WsChartBodyView> line;
+  switch (v.kind) {
+    case Kind::wait:
+      content = ui::spacer();
+      break;
+    case Kind::loading:
+      content =
+          ui::padding(DeskSkeleton{.height = 200, .radius = 8}.build(), Insets::only(0, 0, 0, 6));
+      break;
+    case Kind::error:
+      content = ui::center(DeskError{.onRetry = std::move(retry), .compact = true}.build());
+      break;
+    case Kind::empty:
+      content = ui::center(
+          DeskEmpty{.icon = "chart-line", .title = "No chart data", .compact = true}.build());
+      break;
+    case Kind::line: {
+      line = std::make_shared<WsChartBodyView>(v);
+      const Color up = pal.gain, down = pal.loss, flat = pal.info;
+      auto* area = ui::paint([line, up, down, flat](const Cairo::RefPtr<Cairo::Context>& cr,
+                                                    double w, double h) {
+        const auto& closes = line->closes;
+        if (closes.size() < 2) return;
+        const Color color = line->trend > 0 ? up : line->trend < 0 ? down : flat;
+        const auto [lo, hi] = std::minmax_element(closes.begin(), closes.end());
+        const double span = *hi - *lo > 0 ? *hi - *lo : 1;
+        cr->set_source_rgba(color.red() / 255.0, color.green() / 255.0, color.blue() / 255.0, 1);
+        cr->set_line_width(1.6);
+        for (std::size_t i = 0; i < closes.size(); ++i) {
+          const double x = w * static_cast<double>(i) / static_cast<double>(closes.size() - 1);
+          const double y = h - 4 - (h - 8) * (closes[i] - *lo) / span;
+          if (i == 0) {
+            cr->move_to(x, y);
+          } else {
+            cr->line_to(x, y);
           }
-          if (state.error && bars.empty()) {
-            return ui::center(DeskError{
-                .onRetry = [this, key] { container_->notifier(wsCandlesProvider(key)).load(); },
-                .compact = true}
-                                  .build());
-          }
-          if (bars.empty()) {
-            return ui::center(
-                DeskEmpty{.icon = "chart-line", .title = "No chart data", .compact = true}.build());
-          }
-          if (line) {
-            const int trend = wsLineTrend(tf, previousClose, bars.front().close, bars.back().close);
-            const Color color = trend > 0 ? pal.gain : trend < 0 ? pal.loss : pal.info;
-            std::vector<double> closes;
-            for (const auto& bar : bars) closes.push_back(bar.close);
-            auto* chart = ui::paint(
-                [closes, color](const Cairo::RefPtr<Cairo::Context>& cr, double w, double h) {
-                  if (closes.size() < 2) return;
-                  const auto [lo, hi] = std::minmax_element(closes.begin(), closes.end());
-                  const double span = *hi - *lo > 0 ? *hi - *lo : 1;
-                  cr->set_source_rgba(color.red() / 255.0, color.green() / 255.0,
-                                      color.blue() / 255.0, 1);
-                  cr->set_line_width(1.6);
-                  for (std::size_t i = 0; i < closes.size(); ++i) {
-                    const double x =
-                        w * static_cast<double>(i) / static_cast<double>(closes.size() - 1);
-                    const double y = h - 4 - (h - 8) * (closes[i] - *lo) / span;
-                    if (i == 0) {
-                      cr->move_to(x, y);
-                    } else {
-                      cr->line_to(x, y);
-                    }
-                  }
-                  cr->stroke();
-                });
-            chart->set_name(std::string("ws_line_") + symbol + "_" + name(tf));
-            chart->set_vexpand(true);
-            return ui::padding(chart, Insets::only(10, 8, 4, 6));
-          }
-          if (bodyHeight <= 0) return ui::spacer();
-          // The chart fits the body less its insets.
-          const auto shape = wsCandleBody(bodyWidth - 20, bodyHeight - 12);
-          CandleVolumeChartOptions o;
-          o.series = state.series;
-          o.intraday = isIntraday(key.timeframe);
-          o.showControls = shape.controls;
-          o.height = static_cast<int>(shape.chartHeight);
-          o.initialBars = shape.initialBars;
-          o.key = "ws_candle_" + symbol + "_" + label(key.timeframe);
-          auto* chart = CandleVolumeChart::create(o);
-          return ui::padding(chart->widget(), Insets::only(10, 8, 10, 4));
-        });
-    body->set_vexpand(true);
-    body->signal_size_allocate().connect([bodySize, token = alive_.token()](Gtk::Allocation& a) {
-      const std::pair<int, int> size{a.get_width(), a.get_height()};
-      if (size == bodySize->value()) return;
-      Glib::signal_idle().connect_once([bodySize, size, token] {
-        if (token.alive()) bodySize->set(size);
+        }
+        cr->stroke();
       });
+      area->set_name(v.chartKey);
+      area->set_vexpand(true);
+      content = ui::padding(area, Insets::only(10, 8, 4, 6));
+      break;
+    }
+    case Kind::candle:
+      chart = CandleVolumeChart::create(candleOptions(v, std::move(memory)));
+      content = ui::padding(chart->widget(), Insets::only(10, 8, 10, 4));
+      break;
+  }
+  return Gtk::make_managed<WsChartBody>(v, content, chart, std::move(line));
+}
+
+}  // namespace
+
+// Live prices of the stock, or values of the index, fold into the last bar of the pane's candles
+// while the market is open. Listened to once per symbol and timeframe of the pane, not per build.
+struct WsPaneTicks {
+  WsCandleKey key;
+  bool index = false;
+  std::vector<ProviderSubscription> subscriptions;
+};
+
+void DeskWorkspacePage::followTicks(const std::string& paneId, const WsCandleKey& key, bool index) {
+  auto& slot = ticks_[paneId];
+  if (slot && slot->key == key && slot->index == index) return;
+  slot = std::make_shared<WsPaneTicks>(WsPaneTicks{key, index, {}});
+  auto tick = [this, key](double price) {
+    // Only candles some pane still shows: a tick never makes (and loads) them again.
+    if (price <= 0 || !container_ || !container_->exists(wsCandlesProvider(key))) return;
+    if (!isMarketOpen(container_->read(marketSummaryStreamProvider))) return;
+    container_->notifier(wsCandlesProvider(key))
+        .onLiveTick(LiveTick{
+            price, std::chrono::time_point_cast<std::chrono::milliseconds>(CandleClock::now())});
+  };
+  if (!index) {
+    slot->subscriptions.push_back(container_->listen(deskLiveStockProvider(key.symbol),
+                                                     [tick](const std::optional<StockModel>& s) {
+                                                       if (s) tick(s->ltp);
+                                                     }));
+    return;
+  }
+  auto indexTick = [this, tick, symbol = key.symbol](const auto&) {
+    if (auto i = wsIndexFor(listOf(container_->read(marketIndicesProvider)),
+                            listOf(container_->read(sectorsProvider)), symbol)) {
+      tick(i->currentValue);
+    }
+  };
+  slot->subscriptions.push_back(container_->listen(marketIndicesProvider, indexTick));
+  slot->subscriptions.push_back(container_->listen(sectorsProvider, indexTick));
+}
+
+std::shared_ptr<CandleChartMemory> DeskWorkspacePage::chartMemory(const std::string& paneId) {
+  auto& memory = chartMemories_[paneId];
+  if (!memory) memory = std::make_shared<CandleChartMemory>();
+  return memory;
+}
+
+void DeskWorkspacePage::openSymbolPicker(const std::string& paneId) {
+  if (!container_) return;
+  std::optional<WsPane> found;
+  const Workspace& w = container_->read(deskWorkspaceProvider).active();
+  for (const auto& pane : w.panes) {
+    if (pane.id == paneId) found = pane;
+  }
+  if (!found) return;
+  const WsPane pane = *found;
+  const bool linked = w.linked;
+  auto pick = [this, pane, linked](const std::string& symbol) {
+    store().updatePane(pane.id,
+                       [symbol](const WsPane& old) { return old.copyWith({.symbol = symbol}); });
+    if (linked) store().publish(pane.link, symbol);
+  };
+  auto query = std::make_shared<TextController>();
+  auto* list = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+  list->show();
+  auto popHolder = std::make_shared<ui::ModalRef>();
+  std::vector<MarketIndexModel> all = listOf(container_->read(marketIndicesProvider));
+  const auto& sectors = listOf(container_->read(sectorsProvider));
+  all.insert(all.end(), sectors.begin(), sectors.end());
+  auto fill = std::make_shared<std::function<void(const std::string&)>>();
+  *fill = [this, list, pick, all, popHolder](const std::string& q) {
+    ui::discardChildren(*list);
+    std::vector<StockModel> stocks;
+    if (const auto* d = container_->read(stockProvider).data(); d && *d) stocks = **d;
+    const auto& pal = DeskPalette::of();
+    auto rows = wsSymbolSearch(all, stocks, q);
+    bool any = false;
+    for (const auto& r : rows) {
+      if (!r.choice) {
+        list->pack_start(
+            *ui::padding(ui::text(r.header, DeskText::overline(pal)), Insets::only(9, 10, 9, 4)),
+            false, false);
+        continue;
+      }
+      any = true;
+      const WsSymbolChoice ch = *r.choice;
+      Gtk::Widget* label =
+          ch.isIndex
+              ? ui::expanded(ui::text(ch.name, DeskText::body(pal).medium(), {.maxLines = 1}))
+              : ui::expanded(ui::row(
+                    {ui::sized(
+                         ui::text(ch.symbol, DeskText::title(pal).size(12.5), {.maxLines = 1}), 64,
+                         -1),
+                     ui::gap(6),
+                     ui::expanded(ui::text(ch.name, DeskText::label(pal), {.maxLines = 1}))}));
+      auto* row = Gtk::make_managed<DeskHover>(
+          ui::row({label, ui::gap(8),
+                   ui::text(DeskFormat::percent(ch.change),
+                            DeskText::numberSmall(pal, pal.change(ch.change)))}),
+          DeskHoverOptions{.onTap =
+                               [pick, popHolder, symbol = ch.symbol] {
+                                 popHolder->close();
+                                 pick(symbol);
+                               },
+                           .borderRadius = 6,
+                           .padding = Insets::symmetric(9, 0),
+                           .name = "ws-pick:" + ch.symbol});
+      row->show();
+      list->pack_start(*ui::sized(row, -1, 32), false, false);
+    }
+    if (!any) {
+      list->pack_start(*ui::padding(ui::center(ui::text("No matches", DeskText::bodyMuted(pal))),
+                                    Insets::symmetric(0, 22)),
+                       false, false);
+    }
+  };
+  (*fill)("");
+  auto* field = DeskSearchField{.controller = query,
+                                .hint = "Symbol, company or index",
+                                .onChanged = [fill](const std::string& q) { (*fill)(q); },
+                                .autofocus = true,
+                                .name = "ws-symbol-search"}
+                    .build();
+  auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
+  scroller->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+  scroller->set_max_content_height(400);
+  scroller->set_propagate_natural_height(true);
+  scroller->add(*list);
+  scroller->show();
+  Gtk::Widget* content = ui::column({ui::padding(field, Insets::only(8, 8, 8, 4)),
+                                     ui::padding(scroller, Insets::only(5, 0, 5, 6))});
+  *popHolder = host()->overlay().showDialog([content](ui::ModalRef) { return content; },
+                                            {.barrierLabel = "Symbol", .maxWidth = 320});
+}
+
+Gtk::Widget* DeskWorkspacePage::buildChartPane(ui::BuildContext& ctx, const std::string& paneId) {
+  // Each part of the pane follows its own view data: a push changes the figures and the bars in
+  // place, and only a change of the pane's record (symbol, timeframe, style, link) builds the
+  // parts that show it.
+  auto facts = [this, paneId](ui::BuildContext& c) {
+    return chartFacts(c, paneId, c.watch(width_), maximized_ == paneId);
+  };
+  auto* symbolPart = ui::viewRegion(
+      ctx,
+      [facts](ui::BuildContext& c) {
+        const auto f = facts(c);
+        if (!f) return WsSymbolView{};
+        return WsSymbolView{f->title, f->tip, f->pane.link, f->linked};
+      },
+      [this, paneId](const WsSymbolView& v) -> Gtk::Widget* {
+        const auto& p = DeskPalette::of();
+        auto* button = Gtk::make_managed<DeskHover>(
+            ui::row({ui::text(v.title, DeskText::title(p), {.maxLines = 1}), ui::gap(3),
+                     ui::icon("chevron-down", 13, p.textMuted)}),
+            DeskHoverOptions{.onTap = [this, paneId] { openSymbolPicker(paneId); },
+                             .borderRadius = 8,
+                             .padding = Insets::symmetric(6, 0),
+                             .tooltip = v.tip,
+                             .name = "ws-symbol:" + paneId});
+        button->show();
+        return button;
+      });
+  auto* figures = ui::viewRegion(
+      ctx,
+      [facts](ui::BuildContext& c) {
+        const auto f = facts(c);
+        if (!f) return WsFiguresView{};
+        return WsFiguresView{f->header.price, f->price, f->header.pill, f->change};
+      },
+      [](const WsFiguresView& v) { return Gtk::make_managed<WsFigures>(v); },
+      [](WsFigures& shown, const WsFiguresView& v) { return shown.display(v); });
+  auto* controls = ui::viewRegion(
+      ctx,
+      [facts](ui::BuildContext& c) {
+        const auto f = facts(c);
+        if (!f) return WsChartControlsView{};
+        return WsChartControlsView{f->pane.symbol, f->pane.timeframe, f->pane.style, f->pane.link,
+                                   f->linked,      f->header.compact, f->index};
+      },
+      [this, paneId](const WsChartControlsView& v) -> Gtk::Widget* {
+        std::vector<Gtk::Widget*> head;
+        auto setTf = [this, paneId](const ChartTimeframe& t) {
+          store().updatePane(paneId,
+                             [t](const WsPane& old) { return old.copyWith({.timeframe = t}); });
+        };
+        std::vector<ChartTimeframe> tfs(kChartTimeframes.begin(), kChartTimeframes.end());
+        if (v.compact) {
+          std::vector<DeskOption<ChartTimeframe>> options;
+          for (auto t : tfs) options.push_back({.value = t, .label = label(t)});
+          head.push_back(DeskDropdown<ChartTimeframe>{
+              .options = options, .selected = v.timeframe, .onChanged = setTf}
+                             .build());
+        } else {
+          head.push_back(DeskSegmented<ChartTimeframe>{
+              .values = tfs,
+              .selected = v.timeframe,
+              .labelOf = [](const ChartTimeframe& t) { return std::string(label(t)); },
+              .onChanged = setTf}
+                             .build());
+        }
+        head.push_back(ui::gap(4));
+        const bool line = v.style == ChartStyle::line;
+        head.push_back(iconButton(line ? "chart-candlestick" : "chart-line",
+                                  line ? "Candles" : "Line", [this, paneId, line] {
+                                    store().updatePane(paneId, [line](const WsPane& old) {
+                                      return old.copyWith(
+                                          {.style = line ? ChartStyle::candle : ChartStyle::line});
+                                    });
+                                  }));
+        if (v.linked) {
+          const std::string tip =
+              v.link == WsLink::none ? "Link" : std::string(label(v.link)) + " link";
+          auto* linkButton = Gtk::make_managed<DeskHover>(
+              ui::center(linkDot(v.link)),
+              DeskHoverOptions{.borderRadius = 8, .tooltip = tip, .name = "ws-link:" + paneId});
+          linkButton->show();
+          linkButton->update(DeskHoverOptions{
+              .onTap =
+                  [this, linkButton, paneId, current = v.link] {
+                    std::vector<std::optional<DeskMenuEntry>> entries;
+                    for (WsLink l : kWsLinks) {
+                      entries.push_back(DeskMenuEntry{
+                          .label = std::string(label(l)) + (l == current ? "  \u2713" : ""),
+                          .onTap = [this, paneId, l] {
+                            store().updatePane(paneId, [l](const WsPane& old) {
+                              return old.copyWith({.link = l});
+                            });
+                          }});
+                    }
+                    showDeskContextMenu(linkButton, entries, {0, 26});
+                  },
+              .borderRadius = 8,
+              .tooltip = tip,
+              .name = "ws-link:" + paneId});
+          head.push_back(ui::sized(linkButton, 26, 26));
+        }
+        auto* more = Gtk::make_managed<Gtk::Box>();
+        more->show();
+        head.push_back(iconButton(
+            "ellipsis", "More", [this, more, paneId, index = v.index, symbol = v.symbol] {
+              // Read when the menu opens: maximizing rebuilds the content, not these controls.
+              const bool isMax = maximized_ == paneId;
+              std::vector<std::optional<DeskMenuEntry>> entries;
+              if (!index) {
+                entries.push_back(DeskMenuEntry{
+                    .label = "Open stock", .icon = "external-link", .onTap = [symbol] {
+                      StockDetailRoute route;
+                      route.symbol = symbol;
+                      router().push(route.location());
+                    }});
+              }
+              entries.push_back(DeskMenuEntry{.label = isMax ? "Restore" : "Maximize",
+                                              .icon = isMax ? "minimize-2" : "maximize-2",
+                                              .onTap = [this, paneId] { toggleMaximize(paneId); }});
+              entries.push_back(std::nullopt);
+              entries.push_back(
+                  DeskMenuEntry{.label = "Clear pane", .icon = "x", .onTap = [this, paneId] {
+                                  store().clearPane(paneId);
+                                }});
+              showDeskContextMenu(more, entries, deskPointerIn(more));
+            }));
+        head.push_back(more);
+        return ui::row(head);
+      });
+  auto& bodySize = bodySizes_[paneId];
+  if (!bodySize) bodySize = std::make_shared<ui::Observable<std::pair<int, int>>>(std::pair{0, 0});
+  auto memory = chartMemory(paneId);
+  auto* body = ui::viewRegion(
+      ctx,
+      [this, facts, paneId, bodySize](ui::BuildContext& c) {
+        WsChartBodyView v;
+        const auto f = facts(c);
+        if (!f) return v;
+        followTicks(paneId, f->key, f->index);
+        const auto [width, height] = c.watch(*bodySize);
+        const CandleChartState& state = c.watch(wsCandlesProvider(f->key));
+        const auto& bars = state.series.candles;
+        v.key = f->key;
+        using Kind = WsChartBodyView::Kind;
+        if (state.isLoading && bars.empty()) {
+          v.kind = Kind::loading;
+        } else if (state.error && bars.empty()) {
+          v.kind = Kind::error;
+        } else if (bars.empty()) {
+          v.kind = Kind::empty;
+        } else if (f->pane.style == ChartStyle::line) {
+          v.kind = Kind::line;
+          v.chartKey = std::string("ws_line_") + f->pane.symbol + "_" + name(f->pane.timeframe);
+          v.trend = wsLineTrend(f->pane.timeframe, f->previousClose, bars.front().close,
+                                bars.back().close);
+          v.closes.reserve(bars.size());
+          for (const auto& bar : bars) v.closes.push_back(bar.close);
+        } else if (height > 0) {
+          v.kind = Kind::candle;
+          v.chartKey = "ws_candle_" + f->pane.symbol + "_" + label(f->key.timeframe);
+          v.series = state.series;
+          // The chart fits the body less its insets.
+          const WsCandleBody shape = wsCandleBody(width - 20, height - 12);
+          v.controls = shape.controls;
+          v.initialBars = shape.initialBars;
+        }
+        return v;
+      },
+      [this, memory](const WsChartBodyView& v) {
+        return chartBody(v, memory, [this, key = v.key] {
+          if (container_) container_->notifier(wsCandlesProvider(key)).load();
+        });
+      },
+      [memory](WsChartBody& shown, const WsChartBodyView& v) {
+        return shown.display(v, candleOptions(v, memory));
+      });
+  body->set_vexpand(true);
+  body->signal_size_allocate().connect([bodySize, token = alive_.token()](Gtk::Allocation& a) {
+    const std::pair<int, int> size{a.get_width(), a.get_height()};
+    if (size == bodySize->value()) return;
+    Glib::signal_idle().connect_once([bodySize, size, token] {
+      if (token.alive()) bodySize->set(size);
     });
-    return frame(paneId, ui::row(head), body);
   });
+  // As wide as the pane makes it: a header never widens its pane, and a new price lays out the
+  // header alone.
+  auto* header = ui::widthFromParent(
+      ui::row({symbolPart, ui::gap(6), figures, ui::spacer(), ui::gap(8), controls}));
+  return frame(ctx, paneId, header, body);
 }
 
 // ----- Page pane -----
@@ -1266,7 +1535,7 @@ Gtk::Widget* DeskWorkspacePage::buildPagePane(ui::BuildContext& ctx, const std::
     head.push_back(more);
     return ui::row(head);
   });
-  return frame(paneId, header, scroller);
+  return frame(ctx, paneId, header, scroller);
 }
 
 }  // namespace veltaro

@@ -19,6 +19,9 @@
 namespace veltaro {
 
 struct WsPaneNav;
+struct WsPaneTicks;
+struct WsCandleKey;
+struct CandleChartMemory;
 
 class DeskWorkspacePage : public ui::Page {
  public:
@@ -57,7 +60,11 @@ class DeskWorkspacePage : public ui::Page {
   Gtk::Widget* buildPane(ui::BuildContext& ctx, const std::string& paneId);
   Gtk::Widget* buildChartPane(ui::BuildContext& ctx, const std::string& paneId);
   Gtk::Widget* buildPagePane(ui::BuildContext& ctx, const std::string& paneId);
-  Gtk::Widget* frame(const std::string& paneId, Gtk::Widget* header, Gtk::Widget* body);
+  Gtk::Widget* frame(ui::BuildContext& ctx, const std::string& paneId, Gtk::Widget* header,
+                     Gtk::Widget* body);
+  void openSymbolPicker(const std::string& paneId);
+  void followTicks(const std::string& paneId, const WsCandleKey& key, bool index);
+  std::shared_ptr<CandleChartMemory> chartMemory(const std::string& paneId);
   void refreshLayout();
   void setFocus(const std::string& paneId);
   void toggleMaximize(const std::string& paneId);
@@ -73,9 +80,13 @@ class DeskWorkspacePage : public ui::Page {
   std::optional<std::string> maximized_;
   std::map<std::string, std::shared_ptr<WsPaneNav>> navs_;
   std::vector<ProviderSubscription> subscriptions_;
-  std::map<std::string, ProviderSubscription> ticks_;
-  std::map<std::string, std::vector<ProviderSubscription>> indexTicks_;
+  // Per chart pane: its live ticks, its body's size and its chart's window and selection, kept
+  // while the pane is in the book so that a chart built again keeps the user's place.
+  std::map<std::string, std::shared_ptr<WsPaneTicks>> ticks_;
   std::map<std::string, std::shared_ptr<ui::Observable<std::pair<int, int>>>> bodySizes_;
+  std::map<std::string, std::shared_ptr<CandleChartMemory>> chartMemories_;
+  // The focused pane, for the panes' focus rings.
+  ui::Observable<std::optional<std::string>> focus_;
   std::shared_ptr<std::function<void(const std::string&)>> ambient_;
   sigc::connection keys_;
   Lifetime alive_;

@@ -192,6 +192,33 @@ TEST(CandleChartViewState, NewSeriesFollowKeepOrResetTheWindow) {
   EXPECT_EQ(e.shown(), (CandleViewport{15, 60}));
 }
 
+TEST(CandleChartViewState, AReloadKeepsTheUsersPlaceAndAnotherStockStartsFresh) {
+  // Zoomed in, panned into history, a bar selected.
+  CandleChartViewState s = chart(300);
+  s.zoomIn();
+  s.setViewport(s.viewport().panned(-100, 300));
+  s.tapDown(0);
+  ASSERT_EQ(s.shown(), (CandleViewport{123, 64}));
+  ASSERT_EQ(s.selected(), 123);
+  // The same stock and timeframe again: the same bars, then one more while panned away.
+  for (int total : {300, 301}) {
+    s.configure(bars("1D", total));
+    EXPECT_EQ(s.shown(), (CandleViewport{123, 64})) << total;
+    EXPECT_EQ(s.selected(), 123) << total;
+  }
+  // Another stock on the same timeframe starts at its newest bars with nothing selected.
+  CandleSeries other = bars("1D", 301);
+  other.symbol = "NICA";
+  s.configure(other);
+  EXPECT_EQ(s.shown(), (CandleViewport{211, 90}));
+  EXPECT_EQ(s.selected(), std::nullopt);
+  EXPECT_EQ(viewportForNewSeries({0, 50}, bars("1D", 100), other, 90), (CandleViewport{211, 90}));
+  // Reset zoom starts from the initial bars the chart was given last.
+  s.setInitialBars(50);
+  s.resetZoom();
+  EXPECT_EQ(s.shown(), (CandleViewport{251, 50}));
+}
+
 TEST(CandleChartText, OverlayPinsReadoutNotesAndAxisLabels) {
   std::vector<Candle> window;
   for (int i = 0; i < 10; ++i) window.push_back(Candle{day(i), 100, 110, 90, 105, 0, false});

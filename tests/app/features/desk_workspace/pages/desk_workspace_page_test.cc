@@ -4,7 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <map>
+
+#include "app/core/ui/consumer.h"
+#include "app/features/charts/widgets/candle_volume_chart.h"
 #include "app/features/desk_workspace/notifiers/desk_workspace_notifier.h"
+#include "app/features/desk_workspace/notifiers/ws_candles_notifier.h"
 #include "app/features/desk_workspace/widgets/ws_split_grid.h"
 #include "app/features/notifications/repositories/desk_prefs.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
@@ -141,6 +147,156 @@ TEST(DeskWorkspacePage, StarterWorkspaceShowsItsPanesAndPaneKeys) {
     return book.items.size() == 1 && book.active().name == "Workspace 2";
   }));
   DeskWorkspacePage::setSignedInCheckForTesting(nullptr);
+}
+
+// Every region shown and how often it has built.
+std::map<Gtk::Widget*, int> regionBuilds(test::UiTester& t) {
+  std::map<Gtk::Widget*, int> builds;
+  for (Gtk::Widget* w : t.findAll([](Gtk::Widget* w) { return dynamic_cast<ui::Region*>(w); })) {
+    builds[w] = static_cast<ui::Region*>(w)->buildCount();
+  }
+  return builds;
+}
+
+TEST(DeskWorkspacePage, AnIdleWorkspaceBuildsNothing) {
+  // The starter workspace: a chart pane and three page panes, with no data arriving.
+  test::SampleBackend backend({"--market", "open", "--push-ms", "600000"});
+  DeskWorkspacePage::setSignedInCheckForTesting([] { return true; });
+  auto prefs = std::make_shared<MemoryDeskPrefs>();
+  // The size the workspace page gets in the program's window of 1280 x 720.
+  test::UiTester t({.width = 1060, .height = 640, .dark = true});
+  t.mountPage(std::make_unique<DeskWorkspacePage>(), overridesFor(backend, prefs));
+  ASSERT_TRUE(t.pumpUntil(
+      [&] {
+        return t.find("candle-chart-area") != nullptr && t.hasText("Live NEPSE") &&
+               t.hasText("Watchlist");
+      },
+      20000));
+  // Once what the panes load has arrived, the window goes quiet: 30 frames in a row build
+  // nothing (a loop that builds every frame never gets there).
+  auto last = regionBuilds(t);
+  int quiet = 0;
+  for (int frame = 0; frame < 1500 && quiet < 30; ++frame) {
+    t.advance(std::chrono::milliseconds(16));
+    auto now = regionBuilds(t);
+    quiet = now == last ? quiet + 1 : 0;
+    last = std::move(now);
+  }
+  ASSERT_EQ(quiet, 30) << "the idle workspace keeps building";
+  // And it stays so on an advanced clock.
+  for (int frame = 0; frame < 120; ++frame) t.advance(std::chrono::milliseconds(16));
+  EXPECT_EQ(regionBuilds(t), last);
+  DeskWorkspacePage::setSignedInCheckForTesting(nullptr);
+}
+
+const char* kOneChart = R"({"active":"w1","items":[{"id":"w1","name":"Chart","layout":"single",
+  "ratios":{},"panes":[
+    {"id":"pa","kind":"chart","symbol":"NABIL","tf":"oneDay","style":"candle","link":"none"}],
+  "linked":true}]})";
+
+CandleSeries dailyBars(const std::string& symbol, int n) {
+  CandleSeries s{symbol, "1D", {}};
+  for (int i = 0; i < n; ++i) {
+    const double base = 500 + 20 * std::sin(i / 9.0);
+    s.candles.push_back(Candle{CandleTime(std::chrono::seconds(1'700'000'000 + i * 86'400)), base,
+                               base + 6, base - 5, base + (i % 3 == 0 ? -3 : 3), 1000, false});
+  }
+  return s;
+}
+
+// The bars of a pane, handed over by the test.
+class FakeCandles : public WsCandlesNotifier {
+ public:
+  explicit FakeCandles(WsCandleKey key) : WsCandlesNotifier(key), key_(std::move(key)) {}
+  CandleChartState build() override {
+    return CandleChartState{dailyBars(key_.symbol, 300), key_.timeframe, false, std::nullopt};
+  }
+  void show(CandleSeries series, bool loading = false) {
+    CandleChartState s = state();
+    s.series = std::move(series);
+    s.isLoading = loading;
+    setState(std::move(s));
+  }
+
+ private:
+  WsCandleKey key_;
+};
+
+TEST(DeskWorkspacePage, AChartPaneKeepsItsViewportAcrossTicksReloadsAndRebuilds) {
+  test::SampleBackend backend({"--market", "closed"});
+  auto prefs = std::make_shared<MemoryDeskPrefs>();
+  prefs->values["desk_workspaces_v1_u1"] = std::string(kOneChart);
+  auto overrides = overridesFor(backend, prefs);
+  overrides.push_back(wsCandlesProvider.overrideWith(
+      [](const WsCandleKey& key) -> std::unique_ptr<WsCandlesNotifier> {
+        return std::make_unique<FakeCandles>(key);
+      }));
+  test::UiTester t({.width = 1280, .height = 800, .dark = true});
+  t.mountPage(std::make_unique<DeskWorkspacePage>(), overrides);
+  auto chart = [&] { return CandleVolumeChart::around(t.find("candle-chart-area")); };
+  auto candles = [&](const std::string& symbol) -> FakeCandles& {
+    return static_cast<FakeCandles&>(
+        t.container().notifier(wsCandlesProvider(WsCandleKey{symbol, CandleTimeframe::oneDay})));
+  };
+  ASSERT_TRUE(t.pumpUntil([&] { return chart() != nullptr; }, 20000));
+  CandleVolumeChart* shown = chart();
+  EXPECT_EQ(shown->viewport(), (CandleViewport{210, 90}));
+
+  // Zoomed in, panned into history and a bar selected.
+  shown->zoomBy(CandleChartViewState::kZoomStep, 0.5);
+  shown->panBy(-100);
+  ASSERT_EQ(shown->viewport(), (CandleViewport{123, 64}));
+  shown->tapAt(1);
+  ASSERT_EQ(shown->selected(), 123);
+  auto keepsThePlace = [&](const char* when) {
+    ASSERT_NE(chart(), nullptr) << when;
+    EXPECT_EQ(chart()->viewport(), (CandleViewport{123, 64})) << when;
+    EXPECT_EQ(chart()->selected(), 123) << when;
+  };
+
+  // A live bar appended: the same chart takes it, and the window stays on the bars looked at.
+  candles("NABIL").show(dailyBars("NABIL", 301));
+  t.pump();
+  EXPECT_EQ(chart(), shown);
+  keepsThePlace("a bar appended");
+  // The same series loaded again, through its loading state.
+  candles("NABIL").show(dailyBars("NABIL", 301), true);
+  t.pump();
+  candles("NABIL").show(dailyBars("NABIL", 301));
+  t.pump();
+  EXPECT_EQ(chart(), shown);
+  keepsThePlace("a reload");
+  // Built again by another layout (the line style and back, too): the new chart keeps the place.
+  t.container().notifier(deskWorkspaceProvider).setLayout(WsLayout::cols2);
+  ASSERT_TRUE(t.pumpUntil([&] { return chart() != nullptr && chart() != shown; }));
+  keepsThePlace("another layout");
+  auto setStyle = [&](ChartStyle style) {
+    t.container().notifier(deskWorkspaceProvider).updatePane("pa", [style](const WsPane& old) {
+      return old.copyWith({.style = style});
+    });
+  };
+  setStyle(ChartStyle::line);
+  ASSERT_TRUE(t.pumpUntil([&] { return chart() == nullptr; }));
+  setStyle(ChartStyle::candle);
+  ASSERT_TRUE(t.pumpUntil([&] { return chart() != nullptr; }));
+  keepsThePlace("the line style and back");
+
+  // At the right edge a new bar moves the window along.
+  shown = chart();
+  shown->panBy(1000);
+  ASSERT_EQ(shown->viewport(), (CandleViewport{237, 64}));
+  candles("NABIL").show(dailyBars("NABIL", 302));
+  t.pump();
+  EXPECT_EQ(chart(), shown);
+  EXPECT_EQ(chart()->viewport(), (CandleViewport{238, 64}));
+
+  // Another stock starts at its newest bars with nothing selected.
+  t.container().notifier(deskWorkspaceProvider).updatePane("pa", [](const WsPane& old) {
+    return old.copyWith({.symbol = std::string("NICA")});
+  });
+  ASSERT_TRUE(t.pumpUntil([&] { return chart() != nullptr && chart() != shown; }));
+  EXPECT_EQ(chart()->viewport(), (CandleViewport{210, 90}));
+  EXPECT_EQ(chart()->selected(), std::nullopt);
 }
 
 const char* kBlank = R"({"active":"w1","items":[{"id":"w1","name":"Desk","layout":"cols2",
