@@ -11,6 +11,7 @@
 #include "app/core/network/veltaro_api_client.h"
 #include "app/core/platform/cloud/cloud_functions.h"
 #include "app/core/platform/http/http_transport.h"
+#include "app/core/platform/http/json_depth.h"
 #include "app/core/services/app_logger.h"
 #include "app/features/depository/models/stored_credential.h"
 
@@ -33,7 +34,7 @@ std::exception_ptr failed(const std::string& message) {
 // The depository's own message of a refused reply, never echoing what was sent.
 std::string messageOf(const std::string& body, const std::string& fallback) {
   try {
-    const auto j = nlohmann::json::parse(body);
+    const nlohmann::json j = decodeReplyJson(body).value;
     if (j.is_object() && j.contains("message") && j["message"].is_string()) {
       const std::string m = j["message"].get<std::string>();
       if (!m.empty() && m.size() < 200) return m;
@@ -54,7 +55,7 @@ void MeroShareClient::resetCacheForTesting() {
 }
 
 std::vector<MeroShareDp> MeroShareClient::readDps(const std::string& body) {
-  const auto j = nlohmann::json::parse(body, nullptr, false);
+  const nlohmann::json j = decodeReplyJson(body).value;
   if (!j.is_array()) throw std::runtime_error(kDpListFailed);
   std::vector<MeroShareDp> out;
   for (const auto& row : j) {
@@ -79,7 +80,7 @@ std::vector<MeroShareDp> MeroShareClient::readDps(const std::string& body) {
 }
 
 std::vector<MeroShareHolding> MeroShareClient::readHoldings(const std::string& body) {
-  const auto j = nlohmann::json::parse(body, nullptr, false);
+  const nlohmann::json j = decodeReplyJson(body).value;
   if (!j.is_object() || !j.contains("holdings") || !j["holdings"].is_array()) {
     throw std::runtime_error("Could not read your MeroShare holdings. Please try again.");
   }

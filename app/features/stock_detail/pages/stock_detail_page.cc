@@ -174,9 +174,10 @@ Gtk::Widget* StockDetailPage::pager(ui::BuildContext& ctx, const std::optional<S
 
 Gtk::Widget* StockDetailPage::tabView(const ui::BuildContext& ctx, int index,
                                       const std::optional<StockModel>& stock) {
-  // A symbol the backend does not know: every tab says so, none waits for a stock for good or
-  // asks the backend about it again.
-  if (!stock) {
+  // A symbol the backend does not know: the tabs made from its stock record (information, depth,
+  // compare) say so instead of waiting for it for good; the symbol's own tabs ask for their data
+  // and show their own empty or error states.
+  if (!stock && (index == 0 || index == 2 || index == 7)) {
     std::string upper = symbol_;
     std::transform(upper.begin(), upper.end(), upper.begin(),
                    [](unsigned char ch) { return static_cast<char>(std::toupper(ch)); });

@@ -193,6 +193,14 @@ TEST(HoldingBalance, AHoldingsReplyOutsideWhatAListedStockCanBeIsRefusedWhole) {
       EXPECT_EQ(std::string(e.what()), c.message) << c.row;
     }
   }
+  // A reply nested past the readers' depth is refused before a value is built, like any other
+  // reply the app reads.
+  for (const std::string& deep :
+       {"{\"holdings\":" + std::string(100000, '[') + std::string(100000, ']') + "}",
+        std::string(1000000, '[')}) {
+    EXPECT_THROW(MeroShareClient::readHoldings(deep), std::runtime_error);
+    EXPECT_THROW(MeroShareClient::readDps(deep), std::runtime_error);
+  }
   // Within bounds: a lower-case symbol, a fractional balance; a balance of 0 holds nothing.
   const auto held = MeroShareClient::readHoldings(
       reply(R"({"script":"nica1","currentBalance":12.5,"lastTransactionPrice":999999},)"
