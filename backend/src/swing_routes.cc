@@ -87,7 +87,7 @@ std::string swingScanReply(const MarketView& view, const SwingScanQuery& q) {
     if (!q.sector.empty() && swingSectorSlug(c.sectorName) != q.sector) continue;
     stocks.push_back(swingStockOf(view, i));
   }
-  return swingScanJson(stocks, q.params, q.limit).dump();
+  return swingScanText(stocks, q.params, q.limit);
 }
 
 void Backend::swing(const Request& req, Response& res) const {
