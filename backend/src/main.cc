@@ -132,7 +132,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr,
                  "no --id-token-key-file: every watchlist and alert request will be refused\n");
   }
-  httplib::Server server;
+  veltaro::backend::HttpServer server;
   backend->install(server);
   int port = options.port;
   if (port == 0) {
@@ -140,7 +140,7 @@ int main(int argc, char** argv) {
   } else if (!server.bind_to_port(options.host.c_str(), port)) {
     port = -1;
   }
-  if (port < 0) {
+  if (port < 0 || !server.widenListenQueue()) {
     std::fprintf(stderr, "could not listen on %s:%d\n", options.host.c_str(), options.port);
     return 1;
   }

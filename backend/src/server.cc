@@ -1,5 +1,7 @@
 #include "server.h"
 
+#include <sys/socket.h>
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -22,6 +24,8 @@ namespace veltaro::backend {
 using nlohmann::json;
 
 namespace {
+
+constexpr size_t kKeepAliveRequests = 100;
 
 using Handler = void (Backend::*)(const httplib::Request&, httplib::Response&) const;
 
@@ -254,6 +258,11 @@ Backend::Backend(const ServerOptions& options)
               options.idTokenIssuer),
       userLists_(options.lists) {}
 
+bool HttpServer::widenListenQueue(int backlog) {
+  // listen() on a socket that already listens sets the length of its queue anew.
+  return ::listen(svr_sock_, backlog) == 0;
+}
+
 void Backend::install(httplib::Server& server) {
   server.new_task_queue = [this] {
     auto* pool = new ConnectionPool(options_.connections);
@@ -263,6 +272,10 @@ void Backend::install(httplib::Server& server) {
   // A body that is too large, compressed or of unknown length is refused before any of it is
   // read, and the connection is closed rather than read on.
   server.set_payload_max_length(kMaxBodyBytes);
+  // A client keeps its connection for a hundred requests (httplib's own limit is five), so busy
+  // clients do not connect anew every few requests; after a hundred the connection still ends,
+  // so that clients beyond the worker threads get their turn.
+  server.set_keep_alive_max_count(kKeepAliveRequests);
   server.set_pre_routing_handler([](const httplib::Request& req, httplib::Response& res) {
     auto refusal = bodyRefusal(req.get_header_value("Content-Length"),
                                req.get_header_value("Transfer-Encoding"),
@@ -328,8 +341,13 @@ void Backend::healthz(const Request&, Response& res) const {
   sendJson(res, {{"status", "ok"}});
 }
 
+StepCache::Bytes Backend::stocksBytes(const MarketView& view) const {
+  return replies_.get(stepOf(view.session()), "stocks", [&] { return view.stocksJson().dump(); });
+}
+
 void Backend::stocks(const Request&, Response& res) const {
-  sendJson(res, viewNow().stocksJson());
+  res.status = 200;
+  res.set_content(*stocksBytes(viewNow()), "application/json");
 }
 
 void Backend::stockBySymbol(const Request& req, Response& res) const {
@@ -1176,13 +1194,15 @@ void Backend::marketEvents(const Request& req, Response& res) {
   res.set_header("X-Accel-Buffering", "no");
   res.set_chunked_content_provider("text/event-stream", [this, stream, hold](
                                                             size_t, httplib::DataSink& sink) {
-    auto event = [](const char* name, const json& data) {
-      return std::string("event: ") + name + "\ndata: " + data.dump() + "\n\n";
+    auto event = [](const char* name, const std::string& data) {
+      return std::string("event: ") + name + "\ndata: " + data + "\n\n";
     };
+    // The stock list, the largest event, is made once per market step for every stream.
+    auto stocks = [&](const MarketView& view) { return event("live-stocks", *stocksBytes(view)); };
     auto everything = [&](const MarketView& view) {
-      return event("market-status", view.statusEventJson()) +
-             event("market-summary", view.summaryEventJson()) +
-             event("live-indices", view.indicesJson()) + event("live-stocks", view.stocksJson());
+      return event("market-status", view.statusEventJson().dump()) +
+             event("market-summary", view.summaryEventJson().dump()) +
+             event("live-indices", view.indicesJson().dump()) + stocks(view);
     };
     const auto push = std::chrono::milliseconds(options_.pushMs);
     const auto keepAlive = std::chrono::milliseconds(options_.keepAliveMs);
@@ -1221,9 +1241,8 @@ void Backend::marketEvents(const Request& req, Response& res) {
         if (changed) {
           text += everything(view);
         } else if (stream->open) {
-          text += event("live-stocks", view.stocksJson()) +
-                  event("live-indices", view.indicesJson()) +
-                  event("market-summary", view.summaryEventJson());
+          text += stocks(view) + event("live-indices", view.indicesJson().dump()) +
+                  event("market-summary", view.summaryEventJson().dump());
         }
       }
     }

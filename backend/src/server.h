@@ -11,6 +11,7 @@
 #include "connection_pool.h"
 #include "id_token_check.h"
 #include "market.h"
+#include "step_cache.h"
 #include "user_lists.h"
 
 namespace veltaro::backend {
@@ -29,6 +30,16 @@ struct ServerOptions {
   std::string idTokenIssuer = "veltaro-embedded";
   ConnectionPool::Limits connections;
   UserLists::Limits lists;
+};
+
+// The HTTP server with a listen queue fit for many clients connecting at once: httplib's own
+// queue holds five, and the system drops the connections beyond it, which their clients then
+// try again a second or more later.
+class HttpServer : public httplib::Server {
+ public:
+  static constexpr int kListenBacklog = 1024;
+  // After the bind: lets `backlog` connections wait to be accepted. False when the system refused.
+  bool widenListenQueue(int backlog = kListenBacklog);
 };
 
 // The sample backend: the sample market behind the REST routes, the callable functions and the
@@ -127,6 +138,8 @@ class Backend {
 
  private:
   MarketView viewNow() const { return market_.view(clock_.now()); }
+  // The stock list of GET /api/stocks and the "live-stocks" event, made once per market step.
+  StepCache::Bytes stocksBytes(const MarketView& view) const;
   Json priceHistoryPage(const Request& req, const Company* only) const;
   void brokerAnalysis(const Request& req, Response& res, bool accumulation) const;
   std::string accountOf(const Request& req) const;
@@ -145,6 +158,9 @@ class Backend {
   std::mutex mutex_;
   std::condition_variable wake_;
   bool stopping_ = false;
+  // Replies of the whole market kept for the market step they were made in: the stock list and
+  // the swing scans (one per query asked, the sixteen most recent).
+  mutable StepCache replies_{17};
   // The signed-in users' watchlists and alerts (guarded inside).
   mutable UserLists userLists_;
   // Hashes of symbol and BOID of the applications made (ipo_routes.cc).

@@ -2,9 +2,12 @@
 // sample market, worked out from each stock's session bars.
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 
 #include "request_parsing.h"
 #include "server.h"
+#include "step_cache.h"
+#include "swing_routes.h"
 #include "swing_setups.h"
 
 namespace veltaro::backend {
@@ -52,41 +55,65 @@ SwingParams swingParamsOf(const httplib::Request& req) {
 
 }  // namespace
 
+SwingScanQuery swingScanQueryOf(const httplib::Request& req) {
+  SwingScanQuery q;
+  q.params = swingParamsOf(req);
+  q.sector = req.has_param("sector") ? req.get_param_value("sector") : "";
+  if (req.has_param("limit")) {
+    const std::string text = req.get_param_value("limit");
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), q.limit);
+    if (ec != std::errc() || end != text.data() + text.size() || q.limit < 1 || q.limit > 500) {
+      throw HttpError{400, "invalid_limit"};
+    }
+  }
+  return q;
+}
+
+std::string swingScanKey(const SwingScanQuery& q) {
+  // Settings as read, so 8 and 8.0 share their reply; the sector last, as it may hold anything.
+  char numbers[160];
+  std::snprintf(numbers, sizeof numbers, "scan %.17g %lld %.17g %.17g %lld ", q.params.thresholdPct,
+                static_cast<long long>(q.params.maxBarsSince), q.params.nearZonePct,
+                q.params.nearLinePct, static_cast<long long>(q.limit));
+  return numbers + q.sector;
+}
+
+std::string swingScanReply(const MarketView& view, const SwingScanQuery& q) {
+  const MarketData& data = view.data();
+  std::vector<SwingStock> stocks;
+  for (size_t i : data.bySymbolOrder) {
+    const Company& c = data.companies[i];
+    if (c.instrumentType != "Equity" && !c.instrumentType.empty()) continue;
+    if (!q.sector.empty() && swingSectorSlug(c.sectorName) != q.sector) continue;
+    stocks.push_back(swingStockOf(view, i));
+  }
+  return swingScanText(stocks, q.params, q.limit);
+}
+
 void Backend::swing(const Request& req, Response& res) const {
   const std::string what = req.matches[1];
   const MarketView view = viewNow();
   const MarketData& data = market_.data();
+  res.status = 200;
+  if (what == "scan") {
+    // The whole market's scan: made once per market step and query, then served as bytes.
+    const SwingScanQuery query = swingScanQueryOf(req);
+    const StepCache::Bytes bytes = replies_.get(stepOf(view.session()), swingScanKey(query),
+                                                [&] { return swingScanReply(view, query); });
+    res.set_content(*bytes, "application/json");
+    return;
+  }
   nlohmann::json body;
   if (what == "list") {
     std::vector<std::string> sectors;
     for (const Company& c : data.companies) sectors.push_back(c.sectorName);
     body = swingListJson(sectors);
-  } else if (what == "scan") {
-    const SwingParams params = swingParamsOf(req);
-    const std::string sector = req.has_param("sector") ? req.get_param_value("sector") : "";
-    int64_t limit = 500;
-    if (req.has_param("limit")) {
-      const std::string text = req.get_param_value("limit");
-      auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), limit);
-      if (ec != std::errc() || end != text.data() + text.size() || limit < 1 || limit > 500) {
-        throw HttpError{400, "invalid_limit"};
-      }
-    }
-    std::vector<SwingStock> stocks;
-    for (size_t i : data.bySymbolOrder) {
-      const Company& c = data.companies[i];
-      if (c.instrumentType != "Equity" && !c.instrumentType.empty()) continue;
-      if (!sector.empty() && swingSectorSlug(c.sectorName) != sector) continue;
-      stocks.push_back(swingStockOf(view, i));
-    }
-    body = swingScanJson(stocks, params, limit);
   } else {
     const std::string symbol = cleanSymbol(req.matches[2]);
     auto it = data.bySymbol.find(symbol);
     if (it == data.bySymbol.end()) throw HttpError{404, "No stock with symbol " + symbol};
     body = swingAnalysisJson(swingStockOf(view, it->second), swingParamsOf(req));
   }
-  res.status = 200;
   res.set_content(body.dump(), "application/json");
 }
 

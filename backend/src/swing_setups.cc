@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <deque>
 #include <map>
 #include <optional>
 #include <set>
@@ -477,9 +478,12 @@ json swingAnalysisJson(const SwingStock& stock, const SwingParams& params) {
   return out;
 }
 
-json swingScanJson(const std::vector<SwingStock>& stocks, const SwingParams& params,
-                   int64_t limit) {
-  std::map<std::string, json> lists;
+std::string swingScanText(const std::vector<SwingStock>& stocks, const SwingParams& params,
+                          int64_t limit) {
+  // Each stock's row is written out once, in its two forms, and the lists are made of those
+  // texts: a row stands in several lists, and copying JSON values is most of a scan's cost.
+  std::deque<std::string> rowTexts;
+  std::map<std::string, std::vector<const std::string*>> lists;
   for (const SwingStock& stock : stocks) {
     if (stock.bars.size() < 30) continue;
     const Study s = study(stock, params);
@@ -526,40 +530,42 @@ json swingScanJson(const std::vector<SwingStock>& stocks, const SwingParams& par
     for (size_t k = s.pivots.size() > 6 ? s.pivots.size() - 6 : 0; k < s.pivots.size(); ++k) {
       recent.push_back(pivotJson(s, s.pivots[k]));
     }
-    row["recentSwings"] = recent;
+    row["recentSwings"] = std::move(recent);
     json signals = json::array();
     for (const Move& m : s.moves) {
       json b = moveJson(s, m, false);
       b["type"] = "breakout";
-      signals.push_back(b);
+      signals.push_back(std::move(b));
       if (!m.event.empty()) {
         json e = moveJson(s, m, true);
         e["type"] = "smc";
-        signals.push_back(e);
+        signals.push_back(std::move(e));
       }
     }
     for (const Zone& z : s.zones) {
       if (z.brokenAt && !s.recent(*z.brokenAt)) continue;
       json zj = zoneJson(s, z);
       zj["type"] = "zone";
-      signals.push_back(zj);
+      signals.push_back(std::move(zj));
     }
     for (const Line& l : s.lines) {
       json lj = lineJson(s, l);
       lj["type"] = "trendline";
-      signals.push_back(lj);
+      signals.push_back(std::move(lj));
     }
-    row["signals"] = signals;
     // Break and structure signals go only with the setups that are about a move.
-    json quiet = row;
-    quiet["signals"] = json::array();
+    json quietSignals = json::array();
     for (const json& sig : signals) {
-      if (sig["type"] != "breakout" && sig["type"] != "smc") quiet["signals"].push_back(sig);
+      if (sig["type"] != "breakout" && sig["type"] != "smc") quietSignals.push_back(sig);
     }
+    row["signals"] = std::move(signals);
+    const std::string& full = rowTexts.emplace_back(row.dump());
+    row["signals"] = std::move(quietSignals);
+    const std::string& quiet = rowTexts.emplace_back(row.dump());
     static const std::set<std::string> kMoveSetups = {
         "breakoutBullish", "breakoutBearish", "falseBreakout", "bos", "choch", "mss"};
     for (const std::string& setup : setups) {
-      lists[setup].push_back(kMoveSetups.count(setup) ? row : quiet);
+      lists[setup].push_back(kMoveSetups.count(setup) ? &full : &quiet);
     }
   }
   static const char* kSetups[] = {"breakoutBullish", "breakoutBearish",
@@ -570,24 +576,30 @@ json swingScanJson(const std::vector<SwingStock>& stocks, const SwingParams& par
                                   "transition",      "bos",
                                   "choch",           "mss",
                                   "ascendingLine",   "descendingLine"};
-  json outLists = json::object(), counts = json::object();
   int64_t lastDay = 0;
   for (const SwingStock& st : stocks) {
     if (!st.bars.empty()) lastDay = std::max(lastDay, st.bars.back().day);
   }
-  for (const char* key : kSetups) {
-    json& rows = lists[key];
-    if (rows.is_null()) rows = json::array();
-    counts[key] = rows.size();
-    json shown = json::array();
-    for (size_t i = 0; i < rows.size() && static_cast<int64_t>(i) < limit; ++i) {
-      shown.push_back(rows[i]);
-    }
-    outLists[key] = shown;
+  // The reply as a JSON object writes it: keys in order, no blanks.
+  std::vector<std::string> keys(std::begin(kSetups), std::end(kSetups));
+  std::sort(keys.begin(), keys.end());
+  std::string out = "{\"asOf\":" + (lastDay ? json(dayText(lastDay)) : json(nullptr)).dump();
+  out += ",\"counts\":{";
+  for (size_t k = 0; k < keys.size(); ++k) {
+    out += (k ? ",\"" : "\"") + keys[k] + "\":" + std::to_string(lists[keys[k]].size());
   }
-  return {{"lists", outLists},
-          {"counts", counts},
-          {"asOf", lastDay ? json(dayText(lastDay)) : json(nullptr)}};
+  out += "},\"lists\":{";
+  for (size_t k = 0; k < keys.size(); ++k) {
+    out += (k ? ",\"" : "\"") + keys[k] + "\":[";
+    const std::vector<const std::string*>& rows = lists[keys[k]];
+    for (size_t i = 0; i < rows.size() && static_cast<int64_t>(i) < limit; ++i) {
+      if (i) out += ',';
+      out += *rows[i];
+    }
+    out += ']';
+  }
+  out += "}}";
+  return out;
 }
 
 json swingListJson(const std::vector<std::string>& sectorNames) {

@@ -38,10 +38,10 @@ struct SwingStock {
 
 // The reply of GET /api/swing/symbol/<SYMBOL>.
 nlohmann::json swingAnalysisJson(const SwingStock& stock, const SwingParams& params);
-// The reply of GET /api/swing/scan over the stocks given (already narrowed to a sector);
-// each list holds at most `limit` rows, the counts are the full ones.
-nlohmann::json swingScanJson(const std::vector<SwingStock>& stocks, const SwingParams& params,
-                             int64_t limit);
+// The reply of GET /api/swing/scan over the stocks given, as its JSON text (already narrowed to a
+// sector); each list holds at most `limit` rows, the counts are the full ones.
+std::string swingScanText(const std::vector<SwingStock>& stocks, const SwingParams& params,
+                          int64_t limit);
 // The reply of GET /api/swing/list for the sector names given.
 nlohmann::json swingListJson(const std::vector<std::string>& sectorNames);
 // "Commercial Banks" gives "commercial-banks".

@@ -95,6 +95,28 @@ TEST_F(SampleBackendRest, StartsOnAFreeLocalPort) {
   EXPECT_EQ(get("/healthz").body["status"], "ok");
 }
 
+// A busy client asks on one connection again and again (httplib's own limit ends it after five
+// requests, and the client must connect anew).
+TEST_F(SampleBackendRest, KeepsAConnectionForManyRequests) {
+  test::RawConnection raw(backend->host(), backend->port());
+  ASSERT_TRUE(raw.ok());
+  constexpr int kRequests = 20;
+  for (int i = 1; i <= kRequests; ++i) {
+    ASSERT_TRUE(raw.send("GET /healthz HTTP/1.1\r\nHost: x\r\n\r\n")) << "request " << i;
+    const auto replies = [i](const std::string& text) {
+      int n = 0;
+      for (size_t at = text.find("{\"status\":\"ok\"}"); at != std::string::npos;
+           at = text.find("{\"status\":\"ok\"}", at + 1)) {
+        ++n;
+      }
+      return n >= i;
+    };
+    ASSERT_TRUE(raw.readUntil(replies)) << "request " << i;
+    ASSERT_FALSE(raw.peerClosed()) << "closed after request " << i;
+  }
+  EXPECT_EQ(raw.received().find("Connection: close"), std::string::npos);
+}
+
 TEST_F(SampleBackendRest, ListsEveryStockWithTheFieldsTheAppReads) {
   const Reply r = get("/api/stocks");
   ASSERT_EQ(r.status, 200);
