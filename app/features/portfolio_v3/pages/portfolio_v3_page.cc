@@ -116,11 +116,9 @@ Gtk::Widget* menuEntry(const std::string& icon, const std::string& title,
 }
 
 // How many holdings the list shows: unlike the holdings, unchanged by a new price.
-const Provider<std::size_t> visibleHoldingCountProvider("visibleHoldingCountProvider",
-                                                        [](Ref& ref) {
-                                                          return ref.watch(visibleHoldingsProvider)
-                                                              .size();
-                                                        });
+const Provider<std::size_t> visibleHoldingCountProvider(
+    "visibleHoldingCountProvider",
+    [](Ref& ref) { return ref.watch(visibleHoldingsProvider).size(); });
 
 // What the holdings list region shows: the list, and the filter its empty message names.
 struct HoldingsView {
@@ -600,10 +598,8 @@ Gtk::Widget* PortfolioV3Page::holdingsList(ui::BuildContext& c, const std::strin
                  [this, c, portfolioId](const std::string& symbol) mutable {
                    openHoldingDetail(c, symbol, portfolioId);
                  },
-             .onMore =
-                 [this, c, portfolioId](const Holding& h) mutable {
-                   openHoldingActions(c, h, portfolioId);
-                 },
+             .onMore = [this, c, portfolioId](
+                           const Holding& h) mutable { openHoldingActions(c, h, portfolioId); },
              .amounts = amounts_,
              .fades = fades_});
       },

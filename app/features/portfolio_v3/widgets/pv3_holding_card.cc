@@ -94,8 +94,8 @@ Gtk::Box* holderOf(Gtk::Widget* content) {
 
 Gtk::Widget* closedCard(Gtk::Widget* content, std::function<void()> onTap,
                         const std::string& symbol) {
-  return pv3ActionCard(pv3Pressable(content, std::move(onTap), {}, BoxStyle{}), Insets::all(12),
-                       {}, {}, "holding-" + symbol);
+  return pv3ActionCard(pv3Pressable(content, std::move(onTap), {}, BoxStyle{}), Insets::all(12), {},
+                       {}, "holding-" + symbol);
 }
 
 }  // namespace
@@ -139,8 +139,7 @@ Pv3HoldingList::Pv3HoldingList(const Pv3HoldingListView& view, Pv3HoldingListOpt
   Gtk::Box::show();
 }
 
-Gtk::Widget* Pv3HoldingList::content(const Entry& e, bool showToday,
-                                     std::int64_t nowMicros) const {
+Gtk::Widget* Pv3HoldingList::content(const Entry& e, bool showToday, std::int64_t nowMicros) const {
   if (e.closed) return closedContent(*e.holding);
   return holdingContent(*e.holding, showToday, nowMicros, options_.amounts,
                         [onMore = options_.onMore, holding = e.holding] {

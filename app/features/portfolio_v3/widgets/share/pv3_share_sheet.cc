@@ -86,8 +86,8 @@ void showPv3ShareSheet(ui::BuildContext& ctx, ShareWidget kind, std::function<vo
         auto select = [state, revision](ui::BuildContext& c) {
           c.watch(*revision);
           SheetView v{.state = *state};
-          v.hasCard = c.watch(shareablePortfolioProvider({v.state.kind, v.state.effective()}))
-                          .has_value();
+          v.hasCard =
+              c.watch(shareablePortfolioProvider({v.state.kind, v.state.effective()})).has_value();
           if (v.hasCard) v.kinds = c.watch(availableShareWidgetsProvider);
           return v;
         };
@@ -233,8 +233,8 @@ void showPv3ShareSheet(ui::BuildContext& ctx, ShareWidget kind, std::function<vo
                      ctx.container().read(shareablePortfolioProvider(request));
                  return card ? pv3ShareCard(*card) : ui::gap(0);
                },
-                                         .brandName = "Veltaro",
-                                         .shareText = "My portfolio on Veltaro"});
+               .brandName = "Veltaro",
+               .shareText = "My portfolio on Veltaro"});
           return (*scopeHolder)->widget();
         });
       },

@@ -994,9 +994,8 @@ class PortfolioV3LivePrices : public PortfolioV3Journey {
     std::optional<Outcome<int>> added;
     repository->addTransactions({buy("NABIL", 10, 400), buy("HDL", 4, 1300)},
                                 [&](Outcome<int> r) { added.emplace(r); });
-    return t.pumpUntil(
-               [&] { return t.find("holding-NABIL") != nullptr && t.find("holding-HDL"); },
-               20000) &&
+    return t.pumpUntil([&] { return t.find("holding-NABIL") != nullptr && t.find("holding-HDL"); },
+                       20000) &&
            added && added->ok();
   }
   StockTransaction buy(const char* symbol, double units, double price) const {
@@ -1107,12 +1106,11 @@ TEST_F(PortfolioV3LivePrices, TheShareSheetKeepsItsChoicesWidgetsAndShareThrough
   ASSERT_TRUE(t.tap("share"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("pv3-share-card") != nullptr; }));
   ASSERT_TRUE(t.tap("privacy-Hide stock names"));
-  ASSERT_TRUE(
-      t.pumpUntil([&] { return has(textsOf(t, "pv3-share-card"), "Commercial Banks"); }));
+  ASSERT_TRUE(t.pumpUntil([&] { return has(textsOf(t, "pv3-share-card"), "Commercial Banks"); }));
   t.settle();
   const std::vector<std::string> before = textsOf(t, "pv3-share-card");
-  for (const char* name : {"privacy-Hide stock names", "privacy-Percentages only", "share-portfolio",
-                           "share-preview"}) {
+  for (const char* name : {"privacy-Hide stock names", "privacy-Percentages only",
+                           "share-portfolio", "share-preview"}) {
     ASSERT_NE(t.find(name), nullptr) << name;
     mark(t.find(name));
   }
@@ -1123,18 +1121,16 @@ TEST_F(PortfolioV3LivePrices, TheShareSheetKeepsItsChoicesWidgetsAndShareThrough
   EXPECT_NE(after, before);
   EXPECT_TRUE(has(after, "Commercial Banks"));
   EXPECT_FALSE(has(after, "NABIL"));
-  for (const char* name : {"privacy-Hide stock names", "privacy-Percentages only", "share-portfolio",
-                           "share-preview"}) {
+  for (const char* name : {"privacy-Hide stock names", "privacy-Percentages only",
+                           "share-portfolio", "share-preview"}) {
     EXPECT_TRUE(marked(t.find(name))) << name;
   }
 
   // A share under way outlasts a price: the scope stays busy, then the sheet closes.
   std::function<void()> finish;
-  BrandedShareScope::setPresenterForTesting([&](Gtk::Widget*, const std::string&,
-                                                const std::string&, const std::string&,
-                                                std::function<void()> finished) {
-    finish = std::move(finished);
-  });
+  BrandedShareScope::setPresenterForTesting(
+      [&](Gtk::Widget*, const std::string&, const std::string&, const std::string&,
+          std::function<void()> finished) { finish = std::move(finished); });
   ASSERT_TRUE(t.tap("share-portfolio"));
   ASSERT_TRUE(t.pumpUntil([&] { return static_cast<bool>(finish); }, 20000));
   ASSERT_TRUE(reprice(t, 610));
