@@ -1088,6 +1088,13 @@ TEST_F(PortfolioV3LivePrices, APriceThatReordersTheCardsMovesThemAndANewHoldingB
   EXPECT_TRUE(marked(t.find("holding-NABIL")));
   EXPECT_TRUE(marked(t.find("holding-HDL")));
   EXPECT_EQ(textsOf(t, "holdings-count"), std::vector<std::string>{"2"});
+  // Below its cost NABIL turns to a loss and back under HDL, on the same card.
+  ASSERT_TRUE(reprice(t, 300));
+  ASSERT_TRUE(t.pumpUntil([&] { return yOf("holding-HDL") < yOf("holding-NABIL"); }));
+  const std::vector<std::string> loss = textsOf(t, "holding-NABIL");
+  EXPECT_TRUE(std::any_of(loss.begin(), loss.end(),
+                          [](const std::string& s) { return s.rfind("- Rs", 0) == 0; }));
+  EXPECT_TRUE(marked(t.find("holding-NABIL")));
 
   // A new holding is a new set of cards: the list is built again with it.
   auto repository = t.container().read(portfolioV3RepositoryProvider);
