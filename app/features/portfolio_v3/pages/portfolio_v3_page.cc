@@ -9,6 +9,7 @@
 #include "app/core/ui/page_host.h"
 #include "app/core/ui/refreshable.h"
 #include "app/core/ui/toolkit.h"
+#include "app/core/ui/view_region.h"
 #include "app/core/widgets/app_dialogs.h"
 #include "app/core/widgets/app_snack_bar.h"
 #include "app/features/desk_portfolio/pages/desk_portfolio_v3_page.h"
@@ -113,6 +114,18 @@ Gtk::Widget* menuEntry(const std::string& icon, const std::string& title,
                .padding = Insets::all(14),
                .border = Border{1, AppColors::border()}});
 }
+
+// How many holdings the list shows: unlike the holdings, unchanged by a new price.
+const Provider<std::size_t> visibleHoldingCountProvider(
+    "visibleHoldingCountProvider",
+    [](Ref& ref) { return ref.watch(visibleHoldingsProvider).size(); });
+
+// What the holdings list region shows: the list, and the filter its empty message names.
+struct HoldingsView {
+  Pv3HoldingListView list;
+  HoldingFilter filter = HoldingFilter::all;
+  bool operator==(const HoldingsView&) const = default;
+};
 
 }  // namespace
 
@@ -459,7 +472,6 @@ Gtk::Widget* PortfolioV3Page::portfolioTab(ui::BuildContext& ctx, const Portfoli
   const Color accent = colourOf(p);
   const std::string portfolioId = p.id;
   return ui::consumer(ctx, [this, accent, portfolioId](ui::BuildContext& c) -> Gtk::Widget* {
-    const std::vector<Holding>& visible = c.watch(visibleHoldingsProvider);
     const HoldingFilter filter = c.watch(holdingFilterProvider);
     const HoldingSort sort = c.watch(holdingSortProvider);
     const LiveList<StockTransaction>& transactions = c.watch(activeTransactionsProvider);
@@ -535,9 +547,14 @@ Gtk::Widget* PortfolioV3Page::portfolioTab(ui::BuildContext& ctx, const Portfoli
                                        {.maxLines = 1}),
                               ui::gap(4), ui::icon("chevron-down", 14, AppColors::textSecondary()),
                               ui::gap(6),
-                              ui::named(ui::text(std::to_string(visible.size()),
-                                                 pv3Text(12, 500).textTertiary()),
-                                        "holdings-count")}),
+                              ui::consumer(c,
+                                           [](ui::BuildContext& cc) {
+                                             return ui::named(
+                                                 ui::text(std::to_string(cc.watch(
+                                                              visibleHoldingCountProvider)),
+                                                          pv3Text(12, 500).textTertiary()),
+                                                 "holdings-count");
+                                           })}),
                      [this, c]() mutable { openFilterSheet(c); }, "holdings-filter")),
                  pv3Pressable(
                      ui::row({ui::icon("arrow-up-down", 13, AppColors::textSecondary()), ui::gap(5),
@@ -549,39 +566,47 @@ Gtk::Widget* PortfolioV3Page::portfolioTab(ui::BuildContext& ctx, const Portfoli
                               .border = Border{1, AppColors::border()}})}),
         4, fades_, "holdings-header"));
     col.push_back(ui::gap(10));
-    if (visible.empty()) {
-      col.push_back(filter == HoldingFilter::sold
-                        ? pv3Message({.title = "Nothing sold yet",
-                                      .body = "Stocks you sell fully will show up here."})
-                        : pv3Message({.title = "No stocks here",
-                                      .body = "Try a different option from the list above."}));
-    }
-    const std::int64_t now = DateTime::nowLocal().microsecondsSinceEpoch;
-    const bool showToday = sort == HoldingSort::todaysMove;
-    int place = 0;
-    for (const Holding& h : visible) {
-      auto open = [this, c, symbol = h.symbol, portfolioId]() mutable {
-        openHoldingDetail(c, symbol, portfolioId);
-      };
-      Gtk::Widget* item = nullptr;
-      if (h.isClosed()) {
-        item = pv3ClosedHoldingRow(h, open);
-      } else {
-        item = pv3HoldingCard(
-            {.holding = h,
-             .onTap = open,
-             .onMore = [this, c, h,
-                        portfolioId]() mutable { openHoldingActions(c, h, portfolioId); },
-             .showToday = showToday,
-             .nowMicros = now,
-             .amounts = amounts_});
-      }
-      col.push_back(pv3FadeIn(item, place++, fades_, "holding-" + h.symbol));
-      col.push_back(ui::gap(8));
-    }
+    col.push_back(holdingsList(c, portfolioId));
+    col.push_back(ui::gap(8));
     col.push_back(ui::gap(80));
     return ui::column(std::move(col));
   });
+}
+
+Gtk::Widget* PortfolioV3Page::holdingsList(ui::BuildContext& c, const std::string& portfolioId) {
+  // Built once for its set of holdings: prices and a new order reach the cards shown, so a press
+  // on a card outlasts the pushes that come while it is held.
+  return ui::viewRegion(
+      c,
+      [](ui::BuildContext& cc) {
+        const HoldingFilter filter = cc.watch(holdingFilterProvider);
+        return HoldingsView{{.holdings = cc.watch(visibleHoldingsProvider),
+                             .showToday = cc.watch(holdingSortProvider) == HoldingSort::todaysMove},
+                            filter};
+      },
+      [this, c, portfolioId](const HoldingsView& v) -> Gtk::Widget* {
+        if (v.list.holdings.empty()) {
+          return v.filter == HoldingFilter::sold
+                     ? pv3Message({.title = "Nothing sold yet",
+                                   .body = "Stocks you sell fully will show up here."})
+                     : pv3Message({.title = "No stocks here",
+                                   .body = "Try a different option from the list above."});
+        }
+        return pv3HoldingList(
+            v.list,
+            {.onOpen =
+                 [this, c, portfolioId](const std::string& symbol) mutable {
+                   openHoldingDetail(c, symbol, portfolioId);
+                 },
+             .onMore = [this, c, portfolioId](
+                           const Holding& h) mutable { openHoldingActions(c, h, portfolioId); },
+             .amounts = amounts_,
+             .fades = fades_});
+      },
+      [](Gtk::Widget& shown, const HoldingsView& v) {
+        auto* list = dynamic_cast<Pv3HoldingList*>(&shown);
+        return list != nullptr && !v.list.holdings.empty() && list->update(v.list);
+      });
 }
 
 Gtk::Widget* PortfolioV3Page::body(ui::BuildContext& ctx, const Portfolio& p) {

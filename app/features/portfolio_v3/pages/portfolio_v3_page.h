@@ -41,6 +41,8 @@ class PortfolioV3Page : public ui::Page {
   Gtk::Widget* header(ui::BuildContext& ctx, const Portfolio& portfolio);
   Gtk::Widget* emptyState(ui::BuildContext& ctx, const Portfolio& portfolio);
   Gtk::Widget* portfolioTab(ui::BuildContext& ctx, const Portfolio& portfolio);
+  // The holdings list (its cards and closed rows), or its empty message.
+  Gtk::Widget* holdingsList(ui::BuildContext& ctx, const std::string& portfolioId);
   void openAddTransaction(ui::BuildContext& ctx, const std::string& portfolioId,
                           std::optional<std::string> symbol = std::nullopt);
   void openEditTransaction(ui::BuildContext& ctx, const StockTransaction& transaction);

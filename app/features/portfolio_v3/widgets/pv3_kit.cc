@@ -11,6 +11,7 @@
 #include "app/core/theme/app_colors.h"
 #include "app/core/ui/animation.h"
 #include "app/core/ui/builders.h"
+#include "app/core/ui/patch.h"
 #include "app/core/ui/toolkit.h"
 #include "app/core/widgets/paint_helpers.h"
 #include "app/core/widgets/widget_helpers.h"
@@ -348,7 +349,9 @@ Gtk::Widget* pv3Switch(bool on, bool enabled) {
 
 namespace {
 
-class AnimatedAmount : public Gtk::Label {
+// A counting amount. A patch from a fresh one (a new value for the same place) counts on from
+// the figure on screen to the new value, so a price reaches the label shown.
+class AnimatedAmount : public Gtk::Label, public ui::Patchable {
  public:
   AnimatedAmount(double value, std::function<std::string(double)> format,
                  std::shared_ptr<Pv3AmountMemory> memory, std::string key)
@@ -359,19 +362,47 @@ class AnimatedAmount : public Gtk::Label {
     auto last = memory_ ? memory_->shown.find(key_) : std::map<std::string, double>::iterator();
     const bool counts = memory_ && last != memory_->shown.end() && last->second != value_;
     from_ = counts ? last->second : value_;
+    shownValue_ = from_;
     set_text(format_(from_));
     if (memory_) memory_->shown[key_] = value_;
     if (counts) {
       signal_map().connect([this] {
-        tween_.start(*this, 420, Curve::easeOutCubic,
-                     [this](double t) { set_text(format_(from_ + (value_ - from_) * t)); });
+        if (!started_) countTo(value_);
       });
     }
   }
 
+  void takeFrom(Gtk::Widget& fresh) override {
+    auto* other = dynamic_cast<AnimatedAmount*>(&fresh);
+    if (other == nullptr) return;
+    // The patch then carries the fresh label's text: it keeps the figure shown.
+    other->set_text(get_text());
+    if (other->value_ == value_) return;
+    if (memory_) memory_->shown[key_] = other->value_;
+    if (get_mapped() && ui::animationsEnabled()) {
+      countTo(other->value_);
+    } else {
+      tween_.stop();
+      value_ = shownValue_ = other->value_;
+      other->set_text(format_(value_));
+    }
+  }
+
  private:
+  void countTo(double target) {
+    started_ = true;
+    from_ = shownValue_;
+    value_ = target;
+    tween_.start(*this, 420, Curve::easeOutCubic, [this](double t) {
+      shownValue_ = from_ + (value_ - from_) * t;
+      set_text(format_(shownValue_));
+    });
+  }
+
   double value_;
   double from_;
+  double shownValue_;
+  bool started_ = false;
   std::function<std::string(double)> format_;
   std::shared_ptr<Pv3AmountMemory> memory_;
   std::string key_;

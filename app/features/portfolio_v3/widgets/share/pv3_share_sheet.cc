@@ -6,6 +6,7 @@
 #include "app/core/theme/app_colors.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/observable.h"
+#include "app/core/ui/view_region.h"
 #include "app/core/widgets/branded_share_scope.h"
 #include "app/features/portfolio_v3/notifiers/pv3_share_providers.h"
 #include "app/features/portfolio_v3/widgets/pv3_kit.h"
@@ -22,6 +23,17 @@ struct ShareState {
   bool confirming = false;
   bool acknowledged = false;
   SharePrivacy effective() const { return confirming ? SharePrivacy::full : privacy; }
+  bool operator==(const ShareState&) const = default;
+};
+
+// What fixes the sheet's panel: the user's choices, whether the chosen card has data and the
+// kinds offered. A new price changes none of them, so it never builds the panel (and its share
+// scope) again; it reaches the preview alone.
+struct SheetView {
+  ShareState state;
+  bool hasCard = false;
+  std::vector<ShareWidget> kinds;
+  bool operator==(const SheetView&) const = default;
 };
 
 struct Option {
@@ -71,14 +83,20 @@ void showPv3ShareSheet(ui::BuildContext& ctx, ShareWidget kind, std::function<vo
       [ctx, state, revision, bump, preview = std::make_shared<Pv3SwitchMemory>()](
           ui::ModalRef modal, SheetBody& body) -> Gtk::Widget* {
         LifetimeToken alive = body.token();
-        return ui::consumer(ctx, [=](ui::BuildContext& c) -> Gtk::Widget* {
+        auto select = [state, revision](ui::BuildContext& c) {
           c.watch(*revision);
+          SheetView v{.state = *state};
+          v.hasCard =
+              c.watch(shareablePortfolioProvider({v.state.kind, v.state.effective()})).has_value();
+          if (v.hasCard) v.kinds = c.watch(availableShareWidgetsProvider);
+          return v;
+        };
+        return ui::viewRegion(ctx, select, [=](const SheetView& view) -> Gtk::Widget* {
           auto scopeHolder = std::make_shared<BrandedShareScope*>(nullptr);
-          const ShareState s = *state;
-          const std::optional<ShareablePortfolio>& card =
-              c.watch(shareablePortfolioProvider({s.kind, s.effective()}));
+          const ShareState s = view.state;
+          const ShareableRequest request{s.kind, s.effective()};
           ui::Children col;
-          if (!card) {
+          if (!view.hasCard) {
             col.push_back(ui::gap(12));
             col.push_back(
                 ui::center(ui::icon("chart-no-axes-column", 28, AppColors::textTertiary())));
@@ -87,7 +105,7 @@ void showPv3ShareSheet(ui::BuildContext& ctx, ShareWidget kind, std::function<vo
                                    pv3Text(13, 500).textSecondary(),
                                    {.align = ui::TextAlign::center}));
           } else {
-            const std::vector<ShareWidget>& kinds = c.watch(availableShareWidgetsProvider);
+            const std::vector<ShareWidget>& kinds = view.kinds;
             if (!s.confirming && kinds.size() >= 2) {
               ui::Children chips;
               for (ShareWidget k : kinds) {
@@ -112,11 +130,19 @@ void showPv3ShareSheet(ui::BuildContext& ctx, ShareWidget kind, std::function<vo
               col.push_back(ui::gap(12));
             }
             // A change of kind or privacy cross-fades the old card into the new one.
+            // Prices reach the card shown in place.
+            Gtk::Widget* shown = ui::patchRegion(
+                ctx,
+                [request](ui::BuildContext& c) {
+                  return c.watch(shareablePortfolioProvider(request));
+                },
+                [](const std::optional<ShareablePortfolio>& card) -> Gtk::Widget* {
+                  return card ? pv3ShareCard(*card) : ui::gap(0);
+                });
             col.push_back(
                 ui::named(pv3KeyedSwitch(std::to_string(static_cast<int>(s.kind)) + "/" +
                                              std::to_string(static_cast<int>(s.effective())),
-                                         pv3ShareCard(*card), preview, 220, Curve::easeOut,
-                                         Curve::easeIn, 260),
+                                         shown, preview, 220, Curve::easeOut, Curve::easeIn, 260),
                           "share-preview"));
             col.push_back(ui::gap(16));
             if (s.confirming) {
@@ -197,16 +223,18 @@ void showPv3ShareSheet(ui::BuildContext& ctx, ShareWidget kind, std::function<vo
                .subtitle = s.confirming ? "Only this once" : "This is exactly what they'll see",
                .body = ui::column(std::move(col))},
               modal);
-          std::optional<ShareablePortfolio> exported = card;
-          *scopeHolder =
-              BrandedShareScope::create({.withFrame = false,
-                                         .child = panel,
-                                         .prewarmEnabled = false,
-                                         .shareChild = [exported]() -> Gtk::Widget* {
-                                           return exported ? pv3ShareCard(*exported) : ui::gap(0);
-                                         },
-                                         .brandName = "Veltaro",
-                                         .shareText = "My portfolio on Veltaro"});
+          // The image is the card as it stands when the user shares, as the preview shows it.
+          *scopeHolder = BrandedShareScope::create(
+              {.withFrame = false,
+               .child = panel,
+               .prewarmEnabled = false,
+               .shareChild = [ctx, request]() -> Gtk::Widget* {
+                 const std::optional<ShareablePortfolio>& card =
+                     ctx.container().read(shareablePortfolioProvider(request));
+                 return card ? pv3ShareCard(*card) : ui::gap(0);
+               },
+               .brandName = "Veltaro",
+               .shareText = "My portfolio on Veltaro"});
           return (*scopeHolder)->widget();
         });
       },

@@ -979,5 +979,173 @@ TEST_F(PortfolioV3Journey, AnInterruptedImportIsUndoneAndSaidWhenThePageOpens) {
   EXPECT_EQ(t.container().read(importRecoveryProvider), std::nullopt);
 }
 
+// Live prices reach the holdings list and the share sheet in place.
+class PortfolioV3LivePrices : public PortfolioV3Journey {
+ protected:
+  // A portfolio holding 10 NABIL and 4 HDL; true once both cards are on screen.
+  bool holdTwo(test::UiTester& t) {
+    if (!mount(t)) return false;
+    auto repository = t.container().read(portfolioV3RepositoryProvider);
+    std::optional<Outcome<Portfolio>> created;
+    repository->createPortfolio(0xFF009E72, "Family",
+                                [&](Outcome<Portfolio> r) { created.emplace(r); });
+    if (!t.pumpUntil([&] { return created.has_value(); }, 20000) || !created->ok()) return false;
+    portfolioId = created->value().id;
+    std::optional<Outcome<int>> added;
+    repository->addTransactions({buy("NABIL", 10, 400), buy("HDL", 4, 1300)},
+                                [&](Outcome<int> r) { added.emplace(r); });
+    return t.pumpUntil([&] { return t.find("holding-NABIL") != nullptr && t.find("holding-HDL"); },
+                       20000) &&
+           added && added->ok();
+  }
+  StockTransaction buy(const char* symbol, double units, double price) const {
+    StockTransaction s;
+    s.symbol = symbol;
+    s.units = units;
+    s.price = price;
+    s.date = DateTime{DateTime::nowLocal().microsecondsSinceEpoch - 100 * kDay};
+    s.portfolioId = portfolioId;
+    return s;
+  }
+  // NABIL's price moves to `ltp`; returns once the totals and every region have followed.
+  bool reprice(test::UiTester& t, double ltp) {
+    const double before = t.container().read(portfolioTotalsProvider).marketValue;
+    dynamic_cast<ListedStocks&>(t.container().notifier(stockProvider)).reprice("NABIL", ltp);
+    const bool moved = t.pumpUntil(
+        [&] { return t.container().read(portfolioTotalsProvider).marketValue != before; });
+    t.settle();
+    return moved;
+  }
+  // Marks `widget`, so a test can tell the same widget from a new one in its place.
+  static void mark(Gtk::Widget* widget) {
+    g_object_set_data(G_OBJECT(widget->gobj()), "test-mark", GINT_TO_POINTER(1));
+  }
+  static bool marked(Gtk::Widget* widget) {
+    return widget != nullptr && g_object_get_data(G_OBJECT(widget->gobj()), "test-mark");
+  }
+  // Every text under the widget named `name`.
+  static std::vector<std::string> textsOf(test::UiTester& t, const std::string& name) {
+    std::vector<std::string> texts;
+    if (Gtk::Widget* w = t.find(name)) labelsUnder(w, texts);
+    return texts;
+  }
+  static bool has(const std::vector<std::string>& texts, const std::string& text) {
+    return std::find(texts.begin(), texts.end(), text) != texts.end();
+  }
+
+  std::string portfolioId;
+};
+
+TEST_F(PortfolioV3LivePrices, APressHeldOnAHoldingCardThroughPricesOpensItsHolding) {
+  test::AnimationsOff still;
+  test::UiTester t({.width = 900, .height = 900, .dark = true});
+  ASSERT_TRUE(holdTwo(t));
+  Gtk::Widget* card = t.find("holding-NABIL");
+  ASSERT_TRUE(t.pumpUntil([&] { return card->get_mapped() && card->get_allocated_width() > 1; }));
+  mark(card);
+  mark(t.find("holding-more-NABIL"));
+  const std::vector<std::string> texts = textsOf(t, "holding-NABIL");
+  ASSERT_TRUE(has(texts, "Rs 5,200"));
+  const std::string profitBefore = texts[texts.size() - 2];  // the chip, then the side text
+  ASSERT_EQ(profitBefore.rfind("+ Rs", 0), 0u) << profitBefore;
+
+  // The toolkit times a long press on the machine's clock: a press held this long is a tap
+  // however slowly the pushes go.
+  GtkSettings* settings = gtk_settings_get_default();
+  gint longPress = 0;
+  g_object_get(settings, "gtk-long-press-time", &longPress, nullptr);
+  g_object_set(settings, "gtk-long-press-time", 600000, nullptr);
+  struct Restore {
+    GtkSettings* settings;
+    gint value;
+    ~Restore() { g_object_set(settings, "gtk-long-press-time", value, nullptr); }
+  } restore{settings, longPress};
+
+  HeldPointer held(card, 30, 20);
+  for (double ltp : {530.0, 545.0, 560.0}) ASSERT_TRUE(reprice(t, ltp));
+  // The figures changed on the card under the pointer; the card, its button and its place stayed.
+  EXPECT_TRUE(has(textsOf(t, "holding-NABIL"), "Rs 5,600"));
+  EXPECT_FALSE(has(textsOf(t, "holding-NABIL"), profitBefore)) << profitBefore;
+  ASSERT_TRUE(marked(t.find("holding-NABIL")));  // else the press went with the old card
+  EXPECT_TRUE(marked(t.find("holding-more-NABIL")));
+  held.release(t);
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("holding-add-transaction") != nullptr; }, 20000));
+}
+
+TEST_F(PortfolioV3LivePrices, APriceThatReordersTheCardsMovesThemAndANewHoldingBuildsTheList) {
+  test::AnimationsOff still;
+  test::UiTester t({.width = 900, .height = 900, .dark = false});
+  ASSERT_TRUE(holdTwo(t));
+  // Where the card stands in the list (both lie in the same window).
+  auto yOf = [&](const char* name) { return t.find(name)->get_allocation().get_y(); };
+  ASSERT_TRUE(t.pumpUntil([&] { return yOf("holding-NABIL") > 0; }));
+  // Sorted by value: HDL (Rs 5,800) over NABIL (Rs 5,200) until NABIL is worth more.
+  ASSERT_LT(yOf("holding-HDL"), yOf("holding-NABIL"));
+  mark(t.find("holding-NABIL"));
+  mark(t.find("holding-HDL"));
+  ASSERT_TRUE(reprice(t, 700));
+  ASSERT_TRUE(t.pumpUntil([&] { return yOf("holding-NABIL") < yOf("holding-HDL"); }));
+  EXPECT_TRUE(marked(t.find("holding-NABIL")));
+  EXPECT_TRUE(marked(t.find("holding-HDL")));
+  EXPECT_EQ(textsOf(t, "holdings-count"), std::vector<std::string>{"2"});
+  // Below its cost NABIL turns to a loss and back under HDL, on the same card.
+  ASSERT_TRUE(reprice(t, 300));
+  ASSERT_TRUE(t.pumpUntil([&] { return yOf("holding-HDL") < yOf("holding-NABIL"); }));
+  const std::vector<std::string> loss = textsOf(t, "holding-NABIL");
+  EXPECT_TRUE(std::any_of(loss.begin(), loss.end(),
+                          [](const std::string& s) { return s.rfind("- Rs", 0) == 0; }));
+  EXPECT_TRUE(marked(t.find("holding-NABIL")));
+
+  // A new holding is a new set of cards: the list is built again with it.
+  auto repository = t.container().read(portfolioV3RepositoryProvider);
+  repository->addTransactions({buy("NICA", 5, 800)}, [](Outcome<int>) {});
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("holding-NICA") != nullptr; }, 20000));
+  t.settle();
+  EXPECT_FALSE(marked(t.find("holding-NABIL")));
+  EXPECT_NE(t.find("holding-HDL"), nullptr);
+  EXPECT_EQ(textsOf(t, "holdings-count"), std::vector<std::string>{"3"});
+}
+
+TEST_F(PortfolioV3LivePrices, TheShareSheetKeepsItsChoicesWidgetsAndShareThroughPrices) {
+  test::AnimationsOff still;
+  test::UiTester t({.width = 900, .height = 900, .dark = true});
+  ASSERT_TRUE(holdTwo(t));
+  ASSERT_TRUE(t.tap("share"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("pv3-share-card") != nullptr; }));
+  ASSERT_TRUE(t.tap("privacy-Hide stock names"));
+  ASSERT_TRUE(t.pumpUntil([&] { return has(textsOf(t, "pv3-share-card"), "Commercial Banks"); }));
+  t.settle();
+  const std::vector<std::string> before = textsOf(t, "pv3-share-card");
+  for (const char* name : {"privacy-Hide stock names", "privacy-Percentages only",
+                           "share-portfolio", "share-preview"}) {
+    ASSERT_NE(t.find(name), nullptr) << name;
+    mark(t.find(name));
+  }
+
+  for (double ltp : {530.0, 545.0, 600.0}) ASSERT_TRUE(reprice(t, ltp));
+  // The preview follows the prices; the choice and every control stay as they were.
+  const std::vector<std::string> after = textsOf(t, "pv3-share-card");
+  EXPECT_NE(after, before);
+  EXPECT_TRUE(has(after, "Commercial Banks"));
+  EXPECT_FALSE(has(after, "NABIL"));
+  for (const char* name : {"privacy-Hide stock names", "privacy-Percentages only",
+                           "share-portfolio", "share-preview"}) {
+    EXPECT_TRUE(marked(t.find(name))) << name;
+  }
+
+  // A share under way outlasts a price: the scope stays busy, then the sheet closes.
+  std::function<void()> finish;
+  BrandedShareScope::setPresenterForTesting(
+      [&](Gtk::Widget*, const std::string&, const std::string&, const std::string&,
+          std::function<void()> finished) { finish = std::move(finished); });
+  ASSERT_TRUE(t.tap("share-portfolio"));
+  ASSERT_TRUE(t.pumpUntil([&] { return static_cast<bool>(finish); }, 20000));
+  ASSERT_TRUE(reprice(t, 610));
+  EXPECT_TRUE(marked(t.find("share-portfolio")));
+  EXPECT_NE(t.find("pv3-share-card"), nullptr);
+  finish();
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("pv3-share-card") == nullptr; }, 20000));
+}
+
 }  // namespace
 }  // namespace veltaro
