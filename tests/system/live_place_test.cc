@@ -189,6 +189,7 @@ class PlaceRun {
       }
       if (row == nullptr) return "no row in view";
       const int x = s->x + s->width / 3, y = row->centreY();
+      clicked_ = firstTextInside(v_, *row);
       app_.click(x, y);
       if (!app_.waitFor([&](const WindowView& v) { return placeOf(v, page).selected != before; },
                         kStepMs, &v_)) {
@@ -200,20 +201,27 @@ class PlaceRun {
     return {};
   }
 
-  // Waits until two descriptions in a row show the same place, with the body's scroller in it
-  // (a choice rebuilds a page, and a description may fall between its parts).
+  // Waits until two descriptions in a row show the same place, with the body's scroller in it,
+  // and it is still the place once the window has painted (a choice rebuilds a page, and a
+  // description may fall between its parts or before their layout).
   bool settled(const LivePage& page, Place* place) {
-    Place last;
-    const bool ok = app_.waitFor(
-        [&](const WindowView& v) {
-          const Place now = placeOf(v, page);
-          const bool same = now.scroll >= 0 && now == last;
-          last = now;
-          return same;
-        },
-        kStepMs, &v_);
-    *place = last;
-    return ok;
+    for (int round = 0; round < 5; ++round) {
+      Place last;
+      const bool still = app_.waitFor(
+          [&](const WindowView& v) {
+            const Place now = placeOf(v, page);
+            const bool same = now.scroll >= 0 && now == last;
+            last = now;
+            return same;
+          },
+          kStepMs, &v_);
+      *place = last;
+      if (!still) return false;
+      app_.waitForPaint(v_);
+      v_ = app_.view();
+      if (placeOf(v_, page) == last) return true;
+    }
+    return false;
   }
 
   // The place after `pushes` more pushes of the market.
@@ -234,6 +242,10 @@ class PlaceRun {
   RealApp& app_;
   WindowView v_;
   WindowView before_;
+  std::string clicked_;  // the first text of the row clicked last
+
+ public:
+  const std::string& clicked() const { return clicked_; }
 };
 
 TEST(LivePlace, TablesKeepScrollSortAndChoiceThroughPushes) {
@@ -280,7 +292,8 @@ TEST(LivePlace, TablesKeepScrollSortAndChoiceThroughPushes) {
     EXPECT_GT(made.scroll, 0) << describePlace(made);
     EXPECT_EQ(made.sort.empty(), page.sortTarget.empty()) << describePlace(made);
     const Place later = run.after(page, 5);
-    EXPECT_EQ(later, made) << page.label << ": the place before the pushes and after them";
+    EXPECT_EQ(later, made) << page.label << ": the place before the pushes and after them"
+                           << (page.selectsRows ? " (the row clicked: " + run.clicked() + ")" : "");
   }
   EXPECT_TRUE(app.running());
   EXPECT_EQ(app.problems(), "");
