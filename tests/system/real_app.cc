@@ -69,6 +69,7 @@ WindowView parseView(const std::string& text) {
       if (p.size() >= 8) w.text = p[7];
       if (p.size() >= 9) w.focused = p[8] == "focus";
       if (p.size() >= 10) w.value = p[9];
+      if (p.size() >= 11) w.state = p[10];
       v.widgets.push_back(std::move(w));
     }
   }
@@ -88,6 +89,24 @@ std::string readFile(const std::string& path) {
 }
 
 }  // namespace
+
+// ----- ShownWidget -----
+
+bool ShownWidget::hasState(const std::string& word) const {
+  std::istringstream words(state);
+  for (std::string w; words >> w;) {
+    if (w == word) return true;
+  }
+  return false;
+}
+
+int ShownWidget::scrollOffset() const {
+  std::istringstream words(state);
+  for (std::string w; words >> w;) {
+    if (w.rfind("scroll:", 0) == 0) return std::stoi(w.substr(7));
+  }
+  return -1;
+}
 
 // ----- WindowView -----
 
@@ -552,7 +571,8 @@ std::string RealApp::describe(const WindowView& v) {
     out << std::string(static_cast<std::size_t>(std::min(w.depth, 30)), ' ') << w.type << " '"
         << w.name << "' '" << w.text << "' @" << w.x << "," << w.y << " " << w.width << "x"
         << w.height << (w.focused ? " [focus]" : "")
-        << (isEntry(w) ? " = '" + w.value + "'" : std::string()) << "\n";
+        << (isEntry(w) ? " = '" + w.value + "'" : std::string())
+        << (w.state.empty() ? std::string() : " [" + w.state + "]") << "\n";
   }
   return out.str();
 }

@@ -26,6 +26,12 @@ struct ShownWidget {
   std::string text;
   bool focused = false;
   std::string value;  // a text field's text ('*' a character where it is hidden)
+  // The user's place it shows, as words: "scroll:N" (a scroller's vertical offset), "selected",
+  // "sort:ascending" or "sort:descending" (a table header's sorted column).
+  std::string state;
+  bool hasState(const std::string& word) const;
+  // A scroller's vertical offset (-1: not a scroller).
+  int scrollOffset() const;
   int centreX() const { return x + width / 2; }
   int centreY() const { return y + height / 2; }
 };

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -64,6 +65,23 @@ std::string valueOf(GtkWidget* w) {
   return oneLine(gtk_entry_get_text(entry));
 }
 
+constexpr const char* kProbeStateKey = "veltaro-probe-state";
+
+// The user's place the widget shows: a scroller's vertical offset ("scroll:120") and what the
+// widget was marked with (setProbeState).
+std::string stateOf(GtkWidget* w) {
+  std::string out;
+  if (GTK_IS_SCROLLED_WINDOW(w)) {
+    GtkAdjustment* adj = gtk_scrolled_window_get_vadjustment(GTK_SCROLLED_WINDOW(w));
+    out = "scroll:" + std::to_string(static_cast<long>(std::lround(gtk_adjustment_get_value(adj))));
+  }
+  if (const auto* mark = static_cast<const char*>(g_object_get_data(G_OBJECT(w), kProbeStateKey))) {
+    if (!out.empty()) out += ' ';
+    out += mark;
+  }
+  return out;
+}
+
 void describe(GtkWidget* w, GtkWidget* top, int depth, std::ostringstream& out) {
   if (!gtk_widget_get_mapped(w)) return;
   int x = 0, y = 0;
@@ -71,7 +89,8 @@ void describe(GtkWidget* w, GtkWidget* top, int depth, std::ostringstream& out) 
   out << depth << '\t' << G_OBJECT_TYPE_NAME(w) << '\t' << oneLine(gtk_widget_get_name(w)) << '\t'
       << x << '\t' << y << '\t' << gtk_widget_get_allocated_width(w) << '\t'
       << gtk_widget_get_allocated_height(w) << '\t' << textOf(w) << '\t'
-      << (gtk_widget_is_focus(w) ? "focus" : "") << '\t' << valueOf(w) << '\n';
+      << (gtk_widget_is_focus(w) ? "focus" : "") << '\t' << valueOf(w) << '\t' << stateOf(w)
+      << '\n';
   if (!GTK_IS_CONTAINER(w)) return;
   // Internal children too (a button's label, an overlay's layers).
   GList* children = nullptr;
@@ -279,6 +298,11 @@ std::string regionProbeName(GtkWidget* region, GtkWidget* built) {
   if (built == nullptr) return around + "/none";
   return around + "/" + G_OBJECT_TYPE_NAME(built) + " '" + firstLabelText(built).substr(0, 24) +
          "'";
+}
+
+void setProbeState(GtkWidget* widget, const char* state) {
+  if (!probeCountsEnabled() || widget == nullptr) return;
+  g_object_set_data(G_OBJECT(widget), kProbeStateKey, const_cast<char*>(state));
 }
 
 std::string describeWindow(GtkWidget* widget) {

@@ -1,9 +1,10 @@
 // A look inside the running program for system tests: when the environment names a file in
 // VELTARO_UI_PROBE, the program writes a description of its window there each time it gets
 // SIGWINCH (what is shown: each mapped widget's type, name, text, place in the window and whether
-// it has the keyboard focus, and what a text field holds: its text, or one '*' a character where
-// it is hidden). Not SIGUSR1: the web views' script engine takes that signal for itself once a
-// chart page starts it. Without the variable nothing is installed.
+// it has the keyboard focus, what a text field holds: its text, or one '*' a character where it is
+// hidden, and the user's place: a scroller's vertical offset, a row shown selected, the sort a
+// table's header shows). Not SIGUSR1: the web views' script engine takes that signal for itself
+// once a chart page starts it. Without the variable nothing is installed.
 #pragma once
 
 #include <functional>
@@ -22,6 +23,11 @@ void setUiProbeRouting(std::function<void(const std::string& request)> onRequest
 
 // Installs the probe for the window that will hold `anyWidgetOfTheWindow`.
 void installUiProbe(GtkWidget* anyWidgetOfTheWindow);
+
+// What `widget` shows of the user's place, for the probe's description: a word such as
+// "selected" or "sort:ascending" (a literal: it is kept, not copied), or null for nothing. Does
+// nothing while the probe is not installed.
+void setProbeState(GtkWidget* widget, const char* state);
 
 // The description the probe writes, for `widget`'s window.
 std::string describeWindow(GtkWidget* widget);

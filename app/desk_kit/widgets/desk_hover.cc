@@ -7,6 +7,7 @@
 #include "app/core/ui/discard.h"
 #include "app/core/ui/style_registry.h"
 #include "app/core/ui/tap_windows.h"
+#include "app/core/ui/ui_probe.h"
 
 namespace veltaro {
 
@@ -82,6 +83,7 @@ void DeskHover::update(DeskHoverOptions options) {
   set_tooltip_text(options_.tooltip);
   set_has_tooltip(!options_.tooltip.empty());
   if (!options_.name.empty()) set_name(options_.name);
+  ui::setProbeState(GTK_WIDGET(gobj()), options_.selected ? "selected" : nullptr);
   if (auto win = get_window(); win && !interactive()) win->set_cursor();
   onFlags();
   restyle();

@@ -11,6 +11,7 @@
 #include "app/core/ui/figure_label.h"
 #include "app/core/ui/patch.h"
 #include "app/core/ui/style_registry.h"
+#include "app/core/ui/ui_probe.h"
 #include "app/core/ui/view_region.h"
 #include "app/core/ui/virtual_list.h"
 #include "app/desk_kit/theme/desk_icons.h"
@@ -177,6 +178,9 @@ Gtk::Widget* DeskTableView::buildHeaderCell(int i) {
                                .padding = Insets::symmetric(2, 4),
                                .tooltip = c.tooltip,
                                .name = "desk-table-header-" + std::to_string(i)});
+    if (active) {
+      ui::setProbeState(cell->gobj(), state_->ascending ? "sort:ascending" : "sort:descending");
+    }
   } else if (!c.tooltip.empty()) {
     cell->set_tooltip_text(c.tooltip);
   }

@@ -45,7 +45,7 @@ const Provider<std::vector<MarketIndexModel>> accDistAvailableSubIndicesProvider
       const IndexListPtr* list = ref.watch(sectorsProvider).data();
       if (list && *list) {
         for (const MarketIndexModel& m : **list) {
-          if (m.id > 0) out.push_back(m);
+          if (m.id > 0) out.push_back({.id = m.id, .index = m.index, .type = m.type, .key = m.key});
         }
       }
       std::stable_sort(out.begin(), out.end(),

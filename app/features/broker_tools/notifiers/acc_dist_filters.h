@@ -37,6 +37,8 @@ class SymbolSubIndexMapNotifier : public Notifier<SymbolSubIndexMap> {
 };
 extern const NotifierProvider<SymbolSubIndexMapNotifier> symbolToSubIndexMapProvider;
 // The sector sub-indices with an id above 0, by name; empty while they load or after a failure.
+// Each holds what names it (id, name, type, key) and none of its live figures, so a push that
+// moves only the indices' values leaves the list equal and wakes no page built from it.
 extern const Provider<std::vector<MarketIndexModel>> accDistAvailableSubIndicesProvider;
 
 // One side's rows of a state: every row when the query asked for that side alone, else the rows

@@ -1,6 +1,8 @@
 #include "app/features/broker_tools/pages/broker_heatmap_page.h"
 #include "app/features/stock_detail/broker/widgets/broker_tab_kit.h"
 
+#include <gtkmm/scrolledwindow.h>
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -229,6 +231,7 @@ Gtk::Widget* BrokerHeatmapPage::buildPhone(ui::BuildContext& ctx) {
     auto select = [this](std::int64_t id) {
       ui::Haptics::selectionClick();
       View next = view_.value();
+      if (next.selectedSubIndexId != id) sectorScroll_->offset = 0;
       next.selectedSubIndexId = id;
       view_.set(next);
     };
@@ -415,6 +418,7 @@ Gtk::Widget* BrokerHeatmapPage::buildPhone(ui::BuildContext& ctx) {
                     {.spacing = 16})));
       }
       content = ui::scroll(ui::padding(ui::column(parts), Insets::all(12)));
+      ui::keepScroll(*static_cast<Gtk::ScrolledWindow*>(content), sectorScroll_);
     } else if (aggregations.empty()) {
       content = ui::center(ui::column(
           {ui::icon("layout-grid", 48, kGrey), ui::gap(10),
@@ -561,6 +565,7 @@ Gtk::Widget* BrokerHeatmapPage::buildPhone(ui::BuildContext& ctx) {
             Insets::only(0, 0, 8, 0)));
       }
       content = ui::scroll(ui::padding(ui::column(parts), Insets::all(12)));
+      ui::keepScroll(*static_cast<Gtk::ScrolledWindow*>(content), overviewScroll_);
     }
 
     std::string subtitle;

@@ -12,6 +12,7 @@
 #include "app/core/state/provider.h"
 #include "app/core/ui/observable.h"
 #include "app/core/ui/page.h"
+#include "app/core/ui/scroll_place.h"
 #include "app/features/broker_tools/pages/desk_handovers.h"
 #include "app/features/broker_tools/widgets/broker_tool_kit.h"
 #include "app/features/stock_detail/broker/models/broker_records.h"
@@ -52,6 +53,10 @@ class BrokerHeatmapPage : public ui::Page {
   ui::Observable<View> view_{View{}};
   int requests_ = 0;  // stamps the newest request of each period
   std::shared_ptr<ChoiceChipMemory> chipMemory_ = std::make_shared<ChoiceChipMemory>();
+  // Where the user scrolled the overview and the chosen sector, kept across the rebuilds a new
+  // load or an opened broker row makes; another sector starts at its top.
+  std::shared_ptr<ui::ScrollPlace> overviewScroll_ = std::make_shared<ui::ScrollPlace>();
+  std::shared_ptr<ui::ScrollPlace> sectorScroll_ = std::make_shared<ui::ScrollPlace>();
 };
 
 }  // namespace veltaro

@@ -16,6 +16,7 @@
 #include "app/core/ui/observable.h"
 #include "app/core/ui/overlay_layer.h"
 #include "app/core/ui/toolkit.h"
+#include "app/core/ui/ui_probe.h"
 #include "app/core/widgets/date_picker_sheet.h"
 #include "app/core/widgets/paint_helpers.h"
 #include "app/features/broker_intelligence/utils/clock_run.h"
@@ -284,7 +285,9 @@ Gtk::Widget* choiceChip(const std::string& label, std::int64_t id, std::int64_t 
       raw->apply();
     });
   }
-  return ui::tap(holder, std::move(onTap), {.name = name});
+  Gtk::Widget* chip = ui::tap(holder, std::move(onTap), {.name = name});
+  if (id == selected) ui::setProbeState(chip->gobj(), "selected");
+  return chip;
 }
 
 void choiceChipRowBuilt(ChoiceChipMemory& memory, std::int64_t selected) {

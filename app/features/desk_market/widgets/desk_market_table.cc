@@ -9,6 +9,7 @@
 #include "app/core/ui/builders.h"
 #include "app/core/ui/discard.h"
 #include "app/core/ui/style_registry.h"
+#include "app/core/ui/ui_probe.h"
 #include "app/core/ui/virtual_list.h"
 #include "app/desk_kit/theme/desk_icons.h"
 #include "app/desk_kit/theme/desk_palette.h"
@@ -194,6 +195,9 @@ Gtk::Widget* DeskMarketTableView::headerCell(int i) {
                             .padding = Insets::symmetric(2, 4),
                             .tooltip = c.tooltip,
                             .name = "desk-market-header-" + std::to_string(i)});
+    if (active) {
+      ui::setProbeState(cell->gobj(), o_.sort->ascending ? "sort:ascending" : "sort:descending");
+    }
   } else if (!c.tooltip.empty()) {
     cell->set_tooltip_text(c.tooltip);
   }

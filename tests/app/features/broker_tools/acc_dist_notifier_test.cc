@@ -6,6 +6,7 @@
 
 #include "app/features/broker_tools/notifiers/acc_dist_filters.h"
 #include "app/features/broker_tools/repositories/broker_tools_repository.h"
+#include "app/features/stock/notifiers/market_index_providers.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
 #include "app/features/stock_detail/broker/notifiers/stock_broker_notifiers.h"
 #include "app/features/stock_detail/broker/repositories/stock_broker_repository.h"
@@ -275,6 +276,47 @@ TEST(AccDistFilters, SubIndexMapTellsItsWatchersOfAChangedMapOnly) {
   stocks->push(3, 102);
   EXPECT_EQ(told, 1);
   EXPECT_EQ(container.read(symbolToSubIndexMapProvider).at("NABIL"), 3);
+}
+
+// The offered sub-indices tell their watchers only when one is named anew: a push of the indices'
+// values leaves them as they were (the broker heatmap watching them was built again, and its
+// scroll sent back to the top, on every push).
+class PushedSectors : public SectorsNotifier {
+ public:
+  AppState<IndexListPtr> build() override { return listOf("Banking", 1500); }
+  void push(const std::string& bankName, double value) { setState(listOf(bankName, value)); }
+
+ private:
+  static AppState<IndexListPtr> listOf(const std::string& bankName, double value) {
+    MarketIndexModel bank{.id = 1, .index = bankName, .currentValue = value, .change = value / 100};
+    MarketIndexModel hydro{.id = 2, .index = "Hydropower", .currentValue = value / 2};
+    MarketIndexModel none{.id = 0, .index = "NEPSE", .currentValue = value * 2};
+    return AppState<IndexListPtr>::success(std::make_shared<const std::vector<MarketIndexModel>>(
+        std::vector<MarketIndexModel>{hydro, bank, none}));
+  }
+};
+
+TEST(AccDistFilters, OfferedSubIndicesTellTheirWatchersOfANewNameOnly) {
+  PushedSectors* sectors = nullptr;
+  ProviderContainer container{{sectorsProvider.overrideWith([&sectors] {
+    auto n = std::make_unique<PushedSectors>();
+    sectors = n.get();
+    return n;
+  })}};
+  int told = 0;
+  auto watch = container.listen(accDistAvailableSubIndicesProvider,
+                                [&](const std::vector<MarketIndexModel>&) { ++told; });
+  const auto& first = container.read(accDistAvailableSubIndicesProvider);
+  ASSERT_EQ(first.size(), 2u);
+  EXPECT_EQ(first[0].index, "Banking");
+  EXPECT_EQ(first[1].id, 2);
+  ASSERT_NE(sectors, nullptr);
+  sectors->push("Banking", 1510);
+  sectors->push("Banking", 1490);
+  EXPECT_EQ(told, 0);
+  sectors->push("Commercial Banks", 1490);
+  EXPECT_EQ(told, 1);
+  EXPECT_EQ(container.read(accDistAvailableSubIndicesProvider)[0].index, "Commercial Banks");
 }
 
 }  // namespace

@@ -1,0 +1,303 @@
+// The user's place on the live tables of the real program at the desktop width, with the market
+// open and prices pushed every 300 ms: on each page the table is sorted, scrolled down and a row
+// chosen, and after five pushes the window still shows the same scroll offset, sort and choice.
+// One program start; each step with real pointer events.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <sstream>
+
+#include "tests/system/real_app.h"
+
+namespace veltaro::test {
+namespace {
+
+constexpr int kStartMs = 180000;
+constexpr int kStepMs = 60000;
+
+bool inside(const ShownWidget& w, const ShownWidget& box) {
+  return w.width > 0 && w.x >= box.x && w.y >= box.y && w.x + w.width <= box.x + box.width &&
+         w.y + w.height <= box.y + box.height;
+}
+
+// The page's scrolling body: the tallest scroller inside the widget named `within` (anywhere in
+// the page when empty).
+const ShownWidget* bodyScroller(const WindowView& v, const std::string& within) {
+  const ShownWidget* box = within.empty() ? nullptr : v.named(within);
+  if (!within.empty() && box == nullptr) return nullptr;
+  const ShownWidget* best = nullptr;
+  for (const auto& w : v.widgets) {
+    // Not the window's own scroller, which holds every page.
+    if (w.scrollOffset() < 0 || w.height < 200 || (w.width == v.width && w.height == v.height) ||
+        (box != nullptr && !inside(w, *box))) {
+      continue;
+    }
+    if (best == nullptr || w.height > best->height) best = &w;
+  }
+  return best;
+}
+
+// The first text shown inside `box`.
+std::string firstTextInside(const WindowView& v, const ShownWidget& box) {
+  for (const auto& w : v.widgets) {
+    if (&w != &box && !w.text.empty() && inside(w, box)) return w.text;
+  }
+  return {};
+}
+
+// What the window shows of the user's place on a page.
+struct Place {
+  int scroll = -1;
+  std::vector<std::string> sort;      // each sorted header (or sort control) and its direction
+  std::vector<std::string> selected;  // each chosen row or chip, by its name and first text
+  bool operator==(const Place&) const = default;
+};
+
+std::string describePlace(const Place& p) {
+  std::ostringstream out;
+  out << "scroll " << p.scroll << ", sort [";
+  for (const auto& s : p.sort) out << s << ";";
+  out << "], selected [";
+  for (const auto& s : p.selected) out << s << ";";
+  out << "]";
+  return out.str();
+}
+
+void PrintTo(const Place& p, std::ostream* out) {
+  *out << describePlace(p);
+}
+
+struct LivePage {
+  std::string label;
+  // Where it lies, and a widget that opens it (the rail; none: the page is gone to).
+  std::string location;
+  std::string railItem;
+  // Shown once the page's table is there.
+  std::function<bool(const WindowView&)> ready;
+  // The widget the scroller lies in ("": the window).
+  std::string within;
+  // What is clicked to sort, and the widget whose text says the sort where no header marks it.
+  std::string sortTarget;
+  std::string sortText;
+  // The page chooses a row by a click on it; or a widget to click that chooses (a chip, a tile).
+  bool selectsRows = false;
+  std::string chooser;
+};
+
+Place placeOf(const WindowView& v, const LivePage& page) {
+  Place p;
+  if (const ShownWidget* s = bodyScroller(v, page.within)) p.scroll = s->scrollOffset();
+  for (const auto& w : v.widgets) {
+    if (w.width <= 0) continue;
+    if (w.hasState("sort:ascending")) p.sort.push_back(w.name + " ascending");
+    if (w.hasState("sort:descending")) p.sort.push_back(w.name + " descending");
+    if (w.hasState("selected")) p.selected.push_back(w.name + "|" + firstTextInside(v, w));
+  }
+  if (!page.sortText.empty()) {
+    if (const ShownWidget* w = v.named(page.sortText)) p.sort.push_back(firstTextInside(v, *w));
+  }
+  std::sort(p.selected.begin(), p.selected.end());
+  return p;
+}
+
+class PlaceRun {
+ public:
+  explicit PlaceRun(RealApp& app) : app_(app) {}
+
+  // Opens the page, sorts, scrolls and chooses; returns what went wrong, or an empty text.
+  std::string makePlace(const LivePage& page, Place* made) {
+    // The page itself, not a panel of the page before it that looks alike.
+    auto opened = [&](const WindowView& v) { return v.location == page.location && page.ready(v); };
+    if (!page.railItem.empty()) {
+      if (!app_.clickUntil(page.railItem, opened, kStepMs, &v_)) return "not opened";
+    } else {
+      app_.request("go " + page.location);
+      if (!app_.waitFor(opened, kStepMs, &v_)) return "not opened";
+    }
+    if (!app_.waitFor([&](const WindowView& v) { return bodyScroller(v, page.within); }, kStepMs,
+                      &v_)) {
+      return "no scroller";
+    }
+    app_.waitForPaint(v_);
+    v_ = app_.view();
+    if (!page.chooser.empty()) {
+      // A choice that shows another body (a sector of the heatmap) comes before the scroll.
+      const std::vector<std::string> before = placeOf(v_, page).selected;
+      if (!app_.clickUntil(
+              page.chooser,
+              [&](const WindowView& v) { return placeOf(v, page).selected != before; }, kStepMs,
+              &v_)) {
+        return "nothing chosen by " + page.chooser;
+      }
+      if (!app_.waitFor([&](const WindowView& v) { return bodyScroller(v, page.within); }, kStepMs,
+                        &v_)) {
+        return "no scroller after the choice";
+      }
+      app_.waitForPaint(v_);
+    }
+    if (!page.sortTarget.empty()) {
+      const std::vector<std::string> before = placeOf(v_, page).sort;
+      if (!app_.clickUntil(
+              page.sortTarget,
+              [&](const WindowView& v) {
+                const auto now = placeOf(v, page).sort;
+                return !now.empty() && now != before;
+              },
+              kStepMs, &v_)) {
+        return "not sorted by " + page.sortTarget;
+      }
+      app_.waitForPaint(v_);
+    }
+    {
+      v_ = app_.view();
+      const ShownWidget* s = bodyScroller(v_, page.within);
+      if (s == nullptr) return "no scroller to scroll";
+      const int x = s->x + s->width / 3, y = s->centreY();
+      app_.scroll(x, y, 4);
+      int last = -1;
+      // Down, and at rest (the wheel's scroll may glide).
+      if (!app_.waitFor(
+              [&](const WindowView& v) {
+                const ShownWidget* now = bodyScroller(v, page.within);
+                const int offset = now != nullptr ? now->scrollOffset() : -1;
+                const bool still = offset > 0 && offset == last;
+                last = offset;
+                return still;
+              },
+              kStepMs, &v_)) {
+        return "not scrolled";
+      }
+    }
+    if (page.selectsRows) {
+      const ShownWidget* s = bodyScroller(v_, page.within);
+      if (s == nullptr) return "no rows to choose";
+      before_ = v_;
+      const std::vector<std::string> before = placeOf(v_, page).selected;
+      // A row a third of the way down, not the one chosen now: a click between rows (on a
+      // hairline) chooses nothing.
+      const ShownWidget* row = nullptr;
+      const int aim = s->y + s->height / 3;
+      for (const auto& w : v_.widgets) {
+        if (w.type.find("Button") == std::string::npos || w.hasState("selected") || w.height < 24 ||
+            w.height > 80 || w.width < s->width / 2 || !inside(w, *s)) {
+          continue;
+        }
+        if (row == nullptr || std::abs(w.centreY() - aim) < std::abs(row->centreY() - aim))
+          row = &w;
+      }
+      if (row == nullptr) return "no row in view";
+      const int x = s->x + s->width / 3, y = row->centreY();
+      clicked_ = firstTextInside(v_, *row);
+      app_.click(x, y);
+      if (!app_.waitFor([&](const WindowView& v) { return placeOf(v, page).selected != before; },
+                        kStepMs, &v_)) {
+        return "no row chosen at " + std::to_string(x) + "," + std::to_string(y) + ": before " +
+               describePlace(placeOf(before_, page)) + "; now " + describePlace(placeOf(v_, page));
+      }
+    }
+    if (!settled(page, made)) return "the place does not settle: " + describePlace(*made);
+    return {};
+  }
+
+  // Waits until two descriptions in a row show the same place, with the body's scroller in it,
+  // and it is still the place once the window has painted (a choice rebuilds a page, and a
+  // description may fall between its parts or before their layout).
+  bool settled(const LivePage& page, Place* place) {
+    for (int round = 0; round < 5; ++round) {
+      Place last;
+      const bool still = app_.waitFor(
+          [&](const WindowView& v) {
+            const Place now = placeOf(v, page);
+            const bool same = now.scroll >= 0 && now == last;
+            last = now;
+            return same;
+          },
+          kStepMs, &v_);
+      *place = last;
+      if (!still) return false;
+      app_.waitForPaint(v_);
+      v_ = app_.view();
+      if (placeOf(v_, page) == last) return true;
+    }
+    return false;
+  }
+
+  // The place after `pushes` more pushes of the market.
+  Place after(const LivePage& page, int pushes) {
+    const long long seen = app_.view().count("market:market-summary");
+    app_.waitFor(
+        [&](const WindowView& v) { return v.count("market:market-summary") >= seen + pushes; },
+        kStepMs, &v_);
+    app_.waitForPaint(v_);
+    Place place;
+    settled(page, &place);
+    return place;
+  }
+
+  const WindowView& view() const { return v_; }
+
+ private:
+  RealApp& app_;
+  WindowView v_;
+  WindowView before_;
+  std::string clicked_;  // the first text of the row clicked last
+
+ public:
+  const std::string& clicked() const { return clicked_; }
+};
+
+TEST(LivePlace, TablesKeepScrollSortAndChoiceThroughPushes) {
+  RealApp app({.backendArgs = {"--market", "open", "--push-ms", "300"}});
+  const std::string failure =
+      app.signUp("Bina Thapa", "bina@example.com", "secret-12", kStartMs, kStepMs);
+  ASSERT_TRUE(failure.empty()) << failure;
+  app.resize(1280, 800);
+
+  const std::vector<LivePage> pages = {
+      {.label = "live market",
+       .location = "/live-nepse",
+       .railItem = "rail-live",
+       .ready = [](const WindowView& v) { return v.named("desk-market-header-1") != nullptr; },
+       .within = "desk-market-table",
+       .sortTarget = "desk-market-header-1",
+       .selectsRows = true},
+      {.label = "capitalization scanner",
+       .location = "/stock-capitalization",
+       .ready = [](const WindowView& v) { return v.named("desk-table-header-0") != nullptr; },
+       .within = "scan-results",
+       .sortTarget = "desk-table-header-0",
+       .selectsRows = true},
+      {.label = "bulk deals",
+       .location = "/bulk-transactions",
+       .ready = [](const WindowView& v) { return v.named("bulk-sort") != nullptr; },
+       .sortTarget = "bulk-sort",
+       .sortText = "bulk-sort"},
+      {.label = "broker heatmap",
+       .location = "/broker-heatmap",
+       .ready = [](const WindowView& v) { return v.named("heatmap-sector-1") != nullptr; },
+       .chooser = "heatmap-sector-1"},
+  };
+
+  PlaceRun run(app);
+  for (const LivePage& page : pages) {
+    SCOPED_TRACE(page.label);
+    Place made;
+    const std::string problem = run.makePlace(page, &made);
+    if (!problem.empty()) {
+      ADD_FAILURE() << page.label << ": " << problem << "\n" << RealApp::describe(run.view());
+      continue;
+    }
+    EXPECT_GT(made.scroll, 0) << describePlace(made);
+    EXPECT_EQ(made.sort.empty(), page.sortTarget.empty()) << describePlace(made);
+    const Place later = run.after(page, 5);
+    EXPECT_EQ(later, made) << page.label << ": the place before the pushes and after them"
+                           << (page.selectsRows ? " (the row clicked: " + run.clicked() + ")" : "");
+  }
+  EXPECT_TRUE(app.running());
+  EXPECT_EQ(app.problems(), "");
+}
+
+}  // namespace
+}  // namespace veltaro::test
