@@ -150,10 +150,17 @@ void PageHost::showBelow(Gtk::Widget& leaving, Gtk::Widget& below) {
     auto cr = Cairo::Context::create(picture);
     pageBackground_->get_style_context()->render_background(cr, 0, 0, width, height);
     // A page can have a layout pending (a region that rebuilt during the same event); it is
-    // laid out in the size it has before its picture is taken, as drawing needs.
+    // laid out in the size it has before its picture is taken, as drawing needs. At least at its
+    // minimum: one pushed and popped within a frame was never placed and holds a 1 px allocation,
+    // and the widgets inside would be laid out below theirs (a scroll bar in a strip 1 px wide).
     GtkAllocation allocation;
     gtk_widget_get_allocation(leaving.gobj(), &allocation);
-    gtk_widget_get_preferred_size(leaving.gobj(), nullptr, nullptr);
+    int minWidth = 0, naturalWidth = 0, minHeight = 0, naturalHeight = 0;
+    gtk_widget_get_preferred_width(leaving.gobj(), &minWidth, &naturalWidth);
+    allocation.width = std::max(allocation.width, minWidth);
+    gtk_widget_get_preferred_height_for_width(leaving.gobj(), allocation.width, &minHeight,
+                                              &naturalHeight);
+    allocation.height = std::max(allocation.height, minHeight);
     gtk_widget_size_allocate(leaving.gobj(), &allocation);
     gtk_widget_draw(leaving.gobj(), cr->cobj());
   }
