@@ -252,8 +252,8 @@ class StripPage : public ui::Page {
 
 TEST(PageHost, APagePoppedBeforeItWasPlacedLeavesWithoutAToolkitComplaint) {
   // Pushed and popped within one frame (a click, then a back before the layout), the leaving
-  // page was never placed; its picture is taken with its contents laid out no smaller than
-  // their minimum, so no scroll bar is given a strip narrower than itself.
+  // page was never placed: nothing of it was on screen, so it leaves at once, with no picture
+  // for which its scroll bar would be laid out in a strip narrower than itself.
   test::UiTester t({.width = 1280, .height = 800});
   ui::PageHost& host = t.mountPage(std::make_unique<TextPage>("A"));
   host.setPageTransition(ui::PageHost::PageTransition{.durationMs = 200, .slideFraction = 0.012});
@@ -261,6 +261,7 @@ TEST(PageHost, APagePoppedBeforeItWasPlacedLeavesWithoutAToolkitComplaint) {
     test::ToolkitComplaints complaints;
     host.push(std::make_unique<StripPage>());
     ASSERT_TRUE(host.pop());
+    EXPECT_TRUE(t.findAll([](Gtk::Widget* w) { return w->get_name() == "leaving-page"; }).empty());
     t.pump();
     EXPECT_EQ(complaints.text(), "");
   }
