@@ -649,11 +649,15 @@ class WidthFromParent : public Gtk::Bin {
     set_allocation(allocation);
     Gtk::Widget* child = get_child();
     if (child == nullptr || !child->get_visible()) return;
-    // Asked first, as the toolkit wants; the child is as wide as the pane.
+    // Asked first, as the toolkit wants; the child is as wide as the pane, and never narrower
+    // than its minimum (a pane not yet placed holds a 1 px allocation, and the widgets inside
+    // would be given negative widths).
     int minimum = 0;
     int natural = 0;
     child->get_preferred_width(minimum, natural);
-    child->size_allocate(allocation);
+    Gtk::Allocation inside = allocation;
+    inside.set_width(std::max(allocation.get_width(), minimum));
+    child->size_allocate(inside);
   }
 };
 

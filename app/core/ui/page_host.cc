@@ -133,12 +133,31 @@ void PageHost::riseIn(Gtk::Widget& page) {
       });
 }
 
+namespace {
+
+// Whether the page was placed where it is: one pushed and popped within a frame never was, and
+// holds the 1 px allocation of a widget no parent placed yet, below its minimum. Nothing of it was
+// on screen, and laid out there for a picture the widgets inside would be given less than their
+// own minimum (a scroll bar in a strip 1 px wide).
+bool placedOnScreen(Gtk::Widget& page) {
+  GtkWidget* widget = page.gobj();
+  int minWidth = 0, naturalWidth = 0, minHeight = 0, naturalHeight = 0;
+  gtk_widget_get_preferred_width(widget, &minWidth, &naturalWidth);
+  const int width = gtk_widget_get_allocated_width(widget);
+  if (width < minWidth) return false;
+  gtk_widget_get_preferred_height_for_width(widget, width, &minHeight, &naturalHeight);
+  return gtk_widget_get_allocated_height(widget) >= minHeight;
+}
+
+}  // namespace
+
 void PageHost::showBelow(Gtk::Widget& leaving, Gtk::Widget& below) {
   dropLeaving();
   const int width = leaving.get_allocated_width();
   const int height = leaving.get_allocated_height();
   if (!transition_ || transition_->durationMs <= 0 || !animationsEnabled() ||
-      !leaving.get_mapped() || !pageLayer_->get_mapped() || width <= 0 || height <= 0) {
+      !leaving.get_mapped() || !pageLayer_->get_mapped() || width <= 0 || height <= 0 ||
+      !placedOnScreen(leaving)) {
     stack_->set_visible_child(below);
     return;
   }

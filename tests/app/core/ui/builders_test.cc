@@ -7,6 +7,7 @@
 #include "app/core/theme/app_colors.h"
 #include "app/core/ui/assets.h"
 #include "app/core/ui/style_registry.h"
+#include "tests/support/ui/toolkit_complaints.h"
 #include "tests/support/ui/ui_tester.h"
 
 namespace veltaro {
@@ -135,6 +136,21 @@ TEST(Builders, GapsFollowTheirRowOrColumn) {
   EXPECT_EQ(g2->get_allocated_height(), 30);
   // A gap of 30 in the column does not make the row 30 high.
   EXPECT_LT(r->get_allocated_height(), 30);
+}
+
+// A pane as wide as its parent makes it, given less than its content needs (as one not yet
+// placed is), lays the content out at its minimum: nothing inside gets a negative width.
+TEST(Builders, APaneNarrowerThanItsContentGivesTheContentItsMinimum) {
+  test::UiTester t({.width = 400, .height = 300});
+  Gtk::Widget* content =
+      ui::column({ui::padding(ui::text("Filters"), Insets::all(12)), ui::scroll(ui::text("All"))});
+  test::ToolkitComplaints complaints;
+  t.mount(ui::row({ui::sized(ui::widthFromParent(content), 1, 120)}));
+  EXPECT_EQ(complaints.text(), "");
+  int minimum = 0, natural = 0;
+  content->get_preferred_width(minimum, natural);
+  EXPECT_GT(minimum, 1);
+  EXPECT_EQ(content->get_allocated_width(), minimum);
 }
 
 TEST(Builders, MissingIconsFallBackToAPlaceholder) {

@@ -9,6 +9,7 @@
 #include "app/core/ui/builders.h"
 #include "app/core/ui/refreshable.h"
 #include "app/core/ui/style_registry.h"
+#include "tests/support/ui/toolkit_complaints.h"
 #include "tests/support/ui/ui_tester.h"
 
 namespace veltaro {
@@ -235,6 +236,37 @@ TEST(PageHost, WithAPageTransitionALeavingPageFadesOutOverThePageBelow) {
   ASSERT_TRUE(host.pop());
   EXPECT_EQ(leaving(), nullptr);
   EXPECT_TRUE(t.hasText("A"));
+}
+
+// A strip of chips that scrolls sideways: its scroll bar needs some width of its own.
+class StripPage : public ui::Page {
+ public:
+  Gtk::Widget* buildPhone(ui::BuildContext&) override {
+    ui::Children chips;
+    for (int i = 0; i < 12; ++i) chips.push_back(ui::text("Chip " + std::to_string(i)));
+    return ui::column(
+        {ui::scroll(ui::row(chips, {.spacing = 8}), {.vertical = false, .horizontal = true}),
+         ui::text("Strip page")});
+  }
+};
+
+TEST(PageHost, APagePoppedBeforeItWasPlacedLeavesWithoutAToolkitComplaint) {
+  // Pushed and popped within one frame (a click, then a back before the layout), the leaving
+  // page was never placed: nothing of it was on screen, so it leaves at once, with no picture
+  // for which its scroll bar would be laid out in a strip narrower than itself.
+  test::UiTester t({.width = 1280, .height = 800});
+  ui::PageHost& host = t.mountPage(std::make_unique<TextPage>("A"));
+  host.setPageTransition(ui::PageHost::PageTransition{.durationMs = 200, .slideFraction = 0.012});
+  {
+    test::ToolkitComplaints complaints;
+    host.push(std::make_unique<StripPage>());
+    ASSERT_TRUE(host.pop());
+    EXPECT_TRUE(t.findAll([](Gtk::Widget* w) { return w->get_name() == "leaving-page"; }).empty());
+    t.pump();
+    EXPECT_EQ(complaints.text(), "");
+  }
+  EXPECT_TRUE(t.hasText("A"));
+  EXPECT_FALSE(t.hasText("Strip page"));
 }
 
 TEST(PageHost, F5AndCtrlRRefreshTheShownPageOnceAtATime) {
