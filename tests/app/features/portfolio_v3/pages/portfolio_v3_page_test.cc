@@ -890,8 +890,9 @@ TEST_F(PortfolioV3Journey, SwipeBetweenTabsSlidesThePagesAndSettles) {
   EXPECT_EQ(haptics, 7);
 
   // A sideways drag on the open chart scrubs it; the pages stay where they are.
+  // The chart and its closes come from the backend: a loaded machine can take a while.
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("pv3-chart") != nullptr; }, 60000));
   ASSERT_TRUE(t.tap("pv3-chart"));
-  // The chart's closes come from the backend: a loaded machine can take a while.
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("chart-area") != nullptr; }, 60000));
   runOut();
   Gtk::Widget* area = t.find("chart-area");
