@@ -126,6 +126,17 @@ static gboolean my_application_local_command_line(GApplication* application, gch
 
 static void my_application_startup(GApplication* application) {
   G_APPLICATION_CLASS(my_application_parent_class)->startup(application);
+  // The window's icon: the theme's, once installed; else the logo beside the program.
+  if (gtk_icon_theme_has_icon(gtk_icon_theme_get_default(), kApplicationId)) {
+    gtk_window_set_default_icon_name(kApplicationId);
+  } else if (g_autofree gchar* exe = g_file_read_link("/proc/self/exe", nullptr); exe != nullptr) {
+    g_autofree gchar* dir = g_path_get_dirname(exe);
+    g_autofree gchar* logo =
+        g_build_filename(dir, "assets", "images", "veltaro_logo_round.png", nullptr);
+    if (g_file_test(logo, G_FILE_TEST_IS_REGULAR)) {
+      gtk_window_set_default_icon_from_file(logo, nullptr);
+    }
+  }
 }
 
 static void my_application_shutdown(GApplication* application) {

@@ -16,8 +16,26 @@ namespace veltaro::ui {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// <prefix>/share/veltaro of a program installed as <prefix>/lib/veltaro/veltaro, if it has them.
+std::string installedAssetDir() {
+  std::error_code ec;
+  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (ec) return {};
+  const fs::path dir = exe.parent_path().parent_path().parent_path() / "share" / "veltaro";
+  if (fs::is_directory(dir / "fonts", ec) || fs::is_directory(dir / "icons", ec)) {
+    return dir.string();
+  }
+  return {};
+}
+
+}  // namespace
+
 std::string assetDir() {
   if (const char* env = g_getenv("VELTARO_ASSET_DIR"); env != nullptr && *env != '\0') return env;
+  static const std::string installed = installedAssetDir();
+  if (!installed.empty()) return installed;
 #ifdef VELTARO_THIRD_PARTY_DIR
   return VELTARO_THIRD_PARTY_DIR;
 #else

@@ -9,7 +9,8 @@
 
 namespace veltaro::ui {
 
-// Where the fetched fonts and icons lie: $VELTARO_ASSET_DIR, else the checkout's third_party/.
+// Where the fetched fonts and icons lie: $VELTARO_ASSET_DIR, else share/veltaro of an installed
+// program's prefix, else the checkout's third_party/.
 std::string assetDir();
 
 // Makes the fonts under assetDir()/fonts known to the text renderer, with the family names the

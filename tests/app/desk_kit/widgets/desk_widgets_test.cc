@@ -781,12 +781,17 @@ TEST(DeskTableTest, AChangedRowBuildsOnlyTheCellsThatShowSomethingNew) {
 // The kit's cells in a table: a row's new values are shown in the cells shown (the same widgets,
 // no cell built), in both themes, drawn as a fresh build of the same values draws them; a value
 // that needs another widget (a dash for a pill, a pill that gains its arrow) is built again.
+// At namespace scope: GCC 12 leaves the defaulted comparison of a function's own class, here
+// through `std::optional<double>`'s `==`, uninstantiated in an optimised build (it then fails to
+// link).
+struct KitQuote {
+  double price = 0;
+  std::optional<double> change;
+  bool operator==(const KitQuote&) const = default;
+};
+
 TEST(DeskTableTest, KitCellsShowNewValuesInTheCellsShownAsAFreshBuildDrawsThem) {
-  struct Quote {
-    double price = 0;
-    std::optional<double> change;
-    bool operator==(const Quote&) const = default;
-  };
+  using Quote = KitQuote;
   using Builds = std::map<std::string, int>;
   auto table = [](Builds& builds, const std::vector<Quote>& rows) {
     using Watch = DeskCellOneOf<DeskChangePill, DeskFigureCell>;
