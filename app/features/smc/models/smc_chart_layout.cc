@@ -45,9 +45,8 @@ double smcCandleReveal(std::size_t index, std::size_t count, double progress) {
   return 1 - std::pow(1 - t, 3);
 }
 
-SmcChartLayout smcChartLayout(const std::vector<OhlcPoint>& candles,
-                              const SmcChartOverlay& overlay, double progress, double width,
-                              double height) {
+SmcChartLayout smcChartLayout(const std::vector<OhlcPoint>& candles, const SmcChartOverlay& overlay,
+                              double progress, double width, double height) {
   SmcChartLayout out;
   const double pw = width - kSmcChartAxisWidth;
   const double ph = height - kSmcChartTopGap - kSmcChartBottomGap;

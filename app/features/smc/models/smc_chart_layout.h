@@ -96,9 +96,8 @@ inline constexpr double kSmcChartBottomGap = 14;
 // The bars with open, high, low and close, in order.
 std::vector<OhlcPoint> smcCompleteBars(const OhlcSeries& series);
 
-SmcChartLayout smcChartLayout(const std::vector<OhlcPoint>& candles,
-                              const SmcChartOverlay& overlay, double progress, double width,
-                              double height);
+SmcChartLayout smcChartLayout(const std::vector<OhlcPoint>& candles, const SmcChartOverlay& overlay,
+                              double progress, double width, double height);
 
 // How far candle `index` of `count` has grown at `progress`: it starts once 1.25 x progress
 // passes index / count and is whole at progress 1.

@@ -40,8 +40,8 @@ const ConceptRow& rowOf(SmcConcept c) {
        "Hide zones price has already tested"},
       {"falseBreakout", "false-breakout", "kind", nullptr, "barsAgo", "traps", "False Breakouts",
        "False Breakouts", "with a false breakout", "shield-alert", nullptr, ""},
-      {"sweep", "sweep", "kind", nullptr, "barsAgo", "sweeps", "Liquidity Sweep",
-       "Liquidity Sweep", "with a liquidity sweep", "waves", nullptr, ""},
+      {"sweep", "sweep", "kind", nullptr, "barsAgo", "sweeps", "Liquidity Sweep", "Liquidity Sweep",
+       "with a liquidity sweep", "waves", nullptr, ""},
   };
   return rows[static_cast<int>(c)];
 }
@@ -259,7 +259,8 @@ std::optional<std::int64_t> SmcResponse::count(const std::string& key) const {
 }
 
 SmcSector SmcSector::fromJson(const json& j) {
-  SmcSector s{.slug = asString(member(j, "slug")), .displayName = asString(member(j, "displayName"))};
+  SmcSector s{.slug = asString(member(j, "slug")),
+              .displayName = asString(member(j, "displayName"))};
   if (s.displayName.empty()) s.displayName = s.slug;
   return s;
 }

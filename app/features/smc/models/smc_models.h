@@ -113,8 +113,7 @@ std::string smcInferBucket(SmcConcept kind, const nlohmann::json& row);
 // distance; kindB when only B has one or a comparison fails (NaN); without either, the first
 // map of the row's list (its "kind", else "type"), kindA when the list has none.
 std::string smcNearestKind(const nlohmann::json& row, const char* keyA, const char* keyB,
-                           const std::string& kindA, const std::string& kindB,
-                           const char* listKey);
+                           const std::string& kindA, const std::string& kindB, const char* listKey);
 
 // The first element of `value` that is an object, or null.
 const nlohmann::json* smcFirstMap(const nlohmann::json* value);

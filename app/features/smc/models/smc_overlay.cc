@@ -79,10 +79,8 @@ SmcChartOverlay liquidityOverlay(const SmcRow& row) {
     const bool buy = asString(member(*pool, "side")) == "buy";
     const json* u = member(*pool, "unswept");
     const bool unswept = isTrue(u) || (u != nullptr && u->is_string() && asString(u) == "true");
-    SmcChartLine line{.price = *price,
-                      .color = sideColor(buy),
-                      .dashed = !unswept,
-                      .emphasis = unswept};
+    SmcChartLine line{
+        .price = *price, .color = sideColor(buy), .dashed = !unswept, .emphasis = unswept};
     if (kept < 3) line.label = smcChartPrice(*price);
     ++kept;
     if (o.lines.size() < kSmcMaxPoolLines) o.lines.push_back(std::move(line));

@@ -146,20 +146,25 @@ std::vector<SmcStat> smcTileStats(const SmcRow& row) {
   const json f = smcFocus(row);
   switch (row.kind) {
     case SmcConcept::structure:
-      return {{"Broken level", smcFmt(num(f, "brokenLevel")), std::nullopt}, distanceStat(f),
+      return {{"Broken level", smcFmt(num(f, "brokenLevel")), std::nullopt},
+              distanceStat(f),
               {"Bars since", intOrDash(whole(f, "barsSinceBreak")), std::nullopt}};
     case SmcConcept::liquidity:
-      return {{"Nearest pool", smcFmt(num(f, "level")), std::nullopt}, distanceStat(f),
+      return {{"Nearest pool", smcFmt(num(f, "level")), std::nullopt},
+              distanceStat(f),
               {"Touches", intOrDash(whole(f, "touches")), std::nullopt}};
     case SmcConcept::orderBlocks:
-      return {{"Zone", pricePair(f), std::nullopt}, distanceStat(f),
+      return {{"Zone", pricePair(f), std::nullopt},
+              distanceStat(f),
               {"Impulse", smcPct(num(f, "impulsePct").value_or(0), 0), std::nullopt}};
     case SmcConcept::fvg:
-      return {{"Gap", pricePair(f), std::nullopt}, distanceStat(f),
+      return {{"Gap", pricePair(f), std::nullopt},
+              distanceStat(f),
               {"Fill", smcPct(num(f, "fillPct").value_or(0), 0), std::nullopt}};
     case SmcConcept::zones: {
       const std::string pattern = asString(at(f, "pattern"));
-      return {{"Zone", pricePair(f), std::nullopt}, distanceStat(f),
+      return {{"Zone", pricePair(f), std::nullopt},
+              distanceStat(f),
               {"Pattern", pattern.empty() ? "\u2014" : pattern, std::nullopt}};
     }
     case SmcConcept::falseBreakout:
@@ -308,8 +313,7 @@ std::optional<std::int64_t> smcTotal(SmcConcept kind, const std::optional<SmcRes
 }
 
 std::string smcDeskCountLabel(SmcConcept kind, std::size_t count) {
-  return std::to_string(count) + (count == 1 ? " stock " : " stocks ") +
-         SmcConceptX::phrase(kind);
+  return std::to_string(count) + (count == 1 ? " stock " : " stocks ") + SmcConceptX::phrase(kind);
 }
 
 std::vector<SmcColSpec> smcDeskColumnSpecs(SmcConcept kind) {
@@ -338,7 +342,7 @@ std::vector<SmcColSpec> smcDeskColumnSpecs(SmcConcept kind) {
     case SmcConcept::zones: {
       const char* band = kind == SmcConcept::orderBlocks ? "Block"
                          : kind == SmcConcept::fvg       ? "Gap"
-                                                            : "Zone";
+                                                         : "Zone";
       out.push_back({SmcColKey::band, band, 130, 1, true});
       out.push_back({SmcColKey::distance, "Distance", 90, 1, true, above});
       if (kind == SmcConcept::orderBlocks) {
@@ -423,9 +427,8 @@ std::vector<SmcDeskLevel> smcDeskLevels(const SmcRow& row, const std::string& ke
     const auto d = num(e, "distancePct");
     return d ? std::fabs(*d) : 1e9;
   };
-  std::stable_sort(levels.begin(), levels.end(), [&](const json& a, const json& b) {
-    return distanceOf(a) < distanceOf(b);
-  });
+  std::stable_sort(levels.begin(), levels.end(),
+                   [&](const json& a, const json& b) { return distanceOf(a) < distanceOf(b); });
   if (levels.size() > 6) levels.resize(6);
   std::vector<SmcDeskLevel> out;
   for (const json& e : levels) {
@@ -449,8 +452,7 @@ std::vector<SmcDeskLevel> smcDeskLevels(const SmcRow& row, const std::string& ke
     } else {
       l.main = smcDeskBand(e);
       caption = firstText(e, {"pattern", "kind", "type"});
-      l.used =
-          isTrue(at(e, "mitigated")) || isTrue(at(e, "filled")) || isTrue(at(e, "tested"));
+      l.used = isTrue(at(e, "mitigated")) || isTrue(at(e, "filled")) || isTrue(at(e, "tested"));
     }
     if (!caption.empty()) l.caption = smcDeskSentence(smcTitleCase(caption));
     l.distance = deskPct1(d);
@@ -469,18 +471,17 @@ std::vector<std::vector<SmcDeskFact>> smcDeskEvents(const SmcRow& row, bool swee
     const bool bullish = asString(at(e, "kind")) == "bullish";
     const auto level = num(e, "level");
     std::vector<SmcDeskFact> facts;
-    facts.push_back({bullish ? (sweep ? "Low swept" : "Bear trap")
-                             : (sweep ? "High swept" : "Bull trap"),
-                     level && *level != 0 ? DeskFormat::price(*level) : "-",
-                     bullish ? SmcTone::gain : SmcTone::loss});
+    facts.push_back(
+        {bullish ? (sweep ? "Low swept" : "Bear trap") : (sweep ? "High swept" : "Bull trap"),
+         level && *level != 0 ? DeskFormat::price(*level) : "-",
+         bullish ? SmcTone::gain : SmcTone::loss});
     facts.push_back({"Pierce", smcPct(num(e, "piercePct").value_or(0), 2), std::nullopt});
     if (sweep) {
       facts.push_back({"Wick", smcPct(num(e, "wickFrac").value_or(0) * 100, 0), std::nullopt});
     } else {
       const auto reclaim = whole(e, "reclaimBars");
-      facts.push_back(
-          {"Reclaimed", (reclaim ? std::to_string(*reclaim) : std::string("-")) + "d",
-           std::nullopt});
+      facts.push_back({"Reclaimed", (reclaim ? std::to_string(*reclaim) : std::string("-")) + "d",
+                       std::nullopt});
     }
     const auto ago = whole(e, "barsAgo");
     facts.push_back({"Days ago", ago ? std::to_string(*ago) : "-", std::nullopt});

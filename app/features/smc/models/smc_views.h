@@ -91,8 +91,25 @@ std::optional<std::int64_t> smcTotal(SmcConcept kind, const std::optional<SmcRes
 std::string smcDeskCountLabel(SmcConcept kind, std::size_t count);
 
 enum class SmcColKey {
-  stock, ltp, change, signal, brokenLevel, distance, days, spacer, trend, nearestPool, touches,
-  band, impulse, filled, pattern, level, wick, pierce, sector
+  stock,
+  ltp,
+  change,
+  signal,
+  brokenLevel,
+  distance,
+  days,
+  spacer,
+  trend,
+  nearestPool,
+  touches,
+  band,
+  impulse,
+  filled,
+  pattern,
+  level,
+  wick,
+  pierce,
+  sector
 };
 struct SmcColSpec {
   SmcColKey key;

@@ -11,12 +11,11 @@ AsyncValue<OhlcSeries> SmcCandleNotifier::build() {
         ref().container().listen(smcCandleProvider(symbol), [](const auto&) {})));
   });
   auto repo = ref().read(priceChartRepositoryProvider);
-  repo->fetchSeries(symbol, "1D", std::nullopt, kBars, lifetime(),
-                    [this](Outcome<OhlcSeries> r) {
-                      if (!mounted()) return;
-                      setState(r.ok() ? AsyncValue<OhlcSeries>::data(std::move(r).value())
-                                      : AsyncValue<OhlcSeries>::error(r.error()));
-                    });
+  repo->fetchSeries(symbol, "1D", std::nullopt, kBars, lifetime(), [this](Outcome<OhlcSeries> r) {
+    if (!mounted()) return;
+    setState(r.ok() ? AsyncValue<OhlcSeries>::data(std::move(r).value())
+                    : AsyncValue<OhlcSeries>::error(r.error()));
+  });
   return AsyncValue<OhlcSeries>::loading();
 }
 

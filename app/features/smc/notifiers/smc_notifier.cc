@@ -108,8 +108,8 @@ void SmcNotifier::setFreshOnly(bool value) {
 }
 
 void SmcNotifier::resetExtras() {
-  const SmcQuery base = state().discovery ? SmcQuery::fromDiscovery(kind_, *state().discovery)
-                                          : SmcQuery{};
+  const SmcQuery base =
+      state().discovery ? SmcQuery::fromDiscovery(kind_, *state().discovery) : SmcQuery{};
   changeQuery([&](SmcQuery& q) {
     q.sort = base.sort;
     q.direction = base.direction;

@@ -122,8 +122,7 @@ void SmcRepository::scan(SmcConcept kind, const SmcQuery& query, LifetimeToken o
 }
 
 const Provider<std::shared_ptr<SmcRepository>> smcRepositoryProvider(
-    "smcRepositoryProvider", [](Ref& ref) {
-      return std::make_shared<SmcRepository>(ref.watch(veltaroApiClientProvider));
-    });
+    "smcRepositoryProvider",
+    [](Ref& ref) { return std::make_shared<SmcRepository>(ref.watch(veltaroApiClientProvider)); });
 
 }  // namespace veltaro

@@ -38,10 +38,9 @@ TEST(SmcOverlay, Structure) {
   ASSERT_EQ(o.markers.size(), 1u);
   EXPECT_TRUE(o.markers[0].bearish);
 
-  const auto noDate = buildSmcOverlay(row(SmcConcept::structure,
-                                          {{"swings", {{{"date", "x"}, {"price", 1}}}},
-                                           {"brokenLevel", 1500}},
-                                          "BOS"));
+  const auto noDate = buildSmcOverlay(
+      row(SmcConcept::structure,
+          {{"swings", {{{"date", "x"}, {"price", 1}}}}, {"brokenLevel", 1500}}, "BOS"));
   EXPECT_FALSE(noDate.zigZag);
   ASSERT_EQ(noDate.lines.size(), 1u);
   EXPECT_EQ(noDate.lines[0].label, "BOS  1500");
@@ -51,7 +50,8 @@ TEST(SmcOverlay, Structure) {
 TEST(SmcOverlay, CapsAndTags) {
   json pools = json::array();
   for (int i = 0; i < 10; ++i) {
-    pools.push_back({{"level", 100 + i}, {"side", i % 2 ? "buy" : "sell"},
+    pools.push_back({{"level", 100 + i},
+                     {"side", i % 2 ? "buy" : "sell"},
                      {"unswept", i == 0 ? json("true") : json(false)}});
   }
   pools.push_back({{"side", "buy"}});  // no level: skipped
@@ -63,7 +63,10 @@ TEST(SmcOverlay, CapsAndTags) {
 
   json blocks = json::array();
   for (int i = 0; i < 10; ++i) {
-    blocks.push_back({{"low", 10 + i}, {"high", 11 + i}, {"kind", "bearish"}, {"pattern", ""},
+    blocks.push_back({{"low", 10 + i},
+                      {"high", 11 + i},
+                      {"kind", "bearish"},
+                      {"pattern", ""},
                       {"mitigated", i == 0 ? json("true") : json(i == 1)}});
   }
   const auto ob = buildSmcOverlay(row(SmcConcept::orderBlocks, {{"orderBlocks", blocks}}));

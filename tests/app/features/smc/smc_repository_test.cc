@@ -81,7 +81,8 @@ TEST_F(SmcRepositoryTest, PathsAndParameters) {
       scan(SmcConcept::orderBlocks, {.sort = "nearestDistance", .direction = "asc", .limit = 50});
   ASSERT_TRUE(r.ok());
   EXPECT_EQ(r.value().rows.size(), 1u);
-  EXPECT_EQ(target(), "/api/smc/order-blocks/scan?direction=asc&limit=50&offset=0&sort=nearestDistance");
+  EXPECT_EQ(target(),
+            "/api/smc/order-blocks/scan?direction=asc&limit=50&offset=0&sort=nearestDistance");
   reply(200, R"({"sectors": [{"slug": "hydro"}]})");
   ASSERT_TRUE(discovery(SmcConcept::falseBreakout).ok());
   EXPECT_EQ(target(), "/api/smc/false-breakout/list");
@@ -101,7 +102,8 @@ TEST_F(SmcRepositoryTest, FailureSentences) {
   } cases[] = {
       {200, "[1, 2]", "application/json", "Order Blocks returned no results."},
       {400, R"({"error": "invalid_sort"})", "application/json", "Please choose a valid sort."},
-      {400, R"({"message": " invalid_kind "})", "application/json", "Please choose a valid filter."},
+      {400, R"({"message": " invalid_kind "})", "application/json",
+       "Please choose a valid filter."},
       // A blank message wins over the error, so the status sentence is shown.
       {400, R"({"message": " ", "error": "invalid_sort"})", "application/json",
        "Order Blocks could not load right now (400)."},
@@ -127,7 +129,8 @@ TEST_F(SmcRepositoryTest, FailureSentences) {
   reply(200, "null");
   EXPECT_EQ(sentence(discovery(SmcConcept::structure)), "Market Structure is not available yet.");
   reply(404, "{}");
-  EXPECT_EQ(sentence(discovery(SmcConcept::fvg)), "Fair Value Gaps could not load right now (404).");
+  EXPECT_EQ(sentence(discovery(SmcConcept::fvg)),
+            "Fair Value Gaps could not load right now (404).");
 }
 
 }  // namespace

@@ -23,10 +23,17 @@ TEST(SmcFormat, Prices) {
     std::optional<double> value;
     const char* text;
   } cases[] = {
-      {std::nullopt, "\u2014"}, {0.0, "\u2014"},         {-0.0, "\u2014"},
-      {0.004, "0.00"},          {1000, "1,000.00"},      {1234567.891, "1,234,567.89"},
-      {-1500.5, "-1,500.50"},   {999.999, "1000.00"},    {-999.5, "-999.50"},
-      {12.3, "12.30"},          {12345678.9, "12,345,678.90"},
+      {std::nullopt, "\u2014"},
+      {0.0, "\u2014"},
+      {-0.0, "\u2014"},
+      {0.004, "0.00"},
+      {1000, "1,000.00"},
+      {1234567.891, "1,234,567.89"},
+      {-1500.5, "-1,500.50"},
+      {999.999, "1000.00"},
+      {-999.5, "-999.50"},
+      {12.3, "12.30"},
+      {12345678.9, "12,345,678.90"},
   };
   for (const Case& c : cases) EXPECT_EQ(smcFmt(c.value), c.text) << c.text;
   EXPECT_EQ(smcSignedPct(-1.26), "\u22121.3%");
@@ -51,27 +58,31 @@ TEST(SmcViews, TileFigures) {
         {"Distance", "\u22122.0%", SmcTone::loss},
         {"Touches", "\u2014", std::nullopt}}},
       {"only the sell pool has a distance",
-       row(SmcConcept::liquidity,
-           {{"nearestBuy", {{"level", 900}}}, {"nearestSell", {{"level", 950}, {"distancePct", 1}}}}),
+       row(SmcConcept::liquidity, {{"nearestBuy", {{"level", 900}}},
+                                   {"nearestSell", {{"level", 950}, {"distancePct", 1}}}}),
        {{"Nearest pool", "950.00", std::nullopt},
         {"Distance", "+1.0%", SmcTone::gain},
         {"Touches", "\u2014", std::nullopt}}},
       {"empty block falls back to the list",
        row(SmcConcept::orderBlocks,
            {{"nearestBullish", json::object()},
-            {"orderBlocks", {{{"low", 10}, {"high", 11}, {"impulsePct", 4.4}}}}}, "bullish"),
+            {"orderBlocks", {{{"low", 10}, {"high", 11}, {"impulsePct", 4.4}}}}},
+           "bullish"),
        {{"Zone", "10.00\u201311.00", std::nullopt},
         {"Distance", "0.0%", std::nullopt},
         {"Impulse", "4%", std::nullopt}}},
-      {"block with nothing", row(SmcConcept::orderBlocks, json::object(), "bullish"),
+      {"block with nothing",
+       row(SmcConcept::orderBlocks, json::object(), "bullish"),
        {{"Zone", "\u2014\u2013\u2014", std::nullopt},
         {"Distance", "0.0%", std::nullopt},
         {"Impulse", "0%", std::nullopt}}},
-      {"sweep", row(SmcConcept::sweep, {{"latest", {{"wickFrac", 0.456}, {"barsAgo", "3"}}}}),
+      {"sweep",
+       row(SmcConcept::sweep, {{"latest", {{"wickFrac", 0.456}, {"barsAgo", "3"}}}}),
        {{"Level", "\u2014", std::nullopt},
         {"Wick", "46%", std::nullopt},
         {"Bars ago", "3", std::nullopt}}},
-      {"trap", row(SmcConcept::falseBreakout, {{"latest", {{"piercePct", 1.234}, {"level", 80}}}}),
+      {"trap",
+       row(SmcConcept::falseBreakout, {{"latest", {{"piercePct", 1.234}, {"level", 80}}}}),
        {{"Level", "80.00", std::nullopt},
         {"Pierce", "1.23%", std::nullopt},
         {"Bars ago", "\u2014", std::nullopt}}},
@@ -119,9 +130,9 @@ TEST(SmcViews, DeskColumnsGiveWayInOrder) {
   EXPECT_EQ(labels(SmcConcept::structure, 1014),
             (L{"Stock", "LTP", "Change", "Signal", "Broken level", "Distance", "Days", "", "Trend",
                "", "Sector"}));
-  EXPECT_EQ(labels(SmcConcept::structure, 1013),
-            (L{"Stock", "LTP", "Change", "Signal", "Broken level", "Distance", "Days", "", "Trend",
-               ""}));
+  EXPECT_EQ(
+      labels(SmcConcept::structure, 1013),
+      (L{"Stock", "LTP", "Change", "Signal", "Broken level", "Distance", "Days", "", "Trend", ""}));
   EXPECT_EQ(labels(SmcConcept::structure, 720),
             (L{"Stock", "LTP", "Change", "Signal", "Broken level", "Distance"}));
   EXPECT_EQ(labels(SmcConcept::structure, 300), (L{"Stock", "LTP", "Signal"}));
@@ -145,16 +156,16 @@ TEST(SmcViews, DeskTexts) {
   EXPECT_EQ(smcDeskLabel(row(SmcConcept::zones, {}, "demand"), "RBR"), "RBR");
   EXPECT_EQ(smcDeskLabel(row(SmcConcept::orderBlocks, {}, "x"), "bearish"), "Bearish");
 
-  const auto pools = smcDeskLevels(
-      row(SmcConcept::liquidity,
-          {{"pools",
-            {{{"side", "buy"}, {"distancePct", -2}, {"level", 10}},
-             {{"side", "sell"}, {"touches", 3}, {"level", 9}, {"distancePct", -0.5}},
-             {{"level", 5}}}}}),
-      "pools", true);
+  const auto pools =
+      smcDeskLevels(row(SmcConcept::liquidity,
+                        {{"pools",
+                          {{{"side", "buy"}, {"distancePct", -2}, {"level", 10}},
+                           {{"side", "sell"}, {"touches", 3}, {"level", 9}, {"distancePct", -0.5}},
+                           {{"level", 5}}}}}),
+                    "pools", true);
   ASSERT_EQ(pools.size(), 3u);
   EXPECT_EQ(pools[0].caption, "Sell-side, 3 touches");
-  EXPECT_TRUE(pools[1].above);  // a buy-side pool below price counts as above
+  EXPECT_TRUE(pools[1].above);           // a buy-side pool below price counts as above
   EXPECT_EQ(pools[2].distance, "0.0%");  // no distance: last
 
   json sweeps = json::array();
@@ -163,9 +174,10 @@ TEST(SmcViews, DeskTexts) {
   ASSERT_EQ(events.size(), 4u);
   EXPECT_EQ(events[0][0].label, "Low swept");
   EXPECT_EQ(events[0][0].value, "-");
-  EXPECT_EQ(smcDeskEvents(row(SmcConcept::falseBreakout, {{"traps", {json::object()}}}), false)[0][2]
-                .value,
-            "-d");
+  EXPECT_EQ(
+      smcDeskEvents(row(SmcConcept::falseBreakout, {{"traps", {json::object()}}}), false)[0][2]
+          .value,
+      "-d");
 
   SmcResponse r;
   r.rows.resize(3);
