@@ -68,27 +68,28 @@ Gtk::Widget* SmcHubPage::buildPhone(ui::BuildContext& ctx) {
   // A desktop page made later starts from the tab shown now.
   deskConcept_.reset();
   ui::BuildContext context = ctx;
-  Gtk::Widget* learn = ui::tap(ui::padding(ui::icon("graduation-cap", 20, AppColors::textPrimary()),
-                                           Insets::all(8)),
-                               [this, context]() mutable {
-                                 ui::Haptics::lightImpact();
-                                 showSmcInfoSheet(context, current());
-                               },
-                               {.tooltip = "Learn", .name = "Learn"});
+  Gtk::Widget* learn =
+      ui::tap(ui::padding(ui::icon("graduation-cap", 20, AppColors::textPrimary()), Insets::all(8)),
+              [this, context]() mutable {
+                ui::Haptics::lightImpact();
+                showSmcInfoSheet(context, current());
+              },
+              {.tooltip = "Learn", .name = "Learn"});
   ui::Children tabs;
   for (int i = 0; i < 7; ++i) {
     const SmcConcept c = kSmcConcepts[static_cast<std::size_t>(i)];
     const bool on = i == tab_;
     const Color color = on ? kSmcGreen : AppColors::textSecondary();
     Gtk::Widget* face = ui::column(
-        {ui::expanded(ui::center(ui::row(
-             {ui::icon(SmcConceptX::icon(c), 15, color),
-              ui::text(SmcConceptX::tabLabel(c),
-                       (on ? AppTextStyle::text13SemiBold() : AppTextStyle::text13Medium()).color(color))},
-             {.spacing = 6}))),
-         ui::box(ui::gap(0), BoxStyle{.color = on ? kSmcGreen : Color::transparent(),
-                                      .radius = 2,
-                                      .minHeight = 2})},
+        {ui::expanded(ui::center(
+             ui::row({ui::icon(SmcConceptX::icon(c), 15, color),
+                      ui::text(SmcConceptX::tabLabel(c),
+                               (on ? AppTextStyle::text13SemiBold() : AppTextStyle::text13Medium())
+                                   .color(color))},
+                     {.spacing = 6}))),
+         ui::box(ui::gap(0),
+                 BoxStyle{
+                     .color = on ? kSmcGreen : Color::transparent(), .radius = 2, .minHeight = 2})},
         {});
     tabs.push_back(ui::tap(ui::sized(ui::padding(face, Insets::symmetric(12, 0)), -1, 46),
                            [this, i] { selectTab(i); },
@@ -97,8 +98,7 @@ Gtk::Widget* SmcHubPage::buildPhone(ui::BuildContext& ctx) {
   Gtk::Widget* tabBar = ui::column(
       {ui::sized(ui::scroll(ui::row(tabs), {.vertical = false, .horizontal = true}), -1, 50),
        ui::divider({.color = AppColors::border()})});
-  Gtk::Widget* view =
-      smcConceptView(ctx, current(), views_[static_cast<std::size_t>(tab_)]);
+  Gtk::Widget* view = smcConceptView(ctx, current(), views_[static_cast<std::size_t>(tab_)]);
   return ui::box(ui::column({customAppBar({.title = "Smart Money", .actions = {learn}}),
                              ui::padding(heroBanner(), Insets::only(16, 8, 8, 16)), tabBar,
                              ui::expanded(view)}),
@@ -108,9 +108,8 @@ Gtk::Widget* SmcHubPage::buildPhone(ui::BuildContext& ctx) {
 Gtk::Widget* SmcHubPage::buildDesktop(ui::BuildContext& ctx) {
   container_ = &ctx.container();
   if (!deskConcept_) deskConcept_ = current();
-  return smcDeskPage(ctx, frame_, *deskConcept_, [this](SmcConcept c) {
-    setState([this, c] { deskConcept_ = c; });
-  });
+  return smcDeskPage(ctx, frame_, *deskConcept_,
+                     [this](SmcConcept c) { setState([this, c] { deskConcept_ = c; }); });
 }
 
 }  // namespace veltaro

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <gtkmm/box.h>
+
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
 #include "app/core/ui/builders.h"
@@ -37,7 +39,8 @@ Gtk::Widget* SmcMiniStat::build() const {
       {ui::text(label, AppTextStyle::text10Medium().color(AppColors::textTertiary()),
                 {.maxLines = 1}),
        ui::gap(2),
-       ui::text(value, AppTextStyle::text12SemiBold().color(color.value_or(AppColors::textPrimary())),
+       ui::text(value,
+                AppTextStyle::text12SemiBold().color(color.value_or(AppColors::textPrimary())),
                 {.maxLines = 1})},
       {.cross = ui::CrossAxis::start});
 }
@@ -54,18 +57,21 @@ Gtk::Widget* SmcSegmentBar::build() const {
     const bool on = i == index;
     const std::string label = segments[i];
     Gtk::Widget* face = ui::box(
-        ui::center(ui::text(label, AppTextStyle::text13SemiBold().color(
-                                       on ? AppColors::textPrimary() : AppColors::textSecondary()))),
+        ui::center(
+            ui::text(label, AppTextStyle::text13SemiBold().color(on ? AppColors::textPrimary()
+                                                                    : AppColors::textSecondary()))),
         BoxStyle{.color = on ? AppColors::surface() : Color::transparent(),
                  .radius = 10,
                  .shadows = on ? std::vector<Shadow>{Shadow{Color::argb(0x0D000000), 0, 1, 6}}
                                : std::vector<Shadow>{},
                  .minHeight = 34});
     auto fn = onChanged;
-    cells.push_back(ui::expanded(ui::tap(face, [fn, label] {
-      ui::Haptics::selectionClick();
-      if (fn) fn(label);
-    }, {.name = "smc-segment-" + label})));
+    cells.push_back(ui::expanded(ui::tap(face,
+                                         [fn, label] {
+                                           ui::Haptics::selectionClick();
+                                           if (fn) fn(label);
+                                         },
+                                         {.name = "smc-segment-" + label})));
   }
   return ui::box(ui::row(cells), BoxStyle{.color = AppColors::card(),
                                           .radius = 12,
@@ -74,18 +80,17 @@ Gtk::Widget* SmcSegmentBar::build() const {
 }
 
 Gtk::Widget* SmcBlockLabel::build() const {
-  return ui::text(text, AppTextStyle::text12SemiBold()
-                            .color(AppColors::textTertiary())
-                            .letterSpacing(1.2));
+  return ui::text(
+      text, AppTextStyle::text12SemiBold().color(AppColors::textTertiary()).letterSpacing(1.2));
 }
 
 Gtk::Widget* SmcLoadingCard::build() const {
-  return SmcPanel{.child = ui::padding(
-                      ui::row({ui::spinner(18, kSmcGreen),
-                               ui::text(message, AppTextStyle::text13Medium().color(
-                                                     AppColors::textSecondary()))},
-                              {.spacing = 12, .main = ui::MainAxis::center}),
-                      Insets::symmetric(8, 18))}
+  return SmcPanel{
+      .child = ui::padding(
+          ui::row({ui::spinner(18, kSmcGreen), ui::text(message, AppTextStyle::text13Medium().color(
+                                                                     AppColors::textSecondary()))},
+                  {.spacing = 12, .main = ui::MainAxis::center}),
+          Insets::symmetric(8, 18))}
       .build();
 }
 
@@ -109,33 +114,39 @@ Gtk::Widget* SmcErrorCard::build() const {
 }
 
 Gtk::Widget* SmcEmptyCard::build() const {
-  return SmcPanel{.child = ui::padding(
-                      ui::column({ui::center(ui::icon("search-x", 28, AppColors::textTertiary())),
-                                  ui::text(message,
-                                           AppTextStyle::text13Medium().color(
-                                               AppColors::textSecondary()),
-                                           {.align = ui::TextAlign::center})},
-                                 {.spacing = 10}),
-                      Insets::symmetric(8, 20))}
+  return SmcPanel{
+      .child = ui::padding(
+          ui::column(
+              {ui::center(ui::icon("search-x", 28, AppColors::textTertiary())),
+               ui::text(message, AppTextStyle::text13Medium().color(AppColors::textSecondary()),
+                        {.align = ui::TextAlign::center})},
+              {.spacing = 10}),
+          Insets::symmetric(8, 20))}
       .build();
 }
 
 Gtk::Widget* smcStatStrip(const std::vector<SmcStat>& stats) {
   if (stats.empty()) return ui::gap(0);
-  ui::Children cells;
+  // Equal shares: each cell after the first carries the hairline before it.
+  auto* strip = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 0);
+  strip->set_homogeneous(true);
   for (std::size_t i = 0; i < stats.size(); ++i) {
-    if (i > 0) {
-      cells.push_back(ui::sized(ui::divider({.color = AppColors::border(), .vertical = true}), 1, 28));
-    }
     const SmcStat& s = stats[i];
-    cells.push_back(ui::expanded(ui::padding(
+    ui::Children cell;
+    if (i > 0) {
+      cell.push_back(
+          ui::sized(ui::divider({.color = AppColors::border(), .vertical = true}), 1, 28));
+    }
+    cell.push_back(ui::expanded(ui::padding(
         SmcMiniStat{.label = s.label,
                     .value = s.value,
                     .color = s.tone ? std::optional(smcToneColor(*s.tone)) : std::nullopt}
             .build(),
         Insets::symmetric(8, 0))));
+    strip->pack_start(*ui::row(cell), true, true);
   }
-  return ui::row(cells);
+  strip->show();
+  return strip;
 }
 
 }  // namespace veltaro

@@ -37,24 +37,25 @@ Gtk::Widget* countChip(const std::string& label, std::optional<std::int64_t> cou
                        bool selected, std::function<void()> onTap, const std::string& name) {
   ui::Children face = {
       ui::box(ui::gap(0), BoxStyle{.color = color, .radius = 3, .minWidth = 6, .minHeight = 6}),
-      ui::text(label, AppTextStyle::text12SemiBold().color(selected ? color
-                                                                    : AppColors::textPrimary()))};
+      ui::text(label,
+               AppTextStyle::text12SemiBold().color(selected ? color : AppColors::textPrimary()))};
   if (count) {
-    face.push_back(ui::text(std::to_string(*count),
-                            AppTextStyle::text12Medium().color(selected ? color
-                                                                        : AppColors::textSecondary())));
+    face.push_back(ui::text(
+        std::to_string(*count),
+        AppTextStyle::text12Medium().color(selected ? color : AppColors::textSecondary())));
   }
-  return ui::tap(ui::box(ui::row(face, {.spacing = 6}),
-                         BoxStyle{.color = selected ? color.withOpacityFactor(0.14) : AppColors::card(),
-                                  .radius = 999,
-                                  .padding = Insets::symmetric(12, 7),
-                                  .border = selected ? Border{1.4, color.withOpacityFactor(0.85)}
-                                                     : Border{1, AppColors::border()}}),
-                 [onTap] {
-                   ui::Haptics::selectionClick();
-                   onTap();
-                 },
-                 {.name = name});
+  return ui::tap(
+      ui::box(ui::row(face, {.spacing = 6}),
+              BoxStyle{.color = selected ? color.withOpacityFactor(0.14) : AppColors::card(),
+                       .radius = 999,
+                       .padding = Insets::symmetric(12, 7),
+                       .border = selected ? Border{1.4, color.withOpacityFactor(0.85)}
+                                          : Border{1, AppColors::border()}}),
+      [onTap] {
+        ui::Haptics::selectionClick();
+        onTap();
+      },
+      {.name = name});
 }
 
 Gtk::Widget* header(ui::BuildContext& ctx, SmcConcept c) {
@@ -83,31 +84,33 @@ Gtk::Widget* header(ui::BuildContext& ctx, SmcConcept c) {
 
 Gtk::Widget* biasFilter(const SmcState& s, SmcNotifier* n) {
   const auto biases = s.discovery->biases();
-  auto has = [&](const char* b) { return std::find(biases.begin(), biases.end(), b) != biases.end(); };
+  auto has = [&](const char* b) {
+    return std::find(biases.begin(), biases.end(), b) != biases.end();
+  };
   auto segment = [](const std::string& label, const std::string& icon, Color color, bool on,
                     std::function<void()> tap) {
     ui::Children face;
     if (!icon.empty()) face.push_back(ui::icon(icon, 14, on ? color : AppColors::textSecondary()));
-    face.push_back(ui::text(label, AppTextStyle::text13SemiBold().color(on ? color
-                                                                           : AppColors::textPrimary())));
-    return ui::expanded(ui::tap(
-        ui::box(ui::row(face, {.spacing = 6, .main = ui::MainAxis::center}),
-                BoxStyle{.color = on ? color.withOpacityFactor(0.14) : AppColors::card(),
-                         .radius = 12,
-                         .border = on ? Border{1.4, color.withOpacityFactor(0.85)}
-                                      : Border{1, AppColors::border()},
-                         .minHeight = 38}),
-        [tap] {
-          ui::Haptics::selectionClick();
-          tap();
-        },
-        {.name = "smc-bias-" + label}));
+    face.push_back(ui::text(
+        label, AppTextStyle::text13SemiBold().color(on ? color : AppColors::textPrimary())));
+    return ui::expanded(
+        ui::tap(ui::box(ui::row(face, {.spacing = 6, .main = ui::MainAxis::center}),
+                        BoxStyle{.color = on ? color.withOpacityFactor(0.14) : AppColors::card(),
+                                 .radius = 12,
+                                 .border = on ? Border{1.4, color.withOpacityFactor(0.85)}
+                                              : Border{1, AppColors::border()},
+                                 .minHeight = 38}),
+                [tap] {
+                  ui::Haptics::selectionClick();
+                  tap();
+                },
+                {.name = "smc-bias-" + label}));
   };
   const auto& bias = s.query.bias;
   ui::Children parts = {segment("Both", "", kSmcGreen, !bias, [n] { n->setBias(std::nullopt); })};
   for (const auto& [value, label, icon, color] :
-       {std::tuple<std::string, std::string, std::string, Color>{"bullish", "Bullish", "trending-up",
-                                                                 AppColors::gain()},
+       {std::tuple<std::string, std::string, std::string, Color>{"bullish", "Bullish",
+                                                                 "trending-up", AppColors::gain()},
         {"bearish", "Bearish", "trending-down", AppColors::loss()}}) {
     if (!has(value.c_str())) continue;
     const bool on = bias == value;
@@ -123,15 +126,17 @@ Gtk::Widget* bucketChips(SmcConcept c, const SmcState& s, SmcNotifier* n) {
   std::optional<std::int64_t> all;
   if (any) {
     std::int64_t sum = 0;
-    for (const SmcBucket& b : SmcConceptX::buckets(c)) sum += s.response->count(b.value).value_or(0);
+    for (const SmcBucket& b : SmcConceptX::buckets(c))
+      sum += s.response->count(b.value).value_or(0);
     all = sum;
   }
-  ui::Children chips = {countChip("All", all, kSmcGreen, !s.query.bucket,
-                                  [n] { n->setBucket(std::nullopt); }, "smc-bucket-all")};
+  ui::Children chips = {countChip(
+      "All", all, kSmcGreen, !s.query.bucket, [n] { n->setBucket(std::nullopt); },
+      "smc-bucket-all")};
   for (const SmcBucket& b : SmcConceptX::buckets(c)) {
-    chips.push_back(countChip(b.label, s.response ? s.response->count(b.value) : std::nullopt,
-                              bucketColor(b.value), s.query.bucket == b.value,
-                              [n, v = b.value] { n->setBucket(v); }, "smc-bucket-" + b.value));
+    chips.push_back(countChip(
+        b.label, s.response ? s.response->count(b.value) : std::nullopt, bucketColor(b.value),
+        s.query.bucket == b.value, [n, v = b.value] { n->setBucket(v); }, "smc-bucket-" + b.value));
   }
   return ui::wrap(chips, {.spacing = 8, .runSpacing = 8});
 }
@@ -145,10 +150,10 @@ Gtk::Widget* results(ui::BuildContext& ctx, SmcConcept c, const SmcState& s, Smc
     body = SmcLoadingCard{"Scanning stocks..."}.build();
   } else if (s.scanError) {
     key = "smc-error";
-    body = SmcErrorCard{.title = "Scan did not finish",
-                        .message = *s.scanError,
-                        .onRetry = [n] { n->refreshScan(); }}
-               .build();
+    body = SmcErrorCard{
+        .title = "Scan did not finish", .message = *s.scanError, .onRetry = [n] {
+          n->refreshScan();
+        }}.build();
   } else if (!s.response) {
     return ui::gap(0);
   } else {
@@ -164,15 +169,13 @@ Gtk::Widget* results(ui::BuildContext& ctx, SmcConcept c, const SmcState& s, Smc
     ui::Children items = {ui::row(head, {.spacing = 6})};
     ui::BuildContext context = ctx;
     for (const SmcRow& row : s.response->rows) {
-      items.push_back(SmcResultTile{.row = row,
-                                    .onTap = [context, row]() mutable {
-                                      showSmcDetailSheet(context, row);
-                                    }}
-                          .build());
+      items.push_back(SmcResultTile{
+          .row = row, .onTap = [context, row]() mutable {
+            showSmcDetailSheet(context, row);
+          }}.build());
     }
     if (count == 0) {
-      items.push_back(
-          SmcEmptyCard{"No stocks matched. Try a different filter or sector."}.build());
+      items.push_back(SmcEmptyCard{"No stocks matched. Try a different filter or sector."}.build());
     }
     body = ui::column(items, {.spacing = 10});
   }
@@ -252,8 +255,8 @@ Gtk::Widget* smcConceptView(ui::BuildContext& ctx, SmcConcept c,
   auto* scroller = dynamic_cast<Gtk::ScrolledWindow*>(ui::scroll(
       ui::padding(ui::column({header(ctx, c), body}, {.spacing = 14}), Insets::symmetric(16, 14))));
   if (scroller != nullptr) ui::keepScroll(*scroller, memory.scroll);
-  Gtk::Widget* view = scroller != nullptr ? static_cast<Gtk::Widget*>(scroller)
-                                          : ui::scroll(ui::gap(0));
+  Gtk::Widget* view =
+      scroller != nullptr ? static_cast<Gtk::Widget*>(scroller) : ui::scroll(ui::gap(0));
   ProviderContainer* container = &ctx.container();
   return ui::named(ui::refreshable(view,
                                    [container, c](std::function<void()> done) {

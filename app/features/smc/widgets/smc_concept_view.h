@@ -14,7 +14,7 @@ namespace veltaro {
 namespace ui {
 struct ScrollPlace;
 struct SwitchMemory;
-}
+}  // namespace ui
 struct BIPillRowMemory;
 
 // What a concept's tab keeps across rebuilds and tab switches.

@@ -49,15 +49,16 @@ std::optional<double> focusNum(const SmcRow& r, const char* key) {
   return asDouble(member(f, key));
 }
 
-std::function<std::optional<Color>(const SmcRow&)> distanceTint(const DeskPalette& p,
-                                                                 bool ownDistance) {
-  return [p, ownDistance](const SmcRow& r) -> std::optional<Color> {
+// An app colour: the number cell takes it through the desktop palette shown.
+std::function<std::optional<Color>(const SmcRow&)> distanceTint(bool ownDistance) {
+  return [ownDistance](const SmcRow& r) -> std::optional<Color> {
     const auto d = ownDistance ? asDouble(r.at("distancePct")) : focusNum(r, "distancePct");
-    return p.change(d);
+    if (!d || *d == 0) return AppColors::textSecondary();
+    return *d > 0 ? AppColors::gain() : AppColors::loss();
   };
 }
 
-DeskColumn<SmcRow> columnOf(const SmcColSpec& spec, SmcConcept c, const DeskPalette& p) {
+DeskColumn<SmcRow> columnOf(const SmcColSpec& spec, SmcConcept c) {
   const double w = spec.width.value_or(0);
   auto fromFocus = [](const char* key, double scale = 1) {
     return [key, scale](const SmcRow& r) -> std::optional<double> {
@@ -82,27 +83,28 @@ DeskColumn<SmcRow> columnOf(const SmcColSpec& spec, SmcConcept c, const DeskPale
     case SmcColKey::change:
       return Cols::change([](const SmcRow& r) { return std::optional<double>(r.changePct()); });
     case SmcColKey::signal:
-      return Cols::tag(
-          [](const SmcRow& r) { return smcToneColor(smcBucketTone(r.bucket)); }, "Signal",
-          [](const SmcRow& r) -> std::optional<std::string> {
-            return smcDeskSentence(smcBucketLabel(r));
-          },
-          w);
+      return Cols::tag([](const SmcRow& r) { return smcToneColor(smcBucketTone(r.bucket)); },
+                       "Signal",
+                       [](const SmcRow& r) -> std::optional<std::string> {
+                         return smcDeskSentence(smcBucketLabel(r));
+                       },
+                       w);
     case SmcColKey::brokenLevel:
       return Cols::number(price, spec.label, fromRow("brokenLevel"), w);
     case SmcColKey::distance:
       if (c == SmcConcept::structure) {
         return Cols::number([](double v) { return deskPct1(v); }, spec.label,
-                            fromRow("distancePct"), w, distanceTint(p, true));
+                            fromRow("distancePct"), w, distanceTint(true));
       }
       return Cols::number([](double v) { return deskPct1(v); }, spec.label,
-                          fromFocus("distancePct"), w, distanceTint(p, false), false, spec.tooltip);
+                          fromFocus("distancePct"), w, distanceTint(false), false, spec.tooltip);
     case SmcColKey::days:
-      return Cols::number(whole, spec.label,
-                          c == SmcConcept::structure ? std::function<std::optional<double>(const SmcRow&)>(
-                                                           fromRow("barsSinceBreak"))
-                                                     : fromFocus("barsAgo"),
-                          w);
+      return Cols::number(
+          whole, spec.label,
+          c == SmcConcept::structure
+              ? std::function<std::optional<double>(const SmcRow&)>(fromRow("barsSinceBreak"))
+              : fromFocus("barsAgo"),
+          w);
     case SmcColKey::spacer:
       return deskGapC<SmcRow>();
     case SmcColKey::trend:
@@ -146,8 +148,8 @@ DeskColumn<SmcRow> columnOf(const SmcColSpec& spec, SmcConcept c, const DeskPale
     case SmcColKey::wick:
       return Cols::number(pct0, spec.label, fromFocus("wickFrac", 100), w);
     case SmcColKey::pierce:
-      return Cols::number([](double v) { return smcPct(v, 2); }, spec.label,
-                          fromFocus("piercePct"), w);
+      return Cols::number([](double v) { return smcPct(v, 2); }, spec.label, fromFocus("piercePct"),
+                          w);
     case SmcColKey::sector:
       return deskTextColC<SmcRow>(
           spec.label, [](const SmcRow& r) { return deskSectorName(r.sector(), true); }, w);
@@ -181,8 +183,8 @@ Gtk::Widget* levelsSection(const DeskPalette& p, const SmcRow& row, const std::s
   for (std::size_t i = 0; i < levels.size(); ++i) {
     const SmcDeskLevel& l = levels[i];
     const Color color = l.above ? p.loss : p.gain;
-    ui::Children text = {ui::text(l.main, AppTextStyle::text12SemiBold().color(p.text),
-                                  {.maxLines = 1})};
+    ui::Children text = {
+        ui::text(l.main, AppTextStyle::text12SemiBold().color(p.text), {.maxLines = 1})};
     if (!l.caption.empty()) {
       text.push_back(ui::text(l.caption, AppTextStyle::text11Regular().color(p.textMuted)));
     }
@@ -205,8 +207,8 @@ Gtk::Widget* levelsSection(const DeskPalette& p, const SmcRow& row, const std::s
 std::vector<DeskScanFact> facts(const DeskPalette& p, const std::vector<SmcDeskFact>& in) {
   std::vector<DeskScanFact> out;
   for (const SmcDeskFact& f : in) {
-    out.push_back({f.label, f.value,
-                   f.tone ? std::optional<Color>(deskTone(p, *f.tone)) : std::nullopt});
+    out.push_back(
+        {f.label, f.value, f.tone ? std::optional<Color>(deskTone(p, *f.tone)) : std::nullopt});
   }
   return out;
 }
@@ -252,16 +254,16 @@ SmcChartOverlay smcDeskOverlay(const DeskPalette& p, const SmcRow& row) {
   return o;
 }
 
-std::vector<DeskColumn<SmcRow>> smcDeskColumns(SmcConcept c, double width, const DeskPalette& p) {
+std::vector<DeskColumn<SmcRow>> smcDeskColumns(SmcConcept c, double width) {
   std::vector<DeskColumn<SmcRow>> out;
-  for (const SmcColSpec& spec : smcDeskColumnsFor(c, width)) out.push_back(columnOf(spec, c, p));
+  for (const SmcColSpec& spec : smcDeskColumnsFor(c, width)) out.push_back(columnOf(spec, c));
   return out;
 }
 
 Gtk::Widget* smcDeskWhy(ui::BuildContext& ctx, const SmcRow& row) {
   const DeskPalette& p = DeskPalette::of();
   const std::string b = row.bucket;
-  const std::string icon = smcBullishBucket(b)  ? "trending-up"
+  const std::string icon = smcBullishBucket(b) ? "trending-up"
                            : smcBearishSide(b) ? "trending-down"
                                                : SmcConceptX::icon(row.kind);
   Gtk::Widget* callout = DeskScanCallout{.title = smcDeskSentence(smcBucketLabel(row)),
@@ -302,28 +304,25 @@ Gtk::Widget* smcDeskPage(ui::BuildContext& ctx, DeskScannerFrame<SmcRow>& frame,
       };
     }
     r.emptyAfter = empty;
-    r.actions.push_back(
-        DeskScanHeaderNote{.text = plainCopy(SmcEducation::of(c).tagline)}.build());
+    r.actions.push_back(DeskScanHeaderNote{.text = plainCopy(SmcEducation::of(c).tagline)}.build());
     if (s.response) {
       std::vector<DeskOption<std::string>> sorts;
       for (const SmcSortOption& o : SmcConceptX::sortOptions(c)) {
         sorts.push_back({.value = o.value, .label = o.value == "ltp" ? "LTP" : o.label});
       }
-      r.actions.push_back(DeskDropdown<std::string>{.options = sorts,
-                                                    .selected = q.sort,
-                                                    .onChanged = [n](const std::string& v) {
-                                                      n->setSort(v);
-                                                    },
-                                                    .icon = "arrow-up-down"}
-                              .build());
+      r.actions.push_back(
+          DeskDropdown<std::string>{.options = sorts,
+                                    .selected = q.sort,
+                                    .onChanged = [n](const std::string& v) { n->setSort(v); },
+                                    .icon = "arrow-up-down"}
+              .build());
       const bool descending = q.direction != "asc";
       r.actions.push_back(DeskSortDirectionButton{
-          .descending = descending,
-          .onTap = [n, descending] { n->setDirection(descending ? "asc" : "desc"); }}
-                              .build());
+          .descending = descending, .onTap = [n, descending] {
+            n->setDirection(descending ? "asc" : "desc");
+          }}.build());
     }
-    const DeskPalette& p = DeskPalette::of();
-    r.columnsFor = [c, p](double width) { return smcDeskColumns(c, width, p); };
+    r.columnsFor = [c](double width) { return smcDeskColumns(c, width); };
     r.symbolOf = [](const SmcRow& row) { return row.symbol(); };
     r.tableKey = "smc-" + SmcConceptX::name(c) + "-" + q.sort + "-" + q.direction;
     r.detailTitle = "Signal";
@@ -354,17 +353,17 @@ Gtk::Widget* smcDeskPage(ui::BuildContext& ctx, DeskScannerFrame<SmcRow>& frame,
       if (total) o.count = static_cast<long long>(*total);
       concepts.push_back(o);
     }
-    f.filters.push_back(
-        DeskPaneSection{.title = "Concept",
-                        .child = DeskOptionList<int>{.options = concepts,
-                                                     .selected = static_cast<int>(c),
-                                                     .onSelect =
-                                                         [onConcept](const int& i) {
-                                                           onConcept(kSmcConcepts[static_cast<std::size_t>(i)]);
-                                                         },
-                                                     .dense = true}
-                                     .build()}
-            .build());
+    f.filters.push_back(DeskPaneSection{
+        .title = "Concept",
+        .child = DeskOptionList<int>{.options = concepts,
+                                     .selected = static_cast<int>(c),
+                                     .onSelect =
+                                         [onConcept](const int& i) {
+                                           onConcept(kSmcConcepts[static_cast<std::size_t>(i)]);
+                                         },
+                                     .dense = true}
+                     .build()}
+                            .build());
     if (discoveryLoading) {
       f.filters.push_back(DeskSkeleton::rows(6, 32));
     } else if (s.discovery) {
@@ -374,25 +373,26 @@ Gtk::Widget* smcDeskPage(ui::BuildContext& ctx, DeskScannerFrame<SmcRow>& frame,
         for (const char* v : {"bullish", "bearish"}) {
           if (std::find(biases.begin(), biases.end(), v) != biases.end()) values.push_back(v);
         }
-        f.filters.push_back(
-            DeskPaneSection{
-                .title = "Direction",
-                .child = DeskSegmented<std::string>{
-                    .values = values,
-                    .selected = q.bias.value_or(""),
-                    .labelOf = [](const std::string& v) {
+        f.filters.push_back(DeskPaneSection{
+            .title = "Direction",
+            .child = DeskSegmented<std::string>{
+                .values = values,
+                .selected = q.bias.value_or(""),
+                .labelOf =
+                    [](const std::string& v) {
                       return v.empty() ? std::string("Both") : smcTitleCase(v);
                     },
-                    .onChanged = [n](const std::string& v) {
+                .onChanged =
+                    [n](const std::string& v) {
                       n->setBias(v.empty() ? std::nullopt : std::optional<std::string>(v));
                     },
-                    .fullWidth = true}
-                                 .build()}
-                .build());
+                .fullWidth = true}
+                         .build()}
+                                .build());
       }
       std::vector<DeskOption<std::string>> signals;
-      DeskOption<std::string> every{.value = "", .label = "Every signal",
-                                    .color = Color::transparent()};
+      DeskOption<std::string> every{
+          .value = "", .label = "Every signal", .color = Color::transparent()};
       if (const auto total = smcTotal(c, s.response)) every.count = static_cast<long long>(*total);
       signals.push_back(every);
       for (const SmcBucket& bk : SmcConceptX::buckets(c)) {
@@ -400,48 +400,49 @@ Gtk::Widget* smcDeskPage(ui::BuildContext& ctx, DeskScannerFrame<SmcRow>& frame,
                                   .label = smcDeskSentence(bk.label),
                                   .color = smcToneColor(smcBucketTone(bk.value))};
         if (s.response) {
-          if (const auto count = s.response->count(bk.value)) o.count = static_cast<long long>(*count);
+          if (const auto count = s.response->count(bk.value))
+            o.count = static_cast<long long>(*count);
         }
         signals.push_back(o);
       }
-      f.filters.push_back(
-          DeskPaneSection{.title = "Signal",
-                          .child = DeskOptionList<std::string>{
-                              .options = signals,
-                              .selected = q.bucket.value_or(""),
-                              .onSelect = [n](const std::string& v) {
-                                n->setBucket(v.empty() ? std::nullopt
-                                                       : std::optional<std::string>(v));
-                              }}
-                                       .build()}
-              .build());
+      f.filters.push_back(DeskPaneSection{
+          .title = "Signal",
+          .child = DeskOptionList<std::string>{.options = signals,
+                                               .selected = q.bucket.value_or(""),
+                                               .onSelect =
+                                                   [n](const std::string& v) {
+                                                     n->setBucket(
+                                                         v.empty() ? std::nullopt
+                                                                   : std::optional<std::string>(v));
+                                                   }}
+                       .build()}
+                              .build());
       if (!s.discovery->sectors.empty()) {
         std::vector<DeskOption<std::string>> chips = {{.value = "", .label = "All"}};
         for (const SmcSector& sec : s.discovery->sectors) {
           chips.push_back({.value = sec.slug, .label = deskSectorName(sec.displayName, true)});
         }
-        f.filters.push_back(
-            DeskPaneSection{.title = "Sector",
-                            .child = DeskChipWrap<std::string>{
-                                .options = chips,
-                                .selected = {q.sector.value_or("")},
-                                .onToggle = [n](const std::string& v) {
-                                  n->setSector(v.empty() ? std::nullopt
-                                                         : std::optional<std::string>(v));
-                                }}
-                                         .build()}
-                .build());
+        f.filters.push_back(DeskPaneSection{
+            .title = "Sector",
+            .child = DeskChipWrap<std::string>{.options = chips,
+                                               .selected = {q.sector.value_or("")},
+                                               .onToggle =
+                                                   [n](const std::string& v) {
+                                                     n->setSector(
+                                                         v.empty() ? std::nullopt
+                                                                   : std::optional<std::string>(v));
+                                                   }}
+                         .build()}
+                                .build());
       }
       if (const auto fresh = SmcConceptX::freshTitle(c)) {
-        f.filters.push_back(
-            DeskPaneSection{.title = "Fine-tune",
-                            .child = DeskScanSwitchRow{.label = *fresh,
-                                                       .value = q.freshOnly,
-                                                       .onChanged = [n](bool v) {
-                                                         n->setFreshOnly(v);
-                                                       }}
-                                         .build()}
-                .build());
+        f.filters.push_back(DeskPaneSection{
+            .title = "Fine-tune",
+            .child = DeskScanSwitchRow{.label = *fresh,
+                                       .value = q.freshOnly,
+                                       .onChanged = [n](bool v) { n->setFreshOnly(v); }}
+                         .build()}
+                                .build());
       }
       f.onReset = [n, c] {
         n->resetExtras();

@@ -19,8 +19,7 @@ Gtk::Widget* smcDeskPage(ui::BuildContext& ctx, DeskScannerFrame<SmcRow>& frame,
                          SmcConcept concept_, std::function<void(SmcConcept)> onConcept);
 
 // The table's columns for `width`.
-std::vector<DeskColumn<SmcRow>> smcDeskColumns(SmcConcept concept_, double width,
-                                               const DeskPalette& palette);
+std::vector<DeskColumn<SmcRow>> smcDeskColumns(SmcConcept concept_, double width);
 // The inspector's body for a row.
 Gtk::Widget* smcDeskWhy(ui::BuildContext& ctx, const SmcRow& row);
 // The row's overlay in the desktop palette and wording.

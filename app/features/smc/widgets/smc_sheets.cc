@@ -78,9 +78,8 @@ Gtk::Widget* stagger(Gtk::Widget* child, int index) {
 }
 
 Gtk::Widget* sectionLabel(const std::string& text) {
-  return ui::text(text, AppTextStyle::text11SemiBold()
-                            .color(AppColors::textTertiary())
-                            .letterSpacing(1.1));
+  return ui::text(
+      text, AppTextStyle::text11SemiBold().color(AppColors::textTertiary()).letterSpacing(1.1));
 }
 
 Gtk::Widget* legendRow(SmcConcept c) {
@@ -88,19 +87,20 @@ Gtk::Widget* legendRow(SmcConcept c) {
   for (const SmcLegendEntry& e : smcLegend(c)) {
     const Color color = smcToneColor(e.tone);
     Gtk::Widget* mark =
-        e.dashed
-            ? ui::paint(
-                  [color](const Cairo::RefPtr<Cairo::Context>& cr, double, double h) {
-                    cr->set_source_rgb(color.red() / 255.0, color.green() / 255.0,
-                                       color.blue() / 255.0);
-                    for (int i = 0; i < 3; ++i) cr->rectangle(i * (8.0 / 3 + 2), h / 2 - 1, 8.0 / 3, 2);
-                    cr->fill();
-                  },
-                  {.width = 12, .height = 8})
-            : ui::box(ui::gap(0), BoxStyle{.color = color, .radius = 4, .minWidth = 8, .minHeight = 8});
-    items.push_back(ui::row({mark, ui::text(e.label, AppTextStyle::text10Medium().color(
-                                                         AppColors::textTertiary()))},
-                            {.spacing = 4}));
+        e.dashed ? ui::paint(
+                       [color](const Cairo::RefPtr<Cairo::Context>& cr, double, double h) {
+                         cr->set_source_rgb(color.red() / 255.0, color.green() / 255.0,
+                                            color.blue() / 255.0);
+                         for (int i = 0; i < 3; ++i)
+                           cr->rectangle(i * (8.0 / 3 + 2), h / 2 - 1, 8.0 / 3, 2);
+                         cr->fill();
+                       },
+                       {.width = 12, .height = 8})
+                 : ui::box(ui::gap(0),
+                           BoxStyle{.color = color, .radius = 4, .minWidth = 8, .minHeight = 8});
+    items.push_back(ui::row(
+        {mark, ui::text(e.label, AppTextStyle::text10Medium().color(AppColors::textTertiary()))},
+        {.spacing = 4}));
   }
   return ui::row(items, {.spacing = 10});
 }
@@ -123,26 +123,24 @@ Gtk::Widget* chartCard(ui::BuildContext& ctx, const SmcRow& row) {
     if (candles.hasError()) return chartUnavailable();
     const OhlcSeries* series = candles.value();
     if (series == nullptr) {
-      return ui::sized(
-          ui::center(ui::column(
-              {ui::center(ui::spinner(18, kSmcGreen)),
-               ui::text("Loading candles\u2026",
-                        AppTextStyle::text12Regular().color(AppColors::textTertiary()))},
-              {.spacing = 8})),
-          -1, 220);
+      return ui::sized(ui::center(ui::column(
+                           {ui::center(ui::spinner(18, kSmcGreen)),
+                            ui::text("Loading candles\u2026", AppTextStyle::text12Regular().color(
+                                                                  AppColors::textTertiary()))},
+                           {.spacing = 8})),
+                       -1, 220);
     }
     if (smcCompleteBars(*series).size() < 3) return chartUnavailable();
     return smcAnimatedCandleChart(*series, buildSmcOverlay(row), 220);
   });
-  return SmcPanel{
-      .child = ui::column(
-          {ui::row({ui::icon("calendar", 13, AppColors::textSecondary()),
-                    ui::expanded(ui::text("Last 90 days \u00b7 daily",
-                                          AppTextStyle::text11Medium().color(
-                                              AppColors::textTertiary()))),
-                    legendRow(row.kind)},
-                   {.spacing = 6}),
-           ui::gap(10), body})}
+  return SmcPanel{.child = ui::column(
+                      {ui::row({ui::icon("calendar", 13, AppColors::textSecondary()),
+                                ui::expanded(ui::text(
+                                    "Last 90 days \u00b7 daily",
+                                    AppTextStyle::text11Medium().color(AppColors::textTertiary()))),
+                                legendRow(row.kind)},
+                               {.spacing = 6}),
+                       ui::gap(10), body})}
       .build();
 }
 
@@ -159,8 +157,8 @@ std::vector<Gtk::Widget*> levelsBody(const SmcRow& row) {
   std::vector<Gtk::Widget*> out = {sectionLabel(title), ui::gap(8)};
   for (const SmcLevelItem& item : items) {
     const Color color = item.isAbove ? AppColors::loss() : AppColors::gain();
-    ui::Children text = {ui::text(item.priceText(),
-                                  AppTextStyle::text13SemiBold().color(AppColors::textPrimary()))};
+    ui::Children text = {
+        ui::text(item.priceText(), AppTextStyle::text13SemiBold().color(AppColors::textPrimary()))};
     if (item.note) {
       text.push_back(
           ui::text(*item.note, AppTextStyle::text11Regular().color(AppColors::textTertiary())));
@@ -168,14 +166,14 @@ std::vector<Gtk::Widget*> levelsBody(const SmcRow& row) {
     ui::Children line = {ui::icon(item.isAbove ? "arrow-up" : "arrow-down", 16, color),
                          ui::expanded(ui::column(text, {.spacing = 2}))};
     if (item.isUsed) {
-      line.push_back(ui::box(
-          ui::text("used", AppTextStyle::text10Medium().color(AppColors::textTertiary())),
-          BoxStyle{.radius = 999,
-                   .padding = Insets::symmetric(6, 2),
-                   .border = Border{1, AppColors::border()}}));
+      line.push_back(
+          ui::box(ui::text("used", AppTextStyle::text10Medium().color(AppColors::textTertiary())),
+                  BoxStyle{.radius = 999,
+                           .padding = Insets::symmetric(6, 2),
+                           .border = Border{1, AppColors::border()}}));
     }
-    line.push_back(ui::text(smcSignedPct(item.distancePct),
-                            AppTextStyle::text12SemiBold().color(color)));
+    line.push_back(
+        ui::text(smcSignedPct(item.distancePct), AppTextStyle::text12SemiBold().color(color)));
     out.push_back(SmcPanel{.child = ui::row(line, {.spacing = 10})}.build());
     out.push_back(ui::gap(8));
   }
@@ -193,12 +191,11 @@ std::vector<Gtk::Widget*> eventsBody(const SmcRow& row) {
   for (std::size_t i = 0; i < entries.size() && i < 6; ++i) {
     const bool bullish = asString(member(entries[i], "kind")) == "bullish";
     const Color color = bullish ? AppColors::gain() : AppColors::loss();
-    out.push_back(SmcPanel{.child = ui::row({ui::icon(bullish ? "trending-up" : "trending-down",
-                                                       18, color),
-                                              ui::expanded(smcStatStrip(
-                                                  smcEventStats(entries[i], sweep)))},
-                                             {.spacing = 8})}
-                      .build());
+    out.push_back(
+        SmcPanel{.child = ui::row({ui::icon(bullish ? "trending-up" : "trending-down", 18, color),
+                                   ui::expanded(smcStatStrip(smcEventStats(entries[i], sweep)))},
+                                  {.spacing = 8})}
+            .build());
     out.push_back(ui::gap(8));
   }
   return out;
@@ -207,8 +204,8 @@ std::vector<Gtk::Widget*> eventsBody(const SmcRow& row) {
 std::vector<Gtk::Widget*> conceptBody(const SmcRow& row) {
   switch (row.kind) {
     case SmcConcept::structure:
-      return {statPanel(smcStructureStats(row)), ui::gap(10), sectionLabel("STRUCTURE"),
-              ui::gap(8), statPanel(smcSwingStats(row))};
+      return {statPanel(smcStructureStats(row)), ui::gap(10), sectionLabel("STRUCTURE"), ui::gap(8),
+              statPanel(smcSwingStats(row))};
     case SmcConcept::falseBreakout:
     case SmcConcept::sweep:
       return eventsBody(row);
@@ -242,19 +239,18 @@ Gtk::Widget* sheetHeader(const SmcRow& row) {
                 AppTextStyle::text12SemiBold().color(smcToneColor(smcChangeTone(change))),
                 {.align = ui::TextAlign::end})},
       {.cross = ui::CrossAxis::end});
-  return ui::padding(ui::row({ui::expanded(ui::column(left, {.spacing = 4})), right},
-                             {.spacing = 12}),
-                     Insets::symmetric(16, 10));
+  return ui::padding(
+      ui::row({ui::expanded(ui::column(left, {.spacing = 4})), right}, {.spacing = 12}),
+      Insets::symmetric(16, 10));
 }
 
 Gtk::Widget* brandButton(const std::string& label, std::function<void()> onTap,
                          const std::string& name) {
-  return ui::tap(ui::box(ui::center(ui::text(label, AppTextStyle::text14SemiBold().color(
-                                                        Color::hex(0xFFFFFF)))),
-                         BoxStyle{.color = kSmcGreen,
-                                  .radius = 14,
-                                  .padding = Insets::symmetric(16, 14)}),
-                 std::move(onTap), {.name = name});
+  return ui::tap(
+      ui::box(
+          ui::center(ui::text(label, AppTextStyle::text14SemiBold().color(Color::hex(0xFFFFFF)))),
+          BoxStyle{.color = kSmcGreen, .radius = 14, .padding = Insets::symmetric(16, 14)}),
+      std::move(onTap), {.name = name});
 }
 
 }  // namespace
@@ -269,33 +265,33 @@ void showSmcDetailSheet(ui::BuildContext& ctx, const SmcRow& row) {
         ui::Children items = {reveal(chartCard(context, row)), ui::gap(14)};
         for (Gtk::Widget* w : conceptBody(row)) items.push_back(reveal(w));
         items.push_back(ui::gap(14));
-        items.push_back(reveal(ui::box(
-            ui::row({ui::icon("lightbulb", 16, kSmcGreen),
-                     ui::expanded(ui::text(SmcEducation::of(row.kind).howToRead,
-                                           AppTextStyle::text12Regular().color(
-                                               AppColors::textSecondary())))},
-                    {.spacing = 10, .cross = ui::CrossAxis::start}),
-            BoxStyle{.color = kSmcGreen.withOpacityFactor(0.08),
-                     .radius = 14,
-                     .padding = Insets::all(12),
-                     .border = Border{1, kSmcGreen.withOpacityFactor(0.25)}})));
+        items.push_back(reveal(
+            ui::box(ui::row({ui::icon("lightbulb", 16, kSmcGreen),
+                             ui::expanded(ui::text(
+                                 SmcEducation::of(row.kind).howToRead,
+                                 AppTextStyle::text12Regular().color(AppColors::textSecondary())))},
+                            {.spacing = 10, .cross = ui::CrossAxis::start}),
+                    BoxStyle{.color = kSmcGreen.withOpacityFactor(0.08),
+                             .radius = 14,
+                             .padding = Insets::all(12),
+                             .border = Border{1, kSmcGreen.withOpacityFactor(0.25)}})));
         items.push_back(ui::gap(14));
         const std::string symbol = row.symbol();
-        items.push_back(reveal(ui::tap(
-            ui::box(ui::row({ui::icon("trending-up", 16, kSmcGreen),
-                             ui::text("Open " + symbol + " details",
-                                      AppTextStyle::text14SemiBold().color(kSmcGreen))},
-                            {.spacing = 8, .main = ui::MainAxis::center}),
-                    BoxStyle{.color = kSmcGreen.withOpacityFactor(0.10),
-                             .radius = 12,
-                             .padding = Insets::symmetric(16, 12),
-                             .border = Border{1, kSmcGreen.withOpacityFactor(0.35)}}),
-            [ref, symbol]() mutable {
-              ui::Haptics::lightImpact();
-              ref.close();
-              StockDetailRoute{.symbol = symbol}.push();
-            },
-            {.name = "smc-open-stock"})));
+        items.push_back(reveal(
+            ui::tap(ui::box(ui::row({ui::icon("trending-up", 16, kSmcGreen),
+                                     ui::text("Open " + symbol + " details",
+                                              AppTextStyle::text14SemiBold().color(kSmcGreen))},
+                                    {.spacing = 8, .main = ui::MainAxis::center}),
+                            BoxStyle{.color = kSmcGreen.withOpacityFactor(0.10),
+                                     .radius = 12,
+                                     .padding = Insets::symmetric(16, 12),
+                                     .border = Border{1, kSmcGreen.withOpacityFactor(0.35)}}),
+                    [ref, symbol]() mutable {
+                      ui::Haptics::lightImpact();
+                      ref.close();
+                      StockDetailRoute{.symbol = symbol}.push();
+                    },
+                    {.name = "smc-open-stock"})));
         return ui::named(ui::padding(ui::column(items), Insets::only(16, 16, 24, 16)),
                          "smc-detail-sheet");
       },
@@ -305,7 +301,8 @@ void showSmcDetailSheet(ui::BuildContext& ctx, const SmcRow& row) {
        .drag = SheetDrag{.initial = 0.88, .min = 0.5, .max = 0.95},
        .header = [row](ui::ModalRef) -> Gtk::Widget* {
          return ui::column({sheetHeader(row), ui::divider({.color = AppColors::border()})});
-       }});
+       },
+       .followTheme = true});
 }
 
 void showSmcInfoSheet(ui::BuildContext& ctx, SmcConcept c) {
@@ -317,7 +314,8 @@ void showSmcInfoSheet(ui::BuildContext& ctx, SmcConcept c) {
                           const std::string& body) {
           return ui::column(
               {ui::row({ui::icon(icon, 16, AppColors::textSecondary()),
-                        ui::text(title, AppTextStyle::text14SemiBold().color(AppColors::textPrimary()))},
+                        ui::text(title,
+                                 AppTextStyle::text14SemiBold().color(AppColors::textPrimary()))},
                        {.spacing = 8}),
                ui::text(body, AppTextStyle::text13Regular().color(AppColors::textSecondary()))},
               {.spacing = 6});
@@ -325,12 +323,12 @@ void showSmcInfoSheet(ui::BuildContext& ctx, SmcConcept c) {
         auto note = [](const std::string& icon, const std::string& title, const std::string& body,
                        Color accent) {
           return ui::box(
-              ui::column({ui::row({ui::icon(icon, 16, accent),
-                                   ui::text(title, AppTextStyle::text13SemiBold().color(accent))},
-                                  {.spacing = 8}),
-                          ui::text(body,
-                                   AppTextStyle::text13Regular().color(AppColors::textSecondary()))},
-                         {.spacing = 6}),
+              ui::column(
+                  {ui::row({ui::icon(icon, 16, accent),
+                            ui::text(title, AppTextStyle::text13SemiBold().color(accent))},
+                           {.spacing = 8}),
+                   ui::text(body, AppTextStyle::text13Regular().color(AppColors::textSecondary()))},
+                  {.spacing = 6}),
               BoxStyle{.color = accent.withOpacityFactor(0.08),
                        .radius = 14,
                        .padding = Insets::all(12),
@@ -341,18 +339,22 @@ void showSmcInfoSheet(ui::BuildContext& ctx, SmcConcept c) {
             section("eye", "How to read it", e.howToRead),
             note("graduation-cap", "New to this", e.newToThis, kSmcGreen),
             note("target", "If you trade these", e.ifYouTrade, AppColors::info()),
-            ui::text("Quick glossary", AppTextStyle::text14SemiBold().color(AppColors::textPrimary())),
+            ui::text("Quick glossary",
+                     AppTextStyle::text14SemiBold().color(AppColors::textPrimary())),
         };
         for (const SmcTerm& t : e.terms) {
           items.push_back(ui::row(
-              {ui::box(ui::gap(0), BoxStyle{.color = kSmcGreen, .radius = 3, .minWidth = 6, .minHeight = 6}),
-               ui::expanded(ui::text(t.term + ": " + t.meaning,
-                                     AppTextStyle::text13Regular().color(AppColors::textSecondary())))},
+              {ui::box(ui::gap(0),
+                       BoxStyle{.color = kSmcGreen, .radius = 3, .minWidth = 6, .minHeight = 6}),
+               ui::expanded(ui::text(t.term + ": " + t.meaning, AppTextStyle::text13Regular().color(
+                                                                    AppColors::textSecondary())))},
               {.spacing = 10}));
         }
-        items.push_back(brandButton("Got it", [ref]() mutable { ref.close(); }, "smc-got-it"));
-        return ui::named(ui::padding(ui::column(items, {.spacing = 14}), Insets::only(16, 16, 24, 16)),
-                         "smc-info-sheet");
+        items.push_back(brandButton(
+            "Got it", [ref]() mutable { ref.close(); }, "smc-got-it"));
+        return ui::named(
+            ui::padding(ui::column(items, {.spacing = 14}), Insets::only(16, 16, 24, 16)),
+            "smc-info-sheet");
       },
       {.color = AppColors::background(),
        .radius = Corners::top(22),
@@ -367,8 +369,8 @@ void showSmcInfoSheet(ui::BuildContext& ctx, SmcConcept c) {
                                             .minWidth = 42,
                                             .minHeight = 42}),
                            ui::expanded(ui::column(
-                               {ui::text(SmcConceptX::title(c),
-                                         AppTextStyle::text16Bold().color(AppColors::textPrimary())),
+                               {ui::text(SmcConceptX::title(c), AppTextStyle::text16Bold().color(
+                                                                    AppColors::textPrimary())),
                                 ui::text(SmcEducation::of(c).tagline,
                                          AppTextStyle::text12Regular().color(
                                              AppColors::textSecondary()))},
@@ -376,7 +378,8 @@ void showSmcInfoSheet(ui::BuildContext& ctx, SmcConcept c) {
                           {.spacing = 12}),
                   Insets::symmetric(16, 10)),
               ui::divider({.color = AppColors::border()})});
-       }});
+       },
+       .followTheme = true});
 }
 
 bool smcToolbarHighlighted(const SmcQuery& q) {
@@ -404,18 +407,19 @@ void showSmcFiltersSheet(ui::BuildContext& ctx, SmcConcept c) {
               const bool on = o.value == s.query.sort;
               ui::Children face;
               if (on) face.push_back(ui::icon("circle-check", 16, kSmcGreen));
-              face.push_back(ui::text(o.label,
-                                      AppTextStyle::text13SemiBold().color(
-                                          on ? kSmcGreen : AppColors::textPrimary()),
-                                      {.maxLines = 1}));
+              face.push_back(ui::text(
+                  o.label,
+                  AppTextStyle::text13SemiBold().color(on ? kSmcGreen : AppColors::textPrimary()),
+                  {.maxLines = 1}));
               pair.push_back(ui::expanded(ui::tap(
-                  ui::box(ui::row(face, {.spacing = 6, .main = ui::MainAxis::center}),
-                          BoxStyle{.color = on ? kSmcGreen.withOpacityFactor(0.1) : AppColors::card(),
-                                   .radius = 12,
-                                   .padding = Insets::symmetric(10, 0),
-                                   .border = Border{on ? 1.5 : 1.0,
-                                                    on ? kSmcGreen : AppColors::border()},
-                                   .minHeight = 46}),
+                  ui::box(
+                      ui::row(face, {.spacing = 6, .main = ui::MainAxis::center}),
+                      BoxStyle{
+                          .color = on ? kSmcGreen.withOpacityFactor(0.1) : AppColors::card(),
+                          .radius = 12,
+                          .padding = Insets::symmetric(10, 0),
+                          .border = Border{on ? 1.5 : 1.0, on ? kSmcGreen : AppColors::border()},
+                          .minHeight = 46}),
                   [n, v = o.value] {
                     ui::Haptics::selectionClick();
                     n->setSort(v);
@@ -424,18 +428,17 @@ void showSmcFiltersSheet(ui::BuildContext& ctx, SmcConcept c) {
             }
             rows.push_back(ui::row(pair, {.spacing = 10}));
           }
-          ui::Children items = {SmcBlockLabel{"SORT BY"}.build(), ui::column(rows, {.spacing = 10}),
-                                SmcBlockLabel{"ORDER"}.build(),
-                                SmcSegmentBar{.segments = {"Lowest first", "Highest first"},
-                                              .selected = s.query.direction == "asc"
-                                                              ? "Lowest first"
-                                                              : "Highest first",
-                                              .onChanged =
-                                                  [n](const std::string& label) {
-                                                    n->setDirection(label == "Lowest first" ? "asc"
-                                                                                            : "desc");
-                                                  }}
-                                    .build()};
+          ui::Children items = {
+              SmcBlockLabel{"SORT BY"}.build(), ui::column(rows, {.spacing = 10}),
+              SmcBlockLabel{"ORDER"}.build(),
+              SmcSegmentBar{
+                  .segments = {"Lowest first", "Highest first"},
+                  .selected = s.query.direction == "asc" ? "Lowest first" : "Highest first",
+                  .onChanged =
+                      [n](const std::string& label) {
+                        n->setDirection(label == "Lowest first" ? "asc" : "desc");
+                      }}
+                  .build()};
           if (SmcConceptX::hasFreshFilter(c)) {
             const bool value = s.query.freshOnly;
             auto* sw = Gtk::make_managed<Gtk::Switch>();
@@ -448,17 +451,16 @@ void showSmcFiltersSheet(ui::BuildContext& ctx, SmcConcept c) {
             sw->show();
             items.push_back(SmcBlockLabel{"FRESHNESS"}.build());
             items.push_back(ui::tap(
-                SmcPanel{.child = ui::row(
-                             {ui::expanded(ui::column(
-                                  {ui::text(*SmcConceptX::freshTitle(c),
-                                            AppTextStyle::text14SemiBold().color(
-                                                AppColors::textPrimary())),
-                                   ui::text(SmcConceptX::freshHint(c),
-                                            AppTextStyle::text12Regular().color(
-                                                AppColors::textTertiary()))},
-                                  {.spacing = 2})),
-                              sw},
-                             {.spacing = 12})}
+                SmcPanel{.child = ui::row({ui::expanded(ui::column(
+                                               {ui::text(*SmcConceptX::freshTitle(c),
+                                                         AppTextStyle::text14SemiBold().color(
+                                                             AppColors::textPrimary())),
+                                                ui::text(SmcConceptX::freshHint(c),
+                                                         AppTextStyle::text12Regular().color(
+                                                             AppColors::textTertiary()))},
+                                               {.spacing = 2})),
+                                           sw},
+                                          {.spacing = 12})}
                     .build(),
                 [n, value] {
                   ui::Haptics::selectionClick();
@@ -468,17 +470,17 @@ void showSmcFiltersSheet(ui::BuildContext& ctx, SmcConcept c) {
           }
           return ui::column(items, {.spacing = 12});
         });
-        Gtk::Widget* reset = ui::tap(
-            ui::box(ui::row({ui::icon("rotate-ccw", 15, AppColors::textSecondary()),
-                             ui::text("Reset", AppTextStyle::text13SemiBold().color(
-                                                   AppColors::textSecondary()))},
-                            {.spacing = 6}),
-                    BoxStyle{.radius = 999, .padding = Insets::symmetric(10, 6)}),
-            [context, c]() mutable {
-              ui::Haptics::selectionClick();
-              context.container().notifier(smcProvider(c)).resetExtras();
-            },
-            {.name = "smc-filters-reset"});
+        Gtk::Widget* reset =
+            ui::tap(ui::box(ui::row({ui::icon("rotate-ccw", 15, AppColors::textSecondary()),
+                                     ui::text("Reset", AppTextStyle::text13SemiBold().color(
+                                                           AppColors::textSecondary()))},
+                                    {.spacing = 6}),
+                            BoxStyle{.radius = 999, .padding = Insets::symmetric(10, 6)}),
+                    [context, c]() mutable {
+                      ui::Haptics::selectionClick();
+                      context.container().notifier(smcProvider(c)).resetExtras();
+                    },
+                    {.name = "smc-filters-reset"});
         return ui::named(
             ui::padding(
                 ui::column({ui::row({ui::icon("sliders-horizontal", 18, kSmcGreen),
@@ -488,12 +490,13 @@ void showSmcFiltersSheet(ui::BuildContext& ctx, SmcConcept c) {
                                      reset},
                                     {.spacing = 8}),
                             ui::divider({.color = AppColors::border()}), body,
-                            brandButton("Show results",
-                                        [ref]() mutable {
-                                          PremiumHaptics::confirm();
-                                          ref.close();
-                                        },
-                                        "smc-show-results")},
+                            brandButton(
+                                "Show results",
+                                [ref]() mutable {
+                                  PremiumHaptics::confirm();
+                                  ref.close();
+                                },
+                                "smc-show-results")},
                            {.spacing = 14}),
                 Insets::only(16, 8, 20, 16)),
             "smc-filters-sheet");
@@ -502,7 +505,8 @@ void showSmcFiltersSheet(ui::BuildContext& ctx, SmcConcept c) {
        .maxHeightFactor = 0.8,
        .color = AppColors::background(),
        .radius = Corners::top(22),
-       .barrierColor = kBarrier});
+       .barrierColor = kBarrier,
+       .followTheme = true});
 }
 
 Gtk::Widget* SmcResultsToolbar::build(ui::BuildContext& ctx) const {
@@ -514,8 +518,8 @@ Gtk::Widget* SmcResultsToolbar::build(ui::BuildContext& ctx) const {
                AppTextStyle::text12SemiBold().color(lit ? kSmcGreen : AppColors::textPrimary())),
       ui::icon(q.direction == "asc" ? "arrow-up" : "arrow-down", 13, AppColors::textTertiary())};
   if (lit) {
-    face.push_back(ui::box(ui::gap(0), BoxStyle{.color = kSmcGreen, .radius = 3, .minWidth = 6,
-                                                .minHeight = 6}));
+    face.push_back(ui::box(
+        ui::gap(0), BoxStyle{.color = kSmcGreen, .radius = 3, .minWidth = 6, .minHeight = 6}));
   }
   ui::BuildContext context = ctx;
   const SmcConcept c = concept_;

@@ -8,9 +8,8 @@ namespace veltaro {
 
 void addSmartMoneyRoutePages(RoutePageTable& table) {
   // The route carries nothing: the page always opens on the first concept.
-  table.add<SmcHubRoute>([](const SmcHubRoute&, const RouterState&) {
-    return std::make_unique<SmcHubPage>();
-  });
+  table.add<SmcHubRoute>(
+      [](const SmcHubRoute&, const RouterState&) { return std::make_unique<SmcHubPage>(); });
 }
 
 }  // namespace veltaro
