@@ -4,6 +4,7 @@
 #include "app/core/network/http_failure.h"
 #include "app/core/network/veltaro_api_client.h"
 #include "app/core/services/app_logger.h"
+#include "app/features/market_scanners/repositories/market_scanner_repository.h"
 #include "app/features/market_scanners/utils/scanner_request.h"
 
 namespace veltaro {
@@ -90,10 +91,8 @@ std::string smcErrorText(const std::exception_ptr& error) {
     return e.message();
   } catch (...) {
   }
-  std::string text = describeError(error);
-  constexpr std::string_view kPrefix = "Exception: ";
-  if (text.rfind(kPrefix, 0) == 0) text.erase(0, kPrefix.size());
-  return text;
+  // Any other error reads as the scanners' errors do: its text without "Exception: ".
+  return marketScannerErrorText(error);
 }
 
 SmcRepository::SmcRepository(std::shared_ptr<VeltaroApiClient> client)

@@ -9,6 +9,7 @@
 #include "app/core/theme/app_colors.h"
 #include "app/core/ui/animation.h"
 #include "app/core/ui/builders.h"
+#include "app/core/widgets/paint_helpers.h"
 
 namespace veltaro {
 
@@ -17,8 +18,7 @@ namespace {
 constexpr Color kZigZag = Color::hex(0x009E72);
 
 void source(const Cairo::RefPtr<Cairo::Context>& cr, Color c, double opacity) {
-  cr->set_source_rgba(c.red() / 255.0, c.green() / 255.0, c.blue() / 255.0,
-                      std::clamp(c.alpha * opacity, 0.0, 1.0));
+  paint::setColor(cr, c, std::clamp(opacity, 0.0, 1.0));
 }
 
 Glib::RefPtr<Pango::Layout> textLayout(const Cairo::RefPtr<Cairo::Context>& cr,
@@ -52,13 +52,7 @@ void tag(const Cairo::RefPtr<Cairo::Context>& cr, const SmcChartTag& t, double p
   int w = 0, h = 0;
   layout->get_pixel_size(w, h);
   source(cr, colors.card, 0.8 * progress);
-  const double x = t.at.x - 3, y = t.at.y - 1, rw = w + 6, rh = h + 2, r = 3;
-  cr->begin_new_sub_path();
-  cr->arc(x + rw - r, y + r, r, -M_PI / 2, 0);
-  cr->arc(x + rw - r, y + rh - r, r, 0, M_PI / 2);
-  cr->arc(x + r, y + rh - r, r, M_PI / 2, M_PI);
-  cr->arc(x + r, y + r, r, M_PI, 3 * M_PI / 2);
-  cr->close_path();
+  paint::roundedRect(cr, t.at.x - 3, t.at.y - 1, w + 6, h + 2, 3);
   cr->fill();
   source(cr, t.color, progress);
   cr->move_to(t.at.x, t.at.y);
@@ -114,13 +108,7 @@ void smcPaintChart(const Cairo::RefPtr<Cairo::Context>& cr, const SmcChartLayout
     source(cr, color, c.up ? 0.85 : 0.9);
     const double x = c.x - c.bodyWidth / 2, y = c.bodyTop, w = c.bodyWidth,
                  h = std::max(c.bodyBottom - c.bodyTop, 0.0);
-    const double r = std::min({1.2, w / 2, h / 2});
-    cr->begin_new_sub_path();
-    cr->arc(x + w - r, y + r, r, -M_PI / 2, 0);
-    cr->arc(x + w - r, y + h - r, r, 0, M_PI / 2);
-    cr->arc(x + r, y + h - r, r, M_PI / 2, M_PI);
-    cr->arc(x + r, y + r, r, M_PI, 3 * M_PI / 2);
-    cr->close_path();
+    paint::roundedRect(cr, x, y, w, h, std::min({1.2, w / 2, h / 2}));
     cr->fill();
   }
   if (l.zigZagPath.size() >= 2) {
