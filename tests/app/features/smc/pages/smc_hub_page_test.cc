@@ -68,6 +68,28 @@ TEST_F(SmcHubPageTest, PhoneTabResultsAndDetailSheet) {
   t.settle();
   t.screenshot("smc-900-light-order-blocks");
 
+  // The sort and filter sheet: changes go to the notifier at once and give one scan.
+  ASSERT_TRUE(t.tap("smc-results-toolbar"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Sort & filter"); }));
+  EXPECT_TRUE(t.hasText("Hide blocks price has already mitigated"));
+  ASSERT_TRUE(t.tap("smc-segment-Highest first"));
+  ASSERT_TRUE(t.tap("smc-fresh-card"));
+  EXPECT_EQ(state(t, SmcConcept::orderBlocks).query.direction, "desc");
+  EXPECT_TRUE(state(t, SmcConcept::orderBlocks).query.freshOnly);
+  t.settle();
+  t.screenshot("smc-900-light-filters");
+  ASSERT_TRUE(t.tap("smc-show-results"));
+  t.advance(std::chrono::milliseconds(300));
+  ASSERT_TRUE(scanned(t, SmcConcept::orderBlocks));
+  ASSERT_TRUE(t.tap("Learn"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Quick glossary"); }));
+  EXPECT_TRUE(t.hasText("Mark the candle where big money stepped in."));
+  EXPECT_TRUE(t.hasText("If you trade these"));
+  t.settle();
+  t.screenshot("smc-900-light-lesson");
+  ASSERT_TRUE(t.tap("smc-got-it"));
+  ASSERT_TRUE(t.pumpUntil([&] { return !t.hasText("Quick glossary"); }));
+
   // A bucket chip narrows the scan after the pause.
   ASSERT_TRUE(t.tap("smc-bucket-bearish"));
   EXPECT_EQ(state(t, SmcConcept::orderBlocks).query.bucket, "bearish");
