@@ -40,12 +40,12 @@ SmcChartOverlay overlay() {
   for (int i = 0; i < 8; ++i) {
     const bool up = i % 2 == 0;
     const Color color = up ? Color::hex(0x16A34A) : Color::hex(0xDC2626);
-    o.zones.push_back({.low = 470.0 + i * 10,
-                       .high = 476.0 + i * 10,
-                       .color = color,
-                       .label = i < 4 ? std::optional<std::string>(up ? "RBR" : "DBD")
-                                      : std::nullopt,
-                       .used = i % 3 == 0});
+    o.zones.push_back(
+        {.low = 470.0 + i * 10,
+         .high = 476.0 + i * 10,
+         .color = color,
+         .label = i < 4 ? std::optional<std::string>(up ? "RBR" : "DBD") : std::nullopt,
+         .used = i % 3 == 0});
     o.lines.push_back({.price = 465.0 + i * 12,
                        .color = color,
                        .label = i < 3 ? std::optional<std::string>("512.5") : std::nullopt,

@@ -1,7 +1,11 @@
 #include "app/features/smc/widgets/smc_sheets.h"
 
+#include <glibmm/markup.h>
 #include <gtkmm/box.h>
+#include <gtkmm/label.h>
 #include <gtkmm/switch.h>
+
+#include <cstdio>
 
 #include "app/core/router/app_routes.h"
 #include "app/core/theme/app_colors.h"
@@ -244,6 +248,19 @@ Gtk::Widget* sheetHeader(const SmcRow& row) {
       Insets::symmetric(16, 10));
 }
 
+// The term and ": " in semibold primary text, then the meaning, as one wrapping paragraph.
+Gtk::Widget* termLine(const SmcTerm& t) {
+  Gtk::Label* label = ui::text(t.term + ": " + t.meaning,
+                               AppTextStyle::text13Regular().color(AppColors::textSecondary()));
+  const Color c = AppColors::textPrimary();
+  char colour[8];
+  std::snprintf(colour, sizeof colour, "#%06X", c.rgb);
+  label->set_markup("<span weight=\"600\" foreground=\"" + std::string(colour) + "\">" +
+                    Glib::Markup::escape_text(t.term + ": ") + "</span>" +
+                    Glib::Markup::escape_text(t.meaning));
+  return label;
+}
+
 Gtk::Widget* brandButton(const std::string& label, std::function<void()> onTap,
                          const std::string& name) {
   return ui::tap(
@@ -346,8 +363,7 @@ void showSmcInfoSheet(ui::BuildContext& ctx, SmcConcept c) {
           items.push_back(ui::row(
               {ui::box(ui::gap(0),
                        BoxStyle{.color = kSmcGreen, .radius = 3, .minWidth = 6, .minHeight = 6}),
-               ui::expanded(ui::text(t.term + ": " + t.meaning, AppTextStyle::text13Regular().color(
-                                                                    AppColors::textSecondary())))},
+               ui::expanded(termLine(t))},
               {.spacing = 10}));
         }
         items.push_back(brandButton(
@@ -426,7 +442,12 @@ void showSmcFiltersSheet(ui::BuildContext& ctx, SmcConcept c) {
                   },
                   {.name = "smc-sort-" + o.value})));
             }
-            rows.push_back(ui::row(pair, {.spacing = 10}));
+            // Two cards of one width a line, whatever their labels.
+            auto* line = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 10);
+            line->set_homogeneous(true);
+            for (Gtk::Widget* card : pair) line->pack_start(*card, true, true);
+            line->show();
+            rows.push_back(line);
           }
           ui::Children items = {
               SmcBlockLabel{"SORT BY"}.build(), ui::column(rows, {.spacing = 10}),
