@@ -65,7 +65,6 @@ TEST(SmcJourney, OpenTheHubPickAConceptAndNarrowIt) {
       },
       kStepMs, &v))
       << RealApp::describe(v);
-  app.screenshot("smc-journey-sell-side");
 }
 
 }  // namespace
