@@ -1,5 +1,8 @@
 #include "app/features/smc/pages/smc_hub_page.h"
 
+#include <gtkmm/adjustment.h>
+#include <gtkmm/scrolledwindow.h>
+
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
 #include "app/core/ui/builders.h"
@@ -76,17 +79,19 @@ Gtk::Widget* SmcHubPage::buildPhone(ui::BuildContext& ctx) {
               },
               {.tooltip = "Learn", .name = "Learn"});
   ui::Children tabs;
+  Gtk::Widget* selected = nullptr;
   for (int i = 0; i < 7; ++i) {
     const SmcConcept c = kSmcConcepts[static_cast<std::size_t>(i)];
     const bool on = i == tab_;
     const Color color = on ? kSmcGreen : AppColors::textSecondary();
     Gtk::Widget* face = ui::column(
-        {ui::expanded(ui::center(
-             ui::row({ui::icon(SmcConceptX::icon(c), 15, color),
-                      ui::text(SmcConceptX::tabLabel(c),
-                               (on ? AppTextStyle::text13SemiBold() : AppTextStyle::text13Medium())
-                                   .color(color))},
-                     {.spacing = 6}))),
+        {ui::expanded(ui::center(ui::row(
+             {ui::icon(SmcConceptX::icon(c), 15, color),
+              ui::text(
+                  SmcConceptX::tabLabel(c),
+                  (on ? AppTextStyle::text13SemiBold() : AppTextStyle::text13Medium()).color(color),
+                  {.maxLines = 1, .ellipsis = false, .wrap = false})},
+             {.spacing = 6}))),
          ui::box(ui::gap(0),
                  BoxStyle{
                      .color = on ? kSmcGreen : Color::transparent(), .radius = 2, .minHeight = 2})},
@@ -94,10 +99,17 @@ Gtk::Widget* SmcHubPage::buildPhone(ui::BuildContext& ctx) {
     tabs.push_back(ui::tap(ui::sized(ui::padding(face, Insets::symmetric(12, 0)), -1, 46),
                            [this, i] { selectTab(i); },
                            {.name = "smc-tab-" + SmcConceptX::name(c)}));
+    if (on) selected = tabs.back();
   }
-  Gtk::Widget* tabBar = ui::column(
-      {ui::sized(ui::scroll(ui::row(tabs), {.vertical = false, .horizontal = true}), -1, 50),
-       ui::divider({.color = AppColors::border()})});
+  Gtk::Widget* strip = ui::scroll(ui::row(tabs), {.vertical = false, .horizontal = true});
+  // The page is built again on a tab change: the strip brings the chosen tab into view.
+  if (auto* scroller = dynamic_cast<Gtk::ScrolledWindow*>(strip); scroller && selected) {
+    selected->signal_size_allocate().connect([scroller](Gtk::Allocation& a) {
+      scroller->get_hadjustment()->clamp_page(a.get_x(), a.get_x() + a.get_width());
+    });
+  }
+  Gtk::Widget* tabBar =
+      ui::column({ui::sized(strip, -1, 50), ui::divider({.color = AppColors::border()})});
   Gtk::Widget* view = smcConceptView(ctx, current(), views_[static_cast<std::size_t>(tab_)]);
   return ui::box(ui::column({customAppBar({.title = "Smart Money", .actions = {learn}}),
                              ui::padding(heroBanner(), Insets::only(16, 8, 8, 16)), tabBar,

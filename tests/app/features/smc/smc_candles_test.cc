@@ -6,9 +6,9 @@
 
 #include <glib.h>
 
+#include "app/core/state/async.h"
 #include "app/features/charts/repositories/price_chart_repository.h"
 #include "tests/support/fake_clock.h"
-#include "app/core/state/async.h"
 #include "tests/support/test_paths.h"
 
 namespace veltaro {
@@ -42,7 +42,8 @@ TEST(SmcCandles, OneRequestKeptThreeMinutes) {
   {
     auto first = container.listen(smcCandleProvider("NABIL"), [](const auto&) {});
     auto second = container.listen(smcCandleProvider("NABIL"), [](const auto&) {});
-    ASSERT_TRUE(test::pumpUntil([&] { return container.read(smcCandleProvider("NABIL")).value(); }));
+    ASSERT_TRUE(
+        test::pumpUntil([&] { return container.read(smcCandleProvider("NABIL")).value(); }));
   }
   ASSERT_EQ(repo->calls.size(), 1u);
   EXPECT_EQ(repo->calls[0].timeframe, "1D");

@@ -148,9 +148,20 @@ TEST_F(SmcHubPageTest, DesktopPickerTableAndInspector) {
   t.screenshot("smc-1280-light-liquidity");
 
   // Narrowed to the phone layout the page shows the tab it had; the desktop choice stays there.
-  t.resize(900, 860);
+  t.resize(600, 860);
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Follow the smart money"); }));
   EXPECT_EQ(page->current(), SmcConcept::structure);
+  // A tab beyond the strip's end, once chosen, is scrolled into view.
+  Gtk::Widget* last = t.find("smc-tab-sweep");
+  ASSERT_NE(last, nullptr);
+  ASSERT_TRUE(t.tap("smc-tab-sweep"));
+  t.settle();
+  last = t.find("smc-tab-sweep");
+  ASSERT_NE(last, nullptr);
+  int x = 0, y = 0;
+  ASSERT_TRUE(last->translate_coordinates(*t.host(), 0, 0, x, y));
+  EXPECT_LE(x + last->get_allocated_width(), t.host()->get_allocated_width());
+  t.screenshot("smc-600-light-sweep");
 }
 
 }  // namespace
