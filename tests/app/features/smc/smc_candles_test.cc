@@ -26,9 +26,10 @@ class CountingChartRepository : public PriceChartRepository {
   std::vector<Call> calls;
   void fetchSeries(const std::string& symbol, const std::string& timeframe,
                    std::optional<std::chrono::system_clock::time_point>, std::optional<int> limit,
-                   LifetimeToken, std::function<void(Outcome<OhlcSeries>)> done) override {
+                   LifetimeToken owner, std::function<void(Outcome<OhlcSeries>)> done) override {
     calls.push_back({symbol, timeframe, limit});
-    postToMainLoop(LifetimeToken::always(), [done, symbol] {
+    // As the client does: the reply is dropped when its owner is gone.
+    postToMainLoop(owner, [done, symbol] {
       done(Outcome<OhlcSeries>::success(OhlcSeries{.symbol = symbol}));
     });
   }
