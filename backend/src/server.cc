@@ -50,6 +50,7 @@ const Route kRoutes[] = {
     {"GET", R"(/api/swing/(scan|list|symbol/([^/]+)))", &Backend::swing},
     {"GET", R"(/api/(pivot/live|pivot|capitalization|fibonacci|sr)/(scan|list|symbol/([^/]+)))",
      &Backend::levels},
+    {"GET", R"(/api/smc/([a-z-]+)/(list|scan))", &Backend::smc},
     {"GET", R"(/api/rsi/symbol/([^/]+)/series)", &Backend::rsiSeries},
     {"GET", R"(/api/ema/symbol/([^/]+)/series)", &Backend::emaSeries},
     {"GET", R"(/api/macd/symbol/([^/]+)/series)", &Backend::macdSeries},

@@ -81,6 +81,7 @@ class Backend {
   void stockSignals(const Request&, Response&) const;
   void swing(const Request&, Response&) const;   // swing_routes.cc
   void levels(const Request&, Response&) const;  // level_routes.cc
+  void smc(const Request&, Response&) const;     // smc_routes.cc
   void stockDetail(const Request&, Response&) const;
   void stockFinancials(const Request&, Response&) const;
   void stockCorporateActions(const Request&, Response&) const;

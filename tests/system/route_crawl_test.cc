@@ -82,7 +82,6 @@ const std::set<std::string>& unbuiltRoutes() {
       "/risk-reward",
       "/rsi-filter",
       "/seasonality",
-      "/smart-money-concepts",
       "/strategies",
       "/strategies/detail",
       "/strategy-build",

@@ -16,7 +16,7 @@
 #include "app/features/broker_dominance/models/dominance_sheet_texts.h"
 #include "app/features/broker_dominance/notifiers/broker_dominance_notifier.h"
 #include "app/features/broker_dominance/widgets/dominance_breakdown.h"
-#include "app/features/charts/repositories/price_chart_repository.h"
+#include "app/features/smc/notifiers/smc_candles.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
 #include "app/features/stock_detail/broker/models/broker_formats.h"
 #include "app/features/stock_detail/broker/widgets/broker_tab_kit.h"
@@ -141,8 +141,8 @@ Gtk::Widget* sparkline(const std::vector<double>& prices) {
 
 Gtk::Widget* sparklineCard(ui::BuildContext& ctx, const std::string& symbol) {
   Gtk::Widget* body = ui::consumer(ctx, [symbol](ui::BuildContext& c) -> Gtk::Widget* {
-    // The last 90 daily bars.
-    const auto& series = c.watch(priceChartProvider({symbol, "1D", "6M"}));
+    // The last 90 daily bars, shared with the smart-money charts of the same stock.
+    const auto& series = c.watch(smcCandleProvider(symbol));
     if (series.hasError()) return unavailable();
     const OhlcSeries* s = series.value();
     if (s == nullptr) return ui::sized(ui::center(ui::spinner(18, kBrokerGreen)), -1, 64);

@@ -1,0 +1,127 @@
+#include "app/features/smc/repositories/smc_repository.h"
+
+#include "app/core/errors/app_exception.h"
+#include "app/core/network/http_failure.h"
+#include "app/core/network/veltaro_api_client.h"
+#include "app/core/services/app_logger.h"
+#include "app/features/market_scanners/repositories/market_scanner_repository.h"
+#include "app/features/market_scanners/utils/scanner_request.h"
+
+namespace veltaro {
+
+namespace {
+
+const std::map<std::string, std::string>& friendlyCodes() {
+  static const std::map<std::string, std::string> codes = {
+      {"invalid_sector", "Please choose a valid sector."},
+      {"invalid_sort", "Please choose a valid sort."},
+      {"invalid_direction", "Please choose highest or lowest first."},
+      {"invalid_limit", "Please choose a smaller result limit."},
+      {"invalid_event", "Please choose a valid filter."},
+      {"invalid_kind", "Please choose a valid filter."},
+      {"invalid_type", "Please choose a valid filter."},
+      {"invalid_side", "Please choose a valid filter."},
+  };
+  return codes;
+}
+
+// The sentence a failure body carries: a known code's. A text that is no known code is logged
+// and gives none, so the caller's fixed sentence is shown in its place.
+std::optional<std::string> bodySentence(const std::string& title, const std::string& path,
+                                        const nlohmann::json& body) {
+  if (auto known = scannerBodyMessage(body, friendlyCodes(), false, false, true)) return known;
+  if (scannerBodyMessage(body, friendlyCodes())) {
+    AppLogger::w(title + ": " + path + " replied with a text that is no known code");
+  }
+  return std::nullopt;
+}
+
+std::exception_ptr fail(const std::string& message) {
+  return std::make_exception_ptr(SmcException(message));
+}
+
+// One GET; `done` gets the 200 reply's object or an SmcException.
+void smcGet(VeltaroApiClient& client, SmcConcept kind, const std::string& path,
+            QueryParameters query, std::string notAnObject, LifetimeToken owner,
+            std::function<void(Outcome<nlohmann::json>)> done) {
+  using Result = Outcome<nlohmann::json>;
+  const std::string title = SmcConceptX::title(kind);
+  client.get(
+      path, std::move(owner),
+      [title, path, notAnObject = std::move(notAnObject),
+       done = std::move(done)](Outcome<HttpResponse> result) {
+        if (!result.ok()) {
+          const std::exception_ptr error = result.error();
+          std::optional<std::string> message;
+          try {
+            std::rethrow_exception(error);
+          } catch (const HttpFailure& failure) {
+            AppLogger::e(title + ": " + path + " failed", error);
+            if (failure.response()) message = bodySentence(title, path, failure.response()->data);
+          } catch (...) {
+            // Not a failure of the client (a decoding error, say): handed on unchanged.
+            done(Result::failure(error));
+            return;
+          }
+          done(Result::failure(fail(message.value_or(safeErrorMessage(error)))));
+          return;
+        }
+        const HttpResponse& response = result.value();
+        if (response.statusCode != 200) {
+          done(Result::failure(fail(bodySentence(title, path, response.data)
+                                        .value_or(title + " could not load right now (" +
+                                                  std::to_string(response.statusCode) + ")."))));
+          return;
+        }
+        if (!response.data.is_object()) {
+          done(Result::failure(fail(notAnObject)));
+          return;
+        }
+        done(Result::success(std::move(result).value().data));
+      },
+      std::move(query));
+}
+
+}  // namespace
+
+std::string smcErrorText(const std::exception_ptr& error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const SmcException& e) {
+    return e.message();
+  } catch (...) {
+  }
+  // Any other error reads as the scanners' errors do: its text without "Exception: ".
+  return marketScannerErrorText(error);
+}
+
+SmcRepository::SmcRepository(std::shared_ptr<VeltaroApiClient> client)
+    : client_(std::move(client)) {}
+
+void SmcRepository::fetchDiscovery(SmcConcept kind, LifetimeToken owner,
+                                   std::function<void(Outcome<SmcDiscovery>)> done) {
+  smcGet(*client_, kind, SmcConceptX::apiBase(kind) + "/list", {},
+         SmcConceptX::title(kind) + " is not available yet.", std::move(owner),
+         [done = std::move(done)](Outcome<nlohmann::json> r) {
+           if (!r.ok()) return done(Outcome<SmcDiscovery>::failure(r.error()));
+           done(Outcome<SmcDiscovery>::success(SmcDiscovery::fromJson(r.value())));
+         });
+}
+
+void SmcRepository::scan(SmcConcept kind, const SmcQuery& query, LifetimeToken owner,
+                         std::function<void(Outcome<SmcResponse>)> done) {
+  QueryParameters params;
+  for (auto& [k, v] : query.toQueryParameters(kind)) params[k] = v;
+  smcGet(*client_, kind, SmcConceptX::apiBase(kind) + "/scan", std::move(params),
+         SmcConceptX::title(kind) + " returned no results.", std::move(owner),
+         [kind, done = std::move(done)](Outcome<nlohmann::json> r) {
+           if (!r.ok()) return done(Outcome<SmcResponse>::failure(r.error()));
+           done(Outcome<SmcResponse>::success(SmcResponse::fromJson(kind, r.value())));
+         });
+}
+
+const Provider<std::shared_ptr<SmcRepository>> smcRepositoryProvider(
+    "smcRepositoryProvider",
+    [](Ref& ref) { return std::make_shared<SmcRepository>(ref.watch(veltaroApiClientProvider)); });
+
+}  // namespace veltaro

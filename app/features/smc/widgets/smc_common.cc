@@ -1,0 +1,152 @@
+#include "app/features/smc/widgets/smc_common.h"
+
+#include <algorithm>
+
+#include <gtkmm/box.h>
+
+#include "app/core/theme/app_colors.h"
+#include "app/core/theme/app_text_style.h"
+#include "app/core/ui/builders.h"
+#include "app/core/ui/toolkit.h"
+
+namespace veltaro {
+
+Color smcToneColor(SmcTone tone) {
+  switch (tone) {
+    case SmcTone::gain:
+      return AppColors::gain();
+    case SmcTone::loss:
+      return AppColors::loss();
+    case SmcTone::brand:
+      return kSmcGreen;
+    case SmcTone::neutral:
+      return AppColors::textSecondary();
+    case SmcTone::muted:
+      return AppColors::textTertiary();
+  }
+  return AppColors::textPrimary();
+}
+
+Gtk::Widget* SmcPanel::build() const {
+  return ui::box(child, BoxStyle{.color = AppColors::card(),
+                                 .radius = 16,
+                                 .padding = padding.value_or(Insets::all(12)),
+                                 .border = Border{1, AppColors::border()}});
+}
+
+Gtk::Widget* SmcMiniStat::build() const {
+  return ui::column(
+      {ui::text(label, AppTextStyle::text10Medium().color(AppColors::textTertiary()),
+                {.maxLines = 1}),
+       ui::gap(2),
+       ui::text(value,
+                AppTextStyle::text12SemiBold().color(color.value_or(AppColors::textPrimary())),
+                {.maxLines = 1})},
+      {.cross = ui::CrossAxis::start});
+}
+
+std::size_t smcSegmentIndex(const std::vector<std::string>& segments, const std::string& selected) {
+  const auto it = std::find(segments.begin(), segments.end(), selected);
+  return it == segments.end() ? 0 : static_cast<std::size_t>(it - segments.begin());
+}
+
+Gtk::Widget* SmcSegmentBar::build() const {
+  const std::size_t index = smcSegmentIndex(segments, selected);
+  ui::Children cells;
+  for (std::size_t i = 0; i < segments.size(); ++i) {
+    const bool on = i == index;
+    const std::string label = segments[i];
+    Gtk::Widget* face = ui::box(
+        ui::center(
+            ui::text(label, AppTextStyle::text13SemiBold().color(on ? AppColors::textPrimary()
+                                                                    : AppColors::textSecondary()))),
+        BoxStyle{.color = on ? AppColors::surface() : Color::transparent(),
+                 .radius = 10,
+                 .shadows = on ? std::vector<Shadow>{Shadow{Color::argb(0x0D000000), 0, 1, 6}}
+                               : std::vector<Shadow>{},
+                 .minHeight = 34});
+    auto fn = onChanged;
+    cells.push_back(ui::expanded(ui::tap(face,
+                                         [fn, label] {
+                                           ui::Haptics::selectionClick();
+                                           if (fn) fn(label);
+                                         },
+                                         {.name = "smc-segment-" + label})));
+  }
+  return ui::box(ui::row(cells), BoxStyle{.color = AppColors::card(),
+                                          .radius = 12,
+                                          .padding = Insets::all(4),
+                                          .border = Border{1, AppColors::border()}});
+}
+
+Gtk::Widget* SmcBlockLabel::build() const {
+  return ui::text(
+      text, AppTextStyle::text12SemiBold().color(AppColors::textTertiary()).letterSpacing(1.2));
+}
+
+Gtk::Widget* SmcLoadingCard::build() const {
+  return SmcPanel{
+      .child = ui::padding(
+          ui::row({ui::spinner(18, kSmcGreen), ui::text(message, AppTextStyle::text13Medium().color(
+                                                                     AppColors::textSecondary()))},
+                  {.spacing = 12, .main = ui::MainAxis::center}),
+          Insets::symmetric(8, 18))}
+      .build();
+}
+
+Gtk::Widget* SmcErrorCard::build() const {
+  auto retry = onRetry;
+  return SmcPanel{
+      .child = ui::column(
+          {ui::text(title, AppTextStyle::text14SemiBold().color(AppColors::textPrimary())),
+           ui::text(message, AppTextStyle::text12Regular().color(AppColors::textSecondary())),
+           ui::align(ui::tap(ui::row({ui::icon("rotate-ccw", 16, kSmcGreen),
+                                      ui::text("Try again",
+                                               AppTextStyle::text13SemiBold().color(kSmcGreen))},
+                                     {.spacing = 6}),
+                             [retry] {
+                               if (retry) retry();
+                             },
+                             {.name = "smc-try-again"}),
+                     ui::Alignment::centerLeft)},
+          {.spacing = 8})}
+      .build();
+}
+
+Gtk::Widget* SmcEmptyCard::build() const {
+  return SmcPanel{
+      .child = ui::padding(
+          ui::column(
+              {ui::center(ui::icon("search-x", 28, AppColors::textTertiary())),
+               ui::text(message, AppTextStyle::text13Medium().color(AppColors::textSecondary()),
+                        {.align = ui::TextAlign::center})},
+              {.spacing = 10}),
+          Insets::symmetric(8, 20))}
+      .build();
+}
+
+Gtk::Widget* smcStatStrip(const std::vector<SmcStat>& stats) {
+  if (stats.empty()) return ui::gap(0);
+  // Equal shares: each cell after the first carries the hairline before it.
+  auto* strip = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 0);
+  strip->set_homogeneous(true);
+  for (std::size_t i = 0; i < stats.size(); ++i) {
+    const SmcStat& s = stats[i];
+    ui::Children cell;
+    if (i > 0) {
+      cell.push_back(
+          ui::sized(ui::divider({.color = AppColors::border(), .vertical = true}), 1, 28));
+    }
+    cell.push_back(ui::expanded(ui::padding(
+        SmcMiniStat{.label = s.label,
+                    .value = s.value,
+                    .color = s.tone ? std::optional(smcToneColor(*s.tone)) : std::nullopt}
+            .build(),
+        Insets::symmetric(8, 0))));
+    strip->pack_start(*ui::row(cell), true, true);
+  }
+  strip->show();
+  return strip;
+}
+
+}  // namespace veltaro

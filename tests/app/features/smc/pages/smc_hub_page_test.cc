@@ -1,0 +1,168 @@
+// The smart-money hub against the sample backend: the phone page (900 px) with a concept's tab,
+// its results and a result's detail sheet with its chart; the desktop page (1280 px) with the
+// concept picker, the result table and the signal inspector; both themes.
+#include "app/features/smc/pages/smc_hub_page.h"
+
+#include <gtest/gtest.h>
+
+#include "app/core/network/id_token_source.h"
+#include "app/core/network/veltaro_api_client.h"
+#include "app/core/router/app_routes.h"
+#include "app/core/router/router.h"
+#include "app/core/ui/page_host.h"
+#include "app/features/smc/models/smc_views.h"
+#include "app/features/smc/notifiers/smc_notifier.h"
+#include "tests/support/sample_backend.h"
+#include "tests/support/test_paths.h"
+#include "tests/support/ui/ui_tester.h"
+
+namespace veltaro {
+namespace {
+
+class SmcHubPageTest : public ::testing::Test {
+ protected:
+  SmcHubPage* mount(test::UiTester& t) {
+    ApiClientSettings settings;
+    settings.baseUrl = backend_.baseUrl();
+    auto client = std::make_shared<VeltaroApiClient>(settings, signedOutTokenSource());
+    auto page = std::make_unique<SmcHubPage>();
+    SmcHubPage* raw = page.get();
+    t.mountPage(std::move(page), {veltaroApiClientProvider.overrideWithValue(client)});
+    return raw;
+  }
+  const SmcState& state(test::UiTester& t, SmcConcept c) {
+    return t.container().read(smcProvider(c));
+  }
+  bool scanned(test::UiTester& t, SmcConcept c) {
+    return t.pumpUntil(
+        [&] {
+          return smcNotifierExists(t.container(), c) && state(t, c).response &&
+                 !state(t, c).isScanning;
+        },
+        30000);
+  }
+
+  test::SampleBackend backend_{{"--market", "closed"}};
+};
+
+TEST_F(SmcHubPageTest, PhoneTabResultsAndDetailSheet) {
+  test::UiTester t({.width = 900, .height = 1000, .dark = false});
+  SmcHubPage* page = mount(t);
+  ASSERT_TRUE(scanned(t, SmcConcept::structure));
+  EXPECT_TRUE(t.hasText("Follow the smart money"));
+  EXPECT_TRUE(t.hasText("Spot where the trend just broke, and which way."));
+  // Only the shown tab's concept is loaded.
+  EXPECT_FALSE(smcNotifierExists(t.container(), SmcConcept::liquidity));
+
+  ASSERT_TRUE(t.tap("smc-tab-orderBlocks"));
+  ASSERT_TRUE(scanned(t, SmcConcept::orderBlocks));
+  EXPECT_EQ(page->current(), SmcConcept::orderBlocks);
+  const SmcState& s = state(t, SmcConcept::orderBlocks);
+  ASSERT_FALSE(s.response->rows.empty());
+  const SmcRow row = s.response->rows.front();
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("smc-tile-" + row.symbol()) != nullptr; }));
+  const auto all = smcTotal(SmcConcept::orderBlocks, s.response);
+  ASSERT_TRUE(all);
+  EXPECT_TRUE(t.hasText(std::to_string(*all)));  // the "All" chip's count
+  EXPECT_TRUE(t.hasText("Nearest"));             // the toolbar's sort
+  t.settle();
+  t.screenshot("smc-900-light-order-blocks");
+
+  // The sort and filter sheet: changes go to the notifier at once and give one scan.
+  ASSERT_TRUE(t.tap("smc-results-toolbar"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Sort & filter"); }));
+  EXPECT_TRUE(t.hasText("Hide blocks price has already mitigated"));
+  ASSERT_TRUE(t.tap("smc-segment-Highest first"));
+  ASSERT_TRUE(t.tap("smc-fresh-card"));
+  EXPECT_EQ(state(t, SmcConcept::orderBlocks).query.direction, "desc");
+  EXPECT_TRUE(state(t, SmcConcept::orderBlocks).query.freshOnly);
+  t.settle();
+  t.screenshot("smc-900-light-filters");
+  ASSERT_TRUE(t.tap("smc-show-results"));
+  t.advance(std::chrono::milliseconds(300));
+  ASSERT_TRUE(scanned(t, SmcConcept::orderBlocks));
+  ASSERT_TRUE(t.tap("Learn"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Quick glossary"); }));
+  EXPECT_TRUE(t.hasText("Mark the candle where big money stepped in."));
+  EXPECT_TRUE(t.hasText("If you trade these"));
+  t.settle();
+  t.screenshot("smc-900-light-lesson");
+  ASSERT_TRUE(t.tap("smc-got-it"));
+  ASSERT_TRUE(t.pumpUntil([&] { return !t.hasText("Quick glossary"); }));
+
+  // A bucket chip narrows the scan after the pause.
+  ASSERT_TRUE(t.tap("smc-bucket-bearish"));
+  EXPECT_EQ(state(t, SmcConcept::orderBlocks).query.bucket, "bearish");
+  t.advance(std::chrono::milliseconds(300));
+  ASSERT_TRUE(scanned(t, SmcConcept::orderBlocks));
+  for (const SmcRow& r : state(t, SmcConcept::orderBlocks).response->rows) {
+    EXPECT_EQ(r.bucket, "bearish");
+  }
+  const SmcRow bear = state(t, SmcConcept::orderBlocks).response->rows.front();
+
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("smc-tile-" + bear.symbol()) != nullptr; }));
+  ASSERT_TRUE(t.tap("smc-tile-" + bear.symbol()));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Open " + bear.symbol() + " details"); }));
+  EXPECT_TRUE(t.hasText("Last 90 days \u00b7 daily"));
+  EXPECT_TRUE(t.hasText("ORDER BLOCKS"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("smc-candle-chart") != nullptr; }, 30000));
+  t.settle();
+  t.screenshot("smc-900-light-detail");
+  t.setDark(true);
+  t.advance(std::chrono::milliseconds(600));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("smc-candle-chart") != nullptr; }, 30000));
+  t.settle();
+  t.screenshot("smc-900-dark-detail");
+  ASSERT_TRUE(t.tap("smc-open-stock"));
+  EXPECT_TRUE(t.pumpUntil(
+      [&] { return router().location() == StockDetailRoute{.symbol = bear.symbol()}.location(); }));
+}
+
+TEST_F(SmcHubPageTest, DesktopPickerTableAndInspector) {
+  test::UiTester t({.width = 1280, .height = 860, .dark = true});
+  SmcHubPage* page = mount(t);
+  ASSERT_TRUE(scanned(t, SmcConcept::structure));
+  const SmcState& s = state(t, SmcConcept::structure);
+  const std::size_t rows = s.response->rows.size();
+  ASSERT_GT(rows, 0u);
+  ASSERT_TRUE(
+      t.pumpUntil([&] { return t.hasText(smcDeskCountLabel(SmcConcept::structure, rows)); }));
+  EXPECT_TRUE(t.hasText("Smart Money Concepts"));
+  EXPECT_TRUE(t.hasText("Market structure"));
+  EXPECT_TRUE(t.hasText("Broken level"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("smc-pattern-chart") != nullptr; }, 30000));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("smc-candle-chart") != nullptr; }, 30000));
+  t.settle();
+  t.screenshot("smc-1280-dark-structure");
+
+  // Another concept from the picker; the concept shown before keeps its count.
+  ASSERT_TRUE(t.tap("Liquidity pools"));
+  EXPECT_EQ(page->deskConcept(), SmcConcept::liquidity);
+  ASSERT_TRUE(scanned(t, SmcConcept::liquidity));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Nearest pool"); }));
+  EXPECT_TRUE(t.hasText(std::to_string(*smcTotal(SmcConcept::structure, s.response))));
+  EXPECT_FALSE(smcNotifierExists(t.container(), SmcConcept::sweep));
+  t.setDark(false);
+  t.advance(std::chrono::milliseconds(600));
+  t.settle();
+  t.screenshot("smc-1280-light-liquidity");
+
+  // Narrowed to the phone layout the page shows the tab it had; the desktop choice stays there.
+  t.resize(600, 860);
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Follow the smart money"); }));
+  EXPECT_EQ(page->current(), SmcConcept::structure);
+  // A tab beyond the strip's end, once chosen, is scrolled into view.
+  Gtk::Widget* last = t.find("smc-tab-sweep");
+  ASSERT_NE(last, nullptr);
+  ASSERT_TRUE(t.tap("smc-tab-sweep"));
+  t.settle();
+  last = t.find("smc-tab-sweep");
+  ASSERT_NE(last, nullptr);
+  int x = 0, y = 0;
+  ASSERT_TRUE(last->translate_coordinates(*t.host(), 0, 0, x, y));
+  EXPECT_LE(x + last->get_allocated_width(), t.host()->get_allocated_width());
+  t.screenshot("smc-600-light-sweep");
+}
+
+}  // namespace
+}  // namespace veltaro
