@@ -305,11 +305,14 @@ TEST_F(PaperStoreTest, AResetOverTheWriteLimitIsAppliedWhole) {
   for (int failing : {0, 2, 3}) {
     SCOPED_TRACE(failing);
     ASSERT_TRUE(buy(p, 10, 500).ok());
+    WriteBatch seed;
     for (std::size_t i = 0; i < PaperTradingRepository::kMaxBatchWrites + 300; ++i) {
-      ASSERT_TRUE(env->set(home + "/transactions/old" + std::to_string(i),
-                           CloudJson{{"portfolioId", p.id}, {"symbol", "NABIL"}})
-                      .ok());
+      seed.set(home + "/transactions/old" + std::to_string(i),
+               CloudJson{{"portfolioId", p.id}, {"symbol", "NABIL"}});
     }
+    ASSERT_TRUE(test::awaitStatus([&](CloudStatusCallback cb) {
+                  env->services.documents->commit(seed, cb);
+                }).ok());
     docs->batchSizes.clear();
     docs->failCommit = failing == 0 ? 0 : docs->commits + failing;
     auto reset =
