@@ -79,7 +79,7 @@ Gtk::Widget* depthCell(const std::string& text, Color color, int flex, bool end)
   Gtk::Widget* label =
       ui::text(text, AppTextStyle::text11Medium().color(color),
                {.maxLines = 1, .align = end ? ui::TextAlign::end : ui::TextAlign::start});
-  return flex == 1 ? ui::sized(label, 34, -1) : ui::expanded(label);
+  return flex == 1 ? ui::sized(label, 46, -1) : ui::expanded(label);
 }
 
 Gtk::Widget* depthHeader(const char* text, int flex, bool end) {

@@ -45,22 +45,22 @@ TEST(PaperTradingTerminal, SetCapitalBuyAndSettleTwoWorkingDaysLater) {
     t.screenshot(std::string("paper-capital-") + (dark ? "dark" : "light"));
     ASSERT_TRUE(t.tap("capital-confirm"));
     ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Paper Trading activated with Rs. 300000"); }));
-    ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("TRADE") && t.hasText("Rs. 300,000.00"); }));
+    ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("TRADE") && t.hasText("300,000.00"); }));
 
     // Pick NABIL and buy 10.
     ASSERT_TRUE(t.tap("pick-stock"));
     ASSERT_TRUE(t.enter("Search stocks by symbol or name", "NABIL"));
     ASSERT_TRUE(t.pumpUntil([&] { return t.find("result:NABIL") != nullptr; }));
     ASSERT_TRUE(t.tap("result:NABIL"));
-    ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Rs. 480.0 - Rs. 520.0"); }));
+    ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Low - High : Rs.480.0 - Rs.520.0"); }));
     ASSERT_TRUE(t.enter("order-quantity", "10"));
     ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Rs. 5,000.00"); }));
     t.screenshot(std::string("paper-trade-") + (dark ? "dark" : "light"));
     ASSERT_TRUE(t.tap("place-order"));
     ASSERT_TRUE(t.pumpUntil(
         [&] { return t.hasText("Buy order placed for 10 units of NABIL. Settlement in T+2."); }));
-    // The balance has paid for the order and its fees.
-    ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Rs. 294,956.25"); }));
+    // What remains of the collateral has paid for the order and its fees.
+    ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("294,956.25"); }));
 
     // The order waits in the order book.
     ASSERT_TRUE(t.tap("ORDER BOOK"));
@@ -88,7 +88,7 @@ TEST(PaperTradingTerminal, SetCapitalBuyAndSettleTwoWorkingDaysLater) {
     EXPECT_TRUE(t.find("paper-completed-order") != nullptr);
     ASSERT_TRUE(t.tap("PORTFOLIO"));
     t.key(GDK_KEY_F5);
-    ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("10 units @ Rs. 500.00"); }));
+    ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("10.0 Shares, LTP: 500.0"); }));
     t.screenshot(std::string("paper-portfolio-") + (dark ? "dark" : "light"));
   }
 }
@@ -165,12 +165,12 @@ TEST(PaperTradingTerminal, ASettledBuyShowsOnThePortfolioTab) {
                                      [&](Outcome<PendingSettlement> s) { placed = s.ok(); });
   ASSERT_TRUE(t.pumpUntil([&] { return placed; }));
   terminal.mount(t);
-  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Rs. 494,956.25"); }));  // the balance
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("494,956.25"); }));  // collateral remaining
 
   // Sunday: the second working day.
   t.advance(std::chrono::hours(61));
   ASSERT_TRUE(t.tap("PORTFOLIO"));
-  EXPECT_TRUE(t.pumpUntil([&] { return t.hasText("10 units @ Rs. 500.00"); }));
+  EXPECT_TRUE(t.pumpUntil([&] { return t.hasText("10.0 Shares, LTP: 500.0"); }));
 }
 
 TEST(PaperTradingTerminal, OrderBookReadsCompletedOrdersFifteenAtATimeNearTheEnd) {
