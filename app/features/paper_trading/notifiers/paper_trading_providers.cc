@@ -3,6 +3,8 @@
 #include <map>
 #include <memory>
 
+#include "app/features/market/notifiers/market_summary_providers.h"
+#include "app/features/paper_trading/utils/working_day_utils.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
 
 namespace veltaro {
@@ -380,6 +382,16 @@ const Provider<AsyncValue<PaperTradingSummary>> paperTradingSummaryProvider(
       }
       return State::data(
           paperTradingSummary(*portfolio.value(), *holdings.value(), *pending.value()));
+    },
+    {.autoDispose = true});
+
+const Provider<bool> paperMarketOpenProvider(
+    "paperMarketOpenProvider",
+    [](Ref& ref) {
+      const auto& summary = ref.watch(marketSummaryStreamProvider);
+      return paperMarketOpen(
+          summary ? std::optional<std::string>(summary->marketStatus) : std::nullopt,
+          PaperClock::now());
     },
     {.autoDispose = true});
 

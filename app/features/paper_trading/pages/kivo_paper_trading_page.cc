@@ -49,9 +49,7 @@ std::string usd(double v) {
 }
 
 bool marketOpenIn(ui::BuildContext& c) {
-  const auto& summary = c.watch(marketSummaryStreamProvider);
-  return paperMarketOpen(summary ? std::optional<std::string>(summary->marketStatus) : std::nullopt,
-                         PaperClock::now());
+  return c.watch(paperMarketOpenProvider);
 }
 
 Gtk::Widget* nothing() {
@@ -526,8 +524,9 @@ Gtk::Widget* KivoPaperTradingPage::buildTradeTab(ui::BuildContext& ctx) {
     const StockListPtr* list = stocks.data();
     return tradeStockFigures(liveStockFor(picked, list != nullptr && *list ? list->get() : nullptr));
   };
-  Gtk::Widget* banner = ui::viewRegion(ctx, marketOpenIn, [](const bool& open) -> Gtk::Widget* {
-    if (open) return nothing();
+  // The parts that follow the market's state are built again only when it opens or closes.
+  Gtk::Widget* banner = ui::consumer(ctx, [](ui::BuildContext& c) -> Gtk::Widget* {
+    if (marketOpenIn(c)) return nothing();
     return ui::box(
         ui::row({ui::icon("circle-alert", 16, AppColors::loss()), ui::gap(8),
                  ui::expanded(ui::text(
@@ -601,15 +600,14 @@ Gtk::Widget* KivoPaperTradingPage::buildTradeTab(ui::BuildContext& ctx) {
        .color = AppColors::card(),
        .padding = Insets::all(14),
        .border = Border{1, AppColors::border()}});
-  Gtk::Widget* button = ui::viewRegion(ctx, marketOpenIn, [this, context](const bool& open) mutable {
-    return buildOrderButton(context, open);
-  });
+  Gtk::Widget* button = ui::consumer(
+      ctx, [this](ui::BuildContext& c) { return buildOrderButton(c, marketOpenIn(c)); });
   Gtk::Widget* depth = nullptr;
   Gtk::Widget* day = nullptr;
   if (picked) {
     const std::string symbol = picked->symbol;
-    depth = ui::viewRegion(ctx, marketOpenIn, [context, symbol](const bool& open) mutable {
-      return open ? tradeDepthPanel(context, symbol) : nothing();
+    depth = ui::consumer(ctx, [symbol](ui::BuildContext& c) {
+      return marketOpenIn(c) ? tradeDepthPanel(c, symbol) : nothing();
     });
     day = ui::patchRegion(ctx, figuresOf, dayFigures);
   }
