@@ -45,7 +45,7 @@ void PaperPortfolioNotifier::refresh(std::function<void()> done) {
     if (done) done();
     return;
   }
-  setState(PaperPortfolioState::loading());
+  setState(state().reloading());
   auto ticket = generation_.next();
   auto alive = lifetime();
   repositoryOf(ref())->getPaperPortfolio(

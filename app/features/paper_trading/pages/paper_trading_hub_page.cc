@@ -10,6 +10,7 @@
 #include "app/core/theme/app_text_style.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/consumer.h"
+#include "app/core/ui/view_region.h"
 #include "app/core/ui/overlay_layer.h"
 #include "app/core/ui/page_host.h"
 #include "app/core/ui/refreshable.h"
@@ -124,16 +125,16 @@ Gtk::Widget* PaperTradingPage::buildAccount(ui::BuildContext& ctx) {
         auto onSetCapital = [this, context]() mutable {
           showPaperCapitalDialog(*this, context, false, true, kActivated);
         };
-        if (const PaperTradingSummary* s = summary.value())
+        if (const PaperTradingSummary* s = shownSummary_->of(summary))
           return paperOverviewCard(*s, onSetCapital, false);
         if (summary.hasError())
           return paperOverviewCard(PaperTradingSummary{}, onSetCapital, false);
         return paperOverviewCard(PaperTradingSummary{}, nullptr, true);
       });
-  Gtk::Widget* pending = ui::consumer(ctx, [](ui::BuildContext& c) -> Gtk::Widget* {
+  Gtk::Widget* pending = ui::consumer(ctx, [shown = shownPending_](ui::BuildContext& c) -> Gtk::Widget* {
     const auto& state = c.watch(pendingSettlementsProvider);
-    if (state.hasError() && state.value() == nullptr) return nullptr;
-    const auto* list = state.value();
+    const auto* list = shown->of(state);
+    if (state.hasError() && list == nullptr) return nullptr;
     return pendingSettlementsCard(
         list ? *list : std::vector<PendingSettlement>{}, [] { PendingSettlementsRoute{}.push(); },
         list == nullptr);
@@ -151,8 +152,8 @@ Gtk::Widget* PaperTradingPage::buildAccount(ui::BuildContext& ctx) {
     const auto& portfolio = c.watch(paperPortfolioProvider);
     double balance = 0;
     if (const auto* p = portfolio.value(); p != nullptr && *p) balance = (*p)->virtualBalance;
-    const auto* list = state.value();
-    if (list == nullptr) {
+    const auto* list = shownHoldings_->of(state);
+    if (list == nullptr || state.hasError()) {
       return paperHoldingsList({}, nullptr, nullptr, !state.hasError());
     }
     ui::BuildContext context = c;
@@ -185,7 +186,7 @@ Gtk::Widget* PaperTradingPage::buildAccount(ui::BuildContext& ctx) {
 Gtk::Widget* PaperTradingPage::buildTradeButton(ui::BuildContext& ctx) {
   return ui::consumer(ctx, [this](ui::BuildContext& c) -> Gtk::Widget* {
     const PaperPortfolioState& state = c.watch(paperPortfolioProvider);
-    const auto* portfolio = state.value();
+    const auto* portfolio = shownPortfolio_->of(state);
     if (portfolio == nullptr || !*portfolio) return nullptr;
     const auto& summary = c.watch(marketSummaryStreamProvider);
     const bool open = paperMarketOpenFor(summary);
@@ -370,13 +371,42 @@ Gtk::Widget* PaperTradingPage::buildPhone(ui::BuildContext& ctx) {
       ui::tap(ui::icon("settings", 20, AppColors::textPrimary()),
               [this, context]() mutable { showLeaderboardVisibilityDialog(context); },
               {.tooltip = "Settings", .name = "hub-settings"});
-  Gtk::Widget* body = ui::consumer(ctx, [this](ui::BuildContext& c) -> Gtk::Widget* {
-    const PaperPortfolioState& state = c.watch(paperPortfolioProvider);
-    if (state.hasError()) return buildErrorState(state.error());
-    if (state.value() == nullptr) return ui::center(ui::spinner(28, kViolet));
-    if (!*state.value()) return buildSetupState(c);
-    return buildAccount(c);
-  });
+  // The body follows what the portfolio's state calls for, not each new state: an order or a
+  // pull reloads the portfolio, and the account shown stays in place through the reload.
+  struct BodyView {
+    enum Kind { loading, failed, setup, account } kind = loading;
+    std::exception_ptr error;
+    bool operator==(const BodyView&) const = default;
+  };
+  auto lastShown = std::make_shared<std::optional<BodyView>>();
+  Gtk::Widget* body = ui::viewRegion(
+      ctx,
+      [lastShown](ui::BuildContext& c) {
+        const PaperPortfolioState& state = c.watch(paperPortfolioProvider);
+        BodyView view;
+        if (state.hasError()) {
+          view = {BodyView::failed, state.error()};
+        } else if (!state.hasData()) {
+          view = lastShown->value_or(BodyView{});
+        } else {
+          view = {*state.value() ? BodyView::account : BodyView::setup, nullptr};
+        }
+        *lastShown = view;
+        return view;
+      },
+      [this, context](const BodyView& view) mutable -> Gtk::Widget* {
+        switch (view.kind) {
+          case BodyView::failed:
+            return buildErrorState(view.error);
+          case BodyView::loading:
+            return ui::center(ui::spinner(28, kViolet));
+          case BodyView::setup:
+            return buildSetupState(context);
+          case BodyView::account:
+            break;
+        }
+        return buildAccount(context);
+      });
   return ui::column({customAppBar({.title = "Paper Trading",
                                    .subtitle = "Practice with virtual money",
                                    .actions = {history, settings}}),
