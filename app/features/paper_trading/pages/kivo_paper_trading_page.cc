@@ -73,8 +73,9 @@ Gtk::Widget* radioOption(const std::string& label, bool selected, std::function<
                          const std::string& name) {
   const Color ring = selected ? kGreen : AppColors::textTertiary();
   Gtk::Widget* circle = ui::box(
-      selected ? ui::box(ui::gap(0), BoxStyle{.color = kGreen, .radius = 4, .padding = Insets::all(4)})
-               : ui::sized(ui::gap(0), 8, 8),
+      selected
+          ? ui::box(ui::gap(0), BoxStyle{.color = kGreen, .radius = 4, .padding = Insets::all(4)})
+          : ui::sized(ui::gap(0), 8, 8),
       BoxStyle{.radius = 9, .padding = Insets::all(3), .border = Border{2, ring}});
   return ui::tap(
       ui::row({circle, ui::gap(6),
@@ -124,15 +125,15 @@ Gtk::Widget* orderField(const std::string& label, const std::shared_ptr<TextCont
   const int id = controller->addListener([entry, controller] {
     if (entry->get_text() != controller->text()) entry->set_text(controller->text());
   });
-  Gtk::Widget* frame = ui::box(
-      ui::row({ui::box(ui::text(label, AppTextStyle::text12Medium().textSecondary()),
-                       BoxStyle{.color = AppColors::container(),
-                                .radius = 8,
-                                .padding = Insets::symmetric(12, 10)}),
-               ui::gap(10), ui::expanded(entry)}),
-      BoxStyle{.color = enabled ? AppColors::card() : AppColors::container(),
-               .radius = 8,
-               .border = Border{1, AppColors::border()}});
+  Gtk::Widget* frame =
+      ui::box(ui::row({ui::box(ui::text(label, AppTextStyle::text12Medium().textSecondary()),
+                               BoxStyle{.color = AppColors::container(),
+                                        .radius = 8,
+                                        .padding = Insets::symmetric(12, 10)}),
+                       ui::gap(10), ui::expanded(entry)}),
+              BoxStyle{.color = enabled ? AppColors::card() : AppColors::container(),
+                       .radius = 8,
+                       .border = Border{1, AppColors::border()}});
   auto* holder = new std::pair<std::shared_ptr<TextController>, int>(controller, id);
   g_object_set_data_full(G_OBJECT(frame->gobj()), "vx-order-field", holder, [](gpointer d) {
     auto* h = static_cast<std::pair<std::shared_ptr<TextController>, int>*>(d);
@@ -158,8 +159,9 @@ Gtk::Widget* stockInfo(const TradeStockFigures& f) {
 Gtk::Widget* dayFigures(const TradeStockFigures& f) {
   ui::Children rows;
   for (const auto& [label, value] : f.day) {
-    rows.push_back(ui::row({ui::expanded(ui::text(label, AppTextStyle::text12Regular().textSecondary())),
-                            ui::figureText(value, AppTextStyle::text12SemiBold().textPrimary())}));
+    rows.push_back(
+        ui::row({ui::expanded(ui::text(label, AppTextStyle::text12Regular().textSecondary())),
+                 ui::figureText(value, AppTextStyle::text12SemiBold().textPrimary())}));
   }
   return ui::card(ui::column(std::move(rows), {.spacing = 8}),
                   {.radius = 12,
@@ -171,13 +173,12 @@ Gtk::Widget* dayFigures(const TradeStockFigures& f) {
 // One figure of an expanded holding card: half of its row.
 Gtk::Widget* detailItem(const std::string& label, const std::string& value,
                         std::optional<Color> color = std::nullopt) {
-  return ui::expanded(ui::column(
-      {ui::text(label, AppTextStyle::text10Regular().textSecondary()),
-       ui::text(value,
-                color ? AppTextStyle::text12SemiBold().color(*color)
-                      : AppTextStyle::text12SemiBold().textPrimary(),
-                {.maxLines = 1, .ellipsis = true})},
-      {.spacing = 2}));
+  return ui::expanded(ui::column({ui::text(label, AppTextStyle::text10Regular().textSecondary()),
+                                  ui::text(value,
+                                           color ? AppTextStyle::text12SemiBold().color(*color)
+                                                 : AppTextStyle::text12SemiBold().textPrimary(),
+                                           {.maxLines = 1, .ellipsis = true})},
+                                 {.spacing = 2}));
 }
 
 // The portfolio tab's value card; without a summary every figure is 0 and the chips are left out.
@@ -198,10 +199,10 @@ Gtk::Widget* valueCard(const PaperTradingSummary* s) {
                ui::figureText(usd(std::fabs(pnl)), AppTextStyle::text13SemiBold().color(tone))})};
   if (s != nullptr) {
     parts.push_back(ui::gap(8));
-    parts.push_back(ui::row({chip("Invested", usd(s->totalInvested)),
-                             chip("Balance", usd(s->walletBalance)),
-                             chip("Holdings", std::to_string(s->holdingsCount))},
-                            {.spacing = 8}));
+    parts.push_back(
+        ui::row({chip("Invested", usd(s->totalInvested)), chip("Balance", usd(s->walletBalance)),
+                 chip("Holdings", std::to_string(s->holdingsCount))},
+                {.spacing = 8}));
   }
   return ui::card(ui::column(std::move(parts), {.spacing = 4}),
                   {.radius = 12,
@@ -217,12 +218,11 @@ Gtk::Widget* expandableHoldingCard(const PortfolioItem& h, bool expanded,
   const bool gain = h.estimatedGainLoss >= 0;
   const Color tone = gain ? kGreen : AppColors::loss();
   Gtk::Widget* collapsed = ui::row(
-      {ui::expanded(ui::column(
-           {ui::text(h.symbol, AppTextStyle::text14Bold().textPrimary()),
-            ui::text(fixedDecimals(h.currentUnits, 1) + " Shares, LTP: " +
-                         fixedDecimals(h.lastTradedPrice, 1),
-                     AppTextStyle::text11Regular().textSecondary())},
-           {.spacing = 2})),
+      {ui::expanded(ui::column({ui::text(h.symbol, AppTextStyle::text14Bold().textPrimary()),
+                                ui::text(fixedDecimals(h.currentUnits, 1) +
+                                             " Shares, LTP: " + fixedDecimals(h.lastTradedPrice, 1),
+                                         AppTextStyle::text11Regular().textSecondary())},
+                               {.spacing = 2})),
        ui::column({ui::text(usd(h.currentValue), AppTextStyle::text14SemiBold().textPrimary()),
                    ui::row({ui::icon(gain ? "trending-up" : "trending-down", 12, tone), ui::gap(4),
                             ui::text("Rs. " + fixedDecimals(std::fabs(h.estimatedGainLoss), 1),
@@ -230,8 +230,7 @@ Gtk::Widget* expandableHoldingCard(const PortfolioItem& h, bool expanded,
                   {.spacing = 2, .cross = ui::CrossAxis::end}),
        ui::gap(8),
        ui::icon(expanded ? "chevron-up" : "chevron-down", 18, AppColors::textSecondary())});
-  ui::Children parts = {ui::tap(collapsed, std::move(toggle),
-                                {.name = "holding-" + h.symbol})};
+  ui::Children parts = {ui::tap(collapsed, std::move(toggle), {.name = "holding-" + h.symbol})};
   if (expanded) {
     const double pct = h.investment > 0 ? h.estimatedGainLoss / h.investment * 100 : 0;
     const Color today = h.todaysGain >= 0 ? kGreen : AppColors::loss();
@@ -240,19 +239,19 @@ Gtk::Widget* expandableHoldingCard(const PortfolioItem& h, bool expanded,
     parts.push_back(ui::divider());
     parts.push_back(ui::row({detailItem("Avg. Cost (WACC)", usd(h.wacc)),
                              detailItem("Investment", usd(h.investment))}));
-    parts.push_back(ui::row(
-        {detailItem("P&L %", (gain ? "+" : "") + fixedDecimals(pct, 2) + "%", tone),
-         detailItem("Today's Gain", usd(h.todaysGain), today)}));
+    parts.push_back(
+        ui::row({detailItem("P&L %", (gain ? "+" : "") + fixedDecimals(pct, 2) + "%", tone),
+                 detailItem("Today's Gain", usd(h.todaysGain), today)}));
     parts.push_back(ui::row({detailItem("Change",
                                         (h.change >= 0 ? "+" : "") + fixedDecimals(h.change, 1) +
                                             " (" + fixedDecimals(h.changePercentage, 2) + "%)",
                                         change),
                              detailItem("Current Value", usd(h.currentValue))}));
     parts.push_back(ui::tap(
-        ui::box(ui::center(ui::text("View Stock Detail", AppTextStyle::text13SemiBold().color(kGreen))),
-                BoxStyle{.radius = 8,
-                         .padding = Insets::symmetric(10, 8),
-                         .border = Border{1, kGreen}}),
+        ui::box(
+            ui::center(ui::text("View Stock Detail", AppTextStyle::text13SemiBold().color(kGreen))),
+            BoxStyle{
+                .radius = 8, .padding = Insets::symmetric(10, 8), .border = Border{1, kGreen}}),
         [symbol] { StockDetailRoute{.symbol = symbol}.push(); },
         {.name = "holding-detail-" + symbol}));
   }
@@ -267,9 +266,10 @@ Gtk::Widget* expandableHoldingCard(const PortfolioItem& h, bool expanded,
 Gtk::Widget* outlinedButton(const char* icon, const std::string& label, Color color,
                             std::function<void()> tap, const std::string& name) {
   return ui::expanded(ui::tap(
-      ui::box(ui::center(ui::row({ui::icon(icon, 16, color), ui::gap(6),
-                                  ui::text(label, AppTextStyle::text13SemiBold().color(color))})),
-              BoxStyle{.radius = 10, .padding = Insets::symmetric(12, 12), .border = Border{1, color}}),
+      ui::box(
+          ui::center(ui::row({ui::icon(icon, 16, color), ui::gap(6),
+                              ui::text(label, AppTextStyle::text13SemiBold().color(color))})),
+          BoxStyle{.radius = 10, .padding = Insets::symmetric(12, 12), .border = Border{1, color}}),
       std::move(tap), {.name = name}));
 }
 
@@ -284,18 +284,13 @@ struct HoldingsView {
   // What its handlers and its structure follow: the kind, the symbols and which are expanded.
   std::pair<Kind, std::vector<std::pair<std::string, bool>>> shape() const {
     std::vector<std::pair<std::string, bool>> cards;
-    for (const PortfolioItem& h : holdings) cards.emplace_back(h.symbol, expanded.count(h.symbol) > 0);
+    for (const PortfolioItem& h : holdings)
+      cards.emplace_back(h.symbol, expanded.count(h.symbol) > 0);
     return {kind, cards};
   }
 };
 
 // What the page's body shows for the state of the paper portfolio.
-struct BodyView {
-  enum Kind { loading, failed, setup, tabs } kind = loading;
-  std::string error;
-  bool operator==(const BodyView&) const = default;
-};
-
 }  // namespace
 
 bool KivoPaperTradingPage::isMarketOpen(ProviderContainer& container) const {
@@ -407,7 +402,8 @@ void KivoPaperTradingPage::placeSell(ui::BuildContext& ctx, const CheckedOrder& 
   // The holdings as they are once loaded: right after an order they are being read again.
   awaitLoaded(
       c, paperHoldingsWithPricesProvider, alive,
-      [this, alive, ctx, order, stock, finished](const AsyncValue<std::vector<PortfolioItem>>& held) {
+      [this, alive, ctx, order, stock,
+       finished](const AsyncValue<std::vector<PortfolioItem>>& held) {
         if (!alive.alive()) return;
         std::optional<PortfolioItem> holding;
         if (const auto* list = held.value()) {
@@ -431,8 +427,8 @@ void KivoPaperTradingPage::placeSell(ui::BuildContext& ctx, const CheckedOrder& 
             [this, alive, ctx, order, stock, holding, finished](const AsyncValue<double>& units) {
               if (!alive.alive()) return;
               const double sellable = units.value() ? *units.value() : 0;
-              if (auto refusal = reservedUnitsRefusal(stock.symbol, holding->currentUnits,
-                                                      sellable, order.quantity)) {
+              if (auto refusal = reservedUnitsRefusal(stock.symbol, holding->currentUnits, sellable,
+                                                      order.quantity)) {
                 SnackBarExtension::showErrorSnackBar(MessageAnchor(host()), *refusal);
                 isPlacingOrder_ = false;
                 setState();
@@ -440,7 +436,8 @@ void KivoPaperTradingPage::placeSell(ui::BuildContext& ctx, const CheckedOrder& 
               }
               const std::string name =
                   stock.companyName.empty() ? stock.securityName : stock.companyName;
-              ctx.container().notifier(paperTradingActionsProvider)
+              ctx.container()
+                  .notifier(paperTradingActionsProvider)
                   .executeSell(name, stock.symbol, order.price, order.quantity, holding->wacc,
                                finished);
             });
@@ -448,28 +445,28 @@ void KivoPaperTradingPage::placeSell(ui::BuildContext& ctx, const CheckedOrder& 
 }
 
 Gtk::Widget* KivoPaperTradingPage::buildSideToggle() {
-  return ui::box(ui::row({segment(
-                              "Sell", !isBuy_, AppColors::loss(),
-                              [this] {
-                                ui::Haptics::lightImpact();
-                                isBuy_ = false;
-                                setState();
-                              },
-                              "side-sell"),
-                          ui::sized(ui::box(ui::gap(0), BoxStyle{.color = AppColors::border()}), 1,
-                                    18),
-                          segment(
-                              "Buy", isBuy_, kGreen,
-                              [this] {
-                                ui::Haptics::lightImpact();
-                                isBuy_ = true;
-                                setState();
-                              },
-                              "side-buy")}),
-                 BoxStyle{.color = AppColors::card(),
-                          .radius = 10,
-                          .padding = Insets::all(3),
-                          .border = Border{1, AppColors::border()}});
+  return ui::box(
+      ui::row({segment(
+                   "Sell", !isBuy_, AppColors::loss(),
+                   [this] {
+                     ui::Haptics::lightImpact();
+                     isBuy_ = false;
+                     setState();
+                   },
+                   "side-sell"),
+               ui::sized(ui::box(ui::gap(0), BoxStyle{.color = AppColors::border()}), 1, 18),
+               segment(
+                   "Buy", isBuy_, kGreen,
+                   [this] {
+                     ui::Haptics::lightImpact();
+                     isBuy_ = true;
+                     setState();
+                   },
+                   "side-buy")}),
+      BoxStyle{.color = AppColors::card(),
+               .radius = 10,
+               .padding = Insets::all(3),
+               .border = Border{1, AppColors::border()}});
 }
 
 Gtk::Widget* KivoPaperTradingPage::buildOrderTypeOptions() {
@@ -507,12 +504,14 @@ Gtk::Widget* KivoPaperTradingPage::buildOrderButton(ui::BuildContext& ctx, bool 
     label = ui::text(isBuy_ ? "PLACE BUY ORDER" : "PLACE SELL ORDER",
                      AppTextStyle::text14Bold().color(kWhite));
   }
-  const Color fill = pressable ? side : isPlacingOrder_ ? side.withOpacityFactor(0.6) : AppColors::border();
-  return ui::tap(ui::box(ui::center(label), BoxStyle{.color = fill,
-                                                     .radius = 10,
-                                                     .padding = Insets::symmetric(16, 14)}),
-                 [this, context]() mutable { executeTrade(context); },
-                 {.enabled = pressable, .name = "place-order"});
+  const Color fill = pressable         ? side
+                     : isPlacingOrder_ ? side.withOpacityFactor(0.6)
+                                       : AppColors::border();
+  return ui::tap(
+      ui::box(ui::center(label),
+              BoxStyle{.color = fill, .radius = 10, .padding = Insets::symmetric(16, 14)}),
+      [this, context]() mutable { executeTrade(context); },
+      {.enabled = pressable, .name = "place-order"});
 }
 
 Gtk::Widget* KivoPaperTradingPage::buildTradeTab(ui::BuildContext& ctx) {
@@ -522,7 +521,8 @@ Gtk::Widget* KivoPaperTradingPage::buildTradeTab(ui::BuildContext& ctx) {
   auto figuresOf = [picked](ui::BuildContext& c) {
     const auto& stocks = c.watch(stockProvider);
     const StockListPtr* list = stocks.data();
-    return tradeStockFigures(liveStockFor(picked, list != nullptr && *list ? list->get() : nullptr));
+    return tradeStockFigures(
+        liveStockFor(picked, list != nullptr && *list ? list->get() : nullptr));
   };
   // The parts that follow the market's state are built again only when it opens or closes.
   Gtk::Widget* banner = ui::consumer(ctx, [](ui::BuildContext& c) -> Gtk::Widget* {
@@ -538,16 +538,17 @@ Gtk::Widget* KivoPaperTradingPage::buildTradeTab(ui::BuildContext& ctx) {
                  .border = Border{1, AppColors::loss().withOpacityFactor(0.3)}});
   });
   Gtk::Widget* search = ui::tap(
-      ui::box(ui::row({ui::icon("search", 18, AppColors::textSecondary()), ui::gap(10),
-                       ui::expanded(picked ? ui::text(picked->symbol,
-                                                      AppTextStyle::text14SemiBold().textPrimary())
-                                           : ui::text("Search Scrip",
-                                                      AppTextStyle::text14Regular().textSecondary())),
-                       picked ? ui::icon("chevron-down", 18, AppColors::textSecondary()) : nullptr}),
-              BoxStyle{.color = AppColors::card(),
-                       .radius = 10,
-                       .padding = Insets::all(12),
-                       .border = Border{1, AppColors::border()}}),
+      ui::box(
+          ui::row({ui::icon("search", 18, AppColors::textSecondary()), ui::gap(10),
+                   ui::expanded(picked ? ui::text(picked->symbol,
+                                                  AppTextStyle::text14SemiBold().textPrimary())
+                                       : ui::text("Search Scrip",
+                                                  AppTextStyle::text14Regular().textSecondary())),
+                   picked ? ui::icon("chevron-down", 18, AppColors::textSecondary()) : nullptr}),
+          BoxStyle{.color = AppColors::card(),
+                   .radius = 10,
+                   .padding = Insets::all(12),
+                   .border = Border{1, AppColors::border()}}),
       [this, context]() mutable {
         auto alive = lifetime();
         SearchScreen::show(context, [this, alive](std::optional<StockModel> stock) {
@@ -557,8 +558,9 @@ Gtk::Widget* KivoPaperTradingPage::buildTradeTab(ui::BuildContext& ctx) {
       {.name = "pick-stock"});
   // The stock row's live figures change in place; the toggle beside them is built with the tab.
   Gtk::Widget* stockRow =
-      picked ? ui::row({ui::expanded(ui::patchRegion(ctx, figuresOf, stockInfo)), buildSideToggle()})
-             : ui::row({ui::spacer(), buildSideToggle()});
+      picked
+          ? ui::row({ui::expanded(ui::patchRegion(ctx, figuresOf, stockInfo)), buildSideToggle()})
+          : ui::row({ui::spacer(), buildSideToggle()});
   Gtk::Widget* collateral = ui::consumer(ctx, [shown = shownSummary_](ui::BuildContext& c) {
     const PaperTradingSummary* s = shown->of(c.watch(paperTradingSummaryProvider));
     auto figure = [](const char* icon, const std::string& label, double value, bool end) {
@@ -594,12 +596,13 @@ Gtk::Widget* KivoPaperTradingPage::buildTradeTab(ui::BuildContext& ctx) {
                     ui::figureText(usd(estimatedOrderValue(form())),
                                    AppTextStyle::text14Bold().textPrimary())});
   });
-  Gtk::Widget* orderForm = ui::card(
-      ui::column({collateral, ui::divider(), chips, range, quantity, price, total}, {.spacing = 12}),
-      {.radius = 12,
-       .color = AppColors::card(),
-       .padding = Insets::all(14),
-       .border = Border{1, AppColors::border()}});
+  Gtk::Widget* orderForm =
+      ui::card(ui::column({collateral, ui::divider(), chips, range, quantity, price, total},
+                          {.spacing = 12}),
+               {.radius = 12,
+                .color = AppColors::card(),
+                .padding = Insets::all(14),
+                .border = Border{1, AppColors::border()}});
   Gtk::Widget* button = ui::consumer(
       ctx, [this](ui::BuildContext& c) { return buildOrderButton(c, marketOpenIn(c)); });
   Gtk::Widget* depth = nullptr;
@@ -653,16 +656,16 @@ Gtk::Widget* KivoPaperTradingPage::buildPortfolioTab(ui::BuildContext& ctx) {
             return ui::text("Error: " + v.error,
                             AppTextStyle::text12Regular().color(AppColors::loss()), {.wrap = true});
           case HoldingsView::empty:
-            return ui::card(
-                ui::column({ui::icon("briefcase", 28, AppColors::textTertiary()),
-                            ui::text("No holdings yet", AppTextStyle::text14SemiBold().textPrimary()),
-                            ui::text("Start trading to build your portfolio",
-                                     AppTextStyle::text12Regular().textSecondary())},
-                           {.spacing = 6, .cross = ui::CrossAxis::center}),
-                {.radius = 12,
-                 .color = AppColors::card(),
-                 .padding = Insets::all(24),
-                 .border = Border{1, AppColors::border()}});
+            return ui::card(ui::column({ui::icon("briefcase", 28, AppColors::textTertiary()),
+                                        ui::text("No holdings yet",
+                                                 AppTextStyle::text14SemiBold().textPrimary()),
+                                        ui::text("Start trading to build your portfolio",
+                                                 AppTextStyle::text12Regular().textSecondary())},
+                                       {.spacing = 6, .cross = ui::CrossAxis::center}),
+                            {.radius = 12,
+                             .color = AppColors::card(),
+                             .padding = Insets::all(24),
+                             .border = Border{1, AppColors::border()}});
           case HoldingsView::list:
             break;
         }
@@ -709,36 +712,24 @@ Gtk::Widget* KivoPaperTradingPage::buildPhone(ui::BuildContext& ctx) {
       ui::tap(ui::icon("settings", 20, AppColors::textPrimary()),
               [this, context]() mutable { showSetCapitalDialog(context, false, true); },
               {.tooltip = "Settings", .name = "open-settings"});
-  // The body follows what the portfolio's state calls for (the set-up, the tabs or an error), not
-  // each new state: an order or a refresh reloads the portfolio, and the tabs shown stay in place
-  // through the reload, with the fields and the caret in them.
-  auto lastShown = std::make_shared<std::optional<BodyView>>();
+  // The body follows what the portfolio's state calls for (the set-up, the tabs or an error).
+  auto selection = std::make_shared<PaperBodySelection>();
   Gtk::Widget* body = ui::viewRegion(
       ctx,
-      [lastShown](ui::BuildContext& c) {
-        const PaperPortfolioState& state = c.watch(paperPortfolioProvider);
-        BodyView view;
-        if (state.hasError()) {
-          view = {BodyView::failed, paperErrorText(state.error())};
-        } else if (!state.hasData()) {
-          view = lastShown->value_or(BodyView{BodyView::loading, {}});
-        } else {
-          view = {*state.value() ? BodyView::tabs : BodyView::setup, {}};
-        }
-        *lastShown = view;
-        return view;
+      [selection](ui::BuildContext& c) {
+        return selection->of(c.watch(paperPortfolioProvider), paperErrorText);
       },
-      [this, context](const BodyView& view) mutable -> Gtk::Widget* {
+      [this, context](const PaperBodyView& view) mutable -> Gtk::Widget* {
         switch (view.kind) {
-          case BodyView::failed:
+          case PaperBodyView::failed:
             return ui::center(ui::text("Error: " + view.error,
                                        AppTextStyle::text14Regular().color(AppColors::loss()),
                                        {.align = ui::TextAlign::center, .wrap = true}));
-          case BodyView::loading:
+          case PaperBodyView::loading:
             return ui::center(ui::spinner(28, kGreen));
-          case BodyView::setup:
+          case PaperBodyView::setup:
             return buildSetupState(context);
-          case BodyView::tabs:
+          case PaperBodyView::account:
             break;
         }
         Gtk::Widget* tabs = customTabBarOnly({.labels = {"TRADE", "ORDER BOOK", "PORTFOLIO"},

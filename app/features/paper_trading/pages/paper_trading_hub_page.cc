@@ -10,11 +10,11 @@
 #include "app/core/theme/app_text_style.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/consumer.h"
-#include "app/core/ui/view_region.h"
 #include "app/core/ui/overlay_layer.h"
 #include "app/core/ui/page_host.h"
 #include "app/core/ui/refreshable.h"
 #include "app/core/ui/toolkit.h"
+#include "app/core/ui/view_region.h"
 #include "app/core/widgets/app_snack_bar.h"
 #include "app/core/widgets/custom_container.h"
 #include "app/features/market/notifiers/market_summary_providers.h"
@@ -98,14 +98,14 @@ Gtk::Widget* PaperTradingPage::buildSetupState(ui::BuildContext& ctx) {
       });
 }
 
-Gtk::Widget* PaperTradingPage::buildErrorState(const std::exception_ptr& error) {
+Gtk::Widget* PaperTradingPage::buildErrorState(const std::string& error) {
   return ui::center(ui::padding(
       ui::column(
           {ui::center(ui::icon("circle-alert", 48, AppColors::loss())), ui::gap(16),
            ui::text("Something went wrong", AppTextStyle::text18SemiBold().textPrimary(),
                     {.align = ui::TextAlign::center}),
            ui::gap(8),
-           ui::text(paperErrorText(error), AppTextStyle::text13Regular().textSecondary(),
+           ui::text(error, AppTextStyle::text13Regular().textSecondary(),
                     {.align = ui::TextAlign::center, .wrap = true}),
            ui::gap(20),
            ui::center(ui::tap(
@@ -131,14 +131,15 @@ Gtk::Widget* PaperTradingPage::buildAccount(ui::BuildContext& ctx) {
           return paperOverviewCard(PaperTradingSummary{}, onSetCapital, false);
         return paperOverviewCard(PaperTradingSummary{}, nullptr, true);
       });
-  Gtk::Widget* pending = ui::consumer(ctx, [shown = shownPending_](ui::BuildContext& c) -> Gtk::Widget* {
-    const auto& state = c.watch(pendingSettlementsProvider);
-    const auto* list = shown->of(state);
-    if (state.hasError() && list == nullptr) return nullptr;
-    return pendingSettlementsCard(
-        list ? *list : std::vector<PendingSettlement>{}, [] { PendingSettlementsRoute{}.push(); },
-        list == nullptr);
-  });
+  Gtk::Widget* pending =
+      ui::consumer(ctx, [shown = shownPending_](ui::BuildContext& c) -> Gtk::Widget* {
+        const auto& state = c.watch(pendingSettlementsProvider);
+        const auto* list = shown->of(state);
+        if (state.hasError() && list == nullptr) return nullptr;
+        return pendingSettlementsCard(
+            list ? *list : std::vector<PendingSettlement>{},
+            [] { PendingSettlementsRoute{}.push(); }, list == nullptr);
+      });
   Gtk::Widget* quick = ui::consumer(ctx, [](ui::BuildContext& c) -> Gtk::Widget* {
     const auto& rank = c.watch(currentUserRankProvider);
     std::optional<int> r;
@@ -371,38 +372,22 @@ Gtk::Widget* PaperTradingPage::buildPhone(ui::BuildContext& ctx) {
       ui::tap(ui::icon("settings", 20, AppColors::textPrimary()),
               [this, context]() mutable { showLeaderboardVisibilityDialog(context); },
               {.tooltip = "Settings", .name = "hub-settings"});
-  // The body follows what the portfolio's state calls for, not each new state: an order or a
-  // pull reloads the portfolio, and the account shown stays in place through the reload.
-  struct BodyView {
-    enum Kind { loading, failed, setup, account } kind = loading;
-    std::exception_ptr error;
-    bool operator==(const BodyView&) const = default;
-  };
-  auto lastShown = std::make_shared<std::optional<BodyView>>();
+  // The body follows what the portfolio's state calls for (the set-up, the account or an error).
+  auto selection = std::make_shared<PaperBodySelection>();
   Gtk::Widget* body = ui::viewRegion(
       ctx,
-      [lastShown](ui::BuildContext& c) {
-        const PaperPortfolioState& state = c.watch(paperPortfolioProvider);
-        BodyView view;
-        if (state.hasError()) {
-          view = {BodyView::failed, state.error()};
-        } else if (!state.hasData()) {
-          view = lastShown->value_or(BodyView{});
-        } else {
-          view = {*state.value() ? BodyView::account : BodyView::setup, nullptr};
-        }
-        *lastShown = view;
-        return view;
+      [selection](ui::BuildContext& c) {
+        return selection->of(c.watch(paperPortfolioProvider), paperErrorText);
       },
-      [this, context](const BodyView& view) mutable -> Gtk::Widget* {
+      [this, context](const PaperBodyView& view) mutable -> Gtk::Widget* {
         switch (view.kind) {
-          case BodyView::failed:
+          case PaperBodyView::failed:
             return buildErrorState(view.error);
-          case BodyView::loading:
+          case PaperBodyView::loading:
             return ui::center(ui::spinner(28, kViolet));
-          case BodyView::setup:
+          case PaperBodyView::setup:
             return buildSetupState(context);
-          case BodyView::account:
+          case PaperBodyView::account:
             break;
         }
         return buildAccount(context);

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "app/core/state/provider.h"
@@ -23,7 +24,7 @@ class PaperTradingPage : public ui::Page {
 
  private:
   Gtk::Widget* buildSetupState(ui::BuildContext& ctx);
-  Gtk::Widget* buildErrorState(const std::exception_ptr& error);
+  Gtk::Widget* buildErrorState(const std::string& error);
   Gtk::Widget* buildAccount(ui::BuildContext& ctx);
   Gtk::Widget* buildTradeButton(ui::BuildContext& ctx);
   void showTradeOptions(ui::BuildContext& ctx, bool marketOpen, const std::string& status);

@@ -132,12 +132,12 @@ Color placeColour(int place) {
 
 Gtk::Widget* avatar(const std::string& name, Color tint, Color text, int size,
                     std::optional<Border> border) {
-  return ui::sized(ui::box(ui::center(ui::text(avatarInitial(name),
-                                               AppTextStyle().size(size / 2.4).bold().color(text))),
-                           BoxStyle{.color = tint.withOpacityFactor(0.15),
-                                    .radius = size / 2.0,
-                                    .border = border}),
-                   size, size);
+  return ui::sized(
+      ui::box(
+          ui::center(
+              ui::text(avatarInitial(name), AppTextStyle().size(size / 2.4).bold().color(text))),
+          BoxStyle{.color = tint.withOpacityFactor(0.15), .radius = size / 2.0, .border = border}),
+      size, size);
 }
 
 // One place of the podium: avatar, name, profit and a pedestal, the first standing highest.
@@ -145,24 +145,23 @@ Gtk::Widget* podiumItem(const LeaderboardEntry& e, int place, bool mine) {
   const Color colour = placeColour(place);
   const int size = place == 1 ? 60 : 48;
   const int pedestal = place == 1 ? 100 : place == 2 ? 80 : 60;
-  Gtk::Widget* face = avatar(e.displayName, colour, colour, size,
-                             mine ? Border{3, kGreen} : Border{1.5, colour});
+  Gtk::Widget* face =
+      avatar(e.displayName, colour, colour, size, mine ? Border{3, kGreen} : Border{1.5, colour});
   return ui::named(
-      ui::column(
-          {place == 1 ? ui::center(ui::icon("crown", 18, kGold)) : nullptr, ui::center(face),
-           ui::text(podiumName(e.displayName),
-                    mine ? AppTextStyle::text12Bold().color(kGreen)
-                         : AppTextStyle::text12SemiBold().textPrimary(),
-                    {.maxLines = 1, .align = ui::TextAlign::center}),
-           ui::text(leaderboardAmount(e.totalProfit),
-                    AppTextStyle::text11SemiBold().color(e.totalProfit >= 0 ? AppColors::gain()
-                                                                           : AppColors::loss()),
-                    {.align = ui::TextAlign::center}),
-           ui::sized(ui::box(ui::center(ui::text("#" + std::to_string(place),
-                                                 AppTextStyle::text16Bold().color(colour))),
-                             BoxStyle{.color = colour.withOpacityFactor(0.18), .radius = 8}),
-                     84, pedestal)},
-          {.spacing = 4, .cross = ui::CrossAxis::center}),
+      ui::column({place == 1 ? ui::center(ui::icon("crown", 18, kGold)) : nullptr, ui::center(face),
+                  ui::text(podiumName(e.displayName),
+                           mine ? AppTextStyle::text12Bold().color(kGreen)
+                                : AppTextStyle::text12SemiBold().textPrimary(),
+                           {.maxLines = 1, .align = ui::TextAlign::center}),
+                  ui::text(leaderboardAmount(e.totalProfit),
+                           AppTextStyle::text11SemiBold().color(
+                               e.totalProfit >= 0 ? AppColors::gain() : AppColors::loss()),
+                           {.align = ui::TextAlign::center}),
+                  ui::sized(ui::box(ui::center(ui::text("#" + std::to_string(place),
+                                                        AppTextStyle::text16Bold().color(colour))),
+                                    BoxStyle{.color = colour.withOpacityFactor(0.18), .radius = 8}),
+                            84, pedestal)},
+                 {.spacing = 4, .cross = ui::CrossAxis::center}),
       "podium-" + std::to_string(place));
 }
 
@@ -181,9 +180,9 @@ Gtk::Widget* podium(const std::vector<LeaderboardEntry>& entries, const std::str
       {.radius = 16,
        .padding = Insets::all(16),
        .border = Border{1, kGold.withOpacityFactor(0.4)},
-       .gradient = Gradient{.colors = {kGold.withOpacityFactor(0.12),
-                                       kViolet.withOpacityFactor(0.08)},
-                            .angle = 135}});
+       .gradient =
+           Gradient{.colors = {kGold.withOpacityFactor(0.12), kViolet.withOpacityFactor(0.08)},
+                    .angle = 135}});
 }
 
 Gtk::Widget* rankedRow(const LeaderboardEntry& e, int rank, bool mine) {
@@ -198,24 +197,23 @@ Gtk::Widget* rankedRow(const LeaderboardEntry& e, int rank, bool mine) {
             : nullptr},
       {.spacing = 6});
   return ui::named(
-      ui::card(
-          ui::row({ui::sized(ui::text("#" + std::to_string(rank),
-                                      AppTextStyle::text14Bold().textSecondary()),
-                             44, -1),
-                   avatar(e.displayName, kViolet, kViolet, 36, std::nullopt), ui::gap(10),
-                   ui::expanded(ui::column(
-                       {name, ui::text(std::to_string(e.totalTrades) + " trades",
-                                       AppTextStyle::text11Regular().textTertiary())},
-                       {.spacing = 2})),
-                   ui::column({ui::text(leaderboardAmount(e.totalProfit),
-                                        AppTextStyle::text14Bold().color(tone)),
-                               ui::text(leaderboardReturn(e.totalProfit, e.profitPercentage),
-                                        AppTextStyle::text11Medium().color(tone))},
-                              {.cross = ui::CrossAxis::end})}),
-          {.radius = 12,
-           .color = mine ? kGreen.withOpacityFactor(0.1) : AppColors::card(),
-           .padding = Insets::all(12),
-           .border = Border{1, mine ? kGreen : AppColors::border()}}),
+      ui::card(ui::row({ui::sized(ui::text("#" + std::to_string(rank),
+                                           AppTextStyle::text14Bold().textSecondary()),
+                                  44, -1),
+                        avatar(e.displayName, kViolet, kViolet, 36, std::nullopt), ui::gap(10),
+                        ui::expanded(ui::column(
+                            {name, ui::text(std::to_string(e.totalTrades) + " trades",
+                                            AppTextStyle::text11Regular().textTertiary())},
+                            {.spacing = 2})),
+                        ui::column({ui::text(leaderboardAmount(e.totalProfit),
+                                             AppTextStyle::text14Bold().color(tone)),
+                                    ui::text(leaderboardReturn(e.totalProfit, e.profitPercentage),
+                                             AppTextStyle::text11Medium().color(tone))},
+                                   {.cross = ui::CrossAxis::end})}),
+               {.radius = 12,
+                .color = mine ? kGreen.withOpacityFactor(0.1) : AppColors::card(),
+                .padding = Insets::all(12),
+                .border = Border{1, mine ? kGreen : AppColors::border()}}),
       "leaderboard-row");
 }
 
@@ -230,7 +228,8 @@ Gtk::Widget* PaperLeaderboardPage::build(ui::BuildContext& ctx) {
           {ui::icon("circle-alert", 40, AppColors::loss()), ui::gap(12),
            ui::text("Failed to load leaderboard", AppTextStyle::text14Medium().textPrimary()),
            ui::tap(ui::text("Retry", AppTextStyle::text13SemiBold().color(kViolet)),
-                   [this] { refresh(); }, {.enabled = !state.isRetrying(), .name = "leaderboard-retry"})},
+                   [this] { refresh(); },
+                   {.enabled = !state.isRetrying(), .name = "leaderboard-retry"})},
           {.cross = ui::CrossAxis::center}));
     }
     if (board == nullptr) return loading();
@@ -252,7 +251,8 @@ Gtk::Widget* PaperLeaderboardPage::build(ui::BuildContext& ctx) {
     }
     if (board->isLoadingMore) rows.push_back(ui::center(ui::spinner(20, kViolet)));
     if (!board->hasMore && board->entries.size() > 3) {
-      rows.push_back(ui::text("You've reached the end", AppTextStyle::text12Regular().textTertiary(),
+      rows.push_back(ui::text("You've reached the end",
+                              AppTextStyle::text12Regular().textTertiary(),
                               {.align = ui::TextAlign::center}));
     }
     rows.push_back(ui::gap(24));

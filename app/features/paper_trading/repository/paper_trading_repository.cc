@@ -206,8 +206,8 @@ struct PortfolioDocumentsRead : std::enable_shared_from_this<PortfolioDocumentsR
     docs->query(Query::collection(collections[next]).whereEqualTo("portfolioId", portfolioId),
                 [self](CloudResult<QuerySnapshot> result) {
                   if (!result.ok()) {
-                    return self->done(Outcome<std::vector<std::string>>::failure(
-                        storeFailure(result.error())));
+                    return self->done(
+                        Outcome<std::vector<std::string>>::failure(storeFailure(result.error())));
                   }
                   for (const DocumentSnapshot& d : result.value().docs) {
                     self->found.push_back(d.path);

@@ -60,8 +60,8 @@ std::optional<std::string> reservedUnitsRefusal(const std::string& symbol, doubl
   const double reserved = held - sellable;
   if (quantity <= sellable || reserved <= 0) return std::nullopt;
   return "You hold " + fixedDecimals(held, 0) + " " + symbol + " shares, " +
-         fixedDecimals(reserved, 0) + " of them reserved by pending sells: " +
-         fixedDecimals(sellable, 0) + " can be sold";
+         fixedDecimals(reserved, 0) +
+         " of them reserved by pending sells: " + fixedDecimals(sellable, 0) + " can be sold";
 }
 
 std::string leaderboardAmount(double amount) {

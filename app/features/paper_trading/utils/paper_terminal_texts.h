@@ -21,10 +21,10 @@ const StockModel* liveStockFor(const std::optional<StockModel>& picked,
 // What the trade tab shows of the live stock: the price line, the day range and the day figures.
 struct TradeStockFigures {
   std::string symbol;
-  std::string ltp;    // 1 decimal
-  std::string trend;  // "2.15% (12.5)"
-  bool rising = true;  // `change` of 0 counts as rising
-  std::string range;   // "Low - High : Rs.480.0 - Rs.520.0"
+  std::string ltp;                                       // 1 decimal
+  std::string trend;                                     // "2.15% (12.5)"
+  bool rising = true;                                    // `change` of 0 counts as rising
+  std::string range;                                     // "Low - High : Rs.480.0 - Rs.520.0"
   std::vector<std::pair<std::string, std::string>> day;  // label and value, in order
 
   bool operator==(const TradeStockFigures&) const = default;

@@ -111,16 +111,17 @@ Gtk::Widget* depthTable(const MarketDepthState& depth) {
   const auto buys = depth.marketDepth.buyMarketDepthList();
   const auto sells = depth.marketDepth.sellMarketDepthList();
   auto chip = [](const char* text, Color color) {
-    return ui::expanded(ui::box(ui::center(ui::text(text, AppTextStyle::text11SemiBold().color(color))),
-                                BoxStyle{.color = color.withOpacityFactor(0.1),
-                                         .radius = 6,
-                                         .padding = Insets::symmetric(8, 5)}));
+    return ui::expanded(
+        ui::box(ui::center(ui::text(text, AppTextStyle::text11SemiBold().color(color))),
+                BoxStyle{.color = color.withOpacityFactor(0.1),
+                         .radius = 6,
+                         .padding = Insets::symmetric(8, 5)}));
   };
   auto total = [](Color color, Gtk::Widget* a, Gtk::Widget* b) {
-    return ui::expanded(ui::box(ui::row({a, ui::spacer(), b}),
-                                BoxStyle{.color = color.withOpacityFactor(0.1),
-                                         .radius = 6,
-                                         .padding = Insets::symmetric(10, 6)}));
+    return ui::expanded(
+        ui::box(ui::row({a, ui::spacer(), b}), BoxStyle{.color = color.withOpacityFactor(0.1),
+                                                        .radius = 6,
+                                                        .padding = Insets::symmetric(10, 6)}));
   };
   ui::Children rows = {
       ui::row({chip("Top 5 Buy", kGreen), ui::gap(12), chip("Top 5 Sell", AppColors::loss())}),
@@ -134,7 +135,8 @@ Gtk::Widget* depthTable(const MarketDepthState& depth) {
              ui::text(std::to_string(depth.totalBuyQty), AppTextStyle::text12Bold().color(kGreen)),
              ui::text("Total Qty", AppTextStyle::text11Regular().textSecondary())),
        ui::gap(12),
-       total(AppColors::loss(), ui::text("Total Qty", AppTextStyle::text11Regular().textSecondary()),
+       total(AppColors::loss(),
+             ui::text("Total Qty", AppTextStyle::text11Regular().textSecondary()),
              ui::text(std::to_string(depth.totalSellQty),
                       AppTextStyle::text12Bold().color(AppColors::loss())))}));
   return ui::column(std::move(rows), {.spacing = 6});
@@ -244,16 +246,15 @@ Gtk::Widget* tradeDepthPanel(ui::BuildContext& ctx, const std::string& symbol) {
     const auto& state = c.watch(marketDepthProvider(symbol));
     if (const MarketDepthState* depth = state.value()) return depthTable(*depth);
     if (state.hasError()) {
-      return ui::center(ui::text("Failed to load market depth",
-                                 AppTextStyle::text12Regular().textTertiary()));
+      return ui::center(
+          ui::text("Failed to load market depth", AppTextStyle::text12Regular().textTertiary()));
     }
     return ui::center(ui::spinner(20, kGreen));
   });
-  return ui::column(
-      {ui::row({ui::text("Market Depth", AppTextStyle::text14Bold().textPrimary()), ui::gap(10),
-                ui::expanded(ui::divider())}),
-       body},
-      {.spacing = 10});
+  return ui::column({ui::row({ui::text("Market Depth", AppTextStyle::text14Bold().textPrimary()),
+                              ui::gap(10), ui::expanded(ui::divider())}),
+                     body},
+                    {.spacing = 10});
 }
 
 Gtk::Widget* settlementDetailItem(const PendingSettlement& s) {

@@ -20,8 +20,8 @@ Gtk::Widget* tradeDepthPanel(ui::BuildContext& ctx, const std::string& symbol);
 // The terminal's order book: the orders waiting for settlement, live, then the completed orders,
 // read page by page as the list nears its end. Pull to refresh reloads both from the start; the
 // pending orders shown stay (`shownPending`, kept by the page) until the reload replaces them.
-Gtk::Widget* paperOrderBook(ui::BuildContext& ctx,
-                            std::shared_ptr<ShownData<std::vector<PendingSettlement>>> shownPending);
+Gtk::Widget* paperOrderBook(
+    ui::BuildContext& ctx, std::shared_ptr<ShownData<std::vector<PendingSettlement>>> shownPending);
 // One settlement in full: amounts, fee breakdown and trade date.
 Gtk::Widget* settlementDetailItem(const PendingSettlement& settlement);
 // The compact card of the first three pending settlements; nothing when there are none and

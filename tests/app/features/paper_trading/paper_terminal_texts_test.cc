@@ -29,8 +29,8 @@ TEST(PaperTerminalTexts, LeaderboardAmountsAreWholeRupeesWithTheirSign) {
 }
 
 TEST(PaperTerminalTexts, PodiumNamesAndInitials) {
-  EXPECT_EQ(podiumName("Bina Gurung"), "Bina Gurun...");  // 11 characters
-  EXPECT_EQ(podiumName("Hari Thapa"), "Hari Thapa");     // exactly 10
+  EXPECT_EQ(podiumName("Bina Gurung"), "Bina Gurun...");      // 11 characters
+  EXPECT_EQ(podiumName("Hari Thapa"), "Hari Thapa");          // exactly 10
   EXPECT_EQ(podiumName("नेपाली व्यापारी हरि"), "नेपाली व्य...");  // characters, not bytes
   EXPECT_EQ(avatarInitial("bina"), "B");
   EXPECT_EQ(avatarInitial(""), "?");
@@ -73,7 +73,7 @@ TEST(PaperTerminalTexts, ASellOfReservedUnitsSaysWhatIsHeldAndReserved) {
             "You hold 20 KAUC shares, 20 of them reserved by pending sells: 0 can be sold");
   EXPECT_EQ(reservedUnitsRefusal("KAUC", 20, 6, 10),
             "You hold 20 KAUC shares, 14 of them reserved by pending sells: 6 can be sold");
-  EXPECT_EQ(reservedUnitsRefusal("KAUC", 20, 6, 6), std::nullopt);   // fits
+  EXPECT_EQ(reservedUnitsRefusal("KAUC", 20, 6, 6), std::nullopt);    // fits
   EXPECT_EQ(reservedUnitsRefusal("KAUC", 20, 20, 30), std::nullopt);  // nothing reserved
 }
 

@@ -319,10 +319,11 @@ TEST_F(PaperStoreTest, AResetOverTheWriteLimitIsAppliedWhole) {
         wait<Outcome<void>>([&](auto done) { repo->updateVirtualCapital(p.id, 200000, done); });
     docs->failCommit = 0;
     EXPECT_EQ(reset.ok(), failing == 0);
-    for (std::size_t size : docs->batchSizes) EXPECT_LE(size, PaperTradingRepository::kMaxBatchWrites);
+    for (std::size_t size : docs->batchSizes)
+      EXPECT_LE(size, PaperTradingRepository::kMaxBatchWrites);
 
-    auto read = wait<Outcome<std::optional<Portfolio>>>(
-        [&](auto done) { repo->getPaperPortfolio(done); });
+    auto read =
+        wait<Outcome<std::optional<Portfolio>>>([&](auto done) { repo->getPaperPortfolio(done); });
     ASSERT_TRUE(read.ok() && read.value());
     EXPECT_DOUBLE_EQ(read.value()->virtualBalance, 200000);
     EXPECT_EQ(count("transactions"), 0u);

@@ -47,7 +47,7 @@ int leftOf(test::UiTester& t, const std::string& name) {
 TEST(PaperLeaderboard, PodiumRowsAndTheSignedInAccount) {
   struct Case {
     std::size_t entries;
-    int mine;  // the signed-in account's place, 0: not on the board
+    int mine;                 // the signed-in account's place, 0: not on the board
     std::vector<int> podium;  // places shown, left to right
     std::vector<std::string> rows;
     bool end;
@@ -87,8 +87,7 @@ TEST(PaperLeaderboard, PodiumRowsAndTheSignedInAccount) {
       const bool shown = std::find(c.podium.begin(), c.podium.end(), place) != c.podium.end();
       EXPECT_EQ(t.find("podium-" + std::to_string(place)) != nullptr, shown) << place;
     }
-    const auto rows =
-        t.findAll([](Gtk::Widget* w) { return w->get_name() == "leaderboard-row"; });
+    const auto rows = t.findAll([](Gtk::Widget* w) { return w->get_name() == "leaderboard-row"; });
     EXPECT_EQ(rows.size(), c.rows.size());
     for (const std::string& rank : c.rows) EXPECT_TRUE(t.hasText(rank)) << rank;
     // The badge marks the account's own row; on the podium its ring does.

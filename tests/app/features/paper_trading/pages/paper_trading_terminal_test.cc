@@ -158,7 +158,8 @@ TEST(PaperTradingTerminal, AnOrderIsPlacedOnlyWhileTheMarketIsOpen) {
   test::PaperClockOnTester paperClock(t);
   OpenTerminal terminal(t);
   terminal.mount(t, /*closedMarket=*/true);
-  auto& market = static_cast<test::SwitchableMarket&>(t.container().notifier(marketSummaryStreamProvider));
+  auto& market =
+      static_cast<test::SwitchableMarket&>(t.container().notifier(marketSummaryStreamProvider));
   const char* banner = "Market is closed. Trading is only available during market hours.";
   EXPECT_TRUE(t.hasText("Search Scrip"));
   EXPECT_TRUE(t.hasText("Low - High : Rs. - Rs."));
@@ -258,7 +259,8 @@ TEST(PaperTradingTerminal, UnitsReservedByAPendingSellAreNotOfferedAgain) {
     ASSERT_TRUE(t.enter("order-quantity", units));
     ASSERT_TRUE(t.tap("place-order"));
     ASSERT_TRUE(t.pumpUntil([&] {
-      return t.hasText("You hold 20 NABIL shares, 20 of them reserved by pending sells: 0 can be sold");
+      return t.hasText(
+          "You hold 20 NABIL shares, 20 of them reserved by pending sells: 0 can be sold");
     }));
     EXPECT_FALSE(t.hasText("You don't hold any NABIL shares"));
     ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("PLACE SELL ORDER"); }));
