@@ -164,8 +164,12 @@ void PaperLeaderboardNotifier::loadFirst(std::function<void()> done) {
   repositoryOf(ref())->getLeaderboard(
       std::nullopt, [this, alive, ticket, done](LeaderboardPage page) {
         if (alive.alive() && ticket.current()) {
-          setState(AsyncValue<PaperLeaderboardState>::data(
-              {std::move(page.entries), std::move(page.lastDocument), page.hasMore, false}));
+          // A failed first page is an error, never an empty board: "Be the first to make a
+          // trade" is for a board that has nobody on it.
+          setState(page.failure ? state().failedWith(page.failure)
+                                : AsyncValue<PaperLeaderboardState>::data(
+                                      {std::move(page.entries), std::move(page.lastDocument),
+                                       page.hasMore, false}));
         }
         if (done) done();
       });

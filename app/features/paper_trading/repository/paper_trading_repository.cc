@@ -976,7 +976,7 @@ void PaperTradingRepository::getLeaderboard(std::optional<DocumentSnapshot> star
   readPage<LeaderboardEntry>(
       services_.documents, q, "userId", kLeaderboardPageSize, "Error fetching leaderboard",
       [done](Outcome<Page<LeaderboardEntry>> page) {
-        if (!page.ok()) return done(LeaderboardPage{});
+        if (!page.ok()) return done(LeaderboardPage{.failure = page.error()});
         Page<LeaderboardEntry>& got = page.value();
         done(LeaderboardPage{std::move(got.records), std::move(got.last), got.hasMore});
       });

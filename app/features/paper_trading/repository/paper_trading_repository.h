@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <map>
 #include <memory>
@@ -46,6 +47,8 @@ struct LeaderboardPage {
   std::vector<LeaderboardEntry> entries;
   std::optional<DocumentSnapshot> lastDocument;
   bool hasMore = false;
+  // The read failed: the page is empty and says no more follow, but it is no empty board.
+  std::exception_ptr failure;
 };
 
 // The paper-trading store: the signed-in user's paper portfolio, its holdings, transactions,

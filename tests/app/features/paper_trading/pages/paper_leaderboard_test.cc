@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -18,10 +19,15 @@ class FixedBoard : public PaperTradingRepository {
  public:
   using PaperTradingRepository::PaperTradingRepository;
   std::vector<LeaderboardEntry> entries;
+  bool failing = false;
   void getLeaderboard(std::optional<DocumentSnapshot> startAfter,
                       std::function<void(LeaderboardPage)> done) override {
     LeaderboardPage page;
-    if (!startAfter) page.entries = entries;
+    if (failing) {
+      page.failure = std::make_exception_ptr(std::runtime_error("[unavailable] offline"));
+    } else if (!startAfter) {
+      page.entries = entries;
+    }
     postToMainLoop([done, page] { done(page); });
   }
 };
@@ -133,6 +139,24 @@ TEST(PaperLeaderboard, AnEmptyBoardNeverAsksATraderForAFirstTrade) {
     EXPECT_EQ(t.hasText("Be the first to make a trade and appear on the leaderboard!"), !traded);
     EXPECT_EQ(t.hasText("Your trades join the leaderboard once they settle (T+2)."), traded);
   }
+}
+
+// A board that cannot be read is an error with a Retry, not an empty board asking for a first
+// trade.
+TEST(PaperLeaderboard, AFailedReadIsNoEmptyBoard) {
+  test::TempDir dir;
+  test::CloudEnv cloud{dir.path()};
+  ASSERT_TRUE(cloud.signUp("gita@example.com").ok());
+  auto board = std::make_shared<FixedBoard>(cloud.services);
+  board->entries = {entry("u1", "Hari", 500)};
+  board->failing = true;
+  test::UiTester t({.width = 420, .height = 900, .dark = false});
+  t.mountPage(std::make_unique<PaperLeaderboardPage>(), test::paperOverrides(cloud, board));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Failed to load leaderboard"); }));
+  EXPECT_FALSE(t.hasText("No rankings yet"));
+  board->failing = false;
+  ASSERT_TRUE(t.tap("leaderboard-retry"));
+  EXPECT_TRUE(t.pumpUntil([&] { return t.find("podium-1") != nullptr; }));
 }
 
 }  // namespace
