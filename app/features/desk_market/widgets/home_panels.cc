@@ -1514,6 +1514,7 @@ struct HomeHoldingLine {
   double value = 0;
   double changePercent = 0;
   bool lastClose = false;
+  bool operator==(const HomeHoldingLine&) const = default;
 };
 
 struct HomePortfolioSummary {
@@ -1527,7 +1528,84 @@ struct HomePortfolioSummary {
   std::vector<HomeHoldingLine> lines;
   bool missingBuyPrice = false;
   bool pricesLoading = false;
+  bool operator==(const HomePortfolioSummary&) const = default;
 };
+
+// What the panel shows, worked out from the chosen style's providers. The frame and the kind of
+// body change only with `kind` and `title`; a push changes `summary` alone.
+struct HomePortfolioState {
+  enum class Kind { loading, firstRun, classicError, freshError, body } kind = Kind::loading;
+  std::optional<std::string> title;
+  HomePortfolioSummary summary;
+};
+
+HomePortfolioState classicState(ui::BuildContext& c, int limit) {
+  using Kind = HomePortfolioState::Kind;
+  const AppState<PortfolioItems>& items = c.watch(portfolioProvider);
+  const AppState<PortfolioSummary>& totals = c.watch(portfolioSummaryProvider);
+  const std::optional<Portfolio>& selected = c.watch(selectedPortfolioProvider);
+  std::optional<std::string> title;
+  if (selected) title = selected->name;
+  if (items.isError() || totals.isError()) return {.kind = Kind::classicError, .title = title};
+  if (items.data() == nullptr || totals.data() == nullptr) return {.kind = Kind::loading};
+  std::vector<const PortfolioItem*> held;
+  for (const auto& i : *items.data()) {
+    if (i.currentUnits > 0) held.push_back(&i);
+  }
+  std::stable_sort(held.begin(), held.end(),
+                   [](const auto* a, const auto* b) { return a->currentValue > b->currentValue; });
+  if (held.empty()) return {.kind = Kind::firstRun, .title = title};
+  const PortfolioSummary& t = *totals.data();
+  HomePortfolioState state{.kind = Kind::body, .title = title};
+  state.summary = {.value = t.currentValue,
+                   .dayChange = t.todaysGain,
+                   .dayPercent = homeDayPercent(t.currentValue, t.todaysGain),
+                   .profit = t.estimatedGainLoss,
+                   .profitPercent = t.gainLossPercentage,
+                   .invested = t.investment,
+                   .count = static_cast<int>(held.size())};
+  for (std::size_t i = 0; i < held.size() && static_cast<int>(i) < limit; ++i) {
+    state.summary.lines.push_back({held[i]->symbol, held[i]->currentUnits, held[i]->currentValue,
+                                   held[i]->changePercentage, false});
+  }
+  return state;
+}
+
+HomePortfolioState freshState(ui::BuildContext& c, int limit) {
+  using Kind = HomePortfolioState::Kind;
+  const LiveList<Portfolio>& portfolios = c.watch(portfolioListProvider);
+  if (!portfolios.current && portfolios.waiting && !portfolios.error) return {.kind = Kind::loading};
+  // A list that could not be read is not an empty one.
+  if (portfolios.error && !portfolios.current) return {.kind = Kind::freshError};
+  if (!portfolios.current || portfolios.current->empty()) return {.kind = Kind::firstRun};
+  const LiveList<StockTransaction>& tx = c.watch(activeTransactionsProvider);
+  if (!tx.current && tx.waiting) return {.kind = Kind::loading};
+  if (c.watch(isPortfolioEmptyProvider)) return {.kind = Kind::firstRun};
+  const std::optional<Portfolio>& active = c.watch(activePortfolioProvider);
+  const PortfolioTotals& t = c.watch(portfolioTotalsProvider);
+  const std::vector<Holding>& open = c.watch(openHoldingsProvider);
+  HomePortfolioState state{.kind = Kind::body};
+  if (active) state.title = active->name;
+  state.summary = {.value = t.marketValue,
+                   .dayChange = t.dayChange,
+                   .dayPercent = homeDayPercent(t.marketValue, t.dayChange),
+                   .profit = t.unrealisedPnl,
+                   .profitPercent = t.invested > 0 ? t.unrealisedPnl / t.invested * 100 : 0,
+                   .invested = t.invested,
+                   .count = static_cast<int>(open.size()),
+                   .missingBuyPrice = t.anyMissingPrice,
+                   .pricesLoading = t.allUnpriced && !open.empty()};
+  for (std::size_t i = 0; i < open.size() && static_cast<int>(i) < limit; ++i) {
+    state.summary.lines.push_back({open[i].symbol, open[i].units, open[i].currentValue(),
+                                   open[i].changePct, open[i].isLastClose});
+  }
+  return state;
+}
+
+HomePortfolioState portfolioStateOf(ui::BuildContext& c, int limit) {
+  return c.watch(portfolioStyleProvider) == PortfolioStyle::classic ? classicState(c, limit)
+                                                                    : freshState(c, limit);
+}
 
 Gtk::Widget* portfolioFrame(const std::optional<std::string>& title, Gtk::Widget* child,
                             ProviderContainer* container) {
@@ -1566,15 +1644,17 @@ Gtk::Widget* portfolioFirstRun(ProviderContainer* container) {
 Gtk::Widget* holdingRow(const HomeHoldingLine& line) {
   const DeskPalette& p = DeskPalette::of();
   Gtk::Widget* slot =
-      line.lastClose ? ui::text("Last close", DeskText::caption(p))
-                     : ui::text(DeskFormat::percent(line.changePercent),
-                                DeskText::numberSmall(p, p.change(line.changePercent)).weight(600));
+      line.lastClose
+          ? ui::text("Last close", DeskText::caption(p))
+          : ui::figureText(DeskFormat::percent(line.changePercent),
+                           DeskText::numberSmall(p, p.change(line.changePercent)).weight(600));
   auto* texts = ui::column({ui::text(line.symbol, DeskText::title(p).size(13), {.maxLines = 1}),
                             ui::text(homeUnitsText(line.units), DeskText::caption(p))});
   texts->set_valign(Gtk::ALIGN_CENTER);
   return ui::sized(
       deskHover(ui::row({DeskSymbolBadge{.symbol = line.symbol, .size = 24}.build(), ui::gap(10),
-                         ui::expanded(texts), ui::text(homeRupees(line.value), DeskText::number(p)),
+                         ui::expanded(texts),
+                         ui::figureText(homeRupees(line.value), DeskText::number(p)),
                          rightIn(slot, 58)}),
                 {.onTap = [symbol = line.symbol] { openStock(symbol); },
                  .borderRadius = 6,
@@ -1582,10 +1662,12 @@ Gtk::Widget* holdingRow(const HomeHoldingLine& line) {
       -1, 36);
 }
 
-Gtk::Widget* portfolioBody(const ui::BuildContext& ctx, const HomePortfolioSummary& s) {
+// The value, the three figures and the section label: plain builders whose texts and colours a
+// push carries over to the shown labels.
+Gtk::Widget* portfolioFigures(const HomePortfolioSummary& s) {
   const DeskPalette& p = DeskPalette::of();
-  ui::Children valueRow{ui::text(s.pricesLoading ? "Prices loading" : homeRupees(s.value),
-                                 DeskText::numberLarge(p).size(24), {.maxLines = 1})};
+  ui::Children valueRow{ui::figureText(s.pricesLoading ? "Prices loading" : homeRupees(s.value),
+                                       DeskText::numberLarge(p).size(24), {.maxLines = 1})};
   if (!s.pricesLoading) {
     valueRow.push_back(ui::gap(10));
     valueRow.push_back(
@@ -1625,106 +1707,71 @@ Gtk::Widget* portfolioBody(const ui::BuildContext& ctx, const HomePortfolioSumma
       HomeSectionLabel{.label = "Top holdings",
                        .trailing = std::to_string(s.count) + (s.count == 1 ? " stock" : " stocks")}
           .build());
-  col.push_back(ui::gap(4));
-  col.push_back(ui::expanded(homeFitted(ctx, [held = s.lines](ui::BuildContext&, HomeBodySize) {
-    ui::Children list;
-    for (const auto& l : held) list.push_back(holdingRow(l));
-    return ui::column(list);
-  })));
   return ui::column(col);
 }
 
-Gtk::Widget* classicBody(ui::BuildContext& c, int limit) {
-  auto* container = &c.container();
-  const AppState<PortfolioItems>& items = c.watch(portfolioProvider);
-  const AppState<PortfolioSummary>& totals = c.watch(portfolioSummaryProvider);
-  const std::optional<Portfolio>& selected = c.watch(selectedPortfolioProvider);
-  std::optional<std::string> title;
-  if (selected) title = selected->name;
-  if (items.isError() || totals.isError()) {
-    return portfolioFrame(
-        title,
-        DeskError{.onRetry = [container] { container->notifier(portfolioProvider).refresh(); },
-                  .compact = true}
-            .build(),
-        container);
-  }
-  if (items.data() == nullptr || totals.data() == nullptr) {
-    return portfolioFrame(std::nullopt, portfolioLoading(), container);
-  }
-  std::vector<PortfolioItem> held;
-  for (const auto& i : *items.data()) {
-    if (i.currentUnits > 0) held.push_back(i);
-  }
-  std::stable_sort(held.begin(), held.end(),
-                   [](const auto& a, const auto& b) { return a.currentValue > b.currentValue; });
-  if (held.empty()) return portfolioFrame(title, portfolioFirstRun(container), container);
-  const PortfolioSummary& t = *totals.data();
-  HomePortfolioSummary s{.value = t.currentValue,
-                         .dayChange = t.todaysGain,
-                         .dayPercent = homeDayPercent(t.currentValue, t.todaysGain),
-                         .profit = t.estimatedGainLoss,
-                         .profitPercent = t.gainLossPercentage,
-                         .invested = t.investment,
-                         .count = static_cast<int>(held.size())};
-  for (std::size_t i = 0; i < held.size() && static_cast<int>(i) < limit; ++i) {
-    s.lines.push_back({held[i].symbol, held[i].currentUnits, held[i].currentValue,
-                       held[i].changePercentage, false});
-  }
-  return portfolioFrame(title, portfolioBody(c, s), container);
-}
-
-Gtk::Widget* freshBody(ui::BuildContext& c, int limit) {
-  auto* container = &c.container();
-  const LiveList<Portfolio>& portfolios = c.watch(portfolioListProvider);
-  if (!portfolios.current && portfolios.waiting && !portfolios.error) {
-    return portfolioFrame(std::nullopt, portfolioLoading(), container);
-  }
-  if (portfolios.error && !portfolios.current) {
-    // A list that could not be read is not an empty one.
-    return portfolioFrame(
-        std::nullopt,
-        DeskError{.onRetry = [container] { container->invalidate(portfolioListProvider); },
-                  .compact = true}
-            .build(),
-        container);
-  }
-  if (!portfolios.current || portfolios.current->empty()) {
-    return portfolioFrame(std::nullopt, portfolioFirstRun(container), container);
-  }
-  const LiveList<StockTransaction>& tx = c.watch(activeTransactionsProvider);
-  if (!tx.current && tx.waiting) return portfolioFrame(std::nullopt, portfolioLoading(), container);
-  if (c.watch(isPortfolioEmptyProvider)) {
-    return portfolioFrame(std::nullopt, portfolioFirstRun(container), container);
-  }
-  const std::optional<Portfolio>& active = c.watch(activePortfolioProvider);
-  const PortfolioTotals& t = c.watch(portfolioTotalsProvider);
-  const std::vector<Holding>& open = c.watch(openHoldingsProvider);
-  HomePortfolioSummary s{.value = t.marketValue,
-                         .dayChange = t.dayChange,
-                         .dayPercent = homeDayPercent(t.marketValue, t.dayChange),
-                         .profit = t.unrealisedPnl,
-                         .profitPercent = t.invested > 0 ? t.unrealisedPnl / t.invested * 100 : 0,
-                         .invested = t.invested,
-                         .count = static_cast<int>(open.size()),
-                         .missingBuyPrice = t.anyMissingPrice,
-                         .pricesLoading = t.allUnpriced && !open.empty()};
-  for (std::size_t i = 0; i < open.size() && static_cast<int>(i) < limit; ++i) {
-    s.lines.push_back({open[i].symbol, open[i].units, open[i].currentValue(), open[i].changePct,
-                       open[i].isLastClose});
-  }
-  std::optional<std::string> title;
-  if (active) title = active->name;
-  return portfolioFrame(title, portfolioBody(c, s), container);
+Gtk::Widget* portfolioBody(const ui::BuildContext& ctx, int limit) {
+  auto summaryOf = [limit](ui::BuildContext& c) { return portfolioStateOf(c, limit).summary; };
+  Gtk::Widget* figures = ui::patchRegion(
+      ctx, summaryOf,
+      [](const HomePortfolioSummary& s) { return std::make_pair(s.pricesLoading, s.missingBuyPrice); },
+      portfolioFigures);
+  // The rows open their stocks: rows for other symbols are built again, new prices are not.
+  Gtk::Widget* lines = homeFitted(ctx, [summaryOf](ui::BuildContext& c, HomeBodySize) {
+    return ui::patchRegion(
+        c, [summaryOf](ui::BuildContext& cc) { return summaryOf(cc).lines; },
+        [](const std::vector<HomeHoldingLine>& lines) {
+          std::vector<std::pair<std::string, bool>> shape;
+          for (const auto& l : lines) shape.emplace_back(l.symbol, l.lastClose);
+          return shape;
+        },
+        [](const std::vector<HomeHoldingLine>& lines) {
+          ui::Children list;
+          for (const auto& l : lines) list.push_back(holdingRow(l));
+          return ui::column(list);
+        });
+  });
+  return ui::column({figures, ui::gap(4), ui::expanded(lines)});
 }
 
 }  // namespace
 
 Gtk::Widget* homePortfolioPanel(const ui::BuildContext& ctx, int limit) {
-  return ui::consumer(ctx, [limit](ui::BuildContext& c) -> Gtk::Widget* {
-    return c.watch(portfolioStyleProvider) == PortfolioStyle::classic ? classicBody(c, limit)
-                                                                      : freshBody(c, limit);
-  });
+  using Kind = HomePortfolioState::Kind;
+  ProviderContainer* container = &ctx.container();
+  // The frame and the kind of body; a push that only moves prices leaves them as they are.
+  return ui::viewRegion(
+      ctx,
+      [limit](ui::BuildContext& c) {
+        HomePortfolioState state = portfolioStateOf(c, limit);
+        return std::make_pair(state.kind, state.title);
+      },
+      [container, limit, ctx](const std::pair<Kind, std::optional<std::string>>& v) {
+        const auto& [kind, title] = v;
+        switch (kind) {
+          case Kind::loading:
+            return portfolioFrame(std::nullopt, portfolioLoading(), container);
+          case Kind::firstRun:
+            return portfolioFrame(title, portfolioFirstRun(container), container);
+          case Kind::classicError:
+            return portfolioFrame(
+                title,
+                DeskError{.onRetry = [container] { container->notifier(portfolioProvider).refresh(); },
+                          .compact = true}
+                    .build(),
+                container);
+          case Kind::freshError:
+            return portfolioFrame(
+                std::nullopt,
+                DeskError{.onRetry = [container] { container->invalidate(portfolioListProvider); },
+                          .compact = true}
+                    .build(),
+                container);
+          case Kind::body:
+            break;
+        }
+        return portfolioFrame(title, portfolioBody(ctx, limit), container);
+      });
 }
 
 // ----- News -----
