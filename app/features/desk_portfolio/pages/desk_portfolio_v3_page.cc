@@ -276,12 +276,11 @@ Gtk::Widget* DeskPortfolioV3Page::mainColumn(ui::BuildContext& parent, const Por
                 ui::named(DeskNotice{.icon = "triangle-alert",
                                      .color = p.warning,
                                      .message = *message,
-                                     .action = DeskLinkButton{.label = "Add prices",
-                                                              .onPressed =
-                                                                  [actions] {
-                                                                    actions->transactionLog();
-                                                                  }}
-                                                   .build()}
+                                     .action =
+                                         DeskLinkButton{
+                                             .label = "Add prices",
+                                             .onPressed = [actions] { actions->transactionLog(); }}
+                                             .build()}
                               .build(),
                           "unpriced-notice"),
                 Insets::only(12, 0, 0, 0));

@@ -59,8 +59,8 @@ Gtk::Widget* priceLine(const PriceView& h, PriceParts& parts) {
   if (h.lastClose) {
     row.push_back(ui::text("Last close", DeskText::caption(p)));
   } else {
-    parts.change = ui::figureText(DeskFormat::signedValue(h.change), changeStyle(h.change),
-                                  {.maxLines = 1});
+    parts.change =
+        ui::figureText(DeskFormat::signedValue(h.change), changeStyle(h.change), {.maxLines = 1});
     parts.pill = DeskChangePill{.value = h.changePct, .showArrow = true, .compact = true}.build();
     row.push_back(parts.change);
     row.push_back(ui::gap(6));
@@ -92,12 +92,12 @@ Gtk::Widget* keyValue(const DeskKeyValue& kv, KeyValueParts& parts) {
   const DeskPalette& p = DeskPalette::of();
   parts.shown = kv;
   parts.value = ui::figureText(kv.value, DeskText::number(p, kv.valueColor), {.maxLines = 1});
-  parts.row = ui::sized(
-      ui::row({ui::expanded(ui::text(kv.label, DeskText::body(p).color(p.textSecondary),
-                                     {.maxLines = 1})),
-               ui::gap(8), parts.value},
-              {.cross = ui::CrossAxis::center}),
-      -1, 34);
+  parts.row =
+      ui::sized(ui::row({ui::expanded(ui::text(kv.label, DeskText::body(p).color(p.textSecondary),
+                                               {.maxLines = 1})),
+                         ui::gap(8), parts.value},
+                        {.cross = ui::CrossAxis::center}),
+                -1, 34);
   if (!kv.tooltip.empty()) parts.row->set_tooltip_text(kv.tooltip);
   return parts.row;
 }
@@ -249,8 +249,8 @@ struct FiguresView {
   bool operator==(const FiguresView& o) const {
     return std::equal(rows.begin(), rows.end(), o.rows.begin(), o.rows.end(),
                       [](const DeskKeyValue& a, const DeskKeyValue& b) {
-                        return a.label == b.label && a.value == b.value &&
-                               a.tooltip == b.tooltip && a.valueColor == b.valueColor;
+                        return a.label == b.label && a.value == b.value && a.tooltip == b.tooltip &&
+                               a.valueColor == b.valueColor;
                       });
   }
 };
@@ -279,8 +279,8 @@ Gtk::Widget* DeskPv3HoldingDetail::build(ui::BuildContext& parent) const {
                            .transactions = ctx.watch(symbolTransactionsProvider(symbol)),
                            .name = name != names.end() ? name->second : std::string()};
       },
-      [symbol, actions, onClose, current, ctx = parent](const DetailShape& shape) mutable
-      -> Gtk::Widget* {
+      [symbol, actions, onClose, current,
+       ctx = parent](const DetailShape& shape) mutable -> Gtk::Widget* {
         const DeskPalette& p = DeskPalette::of();
         ui::Children title = {ui::text(symbol, DeskText::h2(p), {.maxLines = 1})};
         if (!shape.name.empty()) {
@@ -384,19 +384,19 @@ Gtk::Widget* DeskPv3HoldingDetail::build(ui::BuildContext& parent) const {
         Gtk::Widget* remove = ui::row(
             {ui::icon("trash-2", 14, p.loss), ui::gap(6),
              ui::text("Remove from portfolio", DeskText::label(p).weight(600).color(p.loss))});
-        col.push_back(ui::align(
-            deskHover(remove, {.onTap =
-                                   [actions, current, onClose] {
-                                     auto h = current();
-                                     if (!h) return;
-                                     actions->removeHolding(*h, [onClose](bool removed) {
-                                       if (removed && onClose) onClose();
-                                     });
-                                   },
-                               .borderRadius = Corners(6),
-                               .padding = Insets::symmetric(6, 6),
-                               .name = "remove-holding"}),
-            ui::Alignment::centerLeft));
+        col.push_back(ui::align(deskHover(remove, {.onTap =
+                                                       [actions, current, onClose] {
+                                                         auto h = current();
+                                                         if (!h) return;
+                                                         actions->removeHolding(
+                                                             *h, [onClose](bool removed) {
+                                                               if (removed && onClose) onClose();
+                                                             });
+                                                       },
+                                                   .borderRadius = Corners(6),
+                                                   .padding = Insets::symmetric(6, 6),
+                                                   .name = "remove-holding"}),
+                                ui::Alignment::centerLeft));
         return ui::named(
             ui::box(ui::scroll(ui::padding(ui::column(std::move(col)), Insets::all(16)),
                                {.maxHeight = onClose ? 680 : -1}),

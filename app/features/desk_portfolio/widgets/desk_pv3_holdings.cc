@@ -257,11 +257,11 @@ std::vector<std::optional<DeskPv3Figures>> footerCells(const DeskPv3Fit& fit,
         out.emplace_back(plain(deskSignedWhole(today), deskPv3Sign(p, today)));
         break;
       case DeskPv3SortKey::profit:
-        out.emplace_back(twoLine(deskSignedWhole(profit),
-                                 invested > 0 ? std::optional<std::string>(
-                                                    DeskFormat::percent(profit / invested * 100))
-                                              : std::nullopt,
-                                 deskPv3Sign(p, profit)));
+        out.emplace_back(twoLine(
+            deskSignedWhole(profit),
+            invested > 0 ? std::optional<std::string>(DeskFormat::percent(profit / invested * 100))
+                         : std::nullopt,
+            deskPv3Sign(p, profit)));
         break;
       case DeskPv3SortKey::total:
         out.emplace_back(plain(deskSignedWhole(total), deskPv3Sign(p, total)));
@@ -301,8 +301,7 @@ Gtk::Widget* footer(const DeskPv3Fit& fit, const std::vector<HoldingRow>& rows,
 }
 
 // New totals in the footer shown; false when one of its figures cannot take them in place.
-bool showFooter(DeskColumnsBox& cells, const DeskPv3Fit& fit,
-                const std::vector<HoldingRow>& rows) {
+bool showFooter(DeskColumnsBox& cells, const DeskPv3Fit& fit, const std::vector<HoldingRow>& rows) {
   const auto figures = footerCells(fit, rows);
   for (std::size_t i = 0; i < figures.size(); ++i) {
     if (!figures[i]) continue;
@@ -402,8 +401,8 @@ struct HoldingsView {
   bool operator==(const HoldingsView&) const = default;
   bool sameShape(const HoldingsView& o) const {
     return sold == o.sold && fit == o.fit && sort == o.sort && rows.empty() == o.rows.empty() &&
-           emptyIcon == o.emptyIcon && emptyTitle == o.emptyTitle &&
-           emptyAction == o.emptyAction && footerShown() == o.footerShown();
+           emptyIcon == o.emptyIcon && emptyTitle == o.emptyTitle && emptyAction == o.emptyAction &&
+           footerShown() == o.footerShown();
   }
   bool footerShown() const { return rows.size() >= 2 && !sold; }
 };

@@ -12,7 +12,6 @@
 #include "app/core/ui/figure_label.h"
 #include "app/core/ui/observable.h"
 #include "app/core/ui/view_region.h"
-#include "app/features/desk_market/widgets/live_parts.h"
 #include "app/core/utils/timestamp_converters.h"
 #include "app/desk_kit/theme/desk_format.h"
 #include "app/desk_kit/theme/desk_text.h"
@@ -20,6 +19,7 @@
 #include "app/desk_kit/widgets/desk_controls.h"
 #include "app/desk_kit/widgets/desk_frames.h"
 #include "app/desk_kit/widgets/desk_states.h"
+#include "app/features/desk_market/widgets/live_parts.h"
 #include "app/features/desk_portfolio/models/desk_pv3_format.h"
 #include "app/features/desk_portfolio/models/desk_pv3_rules.h"
 #include "app/features/desk_portfolio/widgets/desk_pv3_kit.h"
@@ -330,8 +330,7 @@ struct KpiView {
   bool pending = false;
   bool operator==(const KpiView& o) const {
     return value == o.value && after == o.after && pending == o.pending &&
-           std::equal(stats.begin(), stats.end(), o.stats.begin(), o.stats.end(),
-                      deskPv3SameStat);
+           std::equal(stats.begin(), stats.end(), o.stats.begin(), o.stats.end(), deskPv3SameStat);
   }
 };
 
@@ -378,10 +377,9 @@ KpiView kpiViewOf(const PortfolioTotals& t, const std::vector<Holding>& holdings
                      .value = deskRs(t.dividends),
                      .color = t.dividends > 0 ? std::optional<Color>(p.gain) : std::nullopt,
                      .tooltip = "Dividends recorded in this portfolio"});
-  v.stats.push_back(
-      signedStat("All-time profit", allTime,
-                 DeskFormat::percent(deskPv3Percent(allTime, base)) + " overall",
-                 "Profit if sold, booked profit and dividends, against everything you put in"));
+  v.stats.push_back(signedStat(
+      "All-time profit", allTime, DeskFormat::percent(deskPv3Percent(allTime, base)) + " overall",
+      "Profit if sold, booked profit and dividends, against everything you put in"));
   return v;
 }
 
@@ -390,7 +388,8 @@ Gtk::Widget* kpiContent(const KpiView& v, int w, KpiParts& parts) {
   parts.stats.resize(v.stats.size());
   auto row = [&](std::size_t from, std::size_t to) {
     std::vector<Gtk::Widget*> cells;
-    for (std::size_t i = from; i < to; ++i) cells.push_back(deskPv3Stat(v.stats[i], parts.stats[i]));
+    for (std::size_t i = from; i < to; ++i)
+      cells.push_back(deskPv3Stat(v.stats[i], parts.stats[i]));
     return cellRow(std::move(cells));
   };
   const DeskPv3KpiBand band = deskPv3KpiBand(w);
@@ -425,30 +424,31 @@ bool showKpis(KpiParts& parts, const KpiView& shown, const KpiView& v) {
 Gtk::Widget* DeskPv3KpiStrip::build(ui::BuildContext& parent) const {
   // Each band of width is built once; inside it a push sets the new figures on the widgets shown.
   auto ctx = parent;
-  Gtk::Widget* strip = deskPv3ByWidth(
-      [](int w) { return w / 8; },
-      [ctx](int w) -> Gtk::Widget* {
-        struct State {
-          KpiParts parts;
-          KpiView shown;
-        };
-        auto state = std::make_shared<State>();
-        return ui::viewRegion(
-            ctx,
-            [](ui::BuildContext& c) {
-              return kpiViewOf(c.watch(portfolioTotalsProvider), c.watch(holdingsProvider));
-            },
-            [state, w](const KpiView& v) {
-              state->shown = v;
-              return kpiContent(v, w, state->parts);
-            },
-            [state](Gtk::Widget&, const KpiView& v) {
-              if (!showKpis(state->parts, state->shown, v)) return false;
-              state->shown = v;
-              return true;
-            });
-      },
-      1100);
+  Gtk::Widget* strip = deskPv3ByWidth([](int w) { return w / 8; },
+                                      [ctx](int w) -> Gtk::Widget* {
+                                        struct State {
+                                          KpiParts parts;
+                                          KpiView shown;
+                                        };
+                                        auto state = std::make_shared<State>();
+                                        return ui::viewRegion(
+                                            ctx,
+                                            [](ui::BuildContext& c) {
+                                              return kpiViewOf(c.watch(portfolioTotalsProvider),
+                                                               c.watch(holdingsProvider));
+                                            },
+                                            [state, w](const KpiView& v) {
+                                              state->shown = v;
+                                              return kpiContent(v, w, state->parts);
+                                            },
+                                            [state](Gtk::Widget&, const KpiView& v) {
+                                              if (!showKpis(state->parts, state->shown, v))
+                                                return false;
+                                              state->shown = v;
+                                              return true;
+                                            });
+                                      },
+                                      1100);
   return ui::named(DeskPanel{.child = strip, .padding = Insets::all(0)}.build(), "kpi-strip");
 }
 
@@ -490,19 +490,18 @@ Gtk::Widget* sectorLegend(const SectorView& v, const std::vector<Color>& colors,
     const DeskPv3LegendRow& r = v.rows[i];
     const Color c = colors[i % 8];
     Gtk::Widget* label = ui::placedText(r.label, DeskText::label(p), {.maxLines = 1});
-    Gtk::Widget* value = ui::figureText(DeskFormat::compact(r.value, 1),
-                                        DeskText::numberSmall(p, p.textMuted));
+    Gtk::Widget* value =
+        ui::figureText(DeskFormat::compact(r.value, 1), DeskText::numberSmall(p, p.textMuted));
     Gtk::Widget* share = ui::figureText(DeskFormat::percent(r.percent, 1, false),
                                         DeskText::numberSmall(p).weight(600));
     Gtk::Widget* row = ui::tooltip(
-        ui::sized(ui::row({ui::box(ui::gap(0), BoxStyle{.color = c,
-                                                       .radius = 2,
-                                                       .minWidth = 8,
-                                                       .minHeight = 8}),
-                           ui::gap(8), ui::expanded(label),
-                           ui::sized(ui::align(value, ui::Alignment::centerRight), 64, -1),
-                           ui::sized(ui::align(share, ui::Alignment::centerRight), 52, -1)}),
-                  -1, 25),
+        ui::sized(
+            ui::row({ui::box(ui::gap(0),
+                             BoxStyle{.color = c, .radius = 2, .minWidth = 8, .minHeight = 8}),
+                     ui::gap(8), ui::expanded(label),
+                     ui::sized(ui::align(value, ui::Alignment::centerRight), 64, -1),
+                     ui::sized(ui::align(share, ui::Alignment::centerRight), 52, -1)}),
+            -1, 25),
         legendTip(r));
     parts.texts.push_back({label, value, share});
     parts.tips.push_back(row);
@@ -593,8 +592,8 @@ Gtk::Widget* DeskPv3SectorPanel::build(ui::BuildContext& parent) const {
                 return ui::row({donut, ui::gap(20), ui::expanded(legend)},
                                {.cross = ui::CrossAxis::center});
               }
-              return ui::scroll(ui::column(
-                  {ui::align(donut, ui::Alignment::topCenter), ui::gap(14), legend}));
+              return ui::scroll(
+                  ui::column({ui::align(donut, ui::Alignment::topCenter), ui::gap(14), legend}));
             },
             [parts](Gtk::Widget&, const SectorView& v) { return showSectors(*parts, v); });
       },
@@ -627,9 +626,9 @@ Gtk::Widget* DeskPv3PerformancePanel::build(ui::BuildContext& parent) const {
       [](ui::BuildContext& ctx) {
         const HistoryRange range = ctx.watch(historyRangeProvider);
         const bool loading = ctx.watch(portfolioHistoryLoadingProvider);
-        PerformanceView v{.points = deskPv3TrimHistory(ctx.watch(portfolioHistoryProvider)),
-                          .longRange =
-                              range == HistoryRange::oneYear || range == HistoryRange::all};
+        PerformanceView v{
+            .points = deskPv3TrimHistory(ctx.watch(portfolioHistoryProvider)),
+            .longRange = range == HistoryRange::oneYear || range == HistoryRange::all};
         const std::size_t n = v.points.size();
         v.kind = loading && n == 0 ? PerformanceView::Kind::loading
                  : n >= 2          ? PerformanceView::Kind::chart
