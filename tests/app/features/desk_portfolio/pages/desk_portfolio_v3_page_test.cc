@@ -16,6 +16,8 @@
 #include "app/core/ui/page.h"
 #include "app/core/ui/page_host.h"
 #include "app/desk_kit/theme/desk_format.h"
+#include "app/desk_kit/widgets/desk_fit_text.h"
+#include "app/features/desk_portfolio/models/desk_pv3_rules.h"
 #include "app/features/desk_market/widgets/home_panels.h"
 #include "app/features/desk_portfolio/models/desk_pv3_sort.h"
 #include "app/features/portfolio/notifiers/portfolio_style_notifier.h"
@@ -522,6 +524,32 @@ TEST_F(DeskPortfolioPage, LivePricesChangeTheFiguresInTheWidgetsShown) {
     EXPECT_NE(t.find("holding-detail-HDL"), nullptr);
   }
   t.screenshot("desk-portfolio-live-prices-1280-dark");
+
+  // The analysis view likewise: its panels take the new shares and profits where they are.
+  ASSERT_TRUE(t.tap("Analysis"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Concentration") && t.hasText("Profit by stock"); }));
+  t.settle();
+  page = t.find("desk-portfolio");
+  markAll(page->gobj());
+  const std::pair<const char*, double> later[] = {{"HDL", 1500}, {"NABIL", 500}, {"NABIL", 500}};
+  for (const auto& [symbol, ltp] : later) {
+    SCOPED_TRACE(std::string("analysis: ") + symbol + " at " + std::to_string(ltp));
+    test::PackCounter built;
+    stocks(t).reprice(symbol, ltp);
+    // HDL 4 x 1500 = 6,000 of the open value, the biggest holding.
+    const double value = 4 * 1500 + 5 * 900 + 10 * (std::string(symbol) == "NABIL" ? 500 : 560);
+    const std::string biggest = "HDL " + deskPv3WholePercent(6000 / value * 100);
+    ASSERT_TRUE(t.pumpUntil([&] {
+      return !t.findAll([&](Gtk::Widget* w) {
+                 auto* stat = dynamic_cast<DeskFitText*>(w);
+                 return stat != nullptr && stat->text() == biggest;
+               }).empty();
+    }));
+    t.settle();
+    EXPECT_EQ(built.count(), 0);
+    EXPECT_EQ(fresh(page), std::vector<std::string>{});
+  }
+  t.screenshot("desk-portfolio-analysis-live-1280-dark");
 }
 
 // The home's portfolio panel shows new prices in its value, figures and rows as they are.
