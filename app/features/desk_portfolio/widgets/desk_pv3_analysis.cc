@@ -54,10 +54,14 @@ Gtk::Widget* bar(double percent, Color color) {
 }
 
 // A bar row's widgets that take new figures.
+// A row whose order moved takes another label in place; its click opens what it shows now.
 struct BarParts {
+  Gtk::Widget* hover = nullptr;
+  Gtk::Widget* label = nullptr;
   Gtk::Widget* bar = nullptr;
   Gtk::Widget* percent = nullptr;
   Gtk::Widget* trailing = nullptr;
+  std::shared_ptr<std::string> opens;
 };
 
 struct BarRow {
@@ -68,7 +72,7 @@ struct BarRow {
   double percent = 0;
   Color color;
   std::string trailing;
-  std::function<void()> onTap;
+  OpenHolding open;  // none: the row opens nothing
   Gtk::Widget* build(BarParts& parts) const {
     const DeskPalette& p = DeskPalette::of();
     ui::Children head;
@@ -76,7 +80,8 @@ struct BarRow {
       head.push_back(ui::icon(icon, 13, p.textMuted));
       head.push_back(ui::gap(6));
     }
-    head.push_back(ui::expanded(ui::text(label, DeskText::label(p).weight(600), {.maxLines = 1})));
+    parts.label = ui::placedText(label, DeskText::label(p).weight(600), {.maxLines = 1});
+    head.push_back(ui::expanded(parts.label));
     if (badge) {
       head.push_back(ui::gap(6));
       head.push_back(ui::tooltip(
@@ -89,17 +94,28 @@ struct BarRow {
     parts.percent =
         ui::figureText(deskPv3WholePercent(percent), DeskText::numberSmall(p).weight(600));
     parts.trailing = ui::placedText(trailing, DeskText::numberSmall(p), {.maxLines = 1});
-    Gtk::Widget* row = ui::row(
-        {ui::sized(ui::row(std::move(head)), 150, -1), ui::gap(8), ui::expanded(parts.bar),
-         ui::sized(ui::align(parts.percent, ui::Alignment::centerRight), 48, -1),
-         ui::sized(ui::align(parts.trailing, ui::Alignment::centerRight), 96, -1)});
-    return deskHover(row, {.onTap = onTap,
-                           .borderRadius = Corners(6),
-                           .padding = Insets::all(8),
-                           .name = "bar-" + label});
+    Gtk::Widget* row =
+        ui::row({ui::sized(ui::row(std::move(head)), 150, -1), ui::gap(8), ui::expanded(parts.bar),
+                 ui::sized(ui::align(parts.percent, ui::Alignment::centerRight), 48, -1),
+                 ui::sized(ui::align(parts.trailing, ui::Alignment::centerRight), 96, -1)});
+    std::function<void()> onTap;
+    if (open) {
+      parts.opens = std::make_shared<std::string>(label);
+      onTap = [open = open, target = parts.opens] { open(*target); };
+    }
+    parts.hover = deskHover(row, {.onTap = onTap,
+                                  .borderRadius = Corners(6),
+                                  .padding = Insets::all(8),
+                                  .name = "bar-" + label});
+    return parts.hover;
   }
-  // New figures of the same row in its parts.
+  // New figures of a row of the same make in its parts.
   void show(const BarParts& parts) const {
+    live::setText(parts.label, label);
+    if (parts.opens && *parts.opens != label) {
+      *parts.opens = label;
+      parts.hover->set_name("bar-" + label);
+    }
     if (parts.bar != nullptr) deskSetPainter(*parts.bar, barPainter(percent, color));
     live::setText(parts.percent, deskPv3WholePercent(percent));
     live::setText(parts.trailing, trailing);
@@ -137,15 +153,19 @@ struct WorthView {
   bool sameShape(const WorthView& o) const {
     if (count != o.count || expanded != o.expanded || rows.size() != o.rows.size()) return false;
     for (std::size_t i = 0; i < rows.size(); ++i) {
-      if (rows[i].kind != o.rows[i].kind || rows[i].symbol != o.rows[i].symbol) return false;
+      if (rows[i].kind != o.rows[i].kind) return false;
     }
     return true;
   }
 };
 
+// A row of the same kind takes another stock in place (the order follows the amounts): its
+// click opens the symbol the row shows now.
 struct WorthParts {
   WorthView shown;
   std::vector<std::pair<Gtk::Widget*, Gtk::Widget*>> texts;  // title, amount (none: no amount)
+  std::vector<Gtk::Widget*> rows;
+  std::vector<std::shared_ptr<std::string>> symbols;
 };
 
 Gtk::Widget* worthDoing(const WorthView& v, OpenHolding open,
@@ -181,22 +201,24 @@ Gtk::Widget* worthDoing(const WorthView& v, OpenHolding open,
     if (act.kind == ActionKind::missingCostBasis) {
       right = ui::text("Add price", DeskText::label(p).color(color).weight(600));
     } else {
-      amount = ui::figureText(
-          deskRs(act.amount),
-          DeskText::number(p, act.kind == ActionKind::taxOnExit ? p.text : color));
+      amount =
+          ui::figureText(deskRs(act.amount),
+                         DeskText::number(p, act.kind == ActionKind::taxOnExit ? p.text : color));
       right = ui::row({ui::text(word, DeskText::caption(p)), ui::gap(6), amount});
     }
-    Gtk::Widget* title =
-        ui::placedText(act.title, DeskText::body(p).weight(500), {.maxLines = 1});
+    Gtk::Widget* title = ui::placedText(act.title, DeskText::body(p).weight(500), {.maxLines = 1});
     parts.texts.emplace_back(title, amount);
-    const std::string symbol = act.symbol;
-    rows.push_back(deskHover(
+    auto symbol = std::make_shared<std::string>(act.symbol);
+    parts.symbols.push_back(symbol);
+    Gtk::Widget* row = deskHover(
         ui::row({ui::icon(icon, 15, color), ui::gap(10), ui::expanded(title), ui::gap(8), right}),
-        {.onTap = [open, symbol] { open(symbol); },
+        {.onTap = [open, symbol] { open(*symbol); },
          .borderRadius = Corners(6),
          .padding = Insets::symmetric(8, 8),
          .tooltip = tip,
-         .name = "action-" + symbol}));
+         .name = "action-" + act.symbol});
+    parts.rows.push_back(row);
+    rows.push_back(row);
     if (i + 1 < v.rows.size()) rows.push_back(ui::divider({.color = p.hairline()}));
   }
   ui::Children actions;
@@ -217,6 +239,10 @@ Gtk::Widget* worthDoing(const WorthView& v, OpenHolding open,
 bool showWorth(WorthParts& parts, const WorthView& v) {
   if (!parts.shown.sameShape(v)) return false;
   for (std::size_t i = 0; i < v.rows.size(); ++i) {
+    if (*parts.symbols[i] != v.rows[i].symbol) {
+      *parts.symbols[i] = v.rows[i].symbol;
+      parts.rows[i]->set_name("action-" + v.rows[i].symbol);
+    }
     live::setText(parts.texts[i].first, v.rows[i].title);
     if (parts.texts[i].second != nullptr)
       live::setText(parts.texts[i].second, deskRs(v.rows[i].amount));
@@ -236,7 +262,7 @@ struct ConcentrationView {
   bool sameShape(const ConcentrationView& o) const {
     if (rows.size() != o.rows.size() || (more > 0) != (o.more > 0)) return false;
     for (std::size_t i = 0; i < rows.size(); ++i) {
-      if (rows[i].label != o.rows[i].label || rows[i].isSector != o.rows[i].isSector) return false;
+      if (rows[i].isSector != o.rows[i].isSector) return false;
     }
     return true;
   }
@@ -258,13 +284,12 @@ std::array<DeskStat, 3> concentrationStats(const ConcentrationView& v) {
 
 BarRow concentrationRow(const ConcentrationRisk& c, OpenHolding open) {
   const DeskPalette& p = DeskPalette::of();
-  const std::string name = c.label;
   return BarRow{.label = c.label,
                 .icon = c.isSector ? "layers" : "",
                 .percent = c.percent,
                 .color = c.percent >= 40 ? p.warning : p.info,
                 .trailing = deskPv3FallText(c.value),
-                .onTap = c.isSector ? std::function<void()>() : [open, name] { open(name); }};
+                .open = c.isSector ? OpenHolding() : open};
 }
 
 Gtk::Widget* concentration(const ConcentrationView& v, OpenHolding open,
@@ -326,7 +351,7 @@ struct VolatilityView {
     for (std::size_t i = 0; i < n; ++i) {
       const HoldingRisk& a = risk.holdings[i];
       const HoldingRisk& b = o.risk.holdings[i];
-      if (a.symbol != b.symbol || (a.returnCount <= 249) != (b.returnCount <= 249)) return false;
+      if ((a.returnCount <= 249) != (b.returnCount <= 249)) return false;
     }
     return true;
   }
@@ -341,16 +366,13 @@ struct VolatilityParts {
 BarRow volatilityRow(const RiskAnalysis& r, const HoldingRisk& h, OpenHolding open) {
   const DeskPalette& p = DeskPalette::of();
   const double s = r.riskPercentFor(h);
-  const std::string symbol = h.symbol;
   return BarRow{.label = h.symbol,
                 .badge = h.returnCount <= 249 ? std::optional<std::string>("new") : std::nullopt,
                 .badgeTooltip = "Listed recently",
                 .percent = s,
                 .color = deskPv3SwingsStandOut(s, h.weightPct) ? p.warning : p.info,
                 .trailing = deskPv3WholePercent(h.weightPct),
-                .onTap = [open, symbol] {
-                  if (open) open(symbol);
-                }};
+                .open = open};
 }
 
 std::string volatilityTip(const RiskAnalysis& r) {
@@ -465,8 +487,8 @@ struct ShareCell {
                               52, -1)});
   }
   std::string shows() const {
-    return pnl <= 0 ? std::string("-") : deskPv3WholePercent(sharePct) + "|" +
-                                             std::to_string(sharePct);
+    return pnl <= 0 ? std::string("-")
+                    : deskPv3WholePercent(sharePct) + "|" + std::to_string(sharePct);
   }
   bool update(Gtk::Widget& shown) const {
     if (pnl <= 0) return false;
@@ -515,18 +537,20 @@ Gtk::Widget* contributions(const std::vector<ProfitContribution>& rows, OpenHold
                   .flex = 2,
                   .numeric = true,
                   .sortKey = [](const ProfitContribution& c) { return DeskSortKey{c.sharePct}; },
-                  .cell = [](const ProfitContribution& c) {
-                    return ShareCell{c.pnl, c.sharePct};
-                  }});
-  *table = DeskTable<ProfitContribution>{
-      .columns = std::move(cols),
-      .rows = rows,
-      .onTap = [open](const ProfitContribution& c) { open(c.symbol); },
-      .rowHeight = 40,
-      .shrinkWrap = true,
-      .maxRows = 12,
-      .hPadding = 12}
-               .build();
+                  .cell =
+                      [](const ProfitContribution& c) {
+                        return ShareCell{c.pnl, c.sharePct};
+                      }});
+  *table =
+      DeskTable<ProfitContribution>{
+          .columns = std::move(cols),
+          .rows = rows,
+          .onTap = [open](const ProfitContribution& c) { open(c.symbol); },
+          .rowHeight = 40,
+          .shrinkWrap = true,
+          .maxRows = 12,
+          .hPadding = 12}
+          .build();
   return DeskPanel{.title = std::string("Profit by stock"),
                    .child = ui::named(*table, "contributions-table"),
                    .padding = Insets::only(4, 4, 8, 4)}
@@ -633,7 +657,9 @@ Gtk::Widget* DeskPv3AnalysisView::build(ui::BuildContext& parent) const {
                   ctx,
                   [](ui::BuildContext& c) { return c.watch(portfolioAnalysisProvider).costDrag; },
                   [costParts](const CostDrag& d) { return costs(d, *costParts); },
-                  [costParts](Gtk::Widget&, const CostDrag& d) { return showCosts(*costParts, d); });
+                  [costParts](Gtk::Widget&, const CostDrag& d) {
+                    return showCosts(*costParts, d);
+                  });
               Gtk::Widget* contrib = nullptr;
               if (layout.contributions) {
                 auto table = std::make_shared<DeskTableView*>(nullptr);

@@ -619,8 +619,9 @@ Gtk::Widget* DeskPv3PerformancePanel::build(ui::BuildContext& parent) const {
   const Color color = this->color;
   auto state = std::make_shared<ChartState>();
   state->line = color;
-  // The chart shown, to repaint in place when the points change.
+  // The chart shown, to repaint in place when the points change, and the kind of body shown.
   auto area = std::make_shared<Gtk::Widget*>(nullptr);
+  auto kind = std::make_shared<PerformanceView::Kind>(PerformanceView::Kind::none);
   Gtk::Widget* content = ui::viewRegion(
       parent,
       [](ui::BuildContext& ctx) {
@@ -635,10 +636,11 @@ Gtk::Widget* DeskPv3PerformancePanel::build(ui::BuildContext& parent) const {
                                    : PerformanceView::Kind::none;
         return v;
       },
-      [state, area, ctx = parent](const PerformanceView& v) -> Gtk::Widget* {
+      [state, area, kind, ctx = parent](const PerformanceView& v) -> Gtk::Widget* {
         state->points = v.points;
         state->longRange = v.longRange;
         *area = nullptr;
+        *kind = v.kind;
         if (v.kind == PerformanceView::Kind::loading) {
           return DeskSkeleton{.height = 220, .radius = 8}.build();
         }
@@ -673,8 +675,10 @@ Gtk::Widget* DeskPv3PerformancePanel::build(ui::BuildContext& parent) const {
         *area = chart;
         return ui::column({read, ui::gap(10), ui::expanded(chart)});
       },
-      [state, area](Gtk::Widget&, const PerformanceView& v) {
-        if (v.kind != PerformanceView::Kind::chart || *area == nullptr) return false;
+      [state, area, kind](Gtk::Widget&, const PerformanceView& v) {
+        // A placeholder or an empty state shows nothing of the points.
+        if (v.kind != PerformanceView::Kind::chart) return v.kind == *kind;
+        if (*area == nullptr) return false;
         state->points = v.points;
         state->longRange = v.longRange;
         if (state->hover.value() && *state->hover.value() >= v.points.size()) {

@@ -17,8 +17,8 @@
 #include "app/core/ui/page_host.h"
 #include "app/desk_kit/theme/desk_format.h"
 #include "app/desk_kit/widgets/desk_fit_text.h"
-#include "app/features/desk_portfolio/models/desk_pv3_rules.h"
 #include "app/features/desk_market/widgets/home_panels.h"
+#include "app/features/desk_portfolio/models/desk_pv3_rules.h"
 #include "app/features/desk_portfolio/models/desk_pv3_sort.h"
 #include "app/features/portfolio/notifiers/portfolio_style_notifier.h"
 #include "app/features/portfolio_v3/notifiers/portfolio_v3_providers.h"
@@ -527,7 +527,8 @@ TEST_F(DeskPortfolioPage, LivePricesChangeTheFiguresInTheWidgetsShown) {
 
   // The analysis view likewise: its panels take the new shares and profits where they are.
   ASSERT_TRUE(t.tap("Analysis"));
-  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Concentration") && t.hasText("Profit by stock"); }));
+  ASSERT_TRUE(
+      t.pumpUntil([&] { return t.hasText("Concentration") && t.hasText("Profit by stock"); }));
   t.settle();
   page = t.find("desk-portfolio");
   markAll(page->gobj());
@@ -549,6 +550,17 @@ TEST_F(DeskPortfolioPage, LivePricesChangeTheFiguresInTheWidgetsShown) {
     EXPECT_EQ(built.count(), 0);
     EXPECT_EQ(fresh(page), std::vector<std::string>{});
   }
+  // A push that moves NABIL above HDL swaps their concentration rows in place: the rows' clicks
+  // follow the stocks they now show.
+  stocks(t).reprice("NABIL", 700);
+  ASSERT_TRUE(t.pumpUntil(
+      [&] { return t.container().read(portfolioTotalsProvider).marketValue == 17500; }));
+  t.settle();
+  Gtk::Widget* row = t.find("bar-NABIL");
+  ASSERT_NE(row, nullptr);
+  EXPECT_NE(g_object_get_data(G_OBJECT(row->gobj()), "live-mark"), nullptr);  // the row shown
+  ASSERT_TRUE(t.tap("bar-NABIL"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("holding-detail-NABIL") != nullptr; }));
   t.screenshot("desk-portfolio-analysis-live-1280-dark");
 }
 
